@@ -1,12 +1,14 @@
 // The real program under a live market: starts the sample backend and the app as a user does,
-// signs a new person up through the window, then on the home, Live Market, Heatmap, the workspace
-// (its starter 2 x 2: a chart and three pages) and the account window (the sidebar's "Settings")
-// measures
+// signs a new person up through the window and types in a portfolio of five holdings (a
+// portfolio made, five buys), then on the home (with its portfolio panel), the desktop portfolio
+// (its Holdings and Analysis views), Live Market, Heatmap, the workspace (its starter 2 x 2: a
+// chart and three pages) and the account window (the sidebar's "Settings") measures
 //   - idle CPU with a push every 2 s (% of one core, all threads), and
 //   - the UI thread's CPU time per push, beside the same thread's time with no pushes (the floor
 //     of an idle window).
 // Run from the bench preset: build/bench/bin/real_program_bench [seconds-per-page [pushes]]
-// VELTARO_BENCH_PAGES (names joined by commas, e.g. "home,Heatmap") measures only those pages.
+// VELTARO_BENCH_PAGES (names joined by commas, e.g. "home,Heatmap") measures only those pages
+// ("portfolio", "analysis" for the desktop portfolio's two views).
 // It needs a display (Xvfb) and xdotool, as the system tests do: scripts/test-session runs it.
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -132,13 +135,97 @@ bool listed(const std::string& list, const std::string& name) {
   return false;
 }
 
+constexpr int kStepMs = 60000;
+
 bool open(RealApp& app, const char* railEntry) {
   if (railEntry == nullptr) return true;
   const WindowView v = app.view();
   const auto* entry = v.withText(railEntry);
+  if (entry == nullptr) entry = v.named(railEntry);
   if (entry == nullptr) return false;
   app.click(entry->centreX(), entry->centreY());
   return true;
+}
+
+// Clicks the widget with that text or name until `ok` holds; says what failed on stderr.
+bool step(RealApp& app, const std::string& target,
+          const std::function<bool(const WindowView&)>& ok) {
+  WindowView last;
+  if (app.clickUntil(target, ok, kStepMs, &last)) return true;
+  std::fprintf(stderr, "clicking '%s' did nothing\n%s\n", target.c_str(),
+               RealApp::describe(last).c_str());
+  return false;
+}
+
+// Waits until the widget named `name` stays where it is (a sheet that slides in).
+bool settled(RealApp& app, const std::string& name) {
+  int x = -1, y = -1;
+  return app.waitFor(
+      [&](const WindowView& v) {
+        const auto* w = v.named(name);
+        if (w == nullptr) return false;
+        const bool same = w->x == x && w->y == y;
+        x = w->x;
+        y = w->y;
+        return same;
+      },
+      kStepMs);
+}
+
+bool type(RealApp& app, const std::string& field, const std::string& text) {
+  app.waitForPaint(app.view());
+  std::string problem;
+  if (app.fill(app.view(), field, text, &problem)) return true;
+  std::fprintf(stderr, "typing into %s: %s\n", field.c_str(), problem.c_str());
+  return false;
+}
+
+// One buy typed into the transaction sheet of the desktop portfolio.
+bool buy(RealApp& app, const std::string& symbol, const std::string& units,
+         const std::string& price) {
+  if (!step(app, "portfolio-add",
+            [](const WindowView& v) { return v.named("save-transaction") != nullptr; }) ||
+      !settled(app, "type-Buy") || !step(app, "type-Buy", [](const WindowView&) { return true; }) ||
+      !step(app, "choose-stock",
+            [](const WindowView& v) { return v.field("Symbol or company") != nullptr; }) ||
+      !type(app, "Symbol or company", symbol) ||
+      !step(app, "picker-" + symbol,
+            [](const WindowView& v) {
+              return v.field("units") != nullptr && v.field("Symbol or company") == nullptr;
+            }) ||
+      !type(app, "units", units) || !type(app, "price", price)) {
+    return false;
+  }
+  // The sheet is taller than the window: its button lies below, as far as the wheel goes.
+  const WindowView v = app.view();
+  if (const auto* f = v.field("price")) app.scroll(f->centreX(), f->centreY(), 10);
+  return step(app, "save-transaction",
+              [](const WindowView& v) { return v.named("save-transaction") == nullptr; });
+}
+
+// A portfolio of five holdings in three sectors, typed in as a person does; back on the home.
+bool portfolioOfFive(RealApp& app) {
+  if (!step(app, "rail-portfolio",
+            [](const WindowView& v) { return v.withText("Create portfolio") != nullptr; }) ||
+      !step(app, "Create portfolio",
+            [](const WindowView& v) { return v.field("portfolio-name") != nullptr; }) ||
+      !type(app, "portfolio-name", "bench") ||
+      !step(app, "save-portfolio",
+            [](const WindowView& v) { return v.named("edit-portfolio-bench") != nullptr; })) {
+    return false;
+  }
+  const char* const buys[][3] = {{"SHBB", "20", "400"},
+                                 {"NTIN", "10", "300"},
+                                 {"PAMC", "50", "250"},
+                                 {"BUO", "30", "500"},
+                                 {"TOSC", "15", "700"}};
+  for (const auto& b : buys) {
+    if (!buy(app, b[0], b[1], b[2])) return false;
+  }
+  return app.waitFor([](const WindowView& v) { return v.named("holdings-table") != nullptr; },
+                     kStepMs) &&
+         step(app, "rail-dashboard",
+              [](const WindowView& v) { return v.withText("Top holdings") != nullptr; });
 }
 
 void run(const char* pushMs, int seconds, const char* label) {
@@ -149,13 +236,18 @@ void run(const char* pushMs, int seconds, const char* label) {
     std::fprintf(stderr, "sign-up failed: %s\n", failure.c_str());
     return;
   }
+  if (!portfolioOfFive(app)) {
+    std::fprintf(stderr, "the portfolio could not be typed in\n");
+    return;
+  }
   struct Page {
     const char* name;
-    const char* rail;
+    const char* rail;  // a rail entry's text or name, or a control of the page shown
   };
   const char* only = std::getenv("VELTARO_BENCH_PAGES");
   for (const Page& page :
-       {Page{"home", nullptr}, Page{"Live Market", "Live Market"}, Page{"Heatmap", "Heatmap"},
+       {Page{"home", nullptr}, Page{"portfolio", "rail-portfolio"}, Page{"analysis", "Analysis"},
+        Page{"Live Market", "Live Market"}, Page{"Heatmap", "Heatmap"},
         Page{"workspace", "Workspace"}, Page{"account", "Settings"}}) {
     if (only != nullptr && !listed(only, page.name)) continue;
     if (!open(app, page.rail)) {

@@ -121,7 +121,8 @@ TEST(PaperJourney, SetCapitalBuySettleAndSellInTheTerminal) {
   ASSERT_NE(v.named("AppSnackBar"), nullptr) << RealApp::describe(v);
   app.click(portfolio->centreX(), portfolio->centreY());
   ASSERT_TRUE(app.waitFor(
-      [](const WindowView& v) { return textStarting(v, "100 units @ Rs. ") != nullptr; }, 3000, &v))
+      [](const WindowView& v) { return textStarting(v, "100.0 Shares, LTP: ") != nullptr; }, 3000,
+      &v))
       << "the click on PORTFOLIO under the snack bar was lost\n"
       << RealApp::describe(v);
   app.screenshot("paper-journey-holding");
@@ -130,14 +131,9 @@ TEST(PaperJourney, SetCapitalBuySettleAndSellInTheTerminal) {
   ASSERT_TRUE(app.clickUntil(
       "TRADE", [](const WindowView& v) { return v.named("side-sell") != nullptr; }, kStepMs, &v))
       << RealApp::describe(v);
-  // The side's segment and the order button both read SELL once it is chosen.
+  // The order button reads PLACE SELL ORDER once the side is chosen.
   ASSERT_TRUE(app.clickUntil(
-      "side-sell",
-      [](const WindowView& v) {
-        int sells = 0;
-        for (const auto& w : v.widgets) sells += w.text == "SELL" && w.width > 0 ? 1 : 0;
-        return sells >= 2;
-      },
+      "side-sell", [](const WindowView& v) { return v.withText("PLACE SELL ORDER") != nullptr; },
       kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));

@@ -4,6 +4,7 @@
 #include <gtkmm/label.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -26,6 +27,7 @@
 #include "app/features/desk_market/kit/home_rules.h"
 #include "app/features/desk_market/widgets/home_grid.h"
 #include "app/features/desk_market/widgets/live_parts.h"
+#include "app/features/desk_portfolio/widgets/desk_pv3_kit.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/repositories/supply_demand_service.h"
 #include "app/features/news/notifiers/news_notifier.h"
@@ -1514,6 +1516,7 @@ struct HomeHoldingLine {
   double value = 0;
   double changePercent = 0;
   bool lastClose = false;
+  bool operator==(const HomeHoldingLine&) const = default;
 };
 
 struct HomePortfolioSummary {
@@ -1527,7 +1530,85 @@ struct HomePortfolioSummary {
   std::vector<HomeHoldingLine> lines;
   bool missingBuyPrice = false;
   bool pricesLoading = false;
+  bool operator==(const HomePortfolioSummary&) const = default;
 };
+
+// What the panel shows, worked out from the chosen style's providers. The frame and the kind of
+// body change only with `kind` and `title`; a push changes `summary` alone.
+struct HomePortfolioState {
+  enum class Kind { loading, firstRun, classicError, freshError, body } kind = Kind::loading;
+  std::optional<std::string> title;
+  HomePortfolioSummary summary;
+};
+
+HomePortfolioState classicState(ui::BuildContext& c, int limit) {
+  using Kind = HomePortfolioState::Kind;
+  const AppState<PortfolioItems>& items = c.watch(portfolioProvider);
+  const AppState<PortfolioSummary>& totals = c.watch(portfolioSummaryProvider);
+  const std::optional<Portfolio>& selected = c.watch(selectedPortfolioProvider);
+  std::optional<std::string> title;
+  if (selected) title = selected->name;
+  if (items.isError() || totals.isError()) return {.kind = Kind::classicError, .title = title};
+  if (items.data() == nullptr || totals.data() == nullptr) return {.kind = Kind::loading};
+  std::vector<const PortfolioItem*> held;
+  for (const auto& i : *items.data()) {
+    if (i.currentUnits > 0) held.push_back(&i);
+  }
+  std::stable_sort(held.begin(), held.end(),
+                   [](const auto* a, const auto* b) { return a->currentValue > b->currentValue; });
+  if (held.empty()) return {.kind = Kind::firstRun, .title = title};
+  const PortfolioSummary& t = *totals.data();
+  HomePortfolioState state{.kind = Kind::body, .title = title};
+  state.summary = {.value = t.currentValue,
+                   .dayChange = t.todaysGain,
+                   .dayPercent = homeDayPercent(t.currentValue, t.todaysGain),
+                   .profit = t.estimatedGainLoss,
+                   .profitPercent = t.gainLossPercentage,
+                   .invested = t.investment,
+                   .count = static_cast<int>(held.size())};
+  for (std::size_t i = 0; i < held.size() && static_cast<int>(i) < limit; ++i) {
+    state.summary.lines.push_back({held[i]->symbol, held[i]->currentUnits, held[i]->currentValue,
+                                   held[i]->changePercentage, false});
+  }
+  return state;
+}
+
+HomePortfolioState freshState(ui::BuildContext& c, int limit) {
+  using Kind = HomePortfolioState::Kind;
+  const LiveList<Portfolio>& portfolios = c.watch(portfolioListProvider);
+  if (!portfolios.current && portfolios.waiting && !portfolios.error)
+    return {.kind = Kind::loading};
+  // A list that could not be read is not an empty one.
+  if (portfolios.error && !portfolios.current) return {.kind = Kind::freshError};
+  if (!portfolios.current || portfolios.current->empty()) return {.kind = Kind::firstRun};
+  const LiveList<StockTransaction>& tx = c.watch(activeTransactionsProvider);
+  if (!tx.current && tx.waiting) return {.kind = Kind::loading};
+  if (c.watch(isPortfolioEmptyProvider)) return {.kind = Kind::firstRun};
+  const std::optional<Portfolio>& active = c.watch(activePortfolioProvider);
+  const PortfolioTotals& t = c.watch(portfolioTotalsProvider);
+  const std::vector<Holding>& open = c.watch(openHoldingsProvider);
+  HomePortfolioState state{.kind = Kind::body};
+  if (active) state.title = active->name;
+  state.summary = {.value = t.marketValue,
+                   .dayChange = t.dayChange,
+                   .dayPercent = homeDayPercent(t.marketValue, t.dayChange),
+                   .profit = t.unrealisedPnl,
+                   .profitPercent = t.invested > 0 ? t.unrealisedPnl / t.invested * 100 : 0,
+                   .invested = t.invested,
+                   .count = static_cast<int>(open.size()),
+                   .missingBuyPrice = t.anyMissingPrice,
+                   .pricesLoading = t.allUnpriced && !open.empty()};
+  for (std::size_t i = 0; i < open.size() && static_cast<int>(i) < limit; ++i) {
+    state.summary.lines.push_back({open[i].symbol, open[i].units, open[i].currentValue(),
+                                   open[i].changePct, open[i].isLastClose});
+  }
+  return state;
+}
+
+HomePortfolioState portfolioStateOf(ui::BuildContext& c, int limit) {
+  return c.watch(portfolioStyleProvider) == PortfolioStyle::classic ? classicState(c, limit)
+                                                                    : freshState(c, limit);
+}
 
 Gtk::Widget* portfolioFrame(const std::optional<std::string>& title, Gtk::Widget* child,
                             ProviderContainer* container) {
@@ -1563,53 +1644,90 @@ Gtk::Widget* portfolioFirstRun(ProviderContainer* container) {
       .build();
 }
 
-Gtk::Widget* holdingRow(const HomeHoldingLine& line) {
+// A holding row's widgets that take new figures.
+struct HoldingRowParts {
+  Gtk::Widget* units = nullptr;
+  Gtk::Widget* value = nullptr;
+  Gtk::Widget* percent = nullptr;  // none while the price is the last close
+};
+
+AppTextStyle holdingPercentStyle(double change) {
   const DeskPalette& p = DeskPalette::of();
-  Gtk::Widget* slot =
-      line.lastClose ? ui::text("Last close", DeskText::caption(p))
-                     : ui::text(DeskFormat::percent(line.changePercent),
-                                DeskText::numberSmall(p, p.change(line.changePercent)).weight(600));
-  auto* texts = ui::column({ui::text(line.symbol, DeskText::title(p).size(13), {.maxLines = 1}),
-                            ui::text(homeUnitsText(line.units), DeskText::caption(p))});
+  return DeskText::numberSmall(p, p.change(change)).weight(600);
+}
+
+Gtk::Widget* holdingRow(const HomeHoldingLine& line, HoldingRowParts& parts) {
+  const DeskPalette& p = DeskPalette::of();
+  parts = HoldingRowParts{};
+  if (!line.lastClose) {
+    parts.percent = ui::figureText(DeskFormat::percent(line.changePercent),
+                                   holdingPercentStyle(line.changePercent));
+  }
+  Gtk::Widget* slot = line.lastClose ? ui::text("Last close", DeskText::caption(p)) : parts.percent;
+  parts.units = ui::placedText(homeUnitsText(line.units), DeskText::caption(p));
+  auto* texts = ui::column(
+      {ui::text(line.symbol, DeskText::title(p).size(13), {.maxLines = 1}), parts.units});
   texts->set_valign(Gtk::ALIGN_CENTER);
+  parts.value = ui::figureText(homeRupees(line.value), DeskText::number(p));
   return ui::sized(
       deskHover(ui::row({DeskSymbolBadge{.symbol = line.symbol, .size = 24}.build(), ui::gap(10),
-                         ui::expanded(texts), ui::text(homeRupees(line.value), DeskText::number(p)),
-                         rightIn(slot, 58)}),
+                         ui::expanded(texts), parts.value, rightIn(slot, 58)}),
                 {.onTap = [symbol = line.symbol] { openStock(symbol); },
                  .borderRadius = 6,
                  .padding = Insets::symmetric(4, 0)}),
       -1, 36);
 }
 
-Gtk::Widget* portfolioBody(const ui::BuildContext& ctx, const HomePortfolioSummary& s) {
+// The panel's figures' widgets that take new values.
+struct FigureParts {
+  bool pricesLoading = false, missingBuyPrice = false;
+  Gtk::Widget* value = nullptr;
+  Gtk::Widget* pill = nullptr;
+  std::array<DeskPv3StatParts, 3> stats;
+  Gtk::Widget* count = nullptr;
+};
+
+std::array<DeskStat, 3> portfolioStats(const HomePortfolioSummary& s) {
   const DeskPalette& p = DeskPalette::of();
-  ui::Children valueRow{ui::text(s.pricesLoading ? "Prices loading" : homeRupees(s.value),
-                                 DeskText::numberLarge(p).size(24), {.maxLines = 1})};
+  return {
+      DeskStat{
+          .label = "Today", .value = homeSignedRupees(s.dayChange), .color = p.change(s.dayChange)},
+      DeskStat{.label = "Profit",
+               .value = homeSignedRupees(s.profit),
+               .sub = DeskFormat::percent(s.profitPercent),
+               .subColor = p.change(s.profit),
+               .color = p.change(s.profit)},
+      DeskStat{.label = "You paid", .value = homeRupees(s.invested)}};
+}
+
+std::string holdingCountText(int count) {
+  return std::to_string(count) + (count == 1 ? " stock" : " stocks");
+}
+
+// The value, the three figures and the section label.
+Gtk::Widget* portfolioFigures(const HomePortfolioSummary& s, FigureParts& parts) {
+  const DeskPalette& p = DeskPalette::of();
+  parts = FigureParts{.pricesLoading = s.pricesLoading, .missingBuyPrice = s.missingBuyPrice};
+  parts.value = ui::figureText(s.pricesLoading ? "Prices loading" : homeRupees(s.value),
+                               DeskText::numberLarge(p).size(24), {.maxLines = 1});
+  ui::Children valueRow{parts.value};
   if (!s.pricesLoading) {
     valueRow.push_back(ui::gap(10));
-    valueRow.push_back(
-        DeskChangePill{.value = s.dayPercent, .showArrow = true, .compact = false}.build());
+    parts.pill = DeskChangePill{.value = s.dayPercent, .showArrow = true, .compact = false}.build();
+    valueRow.push_back(parts.pill);
   }
-  auto stat = [](DeskStat st) {
-    auto* w = st.build();
+  const std::array<DeskStat, 3> stats = portfolioStats(s);
+  ui::Children statRow;
+  for (std::size_t i = 0; i < stats.size(); ++i) {
+    Gtk::Widget* w = deskPv3Stat(stats[i], parts.stats[i]);
     w->set_hexpand(true);
-    return w;
-  };
+    statRow.push_back(w);
+  }
   ui::Children col{
       ui::text("Current value", DeskText::overline(p)),
       ui::row(valueRow),
       ui::gap(12),
-      ui::row({stat({.label = "Today",
-                     .value = homeSignedRupees(s.dayChange),
-                     .color = p.change(s.dayChange)}),
-               stat({.label = "Profit",
-                     .value = homeSignedRupees(s.profit),
-                     .sub = DeskFormat::percent(s.profitPercent),
-                     .subColor = p.change(s.profit),
-                     .color = p.change(s.profit)}),
-               stat({.label = "You paid", .value = homeRupees(s.invested)})},
-              {.cross = ui::CrossAxis::start}),
+      ui::row(statRow, {.cross = ui::CrossAxis::start}),
   };
   if (s.missingBuyPrice) {
     col.push_back(ui::gap(8));
@@ -1621,110 +1739,123 @@ Gtk::Widget* portfolioBody(const ui::BuildContext& ctx, const HomePortfolioSumma
   col.push_back(ui::gap(12));
   col.push_back(line(p));
   col.push_back(ui::gap(12));
-  col.push_back(
-      HomeSectionLabel{.label = "Top holdings",
-                       .trailing = std::to_string(s.count) + (s.count == 1 ? " stock" : " stocks")}
-          .build());
-  col.push_back(ui::gap(4));
-  col.push_back(ui::expanded(homeFitted(ctx, [held = s.lines](ui::BuildContext&, HomeBodySize) {
-    ui::Children list;
-    for (const auto& l : held) list.push_back(holdingRow(l));
-    return ui::column(list);
-  })));
+  Gtk::Widget* section =
+      HomeSectionLabel{.label = "Top holdings", .trailing = holdingCountText(s.count)}.build();
+  if (auto labels = live::all<Gtk::Label>(section); !labels.empty()) parts.count = labels.back();
+  col.push_back(section);
   return ui::column(col);
 }
 
-Gtk::Widget* classicBody(ui::BuildContext& c, int limit) {
-  auto* container = &c.container();
-  const AppState<PortfolioItems>& items = c.watch(portfolioProvider);
-  const AppState<PortfolioSummary>& totals = c.watch(portfolioSummaryProvider);
-  const std::optional<Portfolio>& selected = c.watch(selectedPortfolioProvider);
-  std::optional<std::string> title;
-  if (selected) title = selected->name;
-  if (items.isError() || totals.isError()) {
-    return portfolioFrame(
-        title,
-        DeskError{.onRetry = [container] { container->notifier(portfolioProvider).refresh(); },
-                  .compact = true}
-            .build(),
-        container);
+bool showFigures(FigureParts& parts, const HomePortfolioSummary& s) {
+  if (s.pricesLoading != parts.pricesLoading || s.missingBuyPrice != parts.missingBuyPrice ||
+      parts.count == nullptr) {
+    return false;
   }
-  if (items.data() == nullptr || totals.data() == nullptr) {
-    return portfolioFrame(std::nullopt, portfolioLoading(), container);
+  const std::array<DeskStat, 3> stats = portfolioStats(s);
+  for (std::size_t i = 0; i < stats.size(); ++i) {
+    if (!deskPv3ShowStat(parts.stats[i], stats[i])) return false;
   }
-  std::vector<PortfolioItem> held;
-  for (const auto& i : *items.data()) {
-    if (i.currentUnits > 0) held.push_back(i);
+  if (!s.pricesLoading) {
+    live::setText(parts.value, homeRupees(s.value));
+    if (parts.pill == nullptr ||
+        !DeskChangePill{.value = s.dayPercent, .showArrow = true, .compact = false}.update(
+            *parts.pill)) {
+      return false;
+    }
   }
-  std::stable_sort(held.begin(), held.end(),
-                   [](const auto& a, const auto& b) { return a.currentValue > b.currentValue; });
-  if (held.empty()) return portfolioFrame(title, portfolioFirstRun(container), container);
-  const PortfolioSummary& t = *totals.data();
-  HomePortfolioSummary s{.value = t.currentValue,
-                         .dayChange = t.todaysGain,
-                         .dayPercent = homeDayPercent(t.currentValue, t.todaysGain),
-                         .profit = t.estimatedGainLoss,
-                         .profitPercent = t.gainLossPercentage,
-                         .invested = t.investment,
-                         .count = static_cast<int>(held.size())};
-  for (std::size_t i = 0; i < held.size() && static_cast<int>(i) < limit; ++i) {
-    s.lines.push_back({held[i].symbol, held[i].currentUnits, held[i].currentValue,
-                       held[i].changePercentage, false});
-  }
-  return portfolioFrame(title, portfolioBody(c, s), container);
+  live::setText(parts.count, holdingCountText(s.count));
+  return true;
 }
 
-Gtk::Widget* freshBody(ui::BuildContext& c, int limit) {
-  auto* container = &c.container();
-  const LiveList<Portfolio>& portfolios = c.watch(portfolioListProvider);
-  if (!portfolios.current && portfolios.waiting && !portfolios.error) {
-    return portfolioFrame(std::nullopt, portfolioLoading(), container);
-  }
-  if (portfolios.error && !portfolios.current) {
-    // A list that could not be read is not an empty one.
-    return portfolioFrame(
-        std::nullopt,
-        DeskError{.onRetry = [container] { container->invalidate(portfolioListProvider); },
-                  .compact = true}
-            .build(),
-        container);
-  }
-  if (!portfolios.current || portfolios.current->empty()) {
-    return portfolioFrame(std::nullopt, portfolioFirstRun(container), container);
-  }
-  const LiveList<StockTransaction>& tx = c.watch(activeTransactionsProvider);
-  if (!tx.current && tx.waiting) return portfolioFrame(std::nullopt, portfolioLoading(), container);
-  if (c.watch(isPortfolioEmptyProvider)) {
-    return portfolioFrame(std::nullopt, portfolioFirstRun(container), container);
-  }
-  const std::optional<Portfolio>& active = c.watch(activePortfolioProvider);
-  const PortfolioTotals& t = c.watch(portfolioTotalsProvider);
-  const std::vector<Holding>& open = c.watch(openHoldingsProvider);
-  HomePortfolioSummary s{.value = t.marketValue,
-                         .dayChange = t.dayChange,
-                         .dayPercent = homeDayPercent(t.marketValue, t.dayChange),
-                         .profit = t.unrealisedPnl,
-                         .profitPercent = t.invested > 0 ? t.unrealisedPnl / t.invested * 100 : 0,
-                         .invested = t.invested,
-                         .count = static_cast<int>(open.size()),
-                         .missingBuyPrice = t.anyMissingPrice,
-                         .pricesLoading = t.allUnpriced && !open.empty()};
-  for (std::size_t i = 0; i < open.size() && static_cast<int>(i) < limit; ++i) {
-    s.lines.push_back({open[i].symbol, open[i].units, open[i].currentValue(), open[i].changePct,
-                       open[i].isLastClose});
-  }
-  std::optional<std::string> title;
-  if (active) title = active->name;
-  return portfolioFrame(title, portfolioBody(c, s), container);
+Gtk::Widget* portfolioBody(const ui::BuildContext& ctx, int limit) {
+  auto summaryOf = [limit](ui::BuildContext& c) { return portfolioStateOf(c, limit).summary; };
+  auto figureParts = std::make_shared<FigureParts>();
+  Gtk::Widget* figures = ui::viewRegion(
+      ctx, summaryOf,
+      [figureParts](const HomePortfolioSummary& s) { return portfolioFigures(s, *figureParts); },
+      [figureParts](Gtk::Widget&, const HomePortfolioSummary& s) {
+        return showFigures(*figureParts, s);
+      });
+  // The rows open their stocks: rows of other symbols are built again, new prices are not.
+  Gtk::Widget* lines = homeFitted(ctx, [summaryOf](ui::BuildContext& c, HomeBodySize) {
+    struct Rows {
+      std::vector<HomeHoldingLine> shown;
+      std::vector<HoldingRowParts> parts;
+    };
+    auto rows = std::make_shared<Rows>();
+    return ui::viewRegion(
+        c, [summaryOf](ui::BuildContext& cc) { return summaryOf(cc).lines; },
+        [rows](const std::vector<HomeHoldingLine>& lines) {
+          rows->shown = lines;
+          rows->parts.assign(lines.size(), HoldingRowParts{});
+          ui::Children list;
+          for (std::size_t i = 0; i < lines.size(); ++i)
+            list.push_back(holdingRow(lines[i], rows->parts[i]));
+          return ui::column(list);
+        },
+        [rows](Gtk::Widget&, const std::vector<HomeHoldingLine>& lines) {
+          if (lines.size() != rows->shown.size()) return false;
+          for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].symbol != rows->shown[i].symbol ||
+                lines[i].lastClose != rows->shown[i].lastClose) {
+              return false;
+            }
+          }
+          for (std::size_t i = 0; i < lines.size(); ++i) {
+            const HoldingRowParts& part = rows->parts[i];
+            live::setText(part.units, homeUnitsText(lines[i].units));
+            live::setText(part.value, homeRupees(lines[i].value));
+            if (part.percent != nullptr) {
+              live::setText(part.percent, DeskFormat::percent(lines[i].changePercent));
+              live::setStyle(part.percent, holdingPercentStyle(lines[i].changePercent));
+            }
+          }
+          rows->shown = lines;
+          return true;
+        });
+  });
+  return ui::column({figures, ui::gap(4), ui::expanded(lines)});
 }
 
 }  // namespace
 
 Gtk::Widget* homePortfolioPanel(const ui::BuildContext& ctx, int limit) {
-  return ui::consumer(ctx, [limit](ui::BuildContext& c) -> Gtk::Widget* {
-    return c.watch(portfolioStyleProvider) == PortfolioStyle::classic ? classicBody(c, limit)
-                                                                      : freshBody(c, limit);
-  });
+  using Kind = HomePortfolioState::Kind;
+  ProviderContainer* container = &ctx.container();
+  // The frame and the kind of body; a push that only moves prices leaves them as they are.
+  return ui::viewRegion(
+      ctx,
+      [limit](ui::BuildContext& c) {
+        HomePortfolioState state = portfolioStateOf(c, limit);
+        return std::make_pair(state.kind, state.title);
+      },
+      [container, limit, ctx](const std::pair<Kind, std::optional<std::string>>& v) {
+        const auto& [kind, title] = v;
+        switch (kind) {
+          case Kind::loading:
+            return portfolioFrame(std::nullopt, portfolioLoading(), container);
+          case Kind::firstRun:
+            return portfolioFrame(title, portfolioFirstRun(container), container);
+          case Kind::classicError:
+            return portfolioFrame(
+                title,
+                DeskError{
+                    .onRetry = [container] { container->notifier(portfolioProvider).refresh(); },
+                    .compact = true}
+                    .build(),
+                container);
+          case Kind::freshError:
+            return portfolioFrame(
+                std::nullopt,
+                DeskError{.onRetry = [container] { container->invalidate(portfolioListProvider); },
+                          .compact = true}
+                    .build(),
+                container);
+          case Kind::body:
+            break;
+        }
+        return portfolioFrame(title, portfolioBody(ctx, limit), container);
+      });
 }
 
 // ----- News -----

@@ -36,6 +36,7 @@ const std::vector<DeskPv3Col>& deskPv3SoldColumns();
 struct DeskPv3Fit {
   std::vector<DeskPv3Col> columns;  // fixed widths grown by the spare above 140 px
   double flexWidth = 160;           // the "Stock" column
+  bool operator==(const DeskPv3Fit&) const = default;
 };
 // Fits the columns to a card of inner width `width`.
 DeskPv3Fit deskPv3FitColumns(const std::vector<DeskPv3Col>& columns, double width);

@@ -8,6 +8,7 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/view_region.h"
 #include "app/desk_kit/theme/desk_icons.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
@@ -15,6 +16,8 @@
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/desk_market/widgets/desk_market_cells.h"
+#include "app/features/desk_market/widgets/live_parts.h"
 #include "app/features/desk_portfolio/models/desk_pv3_rules.h"
 #include "app/features/desk_portfolio/models/desk_pv3_sort.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_analysis.h"
@@ -24,8 +27,6 @@
 #include "app/features/desk_portfolio/widgets/desk_pv3_kit.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_overview.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_side_pane.h"
-#include "app/features/desk_watchlist/kit/desk_watchlist_rules.h"
-#include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"
 
@@ -73,7 +74,6 @@ Gtk::Widget* DeskPortfolioV3Page::header(ui::BuildContext& parent) {
   return ui::consumer(parent, [this](ui::BuildContext& ctx) -> Gtk::Widget* {
     const LiveList<Portfolio>& list = ctx.watch(portfolioListProvider);
     const std::optional<Portfolio>& active = ctx.watch(activePortfolioProvider);
-    const std::optional<MarketSummary>& summary = ctx.watch(marketSummaryStreamProvider);
     const bool empty = ctx.watch(isPortfolioEmptyProvider);
     const bool loadingTx = ctx.watch(deskPv3TransactionsLoadingProvider);
     const View view = ctx.watch(view_);
@@ -83,7 +83,7 @@ Gtk::Widget* DeskPortfolioV3Page::header(ui::BuildContext& parent) {
     auto actions = actions_;
     return deskPv3ByWidth(
         [](int w) { return w < 1000 ? 0 : 1; },
-        [this, portfolio, summary, showSwitch, view, actions](int w) -> Gtk::Widget* {
+        [this, portfolio, showSwitch, view, actions, ctx](int w) mutable -> Gtk::Widget* {
           const DeskPalette& p = DeskPalette::of();
           const bool compact = w < 1000;
           const std::string title = portfolio ? Pv3Format::titleCase(portfolio->name) : "Portfolio";
@@ -136,13 +136,9 @@ Gtk::Widget* DeskPortfolioV3Page::header(ui::BuildContext& parent) {
                               .build(),
                           "portfolio-add"));
           }
-          Gtk::Widget* trailing = nullptr;
-          if (summary && portfolio) {
-            const bool live = summary->marketStatus == "open";
-            trailing = DeskFreshness{.live = live,
-                                     .label = deskAsOfLabel(summary->asOf, live).value_or("")}
-                           .build();
-          }
+          // The market's freshness moves with every push: a part of its own that changes its
+          // text in place, so the header's controls stay as they are.
+          Gtk::Widget* trailing = portfolio ? DeskMarketFreshness{}.build(ctx) : nullptr;
           return DeskToolHeader{
               .title = title, .icon = icon, .actions = std::move(acts), .trailing = trailing}
               .build();
@@ -194,26 +190,32 @@ Gtk::Widget* DeskPortfolioV3Page::split(ui::BuildContext& ctx, const Portfolio& 
   });
   Gtk::Widget* detail = nullptr;
   if (!empty) {
-    detail = ui::consumer(ctx, [this, actions](ui::BuildContext& c) -> Gtk::Widget* {
-      const DeskPalette& p = DeskPalette::of();
-      const std::vector<Holding>& holdings = c.watch(holdingsProvider);
-      const std::optional<std::string>& first = c.watch(deskPv3FirstHoldingProvider);
-      const bool wide = c.watch(wide_);
-      std::optional<std::string> sel = c.watch(selected_);
-      if (sel && std::none_of(holdings.begin(), holdings.end(),
-                              [&](const Holding& h) { return h.symbol == *sel; })) {
-        sel.reset();
-      }
-      if (wide && !sel) sel = first;
-      if (sel != selected_.value()) {
-        auto alive = lifetime_.token();
-        Glib::signal_idle().connect_once([this, alive, sel] {
-          if (alive.alive()) selected_.set(sel);
+    // The inspected symbol, worked out from the holdings' symbols: a new price keeps the pane.
+    detail = ui::viewRegion(
+        ctx,
+        [this](ui::BuildContext& c) {
+          const std::vector<Holding>& holdings = c.watch(holdingsProvider);
+          const std::optional<std::string>& first = c.watch(deskPv3FirstHoldingProvider);
+          const bool wide = c.watch(wide_);
+          std::optional<std::string> sel = c.watch(selected_);
+          if (sel && std::none_of(holdings.begin(), holdings.end(),
+                                  [&](const Holding& h) { return h.symbol == *sel; })) {
+            sel.reset();
+          }
+          if (wide && !sel) sel = first;
+          if (sel != selected_.value()) {
+            auto alive = lifetime_.token();
+            Glib::signal_idle().connect_once([this, alive, sel] {
+              if (alive.alive()) selected_.set(sel);
+            });
+          }
+          return sel;
+        },
+        [actions, ctx](const std::optional<std::string>& sel) mutable -> Gtk::Widget* {
+          const DeskPalette& p = DeskPalette::of();
+          if (!sel) return ui::box(ui::gap(0), BoxStyle{.color = p.surface});
+          return DeskPv3HoldingDetail{.symbol = *sel, .actions = actions}.build(ctx);
         });
-      }
-      if (!sel) return ui::box(ui::gap(0), BoxStyle{.color = p.surface});
-      return DeskPv3HoldingDetail{.symbol = *sel, .actions = actions}.build(c);
-    });
   }
   auto* view =
       Gtk::make_managed<DeskSplitView>(DeskSplitView::Options{.side = side,
@@ -256,24 +258,39 @@ Gtk::Widget* DeskPortfolioV3Page::mainColumn(ui::BuildContext& parent, const Por
       col.push_back(bar(96, std::nullopt, 12));
     } else if (!empty) {
       col.push_back(DeskPv3KpiStrip{}.build(ctx));
-      col.push_back(ui::consumer(ctx, [actions](ui::BuildContext& c) -> Gtk::Widget* {
-        const DeskPalette& p = DeskPalette::of();
-        const PortfolioTotals& t = c.watch(portfolioTotalsProvider);
-        if (!t.anyMissingPrice) return ui::gap(0);
-        return ui::padding(
-            ui::named(
-                DeskNotice{
-                    .icon = "triangle-alert",
-                    .color = p.warning,
-                    .message = ui::text(deskPv3UnpricedText(t.pricedShare), DeskText::label(p),
-                                        {.maxLines = 1}),
-                    .action = DeskLinkButton{.label = "Add prices",
+      // The notice's share moves with the prices: its text changes in place.
+      auto message = std::make_shared<Gtk::Widget*>(nullptr);
+      col.push_back(ui::viewRegion(
+          ctx,
+          [](ui::BuildContext& c) -> std::optional<std::string> {
+            const PortfolioTotals& t = c.watch(portfolioTotalsProvider);
+            if (!t.anyMissingPrice) return std::nullopt;
+            return deskPv3UnpricedText(t.pricedShare);
+          },
+          [actions, message](const std::optional<std::string>& text) -> Gtk::Widget* {
+            const DeskPalette& p = DeskPalette::of();
+            *message = nullptr;
+            if (!text) return ui::gap(0);
+            *message = ui::placedText(*text, DeskText::label(p), {.maxLines = 1});
+            return ui::padding(
+                ui::named(DeskNotice{.icon = "triangle-alert",
+                                     .color = p.warning,
+                                     .message = *message,
+                                     .action =
+                                         DeskLinkButton{
+                                             .label = "Add prices",
                                              .onPressed = [actions] { actions->transactionLog(); }}
-                                  .build()}
-                    .build(),
-                "unpriced-notice"),
-            Insets::only(12, 0, 0, 0));
-      }));
+                                             .build()}
+                              .build(),
+                          "unpriced-notice"),
+                Insets::only(12, 0, 0, 0));
+          },
+          // The share moves with the prices: the text changes in place.
+          [message](Gtk::Widget&, const std::optional<std::string>& text) {
+            if (!text || *message == nullptr) return false;
+            live::setText(*message, *text);
+            return true;
+          }));
     }
     col.push_back(ui::gap(16));
     if (loading) {

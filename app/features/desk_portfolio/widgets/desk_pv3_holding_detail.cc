@@ -1,6 +1,8 @@
 #include "app/features/desk_portfolio/widgets/desk_pv3_holding_detail.h"
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/figure_label.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/utils/timestamp_converters.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_icons.h"
@@ -8,6 +10,7 @@
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/desk_market/widgets/live_parts.h"
 #include "app/features/desk_portfolio/models/desk_pv3_format.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_actions.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_kit.h"
@@ -28,26 +31,100 @@ Gtk::Widget* sectionLabel(const std::string& text, std::optional<long long> coun
   return ui::padding(ui::row(std::move(row)), Insets::only(16, 0, 8, 0));
 }
 
-Gtk::Widget* priceLine(const Holding& h) {
+struct PriceView {
+  bool hasPrice = false, lastClose = false;
+  double ltp = 0, change = 0, changePct = 0;
+  bool operator==(const PriceView&) const = default;
+};
+
+// The price line's widgets that take a new price.
+struct PriceParts {
+  bool hasPrice = false, lastClose = false;
+  Gtk::Widget* price = nullptr;
+  Gtk::Widget* change = nullptr;
+  Gtk::Widget* pill = nullptr;
+};
+
+AppTextStyle changeStyle(double change) {
   const DeskPalette& p = DeskPalette::of();
+  return DeskText::number(p).color(p.change(change));
+}
+
+Gtk::Widget* priceLine(const PriceView& h, PriceParts& parts) {
+  const DeskPalette& p = DeskPalette::of();
+  parts = PriceParts{.hasPrice = h.hasPrice, .lastClose = h.lastClose};
   if (!h.hasPrice) return ui::text("No price yet", DeskText::bodyMuted(p));
-  ui::Children row = {ui::text(DeskFormat::price(h.ltp), DeskText::numberLarge(p).size(24)),
-                      ui::gap(10)};
-  if (h.isLastClose) {
+  parts.price = ui::figureText(DeskFormat::price(h.ltp), DeskText::numberLarge(p).size(24));
+  ui::Children row = {parts.price, ui::gap(10)};
+  if (h.lastClose) {
     row.push_back(ui::text("Last close", DeskText::caption(p)));
   } else {
-    row.push_back(DeskChangeText{.value = h.change}.build());
+    parts.change =
+        ui::figureText(DeskFormat::signedValue(h.change), changeStyle(h.change), {.maxLines = 1});
+    parts.pill = DeskChangePill{.value = h.changePct, .showArrow = true, .compact = true}.build();
+    row.push_back(parts.change);
     row.push_back(ui::gap(6));
-    row.push_back(DeskChangePill{.value = h.changePct, .showArrow = true, .compact = true}.build());
+    row.push_back(parts.pill);
   }
   return ui::row(std::move(row), {.cross = ui::CrossAxis::end});
 }
 
-std::vector<Gtk::Widget*> figures(const Holding& h, std::int64_t now) {
+bool showPrice(PriceParts& parts, const PriceView& v) {
+  if (v.hasPrice != parts.hasPrice || v.lastClose != parts.lastClose) return false;
+  if (!v.hasPrice) return true;
+  live::setText(parts.price, DeskFormat::price(v.ltp));
+  if (v.lastClose) return true;
+  live::setText(parts.change, DeskFormat::signedValue(v.change));
+  live::setStyle(parts.change, changeStyle(v.change));
+  return parts.pill != nullptr &&
+         DeskChangePill{.value = v.changePct, .showArrow = true, .compact = true}.update(
+             *parts.pill);
+}
+
+// A label-and-value row whose value (its text, colour and tooltip) takes new figures in place.
+struct KeyValueParts {
+  DeskKeyValue shown;
+  Gtk::Widget* row = nullptr;
+  Gtk::Widget* value = nullptr;
+};
+
+Gtk::Widget* keyValue(const DeskKeyValue& kv, KeyValueParts& parts) {
   const DeskPalette& p = DeskPalette::of();
-  auto kv = [](DeskKeyValue v) { return v.build(); };
+  parts.shown = kv;
+  parts.value = ui::figureText(kv.value, DeskText::number(p, kv.valueColor), {.maxLines = 1});
+  parts.row =
+      ui::sized(ui::row({ui::expanded(ui::text(kv.label, DeskText::body(p).color(p.textSecondary),
+                                               {.maxLines = 1})),
+                         ui::gap(8), parts.value},
+                        {.cross = ui::CrossAxis::center}),
+                -1, 34);
+  if (!kv.tooltip.empty()) parts.row->set_tooltip_text(kv.tooltip);
+  return parts.row;
+}
+
+bool showKeyValues(std::vector<KeyValueParts>& rows, const std::vector<DeskKeyValue>& next) {
+  if (rows.size() != next.size()) return false;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].shown.label != next[i].label ||
+        rows[i].shown.tooltip.empty() != next[i].tooltip.empty()) {
+      return false;
+    }
+  }
+  const DeskPalette& p = DeskPalette::of();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    live::setText(rows[i].value, next[i].value);
+    live::setStyle(rows[i].value, DeskText::number(p, next[i].valueColor));
+    live::setTooltip(rows[i].row, next[i].tooltip);
+    rows[i].shown = next[i];
+  }
+  return true;
+}
+
+std::vector<DeskKeyValue> figures(const Holding& h, std::int64_t now) {
+  const DeskPalette& p = DeskPalette::of();
+  auto kv = [](DeskKeyValue v) { return v; };
   const std::string avg = h.wacc > 0 ? DeskFormat::price(h.wacc) : "Not set";
-  std::vector<Gtk::Widget*> out;
+  std::vector<DeskKeyValue> out;
   const double booked = h.realisedPnl();
   if (h.isClosed()) {
     out.push_back(kv({.label = "Units sold", .value = deskUnits(h.soldUnits)}));
@@ -147,109 +224,185 @@ Gtk::Widget* transactionRow(const StockTransaction& t, std::function<void()> onT
 
 }  // namespace
 
+namespace {
+
+// What fixes the inspector's structure and handlers; the figures that move with a price are
+// parts of their own.
+struct DetailShape {
+  bool held = false;  // in the portfolio at all
+  bool open = false;
+  bool missingPrice = false;
+  std::vector<StockTransaction> transactions;
+  std::string name;
+  bool operator==(const DetailShape&) const = default;
+};
+
+const Holding* holdingOf(const std::vector<Holding>& holdings, const std::string& symbol) {
+  for (const Holding& h : holdings) {
+    if (h.symbol == symbol) return &h;
+  }
+  return nullptr;
+}
+
+struct FiguresView {
+  std::vector<DeskKeyValue> rows;
+  bool operator==(const FiguresView& o) const {
+    return std::equal(rows.begin(), rows.end(), o.rows.begin(), o.rows.end(),
+                      [](const DeskKeyValue& a, const DeskKeyValue& b) {
+                        return a.label == b.label && a.value == b.value && a.tooltip == b.tooltip &&
+                               a.valueColor == b.valueColor;
+                      });
+  }
+};
+
+}  // namespace
+
 Gtk::Widget* DeskPv3HoldingDetail::build(ui::BuildContext& parent) const {
   const std::string symbol = this->symbol;
   auto actions = this->actions;
   auto onClose = this->onClose;
-  return ui::consumer(parent, [symbol, actions, onClose](ui::BuildContext& ctx) -> Gtk::Widget* {
-    const DeskPalette& p = DeskPalette::of();
-    const std::vector<Holding>& holdings = ctx.watch(holdingsProvider);
-    const std::vector<StockTransaction>& transactions =
-        ctx.watch(symbolTransactionsProvider(symbol));
-    const auto& names = ctx.watch(deskPv3StockNamesProvider);
-    const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
-    const Holding* holding = nullptr;
-    for (const Holding& h : holdings) {
-      if (h.symbol == symbol) {
-        holding = &h;
-        break;
-      }
-    }
-    ui::Children title = {ui::text(symbol, DeskText::h2(p), {.maxLines = 1})};
-    auto name = names.find(symbol);
-    if (name != names.end() && !name->second.empty()) {
-      title.push_back(ui::text(name->second, DeskText::caption(p), {.maxLines = 1}));
-    }
-    ui::Children header = {
-        DeskSymbolBadge{.symbol = symbol, .size = 36}.build(), ui::gap(10),
-        ui::expanded(ui::column(std::move(title))),
-        DeskIconButton{.icon = desk_icons::kOpen,
-                       .onPressed = [actions, symbol] { actions->openStock(symbol); },
-                       .tooltip = "Open stock"}
-            .build()};
-    if (onClose) {
-      header.push_back(ui::named(
-          DeskIconButton{.icon = desk_icons::kClose, .onPressed = onClose, .tooltip = "Close"}
-              .build(),
-          "inspector-close"));
-    }
-    ui::Children col = {ui::row(std::move(header))};
-    if (holding == nullptr) {
-      col.push_back(ui::gap(24));
-      col.push_back(DeskEmpty{.icon = "search-x", .title = "Not in this portfolio"}.build());
-      return ui::named(ui::box(ui::column(std::move(col)),
-                               BoxStyle{.color = p.surface, .padding = Insets::all(16)}),
-                       "holding-detail-" + symbol);
-    }
-    const Holding h = *holding;
-    col.push_back(ui::gap(14));
-    col.push_back(priceLine(h));
-    col.push_back(ui::gap(14));
-    ui::Children actionRow = {ui::expanded(
-        ui::named(DeskButton{.label = "Add transaction",
-                             .onPressed = [actions, symbol] { actions->addTransaction(symbol); },
-                             .icon = "plus",
-                             .primary = true}
-                      .build(),
-                  "inspector-add"))};
-    if (h.isOpen()) {
-      actionRow.push_back(ui::gap(8));
-      actionRow.push_back(DeskIconButton{.icon = "bell",
-                                         .onPressed = [actions, h] { actions->setAlert(h); },
-                                         .tooltip = "Set alert"}
-                              .build());
-    }
-    col.push_back(ui::row(std::move(actionRow)));
-    if (h.hasMissingPrice) {
-      col.push_back(ui::gap(12));
-      col.push_back(DeskNotice{.icon = "triangle-alert",
-                               .color = p.warning,
-                               .message = ui::text("A buy has no price", DeskText::label(p))}
-                        .build());
-    }
-    col.push_back(sectionLabel(h.isOpen() ? "POSITION" : "CLOSED POSITION"));
-    col.push_back(DeskGroup{.children = figures(h, now)}.build());
-    col.push_back(sectionLabel("TRANSACTIONS", static_cast<long long>(transactions.size())));
-    ui::Children list;
-    for (std::size_t i = 0; i < transactions.size(); ++i) {
-      if (i > 0) {
-        list.push_back(
-            ui::divider({.color = p.isDark ? Color{0xFFFFFF, 0.08} : Color{0x0F172A, 0.08}}));
-      }
-      const StockTransaction t = transactions[i];
-      list.push_back(transactionRow(t, [actions, t] { actions->editTransaction(t); }));
-    }
-    col.push_back(ui::column(std::move(list)));
-    col.push_back(ui::gap(14));
-    Gtk::Widget* remove =
-        ui::row({ui::icon("trash-2", 14, p.loss), ui::gap(6),
-                 ui::text("Remove from portfolio", DeskText::label(p).weight(600).color(p.loss))});
-    col.push_back(ui::align(deskHover(remove, {.onTap =
-                                                   [actions, h, onClose] {
-                                                     actions->removeHolding(
-                                                         h, [onClose](bool removed) {
-                                                           if (removed && onClose) onClose();
-                                                         });
-                                                   },
-                                               .borderRadius = Corners(6),
-                                               .padding = Insets::symmetric(6, 6),
-                                               .name = "remove-holding"}),
-                            ui::Alignment::centerLeft));
-    return ui::named(ui::box(ui::scroll(ui::padding(ui::column(std::move(col)), Insets::all(16)),
-                                        {.maxHeight = onClose ? 680 : -1}),
-                             BoxStyle{.color = p.surface}),
-                     "holding-detail-" + symbol);
-  });
+  ProviderContainer* container = &parent.container();
+  // The holding as it is when a button is pressed (not as it was when the pane was built).
+  auto current = [container, symbol]() -> std::optional<Holding> {
+    const Holding* h = holdingOf(container->read(holdingsProvider), symbol);
+    return h ? std::optional<Holding>(*h) : std::nullopt;
+  };
+  return ui::viewRegion(
+      parent,
+      [symbol](ui::BuildContext& ctx) {
+        const Holding* h = holdingOf(ctx.watch(holdingsProvider), symbol);
+        const auto& names = ctx.watch(deskPv3StockNamesProvider);
+        auto name = names.find(symbol);
+        return DetailShape{.held = h != nullptr,
+                           .open = h != nullptr && h->isOpen(),
+                           .missingPrice = h != nullptr && h->hasMissingPrice,
+                           .transactions = ctx.watch(symbolTransactionsProvider(symbol)),
+                           .name = name != names.end() ? name->second : std::string()};
+      },
+      [symbol, actions, onClose, current,
+       ctx = parent](const DetailShape& shape) mutable -> Gtk::Widget* {
+        const DeskPalette& p = DeskPalette::of();
+        ui::Children title = {ui::text(symbol, DeskText::h2(p), {.maxLines = 1})};
+        if (!shape.name.empty()) {
+          title.push_back(ui::text(shape.name, DeskText::caption(p), {.maxLines = 1}));
+        }
+        ui::Children header = {
+            DeskSymbolBadge{.symbol = symbol, .size = 36}.build(), ui::gap(10),
+            ui::expanded(ui::column(std::move(title))),
+            DeskIconButton{.icon = desk_icons::kOpen,
+                           .onPressed = [actions, symbol] { actions->openStock(symbol); },
+                           .tooltip = "Open stock"}
+                .build()};
+        if (onClose) {
+          header.push_back(ui::named(
+              DeskIconButton{.icon = desk_icons::kClose, .onPressed = onClose, .tooltip = "Close"}
+                  .build(),
+              "inspector-close"));
+        }
+        ui::Children col = {ui::row(std::move(header))};
+        if (!shape.held) {
+          col.push_back(ui::gap(24));
+          col.push_back(DeskEmpty{.icon = "search-x", .title = "Not in this portfolio"}.build());
+          return ui::named(ui::box(ui::column(std::move(col)),
+                                   BoxStyle{.color = p.surface, .padding = Insets::all(16)}),
+                           "holding-detail-" + symbol);
+        }
+        col.push_back(ui::gap(14));
+        // The price line and the position's figures take each push in the labels shown.
+        auto price = std::make_shared<PriceParts>();
+        col.push_back(ui::viewRegion(
+            ctx,
+            [symbol](ui::BuildContext& c) {
+              const Holding* h = holdingOf(c.watch(holdingsProvider), symbol);
+              if (h == nullptr) return PriceView{};
+              return PriceView{.hasPrice = h->hasPrice,
+                               .lastClose = h->isLastClose,
+                               .ltp = h->ltp,
+                               .change = h->change,
+                               .changePct = h->changePct};
+            },
+            [price](const PriceView& v) { return priceLine(v, *price); },
+            [price](Gtk::Widget&, const PriceView& v) { return showPrice(*price, v); }));
+        col.push_back(ui::gap(14));
+        ui::Children actionRow = {ui::expanded(ui::named(
+            DeskButton{.label = "Add transaction",
+                       .onPressed = [actions, symbol] { actions->addTransaction(symbol); },
+                       .icon = "plus",
+                       .primary = true}
+                .build(),
+            "inspector-add"))};
+        if (shape.open) {
+          actionRow.push_back(ui::gap(8));
+          actionRow.push_back(DeskIconButton{.icon = "bell",
+                                             .onPressed =
+                                                 [actions, current] {
+                                                   if (auto h = current()) actions->setAlert(*h);
+                                                 },
+                                             .tooltip = "Set alert"}
+                                  .build());
+        }
+        col.push_back(ui::row(std::move(actionRow)));
+        if (shape.missingPrice) {
+          col.push_back(ui::gap(12));
+          col.push_back(DeskNotice{.icon = "triangle-alert",
+                                   .color = p.warning,
+                                   .message = ui::text("A buy has no price", DeskText::label(p))}
+                            .build());
+        }
+        col.push_back(sectionLabel(shape.open ? "POSITION" : "CLOSED POSITION"));
+        auto rows = std::make_shared<std::vector<KeyValueParts>>();
+        col.push_back(ui::viewRegion(
+            ctx,
+            [symbol](ui::BuildContext& c) {
+              const Holding* h = holdingOf(c.watch(holdingsProvider), symbol);
+              if (h == nullptr) return FiguresView{};
+              return FiguresView{figures(*h, DateTime::nowLocal().microsecondsSinceEpoch)};
+            },
+            [rows](const FiguresView& v) {
+              rows->clear();
+              ui::Children built;
+              for (const DeskKeyValue& kv : v.rows) {
+                rows->emplace_back();
+                built.push_back(keyValue(kv, rows->back()));
+              }
+              return DeskGroup{.children = std::move(built)}.build();
+            },
+            [rows](Gtk::Widget&, const FiguresView& v) { return showKeyValues(*rows, v.rows); }));
+        const std::vector<StockTransaction>& transactions = shape.transactions;
+        col.push_back(sectionLabel("TRANSACTIONS", static_cast<long long>(transactions.size())));
+        ui::Children list;
+        for (std::size_t i = 0; i < transactions.size(); ++i) {
+          if (i > 0) {
+            list.push_back(
+                ui::divider({.color = p.isDark ? Color{0xFFFFFF, 0.08} : Color{0x0F172A, 0.08}}));
+          }
+          const StockTransaction t = transactions[i];
+          list.push_back(transactionRow(t, [actions, t] { actions->editTransaction(t); }));
+        }
+        col.push_back(ui::column(std::move(list)));
+        col.push_back(ui::gap(14));
+        Gtk::Widget* remove = ui::row(
+            {ui::icon("trash-2", 14, p.loss), ui::gap(6),
+             ui::text("Remove from portfolio", DeskText::label(p).weight(600).color(p.loss))});
+        col.push_back(ui::align(deskHover(remove, {.onTap =
+                                                       [actions, current, onClose] {
+                                                         auto h = current();
+                                                         if (!h) return;
+                                                         actions->removeHolding(
+                                                             *h, [onClose](bool removed) {
+                                                               if (removed && onClose) onClose();
+                                                             });
+                                                       },
+                                                   .borderRadius = Corners(6),
+                                                   .padding = Insets::symmetric(6, 6),
+                                                   .name = "remove-holding"}),
+                                ui::Alignment::centerLeft));
+        return ui::named(
+            ui::box(ui::scroll(ui::padding(ui::column(std::move(col)), Insets::all(16)),
+                               {.maxHeight = onClose ? 680 : -1}),
+                    BoxStyle{.color = p.surface}),
+            "holding-detail-" + symbol);
+      });
 }
 
 }  // namespace veltaro

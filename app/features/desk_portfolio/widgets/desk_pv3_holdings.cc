@@ -12,6 +12,7 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/utils/timestamp_converters.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_icons.h"
@@ -49,27 +50,36 @@ DeskTime deskTimeOf(const DateTime& t) {
 }
 
 // A right-aligned cell of one or two lines.
-Gtk::Widget* twoLine(const std::string& text, std::optional<std::string> sub, Color color,
-                     std::optional<Color> subColor = std::nullopt) {
+DeskPv3Figures twoLine(const std::string& text, std::optional<std::string> sub, Color color,
+                       std::optional<Color> subColor = std::nullopt) {
   const DeskPalette& p = DeskPalette::of();
-  ui::Children col = {
-      ui::text(text, DeskText::number(p, color), {.maxLines = 1, .align = ui::TextAlign::end})};
-  if (sub) {
-    col.push_back(ui::text(*sub, DeskText::numberSmall(p, subColor.value_or(color)).size(11),
-                           {.maxLines = 1, .align = ui::TextAlign::end}));
-  }
-  return ui::column(std::move(col), {.main = ui::MainAxis::center, .cross = ui::CrossAxis::end});
+  return DeskPv3Figures{.text = text,
+                        .style = DeskText::number(p, color),
+                        .sub = std::move(sub),
+                        .subStyle = DeskText::numberSmall(p, subColor.value_or(color)).size(11)};
 }
 
-Gtk::Widget* plain(const std::string& text, std::optional<Color> color = std::nullopt) {
-  const DeskPalette& p = DeskPalette::of();
-  return ui::align(ui::text(text, DeskText::number(p, color), {.maxLines = 1}),
-                   ui::Alignment::centerRight);
+DeskPv3Figures plain(const std::string& text, std::optional<Color> color = std::nullopt) {
+  return DeskPv3Figures{.text = text, .style = DeskText::number(DeskPalette::of(), color)};
 }
 
-Gtk::Widget* muted(const std::string& text = "-") {
+DeskPv3Figures muted(const std::string& text = "-") {
   return plain(text, DeskPalette::of().textMuted);
 }
+
+// One row of the table: the holding with what its cells read besides it.
+struct HoldingRow {
+  Holding h;
+  std::string name;
+  double marketValue = 0;  // of the whole portfolio, for the value's share
+  bool sold = false;       // the sold view's columns
+  bool selected = false;
+  std::int64_t now = 0;  // the profits' clock, read at each push (not compared)
+  bool operator==(const HoldingRow& o) const {
+    return h == o.h && name == o.name && marketValue == o.marketValue && sold == o.sold &&
+           selected == o.selected;
+  }
+};
 
 Gtk::Widget* symbolCell(const Holding& h, const std::string& name) {
   const DeskPalette& p = DeskPalette::of();
@@ -96,7 +106,14 @@ Gtk::Widget* symbolCell(const Holding& h, const std::string& name) {
                   ui::expanded(ui::column(std::move(col), {.main = ui::MainAxis::center}))});
 }
 
-Gtk::Widget* openCell(DeskPv3SortKey key, const Holding& h, double marketValue, std::int64_t now) {
+// What the symbol cell shows: none of it moves with a price.
+std::string symbolKey(const HoldingRow& r) {
+  return r.h.symbol + "|" + r.name + "|" + (r.h.isClosed() ? "1" : "0") +
+         (r.h.hasMissingPrice ? "1" : "0");
+}
+
+DeskPv3Figures openCell(DeskPv3SortKey key, const Holding& h, double marketValue,
+                        std::int64_t now) {
   const DeskPalette& p = DeskPalette::of();
   const bool open = h.isOpen();
   switch (key) {
@@ -105,8 +122,8 @@ Gtk::Widget* openCell(DeskPv3SortKey key, const Holding& h, double marketValue, 
                   : twoLine(deskUnits(h.soldUnits), "sold", p.text, p.textSecondary);
     case DeskPv3SortKey::avgCost:
       if (h.wacc > 0) return plain(DeskFormat::price(h.wacc));
-      return ui::align(ui::text("Add price", DeskText::label(p).color(p.warning).weight(600)),
-                       ui::Alignment::centerRight);
+      return DeskPv3Figures{.text = "Add price",
+                            .style = DeskText::label(p).color(p.warning).weight(600)};
     case DeskPv3SortKey::ltp:
       if (!h.hasPrice) return twoLine("-", "no price", p.textMuted);
       if (h.isLastClose)
@@ -135,11 +152,11 @@ Gtk::Widget* openCell(DeskPv3SortKey key, const Holding& h, double marketValue, 
     case DeskPv3SortKey::total:
       return plain(deskSignedWhole(h.totalPnl(now)), deskPv3Sign(p, h.totalPnl(now)));
     default:
-      return ui::gap(0);
+      return muted("");
   }
 }
 
-Gtk::Widget* soldCell(DeskPv3SortKey key, const Holding& h, std::int64_t now) {
+DeskPv3Figures soldCell(DeskPv3SortKey key, const Holding& h, std::int64_t now) {
   const DeskPalette& p = DeskPalette::of();
   switch (key) {
     case DeskPv3SortKey::units:
@@ -155,11 +172,10 @@ Gtk::Widget* soldCell(DeskPv3SortKey key, const Holding& h, std::int64_t now) {
     case DeskPv3SortKey::total:
       return plain(deskSignedWhole(h.totalPnl(now)), deskPv3Sign(p, h.totalPnl(now)));
     case DeskPv3SortKey::lastActivity:
-      return ui::align(ui::text(h.lastDate ? DeskFormat::date(deskTimeOf(*h.lastDate)) : "-",
-                                DeskText::numberSmall(p), {.maxLines = 1}),
-                       ui::Alignment::centerRight);
+      return DeskPv3Figures{.text = h.lastDate ? DeskFormat::date(deskTimeOf(*h.lastDate)) : "-",
+                            .style = DeskText::numberSmall(p)};
     default:
-      return ui::gap(0);
+      return muted("");
   }
 }
 
@@ -214,57 +230,85 @@ Gtk::Widget* headerRow(const DeskPv3Fit& fit, const DeskPv3Sort& sort,
                  BoxStyle{.color = p.surface, .border = Border{1, p.hairline()}});
 }
 
-Gtk::Widget* footer(const DeskPv3Fit& fit, const std::vector<Holding>& rows, std::int64_t now) {
+// The totals footer's figures by column (none: the column shows nothing there).
+std::vector<std::optional<DeskPv3Figures>> footerCells(const DeskPv3Fit& fit,
+                                                       const std::vector<HoldingRow>& rows) {
   const DeskPalette& p = DeskPalette::of();
   double value = 0, invested = 0, today = 0, profit = 0, total = 0;
-  for (const Holding& h : rows) {
-    total += h.totalPnl(now);
+  for (const HoldingRow& r : rows) {
+    const Holding& h = r.h;
+    total += h.totalPnl(r.now);
     if (!h.isOpen() || !h.hasPrice) continue;
     value += h.currentValue();
     invested += h.investment;
-    profit += h.unrealisedPnl(now);
+    profit += h.unrealisedPnl(r.now);
     if (!h.isLastClose) today += h.units * h.change;
   }
-  auto* cells = Gtk::make_managed<DeskColumnsBox>(widthsOf(fit));
-  for (std::size_t i = 0; i < fit.columns.size(); ++i) {
-    Gtk::Widget* cell = nullptr;
-    switch (fit.columns[i].key) {
-      case DeskPv3SortKey::name:
-        cell =
-            ui::align(ui::text("Total", DeskText::label(p).weight(600)), ui::Alignment::centerLeft);
-        break;
+  std::vector<std::optional<DeskPv3Figures>> out;
+  for (const DeskPv3Col& c : fit.columns) {
+    switch (c.key) {
       case DeskPv3SortKey::value:
-        cell = plain(DeskFormat::whole(value));
+        out.emplace_back(plain(DeskFormat::whole(value)));
         break;
       case DeskPv3SortKey::invested:
-        cell = plain(DeskFormat::whole(invested));
+        out.emplace_back(plain(DeskFormat::whole(invested)));
         break;
       case DeskPv3SortKey::today:
-        cell = plain(deskSignedWhole(today), deskPv3Sign(p, today));
+        out.emplace_back(plain(deskSignedWhole(today), deskPv3Sign(p, today)));
         break;
       case DeskPv3SortKey::profit:
-        cell = twoLine(
+        out.emplace_back(twoLine(
             deskSignedWhole(profit),
             invested > 0 ? std::optional<std::string>(DeskFormat::percent(profit / invested * 100))
                          : std::nullopt,
-            deskPv3Sign(p, profit));
+            deskPv3Sign(p, profit)));
         break;
       case DeskPv3SortKey::total:
-        cell = plain(deskSignedWhole(total), deskPv3Sign(p, total));
+        out.emplace_back(plain(deskSignedWhole(total), deskPv3Sign(p, total)));
         break;
       default:
+        out.emplace_back(std::nullopt);
         break;
+    }
+  }
+  return out;
+}
+
+Gtk::Widget* footer(const DeskPv3Fit& fit, const std::vector<HoldingRow>& rows,
+                    DeskColumnsBox** shown) {
+  const DeskPalette& p = DeskPalette::of();
+  const auto figures = footerCells(fit, rows);
+  auto* cells = Gtk::make_managed<DeskColumnsBox>(widthsOf(fit));
+  for (std::size_t i = 0; i < fit.columns.size(); ++i) {
+    Gtk::Widget* cell = nullptr;
+    if (fit.columns[i].key == DeskPv3SortKey::name) {
+      cell =
+          ui::align(ui::text("Total", DeskText::label(p).weight(600)), ui::Alignment::centerLeft);
+    } else if (figures[i]) {
+      cell = ui::align(figures[i]->build(), ui::Alignment::centerRight);
     }
     if (cell) cells->setCell(i, cell);
   }
   cells->set_margin_start(14);
   cells->set_margin_end(14);
   cells->show();
+  *shown = cells;
   return ui::named(
       ui::box(ui::sized(cells, -1, 46),
               BoxStyle{.color = p.isDark ? Color{0xFFFFFF, 0.03} : Color{0x0F172A, 0.03},
                        .radius = Corners::bottom(12)}),
       "holdings-footer");
+}
+
+// New totals in the footer shown; false when one of its figures cannot take them in place.
+bool showFooter(DeskColumnsBox& cells, const DeskPv3Fit& fit, const std::vector<HoldingRow>& rows) {
+  const auto figures = footerCells(fit, rows);
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    if (!figures[i]) continue;
+    Gtk::Widget* cell = cells.cell(i);
+    if (cell == nullptr || !figures[i]->update(*cell)) return false;
+  }
+  return true;
 }
 
 // Keeps a copy of the header row at the top of the page's scroll view while the card's rows
@@ -343,6 +387,34 @@ void pinToScrollTop(Gtk::Widget* header, Gtk::Widget* copy, Gtk::Widget* card) {
 
 }  // namespace
 
+namespace {
+
+// What the card's body shows. Rows that change keep the table, its header and its footer; only
+// another set of columns, sort, or kind of body (rows, or the empty state) builds it again.
+struct HoldingsView {
+  bool sold = false;
+  DeskPv3Fit fit;
+  DeskPv3Sort sort;
+  std::vector<HoldingRow> rows;
+  std::string emptyIcon, emptyTitle;  // with no rows
+  bool emptyAction = false;
+  bool operator==(const HoldingsView&) const = default;
+  bool sameShape(const HoldingsView& o) const {
+    return sold == o.sold && fit == o.fit && sort == o.sort && rows.empty() == o.rows.empty() &&
+           emptyIcon == o.emptyIcon && emptyTitle == o.emptyTitle && emptyAction == o.emptyAction &&
+           footerShown() == o.footerShown();
+  }
+  bool footerShown() const { return rows.size() >= 2 && !sold; }
+};
+
+struct HoldingsParts {
+  std::optional<HoldingsView> built;  // the view the shown widgets were built for
+  DeskTableView* table = nullptr;
+  DeskColumnsBox* footer = nullptr;
+};
+
+}  // namespace
+
 Gtk::Widget* DeskPv3HoldingsSliver::build(ui::BuildContext& parent) const {
   const DeskPalette& p = DeskPalette::of();
   auto search = this->search ? this->search : std::make_shared<DeskPv3Search>();
@@ -350,14 +422,19 @@ Gtk::Widget* DeskPv3HoldingsSliver::build(ui::BuildContext& parent) const {
   auto onAdd = this->onAdd;
   const auto* selected = this->selected;
 
-  Gtk::Widget* title = ui::consumer(parent, [](ui::BuildContext& ctx) -> Gtk::Widget* {
-    const DeskPalette& p = DeskPalette::of();
-    const bool sold = ctx.watch(holdingFilterProvider) == HoldingFilter::sold;
-    const auto& visible = ctx.watch(visibleHoldingsProvider);
-    return ui::row(
-        {ui::text(sold ? "Sold stocks" : "Holdings", DeskText::title(p).size(14), {.maxLines = 1}),
-         ui::gap(8), DeskCount{.count = static_cast<long long>(visible.size())}.build()});
-  });
+  // The title and count change only with the filter and the number of rows.
+  Gtk::Widget* title = ui::patchRegion(
+      parent,
+      [](ui::BuildContext& ctx) {
+        const bool sold = ctx.watch(holdingFilterProvider) == HoldingFilter::sold;
+        return std::make_pair(sold, ctx.watch(visibleHoldingsProvider).size());
+      },
+      [](const std::pair<bool, std::size_t>& v) -> Gtk::Widget* {
+        const DeskPalette& p = DeskPalette::of();
+        return ui::row({ui::text(v.first ? "Sold stocks" : "Holdings", DeskText::title(p).size(14),
+                                 {.maxLines = 1}),
+                        ui::gap(8), DeskCount{.count = static_cast<long long>(v.second)}.build()});
+      });
   Gtk::Widget* clear = ui::consumer(parent, [search](ui::BuildContext& ctx) -> Gtk::Widget* {
     if (ctx.watch(search->query).empty()) return ui::gap(0);
     return DeskIconButton{.icon = "x",
@@ -387,84 +464,131 @@ Gtk::Widget* DeskPv3HoldingsSliver::build(ui::BuildContext& parent) const {
   Gtk::Widget* body = deskPv3ByWidth(
       [](int width) { return width / 4; },
       [parent, search, onTap, onAdd, selected](int width) mutable -> Gtk::Widget* {
-        return ui::consumer(parent, [=](ui::BuildContext& ctx) -> Gtk::Widget* {
-          const DeskPalette& p = DeskPalette::of();
-          const bool sold = ctx.watch(holdingFilterProvider) == HoldingFilter::sold;
-          const std::vector<Holding>& visible = ctx.watch(visibleHoldingsProvider);
-          const auto& names = ctx.watch(deskPv3StockNamesProvider);
-          const PortfolioTotals& totals = ctx.watch(portfolioTotalsProvider);
-          const DeskPv3Sort sort = deskPv3ResolveSort(ctx.watch(deskPv3WatchedSortProvider), sold);
-          const std::string query = upper(trim(ctx.watch(search->query)));
-          const std::optional<std::string> chosen = selected ? ctx.watch(*selected) : std::nullopt;
-          const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
-          auto nameOf = [&names](const std::string& s) {
-            auto it = names.find(s);
-            return it == names.end() ? std::string() : it->second;
-          };
-          std::vector<Holding> rows;
-          for (const Holding& h : visible) {
-            if (query.empty() || upper(h.symbol).find(query) != std::string::npos ||
-                upper(nameOf(h.symbol)).find(query) != std::string::npos) {
-              rows.push_back(h);
-            }
-          }
-          rows = deskPv3SortHoldings(std::move(rows), sort, now);
-          const DeskPv3Fit fit =
-              deskPv3FitColumns(sold ? deskPv3SoldColumns() : deskPv3OpenColumns(), width - 2);
-          Gtk::Widget* head = headerRow(fit, sort, &ctx.container());
-          Gtk::Widget* pinned =
-              ui::named(headerRow(fit, sort, &ctx.container()), "holdings-pinned-header");
-          ui::Children col = {head};
-          if (rows.empty()) {
-            DeskEmpty empty{.compact = true};
-            if (!query.empty() && !visible.empty()) {
-              empty.icon = "search";
-              empty.title = "No match for \"" + trim(search->query.value()) + "\"";
-            } else if (sold) {
-              empty.icon = "archive";
-              empty.title = "Nothing sold yet";
-            } else {
-              empty.icon = "briefcase";
-              empty.title = "No stocks held";
-              empty.actionLabel = "Add transaction";
-              empty.onAction = onAdd;
-            }
-            col.push_back(ui::padding(empty.build(), Insets::symmetric(0, 28)));
-          } else {
-            std::vector<DeskColumn<Holding>> columns;
-            const double marketValue = totals.marketValue;
-            for (const DeskPv3Col& c : fit.columns) {
-              DeskColumn<Holding> dc{.label = c.label, .width = c.width, .numeric = c.numeric};
-              const DeskPv3SortKey key = c.key;
-              dc.cell = [key, sold, marketValue, now, nameOf](const Holding& h) -> Gtk::Widget* {
-                if (key == DeskPv3SortKey::name) return symbolCell(h, nameOf(h.symbol));
-                return sold ? soldCell(key, h, now) : openCell(key, h, marketValue, now);
+        auto parts = std::make_shared<HoldingsParts>();
+        ProviderContainer* container = &parent.container();
+        return ui::viewRegion(
+            parent,
+            [search, selected, width](ui::BuildContext& ctx) {
+              const bool sold = ctx.watch(holdingFilterProvider) == HoldingFilter::sold;
+              const std::vector<Holding>& visible = ctx.watch(visibleHoldingsProvider);
+              const auto& names = ctx.watch(deskPv3StockNamesProvider);
+              const PortfolioTotals& totals = ctx.watch(portfolioTotalsProvider);
+              const DeskPv3Sort sort =
+                  deskPv3ResolveSort(ctx.watch(deskPv3WatchedSortProvider), sold);
+              const std::string typed = ctx.watch(search->query);
+              const std::string query = upper(trim(typed));
+              const std::optional<std::string> chosen =
+                  selected ? ctx.watch(*selected) : std::nullopt;
+              const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
+              auto nameOf = [&names](const std::string& s) {
+                auto it = names.find(s);
+                return it == names.end() ? std::string() : it->second;
               };
-              columns.push_back(std::move(dc));
-            }
-            col.push_back(ui::named(DeskTable<Holding>{.columns = std::move(columns),
-                                                       .rows = rows,
-                                                       .onTap =
-                                                           [onTap](const Holding& h) {
-                                                             if (onTap) onTap(h.symbol);
-                                                           },
-                                                       .rowHeight = 48,
-                                                       .shrinkWrap = true,
-                                                       .isSelected =
-                                                           [chosen](const Holding& h) {
-                                                             return chosen && *chosen == h.symbol;
-                                                           },
-                                                       .showHeader = false,
-                                                       .hPadding = 14}
-                                        .build(),
-                                    "holdings-table"));
-            if (rows.size() >= 2 && !sold) col.push_back(footer(fit, rows, now));
-          }
-          (void)p;
-          Gtk::Widget* card = ui::column(std::move(col));
-          pinToScrollTop(head, pinned, card);
-          return card;
-        });
+              std::vector<Holding> matched;
+              for (const Holding& h : visible) {
+                if (query.empty() || upper(h.symbol).find(query) != std::string::npos ||
+                    upper(nameOf(h.symbol)).find(query) != std::string::npos) {
+                  matched.push_back(h);
+                }
+              }
+              matched = deskPv3SortHoldings(std::move(matched), sort, now);
+              HoldingsView v{.sold = sold,
+                             .fit = deskPv3FitColumns(
+                                 sold ? deskPv3SoldColumns() : deskPv3OpenColumns(), width - 2),
+                             .sort = sort};
+              for (Holding& h : matched) {
+                const bool isChosen = chosen && *chosen == h.symbol;
+                std::string name = nameOf(h.symbol);
+                v.rows.push_back({.h = std::move(h),
+                                  .name = std::move(name),
+                                  .marketValue = totals.marketValue,
+                                  .sold = sold,
+                                  .selected = isChosen,
+                                  .now = now});
+              }
+              if (v.rows.empty()) {
+                if (!query.empty() && !visible.empty()) {
+                  v.emptyIcon = "search";
+                  v.emptyTitle = "No match for \"" + trim(typed) + "\"";
+                } else if (sold) {
+                  v.emptyIcon = "archive";
+                  v.emptyTitle = "Nothing sold yet";
+                } else {
+                  v.emptyIcon = "briefcase";
+                  v.emptyTitle = "No stocks held";
+                  v.emptyAction = true;
+                }
+              }
+              return v;
+            },
+            [parts, onTap, onAdd, container](const HoldingsView& v) -> Gtk::Widget* {
+              parts->built = v;
+              parts->table = nullptr;
+              parts->footer = nullptr;
+              Gtk::Widget* head = headerRow(v.fit, v.sort, container);
+              Gtk::Widget* pinned =
+                  ui::named(headerRow(v.fit, v.sort, container), "holdings-pinned-header");
+              ui::Children col = {head};
+              if (v.rows.empty()) {
+                DeskEmpty empty{.icon = v.emptyIcon, .title = v.emptyTitle, .compact = true};
+                if (v.emptyAction) {
+                  empty.actionLabel = "Add transaction";
+                  empty.onAction = onAdd;
+                }
+                col.push_back(ui::padding(empty.build(), Insets::symmetric(0, 28)));
+              } else {
+                std::vector<DeskColumn<HoldingRow>> columns;
+                for (const DeskPv3Col& c : v.fit.columns) {
+                  DeskColumn<HoldingRow> dc{
+                      .label = c.label, .width = c.width, .numeric = c.numeric};
+                  const DeskPv3SortKey key = c.key;
+                  if (key == DeskPv3SortKey::name) {
+                    dc.cell = [](const HoldingRow& r) -> Gtk::Widget* {
+                      return symbolCell(r.h, r.name);
+                    };
+                    dc.shows = symbolKey;
+                  } else {
+                    dc.cell = [key](const HoldingRow& r) {
+                      return r.sold ? soldCell(key, r.h, r.now)
+                                    : openCell(key, r.h, r.marketValue, r.now);
+                    };
+                  }
+                  columns.push_back(std::move(dc));
+                }
+                DeskTableView* table = DeskTable<HoldingRow>{
+                    .columns = std::move(columns),
+                    .rows = v.rows,
+                    .onTap =
+                        [onTap](const HoldingRow& r) {
+                          if (onTap) onTap(r.h.symbol);
+                        },
+                    .rowHeight = 48,
+                    .shrinkWrap = true,
+                    .isSelected = [](const HoldingRow& r) { return r.selected; },
+                    .showHeader = false,
+                    .hPadding = 14}
+                                           .build();
+                parts->table = table;
+                col.push_back(ui::named(table, "holdings-table"));
+                if (v.footerShown()) col.push_back(footer(v.fit, v.rows, &parts->footer));
+              }
+              Gtk::Widget* card = ui::column(std::move(col));
+              pinToScrollTop(head, pinned, card);
+              return card;
+            },
+            [parts](Gtk::Widget&, const HoldingsView& v) {
+              if (!parts->built || !parts->built->sameShape(v)) return false;
+              if (!v.rows.empty()) {
+                if (parts->table == nullptr) return false;
+                if (v.footerShown() &&
+                    (parts->footer == nullptr || !showFooter(*parts->footer, v.fit, v.rows))) {
+                  return false;
+                }
+                DeskTable<HoldingRow>::setRows(parts->table, v.rows);
+              }
+              parts->built = v;
+              return true;
+            });
       },
       900);
 

@@ -2,11 +2,16 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
+#include <gtkmm/label.h>
 
 #include <memory>
 
 #include "app/core/ui/discard.h"
+#include "app/core/ui/figure_label.h"
 #include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_cells.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
+#include "app/features/desk_market/widgets/live_parts.h"
 
 namespace veltaro {
 
@@ -90,6 +95,83 @@ Gtk::Widget* DeskKeyValue::build() const {
           {.cross = ui::CrossAxis::center}),
       -1, 34);
   return tooltip.empty() ? row : ui::tooltip(row, tooltip);
+}
+
+Gtk::Widget* DeskPv3Figures::build() const {
+  if (!sub) return ui::text(text, style, {.maxLines = 1, .align = ui::TextAlign::end});
+  return ui::column({ui::text(text, style, {.maxLines = 1, .align = ui::TextAlign::end}),
+                     ui::text(*sub, subStyle, {.maxLines = 1, .align = ui::TextAlign::end})},
+                    {.main = ui::MainAxis::center, .cross = ui::CrossAxis::end});
+}
+
+std::string DeskPv3Figures::shows() const {
+  std::string key = text + "|" + deskLookKey(style.style());
+  if (sub) key += "|" + *sub + "|" + deskLookKey(subStyle.style());
+  return key;
+}
+
+bool DeskPv3Figures::update(Gtk::Widget& shown) const {
+  const std::vector<Gtk::Widget*> texts = deskPv3Texts(shown);
+  if (texts.size() != (sub ? 2U : 1U)) return false;
+  deskShowFigure(*texts[0], text, style);
+  if (sub) deskShowFigure(*texts[1], *sub, subStyle);
+  return true;
+}
+
+Gtk::Widget* deskPv3Stat(const DeskStat& stat, DeskPv3StatParts& parts) {
+  Gtk::Widget* built = stat.build();
+  parts = DeskPv3StatParts{.shown = stat};
+  if (auto fits = live::all<DeskFitText>(built); !fits.empty()) parts.value = fits.front();
+  if (stat.sub) {
+    if (auto texts = deskPv3Texts(*built); texts.size() >= 2) parts.sub = texts.back();
+  }
+  return built;
+}
+
+bool deskPv3SameStat(const DeskStat& a, const DeskStat& b) {
+  return a.label == b.label && a.value == b.value && a.sub == b.sub && a.subColor == b.subColor &&
+         a.color == b.color && a.tooltip == b.tooltip && a.large == b.large && a.align == b.align;
+}
+
+bool deskPv3ShowStat(DeskPv3StatParts& parts, const DeskStat& stat) {
+  auto* value = dynamic_cast<DeskFitText*>(parts.value);
+  if (value == nullptr || stat.label != parts.shown.label || stat.large != parts.shown.large ||
+      stat.align != parts.shown.align || stat.tooltip != parts.shown.tooltip ||
+      stat.sub.has_value() != parts.shown.sub.has_value() || (stat.sub && parts.sub == nullptr)) {
+    return false;
+  }
+  const DeskPalette& p = DeskPalette::of();
+  if (stat.color != parts.shown.color) {
+    // Another colour: the drawn value takes the look from a stand-in that is never placed.
+    const AppTextStyle style =
+        (stat.large ? DeskText::numberLarge(p) : DeskText::number(p).size(15))
+            .color(stat.color.value_or(p.text));
+    DeskFitText look(stat.value, style, stat.align == DeskStat::Align::end);
+    value->takeFrom(look);
+  } else if (stat.value != parts.shown.value) {
+    value->setText(stat.value);
+  }
+  if (stat.sub && (stat.sub != parts.shown.sub || stat.subColor != parts.shown.subColor)) {
+    deskShowFigure(*parts.sub, *stat.sub, DeskText::numberSmall(p, stat.subColor));
+  }
+  parts.shown = stat;
+  return true;
+}
+
+namespace {
+void collectTexts(Gtk::Widget& w, std::vector<Gtk::Widget*>& out) {
+  if (dynamic_cast<ui::FigureLabel*>(&w) != nullptr || dynamic_cast<Gtk::Label*>(&w) != nullptr) {
+    out.push_back(&w);
+    return;
+  }
+  for (Gtk::Widget* child : deskChildren(w)) collectTexts(*child, out);
+}
+}  // namespace
+
+std::vector<Gtk::Widget*> deskPv3Texts(Gtk::Widget& root) {
+  std::vector<Gtk::Widget*> out;
+  collectTexts(root, out);
+  return out;
 }
 
 Color deskPv3Sign(const DeskPalette& p, double value) {

@@ -9,10 +9,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/core/theme/app_text_style.h"
 #include "app/core/theme/color.h"
 #include "app/core/ui/builders.h"
 #include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/widgets/desk_states.h"
 
 namespace veltaro {
 
@@ -39,6 +42,34 @@ struct DeskKeyValue {
   std::optional<Color> valueColor;
   Gtk::Widget* build() const;
 };
+
+// A table cell of one figure, or of a figure over a smaller second line, right-aligned: a cell
+// kind of the desk table, so a new value sets the texts (and, when it changed, the look) of the
+// labels shown instead of building the cell.
+struct DeskPv3Figures {
+  std::string text;
+  AppTextStyle style;
+  std::optional<std::string> sub;
+  AppTextStyle subStyle;
+  Gtk::Widget* build() const;
+  std::string shows() const;
+  bool update(Gtk::Widget& shown) const;
+};
+
+// A `DeskStat` built once whose figures take new values where they are: `deskPv3Stat` builds it
+// and keeps its parts, `deskPv3ShowStat` shows another value of the same label in them (false,
+// changing nothing, when the second line comes or goes: build it again).
+struct DeskPv3StatParts {
+  Gtk::Widget* value = nullptr;  // the value drawn to fit
+  Gtk::Widget* sub = nullptr;    // the second line, if any
+  DeskStat shown;
+};
+Gtk::Widget* deskPv3Stat(const DeskStat& stat, DeskPv3StatParts& parts);
+bool deskPv3ShowStat(DeskPv3StatParts& parts, const DeskStat& stat);
+bool deskPv3SameStat(const DeskStat& a, const DeskStat& b);
+
+// The labels (and figure labels) under `root`, in tree order.
+std::vector<Gtk::Widget*> deskPv3Texts(Gtk::Widget& root);
 
 // Gain above zero, loss below, neutral at zero.
 Color deskPv3Sign(const DeskPalette& palette, double value);

@@ -3,18 +3,23 @@
 #include <gtkmm/drawingarea.h>
 #include <pangomm/layout.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/figure_label.h"
 #include "app/core/ui/observable.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/utils/timestamp_converters.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_cells.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/desk_market/widgets/live_parts.h"
 #include "app/features/desk_portfolio/models/desk_pv3_format.h"
 #include "app/features/desk_portfolio/models/desk_pv3_rules.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_kit.h"
@@ -47,20 +52,26 @@ Gtk::Widget* cellRow(std::vector<Gtk::Widget*> cells) {
   return ui::row(std::move(row), {.cross = ui::CrossAxis::start});
 }
 
-Gtk::Widget* hero(double value, double afterCosts, bool pending) {
+struct HeroParts {
+  Gtk::Widget* value = nullptr;
+  Gtk::Widget* after = nullptr;
+};
+
+Gtk::Widget* hero(double value, double afterCosts, bool pending, HeroParts* parts = nullptr) {
   const DeskPalette& p = DeskPalette::of();
   ui::Children col = {ui::text("CURRENT VALUE", DeskText::overline(p)), ui::gap(6)};
   if (pending) {
     col.push_back(
         ui::text("Loading prices", DeskText::numberLarge(p, p.textMuted), {.maxLines = 1}));
   } else {
-    col.push_back(
-        ui::named(ui::text(deskRs(value), DeskText::numberHero(p).size(28), {.maxLines = 1}),
-                  "kpi-current-value"));
+    Gtk::Widget* shown =
+        ui::figureText(deskRs(value), DeskText::numberHero(p).size(28), {.maxLines = 1});
+    Gtk::Widget* after = ui::figureText(deskRs(afterCosts) + " after costs",
+                                        DeskText::caption(p).size(11.5), {.maxLines = 1});
+    if (parts != nullptr) *parts = HeroParts{shown, after};
+    col.push_back(ui::named(shown, "kpi-current-value"));
     col.push_back(ui::gap(4));
-    col.push_back(ui::tooltip(ui::text(deskRs(afterCosts) + " after costs",
-                                       DeskText::caption(p).size(11.5), {.maxLines = 1}),
-                              kAfterCosts));
+    col.push_back(ui::tooltip(after, kAfterCosts));
   }
   return ui::padding(ui::column(std::move(col)), Insets::symmetric(18, 16));
 }
@@ -117,31 +128,56 @@ Gtk::Widget* legendSwatch(Color color, const std::optional<std::string>& label, 
   return ui::row({mark, ui::gap(6), ui::text(*label, DeskText::caption(p))});
 }
 
-Gtk::Widget* readout(const PortfolioPoint& point, Color color, int width) {
+// The readout's figures: the value, the money invested (medium widths and up) and the gain.
+struct ReadoutParts {
+  Gtk::Widget* value = nullptr;
+  Gtk::Widget* invested = nullptr;
+  Gtk::Widget* gain = nullptr;
+};
+
+std::string gainText(const PortfolioPoint& point, int width) {
+  const double gain = point.value - point.invested;
+  std::string text = deskSignedRs(gain);
+  if (width >= 380) text += "  " + DeskFormat::percent(deskPv3Percent(gain, point.invested));
+  return text;
+}
+
+AppTextStyle gainStyle(const PortfolioPoint& point) {
+  const DeskPalette& p = DeskPalette::of();
+  return DeskText::numberSmall(p, deskPv3Sign(p, point.value - point.invested)).weight(600);
+}
+
+Gtk::Widget* readout(const PortfolioPoint& point, Color color, int width, ReadoutParts& parts) {
   const DeskPalette& p = DeskPalette::of();
   const bool wide = width >= 560;
   const bool medium = width >= 380;
-  const double gain = point.value - point.invested;
-  const double pct = deskPv3Percent(gain, point.invested);
   const AppTextStyle figure = DeskText::numberSmall(p).weight(600);
+  parts = ReadoutParts{};
+  parts.value = ui::figureText(deskRs(point.value), figure, {.maxLines = 1});
   ui::Children row = {
       legendSwatch(color, wide ? std::optional<std::string>("Value") : std::nullopt, false),
-      ui::gap(6), ui::text(deskRs(point.value), figure, {.maxLines = 1})};
+      ui::gap(6), parts.value};
   if (medium) {
     row.push_back(ui::gap(16));
     row.push_back(legendSwatch(p.textMuted,
                                wide ? std::optional<std::string>("Invested") : std::nullopt, true));
     row.push_back(ui::gap(6));
-    row.push_back(ui::text(deskRs(point.invested), figure, {.maxLines = 1}));
+    parts.invested = ui::figureText(deskRs(point.invested), figure, {.maxLines = 1});
+    row.push_back(parts.invested);
   }
   row.push_back(ui::gap(16));
   row.push_back(ui::text("Gain", DeskText::caption(p)));
   row.push_back(ui::gap(6));
-  std::string gainText = deskSignedRs(gain);
-  if (medium) gainText += "  " + DeskFormat::percent(pct);
-  row.push_back(ui::expanded(ui::text(
-      gainText, DeskText::numberSmall(p, deskPv3Sign(p, gain)).weight(600), {.maxLines = 1})));
+  parts.gain = ui::placedText(gainText(point, width), gainStyle(point), {.maxLines = 1});
+  row.push_back(ui::expanded(parts.gain));
   return ui::named(ui::sized(ui::row(std::move(row)), -1, 18), "performance-readout");
+}
+
+void showReadout(const ReadoutParts& parts, const PortfolioPoint& point, int width) {
+  live::setText(parts.value, deskRs(point.value));
+  if (parts.invested != nullptr) live::setText(parts.invested, deskRs(point.invested));
+  live::setText(parts.gain, gainText(point, width));
+  live::setStyle(parts.gain, gainStyle(point));
 }
 
 struct ChartState {
@@ -149,6 +185,7 @@ struct ChartState {
   bool longRange = false;
   Color line;
   ui::Observable<std::optional<std::size_t>> hover;
+  ui::Observable<int> version;  // moved on at each new set of points
 };
 
 void paintChart(const Cairo::RefPtr<Cairo::Context>& cr, double W, double H, const ChartState& s) {
@@ -284,244 +321,408 @@ Gtk::Widget* chartArea(const std::shared_ptr<ChartState>& state) {
 
 }  // namespace
 
-Gtk::Widget* DeskPv3KpiStrip::build(ui::BuildContext& parent) const {
-  return ui::consumer(parent, [](ui::BuildContext& ctx) -> Gtk::Widget* {
-    const DeskPalette& p = DeskPalette::of();
-    const PortfolioTotals& t = ctx.watch(portfolioTotalsProvider);
-    const std::vector<Holding>& holdings = ctx.watch(holdingsProvider);
-    double base = 0;
-    for (const Holding& h : holdings) base += h.investment + h.soldUnits * h.wacc;
-    const double allTime = t.realisedPnl + t.unrealisedPnl + t.dividends;
-    const bool pending = t.allUnpriced;
-    auto stat = [&](DeskStat s) { return s.build(); };
-    auto signedStat = [&](const std::string& label, double v, std::optional<std::string> sub,
-                          std::string tip = "") {
-      return stat({.label = label,
-                   .value = deskSignedRs(v),
-                   .sub = std::move(sub),
-                   .subColor = deskPv3Sign(p, v),
-                   .color = deskPv3Sign(p, v),
-                   .tooltip = std::move(tip)});
-    };
-    auto pendingStat = [&](const std::string& label, std::string tip = "") {
-      return stat({.label = label, .value = "-", .color = p.textMuted, .tooltip = std::move(tip)});
-    };
-    auto cells = std::make_shared<std::vector<DeskStat>>();
-    std::vector<std::function<Gtk::Widget*()>> make = {
-        [=] {
-          return stat({.label = "Invested",
-                       .value = deskRs(t.invested),
-                       .sub = deskPv3InvestedSub(t.openCount, t.closedCount)});
-        },
-        [=] {
-          return pending ? pendingStat("Today's profit")
-                         : signedStat("Today's profit", t.dayChange,
-                                      DeskFormat::percent(deskPv3Percent(
-                                          t.dayChange, t.marketValue - t.dayChange)));
-        },
-        [=] {
-          return pending
-                     ? pendingStat("Profit if sold", kAfterCosts)
-                     : signedStat("Profit if sold", t.unrealisedPnl,
-                                  DeskFormat::percent(deskPv3Percent(t.unrealisedPnl, t.invested)),
-                                  kAfterCosts);
-        },
-        [=] {
-          return signedStat("Booked profit", t.realisedPnl, "From sales",
-                            "Profit from shares you sold");
-        },
-        [=] {
-          return stat({.label = "Dividends",
-                       .value = deskRs(t.dividends),
-                       .color = t.dividends > 0 ? std::optional<Color>(p.gain) : std::nullopt,
-                       .tooltip = "Dividends recorded in this portfolio"});
-        },
-        [=] {
-          return signedStat(
-              "All-time profit", allTime,
-              DeskFormat::percent(deskPv3Percent(allTime, base)) + " overall",
-              "Profit if sold, booked profit and dividends, against everything you put in");
-        }};
-    const double value = t.marketValue, after = t.realisableValue;
-    Gtk::Widget* strip = deskPv3ByWidth(
-        [](int w) { return w / 8; },
-        [make, value, after, pending](int w) -> Gtk::Widget* {
-          auto row = [&](std::size_t from, std::size_t to) {
-            std::vector<Gtk::Widget*> cells;
-            for (std::size_t i = from; i < to; ++i) cells.push_back(make[i]());
-            return cellRow(std::move(cells));
-          };
-          const DeskPv3KpiBand band = deskPv3KpiBand(w);
-          if (band == DeskPv3KpiBand::oneRow) {
-            return ui::row({ui::sized(hero(value, after, pending), 260, -1), vline(52),
-                            ui::expanded(row(0, 6))});
-          }
-          Gtk::Widget* rows = ui::column({row(0, 3), hline(), row(3, 6)});
-          if (band == DeskPv3KpiBand::twoRows) {
-            return ui::row(
-                {ui::sized(hero(value, after, pending), static_cast<int>(deskPv3HeroWidth(w)), -1),
-                 vline(120), ui::expanded(rows)});
-          }
-          return ui::column({hero(value, after, pending), hline(), rows});
-        },
-        1100);
-    return ui::named(DeskPanel{.child = strip, .padding = Insets::all(0)}.build(), "kpi-strip");
-  });
+namespace {
+
+// The key figures as shown: a push that changes none of their texts or colours changes nothing.
+struct KpiView {
+  std::vector<DeskStat> stats;
+  double value = 0, after = 0;
+  bool pending = false;
+  bool operator==(const KpiView& o) const {
+    return value == o.value && after == o.after && pending == o.pending &&
+           std::equal(stats.begin(), stats.end(), o.stats.begin(), o.stats.end(), deskPv3SameStat);
+  }
+};
+
+// The strip's widgets that take new figures.
+struct KpiParts {
+  HeroParts hero;
+  std::vector<DeskPv3StatParts> stats;
+};
+
+KpiView kpiViewOf(const PortfolioTotals& t, const std::vector<Holding>& holdings) {
+  const DeskPalette& p = DeskPalette::of();
+  double base = 0;
+  for (const Holding& h : holdings) base += h.investment + h.soldUnits * h.wacc;
+  const double allTime = t.realisedPnl + t.unrealisedPnl + t.dividends;
+  const bool pending = t.allUnpriced;
+  auto signedStat = [&](const std::string& label, double v, std::optional<std::string> sub,
+                        std::string tip = "") {
+    return DeskStat{.label = label,
+                    .value = deskSignedRs(v),
+                    .sub = std::move(sub),
+                    .subColor = deskPv3Sign(p, v),
+                    .color = deskPv3Sign(p, v),
+                    .tooltip = std::move(tip)};
+  };
+  auto pendingStat = [&](const std::string& label, std::string tip = "") {
+    return DeskStat{.label = label, .value = "-", .color = p.textMuted, .tooltip = std::move(tip)};
+  };
+  KpiView v{.value = t.marketValue, .after = t.realisableValue, .pending = pending};
+  v.stats.push_back({.label = "Invested",
+                     .value = deskRs(t.invested),
+                     .sub = deskPv3InvestedSub(t.openCount, t.closedCount)});
+  v.stats.push_back(pending ? pendingStat("Today's profit")
+                            : signedStat("Today's profit", t.dayChange,
+                                         DeskFormat::percent(deskPv3Percent(
+                                             t.dayChange, t.marketValue - t.dayChange))));
+  v.stats.push_back(
+      pending ? pendingStat("Profit if sold", kAfterCosts)
+              : signedStat("Profit if sold", t.unrealisedPnl,
+                           DeskFormat::percent(deskPv3Percent(t.unrealisedPnl, t.invested)),
+                           kAfterCosts));
+  v.stats.push_back(
+      signedStat("Booked profit", t.realisedPnl, "From sales", "Profit from shares you sold"));
+  v.stats.push_back({.label = "Dividends",
+                     .value = deskRs(t.dividends),
+                     .color = t.dividends > 0 ? std::optional<Color>(p.gain) : std::nullopt,
+                     .tooltip = "Dividends recorded in this portfolio"});
+  v.stats.push_back(signedStat(
+      "All-time profit", allTime, DeskFormat::percent(deskPv3Percent(allTime, base)) + " overall",
+      "Profit if sold, booked profit and dividends, against everything you put in"));
+  return v;
 }
 
-Gtk::Widget* DeskPv3SectorPanel::build(ui::BuildContext& parent) const {
-  return ui::consumer(parent, [](ui::BuildContext& ctx) -> Gtk::Widget* {
-    const DeskPalette& p = DeskPalette::of();
-    const std::vector<SectorSlice>& slices = ctx.watch(pv3SectorAllocationProvider);
-    const std::vector<DeskPv3LegendRow> rows = deskPv3LegendRows(slices);
-    Gtk::Widget* content = nullptr;
-    if (rows.empty()) {
-      content = DeskEmpty{.icon = "chart-pie", .title = "No prices yet", .compact = true}.build();
-    } else {
-      const std::vector<Color> colors = deskSectorColors(p);
-      double total = 0;
-      for (const SectorSlice& s : slices) total += s.value;
-      const std::size_t sliceCount = slices.size();
-      auto legendOf = [rows, colors]() {
-        const DeskPalette& p = DeskPalette::of();
-        ui::Children legend;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-          const DeskPv3LegendRow& r = rows[i];
-          const Color c = colors[i % 8];
-          legend.push_back(ui::tooltip(
-              ui::sized(
-                  ui::row(
-                      {ui::box(ui::gap(0),
-                               BoxStyle{.color = c, .radius = 2, .minWidth = 8, .minHeight = 8}),
-                       ui::gap(8),
-                       ui::expanded(ui::text(r.label, DeskText::label(p), {.maxLines = 1})),
-                       ui::sized(ui::align(ui::text(DeskFormat::compact(r.value, 1),
-                                                    DeskText::numberSmall(p, p.textMuted)),
-                                           ui::Alignment::centerRight),
-                                 64, -1),
-                       ui::sized(ui::align(ui::text(DeskFormat::percent(r.percent, 1, false),
-                                                    DeskText::numberSmall(p).weight(600)),
-                                           ui::Alignment::centerRight),
-                                 52, -1)}),
-                  -1, 25),
-              deskPv3Plural(r.count, "stock") + " \u00B7 " + deskRs(r.value)));
-        }
-        return ui::column(std::move(legend));
-      };
-      std::vector<double> values;
-      for (const DeskPv3LegendRow& r : rows) values.push_back(r.percent);
-      auto donutOf = [values, colors, total, sliceCount]() {
-        const DeskPalette& p = DeskPalette::of();
-        return ui::sized(
-            ui::stack(
-                {ui::paint(
-                     [values, colors](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-                       const DeskPalette& p = DeskPalette::of();
-                       const double radius = std::min(w, h) / 2 - 7;
-                       cr->set_line_width(14);
-                       cr->set_line_cap(Cairo::LINE_CAP_BUTT);
-                       setColor(cr, p.hairline());
-                       cr->arc(w / 2, h / 2, radius, 0, 2 * std::numbers::pi);
-                       cr->stroke();
-                       const auto arcs = deskPv3DonutArcs(values);
-                       for (std::size_t i = 0; i < arcs.size(); ++i) {
-                         setColor(cr, colors[i % 8]);
-                         cr->begin_new_sub_path();
-                         cr->arc(w / 2, h / 2, radius, arcs[i].start,
-                                 arcs[i].start + arcs[i].sweep);
-                         cr->stroke();
-                       }
-                     },
-                     {.width = 128, .height = 128}),
-                 ui::center(ui::column(
-                     {ui::text(DeskFormat::rupees(total, 1), DeskText::number(p).size(13.5),
-                               {.align = ui::TextAlign::center}),
-                      ui::gap(2),
-                      ui::text(deskPv3Plural(static_cast<long long>(sliceCount), "sector"),
-                               DeskText::caption(p), {.align = ui::TextAlign::center})},
-                     {.cross = ui::CrossAxis::center}))}),
-            128, 128);
-      };
-      content = deskPv3ByWidth(
-          [](int w) { return w >= 360 ? 1 : 0; },
-          [donutOf, legendOf](int w) -> Gtk::Widget* {
-            if (w >= 360) {
-              return ui::row({donutOf(), ui::gap(20), ui::expanded(legendOf())},
-                             {.cross = ui::CrossAxis::center});
-            }
-            return ui::scroll(ui::column(
-                {ui::align(donutOf(), ui::Alignment::topCenter), ui::gap(14), legendOf()}));
-          },
-          400);
-    }
-    return ui::named(
-        DeskPanel{.title = std::string("Sectors"), .child = content, .expand = true}.build(),
-        "sector-panel");
-  });
+Gtk::Widget* kpiContent(const KpiView& v, int w, KpiParts& parts) {
+  parts = KpiParts{};
+  parts.stats.resize(v.stats.size());
+  auto row = [&](std::size_t from, std::size_t to) {
+    std::vector<Gtk::Widget*> cells;
+    for (std::size_t i = from; i < to; ++i)
+      cells.push_back(deskPv3Stat(v.stats[i], parts.stats[i]));
+    return cellRow(std::move(cells));
+  };
+  const DeskPv3KpiBand band = deskPv3KpiBand(w);
+  if (band == DeskPv3KpiBand::oneRow) {
+    return ui::row({ui::sized(hero(v.value, v.after, v.pending, &parts.hero), 260, -1), vline(52),
+                    ui::expanded(row(0, 6))});
+  }
+  Gtk::Widget* rows = ui::column({row(0, 3), hline(), row(3, 6)});
+  if (band == DeskPv3KpiBand::twoRows) {
+    return ui::row({ui::sized(hero(v.value, v.after, v.pending, &parts.hero),
+                              static_cast<int>(deskPv3HeroWidth(w)), -1),
+                    vline(120), ui::expanded(rows)});
+  }
+  return ui::column({hero(v.value, v.after, v.pending, &parts.hero), hline(), rows});
 }
+
+bool showKpis(KpiParts& parts, const KpiView& shown, const KpiView& v) {
+  if (v.pending != shown.pending || v.stats.size() != parts.stats.size()) return false;
+  if (!v.pending) {
+    if (parts.hero.value == nullptr || parts.hero.after == nullptr) return false;
+    live::setText(parts.hero.value, deskRs(v.value));
+    live::setText(parts.hero.after, deskRs(v.after) + " after costs");
+  }
+  for (std::size_t i = 0; i < v.stats.size(); ++i) {
+    if (!deskPv3ShowStat(parts.stats[i], v.stats[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Gtk::Widget* DeskPv3KpiStrip::build(ui::BuildContext& parent) const {
+  // Each band of width is built once; inside it a push sets the new figures on the widgets shown.
+  auto ctx = parent;
+  Gtk::Widget* strip = deskPv3ByWidth([](int w) { return w / 8; },
+                                      [ctx](int w) -> Gtk::Widget* {
+                                        struct State {
+                                          KpiParts parts;
+                                          KpiView shown;
+                                        };
+                                        auto state = std::make_shared<State>();
+                                        return ui::viewRegion(
+                                            ctx,
+                                            [](ui::BuildContext& c) {
+                                              return kpiViewOf(c.watch(portfolioTotalsProvider),
+                                                               c.watch(holdingsProvider));
+                                            },
+                                            [state, w](const KpiView& v) {
+                                              state->shown = v;
+                                              return kpiContent(v, w, state->parts);
+                                            },
+                                            [state](Gtk::Widget&, const KpiView& v) {
+                                              if (!showKpis(state->parts, state->shown, v))
+                                                return false;
+                                              state->shown = v;
+                                              return true;
+                                            });
+                                      },
+                                      1100);
+  return ui::named(DeskPanel{.child = strip, .padding = Insets::all(0)}.build(), "kpi-strip");
+}
+
+namespace {
+
+// The sector split as shown.
+struct SectorView {
+  std::vector<DeskPv3LegendRow> rows;
+  double total = 0;
+  std::size_t sliceCount = 0;
+  bool operator==(const SectorView&) const = default;
+};
+
+SectorView sectorViewOf(const std::vector<SectorSlice>& slices) {
+  SectorView v{.rows = deskPv3LegendRows(slices), .sliceCount = slices.size()};
+  for (const SectorSlice& s : slices) v.total += s.value;
+  return v;
+}
+
+// The sector content's widgets that take new figures: per legend row its texts (label, value,
+// share) and the row carrying its tooltip; the donut and its centre.
+struct SectorParts {
+  std::vector<std::array<Gtk::Widget*, 3>> texts;
+  std::vector<Gtk::Widget*> tips;
+  Gtk::Widget* donut = nullptr;
+  Gtk::Widget* total = nullptr;
+  Gtk::Widget* count = nullptr;
+};
+
+std::string legendTip(const DeskPv3LegendRow& r) {
+  return deskPv3Plural(r.count, "stock") + " \u00B7 " + deskRs(r.value);
+}
+
+Gtk::Widget* sectorLegend(const SectorView& v, const std::vector<Color>& colors,
+                          SectorParts& parts) {
+  const DeskPalette& p = DeskPalette::of();
+  ui::Children legend;
+  for (std::size_t i = 0; i < v.rows.size(); ++i) {
+    const DeskPv3LegendRow& r = v.rows[i];
+    const Color c = colors[i % 8];
+    Gtk::Widget* label = ui::placedText(r.label, DeskText::label(p), {.maxLines = 1});
+    Gtk::Widget* value =
+        ui::figureText(DeskFormat::compact(r.value, 1), DeskText::numberSmall(p, p.textMuted));
+    Gtk::Widget* share = ui::figureText(DeskFormat::percent(r.percent, 1, false),
+                                        DeskText::numberSmall(p).weight(600));
+    Gtk::Widget* row = ui::tooltip(
+        ui::sized(
+            ui::row({ui::box(ui::gap(0),
+                             BoxStyle{.color = c, .radius = 2, .minWidth = 8, .minHeight = 8}),
+                     ui::gap(8), ui::expanded(label),
+                     ui::sized(ui::align(value, ui::Alignment::centerRight), 64, -1),
+                     ui::sized(ui::align(share, ui::Alignment::centerRight), 52, -1)}),
+            -1, 25),
+        legendTip(r));
+    parts.texts.push_back({label, value, share});
+    parts.tips.push_back(row);
+    legend.push_back(row);
+  }
+  return ui::column(std::move(legend));
+}
+
+ui::PaintFn donutPainter(const SectorView& v, const std::vector<Color>& colors) {
+  std::vector<double> values;
+  for (const DeskPv3LegendRow& r : v.rows) values.push_back(r.percent);
+  return [values, colors](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+    const DeskPalette& p = DeskPalette::of();
+    const double radius = std::min(w, h) / 2 - 7;
+    cr->set_line_width(14);
+    cr->set_line_cap(Cairo::LINE_CAP_BUTT);
+    setColor(cr, p.hairline());
+    cr->arc(w / 2, h / 2, radius, 0, 2 * std::numbers::pi);
+    cr->stroke();
+    const auto arcs = deskPv3DonutArcs(values);
+    for (std::size_t i = 0; i < arcs.size(); ++i) {
+      setColor(cr, colors[i % 8]);
+      cr->begin_new_sub_path();
+      cr->arc(w / 2, h / 2, radius, arcs[i].start, arcs[i].start + arcs[i].sweep);
+      cr->stroke();
+    }
+  };
+}
+
+std::string sectorCountText(const SectorView& v) {
+  return deskPv3Plural(static_cast<long long>(v.sliceCount), "sector");
+}
+
+Gtk::Widget* sectorDonut(const SectorView& v, const std::vector<Color>& colors,
+                         SectorParts& parts) {
+  const DeskPalette& p = DeskPalette::of();
+  parts.donut = ui::paint(donutPainter(v, colors), {.width = 128, .height = 128});
+  parts.total = ui::figureText(DeskFormat::rupees(v.total, 1), DeskText::number(p).size(13.5),
+                               {.align = ui::TextAlign::center});
+  parts.count =
+      ui::figureText(sectorCountText(v), DeskText::caption(p), {.align = ui::TextAlign::center});
+  return ui::sized(
+      ui::stack({parts.donut, ui::center(ui::column({parts.total, ui::gap(2), parts.count},
+                                                    {.cross = ui::CrossAxis::center}))}),
+      128, 128);
+}
+
+bool showSectors(SectorParts& parts, const SectorView& v) {
+  if (v.rows.size() != parts.texts.size() || v.rows.empty() || parts.donut == nullptr) {
+    return false;
+  }
+  for (std::size_t i = 0; i < v.rows.size(); ++i) {
+    const DeskPv3LegendRow& r = v.rows[i];
+    live::setText(parts.texts[i][0], r.label);
+    live::setText(parts.texts[i][1], DeskFormat::compact(r.value, 1));
+    live::setText(parts.texts[i][2], DeskFormat::percent(r.percent, 1, false));
+    live::setTooltip(parts.tips[i], legendTip(r));
+  }
+  deskSetPainter(*parts.donut, donutPainter(v, deskSectorColors(DeskPalette::of())));
+  live::setText(parts.total, DeskFormat::rupees(v.total, 1));
+  live::setText(parts.count, sectorCountText(v));
+  return true;
+}
+
+}  // namespace
+
+Gtk::Widget* DeskPv3SectorPanel::build(ui::BuildContext& parent) const {
+  // A new price moves the figures, the legend's shares and the donut in the widgets shown; only
+  // another number of legend rows builds the content again.
+  auto ctx = parent;
+  Gtk::Widget* content = deskPv3ByWidth(
+      [](int w) { return w >= 360 ? 1 : 0; },
+      [ctx](int w) -> Gtk::Widget* {
+        auto parts = std::make_shared<SectorParts>();
+        return ui::viewRegion(
+            ctx,
+            [](ui::BuildContext& c) { return sectorViewOf(c.watch(pv3SectorAllocationProvider)); },
+            [w, parts](const SectorView& v) -> Gtk::Widget* {
+              *parts = SectorParts{};
+              if (v.rows.empty()) {
+                return DeskEmpty{.icon = "chart-pie", .title = "No prices yet", .compact = true}
+                    .build();
+              }
+              const std::vector<Color> colors = deskSectorColors(DeskPalette::of());
+              Gtk::Widget* donut = sectorDonut(v, colors, *parts);
+              Gtk::Widget* legend = sectorLegend(v, colors, *parts);
+              if (w >= 360) {
+                return ui::row({donut, ui::gap(20), ui::expanded(legend)},
+                               {.cross = ui::CrossAxis::center});
+              }
+              return ui::scroll(
+                  ui::column({ui::align(donut, ui::Alignment::topCenter), ui::gap(14), legend}));
+            },
+            [parts](Gtk::Widget&, const SectorView& v) { return showSectors(*parts, v); });
+      },
+      400);
+  return ui::named(
+      DeskPanel{.title = std::string("Sectors"), .child = content, .expand = true}.build(),
+      "sector-panel");
+}
+
+namespace {
+
+// What the performance panel's body shows.
+struct PerformanceView {
+  enum class Kind { loading, chart, none } kind = Kind::none;
+  std::vector<PortfolioPoint> points;
+  bool longRange = false;
+  bool operator==(const PerformanceView&) const = default;
+};
+
+}  // namespace
 
 Gtk::Widget* DeskPv3PerformancePanel::build(ui::BuildContext& parent) const {
   const Color color = this->color;
   auto state = std::make_shared<ChartState>();
-  return ui::consumer(parent, [color, state](ui::BuildContext& ctx) -> Gtk::Widget* {
-    const HistoryRange range = ctx.watch(historyRangeProvider);
-    const bool loading = ctx.watch(portfolioHistoryLoadingProvider);
-    state->points = deskPv3TrimHistory(ctx.watch(portfolioHistoryProvider));
-    state->longRange = range == HistoryRange::oneYear || range == HistoryRange::all;
-    state->line = color;
-    const std::size_t n = state->points.size();
-    Gtk::Widget* content = nullptr;
-    if (loading && n == 0) {
-      content = DeskSkeleton{.height = 220, .radius = 8}.build();
-    } else if (n >= 2) {
-      Gtk::Widget* read = ui::consumer(ctx, [state](ui::BuildContext& c) -> Gtk::Widget* {
-        const std::size_t count = state->points.size();
-        const std::size_t i = std::min(c.watch(state->hover).value_or(count - 1), count - 1);
-        const PortfolioPoint point = state->points[i];
-        const Color line = state->line;
-        return deskPv3ByWidth([](int w) { return w >= 560 ? 2 : (w >= 380 ? 1 : 0); },
-                              [point, line](int w) { return readout(point, line, w); }, 600);
+  state->line = color;
+  // The chart shown, to repaint in place when the points change, and the kind of body shown.
+  auto area = std::make_shared<Gtk::Widget*>(nullptr);
+  auto kind = std::make_shared<PerformanceView::Kind>(PerformanceView::Kind::none);
+  Gtk::Widget* content = ui::viewRegion(
+      parent,
+      [](ui::BuildContext& ctx) {
+        const HistoryRange range = ctx.watch(historyRangeProvider);
+        const bool loading = ctx.watch(portfolioHistoryLoadingProvider);
+        PerformanceView v{
+            .points = deskPv3TrimHistory(ctx.watch(portfolioHistoryProvider)),
+            .longRange = range == HistoryRange::oneYear || range == HistoryRange::all};
+        const std::size_t n = v.points.size();
+        v.kind = loading && n == 0 ? PerformanceView::Kind::loading
+                 : n >= 2          ? PerformanceView::Kind::chart
+                                   : PerformanceView::Kind::none;
+        return v;
+      },
+      [state, area, kind, ctx = parent](const PerformanceView& v) -> Gtk::Widget* {
+        state->points = v.points;
+        state->longRange = v.longRange;
+        *area = nullptr;
+        *kind = v.kind;
+        if (v.kind == PerformanceView::Kind::loading) {
+          return DeskSkeleton{.height = 220, .radius = 8}.build();
+        }
+        if (v.kind == PerformanceView::Kind::none) {
+          return DeskEmpty{.icon = "chart-line", .title = "Not enough history", .compact = true}
+              .build();
+        }
+        // The readout follows the hover and the points; each band of width is built once and
+        // takes new figures in place.
+        Gtk::Widget* read = deskPv3ByWidth(
+            [](int w) { return w >= 560 ? 2 : (w >= 380 ? 1 : 0); },
+            [ctx, state](int w) -> Gtk::Widget* {
+              auto parts = std::make_shared<ReadoutParts>();
+              return ui::viewRegion(
+                  ctx,
+                  [state](ui::BuildContext& c) {
+                    c.watch(state->version);
+                    const std::size_t count = state->points.size();
+                    const std::size_t i =
+                        std::min(c.watch(state->hover).value_or(count - 1), count - 1);
+                    return std::make_pair(state->points[i], state->line);
+                  },
+                  [w, parts](const std::pair<PortfolioPoint, Color>& v) {
+                    return readout(v.first, v.second, w, *parts);
+                  },
+                  [w, parts](Gtk::Widget&, const std::pair<PortfolioPoint, Color>& v) {
+                    showReadout(*parts, v.first, w);
+                  });
+            },
+            600);
+        Gtk::Widget* chart = chartArea(state);
+        *area = chart;
+        return ui::column({read, ui::gap(10), ui::expanded(chart)});
+      },
+      [state, area, kind](Gtk::Widget&, const PerformanceView& v) {
+        // A placeholder or an empty state shows nothing of the points.
+        if (v.kind != PerformanceView::Kind::chart) return v.kind == *kind;
+        if (*area == nullptr) return false;
+        state->points = v.points;
+        state->longRange = v.longRange;
+        if (state->hover.value() && *state->hover.value() >= v.points.size()) {
+          state->hover.set(std::nullopt);
+        }
+        state->version.set(state->version.value() + 1);
+        (*area)->queue_draw();
+        return true;
       });
-      content = ui::column({read, ui::gap(10), ui::expanded(chartArea(state))});
-    } else {
-      content =
-          DeskEmpty{.icon = "chart-line", .title = "Not enough history", .compact = true}.build();
-    }
-    ProviderContainer* c = &ctx.container();
-    Gtk::Widget* switcher =
-        ui::named(DeskSegmented<HistoryRange>{
-                      .values = {HistoryRange::oneMonth, HistoryRange::threeMonths,
-                                 HistoryRange::sixMonths, HistoryRange::oneYear, HistoryRange::all},
-                      .selected = range,
-                      .labelOf = [](const HistoryRange& r) -> std::string {
-                        switch (r) {
-                          case HistoryRange::oneMonth:
-                            return "1M";
-                          case HistoryRange::threeMonths:
-                            return "3M";
-                          case HistoryRange::sixMonths:
-                            return "6M";
-                          case HistoryRange::oneYear:
-                            return "1Y";
-                          case HistoryRange::all:
-                            return "All";
-                        }
-                        return "";
-                      },
-                      .onChanged =
-                          [c, state](const HistoryRange& r) {
-                            state->hover.set(std::nullopt);
-                            c->notifier(historyRangeProvider).set(r);
-                          }}
-                      .build(),
-                  "history-range");
-    return ui::named(DeskPanel{.title = std::string("Performance"),
-                               .actions = {switcher},
-                               .child = content,
-                               .expand = true}
-                         .build(),
-                     "performance-panel");
-  });
+  ProviderContainer* c = &parent.container();
+  // Built once: a control never sits in a region its own value builds again.
+  Gtk::Widget* switcher =
+      ui::named(DeskSegmented<HistoryRange>{
+                    .values = {HistoryRange::oneMonth, HistoryRange::threeMonths,
+                               HistoryRange::sixMonths, HistoryRange::oneYear, HistoryRange::all},
+                    .selected = parent.read(historyRangeProvider),
+                    .labelOf = [](const HistoryRange& r) -> std::string {
+                      switch (r) {
+                        case HistoryRange::oneMonth:
+                          return "1M";
+                        case HistoryRange::threeMonths:
+                          return "3M";
+                        case HistoryRange::sixMonths:
+                          return "6M";
+                        case HistoryRange::oneYear:
+                          return "1Y";
+                        case HistoryRange::all:
+                          return "All";
+                      }
+                      return "";
+                    },
+                    .onChanged =
+                        [c, state](const HistoryRange& r) {
+                          state->hover.set(std::nullopt);
+                          c->notifier(historyRangeProvider).set(r);
+                        }}
+                    .build(),
+                "history-range");
+  return ui::named(DeskPanel{.title = std::string("Performance"),
+                             .actions = {switcher},
+                             .child = content,
+                             .expand = true}
+                       .build(),
+                   "performance-panel");
 }
 
 }  // namespace veltaro

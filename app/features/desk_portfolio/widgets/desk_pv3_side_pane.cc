@@ -1,6 +1,10 @@
 #include "app/features/desk_portfolio/widgets/desk_pv3_side_pane.h"
 
+#include <array>
+
 #include "app/core/ui/builders.h"
+#include "app/core/ui/figure_label.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/utils/timestamp_converters.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -8,6 +12,7 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
+#include "app/features/desk_market/widgets/live_parts.h"
 #include "app/features/desk_portfolio/models/desk_pv3_rules.h"
 #include "app/features/desk_portfolio/models/desk_pv3_sort.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_actions.h"
@@ -53,20 +58,37 @@ Gtk::Widget* portfolioRow(ui::BuildContext& ctx, const Portfolio& portfolio, boo
   if (active) {
     // The figures change with every price: a region of their own, so a push never rebuilds the
     // pane's rows and menus under the pointer.
-    col.push_back(ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
-      const DeskPalette& p = DeskPalette::of();
-      const PortfolioTotals& totals = c.watch(portfolioTotalsProvider);
-      if (totals.openCount < 1) return ui::gap(0);
-      const double pct = deskPv3Percent(totals.unrealisedPnl, totals.invested);
-      return ui::padding(
-          ui::row({ui::text(DeskFormat::rupees(totals.marketValue, 1),
-                            DeskText::numberSmall(p).size(11.5)),
-                   ui::gap(6),
-                   ui::text(
-                       DeskFormat::percent(pct),
-                       DeskText::numberSmall(p, deskPv3Sign(p, totals.unrealisedPnl)).size(11.5))}),
-          Insets::only(2, 0, 0, 20));
-    }));
+    auto figures = std::make_shared<std::vector<Gtk::Widget*>>();
+    col.push_back(ui::viewRegion(
+        ctx,
+        [](ui::BuildContext& c) -> std::optional<std::array<double, 3>> {
+          const PortfolioTotals& totals = c.watch(portfolioTotalsProvider);
+          if (totals.openCount < 1) return std::nullopt;
+          return std::array<double, 3>{totals.marketValue,
+                                       deskPv3Percent(totals.unrealisedPnl, totals.invested),
+                                       totals.unrealisedPnl};
+        },
+        [figures](const std::optional<std::array<double, 3>>& v) -> Gtk::Widget* {
+          const DeskPalette& p = DeskPalette::of();
+          figures->clear();
+          if (!v) return ui::gap(0);
+          Gtk::Widget* value =
+              ui::figureText(DeskFormat::rupees((*v)[0], 1), DeskText::numberSmall(p).size(11.5));
+          Gtk::Widget* percent =
+              ui::figureText(DeskFormat::percent((*v)[1]),
+                             DeskText::numberSmall(p, deskPv3Sign(p, (*v)[2])).size(11.5));
+          *figures = {value, percent};
+          return ui::padding(ui::row({value, ui::gap(6), percent}), Insets::only(2, 0, 0, 20));
+        },
+        [figures](Gtk::Widget&, const std::optional<std::array<double, 3>>& v) {
+          if (!v || figures->size() != 2) return false;
+          const DeskPalette& p = DeskPalette::of();
+          live::setText((*figures)[0], DeskFormat::rupees((*v)[0], 1));
+          live::setText((*figures)[1], DeskFormat::percent((*v)[1]));
+          live::setStyle((*figures)[1],
+                         DeskText::numberSmall(p, deskPv3Sign(p, (*v)[2])).size(11.5));
+          return true;
+        }));
   }
   const std::string id = portfolio.id;
   return deskHover(

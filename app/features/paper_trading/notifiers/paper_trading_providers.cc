@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 
+#include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/paper_trading/utils/working_day_utils.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
@@ -43,7 +45,7 @@ void PaperPortfolioNotifier::refresh(std::function<void()> done) {
     if (done) done();
     return;
   }
-  setState(PaperPortfolioState::loading());
+  setState(state().reloading());
   auto ticket = generation_.next();
   auto alive = lifetime();
   repositoryOf(ref())->getPaperPortfolio(
@@ -162,8 +164,12 @@ void PaperLeaderboardNotifier::loadFirst(std::function<void()> done) {
   repositoryOf(ref())->getLeaderboard(
       std::nullopt, [this, alive, ticket, done](LeaderboardPage page) {
         if (alive.alive() && ticket.current()) {
-          setState(AsyncValue<PaperLeaderboardState>::data(
-              {std::move(page.entries), std::move(page.lastDocument), page.hasMore, false}));
+          // A failed first page is an error, never an empty board: "Be the first to make a
+          // trade" is for a board that has nobody on it.
+          setState(page.failure ? state().failedWith(page.failure)
+                                : AsyncValue<PaperLeaderboardState>::data(
+                                      {std::move(page.entries), std::move(page.lastDocument),
+                                       page.hasMore, false}));
         }
         if (done) done();
       });
@@ -380,6 +386,16 @@ const Provider<AsyncValue<PaperTradingSummary>> paperTradingSummaryProvider(
       }
       return State::data(
           paperTradingSummary(*portfolio.value(), *holdings.value(), *pending.value()));
+    },
+    {.autoDispose = true});
+
+const Provider<bool> paperMarketOpenProvider(
+    "paperMarketOpenProvider",
+    [](Ref& ref) {
+      const auto& summary = ref.watch(marketSummaryStreamProvider);
+      return paperMarketOpen(
+          summary ? std::optional<std::string>(summary->marketStatus) : std::nullopt,
+          PaperClock::now());
     },
     {.autoDispose = true});
 

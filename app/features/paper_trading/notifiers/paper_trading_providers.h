@@ -153,6 +153,9 @@ extern const NotifierProvider<PaperTradingActions> paperTradingActionsProvider;
 extern const Provider<AsyncValue<std::vector<PortfolioItem>>> paperHoldingsWithPricesProvider;
 extern const Provider<AsyncValue<PaperTradingSummary>> paperTradingSummaryProvider;
 extern const NotifierProviderFamily<SellableUnitsNotifier, std::string> sellableUnitsProvider;
+// Whether the paper screens take the market as open: the live summary's status, else the clock
+// when it is read. Its watchers hear of a change of the answer only, not of every summary.
+extern const Provider<bool> paperMarketOpenProvider;
 extern const NotifierProvider<CurrentUserRankNotifier> currentUserRankProvider;
 
 // Calls `done` with `provider`'s value once it is not loading (at once when it is not), unless

@@ -1,14 +1,21 @@
 #include "app/features/paper_trading/pages/kivo_paper_trading_page.h"
 
+#include <gtkmm/entry.h>
+
+#include <cmath>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/figure_label.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
@@ -22,6 +29,7 @@
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/paper_trading/notifiers/paper_trading_providers.h"
 #include "app/features/paper_trading/pages/paper_order_flows.h"
+#include "app/features/paper_trading/utils/paper_terminal_texts.h"
 #include "app/features/paper_trading/utils/paper_trading_format.h"
 #include "app/features/paper_trading/utils/working_day_utils.h"
 #include "app/features/paper_trading/widgets/paper_trading_widgets.h"
@@ -40,39 +48,249 @@ std::string usd(double v) {
   return "Rs. " + westernMoney(v);
 }
 
+bool marketOpenIn(ui::BuildContext& c) {
+  return c.watch(paperMarketOpenProvider);
+}
+
+Gtk::Widget* nothing() {
+  return ui::column({});
+}
+
+// One segment of the Sell/Buy pill.
 Gtk::Widget* segment(const std::string& label, bool on, Color color, std::function<void()> tap,
                      const std::string& name) {
-  return ui::expanded(ui::tap(
-      ui::box(ui::center(ui::text(label, on ? AppTextStyle::text13Bold().color(kWhite)
+  return ui::tap(
+      ui::box(ui::center(ui::text(label, on ? AppTextStyle::text13SemiBold().color(color)
                                             : AppTextStyle::text13Medium().textSecondary())),
-              BoxStyle{.color = on ? color : AppColors::container(),
+              BoxStyle{.color = on ? color.withOpacityFactor(0.15) : Color::argb(0x00000000),
                        .radius = 8,
-                       .padding = Insets::symmetric(0, 10)}),
+                       .padding = Insets::symmetric(16, 7)}),
+      std::move(tap), {.name = name});
+}
+
+// An LMT or MKT choice: a ring, filled when chosen, and its label.
+Gtk::Widget* radioOption(const std::string& label, bool selected, std::function<void()> tap,
+                         const std::string& name) {
+  const Color ring = selected ? kGreen : AppColors::textTertiary();
+  Gtk::Widget* circle = ui::box(
+      selected
+          ? ui::box(ui::gap(0), BoxStyle{.color = kGreen, .radius = 4, .padding = Insets::all(4)})
+          : ui::sized(ui::gap(0), 8, 8),
+      BoxStyle{.radius = 9, .padding = Insets::all(3), .border = Border{2, ring}});
+  return ui::tap(
+      ui::row({circle, ui::gap(6),
+               ui::text(label, selected ? AppTextStyle::text12SemiBold().textPrimary()
+                                        : AppTextStyle::text12Regular().textSecondary())}),
+      std::move(tap), {.name = name});
+}
+
+// A chip of a fixed order setting ("Product Type" CNC, "DAY").
+Gtk::Widget* fixedChip(Gtk::Widget* content) {
+  return ui::box(content, BoxStyle{.color = AppColors::container(),
+                                   .radius = 6,
+                                   .padding = Insets::symmetric(10, 5),
+                                   .border = Border{1, AppColors::border()}});
+}
+
+// A labelled order field: a tinted label box and a borderless entry bound to `controller`. It
+// keeps digits (and for a price one decimal point) and drops any other character typed, so
+// nothing already in the field is lost.
+Gtk::Widget* orderField(const std::string& label, const std::shared_ptr<TextController>& controller,
+                        bool decimal, bool enabled, std::function<void()> onChanged,
+                        const std::string& name) {
+  auto* entry = Gtk::make_managed<Gtk::Entry>();
+  entry->set_has_frame(false);
+  entry->set_placeholder_text(label);
+  entry->set_text(controller->text());
+  entry->set_sensitive(enabled);
+  entry->set_activates_default(false);
+  entry->set_input_purpose(decimal ? Gtk::INPUT_PURPOSE_NUMBER : Gtk::INPUT_PURPOSE_DIGITS);
+  entry->set_name(name);
+  stylePlainInput(entry, AppTextStyle::text14Regular().textPrimary());
+  entry->set_hexpand(true);
+  entry->show();
+  entry->signal_insert_text().connect(
+      [entry, decimal](const Glib::ustring& text, int* position) {
+        const std::string typed = text.raw();
+        const std::string kept = fitOrderInput(entry->get_text().raw(), typed, decimal);
+        if (kept == typed) return;
+        g_signal_stop_emission_by_name(entry->gobj(), "insert-text");
+        if (!kept.empty()) entry->insert_text(kept, static_cast<int>(kept.size()), *position);
+      },
+      false);
+  entry->signal_changed().connect([entry, controller, onChanged] {
+    controller->setText(entry->get_text());
+    if (onChanged) onChanged();
+  });
+  const int id = controller->addListener([entry, controller] {
+    if (entry->get_text() != controller->text()) entry->set_text(controller->text());
+  });
+  Gtk::Widget* frame =
+      ui::box(ui::row({ui::box(ui::text(label, AppTextStyle::text12Medium().textSecondary()),
+                               BoxStyle{.color = AppColors::container(),
+                                        .radius = 8,
+                                        .padding = Insets::symmetric(12, 10)}),
+                       ui::gap(10), ui::expanded(entry)}),
+              BoxStyle{.color = enabled ? AppColors::card() : AppColors::container(),
+                       .radius = 8,
+                       .border = Border{1, AppColors::border()}});
+  auto* holder = new std::pair<std::shared_ptr<TextController>, int>(controller, id);
+  g_object_set_data_full(G_OBJECT(frame->gobj()), "vx-order-field", holder, [](gpointer d) {
+    auto* h = static_cast<std::pair<std::shared_ptr<TextController>, int>*>(d);
+    h->first->removeListener(h->second);
+    delete h;
+  });
+  return frame;
+}
+
+// The live stock's symbol, last price and day move.
+Gtk::Widget* stockInfo(const TradeStockFigures& f) {
+  const Color tone = f.rising ? kGreen : AppColors::loss();
+  return ui::column(
+      {ui::row({ui::text(f.symbol, AppTextStyle::text16Bold().textPrimary()), ui::gap(8),
+                ui::text("LTP ", AppTextStyle::text11Regular().textSecondary()),
+                ui::figureText(f.ltp, AppTextStyle::text14SemiBold().textPrimary())}),
+       ui::row({ui::icon(f.rising ? "trending-up" : "trending-down", 14, tone), ui::gap(4),
+                ui::figureText(f.trend, AppTextStyle::text12SemiBold().color(tone))})},
+      {.spacing = 2});
+}
+
+// The live stock's day figures, one label and value a row.
+Gtk::Widget* dayFigures(const TradeStockFigures& f) {
+  ui::Children rows;
+  for (const auto& [label, value] : f.day) {
+    rows.push_back(
+        ui::row({ui::expanded(ui::text(label, AppTextStyle::text12Regular().textSecondary())),
+                 ui::figureText(value, AppTextStyle::text12SemiBold().textPrimary())}));
+  }
+  return ui::card(ui::column(std::move(rows), {.spacing = 8}),
+                  {.radius = 12,
+                   .color = AppColors::card(),
+                   .padding = Insets::all(14),
+                   .border = Border{1, AppColors::border()}});
+}
+
+// One figure of an expanded holding card: half of its row.
+Gtk::Widget* detailItem(const std::string& label, const std::string& value,
+                        std::optional<Color> color = std::nullopt) {
+  return ui::expanded(ui::column({ui::text(label, AppTextStyle::text10Regular().textSecondary()),
+                                  ui::text(value,
+                                           color ? AppTextStyle::text12SemiBold().color(*color)
+                                                 : AppTextStyle::text12SemiBold().textPrimary(),
+                                           {.maxLines = 1, .ellipsis = true})},
+                                 {.spacing = 2}));
+}
+
+// The portfolio tab's value card; without a summary every figure is 0 and the chips are left out.
+Gtk::Widget* valueCard(const PaperTradingSummary* s) {
+  const double worth = s ? s->currentWorth : 0;
+  const double pnl = s ? s->totalPnL : 0;
+  const Color tone = pnl >= 0 ? kGreen : AppColors::loss();
+  auto chip = [](const std::string& label, const std::string& value) {
+    return ui::expanded(ui::column({ui::text(label, AppTextStyle::text10Regular().textSecondary()),
+                                    ui::text(value, AppTextStyle::text11SemiBold().textPrimary(),
+                                             {.maxLines = 1, .ellipsis = true})},
+                                   {.spacing = 2}));
+  };
+  ui::Children parts = {
+      ui::text("Total Current Share Value", AppTextStyle::text12Regular().textSecondary()),
+      ui::row({ui::expanded(ui::figureText(usd(worth), AppTextStyle::text22Bold().textPrimary())),
+               ui::icon(pnl >= 0 ? "trending-up" : "trending-down", 16, tone), ui::gap(4),
+               ui::figureText(usd(std::fabs(pnl)), AppTextStyle::text13SemiBold().color(tone))})};
+  if (s != nullptr) {
+    parts.push_back(ui::gap(8));
+    parts.push_back(
+        ui::row({chip("Invested", usd(s->totalInvested)), chip("Balance", usd(s->walletBalance)),
+                 chip("Holdings", std::to_string(s->holdingsCount))},
+                {.spacing = 8}));
+  }
+  return ui::card(ui::column(std::move(parts), {.spacing = 4}),
+                  {.radius = 12,
+                   .color = AppColors::card(),
+                   .padding = Insets::all(14),
+                   .border = Border{1, AppColors::border()}});
+}
+
+// One holding: symbol, units and last price, value and gain; expanded, its cost, profit, day
+// figures and a way to the stock's page.
+Gtk::Widget* expandableHoldingCard(const PortfolioItem& h, bool expanded,
+                                   std::function<void()> toggle) {
+  const bool gain = h.estimatedGainLoss >= 0;
+  const Color tone = gain ? kGreen : AppColors::loss();
+  Gtk::Widget* collapsed = ui::row(
+      {ui::expanded(ui::column({ui::text(h.symbol, AppTextStyle::text14Bold().textPrimary()),
+                                ui::text(fixedDecimals(h.currentUnits, 1) +
+                                             " Shares, LTP: " + fixedDecimals(h.lastTradedPrice, 1),
+                                         AppTextStyle::text11Regular().textSecondary())},
+                               {.spacing = 2})),
+       ui::column({ui::text(usd(h.currentValue), AppTextStyle::text14SemiBold().textPrimary()),
+                   ui::row({ui::icon(gain ? "trending-up" : "trending-down", 12, tone), ui::gap(4),
+                            ui::text("Rs. " + fixedDecimals(std::fabs(h.estimatedGainLoss), 1),
+                                     AppTextStyle::text11SemiBold().color(tone))})},
+                  {.spacing = 2, .cross = ui::CrossAxis::end}),
+       ui::gap(8),
+       ui::icon(expanded ? "chevron-up" : "chevron-down", 18, AppColors::textSecondary())});
+  ui::Children parts = {ui::tap(collapsed, std::move(toggle), {.name = "holding-" + h.symbol})};
+  if (expanded) {
+    const double pct = h.investment > 0 ? h.estimatedGainLoss / h.investment * 100 : 0;
+    const Color today = h.todaysGain >= 0 ? kGreen : AppColors::loss();
+    const Color change = h.change >= 0 ? kGreen : AppColors::loss();
+    const std::string symbol = h.symbol;
+    parts.push_back(ui::divider());
+    parts.push_back(ui::row({detailItem("Avg. Cost (WACC)", usd(h.wacc)),
+                             detailItem("Investment", usd(h.investment))}));
+    parts.push_back(
+        ui::row({detailItem("P&L %", (gain ? "+" : "") + fixedDecimals(pct, 2) + "%", tone),
+                 detailItem("Today's Gain", usd(h.todaysGain), today)}));
+    parts.push_back(ui::row({detailItem("Change",
+                                        (h.change >= 0 ? "+" : "") + fixedDecimals(h.change, 1) +
+                                            " (" + fixedDecimals(h.changePercentage, 2) + "%)",
+                                        change),
+                             detailItem("Current Value", usd(h.currentValue))}));
+    parts.push_back(ui::tap(
+        ui::box(
+            ui::center(ui::text("View Stock Detail", AppTextStyle::text13SemiBold().color(kGreen))),
+            BoxStyle{
+                .radius = 8, .padding = Insets::symmetric(10, 8), .border = Border{1, kGreen}}),
+        [symbol] { StockDetailRoute{.symbol = symbol}.push(); },
+        {.name = "holding-detail-" + symbol}));
+  }
+  return ui::named(ui::card(ui::column(std::move(parts), {.spacing = 10}),
+                            {.radius = 12,
+                             .color = AppColors::card(),
+                             .padding = Insets::all(12),
+                             .border = Border{1, AppColors::border()}}),
+                   "paper-holding-card");
+}
+
+Gtk::Widget* outlinedButton(const char* icon, const std::string& label, Color color,
+                            std::function<void()> tap, const std::string& name) {
+  return ui::expanded(ui::tap(
+      ui::box(
+          ui::center(ui::row({ui::icon(icon, 16, color), ui::gap(6),
+                              ui::text(label, AppTextStyle::text13SemiBold().color(color))})),
+          BoxStyle{.radius = 10, .padding = Insets::symmetric(12, 12), .border = Border{1, color}}),
       std::move(tap), {.name = name}));
 }
 
-Gtk::Widget* labelled(const std::string& label, Gtk::Widget* value) {
-  return ui::row(
-      {ui::expanded(ui::text(label, AppTextStyle::text12Regular().textSecondary())), value});
-}
-
-// What the page's body shows for the state of the paper portfolio.
-struct BodyView {
-  enum Kind { loading, failed, setup, tabs } kind = loading;
+// What the portfolio tab's holdings part shows.
+struct HoldingsView {
+  enum Kind { loading, failed, empty, list } kind = loading;
   std::string error;
-  bool operator==(const BodyView&) const = default;
+  std::vector<PortfolioItem> holdings;
+  std::set<std::string> expanded;
+  bool operator==(const HoldingsView&) const = default;
+
+  // What its handlers and its structure follow: the kind, the symbols and which are expanded.
+  std::pair<Kind, std::vector<std::pair<std::string, bool>>> shape() const {
+    std::vector<std::pair<std::string, bool>> cards;
+    for (const PortfolioItem& h : holdings)
+      cards.emplace_back(h.symbol, expanded.count(h.symbol) > 0);
+    return {kind, cards};
+  }
 };
 
-const StockModel* liveStock(const AppState<StockListPtr>& stocks, const std::string& symbol) {
-  const StockListPtr* list = stocks.data();
-  if (list == nullptr || !*list) return nullptr;
-  const StockModel* found = nullptr;
-  for (const StockModel& s : **list) {
-    if (s.symbol == symbol) found = &s;  // a later duplicate wins
-  }
-  return found;
-}
-
+// What the page's body shows for the state of the paper portfolio.
 }  // namespace
 
 bool KivoPaperTradingPage::isMarketOpen(ProviderContainer& container) const {
@@ -164,24 +382,7 @@ void KivoPaperTradingPage::executeTrade(ui::BuildContext& ctx) {
           actions.executeBuy(name, stock.symbol, order.price, order.quantity, finished);
           return;
         }
-        const auto& holdings = pc.read(paperHoldingsWithPricesProvider);
-        const PortfolioItem* held = nullptr;
-        if (const auto* list = holdings.value()) {
-          for (const PortfolioItem& h : *list) {
-            if (h.symbol == stock.symbol) {
-              held = &h;
-              break;
-            }
-          }
-        }
-        if (held == nullptr) {
-          SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
-                                               "You don't hold any " + stock.symbol + " shares");
-          isPlacingOrder_ = false;
-          setState();
-          return;
-        }
-        actions.executeSell(name, stock.symbol, order.price, order.quantity, held->wacc, finished);
+        placeSell(context, order, stock, finished);
       });
 }
 
@@ -193,205 +394,310 @@ Gtk::Widget* KivoPaperTradingPage::buildSetupState(ui::BuildContext& ctx) {
                          [this, context]() mutable { showSetCapitalDialog(context, true, false); });
 }
 
+void KivoPaperTradingPage::placeSell(ui::BuildContext& ctx, const CheckedOrder& order,
+                                     const StockModel& stock,
+                                     std::function<void(Outcome<PendingSettlement>)> finished) {
+  ProviderContainer& c = ctx.container();
+  auto alive = lifetime();
+  // The holdings as they are once loaded: right after an order they are being read again.
+  awaitLoaded(
+      c, paperHoldingsWithPricesProvider, alive,
+      [this, alive, ctx, order, stock,
+       finished](const AsyncValue<std::vector<PortfolioItem>>& held) {
+        if (!alive.alive()) return;
+        std::optional<PortfolioItem> holding;
+        if (const auto* list = held.value()) {
+          for (const PortfolioItem& h : *list) {
+            if (h.symbol == stock.symbol) {
+              holding = h;
+              break;
+            }
+          }
+        }
+        if (!holding) {
+          SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
+                                               "You don't hold any " + stock.symbol + " shares");
+          isPlacingOrder_ = false;
+          setState();
+          return;
+        }
+        ProviderContainer& pc = ctx.container();
+        awaitLoaded(
+            pc, sellableUnitsProvider(stock.symbol), alive,
+            [this, alive, ctx, order, stock, holding, finished](const AsyncValue<double>& units) {
+              if (!alive.alive()) return;
+              const double sellable = units.value() ? *units.value() : 0;
+              if (auto refusal = reservedUnitsRefusal(stock.symbol, holding->currentUnits, sellable,
+                                                      order.quantity)) {
+                SnackBarExtension::showErrorSnackBar(MessageAnchor(host()), *refusal);
+                isPlacingOrder_ = false;
+                setState();
+                return;
+              }
+              const std::string name =
+                  stock.companyName.empty() ? stock.securityName : stock.companyName;
+              ctx.container()
+                  .notifier(paperTradingActionsProvider)
+                  .executeSell(name, stock.symbol, order.price, order.quantity, holding->wacc,
+                               finished);
+            });
+      });
+}
+
+Gtk::Widget* KivoPaperTradingPage::buildSideToggle() {
+  return ui::box(
+      ui::row({segment(
+                   "Sell", !isBuy_, AppColors::loss(),
+                   [this] {
+                     ui::Haptics::lightImpact();
+                     isBuy_ = false;
+                     setState();
+                   },
+                   "side-sell"),
+               ui::sized(ui::box(ui::gap(0), BoxStyle{.color = AppColors::border()}), 1, 18),
+               segment(
+                   "Buy", isBuy_, kGreen,
+                   [this] {
+                     ui::Haptics::lightImpact();
+                     isBuy_ = true;
+                     setState();
+                   },
+                   "side-buy")}),
+      BoxStyle{.color = AppColors::card(),
+               .radius = 10,
+               .padding = Insets::all(3),
+               .border = Border{1, AppColors::border()}});
+}
+
+Gtk::Widget* KivoPaperTradingPage::buildOrderTypeOptions() {
+  return ui::row({radioOption(
+                      "LMT", isLimitOrder_,
+                      [this] {
+                        ui::Haptics::lightImpact();
+                        isLimitOrder_ = true;
+                        if (selectedStock_) price_->setText(fixedDecimals(selectedStock_->ltp, 1));
+                        setState();
+                      },
+                      "type-limit"),
+                  ui::gap(14),
+                  radioOption(
+                      "MKT", !isLimitOrder_,
+                      [this] {
+                        ui::Haptics::lightImpact();
+                        isLimitOrder_ = false;
+                        setState();
+                      },
+                      "type-market")});
+}
+
+Gtk::Widget* KivoPaperTradingPage::buildOrderButton(ui::BuildContext& ctx, bool marketOpen) {
+  ui::BuildContext context = ctx;
+  const Color side = isBuy_ ? kGreen : AppColors::loss();
+  const bool pressable = marketOpen && !isPlacingOrder_;
+  Gtk::Widget* label = nullptr;
+  if (isPlacingOrder_) {
+    label = ui::row({ui::spinner(16, kWhite), ui::gap(8),
+                     ui::text("PLACING ORDER...", AppTextStyle::text14Bold().color(kWhite))});
+  } else if (!marketOpen) {
+    label = ui::text("MARKET CLOSED", AppTextStyle::text14Bold().textTertiary());
+  } else {
+    label = ui::text(isBuy_ ? "PLACE BUY ORDER" : "PLACE SELL ORDER",
+                     AppTextStyle::text14Bold().color(kWhite));
+  }
+  const Color fill = pressable         ? side
+                     : isPlacingOrder_ ? side.withOpacityFactor(0.6)
+                                       : AppColors::border();
+  return ui::tap(
+      ui::box(ui::center(label),
+              BoxStyle{.color = fill, .radius = 10, .padding = Insets::symmetric(16, 14)}),
+      [this, context]() mutable { executeTrade(context); },
+      {.enabled = pressable, .name = "place-order"});
+}
+
 Gtk::Widget* KivoPaperTradingPage::buildTradeTab(ui::BuildContext& ctx) {
   ui::BuildContext context = ctx;
-  const Color sideColor = isBuy_ ? kGreen : AppColors::loss();
-  // Market line and the picked stock's live figures.
-  Gtk::Widget* market = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    const auto& summary = c.watch(marketSummaryStreamProvider);
-    const bool open =
-        paperMarketOpen(summary ? std::optional<std::string>(summary->marketStatus) : std::nullopt,
-                        PaperClock::now());
-    const Color tone = open ? AppColors::gain() : AppColors::loss();
-    return ui::box(ui::row({ui::icon(open ? "circle-check" : "circle-x", 14, tone), ui::gap(6),
-                            ui::text(open ? "Market Open" : "Market Closed",
-                                     AppTextStyle::text12SemiBold().color(tone))}),
-                   BoxStyle{.color = tone.withOpacityFactor(0.1),
-                            .radius = 8,
-                            .padding = Insets::symmetric(12, 8)});
+  const std::optional<StockModel> picked = selectedStock_;
+  // The picked stock as the live list has it now.
+  auto figuresOf = [picked](ui::BuildContext& c) {
+    const auto& stocks = c.watch(stockProvider);
+    const StockListPtr* list = stocks.data();
+    return tradeStockFigures(
+        liveStockFor(picked, list != nullptr && *list ? list->get() : nullptr));
+  };
+  // The parts that follow the market's state are built again only when it opens or closes.
+  Gtk::Widget* banner = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+    if (marketOpenIn(c)) return nothing();
+    return ui::box(
+        ui::row({ui::icon("circle-alert", 16, AppColors::loss()), ui::gap(8),
+                 ui::expanded(ui::text(
+                     "Market is closed. Trading is only available during market hours.",
+                     AppTextStyle::text12Medium().color(AppColors::loss()), {.wrap = true}))}),
+        BoxStyle{.color = AppColors::loss().withOpacityFactor(0.1),
+                 .radius = 8,
+                 .padding = Insets::symmetric(12, 10),
+                 .border = Border{1, AppColors::loss().withOpacityFactor(0.3)}});
   });
-  Gtk::Widget* picker =
-      ui::tap(ui::box(ui::row({ui::icon("search", 18, AppColors::textSecondary()), ui::gap(10),
-                               ui::expanded(ui::text(
-                                   selectedStock_ ? selectedStock_->symbol : "Search stock",
-                                   selectedStock_ ? AppTextStyle::text15Bold().textPrimary()
-                                                  : AppTextStyle::text14Regular().textTertiary())),
-                               ui::icon("chevron-down", 18, AppColors::textSecondary())}),
-                      BoxStyle{.color = AppColors::card(),
-                               .radius = 10,
-                               .padding = Insets::all(12),
-                               .border = Border{1, AppColors::border()}}),
-              [this, context]() mutable {
-                auto alive = lifetime();
-                SearchScreen::show(context, [this, alive](std::optional<StockModel> picked) {
-                  if (alive.alive() && picked) onStockSelected(*picked);
-                });
-              },
-              {.name = "pick-stock"});
-  Gtk::Widget* live = nullptr;
-  if (selectedStock_) {
-    const std::string symbol = selectedStock_->symbol;
-    live = ui::consumer(ctx, [symbol](ui::BuildContext& c) -> Gtk::Widget* {
-      const StockModel* s = liveStock(c.watch(stockProvider), symbol);
-      if (s == nullptr) return nullptr;
-      const Color tone = s->change >= 0 ? AppColors::gain() : AppColors::loss();
-      return ui::row(
-          {ui::expanded(ui::text(s->companyName.empty() ? s->securityName : s->companyName,
-                                 AppTextStyle::text12Regular().textSecondary(),
-                                 {.maxLines = 1, .ellipsis = true})),
-           ui::text("Rs. " + fixedDecimals(s->ltp, 2), AppTextStyle::text16Bold().textPrimary()),
-           ui::gap(8),
-           ui::text(fixedDecimals(s->change, 2) + " (" + fixedDecimals(s->changePercent, 2) + "%)",
-                    AppTextStyle::text12SemiBold().color(tone))});
-    });
-  }
-  Gtk::Widget* collateral = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
-    const auto& summary = c.watch(paperTradingSummaryProvider);
-    const PaperTradingSummary* s = summary.value();
-    return labelled("Available Balance", ui::text(s ? usd(s->walletBalance) : "--",
-                                                  AppTextStyle::text13SemiBold().textPrimary()));
+  Gtk::Widget* search = ui::tap(
+      ui::box(
+          ui::row({ui::icon("search", 18, AppColors::textSecondary()), ui::gap(10),
+                   ui::expanded(picked ? ui::text(picked->symbol,
+                                                  AppTextStyle::text14SemiBold().textPrimary())
+                                       : ui::text("Search Scrip",
+                                                  AppTextStyle::text14Regular().textSecondary())),
+                   picked ? ui::icon("chevron-down", 18, AppColors::textSecondary()) : nullptr}),
+          BoxStyle{.color = AppColors::card(),
+                   .radius = 10,
+                   .padding = Insets::all(12),
+                   .border = Border{1, AppColors::border()}}),
+      [this, context]() mutable {
+        auto alive = lifetime();
+        SearchScreen::show(context, [this, alive](std::optional<StockModel> stock) {
+          if (alive.alive() && stock) onStockSelected(*stock);
+        });
+      },
+      {.name = "pick-stock"});
+  // The stock row's live figures change in place; the toggle beside them is built with the tab.
+  Gtk::Widget* stockRow =
+      picked
+          ? ui::row({ui::expanded(ui::patchRegion(ctx, figuresOf, stockInfo)), buildSideToggle()})
+          : ui::row({ui::spacer(), buildSideToggle()});
+  Gtk::Widget* collateral = ui::consumer(ctx, [shown = shownSummary_](ui::BuildContext& c) {
+    const PaperTradingSummary* s = shown->of(c.watch(paperTradingSummaryProvider));
+    auto figure = [](const char* icon, const std::string& label, double value, bool end) {
+      return ui::column(
+          {ui::row({ui::icon(icon, 12, AppColors::textSecondary()), ui::gap(4),
+                    ui::text(label, AppTextStyle::text11Regular().textSecondary())}),
+           ui::figureText(westernMoney(value), AppTextStyle::text14SemiBold().textPrimary())},
+          {.spacing = 2, .cross = end ? ui::CrossAxis::end : ui::CrossAxis::start});
+    };
+    return ui::row({figure("wallet", "My Collateral", s ? s->totalCollateral : 0, false),
+                    ui::spacer(),
+                    figure("piggy-bank", "Remaining", s ? s->availableCollateral : 0, true)});
   });
-  Gtk::Widget* sides = ui::row({segment(
-                                    "SELL", !isBuy_, AppColors::loss(),
-                                    [this] {
-                                      isBuy_ = false;
-                                      setState();
-                                    },
-                                    "side-sell"),
-                                segment(
-                                    "BUY", isBuy_, kGreen,
-                                    [this] {
-                                      isBuy_ = true;
-                                      setState();
-                                    },
-                                    "side-buy")},
-                               {.spacing = 8});
-  Gtk::Widget* types = ui::row({segment(
-                                    "LMT", isLimitOrder_, AppColors::info(),
-                                    [this] {
-                                      isLimitOrder_ = true;
-                                      if (selectedStock_)
-                                        price_->setText(fixedDecimals(selectedStock_->ltp, 1));
-                                      setState();
-                                    },
-                                    "type-limit"),
-                                segment(
-                                    "MKT", !isLimitOrder_, AppColors::info(),
-                                    [this] {
-                                      isLimitOrder_ = false;
-                                      setState();
-                                    },
-                                    "type-market")},
-                               {.spacing = 8});
-  auto onInput = [this](const std::string&) { edits_.set(edits_.value() + 1); };
-  Gtk::Widget* fields = ui::column(
-      {ui::text("Quantity", AppTextStyle::text12Medium().textSecondary()), ui::gap(6),
-       appTextField({.hint = "Enter quantity",
-                     .controller = quantity_,
-                     .numeric = true,
-                     .onChanged = onInput,
-                     .name = "order-quantity"}),
-       ui::gap(12), ui::text("Price", AppTextStyle::text12Medium().textSecondary()), ui::gap(6),
-       appTextField({.hint = "Limit price",
-                     .controller = price_,
-                     .numeric = true,
-                     .enabled = isLimitOrder_,
-                     .onChanged = onInput,
-                     .prefix = "Rs. ",
-                     .name = "order-price"})});
-  Gtk::Widget* fixed = ui::column(
-      {labelled("Product", ui::text("CNC", AppTextStyle::text12SemiBold().textPrimary())),
-       labelled("Validity", ui::text("DAY", AppTextStyle::text12SemiBold().textPrimary())),
-       selectedStock_
-           ? labelled("Day Range",
-                      ui::text("Rs. " + fixedDecimals(selectedStock_->lowPrice, 1) + " - Rs. " +
-                                   fixedDecimals(selectedStock_->highPrice, 1),
-                               AppTextStyle::text12SemiBold().textPrimary()))
-           : nullptr},
-      {.spacing = 6});
-  Gtk::Widget* total = ui::consumer(ctx, [this, sideColor](ui::BuildContext& c) -> Gtk::Widget* {
+  Gtk::Widget* chips = ui::row(
+      {fixedChip(ui::row({ui::text("Product Type ", AppTextStyle::text11Regular().textSecondary()),
+                          ui::text("CNC", AppTextStyle::text11SemiBold().textPrimary())})),
+       ui::gap(8),
+       fixedChip(ui::row({ui::text("DAY", AppTextStyle::text11SemiBold().textPrimary()), ui::gap(4),
+                          ui::icon("chevron-down", 12, AppColors::textSecondary())}))});
+  Gtk::Widget* range = ui::row(
+      {ui::expanded(ui::patchRegion(ctx, figuresOf,
+                                    [](const TradeStockFigures& f) {
+                                      return ui::figureText(
+                                          f.range, AppTextStyle::text12Medium().textPrimary());
+                                    })),
+       buildOrderTypeOptions()});
+  auto onInput = [this] { edits_.set(edits_.value() + 1); };
+  Gtk::Widget* quantity = orderField("Quantity", quantity_, false, true, onInput, "order-quantity");
+  Gtk::Widget* price = orderField("Price", price_, true, isLimitOrder_, onInput, "order-price");
+  Gtk::Widget* total = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     c.watch(edits_);
-    return labelled("Estimated Total", ui::text(usd(estimatedOrderValue(form())),
-                                                AppTextStyle::text15Bold().color(sideColor)));
+    return ui::row({ui::text("Estimated Total : ", AppTextStyle::text13Medium().textSecondary()),
+                    ui::figureText(usd(estimatedOrderValue(form())),
+                                   AppTextStyle::text14Bold().textPrimary())});
   });
-  Gtk::Widget* button = ui::tap(
-      ui::box(ui::center(isPlacingOrder_ ? ui::spinner(18, kWhite)
-                                         : ui::text(isBuy_ ? "BUY" : "SELL",
-                                                    AppTextStyle::text16Bold().color(kWhite))),
-              BoxStyle{.color = isPlacingOrder_ ? AppColors::textTertiary() : sideColor,
-                       .radius = 12,
-                       .padding = Insets::symmetric(16, 14)}),
-      [this, context]() mutable { executeTrade(context); },
-      {.enabled = !isPlacingOrder_, .name = "place-order"});
+  Gtk::Widget* orderForm =
+      ui::card(ui::column({collateral, ui::divider(), chips, range, quantity, price, total},
+                          {.spacing = 12}),
+               {.radius = 12,
+                .color = AppColors::card(),
+                .padding = Insets::all(14),
+                .border = Border{1, AppColors::border()}});
+  Gtk::Widget* button = ui::consumer(
+      ctx, [this](ui::BuildContext& c) { return buildOrderButton(c, marketOpenIn(c)); });
   Gtk::Widget* depth = nullptr;
-  if (selectedStock_) depth = marketDepthCard(ctx, selectedStock_->symbol);
-  return ui::scroll(
-      ui::padding(ui::column({market, ui::gap(12), picker, live ? ui::gap(8) : nullptr, live,
-                              ui::gap(16), sides, ui::gap(16),
-                              ui::card(ui::column({collateral, fixed, ui::gap(6), types,
-                                                   ui::gap(10), fields, ui::gap(12), total},
-                                                  {.spacing = 6}),
-                                       {.radius = 12,
-                                        .color = AppColors::card(),
-                                        .padding = Insets::all(14),
-                                        .border = Border{1, AppColors::border()}}),
-                              ui::gap(16), button, depth ? ui::gap(16) : nullptr, depth}),
-                  Insets::all(16)));
+  Gtk::Widget* day = nullptr;
+  if (picked) {
+    const std::string symbol = picked->symbol;
+    depth = ui::consumer(ctx, [symbol](ui::BuildContext& c) {
+      return marketOpenIn(c) ? tradeDepthPanel(c, symbol) : nothing();
+    });
+    day = ui::patchRegion(ctx, figuresOf, dayFigures);
+  }
+  return ui::scroll(ui::padding(
+      ui::column({banner, search, stockRow, orderForm, button, depth, day}, {.spacing = 14}),
+      Insets::all(16)));
 }
 
 Gtk::Widget* KivoPaperTradingPage::buildOrderBookTab(ui::BuildContext& ctx) {
-  return paperOrderBook(ctx);
+  return paperOrderBook(ctx, shownPending_);
 }
 
 Gtk::Widget* KivoPaperTradingPage::buildPortfolioTab(ui::BuildContext& ctx) {
   ui::BuildContext context = ctx;
-  Gtk::Widget* body = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
-    const auto& summary = c.watch(paperTradingSummaryProvider);
-    const auto& holdings = c.watch(paperHoldingsWithPricesProvider);
-    if (holdings.hasError()) {
-      return ui::text("Error: " + paperErrorText(holdings.error()),
-                      AppTextStyle::text12Regular().color(AppColors::loss()));
-    }
-    ui::Children parts = {portfolioValueCard(summary.value())};
-    const auto* list = holdings.value();
-    if (list == nullptr) {
-      parts.push_back(ui::center(ui::spinner(24, kGreen)));
-    } else if (list->empty()) {
-      parts.push_back(
-          ui::padding(ui::text("No holdings yet. Bought shares appear here once they settle (T+2).",
-                               AppTextStyle::text13Regular().textSecondary(),
-                               {.align = ui::TextAlign::center, .wrap = true}),
-                      Insets::all(24)));
-    } else {
-      for (const PortfolioItem& h : *list) parts.push_back(holdingCard(h));
-    }
-    return ui::column(std::move(parts), {.spacing = 12});
+  Gtk::Widget* value = ui::consumer(ctx, [shown = shownSummary_](ui::BuildContext& c) {
+    const auto& state = c.watch(paperTradingSummaryProvider);
+    // A failed summary shows no message: the card falls back to zeros without its chips.
+    return valueCard(state.hasError() ? nullptr : shown->of(state));
   });
-  Gtk::Widget* actions = ui::row(
-      {ui::expanded(ui::tap(
-           ui::box(ui::center(ui::row({ui::icon("trophy", 16, Color::hex(0x7C3AED)), ui::gap(6),
-                                       ui::text("Leaderboard", AppTextStyle::text13SemiBold().color(
-                                                                   Color::hex(0x7C3AED)))})),
-                   BoxStyle{.color = Color::hex(0x7C3AED).withOpacityFactor(0.1),
-                            .radius = 10,
-                            .padding = Insets::symmetric(12, 12)}),
-           [] { PaperLeaderboardRoute{}.push(); }, {.name = "open-leaderboard"})),
-       ui::gap(12),
-       ui::expanded(ui::tap(
-           ui::box(ui::center(ui::row({ui::icon("rotate-ccw", 16, Color::hex(0xC98F0A)), ui::gap(6),
-                                       ui::text("Reset", AppTextStyle::text13SemiBold().color(
-                                                             Color::hex(0xC98F0A)))})),
-                   BoxStyle{.color = Color::hex(0xC98F0A).withOpacityFactor(0.1),
-                            .radius = 10,
-                            .padding = Insets::symmetric(12, 12)}),
-           [this, context]() mutable { showSetCapitalDialog(context, false, true); },
-           {.name = "reset-capital"}))});
+  auto select = [this](ui::BuildContext& c) {
+    const auto& state = c.watch(paperHoldingsWithPricesProvider);
+    HoldingsView view;
+    view.expanded = c.watch(expandedHoldings_);
+    if (state.hasError()) {
+      view.kind = HoldingsView::failed;
+      view.error = paperErrorText(state.error());
+      shownHoldings_->of(state);
+      return view;
+    }
+    const std::vector<PortfolioItem>* list = shownHoldings_->of(state);
+    if (list == nullptr) return view;
+    view.kind = list->empty() ? HoldingsView::empty : HoldingsView::list;
+    view.holdings = *list;
+    return view;
+  };
+  Gtk::Widget* holdings = ui::patchRegion(
+      ctx, select, [](const HoldingsView& v) { return v.shape(); },
+      [this](const HoldingsView& v) -> Gtk::Widget* {
+        switch (v.kind) {
+          case HoldingsView::loading:
+            return ui::padding(ui::center(ui::spinner(24, kGreen)), Insets::all(24));
+          case HoldingsView::failed:
+            return ui::text("Error: " + v.error,
+                            AppTextStyle::text12Regular().color(AppColors::loss()), {.wrap = true});
+          case HoldingsView::empty:
+            return ui::card(ui::column({ui::icon("briefcase", 28, AppColors::textTertiary()),
+                                        ui::text("No holdings yet",
+                                                 AppTextStyle::text14SemiBold().textPrimary()),
+                                        ui::text("Start trading to build your portfolio",
+                                                 AppTextStyle::text12Regular().textSecondary())},
+                                       {.spacing = 6, .cross = ui::CrossAxis::center}),
+                            {.radius = 12,
+                             .color = AppColors::card(),
+                             .padding = Insets::all(24),
+                             .border = Border{1, AppColors::border()}});
+          case HoldingsView::list:
+            break;
+        }
+        ui::Children cards;
+        for (const PortfolioItem& h : v.holdings) {
+          const std::string symbol = h.symbol;
+          cards.push_back(expandableHoldingCard(h, v.expanded.count(symbol) > 0, [this, symbol] {
+            std::set<std::string> open = expandedHoldings_.value();
+            if (!open.erase(symbol)) open.insert(symbol);
+            expandedHoldings_.set(std::move(open));
+          }));
+        }
+        return ui::column(std::move(cards), {.spacing = 10});
+      });
+  Gtk::Widget* actions =
+      ui::row({outlinedButton(
+                   "trophy", "Leaderboard", kGreen, [] { PaperLeaderboardRoute{}.push(); },
+                   "open-leaderboard"),
+               ui::gap(12),
+               outlinedButton(
+                   "rotate-ccw", "Reset", AppColors::loss(),
+                   [this, context]() mutable { showSetCapitalDialog(context, false, true); },
+                   "reset-capital")});
   ProviderContainer* c = &ctx.container();
   return ui::refreshable(
-      ui::scroll(ui::padding(ui::column({body, ui::gap(16), actions}), Insets::all(16))),
+      ui::scroll(ui::padding(ui::column({value, holdings, actions, ui::gap(24)}, {.spacing = 14}),
+                             Insets::all(16))),
       [c](std::function<void()> done) {
+        ui::Haptics::mediumImpact();
+        c->invalidate(paperPortfolioProvider);
         c->invalidate(paperHoldingsProvider);
-        c->invalidate(pendingSettlementsProvider);
+        ui::Haptics::lightImpact();
         done();
       });
 }
@@ -406,36 +712,24 @@ Gtk::Widget* KivoPaperTradingPage::buildPhone(ui::BuildContext& ctx) {
       ui::tap(ui::icon("settings", 20, AppColors::textPrimary()),
               [this, context]() mutable { showSetCapitalDialog(context, false, true); },
               {.tooltip = "Settings", .name = "open-settings"});
-  // The body follows what the portfolio's state calls for (the set-up, the tabs or an error), not
-  // each new state: an order or a refresh reloads the portfolio, and the tabs shown stay in place
-  // through the reload, with the fields and the caret in them.
-  auto lastShown = std::make_shared<std::optional<BodyView>>();
+  // The body follows what the portfolio's state calls for (the set-up, the tabs or an error).
+  auto selection = std::make_shared<PaperBodySelection>();
   Gtk::Widget* body = ui::viewRegion(
       ctx,
-      [lastShown](ui::BuildContext& c) {
-        const PaperPortfolioState& state = c.watch(paperPortfolioProvider);
-        BodyView view;
-        if (state.hasError()) {
-          view = {BodyView::failed, paperErrorText(state.error())};
-        } else if (!state.hasData()) {
-          view = lastShown->value_or(BodyView{BodyView::loading, {}});
-        } else {
-          view = {*state.value() ? BodyView::tabs : BodyView::setup, {}};
-        }
-        *lastShown = view;
-        return view;
+      [selection](ui::BuildContext& c) {
+        return selection->of(c.watch(paperPortfolioProvider), paperErrorText);
       },
-      [this, context](const BodyView& view) mutable -> Gtk::Widget* {
+      [this, context](const PaperBodyView& view) mutable -> Gtk::Widget* {
         switch (view.kind) {
-          case BodyView::failed:
+          case PaperBodyView::failed:
             return ui::center(ui::text("Error: " + view.error,
                                        AppTextStyle::text14Regular().color(AppColors::loss()),
                                        {.align = ui::TextAlign::center, .wrap = true}));
-          case BodyView::loading:
+          case PaperBodyView::loading:
             return ui::center(ui::spinner(28, kGreen));
-          case BodyView::setup:
+          case PaperBodyView::setup:
             return buildSetupState(context);
-          case BodyView::tabs:
+          case PaperBodyView::account:
             break;
         }
         Gtk::Widget* tabs = customTabBarOnly({.labels = {"TRADE", "ORDER BOOK", "PORTFOLIO"},

@@ -1,12 +1,19 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
+#include "app/core/state/async.h"
 #include "app/core/state/provider.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/core/widgets_logic/text_controller.h"
+#include "app/features/paper_trading/models/paper_trading_models.h"
+#include "app/features/paper_trading/notifiers/shown_data.h"
 #include "app/features/paper_trading/utils/order_checks.h"
 
 namespace veltaro {
@@ -30,6 +37,13 @@ class KivoPaperTradingPage : public ui::Page {
   Gtk::Widget* buildSetupState(ui::BuildContext& ctx);
   void showTab(int index);
   Gtk::Widget* buildTradeTab(ui::BuildContext& ctx);
+  Gtk::Widget* buildSideToggle();
+  Gtk::Widget* buildOrderTypeOptions();
+  Gtk::Widget* buildOrderButton(ui::BuildContext& ctx, bool marketOpen);
+  // A sale: the held units and the sellable ones, then the order, or the refusal that says what
+  // is held and what pending sells reserve.
+  void placeSell(ui::BuildContext& ctx, const CheckedOrder& order, const StockModel& stock,
+                 std::function<void(Outcome<PendingSettlement>)> finished);
   Gtk::Widget* buildOrderBookTab(ui::BuildContext& ctx);
   Gtk::Widget* buildPortfolioTab(ui::BuildContext& ctx);
   void onStockSelected(const StockModel& stock);
@@ -45,6 +59,15 @@ class KivoPaperTradingPage : public ui::Page {
   // Bumped by every edit of the quantity or the price: the estimated total follows the fields
   // without rebuilding them (a rebuild would take the caret out of the field being typed in).
   ui::Observable<int> edits_;
+  // The portfolio tab's expanded holding cards, by symbol.
+  ui::Observable<std::set<std::string>> expandedHoldings_;
+  // What the tabs show while an order or a pull reloads their providers.
+  std::shared_ptr<ShownData<PaperTradingSummary>> shownSummary_ =
+      std::make_shared<ShownData<PaperTradingSummary>>();
+  std::shared_ptr<ShownData<std::vector<PortfolioItem>>> shownHoldings_ =
+      std::make_shared<ShownData<std::vector<PortfolioItem>>>();
+  std::shared_ptr<ShownData<std::vector<PendingSettlement>>> shownPending_ =
+      std::make_shared<ShownData<std::vector<PendingSettlement>>>();
   ProviderContainer* container_ = nullptr;
 };
 

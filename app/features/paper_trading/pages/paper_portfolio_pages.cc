@@ -260,10 +260,11 @@ Gtk::Widget* PaperPortfolioPage::build(ui::BuildContext& ctx) {
     const auto& portfolio = c.watch(paperPortfolioProvider);
     const bool open = paperMarketOpenFor(c.watch(marketSummaryStreamProvider));
     if (state.hasError()) {
+      shown_.of(state);
       return centredMessage("circle-alert", AppColors::loss(), "Failed to load portfolio", "",
                             retryButton(container_, "portfolio-retry"));
     }
-    const auto* list = state.value();
+    const auto* list = shown_.of(state);
     if (list == nullptr) return ui::center(ui::spinner(28, kGreen));
     if (list->empty()) return noHoldings();
     const double balance = portfolioBalance(portfolio);
@@ -307,10 +308,11 @@ Gtk::Widget* PaperHoldingsPage::build(ui::BuildContext& ctx) {
     const auto& portfolio = c.watch(paperPortfolioProvider);
     const bool open = paperMarketOpenFor(c.watch(marketSummaryStreamProvider));
     if (state.hasError()) {
+      shown_.of(state);
       return centredMessage("circle-alert", AppColors::loss(), "Failed to load holdings", "",
                             retryButton(container_, "holdings-retry"));
     }
-    const auto* list = state.value();
+    const auto* list = shown_.of(state);
     if (list == nullptr) return ui::center(ui::spinner(28, kGreen));
     if (list->empty()) return noHoldings();
     const double balance = portfolioBalance(portfolio);

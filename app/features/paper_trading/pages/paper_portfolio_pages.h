@@ -10,6 +10,10 @@ class PaperPortfolioPage : public PaperScreen {
  protected:
   Gtk::Widget* build(ui::BuildContext& ctx) override;
   void reload(ProviderContainer& container) override;
+
+ private:
+  // The holdings shown while an order or a pull reads them again.
+  ShownData<std::vector<PortfolioItem>> shown_;
 };
 
 // The settled holdings with their totals, a card per holding.
@@ -17,6 +21,10 @@ class PaperHoldingsPage : public PaperScreen {
  protected:
   Gtk::Widget* build(ui::BuildContext& ctx) override;
   void reload(ProviderContainer& container) override;
+
+ private:
+  // The holdings shown while an order or a pull reads them again.
+  ShownData<std::vector<PortfolioItem>> shown_;
 };
 
 }  // namespace veltaro

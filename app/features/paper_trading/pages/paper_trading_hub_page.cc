@@ -14,6 +14,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
@@ -97,14 +98,14 @@ Gtk::Widget* PaperTradingPage::buildSetupState(ui::BuildContext& ctx) {
       });
 }
 
-Gtk::Widget* PaperTradingPage::buildErrorState(const std::exception_ptr& error) {
+Gtk::Widget* PaperTradingPage::buildErrorState(const std::string& error) {
   return ui::center(ui::padding(
       ui::column(
           {ui::center(ui::icon("circle-alert", 48, AppColors::loss())), ui::gap(16),
            ui::text("Something went wrong", AppTextStyle::text18SemiBold().textPrimary(),
                     {.align = ui::TextAlign::center}),
            ui::gap(8),
-           ui::text(paperErrorText(error), AppTextStyle::text13Regular().textSecondary(),
+           ui::text(error, AppTextStyle::text13Regular().textSecondary(),
                     {.align = ui::TextAlign::center, .wrap = true}),
            ui::gap(20),
            ui::center(ui::tap(
@@ -124,20 +125,21 @@ Gtk::Widget* PaperTradingPage::buildAccount(ui::BuildContext& ctx) {
         auto onSetCapital = [this, context]() mutable {
           showPaperCapitalDialog(*this, context, false, true, kActivated);
         };
-        if (const PaperTradingSummary* s = summary.value())
+        if (const PaperTradingSummary* s = shownSummary_->of(summary))
           return paperOverviewCard(*s, onSetCapital, false);
         if (summary.hasError())
           return paperOverviewCard(PaperTradingSummary{}, onSetCapital, false);
         return paperOverviewCard(PaperTradingSummary{}, nullptr, true);
       });
-  Gtk::Widget* pending = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
-    const auto& state = c.watch(pendingSettlementsProvider);
-    if (state.hasError() && state.value() == nullptr) return nullptr;
-    const auto* list = state.value();
-    return pendingSettlementsCard(
-        list ? *list : std::vector<PendingSettlement>{}, [] { PendingSettlementsRoute{}.push(); },
-        list == nullptr);
-  });
+  Gtk::Widget* pending =
+      ui::consumer(ctx, [shown = shownPending_](ui::BuildContext& c) -> Gtk::Widget* {
+        const auto& state = c.watch(pendingSettlementsProvider);
+        const auto* list = shown->of(state);
+        if (state.hasError() && list == nullptr) return nullptr;
+        return pendingSettlementsCard(
+            list ? *list : std::vector<PendingSettlement>{},
+            [] { PendingSettlementsRoute{}.push(); }, list == nullptr);
+      });
   Gtk::Widget* quick = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& rank = c.watch(currentUserRankProvider);
     std::optional<int> r;
@@ -151,8 +153,8 @@ Gtk::Widget* PaperTradingPage::buildAccount(ui::BuildContext& ctx) {
     const auto& portfolio = c.watch(paperPortfolioProvider);
     double balance = 0;
     if (const auto* p = portfolio.value(); p != nullptr && *p) balance = (*p)->virtualBalance;
-    const auto* list = state.value();
-    if (list == nullptr) {
+    const auto* list = shownHoldings_->of(state);
+    if (list == nullptr || state.hasError()) {
       return paperHoldingsList({}, nullptr, nullptr, !state.hasError());
     }
     ui::BuildContext context = c;
@@ -185,7 +187,7 @@ Gtk::Widget* PaperTradingPage::buildAccount(ui::BuildContext& ctx) {
 Gtk::Widget* PaperTradingPage::buildTradeButton(ui::BuildContext& ctx) {
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const PaperPortfolioState& state = c.watch(paperPortfolioProvider);
-    const auto* portfolio = state.value();
+    const auto* portfolio = shownPortfolio_->of(state);
     if (portfolio == nullptr || !*portfolio) return nullptr;
     const auto& summary = c.watch(marketSummaryStreamProvider);
     const bool open = paperMarketOpenFor(summary);
@@ -370,13 +372,26 @@ Gtk::Widget* PaperTradingPage::buildPhone(ui::BuildContext& ctx) {
       ui::tap(ui::icon("settings", 20, AppColors::textPrimary()),
               [this, context]() mutable { showLeaderboardVisibilityDialog(context); },
               {.tooltip = "Settings", .name = "hub-settings"});
-  Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    const PaperPortfolioState& state = c.watch(paperPortfolioProvider);
-    if (state.hasError()) return buildErrorState(state.error());
-    if (state.value() == nullptr) return ui::center(ui::spinner(28, kViolet));
-    if (!*state.value()) return buildSetupState(c);
-    return buildAccount(c);
-  });
+  // The body follows what the portfolio's state calls for (the set-up, the account or an error).
+  auto selection = std::make_shared<PaperBodySelection>();
+  Gtk::Widget* body = ui::viewRegion(
+      ctx,
+      [selection](ui::BuildContext& c) {
+        return selection->of(c.watch(paperPortfolioProvider), paperErrorText);
+      },
+      [this, context](const PaperBodyView& view) mutable -> Gtk::Widget* {
+        switch (view.kind) {
+          case PaperBodyView::failed:
+            return buildErrorState(view.error);
+          case PaperBodyView::loading:
+            return ui::center(ui::spinner(28, kViolet));
+          case PaperBodyView::setup:
+            return buildSetupState(context);
+          case PaperBodyView::account:
+            break;
+        }
+        return buildAccount(context);
+      });
   return ui::column({customAppBar({.title = "Paper Trading",
                                    .subtitle = "Practice with virtual money",
                                    .actions = {history, settings}}),

@@ -1,6 +1,10 @@
 #include "app/features/paper_trading/pages/paper_trading_pages.h"
 
+#include <gtkmm/adjustment.h>
+#include <gtkmm/scrolledwindow.h>
+
 #include <map>
+#include <optional>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -8,7 +12,9 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/features/paper_trading/notifiers/paper_order_book_paging.h"
 #include "app/features/paper_trading/notifiers/paper_trading_providers.h"
+#include "app/features/paper_trading/utils/paper_terminal_texts.h"
 #include "app/features/paper_trading/utils/paper_trading_format.h"
 #include "app/features/paper_trading/utils/working_day_utils.h"
 #include "app/features/paper_trading/widgets/paper_trading_widgets.h"
@@ -62,7 +68,7 @@ void PendingSettlementsPage::reload(ProviderContainer& container) {
 Gtk::Widget* PendingSettlementsPage::build(ui::BuildContext& ctx) {
   Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& state = c.watch(pendingSettlementsProvider);
-    const auto* list = state.value();
+    const auto* list = shown_.of(state);
     if (state.hasError()) {
       return centred("circle-alert", AppColors::loss(), "Something went wrong",
                      paperErrorText(state.error()));
@@ -115,60 +121,159 @@ void PaperLeaderboardPage::reload(ProviderContainer& container) {
   container.notifier(paperLeaderboardProvider).refresh();
 }
 
+namespace {
+
+constexpr Color kGold = Color::hex(0xC98F0A);
+constexpr Color kBronze = Color::hex(0xCD7F32);
+
+Color placeColour(int place) {
+  return place == 1 ? kGold : place == 2 ? AppColors::textSecondary() : kBronze;
+}
+
+Gtk::Widget* avatar(const std::string& name, Color tint, Color text, int size,
+                    std::optional<Border> border) {
+  return ui::sized(
+      ui::box(
+          ui::center(
+              ui::text(avatarInitial(name), AppTextStyle().size(size / 2.4).bold().color(text))),
+          BoxStyle{.color = tint.withOpacityFactor(0.15), .radius = size / 2.0, .border = border}),
+      size, size);
+}
+
+// One place of the podium: avatar, name, profit and a pedestal, the first standing highest.
+Gtk::Widget* podiumItem(const LeaderboardEntry& e, int place, bool mine) {
+  const Color colour = placeColour(place);
+  const int size = place == 1 ? 60 : 48;
+  const int pedestal = place == 1 ? 100 : place == 2 ? 80 : 60;
+  Gtk::Widget* face =
+      avatar(e.displayName, colour, colour, size, mine ? Border{3, kGreen} : Border{1.5, colour});
+  return ui::named(
+      ui::column({place == 1 ? ui::center(ui::icon("crown", 18, kGold)) : nullptr, ui::center(face),
+                  ui::text(podiumName(e.displayName),
+                           mine ? AppTextStyle::text12Bold().color(kGreen)
+                                : AppTextStyle::text12SemiBold().textPrimary(),
+                           {.maxLines = 1, .align = ui::TextAlign::center}),
+                  ui::text(leaderboardAmount(e.totalProfit),
+                           AppTextStyle::text11SemiBold().color(
+                               e.totalProfit >= 0 ? AppColors::gain() : AppColors::loss()),
+                           {.align = ui::TextAlign::center}),
+                  ui::sized(ui::box(ui::center(ui::text("#" + std::to_string(place),
+                                                        AppTextStyle::text16Bold().color(colour))),
+                                    BoxStyle{.color = colour.withOpacityFactor(0.18), .radius = 8}),
+                            84, pedestal)},
+                 {.spacing = 4, .cross = ui::CrossAxis::center}),
+      "podium-" + std::to_string(place));
+}
+
+Gtk::Widget* podium(const std::vector<LeaderboardEntry>& entries, const std::string& me) {
+  ui::Children places = {ui::spacer()};
+  for (int place : podiumPlaces(entries.size())) {
+    const LeaderboardEntry& e = entries[static_cast<std::size_t>(place - 1)];
+    places.push_back(podiumItem(e, place, !me.empty() && e.userId == me));
+    places.push_back(ui::spacer());
+  }
+  return ui::card(
+      ui::column({ui::row({ui::icon("trophy", 18, kGold), ui::gap(8),
+                           ui::text("Top Traders", AppTextStyle::text15Bold().textPrimary())}),
+                  ui::row(std::move(places), {.cross = ui::CrossAxis::end})},
+                 {.spacing = 14}),
+      {.radius = 16,
+       .padding = Insets::all(16),
+       .border = Border{1, kGold.withOpacityFactor(0.4)},
+       .gradient =
+           Gradient{.colors = {kGold.withOpacityFactor(0.12), kViolet.withOpacityFactor(0.08)},
+                    .angle = 135}});
+}
+
+Gtk::Widget* rankedRow(const LeaderboardEntry& e, int rank, bool mine) {
+  const Color tone = e.totalProfit >= 0 ? AppColors::gain() : AppColors::loss();
+  Gtk::Widget* name = ui::row(
+      {ui::expanded(ui::text(e.displayName,
+                             mine ? AppTextStyle::text14Bold().color(kGreen)
+                                  : AppTextStyle::text14SemiBold().textPrimary(),
+                             {.maxLines = 1, .ellipsis = true})),
+       mine ? ui::box(ui::text("YOU", AppTextStyle::text10Bold().color(Color::hex(0xFFFFFF))),
+                      BoxStyle{.color = kGreen, .radius = 4, .padding = Insets::symmetric(6, 2)})
+            : nullptr},
+      {.spacing = 6});
+  return ui::named(
+      ui::card(ui::row({ui::sized(ui::text("#" + std::to_string(rank),
+                                           AppTextStyle::text14Bold().textSecondary()),
+                                  44, -1),
+                        avatar(e.displayName, kViolet, kViolet, 36, std::nullopt), ui::gap(10),
+                        ui::expanded(ui::column(
+                            {name, ui::text(std::to_string(e.totalTrades) + " trades",
+                                            AppTextStyle::text11Regular().textTertiary())},
+                            {.spacing = 2})),
+                        ui::column({ui::text(leaderboardAmount(e.totalProfit),
+                                             AppTextStyle::text14Bold().color(tone)),
+                                    ui::text(leaderboardReturn(e.totalProfit, e.profitPercentage),
+                                             AppTextStyle::text11Medium().color(tone))},
+                                   {.cross = ui::CrossAxis::end})}),
+               {.radius = 12,
+                .color = mine ? kGreen.withOpacityFactor(0.1) : AppColors::card(),
+                .padding = Insets::all(12),
+                .border = Border{1, mine ? kGreen : AppColors::border()}}),
+      "leaderboard-row");
+}
+
+}  // namespace
+
 Gtk::Widget* PaperLeaderboardPage::build(ui::BuildContext& ctx) {
-  const std::string me = ctx.container().read(paperTradingRepositoryProvider)->currentUid();
-  Gtk::Widget* body = ui::consumer(ctx, [this, me](ui::BuildContext& c) -> Gtk::Widget* {
+  Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& state = c.watch(paperLeaderboardProvider);
-    const PaperLeaderboardState* board = state.value();
-    if (state.hasError() && board == nullptr) {
+    const PaperLeaderboardState* board = shown_.of(state);
+    if (state.hasError()) {
       return ui::center(ui::column(
           {ui::icon("circle-alert", 40, AppColors::loss()), ui::gap(12),
            ui::text("Failed to load leaderboard", AppTextStyle::text14Medium().textPrimary()),
            ui::tap(ui::text("Retry", AppTextStyle::text13SemiBold().color(kViolet)),
-                   [this] { refresh(); }, {.name = "leaderboard-retry"})},
+                   [this] { refresh(); },
+                   {.enabled = !state.isRetrying(), .name = "leaderboard-retry"})},
           {.cross = ui::CrossAxis::center}));
     }
     if (board == nullptr) return loading();
     if (board->entries.empty()) {
+      // The board lists an account once an order of it has settled: someone whose orders are all
+      // still pending is told so, not asked to make a first trade.
+      const auto& mine = c.watch(paperTransactionsProvider);
+      const bool traded = mine.value() != nullptr && !mine.value()->empty();
       return centred("trophy", AppColors::textTertiary(), "No rankings yet",
-                     "Be the first to make a trade and appear on the leaderboard!");
+                     traded ? "Your trades join the leaderboard once they settle (T+2)."
+                            : "Be the first to make a trade and appear on the leaderboard!");
     }
-    ui::Children rows;
-    int rank = 0;
-    for (const LeaderboardEntry& e : board->entries) {
-      ++rank;
-      const bool mine = e.userId == me;
-      const Color tone = e.totalProfit >= 0 ? AppColors::gain() : AppColors::loss();
-      rows.push_back(ui::card(
-          ui::row(
-              {ui::sized(ui::text("#" + std::to_string(rank),
-                                  AppTextStyle::text14Bold().color(
-                                      rank <= 3 ? kViolet : AppColors::textSecondary())),
-                         44, -1),
-               ui::expanded(ui::column({ui::text(e.displayName + (mine ? " (You)" : ""),
-                                                 AppTextStyle::text14SemiBold().textPrimary(),
-                                                 {.maxLines = 1, .ellipsis = true}),
-                                        ui::text(std::to_string(e.totalTrades) + " trades",
-                                                 AppTextStyle::text11Regular().textSecondary())})),
-               ui::column({ui::text("Rs. " + indianWhole(e.totalProfit),
-                                    AppTextStyle::text14Bold().color(tone)),
-                           ui::text(fixedDecimals(e.profitPercentage, 2) + "%",
-                                    AppTextStyle::text11Medium().color(tone))},
-                          {.cross = ui::CrossAxis::end})}),
-          {.radius = 12,
-           .color = mine ? kViolet.withOpacityFactor(0.1) : AppColors::card(),
-           .padding = Insets::all(12),
-           .border = Border{1, mine ? kViolet : AppColors::border()}}));
+    // The signed-in account, read at every build: the highlight follows a change of account.
+    const std::string me = c.container().read(paperTradingRepositoryProvider)->currentUid();
+    ui::Children rows = {podium(board->entries, me)};
+    for (std::size_t i = 3; i < board->entries.size(); ++i) {
+      const LeaderboardEntry& e = board->entries[i];
+      rows.push_back(rankedRow(e, static_cast<int>(i) + 1, !me.empty() && e.userId == me));
     }
     if (board->isLoadingMore) rows.push_back(ui::center(ui::spinner(20, kViolet)));
-    if (board->hasMore && !board->isLoadingMore) {
-      rows.push_back(
-          ui::tap(ui::center(ui::text("Load more", AppTextStyle::text13SemiBold().color(kViolet))),
-                  [this] { container_->notifier(paperLeaderboardProvider).loadMore(); },
-                  {.name = "leaderboard-more"}));
+    if (!board->hasMore && board->entries.size() > 3) {
+      rows.push_back(ui::text("You've reached the end",
+                              AppTextStyle::text12Regular().textTertiary(),
+                              {.align = ui::TextAlign::center}));
     }
+    rows.push_back(ui::gap(24));
     Gtk::Widget* scroller =
-        ui::scroll(ui::padding(ui::column(std::move(rows), {.spacing = 8}), Insets::all(16)));
+        ui::scroll(ui::padding(ui::column(std::move(rows), {.spacing = 10}), Insets::all(16)));
+    ui::named(scroller, "paper-leaderboard-list");
+    if (auto* window = dynamic_cast<Gtk::ScrolledWindow*>(scroller)) {
+      ui::keepScroll(*window, place_);
+      // Near the end: the next page (the notifier reads one at a time).
+      Gtk::Adjustment* adjustment = window->get_vadjustment().get();
+      ProviderContainer* container = &c.container();
+      adjustment->signal_value_changed().connect(sigc::track_obj(
+          [adjustment, container] {
+            if (PaperOrderBookPaging::nearTheEnd(
+                    adjustment->get_value(),
+                    adjustment->get_upper() - adjustment->get_page_size())) {
+              container->notifier(paperLeaderboardProvider).loadMore();
+            }
+          },
+          *scroller));
+    }
     return ui::refreshable(scroller, [this](std::function<void()> done) {
       container_->notifier(paperLeaderboardProvider).refresh(done);
     });
@@ -238,6 +343,7 @@ Gtk::Widget* PaperHistoryPage::build(ui::BuildContext& ctx) {
   Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& state = c.watch(paperTransactionsProvider);
     if (state.hasError()) {
+      shown_.of(state);
       ProviderContainer* container = &c.container();
       return ui::center(ui::column(
           {ui::icon("circle-alert", 40, AppColors::loss()),
@@ -248,7 +354,7 @@ Gtk::Widget* PaperHistoryPage::build(ui::BuildContext& ctx) {
                    {.name = "history-retry"})},
           {.spacing = 10, .cross = ui::CrossAxis::center}));
     }
-    const auto* list = state.value();
+    const auto* list = shown_.of(state);
     if (list == nullptr) return loading();
     if (list->empty()) {
       return centred("receipt", AppColors::textTertiary(), "No transactions yet",

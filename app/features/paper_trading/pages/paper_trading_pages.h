@@ -1,7 +1,13 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "app/core/state/provider.h"
 #include "app/core/ui/page.h"
+#include "app/core/ui/scroll_place.h"
+#include "app/features/paper_trading/notifiers/paper_trading_providers.h"
+#include "app/features/paper_trading/notifiers/shown_data.h"
 
 namespace veltaro {
 
@@ -22,13 +28,22 @@ class PendingSettlementsPage : public PaperScreen {
  protected:
   Gtk::Widget* build(ui::BuildContext& ctx) override;
   void reload(ProviderContainer& container) override;
+
+ private:
+  ShownData<std::vector<PendingSettlement>> shown_;
 };
 
-// The public leaderboard, highest profit first, loaded page by page.
+// The public leaderboard, highest profit first: the first three on a podium, the others in
+// ranked rows, the next page read as the list nears its end.
 class PaperLeaderboardPage : public PaperScreen {
  protected:
   Gtk::Widget* build(ui::BuildContext& ctx) override;
   void reload(ProviderContainer& container) override;
+
+ private:
+  // The rows shown while an order's invalidation reads the board again.
+  ShownData<PaperLeaderboardState> shown_;
+  std::shared_ptr<ui::ScrollPlace> place_ = std::make_shared<ui::ScrollPlace>();
 };
 
 // Every paper order, newest first.
@@ -36,6 +51,9 @@ class PaperHistoryPage : public PaperScreen {
  protected:
   Gtk::Widget* build(ui::BuildContext& ctx) override;
   void reload(ProviderContainer& container) override;
+
+ private:
+  ShownData<std::vector<StockTransaction>> shown_;
 };
 
 }  // namespace veltaro

@@ -185,6 +185,88 @@ void deleteAll(const std::shared_ptr<CloudDocuments>& docs, const Query& query,
   });
 }
 
+// The field that marks a reset too large for one commit while its batches are being written.
+constexpr const char* kResetPendingField = "resetPending";
+
+// The paths of every holding, transaction and settlement of one paper portfolio, read one
+// collection after another.
+struct PortfolioDocumentsRead : std::enable_shared_from_this<PortfolioDocumentsRead> {
+  std::shared_ptr<CloudDocuments> docs;
+  std::vector<std::string> collections;
+  std::string portfolioId;
+  std::function<void(Outcome<std::vector<std::string>>)> done;
+  std::vector<std::string> found;
+  std::size_t next = 0;
+
+  void step() {
+    if (next == collections.size()) {
+      return done(Outcome<std::vector<std::string>>::success(std::move(found)));
+    }
+    auto self = shared_from_this();
+    docs->query(Query::collection(collections[next]).whereEqualTo("portfolioId", portfolioId),
+                [self](CloudResult<QuerySnapshot> result) {
+                  if (!result.ok()) {
+                    return self->done(
+                        Outcome<std::vector<std::string>>::failure(storeFailure(result.error())));
+                  }
+                  for (const DocumentSnapshot& d : result.value().docs) {
+                    self->found.push_back(d.path);
+                  }
+                  ++self->next;
+                  self->step();
+                });
+  }
+};
+
+void portfolioDocuments(const std::shared_ptr<CloudDocuments>& docs, const Paths& paths,
+                        const std::string& portfolioId,
+                        std::function<void(Outcome<std::vector<std::string>>)> done) {
+  auto read = std::make_shared<PortfolioDocumentsRead>();
+  read->docs = docs;
+  read->collections = {paths.holdings, paths.transactions, paths.settlements};
+  read->portfolioId = portfolioId;
+  read->done = std::move(done);
+  read->step();
+}
+
+// Adds `paths` as deletions to `batches`, filling the last batch first, none above the limit.
+void appendDeletions(std::vector<WriteBatch>& batches, const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    if (batches.empty() ||
+        batches.back().writes().size() >= PaperTradingRepository::kMaxBatchWrites) {
+      batches.emplace_back();
+    }
+    batches.back().remove(path);
+  }
+}
+
+// Commits batches one after another; the first failure stops the rest.
+struct BatchesInOrder : std::enable_shared_from_this<BatchesInOrder> {
+  std::shared_ptr<CloudDocuments> docs;
+  std::vector<WriteBatch> batches;
+  std::function<void(Outcome<void>)> done;
+  std::size_t next = 0;
+
+  void step() {
+    if (next == batches.size()) return done(Outcome<void>::success());
+    auto self = shared_from_this();
+    docs->commit(batches[next], [self](CloudStatus status) {
+      if (!status.ok()) return self->done(Outcome<void>::failure(storeFailure(status.error())));
+      ++self->next;
+      self->step();
+    });
+  }
+};
+
+void commitInOrder(const std::shared_ptr<CloudDocuments>& docs, std::vector<WriteBatch> batches,
+                   std::function<void(Outcome<void>)> done) {
+  auto run = std::make_shared<BatchesInOrder>();
+  run->docs = docs;
+  run->batches = std::move(batches);
+  run->done = std::move(done);
+  run->step();
+}
+
 std::string settlementLog(const char* side, const PendingSettlement& s) {
   std::ostringstream out;
   out << side << " settlement created: " << s.units << " units of " << s.symbol << ", settling on "
@@ -330,14 +412,27 @@ void PaperTradingRepository::getPaperPortfolio(
   using Result = Outcome<std::optional<Portfolio>>;
   auto paths = pathsOf(currentUid());
   if (!paths) return done(Result::success(samplePortfolio()));
+  auto self = shared_from_this();
   services_.documents->query(
       Query::collection(paths->portfolios).whereEqualTo("type", "paper").limit(1),
-      [done](CloudResult<QuerySnapshot> found) {
+      [self, done](CloudResult<QuerySnapshot> found) {
         std::exception_ptr error;
         try {
           if (!found.ok()) std::rethrow_exception(storeFailure(found.error()));
           if (found.value().empty()) return done(Result::success(std::nullopt));
-          return done(Result::success(Portfolio::fromJson(withKey(found.value().docs[0], "id"))));
+          const DocumentSnapshot& doc = found.value().docs[0];
+          Portfolio portfolio = Portfolio::fromJson(withKey(doc, "id"));
+          if (doc.data.is_object() && doc.data.value(kResetPendingField, false) == true) {
+            // A reset was cut off part way: it is finished before the portfolio is shown.
+            return self->finishReset(portfolio, [portfolio, done](Outcome<void> finished) {
+              if (!finished.ok()) {
+                AppLogger::e("Error fetching paper portfolio", finished.error());
+                return done(Result::failure(finished.error()));
+              }
+              done(Result::success(portfolio));
+            });
+          }
+          return done(Result::success(std::move(portfolio)));
         } catch (...) {
           error = std::current_exception();
         }
@@ -392,38 +487,57 @@ void PaperTradingRepository::updateVirtualCapital(const std::string& portfolioId
   if (!portfolioPath) return fail(refusal("Invalid portfolio id"));
   auto docs = services_.documents;
   auto self = shared_from_this();
-  // Everything of the portfolio, then one batch: the new capital with every deletion.
-  auto batch = std::make_shared<WriteBatch>();
-  batch->update(*portfolioPath,
-                CloudJson{{"virtualCapital", capital}, {"virtualBalance", capital}});
-  const std::vector<std::string> collections = {paths->holdings, paths->transactions,
-                                                paths->settlements};
-  auto gather = std::make_shared<std::function<void(std::size_t)>>();
-  *gather = [=](std::size_t i) {
-    if (i == collections.size()) {
-      docs->commit(*batch, [=](CloudStatus status) {
-        if (!status.ok()) return fail(storeFailure(status.error()));
-        self->updateLeaderboardEntry(0, 0, capital, [=](Outcome<void> written) {
-          if (!written.ok()) return fail(written.error());
-          AppLogger::i("Paper portfolio reset with new capital: " + decimal(capital));
-          done(Outcome<void>::success());
-        });
-      });
-      *gather = nullptr;
-      return;
+  const CloudJson capitalFields{{"virtualCapital", capital}, {"virtualBalance", capital}};
+  portfolioDocuments(docs, *paths, portfolioId, [=](Outcome<std::vector<std::string>> found) {
+    if (!found.ok()) return fail(found.error());
+    const std::vector<std::string>& deletions = found.value();
+    std::vector<WriteBatch> batches;
+    if (deletions.size() + 1 <= kMaxBatchWrites) {
+      // Small enough for one commit: the new capital with every deletion.
+      batches.emplace_back().update(*portfolioPath, capitalFields);
+      for (const std::string& path : deletions) batches.back().remove(path);
+    } else {
+      // Too large for one commit. The first batch sets the capital and marks the reset as under
+      // way; the deletions follow; the last batch clears the mark. A reset cut off part way is
+      // finished by the next read of the portfolio, so it never stays half applied.
+      CloudJson marked = capitalFields;
+      marked[kResetPendingField] = true;
+      batches.emplace_back().update(*portfolioPath, marked);
+      appendDeletions(batches, deletions);
+      batches.emplace_back().update(*portfolioPath,
+                                    CloudJson{{kResetPendingField, FieldValue::deleteField()}});
     }
-    docs->query(Query::collection(collections[i]).whereEqualTo("portfolioId", portfolioId),
-                [=](CloudResult<QuerySnapshot> found) {
-                  if (!found.ok()) {
-                    fail(storeFailure(found.error()));
-                    *gather = nullptr;
-                    return;
-                  }
-                  for (const DocumentSnapshot& d : found.value().docs) batch->remove(d.path);
-                  (*gather)(i + 1);
-                });
-  };
-  (*gather)(0);
+    commitInOrder(docs, std::move(batches), [=](Outcome<void> committed) {
+      if (!committed.ok()) return fail(committed.error());
+      self->updateLeaderboardEntry(0, 0, capital, [=](Outcome<void> written) {
+        if (!written.ok()) return fail(written.error());
+        AppLogger::i("Paper portfolio reset with new capital: " + decimal(capital));
+        done(Outcome<void>::success());
+      });
+    });
+  });
+}
+
+void PaperTradingRepository::finishReset(const Portfolio& portfolio,
+                                         std::function<void(Outcome<void>)> done) {
+  auto paths = pathsOf(currentUid());
+  auto portfolioPath = paths ? docPath(paths->portfolios, portfolio.id) : std::nullopt;
+  if (!portfolioPath) return done(Outcome<void>::failure(refusal(kNotLoggedIn)));
+  auto docs = services_.documents;
+  auto self = shared_from_this();
+  const double capital = portfolio.virtualCapital;
+  portfolioDocuments(docs, *paths, portfolio.id, [=](Outcome<std::vector<std::string>> found) {
+    if (!found.ok()) return done(Outcome<void>::failure(found.error()));
+    std::vector<WriteBatch> batches;
+    appendDeletions(batches, found.value());
+    batches.emplace_back().update(*portfolioPath,
+                                  CloudJson{{kResetPendingField, FieldValue::deleteField()}});
+    commitInOrder(docs, std::move(batches), [=](Outcome<void> committed) {
+      if (!committed.ok()) return done(committed);
+      AppLogger::i("Finished an interrupted paper portfolio reset");
+      self->updateLeaderboardEntry(0, 0, capital, std::move(done));
+    });
+  });
 }
 
 void PaperTradingRepository::clearPendingSettlements(const std::string& portfolioId,
@@ -862,7 +976,7 @@ void PaperTradingRepository::getLeaderboard(std::optional<DocumentSnapshot> star
   readPage<LeaderboardEntry>(
       services_.documents, q, "userId", kLeaderboardPageSize, "Error fetching leaderboard",
       [done](Outcome<Page<LeaderboardEntry>> page) {
-        if (!page.ok()) return done(LeaderboardPage{});
+        if (!page.ok()) return done(LeaderboardPage{.failure = page.error()});
         Page<LeaderboardEntry>& got = page.value();
         done(LeaderboardPage{std::move(got.records), std::move(got.last), got.hasMore});
       });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,6 +47,8 @@ struct LeaderboardPage {
   std::vector<LeaderboardEntry> entries;
   std::optional<DocumentSnapshot> lastDocument;
   bool hasMore = false;
+  // The read failed: the page is empty and says no more follow, but it is no empty board.
+  std::exception_ptr failure;
 };
 
 // The paper-trading store: the signed-in user's paper portfolio, its holdings, transactions,
@@ -65,6 +68,8 @@ class PaperTradingRepository : public std::enable_shared_from_this<PaperTradingR
   static constexpr double kMaxVirtualCapital = 1000000;
   static constexpr int kTransactionsPageSize = 15;
   static constexpr int kLeaderboardPageSize = 10;
+  // The most writes the hosted document store takes in one commit.
+  static constexpr std::size_t kMaxBatchWrites = 500;
 
   // The signed-in account's id, empty when nobody is signed in.
   std::string currentUid() const;
@@ -75,7 +80,9 @@ class PaperTradingRepository : public std::enable_shared_from_this<PaperTradingR
   virtual void getPaperPortfolio(std::function<void(Outcome<std::optional<Portfolio>>)> done);
   virtual void createPaperPortfolio(double capital, std::function<void(Outcome<Portfolio>)> done);
   // The reset: capital and balance become `capital`, and the portfolio's holdings, transactions
-  // and settlements go, all in one write.
+  // and settlements go. Within one commit's write limit it is one batch; a larger one is written
+  // in several, marked on the portfolio until the last is in, and a reset cut off part way is
+  // finished by the next read of the portfolio.
   virtual void updateVirtualCapital(const std::string& portfolioId, double capital,
                                     std::function<void(Outcome<void>)> done);
   // Deletes every settlement of the portfolio. Signed out: nothing to do.
@@ -157,6 +164,8 @@ class PaperTradingRepository : public std::enable_shared_from_this<PaperTradingR
                                        double wacc);
 
  private:
+  // Deletes what is left of an interrupted reset, clears its mark and rewrites the entry.
+  void finishReset(const Portfolio& portfolio, std::function<void(Outcome<void>)> done);
   void runSettlement(const std::string& portfolioId);
   void settleEach(std::string uid, std::string portfolioId, std::vector<std::string> paths,
                   std::size_t index, int count, std::function<void(Outcome<int>)> done);

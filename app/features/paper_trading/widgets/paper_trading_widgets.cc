@@ -30,9 +30,6 @@ constexpr Color kAmber = Color::hex(0xC98F0A);
 std::string rsIndian(double v) {
   return "Rs. " + indianMoney(v);
 }
-std::string rsWestern(double v) {
-  return "Rs. " + westernMoney(v);
-}
 
 Color sideColour(TransactionType type) {
   return type == TransactionType::buy ? kGreen : AppColors::loss();
@@ -76,19 +73,73 @@ Gtk::Widget* framed(Gtk::Widget* child) {
                           .border = Border{1, AppColors::border()}});
 }
 
-Gtk::Widget* depthSide(const char* title, std::span<const DepthOrder> levels, Color color) {
-  ui::Children rows = {ui::text(title, AppTextStyle::text12Bold().color(color))};
-  const std::size_t shown = std::min<std::size_t>(levels.size(), 5);
-  for (std::size_t i = 0; i < shown; ++i) {
-    const DepthOrder& d = levels[i];
-    rows.push_back(
-        ui::row({ui::expanded(ui::text(fixedDecimals(d.orderBookOrderPrice, 1),
-                                       AppTextStyle::text12Medium().textPrimary())),
-                 ui::text(std::to_string(d.quantity) + " (" + std::to_string(d.orderCount) + ")",
-                          AppTextStyle::text11Regular().textSecondary())}));
-  }
-  if (shown == 0) rows.push_back(ui::text("-", AppTextStyle::text12Regular().textTertiary()));
-  return ui::column(std::move(rows), {.spacing = 4});
+// One cell of the depth table: an order count in a narrow column, a quantity or price in a wide
+// one.
+Gtk::Widget* depthCell(const std::string& text, Color color, int flex, bool end) {
+  Gtk::Widget* label =
+      ui::text(text, AppTextStyle::text11Medium().color(color),
+               {.maxLines = 1, .align = end ? ui::TextAlign::end : ui::TextAlign::start});
+  return flex == 1 ? ui::sized(label, 46, -1) : ui::expanded(label);
+}
+
+Gtk::Widget* depthHeader(const char* text, int flex, bool end) {
+  return depthCell(text, AppColors::textTertiary(), flex, end);
+}
+
+// Row `i` of the table: buy level i on the left, sell level i on the right; a missing level
+// leaves its cells empty.
+Gtk::Widget* depthRow(std::span<const DepthOrder> buys, std::span<const DepthOrder> sells,
+                      std::size_t i) {
+  const DepthOrder* b = i < buys.size() ? &buys[i] : nullptr;
+  const DepthOrder* s = i < sells.size() ? &sells[i] : nullptr;
+  const Color gain = kGreen;
+  const Color loss = AppColors::loss();
+  return ui::column(
+      {ui::row({depthCell(b ? std::to_string(b->orderCount) : "", gain, 1, false),
+                depthCell(b ? std::to_string(b->quantity) : "", gain, 2, false),
+                depthCell(b ? fixedDecimals(b->orderBookOrderPrice, 1) : "",
+                          AppColors::textPrimary(), 2, true),
+                ui::gap(12),
+                depthCell(s ? fixedDecimals(s->orderBookOrderPrice, 1) : "", loss, 2, false),
+                depthCell(s ? std::to_string(s->quantity) : "", loss, 2, true),
+                depthCell(s ? std::to_string(s->orderCount) : "", loss, 1, true)}),
+       ui::divider()},
+      {.spacing = 6});
+}
+
+Gtk::Widget* depthTable(const MarketDepthState& depth) {
+  const auto buys = depth.marketDepth.buyMarketDepthList();
+  const auto sells = depth.marketDepth.sellMarketDepthList();
+  auto chip = [](const char* text, Color color) {
+    return ui::expanded(
+        ui::box(ui::center(ui::text(text, AppTextStyle::text11SemiBold().color(color))),
+                BoxStyle{.color = color.withOpacityFactor(0.1),
+                         .radius = 6,
+                         .padding = Insets::symmetric(8, 5)}));
+  };
+  auto total = [](Color color, Gtk::Widget* a, Gtk::Widget* b) {
+    return ui::expanded(
+        ui::box(ui::row({a, ui::spacer(), b}), BoxStyle{.color = color.withOpacityFactor(0.1),
+                                                        .radius = 6,
+                                                        .padding = Insets::symmetric(10, 6)}));
+  };
+  ui::Children rows = {
+      ui::row({chip("Top 5 Buy", kGreen), ui::gap(12), chip("Top 5 Sell", AppColors::loss())}),
+      ui::row({depthHeader("ORDER", 1, false), depthHeader("QTY", 2, false),
+               depthHeader("PRICE", 2, true), ui::gap(12), depthHeader("PRICE", 2, false),
+               depthHeader("QTY", 2, true), depthHeader("ORDER", 1, true)}),
+      ui::divider()};
+  for (std::size_t i = 0; i < 5; ++i) rows.push_back(depthRow(buys, sells, i));
+  rows.push_back(ui::row(
+      {total(kGreen,
+             ui::text(std::to_string(depth.totalBuyQty), AppTextStyle::text12Bold().color(kGreen)),
+             ui::text("Total Qty", AppTextStyle::text11Regular().textSecondary())),
+       ui::gap(12),
+       total(AppColors::loss(),
+             ui::text("Total Qty", AppTextStyle::text11Regular().textSecondary()),
+             ui::text(std::to_string(depth.totalSellQty),
+                      AppTextStyle::text12Bold().color(AppColors::loss())))}));
+  return ui::column(std::move(rows), {.spacing = 6});
 }
 
 // The completed orders' pages, owned by the tab's widget: a new tab starts from the first page.
@@ -190,69 +241,20 @@ Gtk::Widget* errorLine(const std::exception_ptr& error) {
 
 }  // namespace
 
-Gtk::Widget* marketDepthCard(ui::BuildContext& ctx, const std::string& symbol) {
-  return ui::consumer(ctx, [symbol](ui::BuildContext& c) -> Gtk::Widget* {
+Gtk::Widget* tradeDepthPanel(ui::BuildContext& ctx, const std::string& symbol) {
+  Gtk::Widget* body = ui::consumer(ctx, [symbol](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& state = c.watch(marketDepthProvider(symbol));
-    Gtk::Widget* body = nullptr;
-    if (const MarketDepthState* depth = state.value()) {
-      body = ui::row({ui::expanded(depthSide("Buy", depth->marketDepth.buyMarketDepthList(),
-                                             AppColors::gain())),
-                      ui::gap(16),
-                      ui::expanded(depthSide("Sell", depth->marketDepth.sellMarketDepthList(),
-                                             AppColors::loss()))},
-                     {.cross = ui::CrossAxis::start});
-    } else if (state.hasError()) {
-      body =
-          ui::text("Market depth is not available", AppTextStyle::text12Regular().textTertiary());
-    } else {
-      body = ui::center(ui::spinner(20, kGreen));
+    if (const MarketDepthState* depth = state.value()) return depthTable(*depth);
+    if (state.hasError()) {
+      return ui::center(
+          ui::text("Failed to load market depth", AppTextStyle::text12Regular().textTertiary()));
     }
-    return framed(ui::column(
-        {ui::text("Market Depth", AppTextStyle::text14Bold().textPrimary()), ui::gap(10), body}));
+    return ui::center(ui::spinner(20, kGreen));
   });
-}
-
-Gtk::Widget* portfolioValueCard(const PaperTradingSummary* s) {
-  auto figure = [](const std::string& label, const std::string& value) {
-    return ui::expanded(ui::column({ui::text(label, AppTextStyle::text10Regular().textSecondary()),
-                                    ui::text(value, AppTextStyle::text11SemiBold().textPrimary(),
-                                             {.maxLines = 1, .ellipsis = true})},
-                                   {.spacing = 2}));
-  };
-  const double pnl = s ? s->totalPnL : 0;
-  const Color tone = pnl >= 0 ? AppColors::gain() : AppColors::loss();
-  const double pct = s && s->totalInvested > 0 ? pnl / s->totalInvested * 100 : 0;
-  return framed(ui::column(
-      {ui::text("Current Value", AppTextStyle::text12Regular().textSecondary()),
-       ui::text(s ? rsWestern(s->currentWorth) : "--", AppTextStyle::text24Bold().textPrimary()),
-       ui::text(
-           s ? (pnl >= 0 ? "+" : "") + rsWestern(pnl) + " (" + fixedDecimals(pct, 2) + "%)" : "--",
-           AppTextStyle::text13SemiBold().color(tone)),
-       ui::gap(10),
-       ui::row({figure("Invested", s ? rsWestern(s->totalInvested) : "--"),
-                figure("Balance", s ? rsWestern(s->walletBalance) : "--"),
-                figure("Holdings", s ? std::to_string(s->holdingsCount) : "--")},
-               {.spacing = 8})},
-      {.spacing = 4}));
-}
-
-Gtk::Widget* holdingCard(const PortfolioItem& h) {
-  const double pct = h.investment > 0 ? h.estimatedGainLoss / h.investment * 100 : 0;
-  const Color tone = h.estimatedGainLoss >= 0 ? AppColors::gain() : AppColors::loss();
-  return framed(ui::column(
-      {ui::row({ui::expanded(ui::text(h.symbol, AppTextStyle::text15Bold().textPrimary())),
-                ui::text(rsWestern(h.currentValue), AppTextStyle::text14Bold().textPrimary())}),
-       ui::row({ui::expanded(ui::text(
-                    fixedDecimals(h.currentUnits, 0) + " units @ Rs. " + fixedDecimals(h.wacc, 2),
-                    AppTextStyle::text11Regular().textSecondary())),
-                ui::text((h.estimatedGainLoss >= 0 ? "+" : "") + rsWestern(h.estimatedGainLoss) +
-                             " (" + fixedDecimals(pct, 2) + "%)",
-                         AppTextStyle::text11SemiBold().color(tone))}),
-       spread("LTP",
-              ui::text(rsWestern(h.lastTradedPrice), AppTextStyle::text11Medium().textPrimary())),
-       spread("Invested",
-              ui::text(rsWestern(h.investment), AppTextStyle::text11Medium().textPrimary()))},
-      {.spacing = 4}));
+  return ui::column({ui::row({ui::text("Market Depth", AppTextStyle::text14Bold().textPrimary()),
+                              ui::gap(10), ui::expanded(ui::divider())}),
+                     body},
+                    {.spacing = 10});
 }
 
 Gtk::Widget* settlementDetailItem(const PendingSettlement& s) {
@@ -370,13 +372,15 @@ Gtk::Widget* paperSetupState(const char* icon, Color accent, const std::string& 
       Insets::all(32)));
 }
 
-Gtk::Widget* paperOrderBook(ui::BuildContext& ctx) {
+Gtk::Widget* paperOrderBook(
+    ui::BuildContext& ctx,
+    std::shared_ptr<ShownData<std::vector<PendingSettlement>>> shownPending) {
   ProviderContainer* container = &ctx.container();
   auto book = std::make_shared<OrderBook>(container);
-  Gtk::Widget* pending = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+  Gtk::Widget* pending = ui::consumer(ctx, [shownPending](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& state = c.watch(pendingSettlementsProvider);
+    const auto* list = shownPending->of(state);
     if (state.hasError()) return errorLine(state.error());
-    const auto* list = state.value();
     if (list == nullptr) return ui::center(ui::spinner(24, kGreen));
     if (list->empty()) return emptyBox("clock", "No pending orders");
     ui::Children cards;

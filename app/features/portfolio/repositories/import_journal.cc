@@ -1,7 +1,6 @@
 #include "app/features/portfolio/repositories/import_journal.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <deque>
 #include <set>
 #include <stdexcept>
@@ -67,9 +66,9 @@ DocumentWrite decodeWrite(const CloudJson& json) {
 }
 
 std::string partId(std::size_t index) {
-  char id[16];
-  std::snprintf(id, sizeof id, "part%05zu", index);
-  return id;
+  std::string digits = std::to_string(index);
+  if (digits.size() < 5) digits.insert(0, 5 - digits.size(), '0');
+  return "part" + digits;
 }
 
 std::size_t countField(const CloudJson& data, const char* name, std::size_t fallback) {

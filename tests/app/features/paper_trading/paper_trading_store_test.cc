@@ -296,6 +296,44 @@ TEST_F(PaperStoreTest, ResetClearsOnlyThatPortfolio) {
   EXPECT_EQ(doc("paper_leaderboard/" + uid)["initialCapital"], 200000.0);
 }
 
+// A reset with more deletions than one commit takes goes in several commits; cut off after any
+// of them, the next read of the portfolio finishes it, so no half reset is ever shown.
+TEST_F(PaperStoreTest, AResetOverTheWriteLimitIsAppliedWhole) {
+  Portfolio p = create(100000);
+  const std::string home = "users/" + uid;
+  // 0: nothing fails; 2 and 3: the second or the last of its three commits fails.
+  for (int failing : {0, 2, 3}) {
+    SCOPED_TRACE(failing);
+    ASSERT_TRUE(buy(p, 10, 500).ok());
+    WriteBatch seed;
+    for (std::size_t i = 0; i < PaperTradingRepository::kMaxBatchWrites + 300; ++i) {
+      seed.set(home + "/transactions/old" + std::to_string(i),
+               CloudJson{{"portfolioId", p.id}, {"symbol", "NABIL"}});
+    }
+    ASSERT_TRUE(test::awaitStatus([&](CloudStatusCallback cb) {
+                  env->services.documents->commit(seed, cb);
+                }).ok());
+    docs->batchSizes.clear();
+    docs->failCommit = failing == 0 ? 0 : docs->commits + failing;
+    auto reset =
+        wait<Outcome<void>>([&](auto done) { repo->updateVirtualCapital(p.id, 200000, done); });
+    docs->failCommit = 0;
+    EXPECT_EQ(reset.ok(), failing == 0);
+    for (std::size_t size : docs->batchSizes)
+      EXPECT_LE(size, PaperTradingRepository::kMaxBatchWrites);
+
+    auto read =
+        wait<Outcome<std::optional<Portfolio>>>([&](auto done) { repo->getPaperPortfolio(done); });
+    ASSERT_TRUE(read.ok() && read.value());
+    EXPECT_DOUBLE_EQ(read.value()->virtualBalance, 200000);
+    EXPECT_EQ(count("transactions"), 0u);
+    EXPECT_EQ(count("paper_settlements"), 0u);
+    EXPECT_FALSE(doc(home + "/portfolios/" + p.id).contains("resetPending"));
+    EXPECT_EQ(doc("paper_leaderboard/" + uid)["initialCapital"], 200000.0);
+    p = *read.value();
+  }
+}
+
 TEST_F(PaperStoreTest, LeaderboardNamesAndRanks) {
   Portfolio p = create(100000);
   // No display name: a neutral label, never the e-mail address.

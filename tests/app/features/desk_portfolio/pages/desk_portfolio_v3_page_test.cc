@@ -1,6 +1,7 @@
 // The desktop portfolio over the embedded cloud: the first portfolio made in the editor, buys
 // from the store shown in the table, key figures and inspector, the sort by header, the 350 ms
-// click rule with the inspector dialog on narrower windows, and the editor's one-update edit.
+// click rule with the inspector dialog on narrower windows, the editor's one-update edit, and
+// live prices shown in the widgets already on screen (here and in the home's portfolio panel).
 #include <gtest/gtest.h>
 
 #include <gtkmm/adjustment.h>
@@ -12,14 +13,21 @@
 #include "app/core/platform/box_store.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/services/box_cache_service.h"
+#include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
+#include "app/features/desk_market/widgets/home_panels.h"
+#include "app/features/desk_portfolio/models/desk_pv3_rules.h"
 #include "app/features/desk_portfolio/models/desk_pv3_sort.h"
+#include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/portfolio_v3/notifiers/pv3_dividend_providers.h"
 #include "app/features/portfolio_v3/pages/portfolio_v3_page.h"
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
+#include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 #include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/ui/ui_tester.h"
@@ -66,6 +74,50 @@ void mark(Gtk::Widget* w) {
 bool marked(Gtk::Widget* w) {
   return w != nullptr && g_object_get_data(G_OBJECT(w->gobj()), "test-mark") != nullptr;
 }
+
+// Marks every widget under `root`; `fresh` then names the shown ones made since (none when a push
+// changed only what the widgets on screen show).
+void markAll(GtkWidget* root) {
+  g_object_set_data(G_OBJECT(root), "live-mark", GINT_TO_POINTER(1));
+  if (GTK_IS_CONTAINER(root)) {
+    gtk_container_forall(
+        GTK_CONTAINER(root), [](GtkWidget* w, gpointer) { markAll(w); }, nullptr);
+  }
+}
+void collectFresh(GtkWidget* root, std::vector<std::string>& out) {
+  if (!gtk_widget_get_mapped(root)) return;
+  if (g_object_get_data(G_OBJECT(root), "live-mark") == nullptr) {
+    const char* text = ui::shownText(root);
+    out.push_back(std::string(G_OBJECT_TYPE_NAME(root)) + (text ? std::string(" ") + text : ""));
+  }
+  if (GTK_IS_CONTAINER(root)) {
+    gtk_container_forall(
+        GTK_CONTAINER(root),
+        [](GtkWidget* w, gpointer data) {
+          collectFresh(w, *static_cast<std::vector<std::string>*>(data));
+        },
+        &out);
+  }
+}
+std::vector<std::string> fresh(Gtk::Widget* root) {
+  std::vector<std::string> out;
+  if (root != nullptr) collectFresh(root->gobj(), out);
+  return out;
+}
+
+class FreshStyle : public PortfolioStyleNotifier {
+ public:
+  PortfolioStyle build() override { return PortfolioStyle::fresh; }
+};
+
+// The home's portfolio panel alone, at its place's size on the home.
+class HomePortfolioPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    return ui::named(ui::column({ui::sized(homePortfolioPanel(ctx, 4), 420, 460)}),
+                     "home-portfolio");
+  }
+};
 
 class NoDividends : public Pv3DividendSource {
  public:
@@ -114,12 +166,29 @@ class DeskPortfolioPage : public ::testing::Test {
   void TearDown() override { BoxCacheService::resetForTesting(); }
 
   bool mount(test::UiTester& t) {
-    t.mountPage(std::make_unique<PortfolioV3Page>(),
-                {cloudServicesProvider.overrideWithValue(cloud.services),
-                 veltaroApiClientProvider.overrideWithValue(server.client()),
-                 stockProvider.overrideWith([] { return std::make_unique<ListedStocks>(); }),
-                 pv3DividendSourceProvider.overrideWithValue(std::make_shared<NoDividends>())});
+    t.mountPage(std::make_unique<PortfolioV3Page>(), overrides());
     return t.pumpUntil([&] { return t.hasText("No portfolios"); }, 20000);
+  }
+  std::vector<Override> overrides() {
+    return {cloudServicesProvider.overrideWithValue(cloud.services),
+            veltaroApiClientProvider.overrideWithValue(server.client()),
+            stockProvider.overrideWith([] { return std::make_unique<ListedStocks>(); }),
+            pv3DividendSourceProvider.overrideWithValue(std::make_shared<NoDividends>()),
+            portfolioStyleProvider.overrideWith([] { return std::make_unique<FreshStyle>(); })};
+  }
+  // A portfolio made in the store, with the three buys.
+  void portfolioWithBuys(test::UiTester& t) {
+    std::optional<Outcome<Portfolio>> created;
+    t.container()
+        .read(portfolioV3RepositoryProvider)
+        ->createPortfolio(0xFF3B82F6, "family", [&](Outcome<Portfolio> r) { created.emplace(r); });
+    ASSERT_TRUE(t.pumpUntil([&] { return created.has_value(); }, 20000));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.container().read(activePortfolioProvider).has_value(); },
+                            20000));
+    addBuys(t);
+  }
+  ListedStocks& stocks(test::UiTester& t) {
+    return dynamic_cast<ListedStocks&>(t.container().notifier(stockProvider));
   }
 
   // Three buys of the active portfolio, one of them without a price.
@@ -407,6 +476,123 @@ TEST_F(DeskPortfolioPage, APriceLeavesTheSidePaneControlsInPlace) {
     return rowOrder(t) == std::vector<std::string>{"HDL", "NABIL", "NICA"};
   }));
   EXPECT_EQ(t.container().read(holdingSortProvider), HoldingSort::name);
+}
+
+// Live prices reach the widgets on screen: a push that moves prices changes the figures of the key
+// figures, the table and its footer, the sectors, the side pane and the inspector without making a
+// widget, and a push that moves nothing changes nothing.
+TEST_F(DeskPortfolioPage, LivePricesChangeTheFiguresInTheWidgetsShown) {
+  test::AnimationsOff still;
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  ASSERT_TRUE(mount(t));
+  portfolioWithBuys(t);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-detail-HDL") != nullptr; }, 20000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 15,400"); }, 20000));
+  t.settle();
+  Gtk::Widget* page = t.find("desk-portfolio");
+  markAll(page->gobj());
+  const std::vector<std::string> order = rowOrder(t);
+
+  // HDL 4 units, NICA 5 (no buy price), NABIL 10: the values keep their order.
+  struct Push {
+    const char* what;
+    const char* symbol;
+    double ltp;
+    std::vector<std::string> shows;
+  };
+  const Push pushes[] = {
+      {"NABIL rises", "NABIL", 560, {"Rs 15,800", DeskFormat::whole(5600)}},
+      {"the inspected HDL falls",
+       "HDL",
+       1420,
+       {"Rs 15,680", DeskFormat::whole(5680), DeskFormat::price(1420)}},
+      {"NICA rises", "NICA", 900, {"Rs 15,780", DeskFormat::whole(4500)}},
+      {"a price that moves nothing", "NICA", 900, {"Rs 15,780"}},
+  };
+  for (const Push& push : pushes) {
+    SCOPED_TRACE(push.what);
+    test::PackCounter built;
+    stocks(t).reprice(push.symbol, push.ltp);
+    ASSERT_TRUE(t.pumpUntil([&] {
+      return std::all_of(push.shows.begin(), push.shows.end(),
+                         [&](const std::string& s) { return t.hasText(s); });
+    }));
+    t.settle();
+    EXPECT_EQ(built.count(), 0);
+    EXPECT_EQ(fresh(page), std::vector<std::string>{});
+    EXPECT_EQ(rowOrder(t), order);
+    EXPECT_NE(t.find("holding-detail-HDL"), nullptr);
+  }
+  t.screenshot("desk-portfolio-live-prices-1280-dark");
+
+  // The analysis view likewise: its panels take the new shares and profits where they are.
+  ASSERT_TRUE(t.tap("Analysis"));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.hasText("Concentration") && t.hasText("Profit by stock"); }));
+  t.settle();
+  page = t.find("desk-portfolio");
+  markAll(page->gobj());
+  const std::pair<const char*, double> later[] = {{"HDL", 1500}, {"NABIL", 500}, {"NABIL", 500}};
+  for (const auto& [symbol, ltp] : later) {
+    SCOPED_TRACE(std::string("analysis: ") + symbol + " at " + std::to_string(ltp));
+    test::PackCounter built;
+    stocks(t).reprice(symbol, ltp);
+    // HDL 4 x 1500 = 6,000 of the open value, the biggest holding.
+    const double value = 4 * 1500 + 5 * 900 + 10 * (std::string(symbol) == "NABIL" ? 500 : 560);
+    const std::string biggest = "HDL " + deskPv3WholePercent(6000 / value * 100);
+    ASSERT_TRUE(t.pumpUntil([&] {
+      return !t.findAll([&](Gtk::Widget* w) {
+                 auto* stat = dynamic_cast<DeskFitText*>(w);
+                 return stat != nullptr && stat->text() == biggest;
+               }).empty();
+    }));
+    t.settle();
+    EXPECT_EQ(built.count(), 0);
+    EXPECT_EQ(fresh(page), std::vector<std::string>{});
+  }
+  // A push that moves NABIL above HDL swaps their concentration rows in place: the rows' clicks
+  // follow the stocks they now show.
+  stocks(t).reprice("NABIL", 700);
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return t.container().read(portfolioTotalsProvider).marketValue == 17500; }));
+  t.settle();
+  Gtk::Widget* row = t.find("bar-NABIL");
+  ASSERT_NE(row, nullptr);
+  EXPECT_NE(g_object_get_data(G_OBJECT(row->gobj()), "live-mark"), nullptr);  // the row shown
+  ASSERT_TRUE(t.tap("bar-NABIL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-detail-NABIL") != nullptr; }));
+  t.screenshot("desk-portfolio-analysis-live-1280-dark");
+}
+
+// The home's portfolio panel shows new prices in its value, figures and rows as they are.
+TEST_F(DeskPortfolioPage, HomePanelTakesLivePricesInPlace) {
+  test::AnimationsOff still;
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  t.mountPage(std::make_unique<HomePortfolioPage>(), overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No holdings"); }, 20000));
+  portfolioWithBuys(t);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 15,400") && t.hasText("3 stocks"); }, 20000));
+  t.settle();
+  Gtk::Widget* panel = t.find("home-portfolio");
+  markAll(panel->gobj());
+  const std::pair<const char*, double> pushes[] = {
+      {"NABIL", 560}, {"HDL", 1420}, {"HDL", 1420}, {"NICA", 900}};
+  double nabil = 520, hdl = 1450, nica = 880;
+  for (const auto& [symbol, ltp] : pushes) {
+    SCOPED_TRACE(std::string(symbol) + " at " + std::to_string(ltp));
+    (std::string(symbol) == "NABIL" ? nabil : std::string(symbol) == "HDL" ? hdl : nica) = ltp;
+    const double value = 10 * nabil + 4 * hdl + 5 * nica;
+    test::PackCounter built;
+    stocks(t).reprice(symbol, ltp);
+    ASSERT_TRUE(t.pumpUntil([&] {
+      return t.hasText("Rs " + DeskFormat::whole(value)) &&
+             t.hasText("Rs " + DeskFormat::whole(4 * hdl));
+    }));
+    t.settle();
+    EXPECT_EQ(built.count(), 0);
+    EXPECT_EQ(fresh(panel), std::vector<std::string>{});
+  }
+  t.screenshot("home-portfolio-live-prices-dark");
 }
 
 }  // namespace

@@ -214,10 +214,10 @@ TEST(PaperTradingListPages, PendingHistoryAndLeaderboardShowTheOrder) {
       EXPECT_EQ(*settled, 1);
       t.mountPage(std::make_unique<PaperLeaderboardPage>(),
                   test::paperOverrides(account.cloud, account.repo));
-      // No display name: a neutral label, never the address.
+      // No display name: a neutral label, never the address, first on the podium.
       ASSERT_TRUE(t.pumpUntil([&] {
         for (const std::string& text : t.texts()) {
-          if (text.rfind("Trader ", 0) == 0 && text.find("(You)") != std::string::npos) return true;
+          if (text.rfind("Trader ", 0) == 0) return t.find("podium-1") != nullptr;
         }
         return false;
       }));

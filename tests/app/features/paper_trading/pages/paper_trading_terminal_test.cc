@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/features/paper_trading/pages/kivo_paper_trading_page.h"
 #include "tests/app/features/paper_trading/pages/paper_ui_fixture.h"
@@ -45,22 +46,22 @@ TEST(PaperTradingTerminal, SetCapitalBuyAndSettleTwoWorkingDaysLater) {
     t.screenshot(std::string("paper-capital-") + (dark ? "dark" : "light"));
     ASSERT_TRUE(t.tap("capital-confirm"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Paper Trading activated with Rs. 300000"); }));
-    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TRADE") && t.hasText("Rs. 300,000.00"); }));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TRADE") && t.hasText("300,000.00"); }));
 
     // Pick NABIL and buy 10.
     ASSERT_TRUE(t.tap("pick-stock"));
     ASSERT_TRUE(t.enter("Search stocks by symbol or name", "NABIL"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("result:NABIL") != nullptr; }));
     ASSERT_TRUE(t.tap("result:NABIL"));
-    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs. 480.0 - Rs. 520.0"); }));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Low - High : Rs.480.0 - Rs.520.0"); }));
     ASSERT_TRUE(t.enter("order-quantity", "10"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs. 5,000.00"); }));
     t.screenshot(std::string("paper-trade-") + (dark ? "dark" : "light"));
     ASSERT_TRUE(t.tap("place-order"));
     ASSERT_TRUE(t.pumpUntil(
         [&] { return t.hasText("Buy order placed for 10 units of NABIL. Settlement in T+2."); }));
-    // The balance has paid for the order and its fees.
-    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs. 294,956.25"); }));
+    // What remains of the collateral has paid for the order and its fees.
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("294,956.25"); }));
 
     // The order waits in the order book.
     ASSERT_TRUE(t.tap("ORDER BOOK"));
@@ -88,7 +89,7 @@ TEST(PaperTradingTerminal, SetCapitalBuyAndSettleTwoWorkingDaysLater) {
     EXPECT_TRUE(t.find("paper-completed-order") != nullptr);
     ASSERT_TRUE(t.tap("PORTFOLIO"));
     t.key(GDK_KEY_F5);
-    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("10 units @ Rs. 500.00"); }));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("10.0 Shares, LTP: 500.0"); }));
     t.screenshot(std::string("paper-portfolio-") + (dark ? "dark" : "light"));
   }
 }
@@ -106,11 +107,216 @@ struct OpenTerminal {
     repo->createPaperPortfolio(500000, [&](Outcome<Portfolio> p) { portfolio = p.value(); });
     EXPECT_TRUE(t.pumpUntil([&] { return portfolio.has_value(); }));
   }
-  void mount(test::UiTester& t) {
-    t.mountPage(std::make_unique<KivoPaperTradingPage>(), test::paperOverrides(cloud, repo));
+  void mount(test::UiTester& t, bool closedMarket = false) {
+    t.mountPage(std::make_unique<KivoPaperTradingPage>(),
+                test::paperOverrides(cloud, repo, closedMarket));
     EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("TRADE"); }));
   }
+  // A buy of `units` NABIL at 500, settled two working days on (the tester's clock moves).
+  void holdSettled(test::UiTester& t, double units) {
+    bool placed = false;
+    repo->createBuySettlement({.portfolioId = portfolio->id,
+                               .symbol = "NABIL",
+                               .stockName = "Nabil Bank Limited",
+                               .units = units,
+                               .price = 500,
+                               .virtualBalance = 500000},
+                              [&](Outcome<PendingSettlement> s) { placed = s.ok(); });
+    ASSERT_TRUE(t.pumpUntil([&] { return placed; }));
+    t.advance(std::chrono::hours(61));
+    std::optional<int> settled;
+    repo->processMaturedSettlements(portfolio->id, [&](int n) { settled = n; });
+    ASSERT_TRUE(t.pumpUntil([&] { return settled.has_value(); }));
+  }
+  std::size_t pendingCount(test::UiTester& t) {
+    std::optional<std::size_t> n;
+    repo->getPendingSettlements(portfolio->id, [&](Outcome<std::vector<PendingSettlement>> l) {
+      n = l.ok() ? l.value().size() : 999;
+    });
+    EXPECT_TRUE(t.pumpUntil([&] { return n.has_value(); }));
+    return n.value_or(999);
+  }
 };
+
+void pickNabil(test::UiTester& t) {
+  ASSERT_TRUE(t.tap("pick-stock"));
+  ASSERT_TRUE(t.enter("Search stocks by symbol or name", "NABIL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("result:NABIL") != nullptr; }));
+  ASSERT_TRUE(t.tap("result:NABIL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("LTP "); }));
+}
+
+std::string entryText(test::UiTester& t, const std::string& name) {
+  auto* entry = dynamic_cast<Gtk::Entry*>(t.find(name));
+  return entry != nullptr ? std::string(entry->get_text()) : "<none>";
+}
+
+// While the market is closed the banner says so and the button cannot be pressed, though the
+// order can be typed; once it opens the same order is placed, and it closes the button again.
+TEST(PaperTradingTerminal, AnOrderIsPlacedOnlyWhileTheMarketIsOpen) {
+  test::UiTester t({.width = 420, .height = 900, .dark = false});
+  test::PaperClockOnTester paperClock(t);
+  OpenTerminal terminal(t);
+  terminal.mount(t, /*closedMarket=*/true);
+  auto& market =
+      static_cast<test::SwitchableMarket&>(t.container().notifier(marketSummaryStreamProvider));
+  const char* banner = "Market is closed. Trading is only available during market hours.";
+  EXPECT_TRUE(t.hasText("Search Scrip"));
+  EXPECT_TRUE(t.hasText("Low - High : Rs. - Rs."));
+  pickNabil(t);
+  ASSERT_TRUE(t.enter("order-quantity", "10"));
+  EXPECT_TRUE(t.hasText(banner));
+  EXPECT_TRUE(t.hasText("MARKET CLOSED"));
+  EXPECT_FALSE(t.tap("place-order"));
+  EXPECT_FALSE(t.hasText("Market Depth"));  // the depth waits for an open market
+  EXPECT_TRUE(t.hasText("Day Open"));
+  t.screenshot("paper-trade-closed-light");
+
+  market.setOpen(true);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("PLACE BUY ORDER"); }));
+  EXPECT_FALSE(t.hasText(banner));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Top 5 Buy"); }));
+  EXPECT_EQ(entryText(t, "order-quantity"), "10");
+  ASSERT_TRUE(t.tap("place-order"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return t.hasText("Buy order placed for 10 units of NABIL. Settlement in T+2."); }));
+  EXPECT_EQ(terminal.pendingCount(t), 1u);
+
+  market.setOpen(false);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("MARKET CLOSED"); }));
+  ASSERT_TRUE(t.enter("order-quantity", "5"));
+  EXPECT_FALSE(t.tap("place-order"));
+  EXPECT_EQ(terminal.pendingCount(t), 1u);
+}
+
+// The price line and the day range follow the live row of the picked stock, and a push of new
+// prices leaves the typed order and its caret where they were.
+TEST(PaperTradingTerminal, TheDayRangeFollowsTheLiveRow) {
+  test::UiTester t({.width = 420, .height = 900, .dark = false});
+  test::PaperClockOnTester paperClock(t);
+  OpenTerminal terminal(t);
+  terminal.mount(t);
+  pickNabil(t);
+  EXPECT_TRUE(t.hasText("Low - High : Rs.480.0 - Rs.520.0"));
+  ASSERT_TRUE(t.enter("order-quantity", "12"));
+  auto& stocks = static_cast<test::PaperStocks&>(t.container().notifier(stockProvider));
+  stocks.move(623.7, 610, 640.4);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Low - High : Rs.610.0 - Rs.640.4"); }));
+  EXPECT_TRUE(t.hasText("623.7"));
+  EXPECT_TRUE(t.hasText("640.40"));  // Day High
+  auto* quantity = dynamic_cast<Gtk::Entry*>(t.find("order-quantity"));
+  ASSERT_NE(quantity, nullptr);
+  EXPECT_TRUE(quantity->is_focus());
+  t.key(GDK_KEY_5);
+  EXPECT_EQ(entryText(t, "order-quantity"), "125");
+}
+
+// The quantity keeps digits and the price digits with one point; anything else typed is dropped
+// without losing what the field holds.
+TEST(PaperTradingTerminal, OrderFieldsKeepDigitsAndOnePoint) {
+  struct Case {
+    const char* field;
+    const char* entered;
+    std::vector<guint> keys;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"order-quantity", "12a", {GDK_KEY_period, GDK_KEY_minus, GDK_KEY_3}, "123"},
+      {"order-price", "12.5", {GDK_KEY_period, GDK_KEY_3, GDK_KEY_x}, "12.53"},
+      {"order-price", "-7", {GDK_KEY_period, GDK_KEY_5}, "7.5"},
+  };
+  test::UiTester t({.width = 420, .height = 900, .dark = false});
+  test::PaperClockOnTester paperClock(t);
+  OpenTerminal terminal(t);
+  terminal.mount(t);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.entered);
+    ASSERT_TRUE(t.enter(c.field, c.entered));
+    for (guint key : c.keys) t.key(key);
+    EXPECT_EQ(entryText(t, c.field), c.kept);
+  }
+}
+
+// Units that a pending sell reserves cannot be sold again, and the refusal says what is held and
+// what is reserved (it once said no shares were held).
+TEST(PaperTradingTerminal, UnitsReservedByAPendingSellAreNotOfferedAgain) {
+  test::UiTester t({.width = 420, .height = 900, .dark = false});
+  test::PaperClockOnTester paperClock(t);
+  OpenTerminal terminal(t);
+  terminal.holdSettled(t, 20);
+  terminal.mount(t);
+  pickNabil(t);
+  ASSERT_TRUE(t.tap("side-sell"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("PLACE SELL ORDER"); }));
+  ASSERT_TRUE(t.enter("order-quantity", "20"));
+  ASSERT_TRUE(t.tap("place-order"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return t.hasText("Sell order placed for 20 units of NABIL. Settlement in T+2."); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("PLACE SELL ORDER"); }));
+  // At once, while the order's reload runs, and again after it.
+  for (const char* units : {"20", "5"}) {
+    SCOPED_TRACE(units);
+    ASSERT_TRUE(t.enter("order-quantity", units));
+    ASSERT_TRUE(t.tap("place-order"));
+    ASSERT_TRUE(t.pumpUntil([&] {
+      return t.hasText(
+          "You hold 20 NABIL shares, 20 of them reserved by pending sells: 0 can be sold");
+    }));
+    EXPECT_FALSE(t.hasText("You don't hold any NABIL shares"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("PLACE SELL ORDER"); }));
+    t.advance(std::chrono::seconds(5));  // the message goes
+  }
+  EXPECT_EQ(terminal.pendingCount(t), 1u);
+}
+
+// A store whose holdings replies wait while `hold` is set.
+class HeldHoldingsStore : public PaperTradingRepository {
+ public:
+  using PaperTradingRepository::PaperTradingRepository;
+  bool hold = false;
+  std::vector<std::function<void()>> held;
+  void getPaperHoldings(const std::string& id,
+                        std::function<void(Outcome<std::vector<PortfolioItem>>)> done) override {
+    if (!hold) return PaperTradingRepository::getPaperHoldings(id, std::move(done));
+    held.push_back([this, id, done] { PaperTradingRepository::getPaperHoldings(id, done); });
+  }
+};
+
+// A pull on the portfolio tab reloads the holdings with the cards left on screen: no spinner
+// stands in for them while the store answers.
+TEST(PaperTradingTerminal, AReloadKeepsTheHoldingsOnScreen) {
+  test::UiTester t({.width = 420, .height = 900, .dark = false});
+  test::PaperClockOnTester paperClock(t);
+  OpenTerminal terminal(t);
+  // The same account's documents, through a store whose replies the test holds back.
+  auto store = std::make_shared<HeldHoldingsStore>(terminal.cloud.services);
+  terminal.repo = store;
+  terminal.holdSettled(t, 10);
+  terminal.mount(t);
+  ASSERT_TRUE(t.tap("PORTFOLIO"));
+  const char* card = "10.0 Shares, LTP: 500.0";
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(card); }));
+  store->hold = true;
+  t.key(GDK_KEY_F5);
+  ASSERT_TRUE(t.pumpUntil([&] { return !store->held.empty(); }));
+  EXPECT_TRUE(t.hasText(card));
+  EXPECT_TRUE(t.hasText("Total Current Share Value"));
+  store->hold = false;
+  for (auto& answer : store->held) answer();
+  store->held.clear();
+  t.settle();
+  EXPECT_TRUE(t.hasText(card));
+
+  // Expanded, the card keeps its state through the reload too.
+  ASSERT_TRUE(t.tap("holding-NABIL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Avg. Cost (WACC)"); }));
+  EXPECT_TRUE(t.hasText("+6.0 (1.21%)"));  // the day's change
+  t.key(GDK_KEY_F5);
+  t.settle();
+  EXPECT_TRUE(t.hasText("Avg. Cost (WACC)"));
+  ASSERT_TRUE(t.tap("holding-NABIL"));
+  EXPECT_TRUE(t.pumpUntil([&] { return !t.hasText("Avg. Cost (WACC)"); }));
+}
 
 // Keys typed one after another all land in the order form's field, at both widths, and the
 // estimated total follows them (each key once rebuilt the form, and the field lost the focus).
@@ -165,12 +371,12 @@ TEST(PaperTradingTerminal, ASettledBuyShowsOnThePortfolioTab) {
                                      [&](Outcome<PendingSettlement> s) { placed = s.ok(); });
   ASSERT_TRUE(t.pumpUntil([&] { return placed; }));
   terminal.mount(t);
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs. 494,956.25"); }));  // the balance
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("494,956.25"); }));  // collateral remaining
 
   // Sunday: the second working day.
   t.advance(std::chrono::hours(61));
   ASSERT_TRUE(t.tap("PORTFOLIO"));
-  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("10 units @ Rs. 500.00"); }));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("10.0 Shares, LTP: 500.0"); }));
 }
 
 TEST(PaperTradingTerminal, OrderBookReadsCompletedOrdersFifteenAtATimeNearTheEnd) {

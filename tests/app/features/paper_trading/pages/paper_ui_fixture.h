@@ -30,8 +30,32 @@ class OpenMarket : public MarketSummaryStreamNotifier {
   }
 };
 
+// A market the test opens and closes.
+class SwitchableMarket : public MarketSummaryStreamNotifier {
+ public:
+  std::optional<MarketSummary> build() override { return summary(false); }
+  void setOpen(bool open) { setState(summary(open)); }
+
+ private:
+  static MarketSummary summary(bool open) {
+    MarketSummary s;
+    s.marketStatus = open ? "open" : "closed";
+    s.marketStatusMessage = open ? "Market Open" : "Market Closed";
+    return s;
+  }
+};
+
 class PaperStocks : public StockNotifier {
  public:
+  // The live list moves on: NABIL at `ltp` within a new day range.
+  void move(double ltp, double low, double high) {
+    StockModel nabil = (*state().data())->front();
+    nabil.ltp = ltp;
+    nabil.lowPrice = low;
+    nabil.highPrice = high;
+    setState(AppState<StockListPtr>::success(
+        std::make_shared<const std::vector<StockModel>>(std::vector<StockModel>{nabil})));
+  }
   AppState<StockListPtr> build() override {
     StockModel nabil;
     nabil.symbol = "NABIL";
@@ -89,12 +113,18 @@ class PaperClockOnTester {
 };
 
 // The overrides of a paper screen over `cloud` with an open market.
+// `closedMarket`: a market the test opens (`SwitchableMarket`), closed at first.
 inline std::vector<Override> paperOverrides(CloudEnv& cloud,
-                                            std::shared_ptr<PaperTradingRepository> repo) {
+                                            std::shared_ptr<PaperTradingRepository> repo,
+                                            bool closedMarket = false) {
   return {cloudServicesProvider.overrideWithValue(cloud.services),
           paperTradingRepositoryProvider.overrideWithValue(std::move(repo)),
           stockProvider.overrideWith([] { return std::make_unique<PaperStocks>(); }),
-          marketSummaryStreamProvider.overrideWith([] { return std::make_unique<OpenMarket>(); }),
+          marketSummaryStreamProvider.overrideWith(
+              [closedMarket]() -> std::unique_ptr<MarketSummaryStreamNotifier> {
+                if (closedMarket) return std::make_unique<SwitchableMarket>();
+                return std::make_unique<OpenMarket>();
+              }),
           marketDepthProvider.overrideWith(
               [](const std::string& s) { return std::make_unique<EmptyDepth>(s); })};
 }
