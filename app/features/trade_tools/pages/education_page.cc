@@ -78,7 +78,10 @@ Gtk::Widget* articleCard(const EducationArticle& a, std::function<void()> open) 
                   ui::icon("arrow-right", 14, kBrandGreen)},
                  {.spacing = 4})));
   return ui::card(ui::column(parts, {.spacing = 8}),
-                  {.radius = 12, .color = AppColors::container(), .padding = Insets::all(14),
+                  {.radius = 12,
+                   .color = AppColors::card(),
+                   .padding = Insets::all(14),
+                   .border = Border{1, AppColors::border()},
                    .onTap = std::move(open)});
 }
 

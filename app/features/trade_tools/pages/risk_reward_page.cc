@@ -196,13 +196,17 @@ void RiskRewardPage::calculate() {
 
 Gtk::Widget* RiskRewardPage::buildPhone(ui::BuildContext& ctx) {
   auto field = [this](const std::string& label, const std::string& hint,
-                      const std::shared_ptr<TextController>& c, const std::string& name) {
-    return CustomFormField::create({.label = label,
-                                    .hint = hint,
-                                    .controller = c,
-                                    .type = CustomFieldType::decimal,
-                                    .onChanged = [this](const std::string&) { edited(); },
-                                    .name = name})
+                      const std::shared_ptr<TextController>& c, const std::string& name,
+                      bool npr = false) {
+    return CustomFormField::create(
+               {.label = label,
+                .hint = hint,
+                .controller = c,
+                .type = npr && label.empty() ? CustomFieldType::number : CustomFieldType::decimal,
+                .prefixIcon = npr ? ui::text("NPR", AppTextStyle::text14Medium().textSecondary())
+                                  : nullptr,
+                .onChanged = [this](const std::string&) { edited(); },
+                .name = name})
         ->widget();
   };
   ui::BuildContext pageCtx = ctx;
@@ -256,7 +260,7 @@ Gtk::Widget* RiskRewardPage::buildPhone(ui::BuildContext& ctx) {
       const auto d = risk ? riskPreview(in.entryPrice, in.stopLoss)
                           : rewardPreview(in.entryPrice, in.target);
       if (!d) return ui::gap(0);
-      return chip(distanceText(*d), risk ? AppColors::loss() : AppColors::gain());
+      return ui::row({chip(distanceText(*d), risk ? AppColors::loss() : AppColors::gain())});
     });
   };
   Gtk::Widget* resultsBlock = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
@@ -274,9 +278,9 @@ Gtk::Widget* RiskRewardPage::buildPhone(ui::BuildContext& ctx) {
                             .radius = 10,
                             .padding = Insets::all(12)}),
            sectionTitle("Select Stock"), stockBox, sectionTitle("Total Capital"),
-           field("", "e.g. 500,000", capital_, "Total Capital"), strip,
+           field("", "e.g. 500,000", capital_, "Total Capital", true), strip,
            sectionTitle("Price Settings"),
-           field("Entry Price", "e.g. 1234.50", entry_, "Entry Price"),
+           field("Entry Price", "e.g. 1234.50", entry_, "Entry Price", true),
            ui::row({ui::expanded(ui::column({field("Stop Loss", "e.g. 1180", stop_, "Stop Loss"),
                                              preview(true)},
                                             {.spacing = 6})),

@@ -238,7 +238,8 @@ class SellTab : public TabBase {
         },
         e);
     Gtk::Widget* purchaseLabel = ui::row(
-        {ui::expanded(label("Purchased Price (Per Unit)")),
+        {ui::expanded(ui::text("Purchased Price (Per Unit)",
+                               AppTextStyle::text12Medium().textTertiary().poppins())),
          ui::box(ui::text("Toggle", AppTextStyle::text11Medium().color(kBrandGreen)),
                  BoxStyle{.color = kBrandGreen.withOpacityFactor(0.1),
                           .radius = 6,
@@ -259,7 +260,7 @@ class SellTab : public TabBase {
         }, e);
     return formColumn(
         {buyType, numberField("Units", "Enter units", units_, e),
-         ui::column({purchaseLabel, purchase}, {.spacing = 8}),
+         ui::column({purchaseLabel, purchase}, {.spacing = 4}),
          numberField("Selling Price (Per Unit)", "Enter selling price per unit", selling_, e),
          ui::column({label("Seller Type:"), seller}, {.spacing = 8}),
          ui::column({label("Hold Time:"), hold}, {.spacing = 8}),
