@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <gtkmm/scrolledwindow.h>
+
+#include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -190,8 +193,29 @@ void RiskRewardPage::calculate() {
     return;
   }
   result_ = calculateRiskReward(in.capital, in.entryPrice, in.stopLoss, in.target);
+  scrollPending_ = true;
   shown_.set(false);
   shown_.set(true);
+}
+
+void RiskRewardPage::scrollToResults() {
+  auto* scroller = scroller_.as<Gtk::ScrolledWindow>();
+  if (scroller == nullptr || results_.get() == nullptr) return;
+  auto adjustment = scroller->get_vadjustment();
+  const double from = adjustment->get_value();
+  scrollTween_.start(*scroller, 300, Curve::easeInOut, [this, adjustment, from](double t) {
+    auto* scroller = scroller_.as<Gtk::ScrolledWindow>();
+    Gtk::Widget* block = results_.get();
+    if (scroller == nullptr || block == nullptr) return;
+    int x = 0;
+    int y = 0;
+    if (!block->translate_coordinates(*scroller, 0, 0, x, y)) return;
+    // Where the block starts in the content, as far down as the content can scroll.
+    const double target =
+        std::min(adjustment->get_value() + y,
+                 adjustment->get_upper() - adjustment->get_page_size());
+    adjustment->set_value(from + (std::max(target, 0.0) - from) * t);
+  });
 }
 
 Gtk::Widget* RiskRewardPage::buildPhone(ui::BuildContext& ctx) {
@@ -265,7 +289,13 @@ Gtk::Widget* RiskRewardPage::buildPhone(ui::BuildContext& ctx) {
   };
   Gtk::Widget* resultsBlock = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     if (!c.watch(shown_) || !result_) return ui::gap(0);
-    return results(*result_, readCapital(capital_->text()));
+    Gtk::Widget* block = results(*result_, readCapital(capital_->text()));
+    results_.reset(block);
+    if (scrollPending_) {
+      scrollPending_ = false;
+      postToMainLoop(lifetime(), [this] { scrollToResults(); });
+    }
+    return block;
   });
   Gtk::Widget* body = ui::scroll(ui::padding(
       ui::column(
@@ -298,6 +328,7 @@ Gtk::Widget* RiskRewardPage::buildPhone(ui::BuildContext& ctx) {
            resultsBlock},
           {.spacing = 12}),
       Insets::all(16)));
+  scroller_.reset(body);
   return ui::box(ui::column({customAppBar({.title = "Risk Reward Calculator"}), ui::expanded(body)}),
                  BoxStyle{.color = AppColors::background()});
 }

@@ -8,9 +8,11 @@
 #include <memory>
 #include <optional>
 
+#include "app/core/ui/animation.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/core/widgets_logic/text_controller.h"
+#include "app/features/market/widgets/market_page_parts.h"
 #include "app/features/stock/models/stock_model.h"
 #include "app/features/trade_tools/models/risk_reward.h"
 
@@ -30,6 +32,8 @@ class RiskRewardPage : public ui::Page {
  private:
   void edited();
   RiskRewardInputs inputs() const;
+  // Brings the results block into view (after a successful "Calculate").
+  void scrollToResults();
 
   std::shared_ptr<TextController> capital_ = std::make_shared<TextController>();
   std::shared_ptr<TextController> entry_ = std::make_shared<TextController>();
@@ -41,6 +45,10 @@ class RiskRewardPage : public ui::Page {
   // Bumped by every edit: the previews follow it.
   ui::Observable<int> typed_{0};
   ui::Observable<int> stockChanged_{0};
+  bool scrollPending_ = false;
+  WeakWidgetRef scroller_;
+  WeakWidgetRef results_;
+  ui::Tween scrollTween_;
 };
 
 }  // namespace veltaro

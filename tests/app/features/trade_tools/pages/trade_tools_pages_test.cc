@@ -2,6 +2,7 @@
 // planner, the comparison and the education list with its failure view.
 
 #include <gtest/gtest.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/trade_tools/notifiers/education_notifier.h"
@@ -131,7 +132,7 @@ TEST(CalculatorPageTest, AdjustmentSipGrahamAndAveragingTabs) {
 }
 
 TEST(RiskRewardPageTest, PreviewsChecksAndResults) {
-  test::UiTester t({.width = 420, .height = 1400, .dark = true});
+  test::UiTester t({.width = 420, .height = 900, .dark = true});
   auto& host = t.mountPage(std::make_unique<RiskRewardPage>());
   (void)host;
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Price Settings"); }));
@@ -151,6 +152,15 @@ TEST(RiskRewardPageTest, PreviewsChecksAndResults) {
   EXPECT_TRUE(t.hasText("Stop loss beyond circuit breaker"));
   EXPECT_TRUE(t.hasText("Bad"));  // 100 / 151
   EXPECT_TRUE(t.hasText("1:0.66"));
+  // The page scrolls down to the results it just showed.
+  EXPECT_TRUE(t.pumpUntil([&] {
+    for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) {
+           return dynamic_cast<Gtk::ScrolledWindow*>(w) != nullptr;
+         })) {
+      if (static_cast<Gtk::ScrolledWindow*>(w)->get_vadjustment()->get_value() > 300) return true;
+    }
+    return false;
+  }));
   t.screenshot("risk_reward_420_dark");
   ASSERT_TRUE(t.enter("Target Price", "1400"));
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Risk-Reward Ratio"); }));
