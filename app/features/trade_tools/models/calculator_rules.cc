@@ -46,8 +46,7 @@ CalculatorFees calculatorFees(const std::string& sebonPercent, const std::string
           readTypedNumber(dpFee).value_or(kDefaultDpFee)};
 }
 
-std::optional<BuyCalculationInput> buyInputFrom(const std::string& units,
-                                                const std::string& price,
+std::optional<BuyCalculationInput> buyInputFrom(const std::string& units, const std::string& price,
                                                 const CalculatorFees& fees) {
   const auto u = positive(units);
   const auto p = positive(price);
@@ -64,8 +63,8 @@ std::optional<SellCalculationInput> sellInputFrom(const std::string& units,
   const auto bought = positive(purchasePrice);
   const auto sold = positive(sellingPrice);
   if (!u || !bought || !sold) return std::nullopt;
-  return SellCalculationInput{*u,         *bought,        *sold,           seller,
-                              hold,       fees.sebonRate, fees.brokerRate, fees.dpFee};
+  return SellCalculationInput{*u,   *bought,        *sold,           seller,
+                              hold, fees.sebonRate, fees.brokerRate, fees.dpFee};
 }
 
 std::optional<double> adjustedPrice(AdjustmentKind kind, const std::string& marketPrice,

@@ -36,8 +36,7 @@ CalculatorFees calculatorFees(const std::string& sebonPercent, const std::string
                               const std::string& dpFee);
 
 // The Buy tab's input, or none when the units or the price is not above 0.
-std::optional<BuyCalculationInput> buyInputFrom(const std::string& units,
-                                                const std::string& price,
+std::optional<BuyCalculationInput> buyInputFrom(const std::string& units, const std::string& price,
                                                 const CalculatorFees& fees);
 // The Sell tab's input, or none when the units or either price is not above 0.
 std::optional<SellCalculationInput> sellInputFrom(const std::string& units,

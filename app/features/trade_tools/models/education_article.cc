@@ -1,12 +1,9 @@
 #include "app/features/trade_tools/models/education_article.h"
 
-#include <cmath>
-#include <cstdio>
-#include <ctime>
 #include <stdexcept>
 
-#include "app/core/widgets_logic/calendar_day.h"
 #include "app/features/premium_content/models/premium_fields.h"
+#include "app/features/trading_journal/models/journal_format.h"
 
 namespace veltaro {
 
@@ -88,16 +85,7 @@ std::vector<EducationGroup> groupByCategory(const std::vector<EducationArticle>&
 }
 
 std::string educationDate(const DateTime& date) {
-  static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const auto seconds =
-      static_cast<std::time_t>(std::floor(static_cast<double>(date.microsecondsSinceEpoch) / 1e6));
-  const CalendarDay d =
-      date.isUtc ? CalendarDay::fromSerial(static_cast<long long>(std::floor(seconds / 86400.0)))
-                 : CalendarDay::fromLocalTime(seconds);
-  char day[4];
-  std::snprintf(day, sizeof day, "%02d", d.day);
-  return std::string(kMonths[d.month - 1]) + " " + day + ", " + std::to_string(d.year);
+  return journalDate(date, JournalDatePattern::dayMonthYear);
 }
 
 }  // namespace veltaro

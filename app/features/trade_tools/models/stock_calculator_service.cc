@@ -39,9 +39,9 @@ nlohmann::json BuyCalculationInput::toJson() const {
 }
 
 nlohmann::json BuyCalculationResult::toJson() const {
-  return {{"totalShareAmount", totalShareAmount}, {"sebonCommission", sebonCommission},
-          {"brokerCommission", brokerCommission}, {"dpFee", dpFee},
-          {"totalCharges", totalCharges},         {"costPerShare", costPerShare},
+  return {{"totalShareAmount", totalShareAmount},   {"sebonCommission", sebonCommission},
+          {"brokerCommission", brokerCommission},   {"dpFee", dpFee},
+          {"totalCharges", totalCharges},           {"costPerShare", costPerShare},
           {"totalPayingAmount", totalPayingAmount}, {"netInvestment", netInvestment}};
 }
 
@@ -112,8 +112,8 @@ SellCalculationResult StockCalculatorService::calculateSell(const SellCalculatio
     r.sebonCommission = in.sebonRate * r.totalShareAmount;
     r.brokerCommission = in.brokerRate * r.totalShareAmount;
     r.dpFee = in.dpFee;
-    const double taxableGain = r.totalShareAmount - r.purchasedAmount - r.sebonCommission -
-                               r.brokerCommission - r.dpFee;
+    const double taxableGain =
+        r.totalShareAmount - r.purchasedAmount - r.sebonCommission - r.brokerCommission - r.dpFee;
     if (taxableGain > 0) {
       r.capitalGainTaxRate = capitalGainTaxRate(in.sellerType, in.holdTime);
       r.capitalGainTax = taxableGain * r.capitalGainTaxRate;

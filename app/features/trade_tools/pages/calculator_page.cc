@@ -9,8 +9,7 @@
 namespace veltaro {
 
 CalculatorPage::CalculatorPage()
-    : tabs_(std::make_shared<TabController>(
-          static_cast<int>(calculatorTabLabels().size()))),
+    : tabs_(std::make_shared<TabController>(static_cast<int>(calculatorTabLabels().size()))),
       tab_(makeCalculatorTab(0, *this)) {
   listener_ = tabs_->addListener([this] { showTab(tabs_->index()); });
 }
@@ -30,9 +29,9 @@ Gtk::Widget* CalculatorPage::buildPhone(ui::BuildContext& ctx) {
                                          .indicatorColor = kBrandGreen,
                                          .tabController = tabs_,
                                          .scrollable = true});
-  return ui::box(ui::column({customAppBar({.title = "Calculator"}), strip,
-                             ui::expanded(tab_->build(ctx))}),
-                 BoxStyle{.color = AppColors::background()});
+  return ui::box(
+      ui::column({customAppBar({.title = "Calculator"}), strip, ui::expanded(tab_->build(ctx))}),
+      BoxStyle{.color = AppColors::background()});
 }
 
 }  // namespace veltaro

@@ -1,7 +1,5 @@
 #include "app/features/trade_tools/pages/compare_stocks_page.h"
 
-#include <gtkmm/grid.h>
-
 #include <cmath>
 #include <functional>
 
@@ -15,21 +13,21 @@
 #include "app/features/stock/utils/number_text.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
 #include "app/features/stock_detail/broker/models/compare_facts.h"
+#include "app/features/stock_detail/broker/widgets/compare_table_parts.h"
 #include "app/features/stock_detail/widgets/hosted_tabs.h"
 
 namespace veltaro {
 
 namespace {
 
+// A plain cell in the primary text colour, or one coloured by the sign of a change.
 struct Cell {
   std::string text;
   std::optional<Color> color;
 };
 
-// The colour of a change by its sign: gain above 0, loss below, secondary at 0 or NaN.
 Color changeColor(double v) {
-  if (std::isnan(v) || v == 0) return AppColors::textSecondary();
-  return v > 0 ? AppColors::gain() : AppColors::loss();
+  return compareChangeColor(v);
 }
 
 using RowCell = std::function<Cell(const StockModel&)>;
@@ -51,44 +49,19 @@ std::string two(double v) {
   return toFixed(v, 2);
 }
 
-// A label over three sevenths of the width and the two values over two sevenths each.
-Gtk::Widget* sevenths(Gtk::Widget* label, Gtk::Widget* left, Gtk::Widget* right) {
-  auto* grid = Gtk::make_managed<Gtk::Grid>();
-  grid->set_column_homogeneous(true);
-  grid->attach(*label, 0, 0, 3, 1);
-  grid->attach(*left, 3, 0, 2, 1);
-  grid->attach(*right, 5, 0, 2, 1);
-  grid->show();
-  return grid;
-}
-
 class Table {
  public:
   Table(const StockModel* a, CompareFacts fa, const StockModel* b, CompareFacts fb)
       : a_(a), b_(b), fa_(std::move(fa)), fb_(std::move(fb)) {}
 
-  void header() {
-    const AppTextStyle head = AppTextStyle::text12Bold().color(AppColors::textSecondary());
-    auto symbol = [&head](const StockModel* s) {
-      return ui::text(s ? s->symbol : "--", head, {.align = ui::TextAlign::center});
-    };
-    add(ui::box(sevenths(ui::text("Metrics", head), symbol(a_), symbol(b_)),
-                BoxStyle{.color = AppColors::appBarBackground(),
-                         .padding = Insets::symmetric(16, 12)}));
-  }
-  void section(const std::string& title) {
-    add(ui::box(ui::text(title, AppTextStyle::text12Bold().textPrimary()),
-                BoxStyle{.color = kBrandGreen.withOpacityFactor(0.1),
-                         .padding = Insets::symmetric(16, 10)}));
-  }
+  void header() { add(compareTableHeader(a_ ? a_->symbol : "--", b_ ? b_->symbol : "--")); }
+  void section(const std::string& title) { add(compareTableSection(title)); }
   // A figure of the picked row; `absent` on a side without a stock.
   void row(const std::string& label, const RowCell& cell, const char* absent = "--") {
     line(label, a_ ? cell(*a_) : Cell{absent, {}}, b_ ? cell(*b_) : Cell{absent, {}});
   }
   // A figure of the facts; an unpicked side has empty facts, so it reads "N/A".
-  void fact(const std::string& label, const FactCell& cell) {
-    line(label, cell(fa_), cell(fb_));
-  }
+  void fact(const std::string& label, const FactCell& cell) { line(label, cell(fa_), cell(fb_)); }
   Gtk::Widget* widget() const {
     return ui::box(ui::column(rows_), BoxStyle{.color = AppColors::surface(),
                                                .radius = 8,
@@ -97,18 +70,15 @@ class Table {
 
  private:
   void add(Gtk::Widget* w) {
-    if (!rows_.empty()) rows_.push_back(ui::divider({.thickness = 0.5, .color = AppColors::border()}));
+    if (!rows_.empty())
+      rows_.push_back(ui::divider({.thickness = 0.5, .color = AppColors::border()}));
     rows_.push_back(w);
   }
   void line(const std::string& label, const Cell& left, const Cell& right) {
-    auto value = [](const Cell& c) {
-      return ui::text(c.text,
-                      AppTextStyle::text12Medium().color(c.color.value_or(AppColors::textPrimary())),
-                      {.maxLines = 2, .align = ui::TextAlign::center});
+    auto shown = [](const Cell& c) {
+      return CompareCell{c.text, c.color.value_or(AppColors::textPrimary())};
     };
-    add(ui::box(sevenths(ui::text(label, AppTextStyle::text12Regular().textPrimary()),
-                         value(left), value(right)),
-                BoxStyle{.color = AppColors::surface(), .padding = Insets::symmetric(16, 12)}));
+    add(compareTableLine(label, shown(left), shown(right)));
   }
 
   const StockModel* a_;
@@ -147,13 +117,16 @@ Gtk::Widget* comparison(const StockModel* a, CompareFacts fa, const StockModel* 
         return Cell{s.totalTrades ? groupedWhole(*s.totalTrades) : "N/A", {}};
       },
       "N/A");
-  t.row("Traded Qty",
-        [](const StockModel& s) { return Cell{groupedWhole(s.totalTradeQuantity), {}}; });
-  t.row("Turnover",
-        [](const StockModel& s) { return Cell{compareLargeAmount(s.totalTradeValue), {}}; });
+  t.row("Traded Qty", [](const StockModel& s) {
+    return Cell{groupedWhole(s.totalTradeQuantity), {}};
+  });
+  t.row("Turnover", [](const StockModel& s) {
+    return Cell{compareLargeAmount(s.totalTradeValue), {}};
+  });
   t.row("Total Buy Qty", [](const StockModel& s) { return Cell{groupedWhole(s.totalBuyQty), {}}; });
-  t.row("Total Sell Qty",
-        [](const StockModel& s) { return Cell{groupedWhole(s.totalSellQty), {}}; });
+  t.row("Total Sell Qty", [](const StockModel& s) {
+    return Cell{groupedWhole(s.totalSellQty), {}};
+  });
   t.section("Valuation");
   t.fact("P/E Ratio", figure(&CompareFacts::peRatio, two));
   t.fact("P/BV Ratio", figure(&CompareFacts::pbv, two));
@@ -181,12 +154,6 @@ Gtk::Widget* comparison(const StockModel* a, CompareFacts fa, const StockModel* 
   return t.widget();
 }
 
-Gtk::Widget* symbolBox(const std::string& text) {
-  return ui::box(
-      ui::text(text, AppTextStyle::text14Medium().poppins().color(AppColors::textSecondary())),
-      BoxStyle{.color = AppColors::background(), .radius = 4, .padding = Insets::symmetric(10, 4)});
-}
-
 }  // namespace
 
 void CompareStocksPage::pick(int side, StockModel stock) {
@@ -206,15 +173,15 @@ Gtk::Widget* CompareStocksPage::buildPhone(ui::BuildContext& ctx) {
     const auto& b = c.watch(second_);
     const AppTextStyle word =
         AppTextStyle::text14Medium().poppins().color(AppColors::textSecondary());
-    Gtk::Widget* bar = ui::box(
-        ui::row({ui::text("Stocks", word),
-                 ui::tap(symbolBox(a ? a->symbol : "Select"), [this] { choose(0); },
-                         {.name = "select-first"}),
-                 ui::text("vs", word),
-                 ui::tap(symbolBox(b ? b->symbol : "Select"), [this] { choose(1); },
-                         {.name = "select-second"})},
-                {.main = ui::MainAxis::spaceBetween}),
-        BoxStyle{.color = AppColors::surface(), .padding = Insets::symmetric(24, 10)});
+    Gtk::Widget* bar =
+        ui::box(ui::row({ui::text("Stocks", word),
+                         ui::tap(compareSymbolBox(a ? a->symbol : "Select"), [this] { choose(0); },
+                                 {.name = "select-first"}),
+                         ui::text("vs", word),
+                         ui::tap(compareSymbolBox(b ? b->symbol : "Select"), [this] { choose(1); },
+                                 {.name = "select-second"})},
+                        {.main = ui::MainAxis::spaceBetween}),
+                BoxStyle{.color = AppColors::surface(), .padding = Insets::symmetric(24, 10)});
     ui::Children parts = {bar, ui::gap(16)};
     if (!a && !b) {
       parts.push_back(ui::padding(
@@ -238,9 +205,9 @@ Gtk::Widget* CompareStocksPage::buildPhone(ui::BuildContext& ctx) {
         if (!s) return CompareFacts();
         return CompareFacts(*s, compareDetailFigures(c, s->symbol));
       };
-      parts.push_back(ui::padding(
-          comparison(a ? &*a : nullptr, facts(a), b ? &*b : nullptr, facts(b)),
-          Insets::symmetric(16, 0)));
+      parts.push_back(
+          ui::padding(comparison(a ? &*a : nullptr, facts(a), b ? &*b : nullptr, facts(b)),
+                      Insets::symmetric(16, 0)));
     }
     parts.push_back(ui::gap(20));
     return ui::scroll(ui::column(parts));

@@ -32,16 +32,16 @@ Gtk::Widget* dateLine(const EducationArticle& a, Gtk::Widget* trailing = nullptr
 Gtk::Widget* detail(const EducationArticle& a) {
   ui::Children parts;
   if (!a.imageUrl.empty()) {
-    parts.push_back(ui::networkImage(a.imageUrl, ui::gap(0),
-                                     {.height = scaledPx(180), .radius = 12}));
+    parts.push_back(
+        ui::networkImage(a.imageUrl, ui::gap(0), {.height = scaledPx(180), .radius = 12}));
   }
   parts.push_back(ui::text(a.title, AppTextStyle::text22Bold().poppins().textPrimary()));
-  parts.push_back(ui::row(
-      {ui::box(ui::text(a.category, AppTextStyle::text12Medium().color(kBrandGreen)),
-               BoxStyle{.color = kBrandGreen.withOpacityFactor(0.1),
-                        .radius = 6,
-                        .padding = Insets::symmetric(10, 4)}),
-       ui::gap(12), dateLine(a)}));
+  parts.push_back(
+      ui::row({ui::box(ui::text(a.category, AppTextStyle::text12Medium().color(kBrandGreen)),
+                       BoxStyle{.color = kBrandGreen.withOpacityFactor(0.1),
+                                .radius = 6,
+                                .padding = Insets::symmetric(10, 4)}),
+               ui::gap(12), dateLine(a)}));
   parts.push_back(ui::text(a.content, AppTextStyle().size(15).regular().textPrimary().height(1.6),
                            {.selectable = true}));
   parts.push_back(ui::gap(32));
@@ -50,9 +50,9 @@ Gtk::Widget* detail(const EducationArticle& a) {
 
 void openDetail(ui::PageHost* host, const EducationArticle& a) {
   if (host == nullptr) return;
-  host->overlay().showSheet([a](ui::ModalRef) { return detail(a); },
-                            {.drag = SheetDrag{.initial = 0.9, .min = 0.5, .max = 0.95},
-                             .followTheme = true});
+  host->overlay().showSheet(
+      [a](ui::ModalRef) { return detail(a); },
+      {.drag = SheetDrag{.initial = 0.9, .min = 0.5, .max = 0.95}, .followTheme = true});
 }
 
 Gtk::Widget* articleCard(const EducationArticle& a, std::function<void()> open) {
@@ -64,25 +64,22 @@ Gtk::Widget* articleCard(const EducationArticle& a, std::function<void()> open) 
                               .radius = 10,
                               .minHeight = static_cast<double>(scaledPx(120))});
     };
-    parts.push_back(ui::networkImage(a.imageUrl, ui::gap(0),
-                                     {.height = scaledPx(120),
-                                      .radius = 10,
-                                      .failed = placeholder}));
+    parts.push_back(ui::networkImage(
+        a.imageUrl, ui::gap(0), {.height = scaledPx(120), .radius = 10, .failed = placeholder}));
   }
-  parts.push_back(ui::text(a.title, AppTextStyle::text16SemiBold().poppins().textPrimary(),
-                           {.maxLines = 2}));
-  parts.push_back(ui::text(a.content, AppTextStyle::text13Regular().textSecondary(),
-                           {.maxLines = 3}));
-  parts.push_back(dateLine(
-      a, ui::row({ui::text("Read more", AppTextStyle::text12SemiBold().color(kBrandGreen)),
-                  ui::icon("arrow-right", 14, kBrandGreen)},
-                 {.spacing = 4})));
-  return ui::card(ui::column(parts, {.spacing = 8}),
-                  {.radius = 12,
-                   .color = AppColors::card(),
-                   .padding = Insets::all(14),
-                   .border = Border{1, AppColors::border()},
-                   .onTap = std::move(open)});
+  parts.push_back(
+      ui::text(a.title, AppTextStyle::text16SemiBold().poppins().textPrimary(), {.maxLines = 2}));
+  parts.push_back(
+      ui::text(a.content, AppTextStyle::text13Regular().textSecondary(), {.maxLines = 3}));
+  parts.push_back(
+      dateLine(a, ui::row({ui::text("Read more", AppTextStyle::text12SemiBold().color(kBrandGreen)),
+                           ui::icon("arrow-right", 14, kBrandGreen)},
+                          {.spacing = 4})));
+  return ui::card(ui::column(parts, {.spacing = 8}), {.radius = 12,
+                                                      .color = AppColors::card(),
+                                                      .padding = Insets::all(14),
+                                                      .border = Border{1, AppColors::border()},
+                                                      .onTap = std::move(open)});
 }
 
 }  // namespace
@@ -103,9 +100,9 @@ Gtk::Widget* EducationPage::buildPhone(ui::BuildContext& ctx) {
     const auto& state = c.watch(educationProvider);
     const auto* list = state.value();
     if (state.hasError()) {
-      ui::Children parts = {ui::icon("circle-alert", 48, AppColors::loss()),
-                            ui::text("Failed to load articles",
-                                     AppTextStyle::text16Medium().textPrimary())};
+      ui::Children parts = {
+          ui::icon("circle-alert", 48, AppColors::loss()),
+          ui::text("Failed to load articles", AppTextStyle::text16Medium().textPrimary())};
       if (state.isRetrying()) {
         parts.push_back(ui::spinner(24, kBrandGreen));
       } else {

@@ -53,17 +53,18 @@ Gtk::Widget* card(Gtk::Widget* child) {
 }
 
 Gtk::Widget* chip(const std::string& text, Color color) {
-  return ui::box(ui::text(text, AppTextStyle::text12Medium().color(color)),
-                 BoxStyle{.color = color.withOpacityFactor(0.1),
-                          .radius = 6,
-                          .padding = Insets::symmetric(8, 4)});
+  return ui::box(
+      ui::text(text, AppTextStyle::text12Medium().color(color)),
+      BoxStyle{
+          .color = color.withOpacityFactor(0.1), .radius = 6, .padding = Insets::symmetric(8, 4)});
 }
 
 Gtk::Widget* keyValue(const std::string& name, const std::string& value,
                       const std::string& subtitle = {}, std::optional<AppTextStyle> style = {}) {
   ui::Children left = {ui::text(name, AppTextStyle::text13Regular().textSecondary())};
   if (!subtitle.empty()) {
-    left.push_back(ui::text(subtitle, AppTextStyle::text11Regular().color(AppColors::textTertiary())));
+    left.push_back(
+        ui::text(subtitle, AppTextStyle::text11Regular().color(AppColors::textTertiary())));
   }
   return ui::row({ui::expanded(ui::column(left, {.spacing = 2})),
                   ui::text(value, style.value_or(AppTextStyle::text13SemiBold().textPrimary()))},
@@ -117,26 +118,25 @@ Gtk::Widget* results(const RiskRewardResult& r, double capital) {
        ui::text(riskRewardAdvice(r.riskRewardRatio),
                 AppTextStyle::text12Regular().textSecondary())},
       {.spacing = 8})));
-  parts.push_back(card(ui::column(
-      {keyValue("Risk (Loss)", nprMoney(r.totalRisk), {},
-                AppTextStyle::text13SemiBold().color(AppColors::loss())),
-       bar(capital > 0 ? r.totalRisk / capital : 0, AppColors::loss()),
-       keyValue("Reward (Profit)", nprMoney(r.netReward), {},
-                AppTextStyle::text13SemiBold().color(kBrandGreen)),
-       bar(capital > 0 ? r.netReward / capital : 0, kBrandGreen)},
-      {.spacing = 8})));
-  parts.push_back(card(ui::column(
-      {sectionTitle("Position Details"),
-       keyValue("Recommended Shares", unitsText(r.quantity) + " units"),
-       keyValue("Total Investment", nprMoney(r.totalInvestment)),
-       keyValue("Risk Per Share", nprMoney(r.riskPerShare)),
-       keyValue("Reward Per Share", nprMoney(r.rewardPerShare))},
-      {.spacing = 10})));
+  parts.push_back(
+      card(ui::column({keyValue("Risk (Loss)", nprMoney(r.totalRisk), {},
+                                AppTextStyle::text13SemiBold().color(AppColors::loss())),
+                       bar(capital > 0 ? r.totalRisk / capital : 0, AppColors::loss()),
+                       keyValue("Reward (Profit)", nprMoney(r.netReward), {},
+                                AppTextStyle::text13SemiBold().color(kBrandGreen)),
+                       bar(capital > 0 ? r.netReward / capital : 0, kBrandGreen)},
+                      {.spacing = 8})));
+  parts.push_back(card(ui::column({sectionTitle("Position Details"),
+                                   keyValue("Recommended Shares", unitsText(r.quantity) + " units"),
+                                   keyValue("Total Investment", nprMoney(r.totalInvestment)),
+                                   keyValue("Risk Per Share", nprMoney(r.riskPerShare)),
+                                   keyValue("Reward Per Share", nprMoney(r.rewardPerShare))},
+                                  {.spacing = 10})));
   parts.push_back(card(ui::column(
       {sectionTitle("Fees & Charges"),
        keyValue("Buy Commission", nprMoney(r.buyCommission.total), "Brokerage + SEBON + DP"),
-       keyValue("Sell Commission (at target)",
-                nprMoney(r.sellCommission.total - r.capitalGainsTax), "Brokerage + SEBON + DP"),
+       keyValue("Sell Commission (at target)", nprMoney(r.sellCommission.total - r.capitalGainsTax),
+                "Brokerage + SEBON + DP"),
        keyValue("Capital Gains Tax (7.5%)", nprMoney(r.capitalGainsTax), "On profit (short-term)"),
        keyValue("Net Profit (after all fees)", nprMoney(r.netReward), {},
                 AppTextStyle::text14Bold().color(kBrandGreen))},
@@ -211,9 +211,8 @@ void RiskRewardPage::scrollToResults() {
     int y = 0;
     if (!block->translate_coordinates(*scroller, 0, 0, x, y)) return;
     // Where the block starts in the content, as far down as the content can scroll.
-    const double target =
-        std::min(adjustment->get_value() + y,
-                 adjustment->get_upper() - adjustment->get_page_size());
+    const double target = std::min(adjustment->get_value() + y,
+                                   adjustment->get_upper() - adjustment->get_page_size());
     adjustment->set_value(from + (std::max(target, 0.0) - from) * t);
   });
 }
@@ -227,8 +226,8 @@ Gtk::Widget* RiskRewardPage::buildPhone(ui::BuildContext& ctx) {
                 .hint = hint,
                 .controller = c,
                 .type = npr && label.empty() ? CustomFieldType::number : CustomFieldType::decimal,
-                .prefixIcon = npr ? ui::text("NPR", AppTextStyle::text14Medium().textSecondary())
-                                  : nullptr,
+                .prefixIcon =
+                    npr ? ui::text("NPR", AppTextStyle::text14Medium().textSecondary()) : nullptr,
                 .onChanged = [this](const std::string&) { edited(); },
                 .name = name})
         ->widget();
@@ -243,11 +242,10 @@ Gtk::Widget* RiskRewardPage::buildPhone(ui::BuildContext& ctx) {
     };
     Gtk::Widget* inner;
     if (stock_) {
-      inner = ui::column(
-          {ui::text(stock_->symbol, AppTextStyle::text14Bold().textPrimary()),
-           ui::text("LTP: NPR " + toFixed(stock_->ltp, 2),
-                    AppTextStyle::text12Regular().textSecondary())},
-          {.spacing = 2});
+      inner = ui::column({ui::text(stock_->symbol, AppTextStyle::text14Bold().textPrimary()),
+                          ui::text("LTP: NPR " + toFixed(stock_->ltp, 2),
+                                   AppTextStyle::text12Regular().textSecondary())},
+                         {.spacing = 2});
     } else {
       inner = ui::text("Search and select a stock", AppTextStyle::text14Regular().textSecondary());
     }
@@ -268,21 +266,20 @@ Gtk::Widget* RiskRewardPage::buildPhone(ui::BuildContext& ctx) {
     const auto in = inputs();
     const auto q = maxQuantity(in.capital, in.entryPrice);
     if (!q) return ui::gap(0);
-    return ui::box(
-        ui::row({ui::expanded(keyValue("Max Quantity", unitsText(*q) + " units")),
-                 ui::expanded(keyValue("Investment",
-                                       nprMoney(static_cast<double>(*q) * in.entryPrice)))},
-                {.spacing = 16}),
-        BoxStyle{.color = kBrandGreen.withOpacityFactor(0.08),
-                 .radius = 8,
-                 .padding = Insets::symmetric(12, 8)});
+    return ui::box(ui::row({ui::expanded(keyValue("Max Quantity", unitsText(*q) + " units")),
+                            ui::expanded(keyValue(
+                                "Investment", nprMoney(static_cast<double>(*q) * in.entryPrice)))},
+                           {.spacing = 16}),
+                   BoxStyle{.color = kBrandGreen.withOpacityFactor(0.08),
+                            .radius = 8,
+                            .padding = Insets::symmetric(12, 8)});
   });
   auto preview = [this, &ctx](bool risk) {
     return ui::consumer(ctx, [this, risk](ui::BuildContext& c) -> Gtk::Widget* {
       c.watch(typed_);
       const auto in = inputs();
-      const auto d = risk ? riskPreview(in.entryPrice, in.stopLoss)
-                          : rewardPreview(in.entryPrice, in.target);
+      const auto d =
+          risk ? riskPreview(in.entryPrice, in.stopLoss) : rewardPreview(in.entryPrice, in.target);
       if (!d) return ui::gap(0);
       return ui::row({chip(distanceText(*d), risk ? AppColors::loss() : AppColors::gain())});
     });
@@ -292,8 +289,13 @@ Gtk::Widget* RiskRewardPage::buildPhone(ui::BuildContext& ctx) {
     Gtk::Widget* block = results(*result_, readCapital(capital_->text()));
     results_.reset(block);
     if (scrollPending_) {
+      // Once the block has its place in the page: scroll to it on the next turn.
       scrollPending_ = false;
-      postToMainLoop(lifetime(), [this] { scrollToResults(); });
+      auto once = std::make_shared<sigc::connection>();
+      *once = block->signal_size_allocate().connect([this, once](Gtk::Allocation&) {
+        once->disconnect();
+        postToMainLoop(lifetime(), [this] { scrollToResults(); });
+      });
     }
     return block;
   });
@@ -311,14 +313,14 @@ Gtk::Widget* RiskRewardPage::buildPhone(ui::BuildContext& ctx) {
            field("", "e.g. 500,000", capital_, "Total Capital", true), strip,
            sectionTitle("Price Settings"),
            field("Entry Price", "e.g. 1234.50", entry_, "Entry Price", true),
-           ui::row({ui::expanded(ui::column({field("Stop Loss", "e.g. 1180", stop_, "Stop Loss"),
-                                             preview(true)},
-                                            {.spacing = 6})),
-                    ui::expanded(ui::column(
-                        {field("Target Price", "e.g. 1350", target_, "Target Price"),
-                         preview(false)},
-                        {.spacing = 6}))},
-                   {.spacing = 12, .cross = ui::CrossAxis::start}),
+           ui::row(
+               {ui::expanded(ui::column(
+                    {field("Stop Loss", "e.g. 1180", stop_, "Stop Loss"), preview(true)},
+                    {.spacing = 6})),
+                ui::expanded(ui::column(
+                    {field("Target Price", "e.g. 1350", target_, "Target Price"), preview(false)},
+                    {.spacing = 6}))},
+               {.spacing = 12, .cross = ui::CrossAxis::start}),
            customButton({.label = "Calculate",
                          .onPressed = [this] { calculate(); },
                          .height = 48,
@@ -329,8 +331,9 @@ Gtk::Widget* RiskRewardPage::buildPhone(ui::BuildContext& ctx) {
           {.spacing = 12}),
       Insets::all(16)));
   scroller_.reset(body);
-  return ui::box(ui::column({customAppBar({.title = "Risk Reward Calculator"}), ui::expanded(body)}),
-                 BoxStyle{.color = AppColors::background()});
+  return ui::box(
+      ui::column({customAppBar({.title = "Risk Reward Calculator"}), ui::expanded(body)}),
+      BoxStyle{.color = AppColors::background()});
 }
 
 }  // namespace veltaro

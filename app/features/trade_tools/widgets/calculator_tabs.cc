@@ -61,8 +61,8 @@ Gtk::Widget* label(const std::string& text) {
 }
 
 Gtk::Widget* formColumn(ui::Children children) {
-  return ui::scroll(ui::padding(ui::column(std::move(children), {.spacing = 14}),
-                                Insets::symmetric(16, 16)));
+  return ui::scroll(
+      ui::padding(ui::column(std::move(children), {.spacing = 14}), Insets::symmetric(16, 16)));
 }
 
 Gtk::Widget* resultCard(Gtk::Widget* child) {
@@ -70,6 +70,10 @@ Gtk::Widget* resultCard(Gtk::Widget* child) {
                                  .radius = 12,
                                  .padding = Insets::all(16),
                                  .border = Border{1, AppColors::border()}});
+}
+
+std::string cur(double v, int decimals = 2) {
+  return StockCalculatorService::formatCurrency(v, decimals);
 }
 
 // One line of a result card; the total style is bold, larger and brand green.
@@ -80,10 +84,11 @@ Gtk::Widget* resultRow(const std::string& name, const std::string& value,
   if (style == RowStyle::total) v = AppTextStyle::text16Bold().color(kBrandGreen);
   if (style == RowStyle::gain) v = AppTextStyle::text14Bold().color(AppColors::gain());
   if (style == RowStyle::loss) v = AppTextStyle::text14Bold().color(AppColors::loss());
-  return ui::padding(ui::row({ui::expanded(ui::text(name, AppTextStyle::text14Regular().textSecondary())),
-                              ui::text(value, v)},
-                             {.spacing = 12}),
-                     Insets::symmetric(0, 8));
+  return ui::padding(
+      ui::row({ui::expanded(ui::text(name, AppTextStyle::text14Regular().textSecondary())),
+               ui::text(value, v)},
+              {.spacing = 12}),
+      Insets::symmetric(0, 8));
 }
 
 Gtk::Widget* rows(const std::vector<Gtk::Widget*>& lines) {
@@ -96,10 +101,10 @@ Gtk::Widget* rows(const std::vector<Gtk::Widget*>& lines) {
 }
 
 Gtk::Widget* centredResult(ui::Children lines) {
-  return ui::box(ui::column(std::move(lines), {.spacing = 6, .cross = ui::CrossAxis::center}),
-                 BoxStyle{.color = kBrandGreen.withOpacityFactor(0.1),
-                          .radius = 12,
-                          .padding = Insets::all(16)});
+  return ui::box(
+      ui::column(std::move(lines), {.spacing = 6, .cross = ui::CrossAxis::center}),
+      BoxStyle{
+          .color = kBrandGreen.withOpacityFactor(0.1), .radius = 12, .padding = Insets::all(16)});
 }
 
 // What every tab shares: the page that shows its messages, and its result shown or hidden.
@@ -131,6 +136,16 @@ class TabBase : public CalculatorTab {
   std::function<void()> edited() {
     return [this] { hideResult(); };
   }
+  // Runs the service's calculation and shows its result; an error it raises is shown instead.
+  template <typename F>
+  void calculateWith(F compute) {
+    try {
+      compute();
+    } catch (...) {
+      return error("Calculation error: " + errorTextForm(std::current_exception()));
+    }
+    showResult();
+  }
 
   bool shown_ = false;
 
@@ -139,46 +154,46 @@ class TabBase : public CalculatorTab {
   ui::Observable<int> revision_{0};
 };
 
-Gtk::Widget* feeFields(const Controller& sebon, const Controller& broker, const Controller& dp,
-                       const std::function<void()>& edited) {
-  return ui::column(
-      {heading("Commission Rates (Optional)"),
-       ui::row({ui::expanded(numberField("SEBON Rate (%)", kDefaultSebonPercentText, sebon, edited)),
-                ui::expanded(numberField("Broker Rate (%)", kDefaultBrokerPercentText, broker,
-                                         edited))},
-               {.spacing = 12}),
-       numberField("DP Fee", kDefaultDpFeeText, dp, edited)},
-      {.spacing = 14});
-}
+// The three fee fields of the Buy and Sell tabs, prefilled with the fees an empty field means.
+struct FeeInputs {
+  Controller sebon = controller(kDefaultSebonPercentText);
+  Controller broker = controller(kDefaultBrokerPercentText);
+  Controller dp = controller(kDefaultDpFeeText);
+
+  CalculatorFees fees() const { return calculatorFees(sebon->text(), broker->text(), dp->text()); }
+  Gtk::Widget* build(const std::function<void()>& edited) const {
+    return ui::column(
+        {heading("Commission Rates (Optional)"),
+         ui::row(
+             {ui::expanded(numberField("SEBON Rate (%)", kDefaultSebonPercentText, sebon, edited)),
+              ui::expanded(
+                  numberField("Broker Rate (%)", kDefaultBrokerPercentText, broker, edited))},
+             {.spacing = 12}),
+         numberField("DP Fee", kDefaultDpFeeText, dp, edited)},
+        {.spacing = 14});
+  }
+};
 
 class BuyTab : public TabBase {
  public:
   using TabBase::TabBase;
   Gtk::Widget* build(ui::BuildContext& ctx) override {
     const auto e = edited();
-    return formColumn({numberField("Units", "Enter units", units_, e),
-                       numberField("Buying Price (Per Unit)", "Enter buying price per unit",
-                                   price_, e),
-                       feeFields(sebon_, broker_, dp_, e),
-                       calculateButton([this] { calculate(); }),
-                       resultRegion(ctx, [this] { return result(); })});
+    return formColumn(
+        {numberField("Units", "Enter units", units_, e),
+         numberField("Buying Price (Per Unit)", "Enter buying price per unit", price_, e),
+         fees_.build(e), calculateButton([this] { calculate(); }),
+         resultRegion(ctx, [this] { return result(); })});
   }
 
  private:
   void calculate() {
-    const auto input = buyInputFrom(units_->text(), price_->text(),
-                                    calculatorFees(sebon_->text(), broker_->text(), dp_->text()));
+    const auto input = buyInputFrom(units_->text(), price_->text(), fees_.fees());
     if (!input) return error("Please enter valid units and buying price");
-    try {
-      result_ = StockCalculatorService::instance().calculateBuy(*input);
-    } catch (...) {
-      return error("Calculation error: " + errorTextForm(std::current_exception()));
-    }
-    showResult();
+    calculateWith([&] { result_ = StockCalculatorService::instance().calculateBuy(*input); });
   }
   Gtk::Widget* result() const {
     const auto& r = result_;
-    auto cur = [](double v, int d = 2) { return StockCalculatorService::formatCurrency(v, d); };
     return rows({resultRow("Total Share Amount", cur(r.totalShareAmount)),
                  resultRow("SEBON Commission", cur(r.sebonCommission)),
                  resultRow("Broker Commission", cur(r.brokerCommission)),
@@ -190,9 +205,7 @@ class BuyTab : public TabBase {
 
   Controller units_ = controller();
   Controller price_ = controller();
-  Controller sebon_ = controller(kDefaultSebonPercentText);
-  Controller broker_ = controller(kDefaultBrokerPercentText);
-  Controller dp_ = controller(kDefaultDpFeeText);
+  FeeInputs fees_;
   BuyCalculationResult result_;
 };
 
@@ -201,10 +214,10 @@ class Choice {
  public:
   explicit Choice(std::string value) : value_(std::move(value)) {}
   const std::string& value() const { return value_.value(); }
-  Gtk::Widget* build(ui::BuildContext& ctx,
-                     std::function<Gtk::Widget*(const std::string&, std::function<void(const std::string&)>)>
-                         make,
-                     std::function<void()> picked) {
+  Gtk::Widget* build(
+      ui::BuildContext& ctx,
+      std::function<Gtk::Widget*(const std::string&, std::function<void(const std::string&)>)> make,
+      std::function<void()> picked) {
     return ui::consumer(ctx, [this, make, picked](ui::BuildContext& c) {
       return make(c.watch(value_), [this, picked](const std::string& option) {
         ui::Haptics::selectionClick();
@@ -237,35 +250,38 @@ class SellTab : public TabBase {
                                      .onChanged = pick});
         },
         e);
-    Gtk::Widget* purchaseLabel = ui::row(
-        {ui::expanded(ui::text("Purchased Price (Per Unit)",
-                               AppTextStyle::text12Medium().textTertiary().poppins())),
-         ui::box(ui::text("Toggle", AppTextStyle::text11Medium().color(kBrandGreen)),
-                 BoxStyle{.color = kBrandGreen.withOpacityFactor(0.1),
-                          .radius = 6,
-                          .padding = Insets::symmetric(8, 2)})});
+    Gtk::Widget* purchaseLabel =
+        ui::row({ui::expanded(ui::text("Purchased Price (Per Unit)",
+                                       AppTextStyle::text12Medium().textTertiary().poppins())),
+                 ui::box(ui::text("Toggle", AppTextStyle::text11Medium().color(kBrandGreen)),
+                         BoxStyle{.color = kBrandGreen.withOpacityFactor(0.1),
+                                  .radius = 6,
+                                  .padding = Insets::symmetric(8, 2)})});
     Gtk::Widget* purchase = CustomFormField::create({.hint = "Enter purchased price per unit",
                                                      .controller = purchase_,
                                                      .type = CustomFieldType::number,
                                                      .onChanged = [e](const std::string&) { e(); },
                                                      .name = "Purchased Price (Per Unit)"})
                                 ->widget();
-    Gtk::Widget* seller =
-        seller_.build(ctx, [](const std::string& v, auto pick) {
+    Gtk::Widget* seller = seller_.build(
+        ctx,
+        [](const std::string& v, auto pick) {
           return marks({"Individual", "Institutional"}, v, pick);
-        }, e);
-    Gtk::Widget* hold =
-        hold_.build(ctx, [](const std::string& v, auto pick) {
+        },
+        e);
+    Gtk::Widget* hold = hold_.build(
+        ctx,
+        [](const std::string& v, auto pick) {
           return marks({"Less than 1 year", "More than 1 year"}, v, pick);
-        }, e);
+        },
+        e);
     return formColumn(
         {buyType, numberField("Units", "Enter units", units_, e),
          ui::column({purchaseLabel, purchase}, {.spacing = 4}),
          numberField("Selling Price (Per Unit)", "Enter selling price per unit", selling_, e),
          ui::column({label("Seller Type:"), seller}, {.spacing = 8}),
-         ui::column({label("Hold Time:"), hold}, {.spacing = 8}),
-         feeFields(sebon_, broker_, dp_, e), calculateButton([this] { calculate(); }),
-         resultRegion(ctx, [this] { return result(); })});
+         ui::column({label("Hold Time:"), hold}, {.spacing = 8}), fees_.build(e),
+         calculateButton([this] { calculate(); }), resultRegion(ctx, [this] { return result(); })});
   }
 
  private:
@@ -273,20 +289,13 @@ class SellTab : public TabBase {
     const auto input = sellInputFrom(
         units_->text(), purchase_->text(), selling_->text(),
         seller_.value() == "Institutional" ? SellerType::institutional : SellerType::individual,
-        hold_.value() == "Less than 1 year" ? HoldTime::lessThanOneYear
-                                            : HoldTime::moreThanOneYear,
-        calculatorFees(sebon_->text(), broker_->text(), dp_->text()));
+        hold_.value() == "Less than 1 year" ? HoldTime::lessThanOneYear : HoldTime::moreThanOneYear,
+        fees_.fees());
     if (!input) return error("Please enter valid units, purchased price, and selling price");
-    try {
-      result_ = StockCalculatorService::instance().calculateSell(*input);
-    } catch (...) {
-      return error("Calculation error: " + errorTextForm(std::current_exception()));
-    }
-    showResult();
+    calculateWith([&] { result_ = StockCalculatorService::instance().calculateSell(*input); });
   }
   Gtk::Widget* result() const {
     const auto& r = result_;
-    auto cur = [](double v, int d = 2) { return StockCalculatorService::formatCurrency(v, d); };
     const RowStyle profit = r.isProfit ? RowStyle::gain : RowStyle::loss;
     std::vector<Gtk::Widget*> lines = {
         resultRow("Total Share Amount", cur(r.totalShareAmount)),
@@ -301,9 +310,8 @@ class SellTab : public TabBase {
         resultRow("Receivable Amount", cur(r.receivableAmount), RowStyle::total),
         resultRow("Profit/Loss", cur(r.profit), profit)};
     if (r.profit != 0) {
-      lines.push_back(resultRow("Profit/Loss %",
-                                StockCalculatorService::formatPercentage(r.profitPercentage),
-                                profit));
+      lines.push_back(resultRow(
+          "Profit/Loss %", StockCalculatorService::formatPercentage(r.profitPercentage), profit));
     }
     return rows(lines);
   }
@@ -314,9 +322,7 @@ class SellTab : public TabBase {
   Controller units_ = controller();
   Controller purchase_ = controller();
   Controller selling_ = controller();
-  Controller sebon_ = controller(kDefaultSebonPercentText);
-  Controller broker_ = controller(kDefaultBrokerPercentText);
-  Controller dp_ = controller(kDefaultDpFeeText);
+  FeeInputs fees_;
   SellCalculationResult result_;
 };
 
@@ -337,8 +343,8 @@ class AdjustmentTab : public TabBase {
           ui::Children parts = {
               marks({"Right Share", "Bonus Share"}, kind, pick),
               numberField("Market Price (Before Book Closure)", "Enter market price", market_, e),
-              numberField(kind + " Percentage", "Enter " + lowered(kind) + " percentage",
-                          percent_, e)};
+              numberField(kind + " Percentage", "Enter " + lowered(kind) + " percentage", percent_,
+                          e)};
           if (kind == "Right Share") {
             parts.push_back(numberField("Subscription Price (Per Share)",
                                         "Enter subscription price per share", subscription_, e));
@@ -346,21 +352,19 @@ class AdjustmentTab : public TabBase {
           return ui::column(parts, {.spacing = 14});
         },
         e);
-    return formColumn({kindPart, calculateButton([this] { calculate(); }),
-                       resultRegion(ctx, [this] {
-                         return centredResult({ui::text(
-                             "Price After Adjustment: " + toFixed(price_, 2),
-                             AppTextStyle::text16SemiBold().textPrimary(),
-                             {.align = ui::TextAlign::center})});
-                       })});
+    return formColumn(
+        {kindPart, calculateButton([this] { calculate(); }), resultRegion(ctx, [this] {
+           return centredResult({ui::text("Price After Adjustment: " + toFixed(price_, 2),
+                                          AppTextStyle::text16SemiBold().textPrimary(),
+                                          {.align = ui::TextAlign::center})});
+         })});
   }
 
  private:
   void calculate() {
     const auto kind =
         kind_.value() == "Right Share" ? AdjustmentKind::right : AdjustmentKind::bonus;
-    const auto v =
-        adjustedPrice(kind, market_->text(), percent_->text(), subscription_->text());
+    const auto v = adjustedPrice(kind, market_->text(), percent_->text(), subscription_->text());
     if (!v) return;
     price_ = *v;
     showResult();
@@ -378,14 +382,14 @@ class GrahamTab : public TabBase {
   using TabBase::TabBase;
   Gtk::Widget* build(ui::BuildContext& ctx) override {
     const auto e = edited();
-    return formColumn(
-        {numberField("Earning Per Share (EPS)", "Enter EPS", eps_, e),
-         numberField("Book Value Per Share", "Enter book value per share", book_, e),
-         calculateButton([this] { calculate(); }), resultRegion(ctx, [this] {
-           return centredResult({ui::text("Graham Number: " + toFixed(number_, 12),
-                                          AppTextStyle::text16SemiBold().textPrimary(),
-                                          {.align = ui::TextAlign::center})});
-         })});
+    return formColumn({numberField("Earning Per Share (EPS)", "Enter EPS", eps_, e),
+                       numberField("Book Value Per Share", "Enter book value per share", book_, e),
+                       calculateButton([this] { calculate(); }), resultRegion(ctx, [this] {
+                         return centredResult(
+                             {ui::text("Graham Number: " + toFixed(number_, 12),
+                                       AppTextStyle::text16SemiBold().textPrimary(),
+                                       {.align = ui::TextAlign::center})});
+                       })});
   }
 
  private:
@@ -410,14 +414,13 @@ class SipTab : public TabBase {
         ctx,
         [this, e](const std::string& period, std::function<void(const std::string&)> pick) {
           const std::string each = lowered(period);
-          return ui::column(
-              {customFormDropdown({.label = "Investment Period",
-                                   .value = period,
-                                   .options = {"Monthly", "Yearly"},
-                                   .onChanged = pick}),
-               numberField("Investment Amount (" + each + ")",
-                           "Enter " + each + " investment amount", amount_, e)},
-              {.spacing = 14});
+          return ui::column({customFormDropdown({.label = "Investment Period",
+                                                 .value = period,
+                                                 .options = {"Monthly", "Yearly"},
+                                                 .onChanged = pick}),
+                             numberField("Investment Amount (" + each + ")",
+                                         "Enter " + each + " investment amount", amount_, e)},
+                            {.spacing = 14});
         },
         e);
     return formColumn(
@@ -459,7 +462,8 @@ class SipTab : public TabBase {
     const AppTextStyle body = AppTextStyle::text12Regular().textPrimary();
     ui::Children lines;
     for (const auto& row : plan_.schedule) {
-      if (!lines.empty()) lines.push_back(ui::divider({.thickness = 1, .color = AppColors::border()}));
+      if (!lines.empty())
+        lines.push_back(ui::divider({.thickness = 1, .color = AppColors::border()}));
       lines.push_back(line(std::to_string(row.period), rs(row.sipAmount, 0),
                            rs(row.returnOnInvestment, 2), rs(row.balanceAmount, 0), body));
     }
@@ -468,10 +472,10 @@ class SipTab : public TabBase {
       lines.push_back(line("Total", rs(plan_.totalInvested, 0), rs(plan_.totalGain, 0),
                            rs(plan_.totalExpected, 0), AppTextStyle::text12Bold().textPrimary()));
     }
-    Gtk::Widget* schedule = resultCard(ui::column(
-        {line("Period", "SIP Amount", "Return on Investment", "Balance Amount", head),
-         ui::divider({.thickness = 1, .color = AppColors::border()}),
-         ui::sized(ui::scroll(ui::column(lines)), -1, scaledPx(300))}));
+    Gtk::Widget* schedule = resultCard(
+        ui::column({line("Period", "SIP Amount", "Return on Investment", "Balance Amount", head),
+                    ui::divider({.thickness = 1, .color = AppColors::border()}),
+                    ui::sized(ui::scroll(ui::column(lines)), -1, scaledPx(300))}));
     return ui::column({totals, schedule}, {.spacing = 14});
   }
 
@@ -494,41 +498,39 @@ class AveragingTab : public TabBase {
       const auto e = edited();
       ui::Children list;
       for (std::size_t i = 0; i < entries_.size(); ++i) {
-        ui::Children row = {
-            ui::expanded(numberField("Units", "Enter units", entries_[i].first, e)),
-            ui::expanded(numberField("Price (Per Unit)", "Enter price per unit",
-                                     entries_[i].second, e))};
+        ui::Children row = {ui::expanded(numberField("Units", "Enter units", entries_[i].first, e)),
+                            ui::expanded(numberField("Price (Per Unit)", "Enter price per unit",
+                                                     entries_[i].second, e))};
         if (entries_.size() > 1) {
-          row.push_back(ui::tap(
-              ui::box(ui::icon("trash-2", 20, AppColors::loss()),
-                      BoxStyle{.color = AppColors::loss().withOpacityFactor(0.1),
-                               .radius = 8,
-                               .padding = Insets::all(10)}),
-              [this, i] { removeEntry(i); }, {.tooltip = "Remove", .name = "remove-entry"}));
+          row.push_back(ui::tap(ui::box(ui::icon("trash-2", 20, AppColors::loss()),
+                                        BoxStyle{.color = AppColors::loss().withOpacityFactor(0.1),
+                                                 .radius = 8,
+                                                 .padding = Insets::all(10)}),
+                                [this, i] { removeEntry(i); },
+                                {.tooltip = "Remove", .name = "remove-entry"}));
         }
         list.push_back(ui::row(row, {.spacing = 10, .cross = ui::CrossAxis::end}));
       }
       return ui::column(list, {.spacing = 14});
     });
-    Gtk::Widget* add = ui::center(ui::tap(
-        ui::box(ui::text("+ Add More", AppTextStyle::text14SemiBold().color(kBrandGreen)),
-                BoxStyle{.radius = 10,
-                         .padding = Insets::symmetric(16, 8),
-                         .border = Border{1, kBrandGreen}}),
-        [this] {
-          addEntry();
-          entriesChanged_.set(entriesChanged_.value() + 1);
-        },
-        {.name = "+ Add More"}));
-    return formColumn({entries, add, calculateButton([this] { calculate(); }),
-                       resultRegion(ctx, [this] {
-                         return centredResult(
-                             {ui::text("Total Units: " + toFixed(totalUnits_, 0),
-                                       AppTextStyle::text16SemiBold().textPrimary()),
-                              ui::text("Average Price of Stock: Rs " + toFixed(average_, 2),
-                                       AppTextStyle::text14Regular().color(
-                                           AppColors::textTertiary()))});
-                       })});
+    Gtk::Widget* add = ui::center(
+        ui::tap(ui::box(ui::text("+ Add More", AppTextStyle::text14SemiBold().color(kBrandGreen)),
+                        BoxStyle{.radius = 10,
+                                 .padding = Insets::symmetric(16, 8),
+                                 .border = Border{1, kBrandGreen}}),
+                [this] {
+                  addEntry();
+                  entriesChanged_.set(entriesChanged_.value() + 1);
+                },
+                {.name = "+ Add More"}));
+    return formColumn(
+        {entries, add, calculateButton([this] { calculate(); }), resultRegion(ctx, [this] {
+           return centredResult(
+               {ui::text("Total Units: " + toFixed(totalUnits_, 0),
+                         AppTextStyle::text16SemiBold().textPrimary()),
+                ui::text("Average Price of Stock: Rs " + toFixed(average_, 2),
+                         AppTextStyle::text14Regular().color(AppColors::textTertiary()))});
+         })});
   }
 
  private:

@@ -12,13 +12,15 @@
 namespace veltaro {
 
 void addTradeCalculatorsRoutePages(RoutePageTable& table) {
-  table.add<CalculatorRoute>(
-      [](const CalculatorRoute&, const RouterState&) { return std::make_unique<CalculatorPage>(); });
+  table.add<CalculatorRoute>([](const CalculatorRoute&, const RouterState&) {
+    return std::make_unique<CalculatorPage>();
+  });
   table.add<CompareStocksRoute>([](const CompareStocksRoute&, const RouterState&) {
     return std::make_unique<CompareStocksPage>();
   });
-  table.add<RiskRewardRoute>(
-      [](const RiskRewardRoute&, const RouterState&) { return std::make_unique<RiskRewardPage>(); });
+  table.add<RiskRewardRoute>([](const RiskRewardRoute&, const RouterState&) {
+    return std::make_unique<RiskRewardPage>();
+  });
   table.add<EducationRoute>(
       [](const EducationRoute&, const RouterState&) { return std::make_unique<EducationPage>(); });
 }

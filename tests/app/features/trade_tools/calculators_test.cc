@@ -119,10 +119,10 @@ TEST(StockCalculatorService, CurrencyAndPercentageTexts) {
     int decimals;
     const char* text;
   };
-  for (const Case& c : {Case{1e7, 2, "Rs 1.00 Cr"}, Case{99999, 2, "Rs 100.00 K"},
-                        Case{100000, 2, "Rs 1.00 L"}, Case{999.999, 2, "Rs 1000.00"},
-                        Case{25, 0, "Rs 25"}, Case{-150000, 2, "Rs -150000.00"},
-                        Case{0.125, 2, "Rs 0.13"}}) {
+  for (const Case& c :
+       {Case{1e7, 2, "Rs 1.00 Cr"}, Case{99999, 2, "Rs 100.00 K"}, Case{100000, 2, "Rs 1.00 L"},
+        Case{999.999, 2, "Rs 1000.00"}, Case{25, 0, "Rs 25"}, Case{-150000, 2, "Rs -150000.00"},
+        Case{0.125, 2, "Rs 0.13"}}) {
     EXPECT_EQ(cur(c.value, c.decimals), c.text) << c.value;
   }
   EXPECT_EQ(StockCalculatorService::formatPercentage(7.5), "7.50%");

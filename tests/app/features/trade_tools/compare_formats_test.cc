@@ -26,9 +26,9 @@ TEST(CompareFormats, LargeAmountsScaleOnTheExactValue) {
     double value;
     const char* text;
   };
-  for (const Case& c : {Case{12345678, "Rs 1.23 Cr"}, Case{99999, "Rs 100.00 K"},
-                        Case{9999999, "Rs 100.00 L"}, Case{999, "Rs 999.00"},
-                        Case{1234.5, "Rs 1.23 K"}}) {
+  for (const Case& c :
+       {Case{12345678, "Rs 1.23 Cr"}, Case{99999, "Rs 100.00 K"}, Case{9999999, "Rs 100.00 L"},
+        Case{999, "Rs 999.00"}, Case{1234.5, "Rs 1.23 K"}}) {
     EXPECT_EQ(compareLargeAmount(c.value), c.text) << c.value;
   }
   EXPECT_EQ(compareLargeCount(12000000), "1.20 Cr");

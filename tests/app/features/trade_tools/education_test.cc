@@ -114,8 +114,8 @@ class FailingEducationRepository : public EducationRepository {
 
 TEST(EducationNotifier, AFailedReadIsAnErrorNotAnEmptyList) {
   auto repo = std::make_shared<FailingEducationRepository>();
-  ProviderContainer container({educationRepositoryProvider.overrideWithValue(
-      std::shared_ptr<EducationRepository>(repo))});
+  ProviderContainer container(
+      {educationRepositoryProvider.overrideWithValue(std::shared_ptr<EducationRepository>(repo))});
   auto sub = container.listen(educationProvider, [](const auto&) {});
   ASSERT_TRUE(test::pumpUntil([&] { return container.read(educationProvider).hasError(); }));
   EXPECT_FALSE(container.read(educationProvider).hasData());

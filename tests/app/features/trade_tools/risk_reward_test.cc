@@ -34,7 +34,8 @@ TEST(RiskReward, ChecksRunInOrderAndRefuseUnreadableNumbers) {
       {"500,000", "1234.50", "1180", "1350", std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(check(c.capital, c.entry, c.stop, c.target), c.message) << c.capital << " " << c.entry;
+    EXPECT_EQ(check(c.capital, c.entry, c.stop, c.target), c.message)
+        << c.capital << " " << c.entry;
   }
 }
 

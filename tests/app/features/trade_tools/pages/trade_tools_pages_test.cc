@@ -48,8 +48,8 @@ TEST(CalculatorPageTest, BuyAndSellTabsCalculateAndHideTheirResultOnEdit) {
   ASSERT_TRUE(t.enter("Selling Price (Per Unit)", "600"));
   ASSERT_TRUE(t.tap("Calculate"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Capital Gain Tax (5.00%)"); }));
-  for (const char* v : {"Rs 60.00 K", "Rs 9.00", "Rs 198.00", "Rs 488.40", "Rs 59.28 K",
-                        "Rs 9.28 K", "18.56%"}) {
+  for (const char* v :
+       {"Rs 60.00 K", "Rs 9.00", "Rs 198.00", "Rs 488.40", "Rs 59.28 K", "Rs 9.28 K", "18.56%"}) {
     EXPECT_TRUE(t.hasText(v)) << v;
   }
   ASSERT_TRUE(t.tap("Less than 1 year"));
@@ -154,9 +154,8 @@ TEST(RiskRewardPageTest, PreviewsChecksAndResults) {
   EXPECT_TRUE(t.hasText("1:0.66"));
   // The page scrolls down to the results it just showed.
   EXPECT_TRUE(t.pumpUntil([&] {
-    for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) {
-           return dynamic_cast<Gtk::ScrolledWindow*>(w) != nullptr;
-         })) {
+    for (Gtk::Widget* w : t.findAll(
+             [](Gtk::Widget* w) { return dynamic_cast<Gtk::ScrolledWindow*>(w) != nullptr; })) {
       if (static_cast<Gtk::ScrolledWindow*>(w)->get_vadjustment()->get_value() > 300) return true;
     }
     return false;
@@ -222,9 +221,9 @@ EducationArticle article(const std::string& id, const std::string& title,
 TEST(EducationPageTest, FailedReadOffersRetryThenGroupsAndOpensArticles) {
   auto repo = std::make_shared<FakeEducation>();
   test::UiTester t({.width = 420, .height = 900, .dark = true});
-  t.mountPage(std::make_unique<EducationPage>(),
-              {educationRepositoryProvider.overrideWithValue(
-                  std::shared_ptr<EducationRepository>(repo))});
+  t.mountPage(
+      std::make_unique<EducationPage>(),
+      {educationRepositoryProvider.overrideWithValue(std::shared_ptr<EducationRepository>(repo))});
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Failed to load articles"); }));
   EXPECT_FALSE(t.hasText("No articles yet"));
   repo->fail = false;
