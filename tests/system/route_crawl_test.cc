@@ -68,7 +68,6 @@ const std::set<std::string>& unbuiltRoutes() {
       "/ema-scanner",
       "/ema-sma-scanner",
       "/fundamental-scanner",
-      "/highest-dividend",
       "/hot-trending-stocks",
       "/macd-signal",
       "/nepse-news/:id",
