@@ -63,7 +63,6 @@ const std::set<std::string>& unbuiltRoutes() {
       "/bollinger-scanner",
       "/breakout-alert/:id",
       "/consolidation",
-      "/dividend-leaderboard",
       "/dow-signals",
       "/ema-scanner",
       "/ema-sma-scanner",

@@ -2,9 +2,9 @@
 // SectorHeatmapRoute, TopGainersRoute, HighestDividendRoute, DividendLeaderboardRoute,
 // TopLosersRoute, TopTransactionsRoute, TopTurnoverRoute, HotTrendingStocksRoute,
 // TrendingStocksRoute, TradeableStocksRoute, FloorSheetRoute, PriceHistoryRoute.
-// The top lists and the highest dividends have their phone pages (the top lists hand the desktop
-// layout to the desk page); until the other phone screens are written, the phone layout of their
-// routes holds its place and the desktop layout is the desk page.
+// The top lists, the dividend leaderboard and the highest dividends have their phone pages (the top
+// lists hand the desktop layout to the desk page); until the other phone screens are written, the
+// phone layout of their routes holds its place and the desktop layout is the desk page.
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
 #include "app/features/desk_market/pages/desk_52_week_page.h"
@@ -13,6 +13,7 @@
 #include "app/features/desk_market/pages/desk_market_indices_page.h"
 #include "app/features/desk_market/pages/desk_sector_heatmap_page.h"
 #include "app/features/desk_market/pages/desk_sector_stocks_page.h"
+#include "app/features/market_lists/pages/dividend_leaderboard_page.h"
 #include "app/features/market_lists/pages/market_list_pages.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
@@ -58,6 +59,9 @@ void addMarketListsRoutePages(RoutePageTable& table) {
   addTopList<TopLosersRoute>(table, TopListKind::losers);
   addTopList<TopTurnoverRoute>(table, TopListKind::turnover);
   addTopList<TopTransactionsRoute>(table, TopListKind::volume);
+  table.add<DividendLeaderboardRoute>([](const DividendLeaderboardRoute&, const RouterState&) {
+    return std::make_unique<DividendLeaderboardPage>();
+  });
   table.add<HighestDividendRoute>([](const HighestDividendRoute&, const RouterState&) {
     return std::make_unique<HighestDividendPage>();
   });
