@@ -1,11 +1,13 @@
 // veltaro-cloud-admin: grants or removes the operator claim of an account of the embedded cloud,
 // and loads the sample public issues into an empty "ipo_pipeline" and sample lock-ins into an
-// empty "promoter_unlocks" and sample research picks into the empty pick lists.
+// empty "promoter_unlocks", sample research picks into the empty pick lists and sample
+// articles into an empty "education".
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/core/platform/cloud/cloud_admin_command.h"
+#include "tools/cloud_admin/education_seed.h"
 #include "tools/cloud_admin/ipo_pipeline_seed.h"
 #include "tools/cloud_admin/premium_picks_seed.h"
 #include "tools/cloud_admin/promoter_unlock_seed.h"
@@ -20,6 +22,9 @@ int main(int argc, char** argv) {
   }
   if (!args.empty() && args[0] == "seed-premium-picks") {
     return veltaro::runSeedPremiumPicksCommand(args, std::cout, std::cerr);
+  }
+  if (!args.empty() && args[0] == "seed-education") {
+    return veltaro::runSeedEducationCommand(args, std::cout, std::cerr);
   }
   return veltaro::runCloudAdminCommand(args, std::cout, std::cerr);
 }

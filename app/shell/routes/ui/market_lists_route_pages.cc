@@ -2,8 +2,9 @@
 // SectorHeatmapRoute, TopGainersRoute, HighestDividendRoute, DividendLeaderboardRoute,
 // TopLosersRoute, TopTransactionsRoute, TopTurnoverRoute, HotTrendingStocksRoute,
 // TrendingStocksRoute, TradeableStocksRoute, FloorSheetRoute, PriceHistoryRoute.
-// Until their phone screens are written, the phone layout of these routes holds its place and
-// the desktop layout is the desk page.
+// The top lists, the dividend leaderboard and the highest dividends have their phone pages (the top
+// lists hand the desktop layout to the desk page); until the other phone screens are written, the
+// phone layout of their routes holds its place and the desktop layout is the desk page.
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
 #include "app/features/desk_market/pages/desk_52_week_page.h"
@@ -12,7 +13,8 @@
 #include "app/features/desk_market/pages/desk_market_indices_page.h"
 #include "app/features/desk_market/pages/desk_sector_heatmap_page.h"
 #include "app/features/desk_market/pages/desk_sector_stocks_page.h"
-#include "app/features/desk_market/pages/desk_top_list_page.h"
+#include "app/features/market_lists/pages/dividend_leaderboard_page.h"
+#include "app/features/market_lists/pages/market_list_pages.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {
@@ -20,11 +22,9 @@ namespace veltaro {
 namespace {
 
 template <typename Route>
-void addTopList(RoutePageTable& table, DeskTopList list) {
-  table.add<Route>([list](const Route&, const RouterState&) {
-    return std::make_unique<DeskHandOverPage<DeskTopListPage>>(
-        std::string(Route::kTitle), [list] { return std::make_unique<DeskTopListPage>(list); });
-  });
+void addTopList(RoutePageTable& table, TopListKind kind) {
+  table.add<Route>(
+      [kind](const Route&, const RouterState&) { return std::make_unique<TopListPage>(kind); });
 }
 
 }  // namespace
@@ -55,10 +55,16 @@ void addMarketListsRoutePages(RoutePageTable& table) {
     return std::make_unique<DeskHandOverPage<Desk52WeekPage>>(
         std::string(WHighLowRoute::kTitle), [] { return std::make_unique<Desk52WeekPage>(); });
   });
-  addTopList<TopGainersRoute>(table, DeskTopList::gainers);
-  addTopList<TopLosersRoute>(table, DeskTopList::losers);
-  addTopList<TopTurnoverRoute>(table, DeskTopList::turnover);
-  addTopList<TopTransactionsRoute>(table, DeskTopList::volume);
+  addTopList<TopGainersRoute>(table, TopListKind::gainers);
+  addTopList<TopLosersRoute>(table, TopListKind::losers);
+  addTopList<TopTurnoverRoute>(table, TopListKind::turnover);
+  addTopList<TopTransactionsRoute>(table, TopListKind::volume);
+  table.add<DividendLeaderboardRoute>([](const DividendLeaderboardRoute&, const RouterState&) {
+    return std::make_unique<DividendLeaderboardPage>();
+  });
+  table.add<HighestDividendRoute>([](const HighestDividendRoute&, const RouterState&) {
+    return std::make_unique<HighestDividendPage>();
+  });
 }
 
 }  // namespace veltaro

@@ -1,7 +1,5 @@
 #include "app/features/stock_detail/broker/widgets/compare_stocks_tab.h"
 
-#include <gtkmm/grid.h>
-
 #include <cmath>
 #include <memory>
 
@@ -14,19 +12,16 @@
 #include "app/features/stock/utils/number_text.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
 #include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
+#include "app/features/stock_detail/broker/widgets/compare_table_parts.h"
 
 namespace veltaro {
 
 namespace {
 
-struct Cell {
-  std::string text;
-  Color color;
-};
+using Cell = CompareCell;
 
 Color signColor(std::optional<double> v) {
-  if (!v || std::isnan(*v) || *v == 0) return AppColors::textSecondary();
-  return *v > 0 ? AppColors::gain() : AppColors::loss();
+  return compareChangeColor(v);
 }
 
 Cell plain(std::string text) {
@@ -41,32 +36,12 @@ std::string twoDecimals(double v) {
   return toFixed(v, 2);
 }
 
-// A label over three sevenths of the width and the two values over two sevenths each.
-Gtk::Widget* sevenths(Gtk::Widget* label, Gtk::Widget* left, Gtk::Widget* right) {
-  auto* grid = Gtk::make_managed<Gtk::Grid>();
-  grid->set_column_homogeneous(true);
-  grid->attach(*label, 0, 0, 3, 1);
-  grid->attach(*left, 3, 0, 2, 1);
-  grid->attach(*right, 5, 0, 2, 1);
-  grid->show();
-  return grid;
-}
-
 Gtk::Widget* line(const std::string& label, const Cell& left, const Cell& right) {
-  auto value = [](const Cell& c) {
-    return ui::text(c.text, AppTextStyle::text12Medium().color(c.color),
-                    {.maxLines = 2, .align = ui::TextAlign::center});
-  };
-  return ui::box(
-      sevenths(ui::text(label, AppTextStyle::text12Regular().color(AppColors::textPrimary())),
-               value(left), value(right)),
-      BoxStyle{.color = AppColors::surface(), .padding = Insets::symmetric(16, 12)});
+  return compareTableLine(label, left, right);
 }
 
 Gtk::Widget* section(const std::string& title) {
-  return ui::box(
-      ui::text(title, AppTextStyle::text12Bold().color(AppColors::textPrimary())),
-      BoxStyle{.color = kBrokerGreen.withOpacityFactor(0.1), .padding = Insets::symmetric(16, 10)});
+  return compareTableSection(title);
 }
 
 Gtk::Widget* comparison(const StockModel& a, const CompareFacts& fa, const StockModel& b,
@@ -80,12 +55,7 @@ Gtk::Widget* comparison(const StockModel& a, const CompareFacts& fa, const Stock
                   const std::function<Cell(const StockModel&, const CompareFacts&)>& cell) {
     add(line(label, cell(a, fa), cell(b, fb)));
   };
-  const AppTextStyle head = AppTextStyle::text12Bold().color(AppColors::textSecondary());
-  add(ui::box(
-      sevenths(ui::text("Metrics", head),
-               ui::text(a.symbol, head, {.align = ui::TextAlign::center}),
-               ui::text(b.symbol, head, {.align = ui::TextAlign::center})),
-      BoxStyle{.color = AppColors::appBarBackground(), .padding = Insets::symmetric(16, 12)}));
+  add(compareTableHeader(a.symbol, b.symbol));
   add(section("Price Data"));
   both("LTP", [](const StockModel& s, const CompareFacts&) { return plain(compareMoney(s.ltp)); });
   both("Change", [](const StockModel& s, const CompareFacts&) {
@@ -180,12 +150,6 @@ Gtk::Widget* comparison(const StockModel& a, const CompareFacts& fa, const Stock
                      Insets::symmetric(16, 0));
 }
 
-Gtk::Widget* symbolBox(const std::string& text) {
-  return ui::box(
-      ui::text(text, AppTextStyle::text14Medium().poppins().color(AppColors::textSecondary())),
-      BoxStyle{.color = AppColors::background(), .radius = 4, .padding = Insets::symmetric(10, 4)});
-}
-
 }  // namespace
 
 Gtk::Widget* compareStocksTabView(ui::BuildContext& ctx, std::optional<StockModel> stock,
@@ -204,9 +168,10 @@ Gtk::Widget* compareStocksTabView(ui::BuildContext& ctx, std::optional<StockMode
     const AppTextStyle word =
         AppTextStyle::text14Medium().poppins().color(AppColors::textSecondary());
     Gtk::Widget* bar = ui::box(
-        ui::row({ui::text("Stocks", word), symbolBox(stock.symbol), ui::text("vs", word),
-                 ui::tap(symbolBox(other ? other->symbol : "Select"), pick, {.name = "Select"})},
-                {.main = ui::MainAxis::spaceBetween}),
+        ui::row(
+            {ui::text("Stocks", word), compareSymbolBox(stock.symbol), ui::text("vs", word),
+             ui::tap(compareSymbolBox(other ? other->symbol : "Select"), pick, {.name = "Select"})},
+            {.main = ui::MainAxis::spaceBetween}),
         BoxStyle{.color = AppColors::surface(), .padding = Insets::symmetric(24, 10)});
     ui::Children parts = {bar, ui::gap(16)};
     if (!other) {

@@ -116,11 +116,11 @@ TEST_F(RouterPagesTest, PushPopAndReplaceKeepTheHostInStep) {
   router.push("/news");
   tester.pump();
   EXPECT_EQ(host->depth(), 3u);
-  router.pushReplacement("/highest-dividend");
+  router.pushReplacement("/tradeable-stocks");
   tester.pump();
   auto* held = dynamic_cast<HoldingPage*>(host->top());
   ASSERT_NE(held, nullptr);
-  EXPECT_EQ(held->title(), "Highest dividend");
+  EXPECT_EQ(held->title(), "Tradeable stocks");
   router.pop();
   router.pop(std::string("chosen"));
   tester.pump();

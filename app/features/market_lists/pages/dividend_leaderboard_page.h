@@ -1,0 +1,25 @@
+#pragma once
+
+// The dividend leaderboard (`/dividend-leaderboard`): stocks ranked by the dividend of one fiscal
+// year, by total percent or by yield, from `dividendLeaderboardProvider`; a card opens into its
+// details and recent history. One card is open at a time; choosing a year or a sort closes it.
+
+#include <optional>
+#include <string>
+
+#include "app/core/ui/observable.h"
+#include "app/core/ui/page.h"
+
+namespace veltaro {
+
+class DividendLeaderboardPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  bool refresh() override;
+
+ private:
+  ProviderContainer* container_ = nullptr;
+  ui::Observable<std::optional<std::string>> expanded_;
+};
+
+}  // namespace veltaro
