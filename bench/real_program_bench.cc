@@ -1,7 +1,7 @@
 // The real program under a live market: starts the sample backend and the app as a user does,
 // signs a new person up through the window, then on the home, Live Market, Heatmap, the workspace
-// (its starter 2 x 2: a chart and three pages) and the account window (the sidebar's "Settings")
-// measures
+// (its starter 2 x 2: a chart and three pages), the account window (the sidebar's "Settings") and
+// a stock's page (desktop, then phone at 900 px wide; opened by location) measures
 //   - idle CPU with a push every 2 s (% of one core, all threads), and
 //   - the UI thread's CPU time per push, beside the same thread's time with no pushes (the floor
 //     of an idle window).
@@ -132,7 +132,22 @@ bool listed(const std::string& list, const std::string& name) {
   return false;
 }
 
-bool open(RealApp& app, const char* railEntry) {
+struct Page {
+  const char* name;
+  const char* rail = nullptr;
+  const char* location = nullptr;  // opened by a test-only push when there is no rail entry
+  int width = 0;                   // the window's width on the page (0: as it is)
+};
+
+bool open(RealApp& app, const Page& page) {
+  if (page.width > 0) app.resize(page.width, 720);
+  if (page.location != nullptr) {
+    app.request(std::string("push ") + page.location);
+    const std::string path =
+        std::string(page.location).substr(0, std::string(page.location).find('?'));
+    return app.waitFor([&](const WindowView& v) { return v.location.rfind(path, 0) == 0; }, 30000);
+  }
+  const char* railEntry = page.rail;
   if (railEntry == nullptr) return true;
   const WindowView v = app.view();
   const auto* entry = v.withText(railEntry);
@@ -149,17 +164,15 @@ void run(const char* pushMs, int seconds, const char* label) {
     std::fprintf(stderr, "sign-up failed: %s\n", failure.c_str());
     return;
   }
-  struct Page {
-    const char* name;
-    const char* rail;
-  };
   const char* only = std::getenv("VELTARO_BENCH_PAGES");
   for (const Page& page :
-       {Page{"home", nullptr}, Page{"Live Market", "Live Market"}, Page{"Heatmap", "Heatmap"},
-        Page{"workspace", "Workspace"}, Page{"account", "Settings"}}) {
+       {Page{"home"}, Page{"Live Market", "Live Market"}, Page{"Heatmap", "Heatmap"},
+        Page{"workspace", "Workspace"}, Page{"account", "Settings"},
+        Page{"stock", nullptr, "/stock-detail?symbol=PAMC"},
+        Page{"stock-phone", nullptr, "/stock-detail?symbol=NTIN", 900}}) {
     if (only != nullptr && !listed(only, page.name)) continue;
-    if (!open(app, page.rail)) {
-      std::fprintf(stderr, "%s: no rail entry\n", page.name);
+    if (!open(app, page)) {
+      std::fprintf(stderr, "%s: not opened\n", page.name);
       continue;
     }
     const Figures f = measure(app, seconds);
