@@ -11,6 +11,7 @@
 
 #include "app/core/state/async.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -23,6 +24,7 @@
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/stock_detail/repositories/live_stock_record.h"
 #include "app/features/stock_detail/repositories/stock_chart_service.h"
 
 namespace veltaro {
@@ -337,9 +339,15 @@ Gtk::Widget* DeskStockChartPanel::build(ui::BuildContext& ctx) const {
   Gtk::Widget* panel = ui::consumer(ctx, [=](ui::BuildContext& c) -> Gtk::Widget* {
     const DeskPalette& p = DeskPalette::of();
     const ChartStyle style = c.watch(chartStyleProvider);
-    const std::optional<StockModel> stock = watchDeskStock(c, sym);
-    const StockModel shown = stock.value_or(StockModel{});
+    // Of the stock, only what the line needs: a push that moves the price leaves the chart and
+    // its controls alone; the change pill follows it on its own.
+    const StockChartQuote& quote = c.watch(stockChartQuoteProvider(sym));
+    StockModel shown;
+    shown.previousClose = quote.previousClose;
+    shown.change = quote.direction;
+    // The range's change when the bars give it; on 1D the pill shows the day's change.
     std::optional<double> change;
+    bool hasChange = false;
     Gtk::Widget* body = nullptr;
     if (style == ChartStyle::candle) {
       const CandleChartState& state = c.watch(candleChartProvider(sym));
@@ -360,9 +368,10 @@ Gtk::Widget* DeskStockChartPanel::build(ui::BuildContext& ctx) const {
       } else {
         const auto& candles = state.series.candles;
         const double first = candles.front().open;
-        change = range == StockChartTimeframe::d1
-                     ? shown.changePercent
-                     : (first > 0 ? (candles.back().close - first) / first * 100 : 0);
+        hasChange = true;
+        if (range != StockChartTimeframe::d1) {
+          change = first > 0 ? (candles.back().close - first) / first * 100 : 0;
+        }
         body =
             CandleVolumeChart::create({.series = state.series,
                                        .intraday = isIntraday(state.timeframe),
@@ -392,7 +401,9 @@ Gtk::Widget* DeskStockChartPanel::build(ui::BuildContext& ctx) const {
       } else {
         const double first = state->points.front().y;
         const double last = state->points.back().y;
-        change = deskChartRangeChange(range, shown, first, last);
+        hasChange = true;
+        if (range != StockChartTimeframe::d1)
+          change = deskChartRangeChange(range, shown, first, last);
         const Color color = deskToneColor(p, deskChartLineTone(range, shown, first, last));
         body = ui::padding(
             deskStockLineChart(
@@ -421,22 +432,37 @@ Gtk::Widget* DeskStockChartPanel::build(ui::BuildContext& ctx) const {
         std::string(style == ChartStyle::candle ? "c" : "l") + "_" + rangeName(range);
     Gtk::Widget* sizedBody =
         ui::sized(ui::named(body, "desk-chart-" + key), -1, static_cast<int>(bodyHeight));
+    Gtk::Widget* pill = nullptr;
+    if (hasChange) {
+      pill = ui::viewRegion(
+          c,
+          [sym, change](ui::BuildContext& cc) -> double {
+            if (change) return *change;
+            const std::optional<StockModel>& stock = cc.watch(stockLiveRecordProvider(sym));
+            return stock ? stock->changePercent : 0;
+          },
+          [](double v) { return DeskChangePill{.value = v}.build(); },
+          [](Gtk::Widget& shown, double v) { return DeskChangePill{.value = v}.update(shown); });
+    }
     return DeskPanel{.title = "Price chart",
-                     .titleTrailing = change ? DeskChangePill{.value = change}.build() : nullptr,
+                     .titleTrailing = pill,
                      .actions = {ranges, ui::gap(4), styles},
                      .child = sizedBody}
         .build();
   });
   // Live prices reach the candles while they show and the market is open.
+  // A region of no size: it keeps the one spacer it made, so a tick builds nothing.
   Gtk::Widget* ticks = ui::consumer(ctx, [sym, container](ui::BuildContext& c) {
+    const std::vector<Gtk::Widget*> shown = c.region()->get_children();
+    Gtk::Widget* none = shown.empty() ? ui::gap(0) : shown.front();
     const std::optional<StockModel>& live = c.watch(deskLiveStockProvider(sym));
-    if (!live || live->symbol != sym || !(live->ltp > 0)) return ui::gap(0);
-    if (c.read(chartStyleProvider) != ChartStyle::candle) return ui::gap(0);
-    if (!isMarketOpen(c.read(marketSummaryStreamProvider))) return ui::gap(0);
+    if (!live || live->symbol != sym || !(live->ltp > 0)) return none;
+    if (c.read(chartStyleProvider) != ChartStyle::candle) return none;
+    if (!isMarketOpen(c.read(marketSummaryStreamProvider))) return none;
     container->notifier(candleChartProvider(sym))
         .onLiveTick({live->ltp, std::chrono::time_point_cast<std::chrono::milliseconds>(
                                     std::chrono::system_clock::now())});
-    return ui::gap(0);
+    return none;
   });
   return ui::column({panel, ticks});
 }

@@ -26,6 +26,7 @@
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/stock_detail/pages/advance_chart_screen.h"
 #include "tests/support/sample_backend.h"
+#include "tests/support/sample_backend_clients.h"
 #include "tests/support/sample_backend_tokens.h"
 #include "tests/support/ui/app_walk.h"
 #include "tests/support/ui/ui_tester.h"
@@ -44,19 +45,7 @@ class StockDetailPageTest : public ::testing::Test {
     backend = nullptr;
   }
 
-  std::vector<Override> overrides() {
-    ApiClientSettings settings;
-    settings.baseUrl = backend->baseUrl();
-    auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
-    FunctionsSettings functions;
-    functions.projectId = kCloudProjectId;
-    functions.origin = backend->baseUrl() + "/" + kCloudProjectId + "/" + kCloudFunctionsRegion;
-    CloudServices cloud;
-    cloud.functions =
-        std::make_shared<HttpsCloudFunctions>(functions, test::sampleUserTokens(*backend));
-    return {veltaroApiClientProvider.overrideWithValue(client),
-            cloudServicesProvider.overrideWithValue(cloud)};
-  }
+  std::vector<Override> overrides() { return test::sampleBackendClients(*backend); }
 
   void openRouter(test::UiTester& t) {
     container = std::make_unique<ProviderContainer>(overrides());
