@@ -3,7 +3,7 @@
 // price, day figures and quote change in the widgets already on screen. A push that changes
 // nothing of the stock builds nothing.
 #include <gtest/gtest.h>
-#include <gtkmm/stack.h>
+#include <gtkmm/label.h>
 
 #include <algorithm>
 #include <string>
@@ -108,9 +108,11 @@ class StockPageLive : public ::testing::Test {
 };
 test::SampleBackend* StockPageLive::backend = nullptr;
 
+// The text a label or a figure shows.
 std::string shownText(Gtk::Widget* w) {
-  auto* figure = dynamic_cast<ui::FigureLabel*>(w);
-  return figure != nullptr ? figure->text() : std::string();
+  if (auto* figure = dynamic_cast<ui::FigureLabel*>(w)) return figure->text();
+  if (auto* label = dynamic_cast<Gtk::Label*>(w)) return label->get_text();
+  return {};
 }
 
 TEST_F(StockPageLive, DesktopHeaderTodayAndDepthTakeNewPricesInPlace) {
