@@ -225,7 +225,9 @@ bool showHeaderStats(DeskHeaderStatsParts& parts, const DeskHeaderStats& v) {
   return true;
 }
 
-Gtk::Widget* actions(ui::BuildContext& ctx, const DeskHeaderShape& shape) {
+// `pageSymbol`: the symbol the page follows (as its route gave it).
+Gtk::Widget* actions(ui::BuildContext& ctx, const DeskHeaderShape& shape,
+                     const std::string& pageSymbol) {
   const bool compact = !shape.layout.wide;
   const bool narrow = compact && shape.layout.narrow;
   auto& hooks = DeskStockInspectorHooks::instance();
@@ -262,8 +264,8 @@ Gtk::Widget* actions(ui::BuildContext& ctx, const DeskHeaderShape& shape) {
   }
   auto holder = std::make_shared<Gtk::Widget*>(nullptr);
   // The alert starts from the price shown when it is pressed, not when the band was built.
-  auto alert = [container, holder, name, symbol] {
-    const std::optional<StockModel>& stock = container->read(stockLiveRecordProvider(symbol));
+  auto alert = [container, holder, name, symbol, pageSymbol] {
+    const std::optional<StockModel>& stock = container->read(stockLiveRecordProvider(pageSymbol));
     deskOpenPriceAlert(*container, *holder, name, symbol, stock ? stock->ltp : 0);
   };
   ui::BuildContext kept = ctx;
@@ -351,10 +353,10 @@ Gtk::Widget* deskStockHeader(ui::BuildContext& ctx, const std::string& symbol) {
           Gtk::Widget* hairline =
               ui::box(ui::sized(ui::gap(0), 1, 48), BoxStyle{.color = p.hairline()});
           return ui::column(
-              {identity(shape, actions(c, shape)), ui::gap(16),
+              {identity(shape, actions(c, shape, symbol)), ui::gap(16),
                ui::row({price, ui::gap(28), hairline, ui::gap(24), ui::expanded(stats)})});
         }
-        Gtk::Widget* trailing = ui::row({price, ui::gap(20), actions(c, shape)});
+        Gtk::Widget* trailing = ui::row({price, ui::gap(20), actions(c, shape, symbol)});
         return ui::column({identity(shape, trailing), ui::gap(16), stats});
       });
   Gtk::Widget* padded = ui::padding(content, Insets::only(18, 24, 16, 24));

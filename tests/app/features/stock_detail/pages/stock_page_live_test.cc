@@ -2,7 +2,9 @@
 // (set by hand; the record, chart, depth and news come from the sample backend), and the shown
 // price, day figures and quote change in the widgets already on screen. A push that changes
 // nothing of the stock builds nothing.
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
 #include <algorithm>
@@ -11,7 +13,9 @@
 
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/figure_label.h"
+#include "app/core/utils/plain_number.h"
 #include "app/desk_kit/theme/desk_format.h"
+#include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
 #include "app/features/stock_detail/pages/stock_detail_page.h"
 #include "app/features/stock_detail/repositories/market_data_services.h"
 #include "app/features/stock_detail/repositories/stock_detail_service.h"
@@ -64,7 +68,10 @@ MarketSummary openMarket(int second) {
 
 class StockPageLive : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { backend = new test::SampleBackend({"--market", "closed"}); }
+  static void SetUpTestSuite() {
+    installStockInspectorActions();
+    backend = new test::SampleBackend({"--market", "closed"});
+  }
   static void TearDownTestSuite() {
     delete backend;
     backend = nullptr;
@@ -150,6 +157,21 @@ TEST_F(StockPageLive, DesktopHeaderTodayAndDepthTakeNewPricesInPlace) {
   EXPECT_EQ(t.find("desk-stock-ltp"), ltp);
   EXPECT_EQ(t.find("High"), high);
   EXPECT_TRUE(t.hasText(DeskFormat::whole(static_cast<double>(liveRow(3).totalTradeQuantity))));
+
+  // A price alert opened now starts from the price shown, not the one the band was built with.
+  ASSERT_TRUE(t.tap("Set alert"));
+  const std::string suggested = plainFixed(liveRow(3).ltp * 1.05, 2);
+  EXPECT_TRUE(t.pumpUntil(
+      [&] {
+        return !t.findAll([&](Gtk::Widget* w) {
+                   auto* entry = dynamic_cast<Gtk::Entry*>(w);
+                   return entry != nullptr && entry->get_text() == suggested;
+                 }).empty();
+      },
+      5000))
+      << suggested;
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.host()->overlay().hasModal(); }));
 
   // A push that leaves the stock as it was (a new stamp, the same row) builds nothing at all.
   auto* region = dynamic_cast<ui::Region*>(today->get_parent());
