@@ -348,39 +348,50 @@ Gtk::Widget* DeskStockChartPanel::build(ui::BuildContext& ctx) const {
     // The range's change when the bars give it; on 1D the pill shows the day's change.
     std::optional<double> change;
     bool hasChange = false;
+    bool candleChange = false;  // the range's change follows the candles' last close
     Gtk::Widget* body = nullptr;
     if (style == ChartStyle::candle) {
-      const CandleChartState& state = c.watch(candleChartProvider(sym));
+      // The frame follows the candles' kind of view; a live tick only moves the bars, which the
+      // chart shown takes in place.
+      const StockCandleFrame& frame = c.watch(stockCandleFrameProvider(sym));
       const CandleTimeframe want = candleTimeframeOf(range);
-      if (state.timeframe != want && !state.isLoading) {
+      if (frame.timeframe != want && !frame.isLoading) {
         postToMainLoop(c.lifetime(), [container, sym, want] {
           container->notifier(candleChartProvider(sym)).selectTimeframe(want);
         });
       }
-      if (state.isLoading && !state.hasData()) {
+      if (frame.kind == StockCandleFrame::Kind::loading) {
         body = chartLoading();
-      } else if (state.error && !state.hasData()) {
+      } else if (frame.kind == StockCandleFrame::Kind::failed) {
         body = DeskError{.onRetry = [container, sym] {
                  container->notifier(candleChartProvider(sym)).refresh();
                }}.build();
-      } else if (!state.hasData()) {
+      } else if (frame.kind == StockCandleFrame::Kind::empty) {
         body = DeskEmpty{.icon = "chart-candlestick", .title = "No chart data"}.build();
       } else {
-        const auto& candles = state.series.candles;
-        const double first = candles.front().open;
         hasChange = true;
-        if (range != StockChartTimeframe::d1) {
-          change = first > 0 ? (candles.back().close - first) / first * 100 : 0;
-        }
-        body =
-            CandleVolumeChart::create({.series = state.series,
-                                       .intraday = isIntraday(state.timeframe),
-                                       .height = static_cast<int>(bodyHeight) - 38,
-                                       .showControls = true,
-                                       .initialBars = 120,
-                                       .key = "desk_candle_" + sym + "_" + label(state.timeframe),
-                                       .memory = memory})
-                ->widget();
+        candleChange = range != StockChartTimeframe::d1;
+        const CandleVolumeChartOptions shape{
+            .intraday = isIntraday(frame.timeframe),
+            .height = static_cast<int>(bodyHeight) - 38,
+            .showControls = true,
+            .initialBars = 120,
+            .key = "desk_candle_" + sym + "_" + label(frame.timeframe),
+            .memory = memory};
+        auto withBars = [shape](const CandleSeries& series) {
+          CandleVolumeChartOptions o = shape;
+          o.series = series;
+          return o;
+        };
+        body = ui::viewRegion(
+            c, [sym](ui::BuildContext& cc) { return cc.watch(candleChartProvider(sym)).series; },
+            [withBars](const CandleSeries& series) {
+              return CandleVolumeChart::create(withBars(series))->widget();
+            },
+            [withBars](Gtk::Widget& shown, const CandleSeries& series) {
+              CandleVolumeChart* chart = CandleVolumeChart::around(&shown);
+              return chart != nullptr && chart->update(withBars(series));
+            });
       }
     } else {
       const auto& value = c.watch(stockChartProvider(sym));
@@ -436,8 +447,14 @@ Gtk::Widget* DeskStockChartPanel::build(ui::BuildContext& ctx) const {
     if (hasChange) {
       pill = ui::viewRegion(
           c,
-          [sym, change](ui::BuildContext& cc) -> double {
+          [sym, change, candleChange](ui::BuildContext& cc) -> double {
             if (change) return *change;
+            if (candleChange) {
+              const auto& candles = cc.watch(candleChartProvider(sym)).series.candles;
+              if (candles.empty()) return 0;
+              const double first = candles.front().open;
+              return first > 0 ? (candles.back().close - first) / first * 100 : 0;
+            }
             const std::optional<StockModel>& stock = cc.watch(stockLiveRecordProvider(sym));
             return stock ? stock->changePercent : 0;
           },

@@ -1,5 +1,6 @@
 #include "app/features/stock_detail/repositories/live_stock_record.h"
 
+#include "app/features/charts/notifiers/candle_chart_notifier.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
@@ -26,6 +27,20 @@ const ProviderFamily<StockChartQuote, std::string> stockChartQuoteProvider(
                              .direction = stock->change > 0   ? 1
                                           : stock->change < 0 ? -1
                                                               : 0};
+    },
+    {.autoDispose = true});
+
+const ProviderFamily<StockCandleFrame, std::string> stockCandleFrameProvider(
+    "stockCandleFrameProvider",
+    [](Ref& ref, const std::string& symbol) {
+      const CandleChartState& state = ref.watch(candleChartProvider(symbol));
+      using Kind = StockCandleFrame::Kind;
+      const Kind kind = state.isLoading && !state.hasData() ? Kind::loading
+                        : state.error && !state.hasData()   ? Kind::failed
+                        : !state.hasData()                  ? Kind::empty
+                                                            : Kind::bars;
+      return StockCandleFrame{
+          .kind = kind, .timeframe = state.timeframe, .isLoading = state.isLoading};
     },
     {.autoDispose = true});
 

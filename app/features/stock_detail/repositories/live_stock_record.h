@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/core/state/provider.h"
+#include "app/features/charts/models/candle.h"
 #include "app/features/stock/models/stock_model.h"
 
 namespace veltaro {
@@ -27,6 +28,18 @@ struct StockChartQuote {
   bool operator==(const StockChartQuote&) const = default;
 };
 extern const ProviderFamily<StockChartQuote, std::string> stockChartQuoteProvider;
+
+// What a candle chart's frame shows of the symbol's candle state: loading, failed or empty, or
+// bars, and the bars' timeframe. A live tick that folds a price into the last bar leaves it as it
+// was (the bars reach the chart shown in place).
+struct StockCandleFrame {
+  enum class Kind { loading, failed, empty, bars };
+  Kind kind = Kind::loading;
+  CandleTimeframe timeframe = CandleTimeframe::oneDay;
+  bool isLoading = false;
+  bool operator==(const StockCandleFrame&) const = default;
+};
+extern const ProviderFamily<StockCandleFrame, std::string> stockCandleFrameProvider;
 
 // The market as the stock screen's panels show it: unknown until the first summary, then open
 // or closed (open only when the summary's status is "open").

@@ -16,6 +16,7 @@
 #include "app/core/utils/plain_number.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
+#include "app/features/charts/notifiers/candle_chart_notifier.h"
 #include "app/features/stock_detail/pages/stock_detail_page.h"
 #include "app/features/stock_detail/repositories/market_data_services.h"
 #include "app/features/stock_detail/repositories/stock_detail_service.h"
@@ -77,8 +78,9 @@ class StockPageLive : public ::testing::Test {
     backend = nullptr;
   }
 
-  void mount(test::UiTester& t) {
+  void mount(test::UiTester& t, std::vector<Override> more = {}) {
     std::vector<Override> overrides = test::sampleBackendClients(*backend);
+    for (Override& o : more) overrides.push_back(std::move(o));
     overrides.push_back(stockProvider.overrideWith(test::hand(stocks, liveList(0))));
     overrides.push_back(
         marketIndicesProvider.overrideWith(test::hand(indices, std::vector<MarketIndexModel>{})));
@@ -181,6 +183,39 @@ TEST_F(StockPageLive, DesktopHeaderTodayAndDepthTakeNewPricesInPlace) {
   push(t, 3);
   EXPECT_EQ(again.count(), 0);
   EXPECT_EQ(region->buildCount(), builds);
+}
+
+// Candles chosen: a live tick folds the price into the last bar of the chart shown.
+class CandleStyle : public ChartStyleNotifier {
+ public:
+  ChartStyle build() override { return ChartStyle::candle; }
+};
+
+TEST_F(StockPageLive, DesktopCandlesTakeLiveTicksInPlace) {
+  test::UiTester t({.width = 1280, .height = 900, .dark = false});
+  mount(t, {chartStyleProvider.overrideWith([] { return std::make_unique<CandleStyle>(); })});
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        return t.find("desk-chart-c_d1") != nullptr &&
+               t.container().read(candleChartProvider("PAMC")).hasData();
+      },
+      20000));
+  ASSERT_TRUE(quiet(t));
+  Gtk::Widget* chart = t.find("desk-chart-c_d1");
+  // The notifier folds at most one tick every 900 ms of the device's clock: pushes come until
+  // one lands in the last bar.
+  auto lastClose = [&] {
+    return t.container().read(candleChartProvider("PAMC")).series.candles.back().close;
+  };
+  PackCounter built;
+  bool folded = false;
+  for (int step = 1; step <= 40 && !folded; ++step) {
+    push(t, step);
+    folded = t.pumpUntil([&] { return lastClose() == liveRow(step).ltp; }, 100);
+  }
+  EXPECT_TRUE(folded);
+  EXPECT_EQ(built.count(), 0);
+  EXPECT_EQ(t.find("desk-chart-c_d1"), chart);
 }
 
 TEST_F(StockPageLive, PhoneTodaysDataAndDepthQuoteFollowTheLiveRowInPlace) {
