@@ -176,29 +176,44 @@ Gtk::Widget* lineBody(ui::BuildContext& c, const StockModel& stock, StockChartTi
 
 Gtk::Widget* candleBody(ui::BuildContext& c, const std::string& symbol, StockChartTimeframe range,
                         const std::shared_ptr<CandleChartMemory>& memory) {
-  const CandleChartState& candles = c.watch(candleChartProvider(symbol));
+  // The kind of view, not the bars: a live tick reaches the chart shown in place.
+  const StockCandleFrame& frame = c.watch(stockCandleFrameProvider(symbol));
   const CandleTimeframe wanted = candleTimeframeOf(range);
   auto* container = &c.container();
-  if (candles.timeframe != wanted && !candles.isLoading) {
+  if (frame.timeframe != wanted && !frame.isLoading) {
     postToMainLoop(c.lifetime(), [container, symbol, wanted] {
       container->notifier(candleChartProvider(symbol)).selectTimeframe(wanted);
     });
   }
-  if (candles.isLoading && !candles.series.isNotEmpty()) return chartSpinner("candle-loading");
-  if (candles.error && !candles.hasData()) {
+  if (frame.kind == StockCandleFrame::Kind::loading) return chartSpinner("candle-loading");
+  if (frame.kind == StockCandleFrame::Kind::failed) {
     return chartFailure(
         [container, symbol] { container->notifier(candleChartProvider(symbol)).refresh(); },
         "candle-error");
   }
-  const std::string key = "candle_" + symbol + "_" + label(candles.timeframe);
-  return ui::named(CandleVolumeChart::create({.series = candles.series,
-                                              .intraday = isIntraday(candles.timeframe),
-                                              .height = kChartHeight,
-                                              .initialBars = 90,
-                                              .key = key,
-                                              .memory = memory})
-                       ->widget(),
-                   key);
+  const std::string key = "candle_" + symbol + "_" + label(frame.timeframe);
+  auto withBars = [options =
+                       CandleVolumeChartOptions{.intraday = isIntraday(frame.timeframe),
+                                                .height = kChartHeight,
+                                                .initialBars = 90,
+                                                .key = key,
+                                                .memory = memory}](const CandleSeries& series) {
+    CandleVolumeChartOptions o = options;
+    o.series = series;
+    return o;
+  };
+  return ui::named(
+      ui::viewRegion(
+          c,
+          [symbol](ui::BuildContext& cc) { return cc.watch(candleChartProvider(symbol)).series; },
+          [withBars](const CandleSeries& series) {
+            return CandleVolumeChart::create(withBars(series))->widget();
+          },
+          [withBars](Gtk::Widget& shown, const CandleSeries& series) {
+            CandleVolumeChart* chart = CandleVolumeChart::around(&shown);
+            return chart != nullptr && chart->update(withBars(series));
+          }),
+      key);
 }
 
 // Feeds the stock's live price into its candles while the market is open and candles show. A
@@ -255,7 +270,9 @@ Gtk::Widget* chartCard(const ui::BuildContext& ctx, const StockModel& stock,
                              ? candleBody(c, stock.symbol, range, memory->candles)
                              : lineBody(c, stock, range);
     fade->setChild(shown, shown->get_name());
-    return ui::gap(0);
+    // The chart lies in the fade; this region keeps the one spacer it made.
+    const std::vector<Gtk::Widget*> kept = c.region()->get_children();
+    return kept.empty() ? ui::gap(0) : kept.front();
   });
   Gtk::Widget* link = ui::tap(
       ui::row({ui::icon("candlestick-chart", 16, kBrandGreen), ui::gap(6),

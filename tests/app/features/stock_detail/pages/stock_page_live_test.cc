@@ -191,31 +191,40 @@ class CandleStyle : public ChartStyleNotifier {
   ChartStyle build() override { return ChartStyle::candle; }
 };
 
-TEST_F(StockPageLive, DesktopCandlesTakeLiveTicksInPlace) {
-  test::UiTester t({.width = 1280, .height = 900, .dark = false});
-  mount(t, {chartStyleProvider.overrideWith([] { return std::make_unique<CandleStyle>(); })});
-  ASSERT_TRUE(t.pumpUntil(
-      [&] {
-        return t.find("desk-chart-c_d1") != nullptr &&
-               t.container().read(candleChartProvider("PAMC")).hasData();
-      },
-      20000));
-  ASSERT_TRUE(quiet(t));
-  Gtk::Widget* chart = t.find("desk-chart-c_d1");
-  // The notifier folds at most one tick every 900 ms of the device's clock: pushes come until
-  // one lands in the last bar.
-  auto lastClose = [&] {
-    return t.container().read(candleChartProvider("PAMC")).series.candles.back().close;
+TEST_F(StockPageLive, CandlesTakeLiveTicksInPlaceOnBothLayouts) {
+  struct Layout {
+    int width;
+    std::string chart;  // the name of the candles' part
   };
-  PackCounter built;
-  bool folded = false;
-  for (int step = 1; step <= 40 && !folded; ++step) {
-    push(t, step);
-    folded = t.pumpUntil([&] { return lastClose() == liveRow(step).ltp; }, 100);
+  for (const Layout& layout : {Layout{1280, "desk-chart-c_d1"},
+                               Layout{900, "candle_PAMC_" + label(CandleTimeframe::oneDay)}}) {
+    SCOPED_TRACE(layout.width);
+    test::UiTester t({.width = layout.width, .height = 900, .dark = false});
+    mount(t, {chartStyleProvider.overrideWith([] { return std::make_unique<CandleStyle>(); })});
+    ASSERT_TRUE(t.pumpUntil(
+        [&] {
+          return t.find(layout.chart) != nullptr &&
+                 t.container().read(candleChartProvider("PAMC")).hasData();
+        },
+        20000));
+    ASSERT_TRUE(quiet(t));
+    Gtk::Widget* chart = t.find(layout.chart);
+    // The notifier folds at most one tick every 900 ms of the device's clock: pushes come until
+    // one lands in the last bar.
+    auto lastClose = [&] {
+      return t.container().read(candleChartProvider("PAMC")).series.candles.back().close;
+    };
+    PackCounter built;
+    bool folded = false;
+    for (int step = 1; step <= 40 && !folded; ++step) {
+      push(t, step);
+      folded = t.pumpUntil([&] { return lastClose() == liveRow(step).ltp; }, 100);
+    }
+    EXPECT_TRUE(folded);
+    EXPECT_EQ(built.count(), 0);
+    EXPECT_EQ(t.find(layout.chart), chart);
+    second_ = 0;
   }
-  EXPECT_TRUE(folded);
-  EXPECT_EQ(built.count(), 0);
-  EXPECT_EQ(t.find("desk-chart-c_d1"), chart);
 }
 
 TEST_F(StockPageLive, PhoneTodaysDataAndDepthQuoteFollowTheLiveRowInPlace) {
