@@ -2,7 +2,8 @@
 // signs a new person up through the window and types in a portfolio of five holdings (a
 // portfolio made, five buys), then on the home (with its portfolio panel), the desktop portfolio
 // (its Holdings and Analysis views), Live Market, Heatmap, the workspace (its starter 2 x 2: a
-// chart and three pages) and the account window (the sidebar's "Settings") measures
+// chart and three pages), the account window (the sidebar's "Settings") and a stock's page
+// (desktop, then phone at 900 px wide; opened by location) measures
 //   - idle CPU with a push every 2 s (% of one core, all threads), and
 //   - the UI thread's CPU time per push, beside the same thread's time with no pushes (the floor
 //     of an idle window).
@@ -137,7 +138,22 @@ bool listed(const std::string& list, const std::string& name) {
 
 constexpr int kStepMs = 60000;
 
-bool open(RealApp& app, const char* railEntry) {
+struct Page {
+  const char* name;
+  const char* rail = nullptr;      // a rail entry's text or name, or a control of the page shown
+  const char* location = nullptr;  // opened by a test-only push when there is no rail entry
+  int width = 0;                   // the window's width on the page (0: as it is)
+};
+
+bool open(RealApp& app, const Page& page) {
+  if (page.width > 0) app.resize(page.width, 720);
+  if (page.location != nullptr) {
+    app.request(std::string("push ") + page.location);
+    const std::string path =
+        std::string(page.location).substr(0, std::string(page.location).find('?'));
+    return app.waitFor([&](const WindowView& v) { return v.location.rfind(path, 0) == 0; }, 30000);
+  }
+  const char* railEntry = page.rail;
   if (railEntry == nullptr) return true;
   const WindowView v = app.view();
   const auto* entry = v.withText(railEntry);
@@ -240,18 +256,16 @@ void run(const char* pushMs, int seconds, const char* label) {
     std::fprintf(stderr, "the portfolio could not be typed in\n");
     return;
   }
-  struct Page {
-    const char* name;
-    const char* rail;  // a rail entry's text or name, or a control of the page shown
-  };
   const char* only = std::getenv("VELTARO_BENCH_PAGES");
   for (const Page& page :
-       {Page{"home", nullptr}, Page{"portfolio", "rail-portfolio"}, Page{"analysis", "Analysis"},
+       {Page{"home"}, Page{"portfolio", "rail-portfolio"}, Page{"analysis", "Analysis"},
         Page{"Live Market", "Live Market"}, Page{"Heatmap", "Heatmap"},
-        Page{"workspace", "Workspace"}, Page{"account", "Settings"}}) {
+        Page{"workspace", "Workspace"}, Page{"account", "Settings"},
+        Page{"stock", nullptr, "/stock-detail?symbol=PAMC"},
+        Page{"stock-phone", nullptr, "/stock-detail?symbol=NTIN", 900}}) {
     if (only != nullptr && !listed(only, page.name)) continue;
-    if (!open(app, page.rail)) {
-      std::fprintf(stderr, "%s: no rail entry\n", page.name);
+    if (!open(app, page)) {
+      std::fprintf(stderr, "%s: not opened\n", page.name);
       continue;
     }
     const Figures f = measure(app, seconds);

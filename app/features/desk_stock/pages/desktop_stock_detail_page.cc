@@ -12,6 +12,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/view_region.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_frames.h"
@@ -31,6 +32,7 @@
 #include "app/features/stock/notifiers/stock_detail_notifier.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock_detail/broker/widgets/compare_stocks_tab.h"
+#include "app/features/stock_detail/repositories/live_stock_record.h"
 #include "app/features/stock_detail/widgets/hosted_tabs.h"
 
 namespace veltaro {
@@ -115,25 +117,27 @@ void DesktopStockDetailPage::follow(Gtk::Widget* root, ui::PageHost* host, ui::P
 }
 
 Gtk::Widget* DesktopStockDetailPage::watcher(ui::BuildContext& ctx) {
-  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    const auto& detail = c.watch(stockDetailProvider(symbol_));
-    const std::optional<StockModel>& live = c.watch(deskLiveStockProvider(symbol_));
-    const std::optional<StockModel>* loaded = detail.data();
-    if (mergeLiveStock(loaded != nullptr ? *loaded : std::nullopt, live)) {
-      phase_.set(Phase::ready);
-    } else if (detail.isInitial() || detail.isLoading()) {
-      phase_.set(Phase::loading);
-    } else if (detail.isError()) {
-      phase_.set(Phase::error);
-    } else {
-      // Not found only once the stock list has loaded (even empty).
-      const auto& list = c.watch(stockProvider);
-      phase_.set(list.isSuccess() && list.data() != nullptr && *list.data() != nullptr
-                     ? Phase::notFound
-                     : Phase::loading);
-    }
-    return ui::gap(0);
-  });
+  // Works out the phase on every change of the record; the spacer it shows is made once.
+  return ui::viewRegion(
+      ctx,
+      [this](ui::BuildContext& c) {
+        const auto& detail = c.watch(stockDetailProvider(symbol_));
+        if (c.watch(stockLiveRecordProvider(symbol_))) {
+          phase_.set(Phase::ready);
+        } else if (detail.isInitial() || detail.isLoading()) {
+          phase_.set(Phase::loading);
+        } else if (detail.isError()) {
+          phase_.set(Phase::error);
+        } else {
+          // Not found only once the stock list has loaded (even empty).
+          const auto& list = c.watch(stockProvider);
+          phase_.set(list.isSuccess() && list.data() != nullptr && *list.data() != nullptr
+                         ? Phase::notFound
+                         : Phase::loading);
+        }
+        return 0;
+      },
+      [](int) { return ui::gap(0); });
 }
 
 Gtk::Widget* DesktopStockDetailPage::loadingPage() {

@@ -11,6 +11,7 @@
 
 #include "app/core/state/async.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -23,6 +24,7 @@
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/stock_detail/repositories/live_stock_record.h"
 #include "app/features/stock_detail/repositories/stock_chart_service.h"
 
 namespace veltaro {
@@ -337,41 +339,59 @@ Gtk::Widget* DeskStockChartPanel::build(ui::BuildContext& ctx) const {
   Gtk::Widget* panel = ui::consumer(ctx, [=](ui::BuildContext& c) -> Gtk::Widget* {
     const DeskPalette& p = DeskPalette::of();
     const ChartStyle style = c.watch(chartStyleProvider);
-    const std::optional<StockModel> stock = watchDeskStock(c, sym);
-    const StockModel shown = stock.value_or(StockModel{});
+    // Of the stock, only what the line needs: a push that moves the price leaves the chart and
+    // its controls alone; the change pill follows it on its own.
+    const StockChartQuote& quote = c.watch(stockChartQuoteProvider(sym));
+    StockModel shown;
+    shown.previousClose = quote.previousClose;
+    shown.change = quote.direction;
+    // The range's change when the bars give it; on 1D the pill shows the day's change.
     std::optional<double> change;
+    bool hasChange = false;
+    bool candleChange = false;  // the range's change follows the candles' last close
     Gtk::Widget* body = nullptr;
     if (style == ChartStyle::candle) {
-      const CandleChartState& state = c.watch(candleChartProvider(sym));
+      // The frame follows the candles' kind of view; a live tick only moves the bars, which the
+      // chart shown takes in place.
+      const StockCandleFrame& frame = c.watch(stockCandleFrameProvider(sym));
       const CandleTimeframe want = candleTimeframeOf(range);
-      if (state.timeframe != want && !state.isLoading) {
+      if (frame.timeframe != want && !frame.isLoading) {
         postToMainLoop(c.lifetime(), [container, sym, want] {
           container->notifier(candleChartProvider(sym)).selectTimeframe(want);
         });
       }
-      if (state.isLoading && !state.hasData()) {
+      if (frame.kind == StockCandleFrame::Kind::loading) {
         body = chartLoading();
-      } else if (state.error && !state.hasData()) {
+      } else if (frame.kind == StockCandleFrame::Kind::failed) {
         body = DeskError{.onRetry = [container, sym] {
                  container->notifier(candleChartProvider(sym)).refresh();
                }}.build();
-      } else if (!state.hasData()) {
+      } else if (frame.kind == StockCandleFrame::Kind::empty) {
         body = DeskEmpty{.icon = "chart-candlestick", .title = "No chart data"}.build();
       } else {
-        const auto& candles = state.series.candles;
-        const double first = candles.front().open;
-        change = range == StockChartTimeframe::d1
-                     ? shown.changePercent
-                     : (first > 0 ? (candles.back().close - first) / first * 100 : 0);
-        body =
-            CandleVolumeChart::create({.series = state.series,
-                                       .intraday = isIntraday(state.timeframe),
-                                       .height = static_cast<int>(bodyHeight) - 38,
-                                       .showControls = true,
-                                       .initialBars = 120,
-                                       .key = "desk_candle_" + sym + "_" + label(state.timeframe),
-                                       .memory = memory})
-                ->widget();
+        hasChange = true;
+        candleChange = range != StockChartTimeframe::d1;
+        const CandleVolumeChartOptions shape{
+            .intraday = isIntraday(frame.timeframe),
+            .height = static_cast<int>(bodyHeight) - 38,
+            .showControls = true,
+            .initialBars = 120,
+            .key = "desk_candle_" + sym + "_" + label(frame.timeframe),
+            .memory = memory};
+        auto withBars = [shape](const CandleSeries& series) {
+          CandleVolumeChartOptions o = shape;
+          o.series = series;
+          return o;
+        };
+        body = ui::viewRegion(
+            c, [sym](ui::BuildContext& cc) { return cc.watch(candleChartProvider(sym)).series; },
+            [withBars](const CandleSeries& series) {
+              return CandleVolumeChart::create(withBars(series))->widget();
+            },
+            [withBars](Gtk::Widget& shown, const CandleSeries& series) {
+              CandleVolumeChart* chart = CandleVolumeChart::around(&shown);
+              return chart != nullptr && chart->update(withBars(series));
+            });
       }
     } else {
       const auto& value = c.watch(stockChartProvider(sym));
@@ -392,7 +412,9 @@ Gtk::Widget* DeskStockChartPanel::build(ui::BuildContext& ctx) const {
       } else {
         const double first = state->points.front().y;
         const double last = state->points.back().y;
-        change = deskChartRangeChange(range, shown, first, last);
+        hasChange = true;
+        if (range != StockChartTimeframe::d1)
+          change = deskChartRangeChange(range, shown, first, last);
         const Color color = deskToneColor(p, deskChartLineTone(range, shown, first, last));
         body = ui::padding(
             deskStockLineChart(
@@ -421,22 +443,43 @@ Gtk::Widget* DeskStockChartPanel::build(ui::BuildContext& ctx) const {
         std::string(style == ChartStyle::candle ? "c" : "l") + "_" + rangeName(range);
     Gtk::Widget* sizedBody =
         ui::sized(ui::named(body, "desk-chart-" + key), -1, static_cast<int>(bodyHeight));
+    Gtk::Widget* pill = nullptr;
+    if (hasChange) {
+      pill = ui::viewRegion(
+          c,
+          [sym, change, candleChange](ui::BuildContext& cc) -> double {
+            if (change) return *change;
+            if (candleChange) {
+              const auto& candles = cc.watch(candleChartProvider(sym)).series.candles;
+              if (candles.empty()) return 0;
+              const double first = candles.front().open;
+              return first > 0 ? (candles.back().close - first) / first * 100 : 0;
+            }
+            const std::optional<StockModel>& stock = cc.watch(stockLiveRecordProvider(sym));
+            return stock ? stock->changePercent : 0;
+          },
+          [](double v) { return DeskChangePill{.value = v}.build(); },
+          [](Gtk::Widget& shown, double v) { return DeskChangePill{.value = v}.update(shown); });
+    }
     return DeskPanel{.title = "Price chart",
-                     .titleTrailing = change ? DeskChangePill{.value = change}.build() : nullptr,
+                     .titleTrailing = pill,
                      .actions = {ranges, ui::gap(4), styles},
                      .child = sizedBody}
         .build();
   });
   // Live prices reach the candles while they show and the market is open.
+  // A region of no size: it keeps the one spacer it made, so a tick builds nothing.
   Gtk::Widget* ticks = ui::consumer(ctx, [sym, container](ui::BuildContext& c) {
+    const std::vector<Gtk::Widget*> shown = c.region()->get_children();
+    Gtk::Widget* none = shown.empty() ? ui::gap(0) : shown.front();
     const std::optional<StockModel>& live = c.watch(deskLiveStockProvider(sym));
-    if (!live || live->symbol != sym || !(live->ltp > 0)) return ui::gap(0);
-    if (c.read(chartStyleProvider) != ChartStyle::candle) return ui::gap(0);
-    if (!isMarketOpen(c.read(marketSummaryStreamProvider))) return ui::gap(0);
+    if (!live || live->symbol != sym || !(live->ltp > 0)) return none;
+    if (c.read(chartStyleProvider) != ChartStyle::candle) return none;
+    if (!isMarketOpen(c.read(marketSummaryStreamProvider))) return none;
     container->notifier(candleChartProvider(sym))
         .onLiveTick({live->ltp, std::chrono::time_point_cast<std::chrono::milliseconds>(
                                     std::chrono::system_clock::now())});
-    return ui::gap(0);
+    return none;
   });
   return ui::column({panel, ticks});
 }

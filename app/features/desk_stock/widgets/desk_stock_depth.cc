@@ -15,8 +15,8 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
-#include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock_detail/broker/widgets/floor_sheet_tab.h"
+#include "app/features/stock_detail/repositories/live_stock_record.h"
 #include "app/features/stock_detail/repositories/market_data_services.h"
 
 namespace veltaro {
@@ -96,10 +96,13 @@ struct BookBody {
 
 // The body of a book panel by the market status and the depth's load.
 BookBody bookBody(ui::BuildContext& c, const std::string& symbol, bool full) {
-  const std::optional<MarketSummary>& summary = c.watch(marketSummaryStreamProvider);
+  // The market's status, not every push: the book is loaded once and refreshed on demand.
+  const StockMarketPhase phase = c.watch(stockMarketPhaseProvider);
   const int skeletonRows = full ? 6 : 5;
-  if (!summary) return {DeskPanelSkeleton{.rows = skeletonRows}.build(), false};
-  if (!isMarketOpen(summary)) {
+  if (phase == StockMarketPhase::unknown) {
+    return {DeskPanelSkeleton{.rows = skeletonRows}.build(), false};
+  }
+  if (phase == StockMarketPhase::closed) {
     return {DeskEmpty{.icon = "moon", .title = "Market closed", .compact = !full}.build(), false};
   }
   auto* container = &c.container();

@@ -9,23 +9,23 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/figure_label.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/desk_market/widgets/live_parts.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
 #include "app/features/desk_stock/kit/desk_tech_reads.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/stock/notifiers/stock_detail_notifier.h"
+#include "app/features/stock_detail/repositories/live_stock_record.h"
 
 namespace veltaro {
 
 std::optional<StockModel> watchDeskStock(ui::BuildContext& ctx, const std::string& symbol) {
-  const auto& detail = ctx.watch(stockDetailProvider(symbol));
-  const std::optional<StockModel>& live = ctx.watch(deskLiveStockProvider(symbol));
-  const std::optional<StockModel>* loaded = detail.data();
-  return mergeLiveStock(loaded != nullptr ? *loaded : std::nullopt, live);
+  return ctx.watch(stockLiveRecordProvider(symbol));
 }
 
 Color deskToneColor(const DeskPalette& p, DeskTone tone) {
@@ -234,7 +234,18 @@ Gtk::Widget* DeskPanelSkeleton::build() const {
 
 namespace {
 
-Gtk::Widget* kvCell(const DeskKv& kv, double rowHeight, bool line) {
+// What a grid shows and where its values are: a refill for a new width and a new value both
+// read it.
+struct DeskKvGridState {
+  std::vector<DeskKv> items;
+  int columns = 1;
+  double rowHeight = 34;
+  std::vector<Gtk::Widget*> values;  // in item order
+};
+
+constexpr const char* kDeskKvGridStateKey = "vx-desk-kv-grid";
+
+Gtk::Widget* kvCell(const DeskKv& kv, double rowHeight, bool line, Gtk::Widget*& valueOut) {
   const DeskPalette& p = DeskPalette::of();
   ui::Children parts{ui::expanded(ui::text(kv.label, DeskText::label(p), {.maxLines = 1})),
                      ui::gap(8)};
@@ -242,8 +253,10 @@ Gtk::Widget* kvCell(const DeskKv& kv, double rowHeight, bool line) {
     parts.push_back(ui::icon(kv.icon, 12, kv.iconColor.value_or(p.textMuted)));
     parts.push_back(ui::gap(4));
   }
-  auto* value = ui::text(kv.value, DeskText::number(p, kv.valueColor), {.maxLines = 1});
+  // A figure: a new value of the same width only redraws.
+  auto* value = ui::figureText(kv.value, DeskText::number(p, kv.valueColor), {.maxLines = 1});
   value->set_name(kv.label);
+  valueOut = value;
   parts.push_back(value);
   Gtk::Widget* cell = ui::sized(ui::row(parts), -1, static_cast<int>(rowHeight) - (line ? 1 : 0));
   if (line) cell = ui::column({cell, ui::divider({.color = p.hairline()})});
@@ -251,17 +264,21 @@ Gtk::Widget* kvCell(const DeskKv& kv, double rowHeight, bool line) {
   return cell;
 }
 
-void fillGrid(Gtk::Box* grid, const std::vector<DeskKv>& items, int columns, double rowHeight) {
+void fillGrid(Gtk::Box* grid, DeskKvGridState& state) {
   ui::discardChildren(*grid);
+  const auto& items = state.items;
+  const int columns = state.columns;
   const int count = static_cast<int>(items.size());
   const int rows = (count + columns - 1) / columns;
+  state.values.assign(items.size(), nullptr);
   ui::Children cols;
   for (int c = 0; c < columns; ++c) {
     ui::Children cells;
     for (int r = 0; r < rows; ++r) {
       const int k = r * columns + c;
       if (k >= count) break;
-      cells.push_back(kvCell(items[static_cast<std::size_t>(k)], rowHeight, r < rows - 1));
+      const auto at = static_cast<std::size_t>(k);
+      cells.push_back(kvCell(items[at], state.rowHeight, r < rows - 1, state.values[at]));
     }
     if (c > 0) cols.push_back(ui::gap(24));
     Gtk::Widget* column = ui::column(cells, {.cross = ui::CrossAxis::stretch});
@@ -278,25 +295,56 @@ void fillGrid(Gtk::Box* grid, const std::vector<DeskKv>& items, int columns, dou
 Gtk::Widget* DeskKeyValueGrid::build() const {
   auto* grid = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
   grid->show();
+  auto state = std::make_shared<DeskKvGridState>(
+      DeskKvGridState{.items = items, .columns = std::max(columns, 1), .rowHeight = rowHeight});
+  g_object_set_data_full(
+      G_OBJECT(grid->gobj()), kDeskKvGridStateKey, new std::shared_ptr<DeskKvGridState>(state),
+      [](gpointer d) { delete static_cast<std::shared_ptr<DeskKvGridState>*>(d); });
   if (items.empty()) return grid;
-  auto shown = std::make_shared<int>(std::max(columns, 1));
-  fillGrid(grid, items, *shown, rowHeight);
-  const auto items_ = items;
+  fillGrid(grid, *state);
   const int max = columns;
   const double minWidth = minColumnWidth;
-  const double height = rowHeight;
-  grid->signal_size_allocate().connect(
-      [grid, shown, items_, max, minWidth, height](Gtk::Allocation& a) {
-        if (a.get_width() <= 1) return;
-        const int want =
-            deskKeyValueGridShape(static_cast<int>(items_.size()), max, a.get_width(), minWidth)
-                .columns;
-        if (want == *shown) return;
-        *shown = want;
-        Glib::signal_idle().connect_once(sigc::track_obj(
-            [grid, shown, items_, height] { fillGrid(grid, items_, *shown, height); }, *grid));
-      });
+  std::weak_ptr<DeskKvGridState> weak = state;
+  grid->signal_size_allocate().connect([grid, weak, max, minWidth](Gtk::Allocation& a) {
+    auto state = weak.lock();
+    if (!state || a.get_width() <= 1) return;
+    const int want =
+        deskKeyValueGridShape(static_cast<int>(state->items.size()), max, a.get_width(), minWidth)
+            .columns;
+    if (want == state->columns) return;
+    state->columns = want;
+    Glib::signal_idle().connect_once(sigc::track_obj(
+        [grid, weak] {
+          if (auto s = weak.lock()) fillGrid(grid, *s);
+        },
+        *grid));
+  });
   return grid;
+}
+
+bool DeskKeyValueGrid::showIn(Gtk::Widget& shown, const std::vector<DeskKv>& items) {
+  auto* held = static_cast<std::shared_ptr<DeskKvGridState>*>(
+      g_object_get_data(G_OBJECT(shown.gobj()), kDeskKvGridStateKey));
+  if (held == nullptr || !*held) return false;
+  DeskKvGridState& state = **held;
+  if (state.items.size() != items.size()) return false;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const DeskKv& a = state.items[i];
+    const DeskKv& b = items[i];
+    if (a.label != b.label || a.icon != b.icon || a.iconColor != b.iconColor ||
+        a.tooltip != b.tooltip || state.values[i] == nullptr) {
+      return false;
+    }
+  }
+  const DeskPalette& p = DeskPalette::of();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    live::setText(state.values[i], items[i].value);
+    if (state.items[i].valueColor != items[i].valueColor) {
+      live::setStyle(state.values[i], DeskText::number(p, items[i].valueColor));
+    }
+  }
+  state.items = items;
+  return true;
 }
 
 Gtk::Widget* DeskMetaChip::build() const {

@@ -20,7 +20,8 @@
 
 namespace veltaro {
 
-// The stock the page shows: the loaded record with the live row laid over it (watched).
+// The stock the page shows: the loaded record with the live row laid over it (watched; a push
+// that leaves the record as it was tells nothing).
 std::optional<StockModel> watchDeskStock(ui::BuildContext& ctx, const std::string& symbol);
 
 // The palette colour of a tone: up gain, down loss, neutral secondary text, caution warning,
@@ -83,6 +84,7 @@ struct DeskKv {
   std::string icon;  // Lucide name; empty: none
   std::optional<Color> iconColor;
   std::string tooltip;
+  bool operator==(const DeskKv&) const = default;
 };
 
 // Pairs in up to `columns` columns filled row by row; fewer columns when a column would be
@@ -93,6 +95,10 @@ struct DeskKeyValueGrid {
   double rowHeight = 34;
   double minColumnWidth = 150;
   Gtk::Widget* build() const;
+  // Shows `items` in `shown`, a grid `build` made with the same rows (labels, icons and tooltips
+  // in the same order): the values' texts and colours change where they are, and a later refill
+  // for a new width shows them too. False when `shown` is no such grid or its rows differ.
+  static bool showIn(Gtk::Widget& shown, const std::vector<DeskKv>& items);
 };
 
 // A one-line chip: neutral without `color`, else tinted with it.

@@ -190,7 +190,7 @@ Gtk::Widget* StockDetailPage::tabView(const ui::BuildContext& ctx, int index,
   ui::BuildContext tab = ctx;
   switch (index) {
     case 0:
-      view = stockInformationTabView(ctx, stock, information_);
+      view = stockInformationTabView(ctx, symbol_, stock, information_);
       break;
     case 1: {
       const std::string symbol = symbol_;
@@ -200,7 +200,7 @@ Gtk::Widget* StockDetailPage::tabView(const ui::BuildContext& ctx, int index,
       break;
     }
     case 2:
-      view = marketDepthTabView(ctx, stock);
+      view = marketDepthTabView(ctx, symbol_, stock);
       break;
     case 3:
       view = floorSheetTabView(tab, symbol_);

@@ -1,5 +1,8 @@
 #include "app/features/stock_detail/widgets/stock_information_tab.h"
 
+#include <gtkmm/container.h>
+#include <gtkmm/label.h>
+
 #include <chrono>
 #include <cmath>
 
@@ -9,6 +12,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_line_chart.h"
 #include "app/core/widgets/paint_helpers.h"
@@ -17,6 +21,7 @@
 #include "app/features/market/notifiers/selected_market_index.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock/utils/number_text.h"
+#include "app/features/stock_detail/repositories/live_stock_record.h"
 #include "app/features/stock_detail/repositories/stock_chart_service.h"
 #include "app/features/stock_detail/repositories/stock_detail_service.h"
 #include "app/features/stock_detail/utils/detail_format.h"
@@ -171,29 +176,44 @@ Gtk::Widget* lineBody(ui::BuildContext& c, const StockModel& stock, StockChartTi
 
 Gtk::Widget* candleBody(ui::BuildContext& c, const std::string& symbol, StockChartTimeframe range,
                         const std::shared_ptr<CandleChartMemory>& memory) {
-  const CandleChartState& candles = c.watch(candleChartProvider(symbol));
+  // The kind of view, not the bars: a live tick reaches the chart shown in place.
+  const StockCandleFrame& frame = c.watch(stockCandleFrameProvider(symbol));
   const CandleTimeframe wanted = candleTimeframeOf(range);
   auto* container = &c.container();
-  if (candles.timeframe != wanted && !candles.isLoading) {
+  if (frame.timeframe != wanted && !frame.isLoading) {
     postToMainLoop(c.lifetime(), [container, symbol, wanted] {
       container->notifier(candleChartProvider(symbol)).selectTimeframe(wanted);
     });
   }
-  if (candles.isLoading && !candles.series.isNotEmpty()) return chartSpinner("candle-loading");
-  if (candles.error && !candles.hasData()) {
+  if (frame.kind == StockCandleFrame::Kind::loading) return chartSpinner("candle-loading");
+  if (frame.kind == StockCandleFrame::Kind::failed) {
     return chartFailure(
         [container, symbol] { container->notifier(candleChartProvider(symbol)).refresh(); },
         "candle-error");
   }
-  const std::string key = "candle_" + symbol + "_" + label(candles.timeframe);
-  return ui::named(CandleVolumeChart::create({.series = candles.series,
-                                              .intraday = isIntraday(candles.timeframe),
-                                              .height = kChartHeight,
-                                              .initialBars = 90,
-                                              .key = key,
-                                              .memory = memory})
-                       ->widget(),
-                   key);
+  const std::string key = "candle_" + symbol + "_" + label(frame.timeframe);
+  auto withBars = [options =
+                       CandleVolumeChartOptions{.intraday = isIntraday(frame.timeframe),
+                                                .height = kChartHeight,
+                                                .initialBars = 90,
+                                                .key = key,
+                                                .memory = memory}](const CandleSeries& series) {
+    CandleVolumeChartOptions o = options;
+    o.series = series;
+    return o;
+  };
+  return ui::named(
+      ui::viewRegion(
+          c,
+          [symbol](ui::BuildContext& cc) { return cc.watch(candleChartProvider(symbol)).series; },
+          [withBars](const CandleSeries& series) {
+            return CandleVolumeChart::create(withBars(series))->widget();
+          },
+          [withBars](Gtk::Widget& shown, const CandleSeries& series) {
+            CandleVolumeChart* chart = CandleVolumeChart::around(&shown);
+            return chart != nullptr && chart->update(withBars(series));
+          }),
+      key);
 }
 
 // Feeds the stock's live price into its candles while the market is open and candles show. A
@@ -201,15 +221,18 @@ Gtk::Widget* candleBody(ui::BuildContext& c, const std::string& symbol, StockCha
 Gtk::Widget* liveCandleFeeder(const ui::BuildContext& ctx, const std::string& symbol) {
   auto first = std::make_shared<bool>(true);
   return ui::consumer(ctx, [first, symbol](ui::BuildContext& c) {
+    // The one spacer it made is kept: a push builds nothing here.
+    const std::vector<Gtk::Widget*> shown = c.region()->get_children();
+    Gtk::Widget* none = shown.empty() ? ui::gap(0) : shown.front();
     const auto& list = c.watch(stockProvider);
     if (*first) {
       *first = false;
-      return ui::gap(0);
+      return none;
     }
-    if (c.read(chartStyleProvider) != ChartStyle::candle) return ui::gap(0);
-    if (!isMarketOpen(c.read(marketSummaryStreamProvider))) return ui::gap(0);
+    if (c.read(chartStyleProvider) != ChartStyle::candle) return none;
+    if (!isMarketOpen(c.read(marketSummaryStreamProvider))) return none;
     const StockListPtr* stocks = list.data();
-    if (stocks == nullptr || !*stocks) return ui::gap(0);
+    if (stocks == nullptr || !*stocks) return none;
     for (const StockModel& s : **stocks) {
       if (s.symbol != symbol) continue;
       if (s.ltp > 0) {
@@ -219,7 +242,7 @@ Gtk::Widget* liveCandleFeeder(const ui::BuildContext& ctx, const std::string& sy
       }
       break;
     }
-    return ui::gap(0);
+    return none;
   });
 }
 
@@ -247,7 +270,9 @@ Gtk::Widget* chartCard(const ui::BuildContext& ctx, const StockModel& stock,
                              ? candleBody(c, stock.symbol, range, memory->candles)
                              : lineBody(c, stock, range);
     fade->setChild(shown, shown->get_name());
-    return ui::gap(0);
+    // The chart lies in the fade; this region keeps the one spacer it made.
+    const std::vector<Gtk::Widget*> kept = c.region()->get_children();
+    return kept.empty() ? ui::gap(0) : kept.front();
   });
   Gtk::Widget* link = ui::tap(
       ui::row({ui::icon("candlestick-chart", 16, kBrandGreen), ui::gap(6),
@@ -291,12 +316,20 @@ std::string resolveTotalTrades(const StockModel& s, const StockDetail* detail) {
   return "-";
 }
 
-Gtk::Widget* todaysTiles(const StockModel& s, const StockDetail* detail) {
-  std::vector<Gtk::Widget*> tiles;
+// One of the day's tiles as shown: its texts and colours.
+struct InfoTodayTile {
+  std::string label;
+  std::string value;
+  Color background;
+  std::optional<Color> valueColour;
+  bool operator==(const InfoTodayTile&) const = default;
+};
+
+std::vector<InfoTodayTile> todaysTiles(const StockModel& s, const StockDetail* detail) {
+  std::vector<InfoTodayTile> tiles;
   auto add = [&tiles](const std::string& label, const std::string& value, Color background,
                       std::optional<Color> valueColour = {}) {
-    tiles.push_back(
-        keyValueTile(label, value, {.background = background, .valueColor = valueColour}));
+    tiles.push_back({label, value, background, valueColour});
   };
   const Color card = AppColors::card();
   const Color bg = AppColors::background();
@@ -316,7 +349,75 @@ Gtk::Widget* todaysTiles(const StockModel& s, const StockDetail* detail) {
   if (s.fiftyTwoWeekHigh) add("52 Week High", rs(*s.fiftyTwoWeekHigh), card);
   if (s.fiftyTwoWeekLow) add("52 Week Low", rs(*s.fiftyTwoWeekLow), bg);
   if (s.businessDate && !s.businessDate->empty()) add("Business Date", *s.businessDate, card);
-  return ui::column(std::move(tiles), {.spacing = 4});
+  return tiles;
+}
+
+// The last label in `w`'s tree (a tile's value).
+Gtk::Label* infoLastLabel(Gtk::Widget* w) {
+  Gtk::Label* found = dynamic_cast<Gtk::Label*>(w);
+  if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+    for (Gtk::Widget* child : c->get_children()) {
+      if (Gtk::Label* inner = infoLastLabel(child)) found = inner;
+    }
+  }
+  return found;
+}
+
+// The tiles as shown and their value labels.
+struct InfoTodayParts {
+  std::vector<InfoTodayTile> tiles;
+  std::vector<Gtk::Label*> values;
+};
+
+Gtk::Widget* infoTodaysSection(const std::vector<InfoTodayTile>& tiles, InfoTodayParts& parts) {
+  parts = InfoTodayParts{.tiles = tiles};
+  std::vector<Gtk::Widget*> shown;
+  for (const InfoTodayTile& t : tiles) {
+    Gtk::Widget* tile =
+        keyValueTile(t.label, t.value, {.background = t.background, .valueColor = t.valueColour});
+    parts.values.push_back(infoLastLabel(tile));
+    shown.push_back(tile);
+  }
+  return ui::column({customTitleWidget("Today's data"), ui::gap(8),
+                     ui::column(std::move(shown), {.spacing = 4}), ui::gap(16)});
+}
+
+// New values of the same tiles in the same colours change the texts where they are; a tile that
+// comes or goes, or a change that turns the colours, builds the section again.
+bool showInfoTodays(InfoTodayParts& parts, const std::vector<InfoTodayTile>& tiles) {
+  if (tiles.size() != parts.tiles.size()) return false;
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    const InfoTodayTile& a = parts.tiles[i];
+    const InfoTodayTile& b = tiles[i];
+    if (a.label != b.label || a.background != b.background || a.valueColour != b.valueColour ||
+        parts.values[i] == nullptr) {
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < tiles.size(); ++i) ui::setText(parts.values[i], tiles[i].value);
+  parts.tiles = tiles;
+  return true;
+}
+
+// "Today's data" follows the live row of the stock list (the page's record until it has one).
+Gtk::Widget* infoTodaysData(const ui::BuildContext& ctx, const std::string& symbol,
+                            const StockModel& stock) {
+  auto parts = std::make_shared<InfoTodayParts>();
+  return ui::viewRegion(
+      ctx,
+      [symbol, stock](ui::BuildContext& c) {
+        const std::optional<StockModel>& live = c.watch(stockLiveRecordProvider(symbol));
+        const auto& detailValue = c.watch(stockDetailRecordProvider(stock.symbol));
+        const StockDetail* detail = nullptr;
+        if (!detailValue.hasError() && detailValue.value() && *detailValue.value()) {
+          detail = &**detailValue.value();
+        }
+        return todaysTiles(live ? *live : stock, detail);
+      },
+      [parts](const std::vector<InfoTodayTile>& tiles) { return infoTodaysSection(tiles, *parts); },
+      [parts](Gtk::Widget&, const std::vector<InfoTodayTile>& tiles) {
+        return showInfoTodays(*parts, tiles);
+      });
 }
 
 bool showsFinancialData(const StockModel& s, const StockDetail* d) {
@@ -509,8 +610,7 @@ Gtk::Widget* figures(ui::BuildContext& c, const StockModel& stock) {
   if (!detailValue.hasError() && detailValue.value() && *detailValue.value()) {
     detail = &**detailValue.value();
   }
-  std::vector<Gtk::Widget*> parts{customTitleWidget("Today's data"), ui::gap(8),
-                                  todaysTiles(stock, detail), ui::gap(16)};
+  std::vector<Gtk::Widget*> parts;
   if (showsFinancialData(stock, detail)) {
     parts.push_back(customTitleWidget("Financial Data"));
     parts.push_back(ui::gap(8));
@@ -529,7 +629,7 @@ Gtk::Widget* figures(ui::BuildContext& c, const StockModel& stock) {
 
 }  // namespace
 
-Gtk::Widget* stockInformationTabView(const ui::BuildContext& ctx,
+Gtk::Widget* stockInformationTabView(const ui::BuildContext& ctx, const std::string& pageSymbol,
                                      const std::optional<StockModel>& stock,
                                      std::shared_ptr<InformationTabMemory> memory) {
   if (!stock) return detailTabSpinner(40);
@@ -546,9 +646,10 @@ Gtk::Widget* stockInformationTabView(const ui::BuildContext& ctx,
   Gtk::Widget* details =
       ui::consumer(ctx, [stock = *stock](ui::BuildContext& c) { return figures(c, stock); });
   return detailRefreshFrame(
-      ui::padding(ui::column({header(*stock), ui::gap(12), chartCard(ctx, *stock, memory),
-                              ui::gap(16), details, ui::gap(20)}),
-                  Insets::all(12)),
+      ui::padding(
+          ui::column({header(*stock), ui::gap(12), chartCard(ctx, *stock, memory), ui::gap(16),
+                      infoTodaysData(ctx, pageSymbol, *stock), details, ui::gap(20)}),
+          Insets::all(12)),
       refresh);
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
@@ -22,7 +23,8 @@ struct InformationTabMemory {
 
 // "Stock Information": the name and status chips, the price chart card, the day's figures, the
 // financial and company figures and the ownership structure. Without a stock only a spinner.
-Gtk::Widget* stockInformationTabView(const ui::BuildContext& ctx,
+// The day's figures follow the live row of `symbol` (the page's symbol) in place.
+Gtk::Widget* stockInformationTabView(const ui::BuildContext& ctx, const std::string& symbol,
                                      const std::optional<StockModel>& stock,
                                      std::shared_ptr<InformationTabMemory> memory);
 

@@ -29,6 +29,7 @@
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 #include "app/features/stock_detail/pages/stock_detail_page.h"
 #include "tests/support/sample_backend.h"
+#include "tests/support/sample_backend_clients.h"
 #include "tests/support/sample_backend_tokens.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -46,18 +47,7 @@ class DesktopStockDetailPageTest : public ::testing::Test {
   }
 
   void open(test::UiTester& t, const std::string& symbol) {
-    ApiClientSettings settings;
-    settings.baseUrl = backend->baseUrl();
-    auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
-    FunctionsSettings functions;
-    functions.projectId = kCloudProjectId;
-    functions.origin = backend->baseUrl() + "/" + kCloudProjectId + "/" + kCloudFunctionsRegion;
-    CloudServices cloud;
-    cloud.functions =
-        std::make_shared<HttpsCloudFunctions>(functions, test::sampleUserTokens(*backend));
-    container = std::make_unique<ProviderContainer>(
-        std::vector<Override>{veltaroApiClientProvider.overrideWithValue(client),
-                              cloudServicesProvider.overrideWithValue(cloud)});
+    container = std::make_unique<ProviderContainer>(test::sampleBackendClients(*backend));
     host = Gtk::make_managed<ui::PageHost>(container.get());
     t.mount(host);
     router = std::make_unique<Router>(appRouterConfig([] { return true; }));

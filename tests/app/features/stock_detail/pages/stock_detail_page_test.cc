@@ -26,6 +26,7 @@
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/stock_detail/pages/advance_chart_screen.h"
 #include "tests/support/sample_backend.h"
+#include "tests/support/sample_backend_clients.h"
 #include "tests/support/sample_backend_tokens.h"
 #include "tests/support/ui/app_walk.h"
 #include "tests/support/ui/ui_tester.h"
@@ -44,19 +45,7 @@ class StockDetailPageTest : public ::testing::Test {
     backend = nullptr;
   }
 
-  std::vector<Override> overrides() {
-    ApiClientSettings settings;
-    settings.baseUrl = backend->baseUrl();
-    auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
-    FunctionsSettings functions;
-    functions.projectId = kCloudProjectId;
-    functions.origin = backend->baseUrl() + "/" + kCloudProjectId + "/" + kCloudFunctionsRegion;
-    CloudServices cloud;
-    cloud.functions =
-        std::make_shared<HttpsCloudFunctions>(functions, test::sampleUserTokens(*backend));
-    return {veltaroApiClientProvider.overrideWithValue(client),
-            cloudServicesProvider.overrideWithValue(cloud)};
-  }
+  std::vector<Override> overrides() { return test::sampleBackendClients(*backend); }
 
   void openRouter(test::UiTester& t) {
     container = std::make_unique<ProviderContainer>(overrides());
@@ -193,16 +182,26 @@ SlotContent slotContent(Gtk::Stack* pager, int index) {
   return out;
 }
 
-// The first region inside the pager's slot `index`.
-ui::Region* slotRegion(Gtk::Stack* pager, int index) {
+// The innermost region inside the pager's slot `index` that shows a label `holding`.
+ui::Region* slotRegion(Gtk::Stack* pager, int index, const std::string& holding) {
   ui::Region* found = nullptr;
-  std::function<void(Gtk::Widget*)> walk = [&](Gtk::Widget* w) {
-    if (found == nullptr) found = dynamic_cast<ui::Region*>(w);
-    if (auto* c = dynamic_cast<Gtk::Container*>(w); c != nullptr && found == nullptr) {
-      for (Gtk::Widget* child : c->get_children()) walk(child);
+  std::function<bool(Gtk::Widget*, ui::Region*)> walk = [&](Gtk::Widget* w, ui::Region* around) {
+    if (auto* region = dynamic_cast<ui::Region*>(w)) around = region;
+    if (auto* label = dynamic_cast<Gtk::Label*>(w);
+        label != nullptr && label->get_text() == holding) {
+      found = around;
+      return true;
     }
+    if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+      for (Gtk::Widget* child : c->get_children()) {
+        if (walk(child, around)) return true;
+      }
+    }
+    return false;
   };
-  if (Gtk::Widget* slot = pager->get_child_by_name("tab" + std::to_string(index))) walk(slot);
+  if (Gtk::Widget* slot = pager->get_child_by_name("tab" + std::to_string(index))) {
+    walk(slot, nullptr);
+  }
   return found;
 }
 
@@ -255,8 +254,9 @@ TEST_F(StockDetailPageTest, AHiddenTabBuildsNothingOnLivePushes) {
   auto* page = dynamic_cast<StockDetailPage*>(host->top());
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(t.tap("Market Depth"));
-  ASSERT_TRUE(t.pumpUntil([&] { return slotRegion(pager, 2) != nullptr; }, 20000));
-  ui::Region* depth = slotRegion(pager, 2);
+  // The quote card, which follows the live row.
+  ASSERT_TRUE(t.pumpUntil([&] { return slotRegion(pager, 2, "Pr. Close") != nullptr; }, 20000));
+  ui::Region* depth = slotRegion(pager, 2, "Pr. Close");
   int pushes = 0;
   auto sub = container->listen(marketSummaryStreamProvider, [&](const auto&) { ++pushes; });
   // Shown, it follows the pushes.
@@ -274,7 +274,7 @@ TEST_F(StockDetailPageTest, AHiddenTabBuildsNothingOnLivePushes) {
 
   ASSERT_TRUE(t.tap("Market Depth"));
   ASSERT_TRUE(t.pumpUntil([&] { return depth->buildCount() > before; }));
-  EXPECT_EQ(slotRegion(pager, 2), depth);
+  EXPECT_EQ(slotRegion(pager, 2, "Pr. Close"), depth);
 }
 
 TEST_F(StockDetailPageTest, AdvancedChartOpensTheChartPageOfTheSymbol) {

@@ -1,0 +1,66 @@
+#include "app/features/stock_detail/repositories/live_stock_record.h"
+
+#include "app/features/charts/notifiers/candle_chart_notifier.h"
+#include "app/features/desk_stock/kit/desk_stock_rules.h"
+#include "app/features/market/notifiers/desk_live_stock.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/stock/notifiers/stock_detail_notifier.h"
+
+namespace veltaro {
+
+const ProviderFamily<std::optional<StockModel>, std::string> stockLiveRecordProvider(
+    "stockLiveRecordProvider",
+    [](Ref& ref, const std::string& symbol) -> std::optional<StockModel> {
+      const auto& loaded = ref.watch(stockDetailProvider(symbol));
+      const std::optional<StockModel>& live = ref.watch(deskLiveStockProvider(symbol));
+      const std::optional<StockModel>* record = loaded.data();
+      return mergeLiveStock(record != nullptr ? *record : std::nullopt, live);
+    },
+    {.autoDispose = true});
+
+const ProviderFamily<StockChartQuote, std::string> stockChartQuoteProvider(
+    "stockChartQuoteProvider",
+    [](Ref& ref, const std::string& symbol) {
+      const std::optional<StockModel>& stock = ref.watch(stockLiveRecordProvider(symbol));
+      if (!stock) return StockChartQuote{};
+      return StockChartQuote{.previousClose = stock->previousClose,
+                             .direction = stock->change > 0   ? 1
+                                          : stock->change < 0 ? -1
+                                                              : 0};
+    },
+    {.autoDispose = true});
+
+const ProviderFamily<StockCandleFrame, std::string> stockCandleFrameProvider(
+    "stockCandleFrameProvider",
+    [](Ref& ref, const std::string& symbol) {
+      const CandleChartState& state = ref.watch(candleChartProvider(symbol));
+      using Kind = StockCandleFrame::Kind;
+      const Kind kind = state.isLoading && !state.hasData() ? Kind::loading
+                        : state.error && !state.hasData()   ? Kind::failed
+                        : !state.hasData()                  ? Kind::empty
+                                                            : Kind::bars;
+      return StockCandleFrame{
+          .kind = kind, .timeframe = state.timeframe, .isLoading = state.isLoading};
+    },
+    {.autoDispose = true});
+
+const Provider<StockMarketPhase> stockMarketPhaseProvider(
+    "stockMarketPhaseProvider",
+    [](Ref& ref) {
+      const std::optional<MarketSummary>& summary = ref.watch(marketSummaryStreamProvider);
+      if (!summary) return StockMarketPhase::unknown;
+      return isMarketOpen(summary) ? StockMarketPhase::open : StockMarketPhase::closed;
+    },
+    {.autoDispose = true});
+
+const Provider<std::string> stockMarketDayProvider("stockMarketDayProvider",
+                                                   [](Ref& ref) {
+                                                     const std::optional<MarketSummary>& summary =
+                                                         ref.watch(marketSummaryStreamProvider);
+                                                     if (!summary || !summary->asOf)
+                                                       return std::string();
+                                                     return summary->asOf->substr(0, 10);
+                                                   },
+                                                   {.autoDispose = true});
+
+}  // namespace veltaro
