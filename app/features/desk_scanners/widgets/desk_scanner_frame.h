@@ -142,15 +142,7 @@ class DeskScannerFrame {
     container_ = &ctx.container();
     syncSelection();
     const DeskScanResults<T>& r = fields_->results;
-    ui::Children actions = fields_->actions;
-    if (fields_->onRefresh) {
-      actions.push_back(DeskIconButton{.icon = "refresh-cw",
-                                       .onPressed = fields_->onRefresh,
-                                       .tooltip = "Refresh",
-                                       .size = 32,
-                                       .iconSize = 17}
-                            .build());
-    }
+    ui::Children actions = headerActions();
     auto* root =
         DeskToolLayout{
             .title = fields_->title,
@@ -181,15 +173,7 @@ class DeskScannerFrame {
     container_ = &ctx.container();
     auto alive = alive_;
     auto fields = live_;
-    ui::Children actions = fields_->actions;
-    if (fields_->onRefresh) {
-      actions.push_back(DeskIconButton{.icon = "refresh-cw",
-                                       .onPressed = fields_->onRefresh,
-                                       .tooltip = "Refresh",
-                                       .size = 32,
-                                       .iconSize = 17}
-                            .build());
-    }
+    ui::Children actions = headerActions();
     // The results first: they hold the rows the inspector and the selection read.
     ui::Region* results = ui::consumer(ctx, [this, fields](ui::BuildContext& c) {
       fields_->results = fields->results(c);
@@ -289,6 +273,20 @@ class DeskScannerFrame {
   }
 
  private:
+  // The page's actions, then the refresh button.
+  ui::Children headerActions() const {
+    ui::Children actions = fields_->actions;
+    if (fields_->onRefresh) {
+      actions.push_back(DeskIconButton{.icon = "refresh-cw",
+                                       .onPressed = fields_->onRefresh,
+                                       .tooltip = "Refresh",
+                                       .size = 32,
+                                       .iconSize = 17}
+                            .build());
+    }
+    return actions;
+  }
+
   void cancelPreview() {
     if (previewTimer_ != 0) timers_->cancelTimer(previewTimer_);
     previewTimer_ = 0;
