@@ -209,7 +209,9 @@ class DeskScannerFrame {
         Gtk::Widget* pane = ui::column(fields->filters(c));
         if (focus) {
           postToMainLoop(c.region()->lifetime(), [region = c.region(), path = *focus] {
-            if (auto children = region->get_children(); !children.empty())
+            // A control the page moves into each pane takes the focus back itself.
+            if (auto children = region->get_children();
+                !children.empty() && !deskFocusPathIn(*children.front()))
               deskFocusAt(*children.front(), path);
           });
         }
