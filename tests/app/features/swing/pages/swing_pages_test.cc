@@ -427,8 +427,8 @@ TEST_F(SwingPagesTest, DesktopListAndDetail) {
   t.advance(std::chrono::milliseconds(280));
   ASSERT_TRUE(t.pumpUntil([&] { return !state(t).isScanning && t.hasText("Reset"); }, 30000));
 
-  // The segment the keyboard is on keeps it through a new scan (the filter pane is built again
-  // around it) and the pane keeps its scroll.
+  // The segment the keyboard is on keeps it through a new order and its scan, and the filter
+  // pane keeps its scroll.
   {
     auto focusable = [&](const std::string& label) -> Gtk::Widget* {
       for (Gtk::Widget* w = t.findShown(label); w != nullptr; w = w->get_parent()) {
@@ -446,9 +446,17 @@ TEST_F(SwingPagesTest, DesktopListAndDetail) {
     ASSERT_NE(pane, nullptr);
     segment->grab_focus();
     const double offset = pane->get_vadjustment()->get_value();
-    t.container().notifier(swingProvider).refresh();
+    // A new order: the pane is built again around the focused segment.
+    t.container().notifier(swingProvider).setSort(SwingSort::name);
+    t.pump();
     ASSERT_TRUE(t.pumpUntil([&] { return !state(t).isScanning && state(t).result; }, 30000));
-    ASSERT_TRUE(t.pumpUntil([&] { return window->get_focus() == focusable("5%"); }));
+    t.settle();
+    EXPECT_EQ(window->get_focus(), focusable("5%"));
+    t.container().notifier(swingProvider).setSort(SwingSort::newest);
+    t.pump();
+    ASSERT_TRUE(t.pumpUntil([&] { return !state(t).isScanning && state(t).result; }, 30000));
+    t.settle();
+    EXPECT_EQ(window->get_focus(), focusable("5%"));
     EXPECT_EQ(pane->get_vadjustment()->get_value(), offset);
   }
   t.setDark(true);
