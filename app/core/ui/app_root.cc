@@ -4,9 +4,11 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <mutex>
 
 #include "app/core/services/app_logger.h"
 #include "app/core/services/crash_log.h"
+#include "app/core/services/log_writer.h"
 #include "veltaro/engine/view.h"
 
 namespace veltaro::ui {
@@ -45,12 +47,18 @@ void onSignalHandlerException() {
   }
 }
 
+bool isToolkitDomain(const std::string& domain) {
+  for (const char* d : {"Gtk", "Gdk", "GLib-GObject", "glibmm", "gtkmm"}) {
+    if (domain == d) return true;
+  }
+  return false;
+}
+
 // A toolkit critical is a fault of ours to fix, but the app runs on: it is logged as a warning,
-// never recorded as a fatal crash.
-void onToolkitCritical(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
-  g_log_default_handler(domain, level, message, nullptr);
-  AppLogger::w("Toolkit critical: " + std::string(domain != nullptr ? domain : "") + ": " +
-               (message ? message : ""));
+// never recorded as a fatal crash. The log writer prints it as well.
+void onToolkitCritical(const LogMessage& m) {
+  if ((m.level & G_LOG_LEVEL_CRITICAL) == 0 || !isToolkitDomain(m.domain)) return;
+  AppLogger::w("Toolkit critical: " + m.domain + ": " + m.message);
 }
 
 }  // namespace
@@ -103,11 +111,13 @@ void runApp(VeltaroView* view, std::unique_ptr<ProviderContainer> scope) {
 }
 
 void installToolkitErrorHook() {
-  Glib::add_exception_handler(&onSignalHandlerException);
-  for (const char* domain : {"Gtk", "Gdk", "GLib-GObject", "glibmm", "gtkmm"}) {
-    g_log_set_handler(domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL), onToolkitCritical,
-                      nullptr);
-  }
+  static std::once_flag installed;
+  std::call_once(installed, [] {
+    Glib::add_exception_handler(&onSignalHandlerException);
+    // At the writer, not with g_log_set_handler: GTK logs its own criticals structured, and
+    // those reach only the writer.
+    addLogTap(onToolkitCritical);
+  });
 }
 
 }  // namespace veltaro::ui

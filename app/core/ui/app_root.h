@@ -31,8 +31,9 @@ void runApp(VeltaroView* view, std::unique_ptr<ProviderContainer> scope);
 // The app's one provider scope once runApp ran, else null.
 ProviderContainer* appProviderScope();
 
-// Toolkit errors (exceptions escaping signal handlers, GTK criticals): shown on the console and
-// written to the crash log as "ToolkitError"; the app goes on.
+// Toolkit errors: an exception escaping a signal handler is shown on the console and written to
+// the crash log as "ToolkitError"; a critical of the toolkit's domains (GTK's structured ones
+// too, taken at the log writer) is logged as a warning. The app goes on. Installs once.
 void installToolkitErrorHook();
 
 }  // namespace veltaro::ui

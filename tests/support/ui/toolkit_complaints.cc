@@ -2,8 +2,9 @@
 
 #include <glib.h>
 
-#include <cstring>
 #include <mutex>
+
+#include "app/core/services/log_writer.h"
 
 namespace veltaro::test {
 namespace {
@@ -19,31 +20,20 @@ Collected& collected() {
   return c;
 }
 
-GLogWriterOutput writer(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
-  if ((level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) != 0) {
-    std::string domain, message;
-    for (gsize i = 0; i < count; ++i) {
-      // Strings are NUL-terminated where the length is -1; other values are taken as sized.
-      const auto* value = static_cast<const char*>(fields[i].value);
-      if (value == nullptr) continue;
-      const std::string text = fields[i].length < 0
-                                   ? std::string(value)
-                                   : std::string(value, static_cast<std::size_t>(fields[i].length));
-      if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0) domain = text;
-      if (std::strcmp(fields[i].key, "MESSAGE") == 0) message = text;
-    }
-    Collected& c = collected();
-    std::lock_guard lock(c.mutex);
-    if (c.listeners > 0) c.messages.push_back(domain + ": " + message);
-  }
-  return g_log_writer_default(level, fields, count, data);
+void collect(const LogMessage& m) {
+  if ((m.level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) == 0) return;
+  Collected& c = collected();
+  std::lock_guard lock(c.mutex);
+  if (c.listeners > 0) c.messages.push_back(m.domain + ": " + m.message);
 }
 
 }  // namespace
 
 ToolkitComplaints::ToolkitComplaints() {
-  static std::once_flag installed;
-  std::call_once(installed, [] { g_log_set_writer_func(writer, nullptr, nullptr); });
+  // The app's writer is shared by the whole program (the app's own toolkit error hook taps it
+  // too); this tap stays for the program's life and keeps what comes while a collector lives.
+  static std::once_flag tapped;
+  std::call_once(tapped, [] { addLogTap(collect); });
   Collected& c = collected();
   std::lock_guard lock(c.mutex);
   if (c.listeners++ == 0) c.messages.clear();

@@ -6,8 +6,9 @@
 namespace veltaro::test {
 
 // Collects the toolkit's criticals and warnings logged while it lives. The toolkit logs them
-// structured, past any handler set with g_log_set_handler, so they are taken at the log writer:
-// installed once for the test program, it hands every message on to the default writer as well.
+// structured, past any handler set with g_log_set_handler, so they are taken at the app's one log
+// writer (`addLogTap`, app/core/services/log_writer.h), which hands every message on to the
+// default writer as well.
 class ToolkitComplaints {
  public:
   ToolkitComplaints();

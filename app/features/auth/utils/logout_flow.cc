@@ -25,6 +25,7 @@
 #include "app/features/target_alerts/notifiers/target_alert_notifier.h"
 #include "app/features/trading_journal/notifiers/trading_journal_notifier.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
+#include "app/shell/desktop/desk_notifications_controller.h"
 
 namespace veltaro {
 
@@ -59,7 +60,8 @@ void deletePushTokenBounded(ProviderContainer& container, const LogoutSteps& ste
 
 const std::vector<PerUserProvider>& perUserProviders() {
   // In sign-out order: watchlists, portfolios, mutual funds, paper trading, alerts, target
-  // alerts, trading journal, notes, volume-spike alerts, the notification inbox, saved logins.
+  // alerts, trading journal, notes, volume-spike alerts, the notification inbox and the desktop
+  // badge's poller, saved logins.
   // Each feature adds its providers here as it is built.
   static const std::vector<PerUserProvider> list = {
       {&watchlistsProvider},
@@ -88,6 +90,7 @@ const std::vector<PerUserProvider>& perUserProviders() {
       {&notesProvider},
       {&paginatedNotificationsProvider},
       {&deskNotificationFocusProvider},
+      {&deskNotificationsProvider},
       {&deskWorkspaceProvider},
       {nullptr, &newsRecapProvider},
       {&credentialsProvider, nullptr},

@@ -14,6 +14,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/state_views.h"
 #include "app/features/bulk_deals/notifiers/bulk_day_notifier.h"
@@ -32,16 +33,23 @@ void openStock(const std::string& symbol) {
   if (!symbol.empty()) StockDetailRoute{.symbol = symbol}.push();
 }
 
-std::map<std::string, double> ltpBySymbol(const AppState<StockListPtr>& list) {
-  std::map<std::string, double> out;
-  const StockListPtr* stocks = list.data();
-  if (stocks == nullptr || !*stocks) return out;
-  for (const StockModel& s : **stocks) out.emplace(s.symbol, s.ltp);
-  return out;
-}
+// Today's price of every listed stock: told only when a price changed, so a push that moves
+// volumes alone reaches no card.
+using LtpBySymbol = std::map<std::string, double>;
+const Provider<LtpBySymbol> bulkLtpBySymbolProvider("bulkLtpBySymbolProvider",
+                                                    [](Ref& ref) {
+                                                      LtpBySymbol out;
+                                                      const StockListPtr* stocks =
+                                                          ref.watch(stockProvider).data();
+                                                      if (stocks == nullptr || !*stocks) return out;
+                                                      for (const StockModel& s : **stocks)
+                                                        out.emplace(s.symbol, s.ltp);
+                                                      return out;
+                                                    },
+                                                    {.autoDispose = true});
 
-std::optional<double> priceOf(const std::map<std::string, double>& prices,
-                              const std::string& symbol) {
+std::optional<double> priceOf(ui::BuildContext& c, const std::string& symbol) {
+  const LtpBySymbol& prices = c.watch(bulkLtpBySymbolProvider);
   auto it = prices.find(symbol);
   return it == prices.end() ? std::nullopt : std::optional<double>(it->second);
 }
@@ -85,12 +93,12 @@ Gtk::Widget* BulkTransactionsPage::buildPhone(ui::BuildContext& ctx) {
       return emptyStateWidget("No bulk transactions",
                               "Bulk deals will appear here once the market trades.", "inbox");
     }
-    // Brokers show no prices: that tab does not follow the stock pushes.
-    const auto prices =
-        tabIndex_ == 2 ? std::map<std::string, double>{} : ltpBySymbol(c.watch(stockProvider));
     ui::Children items = {bulkSummaryCard(*day, openStock)};
     // A day can hold 2,000 deals: cards are built a batch at a time as the list nears its end.
+    // Each is built once; the part of it that shows today's price is a small region of its own
+    // that follows the price in place.
     auto cards = std::make_shared<std::vector<std::function<Gtk::Widget*()>>>();
+    const ui::BuildContext cardContext(container, c.host(), c.page(), nullptr);
     items.push_back(SlidingToggle{
         {{"All deals", "list", std::nullopt},
          {"By stock", "chart-pie", std::nullopt},
@@ -119,10 +127,16 @@ Gtk::Widget* BulkTransactionsPage::buildPhone(ui::BuildContext& ctx) {
         std::stable_sort(deals.begin(), deals.end(),
                          [](const auto* a, const auto* b) { return a->amount > b->amount; });
       }
+      auto summary = std::make_shared<BulkDaySummary>(day->summary);
       for (const BulkTransactionModel* d : deals) {
-        const std::string symbol = d->symbol;
-        auto hints = bulkDealHints(*d, priceOf(prices, symbol), day->summary);
-        cards->push_back([deal = *d, hints, symbol] {
+        cards->push_back([deal = *d, summary, cardContext] {
+          const std::string symbol = deal.symbol;
+          Gtk::Widget* hints = ui::patchRegion(
+              cardContext,
+              [deal, summary](ui::BuildContext& h) {
+                return bulkDealHints(deal, priceOf(h, deal.symbol), *summary);
+              },
+              [](const std::vector<BulkHint>& v) { return bulkDealHintsPart(v); });
           return bulkDealCard(deal, hints, [symbol] { openStock(symbol); });
         });
       }
@@ -131,9 +145,15 @@ Gtk::Widget* BulkTransactionsPage::buildPhone(ui::BuildContext& ctx) {
       const double total = day->loadedAmount();
       int rank = 0;
       for (const auto& r : day->stocks) {
-        const std::string symbol = r.symbol;
-        cards->push_back([r, rank = ++rank, total, ltp = priceOf(prices, symbol), symbol] {
-          return bulkStockCard(r, rank, total, ltp, [symbol] { openStock(symbol); });
+        cards->push_back([r, rank = ++rank, total, cardContext] {
+          const std::string symbol = r.symbol;
+          Gtk::Widget* chips = ui::patchRegion(
+              cardContext,
+              [r](ui::BuildContext& h) { return bulkAverageChip(r, priceOf(h, r.symbol)); },
+              [r](const std::optional<BulkToneText>& average) {
+                return bulkStockChips(r, average);
+              });
+          return bulkStockCard(r, rank, total, chips, [symbol] { openStock(symbol); });
         });
       }
     } else {

@@ -157,7 +157,7 @@ Gtk::Widget* bulkSummaryCard(const BulkDay& day,
   return card(ui::column(parts), {}, "bulk-summary");
 }
 
-Gtk::Widget* bulkDealCard(const BulkTransactionModel& deal, const std::vector<BulkHint>& hints,
+Gtk::Widget* bulkDealCard(const BulkTransactionModel& deal, Gtk::Widget* hints,
                           std::function<void()> onTap) {
   ui::Children parts = {
       ui::row(
@@ -168,16 +168,19 @@ Gtk::Widget* bulkDealCard(const BulkTransactionModel& deal, const std::vector<Bu
       ui::gap(10),
       ui::row({kv("Rate", bulkRate(deal.rate)), kv("Shares", groupedWhole(deal.quantity)),
                kv("Time", deal.tradedTime ? bulkTimeText(*deal.tradedTime) : "-")}),
-      ui::gap(10), fsDealSides(deal)};
-  if (!hints.empty()) {
-    parts.push_back(ui::gap(10));
-    parts.push_back(bulkHintChips(hints));
-  }
+      ui::gap(10),
+      fsDealSides(deal),
+      hints};
   return card(ui::column(parts), std::move(onTap), "bulk-deal-" + deal.symbol);
 }
 
+Gtk::Widget* bulkDealHintsPart(const std::vector<BulkHint>& hints) {
+  if (hints.empty()) return ui::column({});
+  return ui::column({ui::gap(10), bulkHintChips(hints)});
+}
+
 Gtk::Widget* bulkStockCard(const BulkStockRollup& rollup, int rank, double dayTotal,
-                           std::optional<double> ltp, std::function<void()> onTap) {
+                           Gtk::Widget* chips, std::function<void()> onTap) {
   const double avg =
       rollup.quantity == 0 ? 0 : rollup.amount / static_cast<double>(rollup.quantity);
   ui::Children parts = {
@@ -201,8 +204,14 @@ Gtk::Widget* bulkStockCard(const BulkStockRollup& rollup, int rank, double dayTo
     parts.push_back(
         ui::text(*range, AppTextStyle::text12Regular().color(AppColors::textSecondary())));
   }
+  parts.push_back(chips);
+  return card(ui::column(parts), std::move(onTap), "bulk-stock-" + rollup.symbol);
+}
+
+Gtk::Widget* bulkStockChips(const BulkStockRollup& rollup,
+                            const std::optional<BulkToneText>& average) {
   ui::Children chips;
-  if (auto average = bulkAverageChip(rollup, ltp)) {
+  if (average) {
     chips.push_back(chip(average->text, toneColor(average->tone)));
   }
   if (auto top = rollup.topBuyer()) {
@@ -210,11 +219,8 @@ Gtk::Widget* bulkStockCard(const BulkStockRollup& rollup, int rank, double dayTo
   }
   if (auto top = rollup.topSeller())
     chips.push_back(chip("Top seller #" + top->brokerId, kBrokerRed));
-  if (!chips.empty()) {
-    parts.push_back(ui::gap(10));
-    parts.push_back(ui::wrap(chips, {.spacing = 6, .runSpacing = 6}));
-  }
-  return card(ui::column(parts), std::move(onTap), "bulk-stock-" + rollup.symbol);
+  if (chips.empty()) return ui::column({});
+  return ui::column({ui::gap(10), ui::wrap(chips, {.spacing = 6, .runSpacing = 6})});
 }
 
 Gtk::Widget* bulkBrokerCard(const BulkBrokerRollup& rollup, int rank, std::function<void()> onTap) {

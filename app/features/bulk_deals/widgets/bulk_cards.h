@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/features/bulk_deals/models/bulk_card_texts.h"
 #include "app/features/stock_detail/broker/models/bulk_deals.h"
 
 namespace Gtk {
@@ -18,10 +19,19 @@ namespace veltaro {
 
 Gtk::Widget* bulkSummaryCard(const BulkDay& day,
                              std::function<void(const std::string&)> onOpenStock);
-Gtk::Widget* bulkDealCard(const BulkTransactionModel& deal, const std::vector<BulkHint>& hints,
+// `hints` is the card's last part, its hint chips (`bulkDealHintsPart`): the page gives a part
+// that follows today's price by itself, so a new price changes the chips, not the card.
+Gtk::Widget* bulkDealCard(const BulkTransactionModel& deal, Gtk::Widget* hints,
                           std::function<void()> onTap);
+// A deal's hint chips under a gap; an empty part without hints.
+Gtk::Widget* bulkDealHintsPart(const std::vector<BulkHint>& hints);
+// `chips` likewise is the card's chip row (`bulkStockChips`), the one part that follows the price.
 Gtk::Widget* bulkStockCard(const BulkStockRollup& rollup, int rank, double dayTotal,
-                           std::optional<double> ltp, std::function<void()> onTap);
+                           Gtk::Widget* chips, std::function<void()> onTap);
+// A stock's chips under a gap: its average rate against today's price (`bulkAverageChip`), its
+// top buyer and seller; an empty part without any.
+Gtk::Widget* bulkStockChips(const BulkStockRollup& rollup,
+                            const std::optional<BulkToneText>& average);
 Gtk::Widget* bulkBrokerCard(const BulkBrokerRollup& rollup, int rank, std::function<void()> onTap);
 
 }  // namespace veltaro

@@ -1,5 +1,10 @@
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
 
+#include <gtkmm/container.h>
+#include <gtkmm/window.h>
+
+#include <algorithm>
+
 namespace veltaro {
 
 Gtk::Widget* deskScanStatusPill(const DeskScanFreshness& freshness) {
@@ -7,6 +12,35 @@ Gtk::Widget* deskScanStatusPill(const DeskScanFreshness& freshness) {
   const bool live = freshness.live && freshness.marketOpen.value_or(false);
   if (!label && !live) return nullptr;
   return DeskFreshness{.live = live, .label = label.value_or("")}.build();
+}
+
+std::optional<std::vector<int>> deskFocusPathIn(Gtk::Widget& root) {
+  auto* window = dynamic_cast<Gtk::Window*>(root.get_toplevel());
+  Gtk::Widget* focus = window != nullptr ? window->get_focus() : nullptr;
+  if (focus == nullptr || (focus != &root && !focus->is_ancestor(root))) return std::nullopt;
+  std::vector<int> path;
+  for (Gtk::Widget* w = focus; w != &root; w = w->get_parent()) {
+    auto* parent = dynamic_cast<Gtk::Container*>(w->get_parent());
+    if (parent == nullptr) return std::nullopt;
+    const auto children = parent->get_children();
+    const auto at = std::find(children.begin(), children.end(), w);
+    if (at == children.end()) return std::nullopt;  // a part of its parent's own
+    path.push_back(static_cast<int>(at - children.begin()));
+  }
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+void deskFocusAt(Gtk::Widget& root, const std::vector<int>& path) {
+  Gtk::Widget* w = &root;
+  for (int index : path) {
+    auto* container = dynamic_cast<Gtk::Container*>(w);
+    if (container == nullptr) return;
+    const auto children = container->get_children();
+    if (index < 0 || static_cast<std::size_t>(index) >= children.size()) return;
+    w = children[static_cast<std::size_t>(index)];
+  }
+  if (w->get_can_focus() && w->is_visible()) w->grab_focus();
 }
 
 }  // namespace veltaro

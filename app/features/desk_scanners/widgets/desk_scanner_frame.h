@@ -4,13 +4,16 @@
 // refresh action, the filter pane, the results table with its loading, error and empty states,
 // and the selected stock in an inspector pane (from 1180 px) or a preview dialog (narrower).
 // The page keeps one frame as a member (its selection and click timing survive rebuilds) and
-// hands it the page's fields on every build.
+// hands it the page's fields on every build, or once, in the live form (`LiveFields`), the
+// functions that build the parts that follow the page's state, each in a region of its own.
 
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/widget.h>
 
 #include <chrono>
+#include <concepts>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,11 +21,13 @@
 #include <vector>
 
 #include "app/core/router/app_routes.h"
+#include "app/core/state/async.h"
 #include "app/core/state/timer_source.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/view_region.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
@@ -46,6 +51,12 @@ struct DeskScanFreshness {
 };
 // The header pill of a scan's freshness; none without a label and not live.
 Gtk::Widget* deskScanStatusPill(const DeskScanFreshness& freshness);
+
+// Where the keyboard focus is inside `root`, as the child indices down to the focused widget;
+// none when the focus is elsewhere.
+std::optional<std::vector<int>> deskFocusPathIn(Gtk::Widget& root);
+// Gives the focus to the widget at `path` under `root` when there is one that takes it.
+void deskFocusAt(Gtk::Widget& root, const std::vector<int>& path);
 
 template <typename T>
 struct DeskScanResults {
@@ -90,6 +101,22 @@ class DeskScannerFrame {
     DeskScanResults<T> results;
   };
 
+  // The live form of the fields: the header's title, icon, accent, actions and refresh come from
+  // `fixed` (its filters and results are not read); the parts that follow the page's state are
+  // built each in a region of its own that watches what it reads. A scan or a push rebuilds the
+  // results alone, and the table shown takes the new rows (its widgets, sort and scroll stay);
+  // the filter pane keeps its scroll, and is built again only when what `filters` watches
+  // changes, giving the focus back to the control at the same place; a new selection changes the
+  // table's marks and the inspector, not the page.
+  struct LiveFields {
+    Fields fixed;
+    std::function<std::optional<DeskScanFreshness>(ui::BuildContext&)> freshness;
+    std::function<ui::Children(ui::BuildContext&)> filters;
+    // The filter footer's reset; none: no footer.
+    std::function<std::function<void()>(ui::BuildContext&)> onReset;
+    std::function<DeskScanResults<T>(ui::BuildContext&)> results;
+  };
+
   explicit DeskScannerFrame(
       std::shared_ptr<TimerSource> timers = TimerSource::app(),
       SteadyNow now = [] { return std::chrono::steady_clock::now(); })
@@ -109,20 +136,13 @@ class DeskScannerFrame {
 
   Gtk::Widget* build(ui::BuildContext& ctx, Fields fields) {
     *alive_ = true;
+    live_.reset();
     fields_ = std::make_shared<Fields>(std::move(fields));
     page_ = ctx.page();
     container_ = &ctx.container();
     syncSelection();
     const DeskScanResults<T>& r = fields_->results;
-    ui::Children actions = fields_->actions;
-    if (fields_->onRefresh) {
-      actions.push_back(DeskIconButton{.icon = "refresh-cw",
-                                       .onPressed = fields_->onRefresh,
-                                       .tooltip = "Refresh",
-                                       .size = 32,
-                                       .iconSize = 17}
-                            .build());
-    }
+    ui::Children actions = headerActions();
     auto* root =
         DeskToolLayout{
             .title = fields_->title,
@@ -145,6 +165,86 @@ class DeskScannerFrame {
     return root;
   }
 
+  Gtk::Widget* build(ui::BuildContext& ctx, LiveFields live) {
+    *alive_ = true;
+    live_ = std::make_shared<LiveFields>(std::move(live));
+    fields_ = std::make_shared<Fields>(live_->fixed);
+    page_ = ctx.page();
+    container_ = &ctx.container();
+    auto alive = alive_;
+    auto fields = live_;
+    ui::Children actions = headerActions();
+    // The results first: they hold the rows the inspector and the selection read.
+    ui::Region* results = ui::consumer(ctx, [this, fields](ui::BuildContext& c) {
+      fields_->results = fields->results(c);
+      c.watch(selection_);
+      syncSelection();
+      return resultsArea(c, fields_->results);
+    });
+    resultsRegion_ = results;
+    resultsAlive_ = results->lifetime();
+    Gtk::Widget* body = results;
+    Gtk::Widget* detail = ui::consumer(ctx, [this](ui::BuildContext& c) {
+      c.watch(selection_);
+      c.watch(inspected_);
+      return inspector(c);
+    });
+    Gtk::Widget* trailing = nullptr;
+    if (fields->freshness) {
+      trailing = ui::consumer(ctx, [fields](ui::BuildContext& c) -> Gtk::Widget* {
+        const auto freshness = fields->freshness(c);
+        return freshness ? deskScanStatusPill(*freshness) : nullptr;
+      });
+    } else if (fields_->freshness) {
+      trailing = deskScanStatusPill(*fields_->freshness);
+    }
+    ui::Children filters;
+    if (fields->filters) {
+      filters.push_back(ui::consumer(ctx, [fields](ui::BuildContext& c) -> Gtk::Widget* {
+        // The control that had the focus is taken out with the pane it was in: the one at its
+        // place in the new pane takes it back.
+        std::optional<std::vector<int>> focus;
+        if (auto children = c.region()->get_children(); !children.empty())
+          focus = deskFocusPathIn(*children.front());
+        Gtk::Widget* pane = ui::column(fields->filters(c));
+        if (focus) {
+          postToMainLoop(c.region()->lifetime(), [region = c.region(), path = *focus] {
+            // A control the page moves into each pane takes the focus back itself.
+            if (auto children = region->get_children();
+                !children.empty() && !deskFocusPathIn(*children.front()))
+              deskFocusAt(*children.front(), path);
+          });
+        }
+        return pane;
+      }));
+    }
+    Gtk::Widget* footer = nullptr;
+    if (fields->onReset) {
+      footer = ui::consumer(ctx, [fields](ui::BuildContext& c) -> Gtk::Widget* {
+        auto reset = fields->onReset(c);
+        return reset ? DeskFilterFooter{.onReset = std::move(reset)}.build() : nullptr;
+      });
+    }
+    auto* root =
+        DeskToolLayout{
+            .title = fields_->title,
+            .icon = DeskToolIcon{.icon = fields_->icon, .color = fields_->accent}.build(),
+            .actions = actions,
+            .headerTrailing = trailing,
+            .filters = filters,
+            .filterFooter = footer,
+            .body = body,
+            .detail = detail,
+            .detailWidth = 360,
+            .sideWidth = 264,
+            .showFilters = !filters.empty()}
+            .build();
+    root->signal_size_allocate().connect([this, alive](Gtk::Allocation& a) {
+      if (*alive && a.get_width() > 1) wide_ = deskScanWide(a.get_width());
+    });
+    return root;
+  }
+
   // What a click on a row does (the table's tap; tests call it directly too).
   void onRowTap(const T& row, Gtk::Widget* context) {
     const std::string symbol = fields_->results.symbolOf(row);
@@ -155,7 +255,11 @@ class DeskScannerFrame {
     }
     if (out.selectionChanged) {
       notifySelected();
-      if (page_ != nullptr) page_->setState();
+      if (live_) {
+        selection_.set(selected_);
+      } else if (page_ != nullptr) {
+        page_->setState();
+      }
     }
     if (out.preview) {
       cancelPreview();
@@ -171,6 +275,20 @@ class DeskScannerFrame {
   }
 
  private:
+  // The page's actions, then the refresh button.
+  ui::Children headerActions() const {
+    ui::Children actions = fields_->actions;
+    if (fields_->onRefresh) {
+      actions.push_back(DeskIconButton{.icon = "refresh-cw",
+                                       .onPressed = fields_->onRefresh,
+                                       .tooltip = "Refresh",
+                                       .size = 32,
+                                       .iconSize = 17}
+                            .build());
+    }
+    return actions;
+  }
+
   void cancelPreview() {
     if (previewTimer_ != 0) timers_->cancelTimer(previewTimer_);
     previewTimer_ = 0;
@@ -197,6 +315,22 @@ class DeskScannerFrame {
   void syncSelection() {
     selected_ = deskScanSyncSelection(keys(), selected_);
     notifySelected();
+    if (!live_) return;
+    // Told after the build that read them: the inspector follows a selection the rows moved, or
+    // new data of the row it shows.
+    auto alive = alive_;
+    postToMainLoop([this, alive] {
+      if (!*alive) return;
+      selection_.set(selected_);
+      if constexpr (std::equality_comparable<T>) {
+        const T* row = selectedRow();
+        std::optional<T> now = row ? std::optional<T>(*row) : std::nullopt;
+        if (now != inspectedRow_) {
+          inspectedRow_ = std::move(now);
+          inspected_.set(inspected_.value() + 1);
+        }
+      }
+    });
   }
 
   void notifySelected() {
@@ -335,20 +469,37 @@ class DeskScannerFrame {
     auto alive = alive_;
     auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
     holder->show();
-    auto* view =
-        DeskTable<T>{.columns = r.columnsFor(tableWidth_),
-                     .rows = *r.rows,
-                     .onTap =
-                         [this, alive, holder](const T& row) {
-                           if (*alive) onRowTap(row, holder);
-                         },
-                     .rowHeight = r.rowHeight,
-                     .isSelected = [sel = selected_, symbolOf = r.symbolOf](
-                                       const T& row) { return sel && symbolOf(row) == *sel; },
-                     .sortState = place_.sort,
-                     .scrollPlace = place_.scroll}
-            .build();
-    view->set_vexpand(true);
+    anchor_ = holder;
+    const std::size_t columns = r.columnsFor(tableWidth_).size();
+    DeskTableView* view = shownTable_.get();
+    if (live_ && view != nullptr && shownKey_ == r.tableKey && shownColumns_ == columns) {
+      // The same table in the new results: it moves into this build and takes the rows.
+      if (auto* parent = dynamic_cast<Gtk::Container*>(view->get_parent())) parent->remove(*view);
+      DeskTable<T>::setRows(view, *r.rows);
+      if (shownSelection_ != selected_) view->setRowCount(r.rows->size());
+    } else {
+      view = DeskTable<T>{.columns = r.columnsFor(tableWidth_),
+                          .rows = *r.rows,
+                          .onTap =
+                              [this, alive](const T& row) {
+                                if (*alive) onRowTap(row, anchor_);
+                              },
+                          .rowHeight = r.rowHeight,
+                          .isSelected =
+                              [this, alive, symbolOf = r.symbolOf](const T& row) {
+                                return *alive && selected_ && symbolOf(row) == *selected_;
+                              },
+                          .sortState = place_.sort,
+                          .scrollPlace = place_.scroll}
+                 .build();
+      view->set_vexpand(true);
+      if (live_) {
+        shownTable_.set(view);
+        shownKey_ = r.tableKey;
+        shownColumns_ = columns;
+      }
+    }
+    shownSelection_ = selected_;
     holder->pack_start(*view, true, true);
     // The columns follow the card's width.
     holder->signal_size_allocate().connect([this, alive](Gtk::Allocation& a) {
@@ -358,7 +509,12 @@ class DeskScannerFrame {
       const bool changed =
           rr.columnsFor && rr.columnsFor(w).size() != rr.columnsFor(tableWidth_).size();
       tableWidth_ = w;
-      if (changed && page_ != nullptr) page_->setState();
+      if (!changed) return;
+      if (live_) {
+        if (resultsAlive_.alive()) resultsRegion_->markDirty();
+      } else if (page_ != nullptr) {
+        page_->setState();
+      }
     });
     return holder;
   }
@@ -378,6 +534,19 @@ class DeskScannerFrame {
   std::string tableKey_;
   // The user's place in the table, kept across the page's rebuilds (a click, a scan, a push).
   DeskTablePlace place_;
+  // The live form's fields and parts: the results' region, the table it shows (moved into each
+  // build of the results while its key and columns hold) and what the inspector follows.
+  std::shared_ptr<LiveFields> live_;
+  ui::Region* resultsRegion_ = nullptr;
+  LifetimeToken resultsAlive_;
+  ui::detail::ShownWidget<DeskTableView> shownTable_;
+  std::string shownKey_;
+  std::size_t shownColumns_ = 0;
+  std::optional<std::string> shownSelection_;
+  Gtk::Widget* anchor_ = nullptr;
+  ui::Observable<std::optional<std::string>> selection_;
+  ui::Observable<std::uint64_t> inspected_;
+  std::optional<T> inspectedRow_;
 };
 
 }  // namespace veltaro

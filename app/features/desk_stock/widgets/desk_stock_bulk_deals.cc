@@ -7,6 +7,7 @@
 
 #include "app/core/state/async.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/ui/virtual_list.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -45,7 +46,23 @@ Gtk::Widget* vsLtp(std::optional<double> percent) {
                   DeskText::number(p, *percent > 0 ? p.gain : p.loss));
 }
 
-Gtk::Widget* summary(const SymbolBulkTransactionsState& state) {
+// A deal with today's price of its stock (the "Vs LTP" column's cell and sort key).
+struct DealRow {
+  Deal deal;
+  double ltp = 0;
+  bool operator==(const DealRow&) const = default;
+};
+
+// The strip's figures: a new page changes them in place.
+struct SummaryView {
+  bool loading = false;
+  std::string deals, shares, amount, avgRate, biggest;
+  std::optional<std::string> biggestSub;
+  std::string note;
+  bool operator==(const SummaryView&) const = default;
+};
+
+SummaryView summaryOf(const SymbolBulkTransactionsState& state) {
   const auto& deals = state.transactions;
   double shares = 0, amount = 0;
   const Deal* biggest = nullptr;
@@ -55,34 +72,135 @@ Gtk::Widget* summary(const SymbolBulkTransactionsState& state) {
     if (biggest == nullptr || d.amount > biggest->amount) biggest = &d;
   }
   const long long total = deskBulkDealsTotal(state.totalItems, deals.size());
-  const std::string note = deskBulkPartialNote(deals.size(), total, state.hasMore).value_or("");
   const bool none = deals.empty();
+  SummaryView v;
+  v.loading = state.isLoading;
+  v.note = deskBulkPartialNote(deals.size(), total, state.hasMore).value_or("");
+  v.deals = DeskFormat::whole(static_cast<double>(total));
+  v.shares = none ? "-" : DeskFormat::whole(shares);
+  v.amount = none ? "-" : DeskFormat::rupees(amount);
+  v.avgRate = shares < 1 ? "-" : DeskFormat::price(amount / shares);
+  v.biggest = biggest ? DeskFormat::rupees(biggest->amount) : "-";
+  if (biggest) {
+    v.biggestSub = DeskFormat::whole(static_cast<double>(biggest->quantity)) + " at " +
+                   DeskFormat::price(biggest->rate);
+  }
+  return v;
+}
+
+Gtk::Widget* summary(const SummaryView& v) {
   ui::Children cells;
   auto cell = [&](DeskStat stat, int flex) {
-    Gtk::Widget* w =
-        state.isLoading ? DeskSkeleton{.width = 70, .height = 14}.build() : stat.build();
+    Gtk::Widget* w = v.loading ? DeskSkeleton{.width = 70, .height = 14}.build() : stat.build();
     cells.push_back(
         ui::expanded(flex > 1 ? ui::row({ui::expanded(w), ui::expanded(ui::gap(0))}) : w));
     cells.push_back(ui::gap(12));
   };
-  cell({.label = "Deals", .value = DeskFormat::whole(static_cast<double>(total))}, 1);
-  cell({.label = "Shares", .value = none ? "-" : DeskFormat::whole(shares), .tooltip = note}, 1);
-  cell({.label = "Amount", .value = none ? "-" : DeskFormat::rupees(amount), .tooltip = note}, 1);
-  cell({.label = "Avg rate",
-        .value = shares < 1 ? "-" : DeskFormat::price(amount / shares),
-        .tooltip = note},
-       1);
-  DeskStat big{.label = "Biggest deal",
-               .value = biggest ? DeskFormat::rupees(biggest->amount) : "-"};
-  if (biggest) {
-    big.sub = DeskFormat::whole(static_cast<double>(biggest->quantity)) + " at " +
-              DeskFormat::price(biggest->rate);
-  }
-  cell(big, 2);
+  cell({.label = "Deals", .value = v.deals}, 1);
+  cell({.label = "Shares", .value = v.shares, .tooltip = v.note}, 1);
+  cell({.label = "Amount", .value = v.amount, .tooltip = v.note}, 1);
+  cell({.label = "Avg rate", .value = v.avgRate, .tooltip = v.note}, 1);
+  cell({.label = "Biggest deal", .value = v.biggest, .sub = v.biggestSub}, 2);
   const DeskPalette& p = DeskPalette::of();
   return ui::named(ui::box(ui::padding(ui::row(cells), Insets::symmetric(16, 12)),
                            Desk::surface(p.surface, Desk::shape(12, Border{1, p.border}))),
                    "desk-bulk-summary");
+}
+
+struct HeaderView {
+  std::string title;
+  bool loadingMore = false;
+  bool operator==(const HeaderView&) const = default;
+};
+
+// What the table's panel shows: a skeleton, an error, or the deals. Deals that change (a new
+// page, a new price) go to the table shown; only another kind builds the panel again.
+struct BodyView {
+  enum class Kind { loading, error, table };
+  Kind kind = Kind::loading;
+  std::vector<DealRow> rows;
+  bool loadingMore = false;
+  bool operator==(const BodyView&) const = default;
+};
+
+// A broker side of a deal: its tag, sorted by the broker's number.
+DeskColumn<DealRow> brokerColumn(const std::string& label, std::string Deal::*id,
+                                 std::string Deal::*name) {
+  return {.label = label,
+          .numeric = true,
+          .sortKey = [id](const DealRow& r) -> std::optional<DeskSortKey> {
+            const std::string& text = r.deal.*id;
+            char* end = nullptr;
+            const long v = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0') return std::nullopt;
+            return DeskSortKey{static_cast<double>(v)};
+          },
+          .cell =
+              [id, name](const DealRow& r) {
+                return DeskBrokerTag{.id = r.deal.*id, .name = r.deal.*name}.build();
+              },
+          .shows = [id, name](const DealRow& r) { return r.deal.*id + "\n" + r.deal.*name; }};
+}
+
+std::vector<DeskColumn<DealRow>> dealColumns() {
+  const DeskPalette& p = DeskPalette::of();
+  // Each cell says what it shows, so a row whose price moved builds only its "Vs LTP" cell.
+  return {
+      {.label = "Date",
+       .flex = 2,
+       .sortKey = [](const DealRow& r) -> std::optional<DeskSortKey> {
+         if (auto t = dealTime(r.deal)) return DeskSortKey{*t};
+         return std::nullopt;
+       },
+       .cell = [p](const DealRow& r) -> Gtk::Widget* {
+         return ui::text(deskDealWhen(r.deal), DeskText::numberSmall(p).size(12.5),
+                         {.maxLines = 1});
+       },
+       .shows = [](const DealRow& r) { return deskDealWhen(r.deal); }},
+      brokerColumn("Buyer", &Deal::buyerBrokerId, &Deal::buyerBrokerName),
+      brokerColumn("Seller", &Deal::sellerBrokerId, &Deal::sellerBrokerName),
+      {.label = "Shares",
+       .numeric = true,
+       .sortKey =
+           [](const DealRow& r) { return DeskSortKey{static_cast<double>(r.deal.quantity)}; },
+       .cell = [p](const DealRow& r) -> Gtk::Widget* {
+         return ui::text(DeskFormat::whole(static_cast<double>(r.deal.quantity)),
+                         DeskText::number(p));
+       },
+       .shows =
+           [](const DealRow& r) {
+             return DeskFormat::whole(static_cast<double>(r.deal.quantity));
+           }},
+      {.label = "Rate",
+       .numeric = true,
+       .sortKey = [](const DealRow& r) { return DeskSortKey{r.deal.rate}; },
+       .cell = [p](const DealRow& r) -> Gtk::Widget* {
+         return ui::text(DeskFormat::price(r.deal.rate), DeskText::numberSmall(p).size(12.5));
+       },
+       .shows = [](const DealRow& r) { return DeskFormat::price(r.deal.rate); }},
+      {.label = "Amount",
+       .numeric = true,
+       .sortKey = [](const DealRow& r) { return DeskSortKey{r.deal.amount}; },
+       .cell = [p](const DealRow& r) -> Gtk::Widget* {
+         return ui::text(DeskFormat::rupees(r.deal.amount), DeskText::numberSmall(p).size(12.5));
+       },
+       .shows = [](const DealRow& r) { return DeskFormat::rupees(r.deal.amount); }},
+      {.label = "Vs LTP",
+       .numeric = true,
+       .sortKey = [](const DealRow& r) -> std::optional<DeskSortKey> {
+         if (auto v = deskDealVsLtp(r.deal.rate, r.ltp)) return DeskSortKey{*v};
+         return std::nullopt;
+       },
+       .cell = [](const DealRow& r) { return vsLtp(deskDealVsLtp(r.deal.rate, r.ltp)); },
+       .tooltip = "Deal rate against LTP",
+       .shows =
+           [](const DealRow& r) {
+             const auto v = deskDealVsLtp(r.deal.rate, r.ltp);
+             if (!v) return std::string("-");
+             if (std::fabs(*v) < 0.05) return std::string("=");
+             return DeskFormat::percent(v) + (*v > 0 ? "+" : "-");
+           }},
+  };
 }
 
 }  // namespace
@@ -107,112 +225,88 @@ Gtk::Widget* deskStockBulkDeals(ui::BuildContext& ctx, const std::string& symbol
   });
   Gtk::Widget* toolbar = ui::sized(
       ui::row({leading, ui::spacer(), refreshButton}, {.cross = ui::CrossAxis::center}), -1, 32);
-  Gtk::Widget* results = ui::consumer(ctx, [=](ui::BuildContext& c) -> Gtk::Widget* {
-    const DeskPalette& p = DeskPalette::of();
-    const SymbolBulkTransactionsState& state = c.watch(symbolBulkTransactionsProvider(symbol));
-    const std::optional<StockModel> stock = watchDeskStock(c, symbol);
-    const double ltp = stock ? stock->ltp : 0;
-    const long long total = deskBulkDealsTotal(state.totalItems, state.transactions.size());
-    ui::Children actions;
-    if (state.isLoadingMore) actions.push_back(ui::spinner(14));
-    Gtk::Widget* body = nullptr;
-    if (state.isLoading) {
-      body = DeskTableSkeleton{.columns = 7, .rows = 12}.build();
-    } else if (state.error && state.transactions.empty()) {
-      body = DeskError{.onRetry = refresh}.build();
-    } else {
-      std::vector<DeskColumn<Deal>> columns{
-          {.label = "Date",
-           .flex = 2,
-           .sortKey = [](const Deal& d) -> std::optional<DeskSortKey> {
-             if (auto t = dealTime(d)) return DeskSortKey{*t};
-             return std::nullopt;
-           },
-           .cell = [&p](const Deal& d) -> Gtk::Widget* {
-             return ui::text(deskDealWhen(d), DeskText::numberSmall(p).size(12.5), {.maxLines = 1});
-           }},
-          {.label = "Buyer",
-           .numeric = true,
-           .sortKey = [](const Deal& d) -> std::optional<DeskSortKey> {
-             char* end = nullptr;
-             const long v = std::strtol(d.buyerBrokerId.c_str(), &end, 10);
-             if (d.buyerBrokerId.empty() || *end != '\0') return std::nullopt;
-             return DeskSortKey{static_cast<double>(v)};
-           },
-           .cell =
-               [](const Deal& d) {
-                 return DeskBrokerTag{.id = d.buyerBrokerId, .name = d.buyerBrokerName}.build();
-               }},
-          {.label = "Seller",
-           .numeric = true,
-           .sortKey = [](const Deal& d) -> std::optional<DeskSortKey> {
-             char* end = nullptr;
-             const long v = std::strtol(d.sellerBrokerId.c_str(), &end, 10);
-             if (d.sellerBrokerId.empty() || *end != '\0') return std::nullopt;
-             return DeskSortKey{static_cast<double>(v)};
-           },
-           .cell =
-               [](const Deal& d) {
-                 return DeskBrokerTag{.id = d.sellerBrokerId, .name = d.sellerBrokerName}.build();
-               }},
-          {.label = "Shares",
-           .numeric = true,
-           .sortKey = [](const Deal& d) { return DeskSortKey{static_cast<double>(d.quantity)}; },
-           .cell = [&p](const Deal& d) -> Gtk::Widget* {
-             return ui::text(DeskFormat::whole(static_cast<double>(d.quantity)),
-                             DeskText::number(p));
-           }},
-          {.label = "Rate",
-           .numeric = true,
-           .sortKey = [](const Deal& d) { return DeskSortKey{d.rate}; },
-           .cell = [&p](const Deal& d) -> Gtk::Widget* {
-             return ui::text(DeskFormat::price(d.rate), DeskText::numberSmall(p).size(12.5));
-           }},
-          {.label = "Amount",
-           .numeric = true,
-           .sortKey = [](const Deal& d) { return DeskSortKey{d.amount}; },
-           .cell = [&p](const Deal& d) -> Gtk::Widget* {
-             return ui::text(DeskFormat::rupees(d.amount), DeskText::numberSmall(p).size(12.5));
-           }},
-          {.label = "Vs LTP",
-           .numeric = true,
-           .sortKey = [ltp](const Deal& d) -> std::optional<DeskSortKey> {
-             if (auto v = deskDealVsLtp(d.rate, ltp)) return DeskSortKey{*v};
-             return std::nullopt;
-           },
-           .cell = [ltp](const Deal& d) { return vsLtp(deskDealVsLtp(d.rate, ltp)); },
-           .tooltip = "Deal rate against LTP"},
-      };
-      DeskTableView* table =
-          DeskTable<Deal>{
-              .columns = columns,
-              .rows = state.transactions,
-              .rowHeight = 40,
-              .empty = [] { return DeskEmpty{.icon = "package", .title = "0 bulk deals"}.build(); },
-              .hPadding = 14,
-              .sortState = place.sort,
-              .scrollPlace = place.scroll}
-              .build();
-      table->set_size_request(-1, 520);
-      if (ui::VirtualList* list = table->list()) {
-        auto adjustment = list->get_vadjustment();
-        // Near the end: the next page.
-        adjustment->signal_value_changed().connect(sigc::track_obj(
-            [adjustment, notifier] {
-              if (adjustment->get_value() >=
-                  adjustment->get_upper() - adjustment->get_page_size() - 200) {
-                notifier().loadMore();
-              }
-            },
-            *list));
-        // Rows that do not fill the table: the next page without a scroll.
-        if (state.hasMore && !state.isLoadingMore && !state.error) {
-          auto lifetime = c.lifetime();
+  Gtk::Widget* strip = ui::patchRegion(
+      ctx,
+      [symbol](ui::BuildContext& c) {
+        return summaryOf(c.watch(symbolBulkTransactionsProvider(symbol)));
+      },
+      [](const SummaryView& v) { return summary(v); });
+  Gtk::Widget* header = ui::patchRegion(
+      ctx,
+      [symbol](ui::BuildContext& c) {
+        const auto& state = c.watch(symbolBulkTransactionsProvider(symbol));
+        const long long total = deskBulkDealsTotal(state.totalItems, state.transactions.size());
+        return HeaderView{state.isLoading ? "Bulk deals" : deskBulkDealsTitle(total),
+                          state.isLoadingMore};
+      },
+      [](const HeaderView& v) {
+        ui::Children actions;
+        if (v.loadingMore) actions.push_back(ui::spinner(14));
+        return DeskResultsHeader{.title = v.title, .actions = actions}.build();
+      });
+  // The table shown and the bar under it while a page loads, for the update of the one shown.
+  struct Shown {
+    DeskTableView* table = nullptr;
+    Gtk::Widget* more = nullptr;
+  };
+  auto shown = std::make_shared<Shown>();
+  const LifetimeToken lifetime = ctx.lifetime();
+  Gtk::Widget* body = ui::viewRegion(
+      ctx,
+      [symbol](ui::BuildContext& c) {
+        const SymbolBulkTransactionsState& state = c.watch(symbolBulkTransactionsProvider(symbol));
+        BodyView v;
+        if (state.isLoading) return v;
+        if (state.error && state.transactions.empty()) {
+          v.kind = BodyView::Kind::error;
+          return v;
+        }
+        v.kind = BodyView::Kind::table;
+        v.loadingMore = state.isLoadingMore;
+        const std::optional<StockModel> stock = watchDeskStock(c, symbol);
+        const double ltp = stock ? stock->ltp : 0;
+        v.rows.reserve(state.transactions.size());
+        for (const Deal& d : state.transactions) v.rows.push_back({d, ltp});
+        return v;
+      },
+      [=](const BodyView& v) -> Gtk::Widget* {
+        shown->table = nullptr;
+        shown->more = nullptr;
+        if (v.kind == BodyView::Kind::loading) {
+          return DeskTableSkeleton{.columns = 7, .rows = 12}.build();
+        }
+        if (v.kind == BodyView::Kind::error) return DeskError{.onRetry = refresh}.build();
+        DeskTableView* table =
+            DeskTable<DealRow>{
+                .columns = dealColumns(),
+                .rows = v.rows,
+                .rowHeight = 40,
+                .empty =
+                    [] { return DeskEmpty{.icon = "package", .title = "0 bulk deals"}.build(); },
+                .hPadding = 14,
+                .sortState = place.sort,
+                .scrollPlace = place.scroll}
+                .build();
+        table->set_size_request(-1, 520);
+        if (ui::VirtualList* list = table->list()) {
+          auto adjustment = list->get_vadjustment();
+          // Near the end: the next page.
+          adjustment->signal_value_changed().connect(sigc::track_obj(
+              [adjustment, notifier] {
+                if (adjustment->get_value() >=
+                    adjustment->get_upper() - adjustment->get_page_size() - 200) {
+                  notifier().loadMore();
+                }
+              },
+              *list));
+          // Rows that do not fill the table: the next page without a scroll (not after a page
+          // failed: a retry is the user's).
           list->signal_size_allocate().connect(
               sigc::track_obj(
                   [adjustment, notifier, lifetime](Gtk::Allocation& a) {
                     if (a.get_height() <= 1) return;
                     postToMainLoop(lifetime, [adjustment, notifier] {
+                      if (notifier().state().error) return;
                       if (adjustment->get_upper() - adjustment->get_page_size() <= 0) {
                         notifier().loadMore();
                       }
@@ -221,18 +315,21 @@ Gtk::Widget* deskStockBulkDeals(ui::BuildContext& ctx, const std::string& symbol
                   *list),
               true);
         }
-      }
-      ui::Children col{ui::expanded(table)};
-      if (state.isLoadingMore) col.push_back(DeskSkeleton{.height = 3, .radius = 2}.build());
-      body = ui::column(col);
-    }
-    return ui::column(
-        {summary(state), ui::gap(14),
-         DeskResultsHeader{.title = state.isLoading ? "Bulk deals" : deskBulkDealsTitle(total),
-                           .actions = actions}
-             .build(),
-         DeskPanel{.child = body, .padding = {}}.build()});
-  });
+        Gtk::Widget* more = DeskSkeleton{.height = 3, .radius = 2}.build();
+        more->set_no_show_all(true);
+        more->set_visible(v.loadingMore);
+        shown->table = table;
+        shown->more = more;
+        return ui::column({ui::expanded(table), more});
+      },
+      [shown](Gtk::Widget&, const BodyView& v) {
+        if (v.kind != BodyView::Kind::table || shown->table == nullptr) return false;
+        DeskTable<DealRow>::setRows(shown->table, v.rows);
+        shown->more->set_visible(v.loadingMore);
+        return true;
+      });
+  Gtk::Widget* results =
+      ui::column({strip, ui::gap(14), header, DeskPanel{.child = body, .padding = {}}.build()});
   return ui::named(ui::column({toolbar, ui::gap(14), results}), "desk-bulk-deals");
 }
 

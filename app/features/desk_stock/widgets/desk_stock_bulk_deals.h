@@ -13,7 +13,8 @@
 namespace veltaro {
 
 // `leading` (the view switch) stands first in the toolbar. `place` is the user's sort and scroll
-// in the table, kept by the caller across its rebuilds (the table is built again on every push).
+// in the table, kept by the caller across its rebuilds. A push or a further page reaches the
+// table shown: new prices change the "Vs LTP" cells in place and a page's deals are added to it.
 Gtk::Widget* deskStockBulkDeals(ui::BuildContext& ctx, const std::string& symbol,
                                 Gtk::Widget* leading, DeskTablePlace place = {});
 

@@ -9,6 +9,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/hideable_slot.h"
 #include "app/features/market/widgets/market_page_parts.h"
 
 namespace veltaro {
@@ -124,6 +125,8 @@ Gtk::Widget* sliderWidget(ui::Children children) {
   stack->set_transition_duration(250);
   for (std::size_t i = 0; i < children.size(); ++i) {
     children[i]->set_valign(Gtk::ALIGN_START);
+    // A page out of view builds nothing on pushes; it catches up when it slides in.
+    ui::markHideableSlot(*children[i]);
     stack->add(*children[i], "page" + std::to_string(i));
   }
   stack->show();

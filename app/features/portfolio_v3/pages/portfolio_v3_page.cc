@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
@@ -475,16 +477,43 @@ Gtk::Widget* PortfolioV3Page::portfolioTab(ui::BuildContext& ctx, const Portfoli
     const HoldingFilter filter = c.watch(holdingFilterProvider);
     const HoldingSort sort = c.watch(holdingSortProvider);
     const LiveList<StockTransaction>& transactions = c.watch(activeTransactionsProvider);
-    Gtk::Widget* hero = ui::consumer(c, [this, accent](ui::BuildContext& cc) -> Gtk::Widget* {
-      return pv3HeroCard(
-          {.totals = cc.watch(portfolioTotalsProvider),
-           .accent = accent,
-           .showDetails = heroOpen_,
-           .onToggleDetails = [this] { setState([this] { heroOpen_ = !heroOpen_; }); },
-           .live = isMarketOpen(cc.watch(marketSummaryStreamProvider)),
-           .amounts = amounts_,
-           .detailsMotion = heroMotion_});
-    });
+    // The card is built with the tab; prices reach its summary and details in place, so a press
+    // on its toggle is never lost to a price.
+    struct HeroView {
+      PortfolioTotals totals;
+      bool live = false;
+      bool operator==(const HeroView&) const = default;
+    };
+    Gtk::Widget* summary = ui::patchRegion(
+        c,
+        [](ui::BuildContext& cc) {
+          return HeroView{cc.watch(portfolioTotalsProvider),
+                          isMarketOpen(cc.watch(marketSummaryStreamProvider))};
+        },
+        [](const HeroView& v) {
+          return std::make_tuple(v.totals.allUnpriced, v.totals.anyMissingPrice, v.live);
+        },
+        [this, accent](const HeroView& v) {
+          return pv3HeroSummary(v.totals, accent, v.live, amounts_);
+        });
+    Gtk::Widget* details = nullptr;
+    if (heroOpen_) {
+      details = ui::patchRegion(
+          c, [](ui::BuildContext& cc) { return cc.watch(portfolioTotalsProvider); },
+          [](const PortfolioTotals& t) {
+            return std::make_pair(t.realisedPnl != 0, t.dividends > 0);
+          },
+          [](const PortfolioTotals& t) { return pv3HeroDetails(t); });
+    }
+    Gtk::Widget* hero =
+        pv3HeroCard({.totals = c.read(portfolioTotalsProvider),
+                     .accent = accent,
+                     .showDetails = heroOpen_,
+                     .onToggleDetails = [this] { setState([this] { heroOpen_ = !heroOpen_; }); },
+                     .amounts = amounts_,
+                     .detailsMotion = heroMotion_,
+                     .summary = summary,
+                     .details = details});
     ui::Children col = {pv3FadeIn(hero, 0, fades_, "hero"), ui::gap(12)};
     if (!transactions.unreadableIds.empty()) {
       const std::size_t n = transactions.unreadableIds.size();

@@ -53,12 +53,12 @@ Gtk::Widget* details(const PortfolioTotals& t) {
 
 }  // namespace
 
-Gtk::Widget* pv3HeroCard(const Pv3HeroCardOptions& o) {
-  const PortfolioTotals& t = o.totals;
+Gtk::Widget* pv3HeroSummary(const PortfolioTotals& t, Color accent, bool live,
+                            const std::shared_ptr<Pv3AmountMemory>& amounts) {
   ui::Children heading = {ui::text("Portfolio value", pv3Text(12).textSecondary())};
-  if (o.live) {
+  if (live) {
     heading.push_back(ui::gap(6));
-    heading.push_back(ui::named(livePulseDot(6, o.accent, true), "hero-live"));
+    heading.push_back(ui::named(livePulseDot(6, accent, true), "hero-live"));
   }
   Gtk::Widget* amount =
       t.allUnpriced
@@ -68,7 +68,7 @@ Gtk::Widget* pv3HeroCard(const Pv3HeroCardOptions& o) {
                 "hero-value")
           : pv3AnimatedAmount(
                 t.marketValue, [](double v) { return Pv3Format::rupees(v, 0); },
-                pv3Text(32, 700).textPrimary().letterSpacing(-0.5), o.amounts, "hero-value");
+                pv3Text(32, 700).textPrimary().letterSpacing(-0.5), amounts, "hero-value");
   const Color todayColour = pv3ChangeColour(t.dayChange);
   const Color profitColour = pv3ChangeColour(t.unrealisedPnl);
   Gtk::Widget* pulse = ui::row(
@@ -94,6 +94,17 @@ Gtk::Widget* pv3HeroCard(const Pv3HeroCardOptions& o) {
                          .border = Border{1, kPv3Amber.withOpacityFactor(0.25)}}),
         "hero-incomplete"));
   }
+  return ui::column(std::move(col));
+}
+
+Gtk::Widget* pv3HeroDetails(const PortfolioTotals& totals) {
+  return details(totals);
+}
+
+Gtk::Widget* pv3HeroCard(const Pv3HeroCardOptions& o) {
+  Gtk::Widget* summary =
+      o.summary ? o.summary : pv3HeroSummary(o.totals, o.accent, o.live, o.amounts);
+  ui::Children col = {summary};
   col.push_back(ui::gap(8));
   col.push_back(pv3Pressable(
       ui::row(
@@ -102,8 +113,8 @@ Gtk::Widget* pv3HeroCard(const Pv3HeroCardOptions& o) {
            pv3Chevron(o.showDetails, AppColors::textSecondary(), 16, o.amounts, "hero-details")},
           {.main = ui::MainAxis::center}),
       o.onToggleDetails, "hero-details", BoxStyle{.padding = Insets::symmetric(0, 6)}));
-  col.push_back(pv3KeyedSwitch(o.showDetails ? "details" : "none",
-                               o.showDetails ? details(t) : ui::gap(0), o.detailsMotion, 280,
+  Gtk::Widget* shown = o.showDetails ? (o.details ? o.details : details(o.totals)) : ui::gap(0);
+  col.push_back(pv3KeyedSwitch(o.showDetails ? "details" : "none", shown, o.detailsMotion, 280,
                                Curve::easeIn, Curve::easeOut));
   return ui::named(pv3ActionCard(ui::column(std::move(col)), Insets::all(18), {}, {}, {}, o.accent),
                    "pv3-hero");

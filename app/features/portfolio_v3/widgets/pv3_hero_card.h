@@ -21,11 +21,21 @@ struct Pv3HeroCardOptions {
   std::shared_ptr<Pv3AmountMemory> amounts;
   // The details panel's last state, so opening and closing it cross-fades.
   std::shared_ptr<Pv3SwitchMemory> detailsMotion;
+  // The parts that follow the prices, when the caller keeps them in regions of their own (so a
+  // price changes them in place and the toggle between them is never built again by a price):
+  // `pv3HeroSummary` and `pv3HeroDetails` of the totals. None: built here from `totals`.
+  Gtk::Widget* summary = nullptr;
+  Gtk::Widget* details = nullptr;
 };
 
 // The portfolio's value, today's move and the profit on the units held, a notice when some
 // buys have no price, and a details panel under a toggle.
 Gtk::Widget* pv3HeroCard(const Pv3HeroCardOptions& options);
+// The card's upper part: the value, today's move, the profit and the notice of missing prices.
+Gtk::Widget* pv3HeroSummary(const PortfolioTotals& totals, Color accent, bool live,
+                            const std::shared_ptr<Pv3AmountMemory>& amounts);
+// The details panel's rows.
+Gtk::Widget* pv3HeroDetails(const PortfolioTotals& totals);
 
 // How the portfolio tab's pull-to-refresh feels: a medium haptic, then the refresh, then a light
 // haptic once it finished well. The haptics can be swapped (tests count them).

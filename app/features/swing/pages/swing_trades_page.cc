@@ -579,9 +579,50 @@ Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
   // The fields stay across rebuilds of the page (a new selection, a new set of columns); a theme
   // switch makes them anew in its colours.
   if (nearFields_ && nearFields_->dark() != DeskPalette::of().isDark) nearFields_.reset();
-  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    // Out of the frame this build replaces, whether or not this build shows them.
+  // Out of the frame this build replaces, whether or not this build shows them.
+  if (nearFields_) nearFields_->detach();
+  ProviderContainer* container = container_;
+  ui::BuildContext bc = ctx;
+  // Each part of the frame follows the state in a region of its own: a scan rebuilds the
+  // results, and the filter pane keeps its scroll and the control that has the focus.
+  DeskScannerFrame<SwingRow>::LiveFields live;
+  live.fixed.title = "Swing Trades";
+  live.fixed.icon = "activity";
+  live.fixed.onRefresh = [container] {
+    SwingNotifier& n = container->notifier(swingProvider);
+    if (n.state().discovery) {
+      n.refresh();
+    } else {
+      n.loadDiscovery();
+    }
+  };
+  live.fixed.actions = {DeskButton{.label = "Check a stock",
+                                   .onPressed = [this, bc]() mutable { checkStock(bc); },
+                                   .icon = "search",
+                                   .compact = true}
+                            .build()};
+  live.freshness = [](ui::BuildContext& c) -> std::optional<DeskScanFreshness> {
+    const SwingState& s = c.watch(swingProvider);
+    if (!s.result) return std::nullopt;
+    return DeskScanFreshness{.live = false,
+                             .asOf = s.result->asOf
+                                         ? std::optional<std::chrono::system_clock::time_point>(
+                                               std::chrono::sys_days(*s.result->asOf))
+                                         : std::nullopt};
+  };
+  live.onReset = [](ui::BuildContext& c) -> std::function<void()> {
+    const SwingState& s = c.watch(swingProvider);
+    if (!s.query.settingsChanged()) return {};
+    SwingNotifier* n = &c.notifier(swingProvider);
+    return [n] { n->resetSettings(); };
+  };
+  live.filters = [this](ui::BuildContext& c) -> ui::Children {
     if (nearFields_) nearFields_->detach();
+    const SwingState& s = c.watch(swingProvider);
+    if (!s.discovery && s.isLoadingDiscovery) return {DeskSkeleton::rows(6, 32)};
+    return deskFilters(c, s);
+  };
+  live.results = [](ui::BuildContext& c) {
     const SwingState& s = c.watch(swingProvider);
     SwingNotifier* n = &c.notifier(swingProvider);
     const DeskPalette& p = DeskPalette::of();
@@ -590,8 +631,6 @@ Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
     const SwingBreakType type = effectiveType(q);
     const SwingSide side = effectiveSide(q);
     const double strong = strongDeparture(s);
-    ui::BuildContext bc = c;
-
     DeskScanResults<SwingRow> r;
     if (!s.discoveryError && !s.scanError && s.result) r.rows = s.visibleRows();
     r.loading = !s.result && (s.isLoadingDiscovery || s.isScanning);
@@ -867,32 +906,9 @@ Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
     };
     r.onOpen = [](const SwingRow& row) { SwingTradesPage::openDetail(row); };
     r.rowHeight = 44;
-
-    DeskScannerFrame<SwingRow>::Fields f;
-    f.title = "Swing Trades";
-    f.icon = "activity";
-    if (s.result)
-      f.freshness = DeskScanFreshness{
-          .live = false,
-          .asOf = s.result->asOf ? std::optional<std::chrono::system_clock::time_point>(
-                                       std::chrono::sys_days(*s.result->asOf))
-                                 : std::nullopt};
-    f.onRefresh = s.discovery ? std::function<void()>([n] { n->refresh(); })
-                              : std::function<void()>([n] { n->loadDiscovery(); });
-    f.actions = {DeskButton{.label = "Check a stock",
-                            .onPressed = [this, bc]() mutable { checkStock(bc); },
-                            .icon = "search",
-                            .compact = true}
-                     .build()};
-    if (!s.discovery && s.isLoadingDiscovery) {
-      f.filters = {DeskSkeleton::rows(6, 32)};
-    } else {
-      f.filters = deskFilters(c, s);
-    }
-    if (q.settingsChanged()) f.onReset = [n] { n->resetSettings(); };
-    f.results = std::move(r);
-    return frame_.build(c, std::move(f));
-  });
+    return r;
+  };
+  return frame_.build(ctx, std::move(live));
 }
 
 }  // namespace veltaro

@@ -161,24 +161,44 @@ DeskNotificationHost::DeskNotificationHost(ProviderContainer& container, Gtk::Wi
   set_overlay_pass_through(*column_, true);
   column_->show();
 
+  follow();
+  // The poller is per user: sign-out and sign-in drop it and the container builds a new one,
+  // which this host attaches in its turn.
+  rebuilt_ = container_.listen(deskNotificationsProvider, [this](int) {
+    if (controller() == nullptr) follow();
+  });
+}
+
+DeskNotificationHost::~DeskNotificationHost() {
+  alive_.end();
+  arrivals_.cancel();
+  rebuilt_.close();
+  try {
+    if (auto* c = controller()) c->detach();
+  } catch (...) {
+    // The provider scope is already gone.
+  }
+  for (auto& b : banners_) b->timer.cancel();
+}
+
+DeskNotificationsController* DeskNotificationHost::controller() const {
+  return controllerAlive_.alive() ? controller_ : nullptr;
+}
+
+void DeskNotificationHost::follow() {
+  arrivals_.cancel();
+  if (controller_ != nullptr) {
+    auto shown = banners_;
+    for (auto& b : shown) dismiss(b);
+  }
   controller_ = &container_.notifier(deskNotificationsProvider);
+  controllerAlive_ = controller_->lifetime();
   auto token = alive_.token();
   arrivals_ = controller_->arrivals().listen([this, token](const auto& list) {
     if (token.alive()) onArrivals(list);
   });
   controller_->attach();
   syncPage();
-}
-
-DeskNotificationHost::~DeskNotificationHost() {
-  alive_.end();
-  arrivals_.cancel();
-  try {
-    if (controller_ != nullptr && controller_->mounted()) controller_->detach();
-  } catch (...) {
-    // The provider scope is already gone.
-  }
-  for (auto& b : banners_) b->timer.cancel();
 }
 
 std::size_t DeskNotificationHost::liveBannerCount() const {
@@ -192,7 +212,7 @@ void DeskNotificationHost::setOnNotificationsPage(bool value) {
 }
 
 void DeskNotificationHost::onForeground() {
-  if (controller_ != nullptr && controller_->mounted()) controller_->pollNow();
+  if (auto* c = controller()) c->pollNow();
 }
 
 void DeskNotificationHost::syncPage() {
@@ -202,8 +222,8 @@ void DeskNotificationHost::syncPage() {
   }
   auto token = alive_.token();
   Glib::signal_idle().connect_once([this, token] {
-    if (!token.alive() || controller_ == nullptr || !controller_->mounted()) return;
-    controller_->setOnNotificationsPage(onNotificationsPage_);
+    if (!token.alive()) return;
+    if (auto* c = controller()) c->setOnNotificationsPage(onNotificationsPage_);
   });
 }
 
@@ -347,7 +367,7 @@ void DeskNotificationHost::dismiss(const std::shared_ptr<Banner>& banner) {
 void DeskNotificationHost::open(const std::shared_ptr<Banner>& banner) {
   const AppNotification n = banner->notification;
   dismiss(banner);
-  if (controller_ != nullptr && controller_->mounted()) controller_->open(n);
+  if (auto* c = controller()) c->open(n);
 }
 
 }  // namespace veltaro

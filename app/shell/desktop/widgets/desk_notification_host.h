@@ -43,9 +43,16 @@ class DeskNotificationHost : public Gtk::Overlay {
   void hover(const std::shared_ptr<Banner>& banner, bool hovering);
   void open(const std::shared_ptr<Banner>& banner);
   void syncPage();
+  // Takes the poller the container holds now: at start, and again after a sign-out or sign-in
+  // built a new one (the banners of the previous account leave with the old one).
+  void follow();
+  // The poller followed, or null once the container dropped it.
+  DeskNotificationsController* controller() const;
 
   ProviderContainer& container_;
   DeskNotificationsController* controller_ = nullptr;
+  LifetimeToken controllerAlive_;
+  ProviderSubscription rebuilt_;
   Gtk::Box* column_ = nullptr;
   std::vector<std::shared_ptr<Banner>> banners_;
   Subscription arrivals_;

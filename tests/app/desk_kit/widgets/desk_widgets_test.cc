@@ -44,6 +44,7 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "tests/app/desk_kit/widgets/desk_cells_test_support.h"
+#include "tests/support/ui/toolkit_complaints.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -1465,23 +1466,20 @@ TEST(DeskDialogTest, DialogsKeepTheirWidthAndHeightRules) {
 
   // A fixed sheet follows the window's height down and up again, with no toolkit complaint on
   // the way down (its scroller's floor is lowered before its cap).
-  int criticals = 0;
-  const guint handler = g_log_set_handler(
-      "Gtk", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL),
-      [](const gchar*, GLogLevelFlags, const gchar*, gpointer count) {
-        ++*static_cast<int*>(count);
-      },
-      &criticals);
-  ui::ModalRef fixed = showDeskSheetDialog(overlay, shortForm, {.fixedHeight = true});
-  for (const auto& [height, card] :
-       std::vector<std::pair<int, int>>{{900, 774}, {500, 430}, {900, 774}}) {
-    t.resize(1000, height);
-    overlay.relayout(1000, height);
-    EXPECT_EQ(size(fixed).second, card) << "window " << height;
+  std::string complaints;
+  {
+    test::ToolkitComplaints toolkit;
+    ui::ModalRef fixed = showDeskSheetDialog(overlay, shortForm, {.fixedHeight = true});
+    for (const auto& [height, card] :
+         std::vector<std::pair<int, int>>{{900, 774}, {500, 430}, {900, 774}}) {
+      t.resize(1000, height);
+      overlay.relayout(1000, height);
+      EXPECT_EQ(size(fixed).second, card) << "window " << height;
+    }
+    complaints = toolkit.text();
+    fixed.close();
   }
-  g_log_remove_handler("Gtk", handler);
-  EXPECT_EQ(criticals, 0);
-  fixed.close();
+  EXPECT_EQ(complaints, "");
 }
 
 // ----- Frames -----

@@ -1,5 +1,9 @@
 #include "app/features/portfolio_v3/widgets/share/pv3_share_sheet.h"
 
+#include <gtkmm/container.h>
+#include <gtkmm/label.h>
+
+#include <functional>
 #include <memory>
 
 #include "app/core/state/main_loop.h"
@@ -16,6 +20,59 @@
 namespace veltaro {
 
 namespace {
+
+// The first widget under `root` (itself included) that `match` accepts.
+Gtk::Widget* findUnder(Gtk::Widget* root, const std::function<bool(Gtk::Widget*)>& match) {
+  if (root == nullptr || match(root)) return root;
+  auto* container = dynamic_cast<Gtk::Container*>(root);
+  if (container == nullptr) return nullptr;
+  for (Gtk::Widget* child : container->get_children()) {
+    if (Gtk::Widget* found = findUnder(child, match)) return found;
+  }
+  return nullptr;
+}
+
+// The share button follows the scope's busy flag on the widgets it shows: while the image is
+// being made it reads "Preparing…" without its icon and takes no press.
+void followBusy(Gtk::Widget* button, BrandedShareScope* scope) {
+  Gtk::Widget* target =
+      findUnder(button, [](Gtk::Widget* w) { return w->get_name() == "share-portfolio"; });
+  auto* label = dynamic_cast<Gtk::Label*>(
+      findUnder(target, [](Gtk::Widget* w) { return dynamic_cast<Gtk::Label*>(w) != nullptr; }));
+  if (target == nullptr || label == nullptr) return;
+  auto* row = label->get_parent();
+  auto shown = std::make_shared<ui::detail::ShownWidget<Gtk::Widget>>();
+  shown->set(target);
+  auto show = [shown, label, row, scope] {
+    Gtk::Widget* t = shown->get();
+    if (t == nullptr) return;
+    const bool busy = scope->busy().value();
+    ui::setText(label, busy ? "Preparing\u2026" : "Share");
+    t->set_sensitive(!busy);
+    t->set_opacity(busy ? 0.6 : 1.0);
+    // The icon and its gap stand before the label in the button's row.
+    if (auto* box = dynamic_cast<Gtk::Container*>(row)) {
+      for (Gtk::Widget* part : box->get_children()) {
+        if (part != label) part->set_visible(!busy);
+      }
+    }
+  };
+  const std::uint64_t id = scope->busy().addListener(show);
+  // The listener goes with the button (the scope may outlive it by a moment).
+  auto alive = scope->busy().token();
+  struct Unlisten {
+    BrandedShareScope* scope;
+    std::uint64_t id;
+    LifetimeToken alive;
+  };
+  g_object_set_data_full(G_OBJECT(target->gobj()), "vx-share-busy",
+                         new Unlisten{scope, id, std::move(alive)}, [](gpointer data) {
+                           auto* u = static_cast<Unlisten*>(data);
+                           if (u->alive.alive()) u->scope->busy().removeListener(u->id);
+                           delete u;
+                         });
+  show();
+}
 
 struct ShareState {
   ShareWidget kind = ShareWidget::overview;
@@ -93,6 +150,7 @@ void showPv3ShareSheet(ui::BuildContext& ctx, ShareWidget kind, std::function<vo
         };
         return ui::viewRegion(ctx, select, [=](const SheetView& view) -> Gtk::Widget* {
           auto scopeHolder = std::make_shared<BrandedShareScope*>(nullptr);
+          Gtk::Widget* shareButton = nullptr;
           const ShareState s = view.state;
           const ShareableRequest request{s.kind, s.effective()};
           ui::Children col;
@@ -195,7 +253,7 @@ void showPv3ShareSheet(ui::BuildContext& ctx, ShareWidget kind, std::function<vo
                 col.push_back(ui::gap(8));
               }
               col.push_back(ui::gap(6));
-              col.push_back(
+              shareButton =
                   pv3PrimaryButton({.label = "Share",
                                     .icon = "share-2",
                                     .onPressed =
@@ -215,7 +273,8 @@ void showPv3ShareSheet(ui::BuildContext& ctx, ShareWidget kind, std::function<vo
                                             postToMainLoop([modal] { modal.close(); });
                                           });
                                         },
-                                    .name = "share-portfolio"}));
+                                    .name = "share-portfolio"});
+              col.push_back(shareButton);
             }
           }
           Gtk::Widget* panel = pv3SheetFrame(
@@ -235,6 +294,7 @@ void showPv3ShareSheet(ui::BuildContext& ctx, ShareWidget kind, std::function<vo
                },
                .brandName = "Veltaro",
                .shareText = "My portfolio on Veltaro"});
+          if (shareButton != nullptr) followBusy(shareButton, *scopeHolder);
           return (*scopeHolder)->widget();
         });
       },

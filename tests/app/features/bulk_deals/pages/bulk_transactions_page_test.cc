@@ -63,27 +63,32 @@ TEST(BulkTransactionsPageTest, ThreeViewsAndTheirWays) {
       t.pumpUntil([&] { return router().location().rfind("/broker-favourite-stocks", 0) == 0; }));
 }
 
-TEST(BulkTransactionsPageTest, StockPushesKeepTheScrollTheOrderAndTheCardsLoaded) {
+// A push reaches the cards in place: the same cards, scroller and order, each deal's hint against
+// today's price following the new price.
+TEST(BulkTransactionsPageTest, StockPushesChangeTheCardsInPlaceAndKeepTheScrollAndOrder) {
   test::SampleBackend backend({"--market", "closed"});
   test::UiTester t({.width = 1280, .height = 900});
   test::HandStocks* stocks = nullptr;
-  auto prices = [](double shift) {
-    std::vector<StockModel> list;
-    for (const char* symbol : {"NABIL", "NICA", "HIDCL", "UPPER", "NTC"}) {
-      StockModel s;
-      s.symbol = symbol;
-      s.ltp = 400 + shift;
-      list.push_back(s);
-    }
-    return list;
-  };
   auto owned = std::make_unique<BulkTransactionsPage>();
   BulkTransactionsPage* page = owned.get();
   t.mountPage(std::move(owned),
               {veltaroApiClientProvider.overrideWithValue(test::clientFor(backend)),
-               stockProvider.overrideWith(test::hand(stocks, prices(0)))});
+               stockProvider.overrideWith(test::hand(stocks, std::vector<StockModel>{}))});
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("bulk-summary") != nullptr; }, 30000));
-  ASSERT_GT(t.container().read(bulkDayProvider).value()->deals.size(), 60u);
+  const BulkDay day = *t.container().read(bulkDayProvider).value();
+  ASSERT_GT(day.deals.size(), 60u);
+  // Every stock of the day at one price, raised by each push.
+  auto prices = [&](double ltp) {
+    std::vector<StockModel> list;
+    for (const auto& r : day.stocks) {
+      StockModel s;
+      s.symbol = r.symbol;
+      s.ltp = ltp;
+      list.push_back(s);
+    }
+    return list;
+  };
+  stocks->show(prices(100));
   ASSERT_TRUE(t.tap("bulk-sort"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Biggest first"); }));
   auto scroller = [&]() -> Gtk::ScrolledWindow* {
@@ -93,29 +98,41 @@ TEST(BulkTransactionsPageTest, StockPushesKeepTheScrollTheOrderAndTheCardsLoaded
     return nullptr;
   };
   auto cards = [&] {
-    return t
-        .findAll(
-            [](Gtk::Widget* w) { return std::string(w->get_name()).rfind("bulk-deal-", 0) == 0; })
-        .size();
+    return t.findAll(
+        [](Gtk::Widget* w) { return std::string(w->get_name()).rfind("bulk-deal-", 0) == 0; });
+  };
+  auto priceHints = [&] {
+    std::vector<std::string> out;
+    for (const std::string& text : t.texts()) {
+      if (text.find("today's price") != std::string::npos) out.push_back(text);
+    }
+    return out;
   };
   auto offset = [&] { return scroller()->get_vadjustment()->get_value(); };
   t.settle();
   // To the end: the next batch of cards; then back up to a place in the middle.
   auto adj = scroller()->get_vadjustment();
   adj->set_value(adj->get_upper() - adj->get_page_size());
-  ASSERT_TRUE(t.pumpUntil([&] { return cards() > 30; }));
+  ASSERT_TRUE(t.pumpUntil([&] { return cards().size() > 30; }));
   t.settle();
-  const std::size_t loaded = cards();
+  const auto loaded = cards();
+  Gtk::ScrolledWindow* shownScroller = scroller();
   scroller()->get_vadjustment()->set_value(1539);
   t.settle();
+  auto hints = priceHints();
+  ASSERT_FALSE(hints.empty());
   for (int push = 1; push <= 5; ++push) {
-    stocks->show(prices(push));
+    stocks->show(prices(100 + 40 * push));
     t.settle();
     SCOPED_TRACE("push " + std::to_string(push));
-    EXPECT_EQ(offset(), 1539);
+    EXPECT_EQ(scroller(), shownScroller);
     EXPECT_EQ(cards(), loaded);
+    EXPECT_EQ(offset(), 1539);
     EXPECT_TRUE(page->biggestFirst());
     EXPECT_TRUE(t.hasText("Biggest first"));
+    const auto now = priceHints();
+    EXPECT_NE(now, hints);
+    hints = now;
   }
 }
 

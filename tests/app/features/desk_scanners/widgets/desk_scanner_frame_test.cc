@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/adjustment.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
 
 #include "app/core/ui/virtual_list.h"
+#include "app/desk_kit/widgets/desk_controls.h"
 
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
@@ -18,6 +21,7 @@ struct ScanRow {
   std::string name;
   double ltp = 0;
   double rsi = 0;
+  bool operator==(const ScanRow&) const = default;
 };
 
 std::vector<ScanRow> fixtureRows() {
@@ -228,6 +232,141 @@ TEST_F(DeskScannerFrameTest, AClickAScanAndLivePushesKeepTheUsersPlace) {
     t.settle();
     expectPlace("push " + std::to_string(push), "S40");
   }
+}
+
+// The rows of a scan, as a provider the live frame's results watch.
+class ScanFeed : public Notifier<std::vector<ScanRow>> {
+ public:
+  std::vector<ScanRow> build() override { return {}; }
+  void show(std::vector<ScanRow> rows) { setState(std::move(rows)); }
+};
+const NotifierProvider<ScanFeed> scanFeedProvider("scanFeedProvider");
+
+std::vector<ScanRow> scanOf(double shift) {
+  std::vector<ScanRow> rows;
+  for (int i = 0; i < 60; ++i) {
+    rows.push_back({"S" + std::to_string(i), "Stock", 100 + i + shift, i % 97 + shift});
+  }
+  return rows;
+}
+
+// A scanner page on the frame's live form: a tall filter pane with a segmented choice of its
+// own, the results from the scan feed.
+class LivePage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override { return buildDesktop(ctx); }
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override {
+    DeskScannerFrame<ScanRow>::LiveFields live;
+    live.fixed = {.title = "RSI Filter", .icon = "activity"};
+    live.filters = [this](ui::BuildContext& c) {
+      ui::Children blocks;
+      for (int i = 0; i < 80; ++i) blocks.push_back(ui::text("Rule " + std::to_string(i)));
+      blocks.push_back(
+          DeskSegmented<int>{.values = {1, 2, 3},
+                             .selected = c.watch(zone),
+                             .labelOf = [](const int& v) { return "Zone " + std::to_string(v); },
+                             .onChanged = [this](const int& v) { zone.set(v); }}
+              .build());
+      return blocks;
+    };
+    live.results = [](ui::BuildContext& c) {
+      const auto& rows = c.watch(scanFeedProvider);
+      return DeskScanResults<ScanRow>{
+          .rows = rows.empty() ? std::nullopt : std::optional(rows),
+          .countLabel = [](std::size_t n) { return std::to_string(n) + " stocks"; },
+          .columnsFor =
+              [](double) {
+                return std::vector<DeskColumn<ScanRow>>{
+                    {.label = "Stock",
+                     .flex = 3,
+                     .cell = [](const ScanRow& r) { return ui::text(r.symbol); }},
+                    {.label = "RSI",
+                     .width = 92,
+                     .numeric = true,
+                     .sortKey = [](const ScanRow& r) { return DeskSortKey{r.rsi}; },
+                     .cell = [](const ScanRow& r) { return ui::text(std::to_string(r.rsi)); }}};
+              },
+          .symbolOf = [](const ScanRow& r) { return r.symbol; },
+          .tableKey = "rsi"};
+    };
+    ++builds;
+    return frame.build(ctx, std::move(live));
+  }
+  ui::Observable<int> zone{1};
+  DeskScannerFrame<ScanRow> frame;
+  int builds = 0;
+};
+
+TEST_F(DeskScannerFrameTest,
+       LiveFormKeepsTheFocusedSegmentAndTheFilterScrollThroughScansAndPushes) {
+  test::UiTester t({.width = 1280, .height = 700});
+  auto owned = std::make_unique<LivePage>();
+  LivePage* page = owned.get();
+  t.mountPage(std::move(owned), overrides());
+  auto& feed = t.container().notifier(scanFeedProvider);
+  feed.show(scanOf(0));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("60 stocks") && shownTable(t) != nullptr; }));
+  t.settle();
+  auto focusable = [&](const std::string& label) -> Gtk::Widget* {
+    for (Gtk::Widget* w = t.findShown(label); w != nullptr; w = w->get_parent()) {
+      if (w->get_can_focus()) return w;
+    }
+    return nullptr;
+  };
+  auto scrollerOf = [&](Gtk::Widget* w) -> Gtk::ScrolledWindow* {
+    for (; w != nullptr; w = w->get_parent()) {
+      if (auto* s = dynamic_cast<Gtk::ScrolledWindow*>(w)) return s;
+    }
+    return nullptr;
+  };
+  Gtk::ScrolledWindow* pane = scrollerOf(t.findShown("Rule 0"));
+  ASSERT_NE(pane, nullptr);
+  auto paneScroll = [&] { return pane->get_vadjustment(); };
+  auto focused = [&]() { return dynamic_cast<Gtk::Window*>(pane->get_toplevel())->get_focus(); };
+  ASSERT_GT(paneScroll()->get_upper(), paneScroll()->get_page_size() + 100);
+  Gtk::Widget* segment = focusable("Zone 2");
+  ASSERT_NE(segment, nullptr);
+  segment->grab_focus();
+  t.settle();
+  ASSERT_EQ(focused(), segment);
+  // The pane scrolled to the segment at the bottom of its rules.
+  const double offset = paneScroll()->get_value();
+  ASSERT_GT(offset, 100);
+  DeskTableView* table = shownTable(t);
+  ASSERT_TRUE(t.tap("RSI"));
+  t.settle();
+  const DeskTableSortState sort = table->sortState();
+  const int builds = page->builds;
+
+  for (int step = 1; step <= 4; ++step) {
+    SCOPED_TRACE(step == 1 ? "a scan" : "push " + std::to_string(step));
+    feed.show(scanOf(step * 0.5));
+    t.settle();
+    EXPECT_EQ(focused(), segment);
+    EXPECT_EQ(paneScroll()->get_value(), offset);
+    EXPECT_EQ(shownTable(t), table);  // the rows change in the table shown
+    EXPECT_EQ(table->sortState(), sort);
+    EXPECT_TRUE(t.hasText(std::to_string(59 % 97 + step * 0.5)));
+  }
+  EXPECT_EQ(page->builds, builds);
+
+  // A click selects a row: the table marks it, nothing else is built again.
+  page->frame.onRowTap(scanOf(2)[10], t.host());
+  t.settle();
+  EXPECT_EQ(page->frame.selected(), "S10");
+  EXPECT_EQ(shownTable(t), table);
+  EXPECT_EQ(focused(), segment);
+  EXPECT_EQ(page->builds, builds);
+
+  // What the pane watches changes: the pane is built again, the focus goes to the segment at
+  // the same place, the scroll stays.
+  page->zone.set(3);
+  t.settle();
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return focused() != nullptr && focused() == focusable("Zone 2"); }));
+  EXPECT_NE(focused(), segment);
+  EXPECT_EQ(scrollerOf(focused()), pane);
+  EXPECT_EQ(paneScroll()->get_value(), offset);
 }
 
 }  // namespace

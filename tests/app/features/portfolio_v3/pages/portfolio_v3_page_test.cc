@@ -1107,6 +1107,29 @@ TEST_F(PortfolioV3LivePrices, APriceThatReordersTheCardsMovesThemAndANewHoldingB
   EXPECT_EQ(textsOf(t, "holdings-count"), std::vector<std::string>{"3"});
 }
 
+// Prices reach the hero card in place: its toggle and open details stay the widgets they are.
+TEST_F(PortfolioV3LivePrices, TheHeroTakesPricesInPlaceAndKeepsItsToggle) {
+  test::AnimationsOff still;
+  test::UiTester t({.width = 900, .height = 900, .dark = true});
+  ASSERT_TRUE(holdTwo(t));
+  t.settle();
+  ASSERT_NE(t.find("hero-details"), nullptr);
+  mark(t.find("hero-details"));
+  const std::vector<std::string> before = textsOf(t, "pv3-hero");
+  for (double ltp : {530.0, 545.0}) ASSERT_TRUE(reprice(t, ltp));
+  EXPECT_TRUE(marked(t.find("hero-details")));
+  EXPECT_NE(textsOf(t, "pv3-hero"), before);
+
+  ASSERT_TRUE(t.tap("hero-details"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("hero-details-panel") != nullptr; }));
+  t.settle();
+  mark(t.find("hero-details-panel"));
+  const std::vector<std::string> open = textsOf(t, "hero-details-panel");
+  ASSERT_TRUE(reprice(t, 600));
+  EXPECT_TRUE(marked(t.find("hero-details-panel")));
+  EXPECT_NE(textsOf(t, "hero-details-panel"), open);
+}
+
 TEST_F(PortfolioV3LivePrices, TheShareSheetKeepsItsChoicesWidgetsAndShareThroughPrices) {
   test::AnimationsOff still;
   test::UiTester t({.width = 900, .height = 900, .dark = true});
@@ -1141,8 +1164,12 @@ TEST_F(PortfolioV3LivePrices, TheShareSheetKeepsItsChoicesWidgetsAndShareThrough
           std::function<void()> finished) { finish = std::move(finished); });
   ASSERT_TRUE(t.tap("share-portfolio"));
   ASSERT_TRUE(t.pumpUntil([&] { return static_cast<bool>(finish); }, 20000));
+  // Meanwhile the same button reads "Preparing…" and takes no second press.
+  EXPECT_TRUE(t.hasText("Preparing\u2026"));
+  EXPECT_FALSE(t.tap("share-portfolio"));
   ASSERT_TRUE(reprice(t, 610));
   EXPECT_TRUE(marked(t.find("share-portfolio")));
+  EXPECT_TRUE(t.hasText("Preparing\u2026"));
   EXPECT_NE(t.find("pv3-share-card"), nullptr);
   finish();
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("pv3-share-card") == nullptr; }, 20000));

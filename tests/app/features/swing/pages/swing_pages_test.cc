@@ -4,6 +4,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/scale.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
 
 #include <cmath>
 #include <cstdio>
@@ -425,6 +426,39 @@ TEST_F(SwingPagesTest, DesktopListAndDetail) {
   ASSERT_TRUE(t.tap("12%"));
   t.advance(std::chrono::milliseconds(280));
   ASSERT_TRUE(t.pumpUntil([&] { return !state(t).isScanning && t.hasText("Reset"); }, 30000));
+
+  // The segment the keyboard is on keeps it through a new order and its scan, and the filter
+  // pane keeps its scroll.
+  {
+    auto focusable = [&](const std::string& label) -> Gtk::Widget* {
+      for (Gtk::Widget* w = t.findShown(label); w != nullptr; w = w->get_parent()) {
+        if (w->get_can_focus()) return w;
+      }
+      return nullptr;
+    };
+    t.settle();
+    Gtk::Widget* segment = focusable("5%");
+    ASSERT_NE(segment, nullptr);
+    auto* window = dynamic_cast<Gtk::Window*>(segment->get_toplevel());
+    Gtk::ScrolledWindow* pane = nullptr;
+    for (Gtk::Widget* w = segment; w != nullptr && pane == nullptr; w = w->get_parent())
+      pane = dynamic_cast<Gtk::ScrolledWindow*>(w);
+    ASSERT_NE(pane, nullptr);
+    segment->grab_focus();
+    const double offset = pane->get_vadjustment()->get_value();
+    // A new order: the pane is built again around the focused segment.
+    t.container().notifier(swingProvider).setSort(SwingSort::name);
+    t.pump();
+    ASSERT_TRUE(t.pumpUntil([&] { return !state(t).isScanning && state(t).result; }, 30000));
+    t.settle();
+    EXPECT_EQ(window->get_focus(), focusable("5%"));
+    t.container().notifier(swingProvider).setSort(SwingSort::newest);
+    t.pump();
+    ASSERT_TRUE(t.pumpUntil([&] { return !state(t).isScanning && state(t).result; }, 30000));
+    t.settle();
+    EXPECT_EQ(window->get_focus(), focusable("5%"));
+    EXPECT_EQ(pane->get_vadjustment()->get_value(), offset);
+  }
   t.setDark(true);
   t.pump();
   t.screenshot("swing-list-1280-dark");

@@ -8,6 +8,7 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page.h"
+#include "app/features/auth/utils/logout_flow.h"
 #include "app/features/notifications/repositories/desk_prefs.h"
 #include "app/shell/desktop/desk_notifications_controller.h"
 #include "tests/support/manual_timers.h"
@@ -42,9 +43,10 @@ class BannerHostTest : public ::testing::Test {
         {deskPollClockProvider.overrideWithValue(
              DeskPollClock{timers, [] { return Clock::now(); }}),
          deskPrefsProvider.overrideWithValue(std::make_shared<MemoryDeskPrefs>()),
-         deskNotificationsUserProvider.overrideWithValue(DeskUserIdFn([] { return "u1"; })),
+         deskNotificationsUserProvider.overrideWithValue(DeskUserIdFn([this] { return uid; })),
          deskNotificationsFetchProvider.overrideWithValue(DeskNotificationsFetch(
              [this](LifetimeToken, std::function<void(Outcome<NotificationPage>)> done) {
+               fetchedAs.push_back(uid.value_or(""));
                auto page = replies.empty() ? std::vector<AppNotification>{} : replies.front();
                if (!replies.empty()) replies.pop_front();
                done(Outcome<NotificationPage>::success(NotificationPage{page, std::nullopt}));
@@ -75,6 +77,8 @@ class BannerHostTest : public ::testing::Test {
   test::UiTester tester;
   std::shared_ptr<test::ManualTimers> timers = std::make_shared<test::ManualTimers>();
   std::deque<std::vector<AppNotification>> replies;
+  std::optional<std::string> uid = "u1";
+  std::vector<std::string> fetchedAs;
   HostPage* host = nullptr;
 };
 
@@ -124,6 +128,37 @@ TEST_F(BannerHostTest, BannersSlideInWithTheLogoAndTheOldestLeavesBeyondThree) {
   EXPECT_EQ(host->host->liveBannerCount(), 3u);
   tester.advance(1ms);
   EXPECT_EQ(host->host->liveBannerCount(), 0u);
+}
+
+TEST_F(BannerHostTest, SignOutAndSignInStartTheBadgeOverForTheNewAccount) {
+  replies.push_back({item("a2", "First account two", 1s), item("a1", "First account one", 2s)});
+  poll();
+  ProviderContainer& container = tester.container();
+  ASSERT_EQ(container.read(deskUnreadNotificationsProvider), 2);
+  ASSERT_EQ(host->host->liveBannerCount(), 2u);
+
+  // Sign-out: the first account's count and banners go at once, not at the next poll.
+  uid.reset();
+  resetPerUserProviders(container);
+  tester.pump();
+  EXPECT_EQ(container.read(deskUnreadNotificationsProvider), 0);
+  EXPECT_EQ(host->host->liveBannerCount(), 0u);
+  poll();
+
+  // Another account signs in: the host's new poller asks for its inbox at once and counts only it.
+  fetchedAs.clear();
+  uid = "u2";
+  resetPerUserProviders(container);
+  replies = {{item("b1", "Second account", 1s)}};
+  poll();
+  EXPECT_EQ(fetchedAs, std::vector<std::string>{"u2"});
+  EXPECT_EQ(container.read(deskUnreadNotificationsProvider), 1);
+  replies = {{item("b2", "Second account again", 0s), item("b1", "Second account", 1s)}};
+  poll();
+  EXPECT_EQ(fetchedAs, (std::vector<std::string>{"u2", "u2"}));
+  EXPECT_EQ(container.read(deskUnreadNotificationsProvider), 2);
+  EXPECT_TRUE(tester.pumpUntil([&] { return tester.hasText("Second account again"); }));
+  EXPECT_FALSE(tester.hasText("First account two"));
 }
 
 }  // namespace
