@@ -1,0 +1,1 @@
+#include "app/features/bollinger_scanner/pages/bollinger_scanner_page.h"

@@ -1,0 +1,1 @@
+#include "app/features/rsi_filter/pages/rsi_filter_page.h"
