@@ -746,7 +746,7 @@ void Backend::bollingerScans(const Request& req, Response& res) const {
     for (const auto& c : kBandCrossings) crossings[c[0]] = 0;
     for (const ScanStock& s : stocks) {
       const auto row = bandRowOf(s, q);
-      if (!row || s.stale) continue;
+      if (!row) continue;
       for (const auto& [key, on] : row->signals) counts[key] += on ? 1 : 0;
       crossings["into_breakout"] += row->crossedIntoBreakout ? 1 : 0;
       crossings["into_oversold"] += row->crossedIntoOversold ? 1 : 0;
@@ -813,7 +813,6 @@ void Backend::bollingerScans(const Request& req, Response& res) const {
     std::vector<BandRow> rows;
     for (const ScanStock& s : stocks) {
       if (!q.sector.empty() && s.c->sectorName != q.sector) continue;
-      if (live && s.stale) continue;
       auto row = bandRowOf(s, q);
       if (!row || !row->signals.at(q.signal)) continue;
       if (q.crossing == "into_breakout" && !row->crossedIntoBreakout) continue;

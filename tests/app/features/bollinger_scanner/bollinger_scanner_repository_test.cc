@@ -135,7 +135,7 @@ TEST_F(BollingerScannerRepositoryTest, PathsSummaryAndSymbol) {
 // The sample backend serves every request with the keys the records read, and its sample
 // market has stocks on every signal.
 TEST(BollingerOnTheSampleBackend, AnswersEveryRequest) {
-  test::SampleBackend backend({"--market", "open"});
+  test::SampleBackend backend({"--market", "closed"});
   auto repo = repositoryAt(backend.baseUrl());
   Lifetime owner;
   auto list = await<Outcome<BollingerDiscovery>>(

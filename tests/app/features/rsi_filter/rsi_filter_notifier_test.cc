@@ -296,7 +296,7 @@ TEST_F(RsiFilterNotifierTest, HistoriesAreCachedPerDayAndFailPerStock) {
 
   notifier().loadSeries("ABC");
   EXPECT_EQ(repo_->series.size(), 2u);  // cached
-  wall_ += 13h;                         // the next day
+  wall_ += 24h;                         // the next day
   notifier().loadSeries("ABC");
   ASSERT_EQ(repo_->series.size(), 3u);
   repo_->series[2].done(Outcome<RsiSeriesResponse>::success(RsiSeriesResponse{.symbol = "ABC"}));

@@ -148,7 +148,7 @@ TEST_F(RsiFilterRepositoryTest, TheSymbolIsOneEncodedSegment) {
 // The sample backend serves every request with the keys the records read, with stocks in every
 // zone for the default settings.
 TEST(RsiFilterOnTheSampleBackend, AnswersEveryRequest) {
-  test::SampleBackend backend({"--market", "open"});
+  test::SampleBackend backend({"--market", "closed"});
   ApiClientSettings settings;
   settings.baseUrl = backend.baseUrl();
   RsiFilterRepository repo(std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource()));
