@@ -139,8 +139,8 @@ struct RsiQuery {
   bool includeStale = false;
 };
 
-RsiQuery rsiQueryOf(const httplib::Request& req, bool live, const MarketData& data) {
-  RsiQuery q;
+// The period and timeframe, as every RSI route takes them.
+void readRsiSettings(const httplib::Request& req, RsiQuery& q) {
   if (req.has_param("period")) {
     const auto p = number(param(req, "period"));
     if (!p ||
@@ -161,6 +161,11 @@ RsiQuery rsiQueryOf(const httplib::Request& req, bool live, const MarketData& da
       throw HttpError{400, "invalid_timeframe"};
     }
   }
+}
+
+RsiQuery rsiQueryOf(const httplib::Request& req, bool live, const MarketData& data) {
+  RsiQuery q;
+  readRsiSettings(req, q);
   if (req.has_param("zone")) {
     const std::string zone = param(req, "zone");
     const RsiZoneDef* found = nullptr;
@@ -626,22 +631,7 @@ void Backend::rsiScans(const Request& req, Response& res) const {
             {"crossings", std::move(crossings)}};
   } else if (what == "live/summary") {
     RsiQuery q;
-    if (req.has_param("period")) {
-      const auto p = number(param(req, "period"));
-      if (!p ||
-          std::find(std::begin(kRsiPeriods), std::end(kRsiPeriods), *p) == std::end(kRsiPeriods)) {
-        throw HttpError{400, "invalid_period"};
-      }
-      q.period = static_cast<int64_t>(*p);
-    }
-    const std::string t = req.has_param("timeframe") ? param(req, "timeframe") : "daily";
-    if (t == "weekly") {
-      q.bars = BarPeriod::week;
-    } else if (t == "monthly") {
-      q.bars = BarPeriod::month;
-    } else if (t != "daily") {
-      throw HttpError{400, "invalid_timeframe"};
-    }
+    readRsiSettings(req, q);
     const auto stocks = stocksOf(view, true, q.bars);
     std::map<std::string, int64_t> zoneCounts, crossingCounts;
     for (const auto& z : kRsiZones) zoneCounts[z.key] = 0;

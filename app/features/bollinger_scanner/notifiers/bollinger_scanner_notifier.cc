@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cmath>
 
-#include "app/core/errors/app_exception.h"
 #include "app/core/state/async.h"
 #include "app/core/utils/text.h"
 #include "app/features/market_scanners/utils/json_values.h"
@@ -73,14 +72,7 @@ BollingerDiscovery mergeWithFallback(BollingerDiscovery d) {
 }  // namespace
 
 std::string bollingerErrorText(const std::exception_ptr& error) {
-  std::string text;
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    text = e.what();
-  } catch (...) {
-    text = safeErrorMessage(error);
-  }
+  std::string text = describeError(error);
   constexpr std::string_view kPrefix = "Exception: ";
   if (text.rfind(kPrefix, 0) == 0) text.erase(0, kPrefix.size());
   return text;

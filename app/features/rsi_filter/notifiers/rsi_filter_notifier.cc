@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "app/core/errors/app_exception.h"
 #include "app/core/state/async.h"
 #include "app/core/utils/text.h"
 
@@ -35,14 +34,7 @@ std::string rsiSeriesKey(const std::string& symbol, std::int64_t period,
 }
 
 std::string rsiErrorText(const std::exception_ptr& error) {
-  std::string text;
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    text = e.what();
-  } catch (...) {
-    text = safeErrorMessage(error);
-  }
+  std::string text = describeError(error);
   constexpr std::string_view kPrefix = "Exception: ";
   if (text.rfind(kPrefix, 0) == 0) text.erase(0, kPrefix.size());
   return text;

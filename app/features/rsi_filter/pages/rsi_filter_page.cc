@@ -59,23 +59,6 @@ Color appTone(RsiTone tone) {
   return kBrand;
 }
 
-Color deskTone(const DeskPalette& p, RsiTone tone) {
-  switch (tone) {
-    case RsiTone::gain:
-      return p.gain;
-    case RsiTone::loss:
-      return p.loss;
-    case RsiTone::info:
-      return p.info;
-    case RsiTone::tertiary:
-      return p.textMuted;
-    case RsiTone::amber:
-    case RsiTone::brand:
-      break;
-  }
-  return p.fromApp(appTone(tone));
-}
-
 std::string oneDecimal(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f", v);
@@ -270,6 +253,168 @@ Gtk::Widget* resultCard(const RsiStockResult& r, std::function<void()> onTap) {
   }
   return ui::tap(ScannerPanel{.child = ui::column(body)}.build(), std::move(onTap),
                  {.name = "rsi-card-" + r.symbol});
+}
+
+// The advanced settings: a custom range, the period, a divergence signal and, live, the
+// liquidity floor. They change the query only; "Show results" and "Reset" scan.
+void showAdvancedSheet(ui::BuildContext& ctx, std::shared_ptr<DeskScanNumberRowState> fields) {
+  ui::BuildContext bc = ctx;
+  ctx.overlay().showSheet(
+      [bc, fields](ui::ModalRef modal) mutable -> Gtk::Widget* {
+        Gtk::Widget* content = ui::consumer(bc, [fields](ui::BuildContext& c) -> Gtk::Widget* {
+          const RsiFilterState& s = c.watch(rsiFilterProvider);
+          RsiFilterNotifier* n = &c.notifier(rsiFilterProvider);
+          ProviderContainer* pc = &c.container();
+          if (!s.discovery) return ui::gap(0);
+          const RsiDiscovery& d = *s.discovery;
+          const RsiScanQuery& q = s.query;
+          ui::Children parts;
+          // Custom range.
+          ui::Children range{ui::row(
+              {ui::expanded(ui::column(
+                   {ui::text("Custom Range", AppTextStyle::text15Bold().textPrimary()),
+                    ui::text(q.useCustomRange ? "RSI " + std::to_string(std::lround(q.min)) + "-" +
+                                                    std::to_string(std::lround(q.max))
+                                              : std::string("Optional"),
+                             AppTextStyle::text11Regular().textSecondary())})),
+               DeskSwitch{.value = q.useCustomRange,
+                          .onChanged = [n](bool on) { n->setCustomRangeEnabled(on); }}
+                   .build()})};
+          if (q.useCustomRange) {
+            range.push_back(ui::gap(10));
+            range.push_back(DeskScanNumberRow{
+                .fields = {{.label = "From",
+                            .value = q.min,
+                            .hint = "0",
+                            .decimal = true,
+                            .onChanged =
+                                [pc, n](std::optional<double> v) {
+                                  const auto [lo, hi] =
+                                      rsiRangeWithFrom(v, pc->read(rsiFilterProvider).query.max);
+                                  n->setRange(lo, hi);
+                                }},
+                           {.label = "To",
+                            .value = q.max,
+                            .hint = "100",
+                            .decimal = true,
+                            .onChanged =
+                                [pc, n](std::optional<double> v) {
+                                  const auto [lo, hi] =
+                                      rsiRangeWithTo(pc->read(rsiFilterProvider).query.min, v);
+                                  n->setRange(lo, hi);
+                                }}},
+                .state = fields,
+                .name = "rsi-sheet-range"}
+                                .build());
+          }
+          parts.push_back(ScannerPanel{.child = ui::column(range)}.build());
+          parts.push_back(ui::gap(12));
+          // Period.
+          ui::Children periods{ScannerBlockLabel{.text = "RSI PERIOD"}.build(), ui::gap(8)};
+          ui::Children row;
+          for (std::int64_t period : d.periods) {
+            row.push_back(ui::expanded(
+                ScannerChoiceTile{.selected = q.period == period,
+                                  .onTap = [n, period] { n->setPeriod(period); },
+                                  .child = ui::text("RSI " + std::to_string(period),
+                                                    AppTextStyle::text13SemiBold().textPrimary())}
+                    .build()));
+            if (row.size() == 2) {
+              periods.push_back(ui::row(row, {.spacing = 10}));
+              periods.push_back(ui::gap(10));
+              row.clear();
+            }
+          }
+          if (!row.empty()) {
+            row.push_back(ui::expanded(ui::gap(0)));
+            periods.push_back(ui::row(row, {.spacing = 10}));
+          }
+          parts.push_back(ScannerPanel{.child = ui::column(periods)}.build());
+          parts.push_back(ui::gap(12));
+          // Divergence.
+          if (!d.divergences.empty()) {
+            ui::Children divs{ScannerBlockLabel{.text = "DIVERGENCE SIGNAL"}.build(), ui::gap(8)};
+            for (const RsiDivergence& dv : d.divergences) {
+              const bool bullish = dv.key.rfind("bullish", 0) == 0;
+              const Color tone = bullish ? AppColors::gain() : AppColors::loss();
+              const bool selected = q.divergenceKey == dv.key;
+              ui::Children title{ui::text(dv.label, AppTextStyle::text13SemiBold().textPrimary(),
+                                          {.maxLines = 1})};
+              if (q.isLive && s.summary) {
+                title.push_back(ui::gap(6));
+                title.push_back(ui::pill(
+                    std::to_string(bullish ? s.summary->bullish : s.summary->bearish) + " now",
+                    AppTextStyle::text10Bold().color(tone),
+                    {.color = tone.withOpacityFactor(0.16)}));
+              }
+              const std::string key = dv.key;
+              divs.push_back(ScannerChoiceTile{
+                  .selected = selected,
+                  .onTap =
+                      [n, key, selected] {
+                        n->setDivergence(selected ? std::nullopt : std::optional<std::string>(key));
+                      },
+                  .child = ui::row(
+                      {ui::icon(bullish ? "trending-up" : "trending-down", 18, tone), ui::gap(10),
+                       ui::expanded(
+                           ui::column({ui::row(title),
+                                       ui::text(dv.signal.empty() ? prettyKey(dv.key) : dv.signal,
+                                                AppTextStyle::text11Regular().textSecondary())}))}),
+                  .color = tone}
+                                 .build());
+              divs.push_back(ui::gap(8));
+            }
+            parts.push_back(ScannerPanel{.child = ui::column(divs)}.build());
+            parts.push_back(ui::gap(12));
+          }
+          // Liquidity, live only.
+          if (q.isLive) {
+            ui::Children chips;
+            for (double v : {0.0, 1000.0, 10000.0, 50000.0}) {
+              const bool selected = v == 0 ? !q.minVolume : q.minVolume == v;
+              chips.push_back(ScannerQuickChip{
+                  .label = v == 0 ? std::string("Any")
+                                  : std::to_string(static_cast<int>(v / 1000)) + "k+",
+                  .selected = selected,
+                  .onTap = [n, v] {
+                    n->setMinVolume(v > 0 ? std::optional<double>(v) : std::nullopt);
+                  }}.build());
+            }
+            parts.push_back(ScannerPanel{
+                .child = ui::column(
+                    {ScannerBlockLabel{.text = "LIQUIDITY"}.build(), ui::gap(8),
+                     ScannerQuickChipRow{.chips = chips}.build(), ui::gap(10),
+                     ui::row({ui::expanded(ui::text("Include untraded today",
+                                                    AppTextStyle::text13Medium().textPrimary())),
+                              DeskSwitch{.value = q.includeStale,
+                                         .onChanged = [n](bool on) { n->setIncludeStale(on); }}
+                                  .build()})})}
+                                .build());
+          }
+          return ui::column(parts);
+        });
+        ProviderContainer* pc = &bc.container();
+        return ui::column(
+            {ui::padding(
+                 ui::row({ui::icon("sliders-horizontal", 18, AppColors::textPrimary()), ui::gap(8),
+                          ui::text("Advanced", AppTextStyle::text16SemiBold().textPrimary())}),
+                 Insets::symmetric(20, 12)),
+             ui::divider(), ui::expanded(ui::scroll(ui::padding(content, Insets::all(16)))),
+             ScannerSheetActionBar{.onReset =
+                                       [pc, modal] {
+                                         auto& n = pc->notifier(rsiFilterProvider);
+                                         n.resetFilters();
+                                         n.scan();
+                                         modal.close();
+                                       },
+                                   .onApply =
+                                       [pc, modal] {
+                                         pc->notifier(rsiFilterProvider).scan();
+                                         modal.close();
+                                       }}
+                 .build()});
+      },
+      {.scrollControlled = true, .maxHeightFactor = 0.88});
 }
 
 }  // namespace
@@ -475,6 +620,18 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
                                         }
                                       },
                                   .accentOf = [](const std::string&) { return kBrand; }}
+                          .build());
+      parts.push_back(ui::gap(14));
+    }
+    {
+      const int advanced = q.advancedCount();
+      ui::BuildContext bc = c;
+      auto fields = rangeFields_;
+      parts.push_back(ScannerPrimaryButton{
+          .label = advanced > 0 ? "Advanced filters (" + std::to_string(advanced) + ")"
+                                : std::string("Advanced filters"),
+          .onTap = [bc, fields]() mutable { showAdvancedSheet(bc, fields); },
+          .icon = "sliders-horizontal"}
                           .build());
       parts.push_back(ui::gap(14));
     }
