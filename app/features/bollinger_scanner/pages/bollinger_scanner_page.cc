@@ -525,6 +525,130 @@ Gtk::Widget* bandCard(const BollingerStockResult& r, const std::string& signal,
       std::move(onTap), {.name = "boll-card-" + r.symbol});
 }
 
+// The fine-tune settings: the signal, the hold length of a settled streak, the standard or a
+// custom band and how near a band counts. They change the query only; "Show results" and
+// "Reset" scan.
+void showFineTuneSheet(ui::BuildContext& ctx, std::shared_ptr<DeskScanNumberRowState> fields,
+                       std::function<void()> apply) {
+  ui::BuildContext bc = ctx;
+  ctx.overlay().showSheet(
+      [bc, fields, apply](ui::ModalRef modal) mutable -> Gtk::Widget* {
+        Gtk::Widget* content = ui::consumer(bc, [fields](ui::BuildContext& c) -> Gtk::Widget* {
+          const BollingerScannerState& s = c.watch(bollingerScannerProvider);
+          BollingerScannerNotifier* n = &c.notifier(bollingerScannerProvider);
+          ProviderContainer* pc = &c.container();
+          const BollingerDiscovery& d = s.choices();
+          const BollingerScanQuery& q = s.query;
+          ui::Children parts{ScannerBlockLabel{.text = "SIGNAL"}.build(), ui::gap(8)};
+          for (const auto& option : d.signals) {
+            const std::string key = option.key;
+            const Color tone = appBandTone(signalTone(key));
+            parts.push_back(ScannerChoiceTile{
+                .selected = q.signalKey == key,
+                .onTap = [n, key] { n->setSignal(key); },
+                .child = ui::row(
+                    {ScannerIconTile{.icon = signalIcon(key), .color = tone, .size = 38}.build(),
+                     ui::gap(10),
+                     ui::expanded(ui::column(
+                         {ui::text(signalTitle(key), AppTextStyle::text14Bold().textPrimary()),
+                          ui::text(signalSubtitle(key),
+                                   AppTextStyle::text11Regular().textTertiary(),
+                                   {.maxLines = 1})}))}),
+                .color = tone}
+                                .build());
+            parts.push_back(ui::gap(8));
+          }
+          if (!q.isLive && q.supportsStreak()) {
+            ui::Children held;
+            for (int v : {0, 2, 3}) {
+              held.push_back(ScannerQuickChip{
+                  .label = v == 0 ? std::string("Any") : std::to_string(v) + "+ days",
+                  .selected = bollHeldChip(q) == v,
+                  .onTap = [n, v] {
+                    n->setMinHoldDays(v == 0 ? std::nullopt : std::optional<std::int64_t>(v));
+                  }}.build());
+            }
+            parts.push_back(ui::gap(6));
+            parts.push_back(ScannerBlockLabel{.text = "HELD FOR"}.build());
+            parts.push_back(ui::gap(8));
+            parts.push_back(ScannerQuickChipRow{.chips = held}.build());
+          }
+          const BollingerBandSettings band = d.bandSettings;
+          const bool standard = band.isStandard(q.period, q.multiplier);
+          parts.push_back(ui::gap(14));
+          parts.push_back(ScannerBlockLabel{.text = "BANDS"}.build());
+          parts.push_back(ui::gap(8));
+          parts.push_back(ScannerQuickChipRow{
+              .chips = {ScannerQuickChip{
+                  .label = "Standard " + band.standardLabel(), .selected = standard, .onTap = [n] {
+                    n->setStandardBand();
+                  }}.build()}}.build());
+          parts.push_back(ui::gap(8));
+          parts.push_back(DeskScanNumberRow{
+              .fields = {{.label = "Period",
+                          .value = static_cast<double>(q.period),
+                          .hint = std::to_string(band.minPeriod) + " to " +
+                                  std::to_string(band.maxPeriod),
+                          .onChanged =
+                              [pc, n, band](std::optional<double> v) {
+                                const auto& now = pc->read(bollingerScannerProvider).query;
+                                if (auto p = bollPeriodFrom(v, now.period, band)) {
+                                  n->setCustomBand(*p, now.multiplier);
+                                }
+                              }},
+                         {.label = "Std dev",
+                          .value = q.multiplier,
+                          .hint = trimDecimal(band.minMultiplier) + " to " +
+                                  trimDecimal(band.maxMultiplier),
+                          .suffix = "\u03c3",
+                          .decimal = true,
+                          .onChanged =
+                              [pc, n, band](std::optional<double> v) {
+                                const auto& now = pc->read(bollingerScannerProvider).query;
+                                if (auto m = bollMultiplierFrom(v, now.multiplier, band)) {
+                                  n->setCustomBand(now.period, *m);
+                                }
+                              }}},
+              .state = fields,
+              .name = "boll-sheet-band"}
+                              .build());
+          if ((q.signalKey == "bullish" || q.signalKey == "bearish") &&
+              !d.proximity.allowed.empty()) {
+            ui::Children near;
+            for (double v : d.proximity.allowed) {
+              near.push_back(ScannerQuickChip{
+                  .label = trimDecimal(v) + "%", .selected = q.proximity == v, .onTap = [n, v] {
+                    n->setProximity(v);
+                  }}.build());
+            }
+            parts.push_back(ui::gap(14));
+            parts.push_back(ScannerBlockLabel{.text = "NEAR BAND"}.build());
+            parts.push_back(ui::gap(8));
+            parts.push_back(ScannerQuickChipRow{.chips = near}.build());
+          }
+          return ui::column(parts);
+        });
+        ProviderContainer* pc = &bc.container();
+        return ui::column(
+            {ui::padding(ui::text("Fine-tune", AppTextStyle::text16SemiBold().textPrimary()),
+                         Insets::symmetric(20, 12)),
+             ui::divider(), ui::expanded(ui::scroll(ui::padding(content, Insets::all(16)))),
+             ScannerSheetActionBar{.onReset =
+                                       [pc, apply, modal] {
+                                         pc->notifier(bollingerScannerProvider).resetFilters();
+                                         apply();
+                                         modal.close();
+                                       },
+                                   .onApply =
+                                       [apply, modal] {
+                                         apply();
+                                         modal.close();
+                                       }}
+                 .build()});
+      },
+      {.scrollControlled = true, .maxHeightFactor = 0.88});
+}
+
 }  // namespace
 
 void BollingerScannerPage::openPreview(ui::BuildContext& ctx, const BollingerStockResult& row) {
@@ -695,6 +819,24 @@ Gtk::Widget* BollingerScannerPage::buildPhone(ui::BuildContext& ctx) {
                                       },
                                   .accentOf = [](const std::string&) { return kBandBrand; },
                                   .tinted = true}
+                          .build());
+      parts.push_back(ui::gap(14));
+    }
+    {
+      const int tuned = bollFineTuneCount(q, d);
+      ui::BuildContext bc = c;
+      auto fields = bandFields_;
+      parts.push_back(ScannerPrimaryButton{
+          .label = signalTitle(q.signalKey) + " \u00b7 " + std::to_string(q.period) + " \u00b7 " +
+                   trimDecimal(q.multiplier) + "\u03c3 \u00b7 near " + trimDecimal(q.proximity) +
+                   "%" + (tuned > 0 ? "  (" + std::to_string(tuned) + ")" : std::string()),
+          .onTap =
+              [this, bc, fields]() mutable {
+                showFineTuneSheet(bc, fields, [this, alive = lifetime()] {
+                  if (alive.alive()) applyFilter();
+                });
+              },
+          .icon = "sliders-horizontal"}
                           .build());
       parts.push_back(ui::gap(14));
     }
