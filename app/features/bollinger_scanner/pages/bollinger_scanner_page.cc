@@ -201,10 +201,11 @@ Gtk::Widget* bollWhy(ui::BuildContext& ctx, const BollingerStockResult& row) {
     const DeskPalette& p = DeskPalette::of();
     const BollingerScannerState& s = c.watch(bollingerScannerProvider);
     const BollingerSymbolSnapshot* snap = s.snapshotFor(row.symbol);
-    const bool needSnapshot =
-        !snap && !s.isSnapshotLoading(row.symbol) && !s.snapshotErrorFor(row.symbol);
-    const bool needSeries =
-        !s.seriesFor(row.symbol) && !s.isSeriesLoading(row.symbol) && !s.seriesErrorFor(row.symbol);
+    // Asked for once per scan: an entry for the symbol, fitting or not, or a failure ends it.
+    const bool needSnapshot = !s.snapshotBySymbol.count(row.symbol) &&
+                              !s.isSnapshotLoading(row.symbol) && !s.snapshotErrorFor(row.symbol);
+    const bool needSeries = !s.seriesBySymbol.count(row.symbol) && !s.isSeriesLoading(row.symbol) &&
+                            !s.seriesErrorFor(row.symbol);
     if (needSnapshot || needSeries) {
       ProviderContainer* pc = &c.container();
       const std::string symbol = row.symbol;
