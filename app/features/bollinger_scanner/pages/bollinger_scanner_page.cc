@@ -25,6 +25,7 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/bollinger_scanner/models/bollinger_views.h"
 #include "app/features/bollinger_scanner/notifiers/bollinger_scanner_notifier.h"
+#include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/services/utils/live_refresh_mixin.h"
@@ -32,7 +33,6 @@
 #include "app/features/services/widgets/live_refresh_route.h"
 #include "app/features/services/widgets/live_scanner_bar.h"
 #include "app/features/services/widgets/scanner_kit.h"
-#include "app/features/services/widgets/selection_controls.h"
 
 namespace veltaro {
 
@@ -409,7 +409,8 @@ std::vector<DeskColumn<BollingerStockResult>> bollColumns(
 }  // namespace
 
 BollingerScannerPage::BollingerScannerPage()
-    : bandFields_(std::make_shared<DeskScanNumberRowState>()) {}
+    : bandFields_(std::make_shared<DeskScanNumberRowState>()),
+      sectorPills_(std::make_shared<BIPillRowMemory>()) {}
 
 BollingerScannerPage::~BollingerScannerPage() = default;
 
@@ -806,20 +807,19 @@ Gtk::Widget* BollingerScannerPage::buildPhone(ui::BuildContext& ctx) {
         items.push_back(sec.matchValue());
         (*names)[sec.matchValue()] = deskSectorName(sec.displayName, true);
       }
-      parts.push_back(AppPillRail{.items = items,
-                                  .selected = q.sector.value_or(""),
-                                  .labelOf =
-                                      [names](const std::string& v) {
-                                        return v.empty() ? std::string("All sectors") : (*names)[v];
-                                      },
-                                  .onSelected =
-                                      [this, n](const std::string& v) {
-                                        n->setSector(v.empty() ? std::nullopt
-                                                               : std::optional<std::string>(v));
-                                        applyFilter();
-                                      },
-                                  .accentOf = [](const std::string&) { return kBandBrand; },
-                                  .tinted = true}
+      parts.push_back(BIAnimatedPillRow<std::string>{
+          .options = items,
+          .selected = q.sector.value_or(""),
+          .label =
+              [names](const std::string& v) {
+                return v.empty() ? std::string("All sectors") : (*names)[v];
+              },
+          .onSelected =
+              [this, n](const std::string& v) {
+                n->setSector(v.empty() ? std::nullopt : std::optional<std::string>(v));
+                applyFilter();
+              },
+          .memory = sectorPills_}
                           .build());
       parts.push_back(ui::gap(14));
     }

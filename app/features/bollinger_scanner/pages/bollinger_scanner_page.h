@@ -19,6 +19,7 @@
 namespace veltaro {
 
 class LiveRefreshMixin;
+struct BIPillRowMemory;
 struct DeskScanNumberRowState;
 
 class BollingerScannerPage : public ui::Page {
@@ -50,6 +51,8 @@ class BollingerScannerPage : public ui::Page {
   ProviderSubscription marketOpenFeed_;
   bool marketOpenFed_ = false;
   std::shared_ptr<DeskScanNumberRowState> bandFields_;
+  // Where the sector row's highlight and scroll stood, across rebuilds.
+  std::shared_ptr<BIPillRowMemory> sectorPills_;
 };
 
 }  // namespace veltaro

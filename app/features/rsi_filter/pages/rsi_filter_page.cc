@@ -20,6 +20,7 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/charts/models/ohlc.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
@@ -30,7 +31,6 @@
 #include "app/features/services/widgets/live_refresh_route.h"
 #include "app/features/services/widgets/live_scanner_bar.h"
 #include "app/features/services/widgets/scanner_kit.h"
-#include "app/features/services/widgets/selection_controls.h"
 
 namespace veltaro {
 
@@ -137,7 +137,10 @@ Gtk::Widget* seriesArea(const RsiFilterState& s, const std::string& symbol, Colo
 
 }  // namespace
 
-RsiFilterPage::RsiFilterPage() : rangeFields_(std::make_shared<DeskScanNumberRowState>()) {}
+RsiFilterPage::RsiFilterPage()
+    : rangeFields_(std::make_shared<DeskScanNumberRowState>()),
+      sectorPills_(std::make_shared<BIPillRowMemory>()),
+      sortPills_(std::make_shared<BIPillRowMemory>()) {}
 
 RsiFilterPage::~RsiFilterPage() = default;
 
@@ -585,41 +588,29 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
       for (const auto& sec : d.sectors) items.push_back(sec.slug);
       auto names = std::make_shared<std::map<std::string, std::string>>();
       for (const auto& sec : d.sectors) (*names)[sec.slug] = deskSectorName(sec.displayName, true);
-      parts.push_back(AppPillRail{.items = items,
-                                  .selected = q.sectorSlug.value_or(""),
-                                  .labelOf =
-                                      [names](const std::string& v) {
-                                        return v.empty() ? std::string("All sectors") : (*names)[v];
-                                      },
-                                  .onSelected =
-                                      [n](const std::string& v) {
-                                        n->setSector(v.empty() ? std::nullopt
-                                                               : std::optional<std::string>(v));
-                                      },
-                                  .accentOf = [](const std::string&) { return kBrand; },
-                                  .tinted = true}
+      parts.push_back(BIAnimatedPillRow<std::string>{
+          .options = items,
+          .selected = q.sectorSlug.value_or(""),
+          .label =
+              [names](const std::string& v) {
+                return v.empty() ? std::string("All sectors") : (*names)[v];
+              },
+          .onSelected =
+              [n](const std::string& v) {
+                n->setSector(v.empty() ? std::nullopt : std::optional<std::string>(v));
+              },
+          .memory = sectorPills_}
                           .build());
       parts.push_back(ui::gap(10));
     }
     if (q.isLive) {
-      std::vector<std::string> sorts;
-      for (RsiSort sort : kRsiSorts) sorts.push_back(rsiSortWire(sort));
-      parts.push_back(AppPillRail{.items = sorts,
-                                  .selected = rsiSortWire(q.sort),
-                                  .labelOf =
-                                      [](const std::string& wire) {
-                                        for (RsiSort sort : kRsiSorts) {
-                                          if (rsiSortWire(sort) == wire) return rsiSortLabel(sort);
-                                        }
-                                        return wire;
-                                      },
-                                  .onSelected =
-                                      [n](const std::string& wire) {
-                                        for (RsiSort sort : kRsiSorts) {
-                                          if (rsiSortWire(sort) == wire) n->setSort(sort);
-                                        }
-                                      },
-                                  .accentOf = [](const std::string&) { return kBrand; }}
+      const std::vector<RsiSort> sorts(std::begin(kRsiSorts), std::end(kRsiSorts));
+      parts.push_back(BIAnimatedPillRow<RsiSort>{
+          .options = sorts,
+          .selected = q.sort,
+          .label = [](const RsiSort& sort) { return rsiSortLabel(sort); },
+          .onSelected = [n](const RsiSort& sort) { n->setSort(sort); },
+          .memory = sortPills_}
                           .build());
       parts.push_back(ui::gap(14));
     }

@@ -18,6 +18,7 @@
 namespace veltaro {
 
 class LiveRefreshMixin;
+struct BIPillRowMemory;
 struct DeskScanNumberRowState;
 
 class RsiFilterPage : public ui::Page {
@@ -50,6 +51,9 @@ class RsiFilterPage : public ui::Page {
   ProviderSubscription marketOpenFeed_;
   bool marketOpenFed_ = false;
   std::shared_ptr<DeskScanNumberRowState> rangeFields_;
+  // Where the sector and sort rows' highlights and scroll stood, across rebuilds.
+  std::shared_ptr<BIPillRowMemory> sectorPills_;
+  std::shared_ptr<BIPillRowMemory> sortPills_;
 };
 
 }  // namespace veltaro
