@@ -51,10 +51,13 @@ TEST_F(OscillatorPagesTest, RsiPhoneCardsAndPreview) {
   EXPECT_TRUE(t.hasText("Oversold"));
   t.settle();
   t.screenshot("rsi-900-light");
+  // The preview opens in the theme in force.
+  t.setDark(true);
+  t.advance(std::chrono::milliseconds(600));
+  t.settle();
   ASSERT_TRUE(t.tap("rsi-card-" + row.symbol));
   ASSERT_TRUE(t.pumpUntil([&] { return rsi(t).seriesFor(row.symbol) != nullptr; }, 30000));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("View chart"); }));
-  t.setDark(true);
   t.settle();
   t.screenshot("rsi-900-dark-preview");
 }
@@ -86,10 +89,13 @@ TEST_F(OscillatorPagesTest, BollingerPhoneCardsAndPreview) {
   EXPECT_TRUE(t.hasText("QUICK SCANS"));
   t.settle();
   t.screenshot("boll-900-light");
+  // The preview opens in the theme in force.
+  t.setDark(true);
+  t.advance(std::chrono::milliseconds(600));
+  t.settle();
   ASSERT_TRUE(t.tap("boll-card-" + row.symbol));
   ASSERT_TRUE(t.pumpUntil([&] { return boll(t).snapshotFor(row.symbol) != nullptr; }, 30000));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("ACTIVE SIGNALS"); }));
-  t.setDark(true);
   t.settle();
   t.screenshot("boll-900-dark-preview");
 }
