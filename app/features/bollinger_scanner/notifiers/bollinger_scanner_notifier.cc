@@ -215,6 +215,7 @@ void BollingerScannerNotifier::scan(bool silent, std::function<void()> finished)
           const Moment at = now();
           update([&](BollingerScannerState& s) {
             s.response = std::move(reply);
+            s.responseQuery = sent;
             s.isScanning = false;
             s.lastScanDay = at;
             s.snapshotBySymbol.clear();

@@ -32,6 +32,9 @@ struct BollingerScannerState {
   std::optional<BollingerLiveSummary> summary;
   BollingerScanQuery query;
   std::optional<BollingerScanResponse> response;
+  // The query `response` answers: the count line speaks of it, not of a newer query whose scan
+  // has not landed yet.
+  std::optional<BollingerScanQuery> responseQuery;
   std::map<std::string, BollingerSymbolSnapshot> snapshotBySymbol;
   std::optional<std::string> snapshotLoadingSymbol;
   std::map<std::string, BollingerSeriesResponse> seriesBySymbol;

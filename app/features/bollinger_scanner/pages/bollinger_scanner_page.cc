@@ -1101,7 +1101,9 @@ Gtk::Widget* BollingerScannerPage::buildDesktop(ui::BuildContext& ctx) {
     }
     r.emptyBefore = before;
     const BollEmptyAction action = bollEmptyAction(q);
-    DeskEmpty empty{.icon = "search-x", .title = bollResultTitle(0, q)};
+    // The rows on show answer this query (the current one once its scan lands).
+    const BollingerScanQuery shown = s.responseQuery.value_or(q);
+    DeskEmpty empty{.icon = "search-x", .title = bollResultTitle(0, shown)};
     if (action != BollEmptyAction::none) {
       empty.actionLabel = bollEmptyActionLabel(action);
       empty.onAction = [this, n, action] {
@@ -1112,10 +1114,10 @@ Gtk::Widget* BollingerScannerPage::buildDesktop(ui::BuildContext& ctx) {
       };
     }
     r.emptyAfter = empty;
-    r.countLabel = [q, total](std::size_t count) {
-      return bollResultTitle(total.value_or(static_cast<std::int64_t>(count)), q);
+    r.countLabel = [shown, total](std::size_t count) {
+      return bollResultTitle(total.value_or(static_cast<std::int64_t>(count)), shown);
     };
-    if (s.discovery) r.subtitle = bollResultDetail(q);
+    if (s.discovery) r.subtitle = bollResultDetail(shown);
     if (s.response && s.response->live && s.response->provisional && rowCount > 0 && open) {
       r.actions = {ui::tooltip(
           DeskScanTag{.text = "Provisional", .color = AppColors::info(), .icon = "clock-3"}.build(),
@@ -1126,7 +1128,9 @@ Gtk::Widget* BollingerScannerPage::buildDesktop(ui::BuildContext& ctx) {
     }
     const std::optional<BollingerScanResponse> response = s.response;
     const DeskPalette& p = DeskPalette::of();
-    r.columnsFor = [response, q, p](double width) { return bollColumns(response, q, width, p); };
+    r.columnsFor = [response, shown, p](double width) {
+      return bollColumns(response, shown, width, p);
+    };
     r.symbolOf = [](const BollingerStockResult& row) { return row.symbol; };
     r.tableKey = "boll-" + q.signalKey + "-" + (q.isLive ? "true" : "false") + "-" + q.timeframe;
     r.detailTitle = "Signal";

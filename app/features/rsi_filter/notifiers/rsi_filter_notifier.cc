@@ -256,6 +256,7 @@ void RsiFilterNotifier::scan(bool silent, std::function<void()> finished) {
                  const Moment at = now();
                  update([&](RsiFilterState& s) {
                    s.response = std::move(r).value();
+                   s.responseQuery = sent;
                    s.isScanning = false;
                    s.lastUpdated = at;
                  });

@@ -35,6 +35,9 @@ struct RsiFilterState {
   std::optional<RsiDiscovery> discovery;
   RsiScanQuery query;
   std::optional<RsiScanResponse> response;
+  // The query `response` answers: the count line speaks of it, not of a newer query whose scan
+  // has not landed yet.
+  std::optional<RsiScanQuery> responseQuery;
   std::optional<RsiLiveSummary> summary;
   // Fetched histories by series key, with the local day each was fetched on.
   std::map<std::string, RsiSeriesResponse> seriesBySymbol;

@@ -1031,13 +1031,16 @@ Gtk::Widget* RsiFilterPage::buildDesktop(ui::BuildContext& ctx) {
     }
     r.emptyBefore = before;
     const RsiDiscovery* dp = d ? &*d : nullptr;
+    // The rows on show answer this query (the current one once its scan lands).
+    const RsiScanQuery shown = s.responseQuery.value_or(q);
     r.emptyAfter = DeskEmpty{.icon = "search-x",
-                             .title = rsiResultTitle(0, q, dp),
+                             .title = rsiResultTitle(0, shown, dp),
                              .actionLabel = rsiDeskEmptyAction(rsiEmptyCopy(q, dp).action),
                              .onAction = [n] { n->relaxNarrowestFilter(); }};
     const std::optional<std::int64_t> total = s.response ? s.response->total : std::nullopt;
-    r.countLabel = [q, d, total](std::size_t count) {
-      return rsiResultTitle(total.value_or(static_cast<std::int64_t>(count)), q, d ? &*d : nullptr);
+    r.countLabel = [shown, d, total](std::size_t count) {
+      return rsiResultTitle(total.value_or(static_cast<std::int64_t>(count)), shown,
+                            d ? &*d : nullptr);
     };
     if (q.isLive) {
       std::vector<DeskOption<RsiSort>> sorts;

@@ -149,6 +149,7 @@ TEST_F(BollingerScannerNotifierTest, AReplyForAnOlderQueryIsDropped) {
   answer(3, rows({{"HELD5", 1.2}}));
   answer(2, rows({{"HELD3", 1.3}}));
   EXPECT_EQ(state().response->results.at(0).symbol, "HELD5");
+  EXPECT_EQ(state().responseQuery->minHoldDays, 5);
 }
 
 TEST_F(BollingerScannerNotifierTest, FailuresKeepOrClearTheRows) {

@@ -170,10 +170,14 @@ TEST_F(RsiFilterNotifierTest, AReplyForAnOlderQueryIsDropped) {
   answer(1, rows({"STALE"}));
   EXPECT_FALSE(state().isScanning);
   EXPECT_EQ(state().response->results.at(0).symbol, "OLD");
+  // The rows on show still answer the oversold query, whatever the query says now.
+  EXPECT_EQ(state().responseQuery->zoneKey, "oversold");
+  EXPECT_EQ(state().query.zoneKey, "overbought");
   clock_->advance(320ms);
   ASSERT_EQ(repo_->scans.size(), 3u);
   answer(2, rows({"NEW"}));
   EXPECT_EQ(state().response->results.at(0).symbol, "NEW");
+  EXPECT_EQ(state().responseQuery->zoneKey, "overbought");
 }
 
 TEST_F(RsiFilterNotifierTest, ASilentRefreshThatFailsKeepsTheRows) {
