@@ -67,6 +67,21 @@ TEST(OscillatorJourney, AZoneAndASignalPickedFromTheFilterPane) {
       kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
+  // The rows of the new signal are laid out across the table.
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) {
+        const ShownWidget* header = v.withText("Width");
+        if (header == nullptr) return false;
+        for (const auto& w : v.widgets) {
+          if (w.text.size() > 1 && w.text.back() == '%' && w.x + w.width > header->x + 20) {
+            return true;
+          }
+        }
+        return false;
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("journey-bollinger-1280"), 50);
   EXPECT_EQ(app.problems(), "");
 }
