@@ -88,6 +88,8 @@ class Backend {
   void dividendLeaderboard(const Request&, Response&) const;
   void chartPage(const Request&, Response&) const;
   void rsiSeries(const Request&, Response&) const;
+  void rsiScans(const Request&, Response&) const;        // oscillator_routes.cc
+  void bollingerScans(const Request&, Response&) const;  // oscillator_routes.cc
   void emaSeries(const Request&, Response&) const;
   void macdSeries(const Request&, Response&) const;
   void notifications(const Request&, Response&) const;

@@ -1,7 +1,8 @@
 #pragma once
 
-// The RSI filter's way to the backend; for now the stock's RSI history, which the indicator
-// chart reads.
+// The RSI filter's one way to the backend: the choices it offers, a scan, the live summary
+// counts and a stock's RSI history (which the indicator chart reads too). Every failure but the
+// summary's reaches the caller as an RsiFilterException whose message is ready to show.
 
 #include <chrono>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "app/core/state/lifetime.h"
 #include "app/core/state/provider.h"
 #include "app/features/market_scanners/utils/json_values.h"
+#include "app/features/rsi_filter/models/rsi_filter_models.h"
 
 namespace veltaro {
 
@@ -53,7 +55,17 @@ class RsiFilterRepository {
       : client_(std::move(client)) {}
   virtual ~RsiFilterRepository() = default;
 
-  // GET /api/rsi/symbol/<SYMBOL>/series; `timeframe` is "daily", "weekly" or "monthly".
+  // GET /api/rsi/live/scan for a live query, else /api/rsi/scan.
+  virtual void scan(const RsiScanQuery& query, LifetimeToken owner,
+                    std::function<void(Outcome<RsiScanResponse>)> done);
+  // GET /api/rsi/live/list.
+  virtual void fetchDiscovery(LifetimeToken owner, std::function<void(Outcome<RsiDiscovery>)> done);
+  // GET /api/rsi/live/summary; none on any failure (logged, except a reply that is no object).
+  virtual void fetchLiveSummary(std::int64_t period, const std::string& timeframe,
+                                LifetimeToken owner,
+                                std::function<void(std::optional<RsiLiveSummary>)> done);
+  // GET /api/rsi/symbol/<SYMBOL>/series (the symbol one encoded path segment); `from` goes as
+  // its local calendar day.
   virtual void fetchSeries(const std::string& symbol, int period, const std::string& timeframe,
                            std::optional<std::chrono::system_clock::time_point> from,
                            LifetimeToken owner,

@@ -1,0 +1,180 @@
+#include "app/features/bollinger_scanner/models/bollinger_views.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+namespace veltaro::bollinger {
+
+std::string signalTitle(const std::string& key) {
+  if (key == "breakout") return "Breakout";
+  if (key == "bullish") return "Bullish";
+  if (key == "squeeze") return "Squeeze";
+  if (key == "cross") return "Mid cross";
+  if (key == "bearish") return "Bearish";
+  if (key == "oversold") return "Oversold";
+  std::string t = key;
+  if (!t.empty()) t[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
+  return t;
+}
+
+std::string signalSubtitle(const std::string& key) {
+  if (key == "breakout") return "Closed above the upper band";
+  if (key == "bullish") return "Pressing near the upper band";
+  if (key == "squeeze") return "Bands pinched tight";
+  if (key == "cross") return "Crossing the middle band";
+  if (key == "bearish") return "Pressing near the lower band";
+  if (key == "oversold") return "Closed below the lower band";
+  return {};
+}
+
+BollTone signalTone(const std::string& key) {
+  if (key == "squeeze") return BollTone::amber;
+  if (key == "bearish" || key == "oversold") return BollTone::loss;
+  return BollTone::brand;
+}
+
+BollTone deskSignalTone(const std::string& key) {
+  if (key == "breakout" || key == "bullish") return BollTone::gain;
+  if (key == "bearish" || key == "oversold") return BollTone::loss;
+  if (key == "squeeze") return BollTone::amber;
+  return BollTone::info;
+}
+
+std::string signalIcon(const std::string& key) {
+  if (key == "breakout") return "arrow-up-right";
+  if (key == "bullish") return "trending-up";
+  if (key == "squeeze") return "minimize-2";
+  if (key == "cross") return "arrow-up-down";
+  if (key == "bearish") return "trending-down";
+  if (key == "oversold") return "arrow-down-right";
+  return "activity";
+}
+
+std::string bandNumber(double value) {
+  if (value == 0) return "\u2014";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", std::fabs(value));
+  std::string digits = buf;
+  if (std::fabs(value) >= 1000) {
+    const std::size_t dot = digits.find('.');
+    std::string whole = digits.substr(0, dot), grouped;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
+      grouped += whole[i];
+    }
+    digits = grouped + digits.substr(dot);
+  }
+  return (value < 0 ? "-" : "") + digits;
+}
+
+std::string bollCandleUnit(const BollingerScanQuery& q, std::int64_t n) {
+  std::string unit = "day";
+  if (!q.isLive && q.timeframe == "1W") unit = "week";
+  if (!q.isLive && q.timeframe == "1M") unit = "month";
+  if (n == 1) return "1 " + unit;
+  return std::to_string(n) + " " + unit + "s";
+}
+
+std::string bollResultTitle(std::int64_t count, const BollingerScanQuery& q) {
+  const std::string n = count == 1 ? "1 stock" : std::to_string(count) + " stocks";
+  if (q.isLive && q.crossingKey && !q.crossingKey->empty()) {
+    if (*q.crossingKey == "into_breakout") return n + " broke above upper band";
+    if (*q.crossingKey == "into_oversold") return n + " fell below lower band";
+    return n + " crossed a band";
+  }
+  const std::string& s = q.signalKey;
+  if (s == "breakout") return n + (q.isLive ? " above upper band" : " closed above upper band");
+  if (s == "bullish") return n + " near upper band";
+  if (s == "squeeze") return n + " in a squeeze";
+  if (s == "cross") return n + " crossing middle band";
+  if (s == "bearish") return n + " near lower band";
+  if (s == "oversold") return n + (q.isLive ? " below lower band" : " closed below lower band");
+  return n;
+}
+
+std::string bollResultDetail(const BollingerScanQuery& q) {
+  std::string out = std::to_string(q.period) + " \u00b7 " + trimDecimal(q.multiplier) + "\u03c3";
+  if (q.signalKey == "bullish" || q.signalKey == "bearish") {
+    out += "   \u00b1" + trimDecimal(q.proximity) + "%";
+  }
+  if (!q.isLive && q.supportsStreak() && q.minHoldDays && *q.minHoldDays > 1) {
+    const std::string unit = bollCandleUnit(q, 2);
+    out += "   " + std::to_string(*q.minHoldDays) + "+ " + unit.substr(unit.find(' ') + 1);
+  }
+  return out;
+}
+
+std::string bollTimeframeLabel(const std::string& t) {
+  if (t == "1D") return "Daily";
+  if (t == "1W") return "Weekly";
+  if (t == "1M") return "Monthly";
+  return t;
+}
+
+std::string bandPosition(double b) {
+  if (b > 1) return "Above upper band";
+  if (b >= 0.5) return "Upper half of bands";
+  if (b >= 0) return "Lower half of bands";
+  return "Below lower band";
+}
+
+BollTone percentBTone(double b) {
+  if (b >= 1) return BollTone::gain;
+  if (b <= 0) return BollTone::loss;
+  return BollTone::info;
+}
+
+int bollFineTuneCount(const BollingerScanQuery& q, const BollingerDiscovery& d) {
+  int n = 0;
+  if (!d.bandSettings.isStandard(q.period, q.multiplier)) ++n;
+  if (q.proximity != d.proximity.defaultValue) ++n;
+  if (!q.isLive && q.supportsStreak() && q.minHoldDays && *q.minHoldDays > 1) ++n;
+  return n;
+}
+
+int bollHeldChip(const BollingerScanQuery& q) {
+  if (!q.minHoldDays || *q.minHoldDays <= 1) return 0;
+  return *q.minHoldDays == 2 ? 2 : 3;
+}
+
+BollEmptyAction bollEmptyAction(const BollingerScanQuery& q) {
+  if (q.isLive && q.crossingKey) return BollEmptyAction::allStocks;
+  if (q.sector) return BollEmptyAction::allSectors;
+  if (!q.isLive && q.minHoldDays && *q.minHoldDays >= 2) return BollEmptyAction::anyHold;
+  return BollEmptyAction::none;
+}
+
+std::string bollEmptyActionLabel(BollEmptyAction a) {
+  switch (a) {
+    case BollEmptyAction::allStocks:
+      return "All stocks";
+    case BollEmptyAction::allSectors:
+      return "All sectors";
+    case BollEmptyAction::anyHold:
+      return "Any hold";
+    case BollEmptyAction::none:
+      break;
+  }
+  return {};
+}
+
+std::optional<std::int64_t> bollPeriodFrom(std::optional<double> typed, std::int64_t current,
+                                           const BollingerBandSettings& band) {
+  if (!typed || !std::isfinite(*typed)) return std::nullopt;
+  const auto p =
+      std::clamp(static_cast<std::int64_t>(std::llround(*typed)), band.minPeriod, band.maxPeriod);
+  if (p == current) return std::nullopt;
+  return p;
+}
+
+std::optional<double> bollMultiplierFrom(std::optional<double> typed, double current,
+                                         const BollingerBandSettings& band) {
+  if (!typed || !std::isfinite(*typed)) return std::nullopt;
+  const double m = std::clamp(*typed, band.minMultiplier, band.maxMultiplier);
+  if (std::fabs(m - current) < 0.0001) return std::nullopt;
+  return m;
+}
+
+}  // namespace veltaro::bollinger

@@ -1,0 +1,60 @@
+#pragma once
+
+// What the Bollinger scanner's screens say and colour, worked out without a display: each
+// signal's title, subtitle, tone and icon, the band numbers' format, the count line and band
+// summary, bar counts with their unit, where a price sits in its bands, the fine-tune badge,
+// the hold chips and the empty card's one loosening action. Colours are named by tone.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/features/bollinger_scanner/models/bollinger_scanner_models.h"
+
+namespace veltaro::bollinger {
+
+enum class BollTone { brand, gain, loss, amber, info };
+
+std::string signalTitle(const std::string& key);
+std::string signalSubtitle(const std::string& key);
+// The phone's colour of a signal: brand green, amber for a squeeze, loss for the lower band.
+BollTone signalTone(const std::string& key);
+// The desktop's: gain for breakout and bullish, loss for bearish and oversold, amber for a
+// squeeze, info otherwise.
+BollTone deskSignalTone(const std::string& key);
+std::string signalIcon(const std::string& key);
+
+// A band value: "—" for 0, two decimals, groups of three digits from 1000.
+std::string bandNumber(double value);
+// "1 stock above upper band", "12 stocks in a squeeze", ...
+std::string bollResultTitle(std::int64_t count, const BollingerScanQuery& query);
+// "20 · 2σ   ±1%   3+ weeks".
+std::string bollResultDetail(const BollingerScanQuery& query);
+// "1 day", "4 months"; live scans count days.
+std::string bollCandleUnit(const BollingerScanQuery& query, std::int64_t n);
+// "Daily", "Weekly", "Monthly" or the raw value.
+std::string bollTimeframeLabel(const std::string& timeframe);
+
+// Where a %B puts the price: "Above upper band", "Upper half of bands", ...
+std::string bandPosition(double percentB);
+// Gain from 1 up, loss at 0 and below, info between.
+BollTone percentBTone(double percentB);
+
+// The fine-tune settings in force: a band other than the standard, a proximity other than the
+// default, a hold filter of a settled streak scan.
+int bollFineTuneCount(const BollingerScanQuery& query, const BollingerDiscovery& discovery);
+// The "Held for" chip shown selected: 0, 2 or 3.
+int bollHeldChip(const BollingerScanQuery& query);
+
+enum class BollEmptyAction { none, allStocks, allSectors, anyHold };
+BollEmptyAction bollEmptyAction(const BollingerScanQuery& query);
+std::string bollEmptyActionLabel(BollEmptyAction action);
+
+// The period or multiplier a number field leads to: rounded (period) and clamped to the band
+// limits; none when the field is empty or nothing changes.
+std::optional<std::int64_t> bollPeriodFrom(std::optional<double> typed, std::int64_t current,
+                                           const BollingerBandSettings& band);
+std::optional<double> bollMultiplierFrom(std::optional<double> typed, double current,
+                                         const BollingerBandSettings& band);
+
+}  // namespace veltaro::bollinger

@@ -1,0 +1,1173 @@
+#include "app/features/bollinger_scanner/pages/bollinger_scanner_page.h"
+
+#include <cairomm/context.h>
+#include <glibmm/main.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/core/router/app_routes.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/refreshable.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "app/core/widgets/custom_container.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/bollinger_scanner/models/bollinger_views.h"
+#include "app/features/bollinger_scanner/notifiers/bollinger_scanner_notifier.h"
+#include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
+#include "app/features/desk_scanners/widgets/desk_scan_kit.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/services/utils/live_refresh_mixin.h"
+#include "app/features/services/utils/services_layout.h"
+#include "app/features/services/widgets/live_refresh_route.h"
+#include "app/features/services/widgets/live_scanner_bar.h"
+#include "app/features/services/widgets/scanner_kit.h"
+
+namespace veltaro {
+
+using namespace bollinger;
+
+namespace {
+
+constexpr Color kBandBrand = Color::hex(0x009E72);
+constexpr Color kBandAmber = Color::hex(0xC98F0A);
+constexpr const char* kSignalKeys[] = {"breakout", "bullish", "squeeze",
+                                       "cross",    "bearish", "oversold"};
+
+Color appBandTone(BollTone tone) {
+  switch (tone) {
+    case BollTone::gain:
+      return AppColors::gain();
+    case BollTone::loss:
+      return AppColors::loss();
+    case BollTone::info:
+      return AppColors::info();
+    case BollTone::amber:
+      return kBandAmber;
+    case BollTone::brand:
+      break;
+  }
+  return kBandBrand;
+}
+
+Color deskBandTone(const DeskPalette& p, BollTone tone) {
+  switch (tone) {
+    case BollTone::gain:
+      return p.gain;
+    case BollTone::loss:
+      return p.loss;
+    case BollTone::info:
+      return p.info;
+    case BollTone::amber:
+    case BollTone::brand:
+      break;
+  }
+  return p.fromApp(appBandTone(tone));
+}
+
+std::string twoDecimals(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
+
+std::string widthText(double width) {
+  return width == 0 ? std::string("-") : twoDecimals(width * 100) + "%";
+}
+
+void bandSource(const Cairo::RefPtr<Cairo::Context>& cr, Color c) {
+  cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
+}
+
+struct BandColors {
+  Color fill, edge, middle, price, marker, ring;
+};
+
+// The band path: the band filled between its edges, the dashed middle, the price and a marker
+// on the last close. Only points with both bands and a close are drawn, the last 90 at most.
+Gtk::Widget* bandPainter(std::vector<BollingerSeriesPoint> points, BandColors colors) {
+  return ui::paint(
+      [points, colors](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        const std::size_t n = points.size();
+        if (n < 2) return;
+        double lo = *points[0].lower, hi = *points[0].upper;
+        for (const auto& p : points) {
+          lo = std::min({lo, *p.lower, *p.upper, *p.close});
+          hi = std::max({hi, *p.lower, *p.upper, *p.close});
+        }
+        if (hi <= lo) hi = lo + 1;
+        const double pad = (hi - lo) * 0.06;
+        lo -= pad;
+        hi += pad;
+        auto y = [&](double v) { return h - (v - lo) / (hi - lo) * h; };
+        auto x = [&](std::size_t i) { return static_cast<double>(i) * (w - 8) / (n - 1) + 4; };
+        cr->move_to(x(0), y(*points[0].upper));
+        for (std::size_t i = 1; i < n; ++i) cr->line_to(x(i), y(*points[i].upper));
+        for (std::size_t i = n; i-- > 0;) cr->line_to(x(i), y(*points[i].lower));
+        cr->close_path();
+        bandSource(cr, colors.fill);
+        cr->fill();
+        cr->set_line_width(1);
+        bandSource(cr, colors.edge);
+        for (auto edge : {&BollingerSeriesPoint::upper, &BollingerSeriesPoint::lower}) {
+          cr->move_to(x(0), y(*(points[0].*edge)));
+          for (std::size_t i = 1; i < n; ++i) cr->line_to(x(i), y(*(points[i].*edge)));
+          cr->stroke();
+        }
+        bandSource(cr, colors.middle);
+        for (std::size_t i = 0; i + 1 < n; i += 2) {
+          if (!points[i].basis || !points[i + 1].basis) continue;
+          cr->move_to(x(i), y(*points[i].basis));
+          cr->line_to(x(i + 1), y(*points[i + 1].basis));
+          cr->stroke();
+        }
+        bandSource(cr, colors.price);
+        cr->set_line_width(1.6);
+        cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+        cr->set_line_join(Cairo::LINE_JOIN_ROUND);
+        cr->move_to(x(0), y(*points[0].close));
+        for (std::size_t i = 1; i < n; ++i) cr->line_to(x(i), y(*points[i].close));
+        cr->stroke();
+        const double mx = x(n - 1), my = y(*points[n - 1].close);
+        bandSource(cr, colors.ring);
+        cr->arc(mx, my, 4.5, 0, 2 * M_PI);
+        cr->fill();
+        bandSource(cr, colors.marker);
+        cr->arc(mx, my, 3.2, 0, 2 * M_PI);
+        cr->fill();
+      },
+      {.height = 110});
+}
+
+Gtk::Widget* legend(const DeskPalette& p, Color c, const std::string& label, bool line) {
+  return ui::row({ui::box(ui::sized(ui::gap(0), line ? 12 : 9, line ? 2 : 7),
+                          BoxStyle{.color = c, .radius = line ? 1.0 : 2.0}),
+                  ui::gap(5), ui::text(label, DeskText::caption(p))});
+}
+
+Gtk::Widget* bandPath(const BollingerSeriesResponse* series, bool loading,
+                      const std::optional<std::string>& error, Color accent) {
+  const DeskPalette& p = DeskPalette::of();
+  std::vector<BollingerSeriesPoint> points;
+  if (series) {
+    for (const auto& pt : series->series) {
+      if (pt.upper && pt.lower && pt.close) points.push_back(pt);
+    }
+    if (points.size() > 90) points.erase(points.begin(), points.end() - 90);
+  }
+  Gtk::Widget* body = nullptr;
+  if (!series && (loading || !error)) {
+    body = ui::center(ui::spinner(18));
+  } else if (!series) {
+    body = ui::center(ui::text("Couldn't load", DeskText::caption(p)));
+  } else if (points.size() >= 2) {
+    body = bandPainter(points, {.fill = kBandBrand.withOpacityFactor(p.isDark ? 0.12 : 0.14),
+                                .edge = p.textMuted.withOpacityFactor(0.75),
+                                .middle = p.textMuted.withOpacityFactor(0.45),
+                                .price = p.text,
+                                .marker = accent,
+                                .ring = p.surface});
+  } else {
+    body = ui::center(ui::text("No history", DeskText::caption(p)));
+  }
+  const std::string count = points.size() >= 2 ? std::to_string(points.size()) + " candles" : "";
+  return ui::box(
+      ui::padding(
+          ui::column({ui::row({ui::expanded(ui::text("Band path", DeskText::overline(p))),
+                               ui::text(count, DeskText::caption(p))}),
+                      ui::gap(8), ui::sized(body, -1, 110), ui::gap(8),
+                      ui::row({legend(p, p.text, "Price", true), ui::gap(14),
+                               legend(p, kBandBrand.withOpacityFactor(0.35), "Bands", false),
+                               ui::gap(14), legend(p, p.textMuted, "Middle", true)})}),
+          Insets::all(10)),
+      BoxStyle{.radius = 8, .border = Border{.width = 1, .color = p.border}});
+}
+
+// The reading of the selected stock. A scan empties the notifier's caches while the row stays
+// selected, so a missing reading or history is asked for again after the frame.
+Gtk::Widget* bollWhy(ui::BuildContext& ctx, const BollingerStockResult& row) {
+  return ui::consumer(ctx, [row](ui::BuildContext& c) -> Gtk::Widget* {
+    const DeskPalette& p = DeskPalette::of();
+    const BollingerScannerState& s = c.watch(bollingerScannerProvider);
+    const BollingerSymbolSnapshot* snap = s.snapshotFor(row.symbol);
+    // Asked for once per scan: an entry for the symbol, fitting or not, or a failure ends it.
+    const bool needSnapshot = !s.snapshotBySymbol.count(row.symbol) &&
+                              !s.isSnapshotLoading(row.symbol) && !s.snapshotErrorFor(row.symbol);
+    const bool needSeries = !s.seriesBySymbol.count(row.symbol) && !s.isSeriesLoading(row.symbol) &&
+                            !s.seriesErrorFor(row.symbol);
+    if (needSnapshot || needSeries) {
+      ProviderContainer* pc = &c.container();
+      const std::string symbol = row.symbol;
+      Glib::signal_idle().connect_once([pc, symbol, alive = c.lifetime()] {
+        if (!alive.alive()) return;
+        auto& n = pc->notifier(bollingerScannerProvider);
+        n.loadSnapshot(symbol);
+        n.loadSeries(symbol);
+      });
+    }
+    auto pick = [&](std::optional<double> fromSnap, double fromRow) {
+      return snap && fromSnap ? *fromSnap : fromRow;
+    };
+    const double price = pick(snap ? snap->close : std::nullopt, row.close);
+    const double upper = pick(snap ? snap->upper : std::nullopt, row.upper);
+    const double lower = pick(snap ? snap->lower : std::nullopt, row.lower);
+    const double middle = pick(snap ? snap->basis : std::nullopt, row.basis);
+    const double pb = pick(snap ? snap->percentB : std::nullopt, row.percentB);
+    const double width = pick(snap ? snap->width : std::nullopt, row.width);
+    const bool live = row.previousPercentB || row.changePct;
+    const Color pbColor = deskBandTone(p, percentBTone(pb));
+    std::vector<std::string> active = row.activeSignals;
+    if (snap) {
+      active.clear();
+      for (const auto& [key, on] : snap->signals) {
+        if (on) active.push_back(key);
+      }
+    }
+    ui::Children parts{DeskScanCallout{
+        .title = bandPosition(pb), .icon = signalIcon(s.query.signalKey), .color = pbColor}
+                           .build()};
+    if (row.crossedIntoBreakout || row.crossedIntoOversold) {
+      const auto journey = row.percentBJourney();
+      parts.push_back(DeskScanCallout{
+          .title = row.crossedIntoBreakout ? "Broke above upper band today"
+                                           : "Fell below lower band today",
+          .body = journey ? std::optional<std::string>("%B " + *journey) : std::nullopt,
+          .icon = row.crossedIntoBreakout ? "arrow-up-right" : "arrow-down-right",
+          .color = row.crossedIntoBreakout ? p.gain : p.loss}
+                          .build());
+    }
+    auto price0 = [](double v) { return v == 0 ? std::string("-") : DeskFormat::price(v); };
+    std::vector<DeskScanFact> facts{{live ? "LTP" : "Close", price0(price), std::nullopt},
+                                    {"Upper", price0(upper), std::nullopt},
+                                    {"Middle", price0(middle), std::nullopt},
+                                    {"Lower", price0(lower), std::nullopt},
+                                    {"%B", twoDecimals(pb), pbColor}};
+    if (row.previousPercentB) {
+      facts.push_back({"%B at last close", twoDecimals(*row.previousPercentB), std::nullopt});
+    }
+    facts.push_back({"Width", widthText(width), std::nullopt});
+    if (row.heldBars) {
+      if (*row.heldBars > 1) {
+        std::string held = bollCandleUnit(s.query, *row.heldBars);
+        if (row.since) held += ", since " + DeskFormat::date(*row.since);
+        facts.push_back({"Held", held, p.gain});
+      } else {
+        facts.push_back({"Held", "New", std::nullopt});
+      }
+    }
+    parts.push_back(DeskScanFacts{.facts = facts}.build());
+    if (s.isSnapshotLoading(row.symbol) && !snap && active.empty()) {
+      parts.push_back(
+          ui::align(DeskSkeleton{.width = 150, .height = 20}.build(), ui::Alignment::centerLeft));
+    } else if (!active.empty()) {
+      ui::Children tags;
+      for (const auto& key : active) {
+        tags.push_back(DeskScanTag{.text = signalTitle(key),
+                                   .color = appBandTone(deskSignalTone(key)),
+                                   .icon = signalIcon(key)}
+                           .build());
+      }
+      parts.push_back(ui::column({ui::text("Active signals", DeskText::overline(p)), ui::gap(8),
+                                  ui::wrap(tags, {.spacing = 6, .runSpacing = 6})}));
+    }
+    parts.push_back(bandPath(s.seriesFor(row.symbol), s.isSeriesLoading(row.symbol),
+                             s.seriesErrorFor(row.symbol), pbColor));
+    return DeskScanWhy{.children = parts}.build();
+  });
+}
+
+std::vector<DeskColumn<BollingerStockResult>> bollColumns(
+    const std::optional<BollingerScanResponse>& response, const BollingerScanQuery& q, double width,
+    const DeskPalette& p) {
+  using Cols = DeskScanCols<BollingerStockResult>;
+  using Row = BollingerStockResult;
+  const std::vector<Row> rows = response ? response->results : std::vector<Row>{};
+  bool live = false, pbChange = false, held = false, crossed = false;
+  for (const Row& r : rows) {
+    live = live || r.previousPercentB || r.changePct;
+    pbChange = pbChange || r.percentBChange;
+    held = held || r.heldBars;
+    crossed = crossed || r.crossedIntoBreakout || r.crossedIntoOversold;
+  }
+  const std::string signal = response && !response->signal.empty() ? response->signal : q.signalKey;
+  std::vector<std::pair<DeskColumn<Row>, int>> cols;
+  cols.push_back(
+      {Cols::stock([](const Row& r) { return r.companyName.empty() ? r.sector : r.companyName; },
+                   [](const Row& r) { return r.symbol; },
+                   [p](const Row& r) -> Gtk::Widget* {
+                     if (!r.stale) return nullptr;
+                     return ui::tooltip(ui::icon("clock-3", 13, p.textMuted), "No trades today");
+                   }),
+       0});
+  if (!live) {
+    cols.push_back({Cols::text(
+                        "Sector", [](const Row& r) { return deskSectorName(r.sector); }, 170),
+                    5});
+  }
+  cols.push_back({Cols::ltp(
+                      [](const Row& r) -> std::optional<double> {
+                        if (r.close == 0) return std::nullopt;
+                        return r.close;
+                      },
+                      live ? "LTP" : "Close"),
+                  1});
+  if (live) cols.push_back({Cols::change([](const Row& r) { return r.changePct; }), 1});
+  DeskColumn<Row> pbCol{
+      .label = "%B",
+      .width = 112,
+      .numeric = true,
+      .sortKey = [](const Row& r) -> std::optional<DeskSortKey> { return r.percentB; },
+      .cell = [p](const Row& r) -> Gtk::Widget* {
+        return DeskScanMeter{.value = r.percentB,
+                             .min = -0.25,
+                             .max = 1.25,
+                             .label = twoDecimals(r.percentB),
+                             .color = deskBandTone(p, percentBTone(r.percentB)),
+                             .band = std::make_pair(0.0, 1.0)}
+            .build();
+      },
+      .tooltip = "0 = lower band, 1 = upper band"};
+  cols.push_back({pbCol, 0});
+  if (pbChange) {
+    cols.push_back({Cols::number([](double v) { return DeskFormat::signedValue(v, 2); }, "%B ch",
+                                 [](const Row& r) { return r.percentBChange; }, 84,
+                                 [p](const Row& r) -> std::optional<Color> {
+                                   if (!r.percentBChange || *r.percentBChange == 0)
+                                     return p.neutral;
+                                   return *r.percentBChange > 0 ? p.gain : p.loss;
+                                 },
+                                 false, "Since last close"),
+                    2});
+  }
+  cols.push_back(
+      {Cols::number([](double v) { return v == 0 ? std::string("-") : twoDecimals(v) + "%"; },
+                    "Width", [](const Row& r) -> std::optional<double> { return r.width * 100; },
+                    84, {}, false, "Band width, % of price"),
+       signal == "squeeze" ? 0 : 3});
+  if (held) {
+    cols.push_back(
+        {Cols::tag(
+             [](const Row& r) {
+               return r.heldBars && *r.heldBars > 1 ? AppColors::gain() : AppColors::info();
+             },
+             "Held",
+             [q](const Row& r) -> std::optional<std::string> {
+               if (!r.heldBars) return std::string();
+               return *r.heldBars > 1 ? bollCandleUnit(q, *r.heldBars) : std::string("New");
+             },
+             88, {},
+             [](const Row& r) -> std::optional<DeskSortKey> {
+               return static_cast<double>(r.heldBars.value_or(-1));
+             }),
+         2});
+  }
+  if (crossed) {
+    cols.push_back({Cols::tag(
+                        [](const Row& r) {
+                          return r.crossedIntoBreakout ? AppColors::gain() : AppColors::loss();
+                        },
+                        "Today",
+                        [](const Row& r) -> std::optional<std::string> {
+                          if (r.crossedIntoBreakout) return std::string("Broke above");
+                          if (r.crossedIntoOversold) return std::string("Fell below");
+                          return std::string();
+                        },
+                        112,
+                        [](const Row& r) {
+                          return std::string(r.crossedIntoBreakout ? "arrow-up-right"
+                                                                   : "arrow-down-right");
+                        }),
+                    3});
+  }
+  auto small = [](double v) { return v == 0 ? std::string("-") : DeskFormat::price(v); };
+  cols.push_back({Cols::number(
+                      small, "Upper", [](const Row& r) -> std::optional<double> { return r.upper; },
+                      92, {}, true),
+                  4});
+  cols.push_back({Cols::number(
+                      small, "Lower", [](const Row& r) -> std::optional<double> { return r.lower; },
+                      92, {}, true),
+                  4});
+  if (live) {
+    cols.push_back({Cols::volume([](const Row& r) { return r.volume; }), 6});
+    cols.push_back({Cols::turnover([](const Row& r) { return r.turnover; }), 7});
+  }
+  return deskFitColumns(cols, width);
+}
+
+}  // namespace
+
+BollingerScannerPage::BollingerScannerPage()
+    : bandFields_(std::make_shared<DeskScanNumberRowState>()),
+      sectorPills_(std::make_shared<BIPillRowMemory>()) {}
+
+BollingerScannerPage::~BollingerScannerPage() = default;
+
+bool BollingerScannerPage::liveRefreshEnabled() const {
+  return container_ != nullptr && container_->read(bollingerScannerProvider).query.isLive;
+}
+
+void BollingerScannerPage::start(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  ProviderContainer* c = container_;
+  live_ = std::make_unique<LiveRefreshMixin>(
+      *c, LiveRefreshMixin::Host{.enabled = [this] { return liveRefreshEnabled(); },
+                                 .refresh =
+                                     [c](std::function<void()> done) {
+                                       c->notifier(bollingerScannerProvider).scan(true, done);
+                                     }});
+  attachLiveRefreshRoute(*live_, *this);
+  auto last = std::make_shared<bool>(c->read(bollingerScannerProvider).query.isLive);
+  liveFlag_ = c->listen(bollingerScannerProvider, [this, last](const BollingerScannerState& s) {
+    if (s.query.isLive == *last) return;
+    *last = s.query.isLive;
+    if (live_) live_->syncLiveRefresh();
+  });
+  // After the first frame: results from an earlier day give way to a fresh scan.
+  Glib::signal_idle().connect_once([c, alive = lifetime()] {
+    if (alive.alive()) c->notifier(bollingerScannerProvider).maybeRefreshForNewDay();
+  });
+}
+
+std::optional<bool> BollingerScannerPage::watchMarketOpen(ui::BuildContext& c) {
+  if (!marketOpenFed_) {
+    marketOpenFed_ = true;
+    marketOpenFeed_ = c.container().listen(
+        marketSummaryStreamProvider,
+        [this](const auto& summary) {
+          marketOpen_.set(!summary ? 0 : marketStatusReadsOpen(summary->marketStatus) ? 2 : 1);
+        },
+        true);
+  }
+  const int open = c.watch(marketOpen_);
+  if (open == 0) return std::nullopt;
+  return open == 2;
+}
+
+void BollingerScannerPage::dispose() {
+  marketOpenFeed_.close();
+  liveFlag_.close();
+  live_.reset();
+  frame_.dispose();
+}
+
+bool BollingerScannerPage::refresh() {
+  if (container_ == nullptr) return false;
+  auto& n = container_->notifier(bollingerScannerProvider);
+  if (container_->read(bollingerScannerProvider).discovery) {
+    applyFilter();
+  } else {
+    n.loadDiscovery();
+  }
+  return true;
+}
+
+void BollingerScannerPage::applyFilter() {
+  if (container_ == nullptr) return;
+  Gtk::Widget* anchor = host();
+  container_->notifier(bollingerScannerProvider)
+      .scan(false, [pc = container_, anchor, alive = lifetime()] {
+        if (!alive.alive() || anchor == nullptr) return;
+        const auto& s = pc->read(bollingerScannerProvider);
+        if (s.scanError) SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), *s.scanError);
+      });
+}
+
+// --- Phone
+// ----------------------------------------------------------------------------------------
+
+namespace {
+
+Gtk::Widget* bandCard(const BollingerStockResult& r, const std::string& signal,
+                      std::function<void()> onTap) {
+  const Color tone = appBandTone(signalTone(signal));
+  ui::Children top{
+      ScannerIconTile{.icon = signalIcon(signal), .color = tone, .size = 44}.build(), ui::gap(12),
+      ui::expanded(
+          ui::column({ui::text(r.symbol, AppTextStyle::text15Bold().textPrimary()),
+                      ui::text(r.sector.empty() ? r.companyName : r.sector,
+                               AppTextStyle::text11Regular().textSecondary(), {.maxLines = 1})}))};
+  if (r.heldBars) {
+    const bool fresh = *r.heldBars <= 1;
+    const Color c = fresh ? kBandBrand : AppColors::gain();
+    top.push_back(ui::pill(fresh ? "New" : std::to_string(*r.heldBars) + "d held",
+                           AppTextStyle::text10Bold().color(c),
+                           {.color = c.withOpacityFactor(0.12),
+                            .border = Border{.width = 1, .color = c.withOpacityFactor(0.35)}}));
+    top.push_back(ui::gap(6));
+  }
+  const Color pbColor = r.percentB > 0 ? kBandBrand : AppColors::loss();
+  top.push_back(ui::pill("%B " + twoDecimals(r.percentB),
+                         AppTextStyle::text11SemiBold().color(pbColor),
+                         {.color = pbColor.withOpacityFactor(0.12),
+                          .border = Border{.width = 1, .color = pbColor.withOpacityFactor(0.35)}}));
+  auto stat = [](const char* label, double v, std::optional<Color> c) {
+    return ui::expanded(
+        ScannerMiniStat{.label = label, .value = bandNumber(v), .valueColor = c}.build());
+  };
+  ui::Children stats{
+      stat("Close", r.close, std::nullopt),     ScannerStatDivider{.height = 22}.build(),
+      stat("Upper", r.upper, kBandBrand),       ScannerStatDivider{.height = 22}.build(),
+      stat("Basis", r.basis, std::nullopt),     ScannerStatDivider{.height = 22}.build(),
+      stat("Lower", r.lower, AppColors::loss())};
+  return ui::tap(
+      ScannerPanel{.child = ui::column({ui::row(top), ui::gap(12), ui::row(stats, {.spacing = 8})})}
+          .build(),
+      std::move(onTap), {.name = "boll-card-" + r.symbol});
+}
+
+// The fine-tune settings: the signal, the hold length of a settled streak, the standard or a
+// custom band and how near a band counts. They change the query only; "Show results" and
+// "Reset" scan.
+void showFineTuneSheet(ui::BuildContext& ctx, std::shared_ptr<DeskScanNumberRowState> fields,
+                       std::function<void()> apply) {
+  ui::BuildContext bc = ctx;
+  ctx.overlay().showSheet(
+      [bc, fields, apply](ui::ModalRef modal) mutable -> Gtk::Widget* {
+        Gtk::Widget* content = ui::consumer(bc, [fields](ui::BuildContext& c) -> Gtk::Widget* {
+          const BollingerScannerState& s = c.watch(bollingerScannerProvider);
+          BollingerScannerNotifier* n = &c.notifier(bollingerScannerProvider);
+          ProviderContainer* pc = &c.container();
+          const BollingerDiscovery& d = s.choices();
+          const BollingerScanQuery& q = s.query;
+          ui::Children parts{ScannerBlockLabel{.text = "SIGNAL"}.build(), ui::gap(8)};
+          for (const auto& option : d.signals) {
+            const std::string key = option.key;
+            const Color tone = appBandTone(signalTone(key));
+            parts.push_back(ScannerChoiceTile{
+                .selected = q.signalKey == key,
+                .onTap = [n, key] { n->setSignal(key); },
+                .child = ui::row(
+                    {ScannerIconTile{.icon = signalIcon(key), .color = tone, .size = 38}.build(),
+                     ui::gap(10),
+                     ui::expanded(ui::column(
+                         {ui::text(signalTitle(key), AppTextStyle::text14Bold().textPrimary()),
+                          ui::text(signalSubtitle(key),
+                                   AppTextStyle::text11Regular().textTertiary(),
+                                   {.maxLines = 1})}))}),
+                .color = tone}
+                                .build());
+            parts.push_back(ui::gap(8));
+          }
+          if (!q.isLive && q.supportsStreak()) {
+            ui::Children held;
+            for (int v : {0, 2, 3}) {
+              held.push_back(ScannerQuickChip{
+                  .label = v == 0 ? std::string("Any") : std::to_string(v) + "+ days",
+                  .selected = bollHeldChip(q) == v,
+                  .onTap = [n, v] {
+                    n->setMinHoldDays(v == 0 ? std::nullopt : std::optional<std::int64_t>(v));
+                  }}.build());
+            }
+            parts.push_back(ui::gap(6));
+            parts.push_back(ScannerBlockLabel{.text = "HELD FOR"}.build());
+            parts.push_back(ui::gap(8));
+            parts.push_back(ScannerQuickChipRow{.chips = held}.build());
+          }
+          const BollingerBandSettings band = d.bandSettings;
+          const bool standard = band.isStandard(q.period, q.multiplier);
+          parts.push_back(ui::gap(14));
+          parts.push_back(ScannerBlockLabel{.text = "BANDS"}.build());
+          parts.push_back(ui::gap(8));
+          parts.push_back(ScannerQuickChipRow{
+              .chips = {ScannerQuickChip{
+                  .label = "Standard " + band.standardLabel(), .selected = standard, .onTap = [n] {
+                    n->setStandardBand();
+                  }}.build()}}.build());
+          parts.push_back(ui::gap(8));
+          parts.push_back(DeskScanNumberRow{
+              .fields = {{.label = "Period",
+                          .value = static_cast<double>(q.period),
+                          .hint = std::to_string(band.minPeriod) + " to " +
+                                  std::to_string(band.maxPeriod),
+                          .onChanged =
+                              [pc, n, band](std::optional<double> v) {
+                                const auto& now = pc->read(bollingerScannerProvider).query;
+                                if (auto p = bollPeriodFrom(v, now.period, band)) {
+                                  n->setCustomBand(*p, now.multiplier);
+                                }
+                              }},
+                         {.label = "Std dev",
+                          .value = q.multiplier,
+                          .hint = trimDecimal(band.minMultiplier) + " to " +
+                                  trimDecimal(band.maxMultiplier),
+                          .suffix = "\u03c3",
+                          .decimal = true,
+                          .onChanged =
+                              [pc, n, band](std::optional<double> v) {
+                                const auto& now = pc->read(bollingerScannerProvider).query;
+                                if (auto m = bollMultiplierFrom(v, now.multiplier, band)) {
+                                  n->setCustomBand(now.period, *m);
+                                }
+                              }}},
+              .state = fields,
+              .name = "boll-sheet-band"}
+                              .build());
+          if ((q.signalKey == "bullish" || q.signalKey == "bearish") &&
+              !d.proximity.allowed.empty()) {
+            ui::Children near;
+            for (double v : d.proximity.allowed) {
+              near.push_back(ScannerQuickChip{
+                  .label = trimDecimal(v) + "%", .selected = q.proximity == v, .onTap = [n, v] {
+                    n->setProximity(v);
+                  }}.build());
+            }
+            parts.push_back(ui::gap(14));
+            parts.push_back(ScannerBlockLabel{.text = "NEAR BAND"}.build());
+            parts.push_back(ui::gap(8));
+            parts.push_back(ScannerQuickChipRow{.chips = near}.build());
+          }
+          return ui::column(parts);
+        });
+        ProviderContainer* pc = &bc.container();
+        return ui::column(
+            {ui::padding(ui::text("Fine-tune", AppTextStyle::text16SemiBold().textPrimary()),
+                         Insets::symmetric(20, 12)),
+             ui::divider(), ui::expanded(ui::scroll(ui::padding(content, Insets::all(16)))),
+             ScannerSheetActionBar{.onReset =
+                                       [pc, apply, modal] {
+                                         pc->notifier(bollingerScannerProvider).resetFilters();
+                                         apply();
+                                         modal.close();
+                                       },
+                                   .onApply =
+                                       [apply, modal] {
+                                         apply();
+                                         modal.close();
+                                       }}
+                 .build()});
+      },
+      {.scrollControlled = true, .maxHeightFactor = 0.88});
+}
+
+}  // namespace
+
+void BollingerScannerPage::openPreview(ui::BuildContext& ctx, const BollingerStockResult& row) {
+  ProviderContainer* pc = &ctx.container();
+  pc->notifier(bollingerScannerProvider).loadSnapshot(row.symbol);
+  ui::BuildContext bc = ctx;
+  ctx.overlay().showSheet(
+      [bc, row](ui::ModalRef modal) mutable -> Gtk::Widget* {
+        return ui::consumer(bc, [row, modal](ui::BuildContext& c) -> Gtk::Widget* {
+          const BollingerScannerState& s = c.watch(bollingerScannerProvider);
+          const BollingerSymbolSnapshot* snap = s.snapshotFor(row.symbol);
+          const double pb = snap && snap->percentB ? *snap->percentB : row.percentB;
+          const Color tone = appBandTone(percentBTone(pb));
+          ui::Children stats;
+          auto stat = [&](const char* label, std::optional<double> fromSnap, double fromRow) {
+            if (!stats.empty()) stats.push_back(ScannerStatDivider{.height = 22}.build());
+            stats.push_back(ui::expanded(ScannerMiniStat{
+                .label = label, .value = bandNumber(snap && fromSnap ? *fromSnap : fromRow)}
+                                             .build()));
+          };
+          stat("Close", snap ? snap->close : std::nullopt, row.close);
+          stat("Upper", snap ? snap->upper : std::nullopt, row.upper);
+          stat("Basis", snap ? snap->basis : std::nullopt, row.basis);
+          stat("Lower", snap ? snap->lower : std::nullopt, row.lower);
+          ui::Children parts{
+              ui::row(
+                  {ui::expanded(ui::column(
+                       {ui::text(row.symbol, AppTextStyle::text22Bold().textPrimary()),
+                        ui::text(row.companyName.empty() ? row.sector : row.companyName,
+                                 AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})})),
+                   ui::pill("%B " + twoDecimals(pb), AppTextStyle::text11SemiBold().color(tone),
+                            {.color = tone.withOpacityFactor(0.14)})}),
+              ui::gap(8), ui::text(bandPosition(pb), AppTextStyle::text13SemiBold().color(tone)),
+              ui::gap(14), ui::row(stats, {.spacing = 8})};
+          std::vector<std::string> active = row.activeSignals;
+          if (snap) {
+            active.clear();
+            for (const auto& [key, on] : snap->signals) {
+              if (on) active.push_back(key);
+            }
+          }
+          if (!active.empty()) {
+            ui::Children tags;
+            for (const auto& key : active) {
+              const Color c = appBandTone(signalTone(key));
+              tags.push_back(ui::pill(signalTitle(key), AppTextStyle::text12SemiBold().color(c),
+                                      {.color = c.withOpacityFactor(0.14)}));
+            }
+            parts.push_back(ui::gap(14));
+            parts.push_back(ScannerBlockLabel{.text = "ACTIVE SIGNALS"}.build());
+            parts.push_back(ui::gap(8));
+            parts.push_back(ui::wrap(tags, {.spacing = 6, .runSpacing = 6}));
+          }
+          parts.push_back(ui::gap(18));
+          parts.push_back(ScannerSolidButton{.label = "Details",
+                                             .onTap =
+                                                 [row, modal] {
+                                                   modal.close();
+                                                   StockDetailRoute{.symbol = row.symbol}.push();
+                                                 },
+                                             .icon = "arrow-up-right"}
+                              .build());
+          return ui::padding(ui::column(parts), Insets::all(20));
+        });
+      },
+      {.scrollControlled = true, .maxHeightFactor = 0.7});
+}
+
+Gtk::Widget* BollingerScannerPage::buildPhone(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  Gtk::Widget* bar =
+      customAppBar({.title = "Bollinger Scanner", .subtitle = "Price against its bands"});
+  Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const BollingerScannerState& s = c.watch(bollingerScannerProvider);
+    BollingerScannerNotifier* n = &c.notifier(bollingerScannerProvider);
+    const std::optional<bool> open = watchMarketOpen(c);
+    const BollingerScanQuery& q = s.query;
+    ui::Children parts{ScannerHero{.icon = "chart-candlestick",
+                                   .title = "Bollinger Scanner",
+                                   .subtitle = "Breakouts, squeezes and band touches."}
+                           .build(),
+                       ui::gap(14)};
+    if (s.isLoadingDiscovery && !s.discovery) {
+      parts.push_back(ScannerLoadingCard{.message = "Loading scanner..."}.build());
+      return ui::column(parts);
+    }
+    const BollingerDiscovery& d = s.choices();
+    parts.push_back(LiveTimeframeRail{
+        .timeframes = d.timeframes,
+        .live = q.isLive,
+        .timeframe = q.timeframe,
+        .marketOpen = open,
+        .onLive =
+            [this, n] {
+              n->setLive();
+              applyFilter();
+            },
+        .onTimeframe =
+            [this, n](const std::string& t) {
+              n->setTimeframeSettled(t);
+              applyFilter();
+            }}.build());
+    parts.push_back(ui::gap(14));
+    parts.push_back(ScannerBlockLabel{.text = "QUICK SCANS"}.build());
+    parts.push_back(ui::gap(8));
+    ui::Children chips;
+    for (const char* key : kSignalKeys) {
+      const std::string k = key;
+      chips.push_back(ScannerQuickChip{.label = signalTitle(k),
+                                       .selected = q.signalKey == k,
+                                       .onTap =
+                                           [this, n, k] {
+                                             n->setSignal(k);
+                                             applyFilter();
+                                           },
+                                       .icon = signalIcon(k),
+                                       .color = appBandTone(signalTone(k))}
+                          .build());
+    }
+    parts.push_back(ScannerQuickChipRow{.chips = chips}.build());
+    parts.push_back(ui::gap(12));
+    if (q.isLive && !d.crossings.empty()) {
+      ui::Children crossChips;
+      for (const BollingerCrossing& cr : d.crossings) {
+        const std::string key = cr.key;
+        const bool selected = q.crossingKey == key;
+        std::optional<int> count;
+        if (s.summary) count = static_cast<int>(s.summary->crossingCount(key));
+        crossChips.push_back(LiveCrossingChip{
+            .label = key == "into_breakout"   ? "Broke above upper"
+                     : key == "into_oversold" ? "Fell below lower"
+                                              : (cr.label.empty() ? key : cr.label),
+            .selected = selected,
+            .up = key == "into_breakout",
+            .onTap =
+                [this, n, key, selected] {
+                  n->setCrossing(selected ? std::nullopt : std::optional<std::string>(key));
+                  applyFilter();
+                },
+            .count = count}
+                                 .build());
+      }
+      parts.push_back(LiveCrossingRow{
+          .chips = crossChips, .hasSelection = q.crossingKey.has_value(), .onClear = [this, n] {
+            n->setCrossing(std::nullopt);
+            applyFilter();
+          }}.build());
+      parts.push_back(ui::gap(10));
+    }
+    if (!d.sectors.empty()) {
+      std::vector<std::string> items{""};
+      auto names = std::make_shared<std::map<std::string, std::string>>();
+      for (const auto& sec : d.sectors) {
+        items.push_back(sec.matchValue());
+        (*names)[sec.matchValue()] = deskSectorName(sec.displayName, true);
+      }
+      parts.push_back(BIAnimatedPillRow<std::string>{
+          .options = items,
+          .selected = q.sector.value_or(""),
+          .label =
+              [names](const std::string& v) {
+                return v.empty() ? std::string("All sectors") : (*names)[v];
+              },
+          .onSelected =
+              [this, n](const std::string& v) {
+                n->setSector(v.empty() ? std::nullopt : std::optional<std::string>(v));
+                applyFilter();
+              },
+          .memory = sectorPills_}
+                          .build());
+      parts.push_back(ui::gap(14));
+    }
+    {
+      const int tuned = bollFineTuneCount(q, d);
+      ui::BuildContext bc = c;
+      auto fields = bandFields_;
+      parts.push_back(ScannerPrimaryButton{
+          .label = signalTitle(q.signalKey) + " \u00b7 " + std::to_string(q.period) + " \u00b7 " +
+                   trimDecimal(q.multiplier) + "\u03c3 \u00b7 near " + trimDecimal(q.proximity) +
+                   "%" + (tuned > 0 ? "  (" + std::to_string(tuned) + ")" : std::string()),
+          .onTap =
+              [this, bc, fields]() mutable {
+                showFineTuneSheet(bc, fields, [this, alive = lifetime()] {
+                  if (alive.alive()) applyFilter();
+                });
+              },
+          .icon = "sliders-horizontal"}
+                          .build());
+      parts.push_back(ui::gap(14));
+    }
+    if (s.isScanning && !s.response) {
+      parts.push_back(ScannerLoadingCard{.message = "Scanning stocks..."}.build());
+    } else if (s.scanError && !s.response) {
+      parts.push_back(ScannerErrorCard{
+          .title = "Scan did not finish", .message = *s.scanError, .onRetry = [this] {
+            applyFilter();
+          }}.build());
+    } else if (s.response) {
+      const BollingerScanResponse& r = *s.response;
+      const auto count = r.total.value_or(static_cast<std::int64_t>(r.results.size()));
+      std::optional<std::time_t> asOf;
+      if (r.fetchedAt) asOf = std::chrono::system_clock::to_time_t(*r.fetchedAt);
+      std::optional<CalendarDay> date;
+      if (r.date) date = CalendarDay::fromLocalTime(std::chrono::system_clock::to_time_t(*r.date));
+      parts.push_back(LiveResultHeader{.count = static_cast<int>(count),
+                                       .noun = "stock",
+                                       .live = r.live,
+                                       .marketOpen = open.value_or(false),
+                                       .scanning = s.isScanning,
+                                       .asOf = asOf,
+                                       .settledDate = date}
+                          .build());
+      parts.push_back(ui::gap(10));
+      if (r.results.empty()) {
+        parts.push_back(ScannerEmptyCard{.title = "No stocks matched",
+                                         .message = "Try a different signal, timeframe, or open "
+                                                    "More options to widen the band settings.",
+                                         .icon = "search-x"}
+                            .build());
+      } else {
+        ui::BuildContext bc = c;
+        for (const BollingerStockResult& row : r.results) {
+          parts.push_back(
+              bandCard(row, r.signal, [this, bc, row]() mutable { openPreview(bc, row); }));
+          parts.push_back(ui::gap(10));
+        }
+      }
+    }
+    return ui::column(parts);
+  });
+  ProviderContainer* pc = container_;
+  Gtk::Widget* scroller = ui::scroll(ui::padding(body, Insets::symmetric(16, 12)));
+  auto* list = ui::refreshable(scroller, [pc](std::function<void()> done) {
+    auto& n = pc->notifier(bollingerScannerProvider);
+    n.loadDiscovery(done);
+  });
+  return ui::column({bar, ui::expanded(list)});
+}
+
+// --- Desktop
+// --------------------------------------------------------------------------------------
+
+ui::Children BollingerScannerPage::deskFilters(bool marketOpen) {
+  const DeskPalette& p = DeskPalette::of();
+  ProviderContainer* pc = container_;
+  BollingerScannerNotifier* n = &pc->notifier(bollingerScannerProvider);
+  const BollingerScannerState& s = pc->read(bollingerScannerProvider);
+  const BollingerScanQuery& q = s.query;
+  const BollingerDiscovery& d = s.choices();
+  ui::Children out;
+  auto section = [&](const std::string& title, Gtk::Widget* child,
+                     Gtk::Widget* trailing = nullptr) {
+    out.push_back(DeskPaneSection{.title = title, .child = child, .trailing = trailing}.build());
+  };
+  std::vector<DeskOption<std::string>> frames{
+      {.value = "__live__",
+       .label = "Live",
+       .icon = "radio",
+       .color = marketOpen ? std::optional<Color>(p.gain) : std::nullopt}};
+  const std::vector<std::string> timeframes =
+      d.timeframes.empty() ? std::vector<std::string>{"1D", "1W", "1M"} : d.timeframes;
+  for (const auto& t : timeframes) {
+    frames.push_back({.value = t, .label = bollTimeframeLabel(t), .icon = "calendar"});
+  }
+  section("Timeframe",
+          DeskOptionList<std::string>{.options = frames,
+                                      .selected = q.isLive ? "__live__" : q.timeframe,
+                                      .onSelect =
+                                          [this, pc, n](const std::string& v) {
+                                            const BollingerScanQuery& now =
+                                                pc->read(bollingerScannerProvider).query;
+                                            if (v == "__live__") {
+                                              if (now.isLive) return;
+                                              n->setLive();
+                                            } else {
+                                              if (!now.isLive && now.timeframe == v) return;
+                                              n->setTimeframeSettled(v);
+                                            }
+                                            if (live_) live_->syncLiveRefresh();
+                                            applyFilter();
+                                          }}
+              .build());
+  std::vector<DeskOption<std::string>> signals;
+  std::vector<std::string> keys;
+  for (const auto& o : d.signals) keys.push_back(o.key);
+  if (keys.empty()) keys.assign(std::begin(kSignalKeys), std::end(kSignalKeys));
+  for (const auto& key : keys) {
+    DeskOption<std::string> o{.value = key,
+                              .label = signalTitle(key),
+                              .icon = signalIcon(key),
+                              .color = p.fromApp(appBandTone(deskSignalTone(key)))};
+    if (q.isLive && s.summary) {
+      for (const auto& [k, count] : s.summary->signalCounts) {
+        if (k == key) o.count = static_cast<long long>(count);
+      }
+    }
+    signals.push_back(std::move(o));
+  }
+  section("Signal",
+          DeskOptionList<std::string>{
+              .options = signals,
+              .selected = q.signalKey,
+              .onSelect =
+                  [this, pc, n](const std::string& key) {
+                    if (pc->read(bollingerScannerProvider).query.signalKey == key) {
+                      return;
+                    }
+                    n->setSignal(key);
+                    applyFilter();
+                  }}
+              .build());
+  if (q.isLive && !d.crossings.empty()) {
+    std::vector<DeskOption<std::string>> crossings{{.value = "", .label = "Any"}};
+    for (const auto& cr : d.crossings) {
+      const bool up = cr.key == "into_breakout";
+      DeskOption<std::string> o{.value = cr.key,
+                                .label = up ? "Broke above upper"
+                                         : cr.key == "into_oversold"
+                                             ? "Fell below lower"
+                                             : (cr.label.empty() ? cr.key : cr.label),
+                                .icon = up ? "arrow-up-right" : "arrow-down-right",
+                                .color = up ? p.gain : p.loss};
+      if (s.summary) o.count = static_cast<long long>(s.summary->crossingCount(cr.key));
+      crossings.push_back(std::move(o));
+    }
+    section("Crossed today",
+            DeskOptionList<std::string>{
+                .options = crossings,
+                .selected = q.crossingKey.value_or(""),
+                .onSelect =
+                    [this, n](const std::string& key) {
+                      n->setCrossing(key.empty() ? std::nullopt : std::optional<std::string>(key));
+                      applyFilter();
+                    }}
+                .build());
+  }
+  if (!d.sectors.empty()) {
+    std::vector<DeskOption<std::string>> chips{{.value = "", .label = "All"}};
+    for (const auto& sec : d.sectors) {
+      chips.push_back({.value = sec.matchValue(), .label = deskSectorName(sec.displayName, true)});
+    }
+    section("Sector",
+            DeskChipWrap<std::string>{.options = chips,
+                                      .selected = {q.sector.value_or("")},
+                                      .onToggle =
+                                          [this, n](const std::string& v) {
+                                            n->setSector(v.empty() ? std::nullopt
+                                                                   : std::optional<std::string>(v));
+                                            applyFilter();
+                                          }}
+                .build());
+  }
+  ui::Children fine;
+  if (!q.isLive && q.supportsStreak()) {
+    fine.push_back(DeskScanSubLabel{.text = "Held for"}.build());
+    fine.push_back(DeskChipWrap<int>{
+        .options = {{.value = 0, .label = "Any"},
+                    {.value = 2, .label = "2+ days"},
+                    {.value = 3, .label = "3+ days"}},
+        .selected = {bollHeldChip(q)},
+        .onToggle = [this, n](const int& v) {
+          n->setMinHoldDays(v == 0 ? std::nullopt : std::optional<std::int64_t>(v));
+          applyFilter();
+        }}.build());
+  }
+  const BollingerBandSettings band = d.bandSettings;
+  const bool standard = band.isStandard(q.period, q.multiplier);
+  fine.push_back(DeskScanSubLabel{.text = "Bands",
+                                  .trailing = standard ? ui::text("Standard", DeskText::caption(p))
+                                                       : DeskLinkButton{.label = "Standard",
+                                                                        .onPressed =
+                                                                            [this, n] {
+                                                                              n->setStandardBand();
+                                                                              applyFilter();
+                                                                            },
+                                                                        .icon = "rotate-ccw"}
+                                                             .build()}
+                     .build());
+  fine.push_back(DeskScanNumberRow{
+      .fields = {{.label = "Period",
+                  .value = static_cast<double>(q.period),
+                  .hint = std::to_string(band.minPeriod) + " to " + std::to_string(band.maxPeriod),
+                  .onChanged =
+                      [this, pc, n, band](std::optional<double> v) {
+                        const auto& now = pc->read(bollingerScannerProvider).query;
+                        if (auto p2 = bollPeriodFrom(v, now.period, band)) {
+                          n->setCustomBand(*p2, now.multiplier);
+                          applyFilter();
+                        }
+                      }},
+                 {.label = "Std dev",
+                  .value = q.multiplier,
+                  .hint =
+                      trimDecimal(band.minMultiplier) + " to " + trimDecimal(band.maxMultiplier),
+                  .suffix = "\u03c3",
+                  .decimal = true,
+                  .onChanged =
+                      [this, pc, n, band](std::optional<double> v) {
+                        const auto& now = pc->read(bollingerScannerProvider).query;
+                        if (auto m = bollMultiplierFrom(v, now.multiplier, band)) {
+                          n->setCustomBand(now.period, *m);
+                          applyFilter();
+                        }
+                      }}},
+      .state = bandFields_,
+      .name = "boll-band"}
+                     .build());
+  if ((q.signalKey == "bullish" || q.signalKey == "bearish") && !d.proximity.allowed.empty()) {
+    std::vector<DeskOption<double>> near;
+    for (double v : d.proximity.allowed)
+      near.push_back({.value = v, .label = trimDecimal(v) + "%"});
+    fine.push_back(DeskScanSubLabel{.text = "Near band"}.build());
+    fine.push_back(DeskChipWrap<double>{
+        .options = near, .selected = {q.proximity}, .onToggle = [this, n](const double& v) {
+          n->setProximity(v);
+          applyFilter();
+        }}.build());
+  }
+  const int tuned = bollFineTuneCount(q, d);
+  section("Fine-tune", ui::column(fine, {.spacing = 8}),
+          tuned >= 1 ? DeskCount{.count = tuned, .emphasized = true}.build() : nullptr);
+  return out;
+}
+
+Gtk::Widget* BollingerScannerPage::buildDesktop(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const BollingerScannerState& s = c.watch(bollingerScannerProvider);
+    BollingerScannerNotifier* n = &c.notifier(bollingerScannerProvider);
+    const bool open = watchMarketOpen(c).value_or(false);
+    const BollingerScanQuery q = s.query;
+    const bool discoveryLoading = s.isLoadingDiscovery && !s.discovery;
+    const std::size_t rowCount = s.response ? s.response->results.size() : 0;
+    const std::optional<std::int64_t> total = s.response ? s.response->total : std::nullopt;
+
+    DeskScanResults<BollingerStockResult> r;
+    if (s.hasApplied && s.response) r.rows = s.response->results;
+    r.loading = discoveryLoading || (s.isScanning && !s.response);
+    r.refreshing = s.isScanning && s.response;
+    if (s.scanError) {
+      r.error = *s.scanError;
+      r.onRetry = [this] { applyFilter(); };
+    }
+    DeskEmpty before{.icon = "chart-candlestick", .title = "Ready to scan"};
+    if (s.discovery) {
+      before.actionLabel = "Scan";
+      before.onAction = [this] { applyFilter(); };
+    }
+    r.emptyBefore = before;
+    const BollEmptyAction action = bollEmptyAction(q);
+    // The rows on show answer this query (the current one once its scan lands).
+    const BollingerScanQuery shown = s.responseQuery.value_or(q);
+    DeskEmpty empty{.icon = "search-x", .title = bollResultTitle(0, shown)};
+    if (action != BollEmptyAction::none) {
+      empty.actionLabel = bollEmptyActionLabel(action);
+      empty.onAction = [this, n, action] {
+        if (action == BollEmptyAction::allStocks) n->setCrossing(std::nullopt);
+        if (action == BollEmptyAction::allSectors) n->setSector(std::nullopt);
+        if (action == BollEmptyAction::anyHold) n->setMinHoldDays(std::nullopt);
+        applyFilter();
+      };
+    }
+    r.emptyAfter = empty;
+    r.countLabel = [shown, total](std::size_t count) {
+      return bollResultTitle(total.value_or(static_cast<std::int64_t>(count)), shown);
+    };
+    if (s.discovery) r.subtitle = bollResultDetail(shown);
+    if (s.response && s.response->live && s.response->provisional && rowCount > 0 && open) {
+      r.actions = {ui::tooltip(
+          DeskScanTag{.text = "Provisional", .color = AppColors::info(), .icon = "clock-3"}.build(),
+          "Settles at the 3:00 PM close")};
+    }
+    if (total && rowCount >= 1 && static_cast<std::int64_t>(rowCount) < *total) {
+      r.footnote = "First " + std::to_string(rowCount) + " of " + std::to_string(*total);
+    }
+    const std::optional<BollingerScanResponse> response = s.response;
+    const DeskPalette& p = DeskPalette::of();
+    r.columnsFor = [response, shown, p](double width) {
+      return bollColumns(response, shown, width, p);
+    };
+    r.symbolOf = [](const BollingerStockResult& row) { return row.symbol; };
+    r.tableKey = "boll-" + q.signalKey + "-" + (q.isLive ? "true" : "false") + "-" + q.timeframe;
+    r.detailTitle = "Signal";
+    r.detail = [](ui::BuildContext& dc, const BollingerStockResult& row) {
+      return bollWhy(dc, row);
+    };
+    r.onSelected = [n](const BollingerStockResult& row) {
+      n->loadSnapshot(row.symbol);
+      n->loadSeries(row.symbol);
+    };
+    r.rowHeight = 44;
+
+    DeskScannerFrame<BollingerStockResult>::Fields f;
+    f.title = "Bollinger Scanner";
+    f.icon = "chart-candlestick";
+    f.accent = kBandBrand;
+    if (s.response) {
+      f.freshness =
+          s.response->live
+              ? DeskScanFreshness{.live = true, .marketOpen = open, .asOf = s.response->fetchedAt}
+              : DeskScanFreshness{.live = false, .asOf = s.response->date};
+    }
+    f.onRefresh = s.discovery ? std::function<void()>([this] { applyFilter(); })
+                              : std::function<void()>([n] { n->loadDiscovery(); });
+    if (discoveryLoading) {
+      f.filters = {deskScanFilterSkeleton()};
+    } else if (s.discovery) {
+      f.filters = deskFilters(open);
+      f.onReset = [this, n] {
+        n->resetFilters();
+        if (live_) live_->syncLiveRefresh();
+        applyFilter();
+      };
+    }
+    f.results = std::move(r);
+    return frame_.build(c, std::move(f));
+  });
+}
+
+}  // namespace veltaro

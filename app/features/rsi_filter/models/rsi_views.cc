@@ -1,0 +1,240 @@
+#include "app/features/rsi_filter/models/rsi_views.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+namespace veltaro::rsi_filter {
+
+namespace {
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string whole(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.0f", std::round(v));
+  return buf;
+}
+
+bool startsWith(const std::optional<std::string>& s, const char* prefix) {
+  return s && s->rfind(prefix, 0) == 0;
+}
+
+}  // namespace
+
+RsiTone rsiTone(double rsi) {
+  if (rsi > 70) return RsiTone::loss;
+  if (rsi >= 50) return RsiTone::amber;
+  if (rsi >= 30) return RsiTone::info;
+  return RsiTone::gain;
+}
+
+std::string rsiZoneWord(double rsi) {
+  if (rsi > 70) return "Overbought";
+  if (rsi >= 50) return "Strong";
+  if (rsi >= 30) return "Weak";
+  return "Oversold";
+}
+
+RsiTone zoneTone(const std::string& key) {
+  if (key == "overbought") return RsiTone::loss;
+  if (key == "bullish_zone") return RsiTone::amber;
+  if (key == "bearish_zone") return RsiTone::info;
+  if (key == "oversold") return RsiTone::gain;
+  return RsiTone::brand;
+}
+
+std::string zoneIcon(const std::string& key) {
+  if (key == "overbought") return "chevrons-up";
+  if (key == "bullish_zone") return "arrow-up";
+  if (key == "bearish_zone") return "arrow-down";
+  if (key == "oversold") return "chevrons-down";
+  return "activity";
+}
+
+std::string zoneReadingIcon(const RsiZone* zone) {
+  return zoneIcon(zone ? zone->key : std::string());
+}
+
+RsiTone divergenceTone(const std::optional<std::string>& key) {
+  if (key == "bullish_divergence" || key == "bullish_confirmation") return RsiTone::gain;
+  if (key == "bearish_divergence" || key == "bearish_confirmation") return RsiTone::loss;
+  return RsiTone::tertiary;
+}
+
+std::string divergenceIcon(const std::optional<std::string>& key) {
+  if (key == "bullish_divergence" || key == "bullish_confirmation") return "trending-up";
+  if (key == "bearish_divergence" || key == "bearish_confirmation") return "trending-down";
+  if (key == "none") return "minus";
+  return "git-compare";
+}
+
+std::string prettyKey(const std::optional<std::string>& key) {
+  if (!key || key->empty()) return "No divergence preference";
+  std::string out, piece;
+  auto flush = [&] {
+    if (piece.empty()) return;
+    piece[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(piece[0])));
+    if (!out.empty()) out += ' ';
+    out += piece;
+    piece.clear();
+  };
+  for (char c : *key) {
+    if (c == '_') {
+      flush();
+    } else {
+      piece += c;
+    }
+  }
+  flush();
+  return out;
+}
+
+const RsiZone* zoneHolding(const RsiDiscovery* discovery, double rsi) {
+  if (!discovery) return nullptr;
+  for (const RsiZone& z : discovery->zones) {
+    if (z.min <= rsi && z.max >= rsi) return &z;
+  }
+  return nullptr;
+}
+
+std::string rsiCrossLabel(const RsiCrossing& crossing) {
+  if (crossing.key == "into_oversold") return "Below 30";
+  if (crossing.key == "out_of_oversold") return "Back above 30";
+  if (crossing.key == "into_overbought") return "Above 70";
+  if (crossing.key == "out_of_overbought") return "Back below 70";
+  return crossing.shortLabel();
+}
+
+std::string rsiResultTitle(std::int64_t count, const RsiScanQuery& q,
+                           const RsiDiscovery* discovery) {
+  const std::string n = std::to_string(count);
+  const std::string noun = count == 1 ? "stock" : "stocks";
+  if (q.crossingKey && !q.crossingKey->empty()) {
+    const RsiCrossing* c = discovery ? discovery->crossingByKey(q.crossingKey) : nullptr;
+    if (c) return n + " " + noun + " crossed " + lower(rsiCrossLabel(*c));
+    return n + " " + noun + " crossed a level";
+  }
+  if (q.useCustomRange) return n + " " + noun + ", RSI " + whole(q.min) + " to " + whole(q.max);
+  const std::string zone = q.zoneKey.value_or("");
+  if (zone == "oversold") return n + " oversold " + noun;
+  if (zone == "overbought") return n + " overbought " + noun;
+  if (zone == "bullish_zone") return n + " " + noun + " in bullish zone";
+  if (zone == "bearish_zone") return n + " " + noun + " in bearish zone";
+  return n + " " + noun;
+}
+
+std::string rsiSortLabel(RsiSort sort) {
+  switch (sort) {
+    case RsiSort::rsiAsc:
+      return "Lowest RSI";
+    case RsiSort::rsiDesc:
+      return "Highest RSI";
+    case RsiSort::strength:
+      return "Strongest";
+    case RsiSort::rsiChange:
+      return "Biggest move";
+    case RsiSort::changeDesc:
+      return "Top gainers";
+    case RsiSort::changeAsc:
+      return "Top losers";
+    case RsiSort::turnover:
+      return "Most traded";
+  }
+  return {};
+}
+
+RsiEmptyCopy rsiEmptyCopy(const RsiScanQuery& q, const RsiDiscovery* d) {
+  const RsiZone* zone = d ? d->zoneByKey(q.zoneKey) : nullptr;
+  const std::optional<std::string> zonePhrase =
+      zone ? std::optional<std::string>(lower(zone->friendlyName())) : std::nullopt;
+  if (q.crossingKey) {
+    const RsiCrossing* c = d ? d->crossingByKey(q.crossingKey) : nullptr;
+    return {"radar", "Nothing has crossed yet",
+            c ? "No stock has " + lower(c->shortLabel()) + " today."
+              : "No stock has crossed that level today.",
+            "Show all stocks", "Crossings appear as the market moves."};
+  }
+  if (q.divergenceKey) {
+    return {startsWith(q.divergenceKey, "bullish") ? "trending-up" : "trending-down",
+            "No divergence right now", "Price and momentum agree across the market.",
+            "Clear this signal", "This is a rare signal \u2014 often none all day."};
+  }
+  if (q.minVolume) {
+    return {"chart-column-increasing", "Nothing this actively traded",
+            "No match above your volume floor.", "Lower the volume", std::nullopt};
+  }
+  if (q.useCustomRange) {
+    return {"sliders-horizontal", "No stock in that range",
+            "Nothing sits between RSI " + whole(q.min) + " and " + whole(q.max) + ".",
+            "Widen the range", std::nullopt};
+  }
+  if (q.sectorSlug) {
+    const RsiSector* s = d ? d->sectorBySlug(q.sectorSlug) : nullptr;
+    return {"layers", s ? "No " + s->displayName + " match" : "Nothing in this sector",
+            s && zonePhrase ? "No " + s->displayName + " stock is " + *zonePhrase + " right now."
+                            : "No stock in this sector matches right now.",
+            "Search all sectors", "Other sectors may still have matches."};
+  }
+  return {"search-x", "No matches right now",
+          zonePhrase ? "No stock is " + *zonePhrase + " at the moment."
+                     : "No stock matches this filter.",
+          "Reset filters", std::nullopt};
+}
+
+std::string rsiDeskEmptyAction(const std::string& phone) {
+  if (phone == "Show all stocks") return "All stocks";
+  if (phone == "Clear this signal") return "Any divergence";
+  if (phone == "Lower the volume") return "Any volume";
+  if (phone == "Widen the range") return "Widen range";
+  if (phone == "Search all sectors") return "All sectors";
+  if (phone == "Reset filters") return "Reset";
+  return phone;
+}
+
+std::pair<double, double> rsiRangeWithFrom(std::optional<double> from, double max) {
+  const double lo = std::clamp(from.value_or(0.0), 0.0, 100.0);
+  return {lo, std::max(max, lo)};
+}
+
+std::pair<double, double> rsiRangeWithTo(double min, std::optional<double> to) {
+  const double hi = std::clamp(to.value_or(100.0), 0.0, 100.0);
+  return {std::min(min, hi), hi};
+}
+
+RsiRowFacts rsiRowFacts(const std::vector<RsiStockResult>& rows) {
+  RsiRowFacts f;
+  std::set<std::string> words;
+  for (const auto& r : rows) {
+    f.live = f.live || r.previousRsi.has_value() || r.ltp.has_value();
+    f.divergence = f.divergence || r.hasDivergence();
+    words.insert(rsiZoneWord(r.rsi));
+  }
+  f.manyZones = words.size() > 1;
+  return f;
+}
+
+std::vector<RsiColumnSpec> rsiColumnSpecs(const RsiRowFacts& f, std::int64_t period) {
+  std::vector<RsiColumnSpec> out{{"Stock", 0, 0}};
+  if (!f.live) out.push_back({"Sector", 170, 3});
+  if (f.live) {
+    out.push_back({"LTP", 92, 1});
+    out.push_back({"Change", 92, 1});
+  }
+  out.push_back({"RSI " + std::to_string(period), 112, 0});
+  if (f.live) out.push_back({"RSI ch", 76, 2});
+  if (f.manyZones) out.push_back({"Zone", 100, 2});
+  if (f.divergence) out.push_back({"Divergence", 108, 3});
+  if (f.live) {
+    out.push_back({"Vol", 92, 4});
+    out.push_back({"Turnover", 104, 5});
+  }
+  return out;
+}
+
+}  // namespace veltaro::rsi_filter

@@ -1,0 +1,76 @@
+#pragma once
+
+// What the RSI filter's screens say and colour, worked out without a display: the colour and
+// word of an RSI value, the zone marks, the count line, the crossing and sort labels, the empty
+// card's wording (which names the filter the relax action drops), the custom range's From/To
+// rule and the facts that decide the desktop table's columns. Colours are named by tone; the
+// screens map tones to the theme.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/features/rsi_filter/models/rsi_filter_models.h"
+
+namespace veltaro::rsi_filter {
+
+enum class RsiTone { gain, loss, info, amber, brand, tertiary };
+
+// Above 70 loss, from 50 amber, from 30 info, else (also no number) gain.
+RsiTone rsiTone(double rsi);
+// "Overbought", "Strong", "Weak" or "Oversold", on the same bounds.
+std::string rsiZoneWord(double rsi);
+RsiTone zoneTone(const std::string& zoneKey);
+std::string zoneIcon(const std::string& zoneKey);
+// The icon of a zone in the inspector (no zone: "activity").
+std::string zoneReadingIcon(const RsiZone* zone);
+RsiTone divergenceTone(const std::optional<std::string>& key);
+std::string divergenceIcon(const std::optional<std::string>& key);
+// "bullish_divergence" reads "Bullish Divergence"; none "No divergence preference".
+std::string prettyKey(const std::optional<std::string>& key);
+// The first offered zone whose bounds hold the value.
+const RsiZone* zoneHolding(const RsiDiscovery* discovery, double rsi);
+
+// "3 stocks crossed back above 30", "1 oversold stock", "5 stocks, RSI 20 to 40", ...
+std::string rsiResultTitle(std::int64_t count, const RsiScanQuery& query,
+                           const RsiDiscovery* discovery);
+// "Below 30", "Back above 30", "Above 70", "Back below 70", else the crossing's short label.
+std::string rsiCrossLabel(const RsiCrossing& crossing);
+// "Lowest RSI", "Highest RSI", ...
+std::string rsiSortLabel(RsiSort sort);
+
+struct RsiEmptyCopy {
+  std::string icon;
+  std::string title;
+  std::string message;
+  std::string action;
+  std::optional<std::string> hint;
+};
+// The empty card for the query; its action names the step relaxNarrowestFilter takes.
+RsiEmptyCopy rsiEmptyCopy(const RsiScanQuery& query, const RsiDiscovery* discovery);
+// The desktop's shorter action label ("All stocks" for "Show all stocks", ...).
+std::string rsiDeskEmptyAction(const std::string& phoneAction);
+
+// The custom range after a new From (empty counts as 0) or To (empty counts as 100): clamped
+// to 0..100, the other bound moved along when they would cross.
+std::pair<double, double> rsiRangeWithFrom(std::optional<double> from, double max);
+std::pair<double, double> rsiRangeWithTo(double min, std::optional<double> to);
+
+// What the rows hold that decides the desktop columns.
+struct RsiRowFacts {
+  bool live = false;        // a row has a previous RSI or a price
+  bool manyZones = false;   // the rows' zone words take more than one value
+  bool divergence = false;  // a row has a divergence
+};
+RsiRowFacts rsiRowFacts(const std::vector<RsiStockResult>& rows);
+
+// The desktop table's columns, in order, with their drop priority, for the facts of the rows.
+struct RsiColumnSpec {
+  std::string label;
+  double width = 0;  // 0: flexible
+  int priority = 0;
+};
+std::vector<RsiColumnSpec> rsiColumnSpecs(const RsiRowFacts& facts, std::int64_t period);
+
+}  // namespace veltaro::rsi_filter

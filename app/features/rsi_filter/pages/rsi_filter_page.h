@@ -1,0 +1,59 @@
+#pragma once
+
+// The RSI filter at /rsi-filter. The phone layout stacks the timeframe rail, the zone tiles,
+// the crossing, sector and sort rows over the result cards, and a tapped card opens the stock's
+// preview with its RSI path; the desktop layout lays the same state out on the scanner frame
+// with the filter pane, a fitted table and an inspector. Both read rsiFilterProvider; live
+// results refresh silently every minute while the market is open.
+
+#include <memory>
+#include <optional>
+
+#include "app/core/state/provider.h"
+#include "app/core/ui/observable.h"
+#include "app/core/ui/page.h"
+#include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
+#include "app/features/rsi_filter/models/rsi_filter_models.h"
+
+namespace veltaro {
+
+class LiveRefreshMixin;
+struct BIPillRowMemory;
+struct DeskScanNumberRowState;
+
+class RsiFilterPage : public ui::Page {
+ public:
+  RsiFilterPage();
+  ~RsiFilterPage() override;
+
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
+  void start(ui::BuildContext& ctx) override;
+  void dispose() override;
+  bool refresh() override;
+
+  // Live mode on: the page refreshes itself while the market is open.
+  bool liveRefreshEnabled() const;
+  const LiveRefreshMixin* liveRefresh() const { return live_.get(); }
+
+ private:
+  // Whether the market is open; none until a summary arrives. `c`'s region rebuilds when that
+  // changes, not on every push of the summary.
+  std::optional<bool> watchMarketOpen(ui::BuildContext& c);
+  ui::Children deskFilters(const rsi_filter::RsiDiscovery& d, std::optional<bool> open);
+  void openPreview(ui::BuildContext& ctx, const rsi_filter::RsiStockResult& row);
+
+  ProviderContainer* container_ = nullptr;
+  DeskScannerFrame<rsi_filter::RsiStockResult> frame_;
+  std::unique_ptr<LiveRefreshMixin> live_;
+  ProviderSubscription liveFlag_;
+  ui::Observable<int> marketOpen_{0};  // 0 unknown, 1 closed, 2 open
+  ProviderSubscription marketOpenFeed_;
+  bool marketOpenFed_ = false;
+  std::shared_ptr<DeskScanNumberRowState> rangeFields_;
+  // Where the sector and sort rows' highlights and scroll stood, across rebuilds.
+  std::shared_ptr<BIPillRowMemory> sectorPills_;
+  std::shared_ptr<BIPillRowMemory> sortPills_;
+};
+
+}  // namespace veltaro

@@ -1,0 +1,126 @@
+// The RSI filter and the Bollinger scanner against the sample backend: the phone page (900 px)
+// with its cards and preview sheet, the desktop page (1280 px) with its table and inspector, in
+// both themes.
+#include <gtest/gtest.h>
+
+#include "app/core/network/id_token_source.h"
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/ui/page_host.h"
+#include "app/features/bollinger_scanner/notifiers/bollinger_scanner_notifier.h"
+#include "app/features/bollinger_scanner/pages/bollinger_scanner_page.h"
+#include "app/features/rsi_filter/notifiers/rsi_filter_notifier.h"
+#include "app/features/rsi_filter/pages/rsi_filter_page.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class OscillatorPagesTest : public ::testing::Test {
+ protected:
+  void mount(test::UiTester& t, std::unique_ptr<ui::Page> page) {
+    ApiClientSettings settings;
+    settings.baseUrl = backend_.baseUrl();
+    auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+    t.mountPage(std::move(page), {veltaroApiClientProvider.overrideWithValue(client)});
+  }
+  const rsi_filter::RsiFilterState& rsi(test::UiTester& t) {
+    return t.container().read(rsiFilterProvider);
+  }
+  const bollinger::BollingerScannerState& boll(test::UiTester& t) {
+    return t.container().read(bollingerScannerProvider);
+  }
+  bool rsiScanned(test::UiTester& t) {
+    return t.pumpUntil([&] { return rsi(t).response && !rsi(t).isScanning; }, 30000);
+  }
+  bool bollScanned(test::UiTester& t) {
+    return t.pumpUntil([&] { return boll(t).response && !boll(t).isScanning; }, 30000);
+  }
+
+  test::SampleBackend backend_{{"--market", "closed"}};
+};
+
+TEST_F(OscillatorPagesTest, RsiPhoneCardsAndPreview) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = false});
+  mount(t, std::make_unique<RsiFilterPage>());
+  ASSERT_TRUE(rsiScanned(t));
+  ASSERT_FALSE(rsi(t).response->results.empty());
+  const auto row = rsi(t).response->results.front();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("rsi-card-" + row.symbol) != nullptr; }));
+  EXPECT_TRUE(t.hasText("Oversold"));
+  t.settle();
+  t.screenshot("rsi-900-light");
+  // The preview opens in the theme in force.
+  t.setDark(true);
+  t.advance(std::chrono::milliseconds(600));
+  t.settle();
+  ASSERT_TRUE(t.tap("rsi-card-" + row.symbol));
+  ASSERT_TRUE(t.pumpUntil([&] { return rsi(t).seriesFor(row.symbol) != nullptr; }, 30000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("View chart"); }));
+  t.settle();
+  t.screenshot("rsi-900-dark-preview");
+}
+
+TEST_F(OscillatorPagesTest, RsiDesktopTableAndInspector) {
+  test::UiTester t({.width = 1280, .height = 860, .dark = true});
+  mount(t, std::make_unique<RsiFilterPage>());
+  ASSERT_TRUE(rsiScanned(t));
+  ASSERT_FALSE(rsi(t).response->results.empty());
+  const auto row = rsi(t).response->results.front();
+  // The frame selects the first row and the page asks for its RSI path.
+  ASSERT_TRUE(t.pumpUntil([&] { return rsi(t).seriesFor(row.symbol) != nullptr; }, 30000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("RSI path") && t.hasText("RSI chart"); }));
+  EXPECT_TRUE(t.hasText("Fine-tune"));
+  t.settle();
+  t.screenshot("rsi-1280-dark");
+  t.setDark(false);
+  t.settle();
+  t.screenshot("rsi-1280-light");
+}
+
+TEST_F(OscillatorPagesTest, BollingerPhoneCardsAndPreview) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = false});
+  mount(t, std::make_unique<BollingerScannerPage>());
+  ASSERT_TRUE(bollScanned(t));
+  ASSERT_FALSE(boll(t).response->results.empty());
+  const auto row = boll(t).response->results.front();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("boll-card-" + row.symbol) != nullptr; }));
+  EXPECT_TRUE(t.hasText("QUICK SCANS"));
+  t.settle();
+  t.screenshot("boll-900-light");
+  // The preview opens in the theme in force.
+  t.setDark(true);
+  t.advance(std::chrono::milliseconds(600));
+  t.settle();
+  ASSERT_TRUE(t.tap("boll-card-" + row.symbol));
+  ASSERT_TRUE(t.pumpUntil([&] { return boll(t).snapshotFor(row.symbol) != nullptr; }, 30000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("ACTIVE SIGNALS"); }));
+  t.settle();
+  t.screenshot("boll-900-dark-preview");
+}
+
+TEST_F(OscillatorPagesTest, BollingerDesktopTableAndReading) {
+  test::UiTester t({.width = 1280, .height = 860, .dark = true});
+  mount(t, std::make_unique<BollingerScannerPage>());
+  ASSERT_TRUE(bollScanned(t));
+  ASSERT_FALSE(boll(t).response->results.empty());
+  const auto row = boll(t).response->results.front();
+  ASSERT_TRUE(t.pumpUntil([&] { return boll(t).seriesFor(row.symbol) != nullptr; }, 30000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Band path") && t.hasText("Active signals"); }));
+  t.settle();
+  t.screenshot("boll-1280-dark");
+
+  // A new scan empties the caches while the row stays selected: the panel asks again.
+  auto& n = t.container().notifier(bollingerScannerProvider);
+  n.scan();
+  ASSERT_TRUE(bollScanned(t));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return boll(t).snapshotFor(row.symbol) && boll(t).seriesFor(row.symbol); }, 30000));
+  t.setDark(false);
+  t.settle();
+  t.screenshot("boll-1280-light");
+}
+
+}  // namespace
+}  // namespace veltaro

@@ -1,0 +1,177 @@
+// The RSI filter's words and colours: the RSI colour and zone word on their bounds, the count
+// line, the empty card that names the next filter to drop, the From/To rule, and which desktop
+// columns stand and in which order they go on a narrow window.
+#include "app/features/rsi_filter/models/rsi_views.h"
+
+#include <gtest/gtest.h>
+
+#include "app/features/desk_scanners/kit/desk_scan_rules.h"
+
+namespace veltaro::rsi_filter {
+namespace {
+
+using nlohmann::json;
+
+RsiDiscovery choices() {
+  return RsiDiscovery::fromJson(json::parse(R"({
+    "zones": [{"key": "overbought"}, {"key": "bullish_zone"}, {"key": "bearish_zone"},
+              {"key": "oversold"}],
+    "crossings": [{"key": "out_of_oversold"}, {"key": "into_oversold"}],
+    "sectors": [{"slug": "banks", "displayName": "Commercial Banks"}]})"));
+}
+
+TEST(RsiViews, ColourAndWordOnTheirBounds) {
+  struct Case {
+    double rsi;
+    RsiTone tone;
+    const char* word;
+  };
+  const Case cases[] = {{70.01, RsiTone::loss, "Overbought"},
+                        {70.0, RsiTone::amber, "Strong"},
+                        {50.0, RsiTone::amber, "Strong"},
+                        {49.99, RsiTone::info, "Weak"},
+                        {30.0, RsiTone::info, "Weak"},
+                        {29.9, RsiTone::gain, "Oversold"},
+                        {std::nan(""), RsiTone::gain, "Oversold"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(rsiTone(c.rsi), c.tone) << c.rsi;
+    EXPECT_EQ(rsiZoneWord(c.rsi), c.word) << c.rsi;
+  }
+  // Between 49.999 and 50 no standard zone holds the value.
+  const RsiDiscovery d = choices();
+  EXPECT_EQ(zoneHolding(&d, 49.9995), nullptr);
+  EXPECT_EQ(zoneReadingIcon(zoneHolding(&d, 49.9995)), "activity");
+  EXPECT_EQ(zoneHolding(&d, 29.999)->key, "oversold");
+  EXPECT_EQ(prettyKey(std::string("bullish__divergence")), "Bullish Divergence");
+  EXPECT_EQ(prettyKey(std::nullopt), "No divergence preference");
+}
+
+TEST(RsiViews, CountLines) {
+  const RsiDiscovery d = choices();
+  RsiScanQuery q;
+  struct Case {
+    std::function<void(RsiScanQuery&)> set;
+    std::int64_t n;
+    const RsiDiscovery* d;
+    const char* title;
+  };
+  const Case cases[] = {
+      {[](auto&) {}, 0, &d, "0 oversold stocks"},
+      {[](auto& q) { q.zoneKey = "overbought"; }, 1, &d, "1 overbought stock"},
+      {[](auto& q) { q.zoneKey = "bearish_zone"; }, 4, &d, "4 stocks in bearish zone"},
+      {[](auto& q) { q.zoneKey = "extreme"; }, 4, &d, "4 stocks"},
+      {[](auto& q) {
+         q.useCustomRange = true;
+         q.min = 20.4;
+         q.max = 44.5;
+       },
+       2, &d, "2 stocks, RSI 20 to 45"},
+      {[](auto& q) { q.crossingKey = "out_of_oversold"; }, 3, &d, "3 stocks crossed back above 30"},
+      {[](auto& q) { q.crossingKey = "into_oversold"; }, 1, &d, "1 stock crossed below 30"},
+      {[](auto& q) { q.crossingKey = "odd"; }, 2, &d, "2 stocks crossed a level"},
+      {[](auto& q) { q.crossingKey = "into_oversold"; }, 2, nullptr, "2 stocks crossed a level"},
+  };
+  for (const auto& c : cases) {
+    RsiScanQuery query = q;
+    c.set(query);
+    EXPECT_EQ(rsiResultTitle(c.n, query, c.d), c.title);
+  }
+}
+
+TEST(RsiViews, TheEmptyCardNamesTheFilterThatGoesNext) {
+  const RsiDiscovery d = choices();
+  RsiScanQuery q;
+  q.sectorSlug = "banks";
+  q.useCustomRange = true;
+  q.minVolume = 1000;
+  q.divergenceKey = "bullish";
+  q.crossingKey = "into_oversold";
+  struct Step {
+    const char* title;
+    const char* action;
+    const char* desk;
+  };
+  const Step steps[] = {
+      {"Nothing has crossed yet", "Show all stocks", "All stocks"},
+      {"No divergence right now", "Clear this signal", "Any divergence"},
+      {"Nothing this actively traded", "Lower the volume", "Any volume"},
+      {"No stock in that range", "Widen the range", "Widen range"},
+      {"No Commercial Banks match", "Search all sectors", "All sectors"},
+      {"No matches right now", "Reset filters", "Reset"},
+  };
+  for (const auto& step : steps) {
+    const RsiEmptyCopy copy = rsiEmptyCopy(q, &d);
+    EXPECT_EQ(copy.title, step.title);
+    EXPECT_EQ(copy.action, step.action);
+    EXPECT_EQ(rsiDeskEmptyAction(copy.action), step.desk);
+    // Drop the filter the action names, in the notifier's order.
+    if (q.crossingKey) {
+      EXPECT_EQ(copy.message, "No stock has dropped into oversold today.");
+      q.crossingKey.reset();
+    } else if (q.divergenceKey) {
+      q.divergenceKey.reset();
+    } else if (q.minVolume) {
+      q.minVolume.reset();
+    } else if (q.useCustomRange) {
+      EXPECT_EQ(copy.message, "Nothing sits between RSI 30 and 70.");
+      q.useCustomRange = false;
+    } else if (q.sectorSlug) {
+      EXPECT_EQ(copy.message, "No Commercial Banks stock is oversold right now.");
+      q.sectorSlug.reset();
+    } else {
+      EXPECT_EQ(copy.message, "No stock is oversold at the moment.");
+    }
+  }
+}
+
+TEST(RsiViews, FromAndToMoveTheOtherBoundAlong) {
+  EXPECT_EQ(rsiRangeWithFrom(80, 70), std::make_pair(80.0, 80.0));
+  EXPECT_EQ(rsiRangeWithFrom(std::nullopt, 70), std::make_pair(0.0, 70.0));
+  EXPECT_EQ(rsiRangeWithFrom(-5, 70), std::make_pair(0.0, 70.0));
+  EXPECT_EQ(rsiRangeWithTo(30, std::nullopt), std::make_pair(30.0, 100.0));
+  EXPECT_EQ(rsiRangeWithTo(30, 20), std::make_pair(20.0, 20.0));
+  EXPECT_EQ(rsiRangeWithTo(30, 140), std::make_pair(30.0, 100.0));
+}
+
+std::vector<std::string> fitted(const std::vector<RsiColumnSpec>& specs, double width) {
+  std::vector<DeskFitColumn> fit;
+  for (const auto& s : specs) {
+    fit.push_back({s.width > 0 ? std::optional<double>(s.width) : std::nullopt, s.priority});
+  }
+  std::vector<std::string> out;
+  for (std::size_t i : deskFitColumnIndices(fit, width, 190)) out.push_back(specs[i].label);
+  return out;
+}
+
+TEST(RsiViews, ColumnsFollowTheRowsAndDropInOrder) {
+  std::vector<RsiStockResult> rows(2);
+  rows[0].rsi = 25;
+  rows[1].rsi = 28;
+  auto facts = rsiRowFacts(rows);
+  EXPECT_EQ(fitted(rsiColumnSpecs(facts, 14), 2000),
+            (std::vector<std::string>{"Stock", "Sector", "RSI 14"}));
+
+  rows[0].ltp = 100;
+  rows[1].rsi = 75;
+  rows[1].divergence = "bearish_divergence";
+  facts = rsiRowFacts(rows);
+  const auto specs = rsiColumnSpecs(facts, 9);
+  EXPECT_EQ(fitted(specs, 2000),
+            (std::vector<std::string>{"Stock", "LTP", "Change", "RSI 9", "RSI ch", "Zone",
+                                      "Divergence", "Vol", "Turnover"}));
+  // Narrower: Turnover, Vol, Divergence, Zone, RSI ch, Change, LTP go, in that order.
+  const char* drops[] = {"Turnover", "Vol", "Divergence", "Zone", "RSI ch", "Change", "LTP"};
+  std::vector<std::string> shown = fitted(specs, 2000);
+  for (double width = 2000; width > 0 && shown.size() > 2; width -= 4) {
+    auto now = fitted(specs, width);
+    if (now.size() == shown.size()) continue;
+    ASSERT_EQ(now.size() + 1, shown.size());
+    const std::string gone = drops[9 - shown.size()];
+    EXPECT_EQ(std::find(now.begin(), now.end(), gone), now.end()) << gone;
+    shown = now;
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"Stock", "RSI 9"}));
+}
+
+}  // namespace
+}  // namespace veltaro::rsi_filter
