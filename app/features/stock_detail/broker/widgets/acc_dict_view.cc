@@ -53,7 +53,12 @@ Gtk::Widget* cell(const std::string& text, AccDistColumn column, const AppTextSt
                                    : alignOf(column) == 0.5 ? ui::TextAlign::center
                                                             : ui::TextAlign::end});
   label->set_xalign(alignOf(column));
-  return ui::sized(ui::padding(label, Insets::symmetric(6, 0)), accDistColumnWidth(column), -1);
+  // The column's width, never the text's: a long name or figure is cut short rather than
+  // pushing the cells after it out from under their headers.
+  label->set_size_request(accDistColumnWidth(column) - 12, -1);
+  label->set_ellipsize(Pango::ELLIPSIZE_END);
+  label->set_max_width_chars(1);
+  return ui::padding(label, Insets::symmetric(6, 0));
 }
 
 Gtk::Widget* table(AccDistSide side, const std::vector<AccDistEntry>& rows, const SortChoice& sort,
@@ -68,7 +73,9 @@ Gtk::Widget* table(AccDistSide side, const std::vector<AccDistEntry>& rows, cons
     if (sorted) {
       content = ui::box(content, BoxStyle{.color = kBrokerGreen.withOpacityFactor(0.1)});
     }
-    header.push_back(ui::tap(ui::sized(content, -1, 36), [onHeader, column] { onHeader(column); },
+    // The header takes its height here and keeps the width its cell gave it, the rows' width.
+    content->property_height_request() = 36;
+    header.push_back(ui::tap(content, [onHeader, column] { onHeader(column); },
                              {.name = accDistHeader(side, column)}));
   }
   ui::Children lines = {ui::box(ui::row(header), BoxStyle{.color = AppColors::card()})};
