@@ -96,10 +96,11 @@ Gtk::Widget* table(AccDistSide side, const std::vector<AccDistEntry>& rows, cons
 }
 
 Gtk::Widget* sideView(ui::BuildContext& ctx, std::shared_ptr<AccDictState> state, AccDistSide side,
-                      std::function<void()> retry) {
+                      const std::string& symbol, std::function<void()> retry) {
   const int index = side == AccDistSide::accumulation ? 0 : 1;
-  return ui::consumer(ctx, [state, side, index, retry](ui::BuildContext& c) -> Gtk::Widget* {
-    const AccDistState& s = c.watch(accDistProvider);
+  const auto& list = accDistProvider(AccDistScope::stock(symbol));
+  return ui::consumer(ctx, [state, side, index, retry, &list](ui::BuildContext& c) -> Gtk::Widget* {
+    const AccDistState& s = c.watch(list);
     const SortChoice& sort = c.watch(state->sort[index]);
     if (s.isLoading || (!s.data && !s.error)) {
       return ui::center(ui::spinner(28, kBrokerGreen));
@@ -140,7 +141,8 @@ Gtk::Widget* accDictTabView(ui::BuildContext& ctx, const std::string& symbol) {
   // Loads the shown tab's rows after the current frame.
   auto fetch = [state, container, symbol](LifetimeToken alive) {
     postToMainLoop(alive, [state, container, symbol] {
-      container->notifier(accDistProvider).fetchBySymbol(symbol, state->timeframe.value());
+      container->notifier(accDistProvider(AccDistScope::stock(symbol)))
+          .fetchBySymbol(symbol, state->timeframe.value());
     });
   };
   ui::Region* tileRegion = ui::consumer(ctx, [state, fetch](ui::BuildContext& c) {
@@ -167,8 +169,8 @@ Gtk::Widget* accDictTabView(ui::BuildContext& ctx, const std::string& symbol) {
   auto retry = [fetch, alive = tileRegion->lifetime()] { fetch(alive); };
   Gtk::Widget* tabs =
       customTabBarWidget({.titles = {"Accumulation", "Distribution"},
-                          .views = {sideView(ctx, state, AccDistSide::accumulation, retry),
-                                    sideView(ctx, state, AccDistSide::distribution, retry)},
+                          .views = {sideView(ctx, state, AccDistSide::accumulation, symbol, retry),
+                                    sideView(ctx, state, AccDistSide::distribution, symbol, retry)},
                           .labelFontSize = 14,
                           .labelFontWeight = 500,
                           .selectedColor = kBrokerViolet,
