@@ -390,8 +390,7 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
                                   AppTextStyle::text14SemiBold().color(side))})),
                     ui::expanded(ui::column(
                         {ui::text("Net Amount", AppTextStyle::text12Regular().textSecondary()),
-                         ui::text(std::string(a.netAmount() > 0 ? "+" : "-") + "Rs " +
-                                      heatmapAmount(std::fabs(a.netAmount())),
+                         ui::text(signedHeatmapAmount(a.netAmount(), "Rs "),
                                   AppTextStyle::text14SemiBold().color(side))}))})},
               {.spacing = 12})),
           heading("Top Accumulating Brokers"),
@@ -436,8 +435,7 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
           ui::row(
               {summaryCard("trending-up", "Total Buy", heatmapAmount(buy), kGreen),
                summaryCard("trending-down", "Total Sell", heatmapAmount(sell), AppColors::loss()),
-               summaryCard("activity", "Net Flow",
-                           std::string(d >= 0 ? "+" : "-") + heatmapAmount(std::fabs(d)),
+               summaryCard("activity", "Net Flow", signedHeatmapAmount(d),
                            d >= 0 ? kGreen : AppColors::loss())},
               {.spacing = 8}),
           ui::gap(6),
@@ -496,7 +494,8 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
                    ui::text("Net Seller", AppTextStyle::text12Medium().color(AppColors::loss()))},
                   {.spacing = 12})};
       for (const auto& a : byNet) {
-        const bool up = a.netQty() > 0;
+        // The bar takes the colour of the amount it shows and its sign.
+        const bool up = a.netAmount() > 0;
         const Color tone = up ? kGreen : AppColors::loss();
         const double share =
             maxNet <= 0 ? 0.02 : std::clamp(std::fabs(a.netAmount()) / maxNet, 0.02, 1.0);
@@ -522,7 +521,7 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
                                                    {.maxLines = 1, .wrap = false}),
                                           110, -1),
                                 ui::expanded(bar),
-                                ui::text(std::string(up ? "+" : "-") + amount,
+                                ui::text(signedHeatmapAmount(a.netAmount()),
                                          AppTextStyle::text12SemiBold().color(tone))},
                                {.spacing = 8}));
       }
