@@ -104,11 +104,12 @@ bool endsWithWord(const std::string& s, std::string_view word) {
   return true;
 }
 
-// A trailing "sub index" (any case, white space before and between, also none).
+// A trailing "sub index" (any case, white space or a hyphen before and between, also none).
 std::string stripSubIndex(const std::string& name) {
   std::string t = trimEnd(name);
   if (!endsWithWord(t, "index")) return name;
   t = trimEnd(t.substr(0, t.size() - 5));
+  if (!t.empty() && t.back() == '-') t = trimEnd(t.substr(0, t.size() - 1));  // "Sub-Index"
   if (!endsWithWord(t, "sub")) return name;
   return trimEnd(t.substr(0, t.size() - 3));
 }
@@ -244,7 +245,9 @@ std::string deskSectorName(const std::string& name, bool shortName) {
   if (cleaned.empty()) return name;
 
   static const std::unordered_map<std::string, std::string> kSectors = {
-      {"banking", "Banking"},
+      // One sector, one name: the exchange's banking sub-index is its commercial banks.
+      {"banking", "Commercial Banks"},
+      {"commercial bank", "Commercial Banks"},
       {"commercial banks", "Commercial Banks"},
       {"hydropower", "Hydropower"},
       {"hydro power", "Hydropower"},

@@ -107,8 +107,13 @@ TEST(DeskFormatTest, SectorNames) {
   const Case cases[] = {
       {"Hotels And Tourism Index", false, "Hotels & Tourism"},
       {"Hotels And Tourism Index", true, "Hotels"},
-      {"Banking SubIndex", false, "Banking"},
-      {"Banking Sub Index", false, "Banking"},
+      // Each sector has one name, whichever of its names the backend sends.
+      {"Banking SubIndex", false, "Commercial Banks"},
+      {"Banking Sub Index", true, "Banks"},
+      {"Commercial Bank", false, "Commercial Banks"},
+      {"HydroPower Index", false, "Hydropower"},
+      {"Hydro Power Sub-Index", false, "Hydropower"},
+      {"Development Bank Index", false, "Development Banks"},
       {"Non Life Insurance", false, "Non-Life Insurance"},
       {"Telecom  Sector", false, "Telecom Sector"},
       {" Index", false, " Index"},

@@ -74,15 +74,18 @@ TEST(BrokerHeatmapPage, OverviewSectorDetailAndBrokerStocks) {
     ASSERT_EQ(sides->asked.size(), 2u);  // both sides of one day, the top 100 each
     EXPECT_EQ(sides->asked[0].second.at("size"), "100");
     EXPECT_TRUE(t.hasText("2026-12-17 to 2026-12-17"));
-    EXPECT_NE(t.find("heatmap-chip-Banking"), nullptr);
-    EXPECT_NE(t.find("heatmap-chip-Hydro Power"), nullptr);
+    // Each sector goes by one name in its chip, the legend, the net flow and the rankings.
+    EXPECT_NE(t.find("heatmap-chip-Commercial Banks"), nullptr);
+    EXPECT_NE(t.find("heatmap-chip-Hydropower"), nullptr);
+    EXPECT_FALSE(t.hasText("Banking SubIndex"));
+    EXPECT_FALSE(t.hasText("Hydro Power Sub-Index"));
     // Banking turns over 16.50 L, hydro 18.50 L: hydro ranks first.
     EXPECT_TRUE(t.hasText("Rs 18.50 L"));
     EXPECT_TRUE(t.hasText("Rs 16.50 L"));
     t.settle();
     t.screenshot("broker-heatmap-1280-" + theme);
 
-    ASSERT_TRUE(t.tap("heatmap-chip-Banking"));
+    ASSERT_TRUE(t.tap("heatmap-chip-Commercial Banks"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Top Accumulating Brokers"); }));
     EXPECT_TRUE(t.hasText("Fifty Eight Securities"));
     EXPECT_TRUE(t.hasText("Broker #58  •  2 stocks"));
@@ -222,7 +225,7 @@ TEST(BrokerHeatmapPage, DesktopHandOver) {
   EXPECT_EQ(view.aggregations[0].subIndexId, 2);  // hydro turns over more
   EXPECT_EQ(view.dateRange, "2026-12-17 to 2026-12-17");
   EXPECT_EQ(view.selected, std::nullopt);
-  EXPECT_EQ(view.sectorName("Hydro Power Sub-Index"), "Hydro Power");
+  EXPECT_EQ(view.sectorName("Hydro Power Sub-Index"), "Hydropower");
   view.onSector(1);
   view = page->deskView();
   EXPECT_EQ(view.selectedSubIndexId, 1);
