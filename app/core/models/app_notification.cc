@@ -10,7 +10,7 @@ namespace {
 
 DateTime parseDate(const std::string& text, const char* key) {
   try {
-    return parseDateTimeText(text);
+    return parseBackendDateTimeText(text);
   } catch (const std::invalid_argument&) {
     throw std::invalid_argument(std::string("AppNotification: \"") + key +
                                 "\" is not an ISO 8601 date");

@@ -91,6 +91,18 @@ std::optional<Moment> readIso(std::string_view s, bool zoned) {
 
 }  // namespace
 
+std::tm MarketTime::fields(std::time_t utc) {
+  const std::time_t shifted = utc + static_cast<std::time_t>(kNepalOffset.count());
+  std::tm tm{};
+  gmtime_r(&shifted, &tm);
+  return tm;
+}
+
+std::time_t MarketTime::fromFields(std::tm nepal) {
+  nepal.tm_isdst = 0;
+  return timegm(&nepal) - static_cast<std::time_t>(kNepalOffset.count());
+}
+
 std::optional<Moment> MarketTime::parse(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
   std::string s(trim(*text));

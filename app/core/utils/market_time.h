@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,12 @@ class MarketTime {
 
   // The moment shifted by +5:45, so that its calendar fields read as Nepal time.
   static Moment toNepal(Moment utc) { return utc + kNepalOffset; }
+  // The calendar fields of a moment on Nepal's clock, whatever the computer's zone: what
+  // localtime_r gives a process set to Nepal time (weekday and day of the year filled, no DST).
+  // Every time and date the app shows goes through this, so one page never shows two clocks.
+  static std::tm fields(std::time_t utc);
+  // The moment a Nepal wall-clock time names; fields out of range carry over as with mktime.
+  static std::time_t fromFields(std::tm nepal);
   // A backend stamp as a UTC moment: with a zone (Z, +hh:mm, -hh:mm) as given, without one as
   // Nepal time. "2026-01-05 15:00:00" -> 09:15 UTC. None for anything else.
   static std::optional<Moment> parse(const std::optional<std::string>& text);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/core/models/json_fields.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
@@ -254,6 +255,19 @@ DateTime parseDateTimeText(std::string_view text) {
     return {seconds * kMicrosPerSecond + micros, true};
   }
   return {localToEpochSeconds(tm) * kMicrosPerSecond + micros, false};
+}
+
+DateTime parseBackendDateTimeText(std::string_view text) {
+  DateTime value = parseDateTimeText(text);
+  if (value.isUtc) return value;
+  // The wall-clock fields as written (the local reading above undone), read on Nepal's clock.
+  const std::int64_t seconds = floorDiv(value.microsecondsSinceEpoch, kMicrosPerSecond);
+  const std::int64_t micros = value.microsecondsSinceEpoch - seconds * kMicrosPerSecond;
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm written{};
+  localtime_r(&t, &written);
+  return {static_cast<std::int64_t>(MarketTime::fromFields(written)) * kMicrosPerSecond + micros,
+          true};
 }
 
 std::string StockTimestampConverter::fromJson(const nlohmann::json& value) const {

@@ -57,6 +57,9 @@ struct CloudTimestamp {
 // gives a UTC value; without one, a local value at that wall-clock time. Throws
 // std::invalid_argument with a message when the text does not match.
 DateTime parseDateTimeText(std::string_view text);
+// A backend stamp: as parseDateTimeText, but a text without a zone is Nepal time (the exchange's
+// clock) whatever the computer's zone, given as the UTC value of that moment.
+DateTime parseBackendDateTimeText(std::string_view text);
 
 // The common interface of the converters, for callers that do not know the converter's class.
 template <typename T>

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/core/utils/format_npr.h"
+#include "app/core/utils/market_time.h"
 #include "app/core/utils/text.h"
 
 namespace veltaro {
@@ -68,11 +69,9 @@ const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char* const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
+// Dates and times are shown on the exchange's clock, whatever the computer's zone.
 std::tm local(DeskTime t) {
-  const std::time_t secs = std::chrono::system_clock::to_time_t(t);
-  std::tm tm{};
-  localtime_r(&secs, &tm);
-  return tm;
+  return MarketTime::fields(std::chrono::system_clock::to_time_t(t));
 }
 
 std::string monthDay(const std::tm& tm) {
@@ -105,11 +104,12 @@ bool endsWithWord(const std::string& s, std::string_view word) {
   return true;
 }
 
-// A trailing "sub index" (any case, white space before and between, also none).
+// A trailing "sub index" (any case, white space or a hyphen before and between, also none).
 std::string stripSubIndex(const std::string& name) {
   std::string t = trimEnd(name);
   if (!endsWithWord(t, "index")) return name;
   t = trimEnd(t.substr(0, t.size() - 5));
+  if (!t.empty() && t.back() == '-') t = trimEnd(t.substr(0, t.size() - 1));  // "Sub-Index"
   if (!endsWithWord(t, "sub")) return name;
   return trimEnd(t.substr(0, t.size() - 3));
 }
@@ -205,10 +205,7 @@ std::optional<DeskTime> DeskFormat::localDate(int year, int month, int dayOfMont
   tm.tm_year = year - 1900;
   tm.tm_mon = month - 1;
   tm.tm_mday = dayOfMonth;
-  tm.tm_isdst = -1;
-  const std::time_t secs = std::mktime(&tm);
-  if (secs == static_cast<std::time_t>(-1)) return std::nullopt;
-  return std::chrono::system_clock::from_time_t(secs);
+  return std::chrono::system_clock::from_time_t(MarketTime::fromFields(tm));
 }
 
 std::string DeskFormat::dataDate(const std::optional<std::string>& text) {
@@ -248,7 +245,9 @@ std::string deskSectorName(const std::string& name, bool shortName) {
   if (cleaned.empty()) return name;
 
   static const std::unordered_map<std::string, std::string> kSectors = {
-      {"banking", "Banking"},
+      // One sector, one name: the exchange's banking sub-index is its commercial banks.
+      {"banking", "Commercial Banks"},
+      {"commercial bank", "Commercial Banks"},
       {"commercial banks", "Commercial Banks"},
       {"hydropower", "Hydropower"},
       {"hydro power", "Hydropower"},

@@ -1,7 +1,8 @@
 #pragma once
 
 // How the desktop layout writes figures, amounts, changes, dates and sector names. Pure
-// functions of their arguments and the local clock.
+// functions of their arguments and the clock; dates and times are Nepal time (the exchange's
+// clock, UTC + 5:45) whatever the computer's zone.
 //
 // Every number formatter takes a number or none; none and not-a-number (and the infinities,
 // which no figure should ever be) give "-". Amounts are rounded once, halves away from zero, on
@@ -41,10 +42,10 @@ class DeskFormat {
   // A backend data-date text as a label: the yyyy-mm-dd dates in it become one day or a
   // "from to" range; a text without a date is shown trimmed; none or blank gives "".
   static std::string dataDate(const std::optional<std::string>& text);
-  // Whether `time` falls in the local clock's current year.
+  // Whether `time` falls in the current year, both in Nepal time.
   static bool thisYear(DeskTime time);
 
-  // The local midnight of a calendar date, or none when the date does not exist.
+  // Midnight in Nepal of a calendar date, or none when the date does not exist.
   static std::optional<DeskTime> localDate(int year, int month, int day);
 };
 

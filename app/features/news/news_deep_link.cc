@@ -54,7 +54,7 @@ NewsDeepLinkTarget NewsDeepLinkTarget::fromPushData(const nlohmann::json& data,
   std::optional<DateTime> published;
   if (auto text = textAt(data, "published_at")) {
     try {
-      published = parseDateTimeText(trimmed(*text));
+      published = parseBackendDateTimeText(trimmed(*text));
     } catch (const std::invalid_argument&) {
       published.reset();
     }

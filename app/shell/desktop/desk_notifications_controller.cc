@@ -7,6 +7,7 @@
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/repositories/notification_repository.h"
 #include "app/core/services/app_logger.h"
+#include "app/core/utils/market_time.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/features/notifications/repositories/desk_prefs.h"
 #include "app/features/services/feature_links.h"
@@ -345,12 +346,8 @@ std::string deskBannerTime(std::chrono::system_clock::time_point createdAt,
   if (d < std::chrono::minutes(60)) {
     return std::to_string(duration_cast<std::chrono::minutes>(d).count()) + "m ago";
   }
-  const std::time_t a = std::chrono::system_clock::to_time_t(createdAt);
-  const std::time_t b = std::chrono::system_clock::to_time_t(now);
-  std::tm ta{};
-  std::tm tb{};
-  localtime_r(&a, &ta);
-  localtime_r(&b, &tb);
+  const std::tm ta = MarketTime::fields(std::chrono::system_clock::to_time_t(createdAt));
+  const std::tm tb = MarketTime::fields(std::chrono::system_clock::to_time_t(now));
   if (ta.tm_year == tb.tm_year && ta.tm_yday == tb.tm_yday) return DeskFormat::time(createdAt);
   return DeskFormat::date(createdAt);
 }

@@ -93,7 +93,7 @@ std::optional<DateTime> readDate(const nlohmann::json& row, const char* key) {
   if (!last.text.empty() && last.text == textValue && last.zone == zone) return last.value;
   std::optional<DateTime> value;
   try {
-    value = parseDateTimeText(textValue);
+    value = parseBackendDateTimeText(textValue);
   } catch (const std::invalid_argument&) {
     value = std::nullopt;
   }

@@ -141,6 +141,12 @@ std::string heatmapAmount(double amount) {
   return groupIndian(static_cast<std::int64_t>(std::llround(amount)));
 }
 
+std::string signedHeatmapAmount(double amount, const std::string& prefix) {
+  const std::string body = heatmapAmount(std::fabs(amount));
+  if (body.find_first_not_of("0.,") == std::string::npos) return prefix + "0";
+  return (amount > 0 ? "+" : "-") + prefix + body;
+}
+
 std::string shortenSectorName(const std::string& name) {
   std::string s = name;
   replaceAll(s, "Sub Index");

@@ -64,6 +64,9 @@ int countNonZero(const std::map<std::string, std::int64_t>& subIndexOf);
 
 // "12.35 Cr", "2.50 L", "1.5 K", else the whole rupees with Indian grouping ("999").
 std::string heatmapAmount(double amount);
+// A net amount with its sign before `prefix` and the amount ("+Rs 1.50 L", "-950"); one that
+// shows as zero has no sign ("0", never "-0").
+std::string signedHeatmapAmount(double amount, const std::string& prefix = "");
 // Without "Sub Index", "SubIndex", "Sub-Index", trimmed.
 std::string shortenSectorName(const std::string& name);
 

@@ -80,18 +80,18 @@ std::vector<AccDistEntry> narrowToSubIndex(std::vector<AccDistEntry> rows,
 const Provider<std::vector<AccDistEntry>> filteredAccumulatorsProvider(
     "filteredAccumulatorsProvider",
     [](Ref& ref) {
-      return narrowToSubIndex(accDistSideRows(ref.watch(accDistProvider), true),
-                              ref.watch(symbolToSubIndexMapProvider),
-                              ref.watch(accDistSubIndexFilterProvider));
+      return narrowToSubIndex(
+          accDistSideRows(ref.watch(accDistProvider(AccDistScope::market())), true),
+          ref.watch(symbolToSubIndexMapProvider), ref.watch(accDistSubIndexFilterProvider));
     },
     kAuto);
 
 const Provider<std::vector<AccDistEntry>> filteredDistributorsProvider(
     "filteredDistributorsProvider",
     [](Ref& ref) {
-      return narrowToSubIndex(accDistSideRows(ref.watch(accDistProvider), false),
-                              ref.watch(symbolToSubIndexMapProvider),
-                              ref.watch(accDistSubIndexFilterProvider));
+      return narrowToSubIndex(
+          accDistSideRows(ref.watch(accDistProvider(AccDistScope::market())), false),
+          ref.watch(symbolToSubIndexMapProvider), ref.watch(accDistSubIndexFilterProvider));
     },
     kAuto);
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// What the broker tools derive from the shared accumulation/distribution list: the chosen
-// sub-index, each listed stock's sub-index, the sub-indices offered as filters, and each side's
-// rows narrowed to the chosen sub-index.
+// What the broker tools derive from the market-wide accumulation/distribution screen's list
+// (`accDistProvider(AccDistScope::market())`): the chosen sub-index, each listed stock's
+// sub-index, the sub-indices offered as filters, and each side's rows narrowed to the chosen
+// sub-index.
 
 #include <cstdint>
 #include <map>

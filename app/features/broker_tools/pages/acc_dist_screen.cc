@@ -25,6 +25,11 @@ namespace {
 
 constexpr Color kAccent = Color::hex(0x009E72);
 
+// The market-wide screen's own list: a stock page's rows never land in it.
+const NotifierProvider<AccDistNotifier>& marketList() {
+  return accDistProvider(AccDistScope::market());
+}
+
 std::string isoDay(const CalendarDay& d) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
@@ -59,7 +64,7 @@ void AccumulationDistributionScreen::scheduleFetch() {
 void AccumulationDistributionScreen::fetchForCurrentContext(int tab) {
   if (container_ == nullptr) return;
   const Query& q = query_.value();
-  AccDistNotifier& n = container_->notifier(accDistProvider);
+  AccDistNotifier& n = container_->notifier(marketList());
   std::optional<std::string> sector;
   if (q.sector) sector = q.sector->slug;
   if (q.date) {
@@ -158,7 +163,7 @@ void AccumulationDistributionScreen::start(ui::BuildContext& ctx) {
 Gtk::Widget* AccumulationDistributionScreen::tabView(ui::BuildContext& ctx, int tab) {
   const bool acc = tab == 0;
   return ui::consumer(ctx, [this, tab, acc](ui::BuildContext& c) -> Gtk::Widget* {
-    const AccDistState& s = c.watch(accDistProvider);
+    const AccDistState& s = c.watch(marketList());
     const auto& rows = c.watch(acc ? filteredAccumulatorsProvider : filteredDistributorsProvider);
     const std::int64_t subIndex = c.watch(accDistSubIndexFilterProvider);
     const Query& q = c.watch(query_);
@@ -197,12 +202,12 @@ Gtk::Widget* AccumulationDistributionScreen::tabView(ui::BuildContext& ctx, int 
     setup.trailingRow = s.isLoadingMore || (subIndex == 0 && hasMore);
     if (s.error) setup.moreError = *s.error;  // a later page failed; the rows stay
     ProviderContainer* container = &c.container();
-    setup.onRetryMore = [container] { container->notifier(accDistProvider).loadMore(); };
+    setup.onRetryMore = [container] { container->notifier(marketList()).loadMore(); };
     if (!s.error) {
       setup.onNearEnd = [container] {
-        const AccDistState& now = container->read(accDistProvider);
+        const AccDistState& now = container->read(marketList());
         if (!now.isLoadingMore && now.lastResponse && now.lastResponse->hasMore) {
-          container->notifier(accDistProvider).loadMore();
+          container->notifier(marketList()).loadMore();
         }
       };
     }
@@ -215,7 +220,7 @@ Gtk::Widget* AccumulationDistributionScreen::tabView(ui::BuildContext& ctx, int 
 Gtk::Widget* AccumulationDistributionScreen::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   Gtk::Widget* appBar = ui::consumer(ctx, [](ui::BuildContext& c) {
-    const AccDistState& s = c.watch(accDistProvider);
+    const AccDistState& s = c.watch(marketList());
     std::string subtitle;
     if (s.data && !s.isLoading && s.data->dateRange) {
       subtitle = "(data as per " + *s.data->dateRange + ")";

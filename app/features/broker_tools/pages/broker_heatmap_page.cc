@@ -16,6 +16,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/date_picker_sheet.h"
+#include "app/desk_kit/theme/desk_format.h"
 #include "app/features/broker_tools/models/broker_heatmap.h"
 #include "app/features/broker_tools/notifiers/acc_dist_filters.h"
 #include "app/features/broker_tools/repositories/both_sides_loader.h"
@@ -203,7 +204,7 @@ SmHeatmapView BrokerHeatmapPage::deskView() {
     view_.set(next);
   };
   out.onRefresh = [this] { fetchData(true); };
-  out.sectorName = shortenSectorName;
+  out.sectorName = [](const std::string& name) { return deskSectorName(name); };
   return out;
 }
 
@@ -256,7 +257,7 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
     for (const MarketIndexModel& m : subIndices) {
       const bool has = std::any_of(aggregations.begin(), aggregations.end(),
                                    [&](const auto& a) { return a.subIndexId == m.id; });
-      if (has) chip(m.id, shortenSectorName(m.index));
+      if (has) chip(m.id, deskSectorName(m.index));
     }
     choiceChipRowBuilt(*chipMemory_, v.selectedSubIndexId);
     Gtk::Widget* chipRow =
@@ -364,10 +365,10 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
       const int distN = a.distributorCount();
       ui::Children parts = {
           panel(ui::column(
-              {ui::row(
-                   {ui::expanded(ui::text(a.sectorName, AppTextStyle::text16Bold().textPrimary(),
-                                          {.maxLines = 1})),
-                    ui::badge(net ? "Net Buyer" : "Net Seller", {.color = side})}),
+              {ui::row({ui::expanded(ui::text(deskSectorName(a.sectorName),
+                                              AppTextStyle::text16Bold().textPrimary(),
+                                              {.maxLines = 1})),
+                        ui::badge(net ? "Net Buyer" : "Net Seller", {.color = side})}),
                ui::row({ui::expanded(ui::text(std::to_string(a.brokerCount) + " Brokers",
                                               AppTextStyle::text12Medium().textSecondary())),
                         ui::expanded(ui::text(std::to_string(accN) + " Acc.",
@@ -390,8 +391,7 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
                                   AppTextStyle::text14SemiBold().color(side))})),
                     ui::expanded(ui::column(
                         {ui::text("Net Amount", AppTextStyle::text12Regular().textSecondary()),
-                         ui::text(std::string(a.netAmount() > 0 ? "+" : "-") + "Rs " +
-                                      heatmapAmount(std::fabs(a.netAmount())),
+                         ui::text(signedHeatmapAmount(a.netAmount(), "Rs "),
                                   AppTextStyle::text14SemiBold().color(side))}))})},
               {.spacing = 12})),
           heading("Top Accumulating Brokers"),
@@ -436,8 +436,7 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
           ui::row(
               {summaryCard("trending-up", "Total Buy", heatmapAmount(buy), kGreen),
                summaryCard("trending-down", "Total Sell", heatmapAmount(sell), AppColors::loss()),
-               summaryCard("activity", "Net Flow",
-                           std::string(d >= 0 ? "+" : "-") + heatmapAmount(std::fabs(d)),
+               summaryCard("activity", "Net Flow", signedHeatmapAmount(d),
                            d >= 0 ? kGreen : AppColors::loss())},
               {.spacing = 8}),
           ui::gap(6),
@@ -463,7 +462,7 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
           legend.push_back(ui::row(
               {ui::box(nullptr,
                        BoxStyle{.color = kSlices[i], .radius = 2, .minWidth = 10, .minHeight = 10}),
-               ui::expanded(ui::text(shortenSectorName(sorted[i].sectorName),
+               ui::expanded(ui::text(deskSectorName(sorted[i].sectorName),
                                      AppTextStyle::text12Regular().textPrimary(), {.maxLines = 1})),
                ui::text(toFixed(share, 1) + "%", AppTextStyle::text12SemiBold().textSecondary())},
               {.spacing = 6}));
@@ -496,7 +495,8 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
                    ui::text("Net Seller", AppTextStyle::text12Medium().color(AppColors::loss()))},
                   {.spacing = 12})};
       for (const auto& a : byNet) {
-        const bool up = a.netQty() > 0;
+        // The bar takes the colour of the amount it shows and its sign.
+        const bool up = a.netAmount() > 0;
         const Color tone = up ? kGreen : AppColors::loss();
         const double share =
             maxNet <= 0 ? 0.02 : std::clamp(std::fabs(a.netAmount()) / maxNet, 0.02, 1.0);
@@ -517,12 +517,12 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
               }
             },
             {.height = 20});
-        bars.push_back(ui::row({ui::sized(ui::text(shortenSectorName(a.sectorName),
+        bars.push_back(ui::row({ui::sized(ui::text(deskSectorName(a.sectorName),
                                                    AppTextStyle::text12Regular().textPrimary(),
                                                    {.maxLines = 1, .wrap = false}),
                                           110, -1),
                                 ui::expanded(bar),
-                                ui::text(std::string(up ? "+" : "-") + amount,
+                                ui::text(signedHeatmapAmount(a.netAmount()),
                                          AppTextStyle::text12SemiBold().color(tone))},
                                {.spacing = 8}));
       }
@@ -547,7 +547,7 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
                                                .minWidth = 32,
                                                .minHeight = 32}),
                               ui::expanded(ui::column(
-                                  {ui::text(a.sectorName,
+                                  {ui::text(deskSectorName(a.sectorName),
                                             AppTextStyle::text13SemiBold().textPrimary(),
                                             {.maxLines = 1}),
                                    ui::text(std::to_string(a.stockCount) + " stocks  |  " +

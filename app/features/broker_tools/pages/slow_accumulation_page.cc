@@ -20,6 +20,11 @@ namespace veltaro {
 
 namespace {
 constexpr Color kAccent = Color::hex(0x009E72);
+
+// This page's own list: the market-wide screen's queries never land in it.
+const NotifierProvider<AccDistNotifier>& slowList() {
+  return accDistProvider(AccDistScope::slowAccumulation());
+}
 }  // namespace
 
 const std::vector<AccBandOption>& accBandOptions() {
@@ -39,7 +44,7 @@ SlowAccumulationPage::SlowAccumulationPage()
 void SlowAccumulationPage::fetch() {
   if (container_ == nullptr) return;
   const Choices& c = choices_.value();
-  container_->notifier(accDistProvider).fetchAccumulators(c.timeframe, std::nullopt, c.band);
+  container_->notifier(slowList()).fetchAccumulators(c.timeframe, std::nullopt, c.band);
 }
 
 void SlowAccumulationPage::start(ui::BuildContext& ctx) {
@@ -85,7 +90,7 @@ SmSlowAccumulationView SlowAccumulationPage::deskView() {
   for (const auto& m : container_->read(accDistAvailableSubIndicesProvider)) {
     out.subIndices.push_back({m.id, m.index});
   }
-  const AccDistState& s = container_->read(accDistProvider);
+  const AccDistState& s = container_->read(slowList());
   out.isLoading = s.isLoading;
   out.error = s.error;
   out.rows = narrowToSubIndex(accDistSideRows(s, true),
@@ -93,9 +98,9 @@ SmSlowAccumulationView SlowAccumulationPage::deskView() {
   out.hasMore = ch.subIndexId == 0 && s.lastResponse && s.lastResponse->hasMore;
   out.isLoadingMore = s.isLoadingMore;
   out.onLoadMore = [container = container_] {
-    const AccDistState& now = container->read(accDistProvider);
+    const AccDistState& now = container->read(slowList());
     if (!now.isLoadingMore && now.lastResponse && now.lastResponse->hasMore) {
-      container->notifier(accDistProvider).loadMore();
+      container->notifier(slowList()).loadMore();
     }
   };
   return out;
@@ -165,7 +170,7 @@ Gtk::Widget* SlowAccumulationPage::buildPhone(ui::BuildContext& ctx) {
   });
 
   Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    const AccDistState& s = c.watch(accDistProvider);
+    const AccDistState& s = c.watch(slowList());
     const Choices ch = c.watch(choices_);
     const auto& map = c.watch(symbolToSubIndexMapProvider);
     const AccDistSortChoice& sort = c.watch(sort_);
@@ -194,13 +199,13 @@ Gtk::Widget* SlowAccumulationPage::buildPhone(ui::BuildContext& ctx) {
     setup.trailingRow = hasMore || s.isLoadingMore;
     ProviderContainer* container = &c.container();
     if (s.error) setup.moreError = *s.error;
-    setup.onRetryMore = [container] { container->notifier(accDistProvider).loadMore(); };
+    setup.onRetryMore = [container] { container->notifier(slowList()).loadMore(); };
     if (!s.error) {
       // Paging does not look at the sector: the next page may hold rows of it.
       setup.onNearEnd = [container] {
-        const AccDistState& now = container->read(accDistProvider);
+        const AccDistState& now = container->read(slowList());
         if (!now.isLoadingMore && now.lastResponse && now.lastResponse->hasMore) {
-          container->notifier(accDistProvider).loadMore();
+          container->notifier(slowList()).loadMore();
         }
       };
     }

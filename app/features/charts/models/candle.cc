@@ -1,4 +1,5 @@
 #include "app/features/charts/models/candle.h"
+#include "app/core/utils/market_time.h"
 #include "app/core/utils/plain_number.h"
 
 #include <algorithm>
@@ -47,12 +48,11 @@ bool finite(const std::optional<double>& v) {
   return v && std::isfinite(*v);
 }
 
-// The local calendar date of a bar.
+// The Nepal calendar date of a bar (the exchange's session day).
 std::tuple<int, int, int> localDate(CandleTime time) {
   const std::time_t seconds = static_cast<std::time_t>(
       std::chrono::floor<std::chrono::seconds>(time.time_since_epoch()).count());
-  std::tm local{};
-  localtime_r(&seconds, &local);
+  const std::tm local = MarketTime::fields(seconds);
   return {local.tm_year, local.tm_mon, local.tm_mday};
 }
 

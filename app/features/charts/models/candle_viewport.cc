@@ -4,18 +4,18 @@
 #include <cmath>
 #include <ctime>
 
+#include "app/core/utils/market_time.h"
 #include "app/features/stock/utils/number_text.h"
 
 namespace veltaro {
 
 namespace {
 
+// A bar's time on Nepal's clock: axes read the exchange's hours whatever the computer's zone.
 std::tm localTm(CandleTime time) {
   const std::time_t seconds = static_cast<std::time_t>(
       std::chrono::floor<std::chrono::seconds>(time.time_since_epoch()).count());
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  return local;
+  return MarketTime::fields(seconds);
 }
 
 std::string format(CandleTime time, const char* pattern) {

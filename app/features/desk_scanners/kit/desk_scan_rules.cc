@@ -4,6 +4,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "app/core/utils/market_time.h"
 #include "app/desk_kit/theme/desk_format.h"
 
 namespace veltaro {
@@ -73,11 +74,8 @@ std::optional<std::string> deskScanFreshnessLabel(
     std::chrono::system_clock::time_point now) {
   if (!asOf) return std::nullopt;
   if (live && marketOpen.value_or(false)) {
-    const std::time_t a = std::chrono::system_clock::to_time_t(*asOf);
-    const std::time_t n = std::chrono::system_clock::to_time_t(now);
-    std::tm ta{}, tn{};
-    localtime_r(&a, &ta);
-    localtime_r(&n, &tn);
+    const std::tm ta = MarketTime::fields(std::chrono::system_clock::to_time_t(*asOf));
+    const std::tm tn = MarketTime::fields(std::chrono::system_clock::to_time_t(now));
     const bool today = ta.tm_year == tn.tm_year && ta.tm_yday == tn.tm_yday;
     if (today) return DeskFormat::time(*asOf);
     return DeskFormat::date(*asOf) + ", " + DeskFormat::time(*asOf);

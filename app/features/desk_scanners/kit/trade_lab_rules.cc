@@ -122,20 +122,8 @@ std::optional<TradeLabFreshness> tradeLabFreshness(const std::optional<MarketSum
   const bool open = summary && summary->marketStatus == "open";
   std::optional<std::string> label;
   if (const auto at = nepse ? MarketTime::parse(nepse->generatedTime) : std::nullopt) {
-    const auto minute = round<minutes>(*at);
-    // The Nepal wall clock of the moment, as a local time the desktop formats read.
-    const auto nepal = MarketTime::toNepal(Moment(minute));
-    const auto day = floor<days>(nepal);
-    const year_month_day ymd{day};
-    const hh_mm_ss hms{floor<seconds>(nepal - day)};
-    std::tm tm{};
-    tm.tm_year = static_cast<int>(ymd.year()) - 1900;
-    tm.tm_mon = static_cast<int>(static_cast<unsigned>(ymd.month())) - 1;
-    tm.tm_mday = static_cast<int>(static_cast<unsigned>(ymd.day()));
-    tm.tm_hour = static_cast<int>(hms.hours().count());
-    tm.tm_min = static_cast<int>(hms.minutes().count());
-    tm.tm_isdst = -1;
-    const DeskTime wall = system_clock::from_time_t(std::mktime(&tm));
+    // The desktop formats show the moment on Nepal's clock.
+    const DeskTime wall = time_point_cast<system_clock::duration>(round<minutes>(*at));
     label = open ? DeskFormat::time(wall) : DeskFormat::day(wall);
   } else if (summary && summary->asOf && !summary->asOf->empty()) {
     label = summary->asOf;

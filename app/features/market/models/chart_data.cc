@@ -16,11 +16,10 @@ namespace {
 constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+// A point's time on Nepal's clock (the exchange's hours, whatever the computer's zone).
 std::tm localTm(std::int64_t ms) {
   const std::time_t secs = static_cast<std::time_t>(ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000));
-  std::tm tm{};
-  localtime_r(&secs, &tm);
-  return tm;
+  return MarketTime::fields(secs);
 }
 
 // A value that reads as a number: a JSON number, or text that parses as one.

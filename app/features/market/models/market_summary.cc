@@ -260,9 +260,8 @@ std::string marketStatusBadgeText(const std::optional<MarketSummary>& summary, M
   if (!MarketTime::isTradingWeekday(now)) return "Market Closed";
   const std::time_t secs = std::chrono::system_clock::to_time_t(
       std::chrono::time_point_cast<std::chrono::system_clock::duration>(now));
-  std::tm local{};
-  localtime_r(&secs, &local);
-  return MarketIndexUtils::getMarketStatusAt(local.tm_hour, local.tm_min);
+  const std::tm nepal = MarketTime::fields(secs);
+  return MarketIndexUtils::getMarketStatusAt(nepal.tm_hour, nepal.tm_min);
 }
 
 std::optional<std::string> marketAsOf(const MarketIndexModel* index, const MarketSummary* summary) {

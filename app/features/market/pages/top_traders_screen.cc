@@ -7,6 +7,7 @@
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_tab_bar.h"
+#include "app/desk_kit/theme/desk_format.h"
 #include "app/features/desk_market/pages/desk_top_traders_page.h"
 #include "app/features/market/models/market_summary.h"
 #include "app/features/market/notifiers/live_nepse_sector.h"
@@ -100,7 +101,8 @@ Gtk::Widget* TopTradersScreen::filterBar(ui::BuildContext& ctx) {
     std::vector<std::string> sectorLabels;
     std::optional<std::size_t> sectorAt;
     for (std::size_t i = 0; i < kTopTradersSectors.size(); ++i) {
-      sectorLabels.emplace_back(label(kTopTradersSectors[i]));
+      // Each sector by the one name the app gives it on every screen.
+      sectorLabels.emplace_back(deskSectorName(label(kTopTradersSectors[i])));
       if (kTopTradersSectors[i] == sector) sectorAt = i;
     }
     auto* container = &c.container();
@@ -115,7 +117,7 @@ Gtk::Widget* TopTradersScreen::filterBar(ui::BuildContext& ctx) {
                         .name = "Range"}),
         96, -1);
     Gtk::Widget* sectorBox = marketDropdown(
-        {.shown = label(sector),
+        {.shown = deskSectorName(label(sector)),
          .items = sectorLabels,
          .selected = sectorAt,
          .onChosen =

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/core/utils/market_time.h"
 #include "app/core/utils/text.h"
 
 namespace veltaro {
@@ -232,18 +233,9 @@ std::optional<std::chrono::system_clock::time_point> asDate(const nlohmann::json
     return std::chrono::system_clock::time_point(stamp->date + stamp->timeOfDay -
                                                  std::chrono::seconds(*stamp->offset));
   }
-  // No zone: the wall-clock time in the machine's zone.
-  const std::chrono::year_month_day ymd{stamp->date};
-  const long secs = static_cast<long>(stamp->timeOfDay.count());
-  std::tm tm{};
-  tm.tm_year = static_cast<int>(ymd.year()) - 1900;
-  tm.tm_mon = static_cast<int>(static_cast<unsigned>(ymd.month())) - 1;
-  tm.tm_mday = static_cast<int>(static_cast<unsigned>(ymd.day()));
-  tm.tm_hour = static_cast<int>(secs / 3600);
-  tm.tm_min = static_cast<int>(secs / 60 % 60);
-  tm.tm_sec = static_cast<int>(secs % 60);
-  tm.tm_isdst = -1;
-  return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+  // No zone: a backend stamp is Nepal time, whatever the computer's zone.
+  return std::chrono::system_clock::time_point(stamp->date + stamp->timeOfDay -
+                                               MarketTime::kNepalOffset);
 }
 
 std::string dayKey(Day day) {
@@ -255,9 +247,7 @@ std::string dayKey(Day day) {
 }
 
 Day localDay(std::chrono::system_clock::time_point moment) {
-  const std::time_t t = std::chrono::system_clock::to_time_t(moment);
-  std::tm tm{};
-  localtime_r(&t, &tm);
+  const std::tm tm = MarketTime::fields(std::chrono::system_clock::to_time_t(moment));
   return std::chrono::sys_days(
       std::chrono::year_month_day{std::chrono::year{tm.tm_year + 1900},
                                   std::chrono::month{static_cast<unsigned>(tm.tm_mon + 1)},

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/core/utils/market_time.h"
 #include "app/core/utils/text.h"
 
 namespace veltaro {
@@ -93,7 +94,7 @@ NewsModel NewsModel::fromJson(const json& j) {
     throw std::invalid_argument(typeError("publishedAt", "a string"));
   }
   try {
-    n.publishedAt = parseDateTimeText(published->get<std::string>());
+    n.publishedAt = parseBackendDateTimeText(published->get<std::string>());
   } catch (const std::invalid_argument&) {
     throw std::invalid_argument("format error: \"publishedAt\" is not a date-time: " +
                                 published->get<std::string>());
@@ -184,9 +185,7 @@ std::string NewsModel::detailTimeLabel(std::int64_t nowMicros) const {
 std::tm newsLocalTime(std::int64_t micros) {
   std::time_t seconds = static_cast<std::time_t>(micros / 1000000);
   if (micros < 0 && micros % 1000000 != 0) --seconds;
-  std::tm tm{};
-  localtime_r(&seconds, &tm);
-  return tm;
+  return MarketTime::fields(seconds);
 }
 
 bool isWebLink(std::string_view url) {

@@ -83,7 +83,7 @@ struct NewsModel {
 // The short relative form of the time between `thenMicros` and `nowMicros`.
 std::string newsRelativeTime(std::int64_t thenMicros, std::int64_t nowMicros);
 
-// The local calendar time of an instant given in epoch microseconds.
+// The Nepal calendar time of an instant given in epoch microseconds.
 std::tm newsLocalTime(std::int64_t micros);
 
 // Whether `url` is an address the app may hand to the browser: http or https with a host.

@@ -4,16 +4,17 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/core/utils/market_time.h"
+
 namespace veltaro {
 
 namespace {
 
+// The Nepal calendar fields of a moment (the inbox dates its items on the exchange's clock).
 std::tm localOf(std::int64_t micros) {
   std::time_t seconds = static_cast<std::time_t>(micros / 1000000);
   if (micros < 0 && micros % 1000000 != 0) --seconds;
-  std::tm tm{};
-  localtime_r(&seconds, &tm);
-  return tm;
+  return MarketTime::fields(seconds);
 }
 
 // Days since the epoch of the local calendar date.

@@ -1,4 +1,5 @@
 #include "app/features/services/utils/scanner_kit_text.h"
+#include "app/core/utils/market_time.h"
 
 #include <algorithm>
 #include <array>
@@ -115,8 +116,7 @@ std::optional<std::string> liveFreshnessLabel(const std::optional<CalendarDay>& 
                                               bool marketOpen) {
   if (live) {
     if (!asOf) return std::nullopt;
-    std::tm t{};
-    localtime_r(&*asOf, &t);
+    const std::tm t = MarketTime::fields(*asOf);
     const std::string stamp =
         monthName(t.tm_mon + 1) + " " + std::to_string(t.tm_mday) + ", " + clockText(t);
     return std::string(marketOpen ? "Live \u00B7 " : "Last session \u00B7 ") + stamp;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "app/core/utils/market_time.h"
 #include "app/core/utils/text.h"
 #include "app/features/market_scanners/utils/json_values.h"
 
@@ -521,9 +522,7 @@ std::string LiveRead::fetchedAt() const {
 std::string LiveRead::fetchedAtLabel() const {
   const auto moment = parseIsoMoment(fetchedAt());
   if (!moment) return {};
-  const std::time_t t = std::chrono::system_clock::to_time_t(*moment);
-  std::tm tm{};
-  localtime_r(&t, &tm);
+  const std::tm tm = MarketTime::fields(std::chrono::system_clock::to_time_t(*moment));
   const int hour = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
   char buf[32];
   std::snprintf(buf, sizeof buf, "%d:%02d %s", hour, tm.tm_min, tm.tm_hour < 12 ? "am" : "pm");

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <utility>
 
+#include "app/core/utils/market_time.h"
 #include "app/features/stock/utils/number_text.h"
 
 namespace veltaro {
@@ -89,9 +90,7 @@ std::string MarketIndexUtils::formatChange(double value) {
 }
 
 std::string MarketIndexUtils::getMarketStatus() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
+  const std::tm tm = MarketTime::fields(std::time(nullptr));
   return getMarketStatusAt(tm.tm_hour, tm.tm_min);
 }
 

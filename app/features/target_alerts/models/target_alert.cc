@@ -17,7 +17,7 @@ std::optional<DateTime> dateOf(const nlohmann::json& json, const char* key) {
   auto it = json.find(key);
   if (it == json.end() || !it->is_string()) return std::nullopt;
   try {
-    return parseDateTimeText(it->get<std::string>());
+    return parseBackendDateTimeText(it->get<std::string>());
   } catch (const std::invalid_argument&) {
     return std::nullopt;
   }

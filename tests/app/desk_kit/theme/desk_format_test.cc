@@ -5,6 +5,8 @@
 #include <ctime>
 #include <limits>
 
+#include "app/core/utils/market_time.h"
+
 namespace veltaro {
 namespace {
 
@@ -14,10 +16,7 @@ using Fn = std::string (*)(std::optional<double>);
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 int currentYear() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  return tm.tm_year + 1900;
+  return MarketTime::fields(std::time(nullptr)).tm_year + 1900;
 }
 
 DeskTime at(int y, int m, int d, int hour = 0, int minute = 0) {
@@ -72,9 +71,7 @@ TEST(DeskFormatTest, DatesShortenWithinTheCurrentYear) {
   const int year = currentYear();
   const DeskTime jan5 = at(year, 1, 5);
   static const char* const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  std::tm tm{};
-  const std::time_t secs = std::chrono::system_clock::to_time_t(jan5);
-  localtime_r(&secs, &tm);
+  const std::tm tm = MarketTime::fields(std::chrono::system_clock::to_time_t(jan5));
   EXPECT_EQ(DeskFormat::date(jan5), "Jan 5");
   EXPECT_EQ(DeskFormat::day(jan5), std::string(kWeekdays[tm.tm_wday]) + ", Jan 5");
   EXPECT_EQ(DeskFormat::date(at(2023, 3, 15)), "Mar 15, 2023");
@@ -110,8 +107,13 @@ TEST(DeskFormatTest, SectorNames) {
   const Case cases[] = {
       {"Hotels And Tourism Index", false, "Hotels & Tourism"},
       {"Hotels And Tourism Index", true, "Hotels"},
-      {"Banking SubIndex", false, "Banking"},
-      {"Banking Sub Index", false, "Banking"},
+      // Each sector has one name, whichever of its names the backend sends.
+      {"Banking SubIndex", false, "Commercial Banks"},
+      {"Banking Sub Index", true, "Banks"},
+      {"Commercial Bank", false, "Commercial Banks"},
+      {"HydroPower Index", false, "Hydropower"},
+      {"Hydro Power Sub-Index", false, "Hydropower"},
+      {"Development Bank Index", false, "Development Banks"},
       {"Non Life Insurance", false, "Non-Life Insurance"},
       {"Telecom  Sector", false, "Telecom Sector"},
       {" Index", false, " Index"},

@@ -37,6 +37,15 @@ class Names : public StockBrokerRepository {
   void brokerNames(LifetimeToken, std::function<void(const BrokerNames&)> done) override {
     done({{58, "Fifty Eight"}});
   }
+  // The stock page's read of one stock: a single seller of it.
+  void fetchAccDistBySymbol(const std::string& symbol, AccDistTimeframe, LifetimeToken,
+                            std::function<void(Outcome<AccDistPage>)> done) override {
+    AccDistEntry seller;
+    seller.symbol = symbol;
+    seller.brokerId = "7";
+    seller.sellQty = 40;
+    done(Outcome<AccDistPage>::success(AccDistPage{{seller}, std::nullopt}));
+  }
 };
 
 // One page of `rows` rows of broker `id`, page `page` of `pages`.
@@ -63,9 +72,10 @@ class AccDistNotifierTest : public ::testing::Test {
            std::shared_ptr<AccumulationDistributionRepository>(rows)),
        stockBrokerRepositoryProvider.overrideWithValue(
            std::shared_ptr<StockBrokerRepository>(std::make_shared<Names>()))}};
-  ProviderSubscription sub = container.listen(accDistProvider, [](const auto&) {});
-  AccDistNotifier& notifier = container.notifier(accDistProvider);
-  const AccDistState& state() { return container.read(accDistProvider); }
+  const NotifierProvider<AccDistNotifier>& market = accDistProvider(AccDistScope::market());
+  ProviderSubscription sub = container.listen(market, [](const auto&) {});
+  AccDistNotifier& notifier = container.notifier(market);
+  const AccDistState& state() { return container.read(market); }
 };
 
 TEST_F(AccDistNotifierTest, EachQueryAsksItsOwnSideAndFilters) {
@@ -210,6 +220,45 @@ TEST_F(AccDistNotifierTest, ASymbolQueryPagesOnAndTheSidesSplitItsRows) {
   ASSERT_EQ(rows->calls.size(), 1u);
   EXPECT_EQ(accDistQueryParameters(rows->calls[0].query).at("page"), "2");
   EXPECT_EQ(accDistQueryParameters(rows->calls[0].query).at("symbol"), "NABIL");
+}
+
+// Each screen has its own list: a stock page's read neither replaces the market-wide screen's
+// rows nor takes away its paging, and two stock pages keep their own stocks.
+TEST_F(AccDistNotifierTest, EachScreenKeepsItsOwnList) {
+  const auto filtered = container.listen(filteredAccumulatorsProvider, [](const auto&) {});
+  notifier.fetchAccumulators(AccDistTimeframe::oneWeek, "finance");
+  rows->calls[0].done(page("58", 1, 3));
+  ASSERT_TRUE(test::pumpUntil([&] { return !state().isLoading; }));
+  rows->calls.clear();
+
+  const auto& nabil = accDistProvider(AccDistScope::stock("NABIL"));
+  const auto& upper = accDistProvider(AccDistScope::stock("UPPER"));
+  const auto& slow = accDistProvider(AccDistScope::slowAccumulation());
+  const auto nabilSub = container.listen(nabil, [](const auto&) {});
+  const auto upperSub = container.listen(upper, [](const auto&) {});
+  const auto slowSub = container.listen(slow, [](const auto&) {});
+  container.notifier(nabil).fetchBySymbol("NABIL", AccDistTimeframe::oneDay);
+  container.notifier(upper).fetchBySymbol("UPPER", AccDistTimeframe::oneDay);
+  container.notifier(slow).fetchAccumulators(AccDistTimeframe::oneDay, std::nullopt,
+                                             standardAccQtyBands()[0]);
+  ASSERT_TRUE(test::pumpUntil([&] { return container.read(upper).data.has_value(); }));
+  EXPECT_EQ(container.read(nabil).data->entries.at(0).symbol, "NABIL");
+  EXPECT_EQ(container.read(upper).data->entries.at(0).symbol, "UPPER");
+  EXPECT_TRUE(container.read(slow).isLoading);
+
+  // The market-wide screen still shows its query's rows and can page on with its filters.
+  ASSERT_TRUE(state().data.has_value());
+  EXPECT_EQ(state().data->entries.at(0).brokerId, "58");
+  EXPECT_EQ(state().filterType, AccDistFilterType::accumulators);
+  EXPECT_EQ(container.read(filteredAccumulatorsProvider).at(0).brokerId, "58");
+  ASSERT_EQ(rows->calls.size(), 1u);  // the slow page's query
+  rows->calls.clear();
+  notifier.loadMore();
+  ASSERT_EQ(rows->calls.size(), 1u);
+  const auto asked = accDistQueryParameters(rows->calls[0].query);
+  EXPECT_EQ(asked.at("page"), "2");
+  EXPECT_EQ(asked.at("sector"), "finance");
+  EXPECT_EQ(asked.count("symbol"), 0u);
 }
 
 TEST(AccDistFilters, SubIndexNarrowingAndOwnSideRows) {

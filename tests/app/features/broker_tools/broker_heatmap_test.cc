@@ -101,6 +101,12 @@ TEST(BrokerHeatmap, AmountsAndNames) {
       {123'456'789, "12.35 Cr"}, {10'000'000, "1.00 Cr"}, {250'000, "2.50 L"}, {100'000, "1.00 L"},
       {1'500, "1.5 K"},          {1'000, "1.0 K"},        {999.4, "999"},      {0, "0"}};
   for (const auto& [in, out] : amounts) EXPECT_EQ(heatmapAmount(in), out) << in;
+  // A net amount carries its sign, and one that shows as zero none: never "-0".
+  const std::pair<double, const char*> net[] = {
+      {250'000, "+2.50 L"}, {-950, "-950"}, {-0.4, "0"}, {0, "0"}, {-0.0, "0"}, {0.6, "+1"}};
+  for (const auto& [in, out] : net) EXPECT_EQ(signedHeatmapAmount(in), out) << in;
+  EXPECT_EQ(signedHeatmapAmount(-12'500'000, "Rs "), "-Rs 1.25 Cr");
+  EXPECT_EQ(signedHeatmapAmount(-0.2, "Rs "), "Rs 0");
   EXPECT_EQ(shortenSectorName("Banking SubIndex"), "Banking");
   EXPECT_EQ(shortenSectorName("  Hydro Power Sub-Index "), "Hydro Power");
   EXPECT_EQ(shortenSectorName("Sub Index"), "");

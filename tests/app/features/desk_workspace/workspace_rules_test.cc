@@ -267,7 +267,7 @@ TEST(WorkspaceChartPane, MatchStocksAndSymbolSearch) {
   EXPECT_EQ(rows[0].header, "Indices");
   EXPECT_EQ(rows[1].choice->symbol, "NEPSE");
   EXPECT_EQ(rows[3].header, "Sectors");
-  EXPECT_EQ(rows[4].choice->name, "Banking");
+  EXPECT_EQ(rows[4].choice->name, "Commercial Banks");  // the sector's one name
 
   std::vector<StockModel> many;
   for (int i = 0; i < 50; ++i) many.push_back(stock("IX" + std::to_string(i), "x"));

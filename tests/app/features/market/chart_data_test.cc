@@ -70,16 +70,16 @@ TEST(ChartDataTest, LabelIntervals) {
   EXPECT_TRUE(ChartUtils::getChartLabelIntervals(0).empty());
 }
 
-TEST(ChartDataTest, TimestampLabelsInLocalTime) {
+TEST(ChartDataTest, TimestampLabelsInNepalTime) {
   const char* saved = std::getenv("TZ");
   const std::string previous = saved ? saved : "";
   setenv("TZ", "UTC", 1);
   tzset();
-  // 2025-01-05 04:30 UTC and 12:30 UTC.
-  EXPECT_EQ(ChartUtils::formatTimestamp(kNepalMorningMs, "1D"), "04:30 AM");
-  EXPECT_EQ(ChartUtils::formatTimestamp(kNepalMorningMs + 8 * 3600000, "1D"), "12:30 PM");
+  // 2025-01-05 04:30 UTC and 12:30 UTC, read on Nepal's clock with the process in UTC.
+  EXPECT_EQ(ChartUtils::formatTimestamp(kNepalMorningMs, "1D"), "10:15 AM");
+  EXPECT_EQ(ChartUtils::formatTimestamp(kNepalMorningMs + 8 * 3600000, "1D"), "06:15 PM");
   EXPECT_EQ(ChartUtils::formatTimestamp(kNepalMorningMs - 4 * 3600000 - 30 * 60000, "?"),
-            "12:00 AM");
+            "05:45 AM");
   EXPECT_EQ(ChartUtils::formatTimestamp(kNepalMorningMs, "3M"), "Jan 5");
   EXPECT_EQ(ChartUtils::formatTimestamp(kNepalMorningMs, "6M"), "Jan 2025");
   EXPECT_EQ(ChartUtils::formatTimestamp(kNepalMorningMs, "5Y"), "Jan 2025");

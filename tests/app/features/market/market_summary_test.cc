@@ -198,13 +198,14 @@ TEST(MarketSummaryTest, NepseIndexAndMarketAsOf) {
 
 TEST(MarketSummary, TheStatusBadgeNeverSaysOpenOnADayWithoutTrading) {
   using namespace std::chrono;
-  // The device clock's label reads local time; the test's is UTC.
+  // The exchange's hours are Nepal's, whatever the computer's zone (here one west of UTC).
   const std::string oldTz = g_getenv("TZ") ? g_getenv("TZ") : "";
-  g_setenv("TZ", "UTC", TRUE);
+  g_setenv("TZ", "America/Los_Angeles", TRUE);
   tzset();
-  const Moment saturdayNoon = sys_days{2025y / January / 4} + 12h;
-  const Moment sundayNoon = sys_days{2025y / January / 5} + 12h;
-  const Moment sundayEvening = sys_days{2025y / January / 5} + 18h;
+  // Noon and 6 PM in Nepal (UTC + 5:45).
+  const Moment saturdayNoon = sys_days{2025y / January / 4} + 6h + 15min;
+  const Moment sundayNoon = sys_days{2025y / January / 5} + 6h + 15min;
+  const Moment sundayEvening = sys_days{2025y / January / 5} + 12h + 15min;
   MarketSummary quiet;
   quiet.marketStatusMessage.clear();
   quiet.isTradingDay = false;

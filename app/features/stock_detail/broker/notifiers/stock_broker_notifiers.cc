@@ -217,7 +217,8 @@ void AccDistNotifier::query(Filters filters, bool more) {
       });
 }
 
-const NotifierProvider<AccDistNotifier> accDistProvider("accDistProvider");
+const NotifierProviderFamily<AccDistNotifier, AccDistScope> accDistProvider("accDistProvider",
+                                                                            {.autoDispose = true});
 
 // ---- Broker flow -------------------------------------------------------------------------------
 

@@ -76,12 +76,28 @@ struct AccDistState {
   bool operator==(const AccDistState&) const = default;
 };
 
-// The one shared accumulation/distribution list. The stock screen asks it for one symbol's rows;
+// Whose accumulation/distribution list a notifier holds. Each screen runs its own query, so a
+// stock page's rows never show on the market-wide screen under its filters (nor take its paging),
+// and two stock pages open side by side keep their own stocks.
+struct AccDistScope {
+  enum class Screen { market, slowAccumulation, stock };
+  Screen screen = Screen::market;
+  std::string symbol;  // the stock page's stock; empty on the market-wide screens
+
+  static AccDistScope market() { return {Screen::market, {}}; }
+  static AccDistScope slowAccumulation() { return {Screen::slowAccumulation, {}}; }
+  static AccDistScope stock(std::string symbol) { return {Screen::stock, std::move(symbol)}; }
+  auto operator<=>(const AccDistScope&) const = default;
+};
+
+// One screen's accumulation/distribution list. The stock screen asks it for one symbol's rows;
 // the broker tools run their queries through it and page on with loadMore. Only the newest
 // query's answer lands; broker names are filled in from the broker houses.
 class AccDistNotifier : public Notifier<AccDistState> {
  public:
+  explicit AccDistNotifier(AccDistScope scope = {}) : scope_(std::move(scope)) {}
   AccDistState build() override { return {}; }
+  const AccDistScope& scope() const { return scope_; }
   void fetchBySymbol(const std::string& symbol, AccDistTimeframe timeframe);
   // The broker tools' symbol query: every broker that traded the stock, narrowed to a sector,
   // paged like the other queries (a load-more asks the next page).
@@ -107,11 +123,13 @@ class AccDistNotifier : public Notifier<AccDistState> {
     AccDistFilterType type = AccDistFilterType::all;
   };
   void query(Filters filters, bool more);
+  AccDistScope scope_;
   RequestGeneration generation_;
   Filters filters_;
 };
 
-extern const NotifierProvider<AccDistNotifier> accDistProvider;
+// One list per screen, dropped when no screen of its scope is open.
+extern const NotifierProviderFamily<AccDistNotifier, AccDistScope> accDistProvider;
 
 // ---- Broker flow of one stock over a period ---------------------------------------------------
 

@@ -53,7 +53,12 @@ Gtk::Widget* cell(const std::string& text, AccDistColumn column, const AppTextSt
                                    : alignOf(column) == 0.5 ? ui::TextAlign::center
                                                             : ui::TextAlign::end});
   label->set_xalign(alignOf(column));
-  return ui::sized(ui::padding(label, Insets::symmetric(6, 0)), accDistColumnWidth(column), -1);
+  // The column's width, never the text's: a long name or figure is cut short rather than
+  // pushing the cells after it out from under their headers.
+  label->set_size_request(accDistColumnWidth(column) - 12, -1);
+  label->set_ellipsize(Pango::ELLIPSIZE_END);
+  label->set_max_width_chars(1);
+  return ui::padding(label, Insets::symmetric(6, 0));
 }
 
 Gtk::Widget* table(AccDistSide side, const std::vector<AccDistEntry>& rows, const SortChoice& sort,
@@ -68,7 +73,9 @@ Gtk::Widget* table(AccDistSide side, const std::vector<AccDistEntry>& rows, cons
     if (sorted) {
       content = ui::box(content, BoxStyle{.color = kBrokerGreen.withOpacityFactor(0.1)});
     }
-    header.push_back(ui::tap(ui::sized(content, -1, 36), [onHeader, column] { onHeader(column); },
+    // The header takes its height here and keeps the width its cell gave it, the rows' width.
+    content->property_height_request() = 36;
+    header.push_back(ui::tap(content, [onHeader, column] { onHeader(column); },
                              {.name = accDistHeader(side, column)}));
   }
   ui::Children lines = {ui::box(ui::row(header), BoxStyle{.color = AppColors::card()})};
@@ -89,10 +96,11 @@ Gtk::Widget* table(AccDistSide side, const std::vector<AccDistEntry>& rows, cons
 }
 
 Gtk::Widget* sideView(ui::BuildContext& ctx, std::shared_ptr<AccDictState> state, AccDistSide side,
-                      std::function<void()> retry) {
+                      const std::string& symbol, std::function<void()> retry) {
   const int index = side == AccDistSide::accumulation ? 0 : 1;
-  return ui::consumer(ctx, [state, side, index, retry](ui::BuildContext& c) -> Gtk::Widget* {
-    const AccDistState& s = c.watch(accDistProvider);
+  const auto& list = accDistProvider(AccDistScope::stock(symbol));
+  return ui::consumer(ctx, [state, side, index, retry, &list](ui::BuildContext& c) -> Gtk::Widget* {
+    const AccDistState& s = c.watch(list);
     const SortChoice& sort = c.watch(state->sort[index]);
     if (s.isLoading || (!s.data && !s.error)) {
       return ui::center(ui::spinner(28, kBrokerGreen));
@@ -133,7 +141,8 @@ Gtk::Widget* accDictTabView(ui::BuildContext& ctx, const std::string& symbol) {
   // Loads the shown tab's rows after the current frame.
   auto fetch = [state, container, symbol](LifetimeToken alive) {
     postToMainLoop(alive, [state, container, symbol] {
-      container->notifier(accDistProvider).fetchBySymbol(symbol, state->timeframe.value());
+      container->notifier(accDistProvider(AccDistScope::stock(symbol)))
+          .fetchBySymbol(symbol, state->timeframe.value());
     });
   };
   ui::Region* tileRegion = ui::consumer(ctx, [state, fetch](ui::BuildContext& c) {
@@ -160,8 +169,8 @@ Gtk::Widget* accDictTabView(ui::BuildContext& ctx, const std::string& symbol) {
   auto retry = [fetch, alive = tileRegion->lifetime()] { fetch(alive); };
   Gtk::Widget* tabs =
       customTabBarWidget({.titles = {"Accumulation", "Distribution"},
-                          .views = {sideView(ctx, state, AccDistSide::accumulation, retry),
-                                    sideView(ctx, state, AccDistSide::distribution, retry)},
+                          .views = {sideView(ctx, state, AccDistSide::accumulation, symbol, retry),
+                                    sideView(ctx, state, AccDistSide::distribution, symbol, retry)},
                           .labelFontSize = 14,
                           .labelFontWeight = 500,
                           .selectedColor = kBrokerViolet,

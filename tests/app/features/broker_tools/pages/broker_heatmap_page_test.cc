@@ -4,6 +4,10 @@
 #include "app/features/broker_tools/pages/broker_heatmap_page.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <set>
 
 #include "app/features/broker_tools/notifiers/acc_dist_filters.h"
 #include "tests/app/features/broker_tools/pages/broker_tool_fakes.h"
@@ -70,15 +74,18 @@ TEST(BrokerHeatmapPage, OverviewSectorDetailAndBrokerStocks) {
     ASSERT_EQ(sides->asked.size(), 2u);  // both sides of one day, the top 100 each
     EXPECT_EQ(sides->asked[0].second.at("size"), "100");
     EXPECT_TRUE(t.hasText("2026-12-17 to 2026-12-17"));
-    EXPECT_NE(t.find("heatmap-chip-Banking"), nullptr);
-    EXPECT_NE(t.find("heatmap-chip-Hydro Power"), nullptr);
+    // Each sector goes by one name in its chip, the legend, the net flow and the rankings.
+    EXPECT_NE(t.find("heatmap-chip-Commercial Banks"), nullptr);
+    EXPECT_NE(t.find("heatmap-chip-Hydropower"), nullptr);
+    EXPECT_FALSE(t.hasText("Banking SubIndex"));
+    EXPECT_FALSE(t.hasText("Hydro Power Sub-Index"));
     // Banking turns over 16.50 L, hydro 18.50 L: hydro ranks first.
     EXPECT_TRUE(t.hasText("Rs 18.50 L"));
     EXPECT_TRUE(t.hasText("Rs 16.50 L"));
     t.settle();
     t.screenshot("broker-heatmap-1280-" + theme);
 
-    ASSERT_TRUE(t.tap("heatmap-chip-Banking"));
+    ASSERT_TRUE(t.tap("heatmap-chip-Commercial Banks"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Top Accumulating Brokers"); }));
     EXPECT_TRUE(t.hasText("Fifty Eight Securities"));
     EXPECT_TRUE(t.hasText("Broker #58  •  2 stocks"));
@@ -92,6 +99,98 @@ TEST(BrokerHeatmapPage, OverviewSectorDetailAndBrokerStocks) {
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Sector Rankings"); }));
     EXPECT_EQ(sides->asked.size(), 2u);  // switching sectors asks nothing
   }
+}
+
+// Seven sectors, each bought in its own stock.
+class SevenSectors : public AccumulationDistributionRepository {
+ public:
+  SevenSectors() : AccumulationDistributionRepository(nullptr) {}
+  void fetchRows(bool distribution, const AccDistQuery&, std::vector<AccDistEntry>, LifetimeToken,
+                 std::function<void(AccDistResponse)> done) override {
+    AccDistResponse r;
+    if (!distribution) {
+      for (int i = 1; i <= 7; ++i) {
+        r.entries.push_back(test::brokerRow("S" + std::to_string(i), "58", 1'000 * (8 - i), 0));
+      }
+    }
+    done(r);
+  }
+};
+
+class SevenSubIndexMap : public SymbolSubIndexMapNotifier {
+ public:
+  SymbolSubIndexMap build() override {
+    SymbolSubIndexMap map;
+    for (int i = 1; i <= 7; ++i) map["S" + std::to_string(i)] = i;
+    return map;
+  }
+};
+
+// The distinct opaque colours a drawing area paints, white (its labels) aside.
+std::set<std::uint32_t> paintedColours(Gtk::Widget& area) {
+  const int w = area.get_allocated_width(), h = area.get_allocated_height();
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, w, h);
+  auto cr = Cairo::Context::create(surface);
+  gtk_widget_draw(area.gobj(), cr->cobj());
+  surface->flush();
+  std::set<std::uint32_t> out;
+  const unsigned char* data = surface->get_data();
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * surface->get_stride());
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t px = row[x];
+      if ((px >> 24) == 0xFF && (px & 0xFFFFFF) != 0xFFFFFF) out.insert(px & 0xFFFFFF);
+    }
+  }
+  return out;
+}
+
+// At 1280 by 720 the overview shows a slice of its own colour for each of seven sectors, and
+// scrolls down to its last sector.
+TEST(BrokerHeatmapPage, SevenSectorsEachHaveTheirSliceAndTheLastRowIsReached) {
+  test::UiTester t({.width = 1280, .height = 720});
+  std::vector<MarketIndexModel> subIndices;
+  for (int i = 1; i <= 7; ++i) subIndices.push_back(index(i, "Sector " + std::to_string(i)));
+  t.mountPage(
+      std::make_unique<BrokerHeatmapPage>(),
+      {accumulationDistributionRepositoryProvider.overrideWithValue(
+           std::shared_ptr<AccumulationDistributionRepository>(std::make_shared<SevenSectors>())),
+       test::fakeBrokerNames(), symbolToSubIndexMapProvider.overrideWith([] {
+         return std::make_unique<SevenSubIndexMap>();
+       }),
+       accDistAvailableSubIndicesProvider.overrideWithValue(subIndices)});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("heatmap-sector-7") != nullptr; }));
+  t.settle();
+  const auto rings = t.findAll([](Gtk::Widget* w) {
+    int width = 0, height = 0;
+    w->get_size_request(width, height);
+    return dynamic_cast<Gtk::DrawingArea*>(w) != nullptr && width == 140 && height == 140;
+  });
+  ASSERT_EQ(rings.size(), 1u);
+  const auto colours = paintedColours(*rings[0]);
+  // Seven slice colours, whatever the edges blend.
+  std::size_t slices = 0;
+  for (Color c :
+       {Color::hex(0x2196F3), Color::hex(0x4CAF50), Color::hex(0xFF9800), Color::hex(0x9C27B0),
+        Color::hex(0xE91E63), Color::hex(0x00BCD4), Color::hex(0xFF5722)}) {
+    slices += colours.count(c.rgb);
+  }
+  EXPECT_EQ(slices, 7u);
+  for (int i = 1; i <= 7; ++i) EXPECT_TRUE(t.hasText("Sector " + std::to_string(i)));
+
+  Gtk::Widget* last = t.find("heatmap-sector-7");
+  Gtk::ScrolledWindow* scroller = nullptr;
+  for (Gtk::Widget* w = last; w != nullptr && scroller == nullptr; w = w->get_parent()) {
+    scroller = dynamic_cast<Gtk::ScrolledWindow*>(w);
+  }
+  ASSERT_NE(scroller, nullptr);
+  auto adj = scroller->get_vadjustment();
+  adj->set_value(adj->get_upper() - adj->get_page_size());
+  t.settle();
+  int x = 0, y = 0;
+  last->translate_coordinates(t.window(), 0, last->get_allocated_height(), x, y);
+  EXPECT_LE(y, 720) << "the last sector lies below the window";
+  t.screenshot("broker-heatmap-seven-720");
 }
 
 TEST(BrokerHeatmapPage, AFailedSideIsAnErrorWithRetryNotAnEmptyMarket) {
@@ -126,7 +225,7 @@ TEST(BrokerHeatmapPage, DesktopHandOver) {
   EXPECT_EQ(view.aggregations[0].subIndexId, 2);  // hydro turns over more
   EXPECT_EQ(view.dateRange, "2026-12-17 to 2026-12-17");
   EXPECT_EQ(view.selected, std::nullopt);
-  EXPECT_EQ(view.sectorName("Hydro Power Sub-Index"), "Hydro Power");
+  EXPECT_EQ(view.sectorName("Hydro Power Sub-Index"), "Hydropower");
   view.onSector(1);
   view = page->deskView();
   EXPECT_EQ(view.selectedSubIndexId, 1);

@@ -737,6 +737,35 @@ class LayoutCounter {
 // The tables rank the list the worker ranked (or rank it themselves when it came without), and
 // a push changes only the texts of the rows whose figures it moves: nothing is built, a figure
 // no table shows changes nothing, and a row that another stock took opens that stock.
+// A count that gains a digit is shown whole: each breadth count gets the width of its new text.
+TEST_F(LivePanels, ACountThatGainsADigitIsShownWhole) {
+  ASSERT_TRUE(t.pumpUntil([&] { return sectors != nullptr && chart != nullptr; }, 5000));
+  market.up = 9;
+  market.down = 8;
+  show();
+  ASSERT_TRUE(t.pumpUntil([&] { return showsFiguresOf(market); }, 5000));
+  t.settle();
+  for (const auto& [up, down] : {std::pair{102, 8}, std::pair{1024, 97}}) {
+    market.up = up;
+    market.down = down;
+    show();
+    ASSERT_TRUE(t.pumpUntil([&] { return showsFiguresOf(market); }, 5000));
+    t.settle();
+    for (const int count : {up, down}) {
+      const std::string text = std::to_string(count);
+      const auto figures = t.findAll([&](Gtk::Widget* w) {
+        auto* f = dynamic_cast<ui::FigureLabel*>(w);
+        return f != nullptr && f->text() == text && f->get_is_drawable();
+      });
+      ASSERT_FALSE(figures.empty()) << text;
+      for (Gtk::Widget* w : figures) {
+        auto* f = static_cast<ui::FigureLabel*>(w);
+        EXPECT_GE(f->get_allocated_width(), f->textWidth()) << text << " is cut short";
+      }
+    }
+  }
+}
+
 TEST(DesktopHomePage, StockTablesShowARankedPushInTheRowsItMoves) {
   for (const bool ranked : {true, false}) {
     SCOPED_TRACE(ranked ? "ranked by the worker" : "ranked here");

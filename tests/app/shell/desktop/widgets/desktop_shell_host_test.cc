@@ -345,6 +345,37 @@ TEST_F(DesktopShellTest, APushOfFiguresOfTheSameWidthsLaysNothingOut) {
   for (auto& c : counted) c.disconnect();
 }
 
+// A count that gains a digit is shown whole: its figure gets the width of its new text, and the
+// figure after it moves along.
+TEST_F(DesktopShellTest, ACountThatGainsADigitIsShownWhole) {
+  ASSERT_TRUE(tester.pumpUntil([&] { return shell->chromeShown() && !shell->splashVisible(); }));
+  auto& summaries = static_cast<FakeSummary&>(container.notifier(marketSummaryStreamProvider));
+  MarketSummary summary = *summaries.state();
+  summary.increased = 77;
+  summary.declined = 38;
+  summaries.push(summary);
+  ASSERT_TRUE(tester.pumpUntil([&] { return tester.hasText("77") && tester.hasText("38"); }));
+  tester.settle();
+  for (const auto& [increased, declined] : {std::pair{771, 38}, std::pair{7712, 389}}) {
+    summary.increased = increased;
+    summary.declined = declined;
+    summaries.push(summary);
+    const std::string up = std::to_string(increased), down = std::to_string(declined);
+    ASSERT_TRUE(tester.pumpUntil([&] { return tester.hasText(up) && tester.hasText(down); }));
+    tester.settle();
+    auto* upFigure = dynamic_cast<ui::FigureLabel*>(tester.findShown(up));
+    auto* downFigure = dynamic_cast<ui::FigureLabel*>(tester.findShown(down));
+    ASSERT_NE(upFigure, nullptr);
+    ASSERT_NE(downFigure, nullptr);
+    EXPECT_GE(upFigure->get_allocated_width(), upFigure->textWidth()) << up;
+    EXPECT_GE(downFigure->get_allocated_width(), downFigure->textWidth()) << down;
+    int upX = 0, downX = 0, y = 0;
+    upFigure->translate_coordinates(tester.window(), 0, 0, upX, y);
+    downFigure->translate_coordinates(tester.window(), 0, 0, downX, y);
+    EXPECT_GE(downX, upX + upFigure->textWidth()) << up << " runs into " << down;
+  }
+}
+
 TEST_F(DesktopShellTest, ShortcutsGoByTheKeyShiftAndMetaAside) {
   ASSERT_TRUE(tester.pumpUntil([&] { return shell->chromeShown() && !shell->splashVisible(); }));
   auto press = [&](guint keyval, guint state) {
