@@ -18,8 +18,8 @@ std::vector<std::pair<std::string, std::string>> VolumeScanQuery::toQueryParamet
 }
 
 std::string VolumeScanQuery::cacheKey() const {
-  return timeframe + "|" + std::to_string(period) + "|" + queryNumber(threshold) + "|" +
-         direction + "|" + sector.value_or("") + "|";
+  return timeframe + "|" + std::to_string(period) + "|" + queryNumber(threshold) + "|" + direction +
+         "|" + sector.value_or("") + "|";
 }
 
 std::optional<VolumeQuickScan> volumeQuickScanOf(const VolumeScanQuery& query) {

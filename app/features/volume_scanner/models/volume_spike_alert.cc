@@ -54,11 +54,10 @@ VolumeSpikeConfig VolumeSpikeConfig::initial(const VolumeSpikeOptions& options) 
   return c;
 }
 
-VolumeSpikeConfig VolumeSpikeConfig::copyWith(std::optional<std::string> direction,
-                                              std::optional<VolumeSpikeMode> mode,
-                                              std::optional<double> multiplier,
-                                              std::optional<int> period,
-                                              std::optional<std::vector<std::string>> symbols) const {
+VolumeSpikeConfig VolumeSpikeConfig::copyWith(
+    std::optional<std::string> direction, std::optional<VolumeSpikeMode> mode,
+    std::optional<double> multiplier, std::optional<int> period,
+    std::optional<std::vector<std::string>> symbols) const {
   VolumeSpikeConfig c = *this;
   if (direction) c.direction = std::move(*direction);
   if (mode) c.mode = *mode;

@@ -49,7 +49,8 @@ void VolumeScannerNotifier::loadDiscovery(std::function<void()> done) {
     s.isLoadingDiscovery = true;
     s.discoveryError.reset();
   });
-  ref().read(volumeScannerRepositoryProvider)
+  ref()
+      .read(volumeScannerRepositoryProvider)
       ->fetchDiscovery(lifetime(), [this, ticket, done](Outcome<VolumeDiscovery> r) {
         if (!mounted() || !ticket.current()) return finish(done);
         if (!r.ok()) {
@@ -81,7 +82,8 @@ void VolumeScannerNotifier::refreshToday(std::function<void()> done) {
     s.isLoadingToday = true;
     s.todayError.reset();
   });
-  ref().read(volumeScannerRepositoryProvider)
+  ref()
+      .read(volumeScannerRepositoryProvider)
       ->fetchToday(q.direction, q.period, q.sector, q.threshold, lifetime(),
                    [this, ticket, done](Outcome<VolumeTodayResponse> r) {
                      // A reply overtaken by a later load, or by a change of the filters, is
@@ -116,7 +118,8 @@ void VolumeScannerNotifier::scan(std::function<void()> done) {
     s.hasApplied = true;
     s.scanError.reset();
   });
-  ref().read(volumeScannerRepositoryProvider)
+  ref()
+      .read(volumeScannerRepositoryProvider)
       ->scan(q, lifetime(), [this, ticket, done](Outcome<VolumeScanResponse> r) {
         if (!mounted() || !ticket.current()) return finish(done);
         const auto at = now();
@@ -161,7 +164,8 @@ void VolumeScannerNotifier::loadTrend(std::function<void()> done) {
     s.trend.reset();
     s.trendQueryKey.reset();
   });
-  ref().read(volumeScannerRepositoryProvider)
+  ref()
+      .read(volumeScannerRepositoryProvider)
       ->fetchTrend(date, q, lifetime(), [this, ticket, key, done](Outcome<VolumeTrendResponse> r) {
         if (!mounted() || !ticket.current()) return finish(done);
         trendLoadingKey_.reset();
@@ -196,7 +200,8 @@ void VolumeScannerNotifier::loadSnapshot(const std::string& symbol, std::functio
     s.snapshotLoadingSymbol = key;
     s.snapshotError.reset();
   });
-  ref().read(volumeScannerRepositoryProvider)
+  ref()
+      .read(volumeScannerRepositoryProvider)
       ->fetchSymbol(q.period, key, q.timeframe, q.threshold, lifetime(),
                     [this, ticket, key, done](Outcome<VolumeSymbolSnapshot> r) {
                       if (!mounted() || !ticket.current()) return finish(done);
@@ -225,7 +230,8 @@ void VolumeScannerNotifier::loadSeries(const std::string& symbol, std::function<
     s.seriesError.reset();
   });
   const Day from = localDay(now() - std::chrono::hours(24 * 120));
-  ref().read(volumeScannerRepositoryProvider)
+  ref()
+      .read(volumeScannerRepositoryProvider)
       ->fetchSeries(from, q.period, key, q.timeframe, lifetime(),
                     [this, ticket, key, done](Outcome<VolumeSeriesResponse> r) {
                       if (!mounted() || !ticket.current()) return finish(done);

@@ -25,7 +25,8 @@ class VolumeSpikeAlertNotifier : public ReloadingNotifier<VolumeSpikeAlertState>
  protected:
   // The options (the built-in ones on any failure), then the saved alert (whose failure fails
   // the read).
-  void fetch(LifetimeToken owner, std::function<void(Outcome<VolumeSpikeAlertState>)> done) override;
+  void fetch(LifetimeToken owner,
+             std::function<void(Outcome<VolumeSpikeAlertState>)> done) override;
 };
 
 extern const NotifierProvider<VolumeSpikeAlertNotifier> volumeSpikeAlertProvider;

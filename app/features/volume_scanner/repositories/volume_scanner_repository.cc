@@ -52,8 +52,7 @@ QueryParameters paramsOf(const VolumeScanQuery& query) {
 // One GET; `read` turns the 200 reply's object into the record.
 template <typename T>
 void volumeGet(VeltaroApiClient& client, const std::string& path, QueryParameters query,
-               std::string notAnObject, LifetimeToken owner,
-               std::function<void(Outcome<T>)> done) {
+               std::string notAnObject, LifetimeToken owner, std::function<void(Outcome<T>)> done) {
   using Result = Outcome<T>;
   client.get(
       path, std::move(owner),
@@ -106,8 +105,8 @@ VolumeScannerRepository::VolumeScannerRepository(std::shared_ptr<VeltaroApiClien
     : client_(std::move(client)) {}
 
 void VolumeScannerRepository::fetchToday(const std::string& direction, int period,
-                                         const std::optional<std::string>& sector,
-                                         double threshold, LifetimeToken owner,
+                                         const std::optional<std::string>& sector, double threshold,
+                                         LifetimeToken owner,
                                          std::function<void(Outcome<VolumeTodayResponse>)> done) {
   QueryParameters params = {{"threshold", queryNumber(threshold)},
                             {"period", std::to_string(period)},

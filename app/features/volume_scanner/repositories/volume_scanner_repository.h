@@ -41,13 +41,15 @@ class VolumeScannerRepository {
   // and not empty) and the fixed minimum average volume of 10000.
   virtual void fetchToday(const std::string& direction, int period,
                           const std::optional<std::string>& sector, double threshold,
-                          LifetimeToken owner, std::function<void(Outcome<VolumeTodayResponse>)> done);
+                          LifetimeToken owner,
+                          std::function<void(Outcome<VolumeTodayResponse>)> done);
   // GET /api/volume/scan with the query's parameters.
   virtual void scan(const VolumeScanQuery& query, LifetimeToken owner,
                     std::function<void(Outcome<VolumeScanResponse>)> done);
   // GET /api/volume/trend: the query's parameters, days=5, and the date when given.
   virtual void fetchTrend(std::optional<Day> date, const VolumeScanQuery& query,
-                          LifetimeToken owner, std::function<void(Outcome<VolumeTrendResponse>)> done);
+                          LifetimeToken owner,
+                          std::function<void(Outcome<VolumeTrendResponse>)> done);
   // GET /api/volume/symbol/<SYMBOL>.
   virtual void fetchSymbol(int period, const std::string& symbol, const std::string& timeframe,
                            double threshold, LifetimeToken owner,

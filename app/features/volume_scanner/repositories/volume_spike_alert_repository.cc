@@ -87,24 +87,22 @@ void VolumeSpikeAlertRepository::getConfig(
 
 void VolumeSpikeAlertRepository::getOptions(LifetimeToken owner,
                                             std::function<void(Outcome<VolumeSpikeOptions>)> done) {
-  client_->get(std::string(kPath) + "/options", std::move(owner),
-               [done](Outcome<HttpResponse> reply) {
-                 answer<VolumeSpikeOptions>(
-                     std::move(reply), "Error fetching volume-spike options", done,
-                     [](const HttpResponse& response) {
-                       if (response.statusCode != 200 || response.text.empty()) {
-                         refuse("fetch volume-spike options", response);
-                       }
-                       return VolumeSpikeOptions::fromJson(response.data);
-                     });
-               });
+  client_->get(
+      std::string(kPath) + "/options", std::move(owner), [done](Outcome<HttpResponse> reply) {
+        answer<VolumeSpikeOptions>(std::move(reply), "Error fetching volume-spike options", done,
+                                   [](const HttpResponse& response) {
+                                     if (response.statusCode != 200 || response.text.empty()) {
+                                       refuse("fetch volume-spike options", response);
+                                     }
+                                     return VolumeSpikeOptions::fromJson(response.data);
+                                   });
+      });
 }
 
 void VolumeSpikeAlertRepository::putConfig(const VolumeSpikeConfig& config, LifetimeToken owner,
                                            std::function<void(Outcome<void>)> done) {
   const std::string line = "Volume-spike alert saved: x" + multiplierText(config.multiplier) +
-                           " (" + volumeSpikeModeWire(config.mode) + ", " + config.direction +
-                           ")";
+                           " (" + volumeSpikeModeWire(config.mode) + ", " + config.direction + ")";
   client_->put(kPath, config.toBody(), std::move(owner),
                [done = asVoid(std::move(done)), line](Outcome<HttpResponse> reply) {
                  answer<bool>(std::move(reply), "Error saving volume-spike config", done,
@@ -120,15 +118,17 @@ void VolumeSpikeAlertRepository::putConfig(const VolumeSpikeConfig& config, Life
 
 void VolumeSpikeAlertRepository::deleteConfig(LifetimeToken owner,
                                               std::function<void(Outcome<void>)> done) {
-  client_->del(kPath, std::move(owner), [done = asVoid(std::move(done))](Outcome<HttpResponse> reply) {
-    answer<bool>(std::move(reply), "Error deleting volume-spike config", done,
-                 [](const HttpResponse& response) {
-                   if (response.statusCode == 404) return true;
-                   if (response.statusCode != 200) refuse("delete volume-spike config", response);
-                   AppLogger::i("Volume-spike alert deleted");
-                   return true;
-                 });
-  });
+  client_->del(kPath, std::move(owner),
+               [done = asVoid(std::move(done))](Outcome<HttpResponse> reply) {
+                 answer<bool>(std::move(reply), "Error deleting volume-spike config", done,
+                              [](const HttpResponse& response) {
+                                if (response.statusCode == 404) return true;
+                                if (response.statusCode != 200)
+                                  refuse("delete volume-spike config", response);
+                                AppLogger::i("Volume-spike alert deleted");
+                                return true;
+                              });
+               });
 }
 
 const Provider<std::shared_ptr<VolumeSpikeAlertRepository>> volumeSpikeAlertRepositoryProvider(

@@ -41,14 +41,15 @@ TEST(VolumeModels, SpikeRowsDropWhatCannotBeAStock) {
 }
 
 TEST(VolumeModels, SnapshotSpikesOnlyAgainstAThresholdItWasGiven) {
-  const auto s = VolumeSymbolSnapshot::fromJson(
-      json::parse(R"({"symbol": "abc", "evaluation": {"ratio": 3.1}, "params": {"threshold": 3}})"));
+  const auto s = VolumeSymbolSnapshot::fromJson(json::parse(
+      R"({"symbol": "abc", "evaluation": {"ratio": 3.1}, "params": {"threshold": 3}})"));
   EXPECT_EQ(s.symbol, "ABC");
   EXPECT_EQ(s.period, 20);
   EXPECT_DOUBLE_EQ(s.threshold, 3.0);
   EXPECT_EQ(s.ratio, 3.1);
   EXPECT_TRUE(s.isSpiking);
-  const auto bare = VolumeSymbolSnapshot::fromJson(json::parse(R"({"evaluation": {"ratio": 3.1}})"));
+  const auto bare =
+      VolumeSymbolSnapshot::fromJson(json::parse(R"({"evaluation": {"ratio": 3.1}})"));
   EXPECT_DOUBLE_EQ(bare.threshold, 2.0);
   EXPECT_FALSE(bare.isSpiking);
   EXPECT_FALSE(VolumeSymbolSnapshot::fromJson(json::parse(R"({"isSpiking": "true"})")).isSpiking);
@@ -71,8 +72,8 @@ TEST(VolumeModels, DiscoveryListsAndBounds) {
     "thresholdPresets": [2, "3", "no"],
     "bounds": {"period": {"min": "7"}}})"));
   EXPECT_EQ(d.timeframes, (std::vector<std::string>{"null", " 1W"}));
-  EXPECT_EQ(d.directions, (std::vector<VolumeDirectionOption>{{"bearish", "Bearish vol"},
-                                                              {"BULLISH", "All"}}));
+  EXPECT_EQ(d.directions,
+            (std::vector<VolumeDirectionOption>{{"bearish", "Bearish vol"}, {"BULLISH", "All"}}));
   EXPECT_TRUE(d.periodPresets.empty());
   EXPECT_EQ(d.thresholdPresets, (std::vector<double>{2.0, 3.0}));
   VolumeBounds expected;
@@ -106,14 +107,10 @@ TEST(VolumeQuery, QuickScanMatch) {
     const char* direction;
     std::optional<VolumeQuickScan> match;
   } cases[] = {
-      {2.0, "all", VolumeQuickScan::active},
-      {3.0, "all", VolumeQuickScan::big},
-      {3.00005, "all", VolumeQuickScan::big},
-      {3.0002, "all", std::nullopt},
-      {2.0, "bullish", VolumeQuickScan::bullish},
-      {3.0, "bullish", std::nullopt},
-      {2.0, "bearish", VolumeQuickScan::bearish},
-      {2.0, "Bearish", std::nullopt},
+      {2.0, "all", VolumeQuickScan::active},      {3.0, "all", VolumeQuickScan::big},
+      {3.00005, "all", VolumeQuickScan::big},     {3.0002, "all", std::nullopt},
+      {2.0, "bullish", VolumeQuickScan::bullish}, {3.0, "bullish", std::nullopt},
+      {2.0, "bearish", VolumeQuickScan::bearish}, {2.0, "Bearish", std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(volumeQuickScanOf({.threshold = c.threshold, .direction = c.direction}), c.match)
@@ -125,9 +122,8 @@ TEST(VolumeFormat, Threshold) {
   struct Case {
     double x;
     const char* text;
-  } cases[] = {{2, "2"},       {2.04, "2"},    {2.5, "2.5"},  {2.96, "3.0"},
-               {150.4, "150"}, {99.97, "100.0"},
-               {1.5, "1.5"},   {20, "20"},     {-2.04, "-2"}};
+  } cases[] = {{2, "2"},         {2.04, "2"},  {2.5, "2.5"}, {2.96, "3.0"}, {150.4, "150"},
+               {99.97, "100.0"}, {1.5, "1.5"}, {20, "20"},   {-2.04, "-2"}};
   for (const Case& c : cases) EXPECT_EQ(formatVolumeThreshold(c.x), c.text) << c.x;
 }
 
@@ -140,7 +136,8 @@ TEST(VolumeSpikeAlert, ReadingSettings) {
       {R"({"enabled": "true", "multiplier": "3.5", "period": 10.9})",
        {.multiplier = 3.5, .period = 10}},
       {R"({"enabled": 1, "multiplier": "lots", "period": "x"})", {}},
-      {R"({"enabled": true, "direction": "  Bullish "})", {.enabled = true, .direction = "Bullish"}},
+      {R"({"enabled": true, "direction": "  Bullish "})",
+       {.enabled = true, .direction = "Bullish"}},
       {R"({"mode": " SELECTED "})", {.mode = VolumeSpikeMode::selected}},
       {R"({"mode": "some"})", {}},
       {R"({"symbols": [" nabil ", "", 5, "nabil"]})", {.symbols = {"NABIL", "5", "NABIL"}}},
@@ -153,8 +150,9 @@ TEST(VolumeSpikeAlert, ReadingSettings) {
 
 TEST(VolumeSpikeAlert, BodyAndOptions) {
   VolumeSpikeConfig c{.enabled = true, .multiplier = 2.0, .symbols = {"NABIL"}};
-  EXPECT_EQ(c.toBody().dump(),
-            R"({"direction":"all","enabled":true,"mode":"all","multiplier":2.0,"period":20,"symbols":[]})");
+  EXPECT_EQ(
+      c.toBody().dump(),
+      R"({"direction":"all","enabled":true,"mode":"all","multiplier":2.0,"period":20,"symbols":[]})");
   EXPECT_EQ(c.copyWith(std::nullopt, VolumeSpikeMode::selected).toBody()["symbols"],
             json::array({"NABIL"}));
 

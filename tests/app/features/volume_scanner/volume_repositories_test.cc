@@ -172,15 +172,17 @@ TEST_F(VolumeRepositoriesTest, AlertStatuses) {
       repo.putConfig({.enabled = true, .multiplier = 2.0}, owner_.token(), done);
     });
   };
-  auto del = [&] { return wait<void>([&](auto done) { repo.deleteConfig(owner_.token(), done); }); };
+  auto del = [&] {
+    return wait<void>([&](auto done) { repo.deleteConfig(owner_.token(), done); });
+  };
   struct Case {
     const char* name;
     std::function<Outcome<void>()> call;
     int status;
     bool ok;
   } cases[] = {
-      {"put 200", put, 200, true},  {"put 201", put, 201, true},
-      {"put 400", put, 400, false}, {"delete 200", del, 200, true},
+      {"put 200", put, 200, true},    {"put 201", put, 201, true},
+      {"put 400", put, 400, false},   {"delete 200", del, 200, true},
       {"delete 404", del, 404, true}, {"delete 204", del, 204, false},
   };
   for (const Case& c : cases) {
@@ -199,7 +201,8 @@ TEST_F(VolumeRepositoriesTest, AlertStatuses) {
   EXPECT_NE(log_->all.find("Error saving volume-spike config"), std::string::npos);
 
   reply(500, "{}");
-  auto options = wait<VolumeSpikeOptions>([&](auto done) { repo.getOptions(owner_.token(), done); });
+  auto options =
+      wait<VolumeSpikeOptions>([&](auto done) { repo.getOptions(owner_.token(), done); });
   EXPECT_FALSE(options.ok());
   EXPECT_EQ(target(), "GET /api/alerts/volume-spike/options");
 }

@@ -32,12 +32,14 @@ class HeldVolumeRepository : public VolumeScannerRepository {
   std::deque<Call<VolumeSymbolSnapshot>> snapshots;
   std::deque<std::function<void(Outcome<VolumeDiscovery>)>> discoveries;
 
-  void fetchToday(const std::string& direction, int period, const std::optional<std::string>& sector,
-                  double threshold, LifetimeToken,
+  void fetchToday(const std::string& direction, int period,
+                  const std::optional<std::string>& sector, double threshold, LifetimeToken,
                   std::function<void(Outcome<VolumeTodayResponse>)> done) override {
-    todays.push_back({{.period = period, .threshold = threshold, .direction = direction,
-                       .sector = sector},
-                      {}, {}, std::move(done)});
+    todays.push_back(
+        {{.period = period, .threshold = threshold, .direction = direction, .sector = sector},
+         {},
+         {},
+         std::move(done)});
   }
   void scan(const VolumeScanQuery& query, LifetimeToken,
             std::function<void(Outcome<VolumeScanResponse>)> done) override {
@@ -53,8 +55,7 @@ class HeldVolumeRepository : public VolumeScannerRepository {
     snapshots.push_back(
         {{.timeframe = timeframe, .period = period, .threshold = threshold}, {}, symbol, done});
   }
-  void fetchDiscovery(LifetimeToken,
-                      std::function<void(Outcome<VolumeDiscovery>)> done) override {
+  void fetchDiscovery(LifetimeToken, std::function<void(Outcome<VolumeDiscovery>)> done) override {
     discoveries.push_back(std::move(done));
   }
 };
@@ -233,7 +234,8 @@ TEST_F(VolumeScannerNotifierTest, ANewDayForgetsTheListsOnce) {
   notifier().setViewMode(VolumeViewMode::timeframe1D);
   repo_->scans.back().done(ok(rows({"A"})));
   notifier().loadSnapshot("A");
-  repo_->snapshots.back().done(ok(VolumeSymbolSnapshot::fromJson(json::parse(R"({"symbol": "A"})"))));
+  repo_->snapshots.back().done(
+      ok(VolumeSymbolSnapshot::fromJson(json::parse(R"({"symbol": "A"})"))));
 
   notifier().maybeRefreshForNewDay();  // the same day: nothing goes
   EXPECT_TRUE(state().response);

@@ -39,7 +39,8 @@ class ScriptedAlertRepository : public VolumeSpikeAlertRepository {
     done(writesFail ? Outcome<void>::failure(fault()) : Outcome<void>::success());
   }
   static std::exception_ptr fault() {
-    return std::make_exception_ptr(MessageException("Failed to save volume-spike config (status 400)."));
+    return std::make_exception_ptr(
+        MessageException("Failed to save volume-spike config (status 400)."));
   }
 };
 
