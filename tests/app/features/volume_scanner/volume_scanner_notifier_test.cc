@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <deque>
 
 #include "app/features/volume_scanner/repositories/volume_scanner_repository.h"
@@ -78,9 +79,15 @@ Outcome<T> failed(const std::string& text) {
   return Outcome<T>::failure(std::make_exception_ptr(VolumeScannerException(text)));
 }
 
+// Noon of that day in the machine's own zone.
 std::chrono::system_clock::time_point localNoon(int y, unsigned m, unsigned d) {
-  // Noon of a local day: the same calendar day in every zone the tests run in.
-  return std::chrono::sys_days(std::chrono::year(y) / m / d) + 12h;
+  std::tm t{};
+  t.tm_year = y - 1900;
+  t.tm_mon = static_cast<int>(m) - 1;
+  t.tm_mday = static_cast<int>(d);
+  t.tm_hour = 12;
+  t.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&t));
 }
 
 class VolumeScannerNotifierTest : public ::testing::Test {
