@@ -13,6 +13,7 @@
 #include "market.h"
 #include "step_cache.h"
 #include "user_lists.h"
+#include "volume_spike_store.h"
 
 namespace veltaro::backend {
 
@@ -82,6 +83,8 @@ class Backend {
   void swing(const Request&, Response&) const;   // swing_routes.cc
   void levels(const Request&, Response&) const;  // level_routes.cc
   void smc(const Request&, Response&) const;     // smc_routes.cc
+  void volume(const Request&, Response&) const;  // volume_routes.cc
+  void volumeSpikeAlert(const Request&, Response&) const;  // volume_routes.cc
   void stockDetail(const Request&, Response&) const;
   void stockFinancials(const Request&, Response&) const;
   void stockCorporateActions(const Request&, Response&) const;
@@ -166,6 +169,8 @@ class Backend {
   mutable StepCache replies_{17};
   // The signed-in users' watchlists and alerts (guarded inside).
   mutable UserLists userLists_;
+  // The signed-in users' volume-spike alerts (guarded inside; volume_routes.cc).
+  mutable VolumeSpikeAlerts volumeSpikeAlerts_;
   // Hashes of symbol and BOID of the applications made (ipo_routes.cc).
   mutable std::mutex applyMutex_;
   mutable std::set<std::size_t> appliedBoids_;

@@ -24,6 +24,7 @@
 #include "app/features/portfolio_v3/notifiers/pv3_dividend_providers.h"
 #include "app/features/target_alerts/notifiers/target_alert_notifier.h"
 #include "app/features/trading_journal/notifiers/trading_journal_notifier.h"
+#include "app/features/volume_scanner/notifiers/volume_spike_alert_notifier.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
 #include "app/shell/desktop/desk_notifications_controller.h"
 
@@ -86,6 +87,7 @@ const std::vector<PerUserProvider>& perUserProviders() {
       {&pendingSettlementsProvider},
       {&alertProvider},
       {&targetAlertProvider},
+      {&volumeSpikeAlertProvider},
       {&tradingJournalProvider},
       {&notesProvider},
       {&paginatedNotificationsProvider},

@@ -1,0 +1,172 @@
+#include "app/features/volume_scanner/repositories/volume_scanner_repository.h"
+
+#include "app/core/errors/app_exception.h"
+#include "app/core/network/http_failure.h"
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/services/app_logger.h"
+#include "app/features/market_scanners/repositories/market_scanner_repository.h"
+#include "app/features/market_scanners/utils/scanner_request.h"
+
+namespace veltaro {
+
+namespace {
+
+using json = nlohmann::json;
+
+const std::map<std::string, std::string>& friendlyCodes() {
+  static const std::map<std::string, std::string> codes = {
+      {"invalid_timeframe", "Please choose 1D, 1W, or 1M."},
+      {"invalid_period", "Period must be between 5 and 100."},
+      {"invalid_threshold", "Spike multiplier must be between 1.5× and 20×."},
+      {"invalid_direction", "Direction must be All, Bullish, or Bearish."},
+      {"invalid_sector", "Please pick a valid sector."},
+      {"invalid_min_avg_volume", "Minimum average volume is not valid."},
+      {"invalid_minavgvolume", "Minimum average volume is not valid."},
+      {"invalid_minAvgVolume", "Minimum average volume is not valid."},
+      {"invalid_days", "Trend window must be between 1 and 20 days."},
+      {"missing_symbol", "Stock symbol is missing."},
+  };
+  return codes;
+}
+
+// A known code's sentence. Any other server text is logged and gives none, so the caller's
+// fixed sentence stands in for it.
+std::optional<std::string> bodySentence(const std::string& path, const json& body) {
+  if (auto known = scannerBodyMessage(body, friendlyCodes(), false, false, true)) return known;
+  if (scannerBodyMessage(body, friendlyCodes())) {
+    AppLogger::w("VolumeScanner: " + path + " replied with a text that is no known code");
+  }
+  return std::nullopt;
+}
+
+std::exception_ptr fail(const std::string& message) {
+  return std::make_exception_ptr(VolumeScannerException(message));
+}
+
+QueryParameters paramsOf(const VolumeScanQuery& query) {
+  QueryParameters params;
+  for (auto& [k, v] : query.toQueryParameters()) params[k] = v;
+  return params;
+}
+
+// One GET; `read` turns the 200 reply's object into the record.
+template <typename T>
+void volumeGet(VeltaroApiClient& client, const std::string& path, QueryParameters query,
+               std::string notAnObject, LifetimeToken owner, std::function<void(Outcome<T>)> done) {
+  using Result = Outcome<T>;
+  client.get(
+      path, std::move(owner),
+      [path, notAnObject = std::move(notAnObject),
+       done = std::move(done)](Outcome<HttpResponse> result) {
+        if (!result.ok()) {
+          const std::exception_ptr error = result.error();
+          std::optional<std::string> message;
+          try {
+            std::rethrow_exception(error);
+          } catch (const HttpFailure& failure) {
+            AppLogger::e("VolumeScanner: " + path + " failed", error);
+            if (failure.response()) message = bodySentence(path, failure.response()->data);
+          } catch (...) {
+            done(Result::failure(error));
+            return;
+          }
+          done(Result::failure(fail(message.value_or(safeErrorMessage(error)))));
+          return;
+        }
+        const HttpResponse& response = result.value();
+        if (response.statusCode != 200) {
+          done(Result::failure(fail(bodySentence(path, response.data)
+                                        .value_or("Volume scanner could not load right now (" +
+                                                  std::to_string(response.statusCode) + ")."))));
+          return;
+        }
+        if (!response.data.is_object()) {
+          done(Result::failure(fail(notAnObject)));
+          return;
+        }
+        done(Result::success(T::fromJson(response.data)));
+      },
+      std::move(query));
+}
+
+}  // namespace
+
+std::string volumeErrorText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const VolumeScannerException& e) {
+    return e.message();
+  } catch (...) {
+  }
+  return marketScannerErrorText(error);
+}
+
+VolumeScannerRepository::VolumeScannerRepository(std::shared_ptr<VeltaroApiClient> client)
+    : client_(std::move(client)) {}
+
+void VolumeScannerRepository::fetchToday(const std::string& direction, int period,
+                                         const std::optional<std::string>& sector, double threshold,
+                                         LifetimeToken owner,
+                                         std::function<void(Outcome<VolumeTodayResponse>)> done) {
+  QueryParameters params = {{"threshold", queryNumber(threshold)},
+                            {"period", std::to_string(period)},
+                            {"minAvgVolume", "10000"}};
+  if (!direction.empty()) params["direction"] = direction;
+  if (sector && !sector->empty()) params["sector"] = *sector;
+  volumeGet<VolumeTodayResponse>(*client_, "/api/volume/today", std::move(params),
+                                 "Today's volume spikes are not available right now.",
+                                 std::move(owner), std::move(done));
+}
+
+void VolumeScannerRepository::scan(const VolumeScanQuery& query, LifetimeToken owner,
+                                   std::function<void(Outcome<VolumeScanResponse>)> done) {
+  volumeGet<VolumeScanResponse>(*client_, "/api/volume/scan", paramsOf(query),
+                                "Volume scan returned an unknown response.", std::move(owner),
+                                std::move(done));
+}
+
+void VolumeScannerRepository::fetchTrend(std::optional<Day> date, const VolumeScanQuery& query,
+                                         LifetimeToken owner,
+                                         std::function<void(Outcome<VolumeTrendResponse>)> done) {
+  QueryParameters params = paramsOf(query);
+  params["days"] = "5";
+  if (date) params["date"] = asApiDate(*date);
+  volumeGet<VolumeTrendResponse>(*client_, "/api/volume/trend", std::move(params),
+                                 "Volume trend returned an unknown response.", std::move(owner),
+                                 std::move(done));
+}
+
+void VolumeScannerRepository::fetchSymbol(int period, const std::string& symbol,
+                                          const std::string& timeframe, double threshold,
+                                          LifetimeToken owner,
+                                          std::function<void(Outcome<VolumeSymbolSnapshot>)> done) {
+  volumeGet<VolumeSymbolSnapshot>(*client_, "/api/volume/symbol/" + symbolSegment(symbol),
+                                  {{"timeframe", timeframe},
+                                   {"period", std::to_string(period)},
+                                   {"threshold", queryNumber(threshold)}},
+                                  "Volume data is not available for this stock.", std::move(owner),
+                                  std::move(done));
+}
+
+void VolumeScannerRepository::fetchSeries(Day from, int period, const std::string& symbol,
+                                          const std::string& timeframe, LifetimeToken owner,
+                                          std::function<void(Outcome<VolumeSeriesResponse>)> done) {
+  volumeGet<VolumeSeriesResponse>(
+      *client_, "/api/volume/symbol/" + symbolSegment(symbol) + "/series",
+      {{"timeframe", timeframe}, {"period", std::to_string(period)}, {"from", asApiDate(from)}},
+      "Volume history is not available for this stock.", std::move(owner), std::move(done));
+}
+
+void VolumeScannerRepository::fetchDiscovery(LifetimeToken owner,
+                                             std::function<void(Outcome<VolumeDiscovery>)> done) {
+  volumeGet<VolumeDiscovery>(*client_, "/api/volume/list", {},
+                             "Volume scanner list is not available yet.", std::move(owner),
+                             std::move(done));
+}
+
+const Provider<std::shared_ptr<VolumeScannerRepository>> volumeScannerRepositoryProvider(
+    "volumeScannerRepositoryProvider", [](Ref& ref) {
+      return std::make_shared<VolumeScannerRepository>(ref.watch(veltaroApiClientProvider));
+    });
+
+}  // namespace veltaro
