@@ -26,7 +26,6 @@
 #include "app/features/trading_journal/notifiers/trading_journal_notifier.h"
 #include "app/features/volume_scanner/notifiers/volume_spike_alert_notifier.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
-#include "app/shell/desktop/desk_notifications_controller.h"
 
 namespace veltaro {
 
@@ -59,12 +58,14 @@ void deletePushTokenBounded(ProviderContainer& container, const LogoutSteps& ste
 
 }  // namespace
 
-const std::vector<PerUserProvider>& perUserProviders() {
+namespace {
+
+std::vector<PerUserProvider>& perUserList() {
   // In sign-out order: watchlists, portfolios, mutual funds, paper trading, alerts, target
-  // alerts, trading journal, notes, volume-spike alerts, the notification inbox and the desktop
-  // badge's poller, saved logins.
+  // alerts, trading journal, notes, volume-spike alerts, the notification inbox, saved logins;
+  // then what the layers above add (the desktop badge's poller).
   // Each feature adds its providers here as it is built.
-  static const std::vector<PerUserProvider> list = {
+  static std::vector<PerUserProvider> list = {
       {&watchlistsProvider},
       {&watchlistProvider},
       {&selectedWatchlistIdProvider},
@@ -92,13 +93,25 @@ const std::vector<PerUserProvider>& perUserProviders() {
       {&notesProvider},
       {&paginatedNotificationsProvider},
       {&deskNotificationFocusProvider},
-      {&deskNotificationsProvider},
       {&deskWorkspaceProvider},
       {nullptr, &newsRecapProvider},
       {&credentialsProvider, nullptr},
       {&meroShareCredentialsProvider},
   };
   return list;
+}
+
+}  // namespace
+
+const std::vector<PerUserProvider>& perUserProviders() {
+  return perUserList();
+}
+
+void addPerUserProvider(PerUserProvider provider) {
+  for (const PerUserProvider& p : perUserList()) {
+    if (p.provider == provider.provider && p.family == provider.family) return;
+  }
+  perUserList().push_back(provider);
 }
 
 void resetPerUserProviders(ProviderContainer& container) {

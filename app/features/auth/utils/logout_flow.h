@@ -44,6 +44,9 @@ struct PerUserProvider {
 // Every per-user provider, in the order they are invalidated at sign-out. A feature that keeps
 // data of the signed-in user in a provider adds it to this one list.
 const std::vector<PerUserProvider>& perUserProviders();
+// Adds a provider of a layer above the features (the shell's) to that list, once: called when
+// that layer's code is loaded, before anyone signs in or out.
+void addPerUserProvider(PerUserProvider provider);
 
 // Drops every per-user provider; those a screen still watches are built again at once, for
 // whoever is signed in by then. Sign-out runs it before and again after the cloud sign-out (a

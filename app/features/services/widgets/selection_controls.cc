@@ -3,6 +3,7 @@
 #include <glibmm/main.h>
 #include <gtkmm/adjustment.h>
 #include <gtkmm/scrolledwindow.h>
+#include <sigc++/adaptors/track_obj.h>
 
 #include <algorithm>
 
@@ -210,12 +211,14 @@ Gtk::Widget* AppPillRail::build() const {
   if (chosen != nullptr) {
     auto measured = std::make_shared<bool>(false);
     chosen->signal_size_allocate().connect(
-        [chosen, row, scroller, place, measured](Gtk::Allocation&) {
+        [chosen, row, scroller, highlight, place, measured](Gtk::Allocation&) {
           int rx = 0, ry = 0;
           if (!*measured && chosen->translate_coordinates(*row, 0, 0, rx, ry)) {
             *measured = true;
             const double left = rx, width = chosen->get_allocated_width();
-            Glib::signal_idle().connect_once([place, left, width] { place(left, width); });
+            // Dropped with the highlight: a rail rebuilt before the idle runs is gone by then.
+            Glib::signal_idle().connect_once(
+                sigc::track_obj([place, left, width] { place(left, width); }, *highlight));
           }
           auto* sw = dynamic_cast<Gtk::ScrolledWindow*>(scroller);
           if (sw == nullptr) return;

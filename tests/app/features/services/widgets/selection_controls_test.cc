@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -32,6 +33,23 @@ TEST(SelectionControlsWidgetTest, ToggleAndRailReportOnlyOtherChoices) {
   ASSERT_TRUE(t.tap("pill:1W"));
   EXPECT_EQ(picked, std::vector<std::string>{"1W"});
   t.screenshot("selection_controls_dark");
+}
+
+// A rail rebuilt away after its first layout, before the idle that places its highlight runs:
+// that idle must not reach the freed highlight.
+TEST(SelectionControlsWidgetTest, ARailGoneBeforeItsHighlightIsPlacedLeavesNothingBehind) {
+  test::UiTester t({.width = 420, .height = 200});
+  auto* holder = Gtk::make_managed<Gtk::Box>();
+  t.mount(holder);
+  t.pump();
+  Gtk::Widget* rail = AppPillRail{.items = {"1D", "1W", "1M"}, .selected = "1W"}.build();
+  holder->pack_start(*rail);
+  rail->show_all();
+  // Laid out now, without the main loop: the chosen pill's first allocation queues the move.
+  t.window().check_resize();
+  ui::discardNow(rail);
+  t.pump();
+  SUCCEED();
 }
 
 }  // namespace
