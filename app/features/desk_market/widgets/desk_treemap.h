@@ -35,6 +35,9 @@ struct DeskTreemapMemory {
   Timer previewTimer;
   std::optional<std::size_t> hoveredTile;
   std::optional<std::size_t> hoveredLabel;
+  // The stock and the sector hovered, which the indexes follow into a new layout.
+  std::optional<std::string> hoveredSymbol;
+  std::optional<std::string> hoveredSector;
   std::optional<DeskPoint> pointer;
 };
 
@@ -79,6 +82,8 @@ class DeskTreemapView : public Gtk::Overlay {
   void tapAt(double x, double y);
   void moveTo(double x, double y);
   void leave();
+  // The stock under the pointer, while one is.
+  const std::optional<std::string>& hovered() const { return memory_->hoveredSymbol; }
   // The hover card, while one shows.
   Gtk::Widget* card() const { return card_; }
 
