@@ -337,7 +337,7 @@ TEST(DeskMarketHeatmapPage, TheMouseHoversPreviewsPicksAndOpens) {
   h.stocks->show(list);
   ASSERT_TRUE(h.t.pumpUntil([&] { return h.tile("GBIME") != nullptr; }, 5000));
   h.t.settle();
-  EXPECT_EQ(treemapOf(h.t), view);
+  ASSERT_EQ(treemapOf(h.t), view);
   EXPECT_TRUE(h.t.hasText("4 stocks"));
   EXPECT_EQ(view->hovered(), std::optional<std::string>("UPPER"));
   ASSERT_NE(view->card(), nullptr);
