@@ -5,7 +5,8 @@
 // symbol, change and turnover as far as they fit. Hover highlights a tile and shows its card;
 // a click selects (and, when the owner previews, previews 350 ms later); a second click on the
 // same tile under 350 ms opens it; a click on a label strip picks the sector. The click pair,
-// the pending preview and the hover survive the owner's rebuilds in a DeskTreemapMemory.
+// the pending preview and the hover (by stock, so a push that moves or adds tiles keeps it)
+// survive the owner's rebuilds in a DeskTreemapMemory.
 //
 //   auto* map = DeskTreemap{.groups = groups, .stocks = bySymbol, .selected = shown,
 //                           .onSelect = ..., .onOpen = ..., .onSector = ...,
