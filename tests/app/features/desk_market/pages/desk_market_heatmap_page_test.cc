@@ -9,6 +9,7 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -281,8 +282,22 @@ TEST(DeskMarketHeatmapPage, NewChangesRepaintTheSameTreemapInPlace) {
 // The pointer of the test's display, moved and clicked by the X server (xdotool's XTest), so
 // its events reach the treemap the way a person's do: through the display's windows to whichever
 // widget asked for them.
+// The pointer goes back where it was, since later tests share the display.
 struct ServerPointer {
+  explicit ServerPointer(test::UiTester& tester) : t(tester) {
+    if (FILE* out = popen("xdotool getmouselocation", "r")) {
+      if (std::fscanf(out, "x:%d y:%d", &startX, &startY) != 2) startX = startY = -1;
+      pclose(out);
+    }
+  }
+  ~ServerPointer() {
+    if (startX >= 0) {
+      std::system(
+          ("xdotool mousemove " + std::to_string(startX) + " " + std::to_string(startY)).c_str());
+    }
+  }
   test::UiTester& t;
+  int startX = -1, startY = -1;
   // Moves the pointer to (x, y) of the treemap's drawing area.
   void moveTo(DeskTreemapView* view, double x, double y) {
     auto* area = view->get_child();
@@ -325,7 +340,7 @@ TEST(DeskMarketHeatmapPage, TheMouseHoversPreviewsPicksAndOpens) {
   ASSERT_TRUE(h.t.pumpUntil([&] { return h.tile("UPPER") != nullptr; }, 5000));
   h.t.settle();
   DeskTreemapView* view = treemapOf(h.t);
-  ServerPointer pointer{h.t};
+  ServerPointer pointer(h.t);
   pointer.moveTo(view, h.tile("UPPER")->rect);
   ASSERT_TRUE(h.t.pumpUntil([&] { return view->hovered() == "UPPER" && view->card(); }, 5000));
   EXPECT_NE(labelsUnder(h.t, view->card()).find("UPPER|"), std::string::npos);
