@@ -19,6 +19,7 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_market/widgets/desk_market_cells.h"
+#include "app/features/desk_market/widgets/live_parts.h"
 #include "app/features/market/widgets/heatmap_paint.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock/utils/stock_list_figures.h"
@@ -302,12 +303,15 @@ struct HeatmapBodyView {
   std::shared_ptr<const DeskStockMap> stocks;
   ProviderContainer* container = nullptr;
   Gtk::Widget* anchor = nullptr;  // where a stock's preview opens
+  // The title ("48 stocks") is not part of the frame: a push that adds or drops a stock changes
+  // it in place and keeps the treemap, with its hover and card.
   bool sameFrame(const HeatmapBodyView& o) const {
-    return kind == o.kind && title == o.title && sector == o.sector && wide == o.wide &&
-           container == o.container && anchor == o.anchor;
+    return kind == o.kind && sector == o.sector && wide == o.wide && container == o.container &&
+           anchor == o.anchor;
   }
   bool operator==(const HeatmapBodyView& o) const {
-    return sameFrame(o) && shown == o.shown && stocks == o.stocks && groups == o.groups;
+    return sameFrame(o) && title == o.title && shown == o.shown && stocks == o.stocks &&
+           groups == o.groups;
   }
 };
 
@@ -320,6 +324,7 @@ Gtk::Widget* DeskMarketHeatmapPage::body(ui::BuildContext& ctx) {
   // The treemap shown, and the frame it was built in.
   struct Shown {
     ui::detail::ShownWidget<DeskTreemapView> treemap;
+    ui::detail::ShownWidget<Gtk::Label> title;
     HeatmapBodyView frame;
   };
   auto shown = std::make_shared<Shown>();
@@ -406,11 +411,22 @@ Gtk::Widget* DeskMarketHeatmapPage::body(ui::BuildContext& ctx) {
         area->set_hexpand(true);
         Gtk::Widget* panel =
             DeskPanel{.child = area, .padding = Insets::all(0), .expand = true}.build();
-        return deskResults(v.title, v.sector, panel, {legend()});
+        Gtk::Widget* results = deskResults(v.title, v.sector, panel, {legend()});
+        // The header's title is its first label with that text.
+        shown->title.set(nullptr);
+        for (Gtk::Label* label : live::all<Gtk::Label>(results)) {
+          if (label->get_text() == v.title) {
+            shown->title.set(label);
+            break;
+          }
+        }
+        return results;
       },
       [shown, options](Gtk::Widget&, const HeatmapBodyView& v) {
         DeskTreemapView* view = shown->treemap.get();
-        if (view == nullptr || !shown->frame.sameFrame(v)) return false;
+        Gtk::Label* title = shown->title.get();
+        if (view == nullptr || title == nullptr || !shown->frame.sameFrame(v)) return false;
+        live::setText(title, v.title);
         view->update(options(v));
         return true;
       });

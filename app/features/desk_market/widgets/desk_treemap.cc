@@ -1,7 +1,6 @@
 #include "app/features/desk_market/widgets/desk_treemap.h"
 
 #include <atk/atk.h>
-#include <gtkmm/eventbox.h>
 #include <pango/pango.h>
 #include <pango/pangocairo.h>
 
@@ -302,29 +301,28 @@ DeskTreemapView::DeskTreemapView(DeskTreemap options)
     draw(cr);
   });
   area_ = area;
-  auto* events = Gtk::make_managed<Gtk::EventBox>();
-  events->set_visible_window(false);
-  events->add_events(Gdk::POINTER_MOTION_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_RELEASE_MASK |
-                     Gdk::BUTTON_PRESS_MASK);
-  events->add(*area);
-  events->signal_motion_notify_event().connect([this](GdkEventMotion* e) {
+  // The area has a window of its own, so it must ask for the pointer events itself: a window
+  // that does not select them passes them to its parent window, past any event box around it.
+  area->add_events(Gdk::POINTER_MOTION_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_RELEASE_MASK |
+                   Gdk::BUTTON_PRESS_MASK);
+  area->signal_motion_notify_event().connect([this](GdkEventMotion* e) {
     moveTo(e->x, e->y);
     return false;
   });
-  events->signal_leave_notify_event().connect([this](GdkEventCrossing* e) {
+  area->signal_leave_notify_event().connect([this](GdkEventCrossing* e) {
     if (e->detail != GDK_NOTIFY_INFERIOR) leave();
     return false;
   });
-  events->signal_button_release_event().connect([this](GdkEventButton* e) {
+  area->signal_button_release_event().connect([this](GdkEventButton* e) {
     if (e->button != 1) return false;
     tapAt(e->x, e->y);
     return true;
   });
-  events->signal_size_allocate().connect(
+  area->signal_size_allocate().connect(
       [this](Gtk::Allocation& a) { relayout(a.get_width(), a.get_height()); });
   set_hexpand(true);
   set_vexpand(true);
-  add(*events);
+  add(*area);
 }
 
 DeskTreemapView::~DeskTreemapView() = default;
@@ -340,12 +338,25 @@ void DeskTreemapView::relayout(double width, double height) {
   height_ = height;
   ++layouts_;
   layout_ = deskTreemapLayout(o_.groups, {0, 0, width, height});
-  if (memory_->hoveredTile && *memory_->hoveredTile >= layout_.tiles.size()) {
-    memory_->hoveredTile.reset();
-  }
-  if (memory_->hoveredLabel && *memory_->hoveredLabel >= layout_.groups.size()) {
-    memory_->hoveredLabel.reset();
-  }
+  // The hover follows its stock (or sector) into the new layout: a push that moves, adds or
+  // drops tiles shifts their indexes, and the old index would mark and card another stock.
+  // What the new layout no longer holds is no longer hovered.
+  const auto follow = [](std::optional<std::size_t>& index, std::optional<std::string>& name,
+                         const auto& items, const auto& nameOf) {
+    index.reset();
+    if (!name) return;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (nameOf(items[i]) == *name) {
+        index = i;
+        return;
+      }
+    }
+    name.reset();
+  };
+  follow(memory_->hoveredTile, memory_->hoveredSymbol, layout_.tiles,
+         [](const HeatmapLayout::Tile& t) -> const std::string& { return t.tile.symbol; });
+  follow(memory_->hoveredLabel, memory_->hoveredSector, layout_.groups,
+         [](const HeatmapLayout::Group& g) -> const std::string& { return g.name; });
   if (auto* accessible = gtk_widget_get_accessible(GTK_WIDGET(gobj()))) {
     const std::string name =
         "Market heatmap of " + std::to_string(layout_.tiles.size()) + " stocks";
@@ -384,8 +395,8 @@ void DeskTreemapView::update(DeskTreemap options) {
     relayout(width_, height_);
   }
   redrawChanges(before, hoverBefore, wasSelected);
-  // The hover card shows the stock's figures of the moment.
-  if (card_ != nullptr) {
+  // The hover card shows the figures of the moment of the stock under the pointer.
+  if (card_ != nullptr || memory_->hoveredTile) {
     cardTile_.reset();
     showCard();
   }
@@ -509,6 +520,8 @@ void DeskTreemapView::moveTo(double x, double y) {
   const bool changed = tile != memory_->hoveredTile || label != memory_->hoveredLabel;
   memory_->hoveredTile = tile;
   memory_->hoveredLabel = label;
+  memory_->hoveredSymbol = tile ? std::optional(layout_.tiles[*tile].tile.symbol) : std::nullopt;
+  memory_->hoveredSector = label ? std::optional(layout_.groups[*label].name) : std::nullopt;
   memory_->pointer = DeskPoint{x, y};
   if (changed) {
     area_->queue_draw();
@@ -523,6 +536,8 @@ void DeskTreemapView::moveTo(double x, double y) {
 void DeskTreemapView::leave() {
   memory_->hoveredTile.reset();
   memory_->hoveredLabel.reset();
+  memory_->hoveredSymbol.reset();
+  memory_->hoveredSector.reset();
   memory_->pointer.reset();
   area_->queue_draw();
   if (auto window = area_->get_window()) window->set_cursor(Glib::RefPtr<Gdk::Cursor>());

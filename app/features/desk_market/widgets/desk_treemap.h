@@ -5,7 +5,8 @@
 // symbol, change and turnover as far as they fit. Hover highlights a tile and shows its card;
 // a click selects (and, when the owner previews, previews 350 ms later); a second click on the
 // same tile under 350 ms opens it; a click on a label strip picks the sector. The click pair,
-// the pending preview and the hover survive the owner's rebuilds in a DeskTreemapMemory.
+// the pending preview and the hover (by stock, so a push that moves or adds tiles keeps it)
+// survive the owner's rebuilds in a DeskTreemapMemory.
 //
 //   auto* map = DeskTreemap{.groups = groups, .stocks = bySymbol, .selected = shown,
 //                           .onSelect = ..., .onOpen = ..., .onSector = ...,
@@ -35,6 +36,9 @@ struct DeskTreemapMemory {
   Timer previewTimer;
   std::optional<std::size_t> hoveredTile;
   std::optional<std::size_t> hoveredLabel;
+  // The stock and the sector hovered, which the indexes follow into a new layout.
+  std::optional<std::string> hoveredSymbol;
+  std::optional<std::string> hoveredSector;
   std::optional<DeskPoint> pointer;
 };
 
@@ -79,6 +83,8 @@ class DeskTreemapView : public Gtk::Overlay {
   void tapAt(double x, double y);
   void moveTo(double x, double y);
   void leave();
+  // The stock under the pointer, while one is.
+  const std::optional<std::string>& hovered() const { return memory_->hoveredSymbol; }
   // The hover card, while one shows.
   Gtk::Widget* card() const { return card_; }
 

@@ -70,6 +70,21 @@ TEST(DeskTreemapLayout, EmptyBlocksDropAndHitsAreHalfOpen) {
   ASSERT_FALSE(strip.isEmpty());
   EXPECT_EQ(l.bandAt(strip.left + 1, strip.top + 1), std::optional<std::size_t>(1));
   EXPECT_FALSE(l.tileAt(strip.left + 1, strip.top + 1).has_value());
+  // The gaps hit nothing: between two tiles (their insets), between two blocks, a block's own
+  // inset and above a strip.
+  const HeatRect banks = l.groups[0].rect;
+  const double midY = (banks.top + banks.bottom) / 2;
+  struct Gap {
+    const char* where;
+    double x, y;
+  };
+  for (const Gap& g :
+       {Gap{"between tiles", r.right + 1, (r.top + r.bottom) / 2},
+        Gap{"between blocks", banks.right + 4, midY}, Gap{"block inset", banks.left - 2, midY},
+        Gap{"above the strip", strip.left + 5, strip.top - 2}}) {
+    EXPECT_FALSE(l.tileAt(g.x, g.y).has_value()) << g.where;
+    EXPECT_FALSE(l.bandAt(g.x, g.y).has_value()) << g.where;
+  }
 }
 
 // A market of uneven sectors and stocks, largest first, as the page gives them.

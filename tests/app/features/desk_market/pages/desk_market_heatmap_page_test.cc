@@ -9,9 +9,11 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
-
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "app/core/router/app_routes.h"
 #include "app/core/ui/figure_label.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/features/market/pages/market_heatmap_page.h"
@@ -275,6 +277,131 @@ TEST(DeskMarketHeatmapPage, NewChangesRepaintTheSameTreemapInPlace) {
   EXPECT_EQ(treemapOf(h.t), view);
   EXPECT_GT(view->layouts(), layouts);
   EXPECT_NE(h.tile("NABIL")->rect, place);
+}
+
+// The pointer of the test's display, moved and clicked by the X server (xdotool's XTest), so
+// its events reach the treemap the way a person's do: through the display's windows to whichever
+// widget asked for them.
+// The pointer goes back where it was, since later tests share the display.
+struct ServerPointer {
+  explicit ServerPointer(test::UiTester& tester) : t(tester) {
+    if (FILE* out = popen("xdotool getmouselocation", "r")) {
+      if (std::fscanf(out, "x:%d y:%d", &startX, &startY) != 2) startX = startY = -1;
+      pclose(out);
+    }
+  }
+  ~ServerPointer() {
+    if (startX >= 0) {
+      std::system(
+          ("xdotool mousemove " + std::to_string(startX) + " " + std::to_string(startY)).c_str());
+    }
+  }
+  test::UiTester& t;
+  int startX = -1, startY = -1;
+  // Moves the pointer to (x, y) of the treemap's drawing area.
+  void moveTo(DeskTreemapView* view, double x, double y) {
+    auto* area = view->get_child();
+    ASSERT_NE(area, nullptr);
+    int ox = 0, oy = 0;
+    area->get_window()->get_origin(ox, oy);
+    run("mousemove " + std::to_string(ox + static_cast<int>(x)) + " " +
+        std::to_string(oy + static_cast<int>(y)));
+  }
+  void moveTo(DeskTreemapView* view, const HeatRect& r) {
+    moveTo(view, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  // Clicks button 1 `times` times in a row (the treemap times its clicks on the app's clock).
+  void click(int times = 1) { run("click --repeat " + std::to_string(times) + " --delay 40 1"); }
+  void run(const std::string& args) {
+    ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args;
+    t.pump();
+  }
+};
+
+std::string labelsUnder(test::UiTester& t, Gtk::Widget* root) {
+  std::string all;
+  if (root == nullptr) return all;
+  for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) { return GTK_IS_LABEL(w->gobj()); })) {
+    if (w->is_ancestor(*root)) all += dynamic_cast<Gtk::Label*>(w)->get_text() + "|";
+  }
+  return all;
+}
+
+// The mouse on the treemap: the tile under it is hovered with its card, through a push that
+// adds a stock before it; a click selects and opens the quick look; a click on a label strip
+// narrows to that sector; a double click opens the stock's page.
+TEST(DeskMarketHeatmapPage, TheMouseHoversPreviewsPicksAndOpens) {
+  HandHeatmap h;
+  ASSERT_TRUE(h.t.pumpUntil([&] { return h.stocks != nullptr; }, 5000));
+  std::vector<StockModel> list{traded("NABIL", "Commercial Banks", 9e7, 1.8),
+                               traded("NICA", "Commercial Banks", 6e7, -0.6),
+                               traded("UPPER", "Hydro Power", 5e7, 3.2)};
+  h.stocks->show(list);
+  ASSERT_TRUE(h.t.pumpUntil([&] { return h.tile("UPPER") != nullptr; }, 5000));
+  h.t.settle();
+  DeskTreemapView* view = treemapOf(h.t);
+  ServerPointer pointer(h.t);
+  pointer.moveTo(view, h.tile("UPPER")->rect);
+  ASSERT_TRUE(h.t.pumpUntil([&] { return view->hovered() == "UPPER" && view->card(); }, 5000));
+  EXPECT_NE(labelsUnder(h.t, view->card()).find("UPPER|"), std::string::npos);
+  EXPECT_TRUE(h.t.hasText("3 stocks"));
+
+  // A new stock joins the first sector: every later tile's index moves, the title counts it,
+  // and the same treemap keeps UPPER hovered with its card.
+  list.push_back(traded("GBIME", "Commercial Banks", 1e6, 0.4));
+  h.stocks->show(list);
+  ASSERT_TRUE(h.t.pumpUntil([&] { return h.tile("GBIME") != nullptr; }, 5000));
+  h.t.settle();
+  ASSERT_EQ(treemapOf(h.t), view);
+  EXPECT_TRUE(h.t.hasText("4 stocks"));
+  EXPECT_EQ(view->hovered(), std::optional<std::string>("UPPER"));
+  ASSERT_NE(view->card(), nullptr);
+  EXPECT_NE(labelsUnder(h.t, view->card()).find("UPPER|"), std::string::npos)
+      << labelsUnder(h.t, view->card());
+
+  // A click on NICA: the quick look of NICA 350 ms later.
+  pointer.moveTo(view, h.tile("NICA")->rect);
+  ASSERT_TRUE(h.t.pumpUntil([&] { return view->hovered() == "NICA"; }, 5000));
+  pointer.click();
+  h.t.advance(milliseconds(349));
+  EXPECT_EQ(h.t.find("desk-stock-preview"), nullptr);
+  h.t.advance(milliseconds(2));
+  ASSERT_TRUE(h.t.pumpUntil([&] { return h.t.find("desk-stock-preview") != nullptr; }));
+  EXPECT_TRUE(h.t.pumpUntil(
+      [&] {
+        return labelsUnder(h.t, h.t.find("desk-stock-preview")).find("NICA") != std::string::npos;
+      },
+      5000))
+      << labelsUnder(h.t, h.t.find("desk-stock-preview"));
+  h.t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(h.t.pumpUntil([&] { return h.t.find("desk-stock-preview") == nullptr; }));
+
+  // The hydro sector's label strip narrows the treemap to it.
+  ASSERT_EQ(view->layout().groups.size(), 2u);
+  const HeatmapLayout::Group* hydro = &view->layout().groups[1];
+  ASSERT_FALSE(hydro->label.isEmpty());
+  const std::string sector = hydro->name;
+  pointer.moveTo(view, hydro->label.left + 6, hydro->label.top + 6);
+  pointer.click();
+  ASSERT_TRUE(h.t.pumpUntil(
+      [&] {
+        auto* v = treemapOf(h.t);
+        return v != nullptr && v->layout().groups.size() == 1 &&
+               v->layout().groups[0].name == sector;
+      },
+      5000));
+  h.t.settle();
+  EXPECT_TRUE(h.t.hasText("1 stock"));
+
+  // A double click on UPPER opens its page, and its first click's quick look never comes.
+  view = treemapOf(h.t);
+  pointer.moveTo(view, h.tile("UPPER")->rect);
+  pointer.click(2);
+  ASSERT_TRUE(h.t.pumpUntil(
+      [&] { return router().location() == StockDetailRoute{.symbol = "UPPER"}.location(); }, 5000))
+      << router().location();
+  h.t.advance(milliseconds(400));
+  EXPECT_EQ(h.t.find("desk-stock-preview"), nullptr);
 }
 
 // Counts every widget put in a container while it lives (a part built off screen to be carried
