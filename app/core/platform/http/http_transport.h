@@ -71,7 +71,7 @@ struct TransportHandlers {
 // libcurl's multi interface driven by one IO thread. An address whose path holds a "." or ".."
 // segment is refused without a connection (`urlHasDotSegment`). Requests are started and cancelled
 // from the main loop; their handlers are called back on the main loop. The IO thread and the
-// hand-over queues are the only places with locks in the app.
+// main loop share only the hand-over queues, under their lock.
 class HttpTransport {
  public:
   using RequestId = std::uint64_t;
