@@ -2,9 +2,11 @@
 // SectorHeatmapRoute, TopGainersRoute, HighestDividendRoute, DividendLeaderboardRoute,
 // TopLosersRoute, TopTransactionsRoute, TopTurnoverRoute, HotTrendingStocksRoute,
 // TrendingStocksRoute, TradeableStocksRoute, FloorSheetRoute, PriceHistoryRoute.
-// The top lists, the dividend leaderboard and the highest dividends have their phone pages (the top
-// lists hand the desktop layout to the desk page); until the other phone screens are written, the
-// phone layout of their routes holds its place and the desktop layout is the desk page.
+// The top lists, the dividend leaderboard, the highest dividends, the tradable stocks and the price
+// history have their phone pages (the top lists hand the desktop layout to the desk page; the
+// tradable stocks and the price history have one layout at every width); until the other phone
+// screens are written, the phone layout of their routes holds its place and the desktop layout is
+// the desk page.
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
 #include "app/features/desk_market/pages/desk_52_week_page.h"
@@ -15,6 +17,8 @@
 #include "app/features/desk_market/pages/desk_sector_stocks_page.h"
 #include "app/features/market_lists/pages/dividend_leaderboard_page.h"
 #include "app/features/market_lists/pages/market_list_pages.h"
+#include "app/features/market_lists/pages/price_history_page.h"
+#include "app/features/market_lists/pages/tradeable_stocks_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {
@@ -64,6 +68,12 @@ void addMarketListsRoutePages(RoutePageTable& table) {
   });
   table.add<HighestDividendRoute>([](const HighestDividendRoute&, const RouterState&) {
     return std::make_unique<HighestDividendPage>();
+  });
+  table.add<TradeableStocksRoute>([](const TradeableStocksRoute&, const RouterState&) {
+    return std::make_unique<TradeableStocksPage>();
+  });
+  table.add<PriceHistoryRoute>([](const PriceHistoryRoute&, const RouterState&) {
+    return std::make_unique<PriceHistoryPage>();
   });
 }
 
