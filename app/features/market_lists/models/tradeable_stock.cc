@@ -2,52 +2,24 @@
 
 #include <stdexcept>
 
+#include "app/core/utils/strict_fields.h"
 #include "app/features/premium_content/models/premium_fields.h"
 #include "app/features/trading_journal/models/journal_format.h"
 
 namespace veltaro {
 
-namespace {
-
-[[noreturn]] void fail(const char* key, const char* expected) {
-  throw std::invalid_argument(std::string("TradeableStock: '") + key + "' is not " + expected);
-}
-
-const CloudJson* present(const CloudJson& map, const char* key) {
-  auto it = map.find(key);
-  if (it == map.end() || it->is_null()) return nullptr;
-  return &*it;
-}
-
-std::optional<DateTime> isoDate(const CloudJson& map, const char* key) {
-  const CloudJson* v = present(map, key);
-  if (v == nullptr) return std::nullopt;
-  if (!v->is_string()) fail(key, "a date text");
-  try {
-    return parseDateTimeText(v->get<std::string>());
-  } catch (const std::invalid_argument&) {
-    fail(key, "a date text");
-  }
-}
-
-}  // namespace
-
 TradeableStock TradeableStock::fromJson(const CloudJson& j) {
   using namespace premium_fields;
+  using namespace strict_fields;
   if (!j.is_object()) throw std::invalid_argument("TradeableStock: not a map");
   TradeableStock s;
   s.id = requiredText(j, "id");
   s.symbol = requiredText(j, "symbol");
   s.note = requiredText(j, "note");
-  const auto created = isoDate(j, "createdAt");
-  if (!created) fail("createdAt", "present");
-  s.createdAt = *created;
-  s.updatedAt = isoDate(j, "updatedAt");
+  s.createdAt = requiredIsoDate(j, "createdAt", "TradeableStock");
+  s.updatedAt = optionalIsoDate(j, "updatedAt", "TradeableStock");
   s.createdBy = optionalText(j, "createdBy");
-  if (const CloudJson* v = present(j, "isActive")) {
-    if (!v->is_boolean()) fail("isActive", "yes or no");
-    s.isActive = v->get<bool>();
-  }
+  s.isActive = flagOr(j, "isActive", true, "TradeableStock");
   return s;
 }
 
