@@ -34,7 +34,7 @@ std::string priceHistoryRupees(double value) {
 
 namespace {
 
-constexpr int kCardHeight = 150;
+constexpr int kCardHeight = 158;
 constexpr int kRowGap = 12;
 
 struct View {
