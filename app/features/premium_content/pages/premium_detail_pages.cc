@@ -35,6 +35,10 @@ Gtk::Widget* detailBanner(Gtk::Widget* content) {
                    .gradient = Gradient{{kBrandGreen, kBrandGreen.withOpacityFactor(0.8)}, 90}});
 }
 
+Gtk::Widget* onWhite(Gtk::Widget* badge) {
+  return ui::box(badge, BoxStyle{.color = Color::hex(0xFFFFFF), .radius = 4});
+}
+
 }  // namespace
 
 template <typename T>
@@ -302,7 +306,8 @@ Gtk::Widget* BreakoutAlertDetailPage::content(const BreakoutAlertModel& a) {
                    {.spacing = 8, .main = ui::MainAxis::center}),
            ui::text(a.stockName, AppTextStyle::text14Regular().color(Color::argb(0xE6FFFFFF)),
                     {.align = ui::TextAlign::center}),
-           ui::row({alertStatusBadge(a.status), riskBadge(a.riskLevel)},
+           // The badges stand on white: their own tints would vanish into the green.
+           ui::row({onWhite(alertStatusBadge(a.status)), onWhite(riskBadge(a.riskLevel))},
                    {.spacing = 8, .main = ui::MainAxis::center})},
           {.spacing = 6, .cross = ui::CrossAxis::center})),
       ui::box(

@@ -1,6 +1,9 @@
 #include "app/features/premium_content/repositories/premium_content_repository.h"
 
 #include <algorithm>
+#include <stdexcept>
+
+#include "app/core/utils/timestamp_converters.h"
 
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/services/app_logger.h"
@@ -14,6 +17,25 @@ std::string premiumItemsPath(const char* segment) {
 void PremiumContentRepository::logError(const char* errorText, const std::string& error) {
   AppLogger::e(std::string(errorText) + error);
 }
+
+namespace {
+
+// The instant a document's order field holds (a timestamp, or a date kept as text); none for
+// anything else, which orders last.
+std::optional<std::int64_t> orderInstant(const DocumentSnapshot& doc, const std::string& field) {
+  auto it = doc.data.find(field);
+  if (it == doc.data.end()) return std::nullopt;
+  if (auto stamp = Timestamp::fromJson(*it)) return stamp->micros;
+  if (it->is_string()) {
+    try {
+      return parseDateTimeText(it->get<std::string>()).microsecondsSinceEpoch;
+    } catch (const std::invalid_argument&) {
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 void PremiumContentRepository::listDocuments(
     const char* segment, const char* orderField, int limit, bool keepsUndated,
@@ -33,15 +55,17 @@ void PremiumContentRepository::listDocuments(
           return done(snap.error());
         }
         std::vector<DocumentSnapshot> docs = std::move(snap.value().docs);
+        // The store orders a date kept as text after every timestamp; newest first means by
+        // the instant, whichever way a document keeps it (the undated last).
+        std::stable_sort(docs.begin(), docs.end(), [&order](const auto& a, const auto& b) {
+          return orderInstant(a, order) > orderInstant(b, order);
+        });
         if (keepsUndated) {
           auto dated = [&order](const DocumentSnapshot& d) {
             auto it = d.data.find(order);
             return it != d.data.end() && !it->is_null();
           };
           auto undated = std::stable_partition(docs.begin(), docs.end(), dated);
-          std::stable_sort(docs.begin(), undated, [&order](const auto& a, const auto& b) {
-            return compareCloudValues(a.data[order], b.data[order]) > 0;
-          });
           const auto datedCount = static_cast<int>(undated - docs.begin());
           if (datedCount > limit) docs.erase(docs.begin() + limit, undated);
         }

@@ -278,6 +278,13 @@ TEST_F(PremiumStoreTest, NewestPublishedFirstAtMostTwentyAndABadDocumentIsLeftOu
   EXPECT_EQ(withBroken.front(), "text-date");
 }
 
+TEST_F(PremiumStoreTest, DatesKeptAsTextOrderByTheirInstant) {
+  put("new", 3, true);
+  put("older-text", 0, true, {{"date", "2024-12-25T00:00:00"}});
+  put("mid", 2, true);
+  EXPECT_EQ(read(true), (std::vector<std::string>{"new", "mid", "older-text"}));
+}
+
 TEST_F(PremiumStoreTest, ReaderNotifierLoadsAndRefreshKeepsTheListWhileLoading) {
   put("a", 1, true);
   ProviderContainer container({cloudServicesProvider.overrideWithValue(env.cloud.services)});

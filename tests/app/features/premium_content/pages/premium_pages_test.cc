@@ -3,8 +3,6 @@
 // items opened by id, each pick page on the phone layout and each trade-lab view on the desktop).
 #include <gtest/gtest.h>
 
-#include <gtkmm/button.h>
-
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/core/router/app_routes.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
@@ -74,17 +72,6 @@ StocksNearSupportModel setup(const std::string& id, const std::string& symbol, d
   return m;
 }
 
-void press(test::UiTester& t, Gtk::Widget* w) {
-  for (Gtk::Widget* up = w; up != nullptr; up = up->get_parent()) {
-    if (auto* b = dynamic_cast<Gtk::Button*>(up)) {
-      b->clicked();
-      t.pump();
-      return;
-    }
-  }
-  t.click(w);
-}
-
 int countTexts(test::UiTester& t, const std::string& text) {
   int n = 0;
   for (const auto& s : t.texts()) n += s == text;
@@ -142,8 +129,10 @@ TEST(PremiumPickPagesTest, SupportSetupsFilterMeasureAndFollowLivePrices) {
   t.tap("Downtrend");
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No items match the selected filters"); }));
   EXPECT_TRUE(t.hasText("Swing Low Support"));  // the filters stay
+  t.tap("support-trend-All");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL") && !t.hasText("HIDCL"); }));
   t.tap("All");
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("HIDCL"); }));
   t.setDark(false);
   t.screenshot("premium-support-setups-light");
 }
