@@ -10,6 +10,7 @@
 #include "app/features/premium_content/pages/premium_detail_pages.h"
 #include "app/features/premium_content/pages/premium_insights_page.h"
 #include "app/features/premium_content/pages/premium_pick_pages.h"
+#include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/support/ui/ui_tester.h"
@@ -202,6 +203,37 @@ TEST(PremiumPickPagesTest, BreakoutStagesStrengthAndAlertDistances) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No items match the selected filter"); }));
   t.tap("Fresh Breakout");
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NICA") && !t.hasText("SHIVM"); }));
+}
+
+// The about button opens the explainer with the page's line and the disclaimer, word for word.
+TEST(PremiumPickPagesTest, TheAboutButtonExplainsWithTheExactDisclaimer) {
+  EXPECT_EQ(std::string(kPremiumDisclaimerText),
+            "The information provided in this section is for educational and informational "
+            "purposes only. It does not constitute financial advice, investment recommendations, "
+            "or an offer to buy or sell any securities.\n\nAll analyses, stock picks, trade "
+            "setups, and market insights shared here are based on technical and/or fundamental "
+            "analysis and reflect the opinions of the research team at the time of publication. "
+            "Market conditions can change rapidly, and past performance is not indicative of "
+            "future results.\n\nUsers are strongly encouraged to:\n- Conduct their own research "
+            "before making any investment decisions\n- Consult with a qualified financial "
+            "advisor\n- Consider their own risk tolerance and financial situation\n- Never "
+            "invest more than they can afford to lose\n\nWe do not guarantee the accuracy, "
+            "completeness, or timeliness of any information provided. We shall not be held liable "
+            "for any losses, damages, or expenses arising from the use of or reliance on this "
+            "information.\n\nBy using this feature, you acknowledge that you have read and "
+            "understood this disclaimer and agree to its terms.");
+  test::UiTester t({.width = 900, .height = 900, .dark = true});
+  t.mountPage(std::make_unique<WeeklyTradeSetupPage>(), {weeklyTradeSetupProvider.overrideWith([] {
+                return std::unique_ptr<WeeklyTradeSetupNotifier>(
+                    new FixtureList<WeeklyTradeSetupNotifier, WeeklyTradeSetupModel>({}));
+              })});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No trade setups found"); }));
+  ASSERT_TRUE(t.tap("premium-about"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("About This Feature"); }));
+  EXPECT_TRUE(t.hasText(
+      "Weekly Trade Setups: Ready to follow trade setups with clear logic, key levels, risk "
+      "management and overall structure."));
+  EXPECT_TRUE(t.hasText(kPremiumDisclaimerText));
 }
 
 class SeededCloud : public ::testing::Test {
