@@ -118,15 +118,16 @@ std::vector<std::pair<std::string, std::vector<DocumentWrite>>> samplePremiumPic
   add("stocks_near_support", 8, [&](const SampleCloseStock& s, int i, std::int64_t at) {
     CloudJson d = base(s, at, true, i != 7);
     const double c = s.close;
-    d.update({{"immediateSupport", level(c, 0.97)},
+    // Some levels already reached from the close: a support above it, a resistance below.
+    d.update({{"immediateSupport", level(c, i % 3 == 1 ? 1.004 : 0.97)},
               {"majorSupport", level(c, 0.93)},
               {"nextSupport", i % 3 == 2 ? 0.0 : level(c, 0.89)},
-              {"immediateResistance", level(c, 1.04)},
+              {"immediateResistance", level(c, i % 4 == 2 ? 0.996 : 1.04)},
               {"majorResistance", level(c, 1.09)},
               {"nextResistance", i % 4 == 3 ? 0.0 : level(c, 1.14)},
               {"supportType", supportTypeOptions()[static_cast<std::size_t>(i) % 5]},
               {"trendDirection", trendDirectionOptions()[static_cast<std::size_t>(i) % 3]},
-              {"entryPrice", level(c, 1.01)}});
+              {"entryPrice", i == 6 ? 0.0 : level(c, i % 2 == 0 ? 1.01 : 0.95)}});
     if (i % 2 == 0) d["remarks"] = remarks[i % 3];
     if (i == 5) d["date"] = isoOf(at);  // an older editor kept dates as text
     return d;
@@ -138,7 +139,7 @@ std::vector<std::pair<std::string, std::vector<DocumentWrite>>> samplePremiumPic
               {"targetLevels", {level(c, 1.08), level(c, 1.12)}},
               {"keySupportLevels", {level(c, 0.96)}},
               {"keyResistanceLevels", {level(c, 1.03)}},
-              {"closingResistance", level(c, 1.03)},
+              {"closingResistance", level(c, i % 3 == 2 ? 0.997 : 1.03)},
               {"nextResistance", level(c, 1.08)},
               {"closingSupport", level(c, 0.96)},
               {"nextSupport", i % 3 == 1 ? 0.0 : level(c, 0.91)},
