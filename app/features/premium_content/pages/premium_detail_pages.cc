@@ -324,7 +324,8 @@ Gtk::Widget* BreakoutAlertDetailPage::content(const BreakoutAlertModel& a) {
       detailSectionTitle("Risk/Reward Analysis"),
       card(ui::row({analysis("Potential Profit", alertProfitText(a), AppColors::gain()), line(),
                     analysis("Potential Loss", alertLossText(a), AppColors::loss()), line(),
-                    analysis("R:R Ratio", alertRatioText(a), kBrandGreen)})),
+                    analysis("R:R Ratio", alertRatioText(a), kBrandGreen)},
+                   {.cross = ui::CrossAxis::stretch})),
       detailSectionTitle("Reasoning"),
       detailTextCard(a.reasoning)};
   if (a.technicalAnalysis && !a.technicalAnalysis->empty()) {

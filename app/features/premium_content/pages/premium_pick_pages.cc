@@ -270,7 +270,8 @@ Gtk::Widget* StrongConsolidationPage::card(ui::BuildContext& ctx,
           parts.push_back(
               ui::box(ui::row({figure(s.consolidationDays, "Days", kBrandGreen), line(),
                                figure(s.upperRangeTouches, "Upper Touches", loss), line(),
-                               figure(s.lowerRangeTouches, "Lower Touches", gain)}),
+                               figure(s.lowerRangeTouches, "Lower Touches", gain)},
+                              {.cross = ui::CrossAxis::stretch}),
                       BoxStyle{.color = kBrandGreen.withOpacityFactor(0.05),
                                .radius = 8,
                                .padding = Insets::all(10)}));
@@ -351,7 +352,7 @@ Gtk::Widget* BreakoutStockPage::card(ui::BuildContext& ctx, const BreakoutStockM
             line.push_back(side(b.dayLow > 0, "Day Low", b.dayLowDisplay(), loss));
             line.push_back(side(b.dayHigh > 0, "Day High", b.dayHighDisplay(), gain));
           }
-          parts.push_back(ui::box(ui::row(line, {.spacing = 12}),
+          parts.push_back(ui::box(ui::row(line, {.spacing = 12, .cross = ui::CrossAxis::stretch}),
                                   BoxStyle{.color = kBrandGreen.withOpacityFactor(0.08),
                                            .radius = 8,
                                            .padding = Insets::all(10)}));
@@ -484,7 +485,7 @@ Gtk::Widget* SipStocksPage::card(ui::BuildContext&, const SipStockModel& s) {
                line(),
                figure("Duration", s.targetDuration,
                       AppTextStyle().text13().semiBold().color(kBrandGreen), ui::TextAlign::end)},
-              {.spacing = 8}),
+              {.spacing = 8, .cross = ui::CrossAxis::stretch}),
           BoxStyle{.color = kBrandViolet.withOpacityFactor(0.1),
                    .radius = 8,
                    .padding = Insets::all(10)})};
@@ -539,7 +540,8 @@ Gtk::Widget* InvestmentStocksPage::card(ui::BuildContext&, const InvestmentStock
           tile),
       ui::box(ui::row({metric("EPS", s.epsDisplay(), AppColors::textPrimary()), line(),
                        metric("P/E", s.peDisplay(), AppColors::textPrimary()), line(),
-                       metric("Div Yield", s.divYieldDisplay(), AppColors::gain())}),
+                       metric("Div Yield", s.divYieldDisplay(), AppColors::gain())},
+                      {.cross = ui::CrossAxis::stretch}),
               BoxStyle{.color = AppColors::container(), .radius = 8, .padding = Insets::all(10)}),
       ui::text("Investment Rationale", AppTextStyle::text12SemiBold().textPrimary()),
       ui::box(ui::text(s.reason, AppTextStyle::text12Regular().textPrimary()),
