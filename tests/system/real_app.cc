@@ -186,6 +186,7 @@ RealApp::RealApp(RealAppOptions options) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  if (options.prepare) options.prepare(dir_.path() + "/data");
   std::string asan = "detect_leaks=0";
   if (!options.asanOptions.empty()) asan += ":" + options.asanOptions;
 

@@ -60,6 +60,8 @@ struct RealAppOptions {
   std::vector<std::string> backendArgs;
   // Extra ASAN_OPTIONS for the program (e.g. a small quarantine for memory figures).
   std::string asanOptions;
+  // Runs with the program's data folder before the program starts (to seed its cloud).
+  std::function<void(const std::string& dataDir)> prepare;
 };
 
 class RealApp {

@@ -60,7 +60,6 @@ const std::set<std::string>& unbuiltRoutes() {
       "/admin/weekly-trade-setup",
       "/admin/weekly-watchlist",
       "/ai-watchlist",
-      "/breakout-alert/:id",
       "/consolidation",
       "/dow-signals",
       "/ema-scanner",
@@ -68,9 +67,7 @@ const std::set<std::string>& unbuiltRoutes() {
       "/fundamental-scanner",
       "/hot-trending-stocks",
       "/macd-signal",
-      "/nepse-news/:id",
       "/parallel-channel",
-      "/premium-insights",
       "/price-volume",
       "/seasonality",
       "/strategies",
@@ -84,8 +81,6 @@ const std::set<std::string>& unbuiltRoutes() {
       "/trending-stocks",
       "/trendline-breakout",
       "/volume-scanner",
-      "/weekly-summary/:id",
-      "/weekly-trade-setup",
   };
   return routes;
 }
