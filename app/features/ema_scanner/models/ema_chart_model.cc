@@ -74,7 +74,9 @@ std::vector<double> EmaChartFrame::gridValues() const {
 double EmaChartFrame::reveal(std::size_t i, double progress) const {
   const double n = static_cast<double>(fast.size());
   if (n <= 0) return 0;
-  return std::clamp(progress * 1.3 - static_cast<double>(i) / n, 0.0, 1.0);
+  // Each candle grows over 1 / 1.3 of the draw-in, the later ones starting later; the starts
+  // are spread so that the last candle, too, is whole when the draw-in ends.
+  return std::clamp(progress * 1.3 - static_cast<double>(i) / n * 0.3, 0.0, 1.0);
 }
 
 std::string emaGridLabel(double value) {

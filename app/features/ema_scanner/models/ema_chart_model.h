@@ -39,7 +39,8 @@ struct EmaChartFrame {
   double y(double v) const { return plotHeight * (1 - (v - lo) / span) + 12; }
   // The four grid lines' values, bottom up.
   std::vector<double> gridValues() const;
-  // How far candle i has grown at `progress` (0 = not drawn, 1 = whole).
+  // How far candle i has grown at `progress` (0 = not drawn, 1 = whole); every candle is whole
+  // at progress 1.
   double reveal(std::size_t i, double progress) const;
 
   static EmaChartFrame of(const std::vector<OhlcPoint>& bars, double width, double height,
