@@ -63,8 +63,6 @@ const std::set<std::string>& unbuiltRoutes() {
       "/breakout-alert/:id",
       "/consolidation",
       "/dow-signals",
-      "/ema-scanner",
-      "/ema-sma-scanner",
       "/fundamental-scanner",
       "/hot-trending-stocks",
       "/macd-signal",

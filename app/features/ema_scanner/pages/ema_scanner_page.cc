@@ -193,11 +193,13 @@ Gtk::Widget* signalCard(const EmaScannerRow& r, std::function<void()> onTap) {
                                       ui::Alignment::centerRight),
                             ui::align(dayChange(r), ui::Alignment::centerRight)})}),
        ui::gap(10), averages, ui::gap(10), ui::divider(), ui::gap(10), ui::row(signalRow)});
-  return ui::card(content, {.radius = 16,
-                            .color = AppColors::surface(),
-                            .padding = Insets::all(14),
-                            .border = Border{.width = 1, .color = AppColors::border()},
-                            .onTap = std::move(onTap)});
+  Gtk::Widget* card = ui::card(content, {.radius = 16,
+                                         .color = AppColors::surface(),
+                                         .padding = Insets::all(14),
+                                         .border = Border{.width = 1, .color = AppColors::border()},
+                                         .onTap = std::move(onTap)});
+  card->set_name("ema-card-" + r.symbol);
+  return card;
 }
 
 // --- The sheet -------------------------------------------------------------------------------
@@ -341,7 +343,7 @@ Gtk::Widget* sheetContent(ui::BuildContext& ctx, const EmaScannerRow& r, ui::Mod
                .border = Border{.width = 1, .color = kEmaFastColor.withOpacityFactor(0.20)}}));
   items.push_back(ui::gap(16));
   const std::string symbol = r.symbol;
-  items.push_back(ui::card(
+  Gtk::Widget* open = ui::card(
       ui::center(ui::row({ui::icon("arrow-up-right", 17, kEmaFastColor), ui::gap(6),
                           ui::text("Open " + symbol + " details",
                                    AppTextStyle::text14SemiBold().color(kEmaFastColor))})),
@@ -352,7 +354,9 @@ Gtk::Widget* sheetContent(ui::BuildContext& ctx, const EmaScannerRow& r, ui::Mod
        .onTap = [modal, symbol]() mutable {
          modal.close();
          StockDetailRoute{.symbol = symbol}.push();
-       }}));
+       }});
+  open->set_name("ema-open-stock");
+  items.push_back(open);
   // Each entry rises in after the one before it.
   int index = 0;
   for (Gtk::Widget* w : items) {

@@ -164,7 +164,7 @@ void paintEmaChart(const Cairo::RefPtr<Cairo::Context>& cr, double width, double
 }
 
 Gtk::Widget* emaChartUnavailable() {
-  return ui::sized(
+  Gtk::Widget* w = ui::sized(
       ui::center(ui::column(
           {ui::align(ui::icon("chart-no-axes-combined", 26, AppColors::textTertiary()),
                      ui::Alignment::center),
@@ -173,6 +173,8 @@ Gtk::Widget* emaChartUnavailable() {
                     AppTextStyle::text11Regular().color(AppColors::textTertiary()),
                     {.align = ui::TextAlign::center})})),
       -1, 120);
+  w->set_name("ema-chart-unavailable");
+  return w;
 }
 
 Gtk::Widget* emaChartSkeleton() {
@@ -209,6 +211,7 @@ Gtk::Widget* emaChartBody(const EmaScannerRow& row, const OhlcSeries& series, in
         paintEmaChart(cr, w, h, *bars, *draw->frame, cross, marker, draw->progress, colors);
       },
       {.height = 220});
+  area->set_name("ema-chart");
   // Each new body draws itself in from the start once it is on screen.
   area->signal_map().connect([area, draw, durationMs] {
     draw->tween.start(
