@@ -1,6 +1,7 @@
 #include "app/features/ema_sma_scanner/pages/ema_sma_scanner_page.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "app/core/router/app_routes.h"
@@ -961,8 +962,8 @@ ui::Children EmaSmaScannerPage::deskFilters(ui::BuildContext& c) {
                   .hint = std::to_string(b.fastMin) + "-" + std::to_string(b.fastMax),
                   .onChanged =
                       [n, apply, clamped, b](std::optional<double> v) {
-                        if (auto p = clamped(v, b.fastMin, b.fastMax)) {
-                          n->setFast(*p);
+                        if (auto period = clamped(v, b.fastMin, b.fastMax)) {
+                          n->setFast(*period);
                           apply();
                         }
                       }},
@@ -971,8 +972,8 @@ ui::Children EmaSmaScannerPage::deskFilters(ui::BuildContext& c) {
                   .hint = std::to_string(b.slowMin) + "-" + std::to_string(b.slowMax),
                   .onChanged =
                       [n, apply, clamped, b](std::optional<double> v) {
-                        if (auto p = clamped(v, b.slowMin, b.slowMax)) {
-                          n->setSlow(*p);
+                        if (auto period = clamped(v, b.slowMin, b.slowMax)) {
+                          n->setSlow(*period);
                           apply();
                         }
                       }}},
@@ -1091,7 +1092,7 @@ Gtk::Widget* EmaSmaScannerPage::buildDesktop(ui::BuildContext& ctx) {
     };
   };
   live.filters = [this](ui::BuildContext& c) { return deskFilters(c); };
-  live.results = [this](ui::BuildContext& c) {
+  live.results = [this, pc](ui::BuildContext& c) {
     const EmaScannerState& s = c.watch(emaScannerProvider);
     const auto& stocks = c.watch(stockProvider);
     EmaScannerNotifier* n = &c.notifier(emaScannerProvider);
