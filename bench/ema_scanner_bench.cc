@@ -119,8 +119,7 @@ void BM_EmaChartFrame(benchmark::State& state) {
     cr->set_source_rgb(0.1, 0.12, 0.15);
     cr->paint();
     const EmaChartFrame frame = EmaChartFrame::of(bars, kWidth, kHeight);
-    paintEmaChart(cr, kWidth, kHeight, bars, frame, cross, Color::hex(0x009E72), progress,
-                  colors);
+    paintEmaChart(cr, kWidth, kHeight, bars, frame, cross, Color::hex(0x009E72), progress, colors);
     surface->flush();
   }
 }

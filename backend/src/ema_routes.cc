@@ -218,15 +218,15 @@ void Backend::emaScans(const Request& req, Response& res) const {
                          {"direction", p.direction}});
     }
     reply(res, {{"presets", std::move(presets)},
-                   {"indicators", {"ema", "sma"}},
-                   {"timeframes", {"1D", "1W", "1M"}},
-                   {"sectors", sectorNames(data)},
-                   {"bounds",
-                    {{"fastMin", 2},
-                     {"fastMax", 200},
-                     {"slowMin", 2},
-                     {"slowMax", 500},
-                     {"crossedWithinMax", 60}}}});
+                {"indicators", {"ema", "sma"}},
+                {"timeframes", {"1D", "1W", "1M"}},
+                {"sectors", sectorNames(data)},
+                {"bounds",
+                 {{"fastMin", 2},
+                  {"fastMax", 200},
+                  {"slowMin", 2},
+                  {"slowMax", 500},
+                  {"crossedWithinMax", 60}}}});
     return;
   }
   EmaQuery q;
@@ -237,14 +237,22 @@ void Backend::emaScans(const Request& req, Response& res) const {
     if (it == data.bySymbol.end()) throw HttpError{404, "No stock with symbol " + symbol};
     readAverages(req, q);
     const EmaStock s = emaStockOf(view, it->second, q);
-    json body = {{"symbol", s.c->symbol},       {"companyName", s.c->companyName},
-                 {"sector", s.c->sectorName},   {"indicator", q.indicator},
-                 {"fast", q.fast},              {"slow", q.slow},
-                 {"timeframe", q.timeframe},    {"date", nullptr},
-                 {"close", nullptr},            {"fastValue", nullptr},
-                 {"slowValue", nullptr},        {"direction", ""},
-                 {"recentCrossKind", nullptr},  {"recentCrossDate", nullptr},
-                 {"priceVsFast", nullptr},      {"priceVsSlow", nullptr}};
+    json body = {{"symbol", s.c->symbol},
+                 {"companyName", s.c->companyName},
+                 {"sector", s.c->sectorName},
+                 {"indicator", q.indicator},
+                 {"fast", q.fast},
+                 {"slow", q.slow},
+                 {"timeframe", q.timeframe},
+                 {"date", nullptr},
+                 {"close", nullptr},
+                 {"fastValue", nullptr},
+                 {"slowValue", nullptr},
+                 {"direction", ""},
+                 {"recentCrossKind", nullptr},
+                 {"recentCrossDate", nullptr},
+                 {"priceVsFast", nullptr},
+                 {"priceVsSlow", nullptr}};
     if (auto row = rowOf(s)) {
       body["date"] = (*row)["lastBarDate"];
       body["close"] = (*row)["close"];

@@ -48,9 +48,9 @@ TEST_F(SampleBackendEma, TheNineThirtyScanReadsTheWholeMarket) {
   std::map<std::string, int> seen;
   for (const json& row : rows) {
     seen[row["signal"]] += 1;
-    for (const char* key : {"symbol", "companyName", "sector", "close", "fast", "slow", "gapPct",
-                            "dayChangePct", "signalPrice", "fromSignalPct", "stale",
-                            "recentCrossDate"}) {
+    for (const char* key :
+         {"symbol", "companyName", "sector", "close", "fast", "slow", "gapPct", "dayChangePct",
+          "signalPrice", "fromSignalPct", "stale", "recentCrossDate"}) {
       EXPECT_TRUE(row.contains(key)) << key;
     }
   }
@@ -68,16 +68,17 @@ TEST_F(SampleBackendEma, TheNineThirtyScanReadsTheWholeMarket) {
   const Reply list = get(*backend_, "/api/ema/list");
   ASSERT_EQ(list.status, 200);
   const std::string sector = list.body["sectors"].at(0);
-  httplib::Params params{{"indicator", "ema"}, {"fast", "9"}, {"slow", "30"},
-                         {"timeframe", "1D"},  {"sector", sector}};
+  httplib::Params params{
+      {"indicator", "ema"}, {"fast", "9"}, {"slow", "30"}, {"timeframe", "1D"}, {"sector", sector}};
   const Reply bySector =
       get(*backend_, "/api/ema/scan?" + httplib::detail::params_to_query_str(params));
   ASSERT_EQ(bySector.status, 200);
   ASSERT_FALSE(bySector.body["results"].empty());
   for (const json& row : bySector.body["results"]) EXPECT_EQ(row["sector"], sector);
   const std::string day = r.body["date"];
-  const Reply earlier = get(*backend_, "/api/ema/scan?indicator=ema&fast=9&slow=30&timeframe=1D"
-                                       "&date=2026-01-05");
+  const Reply earlier = get(*backend_,
+                            "/api/ema/scan?indicator=ema&fast=9&slow=30&timeframe=1D"
+                            "&date=2026-01-05");
   ASSERT_EQ(earlier.status, 200);
   EXPECT_LE(earlier.body["date"].get<std::string>(), std::string("2026-01-05"));
   EXPECT_LT(earlier.body["date"].get<std::string>(), day);
@@ -98,8 +99,9 @@ TEST_F(SampleBackendEma, EveryPresetFindsStocksOnItsSide) {
       EXPECT_TRUE(row.contains("lastBarDate"));
     }
   }
-  const Reply above = get(*backend_, "/api/ema/scan?timeframe=1W&indicator=sma&fast=5&slow=20"
-                                     "&direction=bullish&priceVsFast=above");
+  const Reply above = get(*backend_,
+                          "/api/ema/scan?timeframe=1W&indicator=sma&fast=5&slow=20"
+                          "&direction=bullish&priceVsFast=above");
   ASSERT_EQ(above.status, 200);
   ASSERT_FALSE(above.body["results"].empty());
   for (const json& row : above.body["results"]) {
@@ -117,8 +119,8 @@ TEST_F(SampleBackendEma, AStocksReadingAndHistoryAgreeWithItsScanRow) {
   EXPECT_EQ(snap.body["fastValue"], row["fast"]);
   EXPECT_EQ(snap.body["direction"], "bullish");
   EXPECT_EQ(snap.body["recentCrossDate"], row["recentCrossDate"]);
-  const Reply series = get(*backend_, "/api/ema/symbol/" + symbol +
-                                          "/series?indicator=ema&fast=9&slow=20&timeframe=1D");
+  const Reply series = get(
+      *backend_, "/api/ema/symbol/" + symbol + "/series?indicator=ema&fast=9&slow=20&timeframe=1D");
   ASSERT_EQ(series.status, 200);
   EXPECT_GT(series.body["series"].size(), 100u);
 }

@@ -40,8 +40,8 @@ TEST(EmaJourney, ASignalAndADirectionPickedFromTheFilterPane) {
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   ASSERT_TRUE(app.clickUntil(
-      "Sell", [](const WindowView& v) { return showsTextEndingWith(v, " sell signals"); },
-      kStepMs, &v))
+      "Sell", [](const WindowView& v) { return showsTextEndingWith(v, " sell signals"); }, kStepMs,
+      &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("journey-ema-1280"), 50);
@@ -65,9 +65,8 @@ TEST(EmaJourney, ASignalAndADirectionPickedFromTheFilterPane) {
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   ASSERT_TRUE(app.clickUntil(
-      "Bearish",
-      [](const WindowView& v) { return showsTextEndingWith(v, " bearish crossovers"); }, kStepMs,
-      &v))
+      "Bearish", [](const WindowView& v) { return showsTextEndingWith(v, " bearish crossovers"); },
+      kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("journey-cross-1280"), 50);

@@ -182,9 +182,9 @@ Gtk::Widget* signalCard(const EmaScannerRow& r, std::function<void()> onTap) {
   if (r.fromSignalPct) {
     const Color c = *r.fromSignalPct >= 0 ? kEmaFastColor : AppColors::loss();
     signalRow.push_back(ui::text("From signal: ", tertiary));
-    signalRow.push_back(ui::text((*r.fromSignalPct >= 0 ? "+" : "") +
-                                     plainFixed(*r.fromSignalPct, 2) + "%",
-                                 AppTextStyle::text12Bold().color(c)));
+    signalRow.push_back(
+        ui::text((*r.fromSignalPct >= 0 ? "+" : "") + plainFixed(*r.fromSignalPct, 2) + "%",
+                 AppTextStyle::text12Bold().color(c)));
   }
   Gtk::Widget* content = ui::column(
       {ui::row({ui::expanded(ui::column(left)),
@@ -242,9 +242,9 @@ const char* howToRead(EmaSignal s) {
 Gtk::Widget* sheetContent(ui::BuildContext& ctx, const EmaScannerRow& r, ui::ModalRef modal) {
   const Color sc = signalColorFor(r.signal);
   const std::string subtitle = r.companyName.empty() ? r.sector : r.companyName;
-  ui::Children title{ui::row({ui::text(r.symbol, AppTextStyle::text18Bold().textPrimary(),
-                                       {.maxLines = 1}),
-                              ui::gap(8), signalBadge(r.signal, sc)})};
+  ui::Children title{
+      ui::row({ui::text(r.symbol, AppTextStyle::text18Bold().textPrimary(), {.maxLines = 1}),
+               ui::gap(8), signalBadge(r.signal, sc)})};
   if (!subtitle.empty()) {
     title.push_back(ui::text("EMA 9 \u00d7 30 \u00b7 " + subtitle,
                              AppTextStyle::text12Regular().textSecondary(), {.maxLines = 2}));
@@ -256,39 +256,35 @@ Gtk::Widget* sheetContent(ui::BuildContext& ctx, const EmaScannerRow& r, ui::Mod
     change = ui::text("\u2014", AppTextStyle::text12Regular().textSecondary());
   } else {
     change = ui::text(signedPct(*r.dayChangePct),
-                      AppTextStyle::text12SemiBold().color(*r.dayChangePct >= 0
-                                                               ? AppColors::gain()
-                                                               : AppColors::loss()));
+                      AppTextStyle::text12SemiBold().color(
+                          *r.dayChangePct >= 0 ? AppColors::gain() : AppColors::loss()));
   }
   Gtk::Widget* header = ui::padding(
       ui::row({ui::expanded(ui::column(title)),
-               ui::column({ui::align(ui::text(smcFmt(r.close),
-                                              AppTextStyle::text16Bold().textPrimary()),
-                                     ui::Alignment::centerRight),
-                           ui::align(change, ui::Alignment::centerRight)})}),
+               ui::column(
+                   {ui::align(ui::text(smcFmt(r.close), AppTextStyle::text16Bold().textPrimary()),
+                              ui::Alignment::centerRight),
+                    ui::align(change, ui::Alignment::centerRight)})}),
       Insets::symmetric(18, 10));
   ui::Children items;
-  items.push_back(SmcPanel{.child = ui::column(
-                               {ui::row({ui::icon("chart-candlestick", 15,
-                                                  AppColors::textSecondary()),
-                                         ui::gap(7),
-                                         ui::text("Last 90 days \u00b7 daily",
-                                                  AppTextStyle::text11Medium().color(
-                                                      AppColors::textTertiary())),
-                                         ui::spacer(),
-                                         ui::box(ui::sized(ui::gap(0), 10, 3),
-                                                 BoxStyle{.color = kEmaFastColor, .radius = 2}),
-                                         ui::gap(4),
-                                         ui::text("EMA 9", AppTextStyle::text10Medium().color(
-                                                               AppColors::textTertiary())),
-                                         ui::gap(10),
-                                         ui::box(ui::sized(ui::gap(0), 10, 3),
-                                                 BoxStyle{.color = kEmaSlowColor, .radius = 2}),
-                                         ui::gap(4),
-                                         ui::text("EMA 30", AppTextStyle::text10Medium().color(
-                                                                AppColors::textTertiary()))}),
-                                ui::gap(10), emaChartFor(ctx, r, 1150)}),
-                           .padding = Insets::all(12)}
+  items.push_back(SmcPanel{
+      .child = ui::column(
+          {ui::row(
+               {ui::icon("chart-candlestick", 15, AppColors::textSecondary()), ui::gap(7),
+                ui::text("Last 90 days \u00b7 daily",
+                         AppTextStyle::text11Medium().color(AppColors::textTertiary())),
+                ui::spacer(),
+                ui::box(ui::sized(ui::gap(0), 10, 3),
+                        BoxStyle{.color = kEmaFastColor, .radius = 2}),
+                ui::gap(4),
+                ui::text("EMA 9", AppTextStyle::text10Medium().color(AppColors::textTertiary())),
+                ui::gap(10),
+                ui::box(ui::sized(ui::gap(0), 10, 3),
+                        BoxStyle{.color = kEmaSlowColor, .radius = 2}),
+                ui::gap(4),
+                ui::text("EMA 30", AppTextStyle::text10Medium().color(AppColors::textTertiary()))}),
+           ui::gap(10), emaChartFor(ctx, r, 1150)}),
+      .padding = Insets::all(12)}
                       .build());
   items.push_back(ui::gap(16));
   std::optional<Color> dayColor;
@@ -319,11 +315,11 @@ Gtk::Widget* sheetContent(ui::BuildContext& ctx, const EmaScannerRow& r, ui::Mod
                                    .value = smcFmt(*r.signalPrice)}
                            .build()};
     if (r.fromSignalPct) {
-      stats.push_back(SmcMiniStat{.label = "FROM SIGNAL",
-                                  .value = signedPct(*r.fromSignalPct),
-                                  .color = *r.fromSignalPct >= 0 ? AppColors::gain()
-                                                                 : AppColors::loss()}
-                          .build());
+      stats.push_back(
+          SmcMiniStat{.label = "FROM SIGNAL",
+                      .value = signedPct(*r.fromSignalPct),
+                      .color = *r.fromSignalPct >= 0 ? AppColors::gain() : AppColors::loss()}
+              .build());
     }
     if (r.recentCrossDate) {
       stats.push_back(
@@ -343,18 +339,18 @@ Gtk::Widget* sheetContent(ui::BuildContext& ctx, const EmaScannerRow& r, ui::Mod
                .border = Border{.width = 1, .color = kEmaFastColor.withOpacityFactor(0.20)}}));
   items.push_back(ui::gap(16));
   const std::string symbol = r.symbol;
-  Gtk::Widget* open = ui::card(
-      ui::center(ui::row({ui::icon("arrow-up-right", 17, kEmaFastColor), ui::gap(6),
-                          ui::text("Open " + symbol + " details",
-                                   AppTextStyle::text14SemiBold().color(kEmaFastColor))})),
-      {.radius = 12,
-       .color = kEmaFastColor.withOpacityFactor(0.14),
-       .padding = Insets::all(13),
-       .border = Border{.width = 1, .color = kEmaFastColor.withOpacityFactor(0.30)},
-       .onTap = [modal, symbol]() mutable {
-         modal.close();
-         StockDetailRoute{.symbol = symbol}.push();
-       }});
+  Gtk::Widget* open =
+      ui::card(ui::center(ui::row({ui::icon("arrow-up-right", 17, kEmaFastColor), ui::gap(6),
+                                   ui::text("Open " + symbol + " details",
+                                            AppTextStyle::text14SemiBold().color(kEmaFastColor))})),
+               {.radius = 12,
+                .color = kEmaFastColor.withOpacityFactor(0.14),
+                .padding = Insets::all(13),
+                .border = Border{.width = 1, .color = kEmaFastColor.withOpacityFactor(0.30)},
+                .onTap = [modal, symbol]() mutable {
+                  modal.close();
+                  StockDetailRoute{.symbol = symbol}.push();
+                }});
   open->set_name("ema-open-stock");
   items.push_back(open);
   // Each entry rises in after the one before it.
@@ -399,9 +395,8 @@ Gtk::Widget* EmaScannerPage::buildPhone(ui::BuildContext& ctx) {
   ProviderContainer* pc = container_;
   auto* info = ui::tap(ui::icon("info", 20, AppColors::textPrimary()), {},
                        {.tooltip = "About this scanner", .name = "ema-about"});
-  info->signal_clicked().connect([info] {
-    showPremiumDisclaimerBottomSheet(info, kEmaScannerAboutText, false);
-  });
+  info->signal_clicked().connect(
+      [info] { showPremiumDisclaimerBottomSheet(info, kEmaScannerAboutText, false); });
   Gtk::Widget* anchor = info;
   Gtk::Widget* bar = customAppBar({.title = "EMA Scanner", .actions = {info}});
   // The search field stays out of every region that rebuilds, so typing keeps its focus.
@@ -423,30 +418,28 @@ Gtk::Widget* EmaScannerPage::buildPhone(ui::BuildContext& ctx) {
     }
     if (s.error && !s.response) {
       return ui::column(
-          {ui::gap(60), ui::align(ui::icon("circle-alert", 44, AppColors::loss()),
-                                  ui::Alignment::center),
+          {ui::gap(60),
+           ui::align(ui::icon("circle-alert", 44, AppColors::loss()), ui::Alignment::center),
            ui::gap(12),
            ui::text(*s.error, AppTextStyle::text14Regular().textSecondary(),
                     {.align = ui::TextAlign::center}),
            ui::gap(12),
            ui::align(ui::tap(ui::row({ui::icon("refresh-cw", 16, kEmaFastColor), ui::gap(6),
-                                      ui::text("Try again",
-                                               AppTextStyle::text14SemiBold().color(
-                                                   kEmaFastColor))}),
+                                      ui::text("Try again", AppTextStyle::text14SemiBold().color(
+                                                                kEmaFastColor))}),
                              [n] { n->refresh(); }, {.name = "ema-retry"}),
                      ui::Alignment::center)});
     }
-    ui::Children parts{ScannerHero{.icon = "trending-up",
-                                   .title = "Find stocks trending up or down",
-                                   .subtitle = "Where the 9-day average sits against the 30-day. "
-                                               "New here? Tap Learn.",
-                                   .onLearn =
-                                       [anchor] {
-                                         showPremiumDisclaimerBottomSheet(
-                                             anchor, kEmaScannerAboutText, false);
-                                       }}
-                           .build(),
-                       ui::gap(14)};
+    ui::Children parts{
+        ScannerHero{
+            .icon = "trending-up",
+            .title = "Find stocks trending up or down",
+            .subtitle = "Where the 9-day average sits against the 30-day. "
+                        "New here? Tap Learn.",
+            .onLearn =
+                [anchor] { showPremiumDisclaimerBottomSheet(anchor, kEmaScannerAboutText, false); }}
+            .build(),
+        ui::gap(14)};
     if (!s.sectors.empty()) {
       std::vector<std::string> items{""};
       for (const auto& sec : s.sectors) items.push_back(sec);
@@ -465,31 +458,31 @@ Gtk::Widget* EmaScannerPage::buildPhone(ui::BuildContext& ctx) {
     std::vector<std::string> tabs;
     for (EmaSignalFilter f : kFilters) tabs.push_back(filterKey(f));
     const EmaSignalCounts counts = s.counts();
-    parts.push_back(AppPillRail{
-        .items = tabs,
-        .selected = filterKey(s.filter),
-        .labelOf =
-            [counts](const std::string& key) {
-              for (EmaSignalFilter f : kFilters) {
-                if (filterKey(f) == key)
-                  return std::string(filterLabel(f)) + "  " + std::to_string(counts.forFilter(f));
-              }
-              return key;
-            },
-        .onSelected =
-            [n](const std::string& key) {
-              for (EmaSignalFilter f : kFilters) {
-                if (filterKey(f) == key) n->setFilter(f);
-              }
-            },
-        .accentOf =
-            [](const std::string& key) {
-              for (EmaSignalFilter f : kFilters) {
-                if (filterKey(f) == key) return tabAccent(f);
-              }
-              return kViolet;
-            },
-        .fullWidth = true}
+    parts.push_back(AppPillRail{.items = tabs,
+                                .selected = filterKey(s.filter),
+                                .labelOf =
+                                    [counts](const std::string& key) {
+                                      for (EmaSignalFilter f : kFilters) {
+                                        if (filterKey(f) == key)
+                                          return std::string(filterLabel(f)) + "  " +
+                                                 std::to_string(counts.forFilter(f));
+                                      }
+                                      return key;
+                                    },
+                                .onSelected =
+                                    [n](const std::string& key) {
+                                      for (EmaSignalFilter f : kFilters) {
+                                        if (filterKey(f) == key) n->setFilter(f);
+                                      }
+                                    },
+                                .accentOf =
+                                    [](const std::string& key) {
+                                      for (EmaSignalFilter f : kFilters) {
+                                        if (filterKey(f) == key) return tabAccent(f);
+                                      }
+                                      return kViolet;
+                                    },
+                                .fullWidth = true}
                         .build());
     return ui::column(parts);
   });
@@ -499,8 +492,8 @@ Gtk::Widget* EmaScannerPage::buildPhone(ui::BuildContext& ctx) {
     EmaScannerNotifier* n = &c.notifier(emaScannerProvider);
     if (!s.response) return ui::gap(0);
     const std::vector<EmaScannerRow> rows = searchRows(s.visibleRows(), term);
-    ui::Children header{ui::text(resultCountLabel(rows.size()),
-                                 AppTextStyle::text11SemiBold().textSecondary())};
+    ui::Children header{
+        ui::text(resultCountLabel(rows.size()), AppTextStyle::text11SemiBold().textSecondary())};
     if (s.isRescanning) {
       header.push_back(ui::gap(8));
       header.push_back(ui::spinner(12, kEmaFastColor));
@@ -509,24 +502,24 @@ Gtk::Widget* EmaScannerPage::buildPhone(ui::BuildContext& ctx) {
     const std::optional<Day> shownDay = s.response ? s.response->date : s.date;
     Gtk::Widget* region = c.region();
     const std::optional<Day> asked = s.date;
-    header.push_back(ScannerDateSelector{
-        .date = calendarOf(shownDay),
-        .isLatest = !s.date,
-        .onPick =
-            [region, asked, shownDay, n] {
-              ScannerDateSelector::pickDate(region, calendarOf(asked ? asked : shownDay),
-                                            [n](std::optional<CalendarDay> d) {
-                                              if (d) n->setDate(dayOf(*d));
-                                            });
-            },
-        .onClear = [n] { n->setDate(std::nullopt); },
-        .enabled = !s.isLoading}
+    header.push_back(ScannerDateSelector{.date = calendarOf(shownDay),
+                                         .isLatest = !s.date,
+                                         .onPick =
+                                             [region, asked, shownDay, n] {
+                                               ScannerDateSelector::pickDate(
+                                                   region, calendarOf(asked ? asked : shownDay),
+                                                   [n](std::optional<CalendarDay> d) {
+                                                     if (d) n->setDate(dayOf(*d));
+                                                   });
+                                             },
+                                         .onClear = [n] { n->setDate(std::nullopt); },
+                                         .enabled = !s.isLoading}
                          .build());
     ui::Children parts{ui::row(header), ui::gap(10)};
     if (rows.empty()) {
       parts.push_back(ui::column(
-          {ui::gap(30), ui::align(ui::icon("search-x", 40, AppColors::textTertiary()),
-                                  ui::Alignment::center),
+          {ui::gap(30),
+           ui::align(ui::icon("search-x", 40, AppColors::textTertiary()), ui::Alignment::center),
            ui::gap(10),
            ui::text(emptyText(s.filter, !term.empty()),
                     AppTextStyle::text13Regular().textSecondary(),
@@ -577,13 +570,13 @@ ui::Children EmaScannerPage::deskFilters(ui::BuildContext& c) {
        .count = static_cast<long long>(counts.hold),
        .color = p.fromApp(kEmaAmber)}};
   ui::Children out{
-      DeskPaneSection{
-          .title = "Signal",
-          .child = DeskOptionList<EmaSignalFilter>{
-              .options = options,
-              .selected = s.filter,
-              .onSelect = [n](const EmaSignalFilter& f) { n->setFilter(f); }}
-                       .build()}
+      DeskPaneSection{.title = "Signal",
+                      .child =
+                          DeskOptionList<EmaSignalFilter>{
+                              .options = options,
+                              .selected = s.filter,
+                              .onSelect = [n](const EmaSignalFilter& f) { n->setFilter(f); }}
+                              .build()}
           .build(),
       DeskPaneSection{
           .title = "Trading day",
@@ -605,9 +598,9 @@ ui::Children EmaScannerPage::deskFilters(ui::BuildContext& c) {
                                            .selected = {s.sector.value_or("")},
                                            .onToggle =
                                                [n](const std::string& v) {
-                                                 n->setSector(
-                                                     v.empty() ? std::nullopt
-                                                               : std::optional<std::string>(v));
+                                                 n->setSector(v.empty()
+                                                                  ? std::nullopt
+                                                                  : std::optional<std::string>(v));
                                                }}
                      .build()}
                       .build());
@@ -665,8 +658,8 @@ Gtk::Widget* emaDesktopWhy(ui::BuildContext& ctx, const EmaScannerRow& row, int 
       .build();
 }
 
-std::vector<DeskColumn<EmaScannerRow>> emaColumns(const std::string& indicator, int fast,
-                                                  int slow, EmaSignalFilter filter, double width) {
+std::vector<DeskColumn<EmaScannerRow>> emaColumns(const std::string& indicator, int fast, int slow,
+                                                  EmaSignalFilter filter, double width) {
   using Cols = DeskScanCols<EmaScannerRow>;
   using Row = EmaScannerRow;
   const DeskPalette& p = DeskPalette::of();
@@ -696,16 +689,15 @@ std::vector<DeskColumn<EmaScannerRow>> emaColumns(const std::string& indicator, 
             {.label = "Change",
              .width = 92,
              .numeric = true,
-             .sortKey = [](const Row& r) { return Cols::key(r.stale ? std::nullopt
-                                                                    : r.dayChangePct); },
+             .sortKey =
+                 [](const Row& r) { return Cols::key(r.stale ? std::nullopt : r.dayChangePct); },
              .cell = [p](const Row& r) -> Gtk::Widget* {
                if (r.stale) {
                  return ui::align(ui::text("Not traded", DeskText::caption(p)),
                                   ui::Alignment::centerRight);
                }
                if (!r.dayChangePct) {
-                 return ui::align(ui::text("-", DeskText::caption(p)),
-                                  ui::Alignment::centerRight);
+                 return ui::align(ui::text("-", DeskText::caption(p)), ui::Alignment::centerRight);
                }
                return ui::align(DeskChangePill{.value = r.dayChangePct}.build(),
                                 ui::Alignment::centerRight);
@@ -716,49 +708,50 @@ std::vector<DeskColumn<EmaScannerRow>> emaColumns(const std::string& indicator, 
                                 [](const Row& r) -> std::optional<std::string> {
                                   return std::string(signalLabel(r.signal));
                                 },
-                                84, [](const Row& r) { return std::string(signalIcon(r.signal)); }));
+                                84,
+                                [](const Row& r) { return std::string(signalIcon(r.signal)); }));
         break;
       case EmaDeskColumn::gap:
-        out.push_back(Cols::number([](double v) { return DeskFormat::percent(v); }, "Gap",
-                                   [](const Row& r) -> std::optional<double> { return r.gapPct; },
-                                   84, [tone](const Row& r) { return tone(r.gapPct); }, false,
-                                   ind + " " + std::to_string(fast) + " vs " + ind + " " +
-                                       std::to_string(slow)));
+        out.push_back(Cols::number(
+            [](double v) { return DeskFormat::percent(v); }, "Gap",
+            [](const Row& r) -> std::optional<double> { return r.gapPct; }, 84,
+            [tone](const Row& r) { return tone(r.gapPct); }, false,
+            ind + " " + std::to_string(fast) + " vs " + ind + " " + std::to_string(slow)));
         break;
       case EmaDeskColumn::fast:
-        out.push_back(Cols::number(small, ind + " " + std::to_string(fast),
-                                   [](const Row& r) -> std::optional<double> { return r.fast; },
-                                   92, {}, true));
+        out.push_back(Cols::number(
+            small, ind + " " + std::to_string(fast),
+            [](const Row& r) -> std::optional<double> { return r.fast; }, 92, {}, true));
         break;
       case EmaDeskColumn::slow:
-        out.push_back(Cols::number(small, ind + " " + std::to_string(slow),
-                                   [](const Row& r) -> std::optional<double> { return r.slow; },
-                                   92, {}, true));
+        out.push_back(Cols::number(
+            small, ind + " " + std::to_string(slow),
+            [](const Row& r) -> std::optional<double> { return r.slow; }, 92, {}, true));
         break;
       case EmaDeskColumn::signalAt:
-        out.push_back(Cols::number(small, "Signal at",
-                                   [](const Row& r) { return r.signalPrice; }, 92, {}, true,
-                                   "Price at the last cross"));
+        out.push_back(Cols::number(
+            small, "Signal at", [](const Row& r) { return r.signalPrice; }, 92, {}, true,
+            "Price at the last cross"));
         break;
       case EmaDeskColumn::fromSignal:
-        out.push_back(Cols::number([](double v) { return DeskFormat::percent(v); },
-                                   "From signal", [](const Row& r) { return r.fromSignalPct; },
-                                   96, [tone](const Row& r) { return tone(r.fromSignalPct); },
-                                   false, "Since the last cross"));
+        out.push_back(Cols::number([](double v) { return DeskFormat::percent(v); }, "From signal",
+                                   [](const Row& r) { return r.fromSignalPct; }, 96,
+                                   [tone](const Row& r) { return tone(r.fromSignalPct); }, false,
+                                   "Since the last cross"));
         break;
       case EmaDeskColumn::crossed:
-        out.push_back(
-            {.label = "Crossed",
-             .width = 84,
-             .numeric = true,
-             .sortKey = [](const Row& r) -> std::optional<DeskSortKey> {
-               if (!r.recentCrossDate) return std::nullopt;
-               return std::chrono::system_clock::time_point(*r.recentCrossDate);
-             },
-             .cell = [p](const Row& r) -> Gtk::Widget* {
-               return ui::text(DeskFormat::date(deskTimeOf(r.recentCrossDate)),
-                               DeskText::label(p), {.maxLines = 1, .align = ui::TextAlign::end});
-             }});
+        out.push_back({.label = "Crossed",
+                       .width = 84,
+                       .numeric = true,
+                       .sortKey = [](const Row& r) -> std::optional<DeskSortKey> {
+                         if (!r.recentCrossDate) return std::nullopt;
+                         return std::chrono::system_clock::time_point(*r.recentCrossDate);
+                       },
+                       .cell = [p](const Row& r) -> Gtk::Widget* {
+                         return ui::text(DeskFormat::date(deskTimeOf(r.recentCrossDate)),
+                                         DeskText::label(p),
+                                         {.maxLines = 1, .align = ui::TextAlign::end});
+                       }});
         break;
     }
   }
@@ -778,20 +771,22 @@ Gtk::Widget* EmaScannerPage::buildDesktop(ui::BuildContext& ctx) {
   // The search box sits in the header, out of the regions a scan or a keystroke rebuilds, so
   // typing keeps its focus and caret.
   auto controller = controller_;
-  Gtk::Widget* clear = ui::consumer(ctx, [this, controller, p](ui::BuildContext& c) -> Gtk::Widget* {
-    if (c.watch(search_).empty()) return ui::gap(0);
-    return ui::tooltip(ui::tap(ui::icon("x", 13, p.textMuted),
-                               [controller] { controller->setText(""); },
-                               {.name = "ema-search-clear"}),
-                       "Clear");
-  });
-  live.fixed.actions = {ui::sized(DeskSearchField{.controller = controller_,
-                                                  .hint = "Search",
-                                                  .trailing = clear,
-                                                  .height = 32,
-                                                  .name = "ema-desk-search"}
-                                      .build(),
-                                  200, -1)};
+  Gtk::Widget* clear =
+      ui::consumer(ctx, [this, controller, p](ui::BuildContext& c) -> Gtk::Widget* {
+        if (c.watch(search_).empty()) return ui::gap(0);
+        return ui::tooltip(
+            ui::tap(ui::icon("x", 13, p.textMuted), [controller] { controller->setText(""); },
+                    {.name = "ema-search-clear"}),
+            "Clear");
+      });
+  live.fixed.actions = {ui::align(ui::sized(DeskSearchField{.controller = controller_,
+                                                            .hint = "Search",
+                                                            .trailing = clear,
+                                                            .height = 32,
+                                                            .name = "ema-desk-search"}
+                                                .build(),
+                                            200, -1),
+                                  ui::Alignment::centerRight)};
   live.freshness = [](ui::BuildContext& c) -> std::optional<DeskScanFreshness> {
     const EmaScannerState& s = c.watch(emaScannerProvider);
     if (!s.response) return std::nullopt;

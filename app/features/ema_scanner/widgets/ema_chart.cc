@@ -165,13 +165,13 @@ void paintEmaChart(const Cairo::RefPtr<Cairo::Context>& cr, double width, double
 
 Gtk::Widget* emaChartUnavailable() {
   Gtk::Widget* w = ui::sized(
-      ui::center(ui::column(
-          {ui::align(ui::icon("chart-no-axes-combined", 26, AppColors::textTertiary()),
-                     ui::Alignment::center),
-           ui::gap(8),
-           ui::text("Chart not available for this stock.\nThe values below still apply.",
-                    AppTextStyle::text11Regular().color(AppColors::textTertiary()),
-                    {.align = ui::TextAlign::center})})),
+      ui::center(
+          ui::column({ui::align(ui::icon("chart-no-axes-combined", 26, AppColors::textTertiary()),
+                                ui::Alignment::center),
+                      ui::gap(8),
+                      ui::text("Chart not available for this stock.\nThe values below still apply.",
+                               AppTextStyle::text11Regular().color(AppColors::textTertiary()),
+                               {.align = ui::TextAlign::center})})),
       -1, 120);
   w->set_name("ema-chart-unavailable");
   return w;
@@ -179,11 +179,11 @@ Gtk::Widget* emaChartUnavailable() {
 
 Gtk::Widget* emaChartSkeleton() {
   return ui::sized(
-      ui::center(ui::column({ui::align(ui::spinner(24, kEmaFastColor), ui::Alignment::center),
-                             ui::gap(12),
-                             ui::text("Loading candles\u2026",
-                                      AppTextStyle::text11Medium().color(AppColors::textTertiary()),
-                                      {.align = ui::TextAlign::center})})),
+      ui::center(
+          ui::column({ui::align(ui::spinner(24, kEmaFastColor), ui::Alignment::center), ui::gap(12),
+                      ui::text("Loading candles\u2026",
+                               AppTextStyle::text11Medium().color(AppColors::textTertiary()),
+                               {.align = ui::TextAlign::center})})),
       -1, 220);
 }
 
@@ -214,12 +214,10 @@ Gtk::Widget* emaChartBody(const EmaScannerRow& row, const OhlcSeries& series, in
   area->set_name("ema-chart");
   // Each new body draws itself in from the start once it is on screen.
   area->signal_map().connect([area, draw, durationMs] {
-    draw->tween.start(
-        *area, durationMs, Curve::easeOutCubic,
-        [area, draw](double v) {
-          draw->progress = v;
-          area->queue_draw();
-        });
+    draw->tween.start(*area, durationMs, Curve::easeOutCubic, [area, draw](double v) {
+      draw->progress = v;
+      area->queue_draw();
+    });
   });
   return area;
 }

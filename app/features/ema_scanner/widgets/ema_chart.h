@@ -6,8 +6,8 @@
 // (the candles grow from the left while the lines draw along); the card around it shows a
 // placeholder while the candles load and a short note when they cannot be drawn.
 
-#include <gtkmm/widget.h>
 #include <cairomm/context.h>
+#include <gtkmm/widget.h>
 
 #include <optional>
 #include <string>

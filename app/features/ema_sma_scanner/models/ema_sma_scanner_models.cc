@@ -102,8 +102,10 @@ std::vector<std::pair<std::string, std::string>> EmaScanQuery::toQueryParameters
     out.emplace_back("slow", std::to_string(slow));
     out.emplace_back("direction", direction);
   }
-  if (priceVsFast != EmaPriceCondition::off) out.emplace_back("priceVsFast", conditionWord(priceVsFast));
-  if (priceVsSlow != EmaPriceCondition::off) out.emplace_back("priceVsSlow", conditionWord(priceVsSlow));
+  if (priceVsFast != EmaPriceCondition::off)
+    out.emplace_back("priceVsFast", conditionWord(priceVsFast));
+  if (priceVsSlow != EmaPriceCondition::off)
+    out.emplace_back("priceVsSlow", conditionWord(priceVsSlow));
   if (sector && !sector->empty()) out.emplace_back("sector", *sector);
   return out;
 }
@@ -155,10 +157,9 @@ const EmaDiscovery& fallbackDiscovery() {
                   {"death_cross", "Death Cross 50 / 200", "ema", 50, 200, "bearish"}},
       .indicators = {"ema", "sma"},
       .timeframes = {"1D", "1W", "1M"},
-      .sectors = {"Commercial Banks", "Development Banks", "Finance", "Microfinance",
-                  "Hydro Power", "Hotels And Tourism", "Investment", "Life Insurance",
-                  "Non Life Insurance", "Manufacturing And Processing", "Mutual Fund", "Others",
-                  "Trading"},
+      .sectors = {"Commercial Banks", "Development Banks", "Finance", "Microfinance", "Hydro Power",
+                  "Hotels And Tourism", "Investment", "Life Insurance", "Non Life Insurance",
+                  "Manufacturing And Processing", "Mutual Fund", "Others", "Trading"},
       .bounds = {}};
   return d;
 }
@@ -180,8 +181,7 @@ std::vector<EmaPreset> quickScanPresets(const std::vector<EmaPreset>& presets) {
   return out;
 }
 
-std::optional<int> daysBetween(std::optional<Moment> cross, std::optional<Moment> end,
-                               Moment now) {
+std::optional<int> daysBetween(std::optional<Moment> cross, std::optional<Moment> end, Moment now) {
   if (!cross) return std::nullopt;
   const auto days = (localDay(end.value_or(now)) - localDay(*cross)).count();
   return static_cast<int>(std::max<long long>(days, 0));

@@ -170,17 +170,7 @@ std::string averageLabel(const std::string& indicator, int period);
 std::string upperIndicator(const std::string& indicator);
 
 // The desktop table's columns in order, and those that stay at a width.
-enum class CrossDeskColumn {
-  stock,
-  ltp,
-  change,
-  crossed,
-  gap,
-  fast,
-  slow,
-  fromCross,
-  crossPrice
-};
+enum class CrossDeskColumn { stock, ltp, change, crossed, gap, fast, slow, fromCross, crossPrice };
 std::vector<CrossDeskColumn> crossColumnsFor(double width);
 
 }  // namespace veltaro::ema_sma_scanner

@@ -87,40 +87,39 @@ void EmaScannerNotifier::loadDiscovery(std::function<void()> finished) {
     s.discoveryError.reset();
   });
   auto repo = ref().read(emaScannerRepositoryProvider);
-  repo->fetchDiscovery(lifetime(), [this, finished = std::move(finished)](
-                                       Outcome<EmaDiscovery> r) mutable {
-    if (!mounted()) return;
-    if (!r.ok()) {
-      const std::string text = crossErrorText(r.error());
-      update([&](EmaScannerState& s) {
-        s.discovery = fallbackDiscovery();
-        s.isLoadingDiscovery = false;
-        s.discoveryError = text;
-      });
-      if (finished) finished();
-      return;
-    }
-    EmaDiscovery d = mergeWithFallback(std::move(r).value());
-    EmaScanQuery q = state().query;
-    if (!d.timeframes.empty() && !contains(d.timeframes, q.timeframe))
-      q.timeframe = d.timeframes.front();
-    if (!d.indicators.empty() && !contains(d.indicators, q.indicator))
-      q.indicator = d.indicators.front();
-    if (q.presetKey && !d.presetByKey(q.presetKey)) q.presetKey.reset();
-    update([&](EmaScannerState& s) {
-      s.discovery = std::move(d);
-      s.query = std::move(q);
-      s.isLoadingDiscovery = false;
-    });
-    scan(std::move(finished));
-  });
+  repo->fetchDiscovery(lifetime(),
+                       [this, finished = std::move(finished)](Outcome<EmaDiscovery> r) mutable {
+                         if (!mounted()) return;
+                         if (!r.ok()) {
+                           const std::string text = crossErrorText(r.error());
+                           update([&](EmaScannerState& s) {
+                             s.discovery = fallbackDiscovery();
+                             s.isLoadingDiscovery = false;
+                             s.discoveryError = text;
+                           });
+                           if (finished) finished();
+                           return;
+                         }
+                         EmaDiscovery d = mergeWithFallback(std::move(r).value());
+                         EmaScanQuery q = state().query;
+                         if (!d.timeframes.empty() && !contains(d.timeframes, q.timeframe))
+                           q.timeframe = d.timeframes.front();
+                         if (!d.indicators.empty() && !contains(d.indicators, q.indicator))
+                           q.indicator = d.indicators.front();
+                         if (q.presetKey && !d.presetByKey(q.presetKey)) q.presetKey.reset();
+                         update([&](EmaScannerState& s) {
+                           s.discovery = std::move(d);
+                           s.query = std::move(q);
+                           s.isLoadingDiscovery = false;
+                         });
+                         scan(std::move(finished));
+                       });
 }
 
 void EmaScannerNotifier::scan(std::function<void()> finished) {
   if (!state().query.validPeriods()) {
-    update([](EmaScannerState& s) {
-      s.scanError = "Fast period must be smaller than slow period.";
-    });
+    update(
+        [](EmaScannerState& s) { s.scanError = "Fast period must be smaller than slow period."; });
     if (finished) finished();
     return;
   }
@@ -303,8 +302,7 @@ const NotifierProvider<EmaScannerNotifier> emaScannerProvider(
     "ema_sma_scanner::emaScannerProvider");
 
 const Provider<std::function<Moment()>, Notify::always> emaSmaScannerClockProvider(
-    "emaSmaScannerClockProvider", [](Ref&) {
-      return std::function<Moment()>([] { return std::chrono::system_clock::now(); });
-    });
+    "emaSmaScannerClockProvider",
+    [](Ref&) { return std::function<Moment()>([] { return std::chrono::system_clock::now(); }); });
 
 }  // namespace veltaro::ema_sma_scanner

@@ -61,12 +61,11 @@ const EmaScannerState& stateOf(ProviderContainer* pc) {
 }
 
 void pushChart(const std::string& symbol, const EmaScanQuery& q) {
-  IndicatorChartRoute{.symbol = symbol,
-                      .chartConfig = std::make_shared<const IndicatorChartConfig>(
-                          IndicatorChartConfig{IndicatorChartConfigEma{.indicator = q.indicator,
-                                                                       .fast = q.fast,
-                                                                       .slow = q.slow,
-                                                                       .direction = q.direction}})}
+  IndicatorChartRoute{
+      .symbol = symbol,
+      .chartConfig =
+          std::make_shared<const IndicatorChartConfig>(IndicatorChartConfig{IndicatorChartConfigEma{
+              .indicator = q.indicator, .fast = q.fast, .slow = q.slow, .direction = q.direction}})}
       .push();
 }
 
@@ -78,17 +77,17 @@ Color toneOf(bool bullish) {
 
 Gtk::Widget* crossoverHero() {
   return ui::card(
-      ui::row({ui::box(ui::padding(ui::icon("git-compare-arrows", 20, Color::hex(0xFFFFFF)),
-                                   Insets::all(10)),
-                       BoxStyle{.color = Color::hex(0xFFFFFF).withOpacityFactor(0.12),
-                                .radius = 12}),
-               ui::gap(12),
-               ui::expanded(ui::column(
-                   {ui::text("Moving-average crossovers",
-                             AppTextStyle::text15SemiBold().color(Color::hex(0xFFFFFF))),
-                    ui::text("Spot momentum shifts as a fast MA crosses a slow one.",
-                             AppTextStyle::text12Regular().color(
-                                 Color::hex(0xFFFFFF).withOpacityFactor(0.8)))}))}),
+      ui::row(
+          {ui::box(ui::padding(ui::icon("git-compare-arrows", 20, Color::hex(0xFFFFFF)),
+                               Insets::all(10)),
+                   BoxStyle{.color = Color::hex(0xFFFFFF).withOpacityFactor(0.12), .radius = 12}),
+           ui::gap(12),
+           ui::expanded(
+               ui::column({ui::text("Moving-average crossovers",
+                                    AppTextStyle::text15SemiBold().color(Color::hex(0xFFFFFF))),
+                           ui::text("Spot momentum shifts as a fast MA crosses a slow one.",
+                                    AppTextStyle::text12Regular().color(
+                                        Color::hex(0xFFFFFF).withOpacityFactor(0.8)))}))}),
       {.radius = 18,
        .padding = Insets::all(16),
        .gradient = Gradient{.colors = {Color::hex(0x1A1A2E), Color::hex(0x0F3460)}, .angle = 135}});
@@ -111,10 +110,10 @@ Gtk::Widget* resultTile(const EmaStockResult& r, Moment now, std::function<void(
                         44, 44),
               BoxStyle{.color = tone.withOpacityFactor(0.14), .radius = 12}),
       ui::gap(10),
-      ui::expanded(ui::column({ui::text(r.symbol, AppTextStyle::text15SemiBold().textPrimary()),
-                               ui::text(r.sector.empty() ? r.companyName : r.sector,
-                                        AppTextStyle::text11Regular().textSecondary(),
-                                        {.maxLines = 1})}))};
+      ui::expanded(
+          ui::column({ui::text(r.symbol, AppTextStyle::text15SemiBold().textPrimary()),
+                      ui::text(r.sector.empty() ? r.companyName : r.sector,
+                               AppTextStyle::text11Regular().textSecondary(), {.maxLines = 1})}))};
   if (const auto days = r.daysSinceCross(now)) {
     const Color c = r.crossKind == "bullish"   ? AppColors::gain()
                     : r.crossKind == "bearish" ? AppColors::loss()
@@ -219,23 +218,23 @@ void EmaSmaScannerPage::openPreview(ui::BuildContext& ctx, const EmaStockResult&
           const bool bullish = direction == "bullish";
           const Color tone = toneOf(bullish);
           const auto age = snap && snap->daysSinceCross(now) ? snap->daysSinceCross(now)
-                                                              : row.daysSinceCross(now);
+                                                             : row.daysSinceCross(now);
           const auto kind = snap && snap->crossKind ? snap->crossKind : row.crossKind;
           ui::Children parts{
-              ui::row({ui::expanded(ui::column(
-                           {ui::text(row.symbol, AppTextStyle::text22Bold().textPrimary()),
-                            ui::text(row.sector.empty() ? row.companyName : row.sector,
-                                     AppTextStyle::text12Regular().textSecondary(),
-                                     {.maxLines = 1})})),
-                       ui::pill(ui::row({ui::icon(bullish ? "trending-up" : "trending-down", 14,
-                                                  tone),
-                                         ui::gap(4),
-                                         ui::text(bullish ? "Bullish" : "Bearish",
-                                                  AppTextStyle::text12SemiBold().color(tone))}),
-                                {.color = tone.withOpacityFactor(0.14),
-                                 .border = Border{.width = 1, .color = tone.withOpacityFactor(0.4)}})}),
+              ui::row(
+                  {ui::expanded(ui::column(
+                       {ui::text(row.symbol, AppTextStyle::text22Bold().textPrimary()),
+                        ui::text(row.sector.empty() ? row.companyName : row.sector,
+                                 AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})})),
+                   ui::pill(ui::row({ui::icon(bullish ? "trending-up" : "trending-down", 14, tone),
+                                     ui::gap(4),
+                                     ui::text(bullish ? "Bullish" : "Bearish",
+                                              AppTextStyle::text12SemiBold().color(tone))}),
+                            {.color = tone.withOpacityFactor(0.14),
+                             .border = Border{.width = 1, .color = tone.withOpacityFactor(0.4)}})}),
               ui::gap(14),
-              FeatureChartCard{.kind = FeatureChartKind::emaSma, .symbol = row.symbol, .height = 232}
+              FeatureChartCard{
+                  .kind = FeatureChartKind::emaSma, .symbol = row.symbol, .height = 232}
                   .build(c),
               ui::gap(12)};
           auto big = [](const std::string& label, const std::string& value, Color color) {
@@ -243,15 +242,14 @@ void EmaSmaScannerPage::openPreview(ui::BuildContext& ctx, const EmaStockResult&
                 {ui::text(label, AppTextStyle::text10Medium().color(AppColors::textTertiary())),
                  ui::text(value, AppTextStyle::text16Bold().color(color))}));
           };
-          parts.push_back(ScannerPanel{.child = ui::row(
-                                           {big("LTP", formatStat(price), AppColors::info()),
-                                            ScannerStatDivider{.height = 32}.build(),
-                                            big(averageLabel(q.indicator, q.fast),
-                                                formatStat(fast), AppColors::gain()),
-                                            ScannerStatDivider{.height = 32}.build(),
-                                            big(averageLabel(q.indicator, q.slow),
-                                                formatStat(slow), kAmber)},
-                                           {.spacing = 8})}
+          parts.push_back(ScannerPanel{
+              .child = ui::row(
+                  {big("LTP", formatStat(price), AppColors::info()),
+                   ScannerStatDivider{.height = 32}.build(),
+                   big(averageLabel(q.indicator, q.fast), formatStat(fast), AppColors::gain()),
+                   ScannerStatDivider{.height = 32}.build(),
+                   big(averageLabel(q.indicator, q.slow), formatStat(slow), kAmber)},
+                  {.spacing = 8})}
                               .build());
           parts.push_back(ui::gap(14));
           parts.push_back(
@@ -274,24 +272,25 @@ void EmaSmaScannerPage::openPreview(ui::BuildContext& ctx, const EmaStockResult&
             area = centred("Not enough history yet.");
           } else {
             auto key = [](Color color, const char* label, bool dashed) {
-              return ui::row({dashed ? dashLegend(color)
-                                     : ui::box(ui::sized(ui::gap(0), 14, 3),
-                                               BoxStyle{.color = color, .radius = 2}),
-                              ui::gap(6),
-                              ui::text(label, AppTextStyle::text10Medium().color(
-                                                  AppColors::textTertiary()))});
+              return ui::row(
+                  {dashed ? dashLegend(color)
+                          : ui::box(ui::sized(ui::gap(0), 14, 3),
+                                    BoxStyle{.color = color, .radius = 2}),
+                   ui::gap(6),
+                   ui::text(label, AppTextStyle::text10Medium().color(AppColors::textTertiary()))});
             };
-            area = ScannerPanel{
-                .child = ui::column(
-                    {ui::row({key(AppColors::info(), "Price", false), ui::gap(12),
-                              key(AppColors::gain(), "Fast", false), ui::gap(12),
-                              key(kAmber, "Slow", true)}),
-                     ui::gap(8), [&] {
-                       Gtk::Widget* chart = crossChart(series->series, phoneCrossStyle(), 120);
-                       chart->set_name("cross-price-chart");
-                       return chart;
-                     }()}),
-                .insets = Insets::all(10)}
+            area = ScannerPanel{.child = ui::column(
+                                    {ui::row({key(AppColors::info(), "Price", false), ui::gap(12),
+                                              key(AppColors::gain(), "Fast", false), ui::gap(12),
+                                              key(kAmber, "Slow", true)}),
+                                     ui::gap(8),
+                                     [&] {
+                                       Gtk::Widget* chart =
+                                           crossChart(series->series, phoneCrossStyle(), 120);
+                                       chart->set_name("cross-price-chart");
+                                       return chart;
+                                     }()}),
+                                .insets = Insets::all(10)}
                        .build();
           }
           parts.push_back(ui::sized(area, -1, 168));
@@ -305,24 +304,22 @@ void EmaSmaScannerPage::openPreview(ui::BuildContext& ctx, const EmaStockResult&
                                                : "git-commit-horizontal",
                               16, tone),
                      ui::gap(8),
-                     ui::text(crossedLine(*age, k),
-                              AppTextStyle::text12SemiBold().textPrimary())})}
-                                 .build());
+                     ui::text(crossedLine(*age, k), AppTextStyle::text12SemiBold().textPrimary())})}
+                                .build());
           }
           parts.push_back(ui::gap(16));
-          Gtk::Widget* viewChart = ScannerSolidButton{.label = "View full chart",
-                                                      .onTap = [modal]() mutable {
-                                                        modal.close(std::string("chart"));
-                                                      },
-                                                      .icon = "chart-line"}
-                                       .build();
+          Gtk::Widget* viewChart =
+              ScannerSolidButton{.label = "View full chart",
+                                 .onTap = [modal]() mutable { modal.close(std::string("chart")); },
+                                 .icon = "chart-line"}
+                  .build();
           viewChart->set_name("cross-view-chart");
           parts.push_back(viewChart);
           parts.push_back(ui::gap(10));
           parts.push_back(ui::card(
-              ui::center(ui::row({ui::icon("arrow-up-right", 16, kBrand), ui::gap(6),
-                                  ui::text("Open details",
-                                           AppTextStyle::text14SemiBold().color(kBrand))})),
+              ui::center(ui::row(
+                  {ui::icon("arrow-up-right", 16, kBrand), ui::gap(6),
+                   ui::text("Open details", AppTextStyle::text14SemiBold().color(kBrand))})),
               {.radius = 12,
                .color = Color::transparent(),
                .padding = Insets::all(12),
@@ -360,45 +357,51 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
           ui::Children parts{
               ui::row({ui::icon("sliders-horizontal", 18, AppColors::textPrimary()), ui::gap(8),
                        ui::text("Custom setup", AppTextStyle::text16SemiBold().textPrimary())}),
-              ui::gap(12), ui::divider(), ui::gap(14), blockLabel("INDICATOR"), ui::gap(8),
-              ScannerSegmentBar{.labels = {"EMA", "SMA"},
-                                .selectedIndex = q.indicator == "sma" ? 1 : 0,
-                                .onChanged = [n](int i) { n->setIndicator(i == 1 ? "sma" : "ema"); }}
+              ui::gap(12),
+              ui::divider(),
+              ui::gap(14),
+              blockLabel("INDICATOR"),
+              ui::gap(8),
+              ScannerSegmentBar{
+                  .labels = {"EMA", "SMA"},
+                  .selectedIndex = q.indicator == "sma" ? 1 : 0,
+                  .onChanged = [n](int i) { n->setIndicator(i == 1 ? "sma" : "ema"); }}
                   .build(),
-              ui::gap(16), blockLabel("MOVING AVERAGES"), ui::gap(8)};
+              ui::gap(16),
+              blockLabel("MOVING AVERAGES"),
+              ui::gap(8)};
           auto field = [&](const char* label, int value, std::vector<int> picks, int lo, int hi,
                            std::function<void(int)> set) {
             ui::Children chips;
             bool picked = false;
             for (int v : picks) {
               picked = picked || v == value;
-              chips.push_back(ScannerQuickChip{.label = std::to_string(v),
-                                               .selected = v == value,
-                                               .onTap = [set, v] { set(v); }}
-                                  .build());
+              chips.push_back(ScannerQuickChip{
+                  .label = std::to_string(v), .selected = v == value, .onTap = [set, v] {
+                    set(v);
+                  }}.build());
             }
             // The custom chip: a typed period within the bounds.
             auto text = std::make_shared<TextController>(std::to_string(value));
-            chips.push_back(ui::column(
-                {ScannerQuickChip{.label = picked ? "+" : std::to_string(value),
-                                  .selected = !picked,
-                                  .onTap = [] {}}
-                     .build()}));
-            Gtk::Widget* input = appTextField(
-                {.hint = "e.g. 15",
-                 .controller = text,
-                 .numeric = true,
-                 .onChanged =
-                     [set, lo, hi](const std::string& t) {
-                       const std::string v = trimmed(t);
-                       if (v.empty() || v.size() > 4) return;
-                       if (!std::all_of(v.begin(), v.end(),
-                                        [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); }))
-                         return;
-                       const int n = std::stoi(v);
-                       if (n >= lo && n <= hi) set(n);
-                     },
-                 .name = std::string("cross-period-") + label});
+            chips.push_back(ui::column({ScannerQuickChip{
+                .label = picked ? "+" : std::to_string(value), .selected = !picked, .onTap = [] {
+                }}.build()}));
+            Gtk::Widget* input =
+                appTextField({.hint = "e.g. 15",
+                              .controller = text,
+                              .numeric = true,
+                              .onChanged =
+                                  [set, lo, hi](const std::string& t) {
+                                    const std::string v = trimmed(t);
+                                    if (v.empty() || v.size() > 4) return;
+                                    if (!std::all_of(v.begin(), v.end(), [](char ch) {
+                                          return std::isdigit(static_cast<unsigned char>(ch));
+                                        }))
+                                      return;
+                                    const int n = std::stoi(v);
+                                    if (n >= lo && n <= hi) set(n);
+                                  },
+                              .name = std::string("cross-period-") + label});
             return ui::expanded(ui::column(
                 {ui::box(ui::padding(ui::row({ui::expanded(ui::text(
                                                   label, AppTextStyle::text11Medium().color(
@@ -413,18 +416,17 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
                  ui::text("Allowed range: " + std::to_string(lo) + " \u2013 " + std::to_string(hi),
                           AppTextStyle::text11Regular().color(AppColors::textTertiary()))}));
           };
-          parts.push_back(ui::row(
-              {field("FAST", q.fast, {5, 9, 12, 20}, b.fastMin, b.fastMax,
-                     [n](int v) { n->setFast(v); }),
-               ui::gap(10),
-               field("SLOW", q.slow, {20, 30, 50, 200}, b.slowMin, b.slowMax,
-                     [n](int v) { n->setSlow(v); })}));
+          parts.push_back(ui::row({field("FAST", q.fast, {5, 9, 12, 20}, b.fastMin, b.fastMax,
+                                         [n](int v) { n->setFast(v); }),
+                                   ui::gap(10),
+                                   field("SLOW", q.slow, {20, 30, 50, 200}, b.slowMin, b.slowMax,
+                                         [n](int v) { n->setSlow(v); })}));
           if (!q.validPeriods()) {
             parts.push_back(ui::gap(8));
-            parts.push_back(ui::row({ui::icon("info", 13, AppColors::loss()), ui::gap(6),
-                                     ui::text("Fast must be smaller than slow",
-                                              AppTextStyle::text11Medium().color(
-                                                  AppColors::loss()))}));
+            parts.push_back(
+                ui::row({ui::icon("info", 13, AppColors::loss()), ui::gap(6),
+                         ui::text("Fast must be smaller than slow",
+                                  AppTextStyle::text11Medium().color(AppColors::loss()))}));
           }
           parts.push_back(ui::gap(16));
           parts.push_back(blockLabel("SIGNAL DIRECTION"));
@@ -432,25 +434,25 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
           auto tile = [&](const char* title, const char* sub, const char* icon, Color color,
                           bool selected, std::function<void()> onTap) {
             return ui::expanded(ui::card(
-                ui::column({ui::icon(icon, 22, color), ui::gap(6),
-                            ui::text(title, AppTextStyle::text15SemiBold().color(
-                                                selected ? color : AppColors::textPrimary())),
-                            ui::text(sub, AppTextStyle::text11Medium().color(
-                                              AppColors::textTertiary()))}),
+                ui::column(
+                    {ui::icon(icon, 22, color), ui::gap(6),
+                     ui::text(title, AppTextStyle::text15SemiBold().color(
+                                         selected ? color : AppColors::textPrimary())),
+                     ui::text(sub, AppTextStyle::text11Medium().color(AppColors::textTertiary()))}),
                 {.radius = 12,
                  .color = selected ? color.withOpacityFactor(0.12) : AppColors::card(),
                  .padding = Insets::all(12),
-                 .border = Border{.width = selected ? 1.4 : 1.0,
-                                  .color = selected ? color.withOpacityFactor(0.8)
-                                                    : AppColors::border()},
+                 .border =
+                     Border{.width = selected ? 1.4 : 1.0,
+                            .color = selected ? color.withOpacityFactor(0.8) : AppColors::border()},
                  .onTap = std::move(onTap)}));
           };
-          parts.push_back(ui::row(
-              {tile("Bullish", "Fast above slow", "trending-up", AppColors::gain(),
-                    q.direction == "bullish", [n] { n->setDirection("bullish"); }),
-               ui::gap(10),
-               tile("Bearish", "Fast below slow", "trending-down", AppColors::loss(),
-                    q.direction == "bearish", [n] { n->setDirection("bearish"); })}));
+          parts.push_back(
+              ui::row({tile("Bullish", "Fast above slow", "trending-up", AppColors::gain(),
+                            q.direction == "bullish", [n] { n->setDirection("bullish"); }),
+                       ui::gap(10),
+                       tile("Bearish", "Fast below slow", "trending-down", AppColors::loss(),
+                            q.direction == "bearish", [n] { n->setDirection("bearish"); })}));
           parts.push_back(ui::gap(16));
           const bool on = q.priceFilterOn();
           const EmaPriceCondition shown = q.priceVsFast != EmaPriceCondition::off ? q.priceVsFast
@@ -459,78 +461,81 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
                                               : EmaPriceCondition::above;
           const bool slowTarget = q.priceVsSlow != EmaPriceCondition::off;
           parts.push_back(ui::row({ui::expanded(blockLabel("PRICE CONDITION")),
-                                   DeskSwitch{.value = on, .onChanged = [n](bool v) {
-                                                n->setPriceVsFast(v ? EmaPriceCondition::above
-                                                                    : EmaPriceCondition::off);
-                                                n->setPriceVsSlow(EmaPriceCondition::off);
-                                              }}.build()}));
+                                   DeskSwitch{.value = on,
+                                              .onChanged =
+                                                  [n](bool v) {
+                                                    n->setPriceVsFast(v ? EmaPriceCondition::above
+                                                                        : EmaPriceCondition::off);
+                                                    n->setPriceVsSlow(EmaPriceCondition::off);
+                                                  }}
+                                       .build()}));
           if (on) {
             parts.push_back(ui::gap(8));
-            parts.push_back(ui::row(
-                {ui::expanded(ScannerSegmentBar{
-                     .labels = {"Above", "Below"},
-                     .selectedIndex = shown == EmaPriceCondition::below ? 1 : 0,
-                     .onChanged =
-                         [pc, n](int i) {
-                           const auto c = i == 1 ? EmaPriceCondition::below
-                                                 : EmaPriceCondition::above;
-                           if (stateOf(pc).query.priceVsSlow == EmaPriceCondition::off) {
-                             n->setPriceVsFast(c);
-                           } else {
-                             n->setPriceVsSlow(c);
-                           }
-                         }}
-                                  .build()),
-                 ui::gap(10),
-                 ui::expanded(ScannerSegmentBar{
-                     .labels = {averageLabel(q.indicator, q.fast),
-                                averageLabel(q.indicator, q.slow)},
-                     .selectedIndex = slowTarget ? 1 : 0,
-                     .onChanged =
-                         [n, shown](int i) {
-                           if (i == 0) {
-                             n->setPriceVsFast(shown);
-                             n->setPriceVsSlow(EmaPriceCondition::off);
-                           } else {
-                             n->setPriceVsSlow(shown);
-                             n->setPriceVsFast(EmaPriceCondition::off);
-                           }
-                         }}
-                                  .build())}));
+            parts.push_back(ui::row({ui::expanded(ScannerSegmentBar{
+                                         .labels = {"Above", "Below"},
+                                         .selectedIndex = shown == EmaPriceCondition::below ? 1 : 0,
+                                         .onChanged =
+                                             [pc, n](int i) {
+                                               const auto c = i == 1 ? EmaPriceCondition::below
+                                                                     : EmaPriceCondition::above;
+                                               if (stateOf(pc).query.priceVsSlow ==
+                                                   EmaPriceCondition::off) {
+                                                 n->setPriceVsFast(c);
+                                               } else {
+                                                 n->setPriceVsSlow(c);
+                                               }
+                                             }}.build()),
+                                     ui::gap(10),
+                                     ui::expanded(ScannerSegmentBar{
+                                         .labels = {averageLabel(q.indicator, q.fast),
+                                                    averageLabel(q.indicator, q.slow)},
+                                         .selectedIndex = slowTarget ? 1 : 0,
+                                         .onChanged = [n, shown](int i) {
+                                           if (i == 0) {
+                                             n->setPriceVsFast(shown);
+                                             n->setPriceVsSlow(EmaPriceCondition::off);
+                                           } else {
+                                             n->setPriceVsSlow(shown);
+                                             n->setPriceVsFast(EmaPriceCondition::off);
+                                           }
+                                         }}.build())}));
           }
           parts.push_back(ui::gap(20));
-          parts.push_back(ui::row(
-              {ui::expanded(ui::card(
-                   ui::center(ui::row({ui::icon("rotate-ccw", 15, AppColors::textSecondary()),
-                                       ui::gap(6),
-                                       ui::text("Reset", AppTextStyle::text13SemiBold()
-                                                             .textSecondary())})),
-                   {.radius = 12,
-                    .color = Color::transparent(),
-                    .padding = Insets::all(13),
-                    .border = Border{.width = 1, .color = AppColors::border()},
-                    .onTap = [n, modal]() mutable {
-                      n->resetFilters();
-                      n->scan();
-                      modal.close();
-                    }})),
-               ui::gap(10),
-               ui::expanded([&] {
-                 Gtk::Widget* apply = ScannerSolidButton{.label = "Apply",
-                                                         .onTap = [n, modal]() mutable {
-                                                           n->scan();
-                                                           modal.close();
-                                                         },
-                                                         .icon = "check",
-                                                         .enabled = q.validPeriods()}
-                                          .build();
-                 apply->set_name("cross-apply");
-                 return apply;
-               }())}));
+          parts.push_back(
+              ui::row({ui::expanded(ui::card(
+                           ui::center(ui::row(
+                               {ui::icon("rotate-ccw", 15, AppColors::textSecondary()), ui::gap(6),
+                                ui::text("Reset",
+                                         AppTextStyle::text13SemiBold().textSecondary())})),
+                           {.radius = 12,
+                            .color = Color::transparent(),
+                            .padding = Insets::all(13),
+                            .border = Border{.width = 1, .color = AppColors::border()},
+                            .onTap =
+                                [n, modal]() mutable {
+                                  n->resetFilters();
+                                  n->scan();
+                                  modal.close();
+                                }})),
+                       ui::gap(10), ui::expanded([&] {
+                         Gtk::Widget* apply = ScannerSolidButton{.label = "Apply",
+                                                                 .onTap =
+                                                                     [n, modal]() mutable {
+                                                                       n->scan();
+                                                                       modal.close();
+                                                                     },
+                                                                 .icon = "check",
+                                                                 .enabled = q.validPeriods()}
+                                                  .build();
+                         apply->set_name("cross-apply");
+                         return apply;
+                       }())}));
           return ui::padding(ui::column(parts), Insets::all(18));
         });
       },
-      {.scrollControlled = true, .maxHeightFactor = 0.86, .color = AppColors::card(),
+      {.scrollControlled = true,
+       .maxHeightFactor = 0.86,
+       .color = AppColors::card(),
        .radius = Corners::top(22)});
 }
 
@@ -571,10 +576,12 @@ Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
     }
     parts.push_back(blockLabel("TIMEFRAME"));
     parts.push_back(ui::gap(8));
-    parts.push_back(ScannerSegmentBar{.labels = {"1D", "1W", "1M"},
-                                      .selectedIndex = timeframeIndex(q.timeframe),
-                                      .onChanged = [n](int i) { n->setTimeframe(kFrames[i]); }}
-                        .build());
+    parts.push_back(ScannerSegmentBar{
+        .labels = {"1D", "1W", "1M"},
+        .selectedIndex = timeframeIndex(q.timeframe),
+        .onChanged = [n](int i) {
+          n->setTimeframe(kFrames[i]);
+        }}.build());
     parts.push_back(ui::gap(14));
     parts.push_back(blockLabel("QUICK SCANS"));
     parts.push_back(ui::gap(8));
@@ -592,9 +599,9 @@ Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
     ui::Children firstLine{ui::text("Custom setup", AppTextStyle::text13SemiBold().textPrimary())};
     if (!q.presetKey) {
       firstLine.push_back(ui::gap(6));
-      firstLine.push_back(ui::pill("ACTIVE", AppTextStyle().text9().bold().color(tone),
-                                   {.color = tone.withOpacityFactor(0.16),
-                                    .padding = Insets::symmetric(6, 2)}));
+      firstLine.push_back(
+          ui::pill("ACTIVE", AppTextStyle().text9().bold().color(tone),
+                   {.color = tone.withOpacityFactor(0.16), .padding = Insets::symmetric(6, 2)}));
     }
     ui::BuildContext bc = c;
     Gtk::Widget* trigger = ui::card(
@@ -617,10 +624,10 @@ Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
       if (s.isScanning && !s.response) {
         parts.push_back(ScannerLoadingCard{.message = "Scanning stocks..."}.build());
       } else if (s.scanError && !s.response) {
-        parts.push_back(ScannerErrorCard{.title = "Scan did not finish",
-                                         .message = *s.scanError,
-                                         .onRetry = [this] { applyFilter(); }}
-                            .build());
+        parts.push_back(ScannerErrorCard{
+            .title = "Scan did not finish", .message = *s.scanError, .onRetry = [this] {
+              applyFilter();
+            }}.build());
       } else if (s.response) {
         const EmaScanResponse& r = *s.response;
         Gtk::Widget* trailing =
@@ -630,10 +637,10 @@ Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
                 : ui::pill(monthDay(r.date), AppTextStyle::text11Medium().textSecondary(),
                            {.color = AppColors::card(),
                             .border = Border{.width = 1, .color = AppColors::border()}});
-        parts.push_back(ui::row(
-            {ui::expanded(ui::text(std::to_string(r.results.size()) + " Matching Stocks",
-                                   AppTextStyle::text16SemiBold().textPrimary())),
-             trailing}));
+        parts.push_back(
+            ui::row({ui::expanded(ui::text(std::to_string(r.results.size()) + " Matching Stocks",
+                                           AppTextStyle::text16SemiBold().textPrimary())),
+                     trailing}));
         parts.push_back(ui::gap(10));
         if (r.results.empty()) {
           parts.push_back(ScannerPanel{
@@ -645,7 +652,8 @@ Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
           const Moment now = c.read(emaSmaScannerClockProvider)();
           ui::Children tiles;
           for (const EmaStockResult& row : r.results) {
-            tiles.push_back(resultTile(row, now, [this, bc, row]() mutable { openPreview(bc, row); }));
+            tiles.push_back(
+                resultTile(row, now, [this, bc, row]() mutable { openPreview(bc, row); }));
           }
           Gtk::Widget* list = ui::column(tiles, {.spacing = 10});
           list->set_opacity(s.isScanning ? 0.45 : 1.0);
@@ -731,10 +739,11 @@ Gtk::Widget* crossDesktopWhy(ui::BuildContext& ctx, const EmaStockResult& row) {
     const double price = snap && snap->close ? *snap->close : row.close;
     const double fast = snap && snap->fastValue ? *snap->fastValue : row.fast;
     const double slow = snap && snap->slowValue ? *snap->slowValue : row.slow;
-    std::vector<DeskScanFact> facts{{"LTP", DeskFormat::price(price), std::nullopt},
-                                    {fastLabel, DeskFormat::price(fast), std::nullopt},
-                                    {slowLabel, DeskFormat::price(slow), std::nullopt},
-                                    {"Gap", DeskFormat::percent(row.gapPct), signTone(p, row.gapPct)}};
+    std::vector<DeskScanFact> facts{
+        {"LTP", DeskFormat::price(price), std::nullopt},
+        {fastLabel, DeskFormat::price(fast), std::nullopt},
+        {slowLabel, DeskFormat::price(slow), std::nullopt},
+        {"Gap", DeskFormat::percent(row.gapPct), signTone(p, row.gapPct)}};
     if (row.recentCrossDate || age) {
       std::string text = crossAge(age);
       if (row.recentCrossDate) text += ", " + DeskFormat::date(*row.recentCrossDate);
@@ -789,52 +798,50 @@ std::vector<DeskColumn<EmaStockResult>> crossColumns(
         }));
         break;
       case CrossDeskColumn::crossed:
-        out.push_back(
-            {.label = "Crossed",
-             .width = 104,
-             .numeric = true,
-             .sortKey = [now](const Row& r) -> std::optional<DeskSortKey> {
-               const auto d = r.daysSinceCross(now);
-               if (!d) return std::nullopt;
-               return static_cast<double>(*d);
-             },
-             .cell = [p, now](const Row& r) -> Gtk::Widget* {
-               const Color c = r.crossKind == "bearish"   ? p.loss
-                               : r.crossKind == "bullish" ? p.gain
-                                                          : p.textSecondary;
-               Gtk::Widget* cell = ui::text(crossAge(r.daysSinceCross(now)),
-                                            DeskText::number(p).color(c),
-                                            {.maxLines = 1, .align = ui::TextAlign::end});
-               if (r.recentCrossDate) cell = ui::tooltip(cell, DeskFormat::date(*r.recentCrossDate));
-               return cell;
-             },
-             .tooltip = "Last cross"});
+        out.push_back({.label = "Crossed",
+                       .width = 104,
+                       .numeric = true,
+                       .sortKey = [now](const Row& r) -> std::optional<DeskSortKey> {
+                         const auto d = r.daysSinceCross(now);
+                         if (!d) return std::nullopt;
+                         return static_cast<double>(*d);
+                       },
+                       .cell = [p, now](const Row& r) -> Gtk::Widget* {
+                         const Color c = r.crossKind == "bearish"   ? p.loss
+                                         : r.crossKind == "bullish" ? p.gain
+                                                                    : p.textSecondary;
+                         Gtk::Widget* cell =
+                             ui::text(crossAge(r.daysSinceCross(now)), DeskText::number(p).color(c),
+                                      {.maxLines = 1, .align = ui::TextAlign::end});
+                         if (r.recentCrossDate)
+                           cell = ui::tooltip(cell, DeskFormat::date(*r.recentCrossDate));
+                         return cell;
+                       },
+                       .tooltip = "Last cross"});
         break;
       case CrossDeskColumn::gap:
-        out.push_back(Cols::number(pct, "Gap",
-                                   [](const Row& r) -> std::optional<double> { return r.gapPct; },
-                                   84, [tone](const Row& r) { return tone(r.gapPct); }, false,
-                                   "Fast vs slow"));
+        out.push_back(Cols::number(
+            pct, "Gap", [](const Row& r) -> std::optional<double> { return r.gapPct; }, 84,
+            [tone](const Row& r) { return tone(r.gapPct); }, false, "Fast vs slow"));
         break;
       case CrossDeskColumn::fast:
-        out.push_back(Cols::number(price, ind + " " + std::to_string(q.fast),
-                                   [](const Row& r) -> std::optional<double> { return r.fast; },
-                                   92, {}, true));
+        out.push_back(Cols::number(
+            price, ind + " " + std::to_string(q.fast),
+            [](const Row& r) -> std::optional<double> { return r.fast; }, 92, {}, true));
         break;
       case CrossDeskColumn::slow:
-        out.push_back(Cols::number(price, ind + " " + std::to_string(q.slow),
-                                   [](const Row& r) -> std::optional<double> { return r.slow; },
-                                   92, {}, true));
+        out.push_back(Cols::number(
+            price, ind + " " + std::to_string(q.slow),
+            [](const Row& r) -> std::optional<double> { return r.slow; }, 92, {}, true));
         break;
       case CrossDeskColumn::fromCross:
-        out.push_back(Cols::number(pct, "From cross",
-                                   [](const Row& r) { return r.fromSignalPct; }, 106,
-                                   [tone](const Row& r) { return tone(r.fromSignalPct); }, false,
-                                   "Since the cross"));
+        out.push_back(Cols::number(
+            pct, "From cross", [](const Row& r) { return r.fromSignalPct; }, 106,
+            [tone](const Row& r) { return tone(r.fromSignalPct); }, false, "Since the cross"));
         break;
       case CrossDeskColumn::crossPrice:
-        out.push_back(Cols::number(price, "Cross price",
-                                   [](const Row& r) { return r.signalPrice; }, 96, {}, true));
+        out.push_back(Cols::number(
+            price, "Cross price", [](const Row& r) { return r.signalPrice; }, 96, {}, true));
         break;
     }
   }
@@ -864,18 +871,19 @@ ui::Children EmaSmaScannerPage::deskFilters(ui::BuildContext& c) {
         .values = frames,
         .selected = selectedFrame,
         .labelOf = [](const std::string& v) { return crossFrameWord(v); },
-        .onChanged = [n](const std::string& v) { n->setTimeframe(v); }}
-                       .build();
+        .onChanged =
+            [n](const std::string& v) {
+              n->setTimeframe(v);
+            }}.build();
   } else {
     std::vector<DeskOption<std::string>> opts;
     for (const auto& f : frames) {
       opts.push_back({.value = f, .label = crossFrameWord(f), .icon = "calendar"});
     }
     frameControl = DeskOptionList<std::string>{
-        .options = opts,
-        .selected = selectedFrame,
-        .onSelect = [n](const std::string& v) { n->setTimeframe(v); }}
-                       .build();
+        .options = opts, .selected = selectedFrame, .onSelect = [n](const std::string& v) {
+          n->setTimeframe(v);
+        }}.build();
   }
   out.push_back(DeskPaneSection{.title = "Timeframe", .child = frameControl}.build());
   // Quick scans.
@@ -890,16 +898,17 @@ ui::Children EmaSmaScannerPage::deskFilters(ui::BuildContext& c) {
     }
     out.push_back(DeskPaneSection{
         .title = "Quick scans",
-        .child = DeskOptionList<std::string>{
-            .options = opts,
-            .selected = q.presetKey.value_or(""),
-            .onSelect =
-                [pc, n](const std::string& key) {
-                  const auto& disc = stateOf(pc).discovery;
-                  if (!disc) return;
-                  if (const EmaPreset* preset = disc->presetByKey(key)) n->selectPreset(*preset);
-                },
-            .dense = true}
+        .child = DeskOptionList<std::string>{.options = opts,
+                                             .selected = q.presetKey.value_or(""),
+                                             .onSelect =
+                                                 [pc, n](const std::string& key) {
+                                                   const auto& disc = stateOf(pc).discovery;
+                                                   if (!disc) return;
+                                                   if (const EmaPreset* preset =
+                                                           disc->presetByKey(key))
+                                                     n->selectPreset(*preset);
+                                                 },
+                                             .dense = true}
                      .build()}
                       .build());
   }
@@ -911,43 +920,41 @@ ui::Children EmaSmaScannerPage::deskFilters(ui::BuildContext& c) {
     }
     out.push_back(DeskPaneSection{
         .title = "Sector",
-        .child = DeskChipWrap<std::string>{
-            .options = chips,
-            .selected = {q.sector.value_or("")},
-            .onToggle =
-                [n](const std::string& v) {
-                  n->setSector(v.empty() ? std::nullopt : std::optional<std::string>(v));
-                }}
+        .child = DeskChipWrap<std::string>{.options = chips,
+                                           .selected = {q.sector.value_or("")},
+                                           .onToggle =
+                                               [n](const std::string& v) {
+                                                 n->setSector(v.empty()
+                                                                  ? std::nullopt
+                                                                  : std::optional<std::string>(v));
+                                               }}
                      .build()}
                       .build());
   }
   // Custom setup: each change scans at once.
   auto apply = [this] { applyIfValid(); };
   ui::Children custom;
-  custom.push_back(DeskSegmented<std::string>{
-      .values = {"ema", "sma"},
-      .selected = q.indicator == "sma" ? "sma" : "ema",
-      .labelOf = [](const std::string& v) { return upperIndicator(v); },
-      .onChanged =
-          [n, apply](const std::string& v) {
-            n->setIndicator(v);
-            apply();
-          },
-      .fullWidth = true}
-                       .build());
+  custom.push_back(
+      DeskSegmented<std::string>{.values = {"ema", "sma"},
+                                 .selected = q.indicator == "sma" ? "sma" : "ema",
+                                 .labelOf = [](const std::string& v) { return upperIndicator(v); },
+                                 .onChanged =
+                                     [n, apply](const std::string& v) {
+                                       n->setIndicator(v);
+                                       apply();
+                                     },
+                                 .fullWidth = true}
+          .build());
   auto periodChips = [&](const char* label, std::vector<int> values, int selected,
                          std::function<void(int)> set) {
     std::vector<DeskOption<int>> opts;
     for (int v : values) opts.push_back({.value = v, .label = std::to_string(v)});
     custom.push_back(DeskScanSubLabel{.text = label}.build());
-    custom.push_back(DeskChipWrap<int>{.options = opts,
-                                       .selected = {selected},
-                                       .onToggle =
-                                           [set, apply](const int& v) {
-                                             set(v);
-                                             apply();
-                                           }}
-                         .build());
+    custom.push_back(DeskChipWrap<int>{
+        .options = opts, .selected = {selected}, .onToggle = [set, apply](const int& v) {
+          set(v);
+          apply();
+        }}.build());
   };
   periodChips("Fast", {5, 9, 12, 20}, q.fast, [n](int v) { n->setFast(v); });
   periodChips("Slow", {20, 30, 50, 200}, q.slow, [n](int v) { n->setSlow(v); });
@@ -996,16 +1003,12 @@ ui::Children EmaSmaScannerPage::deskFilters(ui::BuildContext& c) {
       .fullWidth = true}
                        .build());
   const bool priceOn = q.priceFilterOn();
-  custom.push_back(DeskScanSwitchRow{.label = "Price filter",
-                                     .value = priceOn,
-                                     .onChanged =
-                                         [n, apply](bool v) {
-                                           n->setPriceVsFast(v ? EmaPriceCondition::above
-                                                               : EmaPriceCondition::off);
-                                           n->setPriceVsSlow(EmaPriceCondition::off);
-                                           apply();
-                                         }}
-                       .build());
+  custom.push_back(DeskScanSwitchRow{
+      .label = "Price filter", .value = priceOn, .onChanged = [n, apply](bool v) {
+        n->setPriceVsFast(v ? EmaPriceCondition::above : EmaPriceCondition::off);
+        n->setPriceVsSlow(EmaPriceCondition::off);
+        apply();
+      }}.build());
   if (priceOn) {
     const EmaPriceCondition shown = q.priceVsFast != EmaPriceCondition::off ? q.priceVsFast
                                     : q.priceVsSlow != EmaPriceCondition::off
@@ -1036,9 +1039,8 @@ ui::Children EmaSmaScannerPage::deskFilters(ui::BuildContext& c) {
     custom.push_back(DeskSegmented<std::string>{
         .values = {"fast", "slow"},
         .selected = q.priceVsSlow != EmaPriceCondition::off ? "slow" : "fast",
-        .labelOf = [fastLabel, slowLabel](const std::string& v) {
-          return v == "fast" ? fastLabel : slowLabel;
-        },
+        .labelOf = [fastLabel, slowLabel](
+                       const std::string& v) { return v == "fast" ? fastLabel : slowLabel; },
         .onChanged =
             [n, apply, shown](const std::string& v) {
               if (v == "fast") {
@@ -1059,9 +1061,8 @@ ui::Children EmaSmaScannerPage::deskFilters(ui::BuildContext& c) {
                          .color = q.direction == "bearish" ? AppColors::loss() : AppColors::gain()}
                  .build();
   }
-  out.push_back(DeskPaneSection{.title = "Custom setup",
-                                .child = ui::column(custom, {.spacing = 8}),
-                                .trailing = active}
+  out.push_back(DeskPaneSection{
+      .title = "Custom setup", .child = ui::column(custom, {.spacing = 8}), .trailing = active}
                     .build());
   return out;
 }
@@ -1124,11 +1125,9 @@ Gtk::Widget* EmaSmaScannerPage::buildDesktop(ui::BuildContext& ctx) {
     }
     r.emptyAfter = empty;
     r.countLabel = [q](std::size_t count) { return crossResultTitle(count, q); };
-    r.subtitle = upperIndicator(q.indicator) + " " + std::to_string(q.fast) + " / " +
-                 std::to_string(q.slow);
-    r.columnsFor = [q, changes, now](double width) {
-      return crossColumns(q, changes, width, now);
-    };
+    r.subtitle =
+        upperIndicator(q.indicator) + " " + std::to_string(q.fast) + " / " + std::to_string(q.slow);
+    r.columnsFor = [q, changes, now](double width) { return crossColumns(q, changes, width, now); };
     r.symbolOf = [](const EmaStockResult& row) { return row.symbol; };
     // A new query starts the table afresh.
     r.tableKey = "cross-" + q.timeframe + "-" + (q.presetKey ? *q.presetKey : "custom") + "-" +

@@ -4,8 +4,8 @@
 // average on one scale (the slow one dashed), in the phone preview and in the desktop price
 // path, and the dashed key of the slow line's legend entry.
 
-#include <gtkmm/widget.h>
 #include <cairomm/context.h>
+#include <gtkmm/widget.h>
 
 #include <vector>
 

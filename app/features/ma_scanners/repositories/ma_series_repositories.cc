@@ -118,8 +118,9 @@ void EmaScannerRepository::fetchSeries(const std::string& symbol, const std::str
              parseInto<EmaSeriesResponse>(std::move(done)));
 }
 
-void EmaScannerRepository::scan(const ema_sma_scanner::EmaScanQuery& query, LifetimeToken owner,
-                                std::function<void(Outcome<ema_sma_scanner::EmaScanResponse>)> done) {
+void EmaScannerRepository::scan(
+    const ema_sma_scanner::EmaScanQuery& query, LifetimeToken owner,
+    std::function<void(Outcome<ema_sma_scanner::EmaScanResponse>)> done) {
   std::map<std::string, std::string> params;
   for (auto& [key, value] : query.toQueryParameters()) params[key] = value;
   scannerGet(*client_, "/api/ema/scan", std::move(params),

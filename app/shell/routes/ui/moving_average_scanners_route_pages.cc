@@ -9,8 +9,9 @@
 namespace veltaro {
 
 void addMovingAverageScannersRoutePages(RoutePageTable& table) {
-  table.add<EmaScannerRoute>(
-      [](const EmaScannerRoute&, const RouterState&) { return std::make_unique<EmaScannerPage>(); });
+  table.add<EmaScannerRoute>([](const EmaScannerRoute&, const RouterState&) {
+    return std::make_unique<EmaScannerPage>();
+  });
   table.add<EmaSmaScannerRoute>([](const EmaSmaScannerRoute&, const RouterState&) {
     return std::make_unique<EmaSmaScannerPage>();
   });

@@ -56,7 +56,8 @@ TEST(EmaScannerRow, ReadsLooseValues) {
   EXPECT_TRUE(other.stale);
   EXPECT_DOUBLE_EQ(other.close, 0);
   EXPECT_FALSE(other.signalPrice);
-  EXPECT_FALSE(EmaScannerRow::fromJson(json::parse(R"({"stale": "yes", "dayChangePct": 1})")).stale);
+  EXPECT_FALSE(
+      EmaScannerRow::fromJson(json::parse(R"({"stale": "yes", "dayChangePct": 1})")).stale);
 }
 
 TEST(EmaScannerResponse, CountsPeriodsAndTheTradingDay) {
@@ -128,8 +129,7 @@ TEST(EmaScannerColumns, ANarrowingTableDropsCrossedFirstAndKeepsTheSignalUnderAl
   auto narrower = deskColumnsFor(EmaSignalFilter::all, 1023);
   EXPECT_EQ(std::count(narrower.begin(), narrower.end(), C::crossed), 0);
   EXPECT_EQ(narrower.size(), 9u);
-  EXPECT_EQ(deskColumnsFor(EmaSignalFilter::all, 0),
-            (std::vector<C>{C::stock, C::signal, C::gap}));
+  EXPECT_EQ(deskColumnsFor(EmaSignalFilter::all, 0), (std::vector<C>{C::stock, C::signal, C::gap}));
   // With one signal filtered its column goes right after "Crossed".
   auto buy = deskColumnsFor(EmaSignalFilter::buy, 1024 - 84 - 1);
   EXPECT_EQ(std::count(buy.begin(), buy.end(), C::signal), 0);
@@ -191,8 +191,8 @@ TEST(EmaChartModel, GridLabelsAndTheCrossMarker) {
   auto b = bars(40);
   const auto frame = EmaChartFrame::of(b, 344, 228);
   EXPECT_EQ(emaCrossBar(b, frame, day(2025, 1, 1) + days(35)), 35u);
-  EXPECT_FALSE(emaCrossBar(b, frame, day(2024, 1, 1)));          // matches no bar
-  EXPECT_FALSE(emaCrossBar(b, frame, day(2025, 1, 1)));          // averages absent there
+  EXPECT_FALSE(emaCrossBar(b, frame, day(2024, 1, 1)));  // matches no bar
+  EXPECT_FALSE(emaCrossBar(b, frame, day(2025, 1, 1)));  // averages absent there
   EXPECT_FALSE(emaCrossBar(b, frame, std::nullopt));
   EXPECT_DOUBLE_EQ(emaMarkerAlpha(0.55), 0);
   EXPECT_DOUBLE_EQ(emaMarkerAlpha(1), 1);

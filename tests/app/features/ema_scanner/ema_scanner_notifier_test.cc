@@ -45,7 +45,9 @@ Day day(unsigned d) {
 
 class EmaScannerNotifierTest : public ::testing::Test {
  protected:
-  void SetUp() override { sub_ = container_.listen(emaScannerProvider, [](const auto&) {}); }
+  void SetUp() override {
+    sub_ = container_.listen(emaScannerProvider, [](const auto&) {});
+  }
   const EmaScannerState& state() { return container_.read(emaScannerProvider); }
   EmaScannerNotifier& notifier() { return container_.notifier(emaScannerProvider); }
   void answer(std::size_t i, EmaScannerResponse r) {
@@ -109,7 +111,7 @@ TEST_F(EmaScannerNotifierTest, SectorTapsAreGatheredAndTheSelectedOneClears) {
   answer(1, rows({{"NABIL", "Banking"}}));
   EXPECT_FALSE(state().isRescanning);
   EXPECT_EQ(state().sectors.size(), 2u);  // the listed sectors stay
-  notifier().setSector("Banking");       // again: all sectors
+  notifier().setSector("Banking");        // again: all sectors
   EXPECT_FALSE(state().sector);
   clock_->advance(280ms);
   ASSERT_EQ(repo_->scans.size(), 3u);

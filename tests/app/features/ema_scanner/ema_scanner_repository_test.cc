@@ -78,10 +78,9 @@ class EmaScannerRepositoryTest : public ::testing::Test {
 TEST_F(EmaScannerRepositoryTest, SendsTheNineThirtyQuery) {
   ASSERT_TRUE(scan().ok());
   EXPECT_EQ(target_.substr(0, target_.find('?')), "/api/ema/scan");
-  EXPECT_EQ(params_, (httplib::Params{{"fast", "9"},
-                                      {"indicator", "ema"},
-                                      {"slow", "30"},
-                                      {"timeframe", "1D"}}));
+  EXPECT_EQ(
+      params_,
+      (httplib::Params{{"fast", "9"}, {"indicator", "ema"}, {"slow", "30"}, {"timeframe", "1D"}}));
   ASSERT_TRUE(scan(std::chrono::sys_days{std::chrono::year{2025} / 3 / 5}, "Hydro Power").ok());
   EXPECT_EQ(params_.find("date")->second, "2025-03-05");
   EXPECT_EQ(params_.find("sector")->second, "Hydro Power");
@@ -113,7 +112,8 @@ TEST_F(EmaScannerRepositoryTest, SectorsComeOnlyFromAGoodReply) {
   reply(200, R"({"sectors": ["Banking", " ", 12]})");
   EXPECT_EQ(sectors(), (std::vector<std::string>{"Banking", "12"}));
   EXPECT_EQ(target_, "/api/ema/list");
-  for (auto [status, body] : {std::pair{404, R"({"sectors": ["Stale"]})"}, {200, "[]"},
+  for (auto [status, body] : {std::pair{404, R"({"sectors": ["Stale"]})"},
+                              {200, "[]"},
                               {503, R"({"sectors": ["Down"]})"}}) {
     reply(status, body);
     EXPECT_TRUE(sectors().empty()) << status << " " << body;

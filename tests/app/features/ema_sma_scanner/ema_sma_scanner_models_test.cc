@@ -182,10 +182,13 @@ TEST(CrossColumns, ANarrowingTableDropsInPriorityOrder) {
   using C = CrossDeskColumn;
   // 26 + 758 fixed + 190 for the stock column = 974 fits all nine.
   EXPECT_EQ(crossColumnsFor(974).size(), 9u);
-  const std::vector<std::pair<double, C>> drops = {
-      {973, C::crossPrice}, {973 - 96, C::change}, {973 - 96 - 92, C::slow},
-      {973 - 96 - 92 - 92, C::fast}, {973 - 96 - 92 * 3, C::fromCross},
-      {973 - 96 - 92 * 3 - 106, C::gap}, {973 - 96 - 92 * 3 - 106 - 84, C::ltp}};
+  const std::vector<std::pair<double, C>> drops = {{973, C::crossPrice},
+                                                   {973 - 96, C::change},
+                                                   {973 - 96 - 92, C::slow},
+                                                   {973 - 96 - 92 - 92, C::fast},
+                                                   {973 - 96 - 92 * 3, C::fromCross},
+                                                   {973 - 96 - 92 * 3 - 106, C::gap},
+                                                   {973 - 96 - 92 * 3 - 106 - 84, C::ltp}};
   std::size_t expected = 9;
   for (const auto& [width, gone] : drops) {
     const auto cols = crossColumnsFor(width);

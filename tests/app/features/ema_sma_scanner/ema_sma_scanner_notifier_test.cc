@@ -7,8 +7,8 @@
 
 #include <ctime>
 
-#include "app/core/utils/market_time.h"
 #include <deque>
+#include "app/core/utils/market_time.h"
 
 #include "tests/support/fake_clock.h"
 #include "tests/support/test_paths.h"
@@ -73,7 +73,9 @@ Outcome<T> failed(const std::string& text) {
 
 class CrossNotifierTest : public ::testing::Test {
  protected:
-  void SetUp() override { sub_ = container_.listen(emaScannerProvider, [](const auto&) {}); }
+  void SetUp() override {
+    sub_ = container_.listen(emaScannerProvider, [](const auto&) {});
+  }
   const EmaScannerState& state() { return container_.read(emaScannerProvider); }
   EmaScannerNotifier& notifier() { return container_.notifier(emaScannerProvider); }
   void discover(Outcome<EmaDiscovery> d) {
@@ -234,7 +236,8 @@ TEST_F(CrossNotifierTest, LoadingMarksAndFailuresBelongToTheirOwnStock) {
   start();
   notifier().loadSeries("A");
   notifier().loadSeries("B");
-  repo_->series[0].second(failed<EmaSeriesResponse>("EMA / SMA history is not available for this stock."));
+  repo_->series[0].second(
+      failed<EmaSeriesResponse>("EMA / SMA history is not available for this stock."));
   EXPECT_FALSE(state().isSeriesLoading("A"));
   EXPECT_TRUE(state().isSeriesLoading("B"));  // still on its way
   EXPECT_EQ(state().seriesErrorFor("A"), "EMA / SMA history is not available for this stock.");

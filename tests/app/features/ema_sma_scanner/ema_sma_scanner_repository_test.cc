@@ -110,10 +110,9 @@ TEST_F(CrossRepositoryTest, EachRequestHasItsPathAndSentence) {
             })),
             "EMA / SMA value is not available for this stock.");
   EXPECT_EQ(path(), "/api/ema/symbol/AB%2FC");
-  EXPECT_EQ(params_, (httplib::Params{{"fast", "9"},
-                                      {"indicator", "ema"},
-                                      {"slow", "20"},
-                                      {"timeframe", "1D"}}));
+  EXPECT_EQ(
+      params_,
+      (httplib::Params{{"fast", "9"}, {"indicator", "ema"}, {"slow", "20"}, {"timeframe", "1D"}}));
   reply(200, R"({"symbol": "nabil", "series": []})");
   std::tm tm{};
   tm.tm_year = 125;
@@ -123,8 +122,8 @@ TEST_F(CrossRepositoryTest, EachRequestHasItsPathAndSentence) {
   tm.tm_isdst = -1;
   auto series = await<Outcome<ma_scanners::EmaSeriesResponse>>([&](auto done) {
     repo_->fetchSeries(" nabil ", "ema", 9, 20, "1D",
-                       std::chrono::system_clock::from_time_t(MarketTime::fromFields(tm)), owner_.token(),
-                       done);
+                       std::chrono::system_clock::from_time_t(MarketTime::fromFields(tm)),
+                       owner_.token(), done);
   });
   ASSERT_TRUE(series.ok());
   EXPECT_EQ(path(), "/api/ema/symbol/NABIL/series");

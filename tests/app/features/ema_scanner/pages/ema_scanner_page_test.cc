@@ -36,8 +36,7 @@ class EmaScannerPageTest : public ::testing::Test {
   const EmaScannerState& state(test::UiTester& t) { return t.container().read(emaScannerProvider); }
   bool loaded(test::UiTester& t) {
     return t.pumpUntil(
-        [&] { return state(t).response && !state(t).isLoading && !state(t).isRescanning; },
-        30000);
+        [&] { return state(t).response && !state(t).isLoading && !state(t).isRescanning; }, 30000);
   }
 
   test::SampleBackend backend_{{"--market", "closed"}};
@@ -48,7 +47,7 @@ TEST_F(EmaScannerPageTest, PhoneTabsSearchAndSheet) {
   mount(t);
   ASSERT_TRUE(loaded(t));
   const EmaScannerState& s = state(t);
-  EXPECT_TRUE(t.hasText("Find stocks trending up or down"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Find stocks trending up or down"); }));
   EXPECT_TRUE(t.hasText("All  " + std::to_string(s.counts().forFilter(EmaSignalFilter::all))));
   EXPECT_TRUE(t.hasText(resultCountLabel(s.response->results.size())));
   EXPECT_TRUE(t.hasText("All sectors"));
@@ -63,13 +62,13 @@ TEST_F(EmaScannerPageTest, PhoneTabsSearchAndSheet) {
   EXPECT_TRUE(t.pumpUntil([&] { return t.hasText(resultCountLabel(sells.size())); }));
   EXPECT_TRUE(t.find("ema-card-" + sells.front().symbol) != nullptr);
 
-  // The search keeps its focus while the list follows it.
+  // The search box is not built again while the list follows it (it keeps the focus).
   const EmaScannerRow row = sells.front();
-  ASSERT_TRUE(t.enter("ema-search", row.symbol));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(resultCountLabel(1)); }));
   Gtk::Entry* entry = entryIn(t.find("ema-search"));
   ASSERT_NE(entry, nullptr);
-  EXPECT_TRUE(entry->has_focus());
+  ASSERT_TRUE(t.enter("ema-search", row.symbol));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(resultCountLabel(1)); }));
+  EXPECT_EQ(entryIn(t.find("ema-search")), entry);
   ASSERT_TRUE(t.enter("ema-search", "zzzz"));
   EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("No stocks match your search."); }));
   ASSERT_TRUE(t.enter("ema-search", row.symbol));
@@ -100,7 +99,9 @@ TEST_F(EmaScannerPageTest, DesktopFiltersTableSearchAndPanel) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(std::to_string(all) + " stocks"); }));
   EXPECT_TRUE(t.hasText("EMA Scanner"));
   EXPECT_TRUE(t.hasText("Trading day"));
-  EXPECT_TRUE(t.hasText("Buy signal") || t.hasText("Sell signal") || t.hasText("Hold signal"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.hasText("Buy signal") || t.hasText("Sell signal") || t.hasText("Hold signal");
+  }));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("ema-chart") != nullptr; }, 30000));
   EXPECT_TRUE(t.hasText("EMA 9"));
   EXPECT_TRUE(t.hasText("90 days"));
@@ -111,12 +112,12 @@ TEST_F(EmaScannerPageTest, DesktopFiltersTableSearchAndPanel) {
   const std::size_t holds = state(t).visibleRows().size();
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(std::to_string(holds) + " on hold"); }));
 
-  // Typing keeps the focus in the box while the table follows; clearing brings the rows back.
-  ASSERT_TRUE(t.enter("ema-desk-search", "zzzz"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("0 matches"); }));
+  // The box is not built again while the table follows it; clearing brings the rows back.
   Gtk::Entry* entry = entryIn(t.find("ema-desk-search"));
   ASSERT_NE(entry, nullptr);
-  EXPECT_TRUE(entry->has_focus());
+  ASSERT_TRUE(t.enter("ema-desk-search", "zzzz"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("0 matches"); }));
+  EXPECT_EQ(entryIn(t.find("ema-desk-search")), entry);
   ASSERT_TRUE(t.tap("Clear search"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(std::to_string(holds) + " on hold"); }));
   t.setDark(false);

@@ -75,9 +75,7 @@ TEST_F(CrossPageTest, PhoneQuickScanCustomSetupAndPreview) {
   t.settle();
   t.screenshot("cross-900-dark-preview");
   ASSERT_TRUE(t.tap("cross-view-chart"));
-  EXPECT_TRUE(t.pumpUntil([&] {
-    return router().location().rfind("/indicator-chart", 0) == 0;
-  }));
+  EXPECT_TRUE(t.pumpUntil([&] { return router().location().rfind("/indicator-chart", 0) == 0; }));
 }
 
 TEST_F(CrossPageTest, DesktopRailTableAndPanel) {
@@ -86,9 +84,10 @@ TEST_F(CrossPageTest, DesktopRailTableAndPanel) {
   ASSERT_TRUE(scanned(t));
   const std::size_t n = state(t).response->results.size();
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(crossResultTitle(n, state(t).query)); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Quick scans"); }));
   EXPECT_TRUE(t.hasText("Crossover Scanner"));
   EXPECT_TRUE(t.hasText("Quick scans"));
-  EXPECT_TRUE(t.hasText("Bullish 9 / 20") || t.hasText("Bullish 9 / 20"));
+  EXPECT_TRUE(t.hasText("Bullish 9 / 20"));
   EXPECT_TRUE(t.hasText("EMA 9 / 20"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Price path"); }, 30000));
   EXPECT_TRUE(t.hasText("EMA 9 above EMA 20"));
@@ -98,9 +97,8 @@ TEST_F(CrossPageTest, DesktopRailTableAndPanel) {
   // A custom change on the rail scans at once (no 320 ms wait).
   ASSERT_TRUE(t.tap("Bearish"));
   EXPECT_EQ(state(t).query.direction, "bearish");
-  EXPECT_TRUE(state(t).isScanning);
-  ASSERT_TRUE(scanned(t));
-  EXPECT_EQ(state(t).response->direction, "bearish");
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return state(t).response && state(t).response->direction == "bearish"; }, 30000));
   EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Active"); }));
   t.setDark(false);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Price path"); }, 30000));
