@@ -1,6 +1,6 @@
 // The EMA 9/30 scanner and the crossover scanner as a person uses them in the real program:
-// opened by their routes, a signal and a direction picked with the pointer, the window drawn at
-// 1280 and 900 px.
+// opened by their routes, a signal and a bearish quick scan picked with the pointer, the window
+// drawn at 1280 and 900 px.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -65,8 +65,9 @@ TEST(EmaJourney, ASignalAndADirectionPickedFromTheFilterPane) {
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   ASSERT_TRUE(app.clickUntil(
-      "Bearish", [](const WindowView& v) { return showsTextEndingWith(v, " bearish crossovers"); },
-      kStepMs, &v))
+      "Bearish 9 / 30",
+      [](const WindowView& v) { return showsTextEndingWith(v, " bearish crossovers"); }, kStepMs,
+      &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("journey-cross-1280"), 50);
