@@ -57,6 +57,7 @@ const Route kRoutes[] = {
     {"GET", R"(/api/bollinger/(scan|live/scan|live/list|live/summary|symbol/([^/]*?)(/series)?))",
      &Backend::bollingerScans},
     {"GET", R"(/api/ema/symbol/([^/]+)/series)", &Backend::emaSeries},
+    {"GET", R"(/api/ema/(scan|list|symbol/([^/]*)))", &Backend::emaScans},
     {"GET", R"(/api/macd/symbol/([^/]+)/series)", &Backend::macdSeries},
     {"GET", "/api/indices", &Backend::indices},
     {"GET", R"(/api/indices/([^/]+)/chart)", &Backend::indexChart},

@@ -94,6 +94,7 @@ class Backend {
   void rsiScans(const Request&, Response&) const;        // oscillator_routes.cc
   void bollingerScans(const Request&, Response&) const;  // oscillator_routes.cc
   void emaSeries(const Request&, Response&) const;
+  void emaScans(const Request&, Response&) const;  // ema_routes.cc
   void macdSeries(const Request&, Response&) const;
   void notifications(const Request&, Response&) const;
   void watchlists(const Request&, Response&) const;

@@ -62,8 +62,6 @@ const std::set<std::string>& unbuiltRoutes() {
       "/ai-watchlist",
       "/consolidation",
       "/dow-signals",
-      "/ema-scanner",
-      "/ema-sma-scanner",
       "/fundamental-scanner",
       "/hot-trending-stocks",
       "/macd-signal",

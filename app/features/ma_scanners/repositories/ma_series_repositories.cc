@@ -1,6 +1,7 @@
 #include "app/features/ma_scanners/repositories/ma_series_repositories.h"
 
 #include <cctype>
+#include <map>
 
 #include "app/core/network/veltaro_api_client.h"
 #include "app/features/market_scanners/utils/scanner_request.h"
@@ -11,10 +12,11 @@ namespace ma_scanners {
 
 namespace {
 
-const ScannerWording& emaWording() {
-  static const ScannerWording s{
+// The sentences of the EMA / SMA requests; `notAnObject` is the one of the request asked.
+ScannerWording emaWording(std::string notAnObject) {
+  return ScannerWording{
       .logPrefix = "EmaScanner",
-      .notAnObject = "EMA / SMA history is not available for this stock.",
+      .notAnObject = std::move(notAnObject),
       .couldNotLoad = "EMA / SMA scanner could not load right now (",
       .friendly = {{"missing_params", "Please choose a preset or indicator + fast / slow."},
                    {"fast_must_be_less_than_slow", "Fast period must be smaller than slow period."},
@@ -25,7 +27,6 @@ const ScannerWording& emaWording() {
                    {"missing_symbol", "Stock symbol is missing."}},
       .fail = [](const std::string& m) { return std::make_exception_ptr(EmaScannerException(m)); },
   };
-  return s;
 }
 
 const ScannerWording& macdWording() {
@@ -113,7 +114,38 @@ void EmaScannerRepository::fetchSeries(const std::string& symbol, const std::str
                                            {"timeframe", timeframe}};
   if (from) query["from"] = dayKey(localDay(*from));
   scannerGet(*client_, "/api/ema/symbol/" + symbolSegment(symbol) + "/series", std::move(query),
-             emaWording(), std::move(owner), parseInto<EmaSeriesResponse>(std::move(done)));
+             emaWording("EMA / SMA history is not available for this stock."), std::move(owner),
+             parseInto<EmaSeriesResponse>(std::move(done)));
+}
+
+void EmaScannerRepository::scan(
+    const ema_sma_scanner::EmaScanQuery& query, LifetimeToken owner,
+    std::function<void(Outcome<ema_sma_scanner::EmaScanResponse>)> done) {
+  std::map<std::string, std::string> params;
+  for (auto& [key, value] : query.toQueryParameters()) params[key] = value;
+  scannerGet(*client_, "/api/ema/scan", std::move(params),
+             emaWording("EMA / SMA scan returned an unknown response."), std::move(owner),
+             parseInto<ema_sma_scanner::EmaScanResponse>(std::move(done)));
+}
+
+void EmaScannerRepository::fetchDiscovery(
+    LifetimeToken owner, std::function<void(Outcome<ema_sma_scanner::EmaDiscovery>)> done) {
+  scannerGet(*client_, "/api/ema/list", {},
+             emaWording("EMA / SMA filter list is not available yet."), std::move(owner),
+             parseInto<ema_sma_scanner::EmaDiscovery>(std::move(done)));
+}
+
+void EmaScannerRepository::fetchSymbol(
+    const std::string& symbol, const std::string& indicator, int fast, int slow,
+    const std::string& timeframe, LifetimeToken owner,
+    std::function<void(Outcome<ema_sma_scanner::EmaSymbolSnapshot>)> done) {
+  scannerGet(*client_, "/api/ema/symbol/" + symbolSegment(symbol),
+             {{"indicator", indicator},
+              {"fast", std::to_string(fast)},
+              {"slow", std::to_string(slow)},
+              {"timeframe", timeframe}},
+             emaWording("EMA / SMA value is not available for this stock."), std::move(owner),
+             parseInto<ema_sma_scanner::EmaSymbolSnapshot>(std::move(done)));
 }
 
 void MacdSignalRepository::fetchSeries(const std::string& symbol, const std::string& timeframe,

@@ -1,7 +1,8 @@
 #pragma once
 
-// The moving-average (EMA/SMA) and MACD scanners' ways to the backend; for now a stock's
-// indicator history, which the indicator chart reads.
+// The moving-average (EMA/SMA) and MACD scanners' ways to the backend: the crossover scanner's
+// scan, filter list, a stock's latest reading and its history (which the indicator chart reads
+// too), and a stock's MACD history.
 
 #include <chrono>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "app/core/state/async.h"
 #include "app/core/state/lifetime.h"
 #include "app/core/state/provider.h"
+#include "app/features/ema_sma_scanner/models/ema_sma_scanner_models.h"
 #include "app/features/market_scanners/utils/json_values.h"
 
 namespace veltaro {
@@ -81,6 +83,16 @@ class EmaScannerRepository {
                            std::optional<std::chrono::system_clock::time_point> from,
                            LifetimeToken owner,
                            std::function<void(Outcome<EmaSeriesResponse>)> done);
+  // GET /api/ema/scan with the query's parameters.
+  virtual void scan(const ema_sma_scanner::EmaScanQuery& query, LifetimeToken owner,
+                    std::function<void(Outcome<ema_sma_scanner::EmaScanResponse>)> done);
+  // GET /api/ema/list: the presets, kinds, timeframes, sectors and period bounds offered.
+  virtual void fetchDiscovery(LifetimeToken owner,
+                              std::function<void(Outcome<ema_sma_scanner::EmaDiscovery>)> done);
+  // GET /api/ema/symbol/<SYMBOL>, the symbol one encoded path segment.
+  virtual void fetchSymbol(const std::string& symbol, const std::string& indicator, int fast,
+                           int slow, const std::string& timeframe, LifetimeToken owner,
+                           std::function<void(Outcome<ema_sma_scanner::EmaSymbolSnapshot>)> done);
 
  private:
   std::shared_ptr<VeltaroApiClient> client_;
