@@ -95,6 +95,7 @@ class Backend {
   void bollingerScans(const Request&, Response&) const;  // oscillator_routes.cc
   void emaSeries(const Request&, Response&) const;
   void macdSeries(const Request&, Response&) const;
+  void macdScans(const Request&, Response&) const;  // macd_routes.cc
   void notifications(const Request&, Response&) const;
   void watchlists(const Request&, Response&) const;
   void createWatchlist(const Request&, Response&) const;
