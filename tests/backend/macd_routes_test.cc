@@ -44,8 +44,7 @@ TEST(SampleBackendMacd, EverySignalAndQuickScanFindsStocks) {
   for (const json& option : list.body["signals"]) {
     const std::string key = option["key"];
     for (const char* timeframe : {"daily", "weekly"}) {
-      const Reply scan =
-          get(backend, "/api/macd/scan?signal=" + key + "&timeframe=" + timeframe);
+      const Reply scan = get(backend, "/api/macd/scan?signal=" + key + "&timeframe=" + timeframe);
       ASSERT_EQ(scan.status, 200) << key;
       const json& rows = scan.body["results"];
       EXPECT_GE(rows.size(), 3u) << key << " " << timeframe;
