@@ -67,7 +67,6 @@ const std::set<std::string>& unbuiltRoutes() {
       "/ema-sma-scanner",
       "/fundamental-scanner",
       "/hot-trending-stocks",
-      "/macd-signal",
       "/nepse-news/:id",
       "/parallel-channel",
       "/premium-insights",
