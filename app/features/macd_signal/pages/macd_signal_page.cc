@@ -169,7 +169,8 @@ std::vector<std::string> activeSignals(const MacdSymbolSnapshot* snap) {
 }
 
 // The stored history itself, shared with the painter so an unchanged one is not copied.
-std::shared_ptr<const std::vector<macd_signal::MacdSeriesPoint>> pointsOf(const MacdSeriesResponse* series) {
+std::shared_ptr<const std::vector<macd_signal::MacdSeriesPoint>> pointsOf(
+    const MacdSeriesResponse* series) {
   if (!series) return nullptr;
   return std::make_shared<const std::vector<macd_signal::MacdSeriesPoint>>(series->series);
 }
@@ -590,10 +591,10 @@ Gtk::Widget* MacdSignalPage::phoneResults(ui::BuildContext& ctx) {
               ui::spacer()};
           if (hasDivergence(row.divergence)) {
             const Color dc = appTone(divergenceTone(row.divergence));
-            stats.push_back(iconPill(divergenceIcon(row.divergence),
-                                     row.divergence->rfind("bullish", 0) == 0 ? "Bull div"
-                                                                              : "Bear div",
-                                     AppTextStyle::text10Bold(), dc, 0.14, 0.35));
+            stats.push_back(
+                iconPill(divergenceIcon(row.divergence),
+                         row.divergence->rfind("bullish", 0) == 0 ? "Bull div" : "Bear div",
+                         AppTextStyle::text10Bold(), dc, 0.14, 0.35));
           }
           cards.push_back(ui::tap(
               ScannerPanel{
@@ -735,10 +736,12 @@ void MacdSignalPage::openOptions(ui::BuildContext& ctx) {
       },
       {.scrollControlled = true,
        .maxHeightFactor = 0.86,
-       .onClosed = [this, pc, appliedBefore, alive = lifetime()](std::any) {
-         if (!alive.alive()) return;
-         if (appliedBefore || pc->read(macdSignalProvider).hasApplied) applyFilter();
-       }});
+       .onClosed =
+           [this, pc, appliedBefore, alive = lifetime()](std::any) {
+             if (!alive.alive()) return;
+             if (appliedBefore || pc->read(macdSignalProvider).hasApplied) applyFilter();
+           },
+       .followTheme = true});
 }
 
 void MacdSignalPage::openPreview(ui::BuildContext& ctx, const MacdStockResult& row) {
@@ -862,13 +865,15 @@ void MacdSignalPage::openPreview(ui::BuildContext& ctx, const MacdStockResult& r
       },
       {.scrollControlled = true,
        .maxHeightFactor = 0.88,
-       .onClosed = [pc, symbol = row.symbol, alive = lifetime()](std::any result) {
-         if (!alive.alive()) return;
-         const std::string* choice = std::any_cast<std::string>(&result);
-         if (choice == nullptr) return;
-         if (*choice == "chart") openIndicatorChart(symbol, pc->read(macdSignalProvider).query);
-         if (*choice == "open") openStock(symbol);
-       }});
+       .onClosed =
+           [pc, symbol = row.symbol, alive = lifetime()](std::any result) {
+             if (!alive.alive()) return;
+             const std::string* choice = std::any_cast<std::string>(&result);
+             if (choice == nullptr) return;
+             if (*choice == "chart") openIndicatorChart(symbol, pc->read(macdSignalProvider).query);
+             if (*choice == "open") openStock(symbol);
+           },
+       .followTheme = true});
 }
 
 // --- Desktop
@@ -1074,7 +1079,10 @@ Gtk::Widget* MacdSignalPage::buildDesktop(ui::BuildContext& ctx) {
     const bool withDivergence = s.response && macdShowsDivergence(s.response->results);
     r.columnsFor = [withDivergence](double width) { return macdColumns(withDivergence, width); };
     r.symbolOf = [](const MacdDeskRow& row) { return row.result.symbol; };
-    r.tableKey = "macd-" + q.signalKey + "-" + q.timeframe;
+    // A new table for each signal and timeframe (its sort starts afresh), and for each theme: a
+    // table kept across a theme switch would keep the cells drawn in the old one.
+    r.tableKey =
+        "macd-" + q.signalKey + "-" + q.timeframe + (DeskPalette::of().isDark ? "-dark" : "");
     r.detailTitle = "Signal";
     r.detail = [](ui::BuildContext& dc, const MacdDeskRow& row) {
       return macdDesktopWhy(dc, row.result);

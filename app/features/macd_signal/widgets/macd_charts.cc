@@ -11,7 +11,6 @@
 
 namespace veltaro::macd_signal {
 
-
 MacdChartColors macdSparklineColors() {
   const Color brand = Color::hex(0x009E72);
   return {.macd = brand,
@@ -40,7 +39,7 @@ Gtk::Widget* macdChart(std::shared_ptr<const std::vector<MacdSeriesPoint>> point
         for (const MacdBar& b : g.bars) {
           paint::setColor(cr, b.positive ? colors.positive : colors.negative);
           paint::roundedRect(cr, b.x - b.halfWidth, b.top, b.halfWidth * 2, b.bottom - b.top,
-                      colors.barRadius);
+                             colors.barRadius);
           cr->fill();
         }
         cr->set_line_cap(Cairo::LINE_CAP_ROUND);

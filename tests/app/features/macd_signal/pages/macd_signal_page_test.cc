@@ -77,9 +77,8 @@ TEST_F(MacdSignalPageTest, PhoneQuickScanPreviewAndChartHandOver) {
   t.settle();
   t.screenshot("macd-900-dark-preview");
   ASSERT_TRUE(t.tap("View full chart"));
-  ASSERT_TRUE(t.pumpUntil([&] {
-    return router().location().rfind(std::string(IndicatorChartRoute::kPath), 0) == 0;
-  }));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return router().location().rfind(std::string(IndicatorChartRoute::kPath), 0) == 0; }));
   EXPECT_NE(router().location().find(row.symbol), std::string::npos);
 }
 
@@ -89,8 +88,9 @@ TEST_F(MacdSignalPageTest, DesktopTableReadingAndQuickScan) {
   ASSERT_TRUE(scanned(t));
   const std::size_t rows = state(t).response->results.size();
   ASSERT_GT(rows, 0u);
-  ASSERT_TRUE(t.pumpUntil(
-      [&] { return t.hasText(macdResultTitle(static_cast<std::int64_t>(rows), "bullish_crossover")); }));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.hasText(macdResultTitle(static_cast<std::int64_t>(rows), "bullish_crossover"));
+  }));
   EXPECT_TRUE(t.hasText("MACD Filter"));
   EXPECT_TRUE(t.hasText("Quick scans"));
   EXPECT_TRUE(t.hasText("MACD 12 / 26 / 9"));
@@ -116,9 +116,8 @@ TEST_F(MacdSignalPageTest, DesktopTableReadingAndQuickScan) {
   t.screenshot("macd-1280-light-divergence");
 
   ASSERT_TRUE(t.tap("MACD chart"));
-  ASSERT_TRUE(t.pumpUntil([&] {
-    return router().location().rfind(std::string(IndicatorChartRoute::kPath), 0) == 0;
-  }));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return router().location().rfind(std::string(IndicatorChartRoute::kPath), 0) == 0; }));
 }
 
 }  // namespace
