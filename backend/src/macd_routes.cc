@@ -66,16 +66,19 @@ struct Reading {
   double macd = 0, signal = 0, histogram = 0;
   std::map<std::string, bool> signals;
   std::string divergence = "none";
-  int64_t day = 0;
 };
 
-std::vector<DayBar> tradedBars(const MarketView& view, size_t company, BarPeriod period) {
+// The stock's traded bars folded to `period`, and the day of its last session with a trade (a
+// week's or month's bar is dated by its first day).
+std::vector<DayBar> tradedBars(const MarketView& view, size_t company, BarPeriod period,
+                               int64_t* lastDay) {
   std::vector<DayBar> daily;
   for (int i = 0; i < view.data().sessions; ++i) {
     const DatedBar d = view.stockBar(company, i);
     if (d.bar.trades == 0) continue;
     daily.push_back({d.day, d.bar.open, d.bar.high, d.bar.low, d.bar.close, d.bar.volume});
   }
+  if (!daily.empty()) *lastDay = daily.back().day;
   return foldBars(daily, period);
 }
 
@@ -109,7 +112,6 @@ std::optional<Reading> readingOf(const std::vector<DayBar>& bars) {
   r.macd = *m.macd[last];
   r.signal = *m.signal[last];
   r.histogram = *m.histogram[last];
-  r.day = bars[last].day;
   bool crossUp = false, crossDown = false;
   for (size_t k = 0; k < kCrossWindow && last >= k + 1; ++k) {
     const auto& now = m.histogram[last - k];
@@ -188,7 +190,8 @@ void Backend::macdScans(const Request& req, Response& res) const {
     const std::string timeframe =
         req.has_param("timeframe") ? param(req, "timeframe") : std::string("daily");
     const Company& c = data.companies[it->second];
-    const auto r = readingOf(tradedBars(view, it->second, barsOf(timeframe)));
+    int64_t lastDay = 0;
+    const auto r = readingOf(tradedBars(view, it->second, barsOf(timeframe), &lastDay));
     body = {{"symbol", c.symbol},     {"companyName", c.companyName},
             {"sector", c.sectorName}, {"timeframe", timeframe},
             {"macd", nullptr},        {"signal", nullptr},
@@ -200,7 +203,7 @@ void Backend::macdScans(const Request& req, Response& res) const {
       body["histogram"] = r4(r->histogram);
       body["signals"] = r->signals;
       body["divergence"] = r->divergence;
-      body["date"] = dateText(r->day);
+      body["date"] = dateText(lastDay);
     }
   } else {
     const std::string signal =
@@ -219,9 +222,10 @@ void Backend::macdScans(const Request& req, Response& res) const {
     for (size_t i = 0; i < data.companies.size(); ++i) {
       const Company& c = data.companies[i];
       if (!sector.empty() && c.sectorName != sector) continue;
-      const auto r = readingOf(tradedBars(view, i, period));
+      int64_t lastDay = 0;
+      const auto r = readingOf(tradedBars(view, i, period, &lastDay));
       if (!r) continue;
-      day = std::max(day, r->day);
+      day = std::max(day, lastDay);
       if (!r->signals.at(signal)) continue;
       if (!divergence.empty() && r->divergence != divergence) continue;
       rows.emplace_back(&c, *r);

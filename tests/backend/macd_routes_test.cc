@@ -39,6 +39,9 @@ TEST(SampleBackendMacd, EverySignalAndQuickScanFindsStocks) {
   EXPECT_EQ(list.body["divergence"].size(), 5u);
   EXPECT_FALSE(list.body["sectors"].empty());
 
+  // Every timeframe's scan is dated by the last session it counts, not by a week's first day.
+  const json lastSession = get(backend, "/api/macd/scan?timeframe=daily").body["date"];
+  ASSERT_TRUE(lastSession.is_string());
   const std::size_t universe = get(backend, "/api/stocks").body["stocks"].size();
   ASSERT_GT(universe, 100u);
   for (const json& option : list.body["signals"]) {
@@ -49,7 +52,7 @@ TEST(SampleBackendMacd, EverySignalAndQuickScanFindsStocks) {
       const json& rows = scan.body["results"];
       EXPECT_GE(rows.size(), 3u) << key << " " << timeframe;
       EXPECT_LT(rows.size(), universe) << key << " " << timeframe;
-      EXPECT_TRUE(scan.body["date"].is_string());
+      EXPECT_EQ(scan.body["date"], lastSession) << timeframe;
       for (const json& r : rows) {
         for (const char* field : {"symbol", "companyName", "sector"}) {
           EXPECT_TRUE(r[field].is_string()) << field;

@@ -1,5 +1,6 @@
 // The MACD filter as a person uses it, in the real program at the desktop width: open it from
-// the tools catalogue, see the first scan land, then switch to a quick scan and a timeframe.
+// the tools catalogue, see the first scan land, switch to a quick scan and a timeframe, then narrow
+// the window to the phone layout.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,6 +65,19 @@ TEST(MacdJourney, OpenTheFilterAndSwitchItsScan) {
       },
       kStepMs, &v))
       << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  EXPECT_GT(app.screenshot("macd-journey-1280"), 50);
+  // Narrower than the desktop layout the same filter shows its phone layout and results.
+  app.resize(900, 900);
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) {
+        return v.withText("Catch momentum shifts early") &&
+               showsTextEndingWith(v, "Matching Stocks");
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  EXPECT_GT(app.screenshot("macd-journey-900"), 50);
 }
 
 }  // namespace
