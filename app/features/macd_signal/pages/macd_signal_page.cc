@@ -148,7 +148,7 @@ struct MacdFigures {
   double macd, signal, histogram;
   std::optional<std::string> divergence;
 };
-MacdFigures figuresOf(const MacdStockResult& row, const MacdSymbolSnapshot* snap) {
+MacdFigures shownFigures(const MacdStockResult& row, const MacdSymbolSnapshot* snap) {
   MacdFigures f{row.macd, row.signal, row.histogram, row.divergence};
   if (snap) {
     if (snap->macd) f.macd = *snap->macd;
@@ -234,7 +234,7 @@ Gtk::Widget* macdDesktopWhy(ui::BuildContext& ctx, const MacdStockResult& row) {
     const MacdSignalState& s = c.watch(macdSignalProvider);
     askForStock(c, s, row.symbol);
     const MacdSymbolSnapshot* snap = s.snapshotFor(row.symbol);
-    const MacdFigures f = figuresOf(row, snap);
+    const MacdFigures f = shownFigures(row, snap);
     const MacdDiscovery* d = s.discovery ? &*s.discovery : nullptr;
     const std::string key = s.query.signalKey;
     const MacdSignalOption* option = d ? d->signalByKey(key) : nullptr;
@@ -756,7 +756,7 @@ void MacdSignalPage::openPreview(ui::BuildContext& ctx, const MacdStockResult& r
           const MacdSignalState& s = c.watch(macdSignalProvider);
           const MacdSymbolSnapshot* snap = s.snapshotFor(row.symbol);
           const MacdSeriesResponse* series = s.seriesFor(row.symbol);
-          const MacdFigures f = figuresOf(row, snap);
+          const MacdFigures f = shownFigures(row, snap);
           const MacdDiscovery* d = s.discovery ? &*s.discovery : nullptr;
           const Color histColor = histogramRising(f.histogram) ? kBrand : AppColors::loss();
           const bool up = histogramRising(f.histogram);
