@@ -643,8 +643,12 @@ void MacdSignalPage::openOptions(ui::BuildContext& ctx) {
   const bool appliedBefore = pc->read(macdSignalProvider).hasApplied;
   ui::BuildContext bc = ctx;
   auto slide = std::make_shared<SlideMemory>();
+  // The choices grow the sheet up to its limit (86 % of the window, less its header and action
+  // bar), then scroll between them.
+  const int windowHeight = host() != nullptr ? host()->get_allocated_height() : 900;
+  const int listHeight = std::max(200, static_cast<int>(windowHeight * 0.86) - 170);
   ctx.overlay().showSheet(
-      [bc, pc, slide](ui::ModalRef modal) mutable -> Gtk::Widget* {
+      [bc, pc, slide, listHeight](ui::ModalRef modal) mutable -> Gtk::Widget* {
         Gtk::Widget* content = ui::consumer(bc, [slide](ui::BuildContext& c) -> Gtk::Widget* {
           const MacdFilterView& v = c.watch(macdFilterViewProvider);
           MacdSignalNotifier* n = &c.notifier(macdSignalProvider);
@@ -725,7 +729,8 @@ void MacdSignalPage::openOptions(ui::BuildContext& ctx) {
                          }),
             Insets::symmetric(20, 12));
         return ui::column(
-            {header, ui::divider(), ui::expanded(ui::scroll(ui::padding(content, Insets::all(16)))),
+            {header, ui::divider(),
+             ui::scroll(ui::padding(content, Insets::all(16)), {.maxHeight = listHeight}),
              ScannerSheetActionBar{.onReset =
                                        [pc, modal] {
                                          pc->notifier(macdSignalProvider).resetFilters();

@@ -1,7 +1,8 @@
 // The MACD filter against the sample backend: the phone page (900 px) scans from a quick scan,
 // shows the matches, opens a stock's preview with its MACD path and hands over to the indicator
-// chart; the desktop page (1280 px) fills its table, shows the selected stock's reading and
-// MACD path, narrows by a quick scan's divergence and hands over from the inspector; both themes.
+// chart, and its options sheet scans when it closes; the desktop page (1280 px) fills its
+// table, shows the selected stock's reading and MACD path, narrows by a quick scan's divergence
+// and hands over from the inspector; both themes.
 #include "app/features/macd_signal/pages/macd_signal_page.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,36 @@ TEST_F(MacdSignalPageTest, PhoneQuickScanPreviewAndChartHandOver) {
   ASSERT_TRUE(t.pumpUntil(
       [&] { return router().location().rfind(std::string(IndicatorChartRoute::kPath), 0) == 0; }));
   EXPECT_NE(router().location().find(row.symbol), std::string::npos);
+}
+
+TEST_F(MacdSignalPageTest, PhoneOptionsSheetAppliesWhenItCloses) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = false});
+  mount(t);
+  ASSERT_TRUE(scanned(t));
+  ASSERT_TRUE(t.tap("macd-options"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("SIGNAL TYPE"); }));
+  EXPECT_TRUE(t.hasText("12 / 26 / 9"));
+  // Choices change the query only; the scan follows the sheet's closing.
+  ASSERT_TRUE(t.tap("Bearish"));
+  ASSERT_TRUE(t.tap("MACD Below Zero"));
+  EXPECT_EQ(state(t).query.divergenceKey, "bearish_divergence");
+  EXPECT_FALSE(state(t).isScanning);
+  t.settle();
+  t.screenshot("macd-900-light-options");
+  ASSERT_TRUE(t.tap("Show results"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("SIGNAL TYPE"); }));
+  ASSERT_TRUE(scanned(t));
+  for (const auto& r : state(t).response->results) EXPECT_EQ(r.divergence, "bearish_divergence");
+  EXPECT_TRUE(t.hasText("MACD Below Zero · bearish divergence"));
+
+  // "Reset" drops the results and the default query is scanned at once.
+  ASSERT_TRUE(t.tap("macd-options"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("SIGNAL TYPE"); }));
+  ASSERT_TRUE(t.tap("Reset"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("SIGNAL TYPE"); }));
+  EXPECT_EQ(state(t).query, MacdScanQuery{});
+  ASSERT_TRUE(scanned(t));
+  EXPECT_TRUE(state(t).hasApplied);
 }
 
 TEST_F(MacdSignalPageTest, DesktopTableReadingAndQuickScan) {
