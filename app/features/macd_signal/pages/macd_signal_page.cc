@@ -420,17 +420,18 @@ void MacdSignalPage::scrollToResultsIfHidden() {
     const double to = std::clamp(from + y - 0.08 * viewport, adj->get_lower(),
                                  adj->get_upper() - adj->get_page_size());
     // 520 ms, easing out.
+    // Each tick's timer holds the step; the step holds itself only weakly.
     auto step = std::make_shared<std::function<void(int)>>();
-    *step = [this, run, from, to, step, alive](int tick) {
+    std::weak_ptr<std::function<void(int)>> weak = step;
+    *step = [this, run, from, to, weak, alive](int tick) {
       if (!alive.alive() || run != scrollRun_ || scroller_ == nullptr) return;
       const double t = std::min(1.0, tick * 16.0 / 520.0);
       const double eased = 1 - std::pow(1 - t, 3);
       scroller_->get_vadjustment()->set_value(from + (to - from) * eased);
-      if (t < 1) {
+      if (t >= 1) return;
+      if (auto self = weak.lock()) {
         TimerSource::app()->startTimer(std::chrono::milliseconds(16),
-                                       [step, tick] { (*step)(tick + 1); });
-      } else {
-        *step = nullptr;
+                                       [self, tick] { (*self)(tick + 1); });
       }
     };
     (*step)(1);
