@@ -96,6 +96,7 @@ class Backend {
   void emaSeries(const Request&, Response&) const;
   void emaScans(const Request&, Response&) const;  // ema_routes.cc
   void macdSeries(const Request&, Response&) const;
+  void macdScans(const Request&, Response&) const;  // macd_routes.cc
   void notifications(const Request&, Response&) const;
   void watchlists(const Request&, Response&) const;
   void createWatchlist(const Request&, Response&) const;

@@ -64,7 +64,6 @@ const std::set<std::string>& unbuiltRoutes() {
       "/dow-signals",
       "/fundamental-scanner",
       "/hot-trending-stocks",
-      "/macd-signal",
       "/parallel-channel",
       "/price-volume",
       "/seasonality",

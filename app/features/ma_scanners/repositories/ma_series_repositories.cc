@@ -5,7 +5,6 @@
 
 #include "app/core/network/veltaro_api_client.h"
 #include "app/features/market_scanners/utils/scanner_request.h"
-#include "app/features/rsi_filter/repositories/rsi_filter_repository.h"
 
 namespace veltaro {
 namespace ma_scanners {
@@ -27,20 +26,6 @@ ScannerWording emaWording(std::string notAnObject) {
                    {"missing_symbol", "Stock symbol is missing."}},
       .fail = [](const std::string& m) { return std::make_exception_ptr(EmaScannerException(m)); },
   };
-}
-
-const ScannerWording& macdWording() {
-  static const ScannerWording s{
-      .logPrefix = "MacdSignal",
-      .notAnObject = "MACD history is not available for this stock.",
-      .couldNotLoad = "MACD filter could not load right now (",
-      .friendly = {{"invalid_signal", "Please choose a valid MACD signal type."},
-                   {"invalid_timeframe", "Please choose daily, weekly, or monthly candles."},
-                   {"invalid_divergence", "Please choose a valid divergence filter."},
-                   {"missing_symbol", "Stock symbol is missing."}},
-      .fail = [](const std::string& m) { return std::make_exception_ptr(MacdSignalException(m)); },
-  };
-  return s;
 }
 
 std::string cased(std::string text, bool up) {
@@ -82,23 +67,6 @@ EmaSeriesResponse EmaSeriesResponse::fromJson(const nlohmann::json& map) {
     r.series.push_back({*day, asDouble(member(item, "close")),
                         asDouble(either(item, "fast", "fastMa")),
                         asDouble(either(item, "slow", "slowMa"))});
-  }
-  return r;
-}
-
-MacdSeriesResponse MacdSeriesResponse::fromJson(const nlohmann::json& map) {
-  MacdSeriesResponse r;
-  r.symbol = cased(asString(member(map, "symbol")), true);
-  r.timeframe = asString(member(map, "timeframe"));
-  const auto* series = member(map, "series");
-  if (!series || !series->is_array()) return r;
-  for (const auto& item : *series) {
-    if (!item.is_object()) continue;
-    const auto day = asDay(member(item, "date"));
-    if (!day) continue;
-    r.series.push_back({*day, asDouble(member(item, "macd")), asDouble(member(item, "signal")),
-                        asDouble(member(item, "histogram")),
-                        rsi_filter::divergenceTag(member(item, "divergence"))});
   }
   return r;
 }
@@ -148,27 +116,11 @@ void EmaScannerRepository::fetchSymbol(
              parseInto<ema_sma_scanner::EmaSymbolSnapshot>(std::move(done)));
 }
 
-void MacdSignalRepository::fetchSeries(const std::string& symbol, const std::string& timeframe,
-                                       std::optional<std::chrono::system_clock::time_point> from,
-                                       LifetimeToken owner,
-                                       std::function<void(Outcome<MacdSeriesResponse>)> done) {
-  std::map<std::string, std::string> query{{"timeframe", timeframe}};
-  if (from) query["from"] = dayKey(localDay(*from));
-  scannerGet(*client_, "/api/macd/symbol/" + symbolSegment(symbol) + "/series", std::move(query),
-             macdWording(), std::move(owner), parseInto<MacdSeriesResponse>(std::move(done)));
-}
-
 }  // namespace ma_scanners
 
 const Provider<std::shared_ptr<ma_scanners::EmaScannerRepository>> emaScannerRepositoryProvider(
     "emaScannerRepositoryProvider", [](Ref& ref) {
       return std::make_shared<ma_scanners::EmaScannerRepository>(
-          ref.watch(veltaroApiClientProvider));
-    });
-
-const Provider<std::shared_ptr<ma_scanners::MacdSignalRepository>> macdSignalRepositoryProvider(
-    "macdSignalRepositoryProvider", [](Ref& ref) {
-      return std::make_shared<ma_scanners::MacdSignalRepository>(
           ref.watch(veltaroApiClientProvider));
     });
 

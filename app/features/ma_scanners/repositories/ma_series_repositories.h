@@ -1,8 +1,8 @@
 #pragma once
 
-// The moving-average (EMA/SMA) and MACD scanners' ways to the backend: the crossover scanner's
-// scan, filter list, a stock's latest reading and its history (which the indicator chart reads
-// too), and a stock's MACD history.
+// The moving-average (EMA/SMA) scanners' way to the backend: the crossover scanner's scan, filter
+// list, a stock's latest reading and its history (which the indicator chart reads too). The MACD
+// history is the MACD filter's (app/features/macd_signal).
 
 #include <chrono>
 #include <functional>
@@ -30,10 +30,6 @@ class EmaScannerException : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-class MacdSignalException : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // One dated pair of averages.
 struct EmaSeriesPoint {
@@ -53,23 +49,6 @@ struct EmaSeriesResponse {
   std::vector<EmaSeriesPoint> series;  // points without a date are dropped
   static EmaSeriesResponse fromJson(const nlohmann::json& map);
   bool operator==(const EmaSeriesResponse&) const = default;
-};
-
-struct MacdSeriesPoint {
-  Day date{};
-  std::optional<double> macd;
-  std::optional<double> signal;
-  std::optional<double> histogram;
-  std::optional<std::string> divergence;
-  bool operator==(const MacdSeriesPoint&) const = default;
-};
-
-struct MacdSeriesResponse {
-  std::string symbol;
-  std::string timeframe;
-  std::vector<MacdSeriesPoint> series;
-  static MacdSeriesResponse fromJson(const nlohmann::json& map);
-  bool operator==(const MacdSeriesResponse&) const = default;
 };
 
 class EmaScannerRepository {
@@ -98,26 +77,9 @@ class EmaScannerRepository {
   std::shared_ptr<VeltaroApiClient> client_;
 };
 
-class MacdSignalRepository {
- public:
-  explicit MacdSignalRepository(std::shared_ptr<VeltaroApiClient> client)
-      : client_(std::move(client)) {}
-  virtual ~MacdSignalRepository() = default;
-  // GET /api/macd/symbol/<SYMBOL>/series; `timeframe` is "daily", "weekly" or "monthly".
-  virtual void fetchSeries(const std::string& symbol, const std::string& timeframe,
-                           std::optional<std::chrono::system_clock::time_point> from,
-                           LifetimeToken owner,
-                           std::function<void(Outcome<MacdSeriesResponse>)> done);
-
- private:
-  std::shared_ptr<VeltaroApiClient> client_;
-};
-
 }  // namespace ma_scanners
 
 extern const Provider<std::shared_ptr<ma_scanners::EmaScannerRepository>>
     emaScannerRepositoryProvider;
-extern const Provider<std::shared_ptr<ma_scanners::MacdSignalRepository>>
-    macdSignalRepositoryProvider;
 
 }  // namespace veltaro
