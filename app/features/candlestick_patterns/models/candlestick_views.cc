@@ -1,6 +1,7 @@
 #include "app/features/candlestick_patterns/models/candlestick_views.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 
@@ -121,6 +122,20 @@ std::optional<std::size_t> markedHistoryRow(const std::vector<CandlestickPattern
       return i;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> avatarImageAddress(const std::optional<std::string>& imageUrl) {
+  if (!imageUrl) return std::nullopt;
+  std::string address = trimmed(*imageUrl);
+  // Logos come from the backend's replies: only an encrypted address is fetched.
+  if (asciiLower(address.substr(0, 8)) != "https://" || address.size() <= 8) return std::nullopt;
+  return address;
+}
+
+std::string monogramOf(const std::string& symbol) {
+  std::string out = symbol.substr(0, std::min<std::size_t>(2, symbol.size()));
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
 }
 
 std::string candleWord(int count) {

@@ -59,6 +59,10 @@ double historyTableHeight(std::size_t rows);
 // pattern; none when the newest hit has no date or no row fits.
 std::optional<std::size_t> markedHistoryRow(const std::vector<CandlestickPatternHit>& history,
                                             const std::string& patternKey);
+// The logo address an avatar may load: a trimmed https address; none for any other.
+std::optional<std::string> avatarImageAddress(const std::optional<std::string>& imageUrl);
+// The avatar's monogram: the symbol's first two characters in upper case.
+std::string monogramOf(const std::string& symbol);
 // "1 candle", "2 candles".
 std::string candleWord(int count);
 // "Mar 5" within `currentYear`, else "Mar 5, 2025"; "-" without a date.

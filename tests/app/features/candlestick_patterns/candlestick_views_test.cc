@@ -111,5 +111,20 @@ TEST(CandlestickWords, HistoryMarksTheFirstMatchOnTheNewestDay) {
   EXPECT_EQ(previewCandlesFor("unknown").size(), 1u);
 }
 
+TEST(CandlestickWords, AvatarLoadsOnlyHttpsLogos) {
+  const std::pair<std::optional<std::string>, std::optional<std::string>> cases[] = {
+      {" https://cdn.example/a.png ", "https://cdn.example/a.png"},
+      {"HTTPS://cdn.example/a.png", "HTTPS://cdn.example/a.png"},
+      {"http://cdn.example/a.png", std::nullopt},
+      {"file:///etc/passwd", std::nullopt},
+      {"https://", std::nullopt},
+      {"  ", std::nullopt},
+      {std::nullopt, std::nullopt}};
+  for (const auto& [url, address] : cases) EXPECT_EQ(avatarImageAddress(url), address);
+  EXPECT_EQ(monogramOf("nabil"), "NA");
+  EXPECT_EQ(monogramOf("x"), "X");
+  EXPECT_EQ(monogramOf(""), "");
+}
+
 }  // namespace
 }  // namespace veltaro::candlestick

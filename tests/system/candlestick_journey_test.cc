@@ -1,0 +1,93 @@
+// The candlestick pattern scanner as a person uses it in the real program: opened from the tools
+// catalogue at the desktop width, one pattern picked in the filter pane, a stock's history
+// opened through the stock picker, and the page drawn again at 900 px.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/system/real_app.h"
+
+namespace veltaro::test {
+namespace {
+
+constexpr int kStartMs = 180000;
+constexpr int kStepMs = 60000;
+
+bool showsTextContaining(const WindowView& v, const std::string& part) {
+  for (const auto& w : v.widgets) {
+    if (w.width > 0 && w.height > 0 && w.text.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+const ShownWidget* namedStartingWith(const WindowView& v, const std::string& prefix) {
+  for (const auto& w : v.widgets) {
+    if (w.width > 0 && w.height > 0 && w.name.rfind(prefix, 0) == 0) return &w;
+  }
+  return nullptr;
+}
+
+TEST(CandlestickJourney, ScanAPatternAndOpenAStocksHistory) {
+  RealApp app({.backendArgs = {"--market", "closed"}});
+  const std::string failure =
+      app.signUp("Asha Tamang", "asha@example.com", "secret-12", kStartMs, kStepMs);
+  ASSERT_TRUE(failure.empty()) << failure;
+  WindowView v;
+
+  app.request("push /services");
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) { return v.named("services-search") != nullptr; }, kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  ASSERT_TRUE(app.fill(v, "services-search", "Candlestick"));
+  ASSERT_TRUE(app.clickUntil(
+      "Candlestick Pattern",
+      [](const WindowView& v) {
+        return v.page == "direct" && showsTextContaining(v, " patterns") &&
+               v.withText("All patterns") != nullptr;
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  EXPECT_GT(app.screenshot("journey-candlestick-1280"), 50);
+
+  // One pattern from the pane: the table lists the stocks that printed it.
+  ASSERT_TRUE(app.clickUntil(
+      "Bullish harami",
+      [](const WindowView& v) { return showsTextContaining(v, " with bullish harami"); }, kStepMs,
+      &v))
+      << RealApp::describe(v);
+
+  ASSERT_TRUE(app.clickUntil(
+      "Stock history",
+      [](const WindowView& v) { return namedStartingWith(v, "picker-") != nullptr; }, kStepMs,
+      &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  const ShownWidget* pick = namedStartingWith(v, "picker-");
+  ASSERT_NE(pick, nullptr);
+  const std::string symbol = pick->name.substr(7);
+  ASSERT_TRUE(app.clickUntil(
+      pick->name,
+      [](const WindowView& v) {
+        return v.withText("Another stock") != nullptr && v.withText("Bias") != nullptr;
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  EXPECT_NE(v.withText(symbol), nullptr) << RealApp::describe(v);
+  EXPECT_GT(app.screenshot("journey-candlestick-history"), 50);
+  app.key("Escape");
+
+  app.resize(900, 800);
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) { return v.withText("Search a stock's pattern history") != nullptr; },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  EXPECT_GT(app.screenshot("journey-candlestick-900"), 50);
+  EXPECT_EQ(app.problems(), "");
+}
+
+}  // namespace
+}  // namespace veltaro::test
