@@ -42,8 +42,7 @@ constexpr PatternDef kPatterns[] = {
     {"hanging_man", "Hanging Man", "bearish", 1, "A hammer shape after a rise."},
     {"inverted_hammer", "Inverted Hammer", "bullish", 1, "A long upper wick after a decline."},
     {"shooting_star", "Shooting Star", "bearish", 1, "A long upper wick after a rise."},
-    {"bullish_marubozu", "Bullish Marubozu", "bullish", 1,
-     "A rising candle with almost no wicks."},
+    {"bullish_marubozu", "Bullish Marubozu", "bullish", 1, "A rising candle with almost no wicks."},
     {"bullish_engulfing", "Bullish Engulfing", "bullish", 2,
      "A rising body covers the falling body before it."},
     {"bearish_engulfing", "Bearish Engulfing", "bearish", 2,
@@ -133,7 +132,8 @@ std::vector<Found> patternsAt(const std::vector<Candle>& b, size_t i, double tre
       if (fell) add("inverted_hammer", 0.35 + c.upper() / range / 2, {"Upper wick tested higher"});
       if (rose) add("shooting_star", 0.35 + c.upper() / range / 2, {"Sellers erased the highs"});
     }
-    if (c.up() && body >= 0.85 * range) add("bullish_marubozu", body / range, {"Closed near the high"});
+    if (c.up() && body >= 0.85 * range)
+      add("bullish_marubozu", body / range, {"Closed near the high"});
   }
   if (i < 1) return out;
   // Two-candle shapes.
@@ -225,10 +225,13 @@ json hitJson(const Stock& s, size_t i, const Found& f, double trendPct, bool for
   double strength = f.score * 80 + (volumeRatio >= 1.5 ? 10 : 0) + (extreme ? 10 : 0);
   strength = std::round(std::clamp(strength, 5.0, 100.0) * 10) / 10;
   std::vector<std::string> factors = f.factors;
-  if (volumeRatio >= 1.5) factors.push_back("Volume " + std::to_string(volumeRatio).substr(0, 3) + "× the 20-day average");
+  if (volumeRatio >= 1.5)
+    factors.push_back("Volume " + std::to_string(volumeRatio).substr(0, 3) +
+                      "× the 20-day average");
   if (extreme) factors.push_back(position >= 0.5 ? "Near the 60-day high" : "Near the 60-day low");
-  const double change =
-      i == b.size() - 1 ? s.changePct : (i > 0 ? r2((c.close - b[i - 1].close) / b[i - 1].close * 100) : 0);
+  const double change = i == b.size() - 1
+                            ? s.changePct
+                            : (i > 0 ? r2((c.close - b[i - 1].close) / b[i - 1].close * 100) : 0);
   json hit = {{"symbol", s.c->symbol},
               {"companyName", s.c->companyName},
               {"sector", s.c->sectorName},

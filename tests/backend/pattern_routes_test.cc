@@ -76,10 +76,9 @@ TEST(SampleBackendPatterns, TodayCatalogueScanAndHistory) {
   EXPECT_EQ(scan.body["pattern"], someKey);
   ASSERT_FALSE(scan.body["stocks"].empty());
   const std::string bias = scan.body["stocks"][0]["bias"];
-  EXPECT_EQ(get(backend, "/api/patterns/scan?pattern=" + someKey + "&bias=" + bias)
-                .body["stocks"]
-                .size(),
-            scan.body["stocks"].size());
+  EXPECT_EQ(
+      get(backend, "/api/patterns/scan?pattern=" + someKey + "&bias=" + bias).body["stocks"].size(),
+      scan.body["stocks"].size());
   const std::string other = bias == "bullish" ? "bearish" : "bullish";
   EXPECT_TRUE(get(backend, "/api/patterns/scan?pattern=" + someKey + "&bias=" + other)
                   .body["stocks"]
@@ -96,11 +95,10 @@ TEST(SampleBackendPatterns, TodayCatalogueScanAndHistory) {
     std::string path;
     int status;
   };
-  for (const Refusal& r : {Refusal{"/api/patterns/scan", 400},
-                           Refusal{"/api/patterns/scan?pattern=sideways", 400},
-                           Refusal{"/api/patterns/scan?pattern=doji&bias=up", 400},
-                           Refusal{"/api/patterns/symbol/", 400},
-                           Refusal{"/api/patterns/symbol/NOPE", 404}}) {
+  for (const Refusal& r :
+       {Refusal{"/api/patterns/scan", 400}, Refusal{"/api/patterns/scan?pattern=sideways", 400},
+        Refusal{"/api/patterns/scan?pattern=doji&bias=up", 400},
+        Refusal{"/api/patterns/symbol/", 400}, Refusal{"/api/patterns/symbol/NOPE", 404}}) {
     const Reply refused = get(backend, r.path);
     EXPECT_EQ(refused.status, r.status) << r.path;
     EXPECT_TRUE(refused.body["message"].is_string()) << r.path;

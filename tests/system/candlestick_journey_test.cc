@@ -35,8 +35,8 @@ TEST(CandlestickJourney, ScanAPatternAndOpenAStocksHistory) {
   WindowView v;
 
   app.request("push /services");
-  ASSERT_TRUE(app.waitFor(
-      [](const WindowView& v) { return v.named("services-search") != nullptr; }, kStepMs, &v))
+  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.named("services-search") != nullptr; },
+                          kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   ASSERT_TRUE(app.fill(v, "services-search", "Candlestick"));
@@ -53,22 +53,22 @@ TEST(CandlestickJourney, ScanAPatternAndOpenAStocksHistory) {
 
   // One pattern from the pane: the table lists the stocks that printed it.
   ASSERT_TRUE(app.clickUntil(
-      "Bullish harami",
-      [](const WindowView& v) { return showsTextContaining(v, " with bullish harami"); }, kStepMs,
+      "Hammer", [](const WindowView& v) { return showsTextContaining(v, " with hammer"); }, kStepMs,
       &v))
       << RealApp::describe(v);
 
   ASSERT_TRUE(app.clickUntil(
       "Stock history",
-      [](const WindowView& v) { return namedStartingWith(v, "picker-") != nullptr; }, kStepMs,
-      &v))
+      [](const WindowView& v) { return namedStartingWith(v, "picker-") != nullptr; }, kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   const ShownWidget* pick = namedStartingWith(v, "picker-");
   ASSERT_NE(pick, nullptr);
-  const std::string symbol = pick->name.substr(7);
+  // Copied: the description the pointer came from is replaced while clicking.
+  const std::string pickName = pick->name;
+  const std::string symbol = pickName.substr(7);
   ASSERT_TRUE(app.clickUntil(
-      pick->name,
+      pickName,
       [](const WindowView& v) {
         return v.withText("Another stock") != nullptr && v.withText("Bias") != nullptr;
       },
@@ -79,13 +79,30 @@ TEST(CandlestickJourney, ScanAPatternAndOpenAStocksHistory) {
   EXPECT_GT(app.screenshot("journey-candlestick-history"), 50);
   app.key("Escape");
 
+  // The dark theme draws the same table.
+  ASSERT_TRUE(app.clickUntil(
+      "topbar-theme", [](const WindowView& v) { return v.count("theme:dark") == 1; }, kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  EXPECT_GT(app.screenshot("journey-candlestick-1280-dark"), 50);
+
   app.resize(900, 800);
   ASSERT_TRUE(app.waitFor(
       [](const WindowView& v) { return v.withText("Search a stock's pattern history") != nullptr; },
       kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
-  EXPECT_GT(app.screenshot("journey-candlestick-900"), 50);
+  EXPECT_GT(app.screenshot("journey-candlestick-900-dark"), 50);
+  // A hit card opens its plain-language sheet.
+  const ShownWidget* card = namedStartingWith(v, "candle-hit-");
+  ASSERT_NE(card, nullptr) << RealApp::describe(v);
+  const std::string cardName = card->name;
+  ASSERT_TRUE(app.clickUntil(
+      cardName, [](const WindowView& v) { return v.withText("What this means") != nullptr; },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  EXPECT_GT(app.screenshot("journey-candlestick-sheet-dark"), 50);
   EXPECT_EQ(app.problems(), "");
 }
 

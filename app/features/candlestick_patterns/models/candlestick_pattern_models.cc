@@ -193,11 +193,11 @@ Color biasColor(CandlestickBias bias) {
 
 CandlestickBias biasFromWire(std::string_view word) {
   static const std::map<std::string, CandlestickBias, std::less<>> words = {
-      {"bull", CandlestickBias::bullish},       {"bullish", CandlestickBias::bullish},
-      {"positive", CandlestickBias::bullish},   {"bear", CandlestickBias::bearish},
-      {"bearish", CandlestickBias::bearish},    {"negative", CandlestickBias::bearish},
+      {"bull", CandlestickBias::bullish},          {"bullish", CandlestickBias::bullish},
+      {"positive", CandlestickBias::bullish},      {"bear", CandlestickBias::bearish},
+      {"bearish", CandlestickBias::bearish},       {"negative", CandlestickBias::bearish},
       {"indecision", CandlestickBias::indecision}, {"mixed", CandlestickBias::indecision},
-      {"doji", CandlestickBias::indecision},    {"neutral", CandlestickBias::neutral}};
+      {"doji", CandlestickBias::indecision},       {"neutral", CandlestickBias::neutral}};
   auto it = words.find(asciiLower(trimmed(word)));
   return it == words.end() ? CandlestickBias::unknown : it->second;
 }
@@ -210,9 +210,9 @@ CandlestickBias biasFromWire(const json* value) {
 CandlestickBias biasForPatternKey(std::string_view key) {
   static const std::map<std::string, CandlestickBias, std::less<>> keys = [] {
     std::map<std::string, CandlestickBias, std::less<>> out;
-    for (const char* k : {"dragonfly_doji", "hammer", "inverted_hammer", "bullish_marubozu",
-                          "bullish_engulfing", "piercing", "bullish_harami", "tweezer_bottom",
-                          "rising_window", "three_white_soldiers"})
+    for (const char* k :
+         {"dragonfly_doji", "hammer", "inverted_hammer", "bullish_marubozu", "bullish_engulfing",
+          "piercing", "bullish_harami", "tweezer_bottom", "rising_window", "three_white_soldiers"})
       out[k] = CandlestickBias::bullish;
     for (const char* k : {"gravestone_doji", "hanging_man", "shooting_star", "bearish_engulfing",
                           "dark_cloud", "bearish_harami"})
@@ -336,7 +336,8 @@ CandlestickPatternHit CandlestickPatternHit::fromJson(const json& map, const Hit
   } else {
     h.sector = given.sector;
   }
-  h.date = readPatternDate(firstPresent(map, {"date", "detectedDate", "tradingDate", "signalDate"}));
+  h.date =
+      readPatternDate(firstPresent(map, {"date", "detectedDate", "tradingDate", "signalDate"}));
   if (!h.date) h.date = given.date;
   h.close = toDouble(firstPresent(map, {"close", "closePrice", "closingPrice", "ltp", "price"}));
   h.changePercent =
@@ -476,8 +477,8 @@ const CandlestickPatternInsight* insightFor(std::string_view patternKey) {
         "exhaustion.",
         2}},
       {"tweezer_bottom",
-       {"Support test", "Two candles reject a similar low. It often marks buyers defending a level.",
-        2}},
+       {"Support test",
+        "Two candles reject a similar low. It often marks buyers defending a level.", 2}},
       {"rising_window",
        {"Bullish continuation",
         "A gap-style continuation signal. In NEPSE data, confirm with price follow-through and "
@@ -485,8 +486,7 @@ const CandlestickPatternInsight* insightFor(std::string_view patternKey) {
         2}},
       {"three_white_soldiers",
        {"Strong bullish continuation",
-        "Three consecutive bullish candles show sustained demand and improving trend quality.",
-        3}},
+        "Three consecutive bullish candles show sustained demand and improving trend quality.", 3}},
   };
   auto it = table.find(patternKey);
   return it == table.end() ? nullptr : &it->second;
@@ -519,8 +519,8 @@ std::vector<CandlestickPatternHit> extractHits(const json& body,
     } else if (fallbackPatternKey) {
       replyKey = trimmed(*fallbackPatternKey);
     }
-    std::optional<CandlestickBias> replyBias = Collector::levelBias(
-        member(body, "bias"), fallbackBias, replyKey);
+    std::optional<CandlestickBias> replyBias =
+        Collector::levelBias(member(body, "bias"), fallbackBias, replyKey);
     const HitFallbacks reply{.patternKey = replyKey,
                              .symbol = levelText(body, "symbol"),
                              .bias = replyBias,
@@ -547,7 +547,8 @@ std::vector<CandlestickPatternHit> extractHits(const json& body,
         }
       }
     }
-    if (const json* patterns = member(body, "patterns"); patterns != nullptr && patterns->is_array()) {
+    if (const json* patterns = member(body, "patterns");
+        patterns != nullptr && patterns->is_array()) {
       HitFallbacks p = reply;
       p.date.reset();
       for (const json& e : *patterns) c.parse(e, p);

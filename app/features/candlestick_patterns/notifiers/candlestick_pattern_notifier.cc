@@ -94,7 +94,8 @@ void CandlestickPatternNotifier::loadPatterns(std::function<void()> finished) {
     s.isLoadingPatterns = true;
     s.patternsError.reset();
   });
-  ref().read(candlestickPatternRepositoryProvider)
+  ref()
+      .read(candlestickPatternRepositoryProvider)
       ->fetchPatternList(lifetime(), [this, finished = std::move(finished)](
                                          Outcome<std::vector<CandlestickPatternDefinition>> r) {
         if (!mounted()) return;
@@ -116,7 +117,8 @@ void CandlestickPatternNotifier::loadToday(bool silent, std::function<void()> fi
     s.isLoadingToday = !silent;
     s.todayError.reset();
   });
-  ref().read(candlestickPatternRepositoryProvider)
+  ref()
+      .read(candlestickPatternRepositoryProvider)
       ->fetchToday(mode, lifetime(),
                    [this, mode, silent,
                     finished = std::move(finished)](Outcome<CandlestickTodayResponse> r) {
@@ -161,7 +163,8 @@ void CandlestickPatternNotifier::scanSelectedPattern() {
   });
   // Only the newest scan lands: a reply for a pattern or bias left behind is dropped.
   auto ticket = scans_.next();
-  ref().read(candlestickPatternRepositoryProvider)
+  ref()
+      .read(candlestickPatternRepositoryProvider)
       ->scanPattern(*key, bias, lifetime(),
                     [this, ticket](Outcome<std::vector<CandlestickPatternHit>> r) {
                       if (!mounted() || !ticket.current()) return;
@@ -212,7 +215,8 @@ void CandlestickPatternNotifier::loadSymbolHistory(const std::string& symbol) {
     s.isLoadingSymbol = true;
     s.symbolErrors.erase(sym);
   });
-  ref().read(candlestickPatternRepositoryProvider)
+  ref()
+      .read(candlestickPatternRepositoryProvider)
       ->fetchSymbolHistory(sym, lifetime(),
                            [this, sym](Outcome<std::vector<CandlestickPatternHit>> r) {
                              if (!mounted()) return;

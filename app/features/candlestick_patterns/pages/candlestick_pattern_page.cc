@@ -61,7 +61,8 @@ const char* const kAboutText =
 std::optional<CalendarDay> calendarDayOf(const std::optional<PatternDate>& d) {
   if (!d) return std::nullopt;
   const std::chrono::year_month_day ymd(d->day);
-  return CalendarDay{static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+  return CalendarDay{static_cast<int>(ymd.year()),
+                     static_cast<int>(static_cast<unsigned>(ymd.month())),
                      static_cast<int>(static_cast<unsigned>(ymd.day()))};
 }
 
@@ -84,34 +85,45 @@ Gtk::Widget* patternInfoCard(const CandlestickPatternDefinition& d) {
   if (!count && insight) count = insight->candles;
   const std::string chip = count ? std::to_string(*count) + "C" : biasLabel(d.bias);
   return ui::box(
-      ui::row({CandleSchematic{.patternKey = d.key, .bias = d.bias, .width = 52, .height = 48}
-                   .build(),
-               ui::gap(12),
-               ui::expanded(ui::column(
-                   {ui::row({ui::expanded(ui::text(insight ? insight->title : biasLabel(d.bias),
-                                                   AppTextStyle::text14SemiBold().textPrimary())),
-                             ui::pill(chip, AppTextStyle::text10Bold().color(tone),
-                                      {.color = tone.withOpacityFactor(0.13),
-                                       .padding = Insets::symmetric(8, 2),
-                                       .border = Border{1, tone.withOpacityFactor(0.32)}})}),
-                    ui::gap(4),
-                    ui::text(definitionDescription(d),
-                             AppTextStyle::text12Regular().textSecondary())}))},
-              {.cross = ui::CrossAxis::start}),
+      ui::row(
+          {CandleSchematic{.patternKey = d.key, .bias = d.bias, .width = 52, .height = 48}.build(),
+           ui::gap(12),
+           ui::expanded(ui::column(
+               {ui::row({ui::expanded(ui::text(insight ? insight->title : biasLabel(d.bias),
+                                               AppTextStyle::text14SemiBold().textPrimary())),
+                         ui::pill(chip, AppTextStyle::text10Bold().color(tone),
+                                  {.color = tone.withOpacityFactor(0.13),
+                                   .padding = Insets::symmetric(8, 2),
+                                   .border = Border{1, tone.withOpacityFactor(0.32)}})}),
+                ui::gap(4),
+                ui::text(definitionDescription(d),
+                         AppTextStyle::text12Regular().textSecondary())}))},
+          {.cross = ui::CrossAxis::start}),
       BoxStyle{.color = AppColors::card(),
                .radius = Corners(16),
                .padding = Insets::all(14),
                .border = Border{1, tone.withOpacityFactor(0.3)}});
 }
 
+// The hit's own candle; null without a drawable one.
+Gtk::Widget* candleOf(const Hit& h, Color color, double width, double height) {
+  if (!h.hasCandle()) return nullptr;
+  return CandleGlyph{.open = *h.open,
+                     .high = *h.high,
+                     .low = *h.low,
+                     .close = *h.close,
+                     .color = color,
+                     .width = width,
+                     .height = height}
+      .build();
+}
+
 Gtk::Widget* hitCard(ui::BuildContext& ctx, const Hit& h) {
   const Color tone = biasColor(h.bias);
-  Gtk::Widget* lead =
-      h.hasCandle()
-          ? CandleGlyph{.open = *h.open, .high = *h.high, .low = *h.low, .close = *h.close,
-                        .color = tone, .width = 26, .height = 46}
-                .build()
-          : CandleStockAvatar{.symbol = h.symbol, .imageUrl = h.imageUrl, .size = 46}.build();
+  Gtk::Widget* lead = candleOf(h, tone, 26, 46);
+  if (lead == nullptr) {
+    lead = CandleStockAvatar{.symbol = h.symbol, .imageUrl = h.imageUrl, .size = 46}.build();
+  }
   const std::string sub = h.companyName ? *h.companyName : h.sector ? *h.sector : h.patternName;
   ui::Children middle{
       ui::row({ui::text(h.symbol, AppTextStyle::text15Bold().textPrimary(), {.maxLines = 1}),
@@ -122,9 +134,9 @@ Gtk::Widget* hitCard(ui::BuildContext& ctx, const Hit& h) {
     middle.push_back(
         PatternStrengthMeter{.value = *f, .label = qualityWord(h.strength), .color = tone}.build());
   }
-  ui::Children last{ui::icon("chart-candlestick", 12, tone), ui::gap(4),
-                    ui::text(h.patternName, AppTextStyle::text11SemiBold().color(tone),
-                             {.maxLines = 1})};
+  ui::Children last{
+      ui::icon("chart-candlestick", 12, tone), ui::gap(4),
+      ui::text(h.patternName, AppTextStyle::text11SemiBold().color(tone), {.maxLines = 1})};
   if (h.date) {
     last.push_back(ui::text("  \u00b7  " + monthDay(h.date->day),
                             AppTextStyle::text11Regular().textTertiary()));
@@ -133,13 +145,11 @@ Gtk::Widget* hitCard(ui::BuildContext& ctx, const Hit& h) {
   middle.push_back(ui::row(last));
   ui::BuildContext bc = ctx;
   return ui::tap(
-      ScannerPanel{.child = ui::row({lead, ui::gap(12), ui::expanded(ui::column(middle)),
-                                     ui::gap(8),
-                                     CandleSchematic{.patternKey = h.patternKey, .bias = h.bias}
-                                         .build(),
-                                     ui::gap(4),
-                                     ui::icon("chevron-right", 16, AppColors::textTertiary())}),
-                   .insets = Insets::all(14)}
+      ScannerPanel{
+          .child = ui::row({lead, ui::gap(12), ui::expanded(ui::column(middle)), ui::gap(8),
+                            CandleSchematic{.patternKey = h.patternKey, .bias = h.bias}.build(),
+                            ui::gap(4), ui::icon("chevron-right", 16, AppColors::textTertiary())}),
+          .insets = Insets::all(14)}
           .build(),
       [bc, h]() mutable { showCandlestickDetailSheet(bc, h); },
       {.name = "candle-hit-" + h.symbol + "-" + h.patternKey});
@@ -157,15 +167,17 @@ struct ResultsSection {
   Gtk::Widget* build(ui::BuildContext& ctx) const {
     Gtk::Widget* content = nullptr;
     if (error) {
-      content = ScannerErrorCard{
-          .title = "Could not load this scan", .message = *error, .onRetry = onRetry}
-                    .build();
+      content =
+          ScannerErrorCard{
+              .title = "Could not load this scan", .message = *error, .onRetry = onRetry}
+              .build();
     } else if (scanning && hits.empty()) {
       content = ScannerLoadingCard{.message = "Scanning stocks…"}.build();
     } else if (hits.empty()) {
-      content = ScannerEmptyCard{
-          .title = emptyTitle, .message = emptyMessage, .icon = "chart-candlestick"}
-                    .build();
+      content =
+          ScannerEmptyCard{
+              .title = emptyTitle, .message = emptyMessage, .icon = "chart-candlestick"}
+              .build();
     } else {
       ui::Children cards;
       for (const Hit& h : hits) cards.push_back(hitCard(ctx, h));
@@ -179,8 +191,7 @@ struct ResultsSection {
       header.push_back(ui::spacer());
       header.push_back(ui::text(title, AppTextStyle::text12Medium().textTertiary()));
     } else {
-      header.push_back(
-          ui::expanded(ui::text(title, AppTextStyle::text14SemiBold().textPrimary())));
+      header.push_back(ui::expanded(ui::text(title, AppTextStyle::text14SemiBold().textPrimary())));
     }
     if (scanning && !hits.empty()) {
       header.push_back(ui::gap(8));
@@ -192,11 +203,11 @@ struct ResultsSection {
 
 Gtk::Widget* searchButton(std::function<void()> onTap) {
   return ui::tap(
-      ScannerPanel{.child = ui::row({ui::icon("search", 16, kBrand), ui::gap(10),
-                                     ui::expanded(ui::text(
-                                         "Search a stock's pattern history",
-                                         AppTextStyle::text13SemiBold().textPrimary())),
-                                     ui::icon("arrow-right", 16, AppColors::textTertiary())})}
+      ScannerPanel{
+          .child = ui::row({ui::icon("search", 16, kBrand), ui::gap(10),
+                            ui::expanded(ui::text("Search a stock's pattern history",
+                                                  AppTextStyle::text13SemiBold().textPrimary())),
+                            ui::icon("arrow-right", 16, AppColors::textTertiary())})}
           .build(),
       std::move(onTap), {.name = "candle-search-stock"});
 }
@@ -216,44 +227,43 @@ std::vector<DeskColumn<Hit>> deskColumns(double width) {
       .sortKey = [](const Hit& h) -> std::optional<DeskSortKey> { return h.symbol; },
       .cell = [](const Hit& h) -> Gtk::Widget* {
         const DeskPalette& pp = DeskPalette::of();
-        Gtk::Widget* lead =
-            h.hasCandle()
-                ? CandleGlyph{.open = *h.open, .high = *h.high, .low = *h.low, .close = *h.close,
-                              .color = tone(h.bias), .width = 14, .height = 30}
-                      .build()
-                : ui::box(ui::center(ui::text(monogramOf(h.symbol), DeskText::caption(pp).weight(700))),
-                          BoxStyle{.color = pp.surfaceAlt, .radius = Corners(6), .minWidth = 26,
-                                   .minHeight = 26});
+        Gtk::Widget* lead = candleOf(h, tone(h.bias), 14, 30);
+        if (lead == nullptr) {
+          lead = ui::box(
+              ui::center(ui::text(monogramOf(h.symbol), DeskText::caption(pp).weight(700))),
+              BoxStyle{
+                  .color = pp.surfaceAlt, .radius = Corners(6), .minWidth = 26, .minHeight = 26});
+        }
         const std::string sub = h.companyName ? *h.companyName : h.sector.value_or("");
         ui::Children names{ui::text(h.symbol, DeskText::title(pp), {.maxLines = 1})};
         if (!sub.empty()) {
           names.push_back(ui::text(sub, DeskText::caption(pp), {.maxLines = 1}));
         }
-        return ui::row({ui::sized(ui::center(lead), 26, -1), ui::gap(10),
+        return ui::row({ui::box(ui::center(lead), BoxStyle{.minWidth = 26}), ui::gap(10),
                         ui::expanded(ui::column(names))});
       }};
   cols.push_back({stock, 0});
-  auto pattern = deskSignalColumn<Hit>([](const Hit& h) { return biasColor(h.bias); }, "Pattern",
-                                       [](const Hit& h) { return deskSentence(h.patternName); },
-                                       160);
+  auto pattern =
+      deskSignalColumn<Hit>([](const Hit& h) { return biasColor(h.bias); }, "Pattern",
+                            [](const Hit& h) { return deskSentence(h.patternName); }, 160);
   cols.push_back({pattern, 0});
-  DeskColumn<Hit> shape{.label = "Shape", .width = 64, .cell = [](const Hit& h) -> Gtk::Widget* {
-                          const DeskPalette& pp = DeskPalette::of();
-                          const auto candles = previewCandlesFor(h.patternKey);
-                          const Color t = tone(h.bias);
-                          const Color up = pp.gain, down = pp.loss, wick = pp.textMuted;
-                          return ui::box(
-                              ui::paint(
-                                  [candles, t, up, down, wick](
-                                      const Cairo::RefPtr<Cairo::Context>& cr, double w,
-                                      double hh) { paintSchematic(cr, w, hh, candles, t, up, down, wick); },
-                                  {.width = 40, .height = 24}),
-                              [&] {
-                                BoxStyle s = deskGroup(pp, 6);
-                                s.padding = Insets::symmetric(3, 2);
-                                return s;
-                              }());
-                        }};
+  DeskColumn<Hit> shape{
+      .label = "Shape", .width = 64, .cell = [](const Hit& h) -> Gtk::Widget* {
+        const DeskPalette& pp = DeskPalette::of();
+        const auto candles = previewCandlesFor(h.patternKey);
+        const Color t = tone(h.bias);
+        const Color up = pp.gain, down = pp.loss, wick = pp.textMuted;
+        return ui::box(
+            ui::paint([candles, t, up, down, wick](
+                          const Cairo::RefPtr<Cairo::Context>& cr, double w,
+                          double hh) { paintSchematic(cr, w, hh, candles, t, up, down, wick); },
+                      {.width = 40, .height = 24}),
+            [&] {
+              BoxStyle s = deskGroup(pp, 6);
+              s.padding = Insets::symmetric(3, 2);
+              return s;
+            }());
+      }};
   cols.push_back({shape, 4});
   cols.push_back({DeskScanCols<Hit>::ltp([](const Hit& h) { return h.close; }, "LTP", 84), 1});
   cols.push_back({DeskScanCols<Hit>::change([](const Hit& h) { return h.changePercent; }, 80), 1});
@@ -267,13 +277,15 @@ std::vector<DeskColumn<Hit>> deskColumns(double width) {
       },
       .cell = [](const Hit& h) -> Gtk::Widget* {
         const DeskPalette& pp = DeskPalette::of();
-        if (!h.strength) return ui::align(ui::text("-", DeskText::label(pp)), ui::Alignment::centerRight);
+        if (!h.strength)
+          return ui::align(ui::text("-", DeskText::label(pp)), ui::Alignment::centerRight);
         const Color t = tone(h.bias);
-        return ui::row({ui::spacer(), DeskFillBar{.value = *h.strengthFraction(), .color = t}.build(),
-                        ui::gap(8),
-                        ui::sized(ui::text(qualityWord(h.strength), DeskText::label(pp).weight(600).color(t),
-                                           {.align = ui::TextAlign::end}),
-                                  62, -1)});
+        return ui::row(
+            {ui::spacer(), DeskFillBar{.value = *h.strengthFraction(), .color = t}.build(),
+             ui::gap(8),
+             ui::sized(ui::text(qualityWord(h.strength), DeskText::label(pp).weight(600).color(t),
+                                {.align = ui::TextAlign::end}),
+                       62, -1)});
       },
       .tooltip = "How textbook the shape is, not the odds of it working"};
   cols.push_back({quality, 2});
@@ -283,9 +295,9 @@ std::vector<DeskColumn<Hit>> deskColumns(double width) {
       .numeric = true,
       .sortKey = [](const Hit& h) -> std::optional<DeskSortKey> {
         if (!h.date) return std::nullopt;
-        return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                       h.date->moment.time_since_epoch())
-                                       .count());
+        return static_cast<double>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(h.date->moment.time_since_epoch())
+                .count());
       },
       .cell = [](const Hit& h) -> Gtk::Widget* {
         return deskScanCellText(h.date ? DeskFormat::date(h.date->moment) : "-",
@@ -312,8 +324,8 @@ Gtk::Widget* deskChart(ui::BuildContext& ctx, const Hit& hit) {
       inside = w.bars.empty()
                    ? ui::center(ui::icon("chart-candlestick", 20, p.textMuted))
                    : candleChart(w, deskSentence(hit.patternName),
-                                 {p.gain, p.loss,
-                                  Color::argb(p.isDark ? 0x14FFFFFF : 0x140F172A), p.textMuted},
+                                 {p.gain, p.loss, Color::argb(p.isDark ? 0x14FFFFFF : 0x140F172A),
+                                  p.textMuted},
                                  154);
     }
     BoxStyle s = deskGroup(p, 8);
@@ -374,7 +386,8 @@ Gtk::Widget* deskWhy(ui::BuildContext& ctx, const Hit& h) {
   if (h.volumeRatio) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f\u00d7", *h.volumeRatio);
-    facts.push_back({"Vol vs avg", buf, h.volumeConfirmed ? std::optional<Color>(p.gain) : std::nullopt});
+    facts.push_back(
+        {"Vol vs avg", buf, h.volumeConfirmed ? std::optional<Color>(p.gain) : std::nullopt});
   }
   if (h.priorTrendPct) {
     const double v = *h.priorTrendPct;
@@ -432,9 +445,9 @@ Gtk::Widget* deskHistoryTable(ui::BuildContext& ctx) {
          .numeric = true,
          .sortKey = [](const Hit& h) -> std::optional<DeskSortKey> { return biasLabel(h.bias); },
          .cell = [](const Hit& h) -> Gtk::Widget* {
-           return deskScanCellText(biasLabel(h.bias),
-                                   DeskText::label(DeskPalette::of()).weight(600).color(tone(h.bias)),
-                                   true);
+           return deskScanCellText(
+               biasLabel(h.bias),
+               DeskText::label(DeskPalette::of()).weight(600).color(tone(h.bias)), true);
          }}};
     auto* table = DeskTable<Hit>{.columns = cols, .rows = s.symbolHits, .rowHeight = 40}.build();
     return ui::sized(ui::box(table, BoxStyle{.radius = Corners(8), .border = Border{1, p.border}}),
@@ -445,8 +458,7 @@ Gtk::Widget* deskHistoryTable(ui::BuildContext& ctx) {
 }  // namespace
 
 CandlestickPatternPage::CandlestickPatternPage()
-    : biasPills_(std::make_shared<SlideMemory>()),
-      patternPills_(std::make_shared<SlideMemory>()) {}
+    : biasPills_(std::make_shared<SlideMemory>()), patternPills_(std::make_shared<SlideMemory>()) {}
 
 CandlestickPatternPage::~CandlestickPatternPage() = default;
 
@@ -458,11 +470,12 @@ void CandlestickPatternPage::start(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   ProviderContainer* c = container_;
   live_ = std::make_unique<LiveRefreshMixin>(
-      *c, LiveRefreshMixin::Host{.enabled = [this] { return liveRefreshEnabled(); },
-                                 .refresh =
-                                     [c](std::function<void()> done) {
-                                       c->notifier(candlestickPatternProvider).loadToday(true, done);
-                                     }});
+      *c,
+      LiveRefreshMixin::Host{.enabled = [this] { return liveRefreshEnabled(); },
+                             .refresh =
+                                 [c](std::function<void()> done) {
+                                   c->notifier(candlestickPatternProvider).loadToday(true, done);
+                                 }});
   attachLiveRefreshRoute(*live_, *this);
   auto last = std::make_shared<bool>(c->read(candlestickPatternProvider).isLive);
   liveFlag_ = c->listen(candlestickPatternProvider, [this, last](const CandlestickPatternState& s) {
@@ -519,9 +532,9 @@ Gtk::Widget* CandlestickPatternPage::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   ui::BuildContext pageCtx = ctx;
   Gtk::Widget* anchor = nullptr;
-  auto* about = ui::tap(ui::icon("info", 20, AppColors::textPrimary()), [this] {
-    showPremiumDisclaimerBottomSheet(host(), kAboutText, false);
-  }, {.tooltip = "About this scanner", .name = "candle-about"});
+  auto* about = ui::tap(ui::icon("info", 20, AppColors::textPrimary()),
+                        [this] { showPremiumDisclaimerBottomSheet(host(), kAboutText, false); },
+                        {.tooltip = "About this scanner", .name = "candle-about"});
   auto* search = ui::tap(ui::icon("search", 20, AppColors::textPrimary()),
                          [this, pageCtx]() mutable { pickStockForHistory(pageCtx); },
                          {.tooltip = "Search a stock", .name = "candle-search"});
@@ -543,40 +556,40 @@ Gtk::Widget* CandlestickPatternPage::buildPhone(ui::BuildContext& ctx) {
                              [this] { symbolView_.set(false); }, {.name = "candle-back"}),
                      ui::Alignment::centerLeft),
            ui::gap(10),
-           ui::row({CandleStockAvatar{.symbol = sym, .size = 44}.build(), ui::gap(12),
-                    ui::expanded(ui::column(
-                        {ui::text(sym, AppTextStyle::text20Bold().textPrimary()),
-                         ui::text("Pattern history",
-                                  AppTextStyle::text11Regular().textSecondary())})),
-                    s.isLoadingSymbol
-                        ? ui::spinner(16, kBrand)
-                        : ui::tap(ui::pill(ui::row({ui::icon("search", 12, AppColors::textPrimary()),
-                                                    ui::gap(4),
-                                                    ui::text("Change",
-                                                             AppTextStyle::text12SemiBold()
-                                                                 .textPrimary())}),
-                                           {.color = AppColors::surface(),
-                                            .border = Border{1, AppColors::border()}}),
-                                  [this, bc]() mutable { pickStockForHistory(bc); },
-                                  {.name = "candle-change"})})});
+           ui::row(
+               {CandleStockAvatar{.symbol = sym, .size = 44}.build(), ui::gap(12),
+                ui::expanded(ui::column(
+                    {ui::text(sym, AppTextStyle::text20Bold().textPrimary()),
+                     ui::text("Pattern history", AppTextStyle::text11Regular().textSecondary())})),
+                s.isLoadingSymbol
+                    ? ui::spinner(16, kBrand)
+                    : ui::tap(
+                          ui::pill(
+                              ui::row({ui::icon("search", 12, AppColors::textPrimary()), ui::gap(4),
+                                       ui::text("Change",
+                                                AppTextStyle::text12SemiBold().textPrimary())}),
+                              {.color = AppColors::surface(),
+                               .border = Border{1, AppColors::border()}}),
+                          [this, bc]() mutable { pickStockForHistory(bc); },
+                          {.name = "candle-change"})})});
       return ui::column(
           {header, ui::gap(16),
-           ResultsSection{.title = sym + " history",
-                          .scanning = s.isLoadingSymbol,
-                          .error = s.symbolError(),
-                          .onRetry = [this, bc]() mutable { pickStockForHistory(bc); },
-                          .emptyTitle = "No patterns on record",
-                          .emptyMessage =
-                              "No candlestick patterns were found in this stock's recent history.",
-                          .hits = s.symbolHits,
-                          .showCount = true}
+           ResultsSection{
+               .title = sym + " history",
+               .scanning = s.isLoadingSymbol,
+               .error = s.symbolError(),
+               .onRetry = [this, bc]() mutable { pickStockForHistory(bc); },
+               .emptyTitle = "No patterns on record",
+               .emptyMessage = "No candlestick patterns were found in this stock's recent history.",
+               .hits = s.symbolHits,
+               .showCount = true}
                .build(c)});
     }
     const std::optional<bool> open = watchMarketOpen(c);
     ui::Children parts{
-        LiveModeRail{.live = s.isLive, .marketOpen = open, .onChanged = [this](bool live) {
-                       setLive(live);
-                     }}.build(),
+        LiveModeRail{
+            .live = s.isLive, .marketOpen = open, .onChanged = [this](bool live) { setLive(live); }}
+            .build(),
         ui::gap(12)};
     if (s.todayResponse && s.todayResponse->showsFormingNotice()) {
       parts.push_back(FormingBanner{.lead = formingText(*s.todayResponse),
@@ -588,12 +601,16 @@ Gtk::Widget* CandlestickPatternPage::buildPhone(ui::BuildContext& ctx) {
     parts.push_back(AppPillRail{
         .items = {"", "bullish", "bearish", "indecision"},
         .selected = biasKey,
-        .labelOf = [](const std::string& k) { return k.empty() ? std::string("All") : biasLabel(biasFromWire(k)); },
+        .labelOf =
+            [](const std::string& k) {
+              return k.empty() ? std::string("All") : biasLabel(biasFromWire(k));
+            },
         .onSelected =
             [n](const std::string& k) {
               n->setBias(k.empty() ? std::nullopt : std::optional(biasFromWire(k)));
             },
-        .accentOf = [](const std::string& k) { return k.empty() ? kBrand : biasColor(biasFromWire(k)); },
+        .accentOf =
+            [](const std::string& k) { return k.empty() ? kBrand : biasColor(biasFromWire(k)); },
         .fullWidth = true,
         .memory = biasPills_}
                         .build());
@@ -602,10 +619,10 @@ Gtk::Widget* CandlestickPatternPage::buildPhone(ui::BuildContext& ctx) {
       parts.push_back(ScannerLoadingCard{.message = "Loading patterns…"}.build());
       parts.push_back(ui::gap(12));
     } else if (s.patternsError) {
-      parts.push_back(ScannerErrorCard{.title = "Could not load",
-                                       .message = *s.patternsError,
-                                       .onRetry = [n] { n->loadPatterns(); }}
-                          .build());
+      parts.push_back(ScannerErrorCard{
+          .title = "Could not load", .message = *s.patternsError, .onRetry = [n] {
+            n->loadPatterns();
+          }}.build());
       parts.push_back(ui::gap(12));
     } else if (!s.patterns.empty()) {
       std::vector<std::string> items{"__all__"};
@@ -617,26 +634,26 @@ Gtk::Widget* CandlestickPatternPage::buildPhone(ui::BuildContext& ctx) {
         }
         return CandlestickPatternDefinition{.key = key, .name = formatPatternName(key)};
       };
-      parts.push_back(AppPillRail{
-          .items = items,
-          .selected = s.selectedPatternKey.value_or("__all__"),
-          .labelOf =
-              [defFor](const std::string& k) {
-                return k == "__all__" ? std::string("All patterns") : defFor(k).name;
-              },
-          .onSelected =
-              [n](const std::string& k) {
-                if (k == "__all__") {
-                  n->clearPattern();
-                } else {
-                  n->selectPattern(k);
-                }
-              },
-          .accentOf =
-              [defFor](const std::string& k) {
-                return k == "__all__" ? kBrand : biasColor(defFor(k).bias);
-              },
-          .memory = patternPills_}
+      parts.push_back(AppPillRail{.items = items,
+                                  .selected = s.selectedPatternKey.value_or("__all__"),
+                                  .labelOf =
+                                      [defFor](const std::string& k) {
+                                        return k == "__all__" ? std::string("All patterns")
+                                                              : defFor(k).name;
+                                      },
+                                  .onSelected =
+                                      [n](const std::string& k) {
+                                        if (k == "__all__") {
+                                          n->clearPattern();
+                                        } else {
+                                          n->selectPattern(k);
+                                        }
+                                      },
+                                  .accentOf =
+                                      [defFor](const std::string& k) {
+                                        return k == "__all__" ? kBrand : biasColor(defFor(k).bias);
+                                      },
+                                  .memory = patternPills_}
                           .build());
       parts.push_back(ui::gap(12));
     }
@@ -658,9 +675,8 @@ Gtk::Widget* CandlestickPatternPage::buildPhone(ui::BuildContext& ctx) {
         .marketOpen = open.value_or(false),
         .scanning = s.isLoadingToday || s.isScanning,
         .asOf = asOf,
-        .settledDate = calendarDayOf(s.todayResponse && s.todayResponse->date
-                                         ? s.todayResponse->date
-                                         : s.displayDate())}
+        .settledDate = calendarDayOf(
+            s.todayResponse && s.todayResponse->date ? s.todayResponse->date : s.displayDate())}
                         .build());
     parts.push_back(ui::gap(10));
     // A failed load of today's hits is told as such, not as a session without patterns.
@@ -673,8 +689,9 @@ Gtk::Widget* CandlestickPatternPage::buildPhone(ui::BuildContext& ctx) {
     }
     const CandlestickPatternDefinition* d = s.selectedPattern();
     parts.push_back(ResultsSection{
-        .title = patternSelected ? (d ? d->name : formatPatternName(*s.selectedPatternKey)) + " scan"
-                                 : "Latest signals",
+        .title = patternSelected
+                     ? (d ? d->name : formatPatternName(*s.selectedPatternKey)) + " scan"
+                     : "Latest signals",
         .scanning = s.isScanning || (!patternSelected && s.isLoadingToday),
         .error = error,
         .onRetry = retry,
@@ -703,15 +720,15 @@ ui::Children CandlestickPatternPage::deskFilters(ui::BuildContext& c) {
   auto section = [&](const std::string& title, Gtk::Widget* child) {
     out.push_back(DeskPaneSection{.title = title, .child = child}.build());
   };
-  section("Values", DeskSegmented<bool>{.values = {true, false},
-                                        .selected = s.isLive,
-                                        .labelOf = [](const bool& v) {
-                                          return std::string(v ? "Live" : "Last session");
-                                        },
-                                        .onChanged = [this](const bool& v) { setLive(v); },
-                                        .dense = true,
-                                        .fullWidth = true}
-                        .build());
+  section("Values",
+          DeskSegmented<bool>{
+              .values = {true, false},
+              .selected = s.isLive,
+              .labelOf = [](const bool& v) { return std::string(v ? "Live" : "Last session"); },
+              .onChanged = [this](const bool& v) { setLive(v); },
+              .dense = true,
+              .fullWidth = true}
+              .build());
   std::vector<DeskOption<std::string>> biases{{.value = "", .label = "All"}};
   if (!s.todayHits.empty()) biases[0].count = static_cast<long long>(s.todayHits.size());
   for (CandlestickBias b :
@@ -720,21 +737,23 @@ ui::Children CandlestickPatternPage::deskFilters(ui::BuildContext& c) {
     if (auto count = s.countForBias(b)) o.count = static_cast<long long>(*count);
     biases.push_back(std::move(o));
   }
-  section("Bias", DeskOptionList<std::string>{
-                      .options = biases,
-                      .selected = s.selectedBias ? biasWire(*s.selectedBias) : "",
-                      .onSelect =
-                          [n](const std::string& k) {
-                            n->setBias(k.empty() ? std::nullopt : std::optional(biasFromWire(k)));
-                          },
-                      .dense = true}
-                      .build());
+  section("Bias",
+          DeskOptionList<std::string>{.options = biases,
+                                      .selected = s.selectedBias ? biasWire(*s.selectedBias) : "",
+                                      .onSelect =
+                                          [n](const std::string& k) {
+                                            n->setBias(k.empty() ? std::nullopt
+                                                                 : std::optional(biasFromWire(k)));
+                                          },
+                                      .dense = true}
+              .build());
   Gtk::Widget* patterns = nullptr;
   if (s.isLoadingPatterns && s.patterns.empty()) {
     ui::Children bars;
     for (int i = 0; i < 6; ++i) {
-      bars.push_back(ui::align(DeskSkeleton{.width = 110.0 + (31 * i) % 70, .height = 12, .radius = 6}.build(),
-                               ui::Alignment::centerLeft));
+      bars.push_back(
+          ui::align(DeskSkeleton{.width = 110.0 + (31 * i) % 70, .height = 12, .radius = 6}.build(),
+                    ui::Alignment::centerLeft));
     }
     patterns = ui::column(bars, {.spacing = 12});
   } else if (s.patternsError && s.patterns.empty()) {
@@ -765,43 +784,41 @@ ui::Children CandlestickPatternPage::deskFilters(ui::BuildContext& c) {
 void CandlestickPatternPage::deskHistory(ui::BuildContext& ctx) {
   ui::BuildContext bc = ctx;
   ProviderContainer* pc = &ctx.container();
-  showDeskStockPicker(ctx, "Stock history",
-                      [this, bc, pc, alive = lifetime()](std::optional<StockModel> stock) mutable {
-                        if (!alive.alive() || !stock) return;
-                        pc->notifier(candlestickPatternProvider).loadSymbolHistory(stock->symbol);
-                        const std::string symbol = asciiLower(trimmed(stock->symbol));
-                        std::string upper = trimmed(stock->symbol);
-                        for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-                        DeskDialogOptions o;
-                        o.maxWidth = 620;
-                        if (!trimmed(stock->companyName).empty()) o.subtitle = stock->companyName;
-                        o.actions = [this, bc, upper](ui::ModalRef modal) mutable -> ui::Children {
-                          return {DeskButton{.label = "Another stock",
-                                             .onPressed =
-                                                 [this, bc, modal]() mutable {
-                                                   modal.close();
-                                                   deskHistory(bc);
-                                                 },
-                                             .icon = "search"}
-                                      .build(),
-                                  DeskButton{.label = "Open stock",
-                                             .onPressed =
-                                                 [modal, upper]() mutable {
-                                                   modal.close();
-                                                   StockDetailRoute{.symbol = upper}.push();
-                                                 },
-                                             .icon = "external-link",
-                                             .primary = true}
-                                      .build()};
-                        };
-                        (void)symbol;
-                        showDeskDialog(
-                            host(),
-                            [bc](ui::ModalRef) mutable -> Gtk::Widget* {
-                              return deskHistoryTable(bc);
-                            },
-                            upper, o);
-                      });
+  showDeskStockPicker(
+      ctx, "Stock history",
+      [this, bc, pc, alive = lifetime()](std::optional<StockModel> stock) mutable {
+        if (!alive.alive() || !stock) return;
+        pc->notifier(candlestickPatternProvider).loadSymbolHistory(stock->symbol);
+        const std::string symbol = asciiLower(trimmed(stock->symbol));
+        std::string upper = trimmed(stock->symbol);
+        for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        DeskDialogOptions o;
+        o.maxWidth = 620;
+        if (!trimmed(stock->companyName).empty()) o.subtitle = stock->companyName;
+        o.actions = [this, bc, upper](ui::ModalRef modal) mutable -> ui::Children {
+          return {DeskButton{.label = "Another stock",
+                             .onPressed =
+                                 [this, bc, modal]() mutable {
+                                   modal.close();
+                                   deskHistory(bc);
+                                 },
+                             .icon = "search"}
+                      .build(),
+                  DeskButton{.label = "Open stock",
+                             .onPressed =
+                                 [modal, upper]() mutable {
+                                   modal.close();
+                                   StockDetailRoute{.symbol = upper}.push();
+                                 },
+                             .icon = "external-link",
+                             .primary = true}
+                      .build()};
+        };
+        (void)symbol;
+        showDeskDialog(
+            host(), [bc](ui::ModalRef) mutable -> Gtk::Widget* { return deskHistoryTable(bc); },
+            upper, o);
+      });
 }
 
 Gtk::Widget* CandlestickPatternPage::buildDesktop(ui::BuildContext& ctx) {
@@ -820,10 +837,9 @@ Gtk::Widget* CandlestickPatternPage::buildDesktop(ui::BuildContext& ctx) {
   live.freshness = [this](ui::BuildContext& c) -> std::optional<DeskScanFreshness> {
     const CandlestickPatternState& s = c.watch(candlestickPatternProvider);
     if (s.isLive) {
-      return DeskScanFreshness{
-          .live = true,
-          .marketOpen = watchMarketOpen(c).value_or(false),
-          .asOf = s.todayResponse ? s.todayResponse->fetchedAt : std::nullopt};
+      return DeskScanFreshness{.live = true,
+                               .marketOpen = watchMarketOpen(c).value_or(false),
+                               .asOf = s.todayResponse ? s.todayResponse->fetchedAt : std::nullopt};
     }
     std::optional<PatternDate> day =
         s.todayResponse && s.todayResponse->date ? s.todayResponse->date : s.displayDate();

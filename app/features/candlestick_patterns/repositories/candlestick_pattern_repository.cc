@@ -43,9 +43,8 @@ void get(VeltaroApiClient& client, const std::string& path,
         }
         const HttpResponse& r = result.value();
         if (r.statusCode != 200) {
-          return done(Result::failure(
-              failure(bodyMessage(r.data).value_or("Failed to load candlestick patterns (" +
-                                                   std::to_string(r.statusCode) + ")."))));
+          return done(Result::failure(failure(bodyMessage(r.data).value_or(
+              "Failed to load candlestick patterns (" + std::to_string(r.statusCode) + ")."))));
         }
         done(Result::success(std::move(result).value().data));
       },
@@ -97,13 +96,15 @@ void CandlestickPatternRepository::fetchSymbolHistory(const std::string& symbol,
 
 AsyncValue<std::vector<CandlestickPatternHit>> CandlestickSymbolHistoryNotifier::build() {
   auto repo = ref().watch(candlestickPatternRepositoryProvider);
-  repo->fetchSymbolHistory(symbol_, lifetime(), [this](Outcome<std::vector<CandlestickPatternHit>> r) {
-    if (!mounted()) return;
-    if (!r.ok()) return setState(AsyncValue<std::vector<CandlestickPatternHit>>::error(r.error()));
-    auto hits = std::move(r).value();
-    sortNewestFirst(hits);
-    setState(AsyncValue<std::vector<CandlestickPatternHit>>::data(std::move(hits)));
-  });
+  repo->fetchSymbolHistory(
+      symbol_, lifetime(), [this](Outcome<std::vector<CandlestickPatternHit>> r) {
+        if (!mounted()) return;
+        if (!r.ok())
+          return setState(AsyncValue<std::vector<CandlestickPatternHit>>::error(r.error()));
+        auto hits = std::move(r).value();
+        sortNewestFirst(hits);
+        setState(AsyncValue<std::vector<CandlestickPatternHit>>::data(std::move(hits)));
+      });
   return AsyncValue<std::vector<CandlestickPatternHit>>::loading();
 }
 

@@ -39,7 +39,8 @@ class CandlestickPatternRepository {
 
   // GET /api/patterns/live/list.
   virtual void fetchPatternList(
-      LifetimeToken owner, std::function<void(Outcome<std::vector<CandlestickPatternDefinition>>)> done);
+      LifetimeToken owner,
+      std::function<void(Outcome<std::vector<CandlestickPatternDefinition>>)> done);
   // GET /api/patterns/live/today when live, else /api/patterns/today.
   virtual void fetchToday(bool live, LifetimeToken owner,
                           std::function<void(Outcome<CandlestickTodayResponse>)> done);

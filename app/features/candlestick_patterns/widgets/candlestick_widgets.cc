@@ -68,18 +68,17 @@ Gtk::Widget* tag(const std::string& icon, const std::string& text, Color color) 
 }
 
 Gtk::Widget* chartNote(const std::string& icon, const std::string& text) {
-  return ui::center(ui::column({ui::center(ui::icon(icon, 20, AppColors::textTertiary())),
-                                ui::gap(6),
-                                ui::text(text, AppTextStyle::text12Regular().textTertiary(),
-                                         {.align = ui::TextAlign::center})}));
+  return ui::center(
+      ui::column({ui::center(ui::icon(icon, 20, AppColors::textTertiary())), ui::gap(6),
+                  ui::text(text, AppTextStyle::text12Regular().textTertiary(),
+                           {.align = ui::TextAlign::center})}));
 }
 
 Gtk::Widget* chartFrame(Gtk::Widget* child) {
-  return ui::box(ui::sized(child, -1, 152),
-                 BoxStyle{.color = AppColors::card(),
-                          .radius = Corners(14),
-                          .padding = Insets::only(16, 10, 8, 10),
-                          .border = Border{1, AppColors::border()}});
+  return ui::box(ui::sized(child, -1, 152), BoxStyle{.color = AppColors::card(),
+                                                     .radius = Corners(14),
+                                                     .padding = Insets::only(16, 10, 8, 10),
+                                                     .border = Border{1, AppColors::border()}});
 }
 
 // The stock's daily candles around the hit, with its hint below.
@@ -108,10 +107,10 @@ Gtk::Widget* detailChart(ui::BuildContext& ctx, const CandlestickPatternHit& hit
       hint = "This pattern formed before this 6-month view. Showing the latest candles.";
     }
     return ui::column(
-        {chartFrame(candleChart(w, hit.patternName,
-                                {AppColors::gain(), AppColors::loss(), AppColors::border(),
-                                 AppColors::textTertiary()},
-                                152)),
+        {chartFrame(candleChart(
+             w, hit.patternName,
+             {AppColors::gain(), AppColors::loss(), AppColors::border(), AppColors::textTertiary()},
+             152)),
          ui::gap(6),
          ui::row({ui::icon(icon, 12, AppColors::textTertiary()), ui::gap(6),
                   ui::expanded(ui::text(hint, AppTextStyle::text11Regular().textTertiary()))})});
@@ -130,9 +129,8 @@ Gtk::Widget* historyList(ui::BuildContext& ctx, const CandlestickPatternHit& hit
     if (!history.value()) return ScannerLoadingCard{.message = "Loading history…"}.build();
     const auto& hits = *history.value();
     if (hits.empty()) {
-      return ScannerEmptyCard{.title = "No earlier patterns on record.",
-                              .message = "",
-                              .icon = "history"}
+      return ScannerEmptyCard{
+          .title = "No earlier patterns on record.", .message = "", .icon = "history"}
           .build();
     }
     const std::optional<std::size_t> marked = markedHistoryRow(hits, hit.patternKey);
@@ -146,19 +144,18 @@ Gtk::Widget* historyList(ui::BuildContext& ctx, const CandlestickPatternHit& hit
         rows.push_back(ui::divider(
             {.color = AppColors::border().withOpacityFactor(0.6), .indent = 14, .endIndent = 14}));
       }
-      ui::Children name{ui::text(h.patternName, AppTextStyle::text13SemiBold().textPrimary(),
-                                 {.maxLines = 1})};
+      ui::Children name{
+          ui::text(h.patternName, AppTextStyle::text13SemiBold().textPrimary(), {.maxLines = 1})};
       if (mine) {
         name.push_back(ui::gap(6));
-        name.push_back(ui::pill("This one", AppTextStyle::text10Bold().color(kBrand),
-                                {.color = kBrand.withOpacityFactor(0.14),
-                                 .padding = Insets::symmetric(6, 2)}));
+        name.push_back(ui::pill(
+            "This one", AppTextStyle::text10Bold().color(kBrand),
+            {.color = kBrand.withOpacityFactor(0.14), .padding = Insets::symmetric(6, 2)}));
       }
       rows.push_back(ui::box(
-          ui::row({ui::box(nullptr, BoxStyle{.color = tone,
-                                             .radius = Corners(4),
-                                             .minWidth = 8,
-                                             .minHeight = 8}),
+          ui::row({ui::box(nullptr,
+                           BoxStyle{
+                               .color = tone, .radius = Corners(4), .minWidth = 8, .minHeight = 8}),
                    ui::gap(10),
                    ui::expanded(ui::column(
                        {ui::row(name),
@@ -169,10 +166,9 @@ Gtk::Widget* historyList(ui::BuildContext& ctx, const CandlestickPatternHit& hit
                    .padding = Insets::symmetric(14, 10)}));
     }
     if (hits.size() > 12) {
-      rows.push_back(ui::padding(
-          ui::text("Showing latest 12 of " + std::to_string(hits.size()),
-                   AppTextStyle::text11Regular().textTertiary()),
-          Insets::symmetric(14, 8)));
+      rows.push_back(ui::padding(ui::text("Showing latest 12 of " + std::to_string(hits.size()),
+                                          AppTextStyle::text11Regular().textTertiary()),
+                                 Insets::symmetric(14, 8)));
     }
     return ui::box(ui::column(rows), BoxStyle{.color = AppColors::card(),
                                               .radius = Corners(16),
@@ -188,13 +184,12 @@ Gtk::Widget* detailBody(ui::BuildContext& ctx, const CandlestickPatternHit& hit)
     tags.push_back(tag("layers", candleWord(insight->candles), AppColors::textSecondary()));
   }
   Gtk::Widget* showcase = ui::box(
-      ui::row({CandleSchematic{.patternKey = hit.patternKey, .bias = hit.bias, .width = 92,
-                               .height = 78}
+      ui::row({CandleSchematic{
+                   .patternKey = hit.patternKey, .bias = hit.bias, .width = 92, .height = 78}
                    .build(),
                ui::gap(14),
                ui::expanded(ui::column(
-                   {ui::text(hit.patternName, AppTextStyle::text16Bold().textPrimary()),
-                    ui::gap(2),
+                   {ui::text(hit.patternName, AppTextStyle::text16Bold().textPrimary()), ui::gap(2),
                     ui::text(insight ? insight->title : biasLabel(hit.bias) + " signal",
                              AppTextStyle::text13SemiBold().color(tone)),
                     ui::gap(8), ui::wrap(tags, {.spacing = 6, .runSpacing = 6})}))}),
@@ -202,13 +197,14 @@ Gtk::Widget* detailBody(ui::BuildContext& ctx, const CandlestickPatternHit& hit)
                .radius = Corners(16),
                .padding = Insets::all(14),
                .border = Border{1, tone.withOpacityFactor(0.28)}});
-  Gtk::Widget* meaning = ScannerPanel{
-      .child = ui::column(
-          {ui::row({ui::icon("lightbulb", 16, Color::hex(0xC98F0A)), ui::gap(6),
-                    ui::text("What this means", AppTextStyle::text14SemiBold().textPrimary())}),
-           ui::gap(8),
-           ui::text(meaningText(hit), AppTextStyle::text13Regular().textSecondary())})}
-                              .build();
+  Gtk::Widget* meaning =
+      ScannerPanel{
+          .child = ui::column(
+              {ui::row({ui::icon("lightbulb", 16, Color::hex(0xC98F0A)), ui::gap(6),
+                        ui::text("What this means", AppTextStyle::text14SemiBold().textPrimary())}),
+               ui::gap(8),
+               ui::text(meaningText(hit), AppTextStyle::text13Regular().textSecondary())})}
+          .build();
   ui::Children parts{showcase, ui::gap(12), meaning};
   if (hit.strength || !hit.factors.empty()) {
     ui::Children ev;
@@ -230,10 +226,10 @@ Gtk::Widget* detailBody(ui::BuildContext& ctx, const CandlestickPatternHit& hit)
                        .build());
       if (hit.atExtreme) {
         ev.push_back(ui::gap(6));
-        ev.push_back(ui::row({ui::icon("flag", 12, tone), ui::gap(6),
-                              ui::expanded(ui::text(
-                                  "Near a 60-day extreme, where reversals matter most.",
-                                  AppTextStyle::text11Regular().textSecondary()))}));
+        ev.push_back(
+            ui::row({ui::icon("flag", 12, tone), ui::gap(6),
+                     ui::expanded(ui::text("Near a 60-day extreme, where reversals matter most.",
+                                           AppTextStyle::text11Regular().textSecondary()))}));
       }
     }
     if (!hit.factors.empty()) {
@@ -244,8 +240,7 @@ Gtk::Widget* detailBody(ui::BuildContext& ctx, const CandlestickPatternHit& hit)
         ev.push_back(ui::row(
             {ui::box(nullptr,
                      BoxStyle{.color = tone, .radius = Corners(3), .minWidth = 6, .minHeight = 6}),
-             ui::gap(8),
-             ui::expanded(ui::text(f, AppTextStyle::text12Regular().textPrimary()))}));
+             ui::gap(8), ui::expanded(ui::text(f, AppTextStyle::text12Regular().textPrimary()))}));
       }
     }
     parts.push_back(ui::gap(12));
@@ -262,9 +257,9 @@ Gtk::Widget* detailBody(ui::BuildContext& ctx, const CandlestickPatternHit& hit)
   parts.push_back(ui::gap(16));
   const std::string symbol = hit.symbol;
   parts.push_back(ui::tap(
-      ui::box(ui::center(ui::row({ui::icon("external-link", 16, kBrand), ui::gap(8),
-                                  ui::text("Open " + symbol,
-                                           AppTextStyle::text14SemiBold().color(kBrand))})),
+      ui::box(ui::center(ui::row(
+                  {ui::icon("external-link", 16, kBrand), ui::gap(8),
+                   ui::text("Open " + symbol, AppTextStyle::text14SemiBold().color(kBrand))})),
               BoxStyle{.color = kBrand.withOpacityFactor(0.14),
                        .radius = Corners(12),
                        .padding = Insets::symmetric(16, 12),
@@ -323,8 +318,7 @@ Gtk::Widget* CandleSchematic::build() const {
   const Color tone = biasColor(bias);
   const Color up = AppColors::gain(), down = AppColors::loss(), wick = AppColors::textTertiary();
   auto* area = ui::paint(
-      [candles, tone, up, down, wick](const Cairo::RefPtr<Cairo::Context>& cr, double w,
-                                      double h) {
+      [candles, tone, up, down, wick](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
         paintSchematic(cr, w, h, candles, tone, up, down, wick);
       },
       {.width = static_cast<int>(width) - 12, .height = static_cast<int>(height) - 10});
@@ -358,8 +352,8 @@ Gtk::Widget* CandleStockAvatar::build() const {
 Gtk::Widget* CandleBiasBadge::build() const {
   const Color c = biasColor(bias);
   return ui::pill(
-      ui::row({ui::box(nullptr, BoxStyle{.color = c, .radius = Corners(3), .minWidth = 6,
-                                         .minHeight = 6}),
+      ui::row({ui::box(nullptr,
+                       BoxStyle{.color = c, .radius = Corners(3), .minWidth = 6, .minHeight = 6}),
                ui::gap(5), ui::text(biasLabel(bias), AppTextStyle::text10Bold().color(c))}),
       {.color = c.withOpacityFactor(0.13),
        .padding = Insets::symmetric(8, 3),
@@ -436,8 +430,7 @@ Gtk::Widget* candleChart(const PatternChartWindow& window, const std::string& pi
           auto layout = label(cr, pinLabel, 9, Pango::WEIGHT_BOLD);
           const auto [tw, th] = extent(layout);
           const double bw = tw + 12, bh = th + 6;
-          const double cx =
-              bw / 2 <= pw - bw / 2 ? std::clamp(px, bw / 2, pw - bw / 2) : pw / 2;
+          const double cx = bw / 2 <= pw - bw / 2 ? std::clamp(px, bw / 2, pw - bw / 2) : pw / 2;
           const double by = std::max(0.0, top - bh - 3);
           paint::roundedRect(cr, cx - bw / 2, by, bw, bh, 6);
           paint::setColor(cr, kBrand);
@@ -493,9 +486,8 @@ void showCandlestickDetailSheet(ui::BuildContext& ctx, const CandlestickPatternH
                ui::text(*sub, AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1}));
          }
          return ui::column(
-             {ui::padding(ui::row({CandleStockAvatar{.symbol = hit.symbol,
-                                                     .imageUrl = hit.imageUrl,
-                                                     .size = 46}
+             {ui::padding(ui::row({CandleStockAvatar{
+                                       .symbol = hit.symbol, .imageUrl = hit.imageUrl, .size = 46}
                                        .build(),
                                    ui::gap(12), ui::expanded(ui::column(names)),
                                    CandleBiasBadge{.bias = hit.bias}.build()}),

@@ -8,9 +8,8 @@
 namespace veltaro {
 
 void addCandlestickPatternsRoutePages(RoutePageTable& table) {
-  table.addDirect(kCandlestickPatternPage, [](const std::any&) {
-    return std::make_unique<CandlestickPatternPage>();
-  });
+  table.addDirect(kCandlestickPatternPage,
+                  [](const std::any&) { return std::make_unique<CandlestickPatternPage>(); });
 }
 
 }  // namespace veltaro

@@ -45,8 +45,14 @@ TEST(CandlestickReaders, LooseValues) {
     json value;
     std::optional<double> want;
   };
-  const Case confidence[] = {{0.82, 82.0}, {82, 82.0}, {1, 100.0}, {0, 0.0},
-                             {"75%", 75.0}, {-0.5, -50.0}, {"high", std::nullopt}, {nullptr, std::nullopt}};
+  const Case confidence[] = {{0.82, 82.0},
+                             {82, 82.0},
+                             {1, 100.0},
+                             {0, 0.0},
+                             {"75%", 75.0},
+                             {-0.5, -50.0},
+                             {"high", std::nullopt},
+                             {nullptr, std::nullopt}};
   for (const auto& c : confidence) {
     EXPECT_EQ(normalizeConfidence(&c.value), c.want) << c.value.dump();
   }
@@ -54,20 +60,23 @@ TEST(CandlestickReaders, LooseValues) {
 
 TEST(CandlestickReaders, BiasWordsAndPatternKeys) {
   const std::pair<json, B> words[] = {
-      {nullptr, B::unknown},     {"", B::unknown},           {42, B::unknown},
-      {" BULL ", B::bullish},    {"Positive", B::bullish},   {"negative", B::bearish},
-      {"bear", B::bearish},      {"Mixed", B::indecision},   {"doji", B::indecision},
-      {"neutral", B::neutral},   {"sideways", B::unknown}};
+      {nullptr, B::unknown},   {"", B::unknown},         {42, B::unknown},
+      {" BULL ", B::bullish},  {"Positive", B::bullish}, {"negative", B::bearish},
+      {"bear", B::bearish},    {"Mixed", B::indecision}, {"doji", B::indecision},
+      {"neutral", B::neutral}, {"sideways", B::unknown}};
   for (const auto& [word, bias] : words) {
     EXPECT_EQ(biasFromWire(&word), bias) << word.dump();
   }
   for (B b : allBiases()) EXPECT_EQ(biasFromWire(biasWire(b)), b);
 
-  const std::pair<const char*, B> keys[] = {
-      {"hammer", B::bullish},           {"Hammer", B::unknown},
-      {"three_white_soldiers", B::bullish}, {"dark_cloud", B::bearish},
-      {"hanging_man", B::bearish},      {"doji", B::indecision},
-      {"spinning_top", B::unknown},     {"", B::unknown}};
+  const std::pair<const char*, B> keys[] = {{"hammer", B::bullish},
+                                            {"Hammer", B::unknown},
+                                            {"three_white_soldiers", B::bullish},
+                                            {"dark_cloud", B::bearish},
+                                            {"hanging_man", B::bearish},
+                                            {"doji", B::indecision},
+                                            {"spinning_top", B::unknown},
+                                            {"", B::unknown}};
   for (const auto& [key, bias] : keys) EXPECT_EQ(biasForPatternKey(key), bias) << key;
 
   EXPECT_EQ(formatPatternName(""), "Pattern");
@@ -114,8 +123,9 @@ TEST(CandlestickRecords, HitReadsItsKeysAndFallbacks) {
   EXPECT_EQ(plain.companyName, "Given Co");  // null passes to the given company
   ASSERT_TRUE(plain.date);
   EXPECT_EQ(plain.date->day, std::chrono::sys_days{std::chrono::year{2025} / 3 / 14});
-  EXPECT_EQ(CandlestickPatternHit::fromJson(json::parse(R"({"strength": 62.5})")).strengthFraction(),
-            0.625);
+  EXPECT_EQ(
+      CandlestickPatternHit::fromJson(json::parse(R"({"strength": 62.5})")).strengthFraction(),
+      0.625);
 
   auto def = CandlestickPatternDefinition::fromJson(json::parse(R"({"signal": "bull"})"));
   EXPECT_EQ(def.key, "");
@@ -132,31 +142,46 @@ TEST(CandlestickRecords, ReplyShapes) {
     const char* want;
   };
   const Case cases[] = {
-      {"bare array of twins", R"([{"symbol": "A", "pattern": "doji"}, {"symbol": "A", "pattern": "doji"}])",
-       {}, {}, "A:doji:indecision"},
+      {"bare array of twins",
+       R"([{"symbol": "A", "pattern": "doji"}, {"symbol": "A", "pattern": "doji"}])",
+       {},
+       {},
+       "A:doji:indecision"},
       {"same pair on two dates stays twice",
        R"([{"symbol": "A", "pattern": "doji", "date": "2025-03-01"},
            {"symbol": "A", "pattern": "doji", "date": "2025-03-02"},
            {"symbol": "A", "pattern": "doji"}, {"symbol": "A", "pattern": "doji"}])",
-       {}, {}, "A:doji:indecision A:doji:indecision A:doji:indecision"},
+       {},
+       {},
+       "A:doji:indecision A:doji:indecision A:doji:indecision"},
       {"reply-level pattern implies the bias",
-       R"({"pattern": "hammer", "stocks": [{"symbol": "A"}, {"symbol": "B"}]})", {}, {},
+       R"({"pattern": "hammer", "stocks": [{"symbol": "A"}, {"symbol": "B"}]})",
+       {},
+       {},
        "A:hammer:bullish B:hammer:bullish"},
       {"groups by pattern",
        R"({"byPattern": {"hammer": [{"symbol": "A"}, {"symbol": "B"}],
                          "shooting_star": {"symbol": "C"}, "zany_thing": [{"symbol": "D"}],
                          "skip": 4}})",
-       {}, B::neutral, "A:hammer:bullish B:hammer:bullish C:shooting_star:bearish D:zany_thing:neutral"},
+       {},
+       B::neutral,
+       "A:hammer:bullish B:hammer:bullish C:shooting_star:bearish D:zany_thing:neutral"},
       {"groups by bias word",
        R"({"bullish": [{"symbol": "A"}], "bearish": [{"symbol": "B", "bias": "bull"}]})",
-       "piercing", {}, "A:piercing:bullish B:piercing:bullish"},
+       "piercing",
+       {},
+       "A:piercing:bullish B:piercing:bullish"},
       {"stock with its own patterns",
        R"({"data": [{"symbol": "a", "companyName": "Alpha", "date": "2025-03-04",
                      "patterns": [{"key": "doji"}, {"key": "hammer", "companyName": "Own"},
                                   {"key": "dark_cloud"}, 7]}]})",
-       {}, {}, "A:doji:indecision A:hammer:bullish A:dark_cloud:bearish"},
+       {},
+       {},
+       "A:doji:indecision A:hammer:bullish A:dark_cloud:bearish"},
       {"group without a symbol carries its key down",
-       R"({"items": [{"pattern": "doji", "matches": [{"symbol": "A"}, {"symbol": ""}]}]})", {}, {},
+       R"({"items": [{"pattern": "doji", "matches": [{"symbol": "A"}, {"symbol": ""}]}]})",
+       {},
+       {},
        "A:doji:indecision"},
       {"hits without a symbol are dropped", R"({"signals": [{"pattern": "doji"}]})", {}, {}, ""},
       {"a scan's key and bias fill the gaps", R"([{"symbol": "A"}])", "tweezer_bottom", B::bearish,

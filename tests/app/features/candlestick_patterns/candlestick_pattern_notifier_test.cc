@@ -90,8 +90,8 @@ TEST_F(CandlestickNotifierTest, FirstLoadAndOneFailureBesideTheOther) {
   ASSERT_EQ(repo_->lists.size(), 1u);
   EXPECT_TRUE(repo_->todays.front().live);
   repo_->lists.front()(failed<std::vector<CandlestickPatternDefinition>>("Exception: No list."));
-  answerToday(0, Outcome<CandlestickTodayResponse>::success(today(
-                     {hit("A"), hit("B", CandlestickBias::bearish), hit("C")})));
+  answerToday(0, Outcome<CandlestickTodayResponse>::success(
+                     today({hit("A"), hit("B", CandlestickBias::bearish), hit("C")})));
   EXPECT_EQ(state().patternsError, "No list.");
   EXPECT_FALSE(state().isLoadingPatterns || state().isLoadingToday);
   EXPECT_EQ(state().todayHits.size(), 3u);
@@ -134,7 +134,8 @@ TEST_F(CandlestickNotifierTest, ASilentRefreshThatFailsKeepsTheRows) {
 }
 
 TEST_F(CandlestickNotifierTest, ScansFollowThePatternAndBias) {
-  answerToday(0, Outcome<CandlestickTodayResponse>::success(today({hit("A", CandlestickBias::bullish, 5)})));
+  answerToday(0, Outcome<CandlestickTodayResponse>::success(
+                     today({hit("A", CandlestickBias::bullish, 5)})));
   notifier().selectPattern("hammer");
   notifier().setBias(std::nullopt);  // "All" rescans without a bias
   notifier().selectPattern("doji");
@@ -175,8 +176,9 @@ TEST_F(CandlestickNotifierTest, HistoryIsKeptPerStock) {
   repo_->histories[0].second(failed<Hits>("No NABIL."));
   EXPECT_FALSE(state().symbolError());
   EXPECT_TRUE(state().isLoadingSymbol);
-  repo_->histories[1].second(Outcome<Hits>::success(
-      {hit("ADBL", CandlestickBias::bullish, 10), hit("ADBL"), hit("ADBL", CandlestickBias::bearish, 14)}));
+  repo_->histories[1].second(
+      Outcome<Hits>::success({hit("ADBL", CandlestickBias::bullish, 10), hit("ADBL"),
+                              hit("ADBL", CandlestickBias::bearish, 14)}));
   EXPECT_FALSE(state().isLoadingSymbol);
   ASSERT_EQ(state().symbolHits.size(), 3u);
   EXPECT_EQ(state().symbolHits[0].bias, CandlestickBias::bearish);  // 14 March first

@@ -148,9 +148,8 @@ TEST(CandlestickOnTheSampleBackend, AnswersEveryRequest) {
   EXPECT_TRUE(hit.hasCandle());
   EXPECT_EQ(hit.date, today.value().date);
 
-  auto scan = await<Outcome<Hits>>([&](auto done) {
-    repo->scanPattern(hit.patternKey, hit.bias, owner.token(), done);
-  });
+  auto scan = await<Outcome<Hits>>(
+      [&](auto done) { repo->scanPattern(hit.patternKey, hit.bias, owner.token(), done); });
   ASSERT_TRUE(scan.ok()) << failureText(scan);
   ASSERT_FALSE(scan.value().empty());
   EXPECT_EQ(scan.value().front().patternKey, hit.patternKey);

@@ -39,7 +39,7 @@ TEST(CandlestickChartWindow, EighteenBarsAroundTheHit) {
       {40, 38, 1, 22, 18, 16, 16},  // the window rests against the last bar
       {40, 37, 3, 22, 18, 13, 15},  // three candles end at the hit's bar
       {40, 5, 2, 0, 18, 4, 5},
-      {10, 0, 3, 0, 10, 0, 0},      // a three-candle pattern at the first bar marks only it
+      {10, 0, 3, 0, 10, 0, 0},  // a three-candle pattern at the first bar marks only it
       {40, std::nullopt, 1, 22, 18, std::nullopt, std::nullopt},
       {40, 400, 1, 22, 18, std::nullopt, std::nullopt},  // dated outside the series
   };
@@ -62,8 +62,8 @@ TEST(CandlestickChartWindow, EighteenBarsAroundTheHit) {
 
 TEST(CandlestickWords, QualityPriceAndCounts) {
   const std::pair<std::optional<double>, const char*> tiers[] = {
-      {80, "Textbook"}, {79.99, "Strong"}, {60, "Strong"}, {40, "Fair"},
-      {39.99, "Loose"}, {std::nullopt, ""}};
+      {80, "Textbook"}, {79.99, "Strong"}, {60, "Strong"},
+      {40, "Fair"},     {39.99, "Loose"},  {std::nullopt, ""}};
   for (const auto& [s, word] : tiers) EXPECT_EQ(qualityWord(s), word);
 
   const std::pair<double, const char*> prices[] = {
