@@ -62,15 +62,17 @@ TEST(CandlestickJourney, ScanAPatternAndOpenAStocksHistory) {
       [](const WindowView& v) { return namedStartingWith(v, "picker-") != nullptr; }, kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
-  const ShownWidget* pick = namedStartingWith(v, "picker-");
+  const ShownWidget* pick = namedStartingWith(v, "picker-B");
   ASSERT_NE(pick, nullptr);
   // Copied: the description the pointer came from is replaced while clicking.
   const std::string pickName = pick->name;
   const std::string symbol = pickName.substr(7);
+  std::string problem;
+  ASSERT_TRUE(app.fill(v, "picker-search", symbol, &problem)) << problem;
   ASSERT_TRUE(app.clickUntil(
       pickName,
       [](const WindowView& v) {
-        return v.withText("Another stock") != nullptr && v.withText("Bias") != nullptr;
+        return v.field("picker-search") == nullptr && v.withText("Another stock") != nullptr;
       },
       kStepMs, &v))
       << RealApp::describe(v);

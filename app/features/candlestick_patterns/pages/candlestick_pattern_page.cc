@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/core/router/app_routes.h"
+#include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -789,7 +790,6 @@ void CandlestickPatternPage::deskHistory(ui::BuildContext& ctx) {
       [this, bc, pc, alive = lifetime()](std::optional<StockModel> stock) mutable {
         if (!alive.alive() || !stock) return;
         pc->notifier(candlestickPatternProvider).loadSymbolHistory(stock->symbol);
-        const std::string symbol = asciiLower(trimmed(stock->symbol));
         std::string upper = trimmed(stock->symbol);
         for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         DeskDialogOptions o;
@@ -814,10 +814,12 @@ void CandlestickPatternPage::deskHistory(ui::BuildContext& ctx) {
                              .primary = true}
                       .build()};
         };
-        (void)symbol;
-        showDeskDialog(
-            host(), [bc](ui::ModalRef) mutable -> Gtk::Widget* { return deskHistoryTable(bc); },
-            upper, o);
+        // Opened once the picker has gone: one dialog at a time.
+        postToMainLoop(lifetime(), [this, bc, upper, o]() mutable {
+          showDeskDialog(
+              host(), [bc](ui::ModalRef) mutable -> Gtk::Widget* { return deskHistoryTable(bc); },
+              upper, o);
+        });
       });
 }
 
