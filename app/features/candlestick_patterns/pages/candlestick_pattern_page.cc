@@ -23,6 +23,7 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
+#include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/candlestick_patterns/models/candlestick_views.h"
 #include "app/features/candlestick_patterns/notifiers/candlestick_pattern_notifier.h"
 #include "app/features/candlestick_patterns/widgets/candlestick_widgets.h"
@@ -459,7 +460,8 @@ Gtk::Widget* deskHistoryTable(ui::BuildContext& ctx) {
 }  // namespace
 
 CandlestickPatternPage::CandlestickPatternPage()
-    : biasPills_(std::make_shared<SlideMemory>()), patternPills_(std::make_shared<SlideMemory>()) {}
+    : biasPills_(std::make_shared<SlideMemory>()),
+      patternPills_(std::make_shared<BIPillRowMemory>()) {}
 
 CandlestickPatternPage::~CandlestickPatternPage() = default;
 
@@ -635,26 +637,23 @@ Gtk::Widget* CandlestickPatternPage::buildPhone(ui::BuildContext& ctx) {
         }
         return CandlestickPatternDefinition{.key = key, .name = formatPatternName(key)};
       };
-      parts.push_back(AppPillRail{.items = items,
-                                  .selected = s.selectedPatternKey.value_or("__all__"),
-                                  .labelOf =
-                                      [defFor](const std::string& k) {
-                                        return k == "__all__" ? std::string("All patterns")
-                                                              : defFor(k).name;
-                                      },
-                                  .onSelected =
-                                      [n](const std::string& k) {
-                                        if (k == "__all__") {
-                                          n->clearPattern();
-                                        } else {
-                                          n->selectPattern(k);
-                                        }
-                                      },
-                                  .accentOf =
-                                      [defFor](const std::string& k) {
-                                        return k == "__all__" ? kBrand : biasColor(defFor(k).bias);
-                                      },
-                                  .memory = patternPills_}
+      // A scrolling row whose pills keep their whole names (the catalogue is long).
+      parts.push_back(BIAnimatedPillRow<std::string>{
+          .options = items,
+          .selected = s.selectedPatternKey.value_or("__all__"),
+          .label =
+              [defFor](const std::string& k) {
+                return k == "__all__" ? std::string("All patterns") : defFor(k).name;
+              },
+          .onSelected =
+              [n](const std::string& k) {
+                if (k == "__all__") {
+                  n->clearPattern();
+                } else {
+                  n->selectPattern(k);
+                }
+              },
+          .memory = patternPills_}
                           .build());
       parts.push_back(ui::gap(12));
     }
@@ -884,7 +883,9 @@ Gtk::Widget* CandlestickPatternPage::buildDesktop(ui::BuildContext& ctx) {
     r.symbolOf = [](const Hit& h) { return h.symbol; };
     r.tableKey = std::string("candle-") + (s.isLive ? "true" : "false") + "-" +
                  s.selectedPatternKey.value_or("") + "-" +
-                 (s.selectedBias ? biasWire(*s.selectedBias) : "");
+                 (s.selectedBias ? biasWire(*s.selectedBias) : "") +
+                 // The table shown is kept across builds: its cells are drawn for one theme.
+                 (DeskPalette::of().isDark ? "-dark" : "");
     r.detailTitle = "Pattern";
     r.detail = [](ui::BuildContext& dc, const Hit& h) { return deskWhy(dc, h); };
     r.rowHeight = 44;

@@ -20,6 +20,7 @@ namespace veltaro {
 
 class LiveRefreshMixin;
 struct SlideMemory;
+struct BIPillRowMemory;
 
 class CandlestickPatternPage : public ui::Page {
  public:
@@ -54,7 +55,7 @@ class CandlestickPatternPage : public ui::Page {
   // The phone's symbol view is shown (a stock was picked and not left).
   ui::Observable<bool> symbolView_{false};
   std::shared_ptr<SlideMemory> biasPills_;
-  std::shared_ptr<SlideMemory> patternPills_;
+  std::shared_ptr<BIPillRowMemory> patternPills_;
 };
 
 }  // namespace veltaro
