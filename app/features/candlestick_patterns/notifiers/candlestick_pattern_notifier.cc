@@ -59,6 +59,12 @@ const CandlestickPatternDefinition* CandlestickPatternState::selectedPattern() c
   return nullptr;
 }
 
+std::optional<std::string> CandlestickPatternState::marketError() const {
+  if (scanError) return scanError;
+  if (!selectedPatternKey) return todayError;
+  return std::nullopt;
+}
+
 std::optional<std::size_t> CandlestickPatternState::countForBias(CandlestickBias bias) const {
   if (todayHits.empty()) return std::nullopt;
   std::size_t n = 0;

@@ -56,6 +56,9 @@ struct CandlestickPatternState {
   std::vector<CandlestickPatternHit> visibleMarketHits() const;
   // The catalogue entry of the selected pattern.
   const CandlestickPatternDefinition* selectedPattern() const;
+  // Why the market view has nothing to show: the scan's failure, else, without a chosen
+  // pattern, today's (a failed day is not a day without patterns).
+  std::optional<std::string> marketError() const;
   // How many of today's hits have `bias`; none while there are no hits.
   std::optional<std::size_t> countForBias(CandlestickBias bias) const;
   bool operator==(const CandlestickPatternState&) const = default;

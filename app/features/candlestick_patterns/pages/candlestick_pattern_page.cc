@@ -681,12 +681,9 @@ Gtk::Widget* CandlestickPatternPage::buildPhone(ui::BuildContext& ctx) {
     parts.push_back(ui::gap(10));
     // A failed load of today's hits is told as such, not as a session without patterns.
     const bool patternSelected = s.selectedPatternKey.has_value();
-    std::optional<std::string> error = s.scanError;
+    const std::optional<std::string> error = s.marketError();
     std::function<void()> retry = [n] { n->scanSelectedPattern(); };
-    if (!error && !patternSelected && s.todayError) {
-      error = s.todayError;
-      retry = [n] { n->loadToday(); };
-    }
+    if (!s.scanError && !patternSelected) retry = [n] { n->loadToday(); };
     const CandlestickPatternDefinition* d = s.selectedPattern();
     parts.push_back(ResultsSection{
         .title = patternSelected
@@ -854,8 +851,7 @@ Gtk::Widget* CandlestickPatternPage::buildDesktop(ui::BuildContext& ctx) {
     const std::vector<Hit> hits = s.visibleMarketHits();
     const bool busy = s.isLoadingToday || s.isScanning;
     const bool patternSelected = s.selectedPatternKey.has_value();
-    std::optional<std::string> error = s.scanError;
-    if (!error && !patternSelected) error = s.todayError;
+    const std::optional<std::string> error = s.marketError();
     DeskScanResults<Hit> r;
     if (!hits.empty() || (!error && !busy)) r.rows = hits;
     r.loading = busy && hits.empty() && !error;

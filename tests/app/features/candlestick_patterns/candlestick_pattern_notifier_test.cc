@@ -131,6 +131,11 @@ TEST_F(CandlestickNotifierTest, ASilentRefreshThatFailsKeepsTheRows) {
   answerToday(2, failed<CandlestickTodayResponse>("Down."));
   EXPECT_TRUE(state().todayHits.empty());
   EXPECT_EQ(state().todayError, "Down.");
+  // The market view tells the failure rather than a day without patterns; a chosen pattern's
+  // scan speaks for itself.
+  EXPECT_EQ(state().marketError(), "Down.");
+  notifier().selectPattern("doji");
+  EXPECT_EQ(state().marketError(), std::nullopt);
 }
 
 TEST_F(CandlestickNotifierTest, ScansFollowThePatternAndBias) {
