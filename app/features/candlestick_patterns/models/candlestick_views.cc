@@ -138,6 +138,22 @@ std::string monogramOf(const std::string& symbol) {
   return out;
 }
 
+std::string biasIconName(CandlestickBias bias) {
+  switch (bias) {
+    case CandlestickBias::bullish:
+      return "trending-up";
+    case CandlestickBias::bearish:
+      return "trending-down";
+    case CandlestickBias::indecision:
+      return "grip-horizontal";
+    case CandlestickBias::neutral:
+      return "minus";
+    case CandlestickBias::unknown:
+      break;
+  }
+  return "circle-help";
+}
+
 std::string candleWord(int count) {
   return count == 1 ? "1 candle" : std::to_string(count) + " candles";
 }

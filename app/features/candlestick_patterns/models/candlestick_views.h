@@ -63,6 +63,8 @@ std::optional<std::size_t> markedHistoryRow(const std::vector<CandlestickPattern
 std::optional<std::string> avatarImageAddress(const std::optional<std::string>& imageUrl);
 // The avatar's monogram: the symbol's first two characters in upper case.
 std::string monogramOf(const std::string& symbol);
+// The icon of a bias (Lucide names): trending up or down, a drag handle, a minus, a question.
+std::string biasIconName(CandlestickBias bias);
 // "1 candle", "2 candles".
 std::string candleWord(int count);
 // "Mar 5" within `currentYear`, else "Mar 5, 2025"; "-" without a date.

@@ -358,23 +358,7 @@ Gtk::Widget* deskWhy(ui::BuildContext& ctx, const Hit& h) {
   const DeskPalette& p = DeskPalette::of();
   const Color t = tone(h.bias);
   const int candles = candleCountFor(h.patternKey);
-  std::string icon = "circle-help";
-  switch (h.bias) {
-    case CandlestickBias::bullish:
-      icon = "trending-up";
-      break;
-    case CandlestickBias::bearish:
-      icon = "trending-down";
-      break;
-    case CandlestickBias::indecision:
-      icon = "grip-horizontal";
-      break;
-    case CandlestickBias::neutral:
-      icon = "minus";
-      break;
-    case CandlestickBias::unknown:
-      break;
-  }
+  const std::string icon = biasIconName(h.bias);
   std::vector<DeskScanFact> facts;
   if (h.strength) {
     facts.push_back({"Quality",

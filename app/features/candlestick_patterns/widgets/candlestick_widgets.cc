@@ -40,22 +40,6 @@ std::pair<double, double> extent(const Glib::RefPtr<Pango::Layout>& layout) {
   return {static_cast<double>(w), static_cast<double>(h)};
 }
 
-std::string biasIcon(CandlestickBias bias) {
-  switch (bias) {
-    case CandlestickBias::bullish:
-      return "trending-up";
-    case CandlestickBias::bearish:
-      return "trending-down";
-    case CandlestickBias::indecision:
-      return "grip-horizontal";
-    case CandlestickBias::neutral:
-      return "minus";
-    case CandlestickBias::unknown:
-      break;
-  }
-  return "circle-help";
-}
-
 Gtk::Widget* sectionTitle(const std::string& icon, const std::string& title) {
   return ui::row({ui::icon(icon, 14, AppColors::textSecondary()), ui::gap(6),
                   ui::text(title, AppTextStyle::text14SemiBold().textPrimary())});
@@ -179,7 +163,7 @@ Gtk::Widget* historyList(ui::BuildContext& ctx, const CandlestickPatternHit& hit
 Gtk::Widget* detailBody(ui::BuildContext& ctx, const CandlestickPatternHit& hit) {
   const Color tone = biasColor(hit.bias);
   const CandlestickPatternInsight* insight = insightFor(hit.patternKey);
-  ui::Children tags{tag(biasIcon(hit.bias), biasLabel(hit.bias), tone)};
+  ui::Children tags{tag(biasIconName(hit.bias), biasLabel(hit.bias), tone)};
   if (insight) {
     tags.push_back(tag("layers", candleWord(insight->candles), AppColors::textSecondary()));
   }
