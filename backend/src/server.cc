@@ -56,6 +56,8 @@ const Route kRoutes[] = {
     {"GET", R"(/api/rsi/(scan|live/scan|live/list|live/summary))", &Backend::rsiScans},
     {"GET", R"(/api/bollinger/(scan|live/scan|live/list|live/summary|symbol/([^/]*?)(/series)?))",
      &Backend::bollingerScans},
+    {"GET", R"(/api/patterns/(live/list|today|live/today|scan|symbol/([^/]*)))",
+     &Backend::patterns},
     {"GET", R"(/api/ema/symbol/([^/]+)/series)", &Backend::emaSeries},
     {"GET", R"(/api/ema/(scan|list|symbol/([^/]*)))", &Backend::emaScans},
     {"GET", R"(/api/macd/symbol/([^/]+)/series)", &Backend::macdSeries},

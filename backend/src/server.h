@@ -93,6 +93,7 @@ class Backend {
   void rsiSeries(const Request&, Response&) const;
   void rsiScans(const Request&, Response&) const;        // oscillator_routes.cc
   void bollingerScans(const Request&, Response&) const;  // oscillator_routes.cc
+  void patterns(const Request&, Response&) const;        // pattern_routes.cc
   void emaSeries(const Request&, Response&) const;
   void emaScans(const Request&, Response&) const;  // ema_routes.cc
   void macdSeries(const Request&, Response&) const;
