@@ -85,7 +85,6 @@ const std::set<std::string>& unbuiltRoutes() {
       "/trend-continuation",
       "/trending-stocks",
       "/trendline-breakout",
-      "/volume-scanner",
       "/weekly-summary/:id",
       "/weekly-trade-setup",
   };
