@@ -175,16 +175,17 @@ Gtk::Widget* customField(ui::BuildContext& ctx, std::shared_ptr<CustomFieldMemor
                                                     : volumeCustomPeriod(*s.discovery,
                                                                          s.query.period));
       const double current = threshold ? s.query.threshold : s.query.period;
-      return ScannerQuickChip{.label = "Custom",
-                              .selected = custom,
-                              .onTap =
-                                  [memory, field, current] {
-                                    memory->text = field.seedText(current);
-                                    memory->error.reset();
-                                    memory->editing.set(true);
-                                  },
-                              .icon = "pencil"}
-          .build();
+      return ui::named(ScannerQuickChip{.label = "Custom",
+                                        .selected = custom,
+                                        .onTap =
+                                            [memory, field, current] {
+                                              memory->text = field.seedText(current);
+                                              memory->error.reset();
+                                              memory->editing.set(true);
+                                            },
+                                        .icon = "pencil"}
+                           .build(),
+                       name + "-chip");
     }
     VolumeScannerNotifier* n = &c.notifier(volumeScannerProvider);
     auto* entry = Gtk::make_managed<Gtk::Entry>();
@@ -193,6 +194,7 @@ Gtk::Widget* customField(ui::BuildContext& ctx, std::shared_ptr<CustomFieldMemor
     entry->set_input_purpose(field.decimal ? Gtk::INPUT_PURPOSE_NUMBER
                                            : Gtk::INPUT_PURPOSE_DIGITS);
     entry->set_hexpand(true);
+    entry->show();
     entry->set_name(name);
     auto* error = dynamic_cast<Gtk::Label*>(
         ui::text(" ", AppTextStyle::text11Medium().color(AppColors::loss())));

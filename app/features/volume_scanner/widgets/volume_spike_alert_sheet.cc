@@ -116,6 +116,7 @@ Gtk::Widget* loadedBody(ui::BuildContext& ctx, const std::shared_ptr<AlertSheetM
     toggle->set_active(true);
     toggle->set_sensitive(false);
     toggle->set_valign(Gtk::ALIGN_CENTER);
+    toggle->show();
     ui::Children items = {
         ui::row({ui::icon("bell-ring", 18, kVolumeGreen),
                  ui::expanded(ui::column(
