@@ -42,6 +42,8 @@ TEST(VolumeJourney, OpenTheScannerReadTodaysSpikesThenTheTrend) {
       },
       kStepMs, &v))
       << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  EXPECT_GT(app.screenshot("volume-journey-spiking"), 1);
   ASSERT_TRUE(app.clickUntil(
       "Trend",
       [](const WindowView& v) {
@@ -50,6 +52,8 @@ TEST(VolumeJourney, OpenTheScannerReadTodaysSpikesThenTheTrend) {
       },
       kStepMs, &v))
       << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  EXPECT_GT(app.screenshot("volume-journey-trend"), 1);
 }
 
 }  // namespace

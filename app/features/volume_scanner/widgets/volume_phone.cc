@@ -132,8 +132,10 @@ Gtk::Widget* trendCell(const VolumeTrendCell& cell) {
                             .minHeight = 26});
   }
   const Color c = volumeDirectionColor(cell.direction.value_or("flat"));
+  // White reads on the stronger fills; on the faint ones the text takes the chip's colour.
+  const Color text = volumeTrendIntensity(*cell.ratio) >= 0.35 ? Color::hex(0xFFFFFF) : c;
   return ui::box(ui::center(ui::text(volumeTimes(*cell.ratio),
-                                     AppTextStyle::text11SemiBold().color(Color::hex(0xFFFFFF)),
+                                     AppTextStyle::text11SemiBold().color(text),
                                      {.maxLines = 1, .wrap = false})),
                  BoxStyle{.color = c.withOpacityFactor(volumeTrendAlpha(*cell.ratio)),
                           .radius = 8,
@@ -401,9 +403,10 @@ Gtk::Widget* volumeTrendTab(const VolumeScannerState& s, const VolumePhoneAction
     header.push_back(ui::expanded(ui::center(
         ui::text(std::string(kMonths[unsigned(ymd.month()) - 1]) + " " +
                      std::to_string(unsigned(ymd.day())),
-                 AppTextStyle::text10Medium().color(AppColors::textTertiary()), {.maxLines = 1}))));
+                 AppTextStyle::text10Medium().color(AppColors::textTertiary()),
+                 {.maxLines = 1, .align = ui::TextAlign::center}))));
   }
-  ui::Children rows = {ui::padding(ui::row(header), Insets::symmetric(8, 4)),
+  ui::Children rows = {ui::padding(ui::row(header, {.spacing = 4}), Insets::symmetric(8, 4)),
                        ui::divider({.color = AppColors::border()})};
   for (std::size_t i = 0; i < t.results.size(); ++i) {
     const VolumeTrendRow& row = t.results[i];
@@ -418,9 +421,13 @@ Gtk::Widget* volumeTrendTab(const VolumeScannerState& s, const VolumePhoneAction
                           .padding = Insets::symmetric(5, 1)})},
         {.spacing = 4})};
     if (!row.companyName.empty()) {
-      first.push_back(ui::text(row.companyName,
-                               AppTextStyle::text10Regular().color(AppColors::textTertiary()),
-                               {.maxLines = 1}));
+      Gtk::Label* name = ui::text(row.companyName,
+                                  AppTextStyle::text10Regular().color(AppColors::textTertiary()),
+                                  {.maxLines = 1});
+      // The stock column keeps its width in every row: a long name is cut.
+      name->set_max_width_chars(1);
+      name->set_ellipsize(Pango::ELLIPSIZE_END);
+      first.push_back(name);
     }
     ui::Children line = {ui::sized(ui::column(first, {.spacing = 2}), 96, -1)};
     for (const VolumeTrendCell& cell : row.cells) {
