@@ -74,3 +74,4 @@ BENCHMARK(BM_PollTodayReply)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace veltaro
+BENCHMARK_MAIN();

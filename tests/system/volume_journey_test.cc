@@ -12,16 +12,6 @@ namespace {
 constexpr int kStartMs = 180000;
 constexpr int kStepMs = 60000;
 
-bool showsTextEndingWith(const WindowView& v, const std::string& end) {
-  for (const auto& w : v.widgets) {
-    if (w.width > 0 && w.height > 0 && w.text.size() >= end.size() &&
-        w.text.compare(w.text.size() - end.size(), end.size(), end) == 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
 TEST(VolumeJourney, OpenTheScannerReadTodaysSpikesThenTheTrend) {
   RealApp app({.backendArgs = {"--market", "closed"}});
   WindowView v;
@@ -38,7 +28,7 @@ TEST(VolumeJourney, OpenTheScannerReadTodaysSpikesThenTheTrend) {
   ASSERT_TRUE(app.clickUntil(
       "Volume Scanner",
       [](const WindowView& v) {
-        return showsTextEndingWith(v, " spiking") && v.withText("Vs normal");
+        return v.withTextEndingWith(" spiking") && v.withText("Vs normal");
       },
       kStepMs, &v))
       << RealApp::describe(v);
@@ -47,7 +37,7 @@ TEST(VolumeJourney, OpenTheScannerReadTodaysSpikesThenTheTrend) {
   ASSERT_TRUE(app.clickUntil(
       "Trend",
       [](const WindowView& v) {
-        return (showsTextEndingWith(v, " sessions") || showsTextEndingWith(v, " lately")) &&
+        return (v.withTextEndingWith(" sessions") || v.withTextEndingWith(" lately")) &&
                v.withText("Days");
       },
       kStepMs, &v))

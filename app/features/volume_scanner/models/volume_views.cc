@@ -7,18 +7,18 @@
 #include <cstdlib>
 #include <map>
 
+#include "app/core/utils/plain_number.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/features/volume_scanner/notifiers/volume_scanner_notifier.h"
 #include "app/features/volume_scanner/utils/volume_format.h"
+#include "app/features/watchlist/utils/watchlist_view.h"
 
 namespace veltaro {
 
 namespace {
 
 std::string fixed2(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
+  return plainFixed(v, 2);
 }
 
 std::string stocks(std::size_t n) {
@@ -45,16 +45,14 @@ std::optional<double> parseDecimal(const std::string& raw) {
         c != '+' && c != '-')
       return std::nullopt;
   }
-  char* end = nullptr;
-  const double v = std::strtod(t.c_str(), &end);
-  if (end == t.c_str() || *end != '\0') return std::nullopt;
+  std::size_t used = 0;
+  const auto v = plainParse(t, &used);
+  if (!v || used != t.size()) return std::nullopt;
   return v;
 }
 
 std::string wholeText(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.0f", std::trunc(v));
-  return buf;
+  return plainFixed(std::trunc(v), 0);
 }
 
 }  // namespace
@@ -104,16 +102,9 @@ std::string volumeAdvancedSummary(const VolumeScanQuery& query) {
 }
 
 std::string volumeFormatPrice(double price) {
-  if (std::fabs(price) < 1000) return fixed2(price);
-  std::string digits = fixed2(std::fabs(price));
-  const std::size_t point = digits.find('.');
-  std::string whole = digits.substr(0, point);
-  std::string grouped;
-  for (std::size_t i = 0; i < whole.size(); ++i) {
-    if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
-    grouped += whole[i];
-  }
-  return (price < 0 ? "-" : "") + grouped + digits.substr(point);
+  // The grouping test is on the unrounded value: 999.999 stays ungrouped as "1000.00".
+  if (std::fabs(price) < 1000) return plainFixed(price, 2);
+  return groupedFixed(price, 2);
 }
 
 double volumeChangePct(double close, double prevClose) {
@@ -455,13 +446,8 @@ VolumeTrendWhy volumeDeskTrendWhy(const VolumeTrendRow& row, const std::vector<D
 
 std::string volumeAlertFmt(double value) {
   const double frac = value - std::trunc(value);
-  char buf[64];
-  if (frac == 0 || std::fabs(frac) < 0.05) {
-    std::snprintf(buf, sizeof buf, "%.0f", std::trunc(value));
-  } else {
-    std::snprintf(buf, sizeof buf, "%.1f", value);
-  }
-  return buf;
+  if (frac == 0 || std::fabs(frac) < 0.05) return plainFixed(std::trunc(value), 0);
+  return plainFixed(value, 1);
 }
 
 std::vector<double> volumeAlertMultiplierChoices(const VolumeSpikeOptions& options,

@@ -28,26 +28,31 @@ const ScannerEducation& education() {
       .title = "Volume Scanner",
       .subtitle = "Find stocks trading much more than usual.",
       .icon = "audio-lines",
-      .whatItIs = "Volume means how many shares are bought and sold. Every stock has a normal "
-                  "amount it trades on a usual day. This tool shows the stocks trading far above "
-                  "that normal amount today. When that happens, a lot more people than usual are "
-                  "trading the stock.",
-      .howToRead = "Each stock shows how many times its normal volume it is trading at. For "
-                   "example, \"3x normal\" means three times its usual amount. The bar shows "
-                   "today next to the average. Green means the price went up, red means it went "
-                   "down. A bigger number means more unusual interest.",
-      .beginnerNote = "High volume tells you something is going on. It does not tell you to buy "
-                      "or sell. Heavy buying and heavy selling both show up as high volume. So "
-                      "always look at the price and the chart first.",
-      .traderNote = "Use \"Fine-tune\" to set how big a spike counts, how many days make the "
-                    "average, and whether the price went up or down. The \"Trend\" tab shows "
-                    "stocks that traded high on many days in a row, not just once.",
-      .glossary = {{"Volume", "How many shares were traded. High volume means a lot of activity."},
-                   {"Average volume", "The usual amount a stock trades over the last few days."},
-                   {"x normal", "How many times above its usual amount a stock is trading. 3x is "
-                                "three times."},
-                   {"Green / red day",
-                    "Green means the price closed higher. Red means it closed lower."}}};
+      .whatItIs =
+          "Volume means how many shares are bought and sold. Every stock has a normal "
+          "amount it trades on a usual day. This tool shows the stocks trading far above "
+          "that normal amount today. When that happens, a lot more people than usual are "
+          "trading the stock.",
+      .howToRead =
+          "Each stock shows how many times its normal volume it is trading at. For "
+          "example, \"3x normal\" means three times its usual amount. The bar shows "
+          "today next to the average. Green means the price went up, red means it went "
+          "down. A bigger number means more unusual interest.",
+      .beginnerNote =
+          "High volume tells you something is going on. It does not tell you to buy "
+          "or sell. Heavy buying and heavy selling both show up as high volume. So "
+          "always look at the price and the chart first.",
+      .traderNote =
+          "Use \"Fine-tune\" to set how big a spike counts, how many days make the "
+          "average, and whether the price went up or down. The \"Trend\" tab shows "
+          "stocks that traded high on many days in a row, not just once.",
+      .glossary = {
+          {"Volume", "How many shares were traded. High volume means a lot of activity."},
+          {"Average volume", "The usual amount a stock trades over the last few days."},
+          {"x normal",
+           "How many times above its usual amount a stock is trading. 3x is "
+           "three times."},
+          {"Green / red day", "Green means the price closed higher. Red means it closed lower."}}};
   return e;
 }
 
@@ -57,24 +62,25 @@ Gtk::Widget* tabHeader(int tab, std::function<void(int)> select) {
   for (int i = 0; i < 2; ++i) {
     const bool on = i == tab;
     Gtk::Widget* face = ui::box(
-        ui::center(ui::text(labels[i], (on ? AppTextStyle::text13SemiBold()
-                                           : AppTextStyle::text13Medium())
-                                           .color(on ? AppColors::textPrimary()
-                                                     : AppColors::textSecondary()))),
+        ui::center(ui::text(
+            labels[i], (on ? AppTextStyle::text13SemiBold() : AppTextStyle::text13Medium())
+                           .color(on ? AppColors::textPrimary() : AppColors::textSecondary()))),
         BoxStyle{.color = on ? AppColors::surface() : Color::transparent(),
                  .radius = 10,
                  .padding = Insets::symmetric(10, 9),
-                 .shadows = on ? std::vector<Shadow>{Shadow{.color = Color::argb(0x14000000), .dy = 1, .blur = 6}}
+                 .shadows = on ? std::vector<Shadow>{Shadow{
+                                     .color = Color::argb(0x14000000), .dy = 1, .blur = 6}}
                                : std::vector<Shadow>{}});
-    tabs.push_back(ui::expanded(ui::tap(face, [select, i] { select(i); },
-                                        {.name = i == 0 ? "volume-tab-spiking" : "volume-tab-trend"})));
+    tabs.push_back(
+        ui::expanded(ui::tap(face, [select, i] { select(i); },
+                             {.name = i == 0 ? "volume-tab-spiking" : "volume-tab-trend"})));
   }
-  return ui::sized(ui::box(ui::row(tabs, {.spacing = 4}),
-                           BoxStyle{.color = AppColors::card(),
-                                    .radius = 12,
-                                    .padding = Insets::all(4),
-                                    .border = Border{1, AppColors::border()}}),
-                   -1, 50);
+  return ui::sized(
+      ui::box(ui::row(tabs, {.spacing = 4}), BoxStyle{.color = AppColors::card(),
+                                                      .radius = 12,
+                                                      .padding = Insets::all(4),
+                                                      .border = Border{1, AppColors::border()}}),
+      -1, 50);
 }
 
 }  // namespace
@@ -106,7 +112,8 @@ void VolumeScannerPage::start(ui::BuildContext& ctx) {
         syncPolling();
       },
       true);
-  stateFeed_ = c->listen(volumeScannerProvider, [this](const VolumeScannerState&) { syncPolling(); });
+  stateFeed_ =
+      c->listen(volumeScannerProvider, [this](const VolumeScannerState&) { syncPolling(); });
   syncPolling();
   // After the first frame: yesterday's lists go, then today's live spikes load when none are held.
   Glib::signal_idle().connect_once([c, alive = lifetime()] {
@@ -186,17 +193,17 @@ void VolumeScannerPage::openAdvanced(ui::BuildContext& ctx) {
 Gtk::Widget* VolumeScannerPage::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   ui::BuildContext bc = ctx;
-  Gtk::Widget* alerts = ui::tap(
-      ui::padding(ui::icon("bell", 20, AppColors::textPrimary()), Insets::all(8)),
-      [bc]() mutable {
-        ui::Haptics::selectionClick();
-        showVolumeSpikeAlertSheet(bc);
-      },
-      {.tooltip = "Volume spike alerts", .name = "volume-alerts"});
-  Gtk::Widget* learn = ui::tap(
-      ui::padding(ui::icon("circle-help", 20, AppColors::textPrimary()), Insets::all(8)),
-      [bc]() mutable { showScannerLearnSheet(bc, education()); },
-      {.tooltip = "Learn", .name = "volume-learn"});
+  Gtk::Widget* alerts =
+      ui::tap(ui::padding(ui::icon("bell", 20, AppColors::textPrimary()), Insets::all(8)),
+              [bc]() mutable {
+                ui::Haptics::selectionClick();
+                showVolumeSpikeAlertSheet(bc);
+              },
+              {.tooltip = "Volume spike alerts", .name = "volume-alerts"});
+  Gtk::Widget* learn =
+      ui::tap(ui::padding(ui::icon("circle-help", 20, AppColors::textPrimary()), Insets::all(8)),
+              [bc]() mutable { showScannerLearnSheet(bc, education()); },
+              {.tooltip = "Learn", .name = "volume-learn"});
   Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const VolumeScannerState& s = c.watch(volumeScannerProvider);
     const auto& status = c.watch(marketStatus_);
@@ -213,14 +220,13 @@ Gtk::Widget* VolumeScannerPage::buildPhone(ui::BuildContext& ctx) {
       return ui::gap(0);
     }
     ui::BuildContext bc = c;
-    ui::Children parts = {ScannerHero{.icon = "audio-lines",
-                                      .title = "Spot unusual trading volume",
-                                      .subtitle = "Stocks trading well above their usual volume.",
-                                      .onLearn = [bc]() mutable {
-                                        showScannerLearnSheet(bc, education());
-                                      }}
-                              .build(),
-                          ui::gap(12)};
+    ui::Children parts = {
+        ScannerHero{.icon = "audio-lines",
+                    .title = "Spot unusual trading volume",
+                    .subtitle = "Stocks trading well above their usual volume.",
+                    .onLearn = [bc]() mutable { showScannerLearnSheet(bc, education()); }}
+            .build(),
+        ui::gap(12)};
     if (!s.discovery->sectors.empty()) {
       std::vector<std::optional<std::string>> options = {std::nullopt};
       for (const std::string& sec : s.discovery->sectors) options.push_back(sec);
@@ -284,16 +290,15 @@ Gtk::Widget* VolumeScannerPage::buildPhone(ui::BuildContext& ctx) {
 Gtk::Widget* VolumeScannerPage::buildDesktop(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   ui::BuildContext bc = ctx;
-  return volumeDeskPage(ctx, VolumeDeskHost{.tab = &tab_,
-                                            .marketStatus = &marketStatus_,
-                                            .spikeFrame = &spikeFrame_,
-                                            .trendFrame = &trendFrame_,
-                                            .thresholdField = thresholdField_,
-                                            .periodField = periodField_,
-                                            .selectTab = [this](int i) { selectTab(i); },
-                                            .openAlerts = [bc]() mutable {
-                                              showVolumeDeskAlerts(bc);
-                                            }});
+  return volumeDeskPage(ctx,
+                        VolumeDeskHost{.tab = &tab_,
+                                       .marketStatus = &marketStatus_,
+                                       .spikeFrame = &spikeFrame_,
+                                       .trendFrame = &trendFrame_,
+                                       .thresholdField = thresholdField_,
+                                       .periodField = periodField_,
+                                       .selectTab = [this](int i) { selectTab(i); },
+                                       .openAlerts = [bc]() mutable { showVolumeDeskAlerts(bc); }});
 }
 
 }  // namespace veltaro

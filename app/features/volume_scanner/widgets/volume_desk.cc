@@ -82,20 +82,19 @@ Gtk::Widget* ratioCell(const VolumeStockResult& r) {
 Gtk::Widget* trendCell(const VolumeTrendCell* cell) {
   const DeskPalette& p = DeskPalette::of();
   if (cell == nullptr || !cell->ratio) {
-    return ui::box(ui::gap(0), BoxStyle{.color = p.isDark ? Color::argb(0x14FFFFFF)
-                                                          : Color::argb(0x0D0F172A),
-                                        .radius = 6,
-                                        .minWidth = 42,
-                                        .minHeight = 22});
+    return ui::box(ui::gap(0),
+                   BoxStyle{.color = p.isDark ? Color::argb(0x14FFFFFF) : Color::argb(0x0D0F172A),
+                            .radius = 6,
+                            .minWidth = 42,
+                            .minHeight = 22});
   }
   const Color c = dirColor(p, cell->direction.value_or("flat"));
   const double t = volumeTrendIntensity(*cell->ratio);
   Gtk::Widget* box = ui::box(
-      ui::center(ui::text(volumeTimes(*cell->ratio),
-                          DeskText::numberSmall(p, t >= 0.35 ? Color::hex(0xFFFFFF) : c)
-                              .size(11.5)
-                              .weight(600),
-                          {.maxLines = 1, .wrap = false})),
+      ui::center(ui::text(
+          volumeTimes(*cell->ratio),
+          DeskText::numberSmall(p, t >= 0.35 ? Color::hex(0xFFFFFF) : c).size(11.5).weight(600),
+          {.maxLines = 1, .wrap = false})),
       BoxStyle{.color = c.withOpacityFactor(volumeTrendAlpha(*cell->ratio)),
                .radius = 6,
                .minWidth = 42,
@@ -106,27 +105,33 @@ Gtk::Widget* trendCell(const VolumeTrendCell* cell) {
   return hover;
 }
 
+// The "Stock" column (the company name, else the sector as received, under the symbol) and the
+// "Sector" column of both tables.
+template <typename T>
+DeskColumn<T> stockColumn() {
+  return DeskScanCols<T>::stock(
+      [](const T& r) { return r.companyName.empty() ? r.sector : r.companyName; },
+      [](const T& r) { return r.symbol; });
+}
+
+template <typename T>
+DeskColumn<T> sectorColumn(double width) {
+  return DeskScanCols<T>::text(
+      "Sector",
+      [](const T& r) { return r.sector.empty() ? std::string("-") : deskSectorName(r.sector); },
+      width);
+}
+
 std::vector<DeskColumn<VolumeStockResult>> spikeColumns(bool live, int period, double width) {
   using Cols = DeskScanCols<VolumeStockResult>;
   std::vector<std::pair<DeskColumn<VolumeStockResult>, int>> out;
   for (const auto& [key, priority] : volumeSpikeColumnPriorities()) {
     switch (key) {
       case VolumeSpikeColumn::stock:
-        out.push_back({Cols::stock(
-                           [](const VolumeStockResult& r) {
-                             return r.companyName.empty() ? r.sector : r.companyName;
-                           },
-                           [](const VolumeStockResult& r) { return r.symbol; }),
-                       priority});
+        out.push_back({stockColumn<VolumeStockResult>(), priority});
         break;
       case VolumeSpikeColumn::sector:
-        out.push_back({Cols::text(
-                           "Sector",
-                           [](const VolumeStockResult& r) {
-                             return r.sector.empty() ? std::string("-") : deskSectorName(r.sector);
-                           },
-                           170),
-                       priority});
+        out.push_back({sectorColumn<VolumeStockResult>(170), priority});
         break;
       case VolumeSpikeColumn::close:
         out.push_back({Cols::ltp(
@@ -155,17 +160,17 @@ std::vector<DeskColumn<VolumeStockResult>> spikeColumns(bool live, int period, d
         break;
       }
       case VolumeSpikeColumn::volume:
-        out.push_back(
-            {Cols::volume([](const VolumeStockResult& r) -> std::optional<double> { return r.volume; }),
-             priority});
+        out.push_back({Cols::volume([](const VolumeStockResult& r) -> std::optional<double> {
+                         return r.volume;
+                       }),
+                       priority});
         break;
       case VolumeSpikeColumn::avgVolume:
-        out.push_back({Cols::volume(
-                           [](const VolumeStockResult& r) -> std::optional<double> {
-                             return r.avgVolume;
-                           },
-                           "Avg vol"),
-                       priority});
+        out.push_back(
+            {Cols::volume(
+                 [](const VolumeStockResult& r) -> std::optional<double> { return r.avgVolume; },
+                 "Avg vol"),
+             priority});
         break;
     }
   }
@@ -173,27 +178,16 @@ std::vector<DeskColumn<VolumeStockResult>> spikeColumns(bool live, int period, d
 }
 
 std::vector<DeskColumn<VolumeTrendRow>> trendColumns(const std::vector<Day>& days, double width) {
-  using Cols = DeskScanCols<VolumeTrendRow>;
   const DeskPalette& p = DeskPalette::of();
   const Day today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
   std::vector<std::pair<DeskColumn<VolumeTrendRow>, int>> out;
   for (const auto& [spec, priority] : volumeTrendColumnPriorities(days.size())) {
     switch (spec.kind) {
       case VolumeTrendColumnKind::stock:
-        out.push_back(
-            {Cols::stock(
-                 [](const VolumeTrendRow& r) { return r.companyName.empty() ? r.sector : r.companyName; },
-                 [](const VolumeTrendRow& r) { return r.symbol; }),
-             priority});
+        out.push_back({stockColumn<VolumeTrendRow>(), priority});
         break;
       case VolumeTrendColumnKind::sector:
-        out.push_back({Cols::text(
-                           "Sector",
-                           [](const VolumeTrendRow& r) {
-                             return r.sector.empty() ? std::string("-") : deskSectorName(r.sector);
-                           },
-                           160),
-                       priority});
+        out.push_back({sectorColumn<VolumeTrendRow>(160), priority});
         break;
       case VolumeTrendColumnKind::days: {
         DeskColumn<VolumeTrendRow> c{.label = "Days", .width = 64, .numeric = true};
@@ -255,21 +249,21 @@ Gtk::Widget* historyPanel(ui::BuildContext& ctx, const std::string& symbol) {
     } else if (count == 0) {
       body = ui::center(ui::text("No history", DeskText::caption(p)));
     } else {
-      body = volumeSeriesChart({.points = series->series,
-                                .threshold = s.query.threshold,
-                                .baseline = p.isDark ? Color::argb(0x14FFFFFF)
-                                                     : Color::argb(0x140F172A),
-                                .average = p.info,
-                                .up = p.gain,
-                                .down = p.loss,
-                                .flat = p.textMuted},
-                               96);
+      body = volumeSeriesChart(
+          {.points = series->series,
+           .threshold = s.query.threshold,
+           .baseline = p.isDark ? Color::argb(0x14FFFFFF) : Color::argb(0x140F172A),
+           .average = p.info,
+           .up = p.gain,
+           .down = p.loss,
+           .flat = p.textMuted},
+          96);
     }
     auto legend = [&p](Color color, const std::string& label, bool line) {
       return ui::row({ui::box(ui::gap(0), BoxStyle{.color = color,
-                                                  .radius = line ? 1.0 : 2.0,
-                                                  .minWidth = line ? 12.0 : 7.0,
-                                                  .minHeight = line ? 2.0 : 7.0}),
+                                                   .radius = line ? 1.0 : 2.0,
+                                                   .minWidth = line ? 12.0 : 7.0,
+                                                   .minHeight = line ? 2.0 : 7.0}),
                       ui::text(label, DeskText::caption(p))},
                      {.spacing = 5});
     };
@@ -278,12 +272,12 @@ Gtk::Widget* historyPanel(ui::BuildContext& ctx, const std::string& symbol) {
       title.push_back(ui::text(std::to_string(count) + " sessions", DeskText::caption(p)));
     }
     return ui::named(
-        ui::box(ui::column({ui::row(title), ui::gap(10), ui::sized(body, -1, 96), ui::gap(8),
-                            ui::row({legend(p.gain, "Up", false), legend(p.loss, "Down", false),
-                                     legend(p.info, std::to_string(s.query.period) + "-day avg",
-                                            true)},
-                                    {.spacing = 14})}),
-                BoxStyle{.radius = 8, .padding = Insets::all(12), .border = Border{1, p.border}}),
+        ui::box(
+            ui::column({ui::row(title), ui::gap(10), ui::sized(body, -1, 96), ui::gap(8),
+                        ui::row({legend(p.gain, "Up", false), legend(p.loss, "Down", false),
+                                 legend(p.info, std::to_string(s.query.period) + "-day avg", true)},
+                                {.spacing = 14})}),
+            BoxStyle{.radius = 8, .padding = Insets::all(12), .border = Border{1, p.border}}),
         "volume-desk-history");
   });
 }
@@ -309,8 +303,7 @@ Gtk::Widget* spikeWhy(ui::BuildContext& ctx, const VolumeStockResult& row) {
                                         .icon = w.spiking ? "zap" : "audio-lines",
                                         .color = w.tone ? toneColor(p, w.tone) : p.textMuted}
                             .build(),
-                        DeskScanFacts{factsOf(p, w.facts)}.build(),
-                        historyPanel(c, row.symbol)}}
+                        DeskScanFacts{factsOf(p, w.facts)}.build(), historyPanel(c, row.symbol)}}
         .build();
   });
 }
@@ -359,20 +352,19 @@ ui::Children filters(ui::BuildContext& c, const VolumeDeskHost& host, bool onTre
     if (open) windows[0].color = p.gain;
     out.push_back(DeskPaneSection{
         .title = "Window",
-        .child = DeskOptionList<int>{.options = windows,
-                                     .selected = volumeSegmentOf(s.mode, q.timeframe),
-                                     .onSelect =
-                                         [n](const int& v) {
-                                           n->setViewMode(volumeModeOfSegment(v));
-                                         },
-                                     .dense = true}
-                     .build()}
+        .child =
+            DeskOptionList<int>{
+                .options = windows,
+                .selected = volumeSegmentOf(s.mode, q.timeframe),
+                .onSelect = [n](const int& v) { n->setViewMode(volumeModeOfSegment(v)); },
+                .dense = true}
+                .build()}
                       .build());
   }
   std::vector<DeskOption<int>> scans;
   for (VolumeQuickScan scan : kVolumeQuickScans) {
-    const Color app = scan == VolumeQuickScan::bullish ? AppColors::gain()
-                                                       : volumeQuickScanAccent(scan);
+    const Color app =
+        scan == VolumeQuickScan::bullish ? AppColors::gain() : volumeQuickScanAccent(scan);
     scans.push_back({.value = static_cast<int>(scan),
                      .label = volumeQuickScanLabel(scan),
                      .subtitle = volumeQuickScanTooltip(scan),
@@ -421,65 +413,57 @@ ui::Children filters(ui::BuildContext& c, const VolumeDeskHost& host, bool onTre
     sizes.push_back({.value = t, .label = volumeTimes(t), .color = p.warning});
     if (sizeOn.empty() && std::fabs(t - q.threshold) < 0.0001) sizeOn.insert(t);
   }
-  fine.push_back(DeskChipWrap<double>{.options = sizes,
-                                      .selected = sizeOn,
-                                      .onToggle =
-                                          [n, after](const double& v) {
-                                            n->setThreshold(v);
-                                            after();
-                                          }}
+  fine.push_back(DeskChipWrap<double>{
+      .options = sizes, .selected = sizeOn, .onToggle = [n, after](const double& v) {
+        n->setThreshold(v);
+        after();
+      }}.build());
+  fine.push_back(DeskScanNumberRow{
+      .fields = {DeskScanNumber{
+          .label = "Custom",
+          .value = sizeOn.empty() ? std::optional<double>(q.threshold) : std::nullopt,
+          .hint = formatVolumeThreshold(b.thresholdMin) + " to " +
+                  formatVolumeThreshold(b.thresholdMax),
+          .suffix = "×",
+          .decimal = true,
+          .onChanged =
+              [n, after, b](std::optional<double> v) {
+                if (const auto t = volumeDeskThreshold(v, b)) {
+                  n->setThreshold(*t);
+                  after();
+                }
+              }}},
+      .state = host.thresholdField,
+      .name = "volume-custom-threshold"}
                      .build());
-  fine.push_back(
-      DeskScanNumberRow{
-          .fields = {DeskScanNumber{
-              .label = "Custom",
-              .value = sizeOn.empty() ? std::optional<double>(q.threshold) : std::nullopt,
-              .hint = formatVolumeThreshold(b.thresholdMin) + " to " +
-                      formatVolumeThreshold(b.thresholdMax),
-              .suffix = "×",
-              .decimal = true,
-              .onChanged =
-                  [n, after, b](std::optional<double> v) {
-                    if (const auto t = volumeDeskThreshold(v, b)) {
-                      n->setThreshold(*t);
-                      after();
-                    }
-                  }}},
-          .state = host.thresholdField,
-          .name = "volume-custom-threshold"}
-          .build());
   fine.push_back(DeskScanSubLabel{.text = "Average"}.build());
   std::vector<DeskOption<int>> periods;
   for (int v : volumePeriodPresets(d)) {
     periods.push_back({.value = v, .label = std::to_string(v) + " days"});
   }
   const bool customPeriod = volumeCustomPeriod(d, q.period);
-  fine.push_back(DeskChipWrap<int>{.options = periods,
-                                   .selected = {q.period},
-                                   .onToggle =
-                                       [n, after](const int& v) {
-                                         n->setPeriod(v);
-                                         after();
-                                       }}
+  fine.push_back(DeskChipWrap<int>{
+      .options = periods, .selected = {q.period}, .onToggle = [n, after](const int& v) {
+        n->setPeriod(v);
+        after();
+      }}.build());
+  fine.push_back(DeskScanNumberRow{
+      .fields = {DeskScanNumber{
+          .label = "Custom",
+          .value = customPeriod ? std::optional<double>(q.period) : std::nullopt,
+          .hint = std::to_string(b.periodMin) + " to " + std::to_string(b.periodMax),
+          .suffix = "days",
+          .decimal = false,
+          .onChanged =
+              [n, after, b](std::optional<double> v) {
+                if (const auto t = volumeDeskPeriod(v, b)) {
+                  n->setPeriod(*t);
+                  after();
+                }
+              }}},
+      .state = host.periodField,
+      .name = "volume-custom-period"}
                      .build());
-  fine.push_back(
-      DeskScanNumberRow{
-          .fields = {DeskScanNumber{
-              .label = "Custom",
-              .value = customPeriod ? std::optional<double>(q.period) : std::nullopt,
-              .hint = std::to_string(b.periodMin) + " to " + std::to_string(b.periodMax),
-              .suffix = "days",
-              .decimal = false,
-              .onChanged =
-                  [n, after, b](std::optional<double> v) {
-                    if (const auto t = volumeDeskPeriod(v, b)) {
-                      n->setPeriod(*t);
-                      after();
-                    }
-                  }}},
-          .state = host.periodField,
-          .name = "volume-custom-period"}
-          .build());
   if (!d.directions.empty()) {
     fine.push_back(DeskScanSubLabel{.text = "Price"}.build());
     std::vector<DeskOption<std::string>> dirs;
@@ -496,22 +480,18 @@ ui::Children filters(ui::BuildContext& c, const VolumeDeskHost& host, bool onTre
       }
       dirs.push_back(opt);
     }
-    fine.push_back(DeskChipWrap<std::string>{.options = dirs,
-                                             .selected = {q.direction},
-                                             .onToggle =
-                                                 [n, after](const std::string& v) {
-                                                   n->setDirection(v);
-                                                   after();
-                                                 }}
-                       .build());
+    fine.push_back(DeskChipWrap<std::string>{
+        .options = dirs, .selected = {q.direction}, .onToggle = [n, after](const std::string& v) {
+          n->setDirection(v);
+          after();
+        }}.build());
   }
   const int tuned = volumeFineTuneCount(q, b);
-  out.push_back(
-      DeskPaneSection{.title = "Fine-tune",
-                      .child = ui::column(fine, {.spacing = 8}),
-                      .trailing = tuned > 0 ? DeskCount{.count = tuned, .emphasized = true}.build()
-                                            : nullptr}
-          .build());
+  out.push_back(DeskPaneSection{
+      .title = "Fine-tune",
+      .child = ui::column(fine, {.spacing = 8}),
+      .trailing = tuned > 0 ? DeskCount{.count = tuned, .emphasized = true}.build() : nullptr}
+                    .build());
   return out;
 }
 
@@ -549,10 +529,8 @@ typename DeskScannerFrame<T>::Fields fixedFields(ui::BuildContext& ctx, bool onT
       }
     });
   };
-  f.actions = {DeskButton{.label = "Spike alerts",
-                          .onPressed = std::move(openAlerts),
-                          .icon = "bell",
-                          .compact = true}
+  f.actions = {DeskButton{
+      .label = "Spike alerts", .onPressed = std::move(openAlerts), .icon = "bell", .compact = true}
                    .build()};
   return f;
 }
@@ -599,7 +577,8 @@ Gtk::Widget* spikeFrame(ui::BuildContext& ctx, const VolumeDeskHost& host) {
     r.onRetry = retryOf(n, v.retry);
     r.countLabel = [isLive](std::size_t count) { return volumeSpikeTitle(count, isLive); };
     if (s.discovery) r.subtitle = volumeSpikeDetail(s.query);
-    DeskEmpty empty{.icon = "audio-lines", .title = isLive ? "0 stocks spiking" : "0 stocks spiked"};
+    DeskEmpty empty{.icon = "audio-lines",
+                    .title = isLive ? "0 stocks spiking" : "0 stocks spiked"};
     switch (volumeSpikeEmptyAction(s)) {
       case VolumeEmptyAction::allSectors:
         empty.actionLabel = "All sectors";
@@ -692,14 +671,14 @@ void showVolumeDeskAlerts(ui::BuildContext& ctx) {
       ctx.overlay(),
       [context](ui::ModalRef ref) mutable -> Gtk::Widget* {
         const DeskPalette& p = DeskPalette::of();
-        Gtk::Widget* close = ui::tooltip(
-            ui::tap(ui::sized(ui::center(ui::icon("x", 16, p.textSecondary)), 32, 32),
-                    [ref]() mutable { ref.close(); }, {.name = "volume-alerts-close"}),
-            "Close");
+        Gtk::Widget* close =
+            ui::tooltip(ui::tap(ui::sized(ui::center(ui::icon("x", 16, p.textSecondary)), 32, 32),
+                                [ref]() mutable { ref.close(); }, {.name = "volume-alerts-close"}),
+                        "Close");
         Gtk::Widget* sheet = volumeSpikeAlertSheet(context, [ref]() mutable { ref.close(); });
-        return ui::column({ui::padding(ui::align(close, ui::Alignment::centerRight),
-                                       Insets::only(6, 10, 0, 0)),
-                           ui::expanded(ui::scroll(sheet))});
+        return ui::column(
+            {ui::padding(ui::align(close, ui::Alignment::centerRight), Insets::only(6, 10, 0, 0)),
+             ui::expanded(ui::scroll(sheet))});
       },
       {.fixedHeight = true, .heightFactor = 0.9, .maxWidth = 540});
 }

@@ -50,20 +50,19 @@ std::string dateKey(const std::optional<Day>& day) {
 
 Gtk::Widget* ratioBadge(double ratio, const std::string& direction) {
   const Color c = volumeDirectionColor(direction);
-  return ui::box(ui::column({ui::center(ui::text(volumeTimes(ratio),
-                                                 AppTextStyle::text15Bold().color(c))),
-                             ui::center(ui::text("NORMAL", AppTextStyle::text10Medium().color(c),
-                                                 {.maxLines = 1, .wrap = false}))},
-                            {.spacing = 1}),
-                 BoxStyle{.color = c.withOpacityFactor(0.12),
-                          .radius = 12,
-                          .padding = Insets::symmetric(4, 6),
-                          .border = Border{1, c.withOpacityFactor(0.4)},
-                          .minWidth = 66});
+  return ui::box(
+      ui::column({ui::center(ui::text(volumeTimes(ratio), AppTextStyle::text15Bold().color(c))),
+                  ui::center(ui::text("NORMAL", AppTextStyle::text10Medium().color(c),
+                                      {.maxLines = 1, .wrap = false}))},
+                 {.spacing = 1}),
+      BoxStyle{.color = c.withOpacityFactor(0.12),
+               .radius = 12,
+               .padding = Insets::symmetric(4, 6),
+               .border = Border{1, c.withOpacityFactor(0.4)},
+               .minWidth = 66});
 }
 
-Gtk::Widget* resultsFor(const VolumeScannerState& s, bool marketOpen,
-                        const VolumePhoneActions& a) {
+Gtk::Widget* resultsFor(const VolumeScannerState& s, bool marketOpen, const VolumePhoneActions& a) {
   const bool live = s.mode == VolumeViewMode::live;
   const VolumeScanResponse* source = nullptr;
   if (live && s.today) source = &*s.today;
@@ -84,8 +83,9 @@ Gtk::Widget* resultsFor(const VolumeScannerState& s, bool marketOpen,
   }
   if (!loaded || source == nullptr) {
     return ScannerEmptyCard{.title = "Getting today's spikes",
-                            .message = "One moment. Loading the stocks trading above normal "
-                                       "volume.",
+                            .message =
+                                "One moment. Loading the stocks trading above normal "
+                                "volume.",
                             .icon = "audio-lines"}
         .build();
   }
@@ -123,25 +123,25 @@ Gtk::Widget* resultsFor(const VolumeScannerState& s, bool marketOpen,
 
 Gtk::Widget* trendCell(const VolumeTrendCell& cell) {
   if (!cell.ratio) {
-    return ui::box(ui::center(ui::text("—", AppTextStyle::text11Medium().color(
-                                                AppColors::textTertiary()))),
-                   BoxStyle{.color = AppColors::background().withOpacityFactor(0.4),
-                            .radius = 8,
-                            .border = Border{1, AppColors::border().withOpacityFactor(0.4)},
-                            .minWidth = 38,
-                            .minHeight = 26});
+    return ui::box(
+        ui::center(ui::text("—", AppTextStyle::text11Medium().color(AppColors::textTertiary()))),
+        BoxStyle{.color = AppColors::background().withOpacityFactor(0.4),
+                 .radius = 8,
+                 .border = Border{1, AppColors::border().withOpacityFactor(0.4)},
+                 .minWidth = 38,
+                 .minHeight = 26});
   }
   const Color c = volumeDirectionColor(cell.direction.value_or("flat"));
   // White reads on the stronger fills; on the faint ones the text takes the chip's colour.
   const Color text = volumeTrendIntensity(*cell.ratio) >= 0.35 ? Color::hex(0xFFFFFF) : c;
-  return ui::box(ui::center(ui::text(volumeTimes(*cell.ratio),
-                                     AppTextStyle::text11SemiBold().color(text),
-                                     {.maxLines = 1, .wrap = false})),
-                 BoxStyle{.color = c.withOpacityFactor(volumeTrendAlpha(*cell.ratio)),
-                          .radius = 8,
-                          .border = Border{1, c.withOpacityFactor(0.4)},
-                          .minWidth = 38,
-                          .minHeight = 26});
+  return ui::box(
+      ui::center(ui::text(volumeTimes(*cell.ratio), AppTextStyle::text11SemiBold().color(text),
+                          {.maxLines = 1, .wrap = false})),
+      BoxStyle{.color = c.withOpacityFactor(volumeTrendAlpha(*cell.ratio)),
+               .radius = 8,
+               .border = Border{1, c.withOpacityFactor(0.4)},
+               .minWidth = 38,
+               .minHeight = 26});
 }
 
 // ---- The custom value field of the advanced sheet ----------------------------------------
@@ -162,20 +162,18 @@ Gtk::Widget* customField(ui::BuildContext& ctx, std::shared_ptr<CustomFieldMemor
     // At its first build the field opens on a value that is no preset.
     if (!memory->started) {
       const VolumeScannerState& s = c.read(volumeScannerProvider);
-      const bool custom = s.discovery && (threshold ? volumeCustomThreshold(*s.discovery,
-                                                                            s.query.threshold)
-                                                    : volumeCustomPeriod(*s.discovery,
-                                                                         s.query.period));
+      const bool custom =
+          s.discovery && (threshold ? volumeCustomThreshold(*s.discovery, s.query.threshold)
+                                    : volumeCustomPeriod(*s.discovery, s.query.period));
       memory->started = true;
       memory->editing.set(custom);
       memory->text = field.seedText(threshold ? s.query.threshold : s.query.period);
     }
     if (!c.watch(memory->editing)) {
       const VolumeScannerState& s = c.watch(volumeScannerProvider);
-      const bool custom = s.discovery && (threshold ? volumeCustomThreshold(*s.discovery,
-                                                                            s.query.threshold)
-                                                    : volumeCustomPeriod(*s.discovery,
-                                                                         s.query.period));
+      const bool custom =
+          s.discovery && (threshold ? volumeCustomThreshold(*s.discovery, s.query.threshold)
+                                    : volumeCustomPeriod(*s.discovery, s.query.period));
       const double current = threshold ? s.query.threshold : s.query.period;
       return ui::named(ScannerQuickChip{.label = "Custom",
                                         .selected = custom,
@@ -193,8 +191,7 @@ Gtk::Widget* customField(ui::BuildContext& ctx, std::shared_ptr<CustomFieldMemor
     auto* entry = Gtk::make_managed<Gtk::Entry>();
     entry->set_text(memory->text);
     entry->set_placeholder_text(field.rangeHint());
-    entry->set_input_purpose(field.decimal ? Gtk::INPUT_PURPOSE_NUMBER
-                                           : Gtk::INPUT_PURPOSE_DIGITS);
+    entry->set_input_purpose(field.decimal ? Gtk::INPUT_PURPOSE_NUMBER : Gtk::INPUT_PURPOSE_DIGITS);
     entry->set_hexpand(true);
     entry->show();
     entry->set_name(name);
@@ -277,24 +274,23 @@ std::string volumeQuickScanIcon(VolumeQuickScan scan) {
 
 Gtk::Widget* volumeResultCard(const VolumeStockResult& r, std::function<void()> onTap) {
   const Color c = volumeDirectionColor(r.direction);
-  ui::Children name = {ui::text(r.symbol,
-                                AppTextStyle::text14SemiBold().color(AppColors::textPrimary()),
-                                {.maxLines = 1})};
+  ui::Children name = {ui::text(
+      r.symbol, AppTextStyle::text14SemiBold().color(AppColors::textPrimary()), {.maxLines = 1})};
   if (volumeIsHot(r.ratio)) {
     name.push_back(ui::named(ui::icon("flame", 14, kVolumeAmber), "volume-hot"));
   }
-  Gtk::Widget* head = ui::row(
-      {ScannerIconTile{.icon = r.direction == "bearish" ? "trending-down" : "trending-up",
-                       .color = c}
-           .build(),
-       ui::expanded(ui::column(
-           {ui::row(name, {.spacing = 4}),
-            ui::text(r.companyName.empty() ? r.sector : r.companyName,
-                     AppTextStyle::text12Regular().color(AppColors::textSecondary()),
-                     {.maxLines = 1})},
-           {.spacing = 2})),
-       ratioBadge(r.ratio, r.direction)},
-      {.spacing = 10});
+  Gtk::Widget* head =
+      ui::row({ScannerIconTile{.icon = r.direction == "bearish" ? "trending-down" : "trending-up",
+                               .color = c}
+                   .build(),
+               ui::expanded(ui::column(
+                   {ui::row(name, {.spacing = 4}),
+                    ui::text(r.companyName.empty() ? r.sector : r.companyName,
+                             AppTextStyle::text12Regular().color(AppColors::textSecondary()),
+                             {.maxLines = 1})},
+                   {.spacing = 2})),
+               ratioBadge(r.ratio, r.direction)},
+              {.spacing = 10});
   const double ch = volumeChangePct(r.close, r.prevClose);
   Gtk::Widget* stats = ui::row(
       {ui::expanded(ScannerMiniStat{.label = "PRICE",
@@ -310,16 +306,17 @@ Gtk::Widget* volumeResultCard(const VolumeStockResult& r, std::function<void()> 
        ScannerStatDivider{.height = 22}.build(),
        ui::expanded(ScannerMiniStat{.label = "AVG", .value = volumeText(r.avgVolume)}.build())},
       {.spacing = 8});
-  Gtk::Widget* card = ScannerPanel{
-      .child = ui::column({head,
-                           volumeBar({.volume = r.volume,
-                                      .average = r.avgVolume,
-                                      .fill = c,
-                                      .track = AppColors::border(),
-                                      .marker = AppColors::textTertiary()},
-                                     -1, 26),
-                           stats},
-                          {.spacing = 12})}.build();
+  Gtk::Widget* card =
+      ScannerPanel{.child = ui::column({head,
+                                        volumeBar({.volume = r.volume,
+                                                   .average = r.avgVolume,
+                                                   .fill = c,
+                                                   .track = AppColors::border(),
+                                                   .marker = AppColors::textTertiary()},
+                                                  -1, 26),
+                                        stats},
+                                       {.spacing = 12})}
+          .build();
   return ui::tap(card, std::move(onTap), {.name = "volume-card-" + r.symbol});
 }
 
@@ -366,8 +363,11 @@ Gtk::Widget* volumeSpikingNowTab(const VolumeScannerState& s, bool marketOpen,
                .padding = Insets::symmetric(14, 12),
                .border = Border{1, AppColors::border()}});
   auto open = a.openAdvanced;
-  parts.push_back(ui::tap(
-      trigger, [open] { if (open) open(); }, {.name = "volume-more-options"}));
+  parts.push_back(ui::tap(trigger,
+                          [open] {
+                            if (open) open();
+                          },
+                          {.name = "volume-more-options"}));
   parts.push_back(ui::gap(14));
   parts.push_back(resultsFor(s, marketOpen, a));
   return ui::column(parts);
@@ -378,16 +378,16 @@ Gtk::Widget* volumeTrendTab(const VolumeScannerState& s, const VolumePhoneAction
     return ScannerLoadingCard{.message = "Looking back over recent days..."}.build();
   }
   if (s.trendError && !s.trend) {
-    return ScannerErrorCard{.title = "Trend could not load",
-                            .message = *s.trendError,
-                            .onRetry = a.refreshTrend}
+    return ScannerErrorCard{
+        .title = "Trend could not load", .message = *s.trendError, .onRetry = a.refreshTrend}
         .build();
   }
   if (!s.trend || s.trend->days.empty() || s.trend->results.empty()) {
     return ScannerEmptyCard{.title = "No repeat spikes",
-                            .message = "No stock has spiked more than once in the last few days. "
-                                       "Try a lower multiplier under More options, then come "
-                                       "back.",
+                            .message =
+                                "No stock has spiked more than once in the last few days. "
+                                "Try a lower multiplier under More options, then come "
+                                "back.",
                             .icon = "calendar-x"}
         .build();
   }
@@ -395,16 +395,14 @@ Gtk::Widget* volumeTrendTab(const VolumeScannerState& s, const VolumePhoneAction
   const auto listed = volumeTrendLookupList(s);
   static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  ui::Children header = {ui::sized(ui::text("STOCK", AppTextStyle::text10Medium().color(
-                                                         AppColors::textTertiary())),
-                                   96, -1)};
+  ui::Children header = {ui::sized(
+      ui::text("STOCK", AppTextStyle::text10Medium().color(AppColors::textTertiary())), 96, -1)};
   for (const Day& d : t.days) {
     const std::chrono::year_month_day ymd(d);
-    header.push_back(ui::expanded(ui::center(
-        ui::text(std::string(kMonths[unsigned(ymd.month()) - 1]) + " " +
-                     std::to_string(unsigned(ymd.day())),
-                 AppTextStyle::text10Medium().color(AppColors::textTertiary()),
-                 {.maxLines = 1, .align = ui::TextAlign::center}))));
+    header.push_back(ui::expanded(ui::center(ui::text(
+        std::string(kMonths[unsigned(ymd.month()) - 1]) + " " + std::to_string(unsigned(ymd.day())),
+        AppTextStyle::text10Medium().color(AppColors::textTertiary()),
+        {.maxLines = 1, .align = ui::TextAlign::center}))));
   }
   ui::Children rows = {ui::padding(ui::row(header, {.spacing = 4}), Insets::symmetric(8, 4)),
                        ui::divider({.color = AppColors::border()})};
@@ -421,9 +419,9 @@ Gtk::Widget* volumeTrendTab(const VolumeScannerState& s, const VolumePhoneAction
                           .padding = Insets::symmetric(5, 1)})},
         {.spacing = 4})};
     if (!row.companyName.empty()) {
-      Gtk::Label* name = ui::text(row.companyName,
-                                  AppTextStyle::text10Regular().color(AppColors::textTertiary()),
-                                  {.maxLines = 1});
+      Gtk::Label* name =
+          ui::text(row.companyName, AppTextStyle::text10Regular().color(AppColors::textTertiary()),
+                   {.maxLines = 1});
       // The stock column keeps its width in every row: a long name is cut.
       name->set_max_width_chars(1);
       name->set_ellipsize(Pango::ELLIPSIZE_END);
@@ -442,7 +440,8 @@ Gtk::Widget* volumeTrendTab(const VolumeScannerState& s, const VolumePhoneAction
                            {.name = "volume-trend-" + row.symbol}));
   }
   return ui::column(
-      {ui::text("Spiked repeatedly", AppTextStyle::text14SemiBold().color(AppColors::textPrimary())),
+      {ui::text("Spiked repeatedly",
+                AppTextStyle::text14SemiBold().color(AppColors::textPrimary())),
        ui::text("Across the last " + std::to_string(t.days.size()) +
                     " trading sessions · brighter = bigger spike.",
                 AppTextStyle::text12Regular().color(AppColors::textTertiary())),
@@ -455,8 +454,8 @@ void showVolumeAdvancedSheet(ui::BuildContext& ctx, const VolumeDiscovery& disco
   auto thresholdMemory = std::make_shared<CustomFieldMemory>();
   auto periodMemory = std::make_shared<CustomFieldMemory>();
   ctx.overlay().showSheet(
-      [context, discovery, thresholdMemory, periodMemory](ui::ModalRef ref) mutable
-      -> Gtk::Widget* {
+      [context, discovery, thresholdMemory,
+       periodMemory](ui::ModalRef ref) mutable -> Gtk::Widget* {
         auto hint = [](const std::string& t) {
           return ui::text(t, AppTextStyle::text12Regular().color(AppColors::textTertiary()));
         };
@@ -478,10 +477,12 @@ void showVolumeAdvancedSheet(ui::BuildContext& ctx, const VolumeDiscovery& disco
           VolumeScannerNotifier* n = &c.notifier(volumeScannerProvider);
           ui::Children chips;
           for (int p : volumePeriodPresets(discovery)) {
-            chips.push_back(ScannerQuickChip{.label = std::to_string(p) + " days",
-                                             .selected = p == s.query.period,
-                                             .onTap = [n, p] { n->setPeriod(p); }}
-                                .build());
+            chips.push_back(ScannerQuickChip{
+                .label = std::to_string(p) + " days",
+                .selected = p == s.query.period,
+                .onTap = [n, p] {
+                  n->setPeriod(p);
+                }}.build());
           }
           return ui::wrap(chips, {.spacing = 8, .runSpacing = 8});
         });
@@ -506,7 +507,8 @@ void showVolumeAdvancedSheet(ui::BuildContext& ctx, const VolumeDiscovery& disco
                                              on ? accent : AppColors::textPrimary()),
                                          {.maxLines = 1}))},
                     {.spacing = 4}),
-                .color = accent}.build()));
+                .color = accent}
+                                             .build()));
           }
           return ui::row(tiles, {.spacing = 8});
         });
@@ -517,8 +519,8 @@ void showVolumeAdvancedSheet(ui::BuildContext& ctx, const VolumeDiscovery& disco
                          "times", "volume-custom-threshold"),
              ui::gap(10), ScannerBlockLabel{.text = "AVERAGE OVER"}.build(),
              hint("How many trading days make up the \"normal\" baseline."), periodChips,
-             customField(context, periodMemory, volumePeriodField(discovery.bounds), false,
-                         "days", "volume-custom-period"),
+             customField(context, periodMemory, volumePeriodField(discovery.bounds), false, "days",
+                         "volume-custom-period"),
              ui::gap(10), ScannerBlockLabel{.text = "DIRECTION"}.build(),
              hint("Was the price up or down on the spike?"), directions, ui::gap(8),
              ui::divider({.color = AppColors::border()}),
@@ -540,8 +542,8 @@ void showVolumeAdvancedSheet(ui::BuildContext& ctx, const VolumeDiscovery& disco
                   ui::row({ui::icon("sliders-horizontal", 18, kVolumeGreen),
                            ui::expanded(ui::text("More options", AppTextStyle::text16Bold().color(
                                                                      AppColors::textPrimary()))),
-                           ui::tap(ui::text("Reset", AppTextStyle::text13SemiBold().color(
-                                                         kVolumeGreen)),
+                           ui::tap(ui::text("Reset",
+                                            AppTextStyle::text13SemiBold().color(kVolumeGreen)),
                                    [n] {
                                      ui::Haptics::selectionClick();
                                      n->resetFilters();
@@ -580,11 +582,12 @@ void showVolumePreviewSheet(ui::BuildContext& ctx, const VolumeStockResult& resu
                   const Color dir = volumeDirectionColor(result.direction);
                   ui::Children items;
                   items.push_back(ui::box(
-                      ui::row({ui::icon("lightbulb", 16, kVolumeGreen),
-                               ui::expanded(ui::text(
-                                   volumeReadingLine(f.ratio, q.period, result.direction),
-                                   AppTextStyle::text12Regular().color(AppColors::textSecondary())))},
-                              {.spacing = 10, .cross = ui::CrossAxis::start}),
+                      ui::row(
+                          {ui::icon("lightbulb", 16, kVolumeGreen),
+                           ui::expanded(ui::text(
+                               volumeReadingLine(f.ratio, q.period, result.direction),
+                               AppTextStyle::text12Regular().color(AppColors::textSecondary())))},
+                          {.spacing = 10, .cross = ui::CrossAxis::start}),
                       BoxStyle{.color = kVolumeGreen.withOpacityFactor(0.07),
                                .radius = 14,
                                .padding = Insets::all(12),
@@ -608,7 +611,8 @@ void showVolumePreviewSheet(ui::BuildContext& ctx, const VolumeStockResult& resu
                                                         .value = volumeTimes(f.ratio),
                                                         .valueColor = dir,
                                                         .alignment = ScannerStatAlign::center}
-                                            .build())})}.build());
+                                            .build())})}
+                                      .build());
                   items.push_back(ScannerPanel{
                       .child = ui::row(
                           {ui::expanded(ScannerMiniStat{.label = "TODAY VOLUME",
@@ -616,11 +620,12 @@ void showVolumePreviewSheet(ui::BuildContext& ctx, const VolumeStockResult& resu
                                                         .alignment = ScannerStatAlign::center}
                                             .build()),
                            ScannerStatDivider{}.build(),
-                           ui::expanded(ScannerMiniStat{
-                               .label = std::to_string(q.period) + "-DAY AVG",
-                               .value = volumeText(f.avgVolume),
-                               .alignment = ScannerStatAlign::center}
-                                            .build())})}.build());
+                           ui::expanded(
+                               ScannerMiniStat{.label = std::to_string(q.period) + "-DAY AVG",
+                                               .value = volumeText(f.avgVolume),
+                                               .alignment = ScannerStatAlign::center}
+                                   .build())})}
+                                      .build());
                   items.push_back(ui::text("VOLUME HISTORY", AppTextStyle::text11SemiBold()
                                                                  .color(AppColors::textTertiary())
                                                                  .letterSpacing(1.1)));
@@ -631,19 +636,18 @@ void showVolumePreviewSheet(ui::BuildContext& ctx, const VolumeStockResult& resu
                     chart = ui::text(*s.seriesError,
                                      AppTextStyle::text12Regular().color(AppColors::loss()));
                   } else if (series == nullptr || series->series.empty()) {
-                    chart = ui::center(ui::text(
-                        "No history available for this stock yet.",
-                        AppTextStyle::text12Regular().color(AppColors::textSecondary())));
+                    chart = ui::center(
+                        ui::text("No history available for this stock yet.",
+                                 AppTextStyle::text12Regular().color(AppColors::textSecondary())));
                   } else {
                     auto legend = [](Color c, const std::string& label, bool line) {
-                      return ui::row(
-                          {ui::box(ui::gap(0), BoxStyle{.color = c,
-                                                        .radius = line ? 1.0 : 4.0,
-                                                        .minWidth = line ? 14 : 8,
-                                                        .minHeight = line ? 3 : 8}),
-                           ui::text(label, AppTextStyle::text11Regular().color(
-                                               AppColors::textSecondary()))},
-                          {.spacing = 5});
+                      return ui::row({ui::box(ui::gap(0), BoxStyle{.color = c,
+                                                                   .radius = line ? 1.0 : 4.0,
+                                                                   .minWidth = line ? 14 : 8,
+                                                                   .minHeight = line ? 3 : 8}),
+                                      ui::text(label, AppTextStyle::text11Regular().color(
+                                                          AppColors::textSecondary()))},
+                                     {.spacing = 5});
                     };
                     chart = ui::column(
                         {volumeSeriesChart({.points = series->series,
@@ -660,29 +664,31 @@ void showVolumePreviewSheet(ui::BuildContext& ctx, const VolumeStockResult& resu
                                  {.spacing = 12, .main = ui::MainAxis::spaceBetween})},
                         {.spacing = 8});
                   }
-                  items.push_back(ui::named(ScannerPanel{.child = chart}.build(),
-                                            "volume-preview-chart"));
+                  items.push_back(
+                      ui::named(ScannerPanel{.child = chart}.build(), "volume-preview-chart"));
                   if (snapLoading && snap == nullptr) {
-                    items.push_back(ScannerPanel{
-                        .child = ui::row({ui::spinner(14, kVolumeGreen),
-                                          ui::text("Fetching latest snapshot...",
-                                                   AppTextStyle::text12Regular().color(
-                                                       AppColors::textSecondary()))},
-                                         {.spacing = 8})}.build());
+                    items.push_back(
+                        ScannerPanel{.child = ui::row({ui::spinner(14, kVolumeGreen),
+                                                       ui::text("Fetching latest snapshot...",
+                                                                AppTextStyle::text12Regular().color(
+                                                                    AppColors::textSecondary()))},
+                                                      {.spacing = 8})}
+                            .build());
                   } else if (s.snapshotError) {
                     items.push_back(ScannerPanel{
-                        .child = ui::text(*s.snapshotError, AppTextStyle::text12Regular().color(
-                                                                AppColors::loss()))}.build());
+                        .child = ui::text(*s.snapshotError,
+                                          AppTextStyle::text12Regular().color(AppColors::loss()))}
+                                        .build());
                   }
-                  items.push_back(ScannerPrimaryButton{.label = "Open " + result.symbol +
-                                                                " details",
-                                                       .onTap =
-                                                           [opened, ref]() mutable {
-                                                             *opened = true;
-                                                             ref.close();
-                                                           },
-                                                       .icon = "external-link"}
-                                      .build());
+                  items.push_back(
+                      ScannerPrimaryButton{.label = "Open " + result.symbol + " details",
+                                           .onTap =
+                                               [opened, ref]() mutable {
+                                                 *opened = true;
+                                                 ref.close();
+                                               },
+                                           .icon = "external-link"}
+                          .build());
                   return ui::padding(ui::column(items, {.spacing = 12}),
                                      Insets::only(16, 14, 24, 16));
                 }),
@@ -690,54 +696,51 @@ void showVolumePreviewSheet(ui::BuildContext& ctx, const VolumeStockResult& resu
       },
       {.color = AppColors::background(),
        .radius = Corners::top(22),
-       .onClosed = [opened, closed](std::any) {
-         if (closed) closed(*opened);
-       },
+       .onClosed =
+           [opened, closed](std::any) {
+             if (closed) closed(*opened);
+           },
        .barrierColor = kBarrier,
        .drag = SheetDrag{.initial = 0.88, .min = 0.5, .max = 0.95},
        .header = [context, result](ui::ModalRef) mutable -> Gtk::Widget* {
          return ui::column(
              {ui::padding(
-                  ui::row({ui::expanded(ui::column(
-                               {ui::text(result.symbol, AppTextStyle::text18Bold().color(
-                                                            AppColors::textPrimary())),
-                                ui::text(result.sector.empty() ? result.companyName
-                                                               : result.sector,
-                                         AppTextStyle::text12Regular().color(
-                                             AppColors::textSecondary()),
-                                         {.maxLines = 1})},
-                               {.spacing = 2})),
-                           ui::consumer(context,
-                                        [result](ui::BuildContext& c) -> Gtk::Widget* {
-                                          const VolumeScannerState& s =
-                                              c.watch(volumeScannerProvider);
-                                          const VolumeSymbolSnapshot* snap = nullptr;
-                                          if (auto it = s.snapshotBySymbol.find(result.symbol);
-                                              it != s.snapshotBySymbol.end())
-                                            snap = &it->second;
-                                          const auto f =
-                                              volumePreviewFigures(result, s.query, snap);
-                                          const Color col =
-                                              f.spiking ? volumeDirectionColor(result.direction)
-                                                        : AppColors::textTertiary();
-                                          return ui::named(
-                                              ui::box(
-                                                  ui::row({ui::icon(f.spiking ? "zap"
-                                                                              : "audio-lines",
-                                                                    13, col),
-                                                           ui::text(volumeSpikeBadgeText(
-                                                                        f.ratio, f.spiking),
-                                                                    AppTextStyle::text11Bold()
-                                                                        .color(col))},
-                                                          {.spacing = 4}),
-                                                  BoxStyle{.color = col.withOpacityFactor(0.14),
-                                                           .radius = 20,
-                                                           .padding = Insets::symmetric(10, 5),
-                                                           .border = Border{
-                                                               1, col.withOpacityFactor(0.4)}}),
-                                              "volume-spike-badge");
-                                        })},
-                          {.spacing = 10}),
+                  ui::row(
+                      {ui::expanded(ui::column(
+                           {ui::text(result.symbol,
+                                     AppTextStyle::text18Bold().color(AppColors::textPrimary())),
+                            ui::text(
+                                result.sector.empty() ? result.companyName : result.sector,
+                                AppTextStyle::text12Regular().color(AppColors::textSecondary()),
+                                {.maxLines = 1})},
+                           {.spacing = 2})),
+                       ui::consumer(context,
+                                    [result](ui::BuildContext& c) -> Gtk::Widget* {
+                                      const VolumeScannerState& s = c.watch(volumeScannerProvider);
+                                      const VolumeSymbolSnapshot* snap = nullptr;
+                                      if (auto it = s.snapshotBySymbol.find(result.symbol);
+                                          it != s.snapshotBySymbol.end())
+                                        snap = &it->second;
+                                      const auto f = volumePreviewFigures(result, s.query, snap);
+                                      const Color col = f.spiking
+                                                            ? volumeDirectionColor(result.direction)
+                                                            : AppColors::textTertiary();
+                                      return ui::named(
+                                          ui::box(
+                                              ui::row({ui::icon(f.spiking ? "zap" : "audio-lines",
+                                                                13, col),
+                                                       ui::text(
+                                                           volumeSpikeBadgeText(f.ratio, f.spiking),
+                                                           AppTextStyle::text11Bold().color(col))},
+                                                      {.spacing = 4}),
+                                              BoxStyle{
+                                                  .color = col.withOpacityFactor(0.14),
+                                                  .radius = 20,
+                                                  .padding = Insets::symmetric(10, 5),
+                                                  .border = Border{1, col.withOpacityFactor(0.4)}}),
+                                          "volume-spike-badge");
+                                    })},
+                      {.spacing = 10}),
                   Insets::symmetric(16, 10)),
               ui::divider({.color = AppColors::border()})});
        },

@@ -55,15 +55,14 @@ Gtk::Widget* chip(const std::string& label, bool selected, Color tint, std::func
   }
   inner.push_back(ui::text(label, AppTextStyle::text13SemiBold().color(text), {.maxLines = 1}));
   Gtk::Widget* face = ui::row(inner, {.spacing = 6, .main = ui::MainAxis::center});
-  BoxStyle look =
-      selected ? BoxStyle{.color = tint.withOpacityFactor(segment ? 0.14 : 0.16),
-                          .radius = segment ? Corners(12) : Corners(40),
-                          .padding = Insets::symmetric(14, 9),
-                          .border = Border{1.3, tint.withOpacityFactor(0.85)}}
-               : BoxStyle{.color = AppColors::background().withOpacityFactor(0.55),
-                          .radius = segment ? Corners(12) : Corners(40),
-                          .padding = Insets::symmetric(14, 9),
-                          .border = Border{1, AppColors::border()}};
+  BoxStyle look = selected ? BoxStyle{.color = tint.withOpacityFactor(segment ? 0.14 : 0.16),
+                                      .radius = segment ? Corners(12) : Corners(40),
+                                      .padding = Insets::symmetric(14, 9),
+                                      .border = Border{1.3, tint.withOpacityFactor(0.85)}}
+                           : BoxStyle{.color = AppColors::background().withOpacityFactor(0.55),
+                                      .radius = segment ? Corners(12) : Corners(40),
+                                      .padding = Insets::symmetric(14, 9),
+                                      .border = Border{1, AppColors::border()}};
   return ui::tap(ui::box(face, look),
                  [onTap = std::move(onTap)] {
                    ui::Haptics::selectionClick();
@@ -83,16 +82,15 @@ Gtk::Widget* loadedBody(ui::BuildContext& ctx, const std::shared_ptr<AlertSheetM
 
     ui::Children multipliers;
     for (double m : volumeAlertMultiplierChoices(o, w.multiplier)) {
-      multipliers.push_back(chip(volumeAlertFmt(m) + "× normal", std::fabs(m - w.multiplier) < 1e-4,
-                                 kVolumeGreen,
-                                 [edit, w, m] { edit(w.copyWith({}, {}, m)); },
-                                 "alert-multiplier-" + volumeAlertFmt(m)));
+      multipliers.push_back(chip(
+          volumeAlertFmt(m) + "× normal", std::fabs(m - w.multiplier) < 1e-4, kVolumeGreen,
+          [edit, w, m] { edit(w.copyWith({}, {}, m)); }, "alert-multiplier-" + volumeAlertFmt(m)));
     }
     ui::Children periods;
     for (int p : volumeAlertPeriodChoices(o, w.period)) {
-      periods.push_back(chip("Last " + std::to_string(p) + " days", p == w.period, kVolumeGreen,
-                             [edit, w, p] { edit(w.copyWith({}, {}, {}, p)); },
-                             "alert-period-" + std::to_string(p)));
+      periods.push_back(chip(
+          "Last " + std::to_string(p) + " days", p == w.period, kVolumeGreen,
+          [edit, w, p] { edit(w.copyWith({}, {}, {}, p)); }, "alert-period-" + std::to_string(p)));
     }
     ui::Children directions;
     for (const std::string& key : volumeAlertDirectionKeys(o)) {
@@ -104,13 +102,14 @@ Gtk::Widget* loadedBody(ui::BuildContext& ctx, const std::shared_ptr<AlertSheetM
           key == "bearish" ? AppColors::loss() : kVolumeGreen,
           [edit, w, key] { edit(w.copyWith(key)); }, "alert-direction-" + key, icon, true)));
     }
-    ui::Children modes = {
-        ui::expanded(chip("Whole market", w.mode == VolumeSpikeMode::all, kVolumeGreen,
-                          [edit, w] { edit(w.copyWith({}, VolumeSpikeMode::all)); },
-                          "alert-mode-all", "globe", true)),
-        ui::expanded(chip("My picks", w.mode == VolumeSpikeMode::selected, kVolumeGreen,
-                          [edit, w] { edit(w.copyWith({}, VolumeSpikeMode::selected)); },
-                          "alert-mode-selected", "list-checks", true))};
+    ui::Children modes = {ui::expanded(chip(
+                              "Whole market", w.mode == VolumeSpikeMode::all, kVolumeGreen,
+                              [edit, w] { edit(w.copyWith({}, VolumeSpikeMode::all)); },
+                              "alert-mode-all", "globe", true)),
+                          ui::expanded(chip(
+                              "My picks", w.mode == VolumeSpikeMode::selected, kVolumeGreen,
+                              [edit, w] { edit(w.copyWith({}, VolumeSpikeMode::selected)); },
+                              "alert-mode-selected", "list-checks", true))};
 
     auto* toggle = Gtk::make_managed<Gtk::Switch>();
     toggle->set_active(true);
@@ -142,54 +141,52 @@ Gtk::Widget* loadedBody(ui::BuildContext& ctx, const std::shared_ptr<AlertSheetM
     if (w.mode == VolumeSpikeMode::selected) {
       ui::Children symbols;
       for (const std::string& sym : w.symbols) {
-        symbols.push_back(ui::box(
-            ui::row({ui::text(sym, AppTextStyle::text12Bold().color(kVolumeGreen)),
-                     ui::tap(ui::icon("x", 12, kVolumeGreen),
-                             [edit, w, sym] {
-                               ui::Haptics::selectionClick();
-                               auto next = w.symbols;
-                               if (auto it = std::find(next.begin(), next.end(), sym);
-                                   it != next.end())
-                                 next.erase(it);
-                               edit(w.copyWith({}, {}, {}, {}, next));
-                             },
-                             {.name = "alert-remove-" + sym})},
-                    {.spacing = 4}),
-            BoxStyle{.color = kVolumeGreen.withOpacityFactor(0.12),
-                     .radius = 14,
-                     .padding = Insets::symmetric(10, 5)}));
+        symbols.push_back(
+            ui::box(ui::row({ui::text(sym, AppTextStyle::text12Bold().color(kVolumeGreen)),
+                             ui::tap(ui::icon("x", 12, kVolumeGreen),
+                                     [edit, w, sym] {
+                                       ui::Haptics::selectionClick();
+                                       auto next = w.symbols;
+                                       if (auto it = std::find(next.begin(), next.end(), sym);
+                                           it != next.end())
+                                         next.erase(it);
+                                       edit(w.copyWith({}, {}, {}, {}, next));
+                                     },
+                                     {.name = "alert-remove-" + sym})},
+                            {.spacing = 4}),
+                    BoxStyle{.color = kVolumeGreen.withOpacityFactor(0.12),
+                             .radius = 14,
+                             .padding = Insets::symmetric(10, 5)}));
       }
       ui::BuildContext bc = c;
       Gtk::Widget* add = ui::tap(
-          ui::box(ui::row({ui::icon("plus", 15, kVolumeGreen),
-                           ui::text("Add a stock", AppTextStyle::text13SemiBold().color(
-                                                       kVolumeGreen))},
-                          {.spacing = 6, .main = ui::MainAxis::center}),
-                  BoxStyle{.color = kVolumeGreen.withOpacityFactor(0.08),
-                           .radius = 12,
-                           .padding = Insets::symmetric(12, 10)}),
+          ui::box(
+              ui::row({ui::icon("plus", 15, kVolumeGreen),
+                       ui::text("Add a stock", AppTextStyle::text13SemiBold().color(kVolumeGreen))},
+                      {.spacing = 6, .main = ui::MainAxis::center}),
+              BoxStyle{.color = kVolumeGreen.withOpacityFactor(0.08),
+                       .radius = 12,
+                       .padding = Insets::symmetric(12, 10)}),
           [memory, bc]() mutable {
             ui::Haptics::lightImpact();
-            SearchScreen::show(bc, [memory, alive = memory->alive.token()](
-                                       std::optional<StockModel> picked) {
-              if (!alive.alive() || !picked || !memory->working.value()) return;
-              const VolumeSpikeConfig now = *memory->working.value();
-              memory->working.set(
-                  now.copyWith({}, {}, {}, {}, volumeAlertAddSymbol(now.symbols, picked->symbol)));
-            });
+            SearchScreen::show(
+                bc, [memory, alive = memory->alive.token()](std::optional<StockModel> picked) {
+                  if (!alive.alive() || !picked || !memory->working.value()) return;
+                  const VolumeSpikeConfig now = *memory->working.value();
+                  memory->working.set(now.copyWith(
+                      {}, {}, {}, {}, volumeAlertAddSymbol(now.symbols, picked->symbol)));
+                });
           },
           {.name = "alert-add-stock"});
       items.push_back(ui::box(
           ui::column({symbols.empty()
                           ? ui::text("No stocks yet. Add the ones you want to watch.",
-                                     AppTextStyle::text12Regular().color(
-                                         AppColors::textTertiary()))
+                                     AppTextStyle::text12Regular().color(AppColors::textTertiary()))
                           : ui::wrap(symbols, {.spacing = 6, .runSpacing = 6}),
                       add},
                      {.spacing = 10}),
-          BoxStyle{.radius = 14,
-                   .padding = Insets::all(12),
-                   .border = Border{1, AppColors::border()}}));
+          BoxStyle{
+              .radius = 14, .padding = Insets::all(12), .border = Border{1, AppColors::border()}}));
     }
     items.push_back(ui::row(
         {ui::icon("info", 15, AppColors::textTertiary()),
@@ -206,8 +203,8 @@ Gtk::Widget* loadedBody(ui::BuildContext& ctx, const std::shared_ptr<AlertSheetM
     const MessageAnchor anchor(c);
     ui::Children footer;
     if (saved) {
-      Gtk::Widget* face =
-          busy == 2 ? ui::spinner(16, AppColors::loss()) : ui::icon("trash-2", 18, AppColors::loss());
+      Gtk::Widget* face = busy == 2 ? ui::spinner(16, AppColors::loss())
+                                    : ui::icon("trash-2", 18, AppColors::loss());
       footer.push_back(ui::tap(
           ui::box(ui::center(face), BoxStyle{.color = AppColors::loss().withOpacityFactor(0.12),
                                              .radius = 12,
@@ -258,7 +255,8 @@ Gtk::Widget* loadedBody(ui::BuildContext& ctx, const std::shared_ptr<AlertSheetM
             },
         .icon = "bell",
         .loading = busy == 1,
-        .enabled = busy == 0}.build()));
+        .enabled = busy == 0}
+                                      .build()));
     items.push_back(ui::divider({.color = AppColors::border()}));
     items.push_back(ui::named(ui::row(footer, {.spacing = 12}), "alert-footer"));
     return ui::column(items, {.spacing = 14});
@@ -295,11 +293,11 @@ Gtk::Widget* volumeSpikeAlertSheet(ui::BuildContext& ctx, std::function<void()> 
            ui::center(ui::text(failureText(async.error()),
                                AppTextStyle::text12Regular().color(AppColors::textSecondary()),
                                {.align = ui::TextAlign::center})),
-           ui::center(ui::tap(ui::row({ui::icon("refresh-cw", 14, kVolumeGreen),
-                                       ui::text("Try again", AppTextStyle::text13SemiBold().color(
-                                                                 kVolumeGreen))},
-                                      {.spacing = 6}),
-                              [n] { n->refresh(); }, {.name = "alert-try-again"}))},
+           ui::center(ui::tap(
+               ui::row({ui::icon("refresh-cw", 14, kVolumeGreen),
+                        ui::text("Try again", AppTextStyle::text13SemiBold().color(kVolumeGreen))},
+                       {.spacing = 6}),
+               [n] { n->refresh(); }, {.name = "alert-try-again"}))},
           {.spacing = 10});
     }
     if (!async.hasData() || async.isRetrying()) {
@@ -312,9 +310,9 @@ Gtk::Widget* volumeSpikeAlertSheet(ui::BuildContext& ctx, std::function<void()> 
     }
     return loadedBody(c, memory, value, close);
   });
-  return ui::named(ui::padding(ui::column({header, body}, {.spacing = 14}),
-                               Insets::only(16, 8, 20, 16)),
-                   "volume-alert-sheet");
+  return ui::named(
+      ui::padding(ui::column({header, body}, {.spacing = 14}), Insets::only(16, 8, 20, 16)),
+      "volume-alert-sheet");
 }
 
 void showVolumeSpikeAlertSheet(ui::BuildContext& ctx) {

@@ -49,16 +49,19 @@ class VolumeScannerPageTest : public ::testing::Test {
     EXPECT_TRUE(t.hasText("Whole market"));
     ASSERT_TRUE(t.tap("alert-multiplier-3"));
     ASSERT_TRUE(t.tap("Turn on alerts"));
-    ASSERT_TRUE(t.pumpUntil([&] {
-      return AppSnackBar::currentMessage() == "Alert saved. We will ping you on big volume jumps.";
-    }, 30000));
+    ASSERT_TRUE(t.pumpUntil(
+        [&] {
+          return AppSnackBar::currentMessage() ==
+                 "Alert saved. We will ping you on big volume jumps.";
+        },
+        30000));
     ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Turn on alerts"); }));
     open();
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Save changes"); }, 30000));
     EXPECT_NE(t.find("alert-multiplier-3"), nullptr);
     ASSERT_TRUE(t.tap("alert-delete"));
-    ASSERT_TRUE(t.pumpUntil([&] { return AppSnackBar::currentMessage() == "Alert turned off."; },
-                            30000));
+    ASSERT_TRUE(
+        t.pumpUntil([&] { return AppSnackBar::currentMessage() == "Alert turned off."; }, 30000));
   }
 
   test::SampleBackend backend_{{"--market", "closed"}};
@@ -109,8 +112,8 @@ TEST_F(VolumeScannerPageTest, PhoneTabsPreviewAdvancedAndAlert) {
   ASSERT_TRUE(t.tap("volume-tab-trend"));
   EXPECT_EQ(page->tab(), 1);
   ASSERT_TRUE(t.pumpUntil([&] { return state(t).trend && !state(t).isLoadingTrend; }, 30000));
-  ASSERT_TRUE(t.pumpUntil(
-      [&] { return t.hasText("Spiked repeatedly") || t.hasText("No repeat spikes"); }));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.hasText("Spiked repeatedly") || t.hasText("No repeat spikes"); }));
   t.settle();
   t.screenshot("volume-900-light-trend");
   ASSERT_TRUE(t.tap("volume-tab-spiking"));
@@ -134,9 +137,8 @@ TEST_F(VolumeScannerPageTest, PhoneTabsPreviewAdvancedAndAlert) {
   t.settle();
   t.screenshot("volume-900-dark-preview");
   ASSERT_TRUE(t.tap("Open " + shown.symbol + " details"));
-  EXPECT_TRUE(t.pumpUntil([&] {
-    return router().location() == StockDetailRoute{.symbol = shown.symbol}.location();
-  }));
+  EXPECT_TRUE(t.pumpUntil(
+      [&] { return router().location() == StockDetailRoute{.symbol = shown.symbol}.location(); }));
 }
 
 TEST_F(VolumeScannerPageTest, PhoneAlertSaveAndDelete) {
