@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 
 #include "app/features/volume_scanner/notifiers/volume_scanner_notifier.h"
 
@@ -299,6 +301,27 @@ TEST(VolumeViewsTest, HistoryChartMarks) {
   EXPECT_DOUBLE_EQ(m.columns[0].width, 1.5);
   EXPECT_DOUBLE_EQ(m.columns[1].x, 2.5);
   EXPECT_GT(m.columns.back().x, 50);
+}
+
+// GTK takes the process's number format from the environment: under a decimal-comma locale the
+// multipliers, prices and typed values still use a point.
+class VolumeViewsCommaLocaleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "scripts/bootstrap generates it";
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    ASSERT_STREQ(probe, "1,5");
+  }
+  void TearDown() override { std::setlocale(LC_ALL, "C"); }
+};
+
+TEST_F(VolumeViewsCommaLocaleTest, TextsAndTypedValuesUseAPoint) {
+  EXPECT_EQ(volumeTimes(2.5), "2.5×");
+  EXPECT_EQ(volumeFormatPrice(1234.5), "1,234.50");
+  EXPECT_EQ(volumeChangeText(1.25), "+1.25%");
+  EXPECT_EQ(volumeThresholdField({}).submit("2.5").value, 2.5);
+  EXPECT_EQ(volumeThresholdField({}).rangeHint(), "1.5 to 20");
 }
 
 }  // namespace
