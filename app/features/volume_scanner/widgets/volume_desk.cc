@@ -45,6 +45,10 @@ Color dirColor(const DeskPalette& p, const std::string& direction) {
   return toneColor(p, volumeDirectionTone(direction));
 }
 
+std::string themeKey() {
+  return DeskPalette::of().isDark ? "-dark" : "-light";
+}
+
 bool marketReadsOpen(const std::optional<std::string>& status) {
   if (!status) return false;
   std::string s;
@@ -595,7 +599,10 @@ Gtk::Widget* spikeFrame(ui::BuildContext& ctx, const VolumeDeskHost& host) {
     const int period = s.query.period;
     r.columnsFor = [isLive, period](double width) { return spikeColumns(isLive, period, width); };
     r.symbolOf = [](const VolumeStockResult& row) { return row.symbol; };
-    r.tableKey = "volume-" + std::to_string(static_cast<int>(s.mode)) + "-" + s.query.cacheKey();
+    // The frame moves the table shown into a new build of the same key: its cells keep the colours
+    // they were built in, so a theme switch takes a fresh table.
+    r.tableKey = "volume-" + std::to_string(static_cast<int>(s.mode)) + "-" + s.query.cacheKey() +
+                 themeKey();
     r.detailTitle = "Signal";
     r.detail = [](ui::BuildContext& dc, const VolumeStockResult& row) { return spikeWhy(dc, row); };
     r.onSelected = [n](const VolumeStockResult& row) {
@@ -644,7 +651,7 @@ Gtk::Widget* trendFrame(ui::BuildContext& ctx, const VolumeDeskHost& host) {
     const std::vector<Day> days = s.trend ? s.trend->days : std::vector<Day>{};
     r.columnsFor = [days](double width) { return trendColumns(days, width); };
     r.symbolOf = [](const VolumeTrendRow& row) { return row.symbol; };
-    r.tableKey = "volume-trend-" + s.trendQueryKey.value_or("");
+    r.tableKey = "volume-trend-" + s.trendQueryKey.value_or("") + themeKey();
     r.detailTitle = "Signal";
     r.detail = [days](ui::BuildContext& dc, const VolumeTrendRow& row) {
       return trendWhy(dc, row, days);
