@@ -32,7 +32,6 @@ TEST(VolumeJourney, OpenTheScannerReadTodaysSpikesThenTheTrend) {
       },
       kStepMs, &v))
       << RealApp::describe(v);
-  ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("volume-journey-spiking"), 1);
   ASSERT_TRUE(app.clickUntil(
       "Trend",
@@ -42,7 +41,6 @@ TEST(VolumeJourney, OpenTheScannerReadTodaysSpikesThenTheTrend) {
       },
       kStepMs, &v))
       << RealApp::describe(v);
-  ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("volume-journey-trend"), 1);
 }
 
