@@ -673,21 +673,10 @@ Gtk::Widget* volumeDeskPage(ui::BuildContext& ctx, const VolumeDeskHost& host) {
 }
 
 void showVolumeDeskAlerts(ui::BuildContext& ctx) {
-  ui::BuildContext context = ctx;
-  showDeskSheetDialog(
-      ctx.overlay(),
-      [context](ui::ModalRef ref) mutable -> Gtk::Widget* {
-        const DeskPalette& p = DeskPalette::of();
-        Gtk::Widget* close =
-            ui::tooltip(ui::tap(ui::sized(ui::center(ui::icon("x", 16, p.textSecondary)), 32, 32),
-                                [ref]() mutable { ref.close(); }, {.name = "volume-alerts-close"}),
-                        "Close");
-        Gtk::Widget* sheet = volumeSpikeAlertSheet(context, [ref]() mutable { ref.close(); });
-        return ui::column(
-            {ui::padding(ui::align(close, ui::Alignment::centerRight), Insets::only(6, 10, 0, 0)),
-             ui::expanded(ui::scroll(sheet))});
-      },
-      {.fixedHeight = true, .heightFactor = 0.9, .maxWidth = 540});
+  // The alert sheet's content changes size as it loads and as it is edited; the desktop sheet
+  // dialog keeps the first size of such content, so the desktop opens the same sheet the phone
+  // does, centred at the sheet's width.
+  showVolumeSpikeAlertSheet(ctx);
 }
 
 }  // namespace veltaro

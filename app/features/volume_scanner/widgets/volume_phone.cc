@@ -1,5 +1,6 @@
 #include "app/features/volume_scanner/widgets/volume_phone.h"
 
+#include <gtkmm/box.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
@@ -510,7 +511,10 @@ void showVolumeAdvancedSheet(ui::BuildContext& ctx, const VolumeDiscovery& disco
                 .color = accent}
                                              .build()));
           }
-          return ui::row(tiles, {.spacing = 8});
+          Gtk::Widget* row = ui::row(tiles, {.spacing = 8});
+          // Tiles of equal width, whatever their labels.
+          if (auto* box = dynamic_cast<Gtk::Box*>(row)) box->set_homogeneous(true);
+          return row;
         });
         Gtk::Widget* body = ui::column(
             {ScannerBlockLabel{.text = "HOW BIG A SPIKE"}.build(),

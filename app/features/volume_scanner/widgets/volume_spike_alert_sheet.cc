@@ -1,5 +1,6 @@
 #include "app/features/volume_scanner/widgets/volume_spike_alert_sheet.h"
 
+#include <gtkmm/box.h>
 #include <gtkmm/switch.h>
 
 #include "app/core/errors/app_exception.h"
@@ -23,6 +24,13 @@ namespace {
 
 const Color kBarrier = Color::argb(0x8C000000);
 
+// A row whose children share its width equally.
+Gtk::Widget* evenRow(ui::Children children) {
+  Gtk::Widget* row = ui::row(std::move(children), {.spacing = 8});
+  if (auto* box = dynamic_cast<Gtk::Box*>(row)) box->set_homogeneous(true);
+  return row;
+}
+
 // What the sheet keeps while it is open.
 struct AlertSheetMemory {
   ui::Observable<std::optional<VolumeSpikeConfig>> working;
@@ -37,11 +45,13 @@ std::string failureText(const std::exception_ptr& error) {
 Gtk::Widget* sectionLabel(const std::string& icon, const std::string& title,
                           const std::string& line) {
   return ui::column(
-      {ui::row({ui::icon(icon, 13, AppColors::textSecondary()),
-                ui::text(title, AppTextStyle::text11SemiBold()
-                                    .color(AppColors::textSecondary())
-                                    .letterSpacing(1.2))},
-               {.spacing = 6}),
+      {ui::row(
+           {ui::icon(icon, 13, AppColors::textSecondary()),
+            ui::text(
+                title,
+                AppTextStyle::text11SemiBold().color(AppColors::textSecondary()).letterSpacing(1.2),
+                {.maxLines = 1, .wrap = false})},
+           {.spacing = 6}),
        ui::text(line, AppTextStyle::text12Regular().color(AppColors::textTertiary()))},
       {.spacing = 4});
 }
@@ -134,10 +144,10 @@ Gtk::Widget* loadedBody(ui::BuildContext& ctx, const std::shared_ptr<AlertSheetM
         ui::wrap(periods, {.spacing = 8, .runSpacing = 8}),
         sectionLabel("activity", "PRICE DIRECTION",
                      "Only alert me when the price is moving this way."),
-        ui::row(directions, {.spacing = 8}),
+        evenRow(directions),
         sectionLabel("layers", "WHICH STOCKS",
                      "Watch the whole market, or just the stocks you pick."),
-        ui::row(modes, {.spacing = 8})};
+        evenRow(modes)};
     if (w.mode == VolumeSpikeMode::selected) {
       ui::Children symbols;
       for (const std::string& sym : w.symbols) {

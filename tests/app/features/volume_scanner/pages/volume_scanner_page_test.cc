@@ -43,10 +43,13 @@ class VolumeScannerPageTest : public ::testing::Test {
         30000);
   }
   // Saves the alert from the open sheet, then opens it again and turns it off.
-  void saveAndDelete(test::UiTester& t, const std::function<void()>& open) {
+  void saveAndDelete(test::UiTester& t, const std::function<void()>& open,
+                     const std::string& shot) {
     open();
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Turn on alerts"); }, 30000));
     EXPECT_TRUE(t.hasText("Whole market"));
+    t.settle();
+    t.screenshot(shot);
     ASSERT_TRUE(t.tap("alert-multiplier-3"));
     ASSERT_TRUE(t.tap("Turn on alerts"));
     ASSERT_TRUE(t.pumpUntil(
@@ -145,7 +148,8 @@ TEST_F(VolumeScannerPageTest, PhoneAlertSaveAndDelete) {
   test::UiTester t({.width = 900, .height = 1000, .dark = true});
   mount(t, "volume-phone-alert");
   ASSERT_TRUE(todayLoaded(t));
-  saveAndDelete(t, [&] { ASSERT_TRUE(t.tap("volume-alerts")); });
+  saveAndDelete(
+      t, [&] { ASSERT_TRUE(t.tap("volume-alerts")); }, "volume-900-dark-alert");
 }
 
 TEST_F(VolumeScannerPageTest, DesktopTableTrendInspectorAndAlert) {
@@ -171,7 +175,8 @@ TEST_F(VolumeScannerPageTest, DesktopTableTrendInspectorAndAlert) {
   t.settle();
   t.screenshot("volume-1280-light-trend");
 
-  saveAndDelete(t, [&] { ASSERT_TRUE(t.tap("Spike alerts")); });
+  saveAndDelete(
+      t, [&] { ASSERT_TRUE(t.tap("Spike alerts")); }, "volume-1280-light-alert");
 }
 
 }  // namespace
