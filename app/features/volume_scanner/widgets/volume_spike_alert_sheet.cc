@@ -50,7 +50,7 @@ Gtk::Widget* sectionLabel(const std::string& icon, const std::string& title,
             ui::text(
                 title,
                 AppTextStyle::text11SemiBold().color(AppColors::textSecondary()).letterSpacing(1.2),
-                {.maxLines = 1, .wrap = false})},
+                {.maxLines = 1, .ellipsis = false, .wrap = false})},
            {.spacing = 6}),
        ui::text(line, AppTextStyle::text12Regular().color(AppColors::textTertiary()))},
       {.spacing = 4});
