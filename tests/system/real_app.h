@@ -50,6 +50,8 @@ struct WindowView {
   int depth = 0;
 
   const ShownWidget* withText(const std::string& text) const;
+  // A shown widget whose text ends with `end`.
+  const ShownWidget* withTextEndingWith(const std::string& end) const;
   const ShownWidget* named(const std::string& name) const;
   // The text field named `key`, with that placeholder, or nearest below a label with that text.
   const ShownWidget* field(const std::string& key) const;

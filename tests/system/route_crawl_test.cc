@@ -77,7 +77,6 @@ const std::set<std::string>& unbuiltRoutes() {
       "/trend-continuation",
       "/trending-stocks",
       "/trendline-breakout",
-      "/volume-scanner",
   };
   return routes;
 }

@@ -23,6 +23,16 @@ std::optional<std::string> friendlyOf(const std::string& text,
   return trim ? trimmed(text) : text;
 }
 
+// A known code's sentence. Any other server text is logged and gives none.
+std::optional<std::string> knownSentence(const ScannerWording& wording, const std::string& path,
+                                         const nlohmann::json& body) {
+  if (auto known = scannerBodyMessage(body, wording.friendly, false, false, true)) return known;
+  if (scannerBodyMessage(body, wording.friendly)) {
+    AppLogger::w(wording.logPrefix + ": " + path + " replied with a text that is no known code");
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> scannerBodyMessage(const nlohmann::json& body,
@@ -100,6 +110,45 @@ void scannerGetReply(VeltaroApiClient& client, const std::string& path,
           return;
         }
         done(Result::success(std::move(result).value()));
+      },
+      std::move(query));
+}
+
+void scannerGetKnownCodes(VeltaroApiClient& client, const std::string& path,
+                          std::map<std::string, std::string> query, const ScannerWording& wording,
+                          LifetimeToken owner, std::function<void(Outcome<nlohmann::json>)> done) {
+  using Result = Outcome<nlohmann::json>;
+  client.get(
+      path, std::move(owner),
+      [path, wording, done = std::move(done)](Outcome<HttpResponse> result) {
+        if (!result.ok()) {
+          const std::exception_ptr error = result.error();
+          std::optional<std::string> message;
+          try {
+            std::rethrow_exception(error);
+          } catch (const HttpFailure& failure) {
+            AppLogger::e(wording.logPrefix + ": " + path + " failed", error);
+            if (failure.response())
+              message = knownSentence(wording, path, failure.response()->data);
+          } catch (...) {
+            done(Result::failure(error));
+            return;
+          }
+          done(Result::failure(wording.fail(message.value_or(safeErrorMessage(error)))));
+          return;
+        }
+        const HttpResponse& response = result.value();
+        if (response.statusCode != 200) {
+          done(Result::failure(wording.fail(
+              knownSentence(wording, path, response.data)
+                  .value_or(wording.couldNotLoad + std::to_string(response.statusCode) + ")."))));
+          return;
+        }
+        if (!response.data.is_object()) {
+          done(Result::failure(wording.fail(wording.notAnObject)));
+          return;
+        }
+        done(Result::success(std::move(result).value().data));
       },
       std::move(query));
 }
