@@ -33,7 +33,7 @@ class StockFundamentals {
   std::optional<double> publicShares() const;
   // One of eps, pe, bv, pb, mcap, publicShares; none for any other key.
   std::optional<double> metric(const std::string& key) const;
-  const nlohmann::json& json() const { return json_; }
+  const nlohmann::json& raw() const { return json_; }
   bool operator==(const StockFundamentals&) const = default;
 
  protected:
