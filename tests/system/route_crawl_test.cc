@@ -65,7 +65,6 @@ const std::set<std::string>& unbuiltRoutes() {
       "/dow-signals",
       "/ema-scanner",
       "/ema-sma-scanner",
-      "/fundamental-scanner",
       "/hot-trending-stocks",
       "/macd-signal",
       "/nepse-news/:id",

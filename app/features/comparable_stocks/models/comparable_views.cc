@@ -87,7 +87,7 @@ std::string peerCountLabel(std::size_t count, const std::string& symbol) {
   return std::to_string(count) + (count == 1 ? " peer" : " peers") + " of " + symbol;
 }
 
-const MoversSide* moversSideOf(const std::optional<MoversResult>& result, bool gainers) {
+const MoversSide* moversSideOf(const MoversResult* result, bool gainers) {
   if (!result) return nullptr;
   return gainers ? &result->gainers : &result->losers;
 }

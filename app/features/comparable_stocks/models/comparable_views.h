@@ -33,7 +33,7 @@ std::string peerCountLabel(std::size_t count, const std::string& symbol);
 
 // The movers view: the chosen side, the pattern whose key is chosen, and the side's movers in
 // that pattern (all of them without one).
-const MoversSide* moversSideOf(const std::optional<MoversResult>& result, bool gainers);
+const MoversSide* moversSideOf(const MoversResult* result, bool gainers);
 std::optional<MoverPattern> activePattern(const MoversSide* side, const std::string& key);
 std::optional<std::vector<Mover>> moverRows(const MoversSide* side,
                                             const std::optional<MoverPattern>& pattern);

@@ -337,7 +337,7 @@ TEST(ComparableDesk, MoversRowsFollowTheChosenPattern) {
       "movers": [{"symbol": "A"}, {"symbol": "B"}, {"symbol": "C"}],
       "patterns": [{"key": "low", "symbols": ["C", "A"]}, {"key": "none", "symbols": ["Z"]}]},
       "losers": {"movers": [{"symbol": "L"}]}})"));
-  const MoversSide* side = moversSideOf(r, true);
+  const MoversSide* side = moversSideOf(&r, true);
   const auto low = activePattern(side, "low");
   const auto rows = moverRows(side, low);
   ASSERT_TRUE(rows);
