@@ -1,0 +1,82 @@
+// The fundamentals tools as a person uses them, in the real program at the desktop width: open
+// the fundamental scanner from the tools catalogue and run a quick scan, then open the
+// comparable-stock tool, pick a stock and switch to the day's movers.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/system/real_app.h"
+
+namespace veltaro::test {
+namespace {
+
+constexpr int kStartMs = 180000;
+constexpr int kStepMs = 60000;
+
+bool showsTextEndingWith(const WindowView& v, const std::string& end) {
+  for (const auto& w : v.widgets) {
+    if (w.width > 0 && w.height > 0 && w.text.size() >= end.size() &&
+        w.text.compare(w.text.size() - end.size(), end.size(), end) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool showsTextContaining(const WindowView& v, const std::string& part) {
+  for (const auto& w : v.widgets) {
+    if (w.width > 0 && w.height > 0 && w.text.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(FundamentalsJourney, RankCompaniesThenCompareAStock) {
+  RealApp app({.backendArgs = {"--market", "closed"}});
+  WindowView v;
+  const std::string failure =
+      app.signUp("Asha Gurung", "asha@example.com", "secret-12", kStartMs, kStepMs);
+  ASSERT_TRUE(failure.empty()) << failure;
+
+  ASSERT_TRUE(app.clickUntil(
+      "rail-smart_money", [](const WindowView& v) { return v.named("services-search") != nullptr; },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  ASSERT_TRUE(app.fill(v, "services-search", "Fundamental"));
+  ASSERT_TRUE(app.clickUntil(
+      "Fundamental Scanner",
+      [](const WindowView& v) { return showsTextEndingWith(v, " companies"); }, kStepMs, &v))
+      << RealApp::describe(v);
+  // A quick scan narrows the ranking to the banks, cheapest first.
+  ASSERT_TRUE(app.clickUntil(
+      "Cheap banks",
+      [](const WindowView& v) { return v.withText("P/E") && showsTextContaining(v, "by P/E"); },
+      kStepMs, &v))
+      << RealApp::describe(v);
+
+  app.request("back");
+  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.named("services-search") != nullptr; },
+                          kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  ASSERT_TRUE(app.fill(v, "services-search", "Comparable"));
+  ASSERT_TRUE(app.clickUntil(
+      "Comparable Stock", [](const WindowView& v) { return v.withText("Most traded"); }, kStepMs,
+      &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.fill(v, "comparable-desk-search", "PAMC"));
+  app.key("Return");
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) { return showsTextEndingWith(v, " peers of PAMC"); }, kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.clickUntil(
+      "Top movers",
+      [](const WindowView& v) {
+        return showsTextContaining(v, "Top 10 gainers") && v.withText("Patterns");
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+}
+
+}  // namespace
+}  // namespace veltaro::test
