@@ -207,9 +207,8 @@ json listJson() {
   }
   json sectors = json::array();
   for (const SectorDef& s : kSectors) {
-    sectors.push_back({{"slug", s.slug},
-                       {"displayName", s.displayName},
-                       {"metadataSector", s.metadataSector}});
+    sectors.push_back(
+        {{"slug", s.slug}, {"displayName", s.displayName}, {"metadataSector", s.metadataSector}});
   }
   return {{"metrics", metrics},
           {"sortKeys", metrics},
@@ -291,15 +290,15 @@ json scanJson(const httplib::Request& req, const MarketView& view) {
     results.push_back(stockJson(matching[k]));
   }
   const auto returned = results.size();
-  return {{"params",
-           {{"sector", sector.empty() ? json(nullptr) : json(sector)},
-            {"sort", sort},
-            {"direction", direction},
-            {"limit", limit},
-            {"offset", offset}}},
-          {"meta",
-           {{"total", matching.size()}, {"returned", returned}, {"hiddenNoFiling", hidden}}},
-          {"results", std::move(results)}};
+  return {
+      {"params",
+       {{"sector", sector.empty() ? json(nullptr) : json(sector)},
+        {"sort", sort},
+        {"direction", direction},
+        {"limit", limit},
+        {"offset", offset}}},
+      {"meta", {{"total", matching.size()}, {"returned", returned}, {"hiddenNoFiling", hidden}}},
+      {"results", std::move(results)}};
 }
 
 // --- Peers -----------------------------------------------------------------------------------
@@ -319,16 +318,11 @@ const PeerMetric kPeerMetrics[] = {
 };
 
 json fundamentalsObject(const Fundamentals& f) {
-  return {{"symbol", f.c->symbol},
-          {"companyName", f.c->companyName},
-          {"sector", f.c->sectorName},
-          {"ltp", r2(f.ltp)},
-          {"eps", orNull(f.value("eps"))},
-          {"pe", orNull(f.value("pe"))},
-          {"bv", orNull(f.value("bvps"))},
-          {"pb", orNull(f.value("pb"))},
-          {"mcap", orNull(f.value("mcap"))},
-          {"publicShares", f.c->publicShares}};
+  return {{"symbol", f.c->symbol},           {"companyName", f.c->companyName},
+          {"sector", f.c->sectorName},       {"ltp", r2(f.ltp)},
+          {"eps", orNull(f.value("eps"))},   {"pe", orNull(f.value("pe"))},
+          {"bv", orNull(f.value("bvps"))},   {"pb", orNull(f.value("pb"))},
+          {"mcap", orNull(f.value("mcap"))}, {"publicShares", f.c->publicShares}};
 }
 
 // The peer against the target, metric by metric: where it lies and how near (the smaller of
@@ -366,8 +360,7 @@ struct Mover {
 };
 
 json patternJson(const char* key, const char* label, const std::string& description,
-                 const std::vector<Mover*>& side,
-                 const std::function<bool(const Mover&)>& test) {
+                 const std::vector<Mover*>& side, const std::function<bool(const Mover&)>& test) {
   json symbols = json::array();
   for (const Mover* m : side) {
     if (test(*m)) symbols.push_back(m->f.c->symbol);
@@ -406,20 +399,21 @@ json sideJson(const std::vector<Mover*>& side, bool gainers) {
         "low_price", "Low-priced shares",
         std::string("Movers trading below Rs 500 — cheap shares often ") + moved + " hardest.",
         side, [](const Mover& m) { return m.f.ltp < 500; }));
-    patterns.push_back(patternJson(
-        "small_cap", "Small-cap companies",
-        "Market cap under Rs 800 crore — small companies move on little money.", side,
-        [](const Mover& m) { return m.f.mcap < 8e9; }));
+    patterns.push_back(
+        patternJson("small_cap", "Small-cap companies",
+                    "Market cap under Rs 800 crore — small companies move on little money.", side,
+                    [](const Mover& m) { return m.f.mcap < 8e9; }));
     std::map<std::string, int> bySector;
     for (const Mover* m : side) ++bySector[m->f.c->sectorName];
-    const auto top = std::max_element(bySector.begin(), bySector.end(),
-                                      [](const auto& a, const auto& b) { return a.second < b.second; });
+    const auto top =
+        std::max_element(bySector.begin(), bySector.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
     if (top->second >= 2) {
       const std::string sector = top->first;
-      patterns.push_back(patternJson(
-          "one_sector", "One sector moving",
-          "Several of them are " + sector + " stocks — the sector moved together.", side,
-          [sector](const Mover& m) { return m.f.c->sectorName == sector; }));
+      patterns.push_back(
+          patternJson("one_sector", "One sector moving",
+                      "Several of them are " + sector + " stocks — the sector moved together.",
+                      side, [sector](const Mover& m) { return m.f.c->sectorName == sector; }));
     }
   }
   // The read names the strongest trait.
@@ -435,9 +429,8 @@ json sideJson(const std::vector<Mover*>& side, bool gainers) {
   if (best >= 0.5) {
     std::string label = bestLabel;
     for (char& ch : label) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    read = std::string("Today's ") + (gainers ? "gainers" : "losers") + " lean on " + label +
-           ": " + std::to_string(static_cast<int>(std::lround(best * 100))) +
-           "% of the list share it.";
+    read = std::string("Today's ") + (gainers ? "gainers" : "losers") + " lean on " + label + ": " +
+           std::to_string(static_cast<int>(std::lround(best * 100))) + "% of the list share it.";
   } else if (!side.empty()) {
     read = std::string("Today's ") + (gainers ? "gainers" : "losers") +
            " have no single trait in common; the move is spread across the market.";
@@ -499,9 +492,8 @@ void Backend::comparable(const Request& req, Response& res) const {
     return a["similarity"].get<double>() > b["similarity"].get<double>();
   });
   if (peers.size() > static_cast<size_t>(limit)) peers.resize(static_cast<size_t>(limit));
-  json body = {{"sector", target.c->sectorName},
-               {"target", fundamentalsObject(target)},
-               {"peers", peers}};
+  json body = {
+      {"sector", target.c->sectorName}, {"target", fundamentalsObject(target)}, {"peers", peers}};
   res.set_content(body.dump(), "application/json");
 }
 

@@ -48,9 +48,8 @@ TEST_F(SampleBackendFundamentals, TheListOffersEveryMetricAndSector) {
   ASSERT_EQ(list.status, 200);
   EXPECT_EQ(list.body["metrics"].size(), 8u);
   EXPECT_EQ(list.body["rangeParams"].size(), 8u);
-  EXPECT_EQ(list.body["rangeParams"][5], (json{{"metric", "netProfitAnnual"},
-                                                {"min", "npMin"},
-                                                {"max", "npMax"}}));
+  EXPECT_EQ(list.body["rangeParams"][5],
+            (json{{"metric", "netProfitAnnual"}, {"min", "npMin"}, {"max", "npMax"}}));
   EXPECT_EQ(list.body["defaults"]["sort"], "mcap");
   EXPECT_EQ(list.body["bounds"]["limit"]["max"], 500);
   EXPECT_EQ(list.body["sectors"].size(), 13u);
@@ -104,9 +103,9 @@ TEST_F(SampleBackendFundamentals, BadParametersAreRefusedWithTheirCodes) {
     const char* query;
     const char* code;
   } cases[] = {
-      {"sector=nowhere", "invalid_sector"},     {"sort=ltp", "invalid_sort"},
-      {"direction=up", "invalid_direction"},    {"limit=0", "invalid_limit"},
-      {"limit=501", "invalid_limit"},           {"peMin=abc", "invalid_range"},
+      {"sector=nowhere", "invalid_sector"},   {"sort=ltp", "invalid_sort"},
+      {"direction=up", "invalid_direction"},  {"limit=0", "invalid_limit"},
+      {"limit=501", "invalid_limit"},         {"peMin=abc", "invalid_range"},
       {"peMin=20&peMax=10", "invalid_range"},
   };
   for (const Case& c : cases) {

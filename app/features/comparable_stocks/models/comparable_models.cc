@@ -57,15 +57,33 @@ std::string grouped(double value, int decimals, bool dropZeros) {
 // --- StockFundamentals ---------------------------------------------------------------------
 
 StockFundamentals::StockFundamentals(json object) : json_(objectOf(std::move(object))) {}
-std::string StockFundamentals::symbol() const { return textAt(json_, "symbol"); }
-std::string StockFundamentals::companyName() const { return textAt(json_, "companyName"); }
-std::string StockFundamentals::sector() const { return textAt(json_, "sector"); }
-double StockFundamentals::ltp() const { return asDouble(member(json_, "ltp")).value_or(0); }
-std::optional<double> StockFundamentals::eps() const { return asDouble(member(json_, "eps")); }
-std::optional<double> StockFundamentals::pe() const { return asDouble(member(json_, "pe")); }
-std::optional<double> StockFundamentals::bv() const { return asDouble(member(json_, "bv")); }
-std::optional<double> StockFundamentals::pb() const { return asDouble(member(json_, "pb")); }
-std::optional<double> StockFundamentals::mcap() const { return asDouble(member(json_, "mcap")); }
+std::string StockFundamentals::symbol() const {
+  return textAt(json_, "symbol");
+}
+std::string StockFundamentals::companyName() const {
+  return textAt(json_, "companyName");
+}
+std::string StockFundamentals::sector() const {
+  return textAt(json_, "sector");
+}
+double StockFundamentals::ltp() const {
+  return asDouble(member(json_, "ltp")).value_or(0);
+}
+std::optional<double> StockFundamentals::eps() const {
+  return asDouble(member(json_, "eps"));
+}
+std::optional<double> StockFundamentals::pe() const {
+  return asDouble(member(json_, "pe"));
+}
+std::optional<double> StockFundamentals::bv() const {
+  return asDouble(member(json_, "bv"));
+}
+std::optional<double> StockFundamentals::pb() const {
+  return asDouble(member(json_, "pb"));
+}
+std::optional<double> StockFundamentals::mcap() const {
+  return asDouble(member(json_, "mcap"));
+}
 std::optional<double> StockFundamentals::publicShares() const {
   return asDouble(member(json_, "publicShares"));
 }
@@ -80,8 +98,12 @@ std::optional<double> StockFundamentals::metric(const std::string& key) const {
 
 // --- ComparableMetric ----------------------------------------------------------------------
 
-std::string ComparableMetric::key() const { return textAt(json_, "key"); }
-std::string ComparableMetric::direction() const { return textAt(json_, "direction"); }
+std::string ComparableMetric::key() const {
+  return textAt(json_, "key");
+}
+std::string ComparableMetric::direction() const {
+  return textAt(json_, "direction");
+}
 double ComparableMetric::closeness() const {
   return asDouble(member(json_, "closeness")).value_or(0);
 }
@@ -132,26 +154,58 @@ ComparableResult ComparableResult::fromJson(const json& map) {
 
 // --- Movers --------------------------------------------------------------------------------
 
-std::int64_t Mover::rank() const { return asInt(member(json_, "rank")).value_or(0); }
-std::string Mover::symbol() const { return textAt(json_, "symbol"); }
-std::string Mover::companyName() const { return textAt(json_, "companyName"); }
-std::string Mover::sector() const { return textAt(json_, "sector"); }
-double Mover::ltp() const { return asDouble(member(json_, "ltp")).value_or(0); }
-double Mover::changePct() const { return asDouble(member(json_, "changePct")).value_or(0); }
-std::optional<double> Mover::volume() const { return asDouble(member(json_, "volume")); }
-std::optional<double> Mover::mcap() const { return asDouble(member(json_, "mcap")); }
-std::optional<double> Mover::eps() const { return asDouble(member(json_, "eps")); }
-std::optional<double> Mover::pe() const { return asDouble(member(json_, "pe")); }
+std::int64_t Mover::rank() const {
+  return asInt(member(json_, "rank")).value_or(0);
+}
+std::string Mover::symbol() const {
+  return textAt(json_, "symbol");
+}
+std::string Mover::companyName() const {
+  return textAt(json_, "companyName");
+}
+std::string Mover::sector() const {
+  return textAt(json_, "sector");
+}
+double Mover::ltp() const {
+  return asDouble(member(json_, "ltp")).value_or(0);
+}
+double Mover::changePct() const {
+  return asDouble(member(json_, "changePct")).value_or(0);
+}
+std::optional<double> Mover::volume() const {
+  return asDouble(member(json_, "volume"));
+}
+std::optional<double> Mover::mcap() const {
+  return asDouble(member(json_, "mcap"));
+}
+std::optional<double> Mover::eps() const {
+  return asDouble(member(json_, "eps"));
+}
+std::optional<double> Mover::pe() const {
+  return asDouble(member(json_, "pe"));
+}
 std::optional<std::int64_t> Mover::listingAgeDays() const {
   return asInt(member(json_, "listingAgeDays"));
 }
 
-std::string MoverPattern::key() const { return textAt(json_, "key"); }
-std::string MoverPattern::label() const { return textAt(json_, "label"); }
-std::string MoverPattern::description() const { return textAt(json_, "description"); }
-std::int64_t MoverPattern::total() const { return asInt(member(json_, "total")).value_or(0); }
-std::int64_t MoverPattern::matched() const { return asInt(member(json_, "matched")).value_or(0); }
-double MoverPattern::fraction() const { return asDouble(member(json_, "fraction")).value_or(0); }
+std::string MoverPattern::key() const {
+  return textAt(json_, "key");
+}
+std::string MoverPattern::label() const {
+  return textAt(json_, "label");
+}
+std::string MoverPattern::description() const {
+  return textAt(json_, "description");
+}
+std::int64_t MoverPattern::total() const {
+  return asInt(member(json_, "total")).value_or(0);
+}
+std::int64_t MoverPattern::matched() const {
+  return asInt(member(json_, "matched")).value_or(0);
+}
+double MoverPattern::fraction() const {
+  return asDouble(member(json_, "fraction")).value_or(0);
+}
 std::vector<std::string> MoverPattern::symbols() const {
   std::vector<std::string> out;
   const json* list = member(json_, "symbols");

@@ -27,21 +27,22 @@ void ComparableNotifier::select(const std::string& raw, std::function<void()> fi
   setState(ComparableState{.symbol = symbol, .result = std::nullopt, .loading = true});
   const auto ticket = picks_.next();
   auto repo = ref().read(comparableRepositoryProvider);
-  repo->fetchComparable(symbol, lifetime(), [this, ticket, symbol, finished = std::move(finished)](
-                                                Outcome<ComparableResult> r) {
-    if (!mounted()) return;
-    if (ticket.current() && state().symbol == symbol) {
-      ComparableState next = state();
-      next.loading = false;
-      if (r.ok()) {
-        next.result = std::move(r).value();
-      } else {
-        next.error = comparableErrorText(r.error());
-      }
-      setState(std::move(next));
-    }
-    if (finished) finished();
-  });
+  repo->fetchComparable(
+      symbol, lifetime(),
+      [this, ticket, symbol, finished = std::move(finished)](Outcome<ComparableResult> r) {
+        if (!mounted()) return;
+        if (ticket.current() && state().symbol == symbol) {
+          ComparableState next = state();
+          next.loading = false;
+          if (r.ok()) {
+            next.result = std::move(r).value();
+          } else {
+            next.error = comparableErrorText(r.error());
+          }
+          setState(std::move(next));
+        }
+        if (finished) finished();
+      });
 }
 
 void ComparableNotifier::retry(std::function<void()> finished) {
@@ -64,22 +65,22 @@ void MoversNotifier::load(std::function<void()> finished) {
   setState(std::move(loading));
   const auto ticket = loads_.next();
   auto repo = ref().read(comparableRepositoryProvider);
-  repo->fetchMovers(lifetime(), [this, ticket, finished = std::move(finished)](
-                                    Outcome<MoversResult> r) {
-    if (!mounted()) return;
-    // A newer load is on its way; its outcome is the one that lands.
-    if (ticket.current()) {
-      MoversState next = state();
-      next.loading = false;
-      if (r.ok()) {
-        next.result = std::move(r).value();
-      } else {
-        next.error = comparableErrorText(r.error());
-      }
-      setState(std::move(next));
-    }
-    if (finished) finished();
-  });
+  repo->fetchMovers(lifetime(),
+                    [this, ticket, finished = std::move(finished)](Outcome<MoversResult> r) {
+                      if (!mounted()) return;
+                      // A newer load is on its way; its outcome is the one that lands.
+                      if (ticket.current()) {
+                        MoversState next = state();
+                        next.loading = false;
+                        if (r.ok()) {
+                          next.result = std::move(r).value();
+                        } else {
+                          next.error = comparableErrorText(r.error());
+                        }
+                        setState(std::move(next));
+                      }
+                      if (finished) finished();
+                    });
 }
 
 }  // namespace comparable

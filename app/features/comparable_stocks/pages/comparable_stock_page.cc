@@ -32,9 +32,9 @@
 #include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit_c.h"
 #include "app/features/desk_stock/kit/desk_tech_reads.h"
-#include "app/features/market_scanners/utils/json_values.h"
 #include "app/features/desk_watchlist/widgets/desk_stock_autocomplete.h"
 #include "app/features/market/pages/search_screen.h"
+#include "app/features/market_scanners/utils/json_values.h"
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/services/utils/scanner_kit_text.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -133,7 +133,8 @@ Gtk::Widget* errorCard(const std::string& message, std::function<void()> onRetry
                                   {.main = ui::MainAxis::center}),
                           std::move(onRetry), {.name = "comparable-retry"})},
                  {.cross = ui::CrossAxis::center}),
-      {.color = loss.withOpacityFactor(0.08), .border = compBorder(loss.withOpacityFactor(0.25), 1)});
+      {.color = loss.withOpacityFactor(0.08),
+       .border = compBorder(loss.withOpacityFactor(0.25), 1)});
 }
 
 Gtk::Widget* openStockButton(const std::string& symbol) {
@@ -141,7 +142,10 @@ Gtk::Widget* openStockButton(const std::string& symbol) {
                                   ui::text("Open " + symbol + " details",
                                            AppTextStyle::text14SemiBold().color(kCompBrand))},
                                  {.main = ui::MainAxis::center}),
-                         BoxStyle{.color = kCompBrand.withOpacityFactor(0.14), .radius = Corners(12), .padding = Insets::symmetric(12, 12), .border = compBorder(kCompBrand.withOpacityFactor(0.3), 1)}),
+                         BoxStyle{.color = kCompBrand.withOpacityFactor(0.14),
+                                  .radius = Corners(12),
+                                  .padding = Insets::symmetric(12, 12),
+                                  .border = compBorder(kCompBrand.withOpacityFactor(0.3), 1)}),
                  [symbol] {
                    ui::Haptics::lightImpact();
                    StockDetailRoute{.symbol = symbol}.push();
@@ -178,9 +182,9 @@ Gtk::Widget* heroCard(const StockFundamentals& t) {
   auto stat = [](const std::string& label, const std::string& value) {
     std::string upper = label;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return ui::expanded(ui::column(
-        {ui::text(upper, AppTextStyle::text10Medium().color(Color{0xFFFFFF, 0.55})),
-         ui::text(value, AppTextStyle::text13Bold().white(), {.maxLines = 1})}));
+    return ui::expanded(
+        ui::column({ui::text(upper, AppTextStyle::text10Medium().color(Color{0xFFFFFF, 0.55})),
+                    ui::text(value, AppTextStyle::text13Bold().white(), {.maxLines = 1})}));
   };
   std::string sector = t.sector();
   for (char& c : sector) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -203,7 +207,8 @@ Gtk::Widget* capBadge(std::optional<double> mcap) {
   const auto tier = capTier(mcap);
   if (!tier) return nullptr;
   return ui::pill(*tier, AppTextStyle::text10Medium().textSecondary(),
-                  {.color = AppColors::surface(), .padding = Insets::symmetric(6, 2),
+                  {.color = AppColors::surface(),
+                   .padding = Insets::symmetric(6, 2),
                    .border = compBorder(AppColors::border(), 1)});
 }
 
@@ -224,9 +229,10 @@ void showPeerSheet(ui::BuildContext& ctx, const ComparablePeer& peer,
                       ? nullptr
                       : ui::text(peer.companyName(), AppTextStyle::text12Regular().textSecondary(),
                                  {.maxLines = 2, .wrap = true})})),
-             ui::column({ui::text("Rs " + num(peer.ltp()), AppTextStyle::text16Bold().textPrimary()),
-                         ui::text(peer.sector(), AppTextStyle::text11Regular().textTertiary())},
-                        {.cross = ui::CrossAxis::end})}));
+             ui::column(
+                 {ui::text("Rs " + num(peer.ltp()), AppTextStyle::text16Bold().textPrimary()),
+                  ui::text(peer.sector(), AppTextStyle::text11Regular().textTertiary())},
+                 {.cross = ui::CrossAxis::end})}));
         parts.push_back(ui::gap(12));
         parts.push_back(ui::box(
             ui::column({ui::row({ui::text(plainFixed(peer.similarity(), 0) + "%",
@@ -238,20 +244,24 @@ void showPeerSheet(ui::BuildContext& ctx, const ComparablePeer& peer,
                                  ui::text(std::to_string(peer.metricsCompared()) + " of 6 metrics",
                                           AppTextStyle::text12Regular().textTertiary())}),
                         ui::gap(8), fillBar(peer.similarity() / 100, sim, 6)}),
-            BoxStyle{.color = sim.withOpacityFactor(0.10), .radius = Corners(14), .padding = Insets::all(14), .border = compBorder(sim.withOpacityFactor(0.28), 1)}));
+            BoxStyle{.color = sim.withOpacityFactor(0.10),
+                     .radius = Corners(14),
+                     .padding = Insets::all(14),
+                     .border = compBorder(sim.withOpacityFactor(0.28), 1)}));
         parts.push_back(ui::gap(12));
         auto compareRow = [](const std::string& label, const std::string& left,
                              const std::string& right, Gtk::Widget* under) {
           return ui::card(
-              ui::column({ui::row(
-                              {ui::sized(ui::text(label, AppTextStyle::text12Regular().textTertiary()),
-                                         60, -1),
-                               ui::expanded(ui::text(left, AppTextStyle::text13SemiBold().textSecondary(),
-                                                     {.align = ui::TextAlign::center})),
-                               ui::icon("arrow-right", 14, AppColors::textTertiary()),
-                               ui::expanded(ui::text(right, AppTextStyle::text13Bold().textPrimary(),
-                                                     {.align = ui::TextAlign::center}))}),
-                          under}),
+              ui::column(
+                  {ui::row(
+                       {ui::sized(ui::text(label, AppTextStyle::text12Regular().textTertiary()), 60,
+                                  -1),
+                        ui::expanded(ui::text(left, AppTextStyle::text13SemiBold().textSecondary(),
+                                              {.align = ui::TextAlign::center})),
+                        ui::icon("arrow-right", 14, AppColors::textTertiary()),
+                        ui::expanded(ui::text(right, AppTextStyle::text13Bold().textPrimary(),
+                                              {.align = ui::TextAlign::center}))}),
+                   under}),
               {.padding = Insets::symmetric(12, 10), .border = compBorder(AppColors::border(), 1)});
         };
         parts.push_back(ui::row(
@@ -267,7 +277,9 @@ void showPeerSheet(ui::BuildContext& ctx, const ComparablePeer& peer,
         for (const char* key : {"eps", "pe", "bv", "pb", "mcap", "publicShares"}) {
           const std::string k = key;
           const bool big = k == "mcap" || k == "publicShares";
-          const auto fmt = [big](std::optional<double> v) { return big ? compact(v) : numOrDash(v); };
+          const auto fmt = [big](std::optional<double> v) {
+            return big ? compact(v) : numOrDash(v);
+          };
           ui::Children under;
           if (const auto m = peer.metricFor(k)) {
             if (const auto caption = m->caption()) {
@@ -278,11 +290,11 @@ void showPeerSheet(ui::BuildContext& ctx, const ComparablePeer& peer,
             if (m->direction() != "na") {
               const Color cc = toneColor(closenessTone(m->closeness()));
               under.push_back(ui::gap(6));
-              under.push_back(ui::row(
-                  {ui::text("closeness", AppTextStyle::text10Regular().textTertiary()), ui::gap(8),
-                   ui::expanded(fillBar(m->closeness(), cc, 4)), ui::gap(8),
-                   ui::text(plainFixed(std::clamp(m->closeness(), 0.0, 1.0) * 100, 0) + "%",
-                            AppTextStyle::text11Bold().color(cc))}));
+              under.push_back(
+                  ui::row({ui::text("closeness", AppTextStyle::text10Regular().textTertiary()),
+                           ui::gap(8), ui::expanded(fillBar(m->closeness(), cc, 4)), ui::gap(8),
+                           ui::text(plainFixed(std::clamp(m->closeness(), 0.0, 1.0) * 100, 0) + "%",
+                                    AppTextStyle::text11Bold().color(cc))}));
             }
           }
           parts.push_back(ui::gap(6));
@@ -321,7 +333,8 @@ Gtk::Widget* moverChart(ui::BuildContext& ctx, const std::string& symbol, Color 
         days.push_back(pt.date);
       }
     }
-    if (prices.size() < 2) return chartNote("chart-no-axes-combined", "Not enough price history yet.");
+    if (prices.size() < 2)
+      return chartNote("chart-no-axes-combined", "Not enough price history yet.");
     const Color grid = AppColors::border();
     const Color label = AppColors::textTertiary();
     return ui::paint([prices, days, color, grid, label](const Cairo::RefPtr<Cairo::Context>& cr,
@@ -345,16 +358,19 @@ Gtk::Widget* moverChart(ui::BuildContext& ctx, const std::string& symbol, Color 
       cr->line_to(g.x(n - 1, count), g.bottom());
       cr->close_path();
       auto fill = Cairo::LinearGradient::create(0, 10, 0, g.bottom());
-      fill->add_color_stop_rgba(0, color.red() / 255.0, color.green() / 255.0,
-                                color.blue() / 255.0, 0.2);
-      fill->add_color_stop_rgba(1, color.red() / 255.0, color.green() / 255.0,
-                                color.blue() / 255.0, 0);
+      fill->add_color_stop_rgba(0, color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0,
+                                0.2);
+      fill->add_color_stop_rgba(1, color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0,
+                                0);
       cr->set_source(fill);
       cr->fill();
       cr->begin_new_path();
       for (std::size_t i = 0; i < n; ++i) {
         const double x = g.x(i, count), y = g.y(prices[i], scale);
-        if (i == 0) cr->move_to(x, y); else cr->line_to(x, y);
+        if (i == 0)
+          cr->move_to(x, y);
+        else
+          cr->line_to(x, y);
       }
       paint::setColor(cr, color, 1);
       cr->set_line_width(2);
@@ -396,11 +412,11 @@ void showMoverSheet(ui::BuildContext& ctx, bool gainer, const Mover& mover,
   ctx.overlay().showSheet(
       [bc, gainer, mover, kept](ui::ModalRef) mutable -> Gtk::Widget* {
         const Color color = gainer ? AppColors::gain() : AppColors::loss();
-        ui::Children names{ui::text(mover.symbol(), AppTextStyle::text20Bold().textPrimary(),
-                                    {.maxLines = 1})};
+        ui::Children names{
+            ui::text(mover.symbol(), AppTextStyle::text20Bold().textPrimary(), {.maxLines = 1})};
         if (!mover.companyName().empty()) {
-          names.push_back(ui::text(mover.companyName(), AppTextStyle::text12Regular().textSecondary(),
-                                   {.maxLines = 1}));
+          names.push_back(ui::text(mover.companyName(),
+                                   AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1}));
         }
         if (!mover.sector().empty()) {
           std::string s = mover.sector();
@@ -408,16 +424,18 @@ void showMoverSheet(ui::BuildContext& ctx, bool gainer, const Mover& mover,
           names.push_back(ui::text(s, AppTextStyle::text10Bold().color(kCompAmber)));
         }
         ui::Children parts{ui::row(
-            {ui::box(ui::text("#" + std::to_string(mover.rank()), AppTextStyle::text14Bold().color(color)),
+            {ui::box(ui::text("#" + std::to_string(mover.rank()),
+                              AppTextStyle::text14Bold().color(color)),
                      BoxStyle{.color = color.withOpacityFactor(0.14),
                               .radius = Corners(10),
                               .padding = Insets::all(10)}),
              ui::gap(12), ui::expanded(ui::column(names)),
-             ui::column({ui::text("Rs " + num(mover.ltp()), AppTextStyle::text16Bold().textPrimary()),
-                         ui::pill(changeText(mover.changePct(), 2),
-                                  AppTextStyle::text12SemiBold().color(color),
-                                  {.color = color.withOpacityFactor(0.14)})},
-                        {.cross = ui::CrossAxis::end})},
+             ui::column(
+                 {ui::text("Rs " + num(mover.ltp()), AppTextStyle::text16Bold().textPrimary()),
+                  ui::pill(changeText(mover.changePct(), 2),
+                           AppTextStyle::text12SemiBold().color(color),
+                           {.color = color.withOpacityFactor(0.14)})},
+                 {.cross = ui::CrossAxis::end})},
             {.cross = ui::CrossAxis::start})};
         parts.push_back(ui::gap(12));
         parts.push_back(ui::divider());
@@ -432,16 +450,18 @@ void showMoverSheet(ui::BuildContext& ctx, bool gainer, const Mover& mover,
           std::string upper = label;
           for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
           return ui::expanded(ui::card(
-              ui::column({ui::text(upper, AppTextStyle::text10Medium().textTertiary()),
-                          ui::text(value, AppTextStyle::text14Bold().textPrimary(), {.maxLines = 1})}),
+              ui::column(
+                  {ui::text(upper, AppTextStyle::text10Medium().textTertiary()),
+                   ui::text(value, AppTextStyle::text14Bold().textPrimary(), {.maxLines = 1})}),
               {.padding = Insets::all(10), .border = compBorder(AppColors::border(), 1)}));
         };
-        parts.push_back(ui::row({tile("Volume", compact(mover.volume())),
-                                 tile("Market cap", compact(mover.mcap()))},
-                                {.spacing = 8}));
+        parts.push_back(ui::row(
+            {tile("Volume", compact(mover.volume())), tile("Market cap", compact(mover.mcap()))},
+            {.spacing = 8}));
         parts.push_back(ui::gap(8));
-        parts.push_back(ui::row({tile("EPS", numOrDash(mover.eps())), tile("PE", numOrDash(mover.pe()))},
-                                {.spacing = 8}));
+        parts.push_back(
+            ui::row({tile("EPS", numOrDash(mover.eps())), tile("PE", numOrDash(mover.pe()))},
+                    {.spacing = 8}));
         parts.push_back(ui::gap(8));
         parts.push_back(ui::row({tile("Listed", ageLabel(mover.listingAgeDays())),
                                  tile("Cap tier", moverCapTier(mover.mcap()))},
@@ -449,30 +469,34 @@ void showMoverSheet(ui::BuildContext& ctx, bool gainer, const Mover& mover,
         if (!kept.empty()) {
           parts.push_back(ui::gap(14));
           parts.push_back(fieldLabel("Why it stands out"));
-          parts.push_back(ui::text(traitsLine(gainer), AppTextStyle::text11Regular().textTertiary()));
+          parts.push_back(
+              ui::text(traitsLine(gainer), AppTextStyle::text11Regular().textTertiary()));
           for (const MoverPattern& p : kept) {
             parts.push_back(ui::gap(8));
             parts.push_back(ui::box(
-                ui::row({ui::icon("check", 16, color), ui::gap(10),
-                         ui::expanded(ui::column(
-                             {ui::row({ui::expanded(ui::text(p.label(),
-                                                             AppTextStyle::text13SemiBold().textPrimary())),
-                                       ui::text(std::to_string(p.matched()) + "/" +
-                                                    std::to_string(p.total()),
-                                                AppTextStyle::text12SemiBold().color(color))}),
-                              ui::text(p.description(), AppTextStyle::text12Regular().textSecondary(),
-                                       {.wrap = true})}))},
-                        {.cross = ui::CrossAxis::start}),
-                BoxStyle{.color = color.withOpacityFactor(0.08), .radius = Corners(12), .padding = Insets::all(12), .border = compBorder(color.withOpacityFactor(0.22), 1)}));
+                ui::row(
+                    {ui::icon("check", 16, color), ui::gap(10),
+                     ui::expanded(ui::column(
+                         {ui::row({ui::expanded(ui::text(
+                                       p.label(), AppTextStyle::text13SemiBold().textPrimary())),
+                                   ui::text(std::to_string(p.matched()) + "/" +
+                                                std::to_string(p.total()),
+                                            AppTextStyle::text12SemiBold().color(color))}),
+                          ui::text(p.description(), AppTextStyle::text12Regular().textSecondary(),
+                                   {.wrap = true})}))},
+                    {.cross = ui::CrossAxis::start}),
+                BoxStyle{.color = color.withOpacityFactor(0.08),
+                         .radius = Corners(12),
+                         .padding = Insets::all(12),
+                         .border = compBorder(color.withOpacityFactor(0.22), 1)}));
           }
         }
         parts.push_back(ui::gap(16));
         parts.push_back(openStockButton(mover.symbol()));
         return ui::padding(ui::column(parts), Insets::all(20));
       },
-      ui::SheetOptions{.scrollControlled = true,
-                       .maxHeightFactor = 0.84,
-                       .color = AppColors::background()});
+      ui::SheetOptions{
+          .scrollControlled = true, .maxHeightFactor = 0.84, .color = AppColors::background()});
 }
 
 }  // namespace
@@ -494,12 +518,14 @@ Gtk::Widget* ComparableStockPage::comparableTab(ui::BuildContext& ctx) {
     ui::BuildContext bc = c;
     ui::Children parts{fieldLabel("Select a stock"), ui::gap(8)};
     parts.push_back(ui::tap(
-        ui::card(ui::row({ui::icon("search", 18, kCompBrand), ui::gap(10),
-                          ui::expanded(s.symbol ? ui::text(*s.symbol, AppTextStyle::text15Bold().textPrimary())
-                                                : ui::text("Search a company or symbol",
-                                                           AppTextStyle::text14Regular().textTertiary())),
-                          ui::icon("chevrons-up-down", 16, AppColors::textTertiary())}),
-                 {.padding = Insets::symmetric(14, 12), .border = compBorder(AppColors::border(), 1)}),
+        ui::card(
+            ui::row({ui::icon("search", 18, kCompBrand), ui::gap(10),
+                     ui::expanded(
+                         s.symbol ? ui::text(*s.symbol, AppTextStyle::text15Bold().textPrimary())
+                                  : ui::text("Search a company or symbol",
+                                             AppTextStyle::text14Regular().textTertiary())),
+                     ui::icon("chevrons-up-down", 16, AppColors::textTertiary())}),
+            {.padding = Insets::symmetric(14, 12), .border = compBorder(AppColors::border(), 1)}),
         [bc, n]() mutable {
           SearchScreen::show(bc, [n](std::optional<StockModel> stock) {
             if (stock) n->select(stock->symbol);
@@ -519,9 +545,9 @@ Gtk::Widget* ComparableStockPage::comparableTab(ui::BuildContext& ctx) {
                     {.align = ui::TextAlign::center, .wrap = true})},
           {.cross = ui::CrossAxis::center}));
     } else if (s.loading) {
-      parts.push_back(ui::column({shimmerBlock(130), shimmerBlock(150), shimmerBlock(150),
-                                  shimmerBlock(150)},
-                                 {.spacing = 12}));
+      parts.push_back(
+          ui::column({shimmerBlock(130), shimmerBlock(150), shimmerBlock(150), shimmerBlock(150)},
+                     {.spacing = 12}));
     } else if (s.error) {
       parts.push_back(errorCard(*s.error, [n] { n->retry(); }));
     } else if (s.result) {
@@ -534,7 +560,8 @@ Gtk::Widget* ComparableStockPage::comparableTab(ui::BuildContext& ctx) {
       if (r.peers.empty()) {
         parts.push_back(ui::card(
             ui::column({ui::icon("users", 28, AppColors::textTertiary()), ui::gap(8),
-                        ui::text("No comparable peers found", AppTextStyle::text15SemiBold().textPrimary()),
+                        ui::text("No comparable peers found",
+                                 AppTextStyle::text15SemiBold().textPrimary()),
                         ui::gap(4),
                         ui::text(r.sector.empty()
                                      ? std::string("This stock has no sub-index to compare within.")
@@ -554,31 +581,33 @@ Gtk::Widget* ComparableStockPage::comparableTab(ui::BuildContext& ctx) {
           const auto m = peer.metricFor(k);
           const auto caption = m ? m->caption() : std::nullopt;
           tiles.push_back(ui::expanded(ui::box(
-              ui::column({ui::text(comparableMetricLabel(k), AppTextStyle::text10Medium().textTertiary()),
-                          ui::text(k == "mcap" ? compact(peer.metric(k)) : numOrDash(peer.metric(k)),
-                                   AppTextStyle::text13Bold().textPrimary(), {.maxLines = 1}),
-                          caption ? ui::text(*caption, AppTextStyle::text10Medium().semiBold().color(
-                                                           toneColor(m->captionTone())))
-                                  : nullptr}),
-              BoxStyle{.color = AppColors::surface(), .radius = Corners(10), .padding = Insets::all(8)})));
+              ui::column(
+                  {ui::text(comparableMetricLabel(k), AppTextStyle::text10Medium().textTertiary()),
+                   ui::text(k == "mcap" ? compact(peer.metric(k)) : numOrDash(peer.metric(k)),
+                            AppTextStyle::text13Bold().textPrimary(), {.maxLines = 1}),
+                   caption ? ui::text(*caption, AppTextStyle::text10Medium().semiBold().color(
+                                                    toneColor(m->captionTone())))
+                           : nullptr}),
+              BoxStyle{.color = AppColors::surface(),
+                       .radius = Corners(10),
+                       .padding = Insets::all(8)})));
         }
         parts.push_back(ui::card(
-            ui::column(
-                {ui::row({ui::expanded(ui::column(
-                              {ui::row({ui::text(peer.symbol(), AppTextStyle::text15Bold().textPrimary(),
-                                                 {.maxLines = 1}),
-                                        ui::gap(6), capBadge(peer.mcap())}),
-                               peer.companyName().empty()
-                                   ? nullptr
-                                   : ui::text(peer.companyName(),
-                                              AppTextStyle::text12Regular().textSecondary(),
-                                              {.maxLines = 1})})),
-                          ui::text(plainFixed(peer.similarity(), 0) + "%",
-                                   AppTextStyle::text18Bold().color(sim))}),
-                 ui::gap(8), fillBar(peer.similarity() / 100, sim), ui::gap(10),
-                 ui::row(tiles, {.spacing = 6})}),
-            {.border = compBorder(AppColors::border(), 1),
-             .onTap = [bc, peer, target]() mutable {
+            ui::column({ui::row({ui::expanded(ui::column(
+                                     {ui::row({ui::text(peer.symbol(),
+                                                        AppTextStyle::text15Bold().textPrimary(),
+                                                        {.maxLines = 1}),
+                                               ui::gap(6), capBadge(peer.mcap())}),
+                                      peer.companyName().empty()
+                                          ? nullptr
+                                          : ui::text(peer.companyName(),
+                                                     AppTextStyle::text12Regular().textSecondary(),
+                                                     {.maxLines = 1})})),
+                                 ui::text(plainFixed(peer.similarity(), 0) + "%",
+                                          AppTextStyle::text18Bold().color(sim))}),
+                        ui::gap(8), fillBar(peer.similarity() / 100, sim), ui::gap(10),
+                        ui::row(tiles, {.spacing = 6})}),
+            {.border = compBorder(AppColors::border(), 1), .onTap = [bc, peer, target]() mutable {
                ui::Haptics::mediumImpact();
                showPeerSheet(bc, peer, target);
              }}));
@@ -592,7 +621,10 @@ Gtk::Widget* ComparableStockPage::comparableTab(ui::BuildContext& ctx) {
                        "or discounted for a reason. Read the numbers, then decide.",
                        AppTextStyle::text12Regular().textSecondary(), {.wrap = true}))},
                   {.cross = ui::CrossAxis::start}),
-          BoxStyle{.color = kCompAmber.withOpacityFactor(0.08), .radius = Corners(12), .padding = Insets::all(12), .border = compBorder(kCompAmber.withOpacityFactor(0.2), 1)}));
+          BoxStyle{.color = kCompAmber.withOpacityFactor(0.08),
+                   .radius = Corners(12),
+                   .padding = Insets::all(12),
+                   .border = compBorder(kCompAmber.withOpacityFactor(0.2), 1)}));
     }
     return ui::column(parts);
   });
@@ -621,8 +653,9 @@ Gtk::Widget* ComparableStockPage::moversTab(ui::BuildContext& ctx) {
     ui::Children parts{ui::row(
         {ui::expanded(ui::text("TODAY'S MARKET · TOP " + std::to_string(r.count),
                                AppTextStyle::text11Bold().textTertiary())),
-         r.asOfDate.empty() ? nullptr
-                            : ui::text(dateLabel(r.asOfDate), AppTextStyle::text11Medium().textTertiary())})};
+         r.asOfDate.empty()
+             ? nullptr
+             : ui::text(dateLabel(r.asOfDate), AppTextStyle::text11Medium().textTertiary())})};
     parts.push_back(ui::gap(10));
     auto segment = [this, gainers](const std::string& label, const std::string& icon, Color col,
                                    bool value) {
@@ -634,9 +667,11 @@ Gtk::Widget* ComparableStockPage::moversTab(ui::BuildContext& ctx) {
                                                      : AppTextStyle::text13Medium())
                                                .color(fg))},
                           {.main = ui::MainAxis::center}),
-                  BoxStyle{.color = selected ? col.withOpacityFactor(0.16) : Color::transparent(), .radius = Corners(10), .padding = Insets::symmetric(0, 10), .border = compBorder(selected ? col.withOpacityFactor(0.45)
-                                                          : Color::transparent(),
-                                                 1)}),
+                  BoxStyle{.color = selected ? col.withOpacityFactor(0.16) : Color::transparent(),
+                           .radius = Corners(10),
+                           .padding = Insets::symmetric(0, 10),
+                           .border = compBorder(
+                               selected ? col.withOpacityFactor(0.45) : Color::transparent(), 1)}),
           [this, value] {
             ui::Haptics::selectionClick();
             showGainers_.set(value);
@@ -644,12 +679,12 @@ Gtk::Widget* ComparableStockPage::moversTab(ui::BuildContext& ctx) {
           },
           {.name = std::string("movers-") + (value ? "gainers" : "losers")}));
     };
-    parts.push_back(ui::card(
-        ui::row({segment("Gainers", "trending-up", AppColors::gain(), true),
-                 segment("Losers", "trending-down", AppColors::loss(), false)},
-                {.spacing = 4}),
-        {.color = AppColors::surface(), .padding = Insets::all(4),
-         .border = compBorder(AppColors::border(), 1)}));
+    parts.push_back(ui::card(ui::row({segment("Gainers", "trending-up", AppColors::gain(), true),
+                                      segment("Losers", "trending-down", AppColors::loss(), false)},
+                                     {.spacing = 4}),
+                             {.color = AppColors::surface(),
+                              .padding = Insets::all(4),
+                              .border = compBorder(AppColors::border(), 1)}));
     parts.push_back(ui::gap(14));
     if (!side.patterns.empty()) {
       parts.push_back(fieldLabel("Patterns in this list"));
@@ -657,54 +692,59 @@ Gtk::Widget* ComparableStockPage::moversTab(ui::BuildContext& ctx) {
       for (const MoverPattern& p : side.patterns) {
         const bool strong = p.fraction() >= 0.6;
         parts.push_back(ui::card(
-            ui::column({ui::row({ui::pill(std::to_string(p.matched()) + "/" + std::to_string(p.total()),
-                                          AppTextStyle::text11Bold().color(color),
-                                          {.color = color.withOpacityFactor(0.16),
-                                           .padding = Insets::symmetric(6, 2)}),
-                                 ui::gap(8),
-                                 ui::expanded(ui::text(p.label(), AppTextStyle::text13SemiBold().textPrimary(),
-                                                       {.maxLines = 1})),
-                                 ui::text(plainFixed(p.fraction() * 100, 0) + "%",
-                                          AppTextStyle::text13Bold().color(color))}),
-                        ui::gap(6),
-                        ui::text(p.description(), AppTextStyle::text12Regular().textSecondary(),
-                                 {.wrap = true}),
-                        ui::gap(8), fillBar(p.fraction(), color, 4)}),
+            ui::column(
+                {ui::row(
+                     {ui::pill(std::to_string(p.matched()) + "/" + std::to_string(p.total()),
+                               AppTextStyle::text11Bold().color(color),
+                               {.color = color.withOpacityFactor(0.16),
+                                .padding = Insets::symmetric(6, 2)}),
+                      ui::gap(8),
+                      ui::expanded(ui::text(p.label(), AppTextStyle::text13SemiBold().textPrimary(),
+                                            {.maxLines = 1})),
+                      ui::text(plainFixed(p.fraction() * 100, 0) + "%",
+                               AppTextStyle::text13Bold().color(color))}),
+                 ui::gap(6),
+                 ui::text(p.description(), AppTextStyle::text12Regular().textSecondary(),
+                          {.wrap = true}),
+                 ui::gap(8), fillBar(p.fraction(), color, 4)}),
             {.color = strong ? color.withOpacityFactor(0.10) : AppColors::card(),
-             .border = compBorder(strong ? color.withOpacityFactor(0.30) : AppColors::border(), 1)}));
+             .border =
+                 compBorder(strong ? color.withOpacityFactor(0.30) : AppColors::border(), 1)}));
         parts.push_back(ui::gap(8));
       }
     }
     if (!side.read.empty()) {
       parts.push_back(ui::card(
           ui::column({ui::row({ui::icon("sparkles", 14, color), ui::gap(6),
-                               ui::text("PATTERN READ", AppTextStyle::text11Bold().color(
-                                                            Color{0xFFFFFF, 0.7}))}),
+                               ui::text("PATTERN READ",
+                                        AppTextStyle::text11Bold().color(Color{0xFFFFFF, 0.7}))}),
                       ui::gap(6),
                       ui::text(side.read, AppTextStyle::text13Regular().white(), {.wrap = true})}),
           {.gradient = Gradient{.colors = {kHeroTop, kHeroBottom}, .angle = 135}}));
       parts.push_back(ui::gap(14));
     }
-    parts.push_back(ui::row(
-        {ui::expanded(ui::text(gainers ? "Top gainers" : "Top losers",
-                               AppTextStyle::text15SemiBold().textPrimary())),
-         ui::text("sorted by % change", AppTextStyle::text11Regular().textTertiary())}));
+    parts.push_back(
+        ui::row({ui::expanded(ui::text(gainers ? "Top gainers" : "Top losers",
+                                       AppTextStyle::text15SemiBold().textPrimary())),
+                 ui::text("sorted by % change", AppTextStyle::text11Regular().textTertiary())}));
     parts.push_back(ui::gap(8));
     const MoversSide sideCopy = side;
     for (const Mover& m : side.movers) {
       std::string sector = m.sector();
       for (char& ch : sector) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
       parts.push_back(ui::card(
-          ui::row({ui::sized(ui::text(rankText(m.rank()), AppTextStyle::text13Bold().textTertiary()), 30, -1),
-                   ui::expanded(ui::column(
-                       {ui::text(m.symbol(), AppTextStyle::text14Bold().textPrimary(), {.maxLines = 1}),
-                        sector.empty() ? nullptr
-                                       : ui::text(sector, AppTextStyle::text10Medium().textTertiary(),
-                                                  {.maxLines = 1})})),
-                   ui::text("Rs " + num(m.ltp()), AppTextStyle::text13SemiBold().textPrimary()),
-                   ui::gap(10),
-                   ui::pill(changeText(m.changePct(), 1), AppTextStyle::text12SemiBold().color(color),
-                            {.color = color.withOpacityFactor(0.14)})}),
+          ui::row(
+              {ui::sized(ui::text(rankText(m.rank()), AppTextStyle::text13Bold().textTertiary()),
+                         30, -1),
+               ui::expanded(ui::column(
+                   {ui::text(m.symbol(), AppTextStyle::text14Bold().textPrimary(), {.maxLines = 1}),
+                    sector.empty() ? nullptr
+                                   : ui::text(sector, AppTextStyle::text10Medium().textTertiary(),
+                                              {.maxLines = 1})})),
+               ui::text("Rs " + num(m.ltp()), AppTextStyle::text13SemiBold().textPrimary()),
+               ui::gap(10),
+               ui::pill(changeText(m.changePct(), 1), AppTextStyle::text12SemiBold().color(color),
+                        {.color = color.withOpacityFactor(0.14)})}),
           {.padding = Insets::symmetric(12, 10),
            .border = compBorder(AppColors::border(), 1),
            .onTap = [bc, gainers, m, sideCopy]() mutable {
@@ -740,29 +780,30 @@ Gtk::Widget* ComparableStockPage::buildPhone(ui::BuildContext& ctx) {
     auto segment = [this, tab](const std::string& label, const std::string& icon, int value) {
       const bool selected = tab == value;
       const Color fg = selected ? Color::hex(0xFFFFFF) : AppColors::textSecondary();
-      return ui::expanded(ui::tap(
-          ui::box(ui::row({ui::icon(icon, 16, fg), ui::gap(6),
-                           ui::text(label, (selected ? AppTextStyle::text13SemiBold()
-                                                     : AppTextStyle::text13Medium())
-                                               .color(fg),
-                                    {.maxLines = 1})},
-                          {.main = ui::MainAxis::center}),
-                  BoxStyle{.color = selected ? kCompBrand : Color::transparent(),
-                           .radius = Corners(10),
-                           .padding = Insets::symmetric(0, 10)}),
-          [this, value] {
-            ui::Haptics::selectionClick();
-            tab_.set(value);
-          },
-          {.name = value == 0 ? "comparable-tab" : "movers-tab"}));
+      return ui::expanded(
+          ui::tap(ui::box(ui::row({ui::icon(icon, 16, fg), ui::gap(6),
+                                   ui::text(label,
+                                            (selected ? AppTextStyle::text13SemiBold()
+                                                      : AppTextStyle::text13Medium())
+                                                .color(fg),
+                                            {.maxLines = 1})},
+                                  {.main = ui::MainAxis::center}),
+                          BoxStyle{.color = selected ? kCompBrand : Color::transparent(),
+                                   .radius = Corners(10),
+                                   .padding = Insets::symmetric(0, 10)}),
+                  [this, value] {
+                    ui::Haptics::selectionClick();
+                    tab_.set(value);
+                  },
+                  {.name = value == 0 ? "comparable-tab" : "movers-tab"}));
     };
-    return ui::padding(
-        ui::card(ui::row({segment("Comparable Stock", "scale", 0),
-                          segment("Top Movers", "trending-up", 1)},
-                         {.spacing = 4}),
-                 {.color = AppColors::surface(), .padding = Insets::all(4),
-                  .border = compBorder(AppColors::border(), 1)}),
-        Insets::symmetric(16, 8));
+    return ui::padding(ui::card(ui::row({segment("Comparable Stock", "scale", 0),
+                                         segment("Top Movers", "trending-up", 1)},
+                                        {.spacing = 4}),
+                                {.color = AppColors::surface(),
+                                 .padding = Insets::all(4),
+                                 .border = compBorder(AppColors::border(), 1)}),
+                       Insets::symmetric(16, 8));
   });
   Gtk::Widget* content = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     return c.watch(tab_) == 0 ? comparableTab(c) : moversTab(c);
@@ -773,19 +814,22 @@ Gtk::Widget* ComparableStockPage::buildPhone(ui::BuildContext& ctx) {
 // --- Desktop -----------------------------------------------------------------------------
 
 ui::Children ComparableStockPage::toolSection() {
-  return {DeskPaneSection{
-      .title = "Tool",
-      .child = DeskSegmented<bool>{.values = {false, true},
-                                   .selected = deskMoversTool_.value(),
-                                   .labelOf = [](const bool& v) {
-                                     return v ? std::string("Top movers") : std::string("Peers");
-                                   },
-                                   .onChanged = [this](const bool& v) {
-                                     if (v != deskMoversTool_.value()) deskMoversTool_.set(v);
-                                   },
-                                   .dense = true,
-                                   .fullWidth = true}
-                   .build()}
+  return {DeskPaneSection{.title = "Tool",
+                          .child = DeskSegmented<bool>{.values = {false, true},
+                                                       .selected = deskMoversTool_.value(),
+                                                       .labelOf =
+                                                           [](const bool& v) {
+                                                             return v ? std::string("Top movers")
+                                                                      : std::string("Peers");
+                                                           },
+                                                       .onChanged =
+                                                           [this](const bool& v) {
+                                                             if (v != deskMoversTool_.value())
+                                                               deskMoversTool_.set(v);
+                                                           },
+                                                       .dense = true,
+                                                       .fullWidth = true}
+                                       .build()}
               .build()};
 }
 
@@ -801,36 +845,37 @@ Gtk::Widget* ComparableStockPage::deskPeers(ui::BuildContext& ctx) {
     ComparableNotifier* n = &c.notifier(comparableProvider);
     const DeskPalette& p = DeskPalette::of();
     ui::Children out = toolSection();
-    ui::Children stock{DeskStockAutocomplete{.onSelected = [n](const StockModel& m) {
-                                               n->select(m.symbol);
-                                             },
-                                             .hint = "Symbol or company",
-                                             .width = 360,
-                                             .height = 36,
-                                             .clearOnSelect = true,
-                                             .name = "comparable-desk-search"}
-                           .build(c)};
+    ui::Children stock{
+        DeskStockAutocomplete{.onSelected = [n](const StockModel& m) { n->select(m.symbol); },
+                              .hint = "Symbol or company",
+                              .width = 360,
+                              .height = 36,
+                              .clearOnSelect = true,
+                              .name = "comparable-desk-search"}
+            .build(c)};
     const StockFundamentals* target = s.result ? &s.result->target : nullptr;
     if (target) {
       auto line = [&p](const std::string& label, const std::string& value) {
-        return ui::sized(ui::row({ui::expanded(ui::text(label, DeskText::label(p).color(p.textSecondary))),
-                                  ui::text(value, DeskText::number(p))}),
-                         -1, 30);
+        return ui::sized(
+            ui::row({ui::expanded(ui::text(label, DeskText::label(p).color(p.textSecondary))),
+                     ui::text(value, DeskText::number(p))}),
+            -1, 30);
       };
-      const std::string sector = target->sector().empty() ? target->companyName()
-                                                          : deskSectorName(target->sector());
+      const std::string sector =
+          target->sector().empty() ? target->companyName() : deskSectorName(target->sector());
       stock.push_back(ui::gap(12));
       stock.push_back(ui::box(
-          ui::column({ui::row({DeskSymbolBadge{.symbol = target->symbol(), .size = 28}.build(), ui::gap(8),
-                               ui::expanded(ui::column({ui::text(target->symbol(), DeskText::title(p)),
-                                                        ui::text(sector, DeskText::caption(p),
-                                                                 {.maxLines = 1})})),
-                               ui::text(DeskFormat::price(target->ltp()), DeskText::number(p))}),
-                      ui::gap(6), line("P/E", deskNum(target->pe())), ui::divider(),
-                      line("EPS", deskNum(target->eps())), ui::divider(),
-                      line("P/B", deskNum(target->pb())), ui::divider(),
-                      line("Book value", deskNum(target->bv())), ui::divider(),
-                      line("Market cap", deskCap(target->mcap()))}),
+          ui::column(
+              {ui::row({DeskSymbolBadge{.symbol = target->symbol(), .size = 28}.build(), ui::gap(8),
+                        ui::expanded(
+                            ui::column({ui::text(target->symbol(), DeskText::title(p)),
+                                        ui::text(sector, DeskText::caption(p), {.maxLines = 1})})),
+                        ui::text(DeskFormat::price(target->ltp()), DeskText::number(p))}),
+               ui::gap(6), line("P/E", deskNum(target->pe())), ui::divider(),
+               line("EPS", deskNum(target->eps())), ui::divider(),
+               line("P/B", deskNum(target->pb())), ui::divider(),
+               line("Book value", deskNum(target->bv())), ui::divider(),
+               line("Market cap", deskCap(target->mcap()))}),
           [&p] {
             BoxStyle g = deskGroup(p);
             g.padding = Insets::all(10);
@@ -854,11 +899,10 @@ Gtk::Widget* ComparableStockPage::deskPeers(ui::BuildContext& ctx) {
         for (const StockModel& m : list) chips.push_back({.value = m.symbol, .label = m.symbol});
         out.push_back(DeskPaneSection{
             .title = "Most traded",
-            .child = DeskChipWrap<std::string>{.options = chips,
-                                               .onToggle = [n](const std::string& v) {
-                                                 n->select(v);
-                                               }}
-                         .build()}
+            .child =
+                DeskChipWrap<std::string>{.options = chips,
+                                          .onToggle = [n](const std::string& v) { n->select(v); }}
+                    .build()}
                           .build());
       }
     }
@@ -877,8 +921,9 @@ Gtk::Widget* ComparableStockPage::deskPeers(ui::BuildContext& ctx) {
     }
     r.emptyBefore = DeskEmpty{.icon = "scale", .title = "Pick a stock"};
     r.emptyAfter = DeskEmpty{.icon = "users", .title = "0 peers"};
-    const std::string sym =
-        s.result && !s.result->target.symbol().empty() ? s.result->target.symbol() : s.symbol.value_or("");
+    const std::string sym = s.result && !s.result->target.symbol().empty()
+                                ? s.result->target.symbol()
+                                : s.symbol.value_or("");
     r.countLabel = [sym](std::size_t count) { return peerCountLabel(count, sym); };
     if (s.result && !s.result->sector.empty()) r.subtitle = deskSectorName(s.result->sector);
     r.columnsFor = [p](double width) {
@@ -899,9 +944,9 @@ Gtk::Widget* ComparableStockPage::deskPeers(ui::BuildContext& ctx) {
               const auto m = r.metricFor(key);
               const auto caption = m ? m->caption() : std::nullopt;
               const Color color = caption ? deskTone(p, m->captionTone()) : p.text;
-              Gtk::Widget* t = ui::text(v ? (big ? DeskFormat::compact(v, 0) : deskNum(v)) : "-",
-                                        DeskText::number(p).color(color),
-                                        {.align = ui::TextAlign::end});
+              Gtk::Widget* t =
+                  ui::text(v ? (big ? DeskFormat::compact(v, 0) : deskNum(v)) : "-",
+                           DeskText::number(p).color(color), {.align = ui::TextAlign::end});
               return caption ? ui::tooltip(t, *caption + " than the picked stock") : t;
             }};
         return col;
@@ -910,7 +955,9 @@ Gtk::Widget* ComparableStockPage::deskPeers(ui::BuildContext& ctx) {
         switch (kind) {
           case PeerColumn::stock:
             out.push_back(Cols::stock(
-                [](const ComparablePeer& r) { return r.companyName().empty() ? r.sector() : r.companyName(); },
+                [](const ComparablePeer& r) {
+                  return r.companyName().empty() ? r.sector() : r.companyName();
+                },
                 [](const ComparablePeer& r) { return r.symbol(); }));
             break;
           case PeerColumn::match:
@@ -935,16 +982,31 @@ Gtk::Widget* ComparableStockPage::deskPeers(ui::BuildContext& ctx) {
           case PeerColumn::ltp:
             out.push_back(Cols::ltp([](const ComparablePeer& r) { return r.ltp(); }));
             break;
-          case PeerColumn::pe: out.push_back(metricCol("pe", 76)); break;
-          case PeerColumn::pb: out.push_back(metricCol("pb", 76)); break;
-          case PeerColumn::eps: out.push_back(metricCol("eps", 80)); break;
-          case PeerColumn::bv: out.push_back(metricCol("bv", 80)); break;
-          case PeerColumn::mcap: out.push_back(metricCol("mcap", 96)); break;
-          case PeerColumn::publicShares: out.push_back(metricCol("publicShares", 92)); break;
-          case PeerColumn::spacer: out.push_back(deskGapC<ComparablePeer>()); break;
+          case PeerColumn::pe:
+            out.push_back(metricCol("pe", 76));
+            break;
+          case PeerColumn::pb:
+            out.push_back(metricCol("pb", 76));
+            break;
+          case PeerColumn::eps:
+            out.push_back(metricCol("eps", 80));
+            break;
+          case PeerColumn::bv:
+            out.push_back(metricCol("bv", 80));
+            break;
+          case PeerColumn::mcap:
+            out.push_back(metricCol("mcap", 96));
+            break;
+          case PeerColumn::publicShares:
+            out.push_back(metricCol("publicShares", 92));
+            break;
+          case PeerColumn::spacer:
+            out.push_back(deskGapC<ComparablePeer>());
+            break;
           case PeerColumn::size:
             out.push_back(deskTextColC<ComparablePeer>(
-                "Size", [](const ComparablePeer& r) { return deskCapTier(r.mcap()).value_or("-"); }, 84));
+                "Size", [](const ComparablePeer& r) { return deskCapTier(r.mcap()).value_or("-"); },
+                84));
             break;
         }
       }
@@ -960,22 +1022,26 @@ Gtk::Widget* ComparableStockPage::deskPeers(ui::BuildContext& ctx) {
       auto row = [&p](const std::string& label, const std::string& a, const std::string& b,
                       const std::string& caption, Color captionColor, bool head) {
         return ui::sized(
-            ui::row({ui::expanded(ui::text(label, head ? DeskText::overline(p) : DeskText::label(p))),
-                     ui::expanded(ui::text(a, head ? DeskText::overline(p)
-                                                   : DeskText::numberSmall(p).color(p.textSecondary),
-                                           {.maxLines = 2, .align = ui::TextAlign::end})),
-                     ui::expanded(ui::text(b, head ? DeskText::overline(p).color(kCompBrand)
-                                                   : DeskText::numberSmall(p).weight(600),
-                                           {.maxLines = 2, .align = ui::TextAlign::end})),
-                     ui::sized(ui::text(caption, DeskText::caption(p).weight(600).color(captionColor),
-                                        {.align = ui::TextAlign::end}),
-                               58, -1)},
-                    {.spacing = 6}),
+            ui::row(
+                {ui::expanded(ui::text(label, head ? DeskText::overline(p) : DeskText::label(p))),
+                 ui::expanded(ui::text(
+                     a,
+                     head ? DeskText::overline(p) : DeskText::numberSmall(p).color(p.textSecondary),
+                     {.maxLines = 2, .align = ui::TextAlign::end})),
+                 ui::expanded(ui::text(b,
+                                       head ? DeskText::overline(p).color(kCompBrand)
+                                            : DeskText::numberSmall(p).weight(600),
+                                       {.maxLines = 2, .align = ui::TextAlign::end})),
+                 ui::sized(ui::text(caption, DeskText::caption(p).weight(600).color(captionColor),
+                                    {.align = ui::TextAlign::end}),
+                           58, -1)},
+                {.spacing = 6}),
             -1, 32);
       };
-      ui::Children rows{row("", target.symbol(), peer.symbol(), "", p.textMuted, true), ui::divider(),
-                        row("Price", DeskFormat::price(target.ltp()), DeskFormat::price(peer.ltp()), "",
-                            p.textMuted, false)};
+      ui::Children rows{row("", target.symbol(), peer.symbol(), "", p.textMuted, true),
+                        ui::divider(),
+                        row("Price", DeskFormat::price(target.ltp()), DeskFormat::price(peer.ltp()),
+                            "", p.textMuted, false)};
       for (const char* key : {"eps", "pe", "bv", "pb", "mcap", "publicShares"}) {
         const std::string k = key;
         const bool big = k == "mcap" || k == "publicShares";
@@ -986,16 +1052,19 @@ Gtk::Widget* ComparableStockPage::deskPeers(ui::BuildContext& ctx) {
         const auto caption = m ? m->caption() : std::nullopt;
         rows.push_back(ui::divider());
         rows.push_back(row(deskMetricLabel(k), fmt(target.metric(k)), fmt(peer.metric(k)),
-                           caption.value_or(""), caption ? deskTone(p, m->captionTone()) : p.textMuted,
-                           false));
+                           caption.value_or(""),
+                           caption ? deskTone(p, m->captionTone()) : p.textMuted, false));
       }
-      return DeskScanWhy{.children = {
-                             DeskScanCallout{.title = plainFixed(sim, 0) + "% match",
-                                             .body = std::to_string(peer.metricsCompared()) + " of 6 metrics",
-                                             .icon = "scale",
-                                             .color = deskTone(p, simTone(sim))}
-                                 .build(),
-                             ui::box(ui::column(rows), BoxStyle{.radius = Corners(8), .padding = Insets::symmetric(10, 4), .border = compBorder(p.border, 1)})}}
+      return DeskScanWhy{
+          .children = {DeskScanCallout{
+                           .title = plainFixed(sim, 0) + "% match",
+                           .body = std::to_string(peer.metricsCompared()) + " of 6 metrics",
+                           .icon = "scale",
+                           .color = deskTone(p, simTone(sim))}
+                           .build(),
+                       ui::box(ui::column(rows), BoxStyle{.radius = Corners(8),
+                                                          .padding = Insets::symmetric(10, 4),
+                                                          .border = compBorder(p.border, 1)})}}
           .build();
     };
     r.rowHeight = 44;
@@ -1025,27 +1094,30 @@ Gtk::Widget* ComparableStockPage::deskMovers(ui::BuildContext& ctx) {
     const DeskPalette& p = DeskPalette::of();
     ui::Children out = toolSection();
     DeskOption<bool> up{.value = true, .label = "Gainers", .icon = "trending-up", .color = p.gain};
-    DeskOption<bool> down{.value = false, .label = "Losers", .icon = "trending-down", .color = p.loss};
+    DeskOption<bool> down{
+        .value = false, .label = "Losers", .icon = "trending-down", .color = p.loss};
     if (s.result) {
       up.count = static_cast<long long>(s.result->gainers.movers.size());
       down.count = static_cast<long long>(s.result->losers.movers.size());
     }
-    out.push_back(DeskPaneSection{
-        .title = "Show",
-        .child = DeskOptionList<bool>{.options = {up, down},
-                                      .selected = gainers,
-                                      .onSelect = [this](const bool& v) {
-                                        deskGainers_.set(v);
-                                        deskPattern_.set("");
-                                      }}
-                     .build()}
+    out.push_back(DeskPaneSection{.title = "Show",
+                                  .child = DeskOptionList<bool>{.options = {up, down},
+                                                                .selected = gainers,
+                                                                .onSelect =
+                                                                    [this](const bool& v) {
+                                                                      deskGainers_.set(v);
+                                                                      deskPattern_.set("");
+                                                                    }}
+                                               .build()}
                       .build());
     const MoversSide* side = s.result ? moversSideOf(&*s.result, gainers) : nullptr;
     if (side && !side->patterns.empty()) {
       const Color color = gainers ? p.gain : p.loss;
-      auto tile = [&p, color](const std::string& label, const std::string& tip, std::int64_t matched,
-                              std::int64_t total, bool selected, std::function<void()> onTap) {
-        const double fraction = total > 0 ? std::clamp(double(matched) / double(total), 0.0, 1.0) : 0;
+      auto tile = [&p, color](const std::string& label, const std::string& tip,
+                              std::int64_t matched, std::int64_t total, bool selected,
+                              std::function<void()> onTap) {
+        const double fraction =
+            total > 0 ? std::clamp(double(matched) / double(total), 0.0, 1.0) : 0;
         return deskHover(
             ui::column(
                 {ui::row({ui::expanded(ui::text(label,
@@ -1054,16 +1126,20 @@ Gtk::Widget* ComparableStockPage::deskMovers(ui::BuildContext& ctx) {
                                                     .color(selected ? p.text : p.textSecondary),
                                                 {.maxLines = 1})),
                           ui::text(std::to_string(matched) + "/" + std::to_string(total),
-                                   DeskText::numberSmall(p).color(selected ? p.textSecondary : p.textMuted))}),
-                 ui::gap(4), fillBar(fraction, color, 3)}), DeskHoverOptions{.onTap = std::move(onTap),
-                        .borderRadius = Corners(7),
-                        .padding = Insets::symmetric(8, 6),
-                        .selected = selected,
-                        .selectedColor = p.isDark ? Color{0xFFFFFF, 0.12} : Color::argb(0x170F172A),
-                        .tooltip = tip});
+                                   DeskText::numberSmall(p).color(selected ? p.textSecondary
+                                                                           : p.textMuted))}),
+                 ui::gap(4), fillBar(fraction, color, 3)}),
+            DeskHoverOptions{
+                .onTap = std::move(onTap),
+                .borderRadius = Corners(7),
+                .padding = Insets::symmetric(8, 6),
+                .selected = selected,
+                .selectedColor = p.isDark ? Color{0xFFFFFF, 0.12} : Color::argb(0x170F172A),
+                .tooltip = tip});
       };
       const auto count = static_cast<std::int64_t>(side->movers.size());
-      ui::Children tiles{tile("All", "", count, count, pattern.empty(), [this] { deskPattern_.set(""); })};
+      ui::Children tiles{
+          tile("All", "", count, count, pattern.empty(), [this] { deskPattern_.set(""); })};
       for (const MoverPattern& mp : side->patterns) {
         const std::string key = mp.key();
         tiles.push_back(tile(deskSentence(mp.label()), plainCopy(mp.description()), mp.matched(),
@@ -1071,7 +1147,8 @@ Gtk::Widget* ComparableStockPage::deskMovers(ui::BuildContext& ctx) {
                                deskPattern_.set(deskPattern_.value() == key ? std::string() : key);
                              }));
       }
-      out.push_back(DeskPaneSection{.title = "Patterns", .child = ui::column(tiles, {.spacing = 4})}.build());
+      out.push_back(
+          DeskPaneSection{.title = "Patterns", .child = ui::column(tiles, {.spacing = 4})}.build());
     }
     return out;
   };
@@ -1122,7 +1199,9 @@ Gtk::Widget* ComparableStockPage::deskMovers(ui::BuildContext& ctx) {
             break;
           case MoverColumn::stock:
             out.push_back(Cols::stock(
-                [](const Mover& m) { return m.companyName().empty() ? m.sector() : m.companyName(); },
+                [](const Mover& m) {
+                  return m.companyName().empty() ? m.sector() : m.companyName();
+                },
                 [](const Mover& m) { return m.symbol(); }));
             break;
           case MoverColumn::ltp:
@@ -1156,9 +1235,12 @@ Gtk::Widget* ComparableStockPage::deskMovers(ui::BuildContext& ctx) {
                 },
                 80, {}, true));
             break;
-          case MoverColumn::spacer: out.push_back(deskGapC<Mover>()); break;
+          case MoverColumn::spacer:
+            out.push_back(deskGapC<Mover>());
+            break;
           case MoverColumn::sector:
-            out.push_back(deskTextColC<Mover>("Sector", [](const Mover& m) { return m.sector(); }, 150));
+            out.push_back(deskTextColC<Mover>(
+                "Sector", [](const Mover& m) { return m.sector(); }, 150));
             break;
         }
       }
@@ -1176,20 +1258,21 @@ Gtk::Widget* ComparableStockPage::deskMovers(ui::BuildContext& ctx) {
           labels += (labels.empty() ? "" : ", ") + deskSentence(mp.label());
         }
         return DeskScanWhy{
-            .children = {DeskScanCallout{.title = "#" + std::to_string(m.rank()) +
-                                                  (gainers ? " gainer" : " loser"),
-                                         .body = labels.empty() ? std::nullopt
-                                                                : std::optional<std::string>(labels),
-                                         .icon = gainers ? "trending-up" : "trending-down",
-                                         .color = gainers ? p.gain : p.loss}
-                             .build(),
-                         DeskScanFacts{.facts = {{"Volume", m.volume() ? DeskFormat::compact(m.volume()) : "-"},
-                                                 {"Market cap", deskCap(m.mcap())},
-                                                 {"EPS", deskNum(m.eps())},
-                                                 {"P/E", deskNum(m.pe())},
-                                                 {"Listed", ageLabel(m.listingAgeDays())},
-                                                 {"Size", deskCapTier(m.mcap()).value_or("-")}}}
-                             .build()}}
+            .children =
+                {DeskScanCallout{
+                     .title = "#" + std::to_string(m.rank()) + (gainers ? " gainer" : " loser"),
+                     .body = labels.empty() ? std::nullopt : std::optional<std::string>(labels),
+                     .icon = gainers ? "trending-up" : "trending-down",
+                     .color = gainers ? p.gain : p.loss}
+                     .build(),
+                 DeskScanFacts{
+                     .facts = {{"Volume", m.volume() ? DeskFormat::compact(m.volume()) : "-"},
+                               {"Market cap", deskCap(m.mcap())},
+                               {"EPS", deskNum(m.eps())},
+                               {"P/E", deskNum(m.pe())},
+                               {"Listed", ageLabel(m.listingAgeDays())},
+                               {"Size", deskCapTier(m.mcap()).value_or("-")}}}
+                     .build()}}
             .build();
       };
     }

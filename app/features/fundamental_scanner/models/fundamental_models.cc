@@ -38,8 +38,8 @@ constexpr MetricWords kMetrics[] = {
     {"netProfitAnnual", "NP", "Net Profit", "Latest annual profit", "npMin", "npMax"},
     {"listedShares", "Listed", "Listed Shares", "Total shares issued", "listedSharesMin",
      "listedSharesMax"},
-    {"floatedShares", "Floated", "Floated Shares", "Shares available to public",
-     "floatedSharesMin", "floatedSharesMax"},
+    {"floatedShares", "Floated", "Floated Shares", "Shares available to public", "floatedSharesMin",
+     "floatedSharesMax"},
 };
 
 const MetricWords* wordsOf(const std::string& key) {

@@ -43,8 +43,7 @@ struct FundamentalStock {
   std::string symbol;  // upper case
   std::string companyName;
   std::string sector;
-  std::optional<double> ltp, eps, pe, bvps, pb, mcap, netProfitAnnual, listedShares,
-      floatedShares;
+  std::optional<double> ltp, eps, pe, bvps, pb, mcap, netProfitAnnual, listedShares, floatedShares;
   std::optional<std::string> epsFiscalYear, epsQuarter, netProfitFiscalYear, netProfitQuarter;
 
   static FundamentalStock fromJson(const nlohmann::json& map);

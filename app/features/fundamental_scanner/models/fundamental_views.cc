@@ -36,14 +36,28 @@ std::string deskNumberText(double v) {
 
 const std::vector<FundamentalPreset>& fundamentalPresets() {
   static const std::vector<FundamentalPreset> presets = {
-      {"top_value", "Top value", "starred-symbolic", FundTone::brand,
-       presetQuery(std::nullopt, "mcap", "desc", {}), {"mcap", "eps", "pe"}},
-      {"cheap_banks", "Cheap banks", "security-high-symbolic", FundTone::info,
-       presetQuery("banking", "pe", "asc", {{"pe", {10.0, 20.0}}}), {"pe", "eps", "pb"}},
-      {"low_pb_hydro", "Low PB hydro", "weather-showers-symbolic", FundTone::accent,
+      {"top_value",
+       "Top value",
+       "starred-symbolic",
+       FundTone::brand,
+       presetQuery(std::nullopt, "mcap", "desc", {}),
+       {"mcap", "eps", "pe"}},
+      {"cheap_banks",
+       "Cheap banks",
+       "security-high-symbolic",
+       FundTone::info,
+       presetQuery("banking", "pe", "asc", {{"pe", {10.0, 20.0}}}),
+       {"pe", "eps", "pb"}},
+      {"low_pb_hydro",
+       "Low PB hydro",
+       "weather-showers-symbolic",
+       FundTone::accent,
        presetQuery("hydro_power", "pb", "asc", {{"pb", {std::nullopt, 2.0}}}),
        {"pb", "eps", "pe"}},
-      {"large_profitable", "Profitable large", "emblem-default-symbolic", FundTone::amber,
+      {"large_profitable",
+       "Profitable large",
+       "emblem-default-symbolic",
+       FundTone::amber,
        presetQuery(std::nullopt, "eps", "desc",
                    {{"eps", {20.0, std::nullopt}}, {"mcap", {1e10, std::nullopt}}}),
        {"eps", "mcap", "pe"}},
@@ -84,9 +98,12 @@ std::optional<std::string> selectedPresetKey(const FundamentalScanQuery& query) 
 
 std::string shortSectorBadge(const std::string& sector) {
   static const std::pair<const char*, const char*> kBadges[] = {
-      {"Commercial Banks", "Bank"},      {"Development Banks", "Dev Bank"},
-      {"Hydro Power", "Hydro"},          {"Hotels And Tourism", "Hotel"},
-      {"Life Insurance", "Life Ins."},   {"Non Life Insurance", "Non-Life"},
+      {"Commercial Banks", "Bank"},
+      {"Development Banks", "Dev Bank"},
+      {"Hydro Power", "Hydro"},
+      {"Hotels And Tourism", "Hotel"},
+      {"Life Insurance", "Life Ins."},
+      {"Non Life Insurance", "Non-Life"},
       {"Manufacturing And Processing", "Mfg."},
   };
   for (const auto& [name, badge] : kBadges) {
@@ -249,17 +266,23 @@ FundValueTone cardValueTone(const std::string& metric, std::optional<double> val
 // --- Desktop -------------------------------------------------------------------------------
 
 std::string fundLabel(const std::string& key) {
-  static const std::map<std::string, std::string> labels = {
-      {"eps", "EPS"},           {"pe", "P/E"},         {"pb", "P/B"},
-      {"bvps", "Book value"},   {"mcap", "Market cap"}, {"netProfitAnnual", "Net profit"},
-      {"listedShares", "Shares"}, {"floatedShares", "Float shares"}};
+  static const std::map<std::string, std::string> labels = {{"eps", "EPS"},
+                                                            {"pe", "P/E"},
+                                                            {"pb", "P/B"},
+                                                            {"bvps", "Book value"},
+                                                            {"mcap", "Market cap"},
+                                                            {"netProfitAnnual", "Net profit"},
+                                                            {"listedShares", "Shares"},
+                                                            {"floatedShares", "Float shares"}};
   auto it = labels.find(key);
   return it != labels.end() ? it->second : deskSentenceCase(metricLongLabel(key));
 }
 
 double fundMetricWidth(const std::string& key) {
   static const std::map<std::string, double> widths = {
-      {"eps", 78},   {"pe", 72},   {"pb", 72},  {"bvps", 96}, {"mcap", 108}, {"netProfitAnnual", 108},
+      {"eps", 78},          {"pe", 72},
+      {"pb", 72},           {"bvps", 96},
+      {"mcap", 108},        {"netProfitAnnual", 108},
       {"listedShares", 96}, {"floatedShares", 104}};
   auto it = widths.find(key);
   return it != widths.end() ? it->second : 90;
@@ -273,9 +296,13 @@ std::string fundValue(const std::string& key, std::optional<double> value) {
 }
 
 std::string fundShort(const std::string& key) {
-  static const std::map<std::string, std::string> labels = {
-      {"pe", "P/E"},  {"pb", "P/B"},          {"bvps", "BV"},          {"mcap", "MCap"},
-      {"netProfitAnnual", "NP"}, {"listedShares", "Shares"}, {"floatedShares", "Float"}};
+  static const std::map<std::string, std::string> labels = {{"pe", "P/E"},
+                                                            {"pb", "P/B"},
+                                                            {"bvps", "BV"},
+                                                            {"mcap", "MCap"},
+                                                            {"netProfitAnnual", "NP"},
+                                                            {"listedShares", "Shares"},
+                                                            {"floatedShares", "Float"}};
   auto it = labels.find(key);
   return it != labels.end() ? it->second : metricLabel(key);
 }
@@ -292,9 +319,10 @@ std::vector<FundColumnPlan> fundColumnPlan(const FundamentalScannerState& state)
   const std::vector<std::string> metrics =
       state.discovery ? state.discovery->metrics
                       : std::vector<std::string>{"eps", "pe", "pb", "bvps", "mcap"};
-  std::vector<FundColumnPlan> out = {
-      {Kind::rank, "", false, 5}, {Kind::stock, "", false, 0}, {Kind::sector, "", false, 9},
-      {Kind::ltp, "", false, 1}};
+  std::vector<FundColumnPlan> out = {{Kind::rank, "", false, 5},
+                                     {Kind::stock, "", false, 0},
+                                     {Kind::sector, "", false, 9},
+                                     {Kind::ltp, "", false, 1}};
   const std::string& sort = state.query.sort;
   const bool sortListed = std::find(metrics.begin(), metrics.end(), sort) != metrics.end();
   if (sortListed) out.push_back({Kind::metric, sort, true, 0});
@@ -308,19 +336,27 @@ std::vector<FundColumnPlan> fundColumnPlan(const FundamentalScannerState& state)
   return out;
 }
 
-std::vector<FundColumnPlan> fundFittedColumns(const FundamentalScannerState& state,
-                                              double width) {
+std::vector<FundColumnPlan> fundFittedColumns(const FundamentalScannerState& state, double width) {
   using Kind = FundColumnPlan::Kind;
   const std::vector<FundColumnPlan> plan = fundColumnPlan(state);
   std::vector<DeskFitColumn> fit;
   for (const FundColumnPlan& c : plan) {
     std::optional<double> w;
     switch (c.kind) {
-      case Kind::rank: w = 44; break;
-      case Kind::stock: break;
-      case Kind::sector: w = 170; break;
-      case Kind::ltp: w = 88; break;
-      case Kind::metric: w = fundMetricWidth(c.metric); break;
+      case Kind::rank:
+        w = 44;
+        break;
+      case Kind::stock:
+        break;
+      case Kind::sector:
+        w = 170;
+        break;
+      case Kind::ltp:
+        w = 88;
+        break;
+      case Kind::metric:
+        w = fundMetricWidth(c.metric);
+        break;
     }
     fit.push_back({w, c.priority});
   }
@@ -367,8 +403,8 @@ std::string deskCalloutTitle(const FundamentalScannerState& state, const std::st
 std::vector<FundFact> deskFacts(const FundamentalScannerState& state,
                                 const FundamentalStock& stock) {
   std::vector<FundFact> out = {{"LTP", DeskFormat::price(stock.ltp)}};
-  for (const char* key : {"eps", "pe", "pb", "bvps", "mcap", "netProfitAnnual", "listedShares",
-                          "floatedShares"}) {
+  for (const char* key :
+       {"eps", "pe", "pb", "bvps", "mcap", "netProfitAnnual", "listedShares", "floatedShares"}) {
     const auto v = stock.valueFor(key);
     FundValueTone tone = FundValueTone::primary;
     if (state.query.sort == key && v) {

@@ -112,46 +112,46 @@ void FundamentalScannerNotifier::loadDiscovery(std::function<void()> finished) {
   });
   const auto ticket = discoveries_.next();
   auto repo = ref().read(fundamentalScannerRepositoryProvider);
-  repo->fetchDiscovery(lifetime(), [this, ticket, finished = std::move(finished)](
-                                       Outcome<FundamentalDiscovery> r) {
-    if (!mounted()) return;
-    if (!ticket.current()) {
-      if (finished) finished();
-      return;
-    }
-    std::optional<std::string> error;
-    if (r.ok()) {
-      try {
-        FundamentalDiscovery d = mergeWithFallback(std::move(r).value());
-        FundamentalScanQuery q = queryForDiscovery(state().query, d);
-        update([&](FundamentalScannerState& s) {
-          s.visibleMetrics = visibleForDiscovery(s.visibleMetrics, d);
-          s.query = std::move(q);
-          s.discovery = std::move(d);
-          s.isLoadingDiscovery = false;
-        });
-      } catch (const std::exception& e) {
-        error = e.what();
-      }
-    } else {
-      error = fundamentalErrorText(r.error());
-    }
-    if (error) {
-      const FundamentalDiscovery& f = FundamentalDiscovery::fallback();
-      update([&](FundamentalScannerState& s) {
-        s.query = queryForDiscovery(s.query, f);
-        s.visibleMetrics = visibleForDiscovery(s.visibleMetrics, f);
-        s.discovery = f;
-        s.isLoadingDiscovery = false;
-        s.discoveryError = error;
+  repo->fetchDiscovery(
+      lifetime(), [this, ticket, finished = std::move(finished)](Outcome<FundamentalDiscovery> r) {
+        if (!mounted()) return;
+        if (!ticket.current()) {
+          if (finished) finished();
+          return;
+        }
+        std::optional<std::string> error;
+        if (r.ok()) {
+          try {
+            FundamentalDiscovery d = mergeWithFallback(std::move(r).value());
+            FundamentalScanQuery q = queryForDiscovery(state().query, d);
+            update([&](FundamentalScannerState& s) {
+              s.visibleMetrics = visibleForDiscovery(s.visibleMetrics, d);
+              s.query = std::move(q);
+              s.discovery = std::move(d);
+              s.isLoadingDiscovery = false;
+            });
+          } catch (const std::exception& e) {
+            error = e.what();
+          }
+        } else {
+          error = fundamentalErrorText(r.error());
+        }
+        if (error) {
+          const FundamentalDiscovery& f = FundamentalDiscovery::fallback();
+          update([&](FundamentalScannerState& s) {
+            s.query = queryForDiscovery(s.query, f);
+            s.visibleMetrics = visibleForDiscovery(s.visibleMetrics, f);
+            s.discovery = f;
+            s.isLoadingDiscovery = false;
+            s.discoveryError = error;
+          });
+        }
+        if (!state().hasApplied && state().discovery) {
+          scan(std::move(finished));
+        } else if (finished) {
+          finished();
+        }
       });
-    }
-    if (!state().hasApplied && state().discovery) {
-      scan(std::move(finished));
-    } else if (finished) {
-      finished();
-    }
-  });
 }
 
 void FundamentalScannerNotifier::scan(std::function<void()> finished) {

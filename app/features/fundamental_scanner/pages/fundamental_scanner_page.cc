@@ -137,29 +137,29 @@ std::string ltpText(std::optional<double> ltp) {
 Gtk::Widget* resultCard(const FundamentalScannerState& s, const FundamentalStock& stock,
                         std::function<void()> onTap, std::function<void()> onInfo) {
   const auto rank = s.response ? rankOf(*s.response, stock.symbol) : std::nullopt;
-  ui::Children title{ui::text(stock.symbol, AppTextStyle::text15SemiBold().textPrimary(),
-                              {.maxLines = 1})};
+  ui::Children title{
+      ui::text(stock.symbol, AppTextStyle::text15SemiBold().textPrimary(), {.maxLines = 1})};
   if (!stock.sector.empty()) {
     title.push_back(ui::gap(6));
-    title.push_back(ui::pill(shortSectorBadge(stock.sector),
-                             AppTextStyle::text10Medium().semiBold().color(AppColors::info()),
-                             {.color = AppColors::info().withOpacityFactor(0.13),
-                              .padding = Insets::symmetric(6, 2)}));
+    title.push_back(ui::pill(
+        shortSectorBadge(stock.sector),
+        AppTextStyle::text10Medium().semiBold().color(AppColors::info()),
+        {.color = AppColors::info().withOpacityFactor(0.13), .padding = Insets::symmetric(6, 2)}));
   }
-  ui::Children top{
-      ScannerIconTile{.color = kFundBrand,
-                      .size = 44,
-                      .radius = 12,
-                      .child = ui::text(rank ? std::to_string(*rank) : "-",
-                                        AppTextStyle::text15Bold().color(kFundBrand))}
-          .build(),
-      ui::gap(12),
-      ui::expanded(ui::column(
-          {ui::row(title),
-           ui::text(stock.companyName.empty() ? stock.sector : stock.companyName,
-                    AppTextStyle::text11Regular().textSecondary(), {.maxLines = 1})})),
-      ScannerCardInfoButton{.onTap = std::move(onInfo)}.build()};
-  ui::Children stats{ui::expanded(ScannerMiniStat{.label = "LTP", .value = ltpText(stock.ltp)}.build())};
+  ui::Children top{ScannerIconTile{.color = kFundBrand,
+                                   .size = 44,
+                                   .radius = 12,
+                                   .child = ui::text(rank ? std::to_string(*rank) : "-",
+                                                     AppTextStyle::text15Bold().color(kFundBrand))}
+                       .build(),
+                   ui::gap(12),
+                   ui::expanded(ui::column(
+                       {ui::row(title),
+                        ui::text(stock.companyName.empty() ? stock.sector : stock.companyName,
+                                 AppTextStyle::text11Regular().textSecondary(), {.maxLines = 1})})),
+                   ScannerCardInfoButton{.onTap = std::move(onInfo)}.build()};
+  ui::Children stats{
+      ui::expanded(ScannerMiniStat{.label = "LTP", .value = ltpText(stock.ltp)}.build())};
   for (std::size_t i = 0; i < s.visibleMetrics.size() && i < 3; ++i) {
     const std::string& m = s.visibleMetrics[i];
     const auto v = stock.valueFor(m);
@@ -169,10 +169,10 @@ Gtk::Widget* resultCard(const FundamentalScannerState& s, const FundamentalStock
                                                  .valueColor = valueColor(cardValueTone(m, v))}
                                      .build()));
   }
-  return ui::tap(ScannerPanel{.child = ui::column({ui::row(top), ui::gap(12),
-                                                   ui::row(stats, {.spacing = 8})})}
-                     .build(),
-                 std::move(onTap), {.name = "fundamental-card-" + stock.symbol});
+  return ui::tap(
+      ScannerPanel{.child = ui::column({ui::row(top), ui::gap(12), ui::row(stats, {.spacing = 8})})}
+          .build(),
+      std::move(onTap), {.name = "fundamental-card-" + stock.symbol});
 }
 
 Gtk::Widget* snapshotRow(const std::string& label, const std::string& value) {
@@ -183,13 +183,13 @@ Gtk::Widget* snapshotRow(const std::string& label, const std::string& value) {
 }
 
 Gtk::Widget* previewSheet(const FundamentalStock& s, bool loading, ui::ModalRef modal) {
-  ui::Children parts{ui::row(
-      {ui::expanded(ui::column(
-           {ui::text(s.symbol, AppTextStyle::text22Bold().textPrimary()),
-            ui::text(s.companyName, AppTextStyle::text13Regular().textSecondary(),
-                     {.maxLines = 1})})),
-       ui::tap(ui::icon("x", 20, AppColors::textSecondary()), [modal] { modal.close(); },
-               {.tooltip = "Close", .name = "fundamental-preview-close"})})};
+  ui::Children parts{
+      ui::row({ui::expanded(ui::column(
+                   {ui::text(s.symbol, AppTextStyle::text22Bold().textPrimary()),
+                    ui::text(s.companyName, AppTextStyle::text13Regular().textSecondary(),
+                             {.maxLines = 1})})),
+               ui::tap(ui::icon("x", 20, AppColors::textSecondary()), [modal] { modal.close(); },
+                       {.tooltip = "Close", .name = "fundamental-preview-close"})})};
   parts.push_back(ui::gap(10));
   if (loading) {
     parts.push_back(ui::box(ui::gap(2), BoxStyle{.color = kFundBrand}));
@@ -197,10 +197,12 @@ Gtk::Widget* previewSheet(const FundamentalStock& s, bool loading, ui::ModalRef 
   }
   parts.push_back(ui::box(
       ui::row({ui::icon("lightbulb", 16, kFundBrand), ui::gap(10),
-               ui::expanded(ui::text(readingText(s),
-                                     AppTextStyle::text12Medium().textSecondary(),
+               ui::expanded(ui::text(readingText(s), AppTextStyle::text12Medium().textSecondary(),
                                      {.wrap = true}))}),
-      BoxStyle{.color = kFundBrand.withOpacityFactor(0.07), .radius = Corners(14), .padding = Insets::all(12), .border = fundBorder(kFundBrand.withOpacityFactor(0.2), 1)}));
+      BoxStyle{.color = kFundBrand.withOpacityFactor(0.07),
+               .radius = Corners(14),
+               .padding = Insets::all(12),
+               .border = fundBorder(kFundBrand.withOpacityFactor(0.2), 1)}));
   parts.push_back(ui::gap(12));
   ui::Children rows{snapshotRow("LTP", s.ltp ? "Rs " + plainFixed(*s.ltp, 2) : "-")};
   for (const char* m :
@@ -243,16 +245,15 @@ void openRangeSheet(ui::BuildContext& ctx, const FundamentalDiscovery& d,
   ctx.overlay().showSheet(
       [bc, d, model, shown](ui::ModalRef modal) mutable -> Gtk::Widget* {
         auto numberField = [](const std::string& label, std::shared_ptr<TextController> c) {
-          return ui::expanded(appTextField(
-              {.hint = label,
-               .controller = c,
-               .numeric = true,
-               .onChanged =
-                   [c](const std::string& t) {
-                     const std::string clean = numberFieldFilter(t);
-                     if (clean != t) c->setText(clean);
-                   },
-               .name = "fundamental-range-" + asciiLower(label)}));
+          return ui::expanded(appTextField({.hint = label,
+                                            .controller = c,
+                                            .numeric = true,
+                                            .onChanged =
+                                                [c](const std::string& t) {
+                                                  const std::string clean = numberFieldFilter(t);
+                                                  if (clean != t) c->setText(clean);
+                                                },
+                                            .name = "fundamental-range-" + asciiLower(label)}));
         };
         // The chips and presets follow the chosen metric; the fields stay outside that region.
         Gtk::Widget* choices = ui::consumer(bc, [d, model, shown](ui::BuildContext& c) {
@@ -260,14 +261,13 @@ void openRangeSheet(ui::BuildContext& ctx, const FundamentalDiscovery& d,
           ui::Children chips;
           for (const FundamentalRangeParam& p : d.rangeParams) {
             const std::string m = p.metric;
-            chips.push_back(ScannerQuickChip{.label = metricLabel(m),
-                                             .selected = m == model->metric,
-                                             .onTap =
-                                                 [model, shown, m] {
-                                                   model->fill(m);
-                                                   shown->notify();
-                                                 }}
-                                .build());
+            chips.push_back(ScannerQuickChip{
+                .label = metricLabel(m),
+                .selected = m == model->metric,
+                .onTap = [model, shown, m] {
+                  model->fill(m);
+                  shown->notify();
+                }}.build());
           }
           ui::Children parts{ui::wrap(chips, {.spacing = 6, .runSpacing = 6}), ui::gap(12),
                              ui::text(metricLongLabel(model->metric),
@@ -295,9 +295,10 @@ void openRangeSheet(ui::BuildContext& ctx, const FundamentalDiscovery& d,
                           AppTextStyle::text11Regular().textTertiary().italic());
         });
         ui::Children parts{
-            ui::row({ui::expanded(ui::text("Range filters", AppTextStyle::text18Bold().textPrimary())),
-                     ui::tap(ui::icon("x", 20, AppColors::textSecondary()),
-                             [modal] { modal.close(); }, {.tooltip = "Close"})}),
+            ui::row(
+                {ui::expanded(ui::text("Range filters", AppTextStyle::text18Bold().textPrimary())),
+                 ui::tap(ui::icon("x", 20, AppColors::textSecondary()), [modal] { modal.close(); },
+                         {.tooltip = "Close"})}),
             ui::gap(4),
             ui::text("Set min, max, or both. Leave one side blank for open-ended.",
                      AppTextStyle::text12Regular().textSecondary(), {.wrap = true}),
@@ -310,36 +311,40 @@ void openRangeSheet(ui::BuildContext& ctx, const FundamentalDiscovery& d,
             unit,
             ui::gap(14),
             ui::row({ui::expanded(ui::tap(
-                         ui::box(ui::center(ui::text("Clear", AppTextStyle::text14SemiBold().textSecondary())),
-                                 BoxStyle{.color = AppColors::card(), .radius = Corners(12), .padding = Insets::symmetric(0, 14), .border = fundBorder(AppColors::border(), 1)}),
+                         ui::box(ui::center(ui::text(
+                                     "Clear", AppTextStyle::text14SemiBold().textSecondary())),
+                                 BoxStyle{.color = AppColors::card(),
+                                          .radius = Corners(12),
+                                          .padding = Insets::symmetric(0, 14),
+                                          .border = fundBorder(AppColors::border(), 1)}),
                          [modal, model] {
                            modal.close(RangeSheetResult{.clear = true, .metric = model->metric});
                          },
                          {.name = "fundamental-range-clear"})),
-                     ui::expanded(ui::expanded(ui::tap(
-                         ui::box(ui::center(ui::text("Save range", AppTextStyle::text14SemiBold().white())),
-                                 BoxStyle{.color = kFundBrand,
-                                          .radius = Corners(12),
-                                          .padding = Insets::symmetric(0, 14)}),
-                         [modal, model] {
-                           modal.close(rangeSheetSave(model->metric, model->min->text(),
-                                                      model->max->text()));
-                         },
-                         {.name = "fundamental-range-save"})))},
+                     ui::expanded(ui::expanded(
+                         ui::tap(ui::box(ui::center(ui::text(
+                                             "Save range", AppTextStyle::text14SemiBold().white())),
+                                         BoxStyle{.color = kFundBrand,
+                                                  .radius = Corners(12),
+                                                  .padding = Insets::symmetric(0, 14)}),
+                                 [modal, model] {
+                                   modal.close(rangeSheetSave(model->metric, model->min->text(),
+                                                              model->max->text()));
+                                 },
+                                 {.name = "fundamental-range-save"})))},
                     {.spacing = 10})};
         return ui::padding(ui::column(parts), Insets::all(20));
       },
-      ui::SheetOptions{.scrollControlled = true,
-                       .color = AppColors::card(),
-                       .onClosed = [n](std::any result) {
-                         const auto* r = std::any_cast<RangeSheetResult>(&result);
-                         if (r == nullptr) return;
-                         if (r->clear) {
-                           n->removeRange(r->metric);
-                         } else {
-                           n->setRange(r->metric, r->range);
-                         }
-                       }});
+      ui::SheetOptions{
+          .scrollControlled = true, .color = AppColors::card(), .onClosed = [n](std::any result) {
+            const auto* r = std::any_cast<RangeSheetResult>(&result);
+            if (r == nullptr) return;
+            if (r->clear) {
+              n->removeRange(r->metric);
+            } else {
+              n->setRange(r->metric, r->range);
+            }
+          }});
 }
 
 }  // namespace
@@ -421,24 +426,24 @@ void FundamentalScannerPage::openFineTune(ui::BuildContext& ctx) {
             parts.push_back(ScannerChoiceTile{
                 .selected = selected,
                 .onTap = [n, key] { n->setSort(key); },
-                .child = ui::row(
-                    {ui::expanded(ui::column(
-                         {ui::text(metricLongLabel(key), AppTextStyle::text13SemiBold().textPrimary()),
-                          ui::text(metricDescription(key),
-                                   AppTextStyle::text11Regular().textSecondary())})),
-                     selected ? ui::icon("check-circle", 18, kFundBrand) : nullptr})}
+                .child = ui::row({ui::expanded(ui::column(
+                                      {ui::text(metricLongLabel(key),
+                                                AppTextStyle::text13SemiBold().textPrimary()),
+                                       ui::text(metricDescription(key),
+                                                AppTextStyle::text11Regular().textSecondary())})),
+                                  selected ? ui::icon("check-circle", 18, kFundBrand) : nullptr})}
                                 .build());
             parts.push_back(ui::gap(6));
           }
           parts.push_back(ui::gap(10));
           parts.push_back(ScannerBlockLabel{.text = "ORDER"}.build());
           parts.push_back(ui::gap(8));
-          parts.push_back(ScannerSegmentBar{.labels = {"Highest first", "Lowest first"},
-                                            .selectedIndex = q.direction == "asc" ? 1 : 0,
-                                            .onChanged = [n](int i) {
-                                              n->setDirection(i == 1 ? "asc" : "desc");
-                                            }}
-                              .build());
+          parts.push_back(ScannerSegmentBar{
+              .labels = {"Highest first", "Lowest first"},
+              .selectedIndex = q.direction == "asc" ? 1 : 0,
+              .onChanged = [n](int i) {
+                n->setDirection(i == 1 ? "asc" : "desc");
+              }}.build());
           parts.push_back(ui::gap(14));
           parts.push_back(ScannerBlockLabel{.text = "SHOW ON CARDS"}.build());
           parts.push_back(ui::text("Which numbers appear on each result.",
@@ -450,31 +455,33 @@ void FundamentalScannerPage::openFineTune(ui::BuildContext& ctx) {
                 .label = metricLabel(m),
                 .selected = std::find(s.visibleMetrics.begin(), s.visibleMetrics.end(), m) !=
                             s.visibleMetrics.end(),
-                .onTap = [n, m] { n->toggleVisibleMetric(m); }}
-                                      .build());
+                .onTap = [n, m] {
+                  n->toggleVisibleMetric(m);
+                }}.build());
           }
           parts.push_back(ui::wrap(metricChips, {.spacing = 6, .runSpacing = 6}));
           parts.push_back(ui::gap(14));
           parts.push_back(ScannerBlockLabel{
               .text = "RANGE FILTERS",
-              .trailing = ui::text("Optional", AppTextStyle::text11Regular().textTertiary().italic())}
+              .trailing =
+                  ui::text("Optional", AppTextStyle::text11Regular().textTertiary().italic())}
                               .build());
           parts.push_back(ui::gap(8));
           ui::Children rangeChips;
           for (const auto& [metric, range] : q.ranges) {
             const std::string m = metric;
-            rangeChips.push_back(ui::pill(
-                ui::row({ui::text(metricLabel(m) + " " + range.labelFor(m),
-                                  AppTextStyle::text12SemiBold().color(kFundAmber)),
-                         ui::gap(6),
-                         ui::tap(ui::icon("x", 13, kFundAmber),
-                                 [n, m] {
-                                   ui::Haptics::selectionClick();
-                                   n->removeRange(m);
-                                 },
-                                 {.tooltip = "Remove"})}),
-                {.color = kFundAmber.withOpacityFactor(0.13),
-                 .border = fundBorder(kFundAmber.withOpacityFactor(0.45), 1)}));
+            rangeChips.push_back(
+                ui::pill(ui::row({ui::text(metricLabel(m) + " " + range.labelFor(m),
+                                           AppTextStyle::text12SemiBold().color(kFundAmber)),
+                                  ui::gap(6),
+                                  ui::tap(ui::icon("x", 13, kFundAmber),
+                                          [n, m] {
+                                            ui::Haptics::selectionClick();
+                                            n->removeRange(m);
+                                          },
+                                          {.tooltip = "Remove"})}),
+                         {.color = kFundAmber.withOpacityFactor(0.13),
+                          .border = fundBorder(kFundAmber.withOpacityFactor(0.45), 1)}));
           }
           ui::BuildContext cc = c;
           rangeChips.push_back(ui::pill(
@@ -496,18 +503,18 @@ void FundamentalScannerPage::openFineTune(ui::BuildContext& ctx) {
                        n->resetFilters();
                      },
                      {.name = "fundamental-fine-tune-reset"})});
-        return ui::column(
-            {ui::padding(header, Insets::symmetric(20, 12)), ui::divider(),
-             ui::expanded(ui::scroll(ui::padding(body, Insets::all(20)))), ui::divider(),
-             ui::padding(ScannerSolidButton{.label = "Show results",
-                                            .onTap =
-                                                [modal] {
-                                                  ui::Haptics::mediumImpact();
-                                                  modal.close(true);
-                                                },
-                                            .icon = "check"}
-                             .build(),
-                         Insets::all(16))});
+        return ui::column({ui::padding(header, Insets::symmetric(20, 12)), ui::divider(),
+                           ui::expanded(ui::scroll(ui::padding(body, Insets::all(20)))),
+                           ui::divider(),
+                           ui::padding(ScannerSolidButton{.label = "Show results",
+                                                          .onTap =
+                                                              [modal] {
+                                                                ui::Haptics::mediumImpact();
+                                                                modal.close(true);
+                                                              },
+                                                          .icon = "check"}
+                                           .build(),
+                                       Insets::all(16))});
       },
       ui::SheetOptions{.scrollControlled = true,
                        .maxHeightFactor = 0.88,
@@ -520,6 +527,8 @@ void FundamentalScannerPage::openFineTune(ui::BuildContext& ctx) {
 
 Gtk::Widget* FundamentalScannerPage::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
+  // The other layout's search field is gone: so is what kept it in step.
+  subscriptions_.clear();
   ui::BuildContext root = ctx;
   Gtk::Widget* bar = customAppBar(
       {.title = "Fundamental Scanner",
@@ -543,10 +552,12 @@ Gtk::Widget* FundamentalScannerPage::buildPhone(ui::BuildContext& ctx) {
       if (s.isLoadingDiscovery) {
         parts.push_back(ScannerLoadingCard{.message = "Loading fundamental scanner..."}.build());
       } else if (s.discoveryError) {
-        parts.push_back(ScannerErrorCard{.title = "Fundamental scanner could not load",
-                                         .message = *s.discoveryError,
-                                         .onRetry = [n] { n->loadDiscovery(); }}
-                            .build());
+        parts.push_back(ScannerErrorCard{
+            .title = "Fundamental scanner could not load",
+            .message = *s.discoveryError,
+            .onRetry = [n] {
+              n->loadDiscovery();
+            }}.build());
       }
       return ui::column(parts);
     }
@@ -558,22 +569,23 @@ Gtk::Widget* FundamentalScannerPage::buildPhone(ui::BuildContext& ctx) {
     if (!d.sectors.empty()) {
       std::vector<std::string> items{""};
       for (const FundamentalSector& sec : d.sectors) items.push_back(sec.slug);
-      parts.push_back(BIAnimatedPillRow<std::string>{
-          .options = items,
-          .selected = s.query.sector.value_or(""),
-          .label =
-              [d](const std::string& v) {
-                if (v.empty()) return std::string("All sectors");
-                const FundamentalSector* sec = d.sectorBySlug(v);
-                return sec ? sec->displayName : v;
-              },
-          .onSelected =
-              [this, n](const std::string& v) {
-                ui::Haptics::selectionClick();
-                n->setSector(v);
-                scanAction();
-              },
-          .memory = sectorPills_}
+      parts.push_back(BIAnimatedPillRow<std::string>{.options = items,
+                                                     .selected = s.query.sector.value_or(""),
+                                                     .label =
+                                                         [d](const std::string& v) {
+                                                           if (v.empty())
+                                                             return std::string("All sectors");
+                                                           const FundamentalSector* sec =
+                                                               d.sectorBySlug(v);
+                                                           return sec ? sec->displayName : v;
+                                                         },
+                                                     .onSelected =
+                                                         [this, n](const std::string& v) {
+                                                           ui::Haptics::selectionClick();
+                                                           n->setSector(v);
+                                                           scanAction();
+                                                         },
+                                                     .memory = sectorPills_}
                           .build());
       parts.push_back(ui::gap(14));
     }
@@ -598,11 +610,11 @@ Gtk::Widget* FundamentalScannerPage::buildPhone(ui::BuildContext& ctx) {
             {ui::row({ui::text("More options", AppTextStyle::text14SemiBold().textPrimary()),
                       s.query.ranges.empty()
                           ? nullptr
-                          : ui::padding(ui::pill("FILTERED",
-                                                 AppTextStyle::text10Bold().color(kFundAmber),
-                                                 {.color = kFundAmber.withOpacityFactor(0.16),
-                                                  .padding = Insets::symmetric(6, 2)}),
-                                        Insets::only(8, 0, 0, 0))}),
+                          : ui::padding(
+                                ui::pill("FILTERED", AppTextStyle::text10Bold().color(kFundAmber),
+                                         {.color = kFundAmber.withOpacityFactor(0.16),
+                                          .padding = Insets::symmetric(6, 2)}),
+                                Insets::only(8, 0, 0, 0))}),
              ui::text(fineTuneSummary(s.query), AppTextStyle::text12Regular().textSecondary(),
                       {.maxLines = 1})})),
         ui::icon("chevron-right", 18, AppColors::textTertiary())};
@@ -623,10 +635,10 @@ Gtk::Widget* FundamentalScannerPage::buildPhone(ui::BuildContext& ctx) {
       return ui::column(parts);
     }
     if (s.scanError && !s.response) {
-      parts.push_back(ScannerErrorCard{.title = "Scan did not finish",
-                                       .message = *s.scanError,
-                                       .onRetry = [this] { scanAction(); }}
-                          .build());
+      parts.push_back(ScannerErrorCard{
+          .title = "Scan did not finish", .message = *s.scanError, .onRetry = [this] {
+            scanAction();
+          }}.build());
       return ui::column(parts);
     }
     if (!s.response) return ui::gap(0);
@@ -662,14 +674,14 @@ Gtk::Widget* FundamentalScannerPage::buildPhone(ui::BuildContext& ctx) {
   });
   auto search = phoneSearch_;
   ProviderContainer* pc = container_;
-  Gtk::Widget* field = appTextField({.hint = "Search symbol or company",
-                                     .controller = search,
-                                     .onChanged =
-                                         [pc](const std::string& t) {
-                                           pc->notifier(fundamentalScannerProvider)
-                                               .setSearchQuery(t);
-                                         },
-                                     .name = "fundamental-search"});
+  Gtk::Widget* field =
+      appTextField({.hint = "Search symbol or company",
+                    .controller = search,
+                    .onChanged =
+                        [pc](const std::string& t) {
+                          pc->notifier(fundamentalScannerProvider).setSearchQuery(t);
+                        },
+                    .name = "fundamental-search"});
   Gtk::Widget* clear = ui::tap(ui::icon("x", 16, AppColors::textTertiary()),
                                [pc, search] {
                                  ui::Haptics::selectionClick();
@@ -677,8 +689,8 @@ Gtk::Widget* FundamentalScannerPage::buildPhone(ui::BuildContext& ctx) {
                                  pc->notifier(fundamentalScannerProvider).setSearchQuery("");
                                },
                                {.tooltip = "Clear"});
-  Gtk::Widget* searchRow =
-      ui::row({ui::icon("search", 16, AppColors::textTertiary()), ui::gap(8), ui::expanded(field), clear});
+  Gtk::Widget* searchRow = ui::row(
+      {ui::icon("search", 16, AppColors::textTertiary()), ui::gap(8), ui::expanded(field), clear});
   Gtk::Widget* searchBox = ui::padding(searchRow, Insets::only(0, 0, 0, 10));
   const auto syncSearch = [searchBox, clear, search](const FundamentalScannerState& s) {
     const bool show = s.discovery && s.hasApplied && s.response && !s.response->results.empty();
@@ -700,8 +712,9 @@ Gtk::Widget* FundamentalScannerPage::buildPhone(ui::BuildContext& ctx) {
     const auto visible = s.visibleResults();
     if (visible.empty()) {
       return ScannerEmptyCard{.title = noMatchTitle(s.searchQuery),
-                              .message = "That symbol or company is not in the current results. "
-                                         "Clear the search or widen the scan.",
+                              .message =
+                                  "That symbol or company is not in the current results. "
+                                  "Clear the search or widen the scan.",
                               .icon = "search-x"}
           .build();
     }
@@ -748,7 +761,7 @@ Gtk::Widget* rangeEditor(const FundamentalDiscovery& d, const FundamentalRanges&
                          std::function<void()> rebuild) {
   const DeskPalette& p = DeskPalette::of();
   if (chosen->empty()) {
-    *chosen = !ranges.empty()            ? ranges.front().first
+    *chosen = !ranges.empty()          ? ranges.front().first
               : !d.rangeParams.empty() ? d.rangeParams.front().metric
                                        : std::string("eps");
   }
@@ -759,20 +772,21 @@ Gtk::Widget* rangeEditor(const FundamentalDiscovery& d, const FundamentalRanges&
     for (const auto& [m, r] : ranges) {
       const std::string key = m;
       const Color fill = p.warning.withOpacityFactor(key == metric ? 0.20 : 0.12);
-      pills.push_back(deskHover(ui::row({ui::text(fundShort(key) + " " + fundRangeLabel(r),
-                                                           DeskText::label(p).color(p.warning).weight(600)),
-                                                  ui::gap(6),
-                                                  ui::tap(ui::icon("x", 13, p.warning),
-                                                          [onChange, key] { onChange(key, {}); },
-                                                          {.tooltip = "Remove"})}), DeskHoverOptions{.onTap =
-                                                [chosen, key, rebuild] {
-                                                  *chosen = key;
-                                                  rebuild();
-                                                },
-                                            .borderRadius = Corners(999),
-                                            .padding = Insets::symmetric(10, 4),
-                                            .color = fill,
-                                            .hoverColor = p.warning.withOpacityFactor(0.22)}));
+      pills.push_back(deskHover(
+          ui::row({ui::text(fundShort(key) + " " + fundRangeLabel(r),
+                            DeskText::label(p).color(p.warning).weight(600)),
+                   ui::gap(6),
+                   ui::tap(ui::icon("x", 13, p.warning), [onChange, key] { onChange(key, {}); },
+                           {.tooltip = "Remove"})}),
+          DeskHoverOptions{.onTap =
+                               [chosen, key, rebuild] {
+                                 *chosen = key;
+                                 rebuild();
+                               },
+                           .borderRadius = Corners(999),
+                           .padding = Insets::symmetric(10, 4),
+                           .color = fill,
+                           .hoverColor = p.warning.withOpacityFactor(0.22)}));
     }
     parts.push_back(ui::wrap(pills, {.spacing = 6, .runSpacing = 6}));
     parts.push_back(ui::gap(10));
@@ -783,14 +797,13 @@ Gtk::Widget* rangeEditor(const FundamentalDiscovery& d, const FundamentalRanges&
         {.value = rp.metric, .label = fundShort(rp.metric), .subtitle = fundLabel(rp.metric)});
   }
   parts.push_back(DeskScanSubLabel{.text = "Metric"}.build());
-  parts.push_back(DeskChipWrap<std::string>{.options = metricChips,
-                                            .selected = {metric},
-                                            .onToggle =
-                                                [chosen, rebuild](const std::string& v) {
-                                                  *chosen = v;
-                                                  rebuild();
-                                                }}
-                      .build());
+  parts.push_back(DeskChipWrap<std::string>{
+      .options = metricChips,
+      .selected = {metric},
+      .onToggle = [chosen, rebuild](const std::string& v) {
+        *chosen = v;
+        rebuild();
+      }}.build());
   parts.push_back(ui::gap(10));
   const FundamentalRange* current = rangeOf(ranges, metric);
   const FundamentalRange now = current ? *current : FundamentalRange{};
@@ -808,13 +821,12 @@ Gtk::Widget* rangeEditor(const FundamentalDiscovery& d, const FundamentalRanges&
       if (presets[i].range == now) selected.insert(static_cast<int>(i));
     }
     inner.push_back(ui::gap(8));
-    inner.push_back(DeskChipWrap<int>{.options = chips,
-                                      .selected = selected,
-                                      .onToggle =
-                                          [onChange, metric, presets](const int& i) {
-                                            onChange(metric, presets[static_cast<std::size_t>(i)].range);
-                                          }}
-                        .build());
+    inner.push_back(DeskChipWrap<int>{
+        .options = chips,
+        .selected = selected,
+        .onToggle = [onChange, metric, presets](const int& i) {
+          onChange(metric, presets[static_cast<std::size_t>(i)].range);
+        }}.build());
   }
   const std::optional<std::string> suffix =
       metricRangeUnit(metric).empty() ? std::nullopt : std::optional<std::string>("Rs");
@@ -839,7 +851,9 @@ Gtk::Widget* rangeEditor(const FundamentalDiscovery& d, const FundamentalRanges&
       .state = fields,
       .name = "fund-range-" + metric}
                       .build());
-  parts.push_back(ui::box(ui::column(inner), BoxStyle{.radius = Corners(8), .padding = Insets::all(10), .border = fundBorder(p.border, 1)}));
+  parts.push_back(ui::box(ui::column(inner), BoxStyle{.radius = Corners(8),
+                                                      .padding = Insets::all(10),
+                                                      .border = fundBorder(p.border, 1)}));
   return ui::column(parts);
 }
 
@@ -908,15 +922,16 @@ std::vector<DeskColumn<FundamentalStock>> deskColumns(const FundamentalScannerSt
         break;
       case Kind::metric: {
         const std::string key = plan.metric;
-        out.push_back(Cols::number(
-            [key](double v) { return fundValue(key, v); }, fundLabel(key),
-            [key](const FundamentalStock& r) { return r.valueFor(key); }, fundMetricWidth(key),
-            [key](const FundamentalStock& r) -> std::optional<Color> {
-              const auto v = r.valueFor(key);
-              if ((key == "eps" || key == "netProfitAnnual") && v && *v < 0) return AppColors::loss();
-              return std::nullopt;
-            },
-            !plan.sortMetric));
+        out.push_back(Cols::number([key](double v) { return fundValue(key, v); }, fundLabel(key),
+                                   [key](const FundamentalStock& r) { return r.valueFor(key); },
+                                   fundMetricWidth(key),
+                                   [key](const FundamentalStock& r) -> std::optional<Color> {
+                                     const auto v = r.valueFor(key);
+                                     if ((key == "eps" || key == "netProfitAnnual") && v && *v < 0)
+                                       return AppColors::loss();
+                                     return std::nullopt;
+                                   },
+                                   !plan.sortMetric));
         break;
       }
     }
@@ -929,9 +944,8 @@ Gtk::Widget* explanation(ui::BuildContext& ctx, const FundamentalStock& row) {
   const DeskPalette& p = DeskPalette::of();
   auto it = s.symbolSnapshots.find(row.symbol);
   const FundamentalStock& shown = it != s.symbolSnapshots.end() ? it->second : row;
-  ui::Children parts{DeskScanCallout{.title = deskCalloutTitle(s, row.symbol),
-                                     .icon = "trophy",
-                                     .color = kFundBrand}
+  ui::Children parts{DeskScanCallout{
+      .title = deskCalloutTitle(s, row.symbol), .icon = "trophy", .color = kFundBrand}
                          .build()};
   if (s.loadingSymbol == row.symbol) {
     parts.push_back(ui::box(ui::gap(2), BoxStyle{.color = kFundBrand, .radius = Corners(2)}));
@@ -967,33 +981,34 @@ ui::Children FundamentalScannerPage::deskFilters(ui::BuildContext& c) {
   for (const std::string& k : d.sortKeys) sorts.push_back({.value = k, .label = fundLabel(k)});
   out.push_back(DeskPaneSection{
       .title = "Rank by",
-      .child = ui::column(
-          {DeskDropdown<std::string>{.options = sorts,
-                                     .selected = q.sort,
-                                     .onChanged =
-                                         [this, n](const std::string& k) {
-                                           n->setSort(k);
-                                           scanAction();
-                                         },
-                                     .icon = "arrow-up-down",
-                                     .expand = true}
-               .build(),
-           ui::gap(8),
-           DeskSegmented<std::string>{.values = {"desc", "asc"},
-                                      .selected = q.direction == "asc" ? "asc" : "desc",
-                                      .labelOf =
-                                          [](const std::string& v) {
-                                            return v == "asc" ? std::string("Lowest first")
-                                                              : std::string("Highest first");
-                                          },
-                                      .onChanged =
-                                          [this, n](const std::string& v) {
-                                            n->setDirection(v);
-                                            scanAction();
-                                          },
-                                      .dense = true,
-                                      .fullWidth = true}
-               .build()})}
+      .child =
+          ui::column({DeskDropdown<std::string>{.options = sorts,
+                                                .selected = q.sort,
+                                                .onChanged =
+                                                    [this, n](const std::string& k) {
+                                                      n->setSort(k);
+                                                      scanAction();
+                                                    },
+                                                .icon = "arrow-up-down",
+                                                .expand = true}
+                          .build(),
+                      ui::gap(8),
+                      DeskSegmented<std::string>{.values = {"desc", "asc"},
+                                                 .selected = q.direction == "asc" ? "asc" : "desc",
+                                                 .labelOf =
+                                                     [](const std::string& v) {
+                                                       return v == "asc"
+                                                                  ? std::string("Lowest first")
+                                                                  : std::string("Highest first");
+                                                     },
+                                                 .onChanged =
+                                                     [this, n](const std::string& v) {
+                                                       n->setDirection(v);
+                                                       scanAction();
+                                                     },
+                                                 .dense = true,
+                                                 .fullWidth = true}
+                          .build()})}
                     .build());
   std::vector<DeskOption<std::string>> presets;
   for (const FundamentalPreset& pr : fundamentalPresets()) {
@@ -1006,9 +1021,8 @@ ui::Children FundamentalScannerPage::deskFilters(ui::BuildContext& c) {
       .title = "Quick scans",
       .child = DeskOptionList<std::string>{.options = presets,
                                            .selected = selectedPresetKey(q).value_or(""),
-                                           .onSelect = [this](const std::string& key) {
-                                             applyPreset(key);
-                                           }}
+                                           .onSelect =
+                                               [this](const std::string& key) { applyPreset(key); }}
                    .build()}
                     .build());
   if (!d.sectors.empty()) {
@@ -1016,17 +1030,17 @@ ui::Children FundamentalScannerPage::deskFilters(ui::BuildContext& c) {
     for (const FundamentalSector& sec : d.sectors) {
       chips.push_back({.value = sec.slug, .label = deskSectorName(sec.displayName, true)});
     }
-    out.push_back(DeskPaneSection{
-        .title = "Sector",
-        .child = DeskChipWrap<std::string>{.options = chips,
-                                           .selected = {q.sector.value_or("")},
-                                           .onToggle =
-                                               [this, n](const std::string& v) {
-                                                 n->setSector(v);
-                                                 scanAction();
-                                               }}
-                     .build()}
-                      .build());
+    out.push_back(
+        DeskPaneSection{.title = "Sector",
+                        .child = DeskChipWrap<std::string>{.options = chips,
+                                                           .selected = {q.sector.value_or("")},
+                                                           .onToggle =
+                                                               [this, n](const std::string& v) {
+                                                                 n->setSector(v);
+                                                                 scanAction();
+                                                               }}
+                                     .build()}
+            .build());
   }
   if (!d.rangeParams.empty()) {
     auto chosen = rangeMetric_;
@@ -1045,11 +1059,10 @@ ui::Children FundamentalScannerPage::deskFilters(ui::BuildContext& c) {
             },
             // A new chosen metric: the pane is built again around it.
             [tick] { tick->notify(); }),
-        .trailing = q.ranges.empty()
-                        ? nullptr
-                        : DeskCount{.count = static_cast<long long>(q.ranges.size()),
-                                    .emphasized = true}
-                              .build()}
+        .trailing = q.ranges.empty() ? nullptr
+                                     : DeskCount{.count = static_cast<long long>(q.ranges.size()),
+                                                 .emphasized = true}
+                                           .build()}
                       .build());
   }
   return out;
@@ -1057,6 +1070,7 @@ ui::Children FundamentalScannerPage::deskFilters(ui::BuildContext& c) {
 
 Gtk::Widget* FundamentalScannerPage::buildDesktop(ui::BuildContext& ctx) {
   container_ = &ctx.container();
+  subscriptions_.clear();
   ProviderContainer* pc = container_;
   const DeskPalette& p = DeskPalette::of();
   auto search = deskSearch_;
@@ -1067,18 +1081,18 @@ Gtk::Widget* FundamentalScannerPage::buildDesktop(ui::BuildContext& ctx) {
                                  pc->notifier(fundamentalScannerProvider).setSearchQuery("");
                                },
                                {.tooltip = "Clear"});
-  Gtk::Widget* box = ui::sized(DeskSearchField{.controller = search,
-                                               .hint = "Search",
-                                               .onChanged =
-                                                   [pc](const std::string& t) {
-                                                     pc->notifier(fundamentalScannerProvider)
-                                                         .setSearchQuery(t);
-                                                   },
-                                               .trailing = clear,
-                                               .height = 32,
-                                               .name = "fund-search"}
-                                   .build(),
-                               176, -1);
+  Gtk::Widget* box =
+      ui::sized(DeskSearchField{.controller = search,
+                                .hint = "Search",
+                                .onChanged =
+                                    [pc](const std::string& t) {
+                                      pc->notifier(fundamentalScannerProvider).setSearchQuery(t);
+                                    },
+                                .trailing = clear,
+                                .height = 32,
+                                .name = "fund-search"}
+                    .build(),
+                176, -1);
   const auto syncSearch = [box, clear, search](const FundamentalScannerState& s) {
     box->set_visible(s.response && !s.response->results.empty());
     clear->set_visible(!s.searchQuery.empty());
@@ -1115,8 +1129,8 @@ Gtk::Widget* FundamentalScannerPage::buildDesktop(ui::BuildContext& ctx) {
     const bool discoveryFailed = s.discoveryError && !s.discovery;
     DeskScanResults<FundamentalStock> r;
     if (s.discovery && s.response) r.rows = s.visibleResults();
-    r.loading = (s.isLoadingDiscovery && !s.discovery) ||
-                (s.discovery && !s.response && !s.scanError);
+    r.loading =
+        (s.isLoadingDiscovery && !s.discovery) || (s.discovery && !s.response && !s.scanError);
     r.refreshing = s.isScanning && s.response;
     if (discoveryFailed) {
       r.error = *s.discoveryError;

@@ -64,8 +64,8 @@ void FundamentalScannerRepository::fetchSymbol(
     const std::string& symbol, LifetimeToken owner,
     std::function<void(Outcome<FundamentalStock>)> done) {
   getRecord<FundamentalStock>(*client_, "/api/fundamental/symbol/" + symbolSegment(symbol), {},
-                              "Fundamental data is not available for this stock.",
-                              std::move(owner), std::move(done));
+                              "Fundamental data is not available for this stock.", std::move(owner),
+                              std::move(done));
 }
 
 }  // namespace fundamental

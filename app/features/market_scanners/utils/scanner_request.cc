@@ -27,8 +27,8 @@ std::optional<std::string> friendlyOf(const std::string& text,
 // logged, so that it is not lost.
 std::optional<std::string> wordedMessage(const nlohmann::json& body, const ScannerWording& w,
                                          const std::string& path) {
-  auto message = scannerBodyMessage(body, w.friendly, w.objectBodiesOnly, w.trimMessages,
-                                    w.knownCodesOnly);
+  auto message =
+      scannerBodyMessage(body, w.friendly, w.objectBodiesOnly, w.trimMessages, w.knownCodesOnly);
   if (!message && w.knownCodesOnly) {
     if (auto raw = scannerBodyMessage(body, {}, w.objectBodiesOnly, true, false)) {
       AppLogger::e(w.logPrefix + ": " + path + " sent an unknown message: " + *raw);

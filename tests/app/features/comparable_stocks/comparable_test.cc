@@ -47,8 +47,8 @@ TEST(ComparableRecords, ReadLenientlyAndCaption) {
     std::optional<std::string> caption;
     CompTone tone;
   } cases[] = {
-      {"pe", "higher", "richer", CompTone::loss}, {"eps", "lower", "lower", CompTone::loss},
-      {"eps", "higher", "higher", CompTone::gain}, {"pb", "equal", std::nullopt, CompTone::none},
+      {"pe", "higher", "richer", CompTone::loss},   {"eps", "lower", "lower", CompTone::loss},
+      {"eps", "higher", "higher", CompTone::gain},  {"pb", "equal", std::nullopt, CompTone::none},
       {"mcap", "na", std::nullopt, CompTone::none}, {"pb", "", "richer", CompTone::loss},
       {"bv", "sideways", "lower", CompTone::loss},
   };
@@ -71,9 +71,9 @@ TEST(ComparableRecords, ReadLenientlyAndCaption) {
 
 TEST(ComparableFormats, Table) {
   const std::pair<std::optional<double>, const char*> compacts[] = {
-      {0.0, "—"},       {std::nullopt, "—"}, {999.0, "999"},     {12345.0, "12k"},
-      {4.2e6, "4M"},    {9.6e6, "10M"},      {1e7, "1.0Cr"},     {3.4e8, "34.0Cr"},
-      {5.2e9, "5.2B"},  {1.5e10, "15B"},     {-2000.0, "-2000"}};
+      {0.0, "—"},      {std::nullopt, "—"}, {999.0, "999"},    {12345.0, "12k"},
+      {4.2e6, "4M"},   {9.6e6, "10M"},      {1e7, "1.0Cr"},    {3.4e8, "34.0Cr"},
+      {5.2e9, "5.2B"}, {1.5e10, "15B"},     {-2000.0, "-2000"}};
   for (auto [v, text] : compacts) EXPECT_EQ(compact(v), text) << text;
   EXPECT_EQ(num(1234.5), "1,234.5");
   EXPECT_EQ(num(1000000), "1,000,000");
@@ -86,12 +86,12 @@ TEST(ComparableFormats, Table) {
   EXPECT_EQ(simTone(50), CompTone::amber);
   EXPECT_EQ(simTone(49.99), CompTone::loss);
   const std::pair<std::optional<double>, std::optional<std::string>> tiers[] = {
-      {std::nullopt, std::nullopt}, {0.0, std::nullopt},     {5e10, "LARGE-CAP"},
-      {49999999999.0, "MID-CAP"},   {8e9, "MID-CAP"},        {7999999999.0, "SMALL-CAP"},
+      {std::nullopt, std::nullopt}, {0.0, std::nullopt}, {5e10, "LARGE-CAP"},
+      {49999999999.0, "MID-CAP"},   {8e9, "MID-CAP"},    {7999999999.0, "SMALL-CAP"},
       {-1.0, "SMALL-CAP"}};
   for (const auto& [v, tier] : tiers) EXPECT_EQ(capTier(v), tier);
   const std::pair<std::optional<std::int64_t>, const char*> ages[] = {
-      {std::nullopt, "—"}, {180, "180 days"}, {181, "6 mo"},  {364, "12 mo"},
+      {std::nullopt, "—"}, {180, "180 days"}, {181, "6 mo"}, {364, "12 mo"},
       {365, "1.0 yr"},     {729, "2.0 yr"},   {730, "2 yr"}};
   for (auto [d, text] : ages) EXPECT_EQ(ageLabel(d), text) << text;
   EXPECT_EQ(dateLabel("2025-03-05"), "Mar 5, 2025");
@@ -122,8 +122,8 @@ TEST(MoverChart, ScaleCountAndLabels) {
   EXPECT_DOUBLE_EQ(g.x(3, 4), 300);
   EXPECT_DOUBLE_EQ(g.y(500, flat), 10 + 76);
   EXPECT_FALSE(moverChartGeometry(40, 180).drawable());
-  for (auto [v, text] : {std::pair{150000.0, "150k"}, {1234.0, "1,234"}, {256.7, "257"},
-                         {45.67, "45.7"}}) {
+  for (auto [v, text] :
+       {std::pair{150000.0, "150k"}, {1234.0, "1,234"}, {256.7, "257"}, {45.67, "45.7"}}) {
     EXPECT_EQ(moverShortPrice(v), text);
   }
 }
@@ -310,14 +310,30 @@ TEST(ComparableDesk, TablesDropColumnsInOrder) {
     std::size_t peers;
   };
   // Full width 1012; Size, the spacer, Float, Market cap, Book value, EPS, LTP, P/B, P/E go.
-  for (auto [width, count] : {Drop{1012, 11}, {1011, 10}, {927, 9}, {911, 8}, {819, 7},
-                              {723, 6}, {643, 5}, {563, 4}, {471, 3}, {395, 2}, {10, 2}}) {
+  for (auto [width, count] : {Drop{1012, 11},
+                              {1011, 10},
+                              {927, 9},
+                              {911, 8},
+                              {819, 7},
+                              {723, 6},
+                              {643, 5},
+                              {563, 4},
+                              {471, 3},
+                              {395, 2},
+                              {10, 2}}) {
     EXPECT_EQ(peerColumnsFor(width).size(), count) << width;
   }
   EXPECT_EQ(peerColumnsFor(563).back(), PeerColumn::pb);
   EXPECT_EQ(peerColumnsFor(471).back(), PeerColumn::pe);
-  for (auto [width, count] : {Drop{1018, 11}, {1017, 10}, {867, 9}, {851, 8}, {771, 7},
-                              {699, 6}, {627, 5}, {531, 4}, {491, 3}}) {
+  for (auto [width, count] : {Drop{1018, 11},
+                              {1017, 10},
+                              {867, 9},
+                              {851, 8},
+                              {771, 7},
+                              {699, 6},
+                              {627, 5},
+                              {531, 4},
+                              {491, 3}}) {
     EXPECT_EQ(moverColumnsFor(width).size(), count) << width;
   }
   EXPECT_EQ(moverColumnsFor(531).front(), MoverColumn::stock);

@@ -70,20 +70,30 @@ TEST(FundamentalQuery, SendsTheExactKeys) {
   q.direction = "asc";
   q.ranges = {{"pe", {10.0, 20.0}}, {"pb", {std::nullopt, 2.5}}, {"roe", {1.0, 2.0}}};
   using P = std::vector<std::pair<std::string, std::string>>;
-  EXPECT_EQ(q.toQueryParameters(FundamentalDiscovery::fallback()),
-            (P{{"sector", "banking"}, {"sort", "pe"}, {"direction", "asc"}, {"limit", "50"},
-               {"offset", "0"}, {"peMin", "10"}, {"peMax", "20"}, {"pbMax", "2.50"}}));
+  EXPECT_EQ(q.toQueryParameters(FundamentalDiscovery::fallback()), (P{{"sector", "banking"},
+                                                                      {"sort", "pe"},
+                                                                      {"direction", "asc"},
+                                                                      {"limit", "50"},
+                                                                      {"offset", "0"},
+                                                                      {"peMin", "10"},
+                                                                      {"peMax", "20"},
+                                                                      {"pbMax", "2.50"}}));
   FundamentalScanQuery np;
   np.sector = "";
   np.ranges = {{"netProfitAnnual", {1e8, std::nullopt}}, {"mcap", {1.0 / 3, 1e10}}};
   EXPECT_EQ(np.toQueryParameters(FundamentalDiscovery::fallback()),
-            (P{{"sort", "mcap"}, {"direction", "desc"}, {"limit", "50"}, {"offset", "0"},
-               {"npMin", "100000000"}, {"mcapMin", "0.33"}, {"mcapMax", "10000000000"}}));
+            (P{{"sort", "mcap"},
+               {"direction", "desc"},
+               {"limit", "50"},
+               {"offset", "0"},
+               {"npMin", "100000000"},
+               {"mcapMin", "0.33"},
+               {"mcapMax", "10000000000"}}));
 }
 
 TEST(FundamentalFormats, CompactMetricAndRangeLabels) {
   const std::pair<double, const char*> compact[] = {
-      {25e9, "25.00 Ar"}, {3.2e8, "32.00 Cr"}, {150000, "1.50 L"}, {-2500, "-2.50 K"},
+      {25e9, "25.00 Ar"}, {3.2e8, "32.00 Cr"}, {150000, "1.50 L"},       {-2500, "-2.50 K"},
       {999, "999"},       {12.5, "12.50"},     {999999999, "100.00 Cr"}, {1e9, "1.00 Ar"}};
   for (auto [value, text] : compact) EXPECT_EQ(formatCompactNumber(value), text) << value;
   EXPECT_EQ(formatMetricValue("eps", 25.4), "Rs 25.40");
@@ -190,8 +200,10 @@ TEST(FundamentalPreview, ReadingTextAndFilingLabel) {
   s = {.eps = 0};
   EXPECT_NE(readingText(s).find("earns Rs 0.00 per share"), std::string::npos);
 
-  FundamentalStock f{.epsFiscalYear = "2081/82", .epsQuarter = "Q2",
-                     .netProfitFiscalYear = "2081/82", .netProfitQuarter = "Q2"};
+  FundamentalStock f{.epsFiscalYear = "2081/82",
+                     .epsQuarter = "Q2",
+                     .netProfitFiscalYear = "2081/82",
+                     .netProfitQuarter = "Q2"};
   EXPECT_EQ(filingLabel(f), "EPS: Q2 2081/82 · NP: Q2 2081/82");
   EXPECT_EQ(filingLabel(f, ", "), "EPS: Q2 2081/82, NP: Q2 2081/82");
   EXPECT_EQ(filingLabel({.epsFiscalYear = "2080/81"}), "EPS: Latest 2080/81");
@@ -201,10 +213,14 @@ TEST(FundamentalPreview, ReadingTextAndFilingLabel) {
 
 TEST(FundamentalDesk, ValueTextsAndRangeLabels) {
   const std::tuple<const char*, std::optional<double>, const char*> values[] = {
-      {"mcap", 123456789012.0, "12,345.68 Cr"}, {"netProfitAnnual", 45600000.0, "4.56 Cr"},
-      {"listedShares", 5e6, "50.00 L"},        {"floatedShares", 12345.0, "12.3 K"},
-      {"eps", 1234.5, "1,234.50"},             {"mcap", 1e7, "1.00 Cr"},
-      {"mcap", 9999999.0, "100.00 L"},         {"pe", std::nullopt, "-"}};
+      {"mcap", 123456789012.0, "12,345.68 Cr"},
+      {"netProfitAnnual", 45600000.0, "4.56 Cr"},
+      {"listedShares", 5e6, "50.00 L"},
+      {"floatedShares", 12345.0, "12.3 K"},
+      {"eps", 1234.5, "1,234.50"},
+      {"mcap", 1e7, "1.00 Cr"},
+      {"mcap", 9999999.0, "100.00 L"},
+      {"pe", std::nullopt, "-"}};
   for (const auto& [key, value, text] : values) EXPECT_EQ(fundValue(key, value), text) << text;
 
   std::vector<std::string> chips;
@@ -212,9 +228,9 @@ TEST(FundamentalDesk, ValueTextsAndRangeLabels) {
     for (const RangePreset& p : presetsFor(m)) chips.push_back(fundRangeLabel(p.range));
   }
   EXPECT_EQ(chips, (std::vector<std::string>{"Below 0", "0 to 15", "15 to 30", "30+", "0 to 15",
-                                             "15 to 25", "25 to 40", "Below 1", "1 to 2",
-                                             "2 to 5", "100 to 200", "200 to 500", "100 Cr+",
-                                             "1,000 Cr+", "10 Cr+", "100 Cr+"}));
+                                             "15 to 25", "25 to 40", "Below 1", "1 to 2", "2 to 5",
+                                             "100 to 200", "200 to 500", "100 Cr+", "1,000 Cr+",
+                                             "10 Cr+", "100 Cr+"}));
   EXPECT_EQ(fundRangeLabel({500000.0, 2500000.0}), "5 L to 25 L");
   EXPECT_EQ(fundRangeLabel({2.5, std::nullopt}), "2.5+");
   EXPECT_EQ(fundRangeLabel({}), "Any");
@@ -227,11 +243,21 @@ std::vector<std::string> columnNames(const std::vector<FundColumnPlan>& plan) {
   std::vector<std::string> out;
   for (const FundColumnPlan& c : plan) {
     switch (c.kind) {
-      case FundColumnPlan::Kind::rank: out.push_back("#"); break;
-      case FundColumnPlan::Kind::stock: out.push_back("Stock"); break;
-      case FundColumnPlan::Kind::sector: out.push_back("Sector"); break;
-      case FundColumnPlan::Kind::ltp: out.push_back("LTP"); break;
-      case FundColumnPlan::Kind::metric: out.push_back(fundLabel(c.metric)); break;
+      case FundColumnPlan::Kind::rank:
+        out.push_back("#");
+        break;
+      case FundColumnPlan::Kind::stock:
+        out.push_back("Stock");
+        break;
+      case FundColumnPlan::Kind::sector:
+        out.push_back("Sector");
+        break;
+      case FundColumnPlan::Kind::ltp:
+        out.push_back("LTP");
+        break;
+      case FundColumnPlan::Kind::metric:
+        out.push_back(fundLabel(c.metric));
+        break;
     }
   }
   return out;
@@ -262,7 +288,7 @@ TEST(FundamentalDesk, CountsNotesAndPanel) {
   EXPECT_EQ(deskCountLabel(s, 3), "212 companies");
   EXPECT_EQ(deskFooterNote(s), "Top 3 of 212");
   EXPECT_EQ(deskBannerNotices(s), (std::vector<std::string>{"Offline, using saved options",
-                                                             "1 stock hidden, no filing yet"}));
+                                                            "1 stock hidden, no filing yet"}));
   EXPECT_EQ(hiddenNoFilingNotice(1), "1 stocks hidden because no filings are available yet.");
   EXPECT_EQ(resultsHeaderText(s), "212 matching");
   EXPECT_EQ(resultsKey(s), "fundamental-results-3-mcap-desc");

@@ -58,9 +58,7 @@ class FundamentalScannerNotifierTest : public ::testing::Test {
     sub_ = container_.listen(fundamentalScannerProvider, [](const auto&) {});
   }
   const FundamentalScannerState& state() { return container_.read(fundamentalScannerProvider); }
-  FundamentalScannerNotifier& notifier() {
-    return container_.notifier(fundamentalScannerProvider);
-  }
+  FundamentalScannerNotifier& notifier() { return container_.notifier(fundamentalScannerProvider); }
   void discover(Outcome<FundamentalDiscovery> d) {
     ASSERT_TRUE(test::pumpUntil([&] { return !repo_->discoveries.empty(); }));
     repo_->discoveries.front()(std::move(d));
@@ -105,7 +103,8 @@ TEST_F(FundamentalScannerNotifierTest, TheChoicesMergeAndTheFirstScanFollows) {
 }
 
 TEST_F(FundamentalScannerNotifierTest, AFailedOrInvertedListFallsBackAndStillScans) {
-  discover(failed<FundamentalDiscovery>("Exception: Fundamental scanner list is not available yet."));
+  discover(
+      failed<FundamentalDiscovery>("Exception: Fundamental scanner list is not available yet."));
   EXPECT_EQ(state().discoveryError, "Fundamental scanner list is not available yet.");
   EXPECT_EQ(*state().discovery, FundamentalDiscovery::fallback());
   EXPECT_FALSE(state().isLoadingDiscovery);
@@ -143,7 +142,8 @@ TEST_F(FundamentalScannerNotifierTest, OnlyTheNewestScanLands) {
   answer(3, rows({"OLD"}));
   EXPECT_TRUE(state().isScanning);
   EXPECT_EQ(state().response->results.at(0).symbol, "NEW");
-  repo_->scans[4].done(failed<FundamentalScanResponse>("Please check the min and max range values."));
+  repo_->scans[4].done(
+      failed<FundamentalScanResponse>("Please check the min and max range values."));
   EXPECT_FALSE(state().response.has_value());
   EXPECT_EQ(state().scanError, "Please check the min and max range values.");
   EXPECT_TRUE(state().hasApplied);
@@ -160,7 +160,8 @@ TEST_F(FundamentalScannerNotifierTest, CompanyLoadsCacheAndKeepTheirOwnMark) {
   repo_->symbols[0].second(Outcome<FundamentalStock>::success({.symbol = "ABC"}));
   EXPECT_EQ(state().loadingSymbol, "XYZ");
   EXPECT_TRUE(state().symbolSnapshots.count("ABC"));
-  repo_->symbols[1].second(failed<FundamentalStock>("Fundamental data is not available for this stock."));
+  repo_->symbols[1].second(
+      failed<FundamentalStock>("Fundamental data is not available for this stock."));
   EXPECT_FALSE(state().loadingSymbol.has_value());
   EXPECT_EQ(state().symbolError, "Fundamental data is not available for this stock.");
   notifier().loadSymbol("abc");
