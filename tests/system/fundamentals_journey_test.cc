@@ -23,6 +23,15 @@ bool showsTextEndingWith(const WindowView& v, const std::string& end) {
   return false;
 }
 
+// The table's count line: "212 companies" or "1 company".
+std::string countLine(const WindowView& v) {
+  for (const auto& w : v.widgets) {
+    const bool plural = w.text.size() > 10 && w.text.rfind(" companies") == w.text.size() - 10;
+    if (w.width > 0 && w.height > 0 && (plural || w.text == "1 company")) return w.text;
+  }
+  return "";
+}
+
 bool showsTextContaining(const WindowView& v, const std::string& part) {
   for (const auto& w : v.widgets) {
     if (w.width > 0 && w.height > 0 && w.text.find(part) != std::string::npos) return true;
@@ -48,9 +57,14 @@ TEST(FundamentalsJourney, RankCompaniesThenCompareAStock) {
       [](const WindowView& v) { return showsTextEndingWith(v, " companies"); }, kStepMs, &v))
       << RealApp::describe(v);
   // A quick scan narrows the ranking to the banks, cheapest first.
+  ASSERT_TRUE(app.waitForPaint(v));
+  const std::string all = countLine(app.view());
   ASSERT_TRUE(app.clickUntil(
       "Cheap banks",
-      [](const WindowView& v) { return v.withText("P/E") && showsTextContaining(v, "by P/E"); },
+      [all](const WindowView& v) {
+        const std::string now = countLine(v);
+        return !now.empty() && now != all && v.withText("P/E");
+      },
       kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
