@@ -416,6 +416,12 @@ json sideJson(const std::vector<Mover*>& side, bool gainers) {
                       side, [sector](const Mover& m) { return m.f.c->sectorName == sector; }));
     }
   }
+  // A trait no mover shows runs through nothing.
+  json shown = json::array();
+  for (json& p : patterns) {
+    if (p["matched"].get<int>() > 0) shown.push_back(std::move(p));
+  }
+  patterns = std::move(shown);
   // The read names the strongest trait.
   std::string read;
   double best = 0;

@@ -168,10 +168,11 @@ TEST_F(SampleBackendFundamentals, MoversRankBothSidesWithPatternsAndARead) {
       EXPECT_TRUE(std::string(sideKey) == "gainers" ? change > 0 : change <= 0);
       EXPECT_TRUE(m["listingAgeDays"].is_number_integer());
     }
-    ASSERT_GE(side["patterns"].size(), 2u);
+    ASSERT_GE(side["patterns"].size(), 1u);
     for (const json& p : side["patterns"]) {
       EXPECT_EQ(p["total"], 10);
       EXPECT_EQ(p["matched"].get<size_t>(), p["symbols"].size());
+      EXPECT_GT(p["matched"].get<int>(), 0);
       for (const json& s : p["symbols"]) EXPECT_TRUE(symbols.count(s.get<std::string>()));
     }
     EXPECT_FALSE(side["read"].get<std::string>().empty());

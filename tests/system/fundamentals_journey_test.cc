@@ -72,20 +72,18 @@ TEST(FundamentalsJourney, RankCompaniesThenCompareAStock) {
 
   // The phone layout: the quick scan stays chosen, and a card opens the company's preview.
   app.resize(900, 800);
-  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.withText("More options"); }, kStepMs,
-                          &v))
+  ASSERT_TRUE(
+      app.waitFor([](const WindowView& v) { return v.withText("More options"); }, kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("fundamental-900"), 50);
   ASSERT_TRUE(app.clickUntil(
-      "More options", [](const WindowView& v) { return v.withText("Show results"); }, kStepMs,
-      &v))
+      "More options", [](const WindowView& v) { return v.withText("Show results"); }, kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("fundamental-900-options"), 50);
   ASSERT_TRUE(app.clickUntil(
-      "Show results", [](const WindowView& v) { return !v.withText("Show results"); }, kStepMs,
-      &v))
+      "Show results", [](const WindowView& v) { return !v.withText("Show results"); }, kStepMs, &v))
       << RealApp::describe(v);
   app.resize(1280, 800);
 
@@ -116,8 +114,8 @@ TEST(FundamentalsJourney, RankCompaniesThenCompareAStock) {
 
   // The phone layout keeps its own tab: the picked stock's peers, then the movers, in the dark.
   app.resize(900, 800);
-  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.withText("Closest peers"); },
-                          kStepMs, &v))
+  ASSERT_TRUE(
+      app.waitFor([](const WindowView& v) { return v.withText("CLOSEST PEERS"); }, kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("comparable-900"), 50);
@@ -125,8 +123,7 @@ TEST(FundamentalsJourney, RankCompaniesThenCompareAStock) {
       "movers-tab", [](const WindowView& v) { return v.withText("Top gainers"); }, kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.clickUntil(
-      "topbar-theme", [](const WindowView& v) { return v.count("theme:dark") == 1; }, kStepMs,
-      &v))
+      "topbar-theme", [](const WindowView& v) { return v.count("theme:dark") == 1; }, kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("movers-900-dark"), 50);

@@ -1287,9 +1287,13 @@ Gtk::Widget* ComparableStockPage::buildDesktop(ui::BuildContext& ctx) {
     deskToolSet_ = true;
     deskMoversTool_.set(tab_.value() == 1);
   }
-  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+  Gtk::Widget* tool = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     return c.watch(deskMoversTool_) ? deskMovers(c) : deskPeers(c);
   });
+  // The frame fills the page whichever tool it holds.
+  tool->set_hexpand(true);
+  tool->set_vexpand(true);
+  return tool;
 }
 
 }  // namespace veltaro

@@ -355,7 +355,8 @@ FundamentalScannerPage::FundamentalScannerPage()
       deskSearch_(std::make_shared<TextController>()),
       rangeFields_(std::make_shared<DeskScanNumberRowState>()),
       rangeMetric_(std::make_shared<std::string>()),
-      rangeTick_(std::make_shared<ui::Observable<int>>(0)) {}
+      rangeTick_(std::make_shared<ui::Observable<int>>(0)),
+      ranks_(std::make_shared<std::map<std::string, std::int64_t>>()) {}
 
 FundamentalScannerPage::~FundamentalScannerPage() = default;
 
@@ -504,7 +505,7 @@ void FundamentalScannerPage::openFineTune(ui::BuildContext& ctx) {
                      },
                      {.name = "fundamental-fine-tune-reset"})});
         return ui::column({ui::padding(header, Insets::symmetric(20, 12)), ui::divider(),
-                           ui::expanded(ui::scroll(ui::padding(body, Insets::all(20)))),
+                           ui::scroll(ui::padding(body, Insets::all(20)), {.maxHeight = 560}),
                            ui::divider(),
                            ui::padding(ScannerSolidButton{.label = "Show results",
                                                           .onTap =
@@ -874,36 +875,49 @@ Gtk::Widget* deskBanner(const FundamentalScannerState& s) {
   return ui::column(rows, {.spacing = 8});
 }
 
+using RankMap = std::map<std::string, std::int64_t>;
+
+// Each company's place in the whole reply (a search keeps it). The table keeps its columns while
+// new rows arrive, so its cells read the ranks from here, filled anew for every reply.
+void fillRanks(RankMap& ranks, const FundamentalScannerState& s) {
+  ranks.clear();
+  if (!s.response) return;
+  for (std::size_t i = 0; i < s.response->results.size(); ++i) {
+    ranks[s.response->results[i].symbol] = s.response->offset + static_cast<std::int64_t>(i) + 1;
+  }
+}
+
+std::string rankCellText(const RankMap& ranks, const std::string& symbol) {
+  auto it = ranks.find(symbol);
+  return it == ranks.end() ? "-" : std::to_string(it->second);
+}
+
 std::vector<DeskColumn<FundamentalStock>> deskColumns(const FundamentalScannerState& s,
-                                                      double width) {
+                                                      double width,
+                                                      std::shared_ptr<const RankMap> ranks) {
   using Cols = DeskScanCols<FundamentalStock>;
   using Kind = FundColumnPlan::Kind;
   const DeskPalette& p = DeskPalette::of();
-  auto ranks = std::make_shared<std::map<std::string, std::int64_t>>();
-  if (s.response) {
-    for (std::size_t i = 0; i < s.response->results.size(); ++i) {
-      (*ranks)[s.response->results[i].symbol] =
-          s.response->offset + static_cast<std::int64_t>(i) + 1;
-    }
-  }
   std::vector<DeskColumn<FundamentalStock>> out;
   for (const FundColumnPlan& plan : fundFittedColumns(s, width)) {
     switch (plan.kind) {
       case Kind::rank:
-        out.push_back({.label = "#",
-                       .width = 44,
-                       .numeric = true,
-                       .sortKey = [ranks](const FundamentalStock& r) -> std::optional<DeskSortKey> {
-                         auto it = ranks->find(r.symbol);
-                         if (it == ranks->end()) return std::nullopt;
-                         return static_cast<double>(it->second);
-                       },
-                       .cell = [ranks, p](const FundamentalStock& r) -> Gtk::Widget* {
-                         auto it = ranks->find(r.symbol);
-                         return ui::text(it == ranks->end() ? "-" : std::to_string(it->second),
-                                         DeskText::numberSmall(p).color(p.textMuted),
-                                         {.align = ui::TextAlign::end});
-                       }});
+        out.push_back(
+            {.label = "#",
+             .width = 44,
+             .numeric = true,
+             .sortKey = [ranks](const FundamentalStock& r) -> std::optional<DeskSortKey> {
+               auto it = ranks->find(r.symbol);
+               if (it == ranks->end()) return std::nullopt;
+               return static_cast<double>(it->second);
+             },
+             .cell = [ranks, p](const FundamentalStock& r) -> Gtk::Widget* {
+               return ui::text(rankCellText(*ranks, r.symbol),
+                               DeskText::numberSmall(p).color(p.textMuted),
+                               {.align = ui::TextAlign::end});
+             },
+             .shows =
+                 [ranks](const FundamentalStock& r) { return rankCellText(*ranks, r.symbol); }});
         break;
       case Kind::stock:
         out.push_back(Cols::stock([](const FundamentalStock& r) { return r.companyName; },
@@ -1159,7 +1173,10 @@ Gtk::Widget* FundamentalScannerPage::buildDesktop(ui::BuildContext& ctx) {
     r.countLabel = [snapshot](std::size_t shown) { return deskCountLabel(snapshot, shown); };
     r.banner = deskBanner(s);
     r.footnote = deskFooterNote(s);
-    r.columnsFor = [snapshot](double width) { return deskColumns(snapshot, width); };
+    fillRanks(*ranks_, s);
+    r.columnsFor = [snapshot, ranks = ranks_](double width) {
+      return deskColumns(snapshot, width, ranks);
+    };
     r.symbolOf = [](const FundamentalStock& row) { return row.symbol; };
     r.tableKey = "fund-" + s.query.sort + "-" + s.query.direction;
     r.detailTitle = "Fundamentals";

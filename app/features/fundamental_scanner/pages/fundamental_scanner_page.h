@@ -8,6 +8,7 @@
 // table, and the selected company's rank, fundamentals and filings in the inspector. On the
 // desktop every filter change scans at once; the search filters the loaded rows without a scan.
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,8 @@ class FundamentalScannerPage : public ui::Page {
   // The range editor's chosen metric, kept across rebuilds of the filter pane.
   std::shared_ptr<std::string> rangeMetric_;
   std::shared_ptr<ui::Observable<int>> rangeTick_;
+  // The ranks of the last reply, by symbol; the table's rank cells read them.
+  std::shared_ptr<std::map<std::string, std::int64_t>> ranks_;
   std::vector<ProviderSubscription> subscriptions_;
 };
 
