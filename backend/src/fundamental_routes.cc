@@ -344,7 +344,9 @@ json peerJson(const Fundamentals& target, const Fundamentals& peer) {
     sum += closeness;
     ++compared;
   }
-  out["similarity"] = compared > 0 ? std::round(sum / compared * 1000) / 10 : 0.0;
+  // A metric that cannot be compared counts as no likeness: a peer known by two figures is not
+  // as alike as one known by all six.
+  out["similarity"] = std::round(sum / std::size(kPeerMetrics) * 1000) / 10;
   out["metricsCompared"] = compared;
   out["metrics"] = std::move(metrics);
   return out;
