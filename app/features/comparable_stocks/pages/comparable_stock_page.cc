@@ -1013,7 +1013,8 @@ Gtk::Widget* ComparableStockPage::deskPeers(ui::BuildContext& ctx) {
       return out;
     };
     r.symbolOf = [](const ComparablePeer& row) { return row.symbol(); };
-    r.tableKey = "peers-" + s.symbol.value_or("");
+    // The theme is part of the key: cells drawn in the other palette are built again.
+    r.tableKey = "peers-" + s.symbol.value_or("") + (p.isDark ? "-dark" : "");
     const StockFundamentals target = s.result ? s.result->target : StockFundamentals();
     r.detailTitle = "Vs " + target.symbol();
     r.detail = [target](ui::BuildContext&, const ComparablePeer& peer) -> Gtk::Widget* {
@@ -1247,7 +1248,8 @@ Gtk::Widget* ComparableStockPage::deskMovers(ui::BuildContext& ctx) {
       return out;
     };
     r.symbolOf = [](const Mover& m) { return m.symbol(); };
-    r.tableKey = std::string("movers-") + (gainers ? "true" : "false") + "-" + pattern;
+    r.tableKey = std::string("movers-") + (gainers ? "true" : "false") + "-" + pattern +
+                 (p.isDark ? "-dark" : "");
     if (side) {
       const MoversSide sideCopy = *side;
       r.detailTitle = "Patterns";
@@ -1288,7 +1290,10 @@ Gtk::Widget* ComparableStockPage::buildDesktop(ui::BuildContext& ctx) {
     deskMoversTool_.set(tab_.value() == 1);
   }
   Gtk::Widget* tool = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    return c.watch(deskMoversTool_) ? deskMovers(c) : deskPeers(c);
+    Gtk::Widget* frame = c.watch(deskMoversTool_) ? deskMovers(c) : deskPeers(c);
+    frame->set_hexpand(true);
+    frame->set_vexpand(true);
+    return frame;
   });
   // The frame fills the page whichever tool it holds.
   tool->set_hexpand(true);

@@ -1178,7 +1178,9 @@ Gtk::Widget* FundamentalScannerPage::buildDesktop(ui::BuildContext& ctx) {
       return deskColumns(snapshot, width, ranks);
     };
     r.symbolOf = [](const FundamentalStock& row) { return row.symbol; };
-    r.tableKey = "fund-" + s.query.sort + "-" + s.query.direction;
+    // The theme is part of the key: cells drawn in the other palette are built again.
+    r.tableKey = "fund-" + s.query.sort + "-" + s.query.direction +
+                 (DeskPalette::of().isDark ? "-dark" : "");
     r.detailTitle = "Fundamentals";
     r.detail = [](ui::BuildContext& dc, const FundamentalStock& row) {
       return explanation(dc, row);
