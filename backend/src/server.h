@@ -83,6 +83,9 @@ class Backend {
   void swing(const Request&, Response&) const;   // swing_routes.cc
   void levels(const Request&, Response&) const;  // level_routes.cc
   void smc(const Request&, Response&) const;     // smc_routes.cc
+  void fundamentals(const Request&, Response&) const;  // fundamental_routes.cc
+  void comparable(const Request&, Response&) const;    // fundamental_routes.cc
+  void movers(const Request&, Response&) const;        // fundamental_routes.cc
   void volume(const Request&, Response&) const;  // volume_routes.cc
   void volumeSpikeAlert(const Request&, Response&) const;  // volume_routes.cc
   void stockDetail(const Request&, Response&) const;

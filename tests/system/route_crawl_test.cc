@@ -62,7 +62,6 @@ const std::set<std::string>& unbuiltRoutes() {
       "/ai-watchlist",
       "/consolidation",
       "/dow-signals",
-      "/fundamental-scanner",
       "/hot-trending-stocks",
       "/parallel-channel",
       "/price-volume",

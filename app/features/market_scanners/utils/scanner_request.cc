@@ -33,6 +33,20 @@ std::optional<std::string> knownSentence(const ScannerWording& wording, const st
   return std::nullopt;
 }
 
+// The body's message by the wording; a server text the wording leaves unshown (no known code) is
+// logged, so that it is not lost.
+std::optional<std::string> wordedMessage(const nlohmann::json& body, const ScannerWording& w,
+                                         const std::string& path) {
+  auto message =
+      scannerBodyMessage(body, w.friendly, w.objectBodiesOnly, w.trimMessages, w.knownCodesOnly);
+  if (!message && w.knownCodesOnly) {
+    if (auto raw = scannerBodyMessage(body, {}, w.objectBodiesOnly, true, false)) {
+      AppLogger::e(w.logPrefix + ": " + path + " sent an unknown message: " + *raw);
+    }
+  }
+  return message;
+}
+
 }  // namespace
 
 std::optional<std::string> scannerBodyMessage(const nlohmann::json& body,
@@ -84,9 +98,7 @@ void scannerGetReply(VeltaroApiClient& client, const std::string& path,
             if (failure.response()) {
               message = failure.response()->statusCode == 404 && wording.notFound
                             ? wording.notFound
-                            : scannerBodyMessage(failure.response()->data, wording.friendly,
-                                                 wording.objectBodiesOnly, wording.trimMessages,
-                                                 wording.knownCodesOnly);
+                            : wordedMessage(failure.response()->data, wording, path);
             }
           } catch (...) {
           }
@@ -100,8 +112,7 @@ void scannerGetReply(VeltaroApiClient& client, const std::string& path,
         }
         if (response.statusCode != 200) {
           done(Result::failure(wording.fail(
-              scannerBodyMessage(response.data, wording.friendly, wording.objectBodiesOnly,
-                                 wording.trimMessages, wording.knownCodesOnly)
+              wordedMessage(response.data, wording, path)
                   .value_or(wording.couldNotLoad + std::to_string(response.statusCode) + ")."))));
           return;
         }

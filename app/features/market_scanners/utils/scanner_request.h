@@ -39,8 +39,8 @@ struct ScannerWording {
   // the message is shown trimmed.
   bool objectBodiesOnly = false;
   bool trimMessages = false;
-  // Whether only a known code counts as a message: any other server text is left unshown and
-  // the fixed sentence of the failure is used instead.
+  // Whether only a known code counts as a message: any other server text is logged, left
+  // unshown, and the fixed sentence of the failure is used instead.
   bool knownCodesOnly = false;
 };
 
