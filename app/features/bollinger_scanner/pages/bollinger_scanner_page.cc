@@ -1077,7 +1077,45 @@ ui::Children BollingerScannerPage::deskFilters(bool marketOpen) {
 
 Gtk::Widget* BollingerScannerPage::buildDesktop(ui::BuildContext& ctx) {
   container_ = &ctx.container();
-  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+  ProviderContainer* pc = container_;
+  // Each part of the frame follows the scanner's state in a region of its own: a scan or a live
+  // push rebuilds the results alone and the table shown takes the new rows.
+  DeskScannerFrame<BollingerStockResult>::LiveFields live;
+  live.fixed.title = "Bollinger Scanner";
+  live.fixed.icon = "chart-candlestick";
+  live.fixed.accent = kBandBrand;
+  live.fixed.onRefresh = [this, pc] {
+    if (pc->read(bollingerScannerProvider).discovery) {
+      applyFilter();
+    } else {
+      pc->notifier(bollingerScannerProvider).loadDiscovery();
+    }
+  };
+  live.freshness = [this](ui::BuildContext& c) -> std::optional<DeskScanFreshness> {
+    const BollingerScannerState& s = c.watch(bollingerScannerProvider);
+    const bool open = watchMarketOpen(c).value_or(false);
+    if (!s.response) return std::nullopt;
+    return s.response->live
+               ? DeskScanFreshness{.live = true, .marketOpen = open, .asOf = s.response->fetchedAt}
+               : DeskScanFreshness{.live = false, .asOf = s.response->date};
+  };
+  live.filters = [this](ui::BuildContext& c) -> ui::Children {
+    const BollingerScannerState& s = c.watch(bollingerScannerProvider);
+    const bool open = watchMarketOpen(c).value_or(false);
+    if (s.isLoadingDiscovery && !s.discovery) return {deskScanFilterSkeleton()};
+    if (!s.discovery) return {};
+    return deskFilters(open);
+  };
+  live.onReset = [this](ui::BuildContext& c) -> std::function<void()> {
+    if (!c.watch(bollingerScannerProvider).discovery) return {};
+    BollingerScannerNotifier* n = &c.notifier(bollingerScannerProvider);
+    return [this, n] {
+      n->resetFilters();
+      if (live_) live_->syncLiveRefresh();
+      applyFilter();
+    };
+  };
+  live.results = [this](ui::BuildContext& c) {
     const BollingerScannerState& s = c.watch(bollingerScannerProvider);
     BollingerScannerNotifier* n = &c.notifier(bollingerScannerProvider);
     const bool open = watchMarketOpen(c).value_or(false);
@@ -1142,32 +1180,9 @@ Gtk::Widget* BollingerScannerPage::buildDesktop(ui::BuildContext& ctx) {
       n->loadSeries(row.symbol);
     };
     r.rowHeight = 44;
-
-    DeskScannerFrame<BollingerStockResult>::Fields f;
-    f.title = "Bollinger Scanner";
-    f.icon = "chart-candlestick";
-    f.accent = kBandBrand;
-    if (s.response) {
-      f.freshness =
-          s.response->live
-              ? DeskScanFreshness{.live = true, .marketOpen = open, .asOf = s.response->fetchedAt}
-              : DeskScanFreshness{.live = false, .asOf = s.response->date};
-    }
-    f.onRefresh = s.discovery ? std::function<void()>([this] { applyFilter(); })
-                              : std::function<void()>([n] { n->loadDiscovery(); });
-    if (discoveryLoading) {
-      f.filters = {deskScanFilterSkeleton()};
-    } else if (s.discovery) {
-      f.filters = deskFilters(open);
-      f.onReset = [this, n] {
-        n->resetFilters();
-        if (live_) live_->syncLiveRefresh();
-        applyFilter();
-      };
-    }
-    f.results = std::move(r);
-    return frame_.build(c, std::move(f));
-  });
+    return r;
+  };
+  return frame_.build(ctx, std::move(live));
 }
 
 }  // namespace veltaro

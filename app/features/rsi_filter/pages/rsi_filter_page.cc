@@ -1005,10 +1005,47 @@ Gtk::Widget* rsiWhy(ui::BuildContext& ctx, const RsiStockResult& row) {
 
 Gtk::Widget* RsiFilterPage::buildDesktop(ui::BuildContext& ctx) {
   container_ = &ctx.container();
-  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+  ProviderContainer* pc = container_;
+  // Each part of the frame follows the filter's state in a region of its own: a scan or a live
+  // push rebuilds the results alone and the table shown takes the new rows.
+  DeskScannerFrame<RsiStockResult>::LiveFields live;
+  live.fixed.title = "RSI Filter";
+  live.fixed.icon = "gauge";
+  live.fixed.accent = kBrand;
+  live.fixed.onRefresh = [pc] {
+    auto& n = pc->notifier(rsiFilterProvider);
+    if (n.state().discovery) {
+      n.refreshScan();
+    } else {
+      n.loadDiscovery();
+    }
+  };
+  live.freshness = [this](ui::BuildContext& c) -> std::optional<DeskScanFreshness> {
+    const RsiFilterState& s = c.watch(rsiFilterProvider);
+    const std::optional<bool> open = watchMarketOpen(c);
+    if (!s.response) return std::nullopt;
+    return s.query.isLive
+               ? DeskScanFreshness{.live = true, .marketOpen = open, .asOf = s.response->fetchedAt}
+               : DeskScanFreshness{.live = false, .asOf = s.response->date};
+  };
+  live.filters = [this](ui::BuildContext& c) -> ui::Children {
+    const RsiFilterState& s = c.watch(rsiFilterProvider);
+    const std::optional<bool> open = watchMarketOpen(c);
+    if (s.isLoadingDiscovery && !s.discovery) return {deskScanFilterSkeleton()};
+    if (!s.discovery) return {};
+    return deskFilters(*s.discovery, open);
+  };
+  live.onReset = [](ui::BuildContext& c) -> std::function<void()> {
+    if (!c.watch(rsiFilterProvider).discovery) return {};
+    RsiFilterNotifier* n = &c.notifier(rsiFilterProvider);
+    return [n] {
+      n->resetFilters();
+      n->scan();
+    };
+  };
+  live.results = [](ui::BuildContext& c) {
     const RsiFilterState& s = c.watch(rsiFilterProvider);
     RsiFilterNotifier* n = &c.notifier(rsiFilterProvider);
-    const std::optional<bool> open = watchMarketOpen(c);
     const RsiScanQuery q = s.query;
     const bool discoveryFailed = s.discoveryError && !s.discovery;
     const std::optional<RsiDiscovery> d = s.discovery;
@@ -1071,31 +1108,9 @@ Gtk::Widget* RsiFilterPage::buildDesktop(ui::BuildContext& ctx) {
     r.onChart = [q](const RsiStockResult& row) { pushChart(row, q); };
     r.onSelected = [n](const RsiStockResult& row) { n->loadSeries(row.symbol); };
     r.rowHeight = 44;
-
-    DeskScannerFrame<RsiStockResult>::Fields f;
-    f.title = "RSI Filter";
-    f.icon = "gauge";
-    f.accent = kBrand;
-    if (s.response) {
-      f.freshness =
-          q.isLive
-              ? DeskScanFreshness{.live = true, .marketOpen = open, .asOf = s.response->fetchedAt}
-              : DeskScanFreshness{.live = false, .asOf = s.response->date};
-    }
-    f.onRefresh = d ? std::function<void()>([n] { n->refreshScan(); })
-                    : std::function<void()>([n] { n->loadDiscovery(); });
-    if (s.isLoadingDiscovery && !d) {
-      f.filters = {deskScanFilterSkeleton()};
-    } else if (d) {
-      f.filters = deskFilters(*d, open);
-      f.onReset = [n] {
-        n->resetFilters();
-        n->scan();
-      };
-    }
-    f.results = std::move(r);
-    return frame_.build(c, std::move(f));
-  });
+    return r;
+  };
+  return frame_.build(ctx, std::move(live));
 }
 
 }  // namespace veltaro
