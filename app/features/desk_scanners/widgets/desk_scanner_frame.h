@@ -91,6 +91,20 @@ struct DeskScanResults {
   std::function<void(const T&)> onOpen;
   std::function<void(const T&)> onSelected;
   double rowHeight = 44;
+
+  // The error state of a scanner that loads its options before it scans: a failed load of the
+  // options comes first (its retry loads them again), then a failed scan (its retry scans).
+  void showFailure(const std::optional<std::string>& optionsError,
+                   std::function<void()> reloadOptions, const std::optional<std::string>& scanError,
+                   std::function<void()> rescan) {
+    if (optionsError) {
+      error = *optionsError;
+      onRetry = std::move(reloadOptions);
+    } else if (scanError) {
+      error = *scanError;
+      onRetry = std::move(rescan);
+    }
+  }
 };
 
 template <typename T>

@@ -359,13 +359,9 @@ Gtk::Widget* MarketScannerPage::buildDesktop(ui::BuildContext& ctx) {
     r.loading =
         (s.isLoadingDiscovery && !s.discovery) || (s.discovery && !s.response && !s.scanError);
     r.refreshing = s.isScanning && s.response;
-    if (s.discoveryError && !s.discovery) {
-      r.error = *s.discoveryError;
-      r.onRetry = [n] { n->loadDiscovery(); };
-    } else if (s.scanError) {
-      r.error = *s.scanError;
-      r.onRetry = [this, bc]() mutable { runScan(bc); };
-    }
+    r.showFailure(
+        s.discovery ? std::nullopt : s.discoveryError, [n] { n->loadDiscovery(); }, s.scanError,
+        [this, bc]() mutable { runScan(bc); });
     const LevelEmptyAction action = levelEmptyAction(kind, q);
     DeskEmpty empty{.icon = "search-x",
                     .title = levelCountTitle(kind, q, 0),

@@ -1000,13 +1000,9 @@ Gtk::Widget* RsiFilterPage::buildDesktop(ui::BuildContext& ctx) {
     if (!discoveryFailed && s.hasApplied && s.response) r.rows = s.response->results;
     r.loading = (s.isLoadingDiscovery && !s.discovery) || (s.isScanning && !s.response);
     r.refreshing = s.isScanning && s.response;
-    if (discoveryFailed) {
-      r.error = *s.discoveryError;
-      r.onRetry = [n] { n->loadDiscovery(); };
-    } else if (s.scanError) {
-      r.error = *s.scanError;
-      r.onRetry = [n] { n->scan(); };
-    }
+    r.showFailure(
+        s.discovery ? std::nullopt : s.discoveryError, [n] { n->loadDiscovery(); }, s.scanError,
+        [n] { n->scan(); });
     DeskEmpty before{.icon = "gauge", .title = "Ready to scan"};
     if (d) {
       before.actionLabel = "Scan";

@@ -429,13 +429,9 @@ Gtk::Widget* smcDeskPage(ui::BuildContext& ctx, DeskScannerFrame<SmcRow>& frame,
     if (!discoveryFailed && !s.scanError && s.response) r.rows = s.response->rows;
     r.loading = discoveryLoading || (s.isScanning && !s.response && !s.scanError);
     r.refreshing = s.isScanning && s.response;
-    if (discoveryFailed) {
-      r.error = *s.discoveryError;
-      r.onRetry = [n] { n->loadDiscovery(); };
-    } else if (s.scanError) {
-      r.error = *s.scanError;
-      r.onRetry = [n] { n->refreshScan(); };
-    }
+    r.showFailure(
+        s.discovery ? std::nullopt : s.discoveryError, [n] { n->loadDiscovery(); }, s.scanError,
+        [n] { n->refreshScan(); });
     r.countLabel = [c](std::size_t count) { return smcDeskCountLabel(c, count); };
     DeskEmpty empty{.icon = SmcConceptX::icon(c), .title = "0 stocks " + SmcConceptX::phrase(c)};
     if (q.bucket || q.sector) {
