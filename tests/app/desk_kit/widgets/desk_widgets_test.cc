@@ -44,6 +44,7 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "tests/app/desk_kit/widgets/desk_cells_test_support.h"
+#include "tests/support/ui/opener_page.h"
 #include "tests/support/ui/toolkit_complaints.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -1480,6 +1481,36 @@ TEST(DeskDialogTest, DialogsKeepTheirWidthAndHeightRules) {
     fixed.close();
   }
   EXPECT_EQ(complaints, "");
+}
+
+// A sheet over a page host whose size changed while it was open, then content built again
+// inside it: the new widgets are laid out where they stand, not left at the corner unsized.
+TEST(DeskDialogTest, ContentBuiltAgainInASheetAfterTheWindowMovedIsLaidOut) {
+  test::UiTester t({.width = 1000, .height = 800});
+  ui::Observable<int> rows(1);
+  t.mountPage(std::make_unique<test::OpenerPage>([&rows](ui::BuildContext& ctx) {
+    showDeskSheetDialog(ctx.overlay(),
+                        [&rows, &ctx](ui::ModalRef) {
+                          return ui::consumer(ctx, [&rows](ui::BuildContext& c) {
+                            ui::Children col;
+                            for (int i = 0; i < c.watch(rows); ++i)
+                              col.push_back(ui::text("row " + std::to_string(i)));
+                            return ui::column(col);
+                          });
+                        },
+                        {.fixedHeight = true});
+  }));
+  ASSERT_TRUE(t.tap("open"));
+  t.pump();
+  t.resize(1000, 760);
+  rows.set(2);
+  t.pump();
+  Gtk::Widget* added = t.findShown("row 1");
+  ASSERT_NE(added, nullptr);
+  EXPECT_GT(added->get_allocated_width(), 1);
+  int x = -1, y = -1;
+  ASSERT_TRUE(added->translate_coordinates(t.window(), 0, 0, x, y));
+  EXPECT_GT(y, t.findShown("row 0")->get_allocated_height());
 }
 
 // ----- Frames -----
