@@ -433,6 +433,37 @@ TEST(DeskTableTest, ARowChangedWhileScrolledAwayShowsItsNewDataWhenBack) {
   EXPECT_FALSE(t.hasText("row 499"));
 }
 
+// A row laid out narrower than its fixed columns (before its table knows its own width): the
+// shared column's header button is not shown rather than pressed below its padding, and it comes
+// back with the room.
+TEST(DeskTableTest, ASharedColumnWithoutRoomHidesItsCellWithoutAToolkitComplaint) {
+  test::UiTester t({.width = 500, .height = 200});
+  auto* cells = Gtk::make_managed<DeskColumnsBox>(
+      std::vector<DeskColumnWidth>{{}, {.width = 100}, {.width = 100}});
+  cells->setCell(
+      0, deskHover(ui::text("Stock"), {.onTap = [] {}, .padding = Insets::symmetric(2, 4)}));
+  cells->setCell(1, ui::text("LTP"));
+  cells->setCell(2, ui::text("Ch"));
+  t.mount(ui::column({cells}));
+  EXPECT_TRUE(t.hasText("Stock"));
+  std::string complaints;
+  {
+    test::ToolkitComplaints toolkit;
+    int minimum = 0, natural = 0;
+    cells->get_preferred_width(minimum, natural);
+    cells->get_preferred_height(minimum, natural);
+    cells->size_allocate(Gtk::Allocation(0, 0, 150, 32));
+    complaints = toolkit.text();
+  }
+  EXPECT_EQ(complaints, "");
+  EXPECT_FALSE(t.hasText("Stock"));
+  EXPECT_TRUE(t.hasText("LTP"));
+  cells->queue_resize();
+  t.pump();
+  ASSERT_TRUE(t.hasText("Stock"));
+  EXPECT_GT(t.findShown("Stock")->get_allocated_width(), 100);
+}
+
 // The pixels `widget` draws, at its allocated size, on a clear surface.
 TEST(DeskTableTest, ANewFigureRedrawsItsCellWithoutLayingOutTheTable) {
   test::UiTester t;
