@@ -1,19 +1,13 @@
 #include "app/core/utils/safe_launch_url.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "app/core/platform/platform_channel.h"
 #include "app/core/services/app_logger.h"
+#include "app/core/utils/text.h"
 
 namespace veltaro {
-
-namespace {
-
-std::string trimmed(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-}  // namespace
 
 void safeLaunchUrl(const std::optional<std::string>& target, std::function<void(bool)> done,
                    std::function<void(const std::string&)> showError,
@@ -52,6 +46,25 @@ void openWhatsApp(const std::string& phone, std::function<void(const std::string
                   std::function<void(bool)> done) {
   safeLaunchUrl(whatsAppLink(phone), std::move(done), std::move(showError),
                 "Could not open WhatsApp.", LaunchMode::externalApplication);
+}
+
+bool isWebLink(std::string_view url) {
+  const std::string text = trimmed(url);
+  const std::string lower = asciiLower(text);
+  std::size_t start = 0;
+  if (lower.rfind("https://", 0) == 0) {
+    start = 8;
+  } else if (lower.rfind("http://", 0) == 0) {
+    start = 7;
+  } else {
+    return false;
+  }
+  if (std::any_of(text.begin(), text.end(),
+                  [](unsigned char c) { return std::isspace(c) || std::iscntrl(c); }))
+    return false;
+  const std::size_t end = text.find_first_of("/?#", start);
+  const std::string host = text.substr(start, end == std::string::npos ? end : end - start);
+  return !host.empty() && host.find('@') == std::string::npos;
 }
 
 }  // namespace veltaro

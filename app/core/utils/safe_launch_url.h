@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace veltaro {
 
@@ -16,6 +17,10 @@ void safeLaunchUrl(const std::optional<std::string>& target, std::function<void(
                    std::function<void(const std::string&)> showError = {},
                    const std::optional<std::string>& failureMessage = std::nullopt,
                    LaunchMode mode = LaunchMode::platformDefault);
+
+// Whether `url` is an address the app may hand to the browser: an absolute http or https link
+// with a host and no user part, without spaces or control characters (around it is trimmed).
+bool isWebLink(std::string_view url);
 
 // WhatsApp's click-to-chat link for the digits of `phone`, opened in an external application.
 void openWhatsApp(const std::string& phone, std::function<void(const std::string&)> showError = {},

@@ -188,21 +188,4 @@ std::tm newsLocalTime(std::int64_t micros) {
   return MarketTime::fields(seconds);
 }
 
-bool isWebLink(std::string_view url) {
-  const std::string text = trimmed(url);
-  const std::string lower = asciiLower(text);
-  std::size_t start = 0;
-  if (lower.rfind("https://", 0) == 0) {
-    start = 8;
-  } else if (lower.rfind("http://", 0) == 0) {
-    start = 7;
-  } else {
-    return false;
-  }
-  if (text.find_first_of(" \t\r\n") != std::string::npos) return false;
-  const std::size_t end = text.find_first_of("/?#", start);
-  const std::string host = text.substr(start, end == std::string::npos ? end : end - start);
-  return !host.empty();
-}
-
 }  // namespace veltaro

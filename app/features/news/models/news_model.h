@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/core/theme/color.h"
+#include "app/core/utils/safe_launch_url.h"
 #include "app/core/utils/timestamp_converters.h"
 
 namespace veltaro {
@@ -85,8 +86,5 @@ std::string newsRelativeTime(std::int64_t thenMicros, std::int64_t nowMicros);
 
 // The Nepal calendar time of an instant given in epoch microseconds.
 std::tm newsLocalTime(std::int64_t micros);
-
-// Whether `url` is an address the app may hand to the browser: http or https with a host.
-bool isWebLink(std::string_view url);
 
 }  // namespace veltaro

@@ -87,32 +87,6 @@ std::string NepseNewsModel::publishedDateDisplay() const {
   return dateDisplay(publishedDate);
 }
 
-bool isWebLink(const std::string& url) {
-  auto begin =
-      std::find_if_not(url.begin(), url.end(), [](unsigned char c) { return std::isspace(c); });
-  auto end = std::find_if_not(url.rbegin(), url.rend(), [](unsigned char c) {
-               return std::isspace(c);
-             }).base();
-  if (begin >= end) return false;
-  std::string text(begin, end);
-  std::string lower = text;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  std::size_t rest = 0;
-  if (lower.rfind("https://", 0) == 0) {
-    rest = 8;
-  } else if (lower.rfind("http://", 0) == 0) {
-    rest = 7;
-  } else {
-    return false;
-  }
-  const std::size_t hostEnd = text.find_first_of("/?#", rest);
-  const std::string host =
-      text.substr(rest, hostEnd == std::string::npos ? std::string::npos : hostEnd - rest);
-  if (host.empty() || host.find('@') != std::string::npos) return false;
-  return std::none_of(text.begin(), text.end(),
-                      [](unsigned char c) { return std::isspace(c) || std::iscntrl(c); });
-}
-
 #undef VELTARO_IMPACT_NAMES
 
 }  // namespace veltaro

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/core/platform/cloud/cloud_documents.h"
+#include "app/core/utils/safe_launch_url.h"
 #include "app/core/utils/timestamp_converters.h"
 
 namespace veltaro {
@@ -49,8 +50,5 @@ struct NepseNewsModel {
   // "Jan 5, 2025".
   std::string publishedDateDisplay() const;
 };
-
-// Whether `url` may be opened from a news item: an absolute http or https link with a host.
-bool isWebLink(const std::string& url);
 
 }  // namespace veltaro
