@@ -13,6 +13,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/utils/ui/close_own_route.h"
 #include "app/features/auth/pages/splash_page.h"
+#include "app/features/market_lists/pages/tradeable_stocks_page.h"
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -118,9 +119,8 @@ TEST_F(RouterPagesTest, PushPopAndReplaceKeepTheHostInStep) {
   EXPECT_EQ(host->depth(), 3u);
   router.pushReplacement("/tradeable-stocks");
   tester.pump();
-  auto* held = dynamic_cast<HoldingPage*>(host->top());
-  ASSERT_NE(held, nullptr);
-  EXPECT_EQ(held->title(), "Tradeable stocks");
+  EXPECT_NE(dynamic_cast<TradeableStocksPage*>(host->top()), nullptr);
+  EXPECT_EQ(host->depth(), 3u);
   router.pop();
   router.pop(std::string("chosen"));
   tester.pump();
