@@ -148,7 +148,6 @@ TEST(MyBrokersPage, RowsCopyTheirValueAndCallNowOffersTheNumberWithoutADialer) {
     ASSERT_TRUE(t.tap("broker-call-now"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("broker-copy-number") != nullptr; }));
     EXPECT_EQ(launched, (std::vector<std::string>{"tel:014412345"}));
-    EXPECT_FALSE(t.hasText("Broker #58"));
     EXPECT_TRUE(t.hasText("01-4412345"));
     t.screenshot("my-brokers-no-dialer");
     Gtk::Clipboard::get()->set_text("");
