@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 
 namespace veltaro::ui {
 
@@ -88,6 +89,7 @@ void VirtualList::rebind() {
 }
 
 void VirtualList::rebindRow(std::size_t index) {
+  if (ownerGone()) return;
   if (index < range_.first || index >= range_.last || pool_.empty()) return;
   const std::size_t slot = index % pool_.size();
   if (bind_) bind_(*pool_[slot], index);
@@ -113,7 +115,14 @@ void VirtualList::applyWidth(int width) {
   layout_->set_size(std::max(width_, 1), static_cast<guint>(count_ * rowHeight_));
 }
 
+bool VirtualList::ownerGone() const {
+  // A list taken out with its page (or with a region's old content) waits to be freed; the rows
+  // its bind function reads may already be gone.
+  return discardedTree(*this);
+}
+
 void VirtualList::update(bool rebindAll) {
+  if (ownerGone()) return;
   auto adj = get_vadjustment();
   const double viewport = adj->get_page_size() > 0 ? adj->get_page_size()
                                                    : std::max(get_allocated_height(), rowHeight_);

@@ -48,6 +48,8 @@ class VirtualList : public Gtk::ScrolledWindow {
 
  private:
   void update(bool rebindAll);
+  // The tree holding the list was taken out for good: nothing is built or bound any more.
+  bool ownerGone() const;
   void applyWidth(int width);
 
   int rowHeight_;

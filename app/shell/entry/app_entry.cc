@@ -31,6 +31,7 @@
 #include "app/features/feedback/widgets/shake_to_report_host.h"
 #include "app/features/market/notifiers/market_resume_refresh.h"
 #include "app/features/notifications/permission_nudge/widgets/notification_nudge_host.h"
+#include "app/features/notifications/widgets/notification_widgets.h"
 #include "app/features/paper_trading/utils/working_day_utils.h"
 #include "app/features/trading_journal/notifiers/journal_alert_resend.h"
 #include "app/shell/desktop/desk_notification_inbox.h"
@@ -104,6 +105,7 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
   veltaro::installMarketResumeRefresh();
   veltaro::installDeskQuickViewChart();
   veltaro::installNotificationInbox();
+  veltaro::installNotificationStories();
   veltaro::installJournalAlertResend();
   veltaro::installStockInspectorActions();
   // Pages pushed over others count toward the feedback prompt; the content wrapper is what a

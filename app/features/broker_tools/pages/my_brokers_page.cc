@@ -1,5 +1,7 @@
 #include "app/features/broker_tools/pages/my_brokers_page.h"
 
+#include <gtkmm/clipboard.h>
+
 #include "app/core/errors/app_exception.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/theme/app_colors.h"
@@ -8,8 +10,10 @@
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/utils/safe_launch_url.h"
+#include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/state_views.h"
+#include "app/core/widgets/widget_helpers.h"
 #include "app/features/broker_tools/models/broker_house.h"
 #include "app/features/broker_tools/models/broker_links.h"
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
@@ -25,9 +29,54 @@ bool has(const std::optional<std::string>& v) {
   return v && !v->empty();
 }
 
-void call(const std::string& number) {
-  safeLaunchUrl(brokerDialUri(number), [number](bool opened) {
-    if (!opened) AppLogger::d("Could not launch phone call to " + number);
+// Puts `value` on the clipboard and says so near `anchor`.
+void copyValue(Gtk::Widget* anchor, const std::string& label, const std::string& value) {
+  Gtk::Clipboard::get()->set_text(value);
+  SnackBarExtension::showSnackBar(MessageAnchor(anchor), label + " copied to clipboard");
+}
+
+// Where the desktop has no handler for phone calls, `noDialer` runs (while its page lives).
+void call(const std::string& number, std::function<void()> noDialer = {}) {
+  safeLaunchUrl(brokerDialUri(number), [number, noDialer](bool opened) {
+    if (opened) return;
+    AppLogger::d("Could not launch phone call to " + number);
+    if (noDialer) noDialer();
+  });
+}
+
+// The brand-green button of the sheets, an icon before its label.
+Gtk::Widget* brandButton(const std::string& icon, const std::string& label,
+                         std::function<void()> onTap) {
+  const Color white = Color::hex(0xFFFFFF);
+  return ui::card(
+      ui::center(ui::row({ui::icon(icon, 16, white), ui::gap(8),
+                          ui::text(label, AppTextStyle::text14SemiBold().color(white))})),
+      {.radius = 10,
+       .padding = Insets::symmetric(14, 12),
+       .gradient = Gradient{{kBrand, Color::hex(0x00C48C)}, 135},
+       .onTap = std::move(onTap)});
+}
+
+// A sheet with the number as stored, to copy and dial elsewhere.
+void offerNumber(ui::OverlayLayer& overlay, const std::string& name, const std::string& number) {
+  overlay.showSheet([name, number](ui::ModalRef modal) -> Gtk::Widget* {
+    Gtk::Widget* copy = ui::named(brandButton("copy", "Copy number",
+                                              [modal, number] {
+                                                Gtk::Clipboard::get()->set_text(number);
+                                                modal.close();
+                                              }),
+                                  "broker-copy-number");
+    return ui::padding(
+        ui::column({ui::text(name, AppTextStyle::text16Bold().textPrimary()), ui::gap(8),
+                    ui::text("This computer has no app for phone calls. Copy the number to call "
+                             "it from your phone.",
+                             AppTextStyle::text13Regular().textSecondary()),
+                    ui::gap(12),
+                    ui::named(ui::text(number, AppTextStyle::text16Bold().textPrimary(),
+                                       {.selectable = true}),
+                              "broker-number"),
+                    ui::gap(16), copy}),
+        Insets::symmetric(20, 8));
   });
 }
 
@@ -52,8 +101,10 @@ Gtk::Widget* detailRow(const std::string& icon, const std::string& label, const 
                     ui::text(value, AppTextStyle::text14Medium().textPrimary(), {.maxLines = 2})})),
                onTap ? ui::icon("chevron-right", 16, AppColors::textTertiary()) : nullptr});
   content = ui::padding(content, Insets::symmetric(4, 10));
-  if (!onTap) return ui::named(content, name);
-  return ui::tap(content, std::move(onTap), {.name = name});
+  Gtk::Button* row = ui::tap(content, onTap ? std::move(onTap) : [] {}, {.name = name});
+  // A long press (or a right click) copies the value as shown.
+  onSecondaryAction(row, [row, label, value] { copyValue(row, label, value); });
+  return row;
 }
 
 }  // namespace
@@ -65,7 +116,12 @@ bool MyBrokersPage::refresh() {
 }
 
 void MyBrokersPage::showDetails(ui::BuildContext& ctx, const BrokerModel& broker) {
-  ctx.overlay().showSheet([broker](ui::ModalRef modal) -> Gtk::Widget* {
+  ui::OverlayLayer* overlay = &ctx.overlay();
+  const LifetimeToken page = ctx.lifetime();
+  auto noDialer = [overlay, page, name = broker.name, number = broker.contactNumber.value_or("")] {
+    if (page.alive()) offerNumber(*overlay, name, number);
+  };
+  ctx.overlay().showSheet([broker, noDialer](ui::ModalRef modal) -> Gtk::Widget* {
     ui::Children rows = {ui::center(numberBadge(broker.memberCode, 64)),
                          ui::gap(12),
                          ui::center(ui::text(broker.name, AppTextStyle::text16Bold().textPrimary(),
@@ -89,21 +145,12 @@ void MyBrokersPage::showDetails(ui::BuildContext& ctx, const BrokerModel& broker
     ui::Children buttons;
     if (phone) {
       const std::string number = *broker.contactNumber;
-      buttons.push_back(
-          ui::expanded(ui::named(ui::card(
-                                     ui::center(ui::row(
-                                         {ui::icon("phone", 16, Color::hex(0xFFFFFF)), ui::gap(8),
-                                          ui::text("Call Now", AppTextStyle::text14SemiBold().color(
-                                                                   Color::hex(0xFFFFFF)))})),
-                                     {.radius = 10,
-                                      .padding = Insets::symmetric(14, 12),
-                                      .gradient = Gradient{{kBrand, Color::hex(0x00C48C)}, 135},
-                                      .onTap =
-                                          [modal, number] {
-                                            modal.close();
-                                            call(number);
-                                          }}),
-                                 "broker-call-now")));
+      buttons.push_back(ui::expanded(ui::named(brandButton("phone", "Call Now",
+                                                           [modal, number, noDialer] {
+                                                             modal.close();
+                                                             call(number, noDialer);
+                                                           }),
+                                               "broker-call-now")));
     }
     if (phone && tms) buttons.push_back(ui::gap(12));
     if (tms) {

@@ -60,7 +60,16 @@ std::string documentLocation(const std::string& type, const std::string& id) {
   return BreakoutAlertDetailRoute{.id = id}.location();
 }
 
+NotificationStoryOpener& storyOpener() {
+  static NotificationStoryOpener opener;
+  return opener;
+}
+
 }  // namespace
+
+void setNotificationStoryOpener(NotificationStoryOpener opener) {
+  storyOpener() = std::move(opener);
+}
 
 NotificationTapAction notificationTapAction(const AppNotification& n) {
   const std::string& type = n.type;
@@ -112,10 +121,11 @@ std::optional<std::string> deskNotificationActionLabel(const AppNotification& n)
 bool deskOpenNotificationTarget(const AppNotification& notification) {
   if (!deskNotificationActionLabel(notification)) return false;
   const NotificationTapAction action = notificationTapAction(notification);
-  // The news reader and the top-news recap are not part of this build: the inbox shows these.
-  if (action.kind == Kind::news || action.kind == Kind::newsRecap) return false;
+  const bool story = action.kind == Kind::news || action.kind == Kind::newsRecap;
+  if (story && !storyOpener()) return false;
   // Without a root navigator (e.g. during start-up) a tap does nothing.
   if (!rootNavigatorMounted()) return true;
+  if (story) storyOpener()(notification);
   if (action.kind == Kind::push) router().push(action.location);
   if (action.kind == Kind::portfolio) router().push(currentPortfolioPath());
   return true;

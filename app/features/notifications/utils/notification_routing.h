@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,11 @@ NotificationTapAction notificationTapAction(const AppNotification& notification)
 // The label of the main button a notification gets on the desktop, or none when its type has
 // no target of its own there.
 std::optional<std::string> deskNotificationActionLabel(const AppNotification& notification);
+
+// Opens the news story (`news`) or the top-news recap (`news_digest`) of a notification. The news
+// pages register it at start-up; until then those banners leave the notification to the inbox.
+using NotificationStoryOpener = std::function<void(const AppNotification&)>;
+void setNotificationStoryOpener(NotificationStoryOpener opener);
 
 // When the notification's type has a direct target on the desktop, opens it the way a tap in
 // the inbox does and gives true; otherwise false (the caller then shows it in the inbox).

@@ -142,6 +142,16 @@ void openNotification(ui::BuildContext& ctx, const AppNotification& n) {
   }
 }
 
+void installNotificationStories() {
+  setNotificationStoryOpener([](const AppNotification& n) {
+    if (notificationTapAction(n).kind == NotificationTapAction::Kind::newsRecap) {
+      NewsRecapPage::open("notification", NewsRecapRequest{n.body, n.createdAt});
+      return;
+    }
+    openNewsFromPushData(n.data, n.body, n.title);
+  });
+}
+
 Gtk::Widget* bulkMuteToggleButton(ui::BuildContext& ctx) {
   return ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
     c.watch(notificationProvider);

@@ -46,6 +46,10 @@ void openNotification(ui::BuildContext& ctx, const AppNotification& notification
 
 // The slot for a mute control in the bulk pages' bars: it shows nothing and takes no space,
 // and follows the notification settings and the user.
+// Lets desktop banners of news and news-digest notifications open the story or the top-news
+// recap, as a tap in the inbox does.
+void installNotificationStories();
+
 Gtk::Widget* bulkMuteToggleButton(ui::BuildContext& ctx);
 
 }  // namespace veltaro

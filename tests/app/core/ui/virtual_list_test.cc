@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -187,6 +188,36 @@ TEST(VirtualList, ARowWithANewTextLaysOutAloneInItsPlace) {
     }
   }
   g_signal_remove_emission_hook(allocate, hook);
+}
+
+// A list whose tree was taken out for good (its page closed) builds and binds nothing more,
+// whether a late layout, a scroll, a count or a rebind asks: its bind function reads rows of an
+// owner that may be gone.
+TEST(VirtualList, AListTakenOutWithItsTreeBindsNothing) {
+  test::UiTester t({.width = 360, .height = 400});
+  int binds = 0;
+  auto* list = ui::virtualList(
+      40, [] { return ui::text(""); },
+      [&](Gtk::Widget& row, std::size_t i) {
+        ++binds;
+        static_cast<Gtk::Label&>(row).set_text("Row " + std::to_string(i));
+      });
+  list->setCount(100);
+  auto* page = ui::column({ui::expanded(list)});
+  t.mount(page);
+  t.settle();
+  ASSERT_GT(binds, 0);
+  Gtk::Widget* layout = list->get_child();
+  layout->size_allocate(Gtk::Allocation(0, 0, layout->get_allocated_width(), 60 * 40));
+  ui::discard(page);
+  binds = 0;
+  list->scrollToIndex(50);
+  list->setCount(200);
+  list->rebind();
+  list->rebindRow(0);
+  t.pump();
+  EXPECT_EQ(binds, 0);
+  EXPECT_EQ(ui::discardedPending(), 0);
 }
 
 }  // namespace

@@ -87,13 +87,24 @@ TEST(NotificationRoutingTest, TypeAndDataDecideTheTapAndTheDesktopAction) {
 
 TEST(NotificationRoutingTest, DesktopOpensOnlyTypesWithADirectTarget) {
   // No root navigator in this test: a type with a target counts as handled, the others are
-  // left to the inbox. The news reader is not part of this build, so news goes to the inbox.
+  // left to the inbox. Until the news pages lend their opener, news goes to the inbox.
   EXPECT_TRUE(deskOpenNotificationTarget(make("target_alert")));
   EXPECT_TRUE(deskOpenNotificationTarget(make("stock_detail", {{"symbol", "NABIL"}})));
   EXPECT_FALSE(deskOpenNotificationTarget(make("stock_detail", {{"symbol", " "}})));
   EXPECT_FALSE(deskOpenNotificationTarget(make("broadcast")));
   EXPECT_FALSE(deskOpenNotificationTarget(make("market_status")));
   EXPECT_FALSE(deskOpenNotificationTarget(make("news")));
+  EXPECT_FALSE(deskOpenNotificationTarget(make("news_digest")));
+
+  // With the opener, news and digests are the banner's own targets; without a navigator
+  // nothing opens yet.
+  std::vector<std::string> opened;
+  setNotificationStoryOpener([&](const AppNotification& n) { opened.push_back(n.type); });
+  EXPECT_TRUE(deskOpenNotificationTarget(make("news")));
+  EXPECT_TRUE(deskOpenNotificationTarget(make("news_digest")));
+  EXPECT_FALSE(deskOpenNotificationTarget(make("nepse_affecting_news")));
+  EXPECT_TRUE(opened.empty());
+  setNotificationStoryOpener({});
 }
 
 TEST(NotificationRoutingTest, TheShellRefreshesAnInboxThatExistsAndNeverMakesOne) {

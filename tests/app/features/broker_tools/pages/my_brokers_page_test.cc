@@ -3,9 +3,15 @@
 #include "app/features/broker_tools/pages/my_brokers_page.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/clipboard.h>
 
+#include <tuple>
+
+#include "app/core/platform/platform_channel.h"
+#include "app/core/widgets/app_snack_bar.h"
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
 #include "tests/support/ui/ui_tester.h"
+#include "veltaro/engine/messenger.h"
 
 namespace veltaro {
 namespace {
@@ -100,6 +106,58 @@ TEST(MyBrokersPage, AFailedReadShowsItsTextAndIsTriedAgainOnOpening) {
   t.host()->push(std::make_unique<MyBrokersPage>());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Fifty Eight Securities Limited"); }));
   EXPECT_EQ(houses->reads, 2);
+}
+
+// A long press on a detail row copies its value as stored; "Call Now" on a computer without a
+// handler for phone calls offers the number to copy instead of doing nothing.
+TEST(MyBrokersPage, RowsCopyTheirValueAndCallNowOffersTheNumberWithoutADialer) {
+  VeltaroMessenger* app = veltaro_messenger_pair_new();
+  static std::vector<std::string> launched;
+  launched.clear();
+  veltaro_messenger_set_method_handler(
+      veltaro_messenger_get_peer(app), "veltaro/url_launcher",
+      [](VeltaroMethodCall* call, gpointer) {
+        launched.push_back(nlohmann::json::parse(veltaro_method_call_get_args_json(call))["url"]);
+        veltaro_method_call_respond_success(call, "false");
+      },
+      nullptr, nullptr);
+  setAppMessenger(app);
+  AppSnackBar::clearQueue();
+  {
+    test::UiTester t({.width = 1280, .height = 800});
+    auto houses = std::make_shared<FakeHouses>();
+    t.mountPage(std::make_unique<MyBrokersPage>(),
+                {brokerHousesRepositoryProvider.overrideWithValue(
+                    std::shared_ptr<BrokerHousesRepository>(houses))});
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Fifty Eight Securities Limited"); }));
+    ASSERT_TRUE(t.tap("broker-58"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("broker-phone") != nullptr; }));
+    t.settle();
+    for (auto [row, label, value] :
+         {std::tuple{"broker-phone", "Phone", "01-4412345"},
+          std::tuple{"broker-contact-person", "Contact Person", "Sita Shrestha"}}) {
+      SCOPED_TRACE(row);
+      gboolean handled = FALSE;
+      g_signal_emit_by_name(t.find(row)->gobj(), "popup-menu", &handled);
+      EXPECT_TRUE(handled);
+      EXPECT_EQ(Gtk::Clipboard::get()->wait_for_text(), value);
+      EXPECT_EQ(AppSnackBar::currentMessage(), std::string(label) + " copied to clipboard");
+    }
+    EXPECT_TRUE(launched.empty());
+
+    ASSERT_TRUE(t.tap("broker-call-now"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("broker-copy-number") != nullptr; }));
+    EXPECT_EQ(launched, (std::vector<std::string>{"tel:014412345"}));
+    EXPECT_TRUE(t.hasText("01-4412345"));
+    t.screenshot("my-brokers-no-dialer");
+    Gtk::Clipboard::get()->set_text("");
+    ASSERT_TRUE(t.tap("broker-copy-number"));
+    EXPECT_EQ(Gtk::Clipboard::get()->wait_for_text(), "01-4412345");
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("broker-copy-number") == nullptr; }));
+    AppSnackBar::clearQueue();
+  }
+  setAppMessenger(nullptr);
+  veltaro_messenger_unref(app);
 }
 
 }  // namespace

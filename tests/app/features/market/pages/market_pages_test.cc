@@ -11,6 +11,7 @@
 #include "app/core/router/ui/router_page_sync.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/ui/virtual_list.h"
 #include "app/features/market/notifiers/live_nepse_sector.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/pages/change_summary_screen.h"
@@ -364,6 +365,35 @@ TEST_F(MarketPagesTest, ChangeSummarySortsItsTabAndClearsTheSort) {
   EXPECT_EQ(screen->currentTab(), 3);
   EXPECT_EQ(shownAmong(t, symbols), (std::vector<std::string>{"CIRC"}));
   screenshots(t, "change-summary");
+}
+
+// A layout just before the page closes hands its list a taller view, which the list fills on
+// its next idle turn: by then the page and the rows it would read are gone, and the list, not
+// yet freed, must bind nothing.
+TEST_F(MarketPagesTest, ChangeSummaryListOfAClosedPageBindsNothing) {
+  std::vector<StockModel> stocks;
+  for (int i = 0; i < 300; ++i) {
+    stocks.push_back(stock(("S" + std::to_string(i)).c_str(), "Others", 57, 100 + i, 2, 1.5,
+                           1e6, 100));
+  }
+  FakeStocks::next =
+      AppState<StockListPtr>::success(std::make_shared<const std::vector<StockModel>>(stocks));
+  test::UiTester t({.width = 400, .height = 820});
+  auto& host =
+      t.mountPage(std::make_unique<test::OpenerPage>([](ui::BuildContext&) {}), fakeMarket());
+  host.push(std::make_unique<ChangeSummaryScreen>(0));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("S0"); }));
+  auto lists =
+      t.findAll([](Gtk::Widget* w) { return dynamic_cast<ui::VirtualList*>(w) != nullptr; });
+  ASSERT_EQ(lists.size(), 1u);
+  auto* list = static_cast<ui::VirtualList*>(lists.front());
+  Gtk::Widget* layout = list->get_child();
+  Gtk::Allocation taller(0, 0, layout->get_allocated_width(), 40 * 44);
+  layout->size_allocate(taller);
+  ASSERT_TRUE(host.pop());
+  t.pump();
+  EXPECT_EQ(host.depth(), 1u);
+  EXPECT_FALSE(t.hasText("S0"));
 }
 
 TEST_F(MarketPagesTest, HeatmapShowsBreadthAndScopes) {
