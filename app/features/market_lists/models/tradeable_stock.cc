@@ -9,7 +9,9 @@
 namespace veltaro {
 
 TradeableStock TradeableStock::fromJson(const CloudJson& j) {
-  using namespace premium_fields;
+  // Named in full: a file batched with this one may have readers of the same names.
+  using premium_fields::optionalText;
+  using premium_fields::requiredText;
   using namespace strict_fields;
   if (!j.is_object()) throw std::invalid_argument("TradeableStock: not a map");
   TradeableStock s;

@@ -13,11 +13,11 @@
 #include "app/features/desk_market/pages/desk_floor_sheet_page.h"
 #include "app/features/desk_market/pages/desk_hand_over_page.h"
 #include "app/features/desk_market/pages/desk_market_indices_page.h"
-#include "app/features/desk_market/pages/desk_sector_heatmap_page.h"
-#include "app/features/desk_market/pages/desk_sector_stocks_page.h"
 #include "app/features/market_lists/pages/dividend_leaderboard_page.h"
 #include "app/features/market_lists/pages/market_list_pages.h"
 #include "app/features/market_lists/pages/price_history_page.h"
+#include "app/features/market_lists/pages/sector_heatmap_page.h"
+#include "app/features/market_lists/pages/sector_stocks_page.h"
 #include "app/features/market_lists/pages/tradeable_stocks_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
@@ -35,10 +35,7 @@ void addTopList(RoutePageTable& table, TopListKind kind) {
 
 void addMarketListsRoutePages(RoutePageTable& table) {
   table.add<SectorStocksRoute>([](const SectorStocksRoute& route, const RouterState&) {
-    return std::make_unique<DeskHandOverPage<DeskSectorStocksPage>>(
-        std::string(SectorStocksRoute::kTitle), [name = route.indexName, id = route.subIndexId] {
-          return std::make_unique<DeskSectorStocksPage>(name, id);
-        });
+    return std::make_unique<SectorStocksPage>(route.indexName, route.subIndexId);
   });
   table.add<MarketIndicesRoute>([](const MarketIndicesRoute&, const RouterState&) {
     return std::make_unique<DeskHandOverPage<DeskMarketIndicesPage>>(
@@ -46,9 +43,7 @@ void addMarketListsRoutePages(RoutePageTable& table) {
         [] { return std::make_unique<DeskMarketIndicesPage>(); });
   });
   table.add<SectorHeatmapRoute>([](const SectorHeatmapRoute&, const RouterState&) {
-    return std::make_unique<DeskHandOverPage<DeskSectorHeatmapPage>>(
-        std::string(SectorHeatmapRoute::kTitle),
-        [] { return std::make_unique<DeskSectorHeatmapPage>(); });
+    return std::make_unique<SectorHeatmapPage>();
   });
   table.add<FloorSheetRoute>([](const FloorSheetRoute&, const RouterState&) {
     return std::make_unique<DeskHandOverPage<DeskFloorSheetPage>>(
