@@ -205,6 +205,56 @@ TEST(AlertsJourney, AWatchlistAlertFiresAsPricesCrossIt) {
       },
       kStepMs, &v))
       << RealApp::describe(v);
+  // Saved without a value, the sheet says so; the price typed after it stays in its field, key
+  // after key, as the message goes.
+  // The sheet's own choice (its text also stands on the alert listed under the sheet), once the
+  // sheet has come to rest.
+  int lastY = -1;
+  ASSERT_TRUE(app.waitFor(
+      [&](const WindowView& v) {
+        const ShownWidget* above = v.named("Price Above");
+        const int y = above != nullptr ? above->y : -1;
+        const bool still = y >= 0 && y == lastY;
+        lastY = y;
+        return still;
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  const ShownWidget* above = v.named("Price Above");
+  app.click(above->centreX(), above->centreY());
+  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.named("alert-value") != nullptr; },
+                          kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.clickUntil(
+      "save-alert-settings",
+      [](const WindowView& v) { return v.withText("Enter an alert value") != nullptr; }, kStepMs,
+      &v))
+      << RealApp::describe(v);
+  // The field lies below the fold of the sheet at this window height: scrolled into view first.
+  const ShownWidget* value = v.named("alert-value");
+  ASSERT_NE(value, nullptr);
+  app.scroll(value->centreX(), v.named("Price Below")->centreY(), 5);
+  int lastTop = -1;
+  ASSERT_TRUE(app.waitFor(
+      [&](const WindowView& v) {
+        const ShownWidget* f = v.named("alert-value");
+        const ShownWidget* save = v.named("save-alert-settings");
+        const int top = f != nullptr ? f->y : -1;
+        const bool still =
+            top >= 0 && top == lastTop && save != nullptr && f->y + f->height < save->y;
+        lastTop = top;
+        return still;
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.clickUntil(
+      "alert-value", [](const WindowView& v) { return focusedField(v, "alert-value"); }, kStepMs,
+      &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(typeInto(app, "alert-value", "450", &v)) << RealApp::describe(v);
+  EXPECT_TRUE(focusedField(v, "alert-value")) << RealApp::describe(v);
+  EXPECT_EQ(v.withText("Enter an alert value"), nullptr) << RealApp::describe(v);
 }
 
 // A target alert made from its page: the new alert's stock chosen in the stock search by typing

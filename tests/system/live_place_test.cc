@@ -84,7 +84,32 @@ struct LivePage {
   // The page chooses a row by a click on it; or a widget to click that chooses (a chip, a tile).
   bool selectsRows = false;
   std::string chooser;
+  // The row chosen opens its quick look (a page without an inspector at this width).
+  bool quickLook = false;
 };
+
+// What is wrong with the quick look shown, or an empty text: each text in it has a size and lies
+// inside it (a widget the window never laid out stays 1 px square at the dialog's corner).
+std::string quickLookProblem(const WindowView& v) {
+  const ShownWidget* look = v.named("desk-stock-preview");
+  if (look == nullptr) return "no quick look";
+  int texts = 0;
+  std::ostringstream out;
+  // What lies inside it follows it in the description, deeper than it.
+  for (auto w = v.widgets.begin() + (look - v.widgets.data()) + 1;
+       w != v.widgets.end() && w->depth > look->depth; ++w) {
+    if (w->text.empty()) continue;
+    ++texts;
+    if (w->width <= 1 || w->height <= 1 || w->x < look->x || w->y < look->y ||
+        w->x + w->width > look->x + look->width) {
+      out << "'" << w->text << "' @" << w->x << "," << w->y << " " << w->width << "x" << w->height
+          << "; ";
+    }
+  }
+  if (texts < 3) return "only " + std::to_string(texts) + " texts in the quick look";
+  const std::string misplaced = out.str();
+  return misplaced.empty() ? std::string() : "not laid out in the quick look: " + misplaced;
+}
 
 Place placeOf(const WindowView& v, const LivePage& page) {
   Place p;
@@ -262,9 +287,16 @@ TEST(LivePlace, TablesKeepScrollSortAndChoiceThroughPushes) {
        .ready = [](const WindowView& v) { return v.named("desk-market-header-1") != nullptr; },
        .within = "desk-market-table",
        .sortTarget = "desk-market-header-1",
-       .selectsRows = true},
+       .selectsRows = true,
+       .quickLook = true},
       {.label = "capitalization scanner",
        .location = "/stock-capitalization",
+       .ready = [](const WindowView& v) { return v.named("desk-table-header-0") != nullptr; },
+       .within = "scan-results",
+       .sortTarget = "desk-table-header-0",
+       .selectsRows = true},
+      {.label = "pivot points scanner",
+       .location = "/pivot-points",
        .ready = [](const WindowView& v) { return v.named("desk-table-header-0") != nullptr; },
        .within = "scan-results",
        .sortTarget = "desk-table-header-0",
@@ -294,6 +326,25 @@ TEST(LivePlace, TablesKeepScrollSortAndChoiceThroughPushes) {
     const Place later = run.after(page, 5);
     EXPECT_EQ(later, made) << page.label << ": the place before the pushes and after them"
                            << (page.selectsRows ? " (the row clicked: " + run.clicked() + ")" : "");
+    if (page.quickLook) {
+      // Built again on every push while it is open, and laid out each time.
+      WindowView v;
+      ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.named("desk-stock-preview"); },
+                              kStepMs, &v))
+          << RealApp::describe(v);
+      for (int push = 0; push < 3; ++push) {
+        const long long seen = v.count("market:market-summary");
+        app.waitFor([&](const WindowView& v) { return v.count("market:market-summary") > seen; },
+                    kStepMs, &v);
+        app.waitForPaint(v);
+        v = app.view();
+        const std::string problem = quickLookProblem(v);
+        if (!problem.empty()) {
+          ADD_FAILURE() << "after push " << push << ": " << problem << "\n" << RealApp::describe(v);
+          break;
+        }
+      }
+    }
   }
   EXPECT_TRUE(app.running());
   EXPECT_EQ(app.problems(), "");

@@ -60,17 +60,10 @@ const std::set<std::string>& unbuiltRoutes() {
       "/admin/weekly-trade-setup",
       "/admin/weekly-watchlist",
       "/ai-watchlist",
-      "/breakout-alert/:id",
       "/consolidation",
       "/dow-signals",
-      "/ema-scanner",
-      "/ema-sma-scanner",
-      "/fundamental-scanner",
       "/hot-trending-stocks",
-      "/macd-signal",
-      "/nepse-news/:id",
       "/parallel-channel",
-      "/premium-insights",
       "/price-volume",
       "/seasonality",
       "/strategies",
@@ -83,9 +76,6 @@ const std::set<std::string>& unbuiltRoutes() {
       "/trend-continuation",
       "/trending-stocks",
       "/trendline-breakout",
-      "/volume-scanner",
-      "/weekly-summary/:id",
-      "/weekly-trade-setup",
   };
   return routes;
 }

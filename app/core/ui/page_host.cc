@@ -427,6 +427,12 @@ void PageHost::applyWidth(int width, int height) {
 void PageHost::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Overlay::on_size_allocate(allocation);
   applyWidth(allocation.get_width(), allocation.get_height());
+  // The modals were fitted to the new size after their layers were placed: a size they were given
+  // asks for a resize from inside this allocation, which the toolkit forgets once it is over (it
+  // clears this container's marks, and a resize asked later inside a modal stops at the marks
+  // left below, so its new widgets are never placed). Placing the layers again measures and
+  // places what changed now; what did not is passed over.
+  Gtk::Overlay::on_size_allocate(allocation);
 }
 
 void PageHost::on_hierarchy_changed(Gtk::Widget* previousToplevel) {

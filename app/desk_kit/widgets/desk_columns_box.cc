@@ -93,12 +93,23 @@ void DeskColumnsBox::on_size_allocate(Gtk::Allocation& allocation) {
     x += widths[i];
     Gtk::Widget* w = cells_[i];
     if (w == nullptr || !w->get_visible()) continue;
+    int width = std::max(1, static_cast<int>(std::round(x) - left));
+    // A shared column gets what the fixed ones leave, which may be less than its cell needs (a
+    // row narrower than its fixed columns, laid out before the table has its own width): the
+    // cell is not shown then, rather than pressed below its padding. A fixed column is made for
+    // its cell, and a text cell's width is never shaped for nothing.
+    if (!columns_[i].width) {
+      int minW = 0, natW = 0;
+      w->get_preferred_width(minW, natW);
+      const bool fits = width >= minW;
+      if (w->get_child_visible() != fits) w->set_child_visible(fits);
+      width = std::max(width, minW);
+    }
     // Measured before it is placed, as the toolkit asks; its width is the column's, so only
-    // one measure is taken (a text cell's width would be shaped for nothing).
+    // one measure is taken.
     int minH = 0, natH = 0;
     w->get_preferred_height(minH, natH);
-    Gtk::Allocation a(static_cast<int>(left), allocation.get_y(),
-                      std::max(1, static_cast<int>(std::round(x) - left)), allocation.get_height());
+    Gtk::Allocation a(static_cast<int>(left), allocation.get_y(), width, allocation.get_height());
     w->size_allocate(a);
   }
 }

@@ -265,14 +265,20 @@ Gtk::Widget* RiskRewardPage::buildPhone(ui::BuildContext& ctx) {
     c.watch(typed_);
     const auto in = inputs();
     const auto q = maxQuantity(in.capital, in.entryPrice);
-    if (!q) return ui::gap(0);
-    return ui::box(ui::row({ui::expanded(keyValue("Max Quantity", unitsText(*q) + " units")),
-                            ui::expanded(keyValue(
-                                "Investment", nprMoney(static_cast<double>(*q) * in.entryPrice)))},
-                           {.spacing = 16}),
-                   BoxStyle{.color = kBrandGreen.withOpacityFactor(0.08),
-                            .radius = 8,
-                            .padding = Insets::symmetric(12, 8)});
+    auto* shown = ui::box(
+        ui::row({ui::expanded(keyValue("Max Quantity", unitsText(q.value_or(0)) + " units")),
+                 ui::expanded(keyValue(
+                     "Investment", nprMoney(static_cast<double>(q.value_or(0)) * in.entryPrice)))},
+                {.spacing = 16}),
+        BoxStyle{.color = kBrandGreen.withOpacityFactor(0.08),
+                 .radius = 8,
+                 .padding = Insets::symmetric(12, 8)});
+    // The strip's place is kept while it has nothing to show: the entry price under it is where
+    // the person is typing when the strip comes, and must not move under the caret. Laid out but
+    // not drawn (a child that is not child-visible is measured, never mapped).
+    auto* slot = ui::column({shown});
+    if (!q) shown->set_child_visible(false);
+    return slot;
   });
   auto preview = [this, &ctx](bool risk) {
     return ui::consumer(ctx, [this, risk](ui::BuildContext& c) -> Gtk::Widget* {

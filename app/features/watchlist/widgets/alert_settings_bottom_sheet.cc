@@ -10,6 +10,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/overlay_access.h"
@@ -34,10 +35,29 @@ struct SheetState {
   AlertSettingsBottomSheet::OnSave onSave;
   ui::ModalRef modal;
   Gtk::Box* holder = nullptr;
+  // The line under the value field (its description or the error), in the content shown.
+  Gtk::Label* message = nullptr;
   Lifetime alive;
 };
 
 void rebuild(const std::shared_ptr<SheetState>& state);
+
+std::string alertMessageText(const SheetState& state) {
+  return state.error ? *state.error : alertValueDescription(state.type);
+}
+
+AppTextStyle alertMessageStyle(const SheetState& state) {
+  return AppTextStyle::text12Regular().color(state.error ? AppColors::loss()
+                                                         : AppColors::textSecondary());
+}
+
+// The error comes and goes on the line shown: the value field the person types in stays, with
+// its focus and caret.
+void showAlertMessage(SheetState& state) {
+  if (state.message == nullptr) return;
+  ui::setText(state.message, alertMessageText(state));
+  ui::setTextStyle(state.message, alertMessageStyle(state));
+}
 
 Gtk::Widget* radioRow(const std::shared_ptr<SheetState>& state, AlertType type) {
   const bool selected = state->type == type;
@@ -69,7 +89,7 @@ void save(const std::shared_ptr<SheetState>& state) {
   auto checked = checkAlertSettings(state->enabled, state->type, state->value->text());
   if (auto* message = std::get_if<std::string>(&checked)) {
     state->error = *message;
-    rebuild(state);
+    showAlertMessage(*state);
     return;
   }
   const AlertSettingsChoice choice = std::get<AlertSettingsChoice>(checked);
@@ -119,14 +139,13 @@ Gtk::Widget* content(const std::shared_ptr<SheetState>& state) {
                                          auto s = weak.lock();
                                          if (!s || !s->error) return;
                                          s->error.reset();
-                                         rebuild(s);
+                                         showAlertMessage(*s);
                                        },
                                    .prefix = alertValuePrefix(state->type),
                                    .name = "alert-value"}));
       body.push_back(ui::gap(6));
-      body.push_back(ui::text(state->error ? *state->error : alertValueDescription(state->type),
-                              AppTextStyle::text12Regular().color(
-                                  state->error ? AppColors::loss() : AppColors::textSecondary())));
+      state->message = ui::text(alertMessageText(*state), alertMessageStyle(*state));
+      body.push_back(state->message);
     }
   }
   auto* header = ui::row(
@@ -159,6 +178,7 @@ Gtk::Widget* content(const std::shared_ptr<SheetState>& state) {
 void rebuildNow(const std::shared_ptr<SheetState>& state) {
   state->rebuildPending = false;
   if (state->holder == nullptr) return;
+  state->message = nullptr;
   ui::discardChildren(*state->holder);
   state->holder->pack_start(*content(state), Gtk::PACK_EXPAND_WIDGET);
   state->holder->show_all();
@@ -197,6 +217,7 @@ void AlertSettingsBottomSheet::show(Gtk::Widget* context, const WatchlistItem& i
   options.onClosed = [state, closed](std::any) {
     state->alive.end();
     state->holder = nullptr;
+    state->message = nullptr;
     if (closed) closed();
   };
   state->modal = overlay->showSheet(

@@ -44,6 +44,7 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "tests/app/desk_kit/widgets/desk_cells_test_support.h"
+#include "tests/support/ui/opener_page.h"
 #include "tests/support/ui/toolkit_complaints.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -430,6 +431,37 @@ TEST(DeskTableTest, ARowChangedWhileScrolledAwayShowsItsNewDataWhenBack) {
   t.pump();
   EXPECT_TRUE(t.hasText("row 499 renamed"));
   EXPECT_FALSE(t.hasText("row 499"));
+}
+
+// A row laid out narrower than its fixed columns (before its table knows its own width): the
+// shared column's header button is not shown rather than pressed below its padding, and it comes
+// back with the room.
+TEST(DeskTableTest, ASharedColumnWithoutRoomHidesItsCellWithoutAToolkitComplaint) {
+  test::UiTester t({.width = 500, .height = 200});
+  auto* cells = Gtk::make_managed<DeskColumnsBox>(
+      std::vector<DeskColumnWidth>{{}, {.width = 100}, {.width = 100}});
+  cells->setCell(
+      0, deskHover(ui::text("Stock"), {.onTap = [] {}, .padding = Insets::symmetric(2, 4)}));
+  cells->setCell(1, ui::text("LTP"));
+  cells->setCell(2, ui::text("Ch"));
+  t.mount(ui::column({cells}));
+  EXPECT_TRUE(t.hasText("Stock"));
+  std::string complaints;
+  {
+    test::ToolkitComplaints toolkit;
+    int minimum = 0, natural = 0;
+    cells->get_preferred_width(minimum, natural);
+    cells->get_preferred_height(minimum, natural);
+    cells->size_allocate(Gtk::Allocation(0, 0, 150, 32));
+    complaints = toolkit.text();
+  }
+  EXPECT_EQ(complaints, "");
+  EXPECT_FALSE(t.hasText("Stock"));
+  EXPECT_TRUE(t.hasText("LTP"));
+  cells->queue_resize();
+  t.pump();
+  ASSERT_TRUE(t.hasText("Stock"));
+  EXPECT_GT(t.findShown("Stock")->get_allocated_width(), 100);
 }
 
 // The pixels `widget` draws, at its allocated size, on a clear surface.
@@ -1480,6 +1512,36 @@ TEST(DeskDialogTest, DialogsKeepTheirWidthAndHeightRules) {
     fixed.close();
   }
   EXPECT_EQ(complaints, "");
+}
+
+// A sheet over a page host whose size changed while it was open, then content built again
+// inside it: the new widgets are laid out where they stand, not left at the corner unsized.
+TEST(DeskDialogTest, ContentBuiltAgainInASheetAfterTheWindowMovedIsLaidOut) {
+  test::UiTester t({.width = 1000, .height = 800});
+  ui::Observable<int> rows(1);
+  t.mountPage(std::make_unique<test::OpenerPage>([&rows](ui::BuildContext& ctx) {
+    showDeskSheetDialog(ctx.overlay(),
+                        [&rows, &ctx](ui::ModalRef) {
+                          return ui::consumer(ctx, [&rows](ui::BuildContext& c) {
+                            ui::Children col;
+                            for (int i = 0; i < c.watch(rows); ++i)
+                              col.push_back(ui::text("row " + std::to_string(i)));
+                            return ui::column(col);
+                          });
+                        },
+                        {.fixedHeight = true});
+  }));
+  ASSERT_TRUE(t.tap("open"));
+  t.pump();
+  t.resize(1000, 760);
+  rows.set(2);
+  t.pump();
+  Gtk::Widget* added = t.findShown("row 1");
+  ASSERT_NE(added, nullptr);
+  EXPECT_GT(added->get_allocated_width(), 1);
+  int x = -1, y = -1;
+  ASSERT_TRUE(added->translate_coordinates(t.window(), 0, 0, x, y));
+  EXPECT_GT(y, t.findShown("row 0")->get_allocated_height());
 }
 
 // ----- Frames -----

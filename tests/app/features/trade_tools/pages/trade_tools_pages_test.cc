@@ -137,9 +137,19 @@ TEST(RiskRewardPageTest, PreviewsChecksAndResults) {
   (void)host;
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Price Settings"); }));
   ASSERT_TRUE(t.enter("Total Capital", "5,000"));
+  EXPECT_FALSE(t.hasText("Max Quantity"));
+  // The quantity strip comes over the entry price as it is typed: the field stays where it is.
+  auto entryTop = [&] {
+    int x = 0, y = 0;
+    Gtk::Widget* entry = t.find("Entry Price");
+    return entry != nullptr && entry->translate_coordinates(t.window(), 0, 0, x, y) ? y : -1;
+  };
+  const int before = entryTop();
+  ASSERT_GE(before, 0);
   ASSERT_TRUE(t.enter("Entry Price", "1000"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("10 units"); }));
   EXPECT_TRUE(t.hasText("NPR 10,000.00"));
+  EXPECT_EQ(entryTop(), before);
   ASSERT_TRUE(t.enter("Stop Loss", "1000"));
   ASSERT_TRUE(t.enter("Target Price", "1100"));
   ASSERT_TRUE(t.tap("Calculate"));

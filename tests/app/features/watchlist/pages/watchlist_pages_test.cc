@@ -1,5 +1,7 @@
 // The watchlist and alert pages against the sample backend, as a signed-in user.
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/gesturedrag.h>
 #include <gtkmm/label.h>
 
@@ -112,6 +114,16 @@ TEST_F(WatchlistPagesTest, AnAlertIsSetAndClearedOnTheWatchlist) {
   // No value: the sheet says so and stays.
   ASSERT_TRUE(t.tap("save-alert-settings"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter an alert value"); }));
+  // Typed key by key into the field: the first key takes the error away, and the field keeps
+  // the focus and the keys that follow.
+  Gtk::Widget* field = t.find("alert-value");
+  ASSERT_NE(field, nullptr);
+  field->grab_focus();
+  for (guint digit : {GDK_KEY_9, GDK_KEY_9, GDK_KEY_9}) t.key(digit);
+  EXPECT_FALSE(t.hasText("Enter an alert value"));
+  ASSERT_EQ(t.find("alert-value"), field);
+  EXPECT_TRUE(field->is_focus());
+  EXPECT_EQ(static_cast<Gtk::Entry*>(field)->get_text(), "999");
   ASSERT_TRUE(t.enter("alert-value", "99999"));
   t.screenshot("watchlist-alert-sheet-420-light");
   ASSERT_TRUE(t.tap("save-alert-settings"));
