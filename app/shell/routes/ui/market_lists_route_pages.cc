@@ -2,11 +2,12 @@
 // SectorHeatmapRoute, TopGainersRoute, HighestDividendRoute, DividendLeaderboardRoute,
 // TopLosersRoute, TopTransactionsRoute, TopTurnoverRoute, HotTrendingStocksRoute,
 // TrendingStocksRoute, TradeableStocksRoute, FloorSheetRoute, PriceHistoryRoute.
-// The 52-week list, the indices, the top lists, the dividend leaderboard, the highest dividends,
-// the tradable stocks and the price history have their phone pages (the 52-week list, the indices
-// and the top lists hand the desktop layout to the desk page; the tradable stocks and the price
-// history have one layout at every width); until the other phone screens are written, the phone
-// layout of their routes holds its place and the desktop layout is the desk page.
+// The 52-week list, the indices, the sector heatmap and stocks, the top lists, the dividend
+// leaderboard, the highest dividends, the tradable stocks and the price history have their phone
+// pages (the 52-week list, the indices, the sector pages and the top lists hand the desktop layout
+// to the desk page; the tradable stocks and the price history have one layout at every width);
+// until the other phone screens are written, the phone layout of their routes holds its place and
+// the desktop layout is the desk page.
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
 #include "app/features/desk_market/pages/desk_floor_sheet_page.h"
