@@ -342,9 +342,10 @@ TEST(PremiumResearchRecordsTest, BreakoutAlertTradePlanTexts) {
 }
 
 TEST(PremiumResearchRecordsTest, NewsSourcesOpenOnlyAsWebLinks) {
-  for (const char* link : {"https://example.com/a", " http://example.com ", "HTTPS://x.org/p?q=1"})
+  for (const std::string link :
+       {"https://example.com/a", " http://example.com ", "HTTPS://x.org/p?q=1"})
     EXPECT_TRUE(isWebLink(link)) << link;
-  for (const char* link :
+  for (const std::string link :
        {"", "see the notice", "javascript:alert(1)", "file:///etc/passwd", "https://",
         "ftp://example.com", "https://user@evil.example/", "https://a b.com"})
     EXPECT_FALSE(isWebLink(link)) << link;
