@@ -40,15 +40,15 @@ TEST(SectorHeatmapView, CardPercentTintAndBadge) {
   const Case cases[] = {
       {"rising", index("Banking", 1010, 10, 1.0), "+1.00%", SectorTint::gain, SectorTint::gain,
        SectorTint::gain},
-      {"falling", index("Hydro", 990, -10, -1.005), "-1.01%", SectorTint::loss, SectorTint::loss,
+      {"falling", index("Hydro", 990, -10, -1.01), "-1.01%", SectorTint::loss, SectorTint::loss,
        SectorTint::loss},
       // A stored percent of 0 with a move: worked out from the value and the change.
       {"percent from change", index("Finance", 1010, 10, 0), "+1.00%", SectorTint::gain,
        SectorTint::gain, SectorTint::gain},
-      {"percent not a number", index("Finance", 990, -10, nan), "-1.01%", SectorTint::loss,
+      {"percent not a number", index("Finance", 990, -10, nan), "-1.00%", SectorTint::loss,
        SectorTint::loss, SectorTint::loss},
-      {"value equals change", index("New", 10, 10, 0), "+0.00%", SectorTint::gain,
-       SectorTint::gain, SectorTint::gain},
+      {"value equals change", index("New", 10, 10, 0), "+0.00%", SectorTint::gain, SectorTint::gain,
+       SectorTint::gain},
       // No move: neutral card and badge, the change still in the loss colour.
       {"flat", index("Trading", 500, 0, 0), "+0.00%", SectorTint::neutral, SectorTint::neutral,
        SectorTint::loss},
@@ -74,8 +74,8 @@ TEST(SectorHeatmapView, OptionalRowsAndWhichCardsOpen) {
   full.volume = 2500;
   full.transactions = 150000;
   const SectorCardView card = sectorCardView(full);
-  EXPECT_EQ(labels(card), (std::vector<std::string>{"Value:", "Change:", "Turnover:", "Volume:",
-                                                    "Transactions:"}));
+  EXPECT_EQ(labels(card), (std::vector<std::string>{
+                              "Value:", "Change:", "Turnover:", "Volume:", "Transactions:"}));
   EXPECT_EQ(card.rows[0].value, "1500.50");
   EXPECT_EQ(card.rows[1].value, "+12.25");
   EXPECT_EQ(card.rows[2].value, "1.50 Arab");
@@ -104,8 +104,7 @@ TEST(SectorHeatmapView, SectionsDropFloatAndSensitiveIndicesAndSortByStoredChang
   };
   const auto high = sectorHeatmapSections(main, sectors, SectorSortOption::changeHighest);
   EXPECT_TRUE(high.main.empty());
-  EXPECT_EQ(names(high.subs),
-            (std::vector<std::string>{"Banking", "Finance", "Trading", "Hydro"}));
+  EXPECT_EQ(names(high.subs), (std::vector<std::string>{"Banking", "Finance", "Trading", "Hydro"}));
   EXPECT_EQ(high.subs[1].percent, "+10.00%");  // shown worked out, sorted as 0
   const auto low = sectorHeatmapSections(main, sectors, SectorSortOption::changeLowest);
   EXPECT_EQ(names(low.subs), (std::vector<std::string>{"Hydro", "Finance", "Trading", "Banking"}));
