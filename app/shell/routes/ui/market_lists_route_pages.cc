@@ -2,21 +2,20 @@
 // SectorHeatmapRoute, TopGainersRoute, HighestDividendRoute, DividendLeaderboardRoute,
 // TopLosersRoute, TopTransactionsRoute, TopTurnoverRoute, HotTrendingStocksRoute,
 // TrendingStocksRoute, TradeableStocksRoute, FloorSheetRoute, PriceHistoryRoute.
-// The 52-week list, the indices, the top lists, the dividend leaderboard, the highest dividends,
-// the tradable stocks and the price history have their phone pages (the 52-week list, the indices
-// and the top lists hand the desktop layout to the desk page; the tradable stocks and the price
-// history have one layout at every width); until the other phone screens are written, the phone
-// layout of their routes holds its place and the desktop layout is the desk page.
+// The 52-week list, the indices, the sector heatmap and stocks, the floor sheet, the top lists, the
+// dividend leaderboard, the highest dividends, the tradable stocks and the price history have
+// their phone pages (the 52-week list, the indices, the sector pages, the floor sheet and the top
+// lists hand the desktop layout to the desk page; the tradable stocks and the price history have
+// one layout at every width); the hot and trending lists hold their place until they are written.
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
-#include "app/features/desk_market/pages/desk_floor_sheet_page.h"
-#include "app/features/desk_market/pages/desk_hand_over_page.h"
-#include "app/features/desk_market/pages/desk_sector_heatmap_page.h"
-#include "app/features/desk_market/pages/desk_sector_stocks_page.h"
 #include "app/features/market_lists/pages/dividend_leaderboard_page.h"
+#include "app/features/market_lists/pages/floor_sheet_page.h"
 #include "app/features/market_lists/pages/market_indices_page.h"
 #include "app/features/market_lists/pages/market_list_pages.h"
 #include "app/features/market_lists/pages/price_history_page.h"
+#include "app/features/market_lists/pages/sector_heatmap_page.h"
+#include "app/features/market_lists/pages/sector_stocks_page.h"
 #include "app/features/market_lists/pages/tradeable_stocks_page.h"
 #include "app/features/market_lists/pages/w_high_low_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
@@ -35,23 +34,16 @@ void addTopList(RoutePageTable& table, TopListKind kind) {
 
 void addMarketListsRoutePages(RoutePageTable& table) {
   table.add<SectorStocksRoute>([](const SectorStocksRoute& route, const RouterState&) {
-    return std::make_unique<DeskHandOverPage<DeskSectorStocksPage>>(
-        std::string(SectorStocksRoute::kTitle), [name = route.indexName, id = route.subIndexId] {
-          return std::make_unique<DeskSectorStocksPage>(name, id);
-        });
+    return std::make_unique<SectorStocksPage>(route.indexName, route.subIndexId);
   });
   table.add<MarketIndicesRoute>([](const MarketIndicesRoute&, const RouterState&) {
     return std::make_unique<MarketIndicesPage>();
   });
   table.add<SectorHeatmapRoute>([](const SectorHeatmapRoute&, const RouterState&) {
-    return std::make_unique<DeskHandOverPage<DeskSectorHeatmapPage>>(
-        std::string(SectorHeatmapRoute::kTitle),
-        [] { return std::make_unique<DeskSectorHeatmapPage>(); });
+    return std::make_unique<SectorHeatmapPage>();
   });
   table.add<FloorSheetRoute>([](const FloorSheetRoute&, const RouterState&) {
-    return std::make_unique<DeskHandOverPage<DeskFloorSheetPage>>(
-        std::string(FloorSheetRoute::kTitle),
-        [] { return std::make_unique<DeskFloorSheetPage>(); });
+    return std::make_unique<FloorSheetPage>();
   });
   table.add<WHighLowRoute>(
       [](const WHighLowRoute&, const RouterState&) { return std::make_unique<WHighLowPage>(); });
