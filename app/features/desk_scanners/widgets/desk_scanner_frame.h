@@ -512,7 +512,10 @@ class DeskScannerFrame {
     auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
     holder->show();
     anchor_ = holder;
-    const std::size_t columns = r.columnsFor(tableWidth_).size();
+    // The table shown is kept only for the same columns: a reply of another signal or timeframe
+    // can bring other columns under the same key.
+    std::vector<std::string> columns;
+    for (const auto& c : r.columnsFor(tableWidth_)) columns.push_back(c.label);
     DeskTableView* view = shownTable_.get();
     if (live_ && view != nullptr && shownKey_ == r.tableKey && shownColumns_ == columns) {
       // The same table in the new results: it moves into this build and takes the rows.
@@ -583,7 +586,7 @@ class DeskScannerFrame {
   LifetimeToken resultsAlive_;
   ui::detail::ShownWidget<DeskTableView> shownTable_;
   std::string shownKey_;
-  std::size_t shownColumns_ = 0;
+  std::vector<std::string> shownColumns_;
   std::optional<std::string> shownSelection_;
   Gtk::Widget* anchor_ = nullptr;
   ui::Observable<std::optional<std::string>> selection_;
