@@ -11,7 +11,6 @@
 #include "app/core/ui/style_registry.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
-#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/features/desk_trade_tools/kit/desk_tool_rules.h"
 
@@ -299,8 +298,7 @@ Gtk::Widget* DeskSummary::build() const {
   }
   AppTextStyle hero = DeskText::numberHero(p).size(34).letterSpacing(-0.8);
   hero = hasResult ? (valueColor ? hero.color(*valueColor) : hero) : hero.color(p.textMuted);
-  auto* big = Gtk::make_managed<DeskFitText>(hasResult ? value : placeholder, hero, false);
-  big->show();
+  auto* big = ui::text(hasResult ? value : placeholder, hero, {.maxLines = 1});
   ui::Children col{ui::row(caption), ui::gap(4), big};
   if (hasResult && note) {
     col.push_back(ui::gap(4));
