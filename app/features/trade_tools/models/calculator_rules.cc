@@ -13,11 +13,13 @@ bool blank(char c) {
   return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
-// A typed number that must be above 0 to count.
-std::optional<double> positive(const std::string& text) {
-  const auto v = readTypedNumber(text);
-  if (!v || *v <= 0) return std::nullopt;
+// A number that must be above 0 to count.
+std::optional<double> positive(std::optional<double> v) {
+  if (!v || !(*v > 0) || !std::isfinite(*v)) return std::nullopt;
   return v;
+}
+std::optional<double> positive(const std::string& text) {
+  return positive(readTypedNumber(text));
 }
 
 }  // namespace
@@ -70,17 +72,29 @@ std::optional<SellCalculationInput> sellInputFrom(const std::string& units,
 std::optional<double> adjustedPrice(AdjustmentKind kind, const std::string& marketPrice,
                                     const std::string& percent,
                                     const std::string& subscriptionPrice) {
+  return adjustedPriceOf(kind, readTypedNumber(marketPrice), readTypedNumber(percent),
+                         readTypedNumber(subscriptionPrice));
+}
+
+std::optional<double> adjustedPriceOf(AdjustmentKind kind, std::optional<double> marketPrice,
+                                      std::optional<double> percent,
+                                      std::optional<double> subscriptionPrice) {
   const auto market = positive(marketPrice);
   const auto pct = positive(percent);
   if (!market || !pct) return std::nullopt;
   const double ratio = *pct / 100;
   if (kind == AdjustmentKind::bonus) return *market / (1 + ratio);
-  const auto paid = readTypedNumber(subscriptionPrice);
-  if (!paid || *paid < 0) return std::nullopt;
-  return (*market + *paid * ratio) / (1 + ratio);
+  if (!subscriptionPrice || !std::isfinite(*subscriptionPrice) || *subscriptionPrice < 0) {
+    return std::nullopt;
+  }
+  return (*market + *subscriptionPrice * ratio) / (1 + ratio);
 }
 
 std::optional<double> grahamNumber(const std::string& eps, const std::string& bookValue) {
+  return grahamNumberOf(readTypedNumber(eps), readTypedNumber(bookValue));
+}
+
+std::optional<double> grahamNumberOf(std::optional<double> eps, std::optional<double> bookValue) {
   const auto e = positive(eps);
   const auto b = positive(bookValue);
   if (!e || !b) return std::nullopt;
@@ -89,6 +103,11 @@ std::optional<double> grahamNumber(const std::string& eps, const std::string& bo
 
 SipOutcome sipPlan(const std::string& amount, const std::string& annualReturn,
                    const std::string& years) {
+  return sipPlanOf(readTypedNumber(amount), readTypedNumber(annualReturn), readTypedNumber(years));
+}
+
+SipOutcome sipPlanOf(std::optional<double> amount, std::optional<double> annualReturn,
+                     std::optional<double> years) {
   const auto a = positive(amount);
   const auto r = positive(annualReturn);
   const auto y = positive(years);
@@ -112,18 +131,28 @@ SipOutcome sipPlan(const std::string& amount, const std::string& annualReturn,
 
 std::optional<AveragingResult> averageOf(
     const std::vector<std::pair<std::string, std::string>>& unitsAndPrices) {
+  std::vector<std::pair<std::optional<double>, std::optional<double>>> numbers;
+  numbers.reserve(unitsAndPrices.size());
+  for (const auto& [unitsText, priceText] : unitsAndPrices) {
+    numbers.emplace_back(readTypedNumber(unitsText), readTypedNumber(priceText));
+  }
+  return averageOfNumbers(numbers);
+}
+
+std::optional<AveragingResult> averageOfNumbers(
+    const std::vector<std::pair<std::optional<double>, std::optional<double>>>& unitsAndPrices) {
   double units = 0;
   double cost = 0;
   bool counted = false;
-  for (const auto& [unitsText, priceText] : unitsAndPrices) {
-    const auto u = positive(unitsText);
-    const auto p = positive(priceText);
+  for (const auto& [unitsValue, priceValue] : unitsAndPrices) {
+    const auto u = positive(unitsValue);
+    const auto p = positive(priceValue);
     if (!u || !p) continue;
     units += *u;
     cost += *u * *p;
     counted = true;
   }
-  if (!counted) return std::nullopt;
+  if (!counted || !(units > 0)) return std::nullopt;
   return AveragingResult{units, cost / units};
 }
 

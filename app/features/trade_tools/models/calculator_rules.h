@@ -53,9 +53,14 @@ enum class AdjustmentKind { bonus, right };
 std::optional<double> adjustedPrice(AdjustmentKind kind, const std::string& marketPrice,
                                     const std::string& percent,
                                     const std::string& subscriptionPrice);
+// The same on numbers already read (none: not entered).
+std::optional<double> adjustedPriceOf(AdjustmentKind kind, std::optional<double> marketPrice,
+                                      std::optional<double> percent,
+                                      std::optional<double> subscriptionPrice);
 
 // The square root of EPS x 22.5 x book value per share; none unless both are above 0.
 std::optional<double> grahamNumber(const std::string& eps, const std::string& bookValue);
+std::optional<double> grahamNumberOf(std::optional<double> eps, std::optional<double> bookValue);
 
 // One month of a SIP schedule.
 struct SipRow {
@@ -84,6 +89,8 @@ struct SipOutcome {
 };
 SipOutcome sipPlan(const std::string& amount, const std::string& annualReturn,
                    const std::string& years);
+SipOutcome sipPlanOf(std::optional<double> amount, std::optional<double> annualReturn,
+                     std::optional<double> years);
 
 // The total units and weighted average price of the purchases whose units and price are both
 // above 0; none when no purchase counts.
@@ -93,5 +100,7 @@ struct AveragingResult {
 };
 std::optional<AveragingResult> averageOf(
     const std::vector<std::pair<std::string, std::string>>& unitsAndPrices);
+std::optional<AveragingResult> averageOfNumbers(
+    const std::vector<std::pair<std::optional<double>, std::optional<double>>>& unitsAndPrices);
 
 }  // namespace veltaro

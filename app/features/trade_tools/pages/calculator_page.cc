@@ -5,6 +5,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_tab_bar.h"
+#include "app/features/desk_trade_tools/pages/desk_calculator_view.h"
 
 namespace veltaro {
 
@@ -18,6 +19,13 @@ void CalculatorPage::showTab(int index) {
   ui::Haptics::selectionClick();
   tab_ = makeCalculatorTab(index, *this);
   setState();
+}
+
+CalculatorPage::~CalculatorPage() = default;
+
+Gtk::Widget* CalculatorPage::buildDesktop(ui::BuildContext& ctx) {
+  if (!desk_) desk_ = std::make_unique<DeskCalculatorView>();
+  return desk_->build(ctx);
 }
 
 Gtk::Widget* CalculatorPage::buildPhone(ui::BuildContext& ctx) {

@@ -12,13 +12,19 @@
 
 namespace veltaro {
 
+class DeskCalculatorView;
+
 class CalculatorPage : public ui::Page {
  public:
   CalculatorPage();
+  ~CalculatorPage() override;
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  // The desktop layout: `DeskCalculatorView`, kept for as long as the page lives.
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   int tabIndex() const { return tabs_->index(); }
 
  private:
+  std::unique_ptr<DeskCalculatorView> desk_;
   void showTab(int index);
 
   std::shared_ptr<TabController> tabs_;

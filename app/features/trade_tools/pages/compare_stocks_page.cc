@@ -1,5 +1,7 @@
 #include "app/features/trade_tools/pages/compare_stocks_page.h"
 
+#include "app/features/desk_trade_tools/pages/desk_compare_view.h"
+
 #include <cmath>
 #include <functional>
 
@@ -165,6 +167,14 @@ void CompareStocksPage::choose(int side) {
   SelectStockPage::select([this, side, alive = lifetime()](std::optional<StockModel> chosen) {
     if (alive.alive() && chosen) pick(side, std::move(*chosen));
   });
+}
+
+CompareStocksPage::CompareStocksPage() = default;
+CompareStocksPage::~CompareStocksPage() = default;
+
+Gtk::Widget* CompareStocksPage::buildDesktop(ui::BuildContext& ctx) {
+  if (!desk_) desk_ = std::make_unique<DeskCompareView>();
+  return desk_->build(ctx);
 }
 
 Gtk::Widget* CompareStocksPage::buildPhone(ui::BuildContext& ctx) {

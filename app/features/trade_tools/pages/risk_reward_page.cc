@@ -1,5 +1,7 @@
 #include "app/features/trade_tools/pages/risk_reward_page.h"
 
+#include "app/features/desk_trade_tools/pages/desk_risk_reward_view.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -215,6 +217,14 @@ void RiskRewardPage::scrollToResults() {
                                    adjustment->get_upper() - adjustment->get_page_size());
     adjustment->set_value(from + (std::max(target, 0.0) - from) * t);
   });
+}
+
+RiskRewardPage::RiskRewardPage() = default;
+RiskRewardPage::~RiskRewardPage() = default;
+
+Gtk::Widget* RiskRewardPage::buildDesktop(ui::BuildContext& ctx) {
+  if (!desk_) desk_ = std::make_unique<DeskRiskRewardView>();
+  return desk_->build(ctx);
 }
 
 Gtk::Widget* RiskRewardPage::buildPhone(ui::BuildContext& ctx) {

@@ -18,9 +18,15 @@
 
 namespace veltaro {
 
+class DeskRiskRewardView;
+
 class RiskRewardPage : public ui::Page {
  public:
+  RiskRewardPage();
+  ~RiskRewardPage() override;
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  // The desktop layout: `DeskRiskRewardView`, kept for as long as the page lives.
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
 
   // Takes a picked stock: its price becomes the entry price.
   void pickStock(const StockModel& stock);
@@ -30,6 +36,7 @@ class RiskRewardPage : public ui::Page {
   bool resultShown() const { return shown_.value(); }
 
  private:
+  std::unique_ptr<DeskRiskRewardView> desk_;
   void edited();
   RiskRewardInputs inputs() const;
   // Brings the results block into view (after a successful "Calculate").

@@ -1,0 +1,136 @@
+// The desktop trade tools typed into as a user would at 1280 px: the calculators (each keeps
+// its entries while another is shown), the risk/reward view and the comparison's start.
+
+#include <gtest/gtest.h>
+
+#include "app/features/trade_tools/pages/calculator_page.h"
+#include "app/features/trade_tools/pages/compare_stocks_page.h"
+#include "app/features/trade_tools/pages/risk_reward_page.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+TEST(DeskCalculatorViewTest, BuySellAndTheOtherCalculatorsKeepTheirEntries) {
+  test::UiTester t({.width = 1280, .height = 860, .dark = true});
+  t.mountPage(std::make_unique<CalculatorPage>());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("You pay"); }));
+  EXPECT_TRUE(t.hasText("Rs 0.00"));
+  ASSERT_TRUE(t.enter("calc-buy-units", "100"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Rs 50,197.50"); }));
+  ASSERT_TRUE(t.enter("calc-buy-price", "500"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 50,197.50"); }));
+  for (const char* v : {"Rs 50,000.00", "Rs 165.00", "Rs 7.50", "Rs 25.00", "Rs 197.50", "0.40%"}) {
+    EXPECT_TRUE(t.hasText(v)) << v;
+  }
+  // A cleared DP fee still counts its Rs 25.
+  ASSERT_TRUE(t.enter("calc-buy-dp", ""));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 50,197.50"); }));
+  t.screenshot("desk_calculator_buy_1280_dark");
+
+  ASSERT_TRUE(t.tap("Sell"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("You receive"); }));
+  ASSERT_TRUE(t.enter("calc-sell-units", "200"));
+  ASSERT_TRUE(t.enter("calc-sell-buy", "400"));
+  ASSERT_TRUE(t.enter("calc-sell-price", "450"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("5.00%"); }));
+  ASSERT_TRUE(t.tap("Under 1 year"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("7.50%"); }));
+  ASSERT_TRUE(t.tap("Institution"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("10.00%"); }));
+  ASSERT_TRUE(t.enter("calc-sell-price", "300"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Loss"); }));
+  EXPECT_TRUE(t.hasText("0.00%"));
+
+  ASSERT_TRUE(t.tap("Buy"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 50,197.50"); }));
+
+  ASSERT_TRUE(t.tap("Adjustment"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Book closure"); }));
+  ASSERT_TRUE(t.enter("calc-adj-market", "600"));
+  ASSERT_TRUE(t.enter("calc-adj-percent", "20"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 500.00"); }));
+  EXPECT_TRUE(t.hasText("16.67%"));
+  ASSERT_TRUE(t.tap("Right"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Subscription price"); }));
+  EXPECT_TRUE(t.hasText("Right share"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 516.67"); }));
+
+  ASSERT_TRUE(t.tap("SIP"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Expected value"); }));
+  ASSERT_TRUE(t.enter("calc-sip-amount", "1000"));
+  ASSERT_TRUE(t.enter("calc-sip-rate", "12"));
+  ASSERT_TRUE(t.enter("calc-sip-years", "1"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 12,682.50"); }));
+  EXPECT_TRUE(t.hasText("Month by month"));
+  EXPECT_TRUE(t.hasText("12 months"));
+  t.screenshot("desk_calculator_sip_1280_dark");
+  ASSERT_TRUE(t.enter("calc-sip-years", "60"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return t.hasText("Please enter an investment period of at most 50 years"); }));
+  EXPECT_FALSE(t.hasText("Month by month"));
+
+  ASSERT_TRUE(t.tap("Graham"));
+  ASSERT_TRUE(t.enter("calc-graham-eps", "20"));
+  ASSERT_TRUE(t.enter("calc-graham-book", "150"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 259.81"); }));
+
+  ASSERT_TRUE(t.tap("Averaging"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Add buy"); }));
+  ASSERT_TRUE(t.enter("calc-avg-units-0", "100"));
+  ASSERT_TRUE(t.enter("calc-avg-price-0", "200"));
+  ASSERT_TRUE(t.enter("calc-avg-units-1", "300"));
+  ASSERT_TRUE(t.enter("calc-avg-price-1", "100"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 125.00"); }));
+  EXPECT_TRUE(t.hasText("400 units"));
+  EXPECT_TRUE(t.hasText("100 \u00d7 200.00"));
+  ASSERT_TRUE(t.tap("Add buy"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Buy 3"); }));
+  t.setDark(false);
+  t.screenshot("desk_calculator_averaging_1280_light");
+  t.resize(1100, 860);
+  t.screenshot("desk_calculator_averaging_1100_light");
+  // Back on the SIP calculator, its years are still there.
+  ASSERT_TRUE(t.tap("SIP"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return t.hasText("Please enter an investment period of at most 50 years"); }));
+}
+
+TEST(DeskRiskRewardViewTest, GradesWarnsAndResets) {
+  test::UiTester t({.width = 1280, .height = 900, .dark = false});
+  t.mountPage(std::make_unique<RiskRewardPage>());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Risk to reward"); }));
+  EXPECT_TRUE(t.hasText("1 : 0.00"));
+  ASSERT_TRUE(t.enter("rr-capital", "5000"));
+  ASSERT_TRUE(t.enter("rr-entry", "1000"));
+  ASSERT_TRUE(t.enter("rr-stop", "1000"));
+  ASSERT_TRUE(t.enter("rr-target", "900"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Stop loss must be below entry"); }));
+  ASSERT_TRUE(t.enter("rr-stop", "950"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Target must be above entry"); }));
+  ASSERT_TRUE(t.enter("rr-target", "1100"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("1 : 2.00"); }));
+  EXPECT_TRUE(t.hasText("Good"));
+  EXPECT_TRUE(t.hasText("Above capital: 10 shares cost Rs 10,000.00"));
+  EXPECT_TRUE(t.hasText("-5.00%  \u00b7  Rs 50.00"));
+  t.screenshot("desk_risk_reward_1280_light");
+  t.setDark(true);
+  t.resize(1100, 900);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("1 : 2.00"); }));
+  t.screenshot("desk_risk_reward_1100_dark");
+  ASSERT_TRUE(t.tap("Reset"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("1 : 0.00"); }));
+  EXPECT_FALSE(t.hasText("Reset"));
+}
+
+TEST(DeskCompareViewTest, StartsWithThePickPanel) {
+  test::UiTester t({.width = 1280, .height = 860, .dark = true});
+  t.mountPage(std::make_unique<CompareStocksPage>());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Pick two stocks"); }));
+  EXPECT_TRUE(t.hasText("Compare Stocks"));
+  EXPECT_FALSE(t.hasText("Swap"));
+  t.screenshot("desk_compare_start_1280_dark");
+}
+
+}  // namespace
+}  // namespace veltaro
