@@ -79,7 +79,8 @@ void BM_JournalRows(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<JournalFigures> all;
     all.reserve(plans.size());
-    for (const auto& j : plans) all.emplace_back(j, journalStockRow(stocks, j.stockSymbol));
+    const DeskStockIndex index(&stocks);
+    for (const auto& j : plans) all.emplace_back(j, index.find(j.stockSymbol));
     auto shown = journalVisible(all, std::nullopt, "");
     auto totals = journalTotals(all);
     std::vector<std::pair<double, std::size_t>> keyed;

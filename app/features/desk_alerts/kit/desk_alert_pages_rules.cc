@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <unordered_map>
 
 #include "app/core/utils/market_time.h"
 #include "app/core/utils/text.h"
@@ -59,6 +60,23 @@ bool deskQueryMatches(const std::string& query, const std::vector<std::string>& 
     if (lowered(f).find(q) != std::string::npos) return true;
   }
   return false;
+}
+
+DeskStockIndex::DeskStockIndex(const std::vector<StockModel>* stocks) {
+  if (stocks == nullptr) return;
+  bySymbol_.reserve(stocks->size());
+  for (const StockModel& s : *stocks) bySymbol_.emplace(upper(s.symbol), &s);
+}
+
+std::optional<StockModel> DeskStockIndex::find(const std::string& symbol) const {
+  const auto it = bySymbol_.find(upper(symbol));
+  if (it == bySymbol_.end()) return std::nullopt;
+  return *it->second;
+}
+
+std::string DeskStockIndex::upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
 }
 
 // ---- stock alerts ----
@@ -129,22 +147,21 @@ std::vector<StockAlertRow> stockAlertRows(const std::vector<WatchlistItem>& item
                                           const std::vector<StockModel>* stocks) {
   std::vector<StockAlertRow> rows;
   std::set<std::string> seen;
+  const DeskStockIndex index(stocks);
   auto pendingOr = [&pending](const std::string& key, bool fallback) {
     const auto it = pending.find(key);
     return it == pending.end() ? fallback : it->second;
   };
   for (const WatchlistItem& item : items) {
     seen.insert(item.key());
-    rows.push_back({.item = item,
-                    .stock = deskFindStock(stocks, item.symbol),
-                    .enabled = pendingOr(item.key(), true)});
+    rows.push_back(
+        {.item = item, .stock = index.find(item.symbol), .enabled = pendingOr(item.key(), true)});
   }
   for (const WatchlistItem& item : switchedOff) {
     if (seen.contains(item.key())) continue;
     seen.insert(item.key());
-    rows.push_back({.item = item,
-                    .stock = deskFindStock(stocks, item.symbol),
-                    .enabled = pendingOr(item.key(), false)});
+    rows.push_back(
+        {.item = item, .stock = index.find(item.symbol), .enabled = pendingOr(item.key(), false)});
   }
   return rows;
 }
@@ -258,10 +275,11 @@ std::vector<TargetAlertRow> targetAlertRows(const std::vector<TargetAlert>& aler
                                             const std::vector<StockModel>* stocks) {
   std::vector<TargetAlertRow> rows;
   rows.reserve(alerts.size());
+  const DeskStockIndex index(stocks);
   for (const TargetAlert& a : alerts) {
     const auto it = pending.find(a.id);
     rows.push_back({.alert = a,
-                    .stock = deskFindStock(stocks, a.symbol),
+                    .stock = index.find(a.symbol),
                     .enabled = it == pending.end() ? a.enabled : it->second});
   }
   return rows;

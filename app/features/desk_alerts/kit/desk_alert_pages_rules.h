@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/features/desk_alerts/kit/desk_alert_rules.h"
@@ -36,6 +37,18 @@ std::optional<DeskAlertsFreshness> deskAlertsFreshness(
 std::string deskShownTitle(std::size_t shown, std::size_t total, const std::string& noun);
 // Whether `symbol` or `name` holds the trimmed, lower-cased `query` (an empty query holds).
 bool deskQueryMatches(const std::string& query, const std::vector<std::string>& fields);
+
+// The stocks of a list by upper-cased symbol (the first of each), for one lookup per row. The
+// list must outlive it.
+class DeskStockIndex {
+ public:
+  explicit DeskStockIndex(const std::vector<StockModel>* stocks);
+  std::optional<StockModel> find(const std::string& symbol) const;
+
+ private:
+  static std::string upper(std::string s);
+  std::unordered_map<std::string, const StockModel*> bySymbol_;
+};
 
 // ---- stock alerts ----
 

@@ -143,9 +143,8 @@ DesktopTradingJournalPage::View DesktopTradingJournalPage::view(ui::BuildContext
   const auto* data = stocks.data();
   const std::vector<StockModel> empty;
   const std::vector<StockModel>& list = data != nullptr && *data ? **data : empty;
-  for (const TradingJournalModel& j : *lastList_) {
-    v.all.emplace_back(j, journalStockRow(list, j.stockSymbol));
-  }
+  const DeskStockIndex index(&list);
+  for (const TradingJournalModel& j : *lastList_) v.all.emplace_back(j, index.find(j.stockSymbol));
   if (v.all.empty()) {
     v.kind = View::Kind::empty;
     return v;
