@@ -118,6 +118,20 @@ struct DesktopStockAlertsPage::View {
   bool operator==(const View&) const = default;
 };
 
+namespace {
+// Whether only the rows' figures changed: same state, columns, totals and rows in the same order.
+bool sameShape(const auto& a, const auto& b) {
+  if (a.kind != b.kind || a.columns != b.columns || a.total != b.total ||
+      a.reloading != b.reloading || a.counts != b.counts || a.shown.size() != b.shown.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.shown.size(); ++i) {
+    if (a.shown[i].key() != b.shown[i].key()) return false;
+  }
+  return true;
+}
+}  // namespace
+
 DesktopStockAlertsPage::DesktopStockAlertsPage() : search_(std::make_shared<TextController>()) {}
 DesktopStockAlertsPage::~DesktopStockAlertsPage() = default;
 
@@ -367,6 +381,7 @@ Gtk::Widget* DesktopStockAlertsPage::body(ui::BuildContext& ctx) {
   auto* region = ui::viewRegion(
       ctx, [this](ui::BuildContext& c) { return view(c); },
       [this, token](const View& v) -> Gtk::Widget* {
+        shown_ = std::make_shared<View>(v);
         switch (v.kind) {
           case View::Kind::loading:
             return ui::column(
@@ -399,9 +414,12 @@ Gtk::Widget* DesktopStockAlertsPage::body(ui::BuildContext& ctx) {
         return ui::column({});
       },
       [this](Gtk::Widget&, const View& v) {
-        // A live price: the same rows move their figures in place.
-        static_cast<void>(v);
-        return false;
+        // A live price: the same rows, in the same table, show their new figures in place.
+        auto* shown = dynamic_cast<DeskTableView*>(table_.get());
+        if (shown == nullptr || !shown_ || !sameShape(*shown_, v)) return false;
+        DeskTable<StockAlertRow>::setRows(shown, v.shown);
+        *shown_ = v;
+        return true;
       });
   return deskMeasured(region, [this, token](int px) {
     if (!token.alive()) return;

@@ -56,6 +56,7 @@ class DesktopStockAlertsPage {
   std::shared_ptr<TextController> search_;
   DeskTablePlace place_;
   int placeColumns_ = -1;
+  std::shared_ptr<View> shown_;  // what the body shows
   ui::Observable<int> revision_{0};
   ui::Observable<int> width_{0};
   ProviderContainer* container_ = nullptr;

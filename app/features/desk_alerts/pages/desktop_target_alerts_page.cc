@@ -119,6 +119,22 @@ struct DesktopTargetAlertsPage::View {
   bool operator==(const View&) const = default;
 };
 
+namespace {
+// Whether only the rows' figures changed: same state, width, totals and rows in the same order.
+bool sameShape(const auto& a, const auto& b) {
+  if (a.kind != b.kind || a.width != b.width || a.total != b.total || a.reloading != b.reloading ||
+      a.shown.size() != b.shown.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.shown.size(); ++i) {
+    if (a.shown[i].alert.id != b.shown[i].alert.id || a.shown[i].status() != b.shown[i].status()) {
+      return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
 DesktopTargetAlertsPage::DesktopTargetAlertsPage() : search_(std::make_shared<TextController>()) {}
 DesktopTargetAlertsPage::~DesktopTargetAlertsPage() = default;
 
@@ -420,6 +436,7 @@ Gtk::Widget* DesktopTargetAlertsPage::body(ui::BuildContext& ctx) {
   auto* region = ui::viewRegion(
       ctx, [this](ui::BuildContext& c) { return view(c); },
       [this, token](const View& v) -> Gtk::Widget* {
+        shown_ = std::make_shared<View>(v);
         switch (v.kind) {
           case View::Kind::loading:
             return ui::column(
@@ -451,6 +468,14 @@ Gtk::Widget* DesktopTargetAlertsPage::body(ui::BuildContext& ctx) {
             return results(v);
         }
         return ui::column({});
+      },
+      [this](Gtk::Widget&, const View& v) {
+        // A live price: the same rows, in the same table, show their new figures in place.
+        auto* shown = dynamic_cast<DeskTableView*>(table_.get());
+        if (shown == nullptr || !shown_ || !sameShape(*shown_, v)) return false;
+        DeskTable<TargetAlertRow>::setRows(shown, v.shown);
+        *shown_ = v;
+        return true;
       });
   return deskMeasured(region, [this, token](int px) {
     if (!token.alive()) return;
