@@ -238,8 +238,11 @@ TEST(AlertsJourney, ATargetAlertTakesItsStockFromTheSearchByTyping) {
   // Listed, and hit at once: the price is above the level.
   ASSERT_TRUE(app.waitFor(
       [](const WindowView& v) {
+        // "Hit" in its row as well as in the status pane.
+        const auto hits = std::count_if(v.widgets.begin(), v.widgets.end(),
+                                        [](const ShownWidget& w) { return w.text == "Hit"; });
         return v.named("target-level-1") == nullptr && v.named("target-switch-SHBB") != nullptr &&
-               v.withText("1/1") != nullptr;
+               hits >= 2;
       },
       kStepMs, &v))
       << RealApp::describe(v);
