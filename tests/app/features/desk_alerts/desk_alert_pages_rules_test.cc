@@ -155,8 +155,8 @@ TEST(DeskAlertPagesRules, TargetNextLevelAndDistance) {
 }
 
 TEST(DeskAlertPagesRules, LevelChipsFit) {
-  // Five chips of 50 each (66 with padding) in a 250 cell: 66+35, 66+5+66+35 = 172, +71 = 243
-  // over 250 with 35 kept -> two chips and "+3".
+  // Five chips of 50 text (66 with padding, 5 between) in a 250 cell, 35 kept for the mark while
+  // more follow: 101, 172, 243 fit, 314 does not -> three chips and "+2".
   EXPECT_EQ(targetLevelChipsFit({50, 50, 50, 50, 50}, {}, 250), 3u);
   EXPECT_EQ(targetLevelChipsFit({50, 50, 50, 50, 50}, {}, 200), 2u);
   // The last chip needs no room for the mark.
