@@ -52,26 +52,6 @@ bool typeInto(RealApp& app, const std::string& key, const std::string& typed, Wi
       10000, v);
 }
 
-constexpr const char* kStockSearch = "Search stocks by symbol or name";
-
-// Clicks `opener` and picks a stock in the stock search it opens as a person does: the search
-// has the keys at once, `query` is typed, and Enter takes the first stock found once `symbol`
-// is listed.
-bool pickInStockSearch(RealApp& app, const std::string& opener, const std::string& query,
-                       const std::string& symbol, WindowView* v) {
-  if (!app.clickUntil(
-          opener, [](const WindowView& v) { return v.field(kStockSearch) != nullptr; }, kStepMs,
-          v) ||
-      !app.waitFor([](const WindowView& v) { return focusedField(v, kStockSearch); }, kStepMs, v) ||
-      !app.waitForPaint(*v) || !typeInto(app, kStockSearch, query, v) ||
-      !app.waitFor([&](const WindowView& v) { return v.named("result:" + symbol) != nullptr; },
-                   kStepMs, v)) {
-    return false;
-  }
-  app.key("Return");
-  return true;
-}
-
 // Opens the command palette with Ctrl+K, waits until its field has the keys and types `query`.
 bool paletteQuery(RealApp& app, const std::string& query, WindowView* v) {
   app.key("ctrl+k");
@@ -188,73 +168,46 @@ TEST(AlertsJourney, AWatchlistAlertFiresAsPricesCrossIt) {
   EXPECT_TRUE(hit) << "the alert above Rs " << price << " did not fire\n" << RealApp::describe(v);
   app.screenshot("watchlist-alert-hit");
 
-  // An alert for one more stock, from the stock alerts page: its stock search has the keys at
-  // once and Enter takes the first stock found.
+  // An alert for one more stock, from the desktop stock alerts page: "New alert" opens the price
+  // alert dialog, whose stock search has the keys at once; Enter takes the first stock found and
+  // hands the keys to the price. Saved, the alert is listed; switched off, its row stays as "Off".
   if (v.named("wl-preview-alert") != nullptr) app.key("Escape");
   ASSERT_TRUE(app.clickUntil(
-      "Stock Alerts", [](const WindowView& v) { return v.named("ADD STOCK ALERT") != nullptr; },
+      "Stock Alerts", [](const WindowView& v) { return v.named("desk-stock-alerts") != nullptr; },
       kStepMs, &v))
       << RealApp::describe(v);
-  ASSERT_TRUE(pickInStockSearch(app, "ADD STOCK ALERT", "zountha", "ZAO", &v))
-      << RealApp::describe(v);
-  // The picked stock's alert settings.
-  ASSERT_TRUE(app.waitFor(
-      [&](const WindowView& v) {
-        return v.field(kStockSearch) == nullptr && v.named("save-alert-settings") != nullptr &&
-               v.withText("Alert Settings for ZAO") != nullptr;
-      },
-      kStepMs, &v))
-      << RealApp::describe(v);
-  // Saved without a value, the sheet says so; the price typed after it stays in its field, key
-  // after key, as the message goes.
-  // The sheet's own choice (its text also stands on the alert listed under the sheet), once the
-  // sheet has come to rest.
-  int lastY = -1;
-  ASSERT_TRUE(app.waitFor(
-      [&](const WindowView& v) {
-        const ShownWidget* above = v.named("Price Above");
-        const int y = above != nullptr ? above->y : -1;
-        const bool still = y >= 0 && y == lastY;
-        lastY = y;
-        return still;
-      },
-      kStepMs, &v))
-      << RealApp::describe(v);
-  ASSERT_TRUE(app.waitForPaint(v));
-  const ShownWidget* above = v.named("Price Above");
-  app.click(above->centreX(), above->centreY());
-  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.named("alert-value") != nullptr; },
+  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.withText("New alert") != nullptr; },
                           kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.clickUntil(
-      "save-alert-settings",
-      [](const WindowView& v) { return v.withText("Enter an alert value") != nullptr; }, kStepMs,
-      &v))
+      "New alert", [](const WindowView& v) { return focusedField(v, "alert-stock-search"); },
+      kStepMs, &v))
       << RealApp::describe(v);
-  // The field lies below the fold of the sheet at this window height: scrolled into view first.
-  const ShownWidget* value = v.named("alert-value");
-  ASSERT_NE(value, nullptr);
-  app.scroll(value->centreX(), v.named("Price Below")->centreY(), 5);
-  int lastTop = -1;
+  ASSERT_TRUE(app.waitForPaint(v));
+  ASSERT_TRUE(typeInto(app, "alert-stock-search", "zountha", &v)) << RealApp::describe(v);
+  app.key("Return");
+  ASSERT_TRUE(
+      app.waitFor([](const WindowView& v) { return focusedField(v, "alert-value"); }, kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(typeInto(app, "alert-value", "450", &v)) << RealApp::describe(v);
+  app.key("Return");
   ASSERT_TRUE(app.waitFor(
-      [&](const WindowView& v) {
-        const ShownWidget* f = v.named("alert-value");
-        const ShownWidget* save = v.named("save-alert-settings");
-        const int top = f != nullptr ? f->y : -1;
-        const bool still =
-            top >= 0 && top == lastTop && save != nullptr && f->y + f->height < save->y;
-        lastTop = top;
-        return still;
+      [](const WindowView& v) {
+        return v.named("alert-value") == nullptr && v.named("alert-switch-ZAO") != nullptr;
       },
       kStepMs, &v))
       << RealApp::describe(v);
+  app.screenshot("desk-stock-alerts");
   ASSERT_TRUE(app.clickUntil(
-      "alert-value", [](const WindowView& v) { return focusedField(v, "alert-value"); }, kStepMs,
+      "alert-switch-ZAO", [](const WindowView& v) { return v.withText("Off") != nullptr; }, kStepMs,
       &v))
       << RealApp::describe(v);
-  ASSERT_TRUE(typeInto(app, "alert-value", "450", &v)) << RealApp::describe(v);
-  EXPECT_TRUE(focusedField(v, "alert-value")) << RealApp::describe(v);
-  EXPECT_EQ(v.withText("Enter an alert value"), nullptr) << RealApp::describe(v);
+  // The backend no longer holds it; the row stays, off, after the list reloads.
+  ASSERT_TRUE(app.clickUntil(
+      "Refresh", [](const WindowView& v) { return v.named("alert-switch-ZAO") != nullptr; },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  EXPECT_NE(v.withText("Off"), nullptr) << RealApp::describe(v);
 }
 
 // A target alert made from its page: the new alert's stock chosen in the stock search by typing
@@ -266,32 +219,30 @@ TEST(AlertsJourney, ATargetAlertTakesItsStockFromTheSearchByTyping) {
   WindowView v;
   ASSERT_TRUE(paletteQuery(app, "target alert", &v)) << RealApp::describe(v);
   app.key("Return");
-  ASSERT_TRUE(app.clickUntil(
-      "ADD ALERT", [](const WindowView& v) { return v.withText("New Target Alert") != nullptr; },
-      kStepMs, &v))
-      << RealApp::describe(v);
-  ASSERT_TRUE(app.waitForPaint(v));
-
-  ASSERT_TRUE(pickInStockSearch(app, "select-stock", "shambroum", "SHBB", &v))
-      << RealApp::describe(v);
   ASSERT_TRUE(app.waitFor(
-      [&](const WindowView& v) {
-        return v.field(kStockSearch) == nullptr && v.withText("New Target Alert") != nullptr &&
-               v.withText("SHBB") != nullptr;
-      },
+      [](const WindowView& v) { return v.named("desk-target-alerts") != nullptr; }, kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.clickUntil(
+      "New alert", [](const WindowView& v) { return focusedField(v, "target-stock-search"); },
       kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
-
-  std::string problem;
-  ASSERT_TRUE(app.fill(v, "level-1", "1", &problem)) << problem;
-  ASSERT_TRUE(app.clickUntil(
-      "save-alert", [](const WindowView& v) { return v.withText("New Target Alert") == nullptr; },
-      kStepMs, &v))
+  ASSERT_TRUE(typeInto(app, "target-stock-search", "shambroum", &v)) << RealApp::describe(v);
+  app.key("Return");
+  // The pick hands the keys to the first level.
+  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return focusedField(v, "target-level-1"); },
+                          kStepMs, &v))
       << RealApp::describe(v);
+  ASSERT_TRUE(typeInto(app, "target-level-1", "1", &v)) << RealApp::describe(v);
+  app.key("Return");
+  // Listed, and hit at once: the price is above the level.
   ASSERT_TRUE(app.waitFor(
       [](const WindowView& v) {
-        return v.withText("1st Target") != nullptr && v.withText("1/1 hit") != nullptr;
+        // "Hit" in its row as well as in the status pane.
+        const auto hits = std::count_if(v.widgets.begin(), v.widgets.end(),
+                                        [](const ShownWidget& w) { return w.text == "Hit"; });
+        return v.named("target-level-1") == nullptr && v.named("target-switch-SHBB") != nullptr &&
+               hits >= 2;
       },
       kStepMs, &v))
       << RealApp::describe(v);

@@ -9,6 +9,7 @@
 #include "app/core/state/timer_source.h"
 #include "app/features/auth/repositories/auth_repository.h"
 #include "app/features/depository/notifiers/credentials_notifier.h"
+#include "app/features/desk_alerts/notifiers/switched_off_alerts.h"
 #include "app/features/desk_workspace/notifiers/desk_workspace_notifier.h"
 #include "app/features/market_lists/notifiers/is_admin_notifier.h"
 #include "app/features/news/recap/news_recap_data.h"
@@ -88,6 +89,7 @@ std::vector<PerUserProvider>& perUserList() {
       {&paperWatchlistProvider},
       {&pendingSettlementsProvider},
       {&alertProvider},
+      {&switchedOffAlertsProvider},
       {&targetAlertProvider},
       {&volumeSpikeAlertProvider},
       {&tradingJournalProvider},

@@ -21,6 +21,8 @@ class JournalFigures {
   JournalFigures(TradingJournalModel journal, std::optional<StockModel> stock)
       : journal_(std::move(journal)), stock_(std::move(stock)) {}
 
+  bool operator==(const JournalFigures&) const = default;
+
   const TradingJournalModel& journal() const { return journal_; }
   const std::optional<StockModel>& stock() const { return stock_; }
 

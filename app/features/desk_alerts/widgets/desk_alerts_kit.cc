@@ -6,11 +6,16 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/pulse_ticker.h"
+#include "app/core/ui/view_region.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/desk_alerts/kit/desk_alert_pages_rules.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/stock/notifiers/market_index_providers.h"
 
 namespace veltaro {
 
@@ -140,6 +145,27 @@ Gtk::Widget* DeskTableBox::build() const {
   return ui::box(child, Desk::surface(p.surface, Desk::shape(12, Border{1, p.border}), {},
                                       p.isDark ? std::vector<Shadow>{} : Desk::shadow(p, 1)));
 }
+
+namespace alerts {
+
+Gtk::Widget* DeskMarketFreshness::build(ui::BuildContext& ctx) const {
+  return ui::patchRegion(
+      ctx,
+      [](ui::BuildContext& c) {
+        const auto& summary = c.watch(marketSummaryStreamProvider);
+        const AppState<IndexListPtr>& indices = c.watch(marketIndicesProvider);
+        const IndexListPtr* list = indices.data();
+        return deskAlertsFreshness(summary,
+                                   list != nullptr && *list ? nepseIndexIn(**list) : std::nullopt);
+      },
+      [](const std::optional<DeskAlertsFreshness>& f) -> Gtk::Widget* {
+        if (!f || (!f->live && !f->text)) return ui::sized(ui::column({}), 0, 0);
+        return ui::named(DeskFreshness{.live = f->live, .label = f->text.value_or("")}.build(),
+                         "alerts-freshness");
+      });
+}
+
+}  // namespace alerts
 
 ui::Children deskAlertsSidePane(const std::map<DeskAlertStatus, int>& counts, DeskAlertKind kind,
                                 std::function<void(DeskAlertStatus)> onStatus,

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
 #include "app/core/widgets_logic/text_controller.h"
 #include "app/features/desk_alerts/kit/desk_alert_rules.h"
 
@@ -58,6 +59,15 @@ struct DeskTableBox {
   Gtk::Widget* child = nullptr;
   Gtk::Widget* build() const;
 };
+
+namespace alerts {
+// The data-freshness pill in the header of the alert and journal pages: nothing before the first
+// market summary; "Live · 2:45 PM" while the market is open, else the day of the NEPSE index's
+// stamp (or the summary's as-of text).
+struct DeskMarketFreshness {
+  Gtk::Widget* build(ui::BuildContext& ctx) const;
+};
+}  // namespace alerts
 
 // The "Alerts" (stock or target alerts, swapping the page in place) and "Show" sections of an
 // alert page's side pane.

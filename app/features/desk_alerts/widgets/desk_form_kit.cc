@@ -123,7 +123,7 @@ Gtk::Widget* DeskFormField::build() const {
       if (!live.alive()) return;
       const std::string typed = entry->get_text();
       if (number) {
-        const std::string kept = deskFormNumberFilter(typed, dec);
+        const std::string kept = deskFormNumberFilter(typed, dec, controller->text());
         if (kept != typed) {
           const int caret = entry->get_position();
           entry->set_text(kept);  // runs this handler again with the kept text

@@ -156,8 +156,11 @@ Gtk::Widget* fieldLabel(const DeskPalette& p, const std::string& text) {
   return ui::text(text, DeskText::overline(p).weight(600).color(p.textSecondary));
 }
 
-Gtk::Widget* stockLine(const DeskPalette& p, const std::string& symbol, const std::string& name,
-                       const std::optional<StockModel>& live) {
+}  // namespace
+
+Gtk::Widget* deskAlertStockLine(const std::string& symbol, const std::string& name,
+                                const std::optional<StockModel>& live, Gtk::Widget* tag) {
+  const DeskPalette& p = DeskPalette::of();
   ui::Children lines{ui::text(symbol, DeskText::title(p), {.maxLines = 1})};
   if (!name.empty()) lines.push_back(ui::text(name, DeskText::caption(p), {.maxLines = 1}));
   ui::Children parts{DeskSymbolBadge{.symbol = symbol, .size = 30}.build(), ui::gap(10),
@@ -167,13 +170,15 @@ Gtk::Widget* stockLine(const DeskPalette& p, const std::string& symbol, const st
     parts.push_back(ui::gap(6));
     parts.push_back(DeskChangePill{.value = live->changePercent}.build());
   }
+  if (tag != nullptr) {
+    parts.push_back(ui::gap(8));
+    parts.push_back(tag);
+  }
   return ui::named(
       ui::box(ui::row(parts),
               {.color = p.neutralFill(), .radius = Corners(10), .padding = Insets::all(10)}),
       "alert-stock-line");
 }
-
-}  // namespace
 
 void showDeskPriceAlertDialog(ui::BuildContext& ctx, DeskPriceAlertSubmit onSubmit,
                               std::optional<WatchlistItem> item, std::function<void()> onClosed) {
@@ -219,7 +224,6 @@ void showDeskPriceAlertDialog(ui::BuildContext& ctx, DeskPriceAlertSubmit onSubm
           parts.push_back(ui::gap(12));
         }
         parts.push_back(ui::consumer(root, [st](ui::BuildContext& b) -> Gtk::Widget* {
-          const DeskPalette& p = DeskPalette::of();
           b.watch(st->chosen);
           b.watch(marketSummaryStreamProvider);
           const auto& stocks = b.watch(stockProvider);
@@ -233,7 +237,7 @@ void showDeskPriceAlertDialog(ui::BuildContext& ctx, DeskPriceAlertSubmit onSubm
           } else if (st->item) {
             name = st->item->stockName;
           }
-          return ui::column({stockLine(p, symbol, name, live), ui::gap(14)});
+          return ui::column({deskAlertStockLine(symbol, name, live), ui::gap(14)});
         }));
         parts.push_back(fieldLabel(p, "Alert when"));
         parts.push_back(ui::gap(6));

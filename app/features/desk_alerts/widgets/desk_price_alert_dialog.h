@@ -25,6 +25,11 @@ struct DeskPriceAlertResult {
 using DeskPriceAlertSubmit =
     std::function<void(const DeskPriceAlertResult&, std::function<void(Outcome<void>)> done)>;
 
+// The alert dialogs' stock line: badge, symbol over name, the live price and change when the
+// stock trades, and an optional tag at the end.
+Gtk::Widget* deskAlertStockLine(const std::string& symbol, const std::string& name,
+                                const std::optional<StockModel>& live, Gtk::Widget* tag = nullptr);
+
 // Without an item the dialog makes a new alert and lets the user choose the stock; with one it
 // edits that item's alert. `onClosed` runs when the dialog has gone.
 void showDeskPriceAlertDialog(ui::BuildContext& ctx, DeskPriceAlertSubmit onSubmit,

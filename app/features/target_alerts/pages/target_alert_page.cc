@@ -1,5 +1,7 @@
 #include "app/features/target_alerts/pages/target_alert_page.h"
 
+#include "app/features/desk_alerts/pages/desktop_target_alerts_page.h"
+
 #include <algorithm>
 
 #include "app/core/errors/message_exception.h"
@@ -19,6 +21,14 @@
 #include "app/features/target_alerts/widgets/add_target_alert_sheet.h"
 
 namespace veltaro {
+
+TargetAlertPage::TargetAlertPage() = default;
+TargetAlertPage::~TargetAlertPage() = default;
+
+Gtk::Widget* TargetAlertPage::buildDesktop(ui::BuildContext& ctx) {
+  if (!desk_) desk_ = std::make_unique<DesktopTargetAlertsPage>();
+  return desk_->build(ctx);
+}
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "app/features/trading_journal/pages/trading_journal_page.h"
 
+#include "app/features/desk_alerts/pages/desktop_trading_journal_page.h"
+
 #include "app/core/errors/message_exception.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
@@ -20,6 +22,14 @@
 #include "app/features/trading_journal/widgets/row_swipe.h"
 
 namespace veltaro {
+
+TradingJournalPage::TradingJournalPage() = default;
+TradingJournalPage::~TradingJournalPage() = default;
+
+Gtk::Widget* TradingJournalPage::buildDesktop(ui::BuildContext& ctx) {
+  if (!desk_) desk_ = std::make_unique<DesktopTradingJournalPage>();
+  return desk_->build(ctx);
+}
 
 namespace {
 

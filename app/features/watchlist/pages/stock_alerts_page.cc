@@ -1,5 +1,7 @@
 #include "app/features/watchlist/pages/stock_alerts_page.h"
 
+#include "app/features/desk_alerts/pages/desktop_stock_alerts_page.h"
+
 #include "app/core/errors/message_exception.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -17,6 +19,14 @@
 #include "app/features/watchlist/widgets/watchlist_parts.h"
 
 namespace veltaro {
+
+StockAlertsPage::StockAlertsPage() = default;
+StockAlertsPage::~StockAlertsPage() = default;
+
+Gtk::Widget* StockAlertsPage::buildDesktop(ui::BuildContext& ctx) {
+  if (!desk_) desk_ = std::make_unique<DesktopStockAlertsPage>();
+  return desk_->build(ctx);
+}
 
 namespace {
 

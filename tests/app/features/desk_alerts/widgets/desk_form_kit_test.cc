@@ -21,7 +21,10 @@ namespace {
 TEST(DeskFormKitTest, NumberFilter) {
   EXPECT_EQ(deskFormNumberFilter("12.5a", false), "125");
   EXPECT_EQ(deskFormNumberFilter("1,234.50", true), "1234.50");
-  EXPECT_EQ(deskFormNumberFilter("1.2.3", true), "1.2.3");
+  // Not one number: the edit is refused, what the field held stays.
+  EXPECT_EQ(deskFormNumberFilter("1.2.3", true), "");
+  EXPECT_EQ(deskFormNumberFilter("1.2.3", true, "1.2"), "1.2");
+  EXPECT_EQ(deskFormNumberFilter("12.3.4", true, "12.34"), "12.34");
   EXPECT_EQ(deskFormNumberFilter("-7 e", true), "7");
 }
 
@@ -114,8 +117,9 @@ TEST(DeskFormKitTest, AFormOfEveryPart) {
     EXPECT_EQ(changes.back(), "125");
     ASSERT_TRUE(t.enter("price", "1,234.50"));
     EXPECT_EQ(price->text(), "1234.50");
+    // Not one number: refused, the price typed before stays.
     ASSERT_TRUE(t.enter("price", "1.2.3"));
-    EXPECT_EQ(price->text(), "1.2.3");
+    EXPECT_EQ(price->text(), "1234.50");
     // The caller's controller drives the input too.
     shares->setText("40");
     EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("shares"))->get_text(), "40");

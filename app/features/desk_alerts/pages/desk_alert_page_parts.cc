@@ -1,0 +1,60 @@
+#include "app/features/desk_alerts/pages/desk_alert_page_parts.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtkmm/container.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/window.h>
+
+namespace veltaro {
+
+bool deskCommandKey(const GdkEventKey* e, unsigned lower) {
+  return e->type == GDK_KEY_PRESS &&
+         (e->state & (GDK_CONTROL_MASK | GDK_META_MASK | GDK_SUPER_MASK)) != 0 &&
+         gdk_keyval_to_lower(e->keyval) == lower;
+}
+
+Gtk::Widget* deskAlertPageFrame(Gtk::Widget* layout, std::function<bool(GdkEventKey*)> onKey,
+                                LifetimeToken token) {
+  auto* page = Gtk::make_managed<Gtk::EventBox>();
+  page->set_visible_window(false);
+  page->set_can_focus(true);
+  page->add(*layout);
+  page->show_all();
+  page->signal_key_press_event().connect(
+      [onKey, token](GdkEventKey* e) { return token.alive() && onKey && onKey(e); }, false);
+  page->signal_map().connect([page] {
+    auto* top = page->get_toplevel();
+    auto* window = dynamic_cast<Gtk::Window*>(top);
+    // Only when nothing inside the page holds the focus already.
+    if (window != nullptr) {
+      Gtk::Widget* focus = window->get_focus();
+      for (Gtk::Widget* w = focus; w != nullptr; w = w->get_parent()) {
+        if (w == page) return;
+      }
+    }
+    page->grab_focus();
+  });
+  page->set_vexpand(true);
+  page->set_hexpand(true);
+  return page;
+}
+
+namespace {
+Gtk::Entry* entryIn(Gtk::Widget* w) {
+  if (w == nullptr) return nullptr;
+  if (auto* e = dynamic_cast<Gtk::Entry*>(w)) return e;
+  if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+    for (Gtk::Widget* child : c->get_children()) {
+      if (Gtk::Entry* e = entryIn(child)) return e;
+    }
+  }
+  return nullptr;
+}
+}  // namespace
+
+void deskFocusEntryIn(Gtk::Widget* widget) {
+  if (Gtk::Entry* e = entryIn(widget)) e->grab_focus_without_selecting();
+}
+
+}  // namespace veltaro

@@ -1,0 +1,651 @@
+#include "app/features/desk_alerts/pages/desktop_stock_alerts_page.h"
+
+#include <gdk/gdkkeysyms.h>
+
+#include "app/core/errors/app_exception.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/services/app_logger.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/view_region.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "app/core/widgets_logic/text_controller.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_context_menu.h"
+#include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_dialogs.h"
+#include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/desk_alerts/notifiers/switched_off_alerts.h"
+#include "app/features/desk_alerts/pages/desk_alert_page_parts.h"
+#include "app/features/desk_alerts/widgets/desk_alerts_kit.h"
+#include "app/features/desk_alerts/widgets/desk_price_alert_dialog.h"
+#include "app/features/desk_market/widgets/desk_market_cells.h"
+#include "app/features/desk_market/widgets/home_panels.h"
+#include "app/features/desk_stock/kit/desk_stock_rules.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/watchlist/notifiers/watchlist_notifiers.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr double kDim = 0.55;
+
+Gtk::Widget* dimmed(Gtk::Widget* w, bool dim) {
+  if (dim) w->set_opacity(kDim);
+  return w;
+}
+
+Color conditionColor(const DeskPalette& p, AlertType t) {
+  switch (t) {
+    case AlertType::priceAbove:
+      return p.gain;
+    case AlertType::priceBelow:
+      return p.loss;
+    case AlertType::percentageChange:
+      return p.info;
+    case AlertType::volumeChange:
+      return p.accent;
+    case AlertType::none:
+      return p.textMuted;
+  }
+  return p.textMuted;
+}
+
+const char* conditionIcon(AlertType t) {
+  switch (t) {
+    case AlertType::priceAbove:
+      return "trending-up";
+    case AlertType::priceBelow:
+      return "trending-down";
+    case AlertType::percentageChange:
+      return "percent";
+    case AlertType::volumeChange:
+      return "chart-column";
+    case AlertType::none:
+      return "bell-off";
+  }
+  return "bell";
+}
+
+Gtk::Widget* conditionCell(const StockAlertRow& r) {
+  const DeskPalette& p = DeskPalette::of();
+  const AlertType t = r.item.alertType;
+  auto* cell = ui::row({ui::icon(conditionIcon(t), 14, conditionColor(p, t)), ui::gap(6),
+                        ui::expanded(ui::text(std::string(stockAlertConditionLabel(t)) + " " +
+                                                  stockAlertConditionValue(t, r.item.alertValue),
+                                              DeskText::label(p).color(p.text),
+                                              {.maxLines = 1, .ellipsis = true}))});
+  return dimmed(cell, !r.enabled);
+}
+
+Gtk::Widget* toGoCell(const StockAlertRow& r) {
+  const DeskPalette& p = DeskPalette::of();
+  const auto& item = r.item;
+  if (item.alertValue && item.alertType == AlertType::priceAbove) {
+    return DeskDistanceCell{DeskDistance::above(r.ltp(), *item.alertValue)}.build();
+  }
+  if (item.alertValue && item.alertType == AlertType::priceBelow) {
+    return DeskDistanceCell{DeskDistance::below(r.ltp(), *item.alertValue)}.build();
+  }
+  if (const auto toGo = r.toGo()) {
+    if (*toGo == 0) return DeskDistanceCell{{.percent = 0.0, .reached = true}}.build();
+    return ui::text(stockAlertCloseness(toGo), DeskText::numberSmall(p, p.textSecondary));
+  }
+  return ui::text("-", DeskText::numberSmall(p, p.textMuted));
+}
+
+// What the distance cell shows, as a key.
+std::string distanceKey(const StockAlertRow& r) {
+  const auto when = stockAlertWhen(r.item.lastTriggeredAt, std::chrono::system_clock::now());
+  const auto toGo = r.toGo();
+  return std::to_string(static_cast<int>(r.status())) + "|" + when.value_or("") + "|" +
+         (toGo ? DeskFormat::percent(*toGo, 1, false) : "-");
+}
+
+}  // namespace
+
+struct DesktopStockAlertsPage::View {
+  enum class Kind { loading, failed, empty, results } kind = Kind::loading;
+  std::vector<StockAlertRow> shown;
+  std::size_t total = 0;
+  std::map<DeskAlertStatus, int> counts;
+  int columns = 0;
+  bool reloading = false;
+  bool operator==(const View&) const = default;
+};
+
+namespace {
+// Whether only the rows' figures changed: same state, columns, totals and rows in the same order.
+bool sameShape(const auto& a, const auto& b) {
+  if (a.kind != b.kind || a.columns != b.columns || a.total != b.total ||
+      a.reloading != b.reloading || a.counts != b.counts || a.shown.size() != b.shown.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.shown.size(); ++i) {
+    if (a.shown[i].key() != b.shown[i].key()) return false;
+  }
+  return true;
+}
+}  // namespace
+
+DesktopStockAlertsPage::DesktopStockAlertsPage() : search_(std::make_shared<TextController>()) {}
+DesktopStockAlertsPage::~DesktopStockAlertsPage() = default;
+
+void DesktopStockAlertsPage::refresh() {
+  if (container_ != nullptr) container_->notifier(alertProvider).refresh();
+}
+
+void DesktopStockAlertsPage::changed() {
+  revision_.set(revision_.value() + 1);
+}
+
+void DesktopStockAlertsPage::error(const std::exception_ptr& e) {
+  if (ctx_) {
+    SnackBarExtension::showErrorSnackBar(MessageAnchor(*ctx_),
+                                         std::string(AppException::fromError(e).message()));
+  }
+}
+
+void DesktopStockAlertsPage::notice(const std::string& text) {
+  if (ctx_) SnackBarExtension::showSuccessSnackBar(MessageAnchor(*ctx_), text);
+}
+
+DesktopStockAlertsPage::View DesktopStockAlertsPage::view(ui::BuildContext& c) {
+  View v;
+  c.watch(revision_);
+  const auto& state = c.watch(alertProvider);
+  const auto& off = c.watch(switchedOffAlertsProvider);
+  const auto& stocks = c.watch(stockProvider);
+  const int width = c.watch(width_);
+  const double w = width > 0 ? width : 1000;
+  v.columns = 5 + (w >= 640 ? 1 : 0) + (w >= 820 ? 1 : 0);
+  const auto* items = state.value();
+  if (items == nullptr) {
+    if (state.hasError()) {
+      v.kind = View::Kind::failed;
+    }
+    return v;
+  }
+  const auto* data = stocks.data();
+  const auto rows =
+      stockAlertRows(*items, off, pending_, data != nullptr && *data ? data->get() : nullptr);
+  v.total = rows.size();
+  v.counts = deskAlertCounts(rows);
+  v.reloading = state.isLoading();
+  if (rows.empty()) {
+    v.kind = View::Kind::empty;
+    return v;
+  }
+  v.kind = View::Kind::results;
+  for (const StockAlertRow& r : rows) {
+    if (stockAlertShown(r, status_, query_)) v.shown.push_back(r);
+  }
+  return v;
+}
+
+Gtk::Widget* DesktopStockAlertsPage::table(const View& v) {
+  const DeskPalette& p = DeskPalette::of();
+  const int width = width_.value() > 0 ? width_.value() : 1000;
+  const double extra = width >= 1100 ? 24 : 0;
+  if (v.columns != placeColumns_) {
+    // A new column set starts afresh with the first sort.
+    placeColumns_ = v.columns;
+    place_ = DeskTablePlace{};
+  }
+  auto token = lifetime_.token();
+  std::vector<DeskColumn<StockAlertRow>> cols;
+  cols.push_back({.label = "Stock",
+                  .flex = 3,
+                  .sortKey = [](const StockAlertRow& r) -> std::optional<DeskSortKey> {
+                    return DeskSortKey{r.item.symbol};
+                  },
+                  .cell = [](const StockAlertRow& r) -> Gtk::Widget* {
+                    auto* cell = HomeSymbolCell{.symbol = r.item.symbol, .name = r.name()}.build();
+                    return dimmed(cell, !r.enabled);
+                  },
+                  .shows =
+                      [](const StockAlertRow& r) {
+                        return r.item.symbol + "|" + r.name() + (r.enabled ? "|on" : "|off");
+                      }});
+  cols.push_back({.label = "Alert when",
+                  .width = 160 + extra,
+                  .sortKey = [](const StockAlertRow& r) -> std::optional<DeskSortKey> {
+                    return DeskSortKey{static_cast<double>(r.item.alertType)};
+                  },
+                  .cell = [](const StockAlertRow& r) { return conditionCell(r); },
+                  .shows =
+                      [](const StockAlertRow& r) {
+                        return std::string(stockAlertConditionLabel(r.item.alertType)) +
+                               stockAlertConditionValue(r.item.alertType, r.item.alertValue) +
+                               (r.enabled ? "on" : "off");
+                      }});
+  cols.push_back({.label = "LTP",
+                  .width = 88 + extra,
+                  .numeric = true,
+                  .sortKey = [](const StockAlertRow& r) -> std::optional<DeskSortKey> {
+                    if (const auto l = r.ltp()) return DeskSortKey{*l};
+                    return std::nullopt;
+                  },
+                  .cell =
+                      [&p](const StockAlertRow& r) {
+                        return HomeNum{.text = DeskFormat::price(r.ltp()), .color = p.text};
+                      }});
+  if (v.columns >= 6) {
+    cols.push_back({.label = "Change",
+                    .width = 88 + extra,
+                    .numeric = true,
+                    .sortKey = [](const StockAlertRow& r) -> std::optional<DeskSortKey> {
+                      if (const auto c = r.changePercent()) return DeskSortKey{*c};
+                      return std::nullopt;
+                    },
+                    .cell = [](const StockAlertRow& r) -> DeskCellOneOf<DeskChangePill, HomeNum> {
+                      if (const auto c = r.changePercent()) {
+                        return DeskChangePill{.value = *c};
+                      }
+                      return HomeNum{
+                          .text = "-", .color = DeskPalette::of().textMuted, .small = true};
+                    }});
+  }
+  cols.push_back(
+      {.label = "Distance",
+       .width = 104 + extra,
+       .numeric = true,
+       .sortKey = [](const StockAlertRow& r) -> std::optional<DeskSortKey> {
+         if (const auto k = r.distanceSortKey()) return DeskSortKey{*k};
+         return std::nullopt;
+       },
+       .cell = [](const StockAlertRow& r) -> Gtk::Widget* {
+         switch (r.status()) {
+           case DeskAlertStatus::triggered:
+             return DeskAlertStatusTag{
+                 .status = DeskAlertStatus::triggered,
+                 .suffix = stockAlertWhen(r.item.lastTriggeredAt, std::chrono::system_clock::now())}
+                 .build();
+           case DeskAlertStatus::off:
+             return DeskAlertStatusTag{.status = DeskAlertStatus::off}.build();
+           default:
+             return toGoCell(r);
+         }
+       },
+       .tooltip = "From LTP to the alert price",
+       .shows = [](const StockAlertRow& r) { return distanceKey(r); }});
+  cols.push_back({.label = "On",
+                  .width = 62,
+                  .cell = [this, token](const StockAlertRow& r) -> Gtk::Widget* {
+                    std::function<void(bool)> onChanged;
+                    if (!pending_.contains(r.key())) {
+                      onChanged = [this, token, r](bool on) {
+                        if (token.alive()) toggle(r, on);
+                      };
+                    }
+                    return ui::named(DeskSwitch{.value = r.enabled,
+                                                .onChanged = onChanged,
+                                                .tooltip = r.enabled ? "Turn off" : "Turn on"}
+                                         .build(),
+                                     "alert-switch-" + r.item.symbol);
+                  },
+                  .shows =
+                      [this](const StockAlertRow& r) {
+                        return std::string(r.enabled ? "on" : "off") +
+                               (pending_.contains(r.key()) ? "p" : "");
+                      }});
+  if (v.columns >= 7) {
+    cols.push_back(
+        {.label = "",
+         .width = 72,
+         .cell = [this, token](const StockAlertRow& r) -> Gtk::Widget* {
+           return ui::row({DeskIconButton{.icon = "pencil",
+                                          .onPressed =
+                                              [this, token, r] {
+                                                if (token.alive()) edit(r);
+                                              },
+                                          .tooltip = "Edit alert",
+                                          .size = 28,
+                                          .iconSize = 15}
+                               .build(),
+                           DeskIconButton{.icon = "trash-2",
+                                          .onPressed =
+                                              [this, token, r] {
+                                                if (token.alive()) remove(r);
+                                              },
+                                          .tooltip = "Remove alert",
+                                          .size = 28,
+                                          .iconSize = 15}
+                               .build()});
+         },
+         .shows = [](const StockAlertRow& r) { return r.key() + (r.enabled ? "1" : "0"); }});
+  }
+  int distanceColumn = 0;
+  for (std::size_t i = 0; i < cols.size(); ++i) {
+    if (cols[i].label == "Distance") distanceColumn = static_cast<int>(i);
+  }
+  auto* t = DeskTable<StockAlertRow>{.columns = cols,
+                                     .rows = v.shown,
+                                     .onTap =
+                                         [this, token](const StockAlertRow& r) {
+                                           if (token.alive()) edit(r);
+                                         },
+                                     .onSecondaryTap =
+                                         [this, token](const StockAlertRow& r) {
+                                           if (token.alive()) menu(r);
+                                         },
+                                     .rowHeight = 44,
+                                     .initialSort = distanceColumn,
+                                     .initialAscending = true,
+                                     .empty =
+                                         [this, token] {
+                                           return DeskEmpty{.icon = "search-x",
+                                                            .title = "No alerts match",
+                                                            .actionLabel = "Show all",
+                                                            .onAction =
+                                                                [this, token] {
+                                                                  if (token.alive()) clearFilters();
+                                                                },
+                                                            .compact = true}
+                                               .build();
+                                         },
+                                     .sortState = place_.sort,
+                                     .scrollPlace = place_.scroll}
+                .build();
+  ui::named(t, "price-alerts-" + std::to_string(cols.size()));
+  table_.reset(t);
+  return t;
+}
+
+Gtk::Widget* DesktopStockAlertsPage::results(const View& v) {
+  auto token = lifetime_.token();
+  ui::Children actions;
+  const bool hidden = v.shown.size() < v.total;
+  if (hidden) {
+    actions.push_back(DeskLinkButton{
+        .label = "Show all", .onPressed = [this, token] {
+          if (token.alive()) clearFilters();
+        }}.build());
+  }
+  Gtk::Widget* box =
+      DeskTableBox{.child = ui::column(
+                       {DeskReloadBar{.loading = v.reloading}.build(), ui::expanded(table(v))})}
+          .build();
+  return ui::column({DeskResultsHeader{.title = deskShownTitle(v.shown.size(), v.total, "alert"),
+                                       .actions = actions}
+                         .build(),
+                     ui::gap(10), ui::expanded(box)});
+}
+
+Gtk::Widget* DesktopStockAlertsPage::body(ui::BuildContext& ctx) {
+  auto token = lifetime_.token();
+  auto* region = ui::viewRegion(
+      ctx, [this](ui::BuildContext& c) { return view(c); },
+      [this, token](const View& v) -> Gtk::Widget* {
+        shown_ = std::make_shared<View>(v);
+        switch (v.kind) {
+          case View::Kind::loading:
+            return ui::column(
+                {DeskResultsHeader{.title = "Alerts"}.build(), ui::gap(10),
+                 DeskTableBox{.child = ui::padding(DeskSkeleton::rows(8, 44), Insets::all(12))}
+                     .build()});
+          case View::Kind::failed:
+            if (container_ != nullptr) {
+              AppLogger::e("Error loading stock alerts", container_->read(alertProvider).error());
+            }
+            return DeskTableBox{.child = ui::center(DeskError{
+                                    .onRetry =
+                                        [this, token] {
+                                          if (token.alive()) refresh();
+                                        }}.build())}
+                .build();
+          case View::Kind::empty:
+            return DeskTableBox{.child = ui::center(DeskEmpty{
+                                    .icon = "bell",
+                                    .title = "No alerts",
+                                    .actionLabel = "New alert",
+                                    .onAction =
+                                        [this, token] {
+                                          if (token.alive()) newAlert();
+                                        }}.build())}
+                .build();
+          case View::Kind::results:
+            return results(v);
+        }
+        return ui::column({});
+      },
+      [this](Gtk::Widget&, const View& v) {
+        // A live price: the same rows, in the same table, show their new figures in place.
+        auto* shown = dynamic_cast<DeskTableView*>(table_.get());
+        if (shown == nullptr || !shown_ || !sameShape(*shown_, v)) return false;
+        DeskTable<StockAlertRow>::setRows(shown, v.shown);
+        *shown_ = v;
+        return true;
+      });
+  return deskMeasured(region, [this, token](int px) {
+    if (!token.alive()) return;
+    // Only the thresholds matter to the layout.
+    const auto band = [](int w) { return (w >= 640) + (w >= 820) + (w >= 1100); };
+    if (width_.value() == 0 || band(width_.value()) != band(px)) width_.set(px);
+  });
+}
+
+void DesktopStockAlertsPage::clearFilters() {
+  status_ = DeskAlertStatus::all;
+  query_.clear();
+  search_->setText("");
+  changed();
+}
+
+void DesktopStockAlertsPage::menu(const StockAlertRow& row) {
+  Gtk::Widget* anchor = page_.get();
+  if (anchor == nullptr) return;
+  auto token = lifetime_.token();
+  const auto at = deskPointerIn(anchor);
+  showDeskContextMenu(
+      anchor,
+      {DeskMenuEntry{.label = "Edit alert",
+                     .icon = "pencil",
+                     .onTap =
+                         [this, token, row] {
+                           if (token.alive()) edit(row);
+                         }},
+       DeskMenuEntry{
+           .label = "Open " + row.item.symbol,
+           .icon = "external-link",
+           .onTap = [symbol = row.item.symbol] { StockDetailRoute{.symbol = symbol}.push(); }},
+       DeskMenuEntry{.label = row.enabled ? "Turn off" : "Turn on",
+                     .icon = row.enabled ? "bell-off" : "bell",
+                     .onTap =
+                         [this, token, row] {
+                           if (token.alive()) toggle(row, !row.enabled);
+                         }},
+       std::nullopt,
+       DeskMenuEntry{.label = "Remove alert",
+                     .icon = "trash-2",
+                     .onTap =
+                         [this, token, row] {
+                           if (token.alive()) remove(row);
+                         },
+                     .destructive = true}},
+      at);
+}
+
+void DesktopStockAlertsPage::toggle(const StockAlertRow& row, bool on) {
+  auto token = lifetime_.token();
+  ProviderContainer* c = container_;
+  auto run = [this, token, c, row, on] {
+    if (!token.alive()) return;
+    const std::string key = row.key();
+    pending_[key] = on;
+    if (!on) c->notifier(switchedOffAlertsProvider).keep(row.item);
+    changed();
+    c->notifier(alertProvider)
+        .updateAlertSettings(row.item.watchlistId, row.item.symbol, on, row.item.alertType,
+                             row.item.alertValue, [this, token, c, key, on](Outcome<void> r) {
+                               if (r.ok() && on) c->notifier(switchedOffAlertsProvider).drop(key);
+                               if (!r.ok() && !on) c->notifier(switchedOffAlertsProvider).drop(key);
+                               if (!token.alive()) return;
+                               if (!r.ok()) error(r.error());
+                               pending_.erase(key);
+                               changed();
+                             });
+  };
+  if (!on) return run();
+  deskAlertCanNotify([run](bool allowed) {
+    if (allowed) run();
+  });
+}
+
+void DesktopStockAlertsPage::edit(const StockAlertRow& row) {
+  if (!ctx_) return;
+  ProviderContainer* c = container_;
+  auto token = lifetime_.token();
+  WatchlistItem item = row.enabled ? row.item : row.item.copyWith(std::nullopt, false);
+  const std::string key = row.key();
+  showDeskPriceAlertDialog(
+      *ctx_,
+      [this, token, c, item, key](const DeskPriceAlertResult& result,
+                                  std::function<void(Outcome<void>)> done) {
+        auto save = [this, token, c, item, key, result, done] {
+          c->notifier(alertProvider)
+              .updateAlertSettings(
+                  item.watchlistId, item.symbol, result.enabled, result.type, result.value,
+                  [this, token, c, item, key, result, done](Outcome<void> r) {
+                    if (r.ok()) {
+                      c->notifier(switchedOffAlertsProvider).drop(key);
+                      if (token.alive()) {
+                        notice((result.enabled ? "Alert saved for " : "Alert removed for ") +
+                               item.symbol);
+                      }
+                    }
+                    done(std::move(r));
+                  });
+        };
+        if (result.enabled && result.type != AlertType::none) {
+          deskAlertCanNotify([save, done](bool allowed) {
+            if (!allowed) return done(Outcome<void>::success());
+            save();
+          });
+          return;
+        }
+        save();
+      },
+      item);
+}
+
+void DesktopStockAlertsPage::remove(const StockAlertRow& row) {
+  Gtk::Widget* anchor = page_.get();
+  if (anchor == nullptr) return;
+  auto token = lifetime_.token();
+  ProviderContainer* c = container_;
+  showDeskConfirm(
+      anchor, "Remove", "Remove the alert for " + row.item.symbol + "? It stays on your watchlist.",
+      "Remove alert",
+      [this, token, c, row](bool yes) {
+        if (!yes || !token.alive()) return;
+        const std::string key = row.key();
+        if (!row.enabled) {
+          c->notifier(switchedOffAlertsProvider).drop(key);
+          return;
+        }
+        c->notifier(alertProvider)
+            .removeAlert(row.item.watchlistId, row.item.symbol,
+                         [this, token, c, key](Outcome<void> r) {
+                           if (r.ok()) c->notifier(switchedOffAlertsProvider).drop(key);
+                           if (!r.ok() && token.alive()) error(r.error());
+                         });
+      },
+      true);
+}
+
+void DesktopStockAlertsPage::newAlert() {
+  if (!ctx_) return;
+  ProviderContainer* c = container_;
+  auto token = lifetime_.token();
+  showDeskPriceAlertDialog(*ctx_, [this, token, c](const DeskPriceAlertResult& result,
+                                                   std::function<void(Outcome<void>)> done) {
+    if (!result.stock || result.type == AlertType::none) return done(Outcome<void>::success());
+    const StockModel stock = *result.stock;
+    deskAlertCanNotify([this, token, c, result, stock, done](bool allowed) {
+      if (!allowed) return done(Outcome<void>::success());
+      c->notifier(alertProvider)
+          .addAlert(stock.symbol, deskStockName(stock), result.type, result.value,
+                    [this, token, c, stock, done](Outcome<void> r) {
+                      if (r.ok()) {
+                        c->notifier(switchedOffAlertsProvider).dropSymbol(stock.symbol);
+                        if (token.alive()) notice("Alert set for " + stock.symbol);
+                      }
+                      done(std::move(r));
+                    });
+    });
+  });
+}
+
+bool DesktopStockAlertsPage::onKey(GdkEventKey* e) {
+  if (deskCommandKey(e, GDK_KEY_n)) {
+    newAlert();
+    return true;
+  }
+  if (deskCommandKey(e, GDK_KEY_f)) {
+    deskFocusEntryIn(searchBox_.get());
+    return true;
+  }
+  return false;
+}
+
+Gtk::Widget* DesktopStockAlertsPage::build(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  ctx_ = ctx;
+  auto token = lifetime_.token();
+  auto* search = DeskToolbarSearch{.controller = search_,
+                                   .onChanged =
+                                       [this, token](const std::string& text) {
+                                         if (!token.alive() || text == query_) return;
+                                         query_ = text;
+                                         changed();
+                                       },
+                                   .name = "alerts-search"}
+                     .build();
+  searchBox_.reset(search);
+  auto* side = ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
+    c.watch(revision_);
+    const auto& state = c.watch(alertProvider);
+    const auto& off = c.watch(switchedOffAlertsProvider);
+    std::map<DeskAlertStatus, int> counts;
+    if (const auto* items = state.value()) {
+      counts = deskAlertCounts(stockAlertRows(*items, off, pending_, nullptr));
+    }
+    return ui::column(deskAlertsSidePane(
+        counts, DeskAlertKind::price,
+        [this, token](DeskAlertStatus s) {
+          if (!token.alive() || s == status_) return;
+          status_ = s;
+          changed();
+        },
+        status_));
+  });
+  auto* layout = DeskToolLayout{.title = "Stock Alerts",
+                                .icon = DeskToolIcon{.icon = "bell"}.build(),
+                                .actions = {search, deskRefreshButton([this, token] {
+                                              if (token.alive()) refresh();
+                                            }),
+                                            DeskButton{.label = "New alert",
+                                                       .onPressed =
+                                                           [this, token] {
+                                                             if (token.alive()) newAlert();
+                                                           },
+                                                       .icon = "plus",
+                                                       .primary = true}
+                                                .build()},
+                                .headerTrailing = alerts::DeskMarketFreshness{}.build(ctx),
+                                .filters = {side},
+                                .body = body(ctx),
+                                .sideWidth = 264}
+                     .build();
+  auto* page = deskAlertPageFrame(
+      layout, [this](GdkEventKey* e) { return onKey(e); }, token);
+  page_.reset(page);
+  return ui::named(page, "desk-stock-alerts");
+}
+
+}  // namespace veltaro
