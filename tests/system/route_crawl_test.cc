@@ -61,7 +61,6 @@ const std::set<std::string>& unbuiltRoutes() {
       "/admin/weekly-watchlist",
       "/ai-watchlist",
       "/consolidation",
-      "/dow-signals",
       "/hot-trending-stocks",
       "/parallel-channel",
       "/price-volume",
