@@ -143,7 +143,7 @@ Gtk::Widget* builderPickerSheet(const ui::BuildContext& base, ui::ModalRef ref,
 
 StrategyBuilderPage::StrategyBuilderPage(std::optional<std::string> strategyId)
     : id_(std::move(strategyId)) {
-  name_->addListener([this] {
+  nameListener_ = name_->addListener([this] {
     const std::string limited = strategyNameLimited(name_->text());
     if (limited != name_->text()) {
       name_->setText(limited);
@@ -151,6 +151,10 @@ StrategyBuilderPage::StrategyBuilderPage(std::optional<std::string> strategyId)
     }
     edits_.set(edits_.value() + 1);
   });
+}
+
+StrategyBuilderPage::~StrategyBuilderPage() {
+  name_->removeListener(nameListener_);
 }
 
 bool StrategyBuilderPage::canSave() const {

@@ -21,6 +21,7 @@ namespace veltaro {
 class StrategyBuilderPage : public ui::Page {
  public:
   explicit StrategyBuilderPage(std::optional<std::string> strategyId = std::nullopt);
+  ~StrategyBuilderPage() override;
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
   Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
 
@@ -44,6 +45,7 @@ class StrategyBuilderPage : public ui::Page {
   bool saving_ = false;
   bool loaded_ = false;
   ui::Observable<int> edits_{0};  // bumped by every name change
+  int nameListener_ = 0;
   ProviderContainer* container_ = nullptr;
 };
 
