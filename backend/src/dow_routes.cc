@@ -85,7 +85,7 @@ std::vector<size_t> dowSwings(const std::vector<DowBar>& b, bool highs, size_t u
 json dowBase(const Company& c, const std::vector<DowBar>& bars, double ltp) {
   const double prev = bars.size() > 1 ? bars[bars.size() - 2].close : ltp;
   return {{"symbol", c.symbol},
-          {"companyName", c.name},
+          {"companyName", c.companyName},
           {"sector", c.sectorName},
           {"ltp", dowR2(ltp)},
           {"changePct", prev > 0 ? dowR2((ltp - prev) / prev * 100) : 0.0}};
