@@ -208,7 +208,11 @@ void Backend::macdScans(const Request& req, Response& res) const {
   } else {
     const std::string signal =
         req.has_param("signal") ? param(req, "signal") : std::string("bullish_crossover");
-    if (!knownKey(kSignals, std::size(kSignals), signal)) throw HttpError{400, "invalid_signal"};
+    // "bullish" and "bearish" (MACD above or below its signal line) are scan-only keys.
+    const bool sideOnly = signal == "bullish" || signal == "bearish";
+    if (!sideOnly && !knownKey(kSignals, std::size(kSignals), signal)) {
+      throw HttpError{400, "invalid_signal"};
+    }
     const std::string timeframe =
         req.has_param("timeframe") ? param(req, "timeframe") : std::string("daily");
     const BarPeriod period = barsOf(timeframe);
@@ -226,7 +230,10 @@ void Backend::macdScans(const Request& req, Response& res) const {
       const auto r = readingOf(tradedBars(view, i, period, &lastDay));
       if (!r) continue;
       day = std::max(day, lastDay);
-      if (!r->signals.at(signal)) continue;
+      const bool passes = signal == "bullish"   ? r->macd > r->signal
+                          : signal == "bearish" ? r->macd < r->signal
+                                                : r->signals.at(signal);
+      if (!passes) continue;
       if (!divergence.empty() && r->divergence != divergence) continue;
       rows.emplace_back(&c, *r);
     }

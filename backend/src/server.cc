@@ -51,6 +51,7 @@ const Route kRoutes[] = {
     {"GET", R"(/api/(pivot/live|pivot|capitalization|fibonacci|sr)/(scan|list|symbol/([^/]+)))",
      &Backend::levels},
     {"GET", R"(/api/smc/([a-z-]+)/(list|scan))", &Backend::smc},
+    {"GET", R"(/api/dow/((?:swing/|trendline/|range/)?)(list|scan))", &Backend::dow},
     {"GET", R"(/api/fundamental/(list|scan|symbol/([^/]+)))", &Backend::fundamentals},
     {"GET", R"(/api/comparable/([^/]+))", &Backend::comparable},
     {"GET", "/api/movers", &Backend::movers},

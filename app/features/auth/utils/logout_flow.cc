@@ -24,6 +24,7 @@
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/portfolio_v3/notifiers/pv3_dividend_providers.h"
+#include "app/features/services/strategy_builder/notifiers/strategy_notifier.h"
 #include "app/features/target_alerts/notifiers/target_alert_notifier.h"
 #include "app/features/trading_journal/notifiers/trading_journal_notifier.h"
 #include "app/features/volume_scanner/notifiers/volume_spike_alert_notifier.h"
@@ -101,6 +102,7 @@ std::vector<PerUserProvider>& perUserList() {
       {&credentialsProvider, nullptr},
       {&meroShareCredentialsProvider},
       {&isAdminProvider},
+      {&strategyListProvider},
   };
   return list;
 }

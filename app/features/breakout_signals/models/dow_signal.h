@@ -21,6 +21,13 @@ struct DowAnchor {
   static DowAnchor fromJson(const nlohmann::json& object);
 };
 
+// A reference price for a stop after a swing break.
+struct DowStop {
+  double price = 0;
+  double distancePct = 0;
+  static DowStop fromJson(const nlohmann::json& object);
+};
+
 // The sideways box of a range signal.
 struct DowZone {
   nlohmann::json raw = nlohmann::json::object();
@@ -45,6 +52,20 @@ struct DowTarget {
 struct DowRow {
   nlohmann::json json = nlohmann::json::object();
 
+  std::string symbol() const;
+  std::string companyName() const;
+  std::string sector() const;
+  double ltp() const;
+  double distancePct() const;  // a fraction: 0.05 is 5 %
+  std::optional<std::int64_t> brokeDaysAgo() const;
+  std::optional<bool> volumeConfirmed() const;  // only a JSON boolean counts
+  std::optional<DowStop> stopReference() const;
+  std::string breakDirection() const;  // "up", else downward
+  std::string scope() const;           // "long": the long-window range
+  // A range row: "zone" is an object. A near row: not a range and not broken yet.
+  bool isRange() const;
+  bool isNear() const;
+
   double level() const;
   std::string kind() const;  // the signal type word
   std::string brokeOn() const;
@@ -62,6 +83,10 @@ struct DowRow {
   std::vector<DowTarget> targets() const;
 };
 
+// "Broke up", "Near floor", ...; any other text as it is.
+std::string dowSignalLabel(std::string_view type);
+// One sentence on the signal type; empty for any other text.
+std::string dowSignalBlurb(std::string_view type);
 // Signal types that point up ("breakout", "nearSupport", ...).
 bool dowIsBullish(std::string_view type);
 // Signal types of a completed break, up or down.

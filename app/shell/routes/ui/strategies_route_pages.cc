@@ -1,10 +1,25 @@
 // Pages of the strategy lab and builder: StrategiesRoute, StrategyDetailRoute, StrategyLabRoute,
 // StrategyListRoute, StrategyBuilderRoute, StrategyWatchlistDetailRoute.
+#include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
+#include "app/features/services/strategy_builder/pages/strategy_builder_page.h"
+#include "app/features/services/strategy_builder/pages/strategy_list_page.h"
+#include "app/features/services/strategy_builder/pages/strategy_watchlist_detail_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {
 
-void addStrategiesRoutePages(RoutePageTable& /*table*/) {}
+void addStrategiesRoutePages(RoutePageTable& table) {
+  table.add<StrategyListRoute>([](const StrategyListRoute&, const RouterState&) {
+    return std::make_unique<StrategyListPage>();
+  });
+  table.add<StrategyBuilderRoute>([](const StrategyBuilderRoute& r, const RouterState&) {
+    return std::make_unique<StrategyBuilderPage>(r.strategyId);
+  });
+  table.add<StrategyWatchlistDetailRoute>(
+      [](const StrategyWatchlistDetailRoute& r, const RouterState&) {
+        return std::make_unique<StrategyWatchlistDetailPage>(r.strategyId);
+      });
+}
 
 }  // namespace veltaro

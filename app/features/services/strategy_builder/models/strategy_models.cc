@@ -5,6 +5,7 @@
 #include <map>
 
 #include "app/core/theme/app_colors.h"
+#include "app/core/utils/timestamp_converters.h"
 
 namespace veltaro {
 
@@ -172,6 +173,68 @@ std::string StrategyRule::shortLabel() const {
   if (o == nullptr) return ruleKindLabel(kind);
   if (!o->takesValue) return o->shortLabel;
   return o->shortLabel + " " + formatValue(value.value_or(o->defaultValue.value_or(0)));
+}
+
+nlohmann::json StrategyRule::toJson() const {
+  nlohmann::json out = {{"kind", ruleKindKey(kind)}, {"option", option}};
+  if (value) out["value"] = *value;
+  return out;
+}
+
+std::optional<StrategyRule> StrategyRule::fromJson(const nlohmann::json& map) {
+  if (!map.is_object()) return std::nullopt;
+  const auto kindAt = map.find("kind");
+  const auto optionAt = map.find("option");
+  if (kindAt == map.end() || !kindAt->is_string() || optionAt == map.end() ||
+      !optionAt->is_string()) {
+    return std::nullopt;
+  }
+  const auto kind = ruleKindFromKey(kindAt->get<std::string>());
+  if (!kind) return std::nullopt;
+  StrategyRule rule{.kind = *kind, .option = optionAt->get<std::string>()};
+  if (RuleCatalog::optionFor(rule.kind, rule.option) == nullptr) return std::nullopt;
+  const auto valueAt = map.find("value");
+  if (valueAt != map.end() && valueAt->is_number()) rule.value = valueAt->get<double>();
+  return rule;
+}
+
+nlohmann::json Strategy::toJson() const {
+  nlohmann::json list = nlohmann::json::array();
+  for (const StrategyRule& r : rules) list.push_back(r.toJson());
+  nlohmann::json out = {{"id", id}, {"name", name}, {"rules", std::move(list)}};
+  if (color) out["color"] = *color;
+  if (createdAtMicros) out["createdAt"] = DateTime::fromMicros(*createdAtMicros).toIso8601();
+  return out;
+}
+
+std::optional<Strategy> Strategy::fromJson(const nlohmann::json& map) {
+  if (!map.is_object()) return std::nullopt;
+  const auto idAt = map.find("id");
+  const auto nameAt = map.find("name");
+  if (idAt == map.end() || !idAt->is_string() || nameAt == map.end() || !nameAt->is_string()) {
+    return std::nullopt;
+  }
+  Strategy s{.id = idAt->get<std::string>(), .name = nameAt->get<std::string>()};
+  const auto rulesAt = map.find("rules");
+  if (rulesAt != map.end() && rulesAt->is_array()) {
+    for (const nlohmann::json& item : *rulesAt) {
+      if (auto rule = StrategyRule::fromJson(item)) s.rules.push_back(*rule);
+    }
+  }
+  if (s.rules.empty()) return std::nullopt;
+  const auto colorAt = map.find("color");
+  if (colorAt != map.end() && colorAt->is_number()) {
+    const double c = colorAt->get<double>();
+    if (c >= 0 && c <= 4294967295.0) s.color = static_cast<std::uint32_t>(c);
+  }
+  const auto createdAt = map.find("createdAt");
+  if (createdAt != map.end() && createdAt->is_string()) {
+    try {
+      s.createdAtMicros = parseDateTimeText(createdAt->get<std::string>()).microsecondsSinceEpoch;
+    } catch (const std::exception&) {
+    }
+  }
+  return s;
 }
 
 }  // namespace veltaro

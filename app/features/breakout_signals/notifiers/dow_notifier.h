@@ -1,0 +1,56 @@
+#pragma once
+
+// One breakout scanner state per kind (`dowProvider`, kept for the life of the scope): the
+// discovery, the query derived from it, the last scan and the chosen signal tab. Every setter
+// scans again; only the newest scan's reply lands.
+
+#include <optional>
+#include <string>
+
+#include "app/core/state/provider.h"
+#include "app/core/state/request_generation.h"
+#include "app/features/breakout_signals/models/dow_scan.h"
+
+namespace veltaro {
+
+struct DowState {
+  DowKind kind = DowKind::level;
+  std::string activeSignalType;
+  std::optional<DowDiscovery> discovery;
+  DowQuery query;
+  std::optional<DowResponse> response;
+  bool isLoadingDiscovery = true;
+  bool isScanning = false;
+  std::optional<std::string> discoveryError;
+  std::optional<std::string> scanError;
+};
+
+class DowNotifier : public Notifier<DowState> {
+ public:
+  explicit DowNotifier(DowKind kind) : kind_(kind) {}
+  DowState build() override;
+
+  void loadAndScan();
+  void scan();
+  void refresh();
+  void setActiveSignalType(const std::string& type);
+  void setSector(std::optional<std::string> slug);
+  void setRecency(std::int64_t days);
+  void setSort(std::string key);
+  void setDirection(std::string direction);
+  void setDate(std::optional<Day> date);
+  void resetFilters();
+
+ private:
+  void changeQuery(const std::function<void(DowQuery&)>& change);
+  DowKind kind_;
+  RequestGeneration loads_;
+  RequestGeneration scans_;
+};
+
+extern const NotifierProviderFamily<DowNotifier, DowKind> dowProvider;
+
+// The text of a failure as the pages show it: the message, without a leading "Exception: ".
+std::string dowErrorText(const std::exception_ptr& error);
+
+}  // namespace veltaro

@@ -1,0 +1,40 @@
+#pragma once
+
+// The breakout scanner at /dow-signals: a kind switch (levels, swings, trendlines, ranges),
+// sector pills, one tab per signal type with its count, the recency and sort choices and one
+// card per signal; the desktop layout lays the same state out on the scanner frame with the
+// choices in the filter pane and the signals in a table. The page keeps only the kind shown;
+// each kind's query and results live in its notifier.
+
+#include <memory>
+
+#include "app/core/ui/observable.h"
+#include "app/core/ui/page.h"
+#include "app/features/breakout_signals/models/dow_scan.h"
+#include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
+
+namespace veltaro {
+
+struct BIPillRowMemory;
+
+class DowTheoryPage : public ui::Page {
+ public:
+  DowTheoryPage();
+  ~DowTheoryPage() override;
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
+  bool refresh() override;
+
+  DowKind kind() const { return *kind_; }
+  void setKind(DowKind kind) { kind_.set(kind); }
+
+ private:
+  void pickRecency(DowKind kind);
+  void pickSort(DowKind kind);
+  ProviderContainer* container_ = nullptr;
+  ui::Observable<DowKind> kind_{DowKind::level};
+  std::shared_ptr<BIPillRowMemory> sectorPills_;
+  DeskScannerFrame<DowRow> frame_;
+};
+
+}  // namespace veltaro
