@@ -131,7 +131,7 @@ TEST_F(SampleBackendClassScans, DaysFiltersAndCodes) {
   for (const Case& c : cases) {
     const Reply r = get(*backend_, c.path);
     EXPECT_EQ(r.status, 400) << c.path;
-    EXPECT_EQ(r.body.value("error", r.body.value("message", "")), c.code) << c.path;
+    EXPECT_EQ(r.body.value("message", ""), c.code) << c.path;
   }
 }
 

@@ -139,3 +139,29 @@ std::string monthDay(const std::string& isoDate) {
 }
 
 }  // namespace veltaro::class_scan
+
+#include <algorithm>
+#include <cctype>
+
+namespace veltaro::class_scan {
+
+std::string lowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+std::optional<std::string> noneIfEmpty(std::optional<std::string> value) {
+  if (value && value->empty()) value.reset();
+  return value;
+}
+
+void addOrder(QueryParameters& out, const std::string& sort, const std::string& direction,
+              std::int64_t limit) {
+  out.emplace_back("sort", sort);
+  out.emplace_back("direction", direction);
+  out.emplace_back("limit", std::to_string(limit));
+  out.emplace_back("offset", "0");
+}
+
+}  // namespace veltaro::class_scan

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -18,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/features/desk_scanners/kit/desk_scan_rules.h"
 #include "app/features/market_scanners/utils/json_values.h"
 
 namespace veltaro::class_scan {
@@ -148,5 +150,56 @@ std::string signedPct(double value, int decimals);
 std::string fixed(double value, int decimals);
 // "Mar 14" for an ISO date text; the text itself when it does not parse.
 std::string monthDay(const std::string& isoDate);
+
+}  // namespace veltaro::class_scan
+
+namespace veltaro::class_scan {
+
+// The word (or colour) standing at `key`'s place among `keys`; `fallback` for any other key.
+template <typename T>
+T wordFor(const std::string& key, std::initializer_list<const char*> keys,
+          std::initializer_list<T> words, T fallback) {
+  auto word = words.begin();
+  for (const char* k : keys) {
+    if (word == words.end()) break;
+    if (key == k) return *word;
+    ++word;
+  }
+  return fallback;
+}
+
+// The text with ASCII letters in lower case.
+std::string lowerCase(std::string text);
+// None for an empty text.
+std::optional<std::string> noneIfEmpty(std::optional<std::string> value);
+// The sort, direction, limit and an offset of 0, as every scan ends its query.
+void addOrder(QueryParameters& out, const std::string& sort, const std::string& direction,
+              std::int64_t limit);
+
+}  // namespace veltaro::class_scan
+
+namespace veltaro::class_scan {
+
+// A desktop column offered for fitting: which it is, its fixed width (none: flexible) and its
+// drop priority.
+template <typename C>
+struct FitSpec {
+  C column;
+  std::optional<double> width;
+  int priority = 0;
+};
+
+// The columns that fit `width`, in their order (deskFitColumnIndices).
+template <typename C>
+std::vector<C> fitColumns(const std::vector<FitSpec<C>>& specs, double width,
+                          double minFlexWidth = 190) {
+  std::vector<DeskFitColumn> fit;
+  for (const FitSpec<C>& s : specs) fit.push_back({s.width, s.priority});
+  std::vector<C> out;
+  for (std::size_t i : deskFitColumnIndices(fit, width, minFlexWidth)) {
+    out.push_back(specs[i].column);
+  }
+  return out;
+}
 
 }  // namespace veltaro::class_scan

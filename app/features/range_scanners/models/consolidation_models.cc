@@ -3,24 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/features/desk_scanners/kit/desk_scan_rules.h"
-
 namespace veltaro::consolidation {
 
 using class_scan::fixed;
 
 std::string bandLabel(const std::string& band) {
-  if (band == "lowerBand") return "Near floor";
-  if (band == "midBand") return "Centred";
-  if (band == "upperBand") return "Near ceiling";
-  return band;
+  return class_scan::wordFor<std::string>(band, {"lowerBand", "midBand", "upperBand"},
+                                          {"Near floor", "Centred", "Near ceiling"}, band);
 }
 
 Color bandColor(const std::string& band) {
-  if (band == "lowerBand") return AppColors::loss();
-  if (band == "midBand") return AppColors::info();
-  if (band == "upperBand") return AppColors::gain();
-  return AppColors::textTertiary();
+  return class_scan::wordFor<Color>(band, {"lowerBand", "midBand", "upperBand"},
+                                    {AppColors::loss(), AppColors::info(), AppColors::gain()},
+                                    AppColors::textTertiary());
 }
 
 std::string bandSentence(const std::string& band) {
@@ -39,10 +34,8 @@ std::string bandSentence(const std::string& band) {
 }
 
 std::string bandWord(const std::string& band) {
-  if (band == "lowerBand") return "Floor";
-  if (band == "midBand") return "Middle";
-  if (band == "upperBand") return "Ceiling";
-  return band;
+  return class_scan::wordFor<std::string>(band, {"lowerBand", "midBand", "upperBand"},
+                                          {"Floor", "Middle", "Ceiling"}, band);
 }
 
 CoilTier scoreTier(std::int64_t score) {
@@ -115,10 +108,7 @@ class_scan::QueryParameters ConsolidationQuery::toQueryParameters() const {
                                   {"minIndecisionBars", std::to_string(minIndecisionBars)},
                                   {"lookbackDays", std::to_string(lookbackDays)}};
   class_scan::addIfSet(out, "sector", sector);
-  out.emplace_back("sort", sort);
-  out.emplace_back("direction", direction);
-  out.emplace_back("limit", std::to_string(limit));
-  out.emplace_back("offset", "0");
+  class_scan::addOrder(out, sort, direction, limit);
   return out;
 }
 
@@ -147,11 +137,8 @@ std::string lengthShort(std::int64_t window) {
 }
 
 std::string sortShort(const std::string& sort) {
-  if (sort == "score") return "Best";
-  if (sort == "width") return "Tightest";
-  if (sort == "indecision") return "Quietest";
-  if (sort == "position") return "Position";
-  return sort;
+  return class_scan::wordFor<std::string>(sort, {"score", "width", "indecision", "position"},
+                                          {"Best", "Tightest", "Quietest", "Position"}, sort);
 }
 
 std::string boxLengthWord(std::int64_t window) {
@@ -180,9 +167,8 @@ std::string filterLine(const ConsolidationQuery& query, const ConsolidationDisco
 }
 
 std::string deskCountLabel(std::int64_t n, const std::string& band) {
-  std::string label = bandLabel(band);
-  std::transform(label.begin(), label.end(), label.begin(), ::tolower);
-  return std::to_string(n) + (n == 1 ? " stock" : " stocks") + " coiling " + label;
+  return std::to_string(n) + (n == 1 ? " stock" : " stocks") + " coiling " +
+         class_scan::lowerCase(bandLabel(band));
 }
 
 std::string overviewHeadline(bool scanning, bool hasResult, std::int64_t total) {
@@ -204,27 +190,19 @@ double markerX(double positionPct, double width) {
 }
 
 std::vector<DeskColumn> deskColumnsFor(double width) {
-  struct Spec {
-    DeskColumn column;
-    std::optional<double> width;
-    int priority;
-  };
-  const Spec specs[] = {{DeskColumn::stock, std::nullopt, 0},
-                        {DeskColumn::ltp, 92, 0},
-                        {DeskColumn::change, 92, 2},
-                        {DeskColumn::coil, 92, 0},
-                        {DeskColumn::inBox, 104, 1},
-                        {DeskColumn::toCeiling, 100, 1},
-                        {DeskColumn::toFloor, 108, 2},
-                        {DeskColumn::range, 76, 2},
-                        {DeskColumn::box, 136, 4},
-                        {DeskColumn::quietDays, 88, 3},
-                        {DeskColumn::since, 76, 4}};
-  std::vector<DeskFitColumn> fit;
-  for (const Spec& s : specs) fit.push_back({s.width, s.priority});
-  std::vector<DeskColumn> out;
-  for (std::size_t i : deskFitColumnIndices(fit, width)) out.push_back(specs[i].column);
-  return out;
+  using Spec = class_scan::FitSpec<DeskColumn>;
+  const std::vector<Spec> specs{{DeskColumn::stock, std::nullopt, 0},
+                                {DeskColumn::ltp, 92, 0},
+                                {DeskColumn::change, 92, 2},
+                                {DeskColumn::coil, 92, 0},
+                                {DeskColumn::inBox, 104, 1},
+                                {DeskColumn::toCeiling, 100, 1},
+                                {DeskColumn::toFloor, 108, 2},
+                                {DeskColumn::range, 76, 2},
+                                {DeskColumn::box, 136, 4},
+                                {DeskColumn::quietDays, 88, 3},
+                                {DeskColumn::since, 76, 4}};
+  return class_scan::fitColumns(specs, width);
 }
 
 }  // namespace veltaro::consolidation

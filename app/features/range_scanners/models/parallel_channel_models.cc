@@ -7,17 +7,13 @@
 namespace veltaro::parallel_channel {
 
 std::string channelBandShort(const std::string& band) {
-  if (band == "lowerChannel") return "Bottom";
-  if (band == "middleChannel") return "Middle";
-  if (band == "upperChannel") return "Top";
-  return band;
+  return class_scan::wordFor<std::string>(band, {"lowerChannel", "middleChannel", "upperChannel"},
+                                          {"Bottom", "Middle", "Top"}, band);
 }
 
 std::string channelBandTitle(const std::string& band) {
-  if (band == "lowerChannel") return "Near support";
-  if (band == "middleChannel") return "Mid-channel";
-  if (band == "upperChannel") return "Near resistance";
-  return band;
+  return class_scan::wordFor<std::string>(band, {"lowerChannel", "middleChannel", "upperChannel"},
+                                          {"Near support", "Mid-channel", "Near resistance"}, band);
 }
 
 std::string channelBandBlurb(const std::string& band) {
@@ -34,16 +30,13 @@ std::string channelBandBlurb(const std::string& band) {
 }
 
 Color channelBandColor(const std::string& band) {
-  if (band == "lowerChannel") return kBrandGreen;
-  if (band == "middleChannel") return AppColors::info();
-  if (band == "upperChannel") return AppColors::loss();
-  return AppColors::textTertiary();
+  return class_scan::wordFor<Color>(band, {"lowerChannel", "middleChannel", "upperChannel"},
+                                    {kBrandGreen, AppColors::info(), AppColors::loss()},
+                                    AppColors::textTertiary());
 }
 
 bool ChannelRow::isAscending() const {
-  std::string type = channelType();
-  std::transform(type.begin(), type.end(), type.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
+  const std::string type = class_scan::lowerCase(channelType());
   if (type == "ascending") return true;
   if (type == "descending") return false;
   return trend() >= 0;
@@ -73,10 +66,7 @@ class_scan::QueryParameters ChannelQuery::toQueryParameters() const {
                                   {"lookbackDays", std::to_string(lookbackDays)}};
   if (date) out.emplace_back("date", asApiDate(*date));
   class_scan::addIfSet(out, "sector", sector);
-  out.emplace_back("sort", sort);
-  out.emplace_back("direction", direction);
-  out.emplace_back("limit", std::to_string(limit));
-  out.emplace_back("offset", "0");
+  class_scan::addOrder(out, sort, direction, limit);
   return out;
 }
 
@@ -119,11 +109,8 @@ std::string windowLabel(std::int64_t days) {
 }
 
 std::string channelSortLabel(const std::string& sort) {
-  if (sort == "position") return "Position";
-  if (sort == "fit") return "Cleanliness";
-  if (sort == "ltp") return "Price";
-  if (sort == "change") return "Change";
-  return sort;
+  return class_scan::wordFor<std::string>(sort, {"position", "fit", "ltp", "change"},
+                                          {"Position", "Cleanliness", "Price", "Change"}, sort);
 }
 
 std::string fittedRange(const std::string& fromDate, const std::string& toDate) {

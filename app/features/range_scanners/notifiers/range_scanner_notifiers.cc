@@ -2,13 +2,6 @@
 
 namespace veltaro {
 
-namespace {
-std::optional<std::string> slugOrNone(std::optional<std::string> slug) {
-  if (slug && slug->empty()) slug.reset();
-  return slug;
-}
-}  // namespace
-
 namespace consolidation {
 
 void ConsolidationNotifier::setWindow(std::int64_t window) {
@@ -31,7 +24,7 @@ void ConsolidationNotifier::setSort(const std::string& sort) {
 
 void ConsolidationNotifier::setSector(std::optional<std::string> slug) {
   ConsolidationQuery q = query();
-  q.sector = slugOrNone(std::move(slug));
+  q.sector = class_scan::noneIfEmpty(std::move(slug));
   setQuery(std::move(q));
 }
 
@@ -44,7 +37,7 @@ namespace parallel_channel {
 
 void ChannelNotifier::setSector(std::optional<std::string> slug) {
   ChannelQuery q = query();
-  q.sector = slugOrNone(std::move(slug));
+  q.sector = class_scan::noneIfEmpty(std::move(slug));
   setQuery(std::move(q));
 }
 

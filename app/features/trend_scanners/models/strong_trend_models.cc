@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/features/desk_scanners/kit/desk_scan_rules.h"
-
 namespace veltaro::strong_trend {
 
 Color SwingLabel::color() const {
@@ -118,10 +116,7 @@ class_scan::QueryParameters StrongQuery::toQueryParameters() const {
                                   {"lookbackDays", std::to_string(lookbackDays)}};
   class_scan::addIfSet(out, "sector", sector);
   class_scan::addIfSet(out, "proximity", proximity);
-  out.emplace_back("sort", sort);
-  out.emplace_back("direction", direction);
-  out.emplace_back("limit", std::to_string(limit));
-  out.emplace_back("offset", "0");
+  class_scan::addOrder(out, sort, direction, limit);
   return out;
 }
 
@@ -143,11 +138,8 @@ std::string proximityLabel(const std::string& kind) {
 }
 
 std::string proximityTag(const std::string& kind) {
-  if (kind == "nearHH") return "HH";
-  if (kind == "nearHL") return "HL";
-  if (kind == "nearLL") return "LL";
-  if (kind == "nearLH") return "LH";
-  return "swing";
+  return class_scan::wordFor<std::string>(kind, {"nearHH", "nearHL", "nearLL", "nearLH"},
+                                          {"HH", "HL", "LL", "LH"}, "swing");
 }
 
 std::optional<double> proximityDistance(const StrongRow& row,
@@ -179,11 +171,9 @@ int runSegments(const StrongRow& row) {
 }
 
 std::string strongSortLabel(const std::string& sort) {
-  if (sort == "swings") return "Run length";
-  if (sort == "highMove") return "Peak move";
-  if (sort == "lowMove") return "Low move";
-  if (sort == "ltp") return "Price";
-  return "Change %";
+  return class_scan::wordFor<std::string>(sort, {"swings", "highMove", "lowMove", "ltp"},
+                                          {"Run length", "Peak move", "Low move", "Price"},
+                                          "Change %");
 }
 
 std::string deskCountLabel(std::int64_t n, bool isUp) {
@@ -196,11 +186,7 @@ std::string confirmedLabel(std::int64_t n) {
 }
 
 std::vector<DeskColumn> deskColumnsFor(bool withProximity, double width) {
-  struct Spec {
-    DeskColumn column;
-    std::optional<double> width;
-    int priority;
-  };
+  using Spec = class_scan::FitSpec<DeskColumn>;
   std::vector<Spec> specs{{DeskColumn::stock, std::nullopt, 0}, {DeskColumn::ltp, 92, 0},
                           {DeskColumn::change, 92, 1},          {DeskColumn::run, 108, 1},
                           {DeskColumn::highs, 56, 2},           {DeskColumn::lows, 56, 2}};
@@ -211,11 +197,7 @@ std::vector<DeskColumn> deskColumnsFor(bool withProximity, double width) {
                              {DeskColumn::lastLow, 92, 3},
                              {DeskColumn::gap, 16, 4},
                              {DeskColumn::sector, 130, 4}});
-  std::vector<DeskFitColumn> fit;
-  for (const Spec& s : specs) fit.push_back({s.width, s.priority});
-  std::vector<DeskColumn> out;
-  for (std::size_t i : deskFitColumnIndices(fit, width)) out.push_back(specs[i].column);
-  return out;
+  return class_scan::fitColumns(specs, width);
 }
 
 }  // namespace veltaro::strong_trend

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/features/desk_scanners/kit/desk_scan_rules.h"
-
 namespace veltaro::trend_continuation {
 
 bool TrendRow::hasSwings() const {
@@ -62,10 +60,7 @@ class_scan::QueryParameters TrendQuery::toQueryParameters() const {
                                   {"lookbackDays", std::to_string(lookbackDays)}};
   if (date) out.emplace_back("date", asApiDate(*date));
   class_scan::addIfSet(out, "sector", sector);
-  out.emplace_back("sort", sort);
-  out.emplace_back("direction", direction);
-  out.emplace_back("limit", std::to_string(limit));
-  out.emplace_back("offset", "0");
+  class_scan::addOrder(out, sort, direction, limit);
   return out;
 }
 
@@ -81,31 +76,25 @@ std::string seqLabel(const std::optional<std::string>& code) {
 }
 
 Color trendColor(const std::string& trend) {
-  if (trend == "uptrend") return AppColors::gain();
-  if (trend == "downtrend") return AppColors::loss();
-  if (trend == "sideways") return AppColors::info();
-  return AppColors::textTertiary();
+  return class_scan::wordFor<Color>(trend, {"uptrend", "downtrend", "sideways"},
+                                    {AppColors::gain(), AppColors::loss(), AppColors::info()},
+                                    AppColors::textTertiary());
 }
 
 std::string trendWord(const std::string& trend) {
-  if (trend == "uptrend") return "Rising";
-  if (trend == "downtrend") return "Falling";
-  if (trend == "sideways") return "Flat";
-  return trend;
+  return class_scan::wordFor<std::string>(trend, {"uptrend", "downtrend", "sideways"},
+                                          {"Rising", "Falling", "Flat"}, trend);
 }
 
 std::string classWord(const std::string& trend) {
-  if (trend == "uptrend") return "Uptrend";
-  if (trend == "downtrend") return "Downtrend";
-  if (trend == "sideways") return "Sideways";
-  return trend;
+  return class_scan::wordFor<std::string>(trend, {"uptrend", "downtrend", "sideways"},
+                                          {"Uptrend", "Downtrend", "Sideways"}, trend);
 }
 
 std::string trendLine(const std::string& trend) {
-  if (trend == "uptrend") return "Climbing steadily";
-  if (trend == "downtrend") return "Stepping down";
-  if (trend == "sideways") return "Drifting sideways";
-  return "";
+  return class_scan::wordFor<std::string>(
+      trend, {"uptrend", "downtrend", "sideways"},
+      {"Climbing steadily", "Stepping down", "Drifting sideways"}, "");
 }
 
 std::string classSentence(const std::string& trend) {
@@ -121,19 +110,11 @@ std::string classSentence(const std::string& trend) {
   return "";
 }
 
-namespace {
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-}  // namespace
-
 std::string meaningText(const TrendRow& row) {
   std::string text = classSentence(row.trend());
   if (row.hasSwings()) {
-    text += " Its latest peak was a " + lower(seqLabel(row.highSeq())) +
-            " and its latest valley a " + lower(seqLabel(row.lowSeq())) + ".";
+    text += " Its latest peak was a " + class_scan::lowerCase(seqLabel(row.highSeq())) +
+            " and its latest valley a " + class_scan::lowerCase(seqLabel(row.lowSeq())) + ".";
   }
   return text;
 }
@@ -154,11 +135,8 @@ std::string windowShort(std::int64_t days) {
 }
 
 std::string trendSortShort(const std::string& sort) {
-  if (sort == "change") return "Change";
-  if (sort == "ltp") return "Price";
-  if (sort == "highMove") return "Peak";
-  if (sort == "lowMove") return "Valley";
-  return sort;
+  return class_scan::wordFor<std::string>(sort, {"change", "ltp", "highMove", "lowMove"},
+                                          {"Change", "Price", "Peak", "Valley"}, sort);
 }
 
 std::vector<SparkPoint> sparkPoints(const TrendRow& row, double w, double h) {
@@ -186,24 +164,16 @@ std::vector<SparkPoint> sparkPoints(const TrendRow& row, double w, double h) {
 }
 
 std::vector<DeskColumn> deskColumnsFor(double width) {
-  struct Spec {
-    DeskColumn column;
-    std::optional<double> width;
-    int priority;
-  };
-  const Spec specs[] = {{DeskColumn::stock, std::nullopt, 0},
-                        {DeskColumn::shape, 72, 2},
-                        {DeskColumn::ltp, 84, 1},
-                        {DeskColumn::change, 80, 1},
-                        {DeskColumn::swings, 84, 4},
-                        {DeskColumn::peakMove, 92, 0},
-                        {DeskColumn::valleyMove, 100, 2},
-                        {DeskColumn::lastPeak, 88, 5}};
-  std::vector<DeskFitColumn> fit;
-  for (const Spec& s : specs) fit.push_back({s.width, s.priority});
-  std::vector<DeskColumn> out;
-  for (std::size_t i : deskFitColumnIndices(fit, width, 170)) out.push_back(specs[i].column);
-  return out;
+  using Spec = class_scan::FitSpec<DeskColumn>;
+  const std::vector<Spec> specs{{DeskColumn::stock, std::nullopt, 0},
+                                {DeskColumn::shape, 72, 2},
+                                {DeskColumn::ltp, 84, 1},
+                                {DeskColumn::change, 80, 1},
+                                {DeskColumn::swings, 84, 4},
+                                {DeskColumn::peakMove, 92, 0},
+                                {DeskColumn::valleyMove, 100, 2},
+                                {DeskColumn::lastPeak, 88, 5}};
+  return class_scan::fitColumns(specs, width, 170);
 }
 
 }  // namespace veltaro::trend_continuation

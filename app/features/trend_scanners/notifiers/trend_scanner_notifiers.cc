@@ -2,24 +2,17 @@
 
 namespace veltaro {
 
-namespace {
-std::optional<std::string> noneIfEmpty(std::optional<std::string> value) {
-  if (value && value->empty()) value.reset();
-  return value;
-}
-}  // namespace
-
 namespace strong_trend {
 
 void StrongTrendNotifier::setSector(std::optional<std::string> slug) {
   StrongQuery q = query();
-  q.sector = noneIfEmpty(std::move(slug));
+  q.sector = class_scan::noneIfEmpty(std::move(slug));
   setQuery(std::move(q));
 }
 
 void StrongTrendNotifier::setProximity(std::optional<std::string> kind) {
   StrongQuery q = query();
-  q.proximity = noneIfEmpty(std::move(kind));
+  q.proximity = class_scan::noneIfEmpty(std::move(kind));
   setQuery(std::move(q));
 }
 
@@ -50,7 +43,7 @@ void TrendNotifier::setLookbackDays(std::int64_t days) {
 
 void TrendNotifier::setSector(std::optional<std::string> slug) {
   TrendQuery q = query();
-  q.sector = noneIfEmpty(std::move(slug));
+  q.sector = class_scan::noneIfEmpty(std::move(slug));
   setQuery(std::move(q));
 }
 
