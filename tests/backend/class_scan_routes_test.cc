@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "tests/support/sample_backend.h"
@@ -106,7 +108,9 @@ TEST_F(SampleBackendClassScans, DaysFiltersAndCodes) {
   // The day after the latest session has no trading: the reply is for the session before.
   int y = 0, m = 0, d = 0;
   std::sscanf(day.c_str(), "%d-%d-%d", &y, &m, &d);
-  const auto next = std::chrono::sys_days{std::chrono::year{y} / m / d} + std::chrono::days{1};
+  const auto next =
+      std::chrono::sys_days{std::chrono::year{y} / std::chrono::month(m) / std::chrono::day(d)} +
+      std::chrono::days{1};
   const std::chrono::year_month_day ymd{next};
   char text[16];
   std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
