@@ -23,6 +23,9 @@ std::vector<double> closes(const std::vector<DayBar>& bars) {
 }
 
 // Indices of swing highs (or lows): a bar above (below) the `width` bars on each side.
+
+}  // namespace
+
 std::vector<size_t> swings(const std::vector<DayBar>& bars, bool highs, size_t width) {
   std::vector<size_t> out;
   for (size_t i = width; i + width < bars.size(); ++i) {
@@ -35,8 +38,6 @@ std::vector<size_t> swings(const std::vector<DayBar>& bars, bool highs, size_t w
   }
   return out;
 }
-
-}  // namespace
 
 std::vector<DayBar> foldBars(const std::vector<DayBar>& daily, BarPeriod period) {
   if (period == BarPeriod::day) return daily;
@@ -149,6 +150,38 @@ std::vector<std::optional<std::string>> divergences(const std::vector<DayBar>& b
     if (newHigh && indicatorHigher) out[i] = "bearish_divergence";
   }
   return out;
+}
+
+json trendSwingsJson(const std::vector<DayBar>& bars, size_t width) {
+  const auto highs = swings(bars, true, width);
+  const auto lows = swings(bars, false, width);
+  auto code = [](double now, double before, char kind) {
+    return std::string(1, now > before ? 'H' : now < before ? 'L' : 'E') + kind;
+  };
+  json trend = json::object();
+  if (highs.size() >= 2) {
+    const DayBar& a = bars[highs[highs.size() - 2]];
+    const DayBar& b = bars[highs.back()];
+    trend["highNew"] = b.high;
+    trend["highOld"] = a.high;
+    trend["highDate"] = dateText(b.day);
+    trend["highSeq"] = code(b.high, a.high, 'H');
+    trend["highMovePct"] = round2((b.high - a.high) / a.high * 100);
+  }
+  if (lows.size() >= 2) {
+    const DayBar& a = bars[lows[lows.size() - 2]];
+    const DayBar& b = bars[lows.back()];
+    trend["lowNew"] = b.low;
+    trend["lowOld"] = a.low;
+    trend["lowDate"] = dateText(b.day);
+    trend["lowSeq"] = code(b.low, a.low, 'L');
+    trend["lowMovePct"] = round2((b.low - a.low) / a.low * 100);
+  }
+  const std::string h = trend.value("highSeq", ""), l = trend.value("lowSeq", "");
+  trend["trend"] = h == "HH" && l == "HL"   ? "uptrend"
+                   : h == "LH" && l == "LL" ? "downtrend"
+                                            : "sideways";
+  return trend;
 }
 
 json signalsJson(const std::string& symbol, const std::vector<DayBar>& daily) {
@@ -275,23 +308,7 @@ json signalsJson(const std::string& symbol, const std::vector<DayBar>& daily) {
 
   // Trend: the last two swing highs and lows.
   {
-    json trend = json::object();
-    if (highs.size() >= 2) {
-      const DayBar& a = recent[highs[highs.size() - 2]];
-      const DayBar& b = recent[highs.back()];
-      trend["highNew"] = b.high;
-      trend["highOld"] = a.high;
-      trend["highDate"] = dateText(b.day);
-      trend["highSeq"] = b.high > a.high ? "Higher high" : "Lower high";
-    }
-    if (lows.size() >= 2) {
-      const DayBar& a = recent[lows[lows.size() - 2]];
-      const DayBar& b = recent[lows.back()];
-      trend["lowNew"] = b.low;
-      trend["lowOld"] = a.low;
-      trend["lowDate"] = dateText(b.day);
-      trend["lowSeq"] = b.low > a.low ? "Higher low" : "Lower low";
-    }
+    json trend = trendSwingsJson(recent, 3);
     out["trend"] = trend;
     json highRun = json::array(), lowRun = json::array();
     for (size_t i = highs.size() > 4 ? highs.size() - 4 : 0; i < highs.size(); ++i) {

@@ -37,6 +37,12 @@ Macd macd(const std::vector<double>& closes, int fast = 12, int slow = 26, int s
 std::vector<std::optional<std::string>> divergences(const std::vector<DayBar>& bars,
                                                     const Series& indicator, int lookback = 14);
 
+// The bars that are swing highs (lows): higher (lower) than the `width` bars on each side.
+std::vector<size_t> swings(const std::vector<DayBar>& bars, bool highs, size_t width);
+// The last two swing highs and lows of `bars` with their codes ("HH", "LH" or "EH"; "HL", "LL"
+// or "EL"), moves, dates and the class they make ("uptrend", "downtrend", "sideways").
+nlohmann::json trendSwingsJson(const std::vector<DayBar>& bars, size_t width);
+
 // The signals reply of GET /api/signals/<SYMBOL> from the stock's daily bars.
 nlohmann::json signalsJson(const std::string& symbol, const std::vector<DayBar>& daily);
 

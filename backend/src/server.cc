@@ -66,6 +66,7 @@ const Route kRoutes[] = {
     {"GET", R"(/api/ema/(scan|list|symbol/([^/]*)))", &Backend::emaScans},
     {"GET", R"(/api/macd/symbol/([^/]+)/series)", &Backend::macdSeries},
     {"GET", R"(/api/macd/(list|scan|symbol/([^/]*)))", &Backend::macdScans},
+    {"GET", R"(/api/(consolidation|channel|strong-trend|trend)/(list|scan))", &Backend::classScans},
     {"GET", "/api/indices", &Backend::indices},
     {"GET", R"(/api/indices/([^/]+)/chart)", &Backend::indexChart},
     {"GET", "/api/market/snapshot", &Backend::marketSnapshot},

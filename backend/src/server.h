@@ -102,6 +102,7 @@ class Backend {
   void emaScans(const Request&, Response&) const;  // ema_routes.cc
   void macdSeries(const Request&, Response&) const;
   void macdScans(const Request&, Response&) const;  // macd_routes.cc
+  void classScans(const Request&, Response&) const;  // class_scan_routes.cc
   void notifications(const Request&, Response&) const;
   void watchlists(const Request&, Response&) const;
   void createWatchlist(const Request&, Response&) const;
