@@ -18,7 +18,7 @@ TradeableStock TradeableStock::fromJson(const CloudJson& j) {
   s.note = requiredText(j, "note");
   s.createdAt = requiredIsoDate(j, "createdAt", "TradeableStock");
   s.updatedAt = optionalIsoDate(j, "updatedAt", "TradeableStock");
-  s.createdBy = optionalText(j, "createdBy");
+  s.createdBy = premium_fields::optionalText(j, "createdBy");
   s.isActive = flagOr(j, "isActive", true, "TradeableStock");
   return s;
 }
