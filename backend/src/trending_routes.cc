@@ -5,6 +5,7 @@
 // five price-and-volume buckets against its usual volume over the look-back; a live scan while
 // the session runs projects the volume to the full day by the session's pace.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -55,13 +56,18 @@ int64_t wholeParam(const httplib::Request& req, const char* name, int64_t fallba
 
 const char* const kFilterKeys[] = {"marketCap", "paidUpCapital", "eps", "pe", "pb", "profit"};
 
+// The company numbers of the range filters, in kFilterKeys' order; NaN where there is none.
+using Facts = std::array<double, 6>;
+
 struct Activity {
   size_t company = 0;
   double turnover = 0;
   double volume = 0;
   double trades = 0;
   double swing = 0;  // mean absolute daily move, percent
-  json facts;
+  Facts facts{};
+  double score = 0;
+  double parts[4] = {0, 0, 0, 0};
 };
 
 // The share of the session's usual volume traded by now (1 once it has closed).
@@ -108,6 +114,21 @@ void Backend::trending(const Request& req, Response& res) const {
   const MarketData& data = market_.data();
   const int last = data.sessions - 1;
   const int first = std::max(0, last - static_cast<int>(window) + 1);
+  bool anyRange = false;
+  for (const auto& r : ranges)
+    anyRange = anyRange || r.second.first > -1e300 || r.second.second < 1e300;
+  auto factsOf = [&](size_t c) {
+    const Company& company = data.companies[c];
+    const double ltp = view.quote(c).ltp;
+    const StockValuation v = stockValuation(company, ltp);
+    const double shares = static_cast<double>(company.listedShares);
+    return Facts{rounded2(ltp * shares),
+                 shares * 100,
+                 rounded2(v.eps),
+                 v.eps > 0 ? rounded2(ltp / v.eps) : NAN,
+                 v.pbv > 0 ? rounded2(v.pbv) : NAN,
+                 std::round(v.eps * shares)};
+  };
   std::vector<Activity> eligible;
   size_t universe = 0;
   for (size_t c = 0; c < data.companies.size(); ++c) {
@@ -125,26 +146,15 @@ void Backend::trending(const Request& req, Response& res) const {
     }
     a.swing /= static_cast<double>(last - first + 1);
     if (a.turnover < minTurnover || a.trades < minTxns) continue;
-    const Company& company = data.companies[c];
-    const double ltp = view.quote(c).ltp;
-    const StockValuation v = stockValuation(company, ltp);
-    const double paidUp = static_cast<double>(company.listedShares) * 100;
-    a.facts = {{"marketCap", rounded2(ltp * static_cast<double>(company.listedShares))},
-               {"paidUpCapital", paidUp},
-               {"eps", rounded2(v.eps)},
-               {"pe", v.eps > 0 ? json(rounded2(ltp / v.eps)) : json(nullptr)},
-               {"pb", v.pbv > 0 ? json(rounded2(v.pbv)) : json(nullptr)},
-               {"profit", std::round(v.eps * static_cast<double>(company.listedShares))}};
+    // The company numbers cost a valuation each: worked out here only when a range asks for them,
+    // else for the rows sent.
+    if (anyRange) a.facts = factsOf(c);
     bool inRange = true;
-    for (const auto& [key, bounds] : ranges) {
+    for (size_t k = 0; anyRange && k < ranges.size(); ++k) {
+      const auto& bounds = ranges[k].second;
       if (bounds.first <= -1e300 && bounds.second >= 1e300) continue;
-      const json& f = a.facts[key];
-      if (!f.is_number()) {
-        inRange = false;
-        break;
-      }
-      const double x = f.get<double>();
-      if (x < bounds.first || x > bounds.second) inRange = false;
+      const double x = a.facts[k];
+      if (std::isnan(x) || x < bounds.first || x > bounds.second) inRange = false;
     }
     if (inRange) eligible.push_back(std::move(a));
   }
@@ -156,49 +166,46 @@ void Backend::trending(const Request& req, Response& res) const {
     top[3] = std::max(top[3], a.swing);
   }
   auto part = [](double v, double max) { return max > 0 ? v / max * 100 : 0.0; };
-  struct Ranked {
-    double score;
-    json stock;
-  };
-  std::vector<Ranked> ranked;
-  ranked.reserve(eligible.size());
   for (Activity& a : eligible) {
     const double parts[4] = {part(a.turnover, top[0]), part(a.volume, top[1]),
                              part(a.trades, top[2]), part(a.swing, top[3])};
-    const double score =
-        rounded2(0.4 * parts[0] + 0.25 * parts[1] + 0.2 * parts[2] + 0.15 * parts[3]);
+    std::copy(std::begin(parts), std::end(parts), a.parts);
+    a.score = rounded2(0.4 * parts[0] + 0.25 * parts[1] + 0.2 * parts[2] + 0.15 * parts[3]);
+  }
+  std::stable_sort(eligible.begin(), eligible.end(),
+                   [](const Activity& x, const Activity& y) { return x.score > y.score; });
+  json stocks = json::array();
+  for (size_t i = 0; i < eligible.size() && static_cast<int64_t>(i) < limit; ++i) {
+    const Activity& a = eligible[i];
     const Company& company = data.companies[a.company];
     const Quote& q = view.quote(a.company);
     json s = {
+        {"rank", static_cast<int64_t>(i + 1)},
         {"symbol", company.symbol},
         {"companyName", company.companyName},
         {"sector", company.sectorName},
         {"ltp", q.ltp},
         {"changePct",
          q.previousClose > 0 ? rounded2((q.ltp - q.previousClose) / q.previousClose * 100) : 0.0},
-        {"score", score},
+        {"score", a.score},
         {"components",
-         {{"turnover", rounded2(parts[0])},
-          {"volume", rounded2(parts[1])},
-          {"transactions", rounded2(parts[2])},
-          {"movement", rounded2(parts[3])}}},
+         {{"turnover", rounded2(a.parts[0])},
+          {"volume", rounded2(a.parts[1])},
+          {"transactions", rounded2(a.parts[2])},
+          {"movement", rounded2(a.parts[3])}}},
         {"turnover", std::round(a.turnover)},
         {"volume", a.volume},
         {"transactions", static_cast<int64_t>(a.trades)}};
-    for (const auto& item : a.facts.items()) s[item.key()] = item.value();
-    ranked.push_back({score, std::move(s)});
-  }
-  std::stable_sort(ranked.begin(), ranked.end(),
-                   [](const Ranked& x, const Ranked& y) { return x.score > y.score; });
-  json stocks = json::array();
-  for (size_t i = 0; i < ranked.size() && static_cast<int64_t>(i) < limit; ++i) {
-    ranked[i].stock["rank"] = static_cast<int64_t>(i + 1);
-    stocks.push_back(std::move(ranked[i].stock));
+    const Facts facts = anyRange ? a.facts : factsOf(a.company);
+    for (size_t k = 0; k < facts.size(); ++k) {
+      s[kFilterKeys[k]] = std::isnan(facts[k]) ? json(nullptr) : json(facts[k]);
+    }
+    stocks.push_back(std::move(s));
   }
   sendReply(res, {{"windowDays", window},
                   {"universe", universe},
                   {"eligible", eligible.size()},
-                  {"matched", ranked.size()},
+                  {"matched", eligible.size()},
                   {"stocks", std::move(stocks)}});
 }
 
@@ -288,7 +295,19 @@ void Backend::pva(const Request& req, Response& res) const {
   const int last = data.sessions - 1;
   const int at = !live && session.open ? last - 1 : last;
   const double pace = live ? sessionPace(session) : 1.0;
-  std::map<std::string, std::vector<json>> lists;
+  struct Row {
+    size_t company;
+    const char* bucket;
+    double ltp, move, volume, avg, ratio, volumeChange, turnover;
+    bool stale, confirmed;
+    double key(const std::string& sortKey) const {
+      if (sortKey == "changePct") return move;
+      if (sortKey == "volume") return volume;
+      if (sortKey == "ltp") return ltp;
+      return ratio;
+    }
+  };
+  std::map<std::string, std::vector<Row>> lists;
   std::map<std::string, int64_t> counts;
   for (size_t c = 0; c < data.companies.size(); ++c) {
     const Company& company = data.companies[c];
@@ -309,40 +328,44 @@ void Backend::pva(const Request& req, Response& res) const {
     const double move =
         today.previousClose > 0 ? (today.bar.close / today.previousClose - 1) * 100 : 0;
     const bool heavy = ratio >= mult;
-    std::string bucket = "neutral";
+    const char* bucket = "neutral";
     if (move >= minMove) bucket = heavy ? "bullishConfirmed" : "bullishWeak";
     if (move <= -minMove) bucket = heavy ? "bearishConfirmed" : "bearishWeak";
     const double prevVol = static_cast<double>(before.bar.volume);
     counts[bucket] += 1;
-    lists[bucket].push_back(
-        {{"symbol", company.symbol},
-         {"companyName", company.companyName},
-         {"sector", company.sectorName},
-         {"bucket", bucket},
-         {"ltp", today.bar.close},
-         {"changePct", rounded2(move)},
-         {"volume", std::round(volume)},
-         {"avgVolume", std::round(avg)},
-         {"volumeRatio", rounded2(ratio)},
-         {"volumeChangePct", prevVol > 0 ? rounded2((volume / prevVol - 1) * 100) : 0.0},
-         {"turnover", std::round(today.turnover)},
-         {"stale", today.bar.trades == 0},
-         {"volumeConfirmed", heavy && bucket != "neutral"}});
+    lists[bucket].push_back({c, bucket, today.bar.close, rounded2(move), std::round(volume),
+                             std::round(avg), rounded2(ratio),
+                             prevVol > 0 ? rounded2((volume / prevVol - 1) * 100) : 0.0,
+                             std::round(today.turnover), today.bar.trades == 0,
+                             heavy && std::string(bucket) != "neutral"});
   }
   json countsJson = json::object();
   for (const char* b : kBuckets) countsJson[b] = counts[b];
   json listsJson = json::object();
   for (const char* b : kBuckets) {
     if (!bucketAsked.empty() && bucketAsked != b) continue;
-    std::vector<json>& rows = lists[b];
-    std::stable_sort(rows.begin(), rows.end(), [&](const json& x, const json& y) {
-      const double a = x[sort].get<double>(), z = y[sort].get<double>();
-      return descending ? a > z : a < z;
+    std::vector<Row>& rows = lists[b];
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row& x, const Row& y) {
+      return descending ? x.key(sort) > y.key(sort) : x.key(sort) < y.key(sort);
     });
     json out = json::array();
     for (size_t i = static_cast<size_t>(offset);
          i < rows.size() && static_cast<int64_t>(i) < offset + limit; ++i) {
-      out.push_back(std::move(rows[i]));
+      const Row& r = rows[i];
+      const Company& company = data.companies[r.company];
+      out.push_back({{"symbol", company.symbol},
+                     {"companyName", company.companyName},
+                     {"sector", company.sectorName},
+                     {"bucket", r.bucket},
+                     {"ltp", r.ltp},
+                     {"changePct", r.move},
+                     {"volume", r.volume},
+                     {"avgVolume", r.avg},
+                     {"volumeRatio", r.ratio},
+                     {"volumeChangePct", r.volumeChange},
+                     {"turnover", r.turnover},
+                     {"stale", r.stale},
+                     {"volumeConfirmed", r.confirmed}});
     }
     listsJson[b] = std::move(out);
   }

@@ -43,7 +43,9 @@ TEST(SampleBackendTrending, RanksTheBusiestStocksAndHoldsRanges) {
   for (size_t i = 0; i < stocks.size(); ++i) {
     EXPECT_EQ(stocks[i]["rank"], i + 1);
     EXPECT_LE(stocks[i]["score"].get<double>(), 100.0);
-    if (i > 0) EXPECT_LE(stocks[i]["score"].get<double>(), stocks[i - 1]["score"].get<double>());
+    if (i > 0) {
+      EXPECT_LE(stocks[i]["score"].get<double>(), stocks[i - 1]["score"].get<double>());
+    }
   }
   const Reply profitable = get(backend, "/api/trending?epsMin=0.01&peMax=25&minTxns=0");
   ASSERT_EQ(profitable.status, 200);
@@ -70,9 +72,15 @@ TEST(SampleBackendPva, BucketsAgreeWithTheirFigures) {
       ++listed;
       EXPECT_EQ(r["bucket"], bucket);
       const double move = r["changePct"].get<double>();
-      if (bucket.rfind("bullish", 0) == 0) EXPECT_GE(move, 1.0);
-      if (bucket.rfind("bearish", 0) == 0) EXPECT_LE(move, -1.0);
-      if (bucket.find("Confirmed") != std::string::npos) EXPECT_GE(r["volumeRatio"], 1.49);
+      if (bucket.rfind("bullish", 0) == 0) {
+        EXPECT_GE(move, 1.0);
+      }
+      if (bucket.rfind("bearish", 0) == 0) {
+        EXPECT_LE(move, -1.0);
+      }
+      if (bucket.find("Confirmed") != std::string::npos) {
+        EXPECT_GE(r["volumeRatio"].get<double>(), 1.49);
+      }
     }
   }
   EXPECT_GT(listed, 10);

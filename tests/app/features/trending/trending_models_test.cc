@@ -45,7 +45,7 @@ TEST(TrendingModelsTest, ReadersAreLenient) {
   EXPECT_EQ(mainDriver(TrendingStock::fromJson(json::object()).components),
             TrendingDriver::turnover);
   EXPECT_EQ(mainDriver({40, 40, 10, 10}), TrendingDriver::turnover);
-  EXPECT_EQ(mainDriver({NAN, 1, NAN, 0}), TrendingDriver::volume);
+  EXPECT_EQ(mainDriver({0, NAN, 2, 0}), TrendingDriver::transactions);
 
   const TrendingResponse r = TrendingResponse::fromJson(
       {{"stocks",
