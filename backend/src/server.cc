@@ -56,6 +56,8 @@ const Route kRoutes[] = {
     {"GET", R"(/api/comparable/([^/]+))", &Backend::comparable},
     {"GET", "/api/movers", &Backend::movers},
     {"GET", R"(/api/volume/(today|scan|trend|list|symbol/([^/]+)(/series)?))", &Backend::volume},
+    {"GET", R"(/api/trending(?:/(list))?)", &Backend::trending},
+    {"GET", R"(/api/pva/(scan|live/scan|live/list))", &Backend::pva},
     {"GET", R"(/api/rsi/symbol/([^/]+)/series)", &Backend::rsiSeries},
     {"GET", R"(/api/rsi/(scan|live/scan|live/list|live/summary))", &Backend::rsiScans},
     {"GET", R"(/api/bollinger/(scan|live/scan|live/list|live/summary|symbol/([^/]*?)(/series)?))",

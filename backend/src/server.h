@@ -88,6 +88,8 @@ class Backend {
   void comparable(const Request&, Response&) const;    // fundamental_routes.cc
   void movers(const Request&, Response&) const;        // fundamental_routes.cc
   void volume(const Request&, Response&) const;  // volume_routes.cc
+  void trending(const Request&, Response&) const;  // trending_routes.cc
+  void pva(const Request&, Response&) const;       // trending_routes.cc
   void volumeSpikeAlert(const Request&, Response&) const;  // volume_routes.cc
   void stockDetail(const Request&, Response&) const;
   void stockFinancials(const Request&, Response&) const;

@@ -415,23 +415,6 @@ std::vector<DeskSignalRow> deskSignalRows(const StockSignals& s) {
   return rows;
 }
 
-// ---- Price-and-volume bucket words ----
-
-std::string pvaBucketLabel(const std::string& bucket) {
-  if (bucket == "bullishConfirmed") return "Strong up";
-  if (bucket == "bullishWeak") return "Weak up";
-  if (bucket == "bearishConfirmed") return "Strong down";
-  if (bucket == "bearishWeak") return "Weak down";
-  if (bucket == "neutral") return "Quiet";
-  return bucket;
-}
-
-int pvaDirection(const std::string& bucket) {
-  if (bucket.rfind("bullish", 0) == 0) return 1;
-  if (bucket.rfind("bearish", 0) == 0) return -1;
-  return 0;
-}
-
 // ---- Panel reads ----
 
 DeskTrendDirection deskTrendDirection(const StockSignals& s) {

@@ -78,12 +78,6 @@ std::vector<DeskLevel> deskNearLevels(const StockSignals& s);
 // spike; newest first, undated last.
 std::vector<DeskSignalRow> deskSignalRows(const StockSignals& s);
 
-// ---- Price-and-volume bucket words ----
-// "bullishConfirmed" -> "Strong up", ...; other keys unchanged.
-std::string pvaBucketLabel(const std::string& bucket);
-// +1 for "bullish...", -1 for "bearish...", else 0.
-int pvaDirection(const std::string& bucket);
-
 // ---- Panel reads ----
 struct DeskTrendDirection {
   std::string text;

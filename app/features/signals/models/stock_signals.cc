@@ -96,13 +96,6 @@ std::vector<double> nums(const nlohmann::json* v) {
 
 }  // namespace
 
-double PvaRow::volumeRatio() const {
-  return num(raw, "volumeRatio");
-}
-std::string PvaRow::bucket() const {
-  return text(raw, "bucket");
-}
-
 std::string SrLevel::kind() const {
   return text(raw, "kind");
 }

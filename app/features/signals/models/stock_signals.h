@@ -15,16 +15,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/features/breakout_signals/models/dow_signal.h"
+#include "app/features/signals/models/pva_row.h"
 #include "app/features/signals/models/season_month.h"
 
 namespace veltaro {
-
-// One price-and-volume reading; "bucket" is read from `raw` by its readers.
-struct PvaRow {
-  nlohmann::json raw = nlohmann::json::object();
-  double volumeRatio() const;  // 0 when absent
-  std::string bucket() const;
-};
 
 struct SrLevel {
   nlohmann::json raw = nlohmann::json::object();

@@ -1,0 +1,81 @@
+#include "app/features/trending/repositories/trending_repository.h"
+
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/services/app_logger.h"
+#include "app/features/market_scanners/repositories/market_scanner_repository.h"
+#include "app/features/market_scanners/utils/scanner_request.h"
+
+namespace veltaro {
+
+namespace {
+
+const std::map<std::string, std::string>& friendlyCodes() {
+  static const std::map<std::string, std::string> codes = {
+      {"invalid_windowDays", "Pick a period between 1 and 60 trading days."},
+      {"invalid_window", "Pick a period between 1 and 60 trading days."},
+      {"invalid_limit", "Choose between 1 and 100 stocks to show."},
+      {"invalid_minTurnover", "The minimum activity values must be zero or more."},
+      {"invalid_minTxns", "The minimum activity values must be zero or more."},
+      {"invalid_filter_value", "One of the company filters is not a valid number."},
+      {"invalid_filter", "One of the company filters is not a valid number."},
+  };
+  return codes;
+}
+
+ScannerWording wording(std::string notAnObject) {
+  return {
+      .logPrefix = "Trending",
+      .notAnObject = std::move(notAnObject),
+      .couldNotLoad = "Trending stocks could not load right now (",
+      .friendly = friendlyCodes(),
+      .fail = [](const std::string& m) { return std::make_exception_ptr(TrendingException(m)); }};
+}
+
+}  // namespace
+
+std::string trendingErrorText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const TrendingException& e) {
+    return e.message();
+  } catch (...) {
+  }
+  return marketScannerErrorText(error);
+}
+
+TrendingRepository::TrendingRepository(std::shared_ptr<VeltaroApiClient> client)
+    : client_(std::move(client)) {}
+
+void TrendingRepository::fetchTrending(const TrendingQuery& query, LifetimeToken owner,
+                                       std::function<void(Outcome<TrendingResponse>)> done) {
+  std::map<std::string, std::string> params;
+  for (auto& [k, v] : query.toQueryParameters()) params[k] = v;
+  scannerGetKnownCodes(
+      *client_, "/api/trending", std::move(params),
+      wording("Trending stocks returned an unexpected response."), std::move(owner),
+      [done = std::move(done)](Outcome<nlohmann::json> r) {
+        if (!r.ok()) return done(Outcome<TrendingResponse>::failure(r.error()));
+        done(Outcome<TrendingResponse>::success(TrendingResponse::fromJson(r.value())));
+      });
+}
+
+void TrendingRepository::fetchDiscovery(LifetimeToken owner,
+                                        std::function<void(TrendingDiscovery)> done) {
+  scannerGetKnownCodes(*client_, "/api/trending/list", {},
+                       wording("Trending discovery returned an unexpected response."),
+                       std::move(owner), [done = std::move(done)](Outcome<nlohmann::json> r) {
+                         if (!r.ok()) {
+                           AppLogger::w("Trending discovery failed, using fallback: " +
+                                        trendingErrorText(r.error()));
+                           return done(TrendingDiscovery::builtIn());
+                         }
+                         done(TrendingDiscovery::fromJson(r.value()));
+                       });
+}
+
+const Provider<std::shared_ptr<TrendingRepository>> trendingRepositoryProvider(
+    "trendingRepositoryProvider", [](Ref& ref) {
+      return std::make_shared<TrendingRepository>(ref.watch(veltaroApiClientProvider));
+    });
+
+}  // namespace veltaro

@@ -1,0 +1,135 @@
+// The trending and price-volume backend clients: paths and parameters, the sentence every
+// failure becomes (known codes only; any other server text is logged, the status sentence
+// shown), and the trending discovery's fallback.
+#include "app/features/trending/repositories/trending_repository.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "app/core/network/id_token_source.h"
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/services/app_logger.h"
+#include "app/features/price_volume/repositories/pva_repository.h"
+#include "tests/app/features/depository/log_text.h"
+#include "tests/support/local_http_server.h"
+#include "tests/support/outcome_wait.h"
+#include "tests/support/test_paths.h"
+
+namespace veltaro {
+namespace {
+
+template <typename T>
+Outcome<T> wait(const std::function<void(std::function<void(Outcome<T>)>)>& call) {
+  return test::waitOutcome<T>(call);
+}
+using test::failureText;
+
+class TrendingPvaRepositoriesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server_.routes().Get(R"(/api/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      target_ = req.target;
+      res.status = status_;
+      if (!body_.empty()) res.set_content(body_, "application/json");
+    });
+    server_.start();
+    ApiClientSettings settings;
+    settings.baseUrl = server_.url("");
+    client_ = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+    AppLogger::setSinkForTesting(log_);
+  }
+  void TearDown() override { AppLogger::setSinkForTesting(nullptr); }
+  void reply(int status, std::string body) {
+    std::lock_guard lock(mutex_);
+    status_ = status;
+    body_ = std::move(body);
+  }
+  std::string target() {
+    std::lock_guard lock(mutex_);
+    return target_;
+  }
+
+  test::LocalHttpServer server_;
+  std::mutex mutex_;
+  std::string target_;
+  int status_ = 200;
+  std::string body_ = "{}";
+  std::shared_ptr<VeltaroApiClient> client_;
+  std::shared_ptr<test::LogText> log_ = std::make_shared<test::LogText>();
+  Lifetime owner_;
+};
+
+TEST_F(TrendingPvaRepositoriesTest, TrendingFailureSentences) {
+  TrendingRepository repo(client_);
+  struct Case {
+    int status;
+    const char* body;
+    const char* sentence;
+  } cases[] = {
+      {400, R"({"error": "invalid_limit"})", "Choose between 1 and 100 stocks to show."},
+      {404, "", "Trending stocks could not load right now (404)."},
+      {200, "[1]", "Trending stocks returned an unexpected response."},
+      // A blank "message" is taken and refused; "error" is not consulted.
+      {400, R"({"message": "  ", "error": "invalid_window"})",
+       "Trending stocks could not load right now (400)."},
+      {400, R"({"message": "db.c:12 exploded"})",
+       "Trending stocks could not load right now (400)."},
+  };
+  for (const Case& c : cases) {
+    reply(c.status, c.body);
+    const auto r = wait<TrendingResponse>(
+        [&](auto done) { repo.fetchTrending(TrendingQuery{}, owner_.token(), done); });
+    EXPECT_EQ(failureText(r), c.sentence) << c.body;
+  }
+  EXPECT_EQ(target(), "/api/trending?limit=30&minTurnover=1000000&minTxns=50&windowDays=10");
+  EXPECT_EQ(log_->all.find("db.c"), std::string::npos);
+
+  reply(500, R"({"message": "boom"})");
+  std::optional<TrendingDiscovery> d;
+  repo.fetchDiscovery(owner_.token(), [&](TrendingDiscovery got) { d = std::move(got); });
+  ASSERT_TRUE(test::pumpUntil([&] { return d.has_value(); }, 10000));
+  EXPECT_EQ(*d, TrendingDiscovery::builtIn());
+  EXPECT_NE(log_->all.find("Trending discovery failed, using fallback: "), std::string::npos);
+}
+
+TEST_F(TrendingPvaRepositoriesTest, PvaPathsAndSentences) {
+  PvaRepository repo(client_);
+  reply(200, R"({"counts": {"neutral": 2}})");
+  auto live = wait<PvaResponse>([&](auto done) { repo.scan(PvaQuery{}, owner_.token(), done); });
+  ASSERT_TRUE(live.ok());
+  EXPECT_EQ(live.value().countFor("neutral"), 2);
+  EXPECT_EQ(
+      target(),
+      "/api/pva/live/"
+      "scan?limit=50&minChangePct=1.0&offset=0&period=20&sort=-volumeRatio&volMultiplier=1.5");
+  PvaQuery eod;
+  eod.isLive = false;
+  ASSERT_TRUE(wait<PvaResponse>([&](auto done) { repo.scan(eod, owner_.token(), done); }).ok());
+  EXPECT_EQ(target().rfind("/api/pva/scan?", 0), 0u);
+  struct Case {
+    int status;
+    const char* body;
+    const char* sentence;
+  } cases[] = {
+      {400, R"({"error": " invalid_bucket "})", "Please choose a valid group."},
+      {204, "", "Price & Volume could not load right now (204)."},
+      {200, "[]", "Price & Volume returned no results."},
+      {400, R"({"message": "something else"})", "Price & Volume could not load right now (400)."},
+  };
+  for (const Case& c : cases) {
+    reply(c.status, c.body);
+    const auto r =
+        wait<PvaResponse>([&](auto done) { repo.scan(PvaQuery{}, owner_.token(), done); });
+    EXPECT_EQ(failureText(r), c.sentence) << c.body;
+  }
+  reply(200, "[]");
+  EXPECT_EQ(failureText(
+                wait<PvaDiscovery>([&](auto done) { repo.fetchDiscovery(owner_.token(), done); })),
+            "Price & Volume is not available yet.");
+  EXPECT_EQ(target(), "/api/pva/live/list");
+}
+
+}  // namespace
+}  // namespace veltaro
