@@ -36,10 +36,8 @@ constexpr int kSettleMs = 10000;
 // table when its screen lands (the crawl then says so).
 const std::set<std::string>& unbuiltRoutes() {
   static const std::set<std::string> routes = {
-      "/admin",
       "/admin/accumulation-distribution",
       "/admin/app-settings",
-      "/admin/breakable-resistance",
       "/admin/breakout-alerts",
       "/admin/breakout-stock",
       "/admin/broadcast-notification",
@@ -47,17 +45,12 @@ const std::set<std::string>& unbuiltRoutes() {
       "/admin/education",
       "/admin/feedback",
       "/admin/holding-info",
-      "/admin/investment-stocks",
       "/admin/ipo-pipeline",
       "/admin/nepse-news",
       "/admin/promoter-unlock",
       "/admin/reviews",
-      "/admin/sip-stocks",
-      "/admin/stocks-near-support",
-      "/admin/strong-consolidation",
       "/admin/users",
       "/admin/weekly-summary",
-      "/admin/weekly-trade-setup",
       "/admin/weekly-watchlist",
       "/ai-watchlist",
       "/consolidation",
