@@ -39,7 +39,6 @@ const std::set<std::string>& unbuiltRoutes() {
       "/admin/accumulation-distribution",
       "/admin/app-settings",
       "/admin/breakout-alerts",
-      "/admin/breakout-stock",
       "/admin/broadcast-notification",
       "/admin/brokers",
       "/admin/education",

@@ -56,7 +56,7 @@ std::string failureText(const std::exception_ptr& error) {
 
 // ----- what differs from kind to kind -----
 
-enum class FieldKind { decimal, whole, text, lines, remarks, choice };
+enum class FieldKind { decimal, whole, text, lines, remarks, choice, flag };
 
 template <typename T>
 struct EditorField {
@@ -156,6 +156,17 @@ EditorField<T> choice(std::string label, std::string hint, std::vector<std::stri
   f.options = std::move(options);
   f.load = [member](const T& r) { return r.*member; };
   f.store = [member](T& r, const std::string& text) { r.*member = text; };
+  f.name = "admin-field-" + label;
+  return f;
+}
+
+template <typename T>
+EditorField<T> flag(std::string label, bool T::*member) {
+  EditorField<T> f;
+  f.label = label;
+  f.kind = FieldKind::flag;
+  f.load = [member](const T& r) { return std::string(r.*member ? "1" : ""); };
+  f.store = [member](T& r, const std::string& text) { r.*member = !text.empty(); };
   f.name = "admin-field-" + label;
   return f;
 }
@@ -524,6 +535,13 @@ class PickEditorPage : public ui::Page {
 
   Gtk::Widget* fieldWidget(ui::BuildContext& ctx, const EditorField<T>& f, std::size_t index,
                            const std::shared_ptr<SheetState<N, T>>& state) {
+    if (f.kind == FieldKind::flag) {
+      auto value = state->choices[index];
+      return ui::consumer(ctx, [f, value](ui::BuildContext& c) {
+        const bool on = !c.watch(*value).empty();
+        return customCheckbox(f.label, on, [value, on] { value->set(on ? "" : "1"); });
+      });
+    }
     if (f.kind == FieldKind::choice) {
       auto value = state->choices[index];
       auto* drop = ui::consumer(ctx, [f, value](ui::BuildContext& c) {
@@ -589,8 +607,9 @@ class PickEditorPage : public ui::Page {
     std::size_t index = 0;
     for (const auto& row : kind_.rows) {
       for (const auto& f : row.fields) {
-        const std::string value = f.kind == FieldKind::choice ? state->choices[index]->value()
-                                                              : state->texts[index]->text();
+        const bool picked = f.kind == FieldKind::choice || f.kind == FieldKind::flag;
+        const std::string value =
+            picked ? state->choices[index]->value() : state->texts[index]->text();
         f.store(record, value);
         ++index;
       }
@@ -824,6 +843,58 @@ std::unique_ptr<ui::Page> makeAdminWeeklyTradeSetupPage() {
       parts.push_back(ui::text("Key Observations: " + r.keyObservations,
                                AppTextStyle::text12Regular().textSecondary(), {.maxLines = 2}));
     }
+    return ui::column(parts, {.spacing = 8});
+  };
+  return makePage(std::move(k));
+}
+
+std::unique_ptr<ui::Page> makeAdminBreakoutStockPage() {
+  using T = BreakoutStockModel;
+  EditorKind<AdminBreakoutStockNotifier, T> k;
+  k.provider = &adminBreakoutStockProvider;
+  k.title = "Breakout Stocks";
+  k.emptyTitle = "No Breakout Stocks";
+  k.emptyHint = "Tap + to add your first entry";
+  k.addTitle = "Add Breakout Stock";
+  k.rows = {
+      {"Breakout Level",
+       {decimal<T>("Breakout Level (Resistance Broken)", &T::breakoutLevel, false)}},
+      {"", {decimal<T>("Day Low", &T::dayLow, false), decimal<T>("Day High", &T::dayHigh, false)}},
+      {"Support & Resistance",
+       {decimal<T>("Next Resistance", &T::nextResistance, false),
+        decimal<T>("Closing Support", &T::closingSupport, false)}},
+      {"Major Levels",
+       {decimal<T>("Major Resistance", &T::majorResistance, false),
+        decimal<T>("Major Support", &T::majorSupport, false)}},
+      {"Entry Price (Alert Time LTP)", {decimal<T>("Entry Price", &T::entryPrice, false)}},
+      {"",
+       {choice<T>(
+           "Breakout Type", "Select breakout type",
+           {"Fresh Breakout", "Retest Done", "Pullback in Progress", "Extended After Breakout"},
+           &T::breakoutType)}},
+      {"Breakout Strength", {flag<T>("Volume Confirmation", &T::volumeConfirmation)}},
+      {"", {flag<T>("Candle Closing Confirmation", &T::candleClosingConfirmation)}},
+      {"", {flag<T>("EMA Confirmation", &T::emaConfirmation)}},
+      {"", {flag<T>("Pullback/Retracement Confirmation", &T::pullbackConfirmation)}},
+      {"", {flag<T>("Trend Confirmation", &T::trendConfirmation)}},
+      {"", {remarks<T>()}},
+  };
+  k.cardBody = [](const T& r) {
+    ui::Children parts;
+    if (r.breakoutLevel > 0) {
+      ui::Children line = {
+          ui::text("Breakout: ", AppTextStyle::text13Regular().textSecondary()),
+          ui::text(r.breakoutLevelDisplay(), AppTextStyle::text13Bold().color(kEditorGreen)),
+          ui::spacer()};
+      if (!r.breakoutType.empty()) line.push_back(tintChip(r.breakoutType, AppColors::info()));
+      parts.push_back(ui::box(ui::row(line), BoxStyle{.color = kEditorGreen.withOpacityFactor(0.1),
+                                                      .radius = 8,
+                                                      .padding = Insets::all(10)}));
+    }
+    parts.push_back(levelBox({{"Next Resist.", r.nextResistanceDisplay(), AppColors::loss()},
+                              {"Closing Supp.", r.closingSupportDisplay(), AppColors::gain()}}));
+    parts.push_back(ui::text("Strength: " + std::to_string(r.strength()) + "/5",
+                             AppTextStyle::text12Regular().textSecondary()));
     return ui::column(parts, {.spacing = 8});
   };
   return makePage(std::move(k));

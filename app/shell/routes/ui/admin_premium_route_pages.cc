@@ -23,6 +23,7 @@ void addAdminPremiumRoutePages(RoutePageTable& table) {
   addEditor<AdminBreakableResistanceRoute>(table, makeAdminBreakableResistancePage);
   addEditor<AdminStrongConsolidationRoute>(table, makeAdminStrongConsolidationPage);
   addEditor<AdminWeeklyTradeSetupRoute>(table, makeAdminWeeklyTradeSetupPage);
+  addEditor<AdminBreakoutStockRoute>(table, makeAdminBreakoutStockPage);
   addEditor<AdminSipStocksRoute>(table, makeAdminSipStocksPage);
   addEditor<AdminInvestmentStocksRoute>(table, makeAdminInvestmentStocksPage);
 }
