@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -42,16 +43,6 @@ std::string upperText(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return s;
-}
-
-std::string failureText(const std::exception_ptr& error) {
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-  }
-  return "unknown error";
 }
 
 // ----- what differs from kind to kind -----
@@ -259,7 +250,7 @@ class PickEditorPage : public ui::Page {
     if (state.hasError() && list == nullptr) {
       ui::Children parts = {
           ui::icon("circle-alert", 48, AppColors::loss()),
-          ui::text("Error: " + failureText(state.error()),
+          ui::text("Error: " + describeError(state.error()),
                    AppTextStyle::text14Regular().textPrimary(), {.align = ui::TextAlign::center})};
       if (state.isRetrying()) {
         parts.push_back(ui::spinner(24, kEditorGreen));
@@ -644,6 +635,18 @@ class PickEditorPage : public ui::Page {
 };
 
 template <typename N, typename T>
+EditorKind<N, T> pickKind(const NotifierProvider<N>& provider, std::string title,
+                          std::string emptyTitle, std::string addTitle) {
+  EditorKind<N, T> k;
+  k.provider = &provider;
+  k.title = std::move(title);
+  k.emptyTitle = std::move(emptyTitle);
+  k.emptyHint = "Tap + to add your first entry";
+  k.addTitle = std::move(addTitle);
+  return k;
+}
+
+template <typename N, typename T>
 std::unique_ptr<ui::Page> makePage(EditorKind<N, T> kind) {
   return std::make_unique<PickEditorPage<N, T>>(std::move(kind));
 }
@@ -657,12 +660,9 @@ const std::vector<std::string> kTrendDirections = {"Uptrend", "Sideways", "Downt
 
 std::unique_ptr<ui::Page> makeAdminStocksNearSupportPage() {
   using T = StocksNearSupportModel;
-  EditorKind<AdminStocksNearSupportNotifier, T> k;
-  k.provider = &adminStocksNearSupportProvider;
-  k.title = "Stocks Near Support";
-  k.emptyTitle = "No Stocks Near Support";
-  k.emptyHint = "Tap + to add your first entry";
-  k.addTitle = "Add Stock Near Support";
+  auto k = pickKind<AdminStocksNearSupportNotifier, T>(
+      adminStocksNearSupportProvider, "Stocks Near Support", "No Stocks Near Support",
+      "Add Stock Near Support");
   k.addDone = "Added successfully";
   k.editDone = "Updated successfully";
   k.rows = {
@@ -712,12 +712,9 @@ std::unique_ptr<ui::Page> makeAdminStocksNearSupportPage() {
 
 std::unique_ptr<ui::Page> makeAdminBreakableResistancePage() {
   using T = BreakableResistanceModel;
-  EditorKind<AdminBreakableResistanceNotifier, T> k;
-  k.provider = &adminBreakableResistanceProvider;
-  k.title = "Breakable Resistance";
-  k.emptyTitle = "No Breakable Resistance Stocks";
-  k.emptyHint = "Tap + to add your first entry";
-  k.addTitle = "Add Breakable Resistance";
+  auto k = pickKind<AdminBreakableResistanceNotifier, T>(
+      adminBreakableResistanceProvider, "Breakable Resistance", "No Breakable Resistance Stocks",
+      "Add Breakable Resistance");
   auto closing = decimal<T>("Closing Resistance", &T::closingResistance, false, true);
   // The breakable level follows the closing resistance; an empty field keeps the stored one.
   closing.store = [](T& r, const std::string& text) {
@@ -749,12 +746,9 @@ std::unique_ptr<ui::Page> makeAdminBreakableResistancePage() {
 
 std::unique_ptr<ui::Page> makeAdminStrongConsolidationPage() {
   using T = StrongConsolidationModel;
-  EditorKind<AdminStrongConsolidationNotifier, T> k;
-  k.provider = &adminStrongConsolidationProvider;
-  k.title = "Strong Consolidation";
-  k.emptyTitle = "No Strong Consolidation Stocks";
-  k.emptyHint = "Tap + to add your first entry";
-  k.addTitle = "Add Strong Consolidation";
+  auto k = pickKind<AdminStrongConsolidationNotifier, T>(
+      adminStrongConsolidationProvider, "Strong Consolidation", "No Strong Consolidation Stocks",
+      "Add Strong Consolidation");
   k.rows = {
       {"Consolidation Range",
        {decimal<T>("Lower", &T::consolidationRangeLower, false),
@@ -792,12 +786,9 @@ std::unique_ptr<ui::Page> makeAdminStrongConsolidationPage() {
 
 std::unique_ptr<ui::Page> makeAdminWeeklyTradeSetupPage() {
   using T = WeeklyTradeSetupModel;
-  EditorKind<AdminWeeklyTradeSetupNotifier, T> k;
-  k.provider = &adminWeeklyTradeSetupProvider;
-  k.title = "Weekly Trade Setups";
-  k.emptyTitle = "No Weekly Trade Setups";
-  k.emptyHint = "Tap + to add your first entry";
-  k.addTitle = "Add Weekly Trade Setup";
+  auto k = pickKind<AdminWeeklyTradeSetupNotifier, T>(
+      adminWeeklyTradeSetupProvider, "Weekly Trade Setups", "No Weekly Trade Setups",
+      "Add Weekly Trade Setup");
   EditorField<T> type;
   type.label = "Trade Type";
   type.kind = FieldKind::choice;
@@ -850,12 +841,8 @@ std::unique_ptr<ui::Page> makeAdminWeeklyTradeSetupPage() {
 
 std::unique_ptr<ui::Page> makeAdminBreakoutStockPage() {
   using T = BreakoutStockModel;
-  EditorKind<AdminBreakoutStockNotifier, T> k;
-  k.provider = &adminBreakoutStockProvider;
-  k.title = "Breakout Stocks";
-  k.emptyTitle = "No Breakout Stocks";
-  k.emptyHint = "Tap + to add your first entry";
-  k.addTitle = "Add Breakout Stock";
+  auto k = pickKind<AdminBreakoutStockNotifier, T>(adminBreakoutStockProvider, "Breakout Stocks",
+                                                   "No Breakout Stocks", "Add Breakout Stock");
   k.rows = {
       {"Breakout Level",
        {decimal<T>("Breakout Level (Resistance Broken)", &T::breakoutLevel, false)}},
@@ -902,12 +889,8 @@ std::unique_ptr<ui::Page> makeAdminBreakoutStockPage() {
 
 std::unique_ptr<ui::Page> makeAdminSipStocksPage() {
   using T = SipStockModel;
-  EditorKind<AdminSipStockNotifier, T> k;
-  k.provider = &adminSipStockProvider;
-  k.title = "SIP Stocks";
-  k.emptyTitle = "No SIP Stocks";
-  k.emptyHint = "Tap + to add your first entry";
-  k.addTitle = "Add SIP Stock";
+  auto k = pickKind<AdminSipStockNotifier, T>(adminSipStockProvider, "SIP Stocks", "No SIP Stocks",
+                                              "Add SIP Stock");
   EditorField<T> reasons;
   reasons.label = "Reasons (one per line)";
   reasons.kind = FieldKind::lines;
@@ -945,12 +928,9 @@ std::unique_ptr<ui::Page> makeAdminSipStocksPage() {
 
 std::unique_ptr<ui::Page> makeAdminInvestmentStocksPage() {
   using T = InvestmentStockModel;
-  EditorKind<AdminInvestmentStockNotifier, T> k;
-  k.provider = &adminInvestmentStockProvider;
-  k.title = "Investment Stocks";
-  k.emptyTitle = "No Investment Stocks";
-  k.emptyHint = "Tap + to add your first entry";
-  k.addTitle = "Add Investment Stock";
+  auto k =
+      pickKind<AdminInvestmentStockNotifier, T>(adminInvestmentStockProvider, "Investment Stocks",
+                                                "No Investment Stocks", "Add Investment Stock");
   k.rows = {
       {"Fundamental Metrics",
        {decimal<T>("EPS", &T::eps, false), decimal<T>("P/E Ratio", &T::pe, false)}},
