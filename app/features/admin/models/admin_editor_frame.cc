@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/core/widgets_logic/table_sort.h"
 #include "app/features/premium_content/models/premium_fields.h"
 
 namespace veltaro {
@@ -57,11 +58,9 @@ PublishChange publishToggle(const PremiumPublication& record, DateTime now) {
   return change;
 }
 
-std::optional<double> readDecimal(const std::string& text) {
-  const std::string t = trimmed(text);
-  if (!plainNumberText(t, true)) return std::nullopt;
-  const double value = std::strtod(t.c_str(), nullptr);
-  if (!std::isfinite(value)) return std::nullopt;
+std::optional<double> readNumberField(const std::string& text) {
+  const auto value = readDecimal(trimmed(text));
+  if (!value || !std::isfinite(*value)) return std::nullopt;
   return value;
 }
 
@@ -78,7 +77,7 @@ std::optional<long long> readWhole(const std::string& text) {
 std::optional<std::string> decimalCheck(const std::string& text, bool required) {
   if (trimmed(text).empty())
     return required ? std::optional<std::string>("Required") : std::nullopt;
-  if (!readDecimal(text)) return "Invalid";
+  if (!readNumberField(text)) return "Invalid";
   return std::nullopt;
 }
 

@@ -29,9 +29,9 @@ struct PublishChange {
 };
 PublishChange publishToggle(const PremiumPublication& record, DateTime now);
 
-// A decimal number as typed: blanks around it ignored; none for an empty text or one that is
-// not wholly a number (a thousands separator, "12,5", "1e", "nan" included).
-std::optional<double> readDecimal(const std::string& text);
+// A decimal number as typed: blanks around it ignored, then `readDecimal`; none for an empty
+// text or one that is not wholly a number (a thousands separator, "12,5", "1e", "nan" included).
+std::optional<double> readNumberField(const std::string& text);
 // A whole number as typed, the same way; none for "2.5".
 std::optional<long long> readWhole(const std::string& text);
 

@@ -95,7 +95,9 @@ EditorField<T> decimal(std::string label, double T::*member, bool required,
   f.load = [member, blankUnlessPositive](const T& r) {
     return numberEditText(r.*member, blankUnlessPositive);
   };
-  f.store = [member](T& r, const std::string& text) { r.*member = readDecimal(text).value_or(0); };
+  f.store = [member](T& r, const std::string& text) {
+    r.*member = readNumberField(text).value_or(0);
+  };
   f.name = "admin-field-" + label;
   return f;
 }
@@ -718,7 +720,7 @@ std::unique_ptr<ui::Page> makeAdminBreakableResistancePage() {
   auto closing = decimal<T>("Closing Resistance", &T::closingResistance, false, true);
   // The breakable level follows the closing resistance; an empty field keeps the stored one.
   closing.store = [](T& r, const std::string& text) {
-    const auto v = readDecimal(text);
+    const auto v = readNumberField(text);
     r.closingResistance = v.value_or(0);
     if (v) r.breakableResistanceLevel = *v;
   };

@@ -75,7 +75,7 @@ TEST(AdminEditorFrame, NumbersAreReadStrictlyAndChecked) {
       {"1.2.3", std::nullopt, "Invalid", "Invalid"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(readDecimal(c.text), c.value) << c.text;
+    EXPECT_EQ(readNumberField(c.text), c.value) << c.text;
     EXPECT_EQ(decimalCheck(c.text, true), c.required) << c.text;
     EXPECT_EQ(decimalCheck(c.text, false), c.optional) << c.text;
   }
@@ -91,7 +91,7 @@ TEST(AdminEditorFrame, StoredValuesShowAsTheFormEditsThem) {
   EXPECT_EQ(numberEditText(0.1), "0.1");
   EXPECT_EQ(numberEditText(0, true), "");
   EXPECT_EQ(numberEditText(-4, true), "");
-  EXPECT_EQ(readDecimal(numberEditText(1234.5678)), 1234.5678);
+  EXPECT_EQ(readNumberField(numberEditText(1234.5678)), 1234.5678);
   EXPECT_EQ(wholeEditText(0, true), "");
   EXPECT_EQ(wholeEditText(9, true), "9");
 
