@@ -110,8 +110,11 @@ TEST_F(AdminEditorTest, OperatorEditsPublishesAndDeletesAPick) {
 }
 
 TEST_F(AdminEditorTest, APlainAccountsWritesAreRefusedAndSaySo) {
-  signIn(false);
+  // Seeded by the operator, whose claim is then revoked.
+  signIn(true);
   seedPick();
+  ASSERT_TRUE(setAdminClaim(cloudDatabaseFile(env.dir.path()), "ops@example.com", false).ok());
+  ASSERT_FALSE(env.cloud.token(true).value().isAdmin());
   test::UiTester t({.width = 900, .height = 900, .dark = true});
   t.mountPage(makeAdminSipStocksPage(), env.overrides());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL"); }, 30000));
