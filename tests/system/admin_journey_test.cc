@@ -33,6 +33,7 @@ TEST(AdminJourney, AnOperatorEditsAPickAndReadersSeeIt) {
                             "/cloud' >/dev/null";
   ASSERT_EQ(std::system(grant.c_str()), 0);
 
+  app.resize(1280, 1000);  // every tile of the first section in view
   app.request("push /admin");
   ASSERT_TRUE(app.waitFor(
       [](const WindowView& v) { return v.withText("Premium Content Management"); }, kStepMs, &v))
