@@ -2,6 +2,7 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/core/state/async.h"
+#include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
@@ -22,7 +23,8 @@ Gtk::Widget* AdminGatePage::buildPhone(ui::BuildContext& /*ctx*/) {
   }
   if (access_ == AdminAccess::failed) {
     return ui::center(ui::column(
-        {ui::text("We could not check your access.", AppTextStyle::text16SemiBold(),
+        {ui::icon("circle-alert", 48, AppColors::loss()),
+         ui::text("Error checking admin status", AppTextStyle::text16SemiBold(),
                   {.align = ui::TextAlign::center}),
          ui::gap(16),
          ui::tap(ui::text("Retry", AppTextStyle::text14SemiBold()), [this] { runCheck(); })},
@@ -32,13 +34,15 @@ Gtk::Widget* AdminGatePage::buildPhone(ui::BuildContext& /*ctx*/) {
     // Shown only while another page covers the gate; the operator page follows once on top.
     return ui::center(ui::text("Opening…", AppTextStyle::text14Regular()));
   }
-  return ui::center(
-      ui::column({ui::text("This page is for administrators only.", AppTextStyle::text16SemiBold(),
-                           {.align = ui::TextAlign::center}),
-                  ui::gap(16),
-                  ui::tap(ui::text("Go to Home", AppTextStyle::text14SemiBold()),
-                          [] { HomePageRoute{}.go(); })},
-                 {.cross = ui::CrossAxis::center}));
+  return ui::center(ui::column(
+      {ui::icon("lock", 48, AppColors::textTertiary()),
+       ui::text("Access Denied", AppTextStyle::text18Bold(), {.align = ui::TextAlign::center}),
+       ui::text("You do not have admin privileges", AppTextStyle::text14Regular(),
+                {.align = ui::TextAlign::center}),
+       ui::gap(16),
+       ui::tap(ui::text("Go to Home", AppTextStyle::text14SemiBold()),
+               [] { HomePageRoute{}.go(); })},
+      {.cross = ui::CrossAxis::center}));
 }
 
 void AdminGatePage::start(ui::BuildContext& /*ctx*/) {

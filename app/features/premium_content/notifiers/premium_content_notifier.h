@@ -64,6 +64,15 @@ class PremiumAdminNotifier : public PremiumListNotifier<T, false> {
                        CloudStatusCallback cb) { repo.update<T>(record, std::move(cb)); },
               std::move(done));
   }
+  // The card's Publish/Unpublish: only the publication fields are written.
+  void setPublished(const std::string& id, bool published, std::optional<DateTime> publishedAt,
+                    CloudStatusCallback done = {}) {
+    writeThen(
+        [id, published, publishedAt](PremiumContentRepository& repo, CloudStatusCallback cb) {
+          repo.setPublished<T>(id, published, publishedAt, std::move(cb));
+        },
+        std::move(done));
+  }
   // `delete` is a keyword here.
   void deleteItem(const std::string& id, CloudStatusCallback done = {}) {
     writeThen([id](PremiumContentRepository& repo,

@@ -21,6 +21,7 @@
 #include "app/features/premium_content/models/breakout_stock_model.h"
 #include "app/features/premium_content/models/investment_stock_model.h"
 #include "app/features/premium_content/models/nepse_news_model.h"
+#include "app/features/premium_content/models/premium_fields.h"
 #include "app/features/premium_content/models/sip_stock_model.h"
 #include "app/features/premium_content/models/stocks_near_support_model.h"
 #include "app/features/premium_content/models/strong_consolidation_model.h"
@@ -101,6 +102,11 @@ class PremiumContentRepository {
   void update(const T& record, CloudStatusCallback done);
   template <typename T>
   void remove(const std::string& id, CloudStatusCallback done);
+  // Changes only the publication of the existing document: "isPublished", "publishedAt" (kinds
+  // that carry it) and the server's time in "updatedAt"; the rest stays as stored.
+  template <typename T>
+  void setPublished(const std::string& id, bool published, std::optional<DateTime> publishedAt,
+                    CloudStatusCallback done);
 
   // The kinds' reads by name.
   void getWeeklySummaries(bool publishedOnly, ListDone<WeeklySummaryModel> done) {
@@ -214,6 +220,20 @@ void PremiumContentRepository::update(const T& record, CloudStatusCallback done)
 template <typename T>
 void PremiumContentRepository::remove(const std::string& id, CloudStatusCallback done) {
   write(WriteKind::remove, PremiumKind<T>::segment, id, CloudJson::object(), std::move(done));
+}
+
+template <typename T>
+void PremiumContentRepository::setPublished(const std::string& id, bool published,
+                                            std::optional<DateTime> publishedAt,
+                                            CloudStatusCallback done) {
+  CloudJson fields = CloudJson::object();
+  fields["isPublished"] = published;
+  if constexpr (requires(T t) { t.publishedAt; }) {
+    fields["publishedAt"] = nullptr;
+    fields = premium_fields::documentFields(std::move(fields), {{"publishedAt", publishedAt}});
+  }
+  fields["updatedAt"] = FieldValue::serverTimestamp();
+  write(WriteKind::update, PremiumKind<T>::segment, id, std::move(fields), std::move(done));
 }
 
 }  // namespace veltaro

@@ -3,11 +3,29 @@
 // AdminStocksNearSupportRoute, AdminBreakableResistanceRoute, AdminStrongConsolidationRoute,
 // AdminBreakoutStockRoute, AdminWeeklyTradeSetupRoute, AdminSipStocksRoute,
 // AdminInvestmentStocksRoute.
+#include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
+#include "app/features/admin/pages/admin_pick_editor_pages.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {
+namespace {
 
-void addAdminPremiumRoutePages(RoutePageTable& /*table*/) {}
+template <typename Route>
+void addEditor(RoutePageTable& table, std::unique_ptr<ui::Page> (*make)()) {
+  table.add<Route>([make](const Route&, const RouterState&) { return make(); });
+}
+
+}  // namespace
+
+void addAdminPremiumRoutePages(RoutePageTable& table) {
+  addEditor<AdminStocksNearSupportRoute>(table, makeAdminStocksNearSupportPage);
+  addEditor<AdminBreakableResistanceRoute>(table, makeAdminBreakableResistancePage);
+  addEditor<AdminStrongConsolidationRoute>(table, makeAdminStrongConsolidationPage);
+  addEditor<AdminWeeklyTradeSetupRoute>(table, makeAdminWeeklyTradeSetupPage);
+  addEditor<AdminBreakoutStockRoute>(table, makeAdminBreakoutStockPage);
+  addEditor<AdminSipStocksRoute>(table, makeAdminSipStocksPage);
+  addEditor<AdminInvestmentStocksRoute>(table, makeAdminInvestmentStocksPage);
+}
 
 }  // namespace veltaro

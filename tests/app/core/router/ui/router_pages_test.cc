@@ -169,7 +169,7 @@ TEST_F(RouterPagesTest, OperatorPagesShowNothingWithoutTheClaim) {
   router.go("/admin/users");
   tester.pump();
   ASSERT_TRUE(
-      tester.pumpUntil([&] { return tester.hasText("This page is for administrators only."); }));
+      tester.pumpUntil([&] { return tester.hasText("Access Denied"); }));
   EXPECT_FALSE(tester.hasText("Admin: users"));
 }
 

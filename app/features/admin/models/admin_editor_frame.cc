@@ -1,0 +1,150 @@
+#include "app/features/admin/models/admin_editor_frame.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/core/widgets_logic/table_sort.h"
+#include "app/features/premium_content/models/premium_fields.h"
+
+namespace veltaro {
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return "";
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+bool plainNumberText(const std::string& t, bool allowPoint) {
+  if (t.empty()) return false;
+  std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+  bool digits = false;
+  bool point = false;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') {
+      digits = true;
+    } else if (c == '.' && allowPoint && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digits;
+}
+
+}  // namespace
+
+void applySavePublication(PremiumPublication& record, const PremiumPublication* edited,
+                          bool publish, DateTime now) {
+  record.isPublished = publish;
+  if (publish) {
+    record.publishedAt = (edited != nullptr && edited->publishedAt) ? edited->publishedAt : now;
+  } else {
+    record.publishedAt.reset();
+  }
+  record.createdAt = edited != nullptr ? edited->createdAt : now;
+  record.updatedAt = now;
+  record.createdBy = edited != nullptr ? edited->createdBy : "";
+}
+
+PublishChange publishToggle(const PremiumPublication& record, DateTime now) {
+  PublishChange change;
+  change.isPublished = !record.isPublished;
+  change.publishedAt = record.isPublished ? record.publishedAt : std::optional<DateTime>(now);
+  return change;
+}
+
+std::optional<double> readNumberField(const std::string& text) {
+  const auto value = readDecimal(trimmed(text));
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
+}
+
+std::optional<long long> readWhole(const std::string& text) {
+  const std::string t = trimmed(text);
+  if (!plainNumberText(t, false)) return std::nullopt;
+  long long value = 0;
+  const char* begin = t.data() + (t[0] == '+' ? 1 : 0);
+  const auto [end, ec] = std::from_chars(begin, t.data() + t.size(), value);
+  if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> decimalCheck(const std::string& text, bool required) {
+  if (trimmed(text).empty())
+    return required ? std::optional<std::string>("Required") : std::nullopt;
+  if (!readNumberField(text)) return "Invalid";
+  return std::nullopt;
+}
+
+std::optional<std::string> wholeCheck(const std::string& text, bool required) {
+  if (trimmed(text).empty())
+    return required ? std::optional<std::string>("Required") : std::nullopt;
+  if (!readWhole(text)) return "Invalid";
+  return std::nullopt;
+}
+
+std::string numberEditText(double value, bool blankUnlessPositive) {
+  if (blankUnlessPositive && !(value > 0)) return "";
+  if (!std::isfinite(value)) return "";
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  if (ec != std::errc()) return "";
+  std::string text(buffer, end);
+  if (text.find_first_of(".e") == std::string::npos) text += ".0";
+  return text;
+}
+
+std::string wholeEditText(long long value, bool blankUnlessPositive) {
+  if (blankUnlessPositive && value < 1) return "";
+  return std::to_string(value);
+}
+
+std::vector<std::string> splitList(const std::string& text, char separator) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const auto end = text.find(separator, start);
+    const std::string piece =
+        trimmed(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (!piece.empty()) items.push_back(piece);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return items;
+}
+
+std::string joinList(const std::vector<std::string>& items, char separator) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) {
+      text += separator;
+      if (separator != '\n') text += ' ';
+    }
+    text += items[i];
+  }
+  return text;
+}
+
+std::optional<std::string> remarksFrom(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
+std::string recordDateText(const DateTime& date) {
+  const CalendarDay d = premium_fields::calendarDay(date);
+  return std::to_string(d.day) + "/" + std::to_string(d.month) + "/" + std::to_string(d.year);
+}
+
+DateTime withCalendarDay(const DateTime& date, const CalendarDay& day) {
+  const CalendarDay from = premium_fields::calendarDay(date);
+  constexpr std::int64_t kDay = 86400LL * 1000000LL;
+  return DateTime::fromMicros(date.microsecondsSinceEpoch + (day.serial() - from.serial()) * kDay,
+                              date.isUtc);
+}
+
+}  // namespace veltaro

@@ -1,0 +1,69 @@
+// The operator's main path in the real program: an account granted the claim with
+// veltaro-cloud-admin opens the console, edits a SIP pick of the sample research and finds the
+// change on the readers' SIP page.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/system/real_app.h"
+
+namespace veltaro::test {
+namespace {
+
+constexpr int kStartMs = 180000;
+constexpr int kStepMs = 60000;
+
+TEST(AdminJourney, AnOperatorEditsAPickAndReadersSeeIt) {
+  std::string dataDir;
+  RealApp app({.backendArgs = {"--market", "closed"}, .prepare = [&](const std::string& dir) {
+                 dataDir = dir;
+                 const std::string seed = "VELTARO_SAMPLE_MARKET='" + sourceDir() +
+                                          "/data/sample-backend' '" + binDir() +
+                                          "/veltaro-cloud-admin' seed-premium-picks --data-dir '" +
+                                          dir + "/cloud' >/dev/null";
+                 ASSERT_EQ(std::system(seed.c_str()), 0);
+               }});
+  WindowView v;
+  const std::string failure =
+      app.signUp("Ops Person", "ops@example.com", "secret-12", kStartMs, kStepMs);
+  ASSERT_TRUE(failure.empty()) << failure;
+  const std::string grant = "'" + binDir() +
+                            "/veltaro-cloud-admin' grant ops@example.com --data-dir '" + dataDir +
+                            "/cloud' >/dev/null";
+  ASSERT_EQ(std::system(grant.c_str()), 0);
+
+  app.resize(1280, 1000);  // every tile of the first section in view
+  app.request("push /admin");
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) { return v.withText("Premium Content Management"); }, kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  ASSERT_TRUE(app.clickUntil(
+      "SIP investment recommendations",
+      [](const WindowView& v) { return v.withText("Rs. 2000/month"); }, kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.clickUntil(
+      "admin-menu-sample-1", [](const WindowView& v) { return v.withText("Unpublish"); }, kStepMs,
+      &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.clickUntil(
+      "Edit", [](const WindowView& v) { return v.withText("Edit Entry"); }, kStepMs, &v))
+      << RealApp::describe(v);
+  std::string problem;
+  ASSERT_TRUE(app.fill(v, "admin-field-Suggested SIP Amount (Rs.)", "2345", &problem)) << problem;
+  ASSERT_TRUE(app.clickUntil(
+      "admin-save", [](const WindowView& v) { return v.withText("Rs. 2345/month"); }, kStepMs, &v))
+      << RealApp::describe(v);
+  app.screenshot("admin-journey-sip-editor");
+
+  // The readers' page shows the published pick as edited.
+  app.request("push /sip-stocks");
+  ASSERT_TRUE(
+      app.waitFor([](const WindowView& v) { return v.withText("Rs. 2345/month"); }, kStepMs, &v))
+      << RealApp::describe(v);
+  app.screenshot("admin-journey-sip-reader");
+}
+
+}  // namespace
+}  // namespace veltaro::test
