@@ -86,6 +86,8 @@ class Backend {
   void fundamentals(const Request&, Response&) const;  // fundamental_routes.cc
   void comparable(const Request&, Response&) const;    // fundamental_routes.cc
   void movers(const Request&, Response&) const;        // fundamental_routes.cc
+  void seasonality(const Request&, Response&) const;    // seasonality_routes.cc
+  void watchlistScan(const Request&, Response&) const;  // watchlist_scan_routes.cc
   void volume(const Request&, Response&) const;  // volume_routes.cc
   void volumeSpikeAlert(const Request&, Response&) const;  // volume_routes.cc
   void stockDetail(const Request&, Response&) const;
