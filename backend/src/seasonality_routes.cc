@@ -12,6 +12,7 @@
 
 #include "app/core/utils/bikram_sambat.h"
 #include "request_parsing.h"
+#include "sample_sectors.h"
 #include "server.h"
 
 namespace veltaro::backend {
@@ -31,19 +32,10 @@ double r2(double v) {
   return std::round(v * 100) / 100;
 }
 
-double unitHash(const std::string& key, uint64_t salt) {
-  uint64_t h = 1469598103934665603ull ^ (salt * 0x9E3779B97F4A7C15ull);
-  for (unsigned char c : key) h = (h ^ c) * 1099511628211ull;
-  h ^= h >> 29;
-  h *= 0xbf58476d1ce4e5b9ull;
-  h ^= h >> 32;
-  return static_cast<double>(h >> 11) / 9007199254740992.0;
-}
-
 // A normal draw fixed by the key and salt (Box-Muller over two hashes).
 double normalHash(const std::string& key, uint64_t salt) {
-  const double u1 = std::max(1e-12, unitHash(key, salt));
-  const double u2 = unitHash(key, salt + 7919);
+  const double u1 = std::max(1e-12, sampleUnitHash(key, salt));
+  const double u2 = sampleUnitHash(key, salt + 7919);
   return std::sqrt(-2 * std::log(u1)) * std::cos(2 * M_PI * u2);
 }
 
@@ -123,12 +115,12 @@ std::vector<MonthMove> historyOf(const MarketView& view, const Target& t, const 
       }
       const std::string key = t.slug + "/" + std::to_string(m);
       const double bias = normalHash(key, 1) * 1.6 + (m == 9 || m == 10 ? 1.2 : 0);
-      const double vol = 3.0 + unitHash(key, 2) * 4.5;
-      const bool drifts = unitHash(key, 3) < 0.3;
+      const double vol = 3.0 + sampleUnitHash(key, 2) * 4.5;
+      const bool drifts = sampleUnitHash(key, 3) < 0.3;
       const double shift = drifts && y >= 2076 ? -bias * 1.4 : 0;
       double pct = bias + shift + normalHash(key + "/" + std::to_string(y), 4) * vol;
       // Now and then one wild year.
-      if (unitHash(key + "/" + std::to_string(y), 5) < 0.04) pct += (pct >= 0 ? 1 : -1) * 14;
+      if (sampleUnitHash(key + "/" + std::to_string(y), 5) < 0.04) pct += (pct >= 0 ? 1 : -1) * 14;
       out.push_back({y, m, pct});
     }
   }

@@ -11,6 +11,7 @@
 
 #include "indicators.h"
 #include "request_parsing.h"
+#include "sample_sectors.h"
 #include "server.h"
 #include "stock_facts.h"
 
@@ -36,38 +37,11 @@ constexpr Preset kPresets[] = {
     {"momentum", "Momentum", {0.02, 0.03, 0.3, 0.1, 0.25, 0.2, 0.1}},
 };
 
-struct SectorDef {
-  const char* slug;
-  const char* displayName;
-  const char* sectorName;  // as the companies carry it
-};
-
-constexpr SectorDef kSectors[] = {
-    {"banking", "Banking", "Commercial Banks"},
-    {"development_bank", "Development Bank", "Development Banks"},
-    {"finance", "Finance", "Finance"},
-    {"hotel_tourism", "Hotel & Tourism", "Hotels And Tourism"},
-    {"hydro_power", "Hydropower", "Hydro Power"},
-    {"investment", "Investment", "Investment"},
-    {"life_insurance", "Life Insurance", "Life Insurance"},
-    {"manufacturing", "Manufacturing", "Manufacturing And Processing"},
-    {"microfinance", "Microfinance", "Microfinance"},
-    {"non_life_insurance", "Non-Life Insurance", "Non Life Insurance"},
-    {"others", "Others", "Others"},
-    {"trading", "Trading", "Tradings"},
-};
+using SectorDef = SampleSector;
+constexpr const auto& kSectors = kSampleSectors;
 
 double r2(double v) {
   return std::round(v * 100) / 100;
-}
-
-double unitHash(const std::string& key, uint64_t salt) {
-  uint64_t h = 1469598103934665603ull ^ (salt * 0x9E3779B97F4A7C15ull);
-  for (unsigned char c : key) h = (h ^ c) * 1099511628211ull;
-  h ^= h >> 29;
-  h *= 0xbf58476d1ce4e5b9ull;
-  h ^= h >> 32;
-  return static_cast<double>(h >> 11) / 9007199254740992.0;
 }
 
 // The readings of one stock, before they are scored against the others.
@@ -136,7 +110,7 @@ std::optional<Reading> readingOf(const MarketView& view, size_t i) {
     hi20 = std::max(hi20, highs[k]), lo20 = std::min(lo20, lows[k]);
   if (closes[m - 1] > hi20) r.structure = 4.0;
   if (closes[m - 1] < lo20) r.structure = -2.5;
-  const double a = unitHash(c.symbol + "/" + std::to_string(view.session().day), 11);
+  const double a = sampleUnitHash(c.symbol + "/" + std::to_string(view.session().day), 11);
   if (a < 0.18) r.accumulation = r2(2.4 + a * 8);
   return r;
 }

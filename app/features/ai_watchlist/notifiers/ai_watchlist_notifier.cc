@@ -1,5 +1,7 @@
 #include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
 
+#include <chrono>
+
 #include "app/core/state/async.h"
 
 namespace veltaro {

@@ -1,5 +1,9 @@
 #include "app/features/ai_watchlist/pages/ai_watchlist_page.h"
 
+#include <chrono>
+#include <map>
+#include <memory>
+
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"

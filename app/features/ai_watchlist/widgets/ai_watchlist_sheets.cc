@@ -1,12 +1,18 @@
 #include "app/features/ai_watchlist/widgets/ai_watchlist_sheets.h"
 
+#include <algorithm>
+#include <any>
+#include <cctype>
+#include <cmath>
 #include <memory>
 
 #include "app/core/router/app_routes.h"
+#include "app/core/state/lifetime.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
+#include "app/core/ui/page_host.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/plain_number.h"
 #include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
@@ -175,7 +181,7 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
     return s;
   }());
   ProviderContainer* pc = &c.container();
-  Gtk::Widget* anchor = c.overlay().host();
+  Gtk::Widget* anchor = c.host();
   auto action = [](const std::string& icon, const std::string& label, bool active,
                    std::function<void()> onTap) {
     return ui::expanded(ui::tap(
@@ -364,9 +370,9 @@ void showWatchlistDetailSheet(ui::BuildContext& ctx, WatchlistPreset preset,
           return detailBody(c, c.watch(*shown), weights, modal);
         }));
       },
-      {.drag = SheetDrag{.initial = 0.92, .min = 0.55, .max = 0.96},
-       .followTheme = true,
-       .onClosed = [alive](std::any) {}});
+      {.onClosed = [alive](std::any) {},
+       .drag = SheetDrag{.initial = 0.92, .min = 0.55, .max = 0.96},
+       .followTheme = true});
 }
 
 void showWatchlistFiltersSheet(ui::BuildContext& ctx) {
@@ -387,7 +393,7 @@ void showWatchlistFiltersSheet(ui::BuildContext& ctx) {
                                               .radius = 8,
                                               .padding = Insets::all(6),
                                               .border = Border{1, AppColors::border()}}),
-                             fn, {.tooltip = tip, .enabled = on});
+                             fn, {.enabled = on, .tooltip = tip});
             };
             return ui::box(
                 ui::row({ui::expanded(ui::text(label, AppTextStyle::text13Medium().textPrimary())),

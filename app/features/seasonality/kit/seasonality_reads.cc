@@ -110,3 +110,28 @@ std::vector<AheadLeader> aheadLeaders(const SeasonalityGrid& grid) {
 }
 
 }  // namespace veltaro
+
+namespace veltaro {
+
+std::optional<int> wheelIndexAt(double x, double y, double side, int count) {
+  const double dx = x - side / 2;
+  const double dy = y - side / 2;
+  const double r = std::hypot(dx, dy);
+  const double rim = side / 2;
+  if (r > rim || r < 0.34 * rim) return std::nullopt;
+  double a = std::atan2(dy, dx) + M_PI / 2;
+  if (a < 0) a += 2 * M_PI;
+  const int index = std::clamp(static_cast<int>(std::floor(a / (M_PI / 6))), 0, 11);
+  if (index >= count) return std::nullopt;
+  return index;
+}
+
+double wheelWedgeRadius(double value, double scale, double side, double textScale) {
+  const double m = scale > 0 ? scale : 1;
+  const double t = std::clamp(std::fabs(value) / m, 0.12, 1.0);
+  const double r0 = 0.34 * side / 2;
+  const double rl = 0.8 * side / 2;
+  return r0 + t * (rl - 9 * textScale - r0);
+}
+
+}  // namespace veltaro

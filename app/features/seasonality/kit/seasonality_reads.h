@@ -46,3 +46,14 @@ struct AheadLeader {
 std::vector<AheadLeader> aheadLeaders(const SeasonalityGrid& grid);
 
 }  // namespace veltaro
+
+namespace veltaro {
+
+// The list position of the wedge of the year wheel under (x, y) in a square of `side`: the ring
+// from 0.34 of the radius to the rim, twelve 30° slots clockwise from 12 o'clock, each gap
+// counted with the wedge before it; none in the centre, outside the circle or past `count`.
+std::optional<int> wheelIndexAt(double x, double y, double side, int count);
+// The wedge's radius for a month value against the largest |value| (`scale`, 1 when none).
+double wheelWedgeRadius(double value, double scale, double side, double textScale = 1.0);
+
+}  // namespace veltaro

@@ -1,10 +1,15 @@
 #include "app/features/seasonality/widgets/seasonality_widgets.h"
 
+#include <gtkmm/drawingarea.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/plain_number.h"
 #include "app/features/seasonality/kit/seasonality_reads.h"
@@ -122,6 +127,104 @@ Gtk::Widget* outcomeDots(std::int64_t years, std::optional<double> hit) {
         ui::box(ui::gap(0), BoxStyle{.color = c, .radius = 2.5, .minWidth = 9, .minHeight = 9}));
   }
   return ui::wrap(dots, {.spacing = 4, .runSpacing = 4});
+}
+
+void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color c, double opacity = 1.0) {
+  cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, opacity);
+}
+
+// Twelve wedges clockwise from the top, one per month, long by the month's value; the current
+// month outlined, the centre naming it. A tap picks the month under it.
+Gtk::Widget* yearWheel(const std::vector<SeasonalMonth>& months, std::int64_t current,
+                       std::optional<std::int64_t> focus,
+                       std::function<void(std::int64_t)> onMonth) {
+  constexpr int kSide = 210;
+  Gtk::DrawingArea* area = ui::paint(
+      [months, current, focus](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        if (months.empty()) return;
+        const double side = std::min(w, h);
+        const double cx = w / 2, cy = h / 2;
+        double m = 0;
+        for (const SeasonalMonth& mo : months)
+          m = std::max(m, std::fabs(mo.headlinePct().value_or(0)));
+        if (m <= 0) m = 1;
+        const double r0 = 0.34 * side / 2, rl = 0.8 * side / 2;
+        for (size_t i = 0; i < months.size() && i < 12; ++i) {
+          const SeasonalMonth& mo = months[i];
+          const double v = mo.headlinePct().value_or(0);
+          const auto rel = mo.reliability();
+          const bool faint =
+              rel == SeasonalReliability::weak || rel == SeasonalReliability::insufficient;
+          const double start = static_cast<double>(i) * M_PI / 6 - M_PI / 2;
+          const double sweep = 0.88 * M_PI / 6;
+          const double r = wheelWedgeRadius(v, m, side);
+          cr->move_to(cx, cy);
+          cr->arc(cx, cy, r, start, start + sweep);
+          cr->close_path();
+          setSource(cr, v >= 0 ? AppColors::gain() : AppColors::loss(), faint ? 0.2 : 0.78);
+          const bool isCurrent = mo.bsMonth() == current;
+          const bool isFocus = focus && *focus == mo.bsMonth() && !isCurrent;
+          if (isCurrent || isFocus) {
+            cr->fill_preserve();
+            setSource(cr, isCurrent ? AppColors::textPrimary() : kBrandGreen);
+            cr->set_line_width(isCurrent ? 2 : 1.6);
+            cr->stroke();
+          } else {
+            cr->fill();
+          }
+          const double a = start + sweep / 2;
+          const std::string label = shortMonthName(mo.monthName());
+          cr->select_font_face(
+              "Inter", Cairo::FONT_SLANT_NORMAL,
+              isCurrent || isFocus ? Cairo::FONT_WEIGHT_BOLD : Cairo::FONT_WEIGHT_NORMAL);
+          cr->set_font_size(9);
+          Cairo::TextExtents ext;
+          cr->get_text_extents(label, ext);
+          setSource(cr,
+                    isCurrent || isFocus ? AppColors::textPrimary() : AppColors::textSecondary());
+          cr->move_to(cx + rl * std::cos(a) - ext.width / 2 - ext.x_bearing,
+                      cy + rl * std::sin(a) - ext.height / 2 - ext.y_bearing);
+          cr->show_text(label);
+        }
+        cr->arc(cx, cy, r0, 0, 2 * M_PI);
+        setSource(cr, AppColors::card());
+        cr->fill_preserve();
+        setSource(cr, AppColors::border());
+        cr->set_line_width(1);
+        cr->stroke();
+        const SeasonalMonth* centre = &months.front();
+        for (const SeasonalMonth& mo : months) {
+          if (mo.bsMonth() == current) {
+            centre = &mo;
+            break;
+          }
+        }
+        auto centred = [&](const std::string& t, double y, double size, Color c) {
+          cr->select_font_face("Inter", Cairo::FONT_SLANT_NORMAL, Cairo::FONT_WEIGHT_BOLD);
+          cr->set_font_size(size);
+          Cairo::TextExtents ext;
+          cr->get_text_extents(t, ext);
+          setSource(cr, c);
+          cr->move_to(cx - ext.width / 2 - ext.x_bearing, y - ext.height / 2 - ext.y_bearing);
+          cr->show_text(t);
+        };
+        centred("NOW", cy - 12, 8, AppColors::textTertiary());
+        centred(centre->monthName(), cy, 11, AppColors::textPrimary());
+        centred(pctSigned(centre->headlinePct()), cy + 13, 10, pctColor(centre->headlinePct()));
+      },
+      {.width = kSide, .height = kSide});
+  area->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+  std::vector<std::int64_t> numbers;
+  for (const SeasonalMonth& mo : months) numbers.push_back(mo.bsMonth());
+  area->signal_button_release_event().connect([area, numbers, onMonth](GdkEventButton* e) {
+    const double side = std::min(area->get_allocated_width(), area->get_allocated_height());
+    const double ox = (area->get_allocated_width() - side) / 2;
+    const double oy = (area->get_allocated_height() - side) / 2;
+    const auto index = wheelIndexAt(e->x - ox, e->y - oy, side, static_cast<int>(numbers.size()));
+    if (index) onMonth(numbers[static_cast<size_t>(*index)]);
+    return true;
+  });
+  return ui::center(area);
 }
 
 // The months as bars above and below a zero line; a tap picks the month under it.
@@ -333,9 +436,10 @@ Gtk::Widget* seasonMonthReport(ui::BuildContext& ctx, const SeasonalityReport& r
                  .border = Border{1, kAmber.withOpacityFactor(0.28)}}));
   }
   parts.push_back(
-      panel(ui::column({monthBars(months, current, focusMonth, onMonth),
+      panel(ui::column({yearWheel(months, current, focusMonth, onMonth),
                         ui::center(ui::text("Tap any month to open it",
-                                            AppTextStyle().size(10).medium().textTertiary()))},
+                                            AppTextStyle().size(10).medium().textTertiary())),
+                        monthBars(months, current, focusMonth, onMonth)},
                        {.spacing = 8})));
   const std::string subtitle = report.target() ? report.target()->name : "";
   ui::BuildContext bc = ctx;
@@ -494,7 +598,7 @@ Gtk::Widget* heatmap(const SeasonalityGrid& grid,
     }
     lines.push_back(ui::row(line));
   }
-  return ui::scroll(ui::column(lines, {.spacing = 3}), {.horizontal = true, .vertical = false});
+  return ui::scroll(ui::column(lines, {.spacing = 3}), {.vertical = false, .horizontal = true});
 }
 
 Gtk::Widget* legend() {

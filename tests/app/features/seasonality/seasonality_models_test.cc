@@ -130,3 +130,32 @@ TEST(SeasonalityReadsTest, FocusDriftAndLeaders) {
 
 }  // namespace
 }  // namespace veltaro
+
+namespace veltaro {
+namespace {
+
+TEST(SeasonalityReadsTest, TheWheelHitsTheRingClockwiseFromTheTop) {
+  const double side = 210;
+  const double c = side / 2;
+  struct Case {
+    double x, y;
+    int count;
+    std::optional<int> index;
+  } cases[] = {
+      {c + 5, c - 80, 12, 0},    // just right of 12 o'clock
+      {c + 80, c + 1, 12, 3},    // 3 o'clock starts the fourth slot
+      {c - 5, c - 80, 12, 11},   // just left of the top
+      {c, c, 12, std::nullopt},  // the centre disc
+      {c + 20, c - 20, 12, std::nullopt},
+      {0, 0, 12, std::nullopt},          // outside the circle
+      {c + 80, c + 1, 3, std::nullopt},  // past the months listed
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(wheelIndexAt(k.x, k.y, side, k.count), k.index) << k.x << "," << k.y;
+  // Every value 0: the minimum fraction 0.12.
+  const double r0 = 0.34 * c;
+  EXPECT_NEAR(wheelWedgeRadius(0, 1, side), r0 + 0.12 * (0.8 * c - 9 - r0), 1e-9);
+}
+
+}  // namespace
+}  // namespace veltaro
