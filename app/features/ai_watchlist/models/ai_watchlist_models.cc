@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
+#include "app/features/ai_watchlist/models/watchlist_candles.h"
 #include "app/features/market_scanners/utils/json_values.h"
 
 namespace veltaro {
@@ -388,6 +390,54 @@ std::string wlFmtTurnover(double v) {
   if (v >= 1e5) return "Rs " + fixed(v / 1e5, 1) + "L";
   if (v >= 1e3) return "Rs " + fixed(v / 1e3, 0) + "K";
   return "Rs " + fixed(v, 0);
+}
+
+}  // namespace veltaro
+
+// --- The price chart's average (watchlist_candles.h) ---
+
+namespace veltaro {
+
+std::vector<std::optional<double>> simpleMovingAverage(const OhlcSeries& series) {
+  std::vector<std::optional<double>> out(series.points.size());
+  std::deque<double> window;
+  double sum = 0;
+  for (size_t i = 0; i < series.points.size(); ++i) {
+    const auto v = series.points[i].effectiveClose();
+    if (!v) {
+      window.clear();
+      sum = 0;
+      continue;
+    }
+    window.push_back(*v);
+    sum += *v;
+    if (window.size() > static_cast<size_t>(kWatchlistSmaPeriod)) {
+      sum -= window.front();
+      window.pop_front();
+    }
+    if (window.size() == static_cast<size_t>(kWatchlistSmaPeriod)) {
+      out[i] = sum / kWatchlistSmaPeriod;
+    }
+  }
+  return out;
+}
+
+std::vector<std::optional<double>> alignSma(const OhlcSeries& series,
+                                            const std::vector<std::optional<double>>& sma) {
+  std::vector<std::optional<double>> out;
+  for (size_t i = 0; i < series.points.size(); ++i) {
+    if (!series.points[i].complete()) continue;
+    out.push_back(i < sma.size() ? sma[i] : std::nullopt);
+  }
+  return out;
+}
+
+std::vector<OhlcPoint> completeBars(const OhlcSeries& series) {
+  std::vector<OhlcPoint> out;
+  for (const OhlcPoint& p : series.points) {
+    if (p.complete()) out.push_back(p);
+  }
+  return out;
 }
 
 }  // namespace veltaro

@@ -15,9 +15,11 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/plain_number.h"
+#include "app/features/ai_watchlist/models/watchlist_candles.h"
 #include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
 #include "app/features/ai_watchlist/utils/watchlist_actions.h"
 #include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
+#include "app/features/charts/repositories/price_chart_repository.h"
 #include "app/features/services/widgets/scanner_kit.h"
 
 namespace veltaro {
@@ -167,13 +169,118 @@ Gtk::Widget* factorBars(const WatchlistRow& row, const std::map<std::string, dou
   return ui::column(rows, {.spacing = 14});
 }
 
+// The chart's state in the sheet: loading, failed, or the series.
+struct CandleState {
+  bool loading = true;
+  bool failed = false;
+  OhlcSeries series;
+  bool operator==(const CandleState&) const = default;
+};
+
+Gtk::Widget* chartUnavailable() {
+  return ui::sized(
+      ui::center(ui::column(
+          {ui::center(ui::icon("chart-no-axes-combined", 26, AppColors::textTertiary())),
+           ui::text("Not enough price history to chart.\nThe factor scores below still apply.",
+                    AppTextStyle::text12Regular().textTertiary().height(1.4),
+                    {.align = ui::TextAlign::center})},
+          {.spacing = 10})),
+      -1, 130);
+}
+
+void setRgba(const Cairo::RefPtr<Cairo::Context>& cr, Color c, double a) {
+  cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, a);
+}
+
+// Daily candles with the 50-session average over them and a dashed line at the last price.
+Gtk::Widget* priceChart(const OhlcSeries& series) {
+  const auto bars = completeBars(series);
+  if (bars.size() < 3) return chartUnavailable();
+  const auto sma = alignSma(series, simpleMovingAverage(series));
+  return ui::paint(
+      [bars, sma](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        const size_t n = bars.size();
+        double lo = 1e300, hi = -1e300;
+        for (const OhlcPoint& b : bars) lo = std::min(lo, *b.low), hi = std::max(hi, *b.high);
+        for (const auto& v : sma) {
+          if (v) lo = std::min(lo, *v), hi = std::max(hi, *v);
+        }
+        if (!std::isfinite(lo) || !std::isfinite(hi) || hi <= lo) return;
+        for (double f : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+          setRgba(cr, AppColors::border(), 0.4);
+          cr->set_line_width(1);
+          cr->move_to(0, f * h);
+          cr->line_to(w, f * h);
+          cr->stroke();
+        }
+        const double plot = w - 4;
+        const double body = std::max(1.6, plot / static_cast<double>(n) * 0.6);
+        const double lo2 = lo - 0.06 * (hi - lo);
+        const double span = hi + 0.06 * (hi - lo) - lo2;
+        auto xOf = [&](size_t j) {
+          return 2 + plot * static_cast<double>(j) / static_cast<double>(n - 1);
+        };
+        auto yOf = [&](double v) { return (1 - (v - lo2) / span) * h; };
+        for (size_t j = 0; j < n; ++j) {
+          const OhlcPoint& b = bars[j];
+          const double c = *b.close;
+          const Color col = *b.open <= c ? AppColors::gain() : AppColors::loss();
+          setRgba(cr, col, b.live ? 0.6 : 0.9);
+          cr->set_line_width(1.1);
+          cr->move_to(xOf(j), yOf(*b.high));
+          cr->line_to(xOf(j), yOf(*b.low));
+          cr->stroke();
+          const double top = yOf(std::max(*b.open, c));
+          const double bottom = std::max(top + 0.8, yOf(std::min(*b.open, c)));
+          cr->rectangle(xOf(j) - body / 2, top, body, bottom - top);
+          setRgba(cr, col, 1.0);
+          if (b.live) {
+            cr->stroke();
+          } else {
+            cr->fill();
+          }
+        }
+        setRgba(cr, kBrandGreen, 0.9);
+        cr->set_line_width(2);
+        cr->set_line_join(Cairo::LINE_JOIN_ROUND);
+        bool drawing = false;
+        for (size_t j = 0; j < n && j < sma.size(); ++j) {
+          if (!sma[j]) {
+            drawing = false;
+            continue;
+          }
+          if (drawing) {
+            cr->line_to(xOf(j), yOf(*sma[j]));
+          } else {
+            cr->move_to(xOf(j), yOf(*sma[j]));
+            drawing = true;
+          }
+        }
+        cr->stroke();
+        const double last = *bars.back().close;
+        setRgba(cr, AppColors::textSecondary(), 0.5);
+        cr->set_line_width(1);
+        std::vector<double> dashes{5, 4};
+        cr->set_dash(dashes, 0);
+        cr->move_to(0, yOf(last));
+        cr->line_to(w, yOf(last));
+        cr->stroke();
+        cr->unset_dash();
+        setRgba(cr, AppColors::textPrimary(), 1.0);
+        cr->arc(xOf(n - 1), yOf(last), 2.6, 0, 2 * M_PI);
+        cr->fill();
+      },
+      {.height = 200});
+}
+
 std::string boostText(double b) {
   if (b == 0) return "None";
   return (b > 0 ? "+" : "") + plainFixed(b, 1);
 }
 
 Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
-                        const std::map<std::string, double>& weights, ui::ModalRef modal) {
+                        const std::map<std::string, double>& weights, const CandleState& candles,
+                        ui::ModalRef modal) {
   const std::string name = row.companyName.empty() ? row.sector : row.companyName;
   const bool saved = c.watch(watchlistSavedSymbolsProvider).contains([&] {
     std::string s = row.symbol;
@@ -246,11 +353,19 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
                                      AppTextStyle::text11Regular().textTertiary()))}))})},
       {.spacing = 12}));
   ui::Children blocks{
-      actions, open, score, sectionHead("Why this score", "brain"),
+      actions,
+      open,
+      score,
+      sectionHead("Why this score", "brain"),
       wlPanel(ui::column({factorBars(row, weights),
                           ui::text("A dot marks the things this preset cares about most.",
                                    AppTextStyle::text11Regular().textTertiary())},
-                         {.spacing = 12}))};
+                         {.spacing = 12})),
+      sectionHead("Price over 6 months", "chart-candlestick",
+                  "Above the green line means the trend is up."),
+      wlPanel(candles.loading  ? ui::sized(ui::center(ui::spinner(24, kBrandGreen)), -1, 200)
+              : candles.failed ? chartUnavailable()
+                               : priceChart(candles.series))};
   if (boost != 0) {
     ui::Children lines;
     if (row.structureBonus != 0) {
@@ -363,11 +478,20 @@ void showWatchlistDetailSheet(ui::BuildContext& ctx, WatchlistPreset preset,
                     [shown](Outcome<std::optional<WatchlistRow>> r) {
                       if (r.ok() && r.value()) shown->set(*r.value());
                     });
+  // About six months of daily bars for the chart.
+  auto candles = std::make_shared<ui::Observable<CandleState>>(CandleState{});
+  ctx.read(priceChartRepositoryProvider)
+      ->fetchSeries(row.symbol, "1D", std::nullopt, kWatchlistCandleLimit, alive->token(),
+                    [candles](Outcome<OhlcSeries> r) {
+                      CandleState next{.loading = false, .failed = !r.ok()};
+                      if (r.ok()) next.series = std::move(r).value();
+                      candles->set(std::move(next));
+                    });
   ui::BuildContext bc = ctx;
   ctx.overlay().showSheet(
-      [bc, shown, weights](ui::ModalRef modal) mutable {
-        return ui::scroll(ui::consumer(bc, [shown, weights, modal](ui::BuildContext& c) {
-          return detailBody(c, c.watch(*shown), weights, modal);
+      [bc, shown, candles, weights](ui::ModalRef modal) mutable {
+        return ui::scroll(ui::consumer(bc, [shown, candles, weights, modal](ui::BuildContext& c) {
+          return detailBody(c, c.watch(*shown), weights, c.watch(*candles), modal);
         }));
       },
       {.onClosed = [alive](std::any) {},

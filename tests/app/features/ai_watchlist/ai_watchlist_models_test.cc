@@ -90,3 +90,37 @@ TEST(AiWatchlistModelsTest, NumberFormats) {
 
 }  // namespace
 }  // namespace veltaro
+
+#include "app/features/ai_watchlist/models/watchlist_candles.h"
+
+namespace veltaro {
+namespace {
+
+OhlcSeries series(int n, int gapAt = -1) {
+  OhlcSeries s;
+  for (int i = 0; i < n; ++i) {
+    OhlcPoint p;
+    if (i != gapAt) p.open = p.high = p.low = p.close = 100.0 + i;
+    s.points.push_back(p);
+  }
+  return s;
+}
+
+TEST(WatchlistCandlesTest, TheAverageStartsAtTheFiftiethValueAndAfterEveryGap) {
+  const auto sma = simpleMovingAverage(series(140));
+  ASSERT_EQ(sma.size(), 140u);
+  EXPECT_FALSE(sma[48]);
+  ASSERT_TRUE(sma[49]);
+  EXPECT_DOUBLE_EQ(*sma[49], 124.5);  // 100..149
+  EXPECT_DOUBLE_EQ(*sma[139], 214.5);
+
+  const auto gapped = simpleMovingAverage(series(140, 70));
+  EXPECT_TRUE(gapped[69]);
+  for (int i = 70; i < 120; ++i) EXPECT_FALSE(gapped[static_cast<size_t>(i)]) << i;
+  EXPECT_TRUE(gapped[120]);
+  EXPECT_EQ(alignSma(series(140, 70), gapped).size(), 139u);
+  EXPECT_EQ(completeBars(series(3, 1)).size(), 2u);
+}
+
+}  // namespace
+}  // namespace veltaro
