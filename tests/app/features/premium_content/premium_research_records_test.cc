@@ -343,11 +343,11 @@ TEST(PremiumResearchRecordsTest, BreakoutAlertTradePlanTexts) {
 
 TEST(PremiumResearchRecordsTest, NewsSourcesOpenOnlyAsWebLinks) {
   for (const char* link : {"https://example.com/a", " http://example.com ", "HTTPS://x.org/p?q=1"})
-    EXPECT_TRUE(isWebLink(link)) << link;
+    EXPECT_TRUE(isWebLink(std::string(link))) << link;
   for (const char* link :
        {"", "see the notice", "javascript:alert(1)", "file:///etc/passwd", "https://",
         "ftp://example.com", "https://user@evil.example/", "https://a b.com"})
-    EXPECT_FALSE(isWebLink(link)) << link;
+    EXPECT_FALSE(isWebLink(std::string(link))) << link;
 }
 
 }  // namespace
