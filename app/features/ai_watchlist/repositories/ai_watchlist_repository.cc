@@ -1,8 +1,10 @@
 #include "app/features/ai_watchlist/repositories/ai_watchlist_repository.h"
 
+#include <cmath>
 #include <map>
 
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/utils/plain_number.h"
 #include "app/features/market_scanners/utils/json_values.h"
 #include "app/features/market_scanners/utils/scanner_request.h"
 
@@ -27,14 +29,20 @@ ScannerWording wording(std::string notAnObject) {
   };
 }
 
+// A real as the backend reads it, always with a decimal point ("20.0", "500000.0", "20.5").
+std::string realText(double v) {
+  if (v == std::floor(v) && std::fabs(v) < 1e15) return plainFixed(v, 1);
+  return formatNumber(v);
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> WatchlistQuery::toQueryParameters() const {
   std::vector<std::pair<std::string, std::string>> p{{"preset", watchlistPresetKey(preset)}};
   if (sector) p.emplace_back("sector", *sector);
   p.emplace_back("guard", guard ? "true" : "false");
-  p.emplace_back("minPrice", queryNumber(minPrice));
-  p.emplace_back("minTurnover", queryNumber(minTurnover));
+  p.emplace_back("minPrice", realText(minPrice));
+  p.emplace_back("minTurnover", realText(minTurnover));
   p.emplace_back("limit", std::to_string(limit));
   p.emplace_back("offset", std::to_string(offset));
   return p;
