@@ -14,6 +14,7 @@
 #include <set>
 
 #include "request_parsing.h"
+#include "sample_sectors.h"
 #include "server.h"
 #include "stock_facts.h"
 
@@ -28,37 +29,8 @@ double r2(double v) {
   return std::round(v * 100) / 100;
 }
 
-// A number in [0, 1) fixed by the symbol and a salt.
-double hashUnit(const std::string& symbol, uint64_t salt) {
-  uint64_t h = 1469598103934665603ull ^ (salt * 0x9E3779B97F4A7C15ull);
-  for (unsigned char c : symbol) h = (h ^ c) * 1099511628211ull;
-  h ^= h >> 29;
-  h *= 0xbf58476d1ce4e5b9ull;
-  h ^= h >> 32;
-  return static_cast<double>(h >> 11) / 9007199254740992.0;
-}
-
-struct SectorDef {
-  const char* slug;
-  const char* displayName;
-  const char* metadataSector;
-};
-
-constexpr SectorDef kSectors[] = {
-    {"banking", "Banking", "Commercial Banks"},
-    {"development_bank", "Development Bank", "Development Banks"},
-    {"finance", "Finance", "Finance"},
-    {"hotel_tourism", "Hotel & Tourism", "Hotels And Tourism"},
-    {"hydro_power", "Hydropower", "Hydro Power"},
-    {"investment", "Investment", "Investment"},
-    {"life_insurance", "Life Insurance", "Life Insurance"},
-    {"manufacturing", "Manufacturing", "Manufacturing And Processing"},
-    {"microfinance", "Microfinance", "Microfinance"},
-    {"mutual_fund", "Mutual Fund", "Mutual Fund"},
-    {"non_life_insurance", "Non-Life Insurance", "Non Life Insurance"},
-    {"others", "Others", "Others"},
-    {"trading", "Trading", "Tradings"},
-};
+using SectorDef = SampleSector;
+constexpr const auto& kSectors = kSampleSectors;
 
 struct RangeDef {
   const char* metric;
@@ -128,7 +100,7 @@ Fundamentals fundamentalsOf(const MarketView& view, size_t i) {
   Fundamentals f{.index = i, .c = &c, .ltp = view.quote(i).ltp};
   f.mcap = r2(f.ltp * static_cast<double>(c.listedShares));
   // About one company in twelve has filed nothing yet.
-  f.filed = hashUnit(c.symbol, 7) >= 0.08;
+  f.filed = sampleUnitHash(c.symbol, 7) >= 0.08;
   if (!f.filed) return f;
   const StockValuation v = stockValuation(c, f.ltp);
   f.eps = v.eps;
@@ -208,7 +180,7 @@ json listJson() {
   json sectors = json::array();
   for (const SectorDef& s : kSectors) {
     sectors.push_back(
-        {{"slug", s.slug}, {"displayName", s.displayName}, {"metadataSector", s.metadataSector}});
+        {{"slug", s.slug}, {"displayName", s.displayName}, {"metadataSector", s.sectorName}});
   }
   return {{"metrics", metrics},
           {"sortKeys", metrics},
@@ -263,7 +235,7 @@ json scanJson(const httplib::Request& req, const MarketView& view) {
   for (size_t i : data.bySymbolOrder) {
     const Company& c = data.companies[i];
     if (!isEquity(c)) continue;
-    if (sectorDef && c.sectorName != sectorDef->metadataSector) continue;
+    if (sectorDef && c.sectorName != sectorDef->sectorName) continue;
     Fundamentals f = fundamentalsOf(view, i);
     bool inside = true;
     for (const Bounds& b : ranges) {

@@ -87,6 +87,8 @@ class Backend {
   void fundamentals(const Request&, Response&) const;  // fundamental_routes.cc
   void comparable(const Request&, Response&) const;    // fundamental_routes.cc
   void movers(const Request&, Response&) const;        // fundamental_routes.cc
+  void seasonality(const Request&, Response&) const;    // seasonality_routes.cc
+  void watchlistScan(const Request&, Response&) const;  // watchlist_scan_routes.cc
   void volume(const Request&, Response&) const;  // volume_routes.cc
   void trending(const Request&, Response&) const;  // trending_routes.cc
   void pva(const Request&, Response&) const;       // trending_routes.cc

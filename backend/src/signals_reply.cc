@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/core/utils/bikram_sambat.h"
 #include "market.h"
 
 namespace veltaro::backend {
@@ -383,14 +384,18 @@ json fullSignalsJson(const Company& company, const std::vector<DayBar>& daily, b
                               {"emaPeriod", 21}}}};
   }
 
-  // This Bikram Sambat month in past years (months are approximated by Gregorian ones).
+  // This Bikram Sambat month in past years.
   {
+    // The BS month (0 = Baisakh) and year of a session day.
+    auto bsOf = [](int64_t day) {
+      const auto bs = gregorianToBs(CalendarDay::fromSerial(day));
+      return bs ? std::pair{bs->month - 1, bs->year} : std::pair{0, kBsFirstYear};
+    };
     static const char* kNames[] = {"Baisakh", "Jestha",  "Asar",  "Shrawan", "Bhadra", "Asoj",
                                    "Kartik",  "Mangsir", "Poush", "Magh",    "Falgun", "Chaitra"};
     std::vector<std::vector<double>> returns(12);
     for (size_t i = 21; i < n; i += 21) {
-      const int month = std::stoi(dateText(daily[i].day).substr(5, 2));
-      const int bs = (month + 8) % 12;  // mid-April starts Baisakh
+      const int bs = bsOf(daily[i].day).first;
       returns[static_cast<size_t>(bs)].push_back((c[i] - c[i - 21]) / c[i - 21] * 100);
     }
     auto monthJson = [&](int bs) {
@@ -415,23 +420,21 @@ json fullSignalsJson(const Company& company, const std::vector<DayBar>& daily, b
                                   : years >= 3 ? "weak"
                                                : "insufficient"}};
     };
-    const int month = std::stoi(dateText(bar.day).substr(5, 2));
-    const int current = (month + 8) % 12;
+    const auto [current, currentYear] = bsOf(bar.day);
     int best = current;
     double bestAvg = -1e18;
     for (int bs = 0; bs < 12; ++bs) {
       const double a = monthJson(bs)["avgPct"].get<double>();
       if (!returns[static_cast<size_t>(bs)].empty() && a > bestAvg) bestAvg = a, best = bs;
     }
-    out["seasonality"] = {{"currentMonth", monthJson(current)},
-                          {"bestMonth", monthJson(best)},
-                          {"today",
-                           {{"bsYear", std::stoi(dateText(bar.day).substr(0, 4)) + 57},
-                            {"bsMonth", current + 1},
-                            {"monthName", kNames[current]}}},
-                          {"substituted", false},
-                          {"sector", company.sectorName},
-                          {"why", ""}};
+    out["seasonality"] = {
+        {"currentMonth", monthJson(current)},
+        {"bestMonth", monthJson(best)},
+        {"today",
+         {{"bsYear", currentYear}, {"bsMonth", current + 1}, {"monthName", kNames[current]}}},
+        {"substituted", false},
+        {"sector", company.sectorName},
+        {"why", ""}};
   }
 
   // Size and free float.

@@ -113,7 +113,7 @@ void saveToWatchlist(ProviderContainer& container, const std::string& name,
     }
     WatchlistItem item;
     item.watchlistId = *target.value();
-    item.symbol = symbol;
+    item.symbol = upper(symbol);
     item.stockName = name.empty() ? symbol : name;
     auto& list = c->notifier(watchlistProvider);
     repo->addWatchlistItem(item, list.lifetime(), [=](Outcome<WatchlistItem> added) {

@@ -7,10 +7,12 @@
 #include "app/core/state/lifetime.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/ai_watchlist/utils/watchlist_actions.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/widgets/desk_stock_quick_view.h"
+#include "app/features/notifications/permission_nudge/widgets/notification_permission_sheet.h"
 #include "app/features/target_alerts/notifiers/target_alert_notifier.h"
 #include "app/features/target_alerts/widgets/add_target_alert_sheet.h"
 
@@ -54,13 +56,17 @@ void showMessage(const Screen& screen, const WatchlistActionMessage& message) {
 
 }  // namespace
 
-void deskOpenPriceAlert(ProviderContainer& container, Gtk::Widget* context, const std::string& name,
-                        const std::string& symbol, double price) {
+namespace {
+
+// The alert sheet for a stock; with `guarded` the save first asks for notification permission
+// and, refused, says the alert was not saved.
+void openAlertSheet(ProviderContainer& container, Gtk::Widget* context, const std::string& name,
+                    const std::string& symbol, double price, bool guarded) {
   const Screen screen = screenOf(context);
   ProviderContainer* c = &container;
-  auto onSave = [c, screen](const std::string& sym, const std::string& stockName,
-                            TargetAlertType type, const std::vector<double>& prices,
-                            AddTargetAlertSheet::SaveDone done) {
+  auto save = [c, screen](const std::string& sym, const std::string& stockName,
+                          TargetAlertType type, const std::vector<double>& prices,
+                          AddTargetAlertSheet::SaveDone done) {
     // The alert list is kept while the request runs.
     auto keep = std::make_shared<ProviderSubscription>(
         c->listen(targetAlertProvider, [](const TargetAlertState&) {}));
@@ -76,9 +82,44 @@ void deskOpenPriceAlert(ProviderContainer& container, Gtk::Widget* context, cons
           postToMainLoop([keep] {});
         });
   };
+  AddTargetAlertSheet::OnSave onSave = save;
+  if (guarded) {
+    onSave = [c, screen, save](const std::string& sym, const std::string& stockName,
+                               TargetAlertType type, const std::vector<double>& prices,
+                               AddTargetAlertSheet::SaveDone done) {
+      NotificationPermissionGuard::requireFor(
+          *c, screen.context, NotificationNudgeContext::targetAlerts, "/ai-watchlist",
+          [=](bool allowed) {
+            if (allowed) return save(sym, stockName, type, prices, done);
+            showMessage(screen, {WatchlistActionMessage::Kind::neutral,
+                                 "Alert not saved: notifications are off"});
+            done(Outcome<void>::success());
+          });
+    };
+  }
   AddTargetAlertSheet::show(container, context, onSave, std::nullopt,
                             deskPriceAlertStock(name, symbol, price),
                             deskPriceAlertSuggestions(price));
+}
+
+}  // namespace
+
+void deskOpenPriceAlert(ProviderContainer& container, Gtk::Widget* context, const std::string& name,
+                        const std::string& symbol, double price) {
+  openAlertSheet(container, context, name, symbol, price, false);
+}
+
+void openPriceAlertSheet(ProviderContainer& container, Gtk::Widget* context,
+                         const std::string& name, const std::string& symbol, double ltp) {
+  ui::Haptics::selectionClick();
+  openAlertSheet(container, context, name, symbol, ltp, true);
+}
+
+void toggleWatchlistAt(ProviderContainer& container, Gtk::Widget* context, const std::string& name,
+                       const std::string& symbol) {
+  const Screen screen = screenOf(context);
+  toggleWatchlist(container, name, symbol, screen.alive,
+                  [screen](const WatchlistActionMessage& m) { showMessage(screen, m); });
 }
 
 void installStockInspectorActions() {
@@ -86,12 +127,7 @@ void installStockInspectorActions() {
   hooks.onWatchlist = [](ui::BuildContext& ctx, const std::string& upperSymbol) {
     return ctx.watch(watchlistSavedSymbolsProvider).contains(upperSymbol);
   };
-  hooks.toggleWatchlist = [](ProviderContainer& container, Gtk::Widget* context,
-                             const std::string& name, const std::string& symbol) {
-    const Screen screen = screenOf(context);
-    toggleWatchlist(container, name, symbol, screen.alive,
-                    [screen](const WatchlistActionMessage& m) { showMessage(screen, m); });
-  };
+  hooks.toggleWatchlist = toggleWatchlistAt;
   hooks.openPriceAlert = deskOpenPriceAlert;
 }
 

@@ -139,8 +139,11 @@ void scannerGetKnownCodes(VeltaroApiClient& client, const std::string& path,
             std::rethrow_exception(error);
           } catch (const HttpFailure& failure) {
             AppLogger::e(wording.logPrefix + ": " + path + " failed", error);
-            if (failure.response())
+            if (failure.response() && failure.response()->statusCode == 404 && wording.notFound) {
+              message = wording.notFound;
+            } else if (failure.response()) {
               message = knownSentence(wording, path, failure.response()->data);
+            }
           } catch (...) {
             done(Result::failure(error));
             return;
@@ -149,6 +152,10 @@ void scannerGetKnownCodes(VeltaroApiClient& client, const std::string& path,
           return;
         }
         const HttpResponse& response = result.value();
+        if (response.statusCode == 404 && wording.notFound) {
+          done(Result::failure(wording.fail(*wording.notFound)));
+          return;
+        }
         if (response.statusCode != 200) {
           done(Result::failure(wording.fail(
               knownSentence(wording, path, response.data)

@@ -34,6 +34,34 @@ std::int64_t SeasonalMonth::bsMonth() const {
 std::string SeasonalMonth::monthName() const {
   return asString(member(raw, "monthName"));
 }
+std::string SeasonalMonth::monthNameNe() const {
+  return asString(member(raw, "monthNameNe"));
+}
+std::optional<double> SeasonalMonth::avgPct() const {
+  return asDouble(member(raw, "avgPct"));
+}
+std::optional<double> SeasonalMonth::medianPct() const {
+  return asDouble(member(raw, "medianPct"));
+}
+std::optional<double> SeasonalMonth::bestPct() const {
+  return asDouble(member(raw, "bestPct"));
+}
+std::optional<double> SeasonalMonth::worstPct() const {
+  return asDouble(member(raw, "worstPct"));
+}
+std::optional<double> SeasonalMonth::stdevPct() const {
+  return asDouble(member(raw, "stdevPct"));
+}
+std::optional<double> SeasonalMonth::pValue() const {
+  return asDouble(member(raw, "pValue"));
+}
+bool SeasonalMonth::significant() const {
+  const auto* v = member(raw, "significant");
+  return v && v->is_boolean() && v->get<bool>();
+}
+std::string SeasonalMonth::reliabilityRaw() const {
+  return asString(member(raw, "reliability"));
+}
 std::int64_t SeasonalMonth::years() const {
   return asInt(member(raw, "years")).value_or(0);
 }
@@ -45,10 +73,10 @@ bool SeasonalMonth::medianDivergence() const {
   return v && v->is_boolean() && v->get<bool>();
 }
 std::optional<double> SeasonalMonth::headlinePct() const {
-  return asDouble(member(raw, medianDivergence() ? "medianPct" : "avgPct"));
+  return headlineIsMedian() ? medianPct() : avgPct();
 }
 bool SeasonalMonth::headlineIsMedian() const {
-  return medianDivergence() && asDouble(member(raw, "medianPct")).has_value();
+  return medianDivergence() && medianPct().has_value();
 }
 SeasonalReliability SeasonalMonth::reliability() const {
   return parseSeasonalReliability(asString(member(raw, "reliability")));
@@ -57,8 +85,8 @@ SeasonalReliability SeasonalMonth::reliability() const {
 std::optional<std::int64_t> BsToday::bsYear() const {
   return asInt(member(raw, "bsYear"));
 }
-std::int64_t BsToday::bsMonth() const {
-  return asInt(member(raw, "bsMonth")).value_or(0);
+std::optional<std::int64_t> BsToday::bsMonth() const {
+  return asInt(member(raw, "bsMonth"));
 }
 std::string BsToday::monthName() const {
   return asString(member(raw, "monthName"));

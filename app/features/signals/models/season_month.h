@@ -20,19 +20,29 @@ struct SeasonalMonth {
   nlohmann::json raw = nlohmann::json::object();
   std::int64_t bsMonth() const;
   std::string monthName() const;
+  std::string monthNameNe() const;
   std::int64_t years() const;
+  std::optional<double> avgPct() const;
+  std::optional<double> medianPct() const;
+  std::optional<double> bestPct() const;
+  std::optional<double> worstPct() const;
+  std::optional<double> stdevPct() const;
   std::optional<double> hitRatePct() const;
+  std::optional<double> pValue() const;
+  bool significant() const;
   bool medianDivergence() const;
-  // The median when the month is flagged for one odd year, else the average.
+  std::string reliabilityRaw() const;
+  // The median when the month is flagged for one odd year and has one, else the average.
   std::optional<double> headlinePct() const;
   bool headlineIsMedian() const;
   SeasonalReliability reliability() const;
 };
 
+// Today in the Bikram Sambat calendar as the backend sees it; none where it did not say.
 struct BsToday {
   nlohmann::json raw = nlohmann::json::object();
   std::optional<std::int64_t> bsYear() const;
-  std::int64_t bsMonth() const;
+  std::optional<std::int64_t> bsMonth() const;
   std::string monthName() const;
 };
 

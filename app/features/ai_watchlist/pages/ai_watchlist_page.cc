@@ -1,0 +1,205 @@
+#include "app/features/ai_watchlist/pages/ai_watchlist_page.h"
+
+#include <chrono>
+#include <map>
+#include <memory>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/refreshable.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/widgets/custom_container.h"
+#include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
+#include "app/features/ai_watchlist/widgets/ai_watchlist_sheets.h"
+#include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
+#include "app/features/market_scanners/utils/json_values.h"
+#include "app/features/services/widgets/scanner_kit.h"
+
+namespace veltaro {
+
+namespace {
+
+const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// "Dec 15" for an ISO date; empty for anything else.
+std::string shortDay(const std::string& iso) {
+  const auto day = parseIsoDay(iso);
+  if (!day) return "";
+  const std::chrono::year_month_day ymd{*day};
+  return std::string(kMonths[static_cast<unsigned>(ymd.month()) - 1]) + " " +
+         std::to_string(static_cast<unsigned>(ymd.day()));
+}
+
+Gtk::Widget* presetSelector(WatchlistPreset selected, AiWatchlistNotifier* n) {
+  ui::Children segments;
+  for (WatchlistPreset p : offeredPresets()) {
+    const bool on = p == selected;
+    Gtk::Widget* face = ui::box(
+        ui::column({ui::center(ui::row(
+                        {ui::icon(watchlistPresetIcon(p), 15,
+                                  on ? kBrandGreen : AppColors::textSecondary()),
+                         ui::text(watchlistPresetLabel(p),
+                                  AppTextStyle::text14Medium().semiBold().color(
+                                      on ? AppColors::textPrimary() : AppColors::textSecondary()))},
+                        {.spacing = 6})),
+                    ui::center(ui::text(
+                        watchlistPresetTagline(p),
+                        AppTextStyle().size(10).color(on ? kBrandGreen : AppColors::textTertiary()),
+                        {.maxLines = 1, .ellipsis = true}))},
+                   {.spacing = 3}),
+        BoxStyle{
+            .color = on ? kBrandGreen.withOpacityFactor(0.16) : Color::transparent(),
+            .radius = 11,
+            .padding = Insets::symmetric(8, 8),
+            .border = Border{1.1, on ? kBrandGreen.withOpacityFactor(0.6) : Color::transparent()}});
+    segments.push_back(ui::expanded(ui::tap(face,
+                                            [n, p, on] {
+                                              if (on) return;
+                                              ui::Haptics::selectionClick();
+                                              n->setPreset(p);
+                                            },
+                                            {.name = "wl-preset-" + watchlistPresetKey(p)})));
+  }
+  return ui::box(ui::row(segments, {.spacing = 4}),
+                 BoxStyle{.color = AppColors::card(),
+                          .radius = 14,
+                          .padding = Insets::all(4),
+                          .border = Border{1, AppColors::border()}});
+}
+
+}  // namespace
+
+void AiWatchlistPage::start(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+}
+
+bool AiWatchlistPage::refresh() {
+  if (container_ == nullptr) return false;
+  container_->notifier(aiWatchlistProvider).refresh();
+  return true;
+}
+
+Gtk::Widget* AiWatchlistPage::buildPhone(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  ui::BuildContext bc = ctx;
+  Gtk::Widget* info =
+      ui::tap(ui::padding(ui::icon("info", 20, AppColors::textPrimary()), Insets::all(8)),
+              [bc]() mutable {
+                ui::Haptics::selectionClick();
+                showWatchlistInfoSheet(bc);
+              },
+              {.tooltip = "How it works", .name = "wl-info"});
+  auto pills = std::make_shared<BIPillRowMemory>();
+  Gtk::Widget* controls = ui::consumer(ctx, [pills](ui::BuildContext& c) -> Gtk::Widget* {
+    const AiWatchlistState& s = c.watch(aiWatchlistProvider);
+    AiWatchlistNotifier* n = &c.notifier(aiWatchlistProvider);
+    ui::Children parts{presetSelector(s.query.preset, n)};
+    if (s.discovery && !s.discovery->sectors.empty()) {
+      std::vector<std::optional<std::string>> options{std::nullopt};
+      std::map<std::string, std::string> names;
+      for (const WatchlistSector& sec : s.discovery->sectors) {
+        options.push_back(sec.slug);
+        names[sec.slug] = sec.displayName;
+      }
+      parts.push_back(BIAnimatedPillRow<std::optional<std::string>>{
+          .options = options,
+          .selected = s.query.sector,
+          .label = [names](const std::optional<std::string>& o) -> std::string {
+            if (!o) return "All sectors";
+            const auto it = names.find(*o);
+            return it == names.end() ? *o : it->second;
+          },
+          .onSelected =
+              [n](const std::optional<std::string>& o) {
+                ui::Haptics::selectionClick();
+                n->setSector(o);
+              },
+          .memory = pills}
+                          .build());
+    }
+    return ui::column(parts, {.spacing = 10});
+  });
+  Gtk::Widget* results = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+    const AiWatchlistState& s = c.watch(aiWatchlistProvider);
+    AiWatchlistNotifier* n = &c.notifier(aiWatchlistProvider);
+    ui::BuildContext bc = c;
+    ui::Children parts;
+    if (s.response) {
+      ui::Children strip{
+          ui::text("TOP " + std::to_string(s.response->meta.returned),
+                   AppTextStyle::text12SemiBold().textTertiary().letterSpacing(1.2))};
+      if (s.isScanning) strip.push_back(ui::spinner(11, kBrandGreen));
+      strip.push_back(ui::expanded(ui::gap(0)));
+      if (const std::string day = shortDay(s.response->meta.asOfDate); !day.empty()) {
+        strip.push_back(ui::icon("calendar", 12, AppColors::textTertiary()));
+        strip.push_back(ui::text(day, AppTextStyle::text11Medium().textTertiary()));
+      }
+      const bool active = s.filtersActive();
+      strip.push_back(ui::tap(
+          ui::box(
+              ui::icon("funnel", 16, active ? kBrandGreen : AppColors::textSecondary()),
+              BoxStyle{.color = active ? kBrandGreen.withOpacityFactor(0.12) : AppColors::card(),
+                       .radius = 17,
+                       .padding = Insets::all(8),
+                       .border = Border{1, active ? kBrandGreen.withOpacityFactor(0.6)
+                                                  : AppColors::border()}}),
+          [bc]() mutable { showWatchlistFiltersSheet(bc); },
+          {.tooltip = "Which stocks to include", .name = "wl-filters"}));
+      parts.push_back(ui::row(strip, {.spacing = 6}));
+    }
+    if (!s.discovery) {
+      if (s.isLoadingDiscovery) {
+        parts.push_back(ScannerLoadingCard{.message = "Getting things ready\u2026"}.build());
+      } else if (s.discoveryError) {
+        parts.push_back(ScannerErrorCard{
+            .title = "Couldn't load", .message = *s.discoveryError, .onRetry = [n] {
+              n->loadDiscovery();
+            }}.build());
+      }
+    } else if (s.isScanning && !s.response) {
+      parts.push_back(ScannerLoadingCard{.message = "Scoring stocks\u2026"}.build());
+    } else if (s.scanError && !s.response) {
+      parts.push_back(ScannerErrorCard{
+          .title = "Couldn't build the list", .message = *s.scanError, .onRetry = [n] {
+            n->scan();
+          }}.build());
+    } else if (!s.response || s.response->results.empty()) {
+      parts.push_back(ScannerEmptyCard{
+          .title = "", .message = "No stocks matched. Try another sector.", .icon = "search-x"}
+                          .build());
+    } else {
+      ui::Children rows;
+      int rank = 0;
+      const WatchlistPreset preset = s.query.preset;
+      const auto weights = s.discovery->weightsFor(preset);
+      for (const WatchlistRow& row : s.response->results) {
+        ++rank;
+        rows.push_back(watchlistRowTile(rank, row, [bc, preset, row, weights]() mutable {
+          showWatchlistDetailSheet(bc, preset, row, weights);
+        }));
+      }
+      Gtk::Widget* list = ui::column(rows, {.spacing = 10});
+      if (s.isScanning) list = ui::box(list, BoxStyle{.opacity = 0.45});
+      parts.push_back(list);
+    }
+    return ui::column(parts, {.spacing = 12});
+  });
+  Gtk::Widget* scroller = ui::scroll(ui::padding(
+      ui::column({controls, results, ui::gap(28)}, {.spacing = 12}), Insets::symmetric(16, 10)));
+  ProviderContainer* pc = container_;
+  auto* list = ui::refreshable(scroller, [pc](std::function<void()> done) {
+    ui::Haptics::mediumImpact();
+    pc->notifier(aiWatchlistProvider).refresh([done] {
+      ui::Haptics::lightImpact();
+      if (done) done();
+    });
+  });
+  list->setIndicatorColour(kBrandGreen);
+  return ui::box(
+      ui::column({customAppBar({.title = "AI Watchlist", .actions = {info}}), ui::expanded(list)}),
+      BoxStyle{.color = AppColors::background()});
+}
+
+}  // namespace veltaro

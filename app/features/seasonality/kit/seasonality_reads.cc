@@ -1,0 +1,137 @@
+#include "app/features/seasonality/kit/seasonality_reads.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/core/utils/plain_number.h"
+
+namespace veltaro {
+
+std::string pctPlain(std::optional<double> value, int digits) {
+  if (!value) return "--";
+  return plainFixed(*value, digits) + "%";
+}
+
+std::string reliabilityName(SeasonalReliability r) {
+  switch (r) {
+    case SeasonalReliability::strong:
+      return "Strong";
+    case SeasonalReliability::moderate:
+      return "Moderate";
+    case SeasonalReliability::weak:
+      return "Weak";
+    default:
+      return "Not enough data";
+  }
+}
+
+std::string reliabilitySentence(SeasonalReliability r) {
+  switch (r) {
+    case SeasonalReliability::strong:
+      return "Long history and a result unlikely to be chance.";
+    case SeasonalReliability::moderate:
+      return "Reasonable history, but the pattern is not decisive.";
+    case SeasonalReliability::weak:
+      return "Could easily be chance. Treat as background, not a signal.";
+    default:
+      return "Too few years to say anything useful.";
+  }
+}
+
+std::int64_t outcomeUpCount(std::int64_t years, std::optional<double> hitRatePct) {
+  if (years < 1) return 0;
+  const double up = std::round(hitRatePct.value_or(0) / 100.0 * static_cast<double>(years));
+  return std::clamp<std::int64_t>(static_cast<std::int64_t>(up), 0, years);
+}
+
+std::string monthReading(const SeasonalMonth& m) {
+  const std::int64_t years = m.years();
+  const auto up = static_cast<std::int64_t>(
+      std::round(m.hitRatePct().value_or(0) / 100.0 * static_cast<double>(years)));
+  std::string s = "Of the last " + std::to_string(years) +
+                  " years, this month finished higher in " + std::to_string(up) + " of them.";
+  const SeasonalReliability r = m.reliability();
+  if (r == SeasonalReliability::weak || r == SeasonalReliability::insufficient) {
+    s += " That is close to what a coin flip would give over so few years, so do not trade on it.";
+  } else {
+    s += " The result holds up better than most, but " + std::to_string(years) +
+         " years is still a small sample.";
+  }
+  return s;
+}
+
+std::string swingWords(const SeasonalMonth& m) {
+  const double a = std::fabs(m.headlinePct().value_or(0));
+  const double s = m.stdevPct().value_or(0);
+  if (a == 0) return "far larger than";
+  if (s > 1.5 * a) return "much larger than";
+  return "comparable to";
+}
+
+std::string shortMonthName(const std::string& name) {
+  return name.size() > 3 ? name.substr(0, 3) : name;
+}
+
+std::optional<SeasonalMonth> focusedMonth(const std::vector<SeasonalMonth>& months,
+                                          std::optional<std::int64_t> focus, std::int64_t current) {
+  if (months.empty()) return std::nullopt;
+  const std::int64_t shown = focus.value_or(current);
+  for (const SeasonalMonth& m : months) {
+    if (m.bsMonth() == shown) return m;
+  }
+  return months.front();
+}
+
+MonthDrift driftFor(const SeasonalityReport& report, std::int64_t bsMonth) {
+  for (MonthDrift& d : report.drift()) {
+    if (d.bsMonth() == bsMonth) return d;
+  }
+  return MonthDrift{};
+}
+
+std::vector<AheadLeader> aheadLeaders(const SeasonalityGrid& grid) {
+  std::vector<AheadLeader> out;
+  const auto rows = grid.rows();
+  if (rows.empty()) return out;
+  for (const GridMonth& col : grid.months()) {
+    std::optional<AheadLeader> leader;
+    for (const GridRow& row : rows) {
+      for (const GridCell& cell : row.months()) {
+        if (cell.bsMonth() != col.bsMonth()) continue;
+        const auto avg = cell.avgPct();
+        if (!avg) continue;
+        if (!leader || *avg > leader->avgPct)
+          leader = AheadLeader{col.monthName(), row.name(), *avg};
+      }
+    }
+    if (leader) out.push_back(*leader);
+  }
+  return out;
+}
+
+}  // namespace veltaro
+
+namespace veltaro {
+
+std::optional<int> wheelIndexAt(double x, double y, double side, int count) {
+  const double dx = x - side / 2;
+  const double dy = y - side / 2;
+  const double r = std::hypot(dx, dy);
+  const double rim = side / 2;
+  if (r > rim || r < 0.34 * rim) return std::nullopt;
+  double a = std::atan2(dy, dx) + M_PI / 2;
+  if (a < 0) a += 2 * M_PI;
+  const int index = std::clamp(static_cast<int>(std::floor(a / (M_PI / 6))), 0, 11);
+  if (index >= count) return std::nullopt;
+  return index;
+}
+
+double wheelWedgeRadius(double value, double scale, double side, double textScale) {
+  const double m = scale > 0 ? scale : 1;
+  const double t = std::clamp(std::fabs(value) / m, 0.12, 1.0);
+  const double r0 = 0.34 * side / 2;
+  const double rl = 0.8 * side / 2;
+  return r0 + t * (rl - 9 * textScale - r0);
+}
+
+}  // namespace veltaro

@@ -1,0 +1,680 @@
+#include "app/features/seasonality/widgets/seasonality_widgets.h"
+
+#include <gtkmm/drawingarea.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/utils/plain_number.h"
+#include "app/features/seasonality/kit/seasonality_reads.h"
+#include "app/features/services/widgets/scanner_kit.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr Color kAmber = Color::hex(0xF59E0B);
+
+Color pctColor(std::optional<double> v) {
+  if (!v || std::isnan(*v) || *v == 0) return AppColors::textTertiary();
+  return *v > 0 ? AppColors::gain() : AppColors::loss();
+}
+
+Color reliabilityColor(SeasonalReliability r) {
+  switch (r) {
+    case SeasonalReliability::strong:
+      return kBrandGreen;
+    case SeasonalReliability::moderate:
+      return kAmber;
+    default:
+      return AppColors::textTertiary();
+  }
+}
+
+std::string reliabilityIcon(SeasonalReliability r) {
+  switch (r) {
+    case SeasonalReliability::strong:
+      return "shield-check";
+    case SeasonalReliability::moderate:
+      return "scale";
+    case SeasonalReliability::weak:
+      return "shield-alert";
+    default:
+      return "circle-help";
+  }
+}
+
+Gtk::Widget* label(const std::string& text) {
+  return ui::text(text, AppTextStyle::text12SemiBold().textTertiary().letterSpacing(1.2));
+}
+
+Gtk::Widget* panel(Gtk::Widget* child) {
+  return ScannerPanel{.child = child}.build();
+}
+
+Gtk::Widget* reliabilityBadge(SeasonalReliability r, std::int64_t years) {
+  const Color c = reliabilityColor(r);
+  return ui::box(ui::row({ui::icon(reliabilityIcon(r), 12, c),
+                          ui::text(reliabilityName(r) + " \u00b7 " + std::to_string(years) + "y",
+                                   AppTextStyle().size(10).bold().color(c))},
+                         {.spacing = 4}),
+                 BoxStyle{.color = c.withOpacityFactor(0.12),
+                          .radius = 6,
+                          .padding = Insets::symmetric(8, 3),
+                          .border = Border{1, c.withOpacityFactor(0.35)}});
+}
+
+Gtk::Widget* notePill(const std::string& text, const std::string& icon, Color c) {
+  return ui::box(
+      ui::row({ui::icon(icon, 10, c), ui::text(text, AppTextStyle().size(10).medium().color(c))},
+              {.spacing = 4}),
+      BoxStyle{.color = c.withOpacityFactor(0.12),
+               .radius = 6,
+               .padding = Insets::symmetric(7, 3),
+               .border = Border{1, c.withOpacityFactor(0.3)}});
+}
+
+Gtk::Widget* disclaimer(const std::vector<std::pair<std::string, std::string>>& caveats) {
+  ui::Children parts{ui::row(
+      {ui::icon("info", 12, AppColors::textTertiary()),
+       ui::expanded(ui::text(
+           "Past months, not a forecast. Costs of about 1.4% per round trip are not included.",
+           AppTextStyle().size(10).medium().textTertiary().height(1.4), {.wrap = true}))},
+      {.spacing = 6})};
+  for (const auto& [key, text] : caveats) {
+    parts.push_back(ui::padding(
+        ui::text("\u2022 " + plainSeasonText(text),
+                 AppTextStyle().size(10).medium().textTertiary().height(1.45), {.wrap = true}),
+        Insets::only(0, 0, 0, 18)));
+  }
+  return ui::padding(ui::column(parts, {.spacing = 6}), Insets::symmetric(0, 8));
+}
+
+Gtk::Widget* stat(const std::string& l, const std::string& v, Color c) {
+  return ui::column(
+      {ui::text(l, AppTextStyle().size(10).medium().textTertiary().letterSpacing(0.9)),
+       ui::text(v, AppTextStyle().size(15).bold().color(c), {.maxLines = 1, .ellipsis = true})},
+      {.spacing = 4});
+}
+
+Gtk::Widget* statsRow(const std::string& firstLabel, std::optional<double> first,
+                      std::optional<double> hit, std::int64_t years) {
+  auto rule = [] {
+    return ui::box(ui::gap(0),
+                   BoxStyle{.color = AppColors::border(), .minWidth = 1, .minHeight = 30});
+  };
+  return ui::row(
+      {ui::expanded(stat(firstLabel, pctSigned(first), pctColor(first))), rule(),
+       ui::expanded(stat("FINISHED UP", pctPlain(hit), AppColors::textPrimary())), rule(),
+       ui::expanded(stat("YEARS", std::to_string(years), AppColors::textPrimary()))},
+      {.spacing = 10});
+}
+
+Gtk::Widget* outcomeDots(std::int64_t years, std::optional<double> hit) {
+  if (years < 1) return ui::gap(0);
+  const std::int64_t up = outcomeUpCount(years, hit);
+  ui::Children dots;
+  for (std::int64_t i = 0; i < years; ++i) {
+    const Color c = i < up ? AppColors::gain().withOpacityFactor(0.85)
+                           : AppColors::loss().withOpacityFactor(0.45);
+    dots.push_back(
+        ui::box(ui::gap(0), BoxStyle{.color = c, .radius = 2.5, .minWidth = 9, .minHeight = 9}));
+  }
+  return ui::wrap(dots, {.spacing = 4, .runSpacing = 4});
+}
+
+void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color c, double opacity = 1.0) {
+  cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, opacity);
+}
+
+// Twelve wedges clockwise from the top, one per month, long by the month's value; the current
+// month outlined, the centre naming it. A tap picks the month under it.
+Gtk::Widget* yearWheel(const std::vector<SeasonalMonth>& months, std::int64_t current,
+                       std::optional<std::int64_t> focus,
+                       std::function<void(std::int64_t)> onMonth) {
+  constexpr int kSide = 210;
+  Gtk::DrawingArea* area = ui::paint(
+      [months, current, focus](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        if (months.empty()) return;
+        const double side = std::min(w, h);
+        const double cx = w / 2, cy = h / 2;
+        double m = 0;
+        for (const SeasonalMonth& mo : months)
+          m = std::max(m, std::fabs(mo.headlinePct().value_or(0)));
+        if (m <= 0) m = 1;
+        const double r0 = 0.34 * side / 2, rl = 0.8 * side / 2;
+        for (size_t i = 0; i < months.size() && i < 12; ++i) {
+          const SeasonalMonth& mo = months[i];
+          const double v = mo.headlinePct().value_or(0);
+          const auto rel = mo.reliability();
+          const bool faint =
+              rel == SeasonalReliability::weak || rel == SeasonalReliability::insufficient;
+          const double start = static_cast<double>(i) * M_PI / 6 - M_PI / 2;
+          const double sweep = 0.88 * M_PI / 6;
+          const double r = wheelWedgeRadius(v, m, side);
+          cr->move_to(cx, cy);
+          cr->arc(cx, cy, r, start, start + sweep);
+          cr->close_path();
+          setSource(cr, v >= 0 ? AppColors::gain() : AppColors::loss(), faint ? 0.2 : 0.78);
+          const bool isCurrent = mo.bsMonth() == current;
+          const bool isFocus = focus && *focus == mo.bsMonth() && !isCurrent;
+          if (isCurrent || isFocus) {
+            cr->fill_preserve();
+            setSource(cr, isCurrent ? AppColors::textPrimary() : kBrandGreen);
+            cr->set_line_width(isCurrent ? 2 : 1.6);
+            cr->stroke();
+          } else {
+            cr->fill();
+          }
+          const double a = start + sweep / 2;
+          const std::string label = shortMonthName(mo.monthName());
+          cr->select_font_face(
+              "Inter", Cairo::FONT_SLANT_NORMAL,
+              isCurrent || isFocus ? Cairo::FONT_WEIGHT_BOLD : Cairo::FONT_WEIGHT_NORMAL);
+          cr->set_font_size(9);
+          Cairo::TextExtents ext;
+          cr->get_text_extents(label, ext);
+          setSource(cr,
+                    isCurrent || isFocus ? AppColors::textPrimary() : AppColors::textSecondary());
+          cr->move_to(cx + rl * std::cos(a) - ext.width / 2 - ext.x_bearing,
+                      cy + rl * std::sin(a) - ext.height / 2 - ext.y_bearing);
+          cr->show_text(label);
+        }
+        cr->arc(cx, cy, r0, 0, 2 * M_PI);
+        setSource(cr, AppColors::card());
+        cr->fill_preserve();
+        setSource(cr, AppColors::border());
+        cr->set_line_width(1);
+        cr->stroke();
+        const SeasonalMonth* centre = &months.front();
+        for (const SeasonalMonth& mo : months) {
+          if (mo.bsMonth() == current) {
+            centre = &mo;
+            break;
+          }
+        }
+        auto centred = [&](const std::string& t, double y, double size, Color c) {
+          cr->select_font_face("Inter", Cairo::FONT_SLANT_NORMAL, Cairo::FONT_WEIGHT_BOLD);
+          cr->set_font_size(size);
+          Cairo::TextExtents ext;
+          cr->get_text_extents(t, ext);
+          setSource(cr, c);
+          cr->move_to(cx - ext.width / 2 - ext.x_bearing, y - ext.height / 2 - ext.y_bearing);
+          cr->show_text(t);
+        };
+        centred("NOW", cy - 12, 8, AppColors::textTertiary());
+        centred(centre->monthName(), cy, 11, AppColors::textPrimary());
+        centred(pctSigned(centre->headlinePct()), cy + 13, 10, pctColor(centre->headlinePct()));
+      },
+      {.width = kSide, .height = kSide});
+  area->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+  std::vector<std::int64_t> numbers;
+  for (const SeasonalMonth& mo : months) numbers.push_back(mo.bsMonth());
+  area->signal_button_release_event().connect([area, numbers, onMonth](GdkEventButton* e) {
+    const double side = std::min(area->get_allocated_width(), area->get_allocated_height());
+    const double ox = (area->get_allocated_width() - side) / 2;
+    const double oy = (area->get_allocated_height() - side) / 2;
+    const auto index = wheelIndexAt(e->x - ox, e->y - oy, side, static_cast<int>(numbers.size()));
+    if (index) onMonth(numbers[static_cast<size_t>(*index)]);
+    return true;
+  });
+  return ui::center(area);
+}
+
+// The months as bars above and below a zero line; a tap picks the month under it.
+Gtk::Widget* monthBars(const std::vector<SeasonalMonth>& months, std::int64_t current,
+                       std::optional<std::int64_t> focus,
+                       std::function<void(std::int64_t)> onMonth) {
+  ui::Children bars;
+  double m = 0;
+  for (const SeasonalMonth& mo : months) m = std::max(m, std::fabs(mo.headlinePct().value_or(0)));
+  if (m <= 0) m = 1;
+  for (const SeasonalMonth& mo : months) {
+    const double v = mo.headlinePct().value_or(0);
+    const auto rel = mo.reliability();
+    const bool faint = rel == SeasonalReliability::weak || rel == SeasonalReliability::insufficient;
+    const Color base = v >= 0 ? AppColors::gain() : AppColors::loss();
+    const Color fill = base.withOpacityFactor(faint ? 0.22 : 0.85);
+    const int h = std::max(2, static_cast<int>(std::fabs(v) / m * 50));
+    Gtk::Widget* bar = ui::box(
+        ui::gap(0),
+        BoxStyle{.color = fill, .radius = 3, .minWidth = 14, .minHeight = static_cast<double>(h)});
+    Gtk::Widget* upper =
+        ui::sized(v >= 0 ? ui::align(bar, ui::Alignment::bottomCenter) : ui::gap(0), -1, 52);
+    Gtk::Widget* lower =
+        ui::sized(v < 0 ? ui::align(bar, ui::Alignment::topCenter) : ui::gap(0), -1, 52);
+    const bool isCurrent = mo.bsMonth() == current;
+    const bool isFocus = focus && *focus == mo.bsMonth() && !isCurrent;
+    Gtk::Widget* col = ui::column(
+        {upper, ui::box(ui::gap(0), BoxStyle{.color = AppColors::border(), .minHeight = 1}), lower,
+         ui::center(ui::text(shortMonthName(mo.monthName()),
+                             isCurrent ? AppTextStyle().size(8.5).bold().textPrimary()
+                                       : AppTextStyle().size(8.5).medium().textTertiary()))},
+        {.spacing = 0});
+    Gtk::Widget* framed =
+        ui::box(col, BoxStyle{.radius = 4,
+                              .padding = Insets::all(1),
+                              .border = isCurrent ? Border{1.2, AppColors::textPrimary()}
+                                        : isFocus ? Border{1.2, kBrandGreen}
+                                                  : Border{1.2, Color::transparent()}});
+    const std::int64_t month = mo.bsMonth();
+    bars.push_back(ui::expanded(
+        ui::tap(framed, [onMonth, month] { onMonth(month); }, {.tooltip = mo.monthName()})));
+  }
+  return ui::row(bars, {.spacing = 2});
+}
+
+Gtk::Widget* focusPanel(const SeasonalMonth& m, bool isCurrent, std::function<void()> openSheet) {
+  ui::Children header{ui::text(m.monthName(), AppTextStyle().size(15).bold().textPrimary())};
+  if (!m.monthNameNe().empty()) {
+    header.push_back(ui::text(m.monthNameNe(), AppTextStyle::text13Medium().textTertiary()));
+  }
+  if (isCurrent) header.push_back(notePill("This month", "calendar-check", kBrandGreen));
+  header.push_back(ui::expanded(ui::gap(0)));
+  header.push_back(reliabilityBadge(parseSeasonalReliability(m.reliabilityRaw()), m.years()));
+  ui::Children parts{ui::row(header, {.spacing = 8}),
+                     statsRow(m.headlineIsMedian() ? "MEDIAN" : "AVERAGE", m.headlinePct(),
+                              m.hitRatePct(), m.years())};
+  if (m.medianDivergence()) {
+    parts.push_back(
+        ui::row({ui::icon("triangle-alert", 11, kAmber),
+                 ui::expanded(ui::text(
+                     "One unusual year is pulling the average. The median is shown instead.",
+                     AppTextStyle().size(10).medium().color(kAmber).height(1.4), {.wrap = true}))},
+                {.spacing = 6}));
+  }
+  parts.push_back(
+      ui::text("Each square is one year", AppTextStyle().size(10).medium().textTertiary()));
+  parts.push_back(outcomeDots(m.years(), m.hitRatePct()));
+  parts.push_back(ui::tap(
+      ui::row({ui::text("Full detail", AppTextStyle().size(11).semiBold().color(kBrandGreen)),
+               ui::icon("chevron-right", 13, kBrandGreen)},
+              {.spacing = 2}),
+      [openSheet] {
+        ui::Haptics::selectionClick();
+        openSheet();
+      }));
+  return panel(ui::column(parts, {.spacing = 10}));
+}
+
+Gtk::Widget* windowsPanel(const std::vector<SeasonalWindow>& windows) {
+  ui::Children rows{label("BEST RUNS OF MONTHS")};
+  for (const SeasonalWindow& w : windows) {
+    const std::string hit = w.hitRatePct() ? plainFixed(*w.hitRatePct(), 0) + "%" : "--";
+    ui::Children title{ui::text(w.entryMonthName() + " \u2192 " + w.exitMonthName(),
+                                AppTextStyle::text12SemiBold().textPrimary(),
+                                {.maxLines = 1, .ellipsis = true})};
+    if (w.significant()) title.push_back(ui::icon("check", 12, kBrandGreen));
+    Gtk::Widget* left =
+        ui::column({ui::row(title, {.spacing = 4}),
+                    ui::text(std::to_string(w.spanMonths()) + " months \u00b7 " +
+                                 std::to_string(w.years()) + " years \u00b7 " + hit + " up",
+                             AppTextStyle().size(10).medium().textTertiary())},
+                   {.spacing = 2});
+    Gtk::Widget* right = ui::column(
+        {ui::text(pctSigned(w.avgPct()), AppTextStyle().size(13).bold().color(pctColor(w.avgPct())),
+                  {.align = ui::TextAlign::end}),
+         ui::text(pctSigned(w.netAvgPct()) + " after costs",
+                  AppTextStyle().size(10).medium().textTertiary(), {.align = ui::TextAlign::end})},
+        {.spacing = 2});
+    rows.push_back(ui::row({ui::expanded(left), right}, {.spacing = 8}));
+  }
+  return panel(ui::column(rows, {.spacing = 10}));
+}
+
+std::string capsOf(std::string s) {
+  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return s;
+}
+
+Gtk::Widget* driftPanel(const MonthDrift& d, const std::string& monthName) {
+  ui::Children head{label("HAS " + capsOf(monthName) + " CHANGED")};
+  if (d.hasDrifted()) {
+    head.push_back(ui::expanded(ui::gap(0)));
+    head.push_back(notePill("Pattern moved", "move-horizontal", kAmber));
+  }
+  ui::Children eras;
+  for (const DriftEra& e : d.observedEras()) {
+    std::string lbl = e.label();
+    for (size_t at = lbl.find("BS "); at != std::string::npos; at = lbl.find("BS "))
+      lbl.erase(at, 3);
+    eras.push_back(ui::expanded(ui::column(
+        {ui::center(ui::text(pctSigned(e.avgPct()),
+                             AppTextStyle().size(11).bold().color(pctColor(e.avgPct())))),
+         ui::center(ui::text(lbl, AppTextStyle().size(9).medium().textTertiary())),
+         ui::center(ui::text(std::to_string(e.years()) + "y \u00b7 " +
+                                 plainFixed(e.hitRatePct().value_or(0), 0) + "% green",
+                             AppTextStyle().size(8).textTertiary()))},
+        {.spacing = 3})));
+  }
+  return panel(ui::column(
+      {ui::row(head, {.spacing = 8}), ui::row(eras, {.spacing = 6}),
+       ui::text(d.hasDrifted()
+                    ? "This month behaves differently now than it used to. Lean on the recent era."
+                    : "This month has behaved about the same across eras.",
+                AppTextStyle().size(11).medium().textSecondary().height(1.45), {.wrap = true})},
+      {.spacing = 10}));
+}
+
+}  // namespace
+
+Gtk::Widget* seasonTargetChips(const SeasonalityCatalogue& catalogue, const std::string& selected,
+                               std::function<void(const std::string&)> onPick) {
+  ui::Children chips;
+  for (const SeasonalityTarget& t : catalogue.targets) {
+    chips.push_back(ScannerQuickChip{
+        .label = t.name, .selected = t.slug == selected, .onTap = [onPick, slug = t.slug] {
+          onPick(slug);
+        }}.build());
+  }
+  return ScannerQuickChipRow{.chips = chips}.build();
+}
+
+Gtk::Widget* seasonEraToggle(bool recentOnly, std::function<void(bool)> onChanged) {
+  Gtk::Widget* face = ui::row(
+      {ui::icon("history", 14, AppColors::textTertiary()),
+       ui::expanded(
+           ui::text(recentOnly ? "Recent years only, from BS 2075" : "All available history",
+                    AppTextStyle::text12Medium().textSecondary())),
+       ui::box(ui::text(recentOnly ? "On" : "Off",
+                        AppTextStyle::text11SemiBold().color(
+                            recentOnly ? Color::hex(0xFFFFFF) : AppColors::textSecondary())),
+               BoxStyle{.color = recentOnly ? kBrandGreen : AppColors::card(),
+                        .radius = 10,
+                        .padding = Insets::symmetric(10, 4),
+                        .border = Border{1, recentOnly ? kBrandGreen : AppColors::border()}})},
+      {.spacing = 8});
+  return ui::tap(face, [onChanged, recentOnly] { onChanged(!recentOnly); },
+                 {.tooltip = "Era", .name = "season-era"});
+}
+
+Gtk::Widget* seasonMonthReport(ui::BuildContext& ctx, const SeasonalityReport& report,
+                               std::optional<std::int64_t> focusMonth,
+                               std::function<void(std::int64_t)> onMonth) {
+  const auto months = report.months();
+  if (months.empty()) {
+    return ScannerEmptyCard{.title = "Nothing here yet",
+                            .message = "No month history for this target yet.",
+                            .icon = "calendar-x"}
+        .build();
+  }
+  const std::int64_t current = report.currentMonth();
+  const auto focused = *focusedMonth(months, focusMonth, current);
+  const MonthDrift drift = driftFor(report, focusMonth.value_or(current));
+  ui::Children parts;
+  if (const auto s = report.summary(); s && !s->narrative().empty()) {
+    parts.push_back(
+        panel(ui::row({ui::align(ui::icon("sparkles", 14, kBrandGreen), ui::Alignment::topCenter),
+                       ui::expanded(ui::text(plainSeasonText(s->narrative()),
+                                             AppTextStyle::text12Medium().textPrimary().height(1.5),
+                                             {.wrap = true}))},
+                      {.spacing = 10})));
+  }
+  if (const auto rf = report.resolvedFrom(); rf && rf->substituted()) {
+    const std::string why = rf->why().empty() ? rf->symbol() +
+                                                    " has too little history for month by month "
+                                                    "stats, so these are its sector numbers."
+                                              : plainSeasonText(rf->why());
+    parts.push_back(ui::box(
+        ui::row({ui::align(ui::icon("replace", 13, kAmber), ui::Alignment::topCenter),
+                 ui::expanded(ui::column(
+                     {ui::text("Showing " + rf->sector() + ", not " + rf->symbol(),
+                               AppTextStyle::text11SemiBold().color(kAmber)),
+                      ui::text(why, AppTextStyle().size(10).medium().textSecondary().height(1.4),
+                               {.wrap = true})},
+                     {.spacing = 3}))},
+                {.spacing = 8}),
+        BoxStyle{.color = kAmber.withOpacityFactor(0.08),
+                 .radius = 10,
+                 .padding = Insets::symmetric(10, 9),
+                 .border = Border{1, kAmber.withOpacityFactor(0.28)}}));
+  }
+  parts.push_back(
+      panel(ui::column({yearWheel(months, current, focusMonth, onMonth),
+                        ui::center(ui::text("Tap any month to open it",
+                                            AppTextStyle().size(10).medium().textTertiary())),
+                        monthBars(months, current, focusMonth, onMonth)},
+                       {.spacing = 8})));
+  const std::string subtitle = report.target() ? report.target()->name : "";
+  ui::BuildContext bc = ctx;
+  const std::optional<MonthDrift> study =
+      drift.eras().empty() ? std::nullopt : std::optional<MonthDrift>(drift);
+  parts.push_back(
+      focusPanel(focused, focused.bsMonth() == current, [bc, study, focused, subtitle]() mutable {
+        showMonthDetailSheet(bc, study, focused, subtitle);
+      }));
+  if (drift.observedEras().size() >= 2) parts.push_back(driftPanel(drift, focused.monthName()));
+  if (const auto top = report.topWindows(); !top.empty()) parts.push_back(windowsPanel(top));
+  if (const auto cov = report.coverage()) {
+    parts.push_back(
+        ui::row({ui::icon("database", 11, AppColors::textTertiary()),
+                 ui::text("Based on " + std::to_string(cov->bsYearsCovered().value_or(0)) +
+                              " Bikram Sambat years, " +
+                              std::to_string(cov->tradingDays().value_or(0)) + " trading days.",
+                          AppTextStyle().size(10).medium().textTertiary())},
+                {.spacing = 6}));
+  }
+  parts.push_back(disclaimer(report.caveats()));
+  return ui::column(parts, {.spacing = 12});
+}
+
+void showMonthDetailSheet(ui::BuildContext& ctx, std::optional<MonthDrift> drift,
+                          const SeasonalMonth& m, const std::string& subtitle) {
+  ui::Haptics::selectionClick();
+  ctx.overlay().showSheet(
+      [drift, m, subtitle](ui::ModalRef) {
+        const SeasonalReliability r = m.reliability();
+        const Color c = reliabilityColor(r);
+        ui::Children head{ui::text(m.monthName(), AppTextStyle().size(18).bold().textPrimary())};
+        if (!subtitle.empty())
+          head.push_back(ui::text(subtitle, AppTextStyle::text11Medium().textTertiary()));
+        ui::Children parts{
+            ui::row(
+                {ui::expanded(ui::column(head, {.spacing = 2})), reliabilityBadge(r, m.years())}),
+            ui::box(
+                ui::column(
+                    {ui::row(
+                         {ui::text(pctSigned(m.headlinePct()),
+                                   AppTextStyle().size(24).bold().color(pctColor(m.headlinePct()))),
+                          ui::text(m.headlineIsMedian() ? "median move" : "average move",
+                                   AppTextStyle::text11Medium().textSecondary())},
+                         {.spacing = 8}),
+                     ui::text(monthReading(m),
+                              AppTextStyle::text12Medium().textPrimary().height(1.5),
+                              {.wrap = true}),
+                     ui::row({ui::icon(reliabilityIcon(r), 12, c),
+                              ui::expanded(ui::text(reliabilitySentence(r),
+                                                    AppTextStyle().size(10).medium().color(c),
+                                                    {.wrap = true}))},
+                             {.spacing = 7})},
+                    {.spacing = 10}),
+                BoxStyle{.color = c.withOpacityFactor(0.07),
+                         .radius = 12,
+                         .padding = Insets::all(12),
+                         .border = Border{1, c.withOpacityFactor(0.25)}}),
+            label("THE SPREAD"),
+            ui::row({ui::expanded(stat("Worst year", pctSigned(m.worstPct()), AppColors::loss())),
+                     ui::expanded(stat("Best year", pctSigned(m.bestPct()), AppColors::gain()))},
+                    {.spacing = 10}),
+            ui::text("Each square is one year, green means it finished up",
+                     AppTextStyle().size(10).medium().textTertiary()),
+            outcomeDots(m.years(), m.hitRatePct())};
+        if (const auto sd = m.stdevPct()) {
+          parts.push_back(ui::text(
+              "Year to year swing is about " + plainFixed(*sd, 1) + " points, which is " +
+                  swingWords(m) + " the average move itself.",
+              AppTextStyle().size(10).medium().textTertiary().height(1.4), {.wrap = true}));
+        }
+        if (drift && drift->observedEras().size() >= 2) {
+          parts.push_back(driftPanel(*drift, m.monthName()));
+        }
+        parts.push_back(label("THE NUMBERS"));
+        auto line = [](const std::string& l, const std::string& v) {
+          return ui::row(
+              {ui::expanded(ui::text(l, AppTextStyle().size(11).medium().textSecondary())),
+               ui::text(v, AppTextStyle().size(11).semiBold().textPrimary())});
+        };
+        parts.push_back(line("Average", pctSigned(m.avgPct())));
+        parts.push_back(line("Median", pctSigned(m.medianPct())));
+        parts.push_back(line("Finished up", pctPlain(m.hitRatePct(), 1)));
+        parts.push_back(line("Years observed", std::to_string(m.years())));
+        if (const auto sd = m.stdevPct())
+          parts.push_back(line("Standard deviation", plainFixed(*sd, 2) + " pts"));
+        if (const auto p = m.pValue()) parts.push_back(line("p value", plainFixed(*p, 4)));
+        parts.push_back(line("Unlikely to be chance", m.significant() ? "Yes" : "No"));
+        if (m.pValue()) {
+          parts.push_back(ui::text(
+              "A p value under 0.05 is the usual bar. Twelve months are tested per sector, so a "
+              "few will clear it by luck alone.",
+              AppTextStyle().size(10).medium().textTertiary().height(1.4), {.wrap = true}));
+        }
+        parts.push_back(disclaimer({}));
+        return ui::padding(ui::column(parts, {.spacing = 12}), Insets::only(14, 18, 28, 18));
+      },
+      {.drag = SheetDrag{.initial = 0.72, .min = 0.45, .max = 0.94}, .followTheme = true});
+}
+
+namespace {
+
+// Rows of targets by month; a cell's colour grows with its average against the grid's largest.
+Gtk::Widget* heatmap(const SeasonalityGrid& grid,
+                     std::function<void(const GridRow&, const GridCell&)> onCell) {
+  const auto months = grid.months();
+  const auto rows = grid.rows();
+  if (months.empty() || rows.empty()) return ui::gap(0);
+  const double scale = grid.maxAbsAvg();
+  const std::optional<std::int64_t> today = grid.today() ? grid.today()->bsMonth() : std::nullopt;
+  ui::Children lines;
+  ui::Children header{ui::sized(ui::gap(0), 84, -1)};
+  for (const GridMonth& m : months) {
+    const bool now = today && *today == m.bsMonth();
+    header.push_back(
+        ui::sized(ui::center(ui::text(shortMonthName(m.monthName()),
+                                      now ? AppTextStyle().size(10).bold().textPrimary()
+                                          : AppTextStyle().size(10).medium().textTertiary())),
+                  34, -1));
+  }
+  lines.push_back(ui::row(header));
+  for (const GridRow& row : rows) {
+    ui::Children line{
+        ui::sized(ui::text(row.name(),
+                           row.kind() == "index" ? AppTextStyle().size(10).bold().textPrimary()
+                                                 : AppTextStyle().size(10).medium().textSecondary(),
+                           {.maxLines = 1, .ellipsis = true}),
+                  84, -1)};
+    for (const GridCell& cell : row.months()) {
+      const auto avg = cell.avgPct();
+      const double t = avg ? std::clamp(std::fabs(*avg) / scale, 0.0, 1.0) : 0;
+      const Color fill = !avg ? AppColors::card()
+                              : (*avg >= 0 ? AppColors::gain() : AppColors::loss())
+                                    .withOpacityFactor(0.1 + 0.62 * t);
+      const bool now = today && *today == cell.bsMonth();
+      Gtk::Widget* face = ui::box(
+          ui::center(ui::text(avg ? plainFixed(*avg, 1) : "--",
+                              AppTextStyle().size(10).semiBold().color(
+                                  t > 0.45 ? Color::hex(0xFFFFFF) : AppColors::textSecondary()))),
+          BoxStyle{.color = fill,
+                   .radius = 4,
+                   .border = now ? Border{1.2, AppColors::textPrimary()}
+                                 : Border{0, Color::transparent()},
+                   .minWidth = 32,
+                   .minHeight = 30});
+      Gtk::Widget* slot = ui::padding(face, Insets::only(0, 2, 0, 0));
+      if (onCell) {
+        slot = ui::tap(slot,
+                       [onCell, row, cell] {
+                         ui::Haptics::selectionClick();
+                         onCell(row, cell);
+                       },
+                       {.tooltip = row.name() + " in " + cell.monthName()});
+      }
+      line.push_back(ui::sized(slot, 34, 30));
+    }
+    lines.push_back(ui::row(line));
+  }
+  return ui::scroll(ui::column(lines, {.spacing = 3}), {.vertical = false, .horizontal = true});
+}
+
+Gtk::Widget* legend() {
+  auto swatch = [](Color c, const std::string& l) {
+    return ui::row({ui::box(ui::gap(0), BoxStyle{.color = c.withOpacityFactor(0.7),
+                                                 .radius = 2,
+                                                 .minWidth = 10,
+                                                 .minHeight = 10}),
+                    ui::text(l, AppTextStyle().size(10).medium().textTertiary())},
+                   {.spacing = 5});
+  };
+  return ui::row(
+      {swatch(AppColors::loss(), "Fell"), swatch(AppColors::gain(), "Rose"),
+       ui::text("\u25cf unlikely to be chance", AppTextStyle().size(10).medium().textTertiary())},
+      {.spacing = 12});
+}
+
+}  // namespace
+
+Gtk::Widget* seasonGridView(ui::BuildContext& ctx, const SeasonalityGrid& grid) {
+  ui::BuildContext bc = ctx;
+  auto onCell = [bc](const GridRow& row, const GridCell& cell) mutable {
+    bc.overlay().showSheet(
+        [row, cell](ui::ModalRef) {
+          return ui::padding(
+              ui::column({ui::text(row.name() + " in " + cell.monthName(),
+                                   AppTextStyle().size(15).bold().textPrimary()),
+                          statsRow("AVERAGE", cell.avgPct(), cell.hitRatePct(), row.bsYears()),
+                          ui::text(cell.significant()
+                                       ? "This one is unlikely to be pure chance, but with twelve "
+                                         "months across fourteen sectors some flags will be false. "
+                                         "Check the Month view before acting."
+                                       : "This result is within what chance alone would produce.",
+                                   AppTextStyle::text11Medium().textSecondary().height(1.45),
+                                   {.wrap = true}),
+                          disclaimer({})},
+                         {.spacing = 12}),
+              Insets::only(16, 18, 26, 18));
+        },
+        {});
+  };
+  return ui::column(
+      {panel(ui::column({label("AVERAGE MOVE BY MONTH"),
+                         ui::text("Rows are sectors, columns are months. Tap any cell.",
+                                  AppTextStyle().size(10).medium().textTertiary()),
+                         heatmap(grid, onCell), legend()},
+                        {.spacing = 10})),
+       disclaimer(grid.caveats())},
+      {.spacing = 12});
+}
+
+Gtk::Widget* seasonAheadView(const SeasonalityGrid& grid) {
+  ui::Children parts{
+      panel(ui::column({label("THE NEXT FEW MONTHS"),
+                        ui::text("How each sector has finished in these months before.",
+                                 AppTextStyle().size(10).medium().textTertiary()),
+                        heatmap(grid, {}), legend()},
+                       {.spacing = 10}))};
+  const auto leaders = aheadLeaders(grid);
+  if (!leaders.empty()) {
+    ui::Children lines{label("STRONGEST IN EACH MONTH")};
+    for (const AheadLeader& l : leaders) {
+      lines.push_back(ui::row(
+          {ui::sized(ui::text(l.monthName, AppTextStyle::text11SemiBold().textPrimary()), 62, -1),
+           ui::expanded(ui::text(l.rowName, AppTextStyle::text11Medium().textSecondary(),
+                                 {.maxLines = 1, .ellipsis = true})),
+           ui::text(pctSigned(l.avgPct), AppTextStyle::text12Bold().color(pctColor(l.avgPct)))},
+          {.spacing = 6}));
+    }
+    lines.push_back(ui::text(
+        "Strongest on past average only. A high average with few years behind it is not an edge.",
+        AppTextStyle().size(10).medium().textTertiary().height(1.4), {.wrap = true}));
+    parts.push_back(panel(ui::column(lines, {.spacing = 8})));
+  }
+  parts.push_back(disclaimer(grid.caveats()));
+  return ui::column(parts, {.spacing = 12});
+}
+
+}  // namespace veltaro
