@@ -92,7 +92,7 @@ BENCHMARK(BM_LiveTickBurst)->Unit(benchmark::kMillisecond);
 
 struct IndicatorInputs {
   std::vector<OhlcPoint> candles;
-  ma_scanners::MacdSeriesResponse macd;
+  macd_signal::MacdSeriesResponse macd;
   ma_scanners::EmaSeriesResponse ema;
   rsi_filter::RsiSeriesResponse rsi;
 };

@@ -83,6 +83,9 @@ class Backend {
   void swing(const Request&, Response&) const;   // swing_routes.cc
   void levels(const Request&, Response&) const;  // level_routes.cc
   void smc(const Request&, Response&) const;     // smc_routes.cc
+  void fundamentals(const Request&, Response&) const;  // fundamental_routes.cc
+  void comparable(const Request&, Response&) const;    // fundamental_routes.cc
+  void movers(const Request&, Response&) const;        // fundamental_routes.cc
   void volume(const Request&, Response&) const;  // volume_routes.cc
   void volumeSpikeAlert(const Request&, Response&) const;  // volume_routes.cc
   void stockDetail(const Request&, Response&) const;
@@ -93,8 +96,11 @@ class Backend {
   void rsiSeries(const Request&, Response&) const;
   void rsiScans(const Request&, Response&) const;        // oscillator_routes.cc
   void bollingerScans(const Request&, Response&) const;  // oscillator_routes.cc
+  void patterns(const Request&, Response&) const;        // pattern_routes.cc
   void emaSeries(const Request&, Response&) const;
+  void emaScans(const Request&, Response&) const;  // ema_routes.cc
   void macdSeries(const Request&, Response&) const;
+  void macdScans(const Request&, Response&) const;  // macd_routes.cc
   void notifications(const Request&, Response&) const;
   void watchlists(const Request&, Response&) const;
   void createWatchlist(const Request&, Response&) const;

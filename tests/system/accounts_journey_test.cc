@@ -230,7 +230,7 @@ TEST(AccountsJourney, EachPersonSeesOnlyTheirOwnDataAndTheFirstComesBackWithoutA
     ASSERT_TRUE(open(app, screen, v));
     for (const char* theirs : {kPortfolio, kSymbol, kNoteTitle, kPaperBalance, "Couldn't load"}) {
       EXPECT_FALSE(pageShowsInView(v, theirs)) << screen.name << " shows '" << theirs << "'\n"
-                                     << app.describe(v);
+                                               << app.describe(v);
     }
     if (!screen.dismiss.empty()) {
       ASSERT_TRUE(app.clickUntil(

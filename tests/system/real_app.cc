@@ -117,6 +117,15 @@ const ShownWidget* WindowView::withText(const std::string& text) const {
   return nullptr;
 }
 
+const ShownWidget* WindowView::withTextEndingWith(const std::string& end) const {
+  for (const auto& w : widgets) {
+    if (w.width > 0 && w.height > 0 && w.text.size() >= end.size() &&
+        w.text.compare(w.text.size() - end.size(), end.size(), end) == 0)
+      return &w;
+  }
+  return nullptr;
+}
+
 const ShownWidget* WindowView::named(const std::string& name) const {
   for (const auto& w : widgets) {
     if (w.name == name && w.width > 0 && w.height > 0) return &w;
@@ -186,6 +195,7 @@ RealApp::RealApp(RealAppOptions options) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  if (options.prepare) options.prepare(dir_.path() + "/data");
   std::string asan = "detect_leaks=0";
   if (!options.asanOptions.empty()) asan += ":" + options.asanOptions;
 

@@ -50,6 +50,8 @@ struct WindowView {
   int depth = 0;
 
   const ShownWidget* withText(const std::string& text) const;
+  // A shown widget whose text ends with `end`.
+  const ShownWidget* withTextEndingWith(const std::string& end) const;
   const ShownWidget* named(const std::string& name) const;
   // The text field named `key`, with that placeholder, or nearest below a label with that text.
   const ShownWidget* field(const std::string& key) const;
@@ -60,6 +62,8 @@ struct RealAppOptions {
   std::vector<std::string> backendArgs;
   // Extra ASAN_OPTIONS for the program (e.g. a small quarantine for memory figures).
   std::string asanOptions;
+  // Runs with the program's data folder before the program starts (to seed its cloud).
+  std::function<void(const std::string& dataDir)> prepare;
 };
 
 class RealApp {

@@ -12,16 +12,6 @@ namespace {
 constexpr int kStartMs = 180000;
 constexpr int kStepMs = 60000;
 
-bool showsTextEndingWith(const WindowView& v, const std::string& end) {
-  for (const auto& w : v.widgets) {
-    if (w.width > 0 && w.height > 0 && w.text.size() >= end.size() &&
-        w.text.compare(w.text.size() - end.size(), end.size(), end) == 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
 int shownWithText(const WindowView& v, const std::string& text) {
   int n = 0;
   for (const auto& w : v.widgets) n += w.width > 0 && w.height > 0 && w.text == text;
@@ -43,14 +33,14 @@ TEST(SmcJourney, OpenTheHubPickAConceptAndNarrowIt) {
   ASSERT_TRUE(app.fill(v, "services-search", "Smart"));
   ASSERT_TRUE(app.clickUntil(
       "Smart Money",
-      [](const WindowView& v) { return showsTextEndingWith(v, "broke their structure"); }, kStepMs,
-      &v))
+      [](const WindowView& v) { return v.withTextEndingWith("broke their structure") != nullptr; },
+      kStepMs, &v))
       << RealApp::describe(v);
 
   ASSERT_TRUE(app.clickUntil(
       "Liquidity pools",
       [](const WindowView& v) {
-        return showsTextEndingWith(v, "near a liquidity pool") && v.withText("Nearest pool");
+        return v.withTextEndingWith("near a liquidity pool") && v.withText("Nearest pool");
       },
       kStepMs, &v))
       << RealApp::describe(v);

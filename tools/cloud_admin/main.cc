@@ -1,7 +1,7 @@
 // veltaro-cloud-admin: grants or removes the operator claim of an account of the embedded cloud,
 // and loads the sample public issues into an empty "ipo_pipeline" and sample lock-ins into an
 // empty "promoter_unlocks", sample research picks into the empty pick lists and sample
-// articles into an empty "education".
+// articles into an empty "education" and sample tradable stocks into an empty "tradeable_stocks".
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "tools/cloud_admin/ipo_pipeline_seed.h"
 #include "tools/cloud_admin/premium_picks_seed.h"
 #include "tools/cloud_admin/promoter_unlock_seed.h"
+#include "tools/cloud_admin/tradeable_stocks_seed.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
   }
   if (!args.empty() && args[0] == "seed-education") {
     return veltaro::runSeedEducationCommand(args, std::cout, std::cerr);
+  }
+  if (!args.empty() && args[0] == "seed-tradeable-stocks") {
+    return veltaro::runSeedTradeableStocksCommand(args, std::cout, std::cerr);
   }
   return veltaro::runCloudAdminCommand(args, std::cout, std::cerr);
 }

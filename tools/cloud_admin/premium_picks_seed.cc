@@ -2,12 +2,15 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "app/core/widgets_logic/calendar_day.h"
 #include "app/features/premium_content/models/breakout_stock_model.h"
 #include "app/features/premium_content/models/stocks_near_support_model.h"
 #include "app/features/premium_content/repositories/premium_content_repository.h"
@@ -32,6 +35,11 @@ double level(double close, double factor) {
 
 CloudJson stamp(std::int64_t micros) {
   return Timestamp{micros}.toJson();
+}
+
+// The local ISO-8601 text of an instant, as dates kept as text read.
+CloudJson isoOf(std::int64_t micros) {
+  return DateTime::fromMicros(micros, false).toIso8601();
 }
 
 // What every pick carries: its stock, date and publication.
@@ -90,14 +98,16 @@ std::vector<std::pair<std::string, std::vector<DocumentWrite>>> samplePremiumPic
     return stocks[(static_cast<std::size_t>(kind) * 5 + static_cast<std::size_t>(i) * 11) %
                   stocks.size()];
   };
-  auto add = [&](const char* segment, int count, auto make) {
+  // The first document of a kind may carry a name of its own (links in the sample point at it).
+  auto add = [&](const char* segment, int count, auto make, const char* firstId = nullptr) {
     std::vector<DocumentWrite> writes;
     for (int i = 0; i < count; ++i) {
       const SampleCloseStock& s = stockOf(static_cast<int>(kinds.size()), i);
       const std::int64_t at = nowMicros - i * kDay;
       CloudJson d = make(s, i, at);
-      writes.push_back(
-          {WriteKind::set, premiumItemsPath(segment) + "/sample-" + std::to_string(i + 1), d});
+      const std::string id =
+          i == 0 && firstId != nullptr ? std::string(firstId) : "sample-" + std::to_string(i + 1);
+      writes.push_back({WriteKind::set, premiumItemsPath(segment) + "/" + id, d});
     }
     kinds.push_back({segment, std::move(writes)});
   };
@@ -108,16 +118,18 @@ std::vector<std::pair<std::string, std::vector<DocumentWrite>>> samplePremiumPic
   add("stocks_near_support", 8, [&](const SampleCloseStock& s, int i, std::int64_t at) {
     CloudJson d = base(s, at, true, i != 7);
     const double c = s.close;
-    d.update({{"immediateSupport", level(c, 0.97)},
+    // Some levels already reached from the close: a support above it, a resistance below.
+    d.update({{"immediateSupport", level(c, i % 3 == 1 ? 1.004 : 0.97)},
               {"majorSupport", level(c, 0.93)},
               {"nextSupport", i % 3 == 2 ? 0.0 : level(c, 0.89)},
-              {"immediateResistance", level(c, 1.04)},
+              {"immediateResistance", level(c, i % 4 == 2 ? 0.996 : 1.04)},
               {"majorResistance", level(c, 1.09)},
               {"nextResistance", i % 4 == 3 ? 0.0 : level(c, 1.14)},
               {"supportType", supportTypeOptions()[static_cast<std::size_t>(i) % 5]},
               {"trendDirection", trendDirectionOptions()[static_cast<std::size_t>(i) % 3]},
-              {"entryPrice", level(c, 1.01)}});
+              {"entryPrice", i == 6 ? 0.0 : level(c, i % 2 == 0 ? 1.01 : 0.95)}});
     if (i % 2 == 0) d["remarks"] = remarks[i % 3];
+    if (i == 5) d["date"] = isoOf(at);  // an older editor kept dates as text
     return d;
   });
   add("breakable_resistance", 7, [&](const SampleCloseStock& s, int i, std::int64_t at) {
@@ -127,7 +139,7 @@ std::vector<std::pair<std::string, std::vector<DocumentWrite>>> samplePremiumPic
               {"targetLevels", {level(c, 1.08), level(c, 1.12)}},
               {"keySupportLevels", {level(c, 0.96)}},
               {"keyResistanceLevels", {level(c, 1.03)}},
-              {"closingResistance", level(c, 1.03)},
+              {"closingResistance", level(c, i % 3 == 2 ? 0.997 : 1.03)},
               {"nextResistance", level(c, 1.08)},
               {"closingSupport", level(c, 0.96)},
               {"nextSupport", i % 3 == 1 ? 0.0 : level(c, 0.91)},
@@ -196,6 +208,218 @@ std::vector<std::pair<std::string, std::vector<DocumentWrite>>> samplePremiumPic
     if (i % 3 == 0) d["remarks"] = "Best held through a full market cycle.";
     return d;
   });
+  add("weekly_trade_setup", 7, [&](const SampleCloseStock& s, int i, std::int64_t at) {
+    CloudJson d = base(s, at - i * 6 * kDay, true, i != 6);
+    const double c = s.close;
+    const char* ratios[] = {"1:2", "1 : 3.5", "1:1.8", "Two to one above the minor resistance"};
+    d.update({{"minorSupport", level(c, 0.97)},
+              {"minorResistance", level(c, 1.04)},
+              {"majorSupport", level(c, 0.92)},
+              {"majorResistance", level(c, 1.1)},
+              {"riskRewardRatio", ratios[i % 4]},
+              {"tradeType", i % 3 == 1 ? "Positional" : "swing"},
+              {"keyObservations", i % 4 == 2 ? ""
+                                             : "Higher lows since the last results; volume "
+                                               "rises on up days."}});
+    if (i % 3 == 0) d["remarks"] = remarks[2];
+    return d;
+  });
+  return kinds;
+}
+
+std::vector<std::pair<std::string, std::vector<DocumentWrite>>> sampleResearch(
+    const std::vector<SampleCloseStock>& stocks, std::int64_t nowMicros) {
+  auto kinds = samplePremiumPicks(stocks, nowMicros);
+  if (stocks.empty()) return kinds;
+  auto stockAt = [&](std::size_t i) -> const SampleCloseStock& {
+    return stocks[i % stocks.size()];
+  };
+  auto put = [&](const char* segment, std::vector<std::pair<std::string, CloudJson>> docs) {
+    std::vector<DocumentWrite> writes;
+    for (auto& [id, d] : docs)
+      writes.push_back({WriteKind::set, premiumItemsPath(segment) + "/" + id, d});
+    kinds.push_back({segment, std::move(writes)});
+  };
+  const char* sectors[] = {"Commercial Banks", "Hydro Power", "Life Insurance", "Microfinance",
+                           "Manufacturing And Processing"};
+
+  // Twelve weeks, the last a draft: eleven published, one more than the insights page lists. The
+  // third week runs across a month end whatever today is, and one keeps its start as text.
+  std::vector<std::pair<std::string, CloudJson>> weeks;
+  for (int w = 0; w < 12; ++w) {
+    const std::int64_t end = nowMicros - (w * 7 + 1) * kDay;
+    const std::int64_t start = end - 4 * kDay;
+    const double pct = (w % 3 == 0 ? -1 : 1) * (0.4 + 0.35 * w);
+    const double close = 2650 + 12.5 * w;
+    CloudJson sectorsJson = CloudJson::array();
+    for (int k = 0; k < (w == 4 ? 0 : 5); ++k) {
+      const double sp = pct + (k - 2) * 0.8;
+      sectorsJson.push_back(
+          {{"sectorName", sectors[k]}, {"change", sp * 10}, {"changePercent", sp}});
+    }
+    CloudJson gainers = CloudJson::array();
+    CloudJson losers = CloudJson::array();
+    for (int k = 0; k < (w == 4 ? 0 : 3); ++k) {
+      const auto& g = stockAt(static_cast<std::size_t>(w * 7 + k));
+      const auto& l = stockAt(static_cast<std::size_t>(w * 7 + k + 40));
+      const double gp = 9.5 - 2.1 * k;
+      const double lp = -7.2 + 1.9 * k;
+      CloudJson gj = {{"symbol", g.symbol},
+                      {"name", g.name},
+                      {"change", level(g.close, gp / 100)},
+                      {"changePercent", gp},
+                      {"ltp", g.close}};
+      if (k == 2) gj.erase("ltp");
+      gainers.push_back(gj);
+      losers.push_back({{"symbol", l.symbol},
+                        {"name", l.name},
+                        {"change", level(l.close, lp / 100)},
+                        {"changePercent", lp},
+                        {"ltp", l.close}});
+    }
+    CloudJson d = {{"weekStartDate", stamp(start)},
+                   {"weekEndDate", stamp(end)},
+                   {"nepseIndexChange", close * pct / 100},
+                   {"nepseIndexChangePercent", pct},
+                   {"closingIndex", close},
+                   {"weeklyTurnover", 1.2e10 + 3.7e9 * w},
+                   {"sectorPerformance", sectorsJson},
+                   {"topGainers", gainers},
+                   {"topLosers", losers},
+                   {"majorNews",
+                    "The central bank kept its policy rate; two hydropower issues opened for the "
+                    "public and banks published their quarterly results."},
+                   {"fullAnalysis", w % 2 == 0 ? CloudJson("Breadth improved through the week: "
+                                                           "more stocks rose than fell on four of "
+                                                           "five days, led by the banks.")
+                                               : CloudJson()},
+                   {"isPublished", w != 11},
+                   {"createdAt", stamp(end + kDay / 2)},
+                   {"updatedAt", nullptr},
+                   {"createdBy", "sample"}};
+    if (w == 1) d["weekStartDate"] = isoOf(start);
+    weeks.push_back({w == 0 ? "sample-week" : "sample-week-" + std::to_string(w + 1), d});
+  }
+  // A week from the 29th of a month to the 2nd of the next.
+  {
+    const CalendarDay today =
+        CalendarDay::fromLocalTime(static_cast<std::time_t>(nowMicros / 1000000));
+    const CalendarDay last = today.firstOfMonth().plusDays(-1);  // the last day of last month
+    const CalendarDay start{last.year, last.month, std::min(29, last.day)};
+    const CalendarDay endDay = last.plusDays(2);
+    auto localMicros = [](const CalendarDay& d) {
+      std::tm t{};
+      t.tm_year = d.year - 1900;
+      t.tm_mon = d.month - 1;
+      t.tm_mday = d.day;
+      t.tm_hour = 15;
+      t.tm_isdst = -1;
+      return static_cast<std::int64_t>(std::mktime(&t)) * 1000000;
+    };
+    weeks[2].second["weekStartDate"] = stamp(localMicros(start));
+    weeks[2].second["weekEndDate"] = stamp(localMicros(endDay));
+  }
+  put("weekly_summary", std::move(weeks));
+
+  // News: one draft, one without a source, one whose source is no web link.
+  std::vector<std::pair<std::string, CloudJson>> news;
+  const char* titles[] = {"Policy rate held at 5 percent", "Hydropower output hit by dry season",
+                          "Insurers raise capital ahead of deadline",
+                          "Draft: microfinance merger talks"};
+  const char* impacts[] = {"Positive", "NEGATIVE", "neutral", "bullish"};
+  const char* sources[] = {"https://example.com/markets/policy-rate", "", "see the exchange notice",
+                           "http://example.com/draft"};
+  for (int i = 0; i < 4; ++i) {
+    const std::int64_t at = nowMicros - i * kDay;
+    news.push_back(
+        {i == 0 ? "sample-story" : "sample-story-" + std::to_string(i + 1),
+         {{"title", titles[i]},
+          {"content",
+           "The announcement came after the market closed. Analysts expect "
+           "the effect to show over the coming sessions."},
+          {"marketImpact",
+           "Lending rates stay where they are, which keeps bank "
+           "margins steady for another quarter."},
+          {"impactType", impacts[i]},
+          {"affectedSectors",
+           i == 1 ? CloudJson::array() : CloudJson({sectors[i], sectors[i + 1]})},
+          {"affectedStocks", CloudJson({stockAt(static_cast<std::size_t>(i)).symbol,
+                                        stockAt(static_cast<std::size_t>(i + 3)).symbol})},
+          {"sourceUrl", sources[i][0] ? CloudJson(sources[i]) : CloudJson()},
+          {"publishedDate", i == 2 ? isoOf(at) : stamp(at)},
+          {"isPublished", i != 3},
+          {"createdAt", stamp(at - kDay / 8)},
+          {"updatedAt", i == 1 ? CloudJson("n/a") : CloudJson()},
+          {"createdBy", "sample"}}});
+  }
+  put("nepse_news", std::move(news));
+
+  // Breakout alerts: the 400 / 380 / [440, 480] plan, a draft never published, a stopped one.
+  std::vector<std::pair<std::string, CloudJson>> alerts;
+  for (int i = 0; i < 4; ++i) {
+    const auto& st = stockAt(static_cast<std::size_t>(i * 9 + 2));
+    const std::int64_t at = nowMicros - i * 2 * kDay;
+    const double buy = i == 0 ? 400 : level(st.close, 1.02);
+    const double stop = i == 0 ? 380 : level(st.close, 0.95);
+    CloudJson targets =
+        i == 0   ? CloudJson({440, 480})
+        : i == 2 ? CloudJson::array()
+                 : CloudJson({level(st.close, 1.1), level(st.close, 1.18), level(st.close, 0.99)});
+    const char* statuses[] = {"active", "TargetHit", "stoppedOut", "closed"};
+    const char* risks[] = {"low", "Medium", "HIGH", ""};
+    alerts.push_back({i == 0 ? "sample-alert" : "sample-alert-" + std::to_string(i + 1),
+                      {{"symbol", st.symbol},
+                       {"stockName", st.name},
+                       {"pattern", i % 2 == 0 ? "Cup and Handle" : "Ascending Triangle"},
+                       {"buyLevel", buy},
+                       {"stopLoss", stop},
+                       {"targets", targets},
+                       {"riskLevel", risks[i]},
+                       {"reasoning",
+                        "Price closed above a resistance it failed at three times, "
+                        "on twice the average volume."},
+                       {"technicalAnalysis", i == 1 ? CloudJson("RSI at 62 and rising; the "
+                                                                "20-day average turned up.")
+                                                    : CloudJson()},
+                       {"status", statuses[i]},
+                       {"isPublished", i != 3},
+                       {"publishedAt", i == 3 ? CloudJson() : stamp(at)},
+                       {"expiresAt", stamp(at + 14 * kDay)},
+                       {"createdAt", stamp(at - kDay / 4)},
+                       {"updatedAt", nullptr},
+                       {"createdBy", "sample"}}});
+  }
+  alerts.back().second.erase("publishedAt");
+  put("breakout_alerts", std::move(alerts));
+
+  // Two weekly watchlists (the administrator's only).
+  std::vector<std::pair<std::string, CloudJson>> lists;
+  for (int w = 0; w < 2; ++w) {
+    const std::int64_t end = nowMicros + (3 - w * 7) * kDay;
+    CloudJson entries = CloudJson::array();
+    const char* triggers[] = {"breakout", "SectorStrength", "news", "technical"};
+    for (int k = 0; k < 4; ++k) {
+      const auto& st = stockAt(static_cast<std::size_t>(w * 13 + k * 5 + 1));
+      entries.push_back({{"symbol", st.symbol},
+                         {"name", st.name},
+                         {"currentPrice", st.close},
+                         {"reason", "Near a level the analysts watch"},
+                         {"triggerType", triggers[k]},
+                         {"supportLevel", level(st.close, 0.95)},
+                         {"resistanceLevel", level(st.close, 1.06)}});
+    }
+    lists.push_back({"sample-" + std::to_string(w + 1),
+                     {{"weekStartDate", stamp(end - 4 * kDay)},
+                      {"weekEndDate", stamp(end)},
+                      {"stocks", entries},
+                      {"summary", w == 0 ? CloudJson("Banks lead; hydropower waits for the rains.")
+                                         : CloudJson()},
+                      {"isPublished", w == 1},
+                      {"createdAt", stamp(end - 5 * kDay)},
+                      {"updatedAt", nullptr},
+                      {"createdBy", "sample"}}});
+  }
+  put("weekly_watchlist", std::move(lists));
   return kinds;
 }
 
@@ -211,7 +435,7 @@ int runSeedPremiumPicksCommand(const std::vector<std::string>& args, std::ostrea
         const auto stocks = sampleCloseStocks(market != nullptr ? market : "data/sample-backend");
         if (stocks.empty()) return CloudError{"not-found", "no sample market to price the picks"};
         int written = 0;
-        for (const auto& [segment, writes] : samplePremiumPicks(stocks, g_get_real_time())) {
+        for (const auto& [segment, writes] : sampleResearch(stocks, g_get_real_time())) {
           auto n = seedWhenEmpty(file, premiumItemsPath(segment.c_str()), writes);
           if (!n) return n.error();
           written += n.value();

@@ -22,9 +22,16 @@ struct SampleCloseStock {
 // (stock_daily.csv), in file order; empty when the folder cannot be read.
 std::vector<SampleCloseStock> sampleCloseStocks(const std::string& marketDir);
 
-// The documents of the six kinds (premium_content/<kind>/items/<id>) for `stocks`, dated back
-// from `nowMicros`; each kind's writes apart, in the order of the kinds' segments.
+// The documents of the seven pick kinds (premium_content/<kind>/items/<id>) for `stocks`, dated
+// back from `nowMicros`; each kind's writes apart, in the order of the kinds' segments.
 std::vector<std::pair<std::string, std::vector<DocumentWrite>>> samplePremiumPicks(
+    const std::vector<SampleCloseStock>& stocks, std::int64_t nowMicros);
+
+// Every research kind: the six pick kinds of `samplePremiumPicks`, weekly trade setups, weekly
+// summaries (one more published than the insights page lists, one week across a month end),
+// curated news, breakout alerts and weekly watchlists; a draft in most kinds, and some dates kept
+// as text the way an older editor wrote them.
+std::vector<std::pair<std::string, std::vector<DocumentWrite>>> sampleResearch(
     const std::vector<SampleCloseStock>& stocks, std::int64_t nowMicros);
 
 // `seed-premium-picks [--data-dir <folder>]`: the sample market is read from

@@ -16,6 +16,15 @@ void WrapBox::append(Gtk::Widget& child) {
   add(child);
 }
 
+void WrapBox::takeFrom(Gtk::Widget& fresh) {
+  auto* other = dynamic_cast<WrapBox*>(&fresh);
+  if (other == nullptr || (other->spacing_ == spacing_ && other->runSpacing_ == runSpacing_))
+    return;
+  spacing_ = other->spacing_;
+  runSpacing_ = other->runSpacing_;
+  queue_resize();
+}
+
 void WrapBox::forall_vfunc(gboolean, GtkCallback callback, gpointer data) {
   // The callback may remove the child it is given.
   std::vector<Gtk::Widget*> copy = children_;

@@ -4,16 +4,20 @@
 
 #include <vector>
 
+#include "app/core/ui/patch.h"
+
 namespace veltaro::ui {
 
 // A container whose children flow left to right and onto further lines when the width runs
-// out; each child keeps its natural size (never wider than the line).
-class WrapBox : public Gtk::Container {
+// out; each child keeps its natural size (never wider than the line). A patch takes the fresh
+// box's spacing; its children are patched like a box's.
+class WrapBox : public Gtk::Container, public Patchable {
  public:
   WrapBox(int spacing, int runSpacing);
   ~WrapBox() override;
 
   void append(Gtk::Widget& child);
+  void takeFrom(Gtk::Widget& fresh) override;
 
  protected:
   void forall_vfunc(gboolean includeInternals, GtkCallback callback, gpointer data) override;

@@ -17,6 +17,7 @@
 #include "app/core/ui/discard.h"
 #include "app/core/ui/patch.h"
 #include "app/core/ui/style_registry.h"
+#include "app/core/ui/view_region.h"
 #include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_icons.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -272,12 +273,21 @@ DeskHoverOptions optionRowLook(const std::shared_ptr<std::function<void(std::siz
           .selectedColor = p.neutralHover()};
 }
 
+// A row of the list: the list gives it its click and selection (a patch of the list too), so a
+// patch of the row keeps the look of its own hover, focus and press.
+class OptionRowHover : public DeskHover, public ui::Patchable {
+ public:
+  using DeskHover::DeskHover;
+  void takeFrom(Gtk::Widget&) override { ui::setLook(*this, lookClass()); }
+};
+
 // One row of the list, for option `i`, and the gap under it.
 DeskHover* addOptionRow(OptionListBox& list, Gtk::Box& column, const DeskOptionView& option,
                         std::size_t i) {
   OptionRowParts parts;
-  auto* row = deskHover(optionRowContent(option, &parts),
-                        optionRowLook(list.onSelect, i, option.selected, list.dense));
+  auto* row = Gtk::make_managed<OptionRowHover>(
+      optionRowContent(option, &parts),
+      optionRowLook(list.onSelect, i, option.selected, list.dense));
   list.rows.push_back(row);
   list.selected.push_back(option.selected);
   list.views.push_back(option);
@@ -403,15 +413,17 @@ Gtk::Widget* chipWrap(const std::vector<DeskOptionView>& options,
                                DeskText::base(500, p.textSecondary, 11, 1.25, {.tabular = true}),
                                {.maxLines = 1}));
     }
-    auto* chip = deskHover(ui::row(parts),
-                           {.onTap = [onToggle, i] { onToggle(i); },
-                            .borderRadius = 999,
-                            .padding = Insets::symmetric(11, 5),
-                            .selected = o.selected,
-                            .color = o.selected ? std::nullopt : std::optional(p.neutralFill()),
-                            .hoverColor = p.neutralHover(),
-                            .selectedColor = tint.withOpacityFactor(0.16),
-                            .tooltip = o.subtitle.value_or("")});
+    // A chip's click reaches the value at its place: a wrap shown for new values takes them in
+    // place.
+    auto* chip = deskPatchableHover(
+        ui::row(parts), {.onTap = [onToggle, i] { onToggle(i); },
+                         .borderRadius = 999,
+                         .padding = Insets::symmetric(11, 5),
+                         .selected = o.selected,
+                         .color = o.selected ? std::nullopt : std::optional(p.neutralFill()),
+                         .hoverColor = p.neutralHover(),
+                         .selectedColor = tint.withOpacityFactor(0.16),
+                         .tooltip = o.subtitle.value_or("")});
     chips.push_back(chip);
   }
   return ui::wrap(chips, {.spacing = 6, .runSpacing = 6});
@@ -648,12 +660,15 @@ Gtk::Widget* DeskSwitch::build() const {
       false);
   DeskHoverOptions h{.borderRadius = 999, .tooltip = tooltip, .name = "desk-switch"};
   if (onChanged) {
-    h.onTap = [fn = onChanged, on, area, motion] {
-      desk_motion::leave(*area, "switch", motion->knob);
+    // A patch hands this click to the switch shown, which may outlive this one's knob.
+    auto knob = std::make_shared<ui::detail::ShownWidget<Gtk::Widget>>();
+    knob->set(area);
+    h.onTap = [fn = onChanged, on, knob, motion] {
+      if (Gtk::Widget* shown = knob->get()) desk_motion::leave(*shown, "switch", motion->knob);
       fn(!on);
     };
   }
-  auto* hover = deskHover(area, std::move(h));
+  auto* hover = deskPatchableHover(area, std::move(h));
   hover->set_halign(Gtk::ALIGN_START);
   hover->set_valign(Gtk::ALIGN_CENTER);
   return hover;
@@ -722,6 +737,51 @@ Gtk::Widget* DeskSearchField::build() const {
   return box;
 }
 
+namespace {
+
+// A number field's input. A patch from the input built for a new value keeps this one, with its
+// focus and caret; it takes the fresh one's report and text state, and its text only when that
+// was set elsewhere (a reset, a clamp), not as typed here.
+class NumberEntry : public Gtk::Entry, public ui::Patchable {
+ public:
+  NumberEntry(std::shared_ptr<DeskNumberFieldState> state, bool decimal,
+              std::function<void(std::optional<double>)> onChanged)
+      : state_(std::move(state)), decimal_(decimal), onChanged_(std::move(onChanged)) {
+    // Only digits (and one point) get in, typed or pasted.
+    signal_changed().connect([this] {
+      const std::string typed = get_text();
+      const std::string kept = deskNumberFilter(typed, decimal_);
+      if (kept != typed) {
+        const int caret = get_position();
+        set_text(kept);  // runs this handler again with the kept text
+        set_position(std::min<int>(caret, static_cast<int>(kept.size())));
+        return;
+      }
+      if (kept == state_->text) return;
+      state_->text = kept;
+      if (onChanged_) onChanged_(deskNumberParse(kept));
+    });
+  }
+  void takeFrom(Gtk::Widget& fresh) override {
+    auto* other = dynamic_cast<NumberEntry*>(&fresh);
+    if (other == nullptr) return;
+    state_ = other->state_;
+    decimal_ = other->decimal_;
+    onChanged_ = other->onChanged_;
+    set_input_purpose(other->get_input_purpose());
+    if (get_placeholder_text() != other->get_placeholder_text())
+      set_placeholder_text(other->get_placeholder_text());
+    if (get_text() != other->get_text()) set_text(other->get_text());
+  }
+
+ private:
+  std::shared_ptr<DeskNumberFieldState> state_;
+  bool decimal_ = false;
+  std::function<void(std::optional<double>)> onChanged_;
+};
+
+}  // namespace
+
 Gtk::Widget* DeskNumberField::build() const {
   const DeskPalette& p = DeskPalette::of();
   auto state = this->state ? this->state : std::make_shared<DeskNumberFieldState>();
@@ -733,27 +793,12 @@ Gtk::Widget* DeskNumberField::build() const {
     state->text = deskNumberSync(state->text, state->value, value, decimal);
     state->value = value;
   }
-  auto* entry = Gtk::make_managed<Gtk::Entry>();
+  auto* entry = Gtk::make_managed<NumberEntry>(state, decimal, onChanged);
   plainEntry(entry, DeskText::number(p));
   entry->set_input_purpose(decimal ? Gtk::INPUT_PURPOSE_NUMBER : Gtk::INPUT_PURPOSE_DIGITS);
   if (hint) entry->set_placeholder_text(*hint);
   if (!name.empty()) entry->set_name(name);
   entry->set_text(state->text);
-  const bool dec = decimal;
-  // Only digits (and one point) get in, typed or pasted.
-  entry->signal_changed().connect([entry, state, dec, fn = onChanged] {
-    const std::string typed = entry->get_text();
-    const std::string kept = deskNumberFilter(typed, dec);
-    if (kept != typed) {
-      const int caret = entry->get_position();
-      entry->set_text(kept);  // runs this handler again with the kept text
-      entry->set_position(std::min<int>(caret, static_cast<int>(kept.size())));
-      return;
-    }
-    if (kept == state->text) return;
-    state->text = kept;
-    if (fn) fn(deskNumberParse(kept));
-  });
   entry->show();
   ui::Children parts{ui::expanded(entry)};
   if (suffix) parts.push_back(ui::text(*suffix, DeskText::caption(p), {.maxLines = 1}));

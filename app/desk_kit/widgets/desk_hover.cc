@@ -126,4 +126,17 @@ DeskHover* deskHover(Gtk::Widget* child, DeskHoverOptions options) {
   return Gtk::make_managed<DeskHover>(child, std::move(options));
 }
 
+void DeskPatchableHover::takeFrom(Gtk::Widget& fresh) {
+  auto* other = dynamic_cast<DeskHover*>(&fresh);
+  if (other == nullptr) return;
+  update(other->options());
+  // The patch gave it the fresh surface's look for a surface at rest: the look of its own
+  // hover, focus and press stands alone again.
+  ui::setLook(*this, lookClass());
+}
+
+DeskHover* deskPatchableHover(Gtk::Widget* child, DeskHoverOptions options) {
+  return Gtk::make_managed<DeskPatchableHover>(child, std::move(options));
+}
+
 }  // namespace veltaro

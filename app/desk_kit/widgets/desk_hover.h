@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/core/theme/box_style.h"
+#include "app/core/ui/patch.h"
 #include "app/desk_kit/kit/desk_hover_look.h"
 
 namespace veltaro {
@@ -42,6 +43,7 @@ class DeskHover : public Gtk::Button {
   void update(DeskHoverOptions options);
   // Replaces the child.
   void setChild(Gtk::Widget* child);
+  const DeskHoverOptions& options() const { return options_; }
 
   bool interactive() const { return look_.interactive(); }
   bool hovered() const { return hovered_; }
@@ -52,6 +54,10 @@ class DeskHover : public Gtk::Button {
   bool ringShown() const { return look_.ring(focused_); }
   // The opacity of the whole surface.
   double opacity() const { return options_.opacity.value_or(1.0); }
+
+ protected:
+  // The generated style class of the fill painted now.
+  const std::string& lookClass() const { return class_; }
 
  private:
   void restyle();
@@ -66,5 +72,16 @@ class DeskHover : public Gtk::Button {
 };
 
 DeskHover* deskHover(Gtk::Widget* child, DeskHoverOptions options);
+
+// A surface that a patch gives the settings of the fresh one built for new values (its click,
+// selection and colours) while it keeps its hover, focus and press: for the surfaces of controls
+// whose click reaches nothing but the value it picks, so a control shown again for new values
+// changes in place. Its click must not hold widgets of its own build.
+class DeskPatchableHover : public DeskHover, public ui::Patchable {
+ public:
+  using DeskHover::DeskHover;
+  void takeFrom(Gtk::Widget& fresh) override;
+};
+DeskHover* deskPatchableHover(Gtk::Widget* child, DeskHoverOptions options);
 
 }  // namespace veltaro

@@ -10,6 +10,7 @@
 #include "app/features/auth/repositories/auth_repository.h"
 #include "app/features/depository/notifiers/credentials_notifier.h"
 #include "app/features/desk_workspace/notifiers/desk_workspace_notifier.h"
+#include "app/features/market_lists/notifiers/is_admin_notifier.h"
 #include "app/features/news/recap/news_recap_data.h"
 #include "app/features/notes/notifiers/notes_notifier.h"
 #include "app/features/notifications/notifiers/desk_notification_focus.h"
@@ -97,6 +98,7 @@ std::vector<PerUserProvider>& perUserList() {
       {nullptr, &newsRecapProvider},
       {&credentialsProvider, nullptr},
       {&meroShareCredentialsProvider},
+      {&isAdminProvider},
   };
   return list;
 }

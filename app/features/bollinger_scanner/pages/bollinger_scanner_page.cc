@@ -28,11 +28,10 @@
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
-#include "app/features/services/utils/live_refresh_mixin.h"
 #include "app/features/services/utils/services_layout.h"
-#include "app/features/services/widgets/live_refresh_route.h"
 #include "app/features/services/widgets/live_scanner_bar.h"
 #include "app/features/services/widgets/scanner_kit.h"
+#include "app/features/services/widgets/scanner_live_mode.h"
 
 namespace veltaro {
 
@@ -414,25 +413,11 @@ BollingerScannerPage::BollingerScannerPage()
 
 BollingerScannerPage::~BollingerScannerPage() = default;
 
-bool BollingerScannerPage::liveRefreshEnabled() const {
-  return container_ != nullptr && container_->read(bollingerScannerProvider).query.isLive;
-}
-
 void BollingerScannerPage::start(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   ProviderContainer* c = container_;
-  live_ = std::make_unique<LiveRefreshMixin>(
-      *c, LiveRefreshMixin::Host{.enabled = [this] { return liveRefreshEnabled(); },
-                                 .refresh =
-                                     [c](std::function<void()> done) {
-                                       c->notifier(bollingerScannerProvider).scan(true, done);
-                                     }});
-  attachLiveRefreshRoute(*live_, *this);
-  auto last = std::make_shared<bool>(c->read(bollingerScannerProvider).query.isLive);
-  liveFlag_ = c->listen(bollingerScannerProvider, [this, last](const BollingerScannerState& s) {
-    if (s.query.isLive == *last) return;
-    *last = s.query.isLive;
-    if (live_) live_->syncLiveRefresh();
+  liveMode_.start(*this, *c, bollingerScannerProvider, [c](std::function<void()> done) {
+    c->notifier(bollingerScannerProvider).scan(true, done);
   });
   // After the first frame: results from an earlier day give way to a fresh scan.
   Glib::signal_idle().connect_once([c, alive = lifetime()] {
@@ -440,25 +425,8 @@ void BollingerScannerPage::start(ui::BuildContext& ctx) {
   });
 }
 
-std::optional<bool> BollingerScannerPage::watchMarketOpen(ui::BuildContext& c) {
-  if (!marketOpenFed_) {
-    marketOpenFed_ = true;
-    marketOpenFeed_ = c.container().listen(
-        marketSummaryStreamProvider,
-        [this](const auto& summary) {
-          marketOpen_.set(!summary ? 0 : marketStatusReadsOpen(summary->marketStatus) ? 2 : 1);
-        },
-        true);
-  }
-  const int open = c.watch(marketOpen_);
-  if (open == 0) return std::nullopt;
-  return open == 2;
-}
-
 void BollingerScannerPage::dispose() {
-  marketOpenFeed_.close();
-  liveFlag_.close();
-  live_.reset();
+  liveMode_.dispose();
   frame_.dispose();
 }
 
@@ -631,22 +599,16 @@ void showFineTuneSheet(ui::BuildContext& ctx, std::shared_ptr<DeskScanNumberRowS
           return ui::column(parts);
         });
         ProviderContainer* pc = &bc.container();
-        return ui::column(
-            {ui::padding(ui::text("Fine-tune", AppTextStyle::text16SemiBold().textPrimary()),
-                         Insets::symmetric(20, 12)),
-             ui::divider(), ui::expanded(ui::scroll(ui::padding(content, Insets::all(16)))),
-             ScannerSheetActionBar{.onReset =
-                                       [pc, apply, modal] {
-                                         pc->notifier(bollingerScannerProvider).resetFilters();
-                                         apply();
-                                         modal.close();
-                                       },
-                                   .onApply =
-                                       [apply, modal] {
-                                         apply();
-                                         modal.close();
-                                       }}
-                 .build()});
+        return ScannerSettingsSheet{.title = "Fine-tune",
+                                    .content = content,
+                                    .onReset =
+                                        [pc, apply] {
+                                          pc->notifier(bollingerScannerProvider).resetFilters();
+                                          apply();
+                                        },
+                                    .onApply = apply,
+                                    .onClose = [modal]() mutable { modal.close(); }}
+            .build();
       },
       {.scrollControlled = true, .maxHeightFactor = 0.88});
 }
@@ -726,7 +688,7 @@ Gtk::Widget* BollingerScannerPage::buildPhone(ui::BuildContext& ctx) {
   Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const BollingerScannerState& s = c.watch(bollingerScannerProvider);
     BollingerScannerNotifier* n = &c.notifier(bollingerScannerProvider);
-    const std::optional<bool> open = watchMarketOpen(c);
+    const std::optional<bool> open = liveMode_.watchMarketOpen(c);
     const BollingerScanQuery& q = s.query;
     ui::Children parts{ScannerHero{.icon = "chart-candlestick",
                                    .title = "Bollinger Scanner",
@@ -929,7 +891,7 @@ ui::Children BollingerScannerPage::deskFilters(bool marketOpen) {
                                               if (!now.isLive && now.timeframe == v) return;
                                               n->setTimeframeSettled(v);
                                             }
-                                            if (live_) live_->syncLiveRefresh();
+                                            liveMode_.sync();
                                             applyFilter();
                                           }}
               .build());
@@ -1077,10 +1039,48 @@ ui::Children BollingerScannerPage::deskFilters(bool marketOpen) {
 
 Gtk::Widget* BollingerScannerPage::buildDesktop(ui::BuildContext& ctx) {
   container_ = &ctx.container();
-  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+  ProviderContainer* pc = container_;
+  // Each part of the frame follows the scanner's state in a region of its own: a scan or a live
+  // push rebuilds the results alone and the table shown takes the new rows.
+  DeskScannerFrame<BollingerStockResult>::LiveFields live;
+  live.fixed.title = "Bollinger Scanner";
+  live.fixed.icon = "chart-candlestick";
+  live.fixed.accent = kBandBrand;
+  live.fixed.onRefresh = [this, pc] {
+    if (pc->read(bollingerScannerProvider).discovery) {
+      applyFilter();
+    } else {
+      pc->notifier(bollingerScannerProvider).loadDiscovery();
+    }
+  };
+  live.freshness = [this](ui::BuildContext& c) -> std::optional<DeskScanFreshness> {
+    const BollingerScannerState& s = c.watch(bollingerScannerProvider);
+    const bool open = liveMode_.watchMarketOpen(c).value_or(false);
+    if (!s.response) return std::nullopt;
+    return s.response->live
+               ? DeskScanFreshness{.live = true, .marketOpen = open, .asOf = s.response->fetchedAt}
+               : DeskScanFreshness{.live = false, .asOf = s.response->date};
+  };
+  live.filters = [this](ui::BuildContext& c) -> ui::Children {
+    const BollingerScannerState& s = c.watch(bollingerScannerProvider);
+    const bool open = liveMode_.watchMarketOpen(c).value_or(false);
+    if (s.isLoadingDiscovery && !s.discovery) return {deskScanFilterSkeleton()};
+    if (!s.discovery) return {};
+    return deskFilters(open);
+  };
+  live.onReset = [this](ui::BuildContext& c) -> std::function<void()> {
+    if (!c.watch(bollingerScannerProvider).discovery) return {};
+    BollingerScannerNotifier* n = &c.notifier(bollingerScannerProvider);
+    return [this, n] {
+      n->resetFilters();
+      liveMode_.sync();
+      applyFilter();
+    };
+  };
+  live.results = [this](ui::BuildContext& c) {
     const BollingerScannerState& s = c.watch(bollingerScannerProvider);
     BollingerScannerNotifier* n = &c.notifier(bollingerScannerProvider);
-    const bool open = watchMarketOpen(c).value_or(false);
+    const bool open = liveMode_.watchMarketOpen(c).value_or(false);
     const BollingerScanQuery q = s.query;
     const bool discoveryLoading = s.isLoadingDiscovery && !s.discovery;
     const std::size_t rowCount = s.response ? s.response->results.size() : 0;
@@ -1142,32 +1142,9 @@ Gtk::Widget* BollingerScannerPage::buildDesktop(ui::BuildContext& ctx) {
       n->loadSeries(row.symbol);
     };
     r.rowHeight = 44;
-
-    DeskScannerFrame<BollingerStockResult>::Fields f;
-    f.title = "Bollinger Scanner";
-    f.icon = "chart-candlestick";
-    f.accent = kBandBrand;
-    if (s.response) {
-      f.freshness =
-          s.response->live
-              ? DeskScanFreshness{.live = true, .marketOpen = open, .asOf = s.response->fetchedAt}
-              : DeskScanFreshness{.live = false, .asOf = s.response->date};
-    }
-    f.onRefresh = s.discovery ? std::function<void()>([this] { applyFilter(); })
-                              : std::function<void()>([n] { n->loadDiscovery(); });
-    if (discoveryLoading) {
-      f.filters = {deskScanFilterSkeleton()};
-    } else if (s.discovery) {
-      f.filters = deskFilters(open);
-      f.onReset = [this, n] {
-        n->resetFilters();
-        if (live_) live_->syncLiveRefresh();
-        applyFilter();
-      };
-    }
-    f.results = std::move(r);
-    return frame_.build(c, std::move(f));
-  });
+    return r;
+  };
+  return frame_.build(ctx, std::move(live));
 }
 
 }  // namespace veltaro

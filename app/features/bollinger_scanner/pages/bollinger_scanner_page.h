@@ -15,10 +15,10 @@
 #include "app/core/ui/page.h"
 #include "app/features/bollinger_scanner/models/bollinger_scanner_models.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
+#include "app/features/services/widgets/scanner_live_mode.h"
 
 namespace veltaro {
 
-class LiveRefreshMixin;
 struct BIPillRowMemory;
 struct DeskScanNumberRowState;
 
@@ -33,11 +33,10 @@ class BollingerScannerPage : public ui::Page {
   void dispose() override;
   bool refresh() override;
 
-  bool liveRefreshEnabled() const;
-  const LiveRefreshMixin* liveRefresh() const { return live_.get(); }
+  bool liveRefreshEnabled() const { return liveMode_.enabled(); }
+  const LiveRefreshMixin* liveRefresh() const { return liveMode_.refresh(); }
 
  private:
-  std::optional<bool> watchMarketOpen(ui::BuildContext& c);
   // A visible scan; its failure is also told in an error snack bar.
   void applyFilter();
   ui::Children deskFilters(bool marketOpen);
@@ -45,11 +44,7 @@ class BollingerScannerPage : public ui::Page {
 
   ProviderContainer* container_ = nullptr;
   DeskScannerFrame<bollinger::BollingerStockResult> frame_;
-  std::unique_ptr<LiveRefreshMixin> live_;
-  ProviderSubscription liveFlag_;
-  ui::Observable<int> marketOpen_{0};  // 0 unknown, 1 closed, 2 open
-  ProviderSubscription marketOpenFeed_;
-  bool marketOpenFed_ = false;
+  ScannerLiveMode liveMode_;
   std::shared_ptr<DeskScanNumberRowState> bandFields_;
   // Where the sector row's highlight and scroll stood, across rebuilds.
   std::shared_ptr<BIPillRowMemory> sectorPills_;

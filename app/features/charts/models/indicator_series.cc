@@ -52,8 +52,8 @@ std::vector<EmaSeriesPoint> alignEmaToCandles(const std::vector<OhlcPoint>& cand
 }
 
 std::vector<MacdSeriesPoint> alignMacdToCandles(const std::vector<OhlcPoint>& candles,
-                                                const ma_scanners::MacdSeriesResponse* series) {
-  return align<MacdSeriesPoint>(candles, series, [](const ma_scanners::MacdSeriesPoint& p) {
+                                                const macd_signal::MacdSeriesResponse* series) {
+  return align<MacdSeriesPoint>(candles, series, [](const macd_signal::MacdSeriesPoint& p) {
     return MacdSeriesPoint{p.macd, p.signal, p.histogram, p.divergence};
   });
 }

@@ -11,6 +11,7 @@
 
 #include "app/features/charts/models/ohlc.h"
 #include "app/features/ma_scanners/repositories/ma_series_repositories.h"
+#include "app/features/macd_signal/models/macd_signal_models.h"
 #include "app/features/rsi_filter/repositories/rsi_filter_repository.h"
 
 namespace veltaro {
@@ -36,7 +37,7 @@ struct RsiDivergenceMarker {
 std::vector<EmaSeriesPoint> alignEmaToCandles(const std::vector<OhlcPoint>& candles,
                                               const ma_scanners::EmaSeriesResponse* series);
 std::vector<MacdSeriesPoint> alignMacdToCandles(const std::vector<OhlcPoint>& candles,
-                                                const ma_scanners::MacdSeriesResponse* series);
+                                                const macd_signal::MacdSeriesResponse* series);
 std::vector<RsiSeriesPoint> alignRsiToCandles(const std::vector<OhlcPoint>& candles,
                                               const rsi_filter::RsiSeriesResponse* series);
 

@@ -11,6 +11,7 @@
 #include "app/features/charts/models/ohlc.h"
 #include "app/features/charts/widgets/indicator_candle_chart_view.h"
 #include "app/features/ma_scanners/repositories/ma_series_repositories.h"
+#include "app/features/macd_signal/repositories/macd_signal_repository.h"
 #include "app/features/rsi_filter/repositories/rsi_filter_repository.h"
 
 namespace veltaro {
@@ -39,7 +40,7 @@ class IndicatorChartPage : public ui::Page {
   const CandleChartViewMemory& chartMemory() const { return *chartMemory_; }
   const std::optional<rsi_filter::RsiSeriesResponse>& rsiSeries() const { return rsiSeries_; }
   const std::optional<ma_scanners::EmaSeriesResponse>& emaSeries() const { return emaSeries_; }
-  const std::optional<ma_scanners::MacdSeriesResponse>& macdSeries() const { return macdSeries_; }
+  const std::optional<macd_signal::MacdSeriesResponse>& macdSeries() const { return macdSeries_; }
 
  private:
   Gtk::Widget* body(ui::BuildContext& ctx, const std::vector<OhlcPoint>& candles);
@@ -55,7 +56,7 @@ class IndicatorChartPage : public ui::Page {
   bool loadingIndicator_ = false;
   std::optional<std::string> indicatorError_;
   std::optional<ma_scanners::EmaSeriesResponse> emaSeries_;
-  std::optional<ma_scanners::MacdSeriesResponse> macdSeries_;
+  std::optional<macd_signal::MacdSeriesResponse> macdSeries_;
   std::optional<rsi_filter::RsiSeriesResponse> rsiSeries_;
   std::string lastRequestKey_;
   // The price request that failed and its message.

@@ -133,7 +133,8 @@ Gtk::Widget* DeskScanNumberRow::build() const {
 
 Gtk::Widget* DeskScanSwitchRow::build() const {
   const DeskPalette& p = DeskPalette::of();
-  auto* row = Gtk::make_managed<DeskHover>(
+  // Its click reaches only the value: a row shown again for a new value takes it in place.
+  auto* row = deskPatchableHover(
       ui::row({ui::expanded(ui::text(
                    label, DeskText::body(p).weight(500).color(value ? p.text : p.textSecondary))),
                ui::gap(10), DeskSwitch{.value = value, .onChanged = onChanged}.build()}),

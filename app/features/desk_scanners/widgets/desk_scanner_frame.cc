@@ -1,9 +1,13 @@
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
 
+#include <gtkmm/box.h>
 #include <gtkmm/container.h>
 #include <gtkmm/window.h>
 
 #include <algorithm>
+
+#include "app/core/ui/discard.h"
+#include "app/core/ui/patch.h"
 
 namespace veltaro {
 
@@ -41,6 +45,29 @@ void deskFocusAt(Gtk::Widget& root, const std::vector<int>& path) {
     w = children[static_cast<std::size_t>(index)];
   }
   if (w->get_can_focus() && w->is_visible()) w->grab_focus();
+}
+
+std::optional<std::vector<int>> deskPatchBlocks(Gtk::Widget& shown, Gtk::Widget& fresh) {
+  auto* to = dynamic_cast<Gtk::Box*>(&shown);
+  auto* from = dynamic_cast<Gtk::Box*>(&fresh);
+  if (to == nullptr || from == nullptr) return std::nullopt;
+  const std::vector<Gtk::Widget*> had = to->get_children();
+  const std::vector<Gtk::Widget*> wants = from->get_children();
+  if (had.size() != wants.size()) return std::nullopt;
+  std::vector<int> replaced;
+  for (std::size_t i = 0; i < had.size(); ++i) {
+    if (ui::patch(*had[i], *wants[i])) continue;
+    gboolean expand = FALSE, fill = FALSE;
+    guint padding = 0;
+    GtkPackType type = GTK_PACK_START;
+    gtk_box_query_child_packing(to->gobj(), had[i]->gobj(), &expand, &fill, &padding, &type);
+    from->remove(*wants[i]);  // kept alive for the pack below
+    ui::discard(had[i]);
+    to->pack_start(*wants[i], expand != FALSE, fill != FALSE, padding);
+    to->reorder_child(*wants[i], static_cast<int>(i));
+    replaced.push_back(static_cast<int>(i));
+  }
+  return replaced;
 }
 
 }  // namespace veltaro

@@ -11,6 +11,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/widget.h>
 
+#include <algorithm>
 #include <chrono>
 #include <concepts>
 #include <cstdint>
@@ -25,8 +26,10 @@
 #include "app/core/state/timer_source.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/patch.h"
 #include "app/core/ui/view_region.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -57,6 +60,12 @@ Gtk::Widget* deskScanStatusPill(const DeskScanFreshness& freshness);
 std::optional<std::vector<int>> deskFocusPathIn(Gtk::Widget& root);
 // Gives the focus to the widget at `path` under `root` when there is one that takes it.
 void deskFocusAt(Gtk::Widget& root, const std::vector<int>& path);
+// Shows the blocks of `fresh` (a column built for new values) in `shown` (the column a build put
+// up before) when both have as many: a block of the same controls takes the new values in place
+// (`ui::patch`), another is replaced by the fresh one. Returns the places of the replaced blocks;
+// none, nothing changed, when the number of blocks differs. What is left of `fresh` is the
+// caller's to free.
+std::optional<std::vector<int>> deskPatchBlocks(Gtk::Widget& shown, Gtk::Widget& fresh);
 
 template <typename T>
 struct DeskScanResults {
@@ -82,6 +91,20 @@ struct DeskScanResults {
   std::function<void(const T&)> onOpen;
   std::function<void(const T&)> onSelected;
   double rowHeight = 44;
+
+  // The error state of a scanner that loads its options before it scans: a failed load of the
+  // options comes first (its retry loads them again), then a failed scan (its retry scans).
+  void showFailure(const std::optional<std::string>& optionsError,
+                   std::function<void()> reloadOptions, const std::optional<std::string>& scanError,
+                   std::function<void()> rescan) {
+    if (optionsError) {
+      error = *optionsError;
+      onRetry = std::move(reloadOptions);
+    } else if (scanError) {
+      error = *scanError;
+      onRetry = std::move(rescan);
+    }
+  }
 };
 
 template <typename T>
@@ -105,9 +128,10 @@ class DeskScannerFrame {
   // `fixed` (its filters and results are not read); the parts that follow the page's state are
   // built each in a region of its own that watches what it reads. A scan or a push rebuilds the
   // results alone, and the table shown takes the new rows (its widgets, sort and scroll stay);
-  // the filter pane keeps its scroll, and is built again only when what `filters` watches
-  // changes, giving the focus back to the control at the same place; a new selection changes the
-  // table's marks and the inspector, not the page.
+  // the filter pane keeps its scroll, and when what `filters` watches changes, its controls take
+  // the new values in place (they keep the focus, a caret, a hover), or, when the fresh pane has
+  // other controls, it is replaced and the control at the focused one's place takes the focus; a
+  // new selection changes the table's marks and the inspector, not the page.
   struct LiveFields {
     Fields fixed;
     std::function<std::optional<DeskScanFreshness>(ui::BuildContext&)> freshness;
@@ -200,13 +224,31 @@ class DeskScannerFrame {
     }
     ui::Children filters;
     if (fields->filters) {
-      filters.push_back(ui::consumer(ctx, [fields](ui::BuildContext& c) -> Gtk::Widget* {
-        // The control that had the focus is taken out with the pane it was in: the one at its
-        // place in the new pane takes it back.
+      auto shown = std::make_shared<ui::detail::ShownWidget<Gtk::Widget>>();
+      filters.push_back(ui::consumer(ctx, [fields, shown](ui::BuildContext& c) -> Gtk::Widget* {
+        Gtk::Widget* pane = ui::column(fields->filters(c));
+        // The same blocks for other values (a scan's counts, a choice made): each block whose
+        // controls are the same takes the new values in place and keeps the focus, a caret, a
+        // hover; a block with other controls takes its old one's place.
         std::optional<std::vector<int>> focus;
         if (auto children = c.region()->get_children(); !children.empty())
           focus = deskFocusPathIn(*children.front());
-        Gtk::Widget* pane = ui::column(fields->filters(c));
+        Gtk::Widget* current = shown->get();
+        if (current != nullptr && current->get_parent() == c.region()) {
+          if (const auto replaced = deskPatchBlocks(*current, *pane)) {
+            ui::discardNow(pane);
+            if (focus && !focus->empty() &&
+                std::find(replaced->begin(), replaced->end(), focus->front()) != replaced->end()) {
+              postToMainLoop(c.region()->lifetime(), [current, path = *focus] {
+                if (!deskFocusPathIn(*current)) deskFocusAt(*current, path);
+              });
+            }
+            return current;
+          }
+        }
+        // Another number of blocks: the control that had the focus is taken out with the pane it
+        // was in, and the one at its place in the new pane takes it back.
+        shown->set(pane);
         if (focus) {
           postToMainLoop(c.region()->lifetime(), [region = c.region(), path = *focus] {
             // A control the page moves into each pane takes the focus back itself.

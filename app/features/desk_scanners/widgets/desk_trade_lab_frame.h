@@ -3,7 +3,8 @@
 // The desktop page of the curated research picks: every pick joined with its live stock,
 // filters with facet counts, a stats strip, the sortable table and the chosen pick in an
 // inspector pane (from 1180 px) or a preview dialog. The view keeps one frame as a member and
-// hands it its fields on every build.
+// hands it its fields on every build; a live price changes the rows of the table shown (its
+// sort, scroll and row widgets stay).
 
 #include <gtkmm/box.h>
 
@@ -23,6 +24,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/view_region.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -473,26 +475,43 @@ class DeskTradeLabFrame {
     const std::optional<std::string> shownId =
         shownPick(shown) ? std::optional<std::string>(shownPick(shown)->id) : std::nullopt;
     auto alive = alive_;
-    auto* table = DeskTable<Row>{
-        .columns = columns(tableWidth_),
-        .rows = shown,
-        .onTap =
-            [this, alive](const Row& row) {
-              if (*alive) onRowTap(row);
-            },
-        .rowHeight = 44,
-        .isSelected = [shownId](const Row& r) { return shownId && r.id == *shownId; },
-        .sortState = place_.sort,
-        .scrollPlace = place_.scroll}
-                      .build();
-    table->set_vexpand(true);
-    table->signal_size_allocate().connect([this, alive](Gtk::Allocation& a) {
-      if (!*alive || a.get_width() <= 1) return;
-      const double w = a.get_width();
-      const bool changed = columns(w).size() != columns(tableWidth_).size();
-      tableWidth_ = w;
-      if (changed && page_ != nullptr) page_->setState();
-    });
+    const std::size_t columnCount = columns(tableWidth_).size();
+    DeskTableView* table = shownTable_.get();
+    if (table != nullptr && tableFields_ == f_ && tableColumns_ == columnCount) {
+      // The same fields and columns (a live price, a new selection, another filter): the table
+      // shown moves into this build and takes the rows, its sort, scroll and row widgets staying.
+      if (auto* parent = dynamic_cast<Gtk::Container*>(table->get_parent())) parent->remove(*table);
+      const bool remark = markedId_ != shownId;
+      markedId_ = shownId;
+      DeskTable<Row>::setRows(table, shown);
+      if (remark) table->setRowCount(shown.size());
+    } else {
+      markedId_ = shownId;
+      table = DeskTable<Row>{
+          .columns = columns(tableWidth_),
+          .rows = shown,
+          .onTap =
+              [this, alive](const Row& row) {
+                if (*alive) onRowTap(row);
+              },
+          .rowHeight = 44,
+          .isSelected = [this,
+                         alive](const Row& r) { return *alive && markedId_ && r.id == *markedId_; },
+          .sortState = place_.sort,
+          .scrollPlace = place_.scroll}
+                  .build();
+      table->set_vexpand(true);
+      table->signal_size_allocate().connect([this, alive](Gtk::Allocation& a) {
+        if (!*alive || a.get_width() <= 1) return;
+        const double w = a.get_width();
+        const bool changed = columns(w).size() != columns(tableWidth_).size();
+        tableWidth_ = w;
+        if (changed && page_ != nullptr) page_->setState();
+      });
+      shownTable_.set(table);
+      tableFields_ = f_;
+      tableColumns_ = columnCount;
+    }
     parts.push_back(ui::expanded(panel(table)));
     (void)c;
     return ui::column(parts);
@@ -557,6 +576,12 @@ class DeskTradeLabFrame {
   double tableWidth_ = 800;
   // The user's place in the table, kept across the rebuilds a live price or a click makes.
   DeskTablePlace place_;
+  // The table shown, the fields and the number of columns it was built for (it moves into each
+  // build while they hold) and the pick it marks.
+  ui::detail::ShownWidget<DeskTableView> shownTable_;
+  std::shared_ptr<Fields> tableFields_;
+  std::size_t tableColumns_ = 0;
+  std::optional<std::string> markedId_;
 };
 
 }  // namespace veltaro

@@ -1,20 +1,21 @@
 #include "app/features/ma_scanners/repositories/ma_series_repositories.h"
 
 #include <cctype>
+#include <map>
 
 #include "app/core/network/veltaro_api_client.h"
 #include "app/features/market_scanners/utils/scanner_request.h"
-#include "app/features/rsi_filter/repositories/rsi_filter_repository.h"
 
 namespace veltaro {
 namespace ma_scanners {
 
 namespace {
 
-const ScannerWording& emaWording() {
-  static const ScannerWording s{
+// The sentences of the EMA / SMA requests; `notAnObject` is the one of the request asked.
+ScannerWording emaWording(std::string notAnObject) {
+  return ScannerWording{
       .logPrefix = "EmaScanner",
-      .notAnObject = "EMA / SMA history is not available for this stock.",
+      .notAnObject = std::move(notAnObject),
       .couldNotLoad = "EMA / SMA scanner could not load right now (",
       .friendly = {{"missing_params", "Please choose a preset or indicator + fast / slow."},
                    {"fast_must_be_less_than_slow", "Fast period must be smaller than slow period."},
@@ -25,21 +26,6 @@ const ScannerWording& emaWording() {
                    {"missing_symbol", "Stock symbol is missing."}},
       .fail = [](const std::string& m) { return std::make_exception_ptr(EmaScannerException(m)); },
   };
-  return s;
-}
-
-const ScannerWording& macdWording() {
-  static const ScannerWording s{
-      .logPrefix = "MacdSignal",
-      .notAnObject = "MACD history is not available for this stock.",
-      .couldNotLoad = "MACD filter could not load right now (",
-      .friendly = {{"invalid_signal", "Please choose a valid MACD signal type."},
-                   {"invalid_timeframe", "Please choose daily, weekly, or monthly candles."},
-                   {"invalid_divergence", "Please choose a valid divergence filter."},
-                   {"missing_symbol", "Stock symbol is missing."}},
-      .fail = [](const std::string& m) { return std::make_exception_ptr(MacdSignalException(m)); },
-  };
-  return s;
 }
 
 std::string cased(std::string text, bool up) {
@@ -85,23 +71,6 @@ EmaSeriesResponse EmaSeriesResponse::fromJson(const nlohmann::json& map) {
   return r;
 }
 
-MacdSeriesResponse MacdSeriesResponse::fromJson(const nlohmann::json& map) {
-  MacdSeriesResponse r;
-  r.symbol = cased(asString(member(map, "symbol")), true);
-  r.timeframe = asString(member(map, "timeframe"));
-  const auto* series = member(map, "series");
-  if (!series || !series->is_array()) return r;
-  for (const auto& item : *series) {
-    if (!item.is_object()) continue;
-    const auto day = asDay(member(item, "date"));
-    if (!day) continue;
-    r.series.push_back({*day, asDouble(member(item, "macd")), asDouble(member(item, "signal")),
-                        asDouble(member(item, "histogram")),
-                        rsi_filter::divergenceTag(member(item, "divergence"))});
-  }
-  return r;
-}
-
 void EmaScannerRepository::fetchSeries(const std::string& symbol, const std::string& indicator,
                                        int fast, int slow, const std::string& timeframe,
                                        std::optional<std::chrono::system_clock::time_point> from,
@@ -113,17 +82,38 @@ void EmaScannerRepository::fetchSeries(const std::string& symbol, const std::str
                                            {"timeframe", timeframe}};
   if (from) query["from"] = dayKey(localDay(*from));
   scannerGet(*client_, "/api/ema/symbol/" + symbolSegment(symbol) + "/series", std::move(query),
-             emaWording(), std::move(owner), parseInto<EmaSeriesResponse>(std::move(done)));
+             emaWording("EMA / SMA history is not available for this stock."), std::move(owner),
+             parseInto<EmaSeriesResponse>(std::move(done)));
 }
 
-void MacdSignalRepository::fetchSeries(const std::string& symbol, const std::string& timeframe,
-                                       std::optional<std::chrono::system_clock::time_point> from,
-                                       LifetimeToken owner,
-                                       std::function<void(Outcome<MacdSeriesResponse>)> done) {
-  std::map<std::string, std::string> query{{"timeframe", timeframe}};
-  if (from) query["from"] = dayKey(localDay(*from));
-  scannerGet(*client_, "/api/macd/symbol/" + symbolSegment(symbol) + "/series", std::move(query),
-             macdWording(), std::move(owner), parseInto<MacdSeriesResponse>(std::move(done)));
+void EmaScannerRepository::scan(
+    const ema_sma_scanner::EmaScanQuery& query, LifetimeToken owner,
+    std::function<void(Outcome<ema_sma_scanner::EmaScanResponse>)> done) {
+  std::map<std::string, std::string> params;
+  for (auto& [key, value] : query.toQueryParameters()) params[key] = value;
+  scannerGet(*client_, "/api/ema/scan", std::move(params),
+             emaWording("EMA / SMA scan returned an unknown response."), std::move(owner),
+             parseInto<ema_sma_scanner::EmaScanResponse>(std::move(done)));
+}
+
+void EmaScannerRepository::fetchDiscovery(
+    LifetimeToken owner, std::function<void(Outcome<ema_sma_scanner::EmaDiscovery>)> done) {
+  scannerGet(*client_, "/api/ema/list", {},
+             emaWording("EMA / SMA filter list is not available yet."), std::move(owner),
+             parseInto<ema_sma_scanner::EmaDiscovery>(std::move(done)));
+}
+
+void EmaScannerRepository::fetchSymbol(
+    const std::string& symbol, const std::string& indicator, int fast, int slow,
+    const std::string& timeframe, LifetimeToken owner,
+    std::function<void(Outcome<ema_sma_scanner::EmaSymbolSnapshot>)> done) {
+  scannerGet(*client_, "/api/ema/symbol/" + symbolSegment(symbol),
+             {{"indicator", indicator},
+              {"fast", std::to_string(fast)},
+              {"slow", std::to_string(slow)},
+              {"timeframe", timeframe}},
+             emaWording("EMA / SMA value is not available for this stock."), std::move(owner),
+             parseInto<ema_sma_scanner::EmaSymbolSnapshot>(std::move(done)));
 }
 
 }  // namespace ma_scanners
@@ -131,12 +121,6 @@ void MacdSignalRepository::fetchSeries(const std::string& symbol, const std::str
 const Provider<std::shared_ptr<ma_scanners::EmaScannerRepository>> emaScannerRepositoryProvider(
     "emaScannerRepositoryProvider", [](Ref& ref) {
       return std::make_shared<ma_scanners::EmaScannerRepository>(
-          ref.watch(veltaroApiClientProvider));
-    });
-
-const Provider<std::shared_ptr<ma_scanners::MacdSignalRepository>> macdSignalRepositoryProvider(
-    "macdSignalRepositoryProvider", [](Ref& ref) {
-      return std::make_shared<ma_scanners::MacdSignalRepository>(
           ref.watch(veltaroApiClientProvider));
     });
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// The moving-average (EMA/SMA) and MACD scanners' ways to the backend; for now a stock's
-// indicator history, which the indicator chart reads.
+// The moving-average (EMA/SMA) scanners' way to the backend: the crossover scanner's scan, filter
+// list, a stock's latest reading and its history (which the indicator chart reads too). The MACD
+// history is the MACD filter's (app/features/macd_signal).
 
 #include <chrono>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "app/core/state/async.h"
 #include "app/core/state/lifetime.h"
 #include "app/core/state/provider.h"
+#include "app/features/ema_sma_scanner/models/ema_sma_scanner_models.h"
 #include "app/features/market_scanners/utils/json_values.h"
 
 namespace veltaro {
@@ -25,10 +27,6 @@ class VeltaroApiClient;
 namespace ma_scanners {
 
 class EmaScannerException : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-class MacdSignalException : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -53,23 +51,6 @@ struct EmaSeriesResponse {
   bool operator==(const EmaSeriesResponse&) const = default;
 };
 
-struct MacdSeriesPoint {
-  Day date{};
-  std::optional<double> macd;
-  std::optional<double> signal;
-  std::optional<double> histogram;
-  std::optional<std::string> divergence;
-  bool operator==(const MacdSeriesPoint&) const = default;
-};
-
-struct MacdSeriesResponse {
-  std::string symbol;
-  std::string timeframe;
-  std::vector<MacdSeriesPoint> series;
-  static MacdSeriesResponse fromJson(const nlohmann::json& map);
-  bool operator==(const MacdSeriesResponse&) const = default;
-};
-
 class EmaScannerRepository {
  public:
   explicit EmaScannerRepository(std::shared_ptr<VeltaroApiClient> client)
@@ -81,21 +62,16 @@ class EmaScannerRepository {
                            std::optional<std::chrono::system_clock::time_point> from,
                            LifetimeToken owner,
                            std::function<void(Outcome<EmaSeriesResponse>)> done);
-
- private:
-  std::shared_ptr<VeltaroApiClient> client_;
-};
-
-class MacdSignalRepository {
- public:
-  explicit MacdSignalRepository(std::shared_ptr<VeltaroApiClient> client)
-      : client_(std::move(client)) {}
-  virtual ~MacdSignalRepository() = default;
-  // GET /api/macd/symbol/<SYMBOL>/series; `timeframe` is "daily", "weekly" or "monthly".
-  virtual void fetchSeries(const std::string& symbol, const std::string& timeframe,
-                           std::optional<std::chrono::system_clock::time_point> from,
-                           LifetimeToken owner,
-                           std::function<void(Outcome<MacdSeriesResponse>)> done);
+  // GET /api/ema/scan with the query's parameters.
+  virtual void scan(const ema_sma_scanner::EmaScanQuery& query, LifetimeToken owner,
+                    std::function<void(Outcome<ema_sma_scanner::EmaScanResponse>)> done);
+  // GET /api/ema/list: the presets, kinds, timeframes, sectors and period bounds offered.
+  virtual void fetchDiscovery(LifetimeToken owner,
+                              std::function<void(Outcome<ema_sma_scanner::EmaDiscovery>)> done);
+  // GET /api/ema/symbol/<SYMBOL>, the symbol one encoded path segment.
+  virtual void fetchSymbol(const std::string& symbol, const std::string& indicator, int fast,
+                           int slow, const std::string& timeframe, LifetimeToken owner,
+                           std::function<void(Outcome<ema_sma_scanner::EmaSymbolSnapshot>)> done);
 
  private:
   std::shared_ptr<VeltaroApiClient> client_;
@@ -105,7 +81,5 @@ class MacdSignalRepository {
 
 extern const Provider<std::shared_ptr<ma_scanners::EmaScannerRepository>>
     emaScannerRepositoryProvider;
-extern const Provider<std::shared_ptr<ma_scanners::MacdSignalRepository>>
-    macdSignalRepositoryProvider;
 
 }  // namespace veltaro

@@ -307,12 +307,50 @@ Gtk::Widget* MarketScannerPage::phoneBody(ui::BuildContext& ctx) {
 Gtk::Widget* MarketScannerPage::buildDesktop(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   const MarketScannerKind kind = kind_;
-  return ui::consumer(ctx, [this, kind](ui::BuildContext& c) -> Gtk::Widget* {
+  ProviderContainer* pc = container_;
+  // Each part of the frame follows the scanner's state in a region of its own: a scan or a live
+  // push rebuilds the results alone and the table shown takes the new rows.
+  DeskScannerFrame<MarketScannerRow>::LiveFields live;
+  live.fixed.title = marketScannerKindTitle(kind);
+  live.fixed.icon = copyOf(kind).icon;
+  live.fixed.accent = Color::hex(0x009E72);
+  live.fixed.onRefresh = [pc, kind] {
+    auto& n = pc->notifier(marketScannerProvider(kind));
+    if (n.state().discovery) {
+      n.scan();
+    } else {
+      n.loadDiscovery();
+    }
+  };
+  live.freshness = [this, kind](ui::BuildContext& c) -> std::optional<DeskScanFreshness> {
+    const MarketScannerState& s = c.watch(marketScannerProvider(kind));
+    const bool marketOpen = watchMarketOpen(c);
+    if (!s.response) return std::nullopt;
+    if (kind == MarketScannerKind::pivot && s.response->live) {
+      return DeskScanFreshness{
+          .live = true, .marketOpen = marketOpen, .asOf = s.response->fetchedAt};
+    }
+    return DeskScanFreshness{.live = false, .asOf = s.response->date};
+  };
+  live.filters = [this, kind](ui::BuildContext& c) -> ui::Children {
+    const MarketScannerState& s = c.watch(marketScannerProvider(kind));
+    const bool marketOpen = watchMarketOpen(c);
+    if (s.isLoadingDiscovery && !s.discovery) return {DeskSkeleton::rows(6, 32)};
+    if (!s.discovery) return {};
+    return levelDeskFilters(s, c.notifier(marketScannerProvider(kind)), marketOpen);
+  };
+  live.onReset = [kind](ui::BuildContext& c) -> std::function<void()> {
+    if (!c.watch(marketScannerProvider(kind)).discovery) return {};
+    MarketScannerNotifier* n = &c.notifier(marketScannerProvider(kind));
+    return [n] {
+      n->resetFilters();
+      n->scan();
+    };
+  };
+  live.results = [this, kind](ui::BuildContext& c) {
     const MarketScannerState& s = c.watch(marketScannerProvider(kind));
     MarketScannerNotifier* n = &c.notifier(marketScannerProvider(kind));
-    const bool marketOpen = watchMarketOpen(c);
     const MarketScannerQuery& q = s.query;
-    const KindCopy copy = copyOf(kind);
     ui::BuildContext bc = c;
     scanAfterFrameIfIdle(s);
 
@@ -321,13 +359,9 @@ Gtk::Widget* MarketScannerPage::buildDesktop(ui::BuildContext& ctx) {
     r.loading =
         (s.isLoadingDiscovery && !s.discovery) || (s.discovery && !s.response && !s.scanError);
     r.refreshing = s.isScanning && s.response;
-    if (s.discoveryError && !s.discovery) {
-      r.error = *s.discoveryError;
-      r.onRetry = [n] { n->loadDiscovery(); };
-    } else if (s.scanError) {
-      r.error = *s.scanError;
-      r.onRetry = [this, bc]() mutable { runScan(bc); };
-    }
+    r.showFailure(
+        s.discovery ? std::nullopt : s.discoveryError, [n] { n->loadDiscovery(); }, s.scanError,
+        [this, bc]() mutable { runScan(bc); });
     const LevelEmptyAction action = levelEmptyAction(kind, q);
     DeskEmpty empty{.icon = "search-x",
                     .title = levelCountTitle(kind, q, 0),
@@ -401,35 +435,9 @@ Gtk::Widget* MarketScannerPage::buildDesktop(ui::BuildContext& ctx) {
     }
     r.onSelected = [n](const MarketScannerRow& row) { n->loadDetail(row.symbol()); };
     r.rowHeight = 44;
-
-    DeskScannerFrame<MarketScannerRow>::Fields f;
-    f.title = marketScannerKindTitle(kind);
-    f.icon = copy.icon;
-    f.accent = Color::hex(0x009E72);
-    if (s.response) {
-      if (kind == MarketScannerKind::pivot && s.response->live) {
-        f.freshness = DeskScanFreshness{
-            .live = true, .marketOpen = marketOpen, .asOf = s.response->fetchedAt};
-      } else {
-        f.freshness = DeskScanFreshness{.live = false, .asOf = s.response->date};
-      }
-    }
-    f.onRefresh = s.discovery ? std::function<void()>([n] { n->scan(); })
-                              : std::function<void()>([n] { n->loadDiscovery(); });
-    if (s.isLoadingDiscovery && !s.discovery) {
-      f.filters = {DeskSkeleton::rows(6, 32)};
-    } else if (s.discovery) {
-      f.filters = levelDeskFilters(s, *n, marketOpen);
-    }
-    if (s.discovery) {
-      f.onReset = [n] {
-        n->resetFilters();
-        n->scan();
-      };
-    }
-    f.results = std::move(r);
-    return frame_.build(c, std::move(f));
-  });
+    return r;
+  };
+  return frame_.build(ctx, std::move(live));
 }
 
 }  // namespace veltaro

@@ -23,6 +23,30 @@ std::optional<std::string> friendlyOf(const std::string& text,
   return trim ? trimmed(text) : text;
 }
 
+// A known code's sentence. Any other server text is logged and gives none.
+std::optional<std::string> knownSentence(const ScannerWording& wording, const std::string& path,
+                                         const nlohmann::json& body) {
+  if (auto known = scannerBodyMessage(body, wording.friendly, false, false, true)) return known;
+  if (scannerBodyMessage(body, wording.friendly)) {
+    AppLogger::w(wording.logPrefix + ": " + path + " replied with a text that is no known code");
+  }
+  return std::nullopt;
+}
+
+// The body's message by the wording; a server text the wording leaves unshown (no known code) is
+// logged, so that it is not lost.
+std::optional<std::string> wordedMessage(const nlohmann::json& body, const ScannerWording& w,
+                                         const std::string& path) {
+  auto message =
+      scannerBodyMessage(body, w.friendly, w.objectBodiesOnly, w.trimMessages, w.knownCodesOnly);
+  if (!message && w.knownCodesOnly) {
+    if (auto raw = scannerBodyMessage(body, {}, w.objectBodiesOnly, true, false)) {
+      AppLogger::e(w.logPrefix + ": " + path + " sent an unknown message: " + *raw);
+    }
+  }
+  return message;
+}
+
 }  // namespace
 
 std::optional<std::string> scannerBodyMessage(const nlohmann::json& body,
@@ -74,9 +98,7 @@ void scannerGetReply(VeltaroApiClient& client, const std::string& path,
             if (failure.response()) {
               message = failure.response()->statusCode == 404 && wording.notFound
                             ? wording.notFound
-                            : scannerBodyMessage(failure.response()->data, wording.friendly,
-                                                 wording.objectBodiesOnly, wording.trimMessages,
-                                                 wording.knownCodesOnly);
+                            : wordedMessage(failure.response()->data, wording, path);
             }
           } catch (...) {
           }
@@ -90,8 +112,7 @@ void scannerGetReply(VeltaroApiClient& client, const std::string& path,
         }
         if (response.statusCode != 200) {
           done(Result::failure(wording.fail(
-              scannerBodyMessage(response.data, wording.friendly, wording.objectBodiesOnly,
-                                 wording.trimMessages, wording.knownCodesOnly)
+              wordedMessage(response.data, wording, path)
                   .value_or(wording.couldNotLoad + std::to_string(response.statusCode) + ")."))));
           return;
         }
@@ -100,6 +121,45 @@ void scannerGetReply(VeltaroApiClient& client, const std::string& path,
           return;
         }
         done(Result::success(std::move(result).value()));
+      },
+      std::move(query));
+}
+
+void scannerGetKnownCodes(VeltaroApiClient& client, const std::string& path,
+                          std::map<std::string, std::string> query, const ScannerWording& wording,
+                          LifetimeToken owner, std::function<void(Outcome<nlohmann::json>)> done) {
+  using Result = Outcome<nlohmann::json>;
+  client.get(
+      path, std::move(owner),
+      [path, wording, done = std::move(done)](Outcome<HttpResponse> result) {
+        if (!result.ok()) {
+          const std::exception_ptr error = result.error();
+          std::optional<std::string> message;
+          try {
+            std::rethrow_exception(error);
+          } catch (const HttpFailure& failure) {
+            AppLogger::e(wording.logPrefix + ": " + path + " failed", error);
+            if (failure.response())
+              message = knownSentence(wording, path, failure.response()->data);
+          } catch (...) {
+            done(Result::failure(error));
+            return;
+          }
+          done(Result::failure(wording.fail(message.value_or(safeErrorMessage(error)))));
+          return;
+        }
+        const HttpResponse& response = result.value();
+        if (response.statusCode != 200) {
+          done(Result::failure(wording.fail(
+              knownSentence(wording, path, response.data)
+                  .value_or(wording.couldNotLoad + std::to_string(response.statusCode) + ")."))));
+          return;
+        }
+        if (!response.data.is_object()) {
+          done(Result::failure(wording.fail(wording.notAnObject)));
+          return;
+        }
+        done(Result::success(std::move(result).value().data));
       },
       std::move(query));
 }

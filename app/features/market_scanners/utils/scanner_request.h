@@ -39,8 +39,8 @@ struct ScannerWording {
   // the message is shown trimmed.
   bool objectBodiesOnly = false;
   bool trimMessages = false;
-  // Whether only a known code counts as a message: any other server text is left unshown and
-  // the fixed sentence of the failure is used instead.
+  // Whether only a known code counts as a message: any other server text is logged, left
+  // unshown, and the fixed sentence of the failure is used instead.
   bool knownCodesOnly = false;
 };
 
@@ -62,6 +62,15 @@ void scannerGet(VeltaroApiClient& client, const std::string& path,
 void scannerGetReply(VeltaroApiClient& client, const std::string& path,
                      std::map<std::string, std::string> query, const ScannerWording& wording,
                      LifetimeToken owner, std::function<void(Outcome<HttpResponse>)> done);
+
+// GET `path` for a tool that shows only its known codes: a failure body's known code becomes its
+// sentence; any other server text is logged (never shown) and the fixed sentence stands in (for a
+// status, wording.couldNotLoad + status + ")."; for a transport failure, the app's sentence).
+// Transport failures are logged as wording.logPrefix + ": " + path + " failed"; an error that
+// is no failure of the client is handed on unchanged. `done` gets the 200 reply's JSON object.
+void scannerGetKnownCodes(VeltaroApiClient& client, const std::string& path,
+                          std::map<std::string, std::string> query, const ScannerWording& wording,
+                          LifetimeToken owner, std::function<void(Outcome<nlohmann::json>)> done);
 
 // The symbol as one path segment: trimmed, upper-cased and percent-encoded.
 std::string symbolSegment(const std::string& symbol);

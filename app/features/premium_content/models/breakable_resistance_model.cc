@@ -36,4 +36,24 @@ std::string BreakableResistanceModel::dateDisplay() const {
   return premium_fields::dateDisplay(date);
 }
 
+CloudJson BreakableResistanceModel::toJson() const {
+  CloudJson j = CloudJson::object();
+  writeHead(j, *this);
+  j["breakableResistanceLevel"] = breakableResistanceLevel;
+  j["targetLevels"] = targetLevels;
+  j["keySupportLevels"] = keySupportLevels;
+  j["keyResistanceLevels"] = keyResistanceLevels;
+  j["closingResistance"] = closingResistance;
+  j["nextResistance"] = nextResistance;
+  j["closingSupport"] = closingSupport;
+  j["nextSupport"] = nextSupport;
+  j["entryPrice"] = entryPrice;
+  writeTail(j, *this);
+  return j;
+}
+
+CloudJson BreakableResistanceModel::toFirestore() const {
+  return pickDocument(*this);
+}
+
 }  // namespace veltaro

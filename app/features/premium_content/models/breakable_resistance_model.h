@@ -32,6 +32,10 @@ struct BreakableResistanceModel : PremiumPublication {
 
   static BreakableResistanceModel fromJson(const CloudJson& json);
   static BreakableResistanceModel fromFirestore(const DocumentSnapshot& document);
+  // Every field in order; dates as ISO-8601 text, the optional ones as date-time values.
+  CloudJson toJson() const;
+  // The stored document: no "id", dates as cloud timestamps (null when empty).
+  CloudJson toFirestore() const;
 
   std::string nextSupportDisplay() const;
   std::string closingSupportDisplay() const;

@@ -64,4 +64,32 @@ const std::vector<std::string>& breakoutTypeOptions() {
   return kOptions;
 }
 
+CloudJson BreakoutStockModel::toJson() const {
+  CloudJson j = CloudJson::object();
+  writeHead(j, *this);
+  j["keySupportLevels"] = keySupportLevels;
+  j["keyResistanceLevels"] = keyResistanceLevels;
+  j["nextSupport"] = nextSupport;
+  j["nextResistance"] = nextResistance;
+  j["breakoutLevel"] = breakoutLevel;
+  j["dayLow"] = dayLow;
+  j["dayHigh"] = dayHigh;
+  j["closingSupport"] = closingSupport;
+  j["entryPrice"] = entryPrice;
+  j["majorResistance"] = majorResistance;
+  j["majorSupport"] = majorSupport;
+  j["breakoutType"] = breakoutType;
+  j["volumeConfirmation"] = volumeConfirmation;
+  j["candleClosingConfirmation"] = candleClosingConfirmation;
+  j["emaConfirmation"] = emaConfirmation;
+  j["pullbackConfirmation"] = pullbackConfirmation;
+  j["trendConfirmation"] = trendConfirmation;
+  writeTail(j, *this);
+  return j;
+}
+
+CloudJson BreakoutStockModel::toFirestore() const {
+  return pickDocument(*this);
+}
+
 }  // namespace veltaro

@@ -40,6 +40,10 @@ struct BreakoutStockModel : PremiumPublication {
 
   static BreakoutStockModel fromJson(const CloudJson& json);
   static BreakoutStockModel fromFirestore(const DocumentSnapshot& document);
+  // Every field in order; dates as ISO-8601 text, the optional ones as date-time values.
+  CloudJson toJson() const;
+  // The stored document: no "id", dates as cloud timestamps (null when empty).
+  CloudJson toFirestore() const;
 
   // How many of the five confirmations hold (0 to 5).
   int strength() const;

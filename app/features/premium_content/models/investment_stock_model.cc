@@ -31,4 +31,19 @@ std::string InvestmentStockModel::divYieldDisplay() const {
   return fixed(divYield, 2) + "%";
 }
 
+CloudJson InvestmentStockModel::toJson() const {
+  CloudJson j = CloudJson::object();
+  writeHead(j, *this);
+  j["eps"] = eps;
+  j["pe"] = pe;
+  j["divYield"] = divYield;
+  j["reason"] = reason;
+  writeTail(j, *this);
+  return j;
+}
+
+CloudJson InvestmentStockModel::toFirestore() const {
+  return pickDocument(*this);
+}
+
 }  // namespace veltaro

@@ -26,6 +26,10 @@ struct InvestmentStockModel : PremiumPublication {
 
   static InvestmentStockModel fromJson(const CloudJson& json);
   static InvestmentStockModel fromFirestore(const DocumentSnapshot& document);
+  // Every field in order; dates as ISO-8601 text, the optional ones as date-time values.
+  CloudJson toJson() const;
+  // The stored document: no "id", dates as cloud timestamps (null when empty).
+  CloudJson toFirestore() const;
 
   std::string epsDisplay() const;
   std::string peDisplay() const;

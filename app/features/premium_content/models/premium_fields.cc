@@ -1,5 +1,6 @@
 #include "app/features/premium_content/models/premium_fields.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -160,19 +161,86 @@ std::string fixed(double value, int decimals) {
   return (value < 0 && !zero ? "-" : "") + out;
 }
 
+std::size_t enumIndexOf(const std::string& text, std::initializer_list<const char*> names,
+                        std::size_t fallback) {
+  if (text.empty()) return fallback;
+  auto lower = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  const std::string wanted = lower(text);
+  std::size_t i = 0;
+  for (const char* name : names) {
+    if (lower(name) == wanted) return i;
+    ++i;
+  }
+  return fallback;
+}
+
+std::size_t requiredEnum(const CloudJson& map, const char* key,
+                         std::initializer_list<const char*> names, std::size_t fallback) {
+  const CloudJson* v = present(map, key);
+  if (v == nullptr) return fallback;
+  if (v->is_string()) {
+    std::size_t i = 0;
+    for (const char* name : names) {
+      if (v->get_ref<const std::string&>() == name) return i;
+      ++i;
+    }
+  }
+  fail(key, "a value name");
+}
+
+void normaliseEnum(CloudJson& map, const char* key, std::initializer_list<const char*> names,
+                   std::size_t fallback) {
+  if (!map.is_object()) return;
+  auto it = map.find(key);
+  if (it == map.end() || !it->is_string()) return;
+  *it = names.begin()[enumIndexOf(it->get<std::string>(), names, fallback)];
+}
+
+CloudJson isoText(const DateTime& date) {
+  return date.toIso8601();
+}
+
+CloudJson dateValue(const std::optional<DateTime>& date) {
+  return UserTimestampConverter().toJson(date);
+}
+
+CloudJson documentFields(
+    CloudJson json, std::initializer_list<std::pair<const char*, std::optional<DateTime>>> dates) {
+  json.erase("id");
+  for (const auto& [key, date] : dates) {
+    json[key] = date ? Timestamp{date->microsecondsSinceEpoch}.toJson() : CloudJson();
+  }
+  return json;
+}
+
+std::string signedFixed(double value, int decimals) {
+  const std::string text = fixed(value, decimals);
+  return (text.front() == '-' ? "" : "+") + text;
+}
+
 std::string money(double value) {
   return "Rs. " + fixed(value, 2);
 }
 
-std::string dateDisplay(const DateTime& date) {
+const char* monthName(int month) {
   static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  return kMonths[(month - 1) % 12];
+}
+
+CalendarDay calendarDay(const DateTime& date) {
   const auto seconds =
       static_cast<std::time_t>(std::floor(static_cast<double>(date.microsecondsSinceEpoch) / 1e6));
-  const CalendarDay d =
-      date.isUtc ? CalendarDay::fromSerial(static_cast<long long>(std::floor(seconds / 86400.0)))
-                 : CalendarDay::fromLocalTime(seconds);
-  return std::string(kMonths[d.month - 1]) + " " + std::to_string(d.day) + ", " +
+  return date.isUtc ? CalendarDay::fromSerial(static_cast<long long>(std::floor(seconds / 86400.0)))
+                    : CalendarDay::fromLocalTime(seconds);
+}
+
+std::string dateDisplay(const DateTime& date) {
+  const CalendarDay d = calendarDay(date);
+  return std::string(monthName(d.month)) + " " + std::to_string(d.day) + ", " +
          std::to_string(d.year);
 }
 

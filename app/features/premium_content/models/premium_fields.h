@@ -9,10 +9,12 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/core/platform/cloud/cloud_documents.h"
 #include "app/core/utils/timestamp_converters.h"
+#include "app/core/widgets_logic/calendar_day.h"
 
 namespace veltaro::premium_fields {
 
@@ -39,6 +41,28 @@ std::vector<double> numberList(const CloudJson& map, const char* key);
 // Missing or null: empty; every element must be a text.
 std::vector<std::string> textList(const CloudJson& map, const char* key);
 
+// Enumerations kept by the name of their value. `names` lists the names in order; an index
+// into it stands for the value.
+// The first name equal to `text` ignoring letter case; `fallback` for an empty text or no match.
+std::size_t enumIndexOf(const std::string& text, std::initializer_list<const char*> names,
+                        std::size_t fallback);
+// The JSON reading: missing or null gives `fallback`; a text that is exactly a name gives that
+// value; anything else throws naming the field.
+std::size_t requiredEnum(const CloudJson& map, const char* key,
+                         std::initializer_list<const char*> names, std::size_t fallback);
+// The cloud reading's step before the JSON one: a text under `key` becomes the name
+// `enumIndexOf` picks, so that any stored text reads as a value.
+void normaliseEnum(CloudJson& map, const char* key, std::initializer_list<const char*> names,
+                   std::size_t fallback);
+
+// Writing: a date as ISO-8601 text; an optional date as the date-time value itself, or null.
+CloudJson isoText(const DateTime& date);
+CloudJson dateValue(const std::optional<DateTime>& date);
+// A record's JSON map as its cloud document: without "id", and each of `dates` as a cloud
+// timestamp of the same instant (null when empty).
+CloudJson documentFields(
+    CloudJson json, std::initializer_list<std::pair<const char*, std::optional<DateTime>>> dates);
+
 // The fields every pick shares: its key, stock and (for dated picks) date first, its remarks,
 // publication, creation and author last.
 template <typename M>
@@ -58,6 +82,37 @@ void readTail(const CloudJson& map, M& m) {
   m.createdBy = requiredText(map, "createdBy");
 }
 
+template <typename M>
+void writeHead(CloudJson& j, const M& m) {
+  j["id"] = m.id;
+  if constexpr (requires { m.date; }) j["date"] = isoText(m.date);
+  j["stockSymbol"] = m.stockSymbol;
+  j["stockName"] = m.stockName;
+}
+template <typename M>
+void writeTail(CloudJson& j, const M& m) {
+  j["remarks"] = m.remarks ? CloudJson(*m.remarks) : CloudJson();
+  j["isPublished"] = m.isPublished;
+  j["publishedAt"] = dateValue(m.publishedAt);
+  j["createdAt"] = isoText(m.createdAt);
+  j["updatedAt"] = dateValue(m.updatedAt);
+  j["createdBy"] = m.createdBy;
+}
+// The cloud document of a pick: its JSON map with the pick's dates as cloud timestamps.
+template <typename M>
+CloudJson pickDocument(const M& m) {
+  if constexpr (requires { m.date; }) {
+    return documentFields(m.toJson(), {{"date", m.date},
+                                       {"publishedAt", m.publishedAt},
+                                       {"createdAt", m.createdAt},
+                                       {"updatedAt", m.updatedAt}});
+  } else {
+    return documentFields(
+        m.toJson(),
+        {{"publishedAt", m.publishedAt}, {"createdAt", m.createdAt}, {"updatedAt", m.updatedAt}});
+  }
+}
+
 // A document's data ready for a record's reading: the document's id under "id" (replacing a
 // stored one), and each of `dateKeys` that holds a cloud timestamp as the local ISO-8601 text of
 // that instant.
@@ -69,6 +124,13 @@ CloudJson documentMap(const DocumentSnapshot& document,
 std::string fixed(double value, int decimals);
 // "Rs. " and the amount with two decimals.
 std::string money(double value);
+// "+" for zero or more, then `value` with `decimals` decimals (a negative value keeps its own
+// minus sign): +1.25, -0.80, +0.00.
+std::string signedFixed(double value, int decimals);
+// The calendar day the date-time holds (local unless it is a UTC value).
+CalendarDay calendarDay(const DateTime& date);
+// "Jan", ..., "Dec".
+const char* monthName(int month);
 // "Jan 5, 2025": the calendar day the date-time holds (local unless it is a UTC value).
 std::string dateDisplay(const DateTime& date);
 

@@ -21,4 +21,12 @@ struct PremiumPublication {
   bool operator==(const PremiumPublication&) const = default;
 };
 
+// A copy of `record` with the fields `change` sets replaced: what the editors publish and
+// unpublish with (`copyWith(pick, [](auto& p) { p.isPublished = true; })`).
+template <typename Record, typename Change>
+Record copyWith(Record record, Change&& change) {
+  change(record);
+  return record;
+}
+
 }  // namespace veltaro

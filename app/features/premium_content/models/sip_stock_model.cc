@@ -18,7 +18,14 @@ SipStockModel SipStockModel::fromJson(const CloudJson& j) {
 }
 
 SipStockModel SipStockModel::fromFirestore(const DocumentSnapshot& document) {
-  return fromJson(documentMap(document, {"publishedAt", "createdAt", "updatedAt"}));
+  CloudJson map = documentMap(document, {"publishedAt", "createdAt", "updatedAt"});
+  // A reason stored as a number reads as its text.
+  if (auto it = map.find("reasons"); it != map.end() && it->is_array()) {
+    for (auto& reason : *it) {
+      if (reason.is_number()) reason = reason.dump();
+    }
+  }
+  return fromJson(map);
 }
 
 std::string SipStockModel::suggestedSipAmountDisplay() const {
@@ -26,6 +33,21 @@ std::string SipStockModel::suggestedSipAmountDisplay() const {
 }
 std::string SipStockModel::targetPriceDisplay() const {
   return money(targetPrice);
+}
+
+CloudJson SipStockModel::toJson() const {
+  CloudJson j = CloudJson::object();
+  writeHead(j, *this);
+  j["suggestedSipAmount"] = suggestedSipAmount;
+  j["targetPrice"] = targetPrice;
+  j["targetDuration"] = targetDuration;
+  j["reasons"] = reasons;
+  writeTail(j, *this);
+  return j;
+}
+
+CloudJson SipStockModel::toFirestore() const {
+  return pickDocument(*this);
 }
 
 }  // namespace veltaro

@@ -26,6 +26,10 @@ struct SipStockModel : PremiumPublication {
 
   static SipStockModel fromJson(const CloudJson& json);
   static SipStockModel fromFirestore(const DocumentSnapshot& document);
+  // Every field in order; dates as ISO-8601 text, the optional ones as date-time values.
+  CloudJson toJson() const;
+  // The stored document: no "id", dates as cloud timestamps (null when empty).
+  CloudJson toFirestore() const;
 
   // "Rs. 500/month".
   std::string suggestedSipAmountDisplay() const;

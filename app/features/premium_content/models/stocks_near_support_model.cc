@@ -60,4 +60,25 @@ const std::vector<std::string>& trendDirectionOptions() {
   return kOptions;
 }
 
+CloudJson StocksNearSupportModel::toJson() const {
+  CloudJson j = CloudJson::object();
+  writeHead(j, *this);
+  for (auto [k, v] : {std::pair{"immediateSupport", immediateSupport},
+                      {"immediateResistance", immediateResistance},
+                      {"majorSupport", majorSupport},
+                      {"majorResistance", majorResistance},
+                      {"nextSupport", nextSupport},
+                      {"nextResistance", nextResistance}})
+    j[k] = v;
+  j["supportType"] = supportType;
+  j["trendDirection"] = trendDirection;
+  j["entryPrice"] = entryPrice;
+  writeTail(j, *this);
+  return j;
+}
+
+CloudJson StocksNearSupportModel::toFirestore() const {
+  return pickDocument(*this);
+}
+
 }  // namespace veltaro

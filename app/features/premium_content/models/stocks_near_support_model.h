@@ -35,6 +35,10 @@ struct StocksNearSupportModel : PremiumPublication {
   // std::invalid_argument naming the field.
   static StocksNearSupportModel fromJson(const CloudJson& json);
   static StocksNearSupportModel fromFirestore(const DocumentSnapshot& document);
+  // Every field in order; dates as ISO-8601 text, the optional ones as date-time values.
+  CloudJson toJson() const;
+  // The stored document: no "id", dates as cloud timestamps (null when empty).
+  CloudJson toFirestore() const;
 
   std::string immediateSupportDisplay() const;
   std::string immediateResistanceDisplay() const;

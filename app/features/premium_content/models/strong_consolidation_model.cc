@@ -42,4 +42,23 @@ std::string StrongConsolidationModel::dateDisplay() const {
   return premium_fields::dateDisplay(date);
 }
 
+CloudJson StrongConsolidationModel::toJson() const {
+  CloudJson j = CloudJson::object();
+  writeHead(j, *this);
+  j["consolidationRangeUpper"] = consolidationRangeUpper;
+  j["consolidationRangeLower"] = consolidationRangeLower;
+  j["nextSupport"] = nextSupport;
+  j["nextResistance"] = nextResistance;
+  j["consolidationDays"] = consolidationDays;
+  j["upperRangeTouches"] = upperRangeTouches;
+  j["lowerRangeTouches"] = lowerRangeTouches;
+  j["entryPrice"] = entryPrice;
+  writeTail(j, *this);
+  return j;
+}
+
+CloudJson StrongConsolidationModel::toFirestore() const {
+  return pickDocument(*this);
+}
+
 }  // namespace veltaro

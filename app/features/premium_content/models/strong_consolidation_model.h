@@ -32,6 +32,10 @@ struct StrongConsolidationModel : PremiumPublication {
 
   static StrongConsolidationModel fromJson(const CloudJson& json);
   static StrongConsolidationModel fromFirestore(const DocumentSnapshot& document);
+  // Every field in order; dates as ISO-8601 text, the optional ones as date-time values.
+  CloudJson toJson() const;
+  // The stored document: no "id", dates as cloud timestamps (null when empty).
+  CloudJson toFirestore() const;
 
   // "Rs. 410.00 - Rs. 455.50".
   std::string consolidationRangeDisplay() const;

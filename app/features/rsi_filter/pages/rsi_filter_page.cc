@@ -26,11 +26,10 @@
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/rsi_filter/models/rsi_views.h"
 #include "app/features/rsi_filter/notifiers/rsi_filter_notifier.h"
-#include "app/features/services/utils/live_refresh_mixin.h"
 #include "app/features/services/utils/services_layout.h"
-#include "app/features/services/widgets/live_refresh_route.h"
 #include "app/features/services/widgets/live_scanner_bar.h"
 #include "app/features/services/widgets/scanner_kit.h"
+#include "app/features/services/widgets/scanner_live_mode.h"
 
 namespace veltaro {
 
@@ -144,47 +143,16 @@ RsiFilterPage::RsiFilterPage()
 
 RsiFilterPage::~RsiFilterPage() = default;
 
-bool RsiFilterPage::liveRefreshEnabled() const {
-  return container_ != nullptr && container_->read(rsiFilterProvider).query.isLive;
-}
-
 void RsiFilterPage::start(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   ProviderContainer* c = container_;
-  live_ = std::make_unique<LiveRefreshMixin>(
-      *c, LiveRefreshMixin::Host{.enabled = [this] { return liveRefreshEnabled(); },
-                                 .refresh =
-                                     [c](std::function<void()> done) {
-                                       c->notifier(rsiFilterProvider).scan(true, done);
-                                     }});
-  attachLiveRefreshRoute(*live_, *this);
-  auto last = std::make_shared<bool>(c->read(rsiFilterProvider).query.isLive);
-  liveFlag_ = c->listen(rsiFilterProvider, [this, last](const RsiFilterState& s) {
-    if (s.query.isLive == *last) return;
-    *last = s.query.isLive;
-    if (live_) live_->syncLiveRefresh();
+  liveMode_.start(*this, *c, rsiFilterProvider, [c](std::function<void()> done) {
+    c->notifier(rsiFilterProvider).scan(true, done);
   });
 }
 
-std::optional<bool> RsiFilterPage::watchMarketOpen(ui::BuildContext& c) {
-  if (!marketOpenFed_) {
-    marketOpenFed_ = true;
-    marketOpenFeed_ = c.container().listen(
-        marketSummaryStreamProvider,
-        [this](const auto& summary) {
-          marketOpen_.set(!summary ? 0 : marketStatusReadsOpen(summary->marketStatus) ? 2 : 1);
-        },
-        true);
-  }
-  const int open = c.watch(marketOpen_);
-  if (open == 0) return std::nullopt;
-  return open == 2;
-}
-
 void RsiFilterPage::dispose() {
-  marketOpenFeed_.close();
-  liveFlag_.close();
-  live_.reset();
+  liveMode_.dispose();
   frame_.dispose();
 }
 
@@ -258,6 +226,39 @@ Gtk::Widget* resultCard(const RsiStockResult& r, std::function<void()> onTap) {
                  {.name = "rsi-card-" + r.symbol});
 }
 
+// The custom range's "From" and "To" fields; a typed bound that passes the other one moves it.
+// With `scan`, each change scans at once.
+Gtk::Widget* rsiRangeRow(ProviderContainer& pc, const RsiScanQuery& q,
+                         std::shared_ptr<DeskScanNumberRowState> fields, const std::string& name,
+                         bool scan) {
+  ProviderContainer* c = &pc;
+  RsiFilterNotifier* n = &pc.notifier(rsiFilterProvider);
+  auto set = [n, scan](std::pair<double, double> range) {
+    n->setRange(range.first, range.second);
+    if (scan) n->scan();
+  };
+  return DeskScanNumberRow{
+      .fields = {{.label = "From",
+                  .value = q.min,
+                  .hint = "0",
+                  .decimal = true,
+                  .onChanged =
+                      [c, set](std::optional<double> v) {
+                        set(rsiRangeWithFrom(v, c->read(rsiFilterProvider).query.max));
+                      }},
+                 {.label = "To",
+                  .value = q.max,
+                  .hint = "100",
+                  .decimal = true,
+                  .onChanged =
+                      [c, set](std::optional<double> v) {
+                        set(rsiRangeWithTo(c->read(rsiFilterProvider).query.min, v));
+                      }}},
+      .state = std::move(fields),
+      .name = name}
+      .build();
+}
+
 // The advanced settings: a custom range, the period, a divergence signal and, live, the
 // liquidity floor. They change the query only; "Show results" and "Reset" scan.
 void showAdvancedSheet(ui::BuildContext& ctx, std::shared_ptr<DeskScanNumberRowState> fields) {
@@ -285,30 +286,7 @@ void showAdvancedSheet(ui::BuildContext& ctx, std::shared_ptr<DeskScanNumberRowS
                    .build()})};
           if (q.useCustomRange) {
             range.push_back(ui::gap(10));
-            range.push_back(DeskScanNumberRow{
-                .fields = {{.label = "From",
-                            .value = q.min,
-                            .hint = "0",
-                            .decimal = true,
-                            .onChanged =
-                                [pc, n](std::optional<double> v) {
-                                  const auto [lo, hi] =
-                                      rsiRangeWithFrom(v, pc->read(rsiFilterProvider).query.max);
-                                  n->setRange(lo, hi);
-                                }},
-                           {.label = "To",
-                            .value = q.max,
-                            .hint = "100",
-                            .decimal = true,
-                            .onChanged =
-                                [pc, n](std::optional<double> v) {
-                                  const auto [lo, hi] =
-                                      rsiRangeWithTo(pc->read(rsiFilterProvider).query.min, v);
-                                  n->setRange(lo, hi);
-                                }}},
-                .state = fields,
-                .name = "rsi-sheet-range"}
-                                .build());
+            range.push_back(rsiRangeRow(*pc, q, fields, "rsi-sheet-range", false));
           }
           parts.push_back(ScannerPanel{.child = ui::column(range)}.build());
           parts.push_back(ui::gap(12));
@@ -397,25 +375,18 @@ void showAdvancedSheet(ui::BuildContext& ctx, std::shared_ptr<DeskScanNumberRowS
           return ui::column(parts);
         });
         ProviderContainer* pc = &bc.container();
-        return ui::column(
-            {ui::padding(
-                 ui::row({ui::icon("sliders-horizontal", 18, AppColors::textPrimary()), ui::gap(8),
-                          ui::text("Advanced", AppTextStyle::text16SemiBold().textPrimary())}),
-                 Insets::symmetric(20, 12)),
-             ui::divider(), ui::expanded(ui::scroll(ui::padding(content, Insets::all(16)))),
-             ScannerSheetActionBar{.onReset =
-                                       [pc, modal] {
-                                         auto& n = pc->notifier(rsiFilterProvider);
-                                         n.resetFilters();
-                                         n.scan();
-                                         modal.close();
-                                       },
-                                   .onApply =
-                                       [pc, modal] {
-                                         pc->notifier(rsiFilterProvider).scan();
-                                         modal.close();
-                                       }}
-                 .build()});
+        return ScannerSettingsSheet{.title = "Advanced",
+                                    .icon = "sliders-horizontal",
+                                    .content = content,
+                                    .onReset =
+                                        [pc] {
+                                          auto& n = pc->notifier(rsiFilterProvider);
+                                          n.resetFilters();
+                                          n.scan();
+                                        },
+                                    .onApply = [pc] { pc->notifier(rsiFilterProvider).scan(); },
+                                    .onClose = [modal]() mutable { modal.close(); }}
+            .build();
       },
       {.scrollControlled = true, .maxHeightFactor = 0.88});
 }
@@ -496,7 +467,7 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
   Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const RsiFilterState& s = c.watch(rsiFilterProvider);
     RsiFilterNotifier* n = &c.notifier(rsiFilterProvider);
-    const std::optional<bool> open = watchMarketOpen(c);
+    const std::optional<bool> open = liveMode_.watchMarketOpen(c);
     ui::Children parts{ScannerHero{.icon = "gauge",
                                    .title = "RSI Filter",
                                    .subtitle = "Find stocks by momentum: oversold, overbought or "
@@ -724,7 +695,7 @@ ui::Children RsiFilterPage::deskFilters(const RsiDiscovery& d, std::optional<boo
                                                          } else {
                                                            n->setTimeframeExplicit(v);
                                                          }
-                                                         if (live_) live_->syncLiveRefresh();
+                                                         liveMode_.sync();
                                                        }}
                            .build());
   // Zone.
@@ -804,32 +775,7 @@ ui::Children RsiFilterPage::deskFilters(const RsiDiscovery& d, std::optional<boo
         n->scan();
       }}.build());
   if (q.useCustomRange) {
-    fine.push_back(DeskScanNumberRow{
-        .fields = {{.label = "From",
-                    .value = q.min,
-                    .hint = "0",
-                    .decimal = true,
-                    .onChanged =
-                        [pc, n](std::optional<double> v) {
-                          const auto [lo, hi] =
-                              rsiRangeWithFrom(v, pc->read(rsiFilterProvider).query.max);
-                          n->setRange(lo, hi);
-                          n->scan();
-                        }},
-                   {.label = "To",
-                    .value = q.max,
-                    .hint = "100",
-                    .decimal = true,
-                    .onChanged =
-                        [pc, n](std::optional<double> v) {
-                          const auto [lo, hi] =
-                              rsiRangeWithTo(pc->read(rsiFilterProvider).query.min, v);
-                          n->setRange(lo, hi);
-                          n->scan();
-                        }}},
-        .state = rangeFields_,
-        .name = "rsi-range"}
-                       .build());
+    fine.push_back(rsiRangeRow(*pc, q, rangeFields_, "rsi-range", true));
   }
   if (!d.divergences.empty()) {
     std::vector<DeskOption<std::string>> divs{{.value = "", .label = "Any"}};
@@ -1005,10 +951,47 @@ Gtk::Widget* rsiWhy(ui::BuildContext& ctx, const RsiStockResult& row) {
 
 Gtk::Widget* RsiFilterPage::buildDesktop(ui::BuildContext& ctx) {
   container_ = &ctx.container();
-  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+  ProviderContainer* pc = container_;
+  // Each part of the frame follows the filter's state in a region of its own: a scan or a live
+  // push rebuilds the results alone and the table shown takes the new rows.
+  DeskScannerFrame<RsiStockResult>::LiveFields live;
+  live.fixed.title = "RSI Filter";
+  live.fixed.icon = "gauge";
+  live.fixed.accent = kBrand;
+  live.fixed.onRefresh = [pc] {
+    auto& n = pc->notifier(rsiFilterProvider);
+    if (n.state().discovery) {
+      n.refreshScan();
+    } else {
+      n.loadDiscovery();
+    }
+  };
+  live.freshness = [this](ui::BuildContext& c) -> std::optional<DeskScanFreshness> {
+    const RsiFilterState& s = c.watch(rsiFilterProvider);
+    const std::optional<bool> open = liveMode_.watchMarketOpen(c);
+    if (!s.response) return std::nullopt;
+    return s.query.isLive
+               ? DeskScanFreshness{.live = true, .marketOpen = open, .asOf = s.response->fetchedAt}
+               : DeskScanFreshness{.live = false, .asOf = s.response->date};
+  };
+  live.filters = [this](ui::BuildContext& c) -> ui::Children {
+    const RsiFilterState& s = c.watch(rsiFilterProvider);
+    const std::optional<bool> open = liveMode_.watchMarketOpen(c);
+    if (s.isLoadingDiscovery && !s.discovery) return {deskScanFilterSkeleton()};
+    if (!s.discovery) return {};
+    return deskFilters(*s.discovery, open);
+  };
+  live.onReset = [](ui::BuildContext& c) -> std::function<void()> {
+    if (!c.watch(rsiFilterProvider).discovery) return {};
+    RsiFilterNotifier* n = &c.notifier(rsiFilterProvider);
+    return [n] {
+      n->resetFilters();
+      n->scan();
+    };
+  };
+  live.results = [](ui::BuildContext& c) {
     const RsiFilterState& s = c.watch(rsiFilterProvider);
     RsiFilterNotifier* n = &c.notifier(rsiFilterProvider);
-    const std::optional<bool> open = watchMarketOpen(c);
     const RsiScanQuery q = s.query;
     const bool discoveryFailed = s.discoveryError && !s.discovery;
     const std::optional<RsiDiscovery> d = s.discovery;
@@ -1017,13 +1000,9 @@ Gtk::Widget* RsiFilterPage::buildDesktop(ui::BuildContext& ctx) {
     if (!discoveryFailed && s.hasApplied && s.response) r.rows = s.response->results;
     r.loading = (s.isLoadingDiscovery && !s.discovery) || (s.isScanning && !s.response);
     r.refreshing = s.isScanning && s.response;
-    if (discoveryFailed) {
-      r.error = *s.discoveryError;
-      r.onRetry = [n] { n->loadDiscovery(); };
-    } else if (s.scanError) {
-      r.error = *s.scanError;
-      r.onRetry = [n] { n->scan(); };
-    }
+    r.showFailure(
+        s.discovery ? std::nullopt : s.discoveryError, [n] { n->loadDiscovery(); }, s.scanError,
+        [n] { n->scan(); });
     DeskEmpty before{.icon = "gauge", .title = "Ready to scan"};
     if (d) {
       before.actionLabel = "Scan";
@@ -1071,31 +1050,9 @@ Gtk::Widget* RsiFilterPage::buildDesktop(ui::BuildContext& ctx) {
     r.onChart = [q](const RsiStockResult& row) { pushChart(row, q); };
     r.onSelected = [n](const RsiStockResult& row) { n->loadSeries(row.symbol); };
     r.rowHeight = 44;
-
-    DeskScannerFrame<RsiStockResult>::Fields f;
-    f.title = "RSI Filter";
-    f.icon = "gauge";
-    f.accent = kBrand;
-    if (s.response) {
-      f.freshness =
-          q.isLive
-              ? DeskScanFreshness{.live = true, .marketOpen = open, .asOf = s.response->fetchedAt}
-              : DeskScanFreshness{.live = false, .asOf = s.response->date};
-    }
-    f.onRefresh = d ? std::function<void()>([n] { n->refreshScan(); })
-                    : std::function<void()>([n] { n->loadDiscovery(); });
-    if (s.isLoadingDiscovery && !d) {
-      f.filters = {deskScanFilterSkeleton()};
-    } else if (d) {
-      f.filters = deskFilters(*d, open);
-      f.onReset = [n] {
-        n->resetFilters();
-        n->scan();
-      };
-    }
-    f.results = std::move(r);
-    return frame_.build(c, std::move(f));
-  });
+    return r;
+  };
+  return frame_.build(ctx, std::move(live));
 }
 
 }  // namespace veltaro

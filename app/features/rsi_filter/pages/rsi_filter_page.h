@@ -14,10 +14,10 @@
 #include "app/core/ui/page.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
 #include "app/features/rsi_filter/models/rsi_filter_models.h"
+#include "app/features/services/widgets/scanner_live_mode.h"
 
 namespace veltaro {
 
-class LiveRefreshMixin;
 struct BIPillRowMemory;
 struct DeskScanNumberRowState;
 
@@ -33,23 +33,16 @@ class RsiFilterPage : public ui::Page {
   bool refresh() override;
 
   // Live mode on: the page refreshes itself while the market is open.
-  bool liveRefreshEnabled() const;
-  const LiveRefreshMixin* liveRefresh() const { return live_.get(); }
+  bool liveRefreshEnabled() const { return liveMode_.enabled(); }
+  const LiveRefreshMixin* liveRefresh() const { return liveMode_.refresh(); }
 
  private:
-  // Whether the market is open; none until a summary arrives. `c`'s region rebuilds when that
-  // changes, not on every push of the summary.
-  std::optional<bool> watchMarketOpen(ui::BuildContext& c);
   ui::Children deskFilters(const rsi_filter::RsiDiscovery& d, std::optional<bool> open);
   void openPreview(ui::BuildContext& ctx, const rsi_filter::RsiStockResult& row);
 
   ProviderContainer* container_ = nullptr;
   DeskScannerFrame<rsi_filter::RsiStockResult> frame_;
-  std::unique_ptr<LiveRefreshMixin> live_;
-  ProviderSubscription liveFlag_;
-  ui::Observable<int> marketOpen_{0};  // 0 unknown, 1 closed, 2 open
-  ProviderSubscription marketOpenFeed_;
-  bool marketOpenFed_ = false;
+  ScannerLiveMode liveMode_;
   std::shared_ptr<DeskScanNumberRowState> rangeFields_;
   // Where the sector and sort rows' highlights and scroll stood, across rebuilds.
   std::shared_ptr<BIPillRowMemory> sectorPills_;

@@ -1,5 +1,6 @@
 #include "app/features/services/utils/scanner_kit_text.h"
 #include "app/core/utils/market_time.h"
+#include "app/core/utils/plain_number.h"
 
 #include <algorithm>
 #include <array>
@@ -132,6 +133,13 @@ std::string liveResultNoun(int count, const std::string& noun) {
 
 long long volumePacePercent(double pace) {
   return std::llround(pace * 100);
+}
+
+std::string signedPct(double value) {
+  const std::string magnitude = plainFixed(std::fabs(value), 1) + "%";
+  if (value > 0) return "+" + magnitude;
+  if (value < 0) return "\u2212" + magnitude;
+  return magnitude;
 }
 
 }  // namespace veltaro

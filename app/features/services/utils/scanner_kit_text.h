@@ -52,4 +52,8 @@ std::string liveResultNoun(int count, const std::string& noun);
 // The intraday volume pace as a whole percentage (halves away from zero, not clamped).
 long long volumePacePercent(double pace);
 
+// A signed percentage with one decimal: "+" above 0, the minus sign U+2212 below 0 (taken before
+// the value is cut, so -0.04 gives "−0.0%"), no sign at 0 or for NaN.
+std::string signedPct(double value);
+
 }  // namespace veltaro

@@ -499,6 +499,23 @@ Gtk::Widget* ScannerSolidButton::build() const {
                  {.enabled = active, .name = label});
 }
 
+Gtk::Widget* ScannerSettingsSheet::build() const {
+  Gtk::Widget* heading = ui::text(title, AppTextStyle::text16SemiBold().textPrimary());
+  if (!icon.empty()) {
+    heading = ui::row({ui::icon(icon, 18, AppColors::textPrimary()), ui::gap(8), heading});
+  }
+  auto then = [close = onClose](std::function<void()> fn) {
+    return [fn, close] {
+      if (fn) fn();
+      if (close) close();
+    };
+  };
+  return ui::column(
+      {ui::padding(heading, Insets::symmetric(20, 12)), ui::divider(),
+       ui::expanded(ui::scroll(ui::padding(content, Insets::all(16)))),
+       ScannerSheetActionBar{.onReset = then(onReset), .onApply = then(onApply)}.build()});
+}
+
 Gtk::Widget* ScannerSheetActionBar::build() const {
   auto* reset = ui::tap(
       ui::box(ui::center(ui::row(

@@ -197,6 +197,18 @@ struct ScannerSheetActionBar {
   Gtk::Widget* build() const;
 };
 
+// A scanner's settings sheet: its title (after an icon when one is named), the settings
+// scrolling under a divider, and the action bar; "Reset" and "Show results" run, then close it.
+struct ScannerSettingsSheet {
+  std::string title;
+  std::string icon;  // empty: none
+  Gtk::Widget* content = nullptr;
+  std::function<void()> onReset;
+  std::function<void()> onApply;
+  std::function<void()> onClose;
+  Gtk::Widget* build() const;
+};
+
 // The frame around a scanner's result body: a new `resultKey` fades the new body in while it
 // rises from 4 % of its height below, and the old one out while it sinks, both over 260 ms;
 // a new body under the same key replaces the old one at once. `memory` (kept by the page)

@@ -25,17 +25,6 @@ const std::map<std::string, std::string>& friendlyCodes() {
   return codes;
 }
 
-// The sentence a failure body carries: a known code's. A text that is no known code is logged
-// and gives none, so the caller's fixed sentence is shown in its place.
-std::optional<std::string> bodySentence(const std::string& title, const std::string& path,
-                                        const nlohmann::json& body) {
-  if (auto known = scannerBodyMessage(body, friendlyCodes(), false, false, true)) return known;
-  if (scannerBodyMessage(body, friendlyCodes())) {
-    AppLogger::w(title + ": " + path + " replied with a text that is no known code");
-  }
-  return std::nullopt;
-}
-
 std::exception_ptr fail(const std::string& message) {
   return std::make_exception_ptr(SmcException(message));
 }
@@ -44,42 +33,13 @@ std::exception_ptr fail(const std::string& message) {
 void smcGet(VeltaroApiClient& client, SmcConcept kind, const std::string& path,
             QueryParameters query, std::string notAnObject, LifetimeToken owner,
             std::function<void(Outcome<nlohmann::json>)> done) {
-  using Result = Outcome<nlohmann::json>;
   const std::string title = SmcConceptX::title(kind);
-  client.get(
-      path, std::move(owner),
-      [title, path, notAnObject = std::move(notAnObject),
-       done = std::move(done)](Outcome<HttpResponse> result) {
-        if (!result.ok()) {
-          const std::exception_ptr error = result.error();
-          std::optional<std::string> message;
-          try {
-            std::rethrow_exception(error);
-          } catch (const HttpFailure& failure) {
-            AppLogger::e(title + ": " + path + " failed", error);
-            if (failure.response()) message = bodySentence(title, path, failure.response()->data);
-          } catch (...) {
-            // Not a failure of the client (a decoding error, say): handed on unchanged.
-            done(Result::failure(error));
-            return;
-          }
-          done(Result::failure(fail(message.value_or(safeErrorMessage(error)))));
-          return;
-        }
-        const HttpResponse& response = result.value();
-        if (response.statusCode != 200) {
-          done(Result::failure(fail(bodySentence(title, path, response.data)
-                                        .value_or(title + " could not load right now (" +
-                                                  std::to_string(response.statusCode) + ")."))));
-          return;
-        }
-        if (!response.data.is_object()) {
-          done(Result::failure(fail(notAnObject)));
-          return;
-        }
-        done(Result::success(std::move(result).value().data));
-      },
-      std::move(query));
+  ScannerWording wording{.logPrefix = title,
+                         .notAnObject = std::move(notAnObject),
+                         .couldNotLoad = title + " could not load right now (",
+                         .friendly = friendlyCodes(),
+                         .fail = fail};
+  scannerGetKnownCodes(client, path, std::move(query), wording, std::move(owner), std::move(done));
 }
 
 }  // namespace

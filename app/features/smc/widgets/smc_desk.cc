@@ -276,7 +276,149 @@ Gtk::Widget* smcDeskWhy(ui::BuildContext& ctx, const SmcRow& row) {
 
 Gtk::Widget* smcDeskPage(ui::BuildContext& ctx, DeskScannerFrame<SmcRow>& frame, SmcConcept c,
                          std::function<void(SmcConcept)> onConcept) {
-  return ui::consumer(ctx, [&frame, c, onConcept](ui::BuildContext& b) -> Gtk::Widget* {
+  ProviderContainer* pc = &ctx.container();
+  // Each part of the frame follows the concept's state in a region of its own: a scan rebuilds
+  // the results alone and the table shown takes the new rows.
+  DeskScannerFrame<SmcRow>::LiveFields live;
+  live.fixed.title = "Smart Money Concepts";
+  live.fixed.icon = "brain";
+  live.fixed.accent = kSmcGreen;
+  live.fixed.onRefresh = [pc, c] {
+    auto& n = pc->notifier(smcProvider(c));
+    if (n.state().discovery) {
+      n.refreshScan();
+    } else {
+      n.loadDiscovery();
+    }
+  };
+  live.filters = [c, onConcept](ui::BuildContext& b) -> ui::Children {
+    const SmcState& s = b.watch(smcProvider(c));
+    SmcNotifier* n = &b.notifier(smcProvider(c));
+    const SmcQuery& q = s.query;
+    const bool discoveryLoading = s.isLoadingDiscovery && !s.discovery;
+    ui::Children filters;
+    // The concept picker: a count for the concept shown and for those opened before in this
+    // run (never creating a notifier for the others).
+    std::vector<DeskOption<int>> concepts;
+    for (int i = 0; i < 7; ++i) {
+      const SmcConcept k = kSmcConcepts[static_cast<std::size_t>(i)];
+      std::optional<std::int64_t> total;
+      if (k == c) {
+        total = smcTotal(c, s.response);
+      } else if (smcNotifierExists(b.container(), k)) {
+        total = smcTotal(k, b.watch(smcProvider(k)).response);
+      }
+      DeskOption<int> o{.value = i,
+                        .label = smcDeskSentence(SmcConceptX::title(k)),
+                        .icon = SmcConceptX::icon(k)};
+      if (total) o.count = static_cast<long long>(*total);
+      concepts.push_back(o);
+    }
+    filters.push_back(DeskPaneSection{
+        .title = "Concept",
+        .child = DeskOptionList<int>{.options = concepts,
+                                     .selected = static_cast<int>(c),
+                                     .onSelect =
+                                         [onConcept](const int& i) {
+                                           onConcept(kSmcConcepts[static_cast<std::size_t>(i)]);
+                                         },
+                                     .dense = true}
+                     .build()}
+                          .build());
+    if (discoveryLoading) {
+      filters.push_back(DeskSkeleton::rows(6, 32));
+    } else if (s.discovery) {
+      const auto biases = s.discovery->biases();
+      if (!biases.empty()) {
+        std::vector<std::string> values = {""};
+        for (const char* v : {"bullish", "bearish"}) {
+          if (std::find(biases.begin(), biases.end(), v) != biases.end()) values.push_back(v);
+        }
+        filters.push_back(DeskPaneSection{
+            .title = "Direction",
+            .child = DeskSegmented<std::string>{
+                .values = values,
+                .selected = q.bias.value_or(""),
+                .labelOf =
+                    [](const std::string& v) {
+                      return v.empty() ? std::string("Both") : smcTitleCase(v);
+                    },
+                .onChanged =
+                    [n](const std::string& v) {
+                      n->setBias(v.empty() ? std::nullopt : std::optional<std::string>(v));
+                    },
+                .fullWidth = true}
+                         .build()}
+                              .build());
+      }
+      std::vector<DeskOption<std::string>> signals;
+      DeskOption<std::string> every{
+          .value = "", .label = "Every signal", .color = Color::transparent()};
+      if (const auto total = smcTotal(c, s.response)) every.count = static_cast<long long>(*total);
+      signals.push_back(every);
+      for (const SmcBucket& bk : SmcConceptX::buckets(c)) {
+        DeskOption<std::string> o{.value = bk.value,
+                                  .label = smcDeskSentence(bk.label),
+                                  .color = smcToneColor(smcBucketTone(bk.value))};
+        if (s.response) {
+          if (const auto count = s.response->count(bk.value))
+            o.count = static_cast<long long>(*count);
+        }
+        signals.push_back(o);
+      }
+      filters.push_back(DeskPaneSection{
+          .title = "Signal",
+          .child = DeskOptionList<std::string>{.options = signals,
+                                               .selected = q.bucket.value_or(""),
+                                               .onSelect =
+                                                   [n](const std::string& v) {
+                                                     n->setBucket(
+                                                         v.empty() ? std::nullopt
+                                                                   : std::optional<std::string>(v));
+                                                   }}
+                       .build()}
+                            .build());
+      if (!s.discovery->sectors.empty()) {
+        std::vector<DeskOption<std::string>> chips = {{.value = "", .label = "All"}};
+        for (const SmcSector& sec : s.discovery->sectors) {
+          chips.push_back({.value = sec.slug, .label = deskSectorName(sec.displayName, true)});
+        }
+        filters.push_back(DeskPaneSection{
+            .title = "Sector",
+            .child = DeskChipWrap<std::string>{.options = chips,
+                                               .selected = {q.sector.value_or("")},
+                                               .onToggle =
+                                                   [n](const std::string& v) {
+                                                     n->setSector(
+                                                         v.empty() ? std::nullopt
+                                                                   : std::optional<std::string>(v));
+                                                   }}
+                         .build()}
+                              .build());
+      }
+      if (const auto fresh = SmcConceptX::freshTitle(c)) {
+        filters.push_back(DeskPaneSection{
+            .title = "Fine-tune",
+            .child = DeskScanSwitchRow{.label = *fresh,
+                                       .value = q.freshOnly,
+                                       .onChanged = [n](bool v) { n->setFreshOnly(v); }}
+                         .build()}
+                              .build());
+      }
+    }
+    return filters;
+  };
+  live.onReset = [c](ui::BuildContext& b) -> std::function<void()> {
+    if (!b.watch(smcProvider(c)).discovery) return {};
+    SmcNotifier* n = &b.notifier(smcProvider(c));
+    return [n, c] {
+      n->resetExtras();
+      n->setBucket(std::nullopt);
+      n->setSector(std::nullopt);
+      if (c == SmcConcept::structure) n->setBias(std::nullopt);
+    };
+  };
+  live.results = [c](ui::BuildContext& b) {
     const SmcState& s = b.watch(smcProvider(c));
     SmcNotifier* n = &b.notifier(smcProvider(c));
     const SmcQuery& q = s.query;
@@ -287,13 +429,9 @@ Gtk::Widget* smcDeskPage(ui::BuildContext& ctx, DeskScannerFrame<SmcRow>& frame,
     if (!discoveryFailed && !s.scanError && s.response) r.rows = s.response->rows;
     r.loading = discoveryLoading || (s.isScanning && !s.response && !s.scanError);
     r.refreshing = s.isScanning && s.response;
-    if (discoveryFailed) {
-      r.error = *s.discoveryError;
-      r.onRetry = [n] { n->loadDiscovery(); };
-    } else if (s.scanError) {
-      r.error = *s.scanError;
-      r.onRetry = [n] { n->refreshScan(); };
-    }
+    r.showFailure(
+        s.discovery ? std::nullopt : s.discoveryError, [n] { n->loadDiscovery(); }, s.scanError,
+        [n] { n->refreshScan(); });
     r.countLabel = [c](std::size_t count) { return smcDeskCountLabel(c, count); };
     DeskEmpty empty{.icon = SmcConceptX::icon(c), .title = "0 stocks " + SmcConceptX::phrase(c)};
     if (q.bucket || q.sector) {
@@ -328,132 +466,9 @@ Gtk::Widget* smcDeskPage(ui::BuildContext& ctx, DeskScannerFrame<SmcRow>& frame,
     r.detailTitle = "Signal";
     r.detail = [](ui::BuildContext& dc, const SmcRow& row) { return smcDeskWhy(dc, row); };
     r.rowHeight = 44;
-
-    DeskScannerFrame<SmcRow>::Fields f;
-    f.title = "Smart Money Concepts";
-    f.icon = "brain";
-    f.accent = kSmcGreen;
-    f.onRefresh = s.discovery ? std::function<void()>([n] { n->refreshScan(); })
-                              : std::function<void()>([n] { n->loadDiscovery(); });
-
-    // The concept picker: a count for the concept shown and for those opened before in this
-    // run (never creating a notifier for the others).
-    std::vector<DeskOption<int>> concepts;
-    for (int i = 0; i < 7; ++i) {
-      const SmcConcept k = kSmcConcepts[static_cast<std::size_t>(i)];
-      std::optional<std::int64_t> total;
-      if (k == c) {
-        total = smcTotal(c, s.response);
-      } else if (smcNotifierExists(b.container(), k)) {
-        total = smcTotal(k, b.watch(smcProvider(k)).response);
-      }
-      DeskOption<int> o{.value = i,
-                        .label = smcDeskSentence(SmcConceptX::title(k)),
-                        .icon = SmcConceptX::icon(k)};
-      if (total) o.count = static_cast<long long>(*total);
-      concepts.push_back(o);
-    }
-    f.filters.push_back(DeskPaneSection{
-        .title = "Concept",
-        .child = DeskOptionList<int>{.options = concepts,
-                                     .selected = static_cast<int>(c),
-                                     .onSelect =
-                                         [onConcept](const int& i) {
-                                           onConcept(kSmcConcepts[static_cast<std::size_t>(i)]);
-                                         },
-                                     .dense = true}
-                     .build()}
-                            .build());
-    if (discoveryLoading) {
-      f.filters.push_back(DeskSkeleton::rows(6, 32));
-    } else if (s.discovery) {
-      const auto biases = s.discovery->biases();
-      if (!biases.empty()) {
-        std::vector<std::string> values = {""};
-        for (const char* v : {"bullish", "bearish"}) {
-          if (std::find(biases.begin(), biases.end(), v) != biases.end()) values.push_back(v);
-        }
-        f.filters.push_back(DeskPaneSection{
-            .title = "Direction",
-            .child = DeskSegmented<std::string>{
-                .values = values,
-                .selected = q.bias.value_or(""),
-                .labelOf =
-                    [](const std::string& v) {
-                      return v.empty() ? std::string("Both") : smcTitleCase(v);
-                    },
-                .onChanged =
-                    [n](const std::string& v) {
-                      n->setBias(v.empty() ? std::nullopt : std::optional<std::string>(v));
-                    },
-                .fullWidth = true}
-                         .build()}
-                                .build());
-      }
-      std::vector<DeskOption<std::string>> signals;
-      DeskOption<std::string> every{
-          .value = "", .label = "Every signal", .color = Color::transparent()};
-      if (const auto total = smcTotal(c, s.response)) every.count = static_cast<long long>(*total);
-      signals.push_back(every);
-      for (const SmcBucket& bk : SmcConceptX::buckets(c)) {
-        DeskOption<std::string> o{.value = bk.value,
-                                  .label = smcDeskSentence(bk.label),
-                                  .color = smcToneColor(smcBucketTone(bk.value))};
-        if (s.response) {
-          if (const auto count = s.response->count(bk.value))
-            o.count = static_cast<long long>(*count);
-        }
-        signals.push_back(o);
-      }
-      f.filters.push_back(DeskPaneSection{
-          .title = "Signal",
-          .child = DeskOptionList<std::string>{.options = signals,
-                                               .selected = q.bucket.value_or(""),
-                                               .onSelect =
-                                                   [n](const std::string& v) {
-                                                     n->setBucket(
-                                                         v.empty() ? std::nullopt
-                                                                   : std::optional<std::string>(v));
-                                                   }}
-                       .build()}
-                              .build());
-      if (!s.discovery->sectors.empty()) {
-        std::vector<DeskOption<std::string>> chips = {{.value = "", .label = "All"}};
-        for (const SmcSector& sec : s.discovery->sectors) {
-          chips.push_back({.value = sec.slug, .label = deskSectorName(sec.displayName, true)});
-        }
-        f.filters.push_back(DeskPaneSection{
-            .title = "Sector",
-            .child = DeskChipWrap<std::string>{.options = chips,
-                                               .selected = {q.sector.value_or("")},
-                                               .onToggle =
-                                                   [n](const std::string& v) {
-                                                     n->setSector(
-                                                         v.empty() ? std::nullopt
-                                                                   : std::optional<std::string>(v));
-                                                   }}
-                         .build()}
-                                .build());
-      }
-      if (const auto fresh = SmcConceptX::freshTitle(c)) {
-        f.filters.push_back(DeskPaneSection{
-            .title = "Fine-tune",
-            .child = DeskScanSwitchRow{.label = *fresh,
-                                       .value = q.freshOnly,
-                                       .onChanged = [n](bool v) { n->setFreshOnly(v); }}
-                         .build()}
-                                .build());
-      }
-      f.onReset = [n, c] {
-        n->resetExtras();
-        n->setBucket(std::nullopt);
-        n->setSector(std::nullopt);
-        if (c == SmcConcept::structure) n->setBias(std::nullopt);
-      };
-    }
-    f.results = std::move(r);
-    return frame.build(b, std::move(f));
-  });
+    return r;
+  };
+  return frame.build(ctx, std::move(live));
 }
 
 }  // namespace veltaro

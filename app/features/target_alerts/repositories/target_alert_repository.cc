@@ -2,6 +2,7 @@
 
 #include "app/core/errors/app_exception.h"
 #include "app/core/errors/message_exception.h"
+#include "app/core/network/reply_answer.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/location_codec.h"
 #include "app/core/services/app_logger.h"
@@ -12,30 +13,12 @@ namespace {
 
 constexpr const char* kPath = "/api/alerts/target";
 
-// Reads an accepted reply with `read`; a transport failure becomes the app's error.
-template <typename T, typename Read>
-void answer(Outcome<HttpResponse> reply, const char* logText,
-            const std::function<void(Outcome<T>)>& done, Read read) {
-  std::exception_ptr error;
-  try {
-    T value = read(reply.value());
-    done(Outcome<T>::success(std::move(value)));
-    return;
-  } catch (const HttpFailure& failure) {
-    error = std::make_exception_ptr(AppException::fromHttpError(failure));
-  } catch (...) {
-    error = std::current_exception();
-  }
-  AppLogger::e(logText, error);
-  done(Outcome<T>::failure(error));
-}
-
 }  // namespace
 
 void TargetAlertRepository::getTargetAlerts(
     LifetimeToken owner, std::function<void(Outcome<std::vector<TargetAlert>>)> done) const {
   client_->get(kPath, owner, [done](Outcome<HttpResponse> reply) {
-    answer<std::vector<TargetAlert>>(
+    answerReply<std::vector<TargetAlert>>(
         std::move(reply), "Error fetching target alerts", done, [](const HttpResponse& response) {
           if (response.statusCode != 200) {
             throw MessageException("Failed to fetch target alerts: " + response.text);
@@ -67,7 +50,7 @@ void TargetAlertRepository::addTargetAlert(const TargetAlert& alert, LifetimeTok
                          {"priceLevels", std::move(levels)}};
   if (!alert.id.empty()) body["id"] = alert.id;
   client_->post(kPath, std::move(body), owner, [done](Outcome<HttpResponse> reply) {
-    answer<std::string>(
+    answerReply<std::string>(
         std::move(reply), "Error adding target alert", done, [](const HttpResponse& response) {
           if (response.statusCode != 200 && response.statusCode != 201) {
             throw MessageException("Failed to add target alert: " + response.text);
@@ -87,7 +70,7 @@ void TargetAlertRepository::deleteTargetAlert(const std::string& id, LifetimeTok
                                               std::function<void(Outcome<void>)> done) const {
   client_->del(std::string(kPath) + "/" + encodePathSegment(id), owner,
                [done](Outcome<HttpResponse> reply) {
-                 answer<bool>(
+                 answerReply<bool>(
                      std::move(reply), "Error deleting target alert",
                      [done](Outcome<bool> r) {
                        done(r.ok() ? Outcome<void>::success() : Outcome<void>::failure(r.error()));

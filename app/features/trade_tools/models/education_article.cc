@@ -2,38 +2,15 @@
 
 #include <stdexcept>
 
+#include "app/core/utils/strict_fields.h"
 #include "app/features/premium_content/models/premium_fields.h"
 #include "app/features/trading_journal/models/journal_format.h"
 
 namespace veltaro {
 
-namespace {
-
-[[noreturn]] void fail(const char* key, const char* expected) {
-  throw std::invalid_argument(std::string("EducationArticle: '") + key + "' is not " + expected);
-}
-
-const CloudJson* present(const CloudJson& map, const char* key) {
-  auto it = map.find(key);
-  if (it == map.end() || it->is_null()) return nullptr;
-  return &*it;
-}
-
-std::optional<DateTime> isoDate(const CloudJson& map, const char* key) {
-  const CloudJson* v = present(map, key);
-  if (v == nullptr) return std::nullopt;
-  if (!v->is_string()) fail(key, "a date text");
-  try {
-    return parseDateTimeText(v->get<std::string>());
-  } catch (const std::invalid_argument&) {
-    fail(key, "a date text");
-  }
-}
-
-}  // namespace
-
 EducationArticle EducationArticle::fromJson(const CloudJson& j) {
   using namespace premium_fields;
+  using namespace strict_fields;
   if (!j.is_object()) throw std::invalid_argument("EducationArticle: not a map");
   EducationArticle a;
   a.id = requiredText(j, "id");
@@ -41,15 +18,10 @@ EducationArticle EducationArticle::fromJson(const CloudJson& j) {
   a.content = requiredText(j, "content");
   a.category = requiredText(j, "category");
   a.imageUrl = optionalText(j, "imageUrl");
-  const auto created = isoDate(j, "createdAt");
-  if (!created) fail("createdAt", "present");
-  a.createdAt = *created;
-  a.updatedAt = isoDate(j, "updatedAt");
+  a.createdAt = requiredIsoDate(j, "createdAt", "EducationArticle");
+  a.updatedAt = optionalIsoDate(j, "updatedAt", "EducationArticle");
   a.order = optionalWhole(j, "order");
-  if (const CloudJson* v = present(j, "isPublished")) {
-    if (!v->is_boolean()) fail("isPublished", "yes or no");
-    a.isPublished = v->get<bool>();
-  }
+  a.isPublished = flagOr(j, "isPublished", true, "EducationArticle");
   return a;
 }
 

@@ -29,16 +29,6 @@ const std::map<std::string, std::string>& friendlyCodes() {
   return codes;
 }
 
-// A known code's sentence. Any other server text is logged and gives none, so the caller's
-// fixed sentence stands in for it.
-std::optional<std::string> bodySentence(const std::string& path, const json& body) {
-  if (auto known = scannerBodyMessage(body, friendlyCodes(), false, false, true)) return known;
-  if (scannerBodyMessage(body, friendlyCodes())) {
-    AppLogger::w("VolumeScanner: " + path + " replied with a text that is no known code");
-  }
-  return std::nullopt;
-}
-
 std::exception_ptr fail(const std::string& message) {
   return std::make_exception_ptr(VolumeScannerException(message));
 }
@@ -49,44 +39,20 @@ QueryParameters paramsOf(const VolumeScanQuery& query) {
   return params;
 }
 
-// One GET; `read` turns the 200 reply's object into the record.
+// One GET; the 200 reply's object is read into the record.
 template <typename T>
 void volumeGet(VeltaroApiClient& client, const std::string& path, QueryParameters query,
                std::string notAnObject, LifetimeToken owner, std::function<void(Outcome<T>)> done) {
-  using Result = Outcome<T>;
-  client.get(
-      path, std::move(owner),
-      [path, notAnObject = std::move(notAnObject),
-       done = std::move(done)](Outcome<HttpResponse> result) {
-        if (!result.ok()) {
-          const std::exception_ptr error = result.error();
-          std::optional<std::string> message;
-          try {
-            std::rethrow_exception(error);
-          } catch (const HttpFailure& failure) {
-            AppLogger::e("VolumeScanner: " + path + " failed", error);
-            if (failure.response()) message = bodySentence(path, failure.response()->data);
-          } catch (...) {
-            done(Result::failure(error));
-            return;
-          }
-          done(Result::failure(fail(message.value_or(safeErrorMessage(error)))));
-          return;
-        }
-        const HttpResponse& response = result.value();
-        if (response.statusCode != 200) {
-          done(Result::failure(fail(bodySentence(path, response.data)
-                                        .value_or("Volume scanner could not load right now (" +
-                                                  std::to_string(response.statusCode) + ")."))));
-          return;
-        }
-        if (!response.data.is_object()) {
-          done(Result::failure(fail(notAnObject)));
-          return;
-        }
-        done(Result::success(T::fromJson(response.data)));
-      },
-      std::move(query));
+  ScannerWording wording{.logPrefix = "VolumeScanner",
+                         .notAnObject = std::move(notAnObject),
+                         .couldNotLoad = "Volume scanner could not load right now (",
+                         .friendly = friendlyCodes(),
+                         .fail = fail};
+  scannerGetKnownCodes(client, path, std::move(query), wording, std::move(owner),
+                       [done = std::move(done)](Outcome<nlohmann::json> r) {
+                         if (!r.ok()) return done(Outcome<T>::failure(r.error()));
+                         done(Outcome<T>::success(T::fromJson(r.value())));
+                       });
 }
 
 }  // namespace

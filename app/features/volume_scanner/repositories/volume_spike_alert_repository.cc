@@ -5,6 +5,7 @@
 #include "app/core/errors/app_exception.h"
 #include "app/core/errors/message_exception.h"
 #include "app/core/network/http_failure.h"
+#include "app/core/network/reply_answer.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/services/app_logger.h"
 
@@ -21,26 +22,6 @@ constexpr const char* kPath = "/api/alerts/volume-spike";
 [[noreturn]] void refuse(const char* what, const HttpResponse& response) {
   throw MessageException(std::string("Failed to ") + what + " (status " +
                          std::to_string(response.statusCode) + ").");
-}
-
-// Reads an accepted reply with `read`; a failure is logged under `logText`, and a transport
-// failure becomes the app's error.
-template <typename T, typename Read>
-void answer(Outcome<HttpResponse> reply, const char* logText,
-            const std::function<void(Outcome<T>)>& done, Read read) {
-  std::exception_ptr error;
-  try {
-    T value = read(reply.value());
-    done(Outcome<T>::success(std::move(value)));
-    return;
-  } catch (const HttpFailure& failure) {
-    AppLogger::e(logText, std::current_exception());
-    error = std::make_exception_ptr(AppException::fromHttpError(failure));
-  } catch (...) {
-    error = std::current_exception();
-    AppLogger::e(logText, error);
-  }
-  done(Outcome<T>::failure(error));
 }
 
 std::function<void(Outcome<bool>)> asVoid(std::function<void(Outcome<void>)> done) {
@@ -62,7 +43,7 @@ std::string multiplierText(double x) {
 void VolumeSpikeAlertRepository::getConfig(
     LifetimeToken owner, std::function<void(Outcome<std::optional<VolumeSpikeConfig>>)> done) {
   client_->get(kPath, std::move(owner), [done](Outcome<HttpResponse> reply) {
-    answer<std::optional<VolumeSpikeConfig>>(
+    answerReply<std::optional<VolumeSpikeConfig>>(
         std::move(reply), "Error fetching volume-spike config", done,
         [](const HttpResponse& response) -> std::optional<VolumeSpikeConfig> {
           if (response.statusCode == 404) return std::nullopt;
@@ -89,13 +70,13 @@ void VolumeSpikeAlertRepository::getOptions(LifetimeToken owner,
                                             std::function<void(Outcome<VolumeSpikeOptions>)> done) {
   client_->get(
       std::string(kPath) + "/options", std::move(owner), [done](Outcome<HttpResponse> reply) {
-        answer<VolumeSpikeOptions>(std::move(reply), "Error fetching volume-spike options", done,
-                                   [](const HttpResponse& response) {
-                                     if (response.statusCode != 200 || response.text.empty()) {
-                                       refuse("fetch volume-spike options", response);
-                                     }
-                                     return VolumeSpikeOptions::fromJson(response.data);
-                                   });
+        answerReply<VolumeSpikeOptions>(std::move(reply), "Error fetching volume-spike options",
+                                        done, [](const HttpResponse& response) {
+                                          if (response.statusCode != 200 || response.text.empty()) {
+                                            refuse("fetch volume-spike options", response);
+                                          }
+                                          return VolumeSpikeOptions::fromJson(response.data);
+                                        });
       });
 }
 
@@ -105,14 +86,14 @@ void VolumeSpikeAlertRepository::putConfig(const VolumeSpikeConfig& config, Life
                            " (" + volumeSpikeModeWire(config.mode) + ", " + config.direction + ")";
   client_->put(kPath, config.toBody(), std::move(owner),
                [done = asVoid(std::move(done)), line](Outcome<HttpResponse> reply) {
-                 answer<bool>(std::move(reply), "Error saving volume-spike config", done,
-                              [&line](const HttpResponse& response) {
-                                if (response.statusCode != 200 && response.statusCode != 201) {
-                                  refuse("save volume-spike config", response);
-                                }
-                                AppLogger::i(line);
-                                return true;
-                              });
+                 answerReply<bool>(std::move(reply), "Error saving volume-spike config", done,
+                                   [&line](const HttpResponse& response) {
+                                     if (response.statusCode != 200 && response.statusCode != 201) {
+                                       refuse("save volume-spike config", response);
+                                     }
+                                     AppLogger::i(line);
+                                     return true;
+                                   });
                });
 }
 
@@ -120,14 +101,14 @@ void VolumeSpikeAlertRepository::deleteConfig(LifetimeToken owner,
                                               std::function<void(Outcome<void>)> done) {
   client_->del(kPath, std::move(owner),
                [done = asVoid(std::move(done))](Outcome<HttpResponse> reply) {
-                 answer<bool>(std::move(reply), "Error deleting volume-spike config", done,
-                              [](const HttpResponse& response) {
-                                if (response.statusCode == 404) return true;
-                                if (response.statusCode != 200)
-                                  refuse("delete volume-spike config", response);
-                                AppLogger::i("Volume-spike alert deleted");
-                                return true;
-                              });
+                 answerReply<bool>(std::move(reply), "Error deleting volume-spike config", done,
+                                   [](const HttpResponse& response) {
+                                     if (response.statusCode == 404) return true;
+                                     if (response.statusCode != 200)
+                                       refuse("delete volume-spike config", response);
+                                     AppLogger::i("Volume-spike alert deleted");
+                                     return true;
+                                   });
                });
 }
 

@@ -2,19 +2,23 @@
 // SectorHeatmapRoute, TopGainersRoute, HighestDividendRoute, DividendLeaderboardRoute,
 // TopLosersRoute, TopTransactionsRoute, TopTurnoverRoute, HotTrendingStocksRoute,
 // TrendingStocksRoute, TradeableStocksRoute, FloorSheetRoute, PriceHistoryRoute.
-// The top lists, the dividend leaderboard and the highest dividends have their phone pages (the top
-// lists hand the desktop layout to the desk page); until the other phone screens are written, the
-// phone layout of their routes holds its place and the desktop layout is the desk page.
+// The 52-week list, the indices, the top lists, the dividend leaderboard, the highest dividends,
+// the tradable stocks and the price history have their phone pages (the 52-week list, the indices
+// and the top lists hand the desktop layout to the desk page; the tradable stocks and the price
+// history have one layout at every width); until the other phone screens are written, the phone
+// layout of their routes holds its place and the desktop layout is the desk page.
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
-#include "app/features/desk_market/pages/desk_52_week_page.h"
 #include "app/features/desk_market/pages/desk_floor_sheet_page.h"
 #include "app/features/desk_market/pages/desk_hand_over_page.h"
-#include "app/features/desk_market/pages/desk_market_indices_page.h"
 #include "app/features/desk_market/pages/desk_sector_heatmap_page.h"
 #include "app/features/desk_market/pages/desk_sector_stocks_page.h"
 #include "app/features/market_lists/pages/dividend_leaderboard_page.h"
+#include "app/features/market_lists/pages/market_indices_page.h"
 #include "app/features/market_lists/pages/market_list_pages.h"
+#include "app/features/market_lists/pages/price_history_page.h"
+#include "app/features/market_lists/pages/tradeable_stocks_page.h"
+#include "app/features/market_lists/pages/w_high_low_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {
@@ -37,9 +41,7 @@ void addMarketListsRoutePages(RoutePageTable& table) {
         });
   });
   table.add<MarketIndicesRoute>([](const MarketIndicesRoute&, const RouterState&) {
-    return std::make_unique<DeskHandOverPage<DeskMarketIndicesPage>>(
-        std::string(MarketIndicesRoute::kTitle),
-        [] { return std::make_unique<DeskMarketIndicesPage>(); });
+    return std::make_unique<MarketIndicesPage>();
   });
   table.add<SectorHeatmapRoute>([](const SectorHeatmapRoute&, const RouterState&) {
     return std::make_unique<DeskHandOverPage<DeskSectorHeatmapPage>>(
@@ -51,10 +53,8 @@ void addMarketListsRoutePages(RoutePageTable& table) {
         std::string(FloorSheetRoute::kTitle),
         [] { return std::make_unique<DeskFloorSheetPage>(); });
   });
-  table.add<WHighLowRoute>([](const WHighLowRoute&, const RouterState&) {
-    return std::make_unique<DeskHandOverPage<Desk52WeekPage>>(
-        std::string(WHighLowRoute::kTitle), [] { return std::make_unique<Desk52WeekPage>(); });
-  });
+  table.add<WHighLowRoute>(
+      [](const WHighLowRoute&, const RouterState&) { return std::make_unique<WHighLowPage>(); });
   addTopList<TopGainersRoute>(table, TopListKind::gainers);
   addTopList<TopLosersRoute>(table, TopListKind::losers);
   addTopList<TopTurnoverRoute>(table, TopListKind::turnover);
@@ -64,6 +64,12 @@ void addMarketListsRoutePages(RoutePageTable& table) {
   });
   table.add<HighestDividendRoute>([](const HighestDividendRoute&, const RouterState&) {
     return std::make_unique<HighestDividendPage>();
+  });
+  table.add<TradeableStocksRoute>([](const TradeableStocksRoute&, const RouterState&) {
+    return std::make_unique<TradeableStocksPage>();
+  });
+  table.add<PriceHistoryRoute>([](const PriceHistoryRoute&, const RouterState&) {
+    return std::make_unique<PriceHistoryPage>();
   });
 }
 

@@ -1,32 +1,42 @@
 // Pages of the premium research: PremiumInsightsRoute, WeeklySummaryDetailRoute,
 // NepseNewsDetailRoute, BreakoutAlertDetailRoute, StocksNearSupportRoute, BreakableResistanceRoute,
 // StrongConsolidationRoute, BreakoutStockRoute, WeeklyTradeSetupRoute, SipStocksRoute,
-// InvestmentStocksRoute. The six pick lists show their trade-lab views in the desktop layout.
+// InvestmentStocksRoute. The six trade-lab lists show their desktop views in the desktop layout.
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
-#include "app/features/desk_market/pages/desk_hand_over_page.h"
-#include "app/features/desk_scanners/pages/desk_trade_lab_views.h"
+#include "app/features/premium_content/pages/premium_detail_pages.h"
+#include "app/features/premium_content/pages/premium_insights_page.h"
+#include "app/features/premium_content/pages/premium_pick_pages.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {
 namespace {
 
-template <typename Route, typename View>
-void addPickList(RoutePageTable& table, const char* title) {
-  table.add<Route>([title](const Route&, const RouterState&) {
-    return std::make_unique<DeskHandOverPage<View>>(title, [] { return std::make_unique<View>(); });
-  });
+template <typename Route, typename Page>
+void addList(RoutePageTable& table) {
+  table.add<Route>([](const Route&, const RouterState&) { return std::make_unique<Page>(); });
 }
 
 }  // namespace
 
 void addPremiumResearchRoutePages(RoutePageTable& table) {
-  addPickList<StocksNearSupportRoute, DeskSupportSetupsView>(table, "Support Setups");
-  addPickList<BreakableResistanceRoute, DeskNextBreakoutsView>(table, "Next Breakouts");
-  addPickList<StrongConsolidationRoute, DeskConsolidatingPicksView>(table, "Consolidating Picks");
-  addPickList<BreakoutStockRoute, DeskBreakoutTradableView>(table, "Breakout Tradable");
-  addPickList<InvestmentStocksRoute, DeskInvestmentPicksView>(table, "Investment Picks");
-  addPickList<SipStocksRoute, DeskSipPicksView>(table, "SIP In Stocks");
+  addList<PremiumInsightsRoute, PremiumInsightsPage>(table);
+  table.add<WeeklySummaryDetailRoute>([](const WeeklySummaryDetailRoute& r, const RouterState&) {
+    return std::make_unique<WeeklySummaryDetailPage>(r.id);
+  });
+  table.add<NepseNewsDetailRoute>([](const NepseNewsDetailRoute& r, const RouterState&) {
+    return std::make_unique<NepseNewsDetailPage>(r.id);
+  });
+  table.add<BreakoutAlertDetailRoute>([](const BreakoutAlertDetailRoute& r, const RouterState&) {
+    return std::make_unique<BreakoutAlertDetailPage>(r.id);
+  });
+  addList<StocksNearSupportRoute, StocksNearSupportPage>(table);
+  addList<BreakableResistanceRoute, BreakableResistancePage>(table);
+  addList<StrongConsolidationRoute, StrongConsolidationPage>(table);
+  addList<BreakoutStockRoute, BreakoutStockPage>(table);
+  addList<WeeklyTradeSetupRoute, WeeklyTradeSetupPage>(table);
+  addList<InvestmentStocksRoute, InvestmentStocksPage>(table);
+  addList<SipStocksRoute, SipStocksPage>(table);
 }
 
 }  // namespace veltaro

@@ -10,6 +10,7 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/features/desk_stock/kit/desk_tech_reads.h"
 #include "app/features/ma_scanners/repositories/ma_series_repositories.h"
+#include "app/features/macd_signal/repositories/macd_signal_repository.h"
 #include "app/features/rsi_filter/repositories/rsi_filter_repository.h"
 #include "app/features/signals/repositories/stock_signals_repository.h"
 #include "tests/support/local_http_server.h"
@@ -194,8 +195,8 @@ TEST_F(PriceChartRepositoryTest, ScannerSeriesUseTheirOwnSentencesAndParsing) {
     body_ = "";
     contentType_ = "text/plain";
   }
-  ma_scanners::MacdSignalRepository macd(client_);
-  std::optional<Outcome<ma_scanners::MacdSeriesResponse>> failed;
+  macd_signal::MacdSignalRepository macd(client_);
+  std::optional<Outcome<macd_signal::MacdSeriesResponse>> failed;
   macd.fetchSeries("NABIL", "daily", std::nullopt, owner.token(),
                    [&](auto r) { failed.emplace(std::move(r)); });
   ASSERT_TRUE(test::pumpUntil([&] { return failed.has_value(); }, 10000));

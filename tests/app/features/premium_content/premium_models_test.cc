@@ -1,5 +1,5 @@
-// The research records' strict readers, their texts, and the store's list reads over an
-// embedded cloud.
+// The research records' strict readers, their texts and documents, the store over an embedded
+// cloud, and the notifiers.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +10,7 @@
 #include "app/features/premium_content/models/premium_fields.h"
 #include "app/features/premium_content/notifiers/premium_content_notifier.h"
 #include "app/features/premium_content/repositories/premium_content_repository.h"
+#include "tests/app/core/platform/cloud/faulty_documents.h"
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/support/test_paths.h"
 #include "tools/cloud_admin/premium_picks_seed.h"
@@ -243,17 +244,18 @@ class PremiumStoreTest : public ::testing::Test {
   }
   std::vector<std::string> read(bool publishedOnly) {
     PremiumContentRepository repo(env.cloud.services.documents);
-    std::optional<std::vector<StocksNearSupportModel>> out;
-    repo.getStocksNearSupport(publishedOnly, [&](auto list) { out = std::move(list); });
+    std::optional<CloudResult<std::vector<StocksNearSupportModel>>> out;
+    repo.getStocksNearSupport(publishedOnly, [&](auto list) { out.emplace(std::move(list)); });
     EXPECT_TRUE(test::pumpUntil([&] { return out.has_value(); }));
     std::vector<std::string> ids;
-    for (const auto& m : out.value_or(std::vector<StocksNearSupportModel>{})) ids.push_back(m.id);
+    if (!out || !out->ok()) return {"failed"};
+    for (const auto& m : out->value()) ids.push_back(m.id);
     return ids;
   }
   test::AuthTestEnv env;
 };
 
-TEST_F(PremiumStoreTest, NewestPublishedFirstAtMostTwentyAndOneBadDocumentEmptiesTheList) {
+TEST_F(PremiumStoreTest, NewestPublishedFirstAtMostTwentyAndABadDocumentIsLeftOut) {
   put("old", 1, true, {{"id", "stored-id"}});  // the document's own id wins
   put("new", 3, true);
   put("draft", 2, false);
@@ -266,11 +268,21 @@ TEST_F(PremiumStoreTest, NewestPublishedFirstAtMostTwentyAndOneBadDocumentEmptie
   EXPECT_EQ(newest.front(), "n19");
   EXPECT_EQ(newest.back(), "n0");
 
-  // A date kept as text still reads; one document without a required field empties the read.
+  // A date kept as text still reads; a document without a required field is left out, the
+  // others still listed.
   put("text-date", 40, true, {{"date", "2025-03-01T00:00:00"}});
   EXPECT_EQ(read(true).front(), "text-date");  // the store orders text after time stamps
   put("broken", 50, true, {{"createdBy", nullptr}});
-  EXPECT_TRUE(read(true).empty());
+  const auto withBroken = read(true);
+  EXPECT_EQ(withBroken.size(), 19u);  // the broken one took a place of the twenty and was dropped
+  EXPECT_EQ(withBroken.front(), "text-date");
+}
+
+TEST_F(PremiumStoreTest, DatesKeptAsTextOrderByTheirInstant) {
+  put("new", 3, true);
+  put("older-text", 0, true, {{"date", "2024-12-25T00:00:00"}});
+  put("mid", 2, true);
+  EXPECT_EQ(read(true), (std::vector<std::string>{"new", "mid", "older-text"}));
 }
 
 TEST_F(PremiumStoreTest, ReaderNotifierLoadsAndRefreshKeepsTheListWhileLoading) {
@@ -289,21 +301,213 @@ TEST_F(PremiumStoreTest, ReaderNotifierLoadsAndRefreshKeepsTheListWhileLoading) 
   EXPECT_EQ(container.read(stocksNearSupportProvider).value()->size(), 2u);
 }
 
-TEST_F(PremiumStoreTest, SamplePicksOfTheSampleMarketReadBackInEveryList) {
+// Runs one store call and pumps until it answers.
+template <typename R, typename Start>
+R answer(Start start) {
+  std::optional<R> out;
+  start([&out](R r) { out.emplace(std::move(r)); });
+  EXPECT_TRUE(test::pumpUntil([&] { return out.has_value(); }));
+  return std::move(*out);
+}
+
+BreakoutAlertModel alertOn(const std::string& id, std::optional<DateTime> publishedAt) {
+  BreakoutAlertModel a;
+  a.id = id;
+  a.symbol = "NABIL";
+  a.stockName = "Nabil";
+  a.pattern = "Cup";
+  a.buyLevel = 400;
+  a.stopLoss = 380;
+  a.reasoning = "Volume";
+  a.isPublished = publishedAt.has_value();
+  a.publishedAt = publishedAt;
+  a.createdAt = parseDateTimeText("2025-01-01T00:00:00");
+  a.createdBy = "admin";
+  return a;
+}
+
+TEST_F(PremiumStoreTest, ByIdWritesAndTheServersUpdateTime) {
+  PremiumContentRepository repo(env.cloud.services.documents);
+  using Status = CloudStatus;
+  using Item = CloudResult<std::optional<BreakoutAlertModel>>;
+  auto byId = [&](const std::string& id) {
+    return answer<Item>([&](auto done) { repo.getBreakoutAlertById(id, done); });
+  };
+
+  // Missing, or not a document id at all: none, not a failure.
+  EXPECT_TRUE(byId("nothing").ok());
+  EXPECT_FALSE(byId("nothing").value());
+  EXPECT_FALSE(byId("a/b").value());
+
+  // A create keeps the record's own "updatedAt"; an unpublished alert reads by id like any.
+  const DateTime edited = parseDateTimeText("2024-06-01T12:00:00");
+  auto draft = alertOn("draft", std::nullopt);
+  draft.updatedAt = edited;
+  ASSERT_TRUE(answer<Status>([&](auto done) { repo.create(draft, done); }).ok());
+  auto read = byId("draft");
+  ASSERT_TRUE(read.ok() && read.value());
+  EXPECT_EQ(*read.value(), draft);
+
+  // An update stores the server's time whatever the record held; a missing document fails.
+  const auto before = DateTime::nowLocal().microsecondsSinceEpoch;
+  ASSERT_TRUE(answer<Status>([&](auto done) { repo.update(draft, done); }).ok());
+  const auto updated = byId("draft").value();
+  ASSERT_TRUE(updated && updated->updatedAt);
+  EXPECT_GE(updated->updatedAt->microsecondsSinceEpoch, before - 1000000);
+  EXPECT_FALSE(answer<Status>([&](auto done) { repo.update(alertOn("gone", {}), done); }).ok());
+
+  // A document that does not read as a record is none, and logged.
+  ASSERT_TRUE(env.cloud.set(premiumItemsPath("breakout_alerts") + "/bad", {{"status", 3}}).ok());
+  EXPECT_FALSE(byId("bad").value());
+
+  ASSERT_TRUE(
+      answer<Status>([&](auto done) { repo.remove<BreakoutAlertModel>("draft", done); }).ok());
+  EXPECT_FALSE(byId("draft").value());
+}
+
+TEST_F(PremiumStoreTest, AdminAlertsListDraftsWithoutAPublicationTimeAfterTheDatedOnes) {
+  PremiumContentRepository repo(env.cloud.services.documents);
+  const DateTime t0 = parseDateTimeText("2025-01-01T09:00:00");
+  for (int i = 0; i < 21; ++i) {
+    auto a = alertOn("p" + std::to_string(i),
+                     DateTime::fromMicros(t0.microsecondsSinceEpoch + i * 3600000000LL));
+    ASSERT_TRUE(answer<CloudStatus>([&](auto done) { repo.create(a, done); }).ok());
+  }
+  auto never = alertOn("never", std::nullopt);  // "publishedAt" held as null
+  ASSERT_TRUE(answer<CloudStatus>([&](auto done) { repo.create(never, done); }).ok());
+  CloudJson lacking = never.toFirestore();
+  lacking.erase("publishedAt");  // written before the field existed
+  ASSERT_TRUE(env.cloud.set(premiumItemsPath("breakout_alerts") + "/lacking", lacking).ok());
+
+  auto list = answer<CloudResult<std::vector<BreakoutAlertModel>>>(
+      [&](auto done) { repo.getBreakoutAlerts(done); });
+  ASSERT_TRUE(list.ok());
+  std::vector<std::string> ids;
+  for (const auto& a : list.value()) ids.push_back(a.id);
+  ASSERT_EQ(ids.size(), 22u);  // the twenty newest dated, then the two drafts
+  EXPECT_EQ(ids.front(), "p20");
+  EXPECT_EQ(ids[19], "p1");
+  EXPECT_EQ((std::vector<std::string>{ids[20], ids[21]}),
+            (std::vector<std::string>{"lacking", "never"}));
+}
+
+// A store whose query answers are held until the test lets them go, in any order.
+class HeldQueries : public test::FaultyDocuments {
+ public:
+  using FaultyDocuments::FaultyDocuments;
+  void query(const Query& q, CloudCallback<QuerySnapshot> done) override {
+    auto answer = std::make_shared<std::optional<CloudResult<QuerySnapshot>>>();
+    FaultyDocuments::query(
+        q, [answer](CloudResult<QuerySnapshot> r) { answer->emplace(std::move(r)); });
+    held.push_back({answer, done});
+  }
+  // Answers the `i`-th query made.
+  void release(std::size_t i) {
+    ASSERT_LT(i, held.size());
+    auto [answer, done] = held[i];
+    ASSERT_TRUE(test::pumpUntil([&] { return answer->has_value(); }));
+    done(std::move(**answer));
+  }
+  std::vector<std::pair<std::shared_ptr<std::optional<CloudResult<QuerySnapshot>>>,
+                        CloudCallback<QuerySnapshot>>>
+      held;
+};
+
+TEST_F(PremiumStoreTest, OnlyTheNewestRefreshLandsAndAFailedOneEndsInError) {
+  auto held = std::make_shared<HeldQueries>(env.cloud.services.documents);
+  CloudServices services = env.cloud.services;
+  services.documents = held;
+  ProviderContainer container({cloudServicesProvider.overrideWithValue(services)});
+  auto sub = container.listen(weeklySummaryProvider, [](const auto&) {});
+  auto put = [&](const std::string& id, const char* end) {
+    WeeklySummaryModel w;
+    w.id = id;
+    w.weekStartDate = parseDateTimeText(end);
+    w.weekEndDate = parseDateTimeText(end);
+    w.majorNews = "News";
+    w.isPublished = true;
+    w.createdAt = w.weekEndDate;
+    ASSERT_TRUE(env.cloud.set(premiumItemsPath("weekly_summary") + "/" + id, w.toFirestore()).ok());
+  };
+  auto size = [&] {
+    const auto* list = container.read(weeklySummaryProvider).value();
+    return list ? list->size() : 99u;
+  };
+  put("w1", "2025-01-10");
+  ASSERT_TRUE(test::pumpUntil([&] { return held->held.size() == 1; }));
+  held->release(0);
+  ASSERT_TRUE(container.read(weeklySummaryProvider).hasData());
+  EXPECT_EQ(size(), 1u);
+
+  // Two refreshes overlap; the newer answers first, the older one later must not land.
+  auto& notifier = container.notifier(weeklySummaryProvider);
+  put("w2", "2025-01-17");
+  notifier.refresh();
+  put("w3", "2025-01-24");
+  notifier.refresh();
+  ASSERT_EQ(held->held.size(), 3u);
+  held->release(2);
+  EXPECT_EQ(size(), 3u);
+  held->release(1);
+  EXPECT_TRUE(container.read(weeklySummaryProvider).hasData());
+  EXPECT_EQ(size(), 3u);
+
+  // A refresh the store cannot read ends in the error state, not loading or an empty list.
+  held->failQueries = true;
+  bool done = false;
+  notifier.refresh([&] { done = true; });
+  held->release(3);
+  ASSERT_TRUE(done);
+  EXPECT_TRUE(container.read(weeklySummaryProvider).hasError());
+  EXPECT_FALSE(container.read(weeklySummaryProvider).isLoading());
+}
+
+TEST_F(PremiumStoreTest, AdminWritesReloadTheListAndAFailedWriteLeavesIt) {
+  auto faulty = std::make_shared<test::FaultyDocuments>(env.cloud.services.documents);
+  CloudServices services = env.cloud.services;
+  services.documents = faulty;
+  ProviderContainer container({cloudServicesProvider.overrideWithValue(services)});
+  auto sub = container.listen(adminBreakoutAlertsProvider, [](const auto&) {});
+  auto ids = [&] {
+    std::vector<std::string> out;
+    if (const auto* list = container.read(adminBreakoutAlertsProvider).value())
+      for (const auto& a : *list) out.push_back(a.id);
+    return out;
+  };
+  ASSERT_TRUE(
+      test::pumpUntil([&] { return container.read(adminBreakoutAlertsProvider).hasData(); }));
+  auto& admin = container.notifier(adminBreakoutAlertsProvider);
+  auto write = [&](auto call) { return answer<CloudStatus>([&](auto done) { call(done); }); };
+  EXPECT_TRUE(write([&](auto done) { admin.create(alertOn("a1", std::nullopt), done); }).ok());
+  EXPECT_EQ(ids(), (std::vector<std::string>{"a1"}));  // the draft, reloaded after the write
+
+  faulty->failWrite = faulty->writes + 1;
+  EXPECT_FALSE(write([&](auto done) { admin.create(alertOn("a2", std::nullopt), done); }).ok());
+  EXPECT_EQ(ids(), (std::vector<std::string>{"a1"}));
+
+  EXPECT_TRUE(write([&](auto done) { admin.deleteItem("a1", done); }).ok());
+  EXPECT_TRUE(ids().empty());
+}
+
+TEST_F(PremiumStoreTest, SampleResearchOfTheSampleMarketReadsBackInEveryList) {
   const auto stocks = sampleCloseStocks(test::sourceDir() + "/data/sample-backend");
   ASSERT_GT(stocks.size(), 20u);
-  const auto kinds = samplePremiumPicks(stocks, Timestamp::now().micros);
-  ASSERT_EQ(kinds.size(), 6u);
+  const auto kinds = sampleResearch(stocks, Timestamp::now().micros);
+  ASSERT_EQ(kinds.size(), 11u);
+  std::map<std::string, std::size_t> written;
   for (const auto& [segment, writes] : kinds) {
     auto n =
         seedWhenEmpty(cloudDatabaseFile(env.dir.path()), premiumItemsPath(segment.c_str()), writes);
     ASSERT_TRUE(n.ok()) << n.error().toString();
     EXPECT_EQ(n.value(), static_cast<int>(writes.size())) << segment;
+    written[segment] = writes.size();
   }
   PremiumContentRepository repo(env.cloud.services.documents);
   std::map<std::string, std::size_t> counts;
   auto keep = [&](const char* kind) {
-    return [&counts, kind](auto list) {
+    return [&counts, kind](auto result) {
+      ASSERT_TRUE(result.ok()) << kind;
+      const auto& list = result.value();
       counts[kind] = list.size();
       // Levels lie around the stock's close: supports below resistances.
       if constexpr (requires { list.front().immediateSupport; }) {
@@ -317,14 +521,24 @@ TEST_F(PremiumStoreTest, SamplePicksOfTheSampleMarketReadBackInEveryList) {
   repo.getBreakoutStocks(true, keep("breakout"));
   repo.getSipStocks(true, keep("sip"));
   repo.getInvestmentStocks(true, keep("investment"));
-  ASSERT_TRUE(test::pumpUntil([&] { return counts.size() == 6; }));
-  // Every sample reads (an unreadable one would empty its list); one support setup is a draft.
+  repo.getWeeklyTradeSetups(true, keep("setups"));
+  repo.getWeeklySummaries(true, keep("summaries"));
+  repo.getNepseNews(keep("news"));
+  repo.getBreakoutAlerts(keep("alerts"));
+  repo.getWeeklyWatchlists(keep("watchlists"));
+  ASSERT_TRUE(test::pumpUntil([&] { return counts.size() == 11; }));
+  // Every sample reads (one that did not would be missing); drafts stay out of the reader lists.
   EXPECT_EQ(counts["support"], 7u);
   EXPECT_EQ(counts["resistance"], 7u);
   EXPECT_EQ(counts["consolidation"], 7u);
   EXPECT_EQ(counts["breakout"], 8u);
   EXPECT_EQ(counts["sip"], 6u);
   EXPECT_EQ(counts["investment"], 6u);
+  EXPECT_EQ(counts["setups"], 6u);
+  EXPECT_EQ(counts["summaries"], 10u);  // eleven published, the list's limit is ten
+  EXPECT_EQ(counts["news"], 4u);        // the administrator's lists hold the drafts
+  EXPECT_EQ(counts["alerts"], 4u);      // the one without a publication time included
+  EXPECT_EQ(counts["watchlists"], 2u);
 }
 
 }  // namespace

@@ -101,5 +101,12 @@ TEST(ScannerKitTextTest, LiveFreshnessAndCounts) {
   EXPECT_EQ(volumePacePercent(0.005), 1);
 }
 
+TEST(SignedPct, SignsTheValueBeforeItIsCut) {
+  EXPECT_EQ(signedPct(12.345), "+12.3%");
+  EXPECT_EQ(signedPct(-0.04), "\u22120.0%");
+  EXPECT_EQ(signedPct(-1.26), "\u22121.3%");
+  EXPECT_EQ(signedPct(0), "0.0%");
+}
+
 }  // namespace
 }  // namespace veltaro

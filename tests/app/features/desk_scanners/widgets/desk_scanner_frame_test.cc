@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/adjustment.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 
 #include "app/core/ui/virtual_list.h"
 #include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_hover.h"
+#include "app/features/desk_scanners/widgets/desk_scan_kit.h"
 
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
@@ -367,6 +370,113 @@ TEST_F(DeskScannerFrameTest,
   EXPECT_NE(focused(), segment);
   EXPECT_EQ(scrollerOf(focused()), pane);
   EXPECT_EQ(paneScroll()->get_value(), offset);
+}
+
+// A filter pane of the kit's controls, each following a value of the page's: a number field, a
+// chip wrap, an option list with counts and a switch that adds a block.
+class ControlsPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override { return buildDesktop(ctx); }
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override {
+    DeskScannerFrame<ScanRow>::LiveFields live;
+    live.fixed = {.title = "RSI Filter", .icon = "activity"};
+    live.filters = [this](ui::BuildContext& c) {
+      const double from = c.watch(lowest);
+      const std::string& chosen = c.watch(sector);
+      const int scans = c.watch(scanned);
+      ui::Children blocks{
+          DeskScanNumberRow{.fields = {{.label = "From",
+                                        .value = from,
+                                        .decimal = true,
+                                        .onChanged =
+                                            [this](std::optional<double> v) {
+                                              if (v) lowest.set(*v);
+                                            }}},
+                            .state = numbers,
+                            .name = "from"}
+              .build(),
+          DeskChipWrap<std::string>{.options = {{.value = "", .label = "All"},
+                                                {.value = "banks", .label = "Banks"},
+                                                {.value = "hydro", .label = "Hydro"}},
+                                    .selected = {chosen},
+                                    .onToggle = [this](const std::string& v) { sector.set(v); }}
+              .build(),
+          DeskOptionList<int>{
+              .options = {{.value = 1, .label = "Oversold", .count = DeskOptionCount(scans * 3LL)},
+                          {.value = 2,
+                           .label = "Overbought",
+                           .count = DeskOptionCount(scans * 1LL)}},
+              .selected = 1}
+              .build(),
+          DeskScanSwitchRow{.label = "Custom range",
+                            .value = c.watch(custom),
+                            .onChanged = [this](bool on) { custom.set(on); }}
+              .build()};
+      if (c.watch(custom)) blocks.push_back(ui::text("Range"));
+      return blocks;
+    };
+    live.results = [](ui::BuildContext&) { return DeskScanResults<ScanRow>{}; };
+    return frame.build(ctx, std::move(live));
+  }
+  ui::Observable<double> lowest{30};
+  ui::Observable<std::string> sector{""};
+  ui::Observable<int> scanned{1};
+  ui::Observable<bool> custom{false};
+  std::shared_ptr<DeskScanNumberRowState> numbers = std::make_shared<DeskScanNumberRowState>();
+  DeskScannerFrame<ScanRow> frame;
+};
+
+TEST_F(DeskScannerFrameTest, FilterControlsTakeNewValuesInPlaceAndKeepTheFocusAndCaret) {
+  test::UiTester t({.width = 1280, .height = 700});
+  auto owned = std::make_unique<ControlsPage>();
+  ControlsPage* page = owned.get();
+  t.mountPage(std::move(owned), overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("from-0") != nullptr; }));
+  t.settle();
+  auto* entry = dynamic_cast<Gtk::Entry*>(t.find("from-0"));
+  ASSERT_NE(entry, nullptr);
+  Gtk::Widget* chips = t.findShown("Banks")->get_parent();
+  Gtk::Widget* zones = t.findShown("Oversold");
+  entry->grab_focus();
+  entry->set_text("35");
+  entry->set_position(1);  // the user's caret between the digits
+  t.settle();
+  auto* window = dynamic_cast<Gtk::Window*>(entry->get_toplevel());
+  ASSERT_EQ(window->get_focus(), entry);
+
+  // The typed value reported, a scan's counts, a chip chosen: the same controls show the values.
+  t.advance(std::chrono::milliseconds(700));
+  t.settle();
+  ASSERT_EQ(page->lowest.value(), 35);
+  page->scanned.set(5);
+  t.settle();
+  EXPECT_TRUE(t.hasText("15"));
+  EXPECT_EQ(t.findShown("Oversold"), zones);
+  page->sector.set("banks");
+  t.settle();
+  EXPECT_EQ(t.find("from-0"), entry);
+  EXPECT_EQ(window->get_focus(), entry);
+  EXPECT_EQ(entry->get_text(), "35");
+  EXPECT_EQ(entry->get_position(), 1);
+  EXPECT_EQ(t.findShown("Banks")->get_parent(), chips);
+  auto* banks = dynamic_cast<DeskHover*>(t.findShown("Banks")->get_parent()->get_parent());
+  ASSERT_NE(banks, nullptr);
+  EXPECT_TRUE(banks->options().selected);
+
+  // A value set elsewhere replaces the text; the field keeps the focus.
+  page->lowest.set(20);
+  t.settle();
+  EXPECT_EQ(t.find("from-0"), entry);
+  EXPECT_EQ(entry->get_text(), "20");
+  EXPECT_EQ(window->get_focus(), entry);
+
+  // Another block joins the pane: it is built again, and the field at the same place takes the
+  // focus back.
+  page->custom.set(true);
+  t.settle();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Range"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return window->get_focus() == t.find("from-0"); }));
+  EXPECT_NE(t.find("from-0"), entry);
 }
 
 }  // namespace

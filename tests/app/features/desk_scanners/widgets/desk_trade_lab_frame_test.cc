@@ -195,14 +195,19 @@ TEST_F(DeskTradeLabFrameTest, LivePricesAndAClickKeepTheSortTheScrollAndTheSelec
   t.settle();
   raw->frame.onRowTap({.item = picks[40], .id = "p40", .symbol = "S40"});
   t.settle();
+  ASSERT_TRUE(t.pumpUntil([&] { return offset() == 1539; }, 3000)) << offset();
+  // Live prices change the rows of the table shown: its widgets, sort and scroll stay.
+  DeskTableView* shown = table();
   for (int push = 0; push <= 5; ++push) {
     SCOPED_TRACE("push " + std::to_string(push));
     if (push > 0) stocks->show(prices(push));
     t.settle();
-    EXPECT_TRUE(t.pumpUntil([&] { return offset() == 1539; }, 3000)) << offset();
+    EXPECT_EQ(table(), shown);
+    EXPECT_EQ(offset(), 1539);
     EXPECT_EQ(table()->sortState(), sort);
     EXPECT_EQ(raw->frame.selectedId(), "p40");
   }
+  EXPECT_TRUE(t.hasText(DeskFormat::price(125.0)));
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+#pragma once
+
+// The candlestick pattern scanner, opened from the tools catalogue. The phone layout shows the
+// live or settled rail, the bias and pattern pills, today's hits or one pattern's scan as cards,
+// and a stock's own pattern history; a card opens the hit's plain-language sheet. The desktop
+// layout lays the same state out on the scanner frame: the filter pane, a fitted table, the
+// inspector with the candles around the hit, and a dialog with a stock's full history. In live
+// mode today's hits refresh silently every minute while the market is open.
+
+#include <memory>
+#include <optional>
+
+#include "app/core/state/provider.h"
+#include "app/core/ui/observable.h"
+#include "app/core/ui/page.h"
+#include "app/features/candlestick_patterns/models/candlestick_pattern_models.h"
+#include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
+
+namespace veltaro {
+
+class LiveRefreshMixin;
+struct SlideMemory;
+struct BIPillRowMemory;
+
+class CandlestickPatternPage : public ui::Page {
+ public:
+  CandlestickPatternPage();
+  ~CandlestickPatternPage() override;
+
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
+  void start(ui::BuildContext& ctx) override;
+  void dispose() override;
+  bool refresh() override;
+
+  bool liveRefreshEnabled() const;
+  const LiveRefreshMixin* liveRefresh() const { return live_.get(); }
+
+ private:
+  std::optional<bool> watchMarketOpen(ui::BuildContext& c);
+  void setLive(bool live);
+  // The phone's stock search: the picked stock's history in the symbol view.
+  void pickStockForHistory(ui::BuildContext& ctx);
+  // The desktop's stock history: the picker, then the dialog with the stock's patterns.
+  void deskHistory(ui::BuildContext& ctx);
+  ui::Children deskFilters(ui::BuildContext& c);
+
+  ProviderContainer* container_ = nullptr;
+  DeskScannerFrame<candlestick::CandlestickPatternHit> frame_;
+  std::unique_ptr<LiveRefreshMixin> live_;
+  ProviderSubscription liveFlag_;
+  ui::Observable<int> marketOpen_{0};  // 0 unknown, 1 closed, 2 open
+  ProviderSubscription marketOpenFeed_;
+  bool marketOpenFed_ = false;
+  // The phone's symbol view is shown (a stock was picked and not left).
+  ui::Observable<bool> symbolView_{false};
+  std::shared_ptr<SlideMemory> biasPills_;
+  std::shared_ptr<BIPillRowMemory> patternPills_;
+};
+
+}  // namespace veltaro

@@ -1,0 +1,63 @@
+#pragma once
+
+// The candlestick screens' shared pieces: the drawn schematic of a pattern, the stock avatar, the
+// bias badge, the chart of the daily candles around a hit with the pattern's candles marked, and
+// the detail sheet that explains one hit in plain words.
+
+#include <cairomm/context.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/theme/color.h"
+#include "app/core/ui/consumer.h"
+#include "app/features/candlestick_patterns/models/candlestick_pattern_models.h"
+#include "app/features/candlestick_patterns/models/candlestick_views.h"
+
+namespace Gtk {
+class Widget;
+}
+
+namespace veltaro::candlestick {
+
+// Draws a pattern's schematic candles into a `w` by `h` canvas (the bias colour on the baseline
+// and on doji crosses).
+void paintSchematic(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h,
+                    const std::vector<SchematicCandle>& candles, Color biasTone, Color up,
+                    Color down, Color wick);
+
+// A rounded box holding the pattern's schematic in the theme's gain, loss and tertiary colours.
+struct CandleSchematic {
+  std::string patternKey;
+  CandlestickBias bias = CandlestickBias::unknown;
+  double width = 58;
+  double height = 42;
+  Gtk::Widget* build() const;
+};
+
+// The stock's logo (an https address only), else its two-letter monogram.
+struct CandleStockAvatar {
+  std::string symbol;
+  std::optional<std::string> imageUrl;
+  double size = 46;
+  Gtk::Widget* build() const;
+};
+
+struct CandleBiasBadge {
+  CandlestickBias bias = CandlestickBias::unknown;
+  Gtk::Widget* build() const;
+};
+
+struct CandleChartColors {
+  Color rising, falling, grid, label;
+};
+// The daily candles of `window` with its marked bars banded and pinned with `label`.
+Gtk::Widget* candleChart(const PatternChartWindow& window, const std::string& label,
+                         CandleChartColors colors, int height);
+
+// Explains one hit: the pattern, what it means, the backend's evidence, the candles around it,
+// the stock's other patterns and a way to the stock's page.
+void showCandlestickDetailSheet(ui::BuildContext& ctx, const CandlestickPatternHit& hit);
+
+}  // namespace veltaro::candlestick

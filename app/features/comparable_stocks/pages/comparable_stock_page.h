@@ -1,0 +1,48 @@
+#pragma once
+
+// The comparable-stock tool, pushed from the tools catalogue. On phones: a "Comparable Stock"
+// tab (pick a stock through the search, see its key figures and its closest peers from its own
+// sub-index; a peer opens a head-to-head sheet) and a "Top Movers" tab (the session's gainers or
+// losers with the traits many of them share; a mover opens its sheet with a three-month price
+// line). On the desktop both tools stand on the scanner frame behind a "Tool" switch: a peer
+// table with a head-to-head inspector, and a movers table filtered by side and pattern.
+
+#include <memory>
+#include <string>
+
+#include "app/core/ui/observable.h"
+#include "app/core/ui/page.h"
+#include "app/features/comparable_stocks/models/comparable_models.h"
+#include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
+
+namespace veltaro {
+
+class ComparableStockPage : public ui::Page {
+ public:
+  ComparableStockPage();
+  ~ComparableStockPage() override;
+
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
+  void dispose() override;
+
+ private:
+  Gtk::Widget* comparableTab(ui::BuildContext& ctx);
+  Gtk::Widget* moversTab(ui::BuildContext& ctx);
+  Gtk::Widget* deskPeers(ui::BuildContext& ctx);
+  Gtk::Widget* deskMovers(ui::BuildContext& ctx);
+  ui::Children toolSection();
+
+  // 0 the comparable tab, 1 the movers tab; the desktop's tool starts from it.
+  ui::Observable<int> tab_{0};
+  ui::Observable<bool> showGainers_{true};
+  // The desktop's choices: which tool, which side and pattern.
+  ui::Observable<bool> deskMoversTool_{false};
+  bool deskToolSet_ = false;
+  ui::Observable<bool> deskGainers_{true};
+  ui::Observable<std::string> deskPattern_{""};
+  DeskScannerFrame<comparable::ComparablePeer> peerFrame_;
+  DeskScannerFrame<comparable::Mover> moverFrame_;
+};
+
+}  // namespace veltaro

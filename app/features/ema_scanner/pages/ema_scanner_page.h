@@ -1,0 +1,50 @@
+#pragma once
+
+// The EMA 9/30 scanner at /ema-scanner. The phone layout shows the header card, the sector
+// pills, the signal tabs with their counts, the symbol search, the result count with the
+// trading-day chip and one card per stock, and a tapped card opens the stock's sheet with its
+// figures and the 90-day chart; the desktop layout lays the same state out on the scanner frame
+// with the signal, trading-day and sector filters, a fitted table, the search box and the
+// signal panel with its chart. Signal tabs and the search never ask the backend.
+
+#include <memory>
+#include <string>
+
+#include "app/core/state/provider.h"
+#include "app/core/ui/observable.h"
+#include "app/core/ui/page.h"
+#include "app/core/widgets_logic/text_controller.h"
+#include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
+#include "app/features/ema_scanner/models/ema_scanner_models.h"
+
+namespace veltaro {
+
+struct BIPillRowMemory;
+
+class EmaScannerPage : public ui::Page {
+ public:
+  EmaScannerPage();
+  ~EmaScannerPage() override;
+
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
+  bool refresh() override;
+
+  // The search text, trimmed (both layouts read it).
+  const std::string& searchText() const { return *search_; }
+
+ private:
+  void openDetail(ui::BuildContext& ctx, const ema_scanner::EmaScannerRow& row);
+  ui::Children deskFilters(ui::BuildContext& c);
+
+  ProviderContainer* container_ = nullptr;
+  std::shared_ptr<TextController> controller_ = std::make_shared<TextController>();
+  ui::Observable<std::string> search_;
+  DeskScannerFrame<ema_scanner::EmaScannerRow> frame_;
+  std::shared_ptr<BIPillRowMemory> sectorPills_;
+};
+
+// The about text of the scanner.
+extern const char* const kEmaScannerAboutText;
+
+}  // namespace veltaro

@@ -1,0 +1,1153 @@
+#include "app/features/ema_sma_scanner/pages/ema_sma_scanner_page.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "app/core/router/app_routes.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/refreshable.h"
+#include "app/core/utils/text.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/custom_form_field.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
+#include "app/features/charts/widgets/feature_chart_card.h"
+#include "app/features/desk_scanners/kit/desk_scan_rules.h"
+#include "app/features/desk_scanners/widgets/desk_scan_kit.h"
+#include "app/features/ema_sma_scanner/notifiers/ema_sma_scanner_notifier.h"
+#include "app/features/ema_sma_scanner/widgets/cross_charts.h"
+#include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
+#include "app/features/services/widgets/scanner_kit.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+
+namespace veltaro {
+
+using namespace ema_sma_scanner;
+
+const char* const kCrossoverAboutText =
+    "The Crossover Scanner finds stocks where a faster moving average has crossed a slower one "
+    "\u2014 a classic momentum signal.\n\n"
+    "\u2022 Bullish \u2014 the fast MA is above the slow MA (or just crossed up). Momentum is "
+    "turning up.\n"
+    "\u2022 Bearish \u2014 the fast MA is below the slow MA (or just crossed down). Momentum is "
+    "turning down.\n\n"
+    "Pick a Quick Scan (e.g. Golden Cross 50/200) for a one-tap setup, or open Custom setup to "
+    "choose your own EMA/SMA, periods, direction and a price-vs-MA condition.\n\n"
+    "Moving-average crosses are hints, not signals \u2014 they lag price and can whipsaw in "
+    "choppy markets. Always confirm before acting.";
+
+namespace {
+
+constexpr Color kBrand = Color::hex(0x009E72);
+constexpr Color kAmber = Color::hex(0xC98F0A);
+const char* const kFrames[] = {"1D", "1W", "1M"};
+
+EmaScannerNotifier& notifierOf(ProviderContainer* pc) {
+  return pc->notifier(emaScannerProvider);
+}
+const EmaScannerState& stateOf(ProviderContainer* pc) {
+  return pc->read(emaScannerProvider);
+}
+
+void pushChart(const std::string& symbol, const EmaScanQuery& q) {
+  IndicatorChartRoute{
+      .symbol = symbol,
+      .chartConfig =
+          std::make_shared<const IndicatorChartConfig>(IndicatorChartConfig{IndicatorChartConfigEma{
+              .indicator = q.indicator, .fast = q.fast, .slow = q.slow, .direction = q.direction}})}
+      .push();
+}
+
+Color toneOf(bool bullish) {
+  return bullish ? AppColors::gain() : AppColors::loss();
+}
+
+// --- Phone components -------------------------------------------------------------------------
+
+Gtk::Widget* crossoverHero() {
+  return ui::card(
+      ui::row(
+          {ui::box(ui::padding(ui::icon("git-compare-arrows", 20, Color::hex(0xFFFFFF)),
+                               Insets::all(10)),
+                   BoxStyle{.color = Color::hex(0xFFFFFF).withOpacityFactor(0.12), .radius = 12}),
+           ui::gap(12),
+           ui::expanded(
+               ui::column({ui::text("Moving-average crossovers",
+                                    AppTextStyle::text15SemiBold().color(Color::hex(0xFFFFFF))),
+                           ui::text("Spot momentum shifts as a fast MA crosses a slow one.",
+                                    AppTextStyle::text12Regular().color(
+                                        Color::hex(0xFFFFFF).withOpacityFactor(0.8)))}))}),
+      {.radius = 18,
+       .padding = Insets::all(16),
+       .gradient = Gradient{.colors = {Color::hex(0x1A1A2E), Color::hex(0x0F3460)}, .angle = 135}});
+}
+
+Gtk::Widget* blockLabel(const std::string& text) {
+  return ScannerBlockLabel{.text = text}.build();
+}
+
+Gtk::Widget* miniStat(const std::string& label, const std::string& value,
+                      std::optional<Color> color = std::nullopt) {
+  return ScannerMiniStat{.label = label, .value = value, .valueColor = color}.build();
+}
+
+Gtk::Widget* resultTile(const EmaStockResult& r, Moment now, std::function<void()> onTap) {
+  const bool bullish = r.direction == "bullish";
+  const Color tone = toneOf(bullish);
+  ui::Children top{
+      ui::box(ui::sized(ui::center(ui::icon(bullish ? "trending-up" : "trending-down", 20, tone)),
+                        44, 44),
+              BoxStyle{.color = tone.withOpacityFactor(0.14), .radius = 12}),
+      ui::gap(10),
+      ui::expanded(
+          ui::column({ui::text(r.symbol, AppTextStyle::text15SemiBold().textPrimary()),
+                      ui::text(r.sector.empty() ? r.companyName : r.sector,
+                               AppTextStyle::text11Regular().textSecondary(), {.maxLines = 1})}))};
+  if (const auto days = r.daysSinceCross(now)) {
+    const Color c = r.crossKind == "bullish"   ? AppColors::gain()
+                    : r.crossKind == "bearish" ? AppColors::loss()
+                                               : kBrand;
+    top.push_back(ui::pill(ui::row({ui::icon("git-commit-horizontal", 12, c), ui::gap(4),
+                                    ui::text(crossBadgeText(*days, r.recentCrossDate),
+                                             AppTextStyle::text11SemiBold().color(c))}),
+                           {.color = c.withOpacityFactor(0.12),
+                            .padding = Insets::symmetric(8, 3),
+                            .border = Border{.width = 1, .color = c.withOpacityFactor(0.35)}}));
+  }
+  const double last = r.fromSignalPct.value_or(r.gapPct);
+  ui::Children stats;
+  auto add = [&](Gtk::Widget* w) {
+    if (!stats.empty()) stats.push_back(ScannerStatDivider{.height = 22}.build());
+    stats.push_back(ui::expanded(w));
+  };
+  add(miniStat("LTP", formatStat(r.close)));
+  add(miniStat("Fast", formatStat(r.fast)));
+  add(miniStat("Slow", formatStat(r.slow)));
+  add(miniStat(r.fromSignalPct ? "Since cross" : "Gap", tilePct(last),
+               last >= 0 ? AppColors::gain() : AppColors::loss()));
+  Gtk::Widget* tile =
+      ui::card(ui::column({ui::row(top), ui::gap(12), ui::row(stats, {.spacing = 6})}),
+               {.radius = 14,
+                .color = AppColors::card(),
+                .padding = Insets::all(14),
+                .border = Border{.width = 1, .color = AppColors::border()},
+                .onTap = std::move(onTap)});
+  tile->set_name("cross-tile-" + r.symbol);
+  return tile;
+}
+
+std::string monthDay(std::optional<Moment> m) {
+  if (!m) return "Latest";
+  static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::chrono::year_month_day ymd{localDay(*m)};
+  return std::string(kMonths[static_cast<unsigned>(ymd.month()) - 1]) + " " +
+         std::to_string(static_cast<unsigned>(ymd.day()));
+}
+
+}  // namespace
+
+EmaSmaScannerPage::EmaSmaScannerPage()
+    : sectorPills_(std::make_shared<BIPillRowMemory>()),
+      periodFields_(std::make_shared<DeskScanNumberRowState>()) {}
+
+EmaSmaScannerPage::~EmaSmaScannerPage() = default;
+
+void EmaSmaScannerPage::start(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  ProviderContainer* pc = container_;
+  // After the first frame: results of an earlier day are dropped.
+  postToMainLoop(lifetime(), [pc] { notifierOf(pc).maybeRefreshForNewDay(); });
+}
+
+bool EmaSmaScannerPage::refresh() {
+  if (container_ == nullptr) return false;
+  ProviderContainer* pc = container_;
+  notifierOf(pc).loadDiscovery([pc] {
+    if (stateOf(pc).hasApplied) notifierOf(pc).scan();
+  });
+  return true;
+}
+
+void EmaSmaScannerPage::applyFilter() {
+  if (container_ == nullptr) return;
+  Gtk::Widget* anchor = host();
+  ProviderContainer* pc = container_;
+  notifierOf(pc).scan([pc, anchor, alive = lifetime()] {
+    if (!alive.alive() || anchor == nullptr) return;
+    const auto& s = stateOf(pc);
+    if (s.scanError) SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), *s.scanError);
+  });
+}
+
+void EmaSmaScannerPage::applyIfValid() {
+  if (container_ != nullptr && stateOf(container_).query.validPeriods()) applyFilter();
+}
+
+// --- Phone -------------------------------------------------------------------------------------
+
+void EmaSmaScannerPage::openPreview(ui::BuildContext& ctx, const EmaStockResult& row) {
+  ProviderContainer* pc = &ctx.container();
+  notifierOf(pc).loadSnapshot(row.symbol);
+  notifierOf(pc).loadSeries(row.symbol);
+  ui::BuildContext bc = ctx;
+  const std::string symbol = row.symbol;
+  ctx.overlay().showSheet(
+      [bc, row](ui::ModalRef modal) mutable -> Gtk::Widget* {
+        return ui::consumer(bc, [row, modal](ui::BuildContext& c) -> Gtk::Widget* {
+          const EmaScannerState& s = c.watch(emaScannerProvider);
+          const EmaScanQuery& q = s.query;
+          const EmaSymbolSnapshot* snap = s.snapshotFor(row.symbol);
+          const EmaSeriesResponse* series = s.seriesFor(row.symbol);
+          const Moment now = c.read(emaSmaScannerClockProvider)();
+          const double price = snap && snap->close ? *snap->close : row.close;
+          const double fast = snap && snap->fastValue ? *snap->fastValue : row.fast;
+          const double slow = snap && snap->slowValue ? *snap->slowValue : row.slow;
+          const std::string direction = snap ? snap->direction : row.direction;
+          const bool bullish = direction == "bullish";
+          const Color tone = toneOf(bullish);
+          const auto age = snap && snap->daysSinceCross(now) ? snap->daysSinceCross(now)
+                                                             : row.daysSinceCross(now);
+          const auto kind = snap && snap->crossKind ? snap->crossKind : row.crossKind;
+          ui::Children parts{
+              ui::row(
+                  {ui::expanded(ui::column(
+                       {ui::text(row.symbol, AppTextStyle::text22Bold().textPrimary()),
+                        ui::text(row.sector.empty() ? row.companyName : row.sector,
+                                 AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})})),
+                   ui::pill(ui::row({ui::icon(bullish ? "trending-up" : "trending-down", 14, tone),
+                                     ui::gap(4),
+                                     ui::text(bullish ? "Bullish" : "Bearish",
+                                              AppTextStyle::text12SemiBold().color(tone))}),
+                            {.color = tone.withOpacityFactor(0.14),
+                             .border = Border{.width = 1, .color = tone.withOpacityFactor(0.4)}})}),
+              ui::gap(14),
+              FeatureChartCard{
+                  .kind = FeatureChartKind::emaSma, .symbol = row.symbol, .height = 232}
+                  .build(c),
+              ui::gap(12)};
+          auto big = [](const std::string& label, const std::string& value, Color color) {
+            return ui::expanded(ui::column(
+                {ui::text(label, AppTextStyle::text10Medium().color(AppColors::textTertiary())),
+                 ui::text(value, AppTextStyle::text16Bold().color(color))}));
+          };
+          parts.push_back(ScannerPanel{
+              .child = ui::row(
+                  {big("LTP", formatStat(price), AppColors::info()),
+                   ScannerStatDivider{.height = 32}.build(),
+                   big(averageLabel(q.indicator, q.fast), formatStat(fast), AppColors::gain()),
+                   ScannerStatDivider{.height = 32}.build(),
+                   big(averageLabel(q.indicator, q.slow), formatStat(slow), kAmber)},
+                  {.spacing = 8})}
+                              .build());
+          parts.push_back(ui::gap(14));
+          parts.push_back(
+              ui::row({ui::expanded(ui::text("Price \u00b7 Fast \u00b7 Slow",
+                                             AppTextStyle::text14SemiBold().textPrimary())),
+                       ui::text(q.timeframe,
+                                AppTextStyle::text12Regular().color(AppColors::textTertiary()))}));
+          parts.push_back(ui::gap(8));
+          Gtk::Widget* area = nullptr;
+          const bool loading = s.isSeriesLoading(row.symbol);
+          const auto error = s.seriesErrorFor(row.symbol);
+          auto centred = [](const std::string& t) {
+            return ui::center(ui::text(t, AppTextStyle::text12Regular().textSecondary()));
+          };
+          if (loading && !series) {
+            area = ui::center(ui::spinner(24, kBrand));
+          } else if (error && !series) {
+            area = centred("History could not load.");
+          } else if (!series || series->series.size() < 2) {
+            area = centred("Not enough history yet.");
+          } else {
+            auto key = [](Color color, const char* label, bool dashed) {
+              return ui::row(
+                  {dashed ? dashLegend(color)
+                          : ui::box(ui::sized(ui::gap(0), 14, 3),
+                                    BoxStyle{.color = color, .radius = 2}),
+                   ui::gap(6),
+                   ui::text(label, AppTextStyle::text10Medium().color(AppColors::textTertiary()))});
+            };
+            area = ScannerPanel{.child = ui::column(
+                                    {ui::row({key(AppColors::info(), "Price", false), ui::gap(12),
+                                              key(AppColors::gain(), "Fast", false), ui::gap(12),
+                                              key(kAmber, "Slow", true)}),
+                                     ui::gap(8),
+                                     [&] {
+                                       Gtk::Widget* chart =
+                                           crossChart(series->series, phoneCrossStyle(), 120);
+                                       chart->set_name("cross-price-chart");
+                                       return chart;
+                                     }()}),
+                                .insets = Insets::all(10)}
+                       .build();
+          }
+          parts.push_back(ui::sized(area, -1, 168));
+          if (age) {
+            const std::string k = kind ? *kind : direction;
+            parts.push_back(ui::gap(12));
+            parts.push_back(ScannerPanel{
+                .child = ui::row(
+                    {ui::icon(k == "bullish"   ? "trending-up"
+                              : k == "bearish" ? "trending-down"
+                                               : "git-commit-horizontal",
+                              16, tone),
+                     ui::gap(8),
+                     ui::text(crossedLine(*age, k), AppTextStyle::text12SemiBold().textPrimary())})}
+                                .build());
+          }
+          parts.push_back(ui::gap(16));
+          Gtk::Widget* viewChart =
+              ScannerSolidButton{.label = "View full chart",
+                                 .onTap = [modal]() mutable { modal.close(std::string("chart")); },
+                                 .icon = "chart-line"}
+                  .build();
+          viewChart->set_name("cross-view-chart");
+          parts.push_back(viewChart);
+          parts.push_back(ui::gap(10));
+          parts.push_back(ui::card(
+              ui::center(ui::row(
+                  {ui::icon("arrow-up-right", 16, kBrand), ui::gap(6),
+                   ui::text("Open details", AppTextStyle::text14SemiBold().color(kBrand))})),
+              {.radius = 12,
+               .color = Color::transparent(),
+               .padding = Insets::all(12),
+               .border = Border{.width = 1, .color = kBrand},
+               .onTap = [modal]() mutable { modal.close(std::string("open")); }}));
+          if (s.isSnapshotLoading(row.symbol) && !snap) {
+            parts.push_back(ui::gap(10));
+            parts.push_back(ui::align(ui::spinner(18, kBrand), ui::Alignment::center));
+          }
+          return ui::padding(ui::column(parts), Insets::all(20));
+        });
+      },
+      {.scrollControlled = true,
+       .color = AppColors::card(),
+       .onClosed = [pc, symbol, alive = lifetime()](std::any result) {
+         if (!alive.alive()) return;
+         const std::string* choice = std::any_cast<std::string>(&result);
+         if (choice == nullptr) return;
+         if (*choice == "chart") pushChart(symbol, stateOf(pc).query);
+         if (*choice == "open") StockDetailRoute{.symbol = symbol}.push();
+       }});
+}
+
+void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
+  ProviderContainer* pc = &ctx.container();
+  const EmaDiscovery discovery = stateOf(pc).choices();
+  ui::BuildContext bc = ctx;
+  ctx.overlay().showSheet(
+      [bc, pc, discovery](ui::ModalRef modal) mutable -> Gtk::Widget* {
+        return ui::consumer(bc, [pc, discovery, modal](ui::BuildContext& c) -> Gtk::Widget* {
+          const EmaScannerState& s = c.watch(emaScannerProvider);
+          EmaScannerNotifier* n = &notifierOf(pc);
+          const EmaScanQuery& q = s.query;
+          const EmaBounds& b = discovery.bounds;
+          ui::Children parts{
+              ui::row({ui::icon("sliders-horizontal", 18, AppColors::textPrimary()), ui::gap(8),
+                       ui::text("Custom setup", AppTextStyle::text16SemiBold().textPrimary())}),
+              ui::gap(12),
+              ui::divider(),
+              ui::gap(14),
+              blockLabel("INDICATOR"),
+              ui::gap(8),
+              ScannerSegmentBar{
+                  .labels = {"EMA", "SMA"},
+                  .selectedIndex = q.indicator == "sma" ? 1 : 0,
+                  .onChanged = [n](int i) { n->setIndicator(i == 1 ? "sma" : "ema"); }}
+                  .build(),
+              ui::gap(16),
+              blockLabel("MOVING AVERAGES"),
+              ui::gap(8)};
+          auto field = [&](const char* label, int value, std::vector<int> picks, int lo, int hi,
+                           std::function<void(int)> set) {
+            ui::Children chips;
+            bool picked = false;
+            for (int v : picks) {
+              picked = picked || v == value;
+              chips.push_back(ScannerQuickChip{
+                  .label = std::to_string(v), .selected = v == value, .onTap = [set, v] {
+                    set(v);
+                  }}.build());
+            }
+            // The custom chip: a typed period within the bounds.
+            auto text = std::make_shared<TextController>(std::to_string(value));
+            chips.push_back(ui::column({ScannerQuickChip{
+                .label = picked ? "+" : std::to_string(value), .selected = !picked, .onTap = [] {
+                }}.build()}));
+            Gtk::Widget* input =
+                appTextField({.hint = "e.g. 15",
+                              .controller = text,
+                              .numeric = true,
+                              .onChanged =
+                                  [set, lo, hi](const std::string& t) {
+                                    const std::string v = trimmed(t);
+                                    if (v.empty() || v.size() > 4) return;
+                                    if (!std::all_of(v.begin(), v.end(), [](char ch) {
+                                          return std::isdigit(static_cast<unsigned char>(ch));
+                                        }))
+                                      return;
+                                    const int n = std::stoi(v);
+                                    if (n >= lo && n <= hi) set(n);
+                                  },
+                              .name = std::string("cross-period-") + label});
+            return ui::expanded(ui::column(
+                {ui::box(ui::padding(ui::row({ui::expanded(ui::text(
+                                                  label, AppTextStyle::text11Medium().color(
+                                                             AppColors::textTertiary()))),
+                                              ui::text(std::to_string(value),
+                                                       AppTextStyle::text20Bold().textPrimary())}),
+                                     Insets::all(10)),
+                         BoxStyle{.color = AppColors::card(),
+                                  .radius = 12,
+                                  .border = Border{.width = 1, .color = AppColors::border()}}),
+                 ui::gap(8), ui::wrap(chips, {.spacing = 6, .runSpacing = 6}), ui::gap(6), input,
+                 ui::text("Allowed range: " + std::to_string(lo) + " \u2013 " + std::to_string(hi),
+                          AppTextStyle::text11Regular().color(AppColors::textTertiary()))}));
+          };
+          parts.push_back(ui::row({field("FAST", q.fast, {5, 9, 12, 20}, b.fastMin, b.fastMax,
+                                         [n](int v) { n->setFast(v); }),
+                                   ui::gap(10),
+                                   field("SLOW", q.slow, {20, 30, 50, 200}, b.slowMin, b.slowMax,
+                                         [n](int v) { n->setSlow(v); })}));
+          if (!q.validPeriods()) {
+            parts.push_back(ui::gap(8));
+            parts.push_back(
+                ui::row({ui::icon("info", 13, AppColors::loss()), ui::gap(6),
+                         ui::text("Fast must be smaller than slow",
+                                  AppTextStyle::text11Medium().color(AppColors::loss()))}));
+          }
+          parts.push_back(ui::gap(16));
+          parts.push_back(blockLabel("SIGNAL DIRECTION"));
+          parts.push_back(ui::gap(8));
+          auto tile = [&](const char* title, const char* sub, const char* icon, Color color,
+                          bool selected, std::function<void()> onTap) {
+            return ui::expanded(ui::card(
+                ui::column(
+                    {ui::icon(icon, 22, color), ui::gap(6),
+                     ui::text(title, AppTextStyle::text15SemiBold().color(
+                                         selected ? color : AppColors::textPrimary())),
+                     ui::text(sub, AppTextStyle::text11Medium().color(AppColors::textTertiary()))}),
+                {.radius = 12,
+                 .color = selected ? color.withOpacityFactor(0.12) : AppColors::card(),
+                 .padding = Insets::all(12),
+                 .border =
+                     Border{.width = selected ? 1.4 : 1.0,
+                            .color = selected ? color.withOpacityFactor(0.8) : AppColors::border()},
+                 .onTap = std::move(onTap)}));
+          };
+          parts.push_back(
+              ui::row({tile("Bullish", "Fast above slow", "trending-up", AppColors::gain(),
+                            q.direction == "bullish", [n] { n->setDirection("bullish"); }),
+                       ui::gap(10),
+                       tile("Bearish", "Fast below slow", "trending-down", AppColors::loss(),
+                            q.direction == "bearish", [n] { n->setDirection("bearish"); })}));
+          parts.push_back(ui::gap(16));
+          const bool on = q.priceFilterOn();
+          const EmaPriceCondition shown = q.priceVsFast != EmaPriceCondition::off ? q.priceVsFast
+                                          : q.priceVsSlow != EmaPriceCondition::off
+                                              ? q.priceVsSlow
+                                              : EmaPriceCondition::above;
+          const bool slowTarget = q.priceVsSlow != EmaPriceCondition::off;
+          parts.push_back(ui::row({ui::expanded(blockLabel("PRICE CONDITION")),
+                                   DeskSwitch{.value = on,
+                                              .onChanged =
+                                                  [n](bool v) {
+                                                    n->setPriceVsFast(v ? EmaPriceCondition::above
+                                                                        : EmaPriceCondition::off);
+                                                    n->setPriceVsSlow(EmaPriceCondition::off);
+                                                  }}
+                                       .build()}));
+          if (on) {
+            parts.push_back(ui::gap(8));
+            parts.push_back(ui::row({ui::expanded(ScannerSegmentBar{
+                                         .labels = {"Above", "Below"},
+                                         .selectedIndex = shown == EmaPriceCondition::below ? 1 : 0,
+                                         .onChanged =
+                                             [pc, n](int i) {
+                                               const auto c = i == 1 ? EmaPriceCondition::below
+                                                                     : EmaPriceCondition::above;
+                                               if (stateOf(pc).query.priceVsSlow ==
+                                                   EmaPriceCondition::off) {
+                                                 n->setPriceVsFast(c);
+                                               } else {
+                                                 n->setPriceVsSlow(c);
+                                               }
+                                             }}.build()),
+                                     ui::gap(10),
+                                     ui::expanded(ScannerSegmentBar{
+                                         .labels = {averageLabel(q.indicator, q.fast),
+                                                    averageLabel(q.indicator, q.slow)},
+                                         .selectedIndex = slowTarget ? 1 : 0,
+                                         .onChanged = [n, shown](int i) {
+                                           if (i == 0) {
+                                             n->setPriceVsFast(shown);
+                                             n->setPriceVsSlow(EmaPriceCondition::off);
+                                           } else {
+                                             n->setPriceVsSlow(shown);
+                                             n->setPriceVsFast(EmaPriceCondition::off);
+                                           }
+                                         }}.build())}));
+          }
+          parts.push_back(ui::gap(20));
+          parts.push_back(
+              ui::row({ui::expanded(ui::card(
+                           ui::center(ui::row(
+                               {ui::icon("rotate-ccw", 15, AppColors::textSecondary()), ui::gap(6),
+                                ui::text("Reset",
+                                         AppTextStyle::text13SemiBold().textSecondary())})),
+                           {.radius = 12,
+                            .color = Color::transparent(),
+                            .padding = Insets::all(13),
+                            .border = Border{.width = 1, .color = AppColors::border()},
+                            .onTap =
+                                [n, modal]() mutable {
+                                  n->resetFilters();
+                                  n->scan();
+                                  modal.close();
+                                }})),
+                       ui::gap(10), ui::expanded([&] {
+                         Gtk::Widget* apply = ScannerSolidButton{.label = "Apply",
+                                                                 .onTap =
+                                                                     [n, modal]() mutable {
+                                                                       n->scan();
+                                                                       modal.close();
+                                                                     },
+                                                                 .icon = "check",
+                                                                 .enabled = q.validPeriods()}
+                                                  .build();
+                         apply->set_name("cross-apply");
+                         return apply;
+                       }())}));
+          return ui::padding(ui::column(parts), Insets::all(18));
+        });
+      },
+      {.scrollControlled = true,
+       .maxHeightFactor = 0.86,
+       .color = AppColors::card(),
+       .radius = Corners::top(22)});
+}
+
+Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  ProviderContainer* pc = container_;
+  auto* info = ui::tap(ui::icon("info", 20, AppColors::textPrimary()), {},
+                       {.tooltip = "About this scanner", .name = "cross-about"});
+  info->signal_clicked().connect(
+      [info] { showPremiumDisclaimerBottomSheet(info, kCrossoverAboutText, false); });
+  Gtk::Widget* bar = customAppBar({.title = "Crossover Scanner", .actions = {info}});
+  Gtk::Widget* body = ui::consumer(ctx, [this, pc](ui::BuildContext& c) -> Gtk::Widget* {
+    const EmaScannerState& s = c.watch(emaScannerProvider);
+    EmaScannerNotifier* n = &c.notifier(emaScannerProvider);
+    ui::Children parts{crossoverHero(), ui::gap(14)};
+    if (!s.discovery) {
+      if (s.isLoadingDiscovery) {
+        parts.push_back(ScannerLoadingCard{.message = "Loading scanner..."}.build());
+      }
+      return ui::column(parts);
+    }
+    const EmaDiscovery& d = *s.discovery;
+    const EmaScanQuery& q = s.query;
+    if (!d.sectors.empty()) {
+      std::vector<std::string> items{""};
+      for (const auto& sec : d.sectors) items.push_back(sec);
+      parts.push_back(BIAnimatedPillRow<std::string>{
+          .options = items,
+          .selected = q.sector.value_or(""),
+          .label = [](const std::string& v) { return v.empty() ? std::string("All sectors") : v; },
+          .onSelected =
+              [n](const std::string& v) {
+                n->setSector(v.empty() ? std::nullopt : std::optional<std::string>(v));
+              },
+          .memory = sectorPills_}
+                          .build());
+      parts.push_back(ui::gap(14));
+    }
+    parts.push_back(blockLabel("TIMEFRAME"));
+    parts.push_back(ui::gap(8));
+    parts.push_back(ScannerSegmentBar{
+        .labels = {"1D", "1W", "1M"},
+        .selectedIndex = timeframeIndex(q.timeframe),
+        .onChanged = [n](int i) {
+          n->setTimeframe(kFrames[i]);
+        }}.build());
+    parts.push_back(ui::gap(14));
+    parts.push_back(blockLabel("QUICK SCANS"));
+    parts.push_back(ui::gap(8));
+    ui::Children chips;
+    for (const EmaPreset& preset : quickScanPresets(d.presets)) {
+      chips.push_back(ScannerQuickChip{.label = preset.label,
+                                       .selected = q.presetKey == preset.key,
+                                       .onTap = [n, preset] { n->selectPreset(preset); },
+                                       .icon = preset.bearish() ? "trending-down" : "trending-up"}
+                          .build());
+    }
+    parts.push_back(ScannerQuickChipRow{.chips = chips}.build());
+    parts.push_back(ui::gap(12));
+    const Color tone = toneOf(q.direction == "bullish");
+    ui::Children firstLine{ui::text("Custom setup", AppTextStyle::text13SemiBold().textPrimary())};
+    if (!q.presetKey) {
+      firstLine.push_back(ui::gap(6));
+      firstLine.push_back(
+          ui::pill("ACTIVE", AppTextStyle().text9().bold().color(tone),
+                   {.color = tone.withOpacityFactor(0.16), .padding = Insets::symmetric(6, 2)}));
+    }
+    ui::BuildContext bc = c;
+    Gtk::Widget* trigger = ui::card(
+        ui::row({ui::icon("sliders-horizontal", 18, AppColors::textSecondary()), ui::gap(10),
+                 ui::expanded(ui::column(
+                     {ui::row(firstLine),
+                      ui::text(setupSummary(q),
+                               AppTextStyle::text11Regular().color(AppColors::textTertiary()),
+                               {.maxLines = 1})})),
+                 ui::icon("chevron-right", 16, AppColors::textTertiary())}),
+        {.radius = 14,
+         .color = AppColors::card(),
+         .padding = Insets::all(14),
+         .border = Border{.width = 1, .color = AppColors::border()},
+         .onTap = [this, bc]() mutable { openCustomSheet(bc); }});
+    trigger->set_name("cross-custom");
+    parts.push_back(trigger);
+    parts.push_back(ui::gap(16));
+    if (s.hasApplied) {
+      if (s.isScanning && !s.response) {
+        parts.push_back(ScannerLoadingCard{.message = "Scanning stocks..."}.build());
+      } else if (s.scanError && !s.response) {
+        parts.push_back(ScannerErrorCard{
+            .title = "Scan did not finish", .message = *s.scanError, .onRetry = [this] {
+              applyFilter();
+            }}.build());
+      } else if (s.response) {
+        const EmaScanResponse& r = *s.response;
+        Gtk::Widget* trailing =
+            s.isScanning
+                ? ui::row({ui::spinner(12, kBrand), ui::gap(6),
+                           ui::text("Updating\u2026", AppTextStyle::text12Medium().color(kBrand))})
+                : ui::pill(monthDay(r.date), AppTextStyle::text11Medium().textSecondary(),
+                           {.color = AppColors::card(),
+                            .border = Border{.width = 1, .color = AppColors::border()}});
+        parts.push_back(
+            ui::row({ui::expanded(ui::text(std::to_string(r.results.size()) + " Matching Stocks",
+                                           AppTextStyle::text16SemiBold().textPrimary())),
+                     trailing}));
+        parts.push_back(ui::gap(10));
+        if (r.results.empty()) {
+          parts.push_back(ScannerPanel{
+              .child = ui::text("No stocks matched. Try a different preset, period, or timeframe.",
+                                AppTextStyle::text13Regular().textSecondary(),
+                                {.align = ui::TextAlign::center})}
+                              .build());
+        } else {
+          const Moment now = c.read(emaSmaScannerClockProvider)();
+          ui::Children tiles;
+          for (const EmaStockResult& row : r.results) {
+            tiles.push_back(
+                resultTile(row, now, [this, bc, row]() mutable { openPreview(bc, row); }));
+          }
+          Gtk::Widget* list = ui::column(tiles, {.spacing = 10});
+          list->set_opacity(s.isScanning ? 0.45 : 1.0);
+          parts.push_back(list);
+        }
+      }
+    }
+    (void)pc;
+    return ui::column(parts);
+  });
+  Gtk::Widget* scroller = ui::scroll(ui::padding(body, Insets::symmetric(16, 12)));
+  auto* list = ui::refreshable(scroller, [pc](std::function<void()> done) {
+    notifierOf(pc).loadDiscovery([pc, done] {
+      if (stateOf(pc).hasApplied) {
+        notifierOf(pc).scan(done);
+      } else if (done) {
+        done();
+      }
+    });
+  });
+  return ui::column({bar, ui::expanded(list)});
+}
+
+// --- Desktop -----------------------------------------------------------------------------------
+
+namespace {
+
+Color signTone(const DeskPalette& p, std::optional<double> v) {
+  if (!v || std::isnan(*v)) return p.loss;
+  if (*v == 0) return p.neutral;
+  return *v > 0 ? p.gain : p.loss;
+}
+
+Gtk::Widget* deskKey(const DeskPalette& p, Color c, const std::string& label, bool dashed) {
+  Gtk::Widget* mark =
+      dashed ? ui::row({ui::box(ui::sized(ui::gap(0), 5, 2), BoxStyle{.color = c}), ui::gap(2),
+                        ui::box(ui::sized(ui::gap(0), 5, 2), BoxStyle{.color = c})})
+             : ui::box(ui::sized(ui::gap(0), 12, 2), BoxStyle{.color = c});
+  return ui::row({mark, ui::gap(5), ui::text(label, DeskText::caption(p))});
+}
+
+Gtk::Widget* crossDesktopPath(const EmaSeriesResponse* series, bool loading,
+                              const std::optional<std::string>& error, const std::string& fast,
+                              const std::string& slow) {
+  const DeskPalette& p = DeskPalette::of();
+  Gtk::Widget* body = nullptr;
+  if (loading && !series) {
+    body = ui::center(ui::spinner(16, kBrand));
+  } else if (error && !series) {
+    body = ui::center(ui::text("Couldn't load", DeskText::caption(p)));
+  } else if (series && series->series.size() >= 2) {
+    body = crossChart(series->series,
+                      {.price = p.info,
+                       .fast = p.gain,
+                       .slow = p.warning,
+                       .grid = p.isDark ? Color::argb(0x14FFFFFF) : Color::argb(0x140F172A)},
+                      120);
+  } else {
+    body = ui::center(ui::text("No history", DeskText::caption(p)));
+  }
+  return ui::box(
+      ui::padding(ui::column({ui::row({ui::expanded(ui::text("Price path", DeskText::overline(p))),
+                                       deskKey(p, p.info, "Price", false), ui::gap(10),
+                                       deskKey(p, p.gain, fast, false), ui::gap(10),
+                                       deskKey(p, p.warning, slow, true)}),
+                              ui::gap(10), ui::sized(body, -1, 120)}),
+                  Insets::all(10)),
+      BoxStyle{.radius = 8, .border = Border{.width = 1, .color = p.border}});
+}
+
+Gtk::Widget* crossDesktopWhy(ui::BuildContext& ctx, const EmaStockResult& row) {
+  return ui::consumer(ctx, [row](ui::BuildContext& c) -> Gtk::Widget* {
+    const DeskPalette& p = DeskPalette::of();
+    const EmaScannerState& s = c.watch(emaScannerProvider);
+    const Moment now = c.read(emaSmaScannerClockProvider)();
+    const EmaScanQuery& q = s.query;
+    const EmaSymbolSnapshot* snap = s.snapshotFor(row.symbol);
+    const std::string fastLabel = averageLabel(q.indicator, q.fast);
+    const std::string slowLabel = averageLabel(q.indicator, q.slow);
+    const bool bullish = (snap ? snap->direction : row.direction) == "bullish";
+    const Color tone = bullish ? p.gain : p.loss;
+    const auto age = snap ? snap->daysSinceCross(now) : row.daysSinceCross(now);
+    const double price = snap && snap->close ? *snap->close : row.close;
+    const double fast = snap && snap->fastValue ? *snap->fastValue : row.fast;
+    const double slow = snap && snap->slowValue ? *snap->slowValue : row.slow;
+    std::vector<DeskScanFact> facts{
+        {"LTP", DeskFormat::price(price), std::nullopt},
+        {fastLabel, DeskFormat::price(fast), std::nullopt},
+        {slowLabel, DeskFormat::price(slow), std::nullopt},
+        {"Gap", DeskFormat::percent(row.gapPct), signTone(p, row.gapPct)}};
+    if (row.recentCrossDate || age) {
+      std::string text = crossAge(age);
+      if (row.recentCrossDate) text += ", " + DeskFormat::date(*row.recentCrossDate);
+      facts.push_back({"Crossed", text, std::nullopt});
+    }
+    if (row.signalPrice) facts.push_back({"Cross price", DeskFormat::price(*row.signalPrice), {}});
+    if (row.fromSignalPct) {
+      facts.push_back(
+          {"From cross", DeskFormat::percent(*row.fromSignalPct), signTone(p, row.fromSignalPct)});
+    }
+    return DeskScanWhy{
+        {DeskScanCallout{.title = fastLabel + (bullish ? " above " : " below ") + slowLabel,
+                         .icon = bullish ? "trending-up" : "trending-down",
+                         .color = tone}
+             .build(),
+         DeskScanFacts{.facts = facts}.build(),
+         crossDesktopPath(s.seriesFor(row.symbol), s.isSeriesLoading(row.symbol),
+                          s.seriesErrorFor(row.symbol), fastLabel, slowLabel)}}
+        .build();
+  });
+}
+
+std::vector<DeskColumn<EmaStockResult>> crossColumns(
+    const EmaScanQuery& q, std::shared_ptr<const std::map<std::string, double>> changes,
+    double width, Moment now) {
+  using Cols = DeskScanCols<EmaStockResult>;
+  using Row = EmaStockResult;
+  const DeskPalette& p = DeskPalette::of();
+  const std::string ind = upperIndicator(q.indicator);
+  auto tone = [p](std::optional<double> v) -> std::optional<Color> {
+    if (!v || *v == 0) return p.neutral;
+    return *v > 0 ? p.gain : p.loss;
+  };
+  auto price = [](double v) { return DeskFormat::price(v); };
+  auto pct = [](double v) { return DeskFormat::percent(v); };
+  std::vector<DeskColumn<Row>> out;
+  for (CrossDeskColumn col : crossColumnsFor(width)) {
+    switch (col) {
+      case CrossDeskColumn::stock:
+        out.push_back(Cols::stock(
+            [](const Row& r) { return r.companyName.empty() ? r.sector : r.companyName; },
+            [](const Row& r) { return r.symbol; }));
+        break;
+      case CrossDeskColumn::ltp:
+        out.push_back(Cols::ltp([](const Row& r) -> std::optional<double> { return r.close; }));
+        break;
+      case CrossDeskColumn::change:
+        out.push_back(Cols::change([changes](const Row& r) -> std::optional<double> {
+          auto it = changes->find(r.symbol);
+          if (it == changes->end()) return std::nullopt;
+          return it->second;
+        }));
+        break;
+      case CrossDeskColumn::crossed:
+        out.push_back({.label = "Crossed",
+                       .width = 104,
+                       .numeric = true,
+                       .sortKey = [now](const Row& r) -> std::optional<DeskSortKey> {
+                         const auto d = r.daysSinceCross(now);
+                         if (!d) return std::nullopt;
+                         return static_cast<double>(*d);
+                       },
+                       .cell = [p, now](const Row& r) -> Gtk::Widget* {
+                         const Color c = r.crossKind == "bearish"   ? p.loss
+                                         : r.crossKind == "bullish" ? p.gain
+                                                                    : p.textSecondary;
+                         Gtk::Widget* cell =
+                             ui::text(crossAge(r.daysSinceCross(now)), DeskText::number(p).color(c),
+                                      {.maxLines = 1, .align = ui::TextAlign::end});
+                         if (r.recentCrossDate)
+                           cell = ui::tooltip(cell, DeskFormat::date(*r.recentCrossDate));
+                         return cell;
+                       },
+                       .tooltip = "Last cross"});
+        break;
+      case CrossDeskColumn::gap:
+        out.push_back(Cols::number(
+            pct, "Gap", [](const Row& r) -> std::optional<double> { return r.gapPct; }, 84,
+            [tone](const Row& r) { return tone(r.gapPct); }, false, "Fast vs slow"));
+        break;
+      case CrossDeskColumn::fast:
+        out.push_back(Cols::number(
+            price, ind + " " + std::to_string(q.fast),
+            [](const Row& r) -> std::optional<double> { return r.fast; }, 92, {}, true));
+        break;
+      case CrossDeskColumn::slow:
+        out.push_back(Cols::number(
+            price, ind + " " + std::to_string(q.slow),
+            [](const Row& r) -> std::optional<double> { return r.slow; }, 92, {}, true));
+        break;
+      case CrossDeskColumn::fromCross:
+        out.push_back(Cols::number(
+            pct, "From cross", [](const Row& r) { return r.fromSignalPct; }, 106,
+            [tone](const Row& r) { return tone(r.fromSignalPct); }, false, "Since the cross"));
+        break;
+      case CrossDeskColumn::crossPrice:
+        out.push_back(Cols::number(
+            price, "Cross price", [](const Row& r) { return r.signalPrice; }, 96, {}, true));
+        break;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+ui::Children EmaSmaScannerPage::deskFilters(ui::BuildContext& c) {
+  const EmaScannerState& s = c.watch(emaScannerProvider);
+  if (s.isLoadingDiscovery && !s.discovery) return {deskScanFilterSkeleton()};
+  if (!s.discovery) return {};
+  const DeskPalette& p = DeskPalette::of();
+  EmaScannerNotifier* n = &c.notifier(emaScannerProvider);
+  ProviderContainer* pc = &c.container();
+  const EmaDiscovery& d = *s.discovery;
+  const EmaScanQuery& q = s.query;
+  ui::Children out;
+  // Timeframe.
+  std::vector<std::string> frames = d.timeframes;
+  if (frames.empty()) frames = {"1D", "1W", "1M"};
+  const std::string selectedFrame = kFrames[timeframeIndex(q.timeframe)];
+  Gtk::Widget* frameControl = nullptr;
+  if (frames.size() <= 3 &&
+      std::find(frames.begin(), frames.end(), selectedFrame) != frames.end()) {
+    frameControl = DeskSegmented<std::string>{
+        .values = frames,
+        .selected = selectedFrame,
+        .labelOf = [](const std::string& v) { return crossFrameWord(v); },
+        .onChanged =
+            [n](const std::string& v) {
+              n->setTimeframe(v);
+            }}.build();
+  } else {
+    std::vector<DeskOption<std::string>> opts;
+    for (const auto& f : frames) {
+      opts.push_back({.value = f, .label = crossFrameWord(f), .icon = "calendar"});
+    }
+    frameControl = DeskOptionList<std::string>{
+        .options = opts, .selected = selectedFrame, .onSelect = [n](const std::string& v) {
+          n->setTimeframe(v);
+        }}.build();
+  }
+  out.push_back(DeskPaneSection{.title = "Timeframe", .child = frameControl}.build());
+  // Quick scans.
+  const std::vector<EmaPreset> quick = quickScanPresets(d.presets);
+  if (!quick.empty()) {
+    std::vector<DeskOption<std::string>> opts;
+    for (const EmaPreset& preset : quick) {
+      opts.push_back({.value = preset.key,
+                      .label = deskSentenceCase(preset.label),
+                      .icon = preset.bearish() ? "trending-down" : "trending-up",
+                      .color = preset.bearish() ? p.loss : p.gain});
+    }
+    out.push_back(DeskPaneSection{
+        .title = "Quick scans",
+        .child = DeskOptionList<std::string>{.options = opts,
+                                             .selected = q.presetKey.value_or(""),
+                                             .onSelect =
+                                                 [pc, n](const std::string& key) {
+                                                   const auto& disc = stateOf(pc).discovery;
+                                                   if (!disc) return;
+                                                   if (const EmaPreset* preset =
+                                                           disc->presetByKey(key))
+                                                     n->selectPreset(*preset);
+                                                 },
+                                             .dense = true}
+                     .build()}
+                      .build());
+  }
+  // Sector.
+  if (!d.sectors.empty()) {
+    std::vector<DeskOption<std::string>> chips{{.value = "", .label = "All"}};
+    for (const auto& sec : d.sectors) {
+      chips.push_back({.value = sec, .label = deskSectorName(sec, true)});
+    }
+    out.push_back(DeskPaneSection{
+        .title = "Sector",
+        .child = DeskChipWrap<std::string>{.options = chips,
+                                           .selected = {q.sector.value_or("")},
+                                           .onToggle =
+                                               [n](const std::string& v) {
+                                                 n->setSector(v.empty()
+                                                                  ? std::nullopt
+                                                                  : std::optional<std::string>(v));
+                                               }}
+                     .build()}
+                      .build());
+  }
+  // Custom setup: each change scans at once.
+  auto apply = [this] { applyIfValid(); };
+  ui::Children custom;
+  custom.push_back(
+      DeskSegmented<std::string>{.values = {"ema", "sma"},
+                                 .selected = q.indicator == "sma" ? "sma" : "ema",
+                                 .labelOf = [](const std::string& v) { return upperIndicator(v); },
+                                 .onChanged =
+                                     [n, apply](const std::string& v) {
+                                       n->setIndicator(v);
+                                       apply();
+                                     },
+                                 .fullWidth = true}
+          .build());
+  auto periodChips = [&](const char* label, std::vector<int> values, int selected,
+                         std::function<void(int)> set) {
+    std::vector<DeskOption<int>> opts;
+    for (int v : values) opts.push_back({.value = v, .label = std::to_string(v)});
+    custom.push_back(DeskScanSubLabel{.text = label}.build());
+    custom.push_back(DeskChipWrap<int>{
+        .options = opts, .selected = {selected}, .onToggle = [set, apply](const int& v) {
+          set(v);
+          apply();
+        }}.build());
+  };
+  periodChips("Fast", {5, 9, 12, 20}, q.fast, [n](int v) { n->setFast(v); });
+  periodChips("Slow", {20, 30, 50, 200}, q.slow, [n](int v) { n->setSlow(v); });
+  const EmaBounds b = d.bounds;
+  auto clamped = [](std::optional<double> v, int lo, int hi) -> std::optional<int> {
+    if (!v) return std::nullopt;
+    return std::clamp(static_cast<int>(std::lround(*v)), lo, hi);
+  };
+  custom.push_back(DeskScanNumberRow{
+      .fields = {{.label = "Fast days",
+                  .value = static_cast<double>(q.fast),
+                  .hint = std::to_string(b.fastMin) + "-" + std::to_string(b.fastMax),
+                  .onChanged =
+                      [n, apply, clamped, b](std::optional<double> v) {
+                        if (auto period = clamped(v, b.fastMin, b.fastMax)) {
+                          n->setFast(*period);
+                          apply();
+                        }
+                      }},
+                 {.label = "Slow days",
+                  .value = static_cast<double>(q.slow),
+                  .hint = std::to_string(b.slowMin) + "-" + std::to_string(b.slowMax),
+                  .onChanged =
+                      [n, apply, clamped, b](std::optional<double> v) {
+                        if (auto period = clamped(v, b.slowMin, b.slowMax)) {
+                          n->setSlow(*period);
+                          apply();
+                        }
+                      }}},
+      .state = periodFields_,
+      .name = "cross-days"}
+                       .build());
+  if (!q.validPeriods()) {
+    custom.push_back(ui::text("Fast must be below slow", DeskText::caption(p).color(p.loss)));
+  }
+  custom.push_back(DeskScanSubLabel{.text = "Direction"}.build());
+  custom.push_back(DeskSegmented<std::string>{
+      .values = {"bullish", "bearish"},
+      .selected = q.direction == "bearish" ? "bearish" : "bullish",
+      .labelOf = [](const std::string& v) { return v == "bullish" ? "Bullish" : "Bearish"; },
+      .onChanged =
+          [n, apply](const std::string& v) {
+            n->setDirection(v);
+            apply();
+          },
+      .fullWidth = true}
+                       .build());
+  const bool priceOn = q.priceFilterOn();
+  custom.push_back(DeskScanSwitchRow{
+      .label = "Price filter", .value = priceOn, .onChanged = [n, apply](bool v) {
+        n->setPriceVsFast(v ? EmaPriceCondition::above : EmaPriceCondition::off);
+        n->setPriceVsSlow(EmaPriceCondition::off);
+        apply();
+      }}.build());
+  if (priceOn) {
+    const EmaPriceCondition shown = q.priceVsFast != EmaPriceCondition::off ? q.priceVsFast
+                                    : q.priceVsSlow != EmaPriceCondition::off
+                                        ? q.priceVsSlow
+                                        : EmaPriceCondition::above;
+    custom.push_back(DeskSegmented<EmaPriceCondition>{
+        .values = {EmaPriceCondition::above, EmaPriceCondition::below},
+        .selected = shown,
+        .labelOf =
+            [](const EmaPriceCondition& c) {
+              return std::string(c == EmaPriceCondition::above   ? "Above"
+                                 : c == EmaPriceCondition::below ? "Below"
+                                                                 : "Off");
+            },
+        .onChanged =
+            [pc, n, apply](const EmaPriceCondition& c) {
+              if (stateOf(pc).query.priceVsSlow == EmaPriceCondition::off) {
+                n->setPriceVsFast(c);
+              } else {
+                n->setPriceVsSlow(c);
+              }
+              apply();
+            },
+        .fullWidth = true}
+                         .build());
+    const std::string fastLabel = averageLabel(q.indicator, q.fast);
+    const std::string slowLabel = averageLabel(q.indicator, q.slow);
+    custom.push_back(DeskSegmented<std::string>{
+        .values = {"fast", "slow"},
+        .selected = q.priceVsSlow != EmaPriceCondition::off ? "slow" : "fast",
+        .labelOf = [fastLabel, slowLabel](
+                       const std::string& v) { return v == "fast" ? fastLabel : slowLabel; },
+        .onChanged =
+            [n, apply, shown](const std::string& v) {
+              if (v == "fast") {
+                n->setPriceVsFast(shown);
+                n->setPriceVsSlow(EmaPriceCondition::off);
+              } else {
+                n->setPriceVsSlow(shown);
+                n->setPriceVsFast(EmaPriceCondition::off);
+              }
+              apply();
+            },
+        .fullWidth = true}
+                         .build());
+  }
+  Gtk::Widget* active = nullptr;
+  if (!q.presetKey) {
+    active = DeskScanTag{.text = "Active",
+                         .color = q.direction == "bearish" ? AppColors::loss() : AppColors::gain()}
+                 .build();
+  }
+  out.push_back(DeskPaneSection{
+      .title = "Custom setup", .child = ui::column(custom, {.spacing = 8}), .trailing = active}
+                    .build());
+  return out;
+}
+
+Gtk::Widget* EmaSmaScannerPage::buildDesktop(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  ProviderContainer* pc = container_;
+  DeskScannerFrame<EmaStockResult>::LiveFields live;
+  live.fixed.title = "Crossover Scanner";
+  live.fixed.icon = "git-compare-arrows";
+  live.fixed.onRefresh = [pc] {
+    notifierOf(pc).loadDiscovery([pc] {
+      if (stateOf(pc).hasApplied) notifierOf(pc).scan();
+    });
+  };
+  live.freshness = [](ui::BuildContext& c) -> std::optional<DeskScanFreshness> {
+    const EmaScannerState& s = c.watch(emaScannerProvider);
+    if (!s.response) return std::nullopt;
+    return DeskScanFreshness{.live = false, .asOf = s.response->date};
+  };
+  live.onReset = [this](ui::BuildContext& c) -> std::function<void()> {
+    const EmaScannerState& s = c.watch(emaScannerProvider);
+    if (!s.discovery) return {};
+    EmaScannerNotifier* n = &c.notifier(emaScannerProvider);
+    return [this, n] {
+      n->resetFilters();
+      applyFilter();
+    };
+  };
+  live.filters = [this](ui::BuildContext& c) { return deskFilters(c); };
+  live.results = [this, pc](ui::BuildContext& c) {
+    const EmaScannerState& s = c.watch(emaScannerProvider);
+    const auto& stocks = c.watch(stockProvider);
+    EmaScannerNotifier* n = &c.notifier(emaScannerProvider);
+    const Moment now = c.read(emaSmaScannerClockProvider)();
+    const EmaScanQuery q = s.query;
+    auto changes = std::make_shared<std::map<std::string, double>>();
+    if (const auto* data = stocks.data(); data != nullptr && *data) {
+      for (const StockModel& m : **data) (*changes)[m.symbol] = m.changePercent;
+    }
+    const bool discoveryLoading = s.isLoadingDiscovery && !s.discovery;
+    DeskScanResults<EmaStockResult> r;
+    if (s.hasApplied && s.response) r.rows = s.response->results;
+    r.loading = discoveryLoading || (s.isScanning && !s.response);
+    r.refreshing = s.isScanning && s.response;
+    if (s.scanError) {
+      r.error = *s.scanError;
+      r.onRetry = [this] { applyFilter(); };
+    }
+    DeskEmpty before{.icon = "git-compare-arrows", .title = "Ready to scan"};
+    if (s.discovery) {
+      before.actionLabel = "Scan";
+      before.onAction = [this] { applyFilter(); };
+    }
+    r.emptyBefore = before;
+    DeskEmpty empty{.icon = "search-x", .title = crossResultTitle(0, q)};
+    if (q.sector) {
+      empty.actionLabel = "All sectors";
+      empty.onAction = [n] { n->setSector(std::nullopt); };
+    }
+    r.emptyAfter = empty;
+    r.countLabel = [q](std::size_t count) { return crossResultTitle(count, q); };
+    r.subtitle =
+        upperIndicator(q.indicator) + " " + std::to_string(q.fast) + " / " + std::to_string(q.slow);
+    r.columnsFor = [q, changes, now](double width) { return crossColumns(q, changes, width, now); };
+    r.symbolOf = [](const EmaStockResult& row) { return row.symbol; };
+    // A new query starts the table afresh.
+    r.tableKey = "cross-" + q.timeframe + "-" + (q.presetKey ? *q.presetKey : "custom") + "-" +
+                 q.indicator + std::to_string(q.fast) + "-" + std::to_string(q.slow) + "-" +
+                 q.direction + "-" + conditionWord(q.priceVsFast) + conditionWord(q.priceVsSlow) +
+                 "-" + q.sector.value_or("");
+    r.detailTitle = "Signal";
+    r.detail = [](ui::BuildContext& dc, const EmaStockResult& row) {
+      return crossDesktopWhy(dc, row);
+    };
+    r.chartLabel = upperIndicator(q.indicator) + " chart";
+    r.onChart = [pc](const EmaStockResult& row) { pushChart(row.symbol, stateOf(pc).query); };
+    r.onSelected = [n](const EmaStockResult& row) {
+      n->loadSnapshot(row.symbol);
+      n->loadSeries(row.symbol);
+    };
+    r.rowHeight = 44;
+    return r;
+  };
+  return frame_.build(ctx, std::move(live));
+}
+
+}  // namespace veltaro

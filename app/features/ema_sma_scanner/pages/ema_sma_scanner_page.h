@@ -1,0 +1,51 @@
+#pragma once
+
+// The EMA/SMA crossover scanner at /ema-sma-scanner. The phone layout shows the header card, the
+// sector pills, the timeframe bar, the quick scans, the custom-setup card (its sheet sets the
+// kind, the periods, the direction and a price condition) and, once a scan has been asked for,
+// the matches; a tapped match opens its preview with the price path, and from there the
+// indicator chart or the stock. The desktop layout lays the same state out on the scanner frame
+// with the timeframe, quick-scan, sector and custom-setup filters (each custom change scans at
+// once), a fitted table with live changes and the reading panel with its price path. A page
+// opened on a later day than its last scan hides the old matches.
+
+#include <memory>
+
+#include "app/core/state/provider.h"
+#include "app/core/ui/page.h"
+#include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
+#include "app/features/ema_sma_scanner/models/ema_sma_scanner_models.h"
+
+namespace veltaro {
+
+struct BIPillRowMemory;
+struct DeskScanNumberRowState;
+
+class EmaSmaScannerPage : public ui::Page {
+ public:
+  EmaSmaScannerPage();
+  ~EmaSmaScannerPage() override;
+
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
+  void start(ui::BuildContext& ctx) override;
+  bool refresh() override;
+
+ private:
+  // A scan the person asked for; its failure is also told in an error snack bar.
+  void applyFilter();
+  // Scans when the periods are valid (the rail shows why not otherwise).
+  void applyIfValid();
+  ui::Children deskFilters(ui::BuildContext& c);
+  void openPreview(ui::BuildContext& ctx, const ema_sma_scanner::EmaStockResult& row);
+  void openCustomSheet(ui::BuildContext& ctx);
+
+  ProviderContainer* container_ = nullptr;
+  DeskScannerFrame<ema_sma_scanner::EmaStockResult> frame_;
+  std::shared_ptr<BIPillRowMemory> sectorPills_;
+  std::shared_ptr<DeskScanNumberRowState> periodFields_;
+};
+
+extern const char* const kCrossoverAboutText;
+
+}  // namespace veltaro

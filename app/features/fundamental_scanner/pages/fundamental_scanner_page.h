@@ -1,0 +1,60 @@
+#pragma once
+
+// The fundamental scanner at /fundamental-scanner. The phone layout shows the quick scans, the
+// sector pills, the "More options" card (sort, order, shown metrics and range filters in their
+// sheets) and one ranked card per company with its price and the chosen numbers; a tapped card
+// opens the company's preview. The desktop layout lays the same state out on the scanner frame:
+// the rank metric, quick scans, sectors and the range editor in the filter pane, a fitted
+// table, and the selected company's rank, fundamentals and filings in the inspector. On the
+// desktop every filter change scans at once; the search filters the loaded rows without a scan.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/core/state/provider.h"
+#include "app/core/ui/observable.h"
+#include "app/core/ui/page.h"
+#include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
+#include "app/features/fundamental_scanner/models/fundamental_models.h"
+
+namespace veltaro {
+
+class TextController;
+struct BIPillRowMemory;
+struct DeskScanNumberRowState;
+
+class FundamentalScannerPage : public ui::Page {
+ public:
+  FundamentalScannerPage();
+  ~FundamentalScannerPage() override;
+
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
+  void dispose() override;
+
+  // A scan of the current query; its failure is also told in an error snack bar.
+  void scanAction();
+  // The preset's query and metrics, then a scan.
+  void applyPreset(const std::string& key);
+
+ private:
+  void openPreview(ui::BuildContext& ctx, const fundamental::FundamentalStock& stock);
+  void openFineTune(ui::BuildContext& ctx);
+  ui::Children deskFilters(ui::BuildContext& ctx);
+
+  ProviderContainer* container_ = nullptr;
+  DeskScannerFrame<fundamental::FundamentalStock> frame_;
+  std::shared_ptr<BIPillRowMemory> sectorPills_;
+  std::shared_ptr<TextController> phoneSearch_;
+  std::shared_ptr<TextController> deskSearch_;
+  std::shared_ptr<DeskScanNumberRowState> rangeFields_;
+  // The range editor's chosen metric, kept across rebuilds of the filter pane.
+  std::shared_ptr<std::string> rangeMetric_;
+  std::shared_ptr<ui::Observable<int>> rangeTick_;
+  // The ranks of the last reply, by symbol; the table's rank cells read them.
+  std::shared_ptr<std::map<std::string, std::int64_t>> ranks_;
+  std::vector<ProviderSubscription> subscriptions_;
+};
+
+}  // namespace veltaro

@@ -1,0 +1,39 @@
+#pragma once
+
+// One entry of the operators' short list of stocks worth trading now (`tradeable_stocks`), with
+// the note on why. Removing an entry only marks it inactive; inactive entries are not read.
+
+#include <optional>
+#include <string>
+
+#include "app/core/platform/cloud/cloud_documents.h"
+#include "app/core/utils/timestamp_converters.h"
+
+namespace veltaro {
+
+inline constexpr const char* kTradeableStocksCollection = "tradeable_stocks";
+
+struct TradeableStock {
+  std::string id;
+  std::string symbol;
+  std::string note;
+  DateTime createdAt;
+  std::optional<DateTime> updatedAt;
+  std::string createdBy;
+  bool isActive = true;
+
+  bool operator==(const TradeableStock&) const = default;
+
+  // `id`, `symbol`, `note` (texts) and `createdAt` (ISO-8601 text) are required; `updatedAt`
+  // missing or null is none, `createdBy` missing is empty, `isActive` missing is true. Throws
+  // std::invalid_argument naming the key that does not read.
+  static TradeableStock fromJson(const CloudJson& json);
+  // The document's data with its id; its cloud time stamps as local ISO-8601 text.
+  static TradeableStock fromDocument(const DocumentSnapshot& document);
+  CloudJson toJson() const;
+};
+
+// "Added Mar 05, 2025".
+std::string tradeableAddedLine(const TradeableStock& stock);
+
+}  // namespace veltaro

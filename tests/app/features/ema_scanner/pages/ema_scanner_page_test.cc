@@ -1,0 +1,138 @@
+// The EMA 9/30 scanner against the sample backend: the phone page (900 px) with its tabs, search,
+// cards and a stock's sheet with the chart; the desktop page (1280 px) with the signal filter,
+// the table, the search box that keeps its focus while the table follows it, and the signal
+// panel; both themes.
+#include "app/features/ema_scanner/pages/ema_scanner_page.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/entry.h>
+
+#include "app/core/network/id_token_source.h"
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/router/router.h"
+#include "app/core/widgets/widget_helpers.h"
+#include "app/features/ema_scanner/notifiers/ema_scanner_notifier.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+using namespace ema_scanner;
+
+class EmaScannerPageTest : public ::testing::Test {
+ protected:
+  EmaScannerPage* mount(test::UiTester& t) {
+    ApiClientSettings settings;
+    settings.baseUrl = backend_.baseUrl();
+    auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+    auto page = std::make_unique<EmaScannerPage>();
+    EmaScannerPage* raw = page.get();
+    t.mountPage(std::move(page), {veltaroApiClientProvider.overrideWithValue(client)});
+    return raw;
+  }
+  const EmaScannerState& state(test::UiTester& t) { return t.container().read(emaScannerProvider); }
+  bool loaded(test::UiTester& t) {
+    return t.pumpUntil(
+        [&] { return state(t).response && !state(t).isLoading && !state(t).isRescanning; }, 30000);
+  }
+
+  test::SampleBackend backend_{{"--market", "closed"}};
+};
+
+TEST_F(EmaScannerPageTest, PhoneTabsSearchAndSheet) {
+  test::UiTester t({.width = 900, .height = 1100, .dark = false});
+  mount(t);
+  ASSERT_TRUE(loaded(t));
+  const EmaScannerState& s = state(t);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Find stocks trending up or down"); }));
+  EXPECT_TRUE(t.hasText("All  " + std::to_string(s.counts().forFilter(EmaSignalFilter::all))));
+  EXPECT_TRUE(t.hasText(resultCountLabel(s.response->results.size())));
+  EXPECT_TRUE(t.hasText("All sectors"));
+  t.settle();
+  t.screenshot("ema-900-light-list");
+
+  // A tab narrows the list without a request.
+  ASSERT_TRUE(t.tap("Sell  " + std::to_string(s.counts().sell)));
+  EXPECT_EQ(state(t).filter, EmaSignalFilter::sell);
+  const auto sells = state(t).visibleRows();
+  ASSERT_FALSE(sells.empty());
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText(resultCountLabel(sells.size())); }));
+  EXPECT_TRUE(t.find("ema-card-" + sells.front().symbol) != nullptr);
+
+  // The search box is not built again while the list follows it (it keeps the focus).
+  const EmaScannerRow row = sells.front();
+  Gtk::Entry* entry = entryIn(t.find("ema-search"));
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(t.enter("ema-search", row.symbol));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(resultCountLabel(1)); }));
+  EXPECT_EQ(entryIn(t.find("ema-search")), entry);
+  ASSERT_TRUE(t.enter("ema-search", "zzzz"));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("No stocks match your search."); }));
+  ASSERT_TRUE(t.enter("ema-search", row.symbol));
+
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ema-card-" + row.symbol) != nullptr; }));
+  t.click(t.find("ema-card-" + row.symbol));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Open " + row.symbol + " details"); }));
+  EXPECT_TRUE(t.hasText("Last 90 days \u00b7 daily"));
+  EXPECT_TRUE(t.hasText("MOVING AVERAGES"));
+  EXPECT_TRUE(t.hasText("SELL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ema-chart") != nullptr; }, 30000));
+  t.settle();
+  t.screenshot("ema-900-light-sheet");
+  t.setDark(true);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ema-chart") != nullptr; }, 30000));
+  t.settle();
+  t.screenshot("ema-900-dark-sheet");
+  ASSERT_TRUE(t.tap("ema-open-stock"));
+  EXPECT_TRUE(t.pumpUntil(
+      [&] { return router().location() == StockDetailRoute{.symbol = row.symbol}.location(); }));
+}
+
+TEST_F(EmaScannerPageTest, DesktopFiltersTableSearchAndPanel) {
+  test::UiTester t({.width = 1280, .height = 860, .dark = true});
+  mount(t);
+  ASSERT_TRUE(loaded(t));
+  const std::size_t all = state(t).response->results.size();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(std::to_string(all) + " stocks"); }));
+  EXPECT_TRUE(t.hasText("EMA Scanner"));
+  EXPECT_TRUE(t.hasText("Trading day"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.hasText("Buy signal") || t.hasText("Sell signal") || t.hasText("Hold signal");
+  }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ema-chart") != nullptr; }, 30000));
+  EXPECT_TRUE(t.hasText("EMA 9"));
+  EXPECT_TRUE(t.hasText("90 days"));
+  t.settle();
+  t.screenshot("ema-1280-dark-table");
+
+  t.container().notifier(emaScannerProvider).setFilter(EmaSignalFilter::hold);
+  const std::size_t holds = state(t).visibleRows().size();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(std::to_string(holds) + " on hold"); }));
+
+  // The box is not built again while the table follows it; clearing brings the rows back.
+  Gtk::Entry* entry = entryIn(t.find("ema-desk-search"));
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(t.enter("ema-desk-search", "zzzz"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("0 matches"); }));
+  EXPECT_EQ(entryIn(t.find("ema-desk-search")), entry);
+  ASSERT_TRUE(t.tap("Clear search"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(std::to_string(holds) + " on hold"); }));
+  t.setDark(false);
+  t.settle();
+  t.screenshot("ema-1280-light-hold");
+
+  // A narrower window keeps the stock, signal and gap columns under All.
+  t.container().notifier(emaScannerProvider).setFilter(EmaSignalFilter::all);
+  t.resize(1000, 860);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(std::to_string(all) + " stocks"); }));
+  EXPECT_TRUE(t.hasText("Gap"));
+  EXPECT_FALSE(t.hasText("Crossed"));
+  t.settle();
+  t.screenshot("ema-1000-light-narrow");
+}
+
+}  // namespace
+}  // namespace veltaro

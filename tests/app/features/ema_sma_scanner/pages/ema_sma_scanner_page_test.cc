@@ -1,0 +1,110 @@
+// The crossover scanner against the sample backend: the phone page (900 px) with the default
+// quick scan's matches, the custom setup sheet and a match's preview with its price path; the
+// desktop page (1280 px) with the rail, the table and the reading panel, where a custom change
+// scans at once; both themes.
+#include "app/features/ema_sma_scanner/pages/ema_sma_scanner_page.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/network/id_token_source.h"
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/router/router.h"
+#include "app/features/ema_sma_scanner/notifiers/ema_sma_scanner_notifier.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+using namespace ema_sma_scanner;
+
+class CrossPageTest : public ::testing::Test {
+ protected:
+  void mount(test::UiTester& t) {
+    ApiClientSettings settings;
+    settings.baseUrl = backend_.baseUrl();
+    auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+    t.mountPage(std::make_unique<EmaSmaScannerPage>(),
+                {veltaroApiClientProvider.overrideWithValue(client)});
+  }
+  const EmaScannerState& state(test::UiTester& t) { return t.container().read(emaScannerProvider); }
+  bool scanned(test::UiTester& t) {
+    return t.pumpUntil([&] { return state(t).response && !state(t).isScanning; }, 30000);
+  }
+
+  test::SampleBackend backend_{{"--market", "closed"}};
+};
+
+TEST_F(CrossPageTest, PhoneQuickScanCustomSetupAndPreview) {
+  test::UiTester t({.width = 900, .height = 1200, .dark = false});
+  mount(t);
+  ASSERT_TRUE(scanned(t));  // the default quick scan runs on its own
+  const std::size_t n = state(t).response->results.size();
+  ASSERT_GT(n, 0u);
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText(std::to_string(n) + " Matching Stocks"); }));
+  EXPECT_TRUE(t.hasText("Bullish 9 / 20"));
+  EXPECT_FALSE(t.hasText("Golden Cross 50 / 200"));
+  EXPECT_TRUE(t.hasText("EMA 9/20 \u00b7 bullish"));
+  t.settle();
+  t.screenshot("cross-900-light-results");
+
+  ASSERT_TRUE(t.tap("cross-custom"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("SIGNAL DIRECTION"); }));
+  ASSERT_TRUE(t.tap("Bearish"));
+  EXPECT_EQ(state(t).query.direction, "bearish");
+  EXPECT_FALSE(state(t).query.presetKey);
+  ASSERT_TRUE(t.tap("50"));
+  EXPECT_EQ(state(t).query.slow, 50);
+  t.settle();
+  t.screenshot("cross-900-light-custom");
+  ASSERT_TRUE(t.tap("cross-apply"));
+  ASSERT_TRUE(scanned(t));
+  EXPECT_EQ(state(t).response->direction, "bearish");
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("ACTIVE"); }));
+
+  const EmaStockResult row = state(t).response->results.front();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("cross-tile-" + row.symbol) != nullptr; }));
+  t.click(t.find("cross-tile-" + row.symbol));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Price \u00b7 Fast \u00b7 Slow"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("cross-price-chart") != nullptr; }, 30000));
+  EXPECT_TRUE(t.hasText("EMA 50"));
+  t.setDark(true);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("cross-price-chart") != nullptr; }, 30000));
+  t.settle();
+  t.screenshot("cross-900-dark-preview");
+  ASSERT_TRUE(t.tap("cross-view-chart"));
+  EXPECT_TRUE(t.pumpUntil([&] { return router().location().rfind("/indicator-chart", 0) == 0; }));
+}
+
+TEST_F(CrossPageTest, DesktopRailTableAndPanel) {
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  mount(t);
+  ASSERT_TRUE(scanned(t));
+  const std::size_t n = state(t).response->results.size();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(crossResultTitle(n, state(t).query)); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Quick scans"); }));
+  EXPECT_TRUE(t.hasText("Crossover Scanner"));
+  EXPECT_TRUE(t.hasText("Quick scans"));
+  EXPECT_TRUE(t.hasText("Bullish 9 / 20"));
+  EXPECT_TRUE(t.hasText("EMA 9 / 20"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Price path"); }, 30000));
+  EXPECT_TRUE(t.hasText("EMA 9 above EMA 20"));
+  t.settle();
+  t.screenshot("cross-1280-dark-table");
+
+  // A custom change on the rail scans at once (no 320 ms wait).
+  ASSERT_TRUE(t.tap("Bearish"));
+  EXPECT_EQ(state(t).query.direction, "bearish");
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return state(t).response && state(t).response->direction == "bearish"; }, 30000));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Active"); }));
+  t.setDark(false);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Price path"); }, 30000));
+  t.settle();
+  t.screenshot("cross-1280-light-bearish");
+}
+
+}  // namespace
+}  // namespace veltaro

@@ -1,0 +1,183 @@
+// The volume scanner against the sample backend: the phone page (900 px) with its two tabs, a
+// period scan, the advanced sheet's custom value, a stock's preview and the way to its page, and
+// the spike alert saved and turned off; the desktop page (1280 px) with its table, the trend
+// view, the inspector's history and the alert dialog; both themes.
+#include "app/features/volume_scanner/pages/volume_scanner_page.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/router/router.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "app/features/volume_scanner/models/volume_views.h"
+#include "app/features/volume_scanner/notifiers/volume_scanner_notifier.h"
+#include "app/features/volume_scanner/notifiers/volume_spike_alert_notifier.h"
+#include "tests/app/features/watchlist/scripted_server.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+using namespace std::chrono_literals;
+
+class VolumeScannerPageTest : public ::testing::Test {
+ protected:
+  VolumeScannerPage* mount(test::UiTester& t, const std::string& uid) {
+    auto client = std::make_shared<VeltaroApiClient>(
+        ApiClientSettings{.baseUrl = backend_.baseUrl()},
+        std::make_shared<test::FakeUserTokens>(uid, backend_.idTokenKey()));
+    auto page = std::make_unique<VolumeScannerPage>();
+    VolumeScannerPage* raw = page.get();
+    t.mountPage(std::move(page), {veltaroApiClientProvider.overrideWithValue(client)});
+    return raw;
+  }
+  const VolumeScannerState& state(test::UiTester& t) {
+    return t.container().read(volumeScannerProvider);
+  }
+  bool todayLoaded(test::UiTester& t) {
+    return t.pumpUntil(
+        [&] { return state(t).hasLoadedToday && !state(t).isLoadingToday && state(t).discovery; },
+        30000);
+  }
+  // Saves the alert from the open sheet, then opens it again and turns it off.
+  void saveAndDelete(test::UiTester& t, const std::function<void()>& open,
+                     const std::string& shot) {
+    open();
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Turn on alerts"); }, 30000));
+    EXPECT_TRUE(t.hasText("Whole market"));
+    t.settle();
+    t.screenshot(shot);
+    ASSERT_TRUE(t.tap("alert-multiplier-3"));
+    ASSERT_TRUE(t.tap("Turn on alerts"));
+    ASSERT_TRUE(t.pumpUntil(
+        [&] {
+          return AppSnackBar::currentMessage() ==
+                 "Alert saved. We will ping you on big volume jumps.";
+        },
+        30000));
+    ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Turn on alerts"); }));
+    open();
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Save changes"); }, 30000));
+    EXPECT_NE(t.find("alert-multiplier-3"), nullptr);
+    ASSERT_TRUE(t.tap("alert-delete"));
+    ASSERT_TRUE(
+        t.pumpUntil([&] { return AppSnackBar::currentMessage() == "Alert turned off."; }, 30000));
+  }
+
+  test::SampleBackend backend_{{"--market", "closed"}};
+};
+
+TEST_F(VolumeScannerPageTest, PhoneTabsPreviewAdvancedAndAlert) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = false});
+  VolumeScannerPage* page = mount(t, "volume-phone");
+  ASSERT_TRUE(todayLoaded(t));
+  EXPECT_TRUE(t.hasText("Spot unusual trading volume"));
+  EXPECT_TRUE(t.hasText("At least 2× the 20-day average · any direction"));
+  // The market is closed: no poll.
+  EXPECT_FALSE(page->polling());
+  ASSERT_TRUE(state(t).today);
+  ASSERT_FALSE(state(t).today->results.empty()) << "the sample's defaults find spikes";
+  const VolumeStockResult first = state(t).today->results.front();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("volume-card-" + first.symbol) != nullptr; }));
+  t.settle();
+  t.screenshot("volume-900-light-live");
+
+  // A period scan from the segments.
+  ASSERT_TRUE(t.tap("1W"));
+  ASSERT_TRUE(t.pumpUntil([&] { return state(t).hasApplied && !state(t).isScanning; }, 30000));
+  EXPECT_EQ(state(t).mode, VolumeViewMode::timeframe1W);
+  EXPECT_EQ(state(t).query.timeframe, "1W");
+
+  // The advanced sheet: a custom threshold that is no number is refused; 2.5 is applied.
+  ASSERT_TRUE(t.tap("volume-more-options"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("HOW BIG A SPIKE"); }));
+  ASSERT_TRUE(t.tap("volume-custom-threshold-chip"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("volume-custom-threshold") != nullptr; }));
+  ASSERT_TRUE(t.enter("volume-custom-threshold", "nan"));
+  ASSERT_TRUE(t.tap("Apply"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter a number"); }));
+  EXPECT_DOUBLE_EQ(state(t).query.threshold, 2.0);
+  ASSERT_TRUE(t.enter("volume-custom-threshold", "2.5"));
+  ASSERT_TRUE(t.tap("Apply"));
+  ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.threshold == 2.5; }));
+  EXPECT_FALSE(state(t).activeQuickScan);
+  t.settle();
+  t.screenshot("volume-900-light-advanced");
+  ASSERT_TRUE(t.tap("volume-advanced-reset"));
+  ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.threshold == 2.0; }));
+  ASSERT_TRUE(t.tap("Show results"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("HOW BIG A SPIKE"); }));
+
+  // The trend tab.
+  ASSERT_TRUE(t.tap("volume-tab-trend"));
+  EXPECT_EQ(page->tab(), 1);
+  ASSERT_TRUE(t.pumpUntil([&] { return state(t).trend && !state(t).isLoadingTrend; }, 30000));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.hasText("Spiked repeatedly") || t.hasText("No repeat spikes"); }));
+  t.settle();
+  t.screenshot("volume-900-light-trend");
+  ASSERT_TRUE(t.tap("volume-tab-spiking"));
+  ASSERT_TRUE(t.tap("Live"));
+  ASSERT_TRUE(todayLoaded(t));
+
+  // The preview fills in with the reading and history; its button opens the stock.
+  const VolumeStockResult shown = state(t).today->results.front();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("volume-card-" + shown.symbol) != nullptr; }));
+  ASSERT_TRUE(t.tap("volume-card-" + shown.symbol));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Open " + shown.symbol + " details"); }));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        return state(t).seriesBySymbol.count(shown.symbol) &&
+               state(t).snapshotBySymbol.count(shown.symbol);
+      },
+      30000));
+  EXPECT_TRUE(t.hasText("VOLUME HISTORY"));
+  t.setDark(true);
+  t.advance(600ms);
+  t.settle();
+  t.screenshot("volume-900-dark-preview");
+  ASSERT_TRUE(t.tap("Open " + shown.symbol + " details"));
+  EXPECT_TRUE(t.pumpUntil(
+      [&] { return router().location() == StockDetailRoute{.symbol = shown.symbol}.location(); }));
+}
+
+TEST_F(VolumeScannerPageTest, PhoneAlertSaveAndDelete) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = true});
+  mount(t, "volume-phone-alert");
+  ASSERT_TRUE(todayLoaded(t));
+  saveAndDelete(
+      t, [&] { ASSERT_TRUE(t.tap("volume-alerts")); }, "volume-900-dark-alert");
+}
+
+TEST_F(VolumeScannerPageTest, DesktopTableTrendInspectorAndAlert) {
+  test::UiTester t({.width = 1280, .height = 860, .dark = true});
+  VolumeScannerPage* page = mount(t, "volume-desk");
+  ASSERT_TRUE(todayLoaded(t));
+  const std::size_t rows = state(t).today->results.size();
+  ASSERT_GT(rows, 0u);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(volumeSpikeTitle(rows, true)); }));
+  EXPECT_TRUE(t.hasText("Vs normal"));
+  EXPECT_TRUE(t.hasText("2× · 20-day avg"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("volume-desk-history") != nullptr; }, 30000));
+  t.settle();
+  t.screenshot("volume-1280-dark-spiking");
+
+  ASSERT_TRUE(t.tap("Trend"));
+  EXPECT_EQ(page->tab(), 1);
+  ASSERT_TRUE(t.pumpUntil([&] { return state(t).trend && !state(t).isLoadingTrend; }, 30000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("volume-desk-trend") != nullptr; }));
+  EXPECT_FALSE(t.hasText("Window"));
+  t.setDark(false);
+  t.advance(600ms);
+  t.settle();
+  t.screenshot("volume-1280-light-trend");
+
+  saveAndDelete(
+      t, [&] { ASSERT_TRUE(t.tap("Spike alerts")); }, "volume-1280-light-alert");
+}
+
+}  // namespace
+}  // namespace veltaro

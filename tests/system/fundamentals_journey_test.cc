@@ -1,0 +1,137 @@
+// The fundamentals tools as a person uses them, in the real program at the desktop width: open
+// the fundamental scanner from the tools catalogue and run a quick scan, then open the
+// comparable-stock tool, pick a stock and switch to the day's movers.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/system/real_app.h"
+
+namespace veltaro::test {
+namespace {
+
+constexpr int kStartMs = 180000;
+constexpr int kStepMs = 60000;
+
+bool showsTextEndingWith(const WindowView& v, const std::string& end) {
+  for (const auto& w : v.widgets) {
+    if (w.width > 0 && w.height > 0 && w.text.size() >= end.size() &&
+        w.text.compare(w.text.size() - end.size(), end.size(), end) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The table's count line: "212 companies" or "1 company".
+std::string countLine(const WindowView& v) {
+  for (const auto& w : v.widgets) {
+    const bool plural = w.text.size() > 10 && w.text.rfind(" companies") == w.text.size() - 10;
+    if (w.width > 0 && w.height > 0 && (plural || w.text == "1 company")) return w.text;
+  }
+  return "";
+}
+
+bool showsTextContaining(const WindowView& v, const std::string& part) {
+  for (const auto& w : v.widgets) {
+    if (w.width > 0 && w.height > 0 && w.text.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(FundamentalsJourney, RankCompaniesThenCompareAStock) {
+  RealApp app({.backendArgs = {"--market", "closed"}});
+  WindowView v;
+  const std::string failure =
+      app.signUp("Asha Gurung", "asha@example.com", "secret-12", kStartMs, kStepMs);
+  ASSERT_TRUE(failure.empty()) << failure;
+
+  ASSERT_TRUE(app.clickUntil(
+      "rail-smart_money", [](const WindowView& v) { return v.named("services-search") != nullptr; },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  ASSERT_TRUE(app.fill(v, "services-search", "Fundamental"));
+  ASSERT_TRUE(app.clickUntil(
+      "Fundamental Scanner",
+      [](const WindowView& v) { return showsTextEndingWith(v, " companies"); }, kStepMs, &v))
+      << RealApp::describe(v);
+  // A quick scan narrows the ranking to the banks, cheapest first.
+  ASSERT_TRUE(app.waitForPaint(v));
+  const std::string all = countLine(app.view());
+  ASSERT_TRUE(app.clickUntil(
+      "Cheap banks",
+      [all](const WindowView& v) {
+        const std::string now = countLine(v);
+        return !now.empty() && now != all && v.withText("P/E");
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  EXPECT_GT(app.screenshot("fundamental-1280"), 50);
+
+  // The phone layout: the quick scan stays chosen, and a card opens the company's preview.
+  app.resize(900, 800);
+  ASSERT_TRUE(
+      app.waitFor([](const WindowView& v) { return v.withText("More options"); }, kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  EXPECT_GT(app.screenshot("fundamental-900"), 50);
+  ASSERT_TRUE(app.clickUntil(
+      "More options", [](const WindowView& v) { return v.withText("Show results"); }, kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  EXPECT_GT(app.screenshot("fundamental-900-options"), 50);
+  ASSERT_TRUE(app.clickUntil(
+      "Show results", [](const WindowView& v) { return !v.withText("Show results"); }, kStepMs, &v))
+      << RealApp::describe(v);
+  app.resize(1280, 800);
+
+  app.request("back");
+  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.named("services-search") != nullptr; },
+                          kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  ASSERT_TRUE(app.fill(v, "services-search", "Comparable"));
+  ASSERT_TRUE(app.clickUntil(
+      "Comparable Stock", [](const WindowView& v) { return v.withText("Most traded"); }, kStepMs,
+      &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.fill(v, "comparable-desk-search", "PAMC"));
+  app.key("Return");
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) { return showsTextEndingWith(v, " peers of PAMC"); }, kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.clickUntil(
+      "Top movers",
+      [](const WindowView& v) {
+        return showsTextContaining(v, "Top 10 gainers") && v.withText("Patterns");
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  EXPECT_GT(app.screenshot("movers-1280"), 50);
+
+  ASSERT_TRUE(app.clickUntil(
+      "topbar-theme", [](const WindowView& v) { return v.count("theme:dark") == 1; }, kStepMs,
+      &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  EXPECT_GT(app.screenshot("movers-1280-dark"), 50);
+
+  // The phone layout keeps its own tab: the picked stock's peers, then the movers.
+  app.resize(900, 800);
+  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.withText("CLOSEST PEERS"); },
+                          kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  EXPECT_GT(app.screenshot("comparable-900-dark"), 50);
+  ASSERT_TRUE(app.clickUntil(
+      "movers-tab", [](const WindowView& v) { return v.withText("Top gainers"); }, kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  EXPECT_GT(app.screenshot("movers-900-dark"), 50);
+}
+
+}  // namespace
+}  // namespace veltaro::test

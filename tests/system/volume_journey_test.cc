@@ -1,0 +1,48 @@
+// The volume scanner as a person uses it, in the real program at the desktop width: open it
+// from the tools catalogue, read today's spikes, then the multi-day trend.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/system/real_app.h"
+
+namespace veltaro::test {
+namespace {
+
+constexpr int kStartMs = 180000;
+constexpr int kStepMs = 60000;
+
+TEST(VolumeJourney, OpenTheScannerReadTodaysSpikesThenTheTrend) {
+  RealApp app({.backendArgs = {"--market", "closed"}});
+  WindowView v;
+  const std::string failure =
+      app.signUp("Maya Gurung", "maya@example.com", "secret-12", kStartMs, kStepMs);
+  ASSERT_TRUE(failure.empty()) << failure;
+
+  ASSERT_TRUE(app.clickUntil(
+      "rail-smart_money", [](const WindowView& v) { return v.named("services-search") != nullptr; },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  ASSERT_TRUE(app.fill(v, "services-search", "Volume"));
+  ASSERT_TRUE(app.clickUntil(
+      "Volume Scanner",
+      [](const WindowView& v) {
+        return v.withTextEndingWith(" spiking") && v.withText("Vs normal");
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  EXPECT_GT(app.screenshot("volume-journey-spiking"), 1);
+  ASSERT_TRUE(app.clickUntil(
+      "Trend",
+      [](const WindowView& v) {
+        return (v.withTextEndingWith(" sessions") || v.withTextEndingWith(" lately")) &&
+               v.withText("Days");
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  EXPECT_GT(app.screenshot("volume-journey-trend"), 1);
+}
+
+}  // namespace
+}  // namespace veltaro::test
