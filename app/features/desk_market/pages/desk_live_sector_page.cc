@@ -5,6 +5,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/view_region.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -254,47 +255,101 @@ DeskLiveSectorPage::Shown DeskLiveSectorPage::shown(ui::BuildContext& c) {
   return s;
 }
 
+namespace {
+
+// One row of the side pane's list: NEPSE (no id) or a sector, with its change.
+struct SectorPaneRow {
+  std::optional<std::int64_t> id;
+  std::string label;
+  bool selected = false;
+  double perChange = 0;
+  bool operator==(const SectorPaneRow&) const = default;
+};
+
+// The side pane's list (no rows while loading) and what fixes its widgets and handlers: the
+// rows' scopes in order and the one chosen.
+struct SectorPaneView {
+  std::vector<SectorPaneRow> rows;
+  bool operator==(const SectorPaneView&) const = default;
+};
+using SectorPaneShape = std::vector<std::pair<std::optional<std::int64_t>, bool>>;
+
+SectorPaneShape sectorPaneShape(const SectorPaneView& v) {
+  SectorPaneShape shape;
+  for (const auto& r : v.rows) shape.emplace_back(r.id, r.selected);
+  return shape;
+}
+
+}  // namespace
+
 Gtk::Widget* DeskLiveSectorPage::side(ui::BuildContext& ctx) {
   auto token = lifetime_.token();
-  return ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
-    const auto& indices = indexList(c.watch(marketIndicesProvider));
-    const auto& sectors = indexList(c.watch(sectorsProvider));
-    const SectorSortOption sort = c.watch(sort_);
-    const std::optional<std::int64_t> id = c.watch(indexId_);
-    const auto choices = selectorIndices_(indices, sectors, sort);
+  // The order control is built once per choice, never by a push.
+  Gtk::Widget* dropdown = ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
     std::vector<DeskOption<SectorSortOption>> options;
     for (SectorSortOption o : kSectorSortOptions) {
       options.push_back({.value = o, .label = deskSectorSortLabel(o)});
     }
-    Gtk::Widget* dropdown = DeskDropdown<SectorSortOption>{
-        .options = options,
-        .selected = sort,
-        .onChanged = [this, token](const SectorSortOption& o) {
-          if (token.alive()) sort_.set(o);
-        }}.build();
-    ui::Children items;
-    if (choices.empty()) {
-      for (int i = 0; i < 8; ++i) {
-        if (i > 0) items.push_back(ui::gap(8));
-        items.push_back(DeskSkeleton{.height = 26, .radius = 7}.build());
-      }
-    }
-    for (const auto& i : choices) {
-      const bool nepse = isNepseIndex(i);
-      const std::optional<std::int64_t> next =
-          nepse ? std::nullopt : std::optional<std::int64_t>(i.id);
-      items.push_back(deskSectorPaneItem(
-          displayName(i), nepse ? !id : (id && *id == i.id),
-          [this, token, next] {
-            if (!token.alive()) return;
-            selected_.set(std::nullopt);
-            indexId_.set(next);
-          },
-          i.perChange));
-    }
-    return DeskPaneSection{.title = "Sectors", .child = ui::column(items), .trailing = dropdown}
+    return DeskDropdown<SectorSortOption>{.options = options,
+                                          .selected = c.watch(sort_),
+                                          .onChanged =
+                                              [this, token](const SectorSortOption& o) {
+                                                if (token.alive()) sort_.set(o);
+                                              }}
         .build();
   });
+  // A push changes the rows' figures in place; while the pointer rests on the list, its rows
+  // keep their order, and a new order comes once it has left (or the person picks another).
+  auto sortHeld = std::make_shared<std::optional<SectorSortOption>>();
+  Gtk::Widget* list = ui::patchRegion(
+      ctx,
+      [this, sortHeld](ui::BuildContext& c) {
+        const auto& indices = indexList(c.watch(marketIndicesProvider));
+        const auto& sectors = indexList(c.watch(sectorsProvider));
+        const SectorSortOption sort = c.watch(sort_);
+        const std::optional<std::int64_t> id = c.watch(indexId_);
+        c.watch(sectorHold_.released());
+        if (*sortHeld != sort) sectorHold_.letGo();
+        *sortHeld = sort;
+        std::vector<SectorPaneRow> rows;
+        std::vector<std::string> keys;
+        for (const auto& i : selectorIndices_(indices, sectors, sort)) {
+          const bool nepse = isNepseIndex(i);
+          rows.push_back({.id = nepse ? std::nullopt : std::optional<std::int64_t>(i.id),
+                          .label = displayName(i),
+                          .selected = nepse ? !id : (id && *id == i.id),
+                          .perChange = i.perChange});
+          keys.push_back(nepse ? "nepse" : std::to_string(i.id));
+        }
+        SectorPaneView v;
+        for (std::size_t at : sectorHold_.order(keys)) v.rows.push_back(rows[at]);
+        return v;
+      },
+      sectorPaneShape,
+      [this, token](const SectorPaneView& v) -> Gtk::Widget* {
+        ui::Children items;
+        if (v.rows.empty()) {
+          for (int i = 0; i < 8; ++i) {
+            if (i > 0) items.push_back(ui::gap(8));
+            items.push_back(DeskSkeleton{.height = 26, .radius = 7}.build());
+          }
+        }
+        for (const auto& r : v.rows) {
+          items.push_back(deskSectorPaneItem(
+              r.label, r.selected,
+              [this, token, next = r.id] {
+                if (!token.alive()) return;
+                selected_.set(std::nullopt);
+                indexId_.set(next);
+              },
+              r.perChange));
+        }
+        Gtk::Widget* column = ui::column(items);
+        sectorHold_.followRows(*column);
+        return column;
+      });
+  sectorHold_.setArea(list);
+  return DeskPaneSection{.title = "Sectors", .child = list, .trailing = dropdown}.build();
 }
 
 Gtk::Widget* DeskLiveSectorPage::boardPanel(ui::BuildContext& c, const Shown& s,

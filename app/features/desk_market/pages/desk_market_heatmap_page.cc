@@ -244,9 +244,10 @@ Gtk::Widget* DeskMarketHeatmapPage::side(ui::BuildContext& ctx) {
   };
   // The scope the shown list was built for.
   auto shownScope = std::make_shared<DeskHeatmapScope>(DeskHeatmapScope::all);
+  auto heldScope = std::make_shared<DeskHeatmapScope>(DeskHeatmapScope::all);
   Gtk::Widget* sectors = ui::viewRegion(
       ctx,
-      [this](ui::BuildContext& c) {
+      [this, heldScope](ui::BuildContext& c) {
         const std::vector<HeatmapGroup>* all = groups(c);
         const auto& sector = c.watch(sector_);
         HeatmapSectorsView v;
@@ -256,19 +257,28 @@ Gtk::Widget* DeskMarketHeatmapPage::side(ui::BuildContext& ctx) {
         v.selected = deskHeatmapSector(*all, sector);
         std::size_t total = 0;
         for (const auto& g : *all) total += g.tiles.size();
-        v.options.push_back({.value = std::nullopt,
-                             .label = "All sectors",
-                             .count = static_cast<long long>(total)});
+        std::vector<DeskOption<std::optional<std::string>>> options;
+        options.push_back({.value = std::nullopt,
+                           .label = "All sectors",
+                           .count = static_cast<long long>(total)});
         for (const auto& g : *all) {
           const double pct = g.turnover() > 0 ? g.percent() : 0;
-          v.options.push_back({.value = g.label,
-                               .label = g.label,
-                               .count = static_cast<long long>(g.tiles.size()),
-                               .color = Color::argb(HeatmapColors::forPercent(pct))});
+          options.push_back({.value = g.label,
+                             .label = g.label,
+                             .count = static_cast<long long>(g.tiles.size()),
+                             .color = Color::argb(HeatmapColors::forPercent(pct))});
         }
+        // In the order by turnover, unless the pointer rests on the list (another scope is the
+        // person's choice, shown in its own order).
+        c.watch(sectorHold_.released());
+        if (v.scope != *heldScope) sectorHold_.letGo();
+        *heldScope = v.scope;
+        std::vector<std::string> keys;
+        for (const auto& o : options) keys.push_back(o.value.value_or(""));
+        for (std::size_t i : sectorHold_.order(keys)) v.options.push_back(options[i]);
         return v;
       },
-      [list, shownScope](const HeatmapSectorsView& v) -> Gtk::Widget* {
+      [this, list, shownScope](const HeatmapSectorsView& v) -> Gtk::Widget* {
         *shownScope = v.scope;
         Gtk::Widget* child = nullptr;
         if (v.loading) {
@@ -281,12 +291,17 @@ Gtk::Widget* DeskMarketHeatmapPage::side(ui::BuildContext& ctx) {
         } else {
           child = Gtk::make_managed<TallestSoFar>(list(v).build());
         }
-        return DeskPaneSection{.title = "Sectors", .child = child}.build();
+        Gtk::Widget* section = DeskPaneSection{.title = "Sectors", .child = child}.build();
+        sectorHold_.followRows(*section);
+        return section;
       },
-      [list, shownScope](Gtk::Widget& shown, const HeatmapSectorsView& v) {
+      [this, list, shownScope](Gtk::Widget& shown, const HeatmapSectorsView& v) {
         // Another scope is the user's choice: its list is built anew, at its own height.
-        return !v.loading && v.scope == *shownScope && list(v).update(shown);
+        if (v.loading || v.scope != *shownScope || !list(v).update(shown)) return false;
+        sectorHold_.followRows(shown);
+        return true;
       });
+  sectorHold_.setArea(sectors);
   return ui::column({breadth, sectors});
 }
 

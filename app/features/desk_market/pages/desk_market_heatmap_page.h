@@ -15,6 +15,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
 #include "app/features/desk_market/kit/desk_treemap_rules.h"
+#include "app/features/desk_market/widgets/desk_list_hold.h"
 #include "app/features/desk_market/widgets/desk_treemap.h"
 #include "app/features/stock/repositories/stock_repository.h"
 
@@ -46,6 +47,8 @@ class DeskMarketHeatmapPage {
   std::vector<HeatmapGroup> groups_;  // made here when the list came without them
   const std::vector<HeatmapGroup>* shownGroups_ = nullptr;  // groups_ or the list's own
   std::shared_ptr<const DeskStockMap> stocks_;
+  // The side pane's sectors keep their order while the pointer rests on them.
+  DeskListHold sectorHold_;
   Lifetime lifetime_;
 };
 

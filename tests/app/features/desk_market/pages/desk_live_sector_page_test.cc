@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/widgets/desk_hover.h"
 #include "app/features/market/pages/live_nepse_sector_page.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
+#include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 
 namespace veltaro {
 namespace {
@@ -129,6 +131,64 @@ TEST(DeskLiveSectorPage, BoardsSectorRankingsPreviewAndInspector) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-live-sector") == nullptr; }));
   t.settle();
   t.screenshot("desk-live-sector-900-light");
+}
+
+MarketIndexModel sector(std::int64_t id, const std::string& name, double perChange) {
+  MarketIndexModel i;
+  i.id = id;
+  i.index = name;
+  i.type = "Sector";
+  i.perChange = perChange;
+  return i;
+}
+
+// The pointer resting on a sector in the side pane: a push that reorders the sectors by their
+// change leaves the rows where they are (the row pointed at is the one a click opens), and the
+// new order comes once the pointer has left the list.
+TEST(DeskLiveSectorPage, SectorsHoldTheirOrderWhileThePointerRestsOnThem) {
+  test::HandList<SectorsNotifier, IndexListPtr>* sectors = nullptr;
+  test::HandStocks* stocks = nullptr;
+  std::vector<MarketIndexModel> list{sector(51, "Banking", 1.5), sector(52, "Hotels", 0.5),
+                                     sector(53, "Hydro Power", -0.5)};
+  test::UiTester t({.width = 1280, .height = 900, .dark = false});
+  t.mountPage(std::make_unique<LiveNepseSectorPage>(),
+              {sectorsProvider.overrideWith(test::hand(sectors, list)),
+               stockProvider.overrideWith(test::hand(stocks, std::vector<StockModel>{}))});
+  const std::vector<std::string> names{deskSectorName("Banking"), deskSectorName("Hotels"),
+                                       deskSectorName("Hydro Power")};
+  // The sectors' rows, top to bottom (not the summary's title, which names the scope).
+  const auto order = [&] {
+    std::vector<std::string> out;
+    for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) {
+           return GTK_IS_LABEL(w->gobj()) && w->get_ancestor(DeskHover::get_type()) != nullptr;
+         })) {
+      const std::string text = dynamic_cast<Gtk::Label*>(w)->get_text();
+      if (std::find(names.begin(), names.end(), text) != names.end()) out.push_back(text);
+    }
+    return out;
+  };
+  ASSERT_TRUE(t.pumpUntil([&] { return order().size() == 3; }, 20000));
+  t.settle();
+  ASSERT_EQ(order(), names);
+  auto* hotels =
+      dynamic_cast<DeskHover*>(t.findShown(names[1])->get_ancestor(DeskHover::get_type()));
+  ASSERT_NE(hotels, nullptr);
+  test::ServerPointer pointer(t);
+  pointer.moveOnto(hotels);
+  ASSERT_TRUE(t.pumpUntil([&] { return hotels->hovered(); }, 5000));
+
+  // Hydro power rises most: the rows keep their order and show the new change.
+  list[2].perChange = 2.5;
+  sectors->show(list);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(DeskFormat::percent(2.5)); }, 5000));
+  t.settle();
+  EXPECT_EQ(order(), names);
+  EXPECT_TRUE(hotels->hovered());
+
+  // The pointer leaves the list: the new order.
+  pointer.moveOnto(t.findShown("Top gainers"));
+  const std::vector<std::string> now{names[2], names[0], names[1]};
+  EXPECT_TRUE(t.pumpUntil([&] { return order() == now; }, 5000));
 }
 
 }  // namespace

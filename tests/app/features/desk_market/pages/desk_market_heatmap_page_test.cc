@@ -16,6 +16,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/figure_label.h"
 #include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/widgets/desk_hover.h"
 #include "app/features/market/pages/market_heatmap_page.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
@@ -279,42 +280,15 @@ TEST(DeskMarketHeatmapPage, NewChangesRepaintTheSameTreemapInPlace) {
   EXPECT_NE(h.tile("NABIL")->rect, place);
 }
 
-// The pointer of the test's display, moved and clicked by the X server (xdotool's XTest), so
-// its events reach the treemap the way a person's do: through the display's windows to whichever
-// widget asked for them.
-// The pointer goes back where it was, since later tests share the display.
-struct ServerPointer {
-  explicit ServerPointer(test::UiTester& tester) : t(tester) {
-    if (FILE* out = popen("xdotool getmouselocation", "r")) {
-      if (std::fscanf(out, "x:%d y:%d", &startX, &startY) != 2) startX = startY = -1;
-      pclose(out);
-    }
-  }
-  ~ServerPointer() {
-    if (startX >= 0) {
-      std::system(
-          ("xdotool mousemove " + std::to_string(startX) + " " + std::to_string(startY)).c_str());
-    }
-  }
-  test::UiTester& t;
-  int startX = -1, startY = -1;
+// The display's pointer over the treemap's drawing area.
+struct ServerPointer : test::ServerPointer {
+  using test::ServerPointer::ServerPointer;
   // Moves the pointer to (x, y) of the treemap's drawing area.
   void moveTo(DeskTreemapView* view, double x, double y) {
-    auto* area = view->get_child();
-    ASSERT_NE(area, nullptr);
-    int ox = 0, oy = 0;
-    area->get_window()->get_origin(ox, oy);
-    run("mousemove " + std::to_string(ox + static_cast<int>(x)) + " " +
-        std::to_string(oy + static_cast<int>(y)));
+    moveOnto(view->get_child(), std::pair{static_cast<int>(x), static_cast<int>(y)});
   }
   void moveTo(DeskTreemapView* view, const HeatRect& r) {
     moveTo(view, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  }
-  // Clicks button 1 `times` times in a row (the treemap times its clicks on the app's clock).
-  void click(int times = 1) { run("click --repeat " + std::to_string(times) + " --delay 40 1"); }
-  void run(const std::string& args) {
-    ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args;
-    t.pump();
   }
 };
 
@@ -587,6 +561,50 @@ TEST(DeskMarketHeatmapPage, SectorRowsThatTradePlacesOpenTheSectorShown) {
       [&] { return treemapOf(h.t) != nullptr && treemapOf(h.t)->layout().tiles.size() == 1; },
       5000));
   EXPECT_EQ(treemapOf(h.t)->layout().tiles[0].tile.symbol, "SHIVM");
+}
+
+// The pointer resting on a sector row: a push that reorders the sectors leaves the rows where
+// they are (the row pointed at is the one a click opens), and the new order comes once the
+// pointer has left the list.
+TEST(DeskMarketHeatmapPage, SectorRowsHoldTheirOrderWhileThePointerRestsOnThem) {
+  HandHeatmap h;
+  ASSERT_TRUE(h.t.pumpUntil([&] { return h.stocks != nullptr; }, 5000));
+  std::vector<StockModel> list{traded("NABIL", "Commercial Banks", 9e7, 1.8),
+                               traded("UPPER", "Hydro Power", 5e7, 3.2),
+                               traded("SHIVM", "Manufacturing And Processing", 2e7, -1)};
+  h.stocks->show(list);
+  ASSERT_TRUE(h.t.pumpUntil([&] { return h.t.hasText("Hydropower"); }, 5000));
+  h.t.settle();
+  // The sector rows' labels, top to bottom.
+  const auto order = [&] {
+    std::string out;
+    for (Gtk::Widget* w : h.t.findAll([](Gtk::Widget* w) { return GTK_IS_LABEL(w->gobj()); })) {
+      const std::string text = dynamic_cast<Gtk::Label*>(w)->get_text();
+      if (text == "Banks" || text == "Hydropower" || text == "Manufacturing") out += text + " ";
+    }
+    return out;
+  };
+  ASSERT_EQ(order(), "Banks Hydropower Manufacturing ");
+  auto* hydro =
+      dynamic_cast<DeskHover*>(h.t.findShown("Hydropower")->get_ancestor(DeskHover::get_type()));
+  ASSERT_NE(hydro, nullptr);
+  ServerPointer pointer(h.t);
+  pointer.moveOnto(hydro);
+  ASSERT_TRUE(h.t.pumpUntil([&] { return hydro->hovered(); }, 5000));
+
+  // Manufacturing now trades the most, and a new bank joins: the rows stay in their order.
+  list[2] = traded("SHIVM", "Manufacturing And Processing", 2e8, -1);
+  list.push_back(traded("NICA", "Commercial Banks", 1e6, 0.4));
+  h.stocks->show(list);
+  ASSERT_TRUE(h.t.pumpUntil([&] { return h.tile("NICA") != nullptr; }, 5000));
+  h.t.settle();
+  EXPECT_EQ(order(), "Banks Hydropower Manufacturing ");
+  EXPECT_TRUE(hydro->hovered());
+
+  // The pointer goes to the treemap: the list takes the order of the last push.
+  pointer.moveTo(treemapOf(h.t), 10, 10);
+  EXPECT_TRUE(h.t.pumpUntil([&] { return order() == "Manufacturing Banks Hydropower "; }, 5000))
+      << order();
 }
 
 // The area drawn inside `pane` (in the window's coordinates) by the frames drawn until one draws

@@ -3,10 +3,16 @@
 // What the desk live-market page tests share: a client of the sample backend, the page's market
 // table and clicks on its header by title.
 
+#include <gtest/gtest.h>
 #include <gtkmm/label.h>
+#include <gtkmm/window.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
@@ -55,5 +61,43 @@ inline bool tapHeader(UiTester& t, const std::string& label) {
   }
   return false;
 }
+
+// The pointer of the test's display, moved and clicked by the X server (xdotool's XTest), so
+// its events reach the page the way a person's do: through the display's windows to whichever
+// widget asked for them. The pointer goes back where it was, since later tests share the display.
+struct ServerPointer {
+  explicit ServerPointer(UiTester& tester) : t(tester) {
+    if (FILE* out = popen("xdotool getmouselocation", "r")) {
+      if (std::fscanf(out, "x:%d y:%d", &startX, &startY) != 2) startX = startY = -1;
+      pclose(out);
+    }
+  }
+  ~ServerPointer() {
+    if (startX >= 0) {
+      std::system(
+          ("xdotool mousemove " + std::to_string(startX) + " " + std::to_string(startY)).c_str());
+    }
+  }
+  ServerPointer(const ServerPointer&) = delete;
+  ServerPointer& operator=(const ServerPointer&) = delete;
+  // Moves the pointer to `at` in `widget` (its middle when none).
+  void moveOnto(Gtk::Widget* widget, std::optional<std::pair<int, int>> at = std::nullopt) {
+    ASSERT_NE(widget, nullptr);
+    const auto [wx, wy] = at.value_or(
+        std::pair{widget->get_allocated_width() / 2, widget->get_allocated_height() / 2});
+    int ox = 0, oy = 0, x = 0, y = 0;
+    t.window().get_window()->get_origin(ox, oy);
+    ASSERT_TRUE(widget->translate_coordinates(t.window(), wx, wy, x, y));
+    run("mousemove " + std::to_string(ox + x) + " " + std::to_string(oy + y));
+  }
+  // Clicks button 1 `times` times in a row (pages time their clicks on the app's clock).
+  void click(int times = 1) { run("click --repeat " + std::to_string(times) + " --delay 40 1"); }
+  void run(const std::string& args) {
+    ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args;
+    t.pump();
+  }
+  UiTester& t;
+  int startX = -1, startY = -1;
+};
 
 }  // namespace veltaro::test
