@@ -29,7 +29,6 @@ using namespace trade_desk;
 namespace {
 
 // The trade tools' money text, not the portfolio's namesake.
-using trade_desk::deskRs;
 
 using Slot = std::optional<double>;
 using FieldState = std::shared_ptr<DeskFormFieldState>;
@@ -182,23 +181,24 @@ Gtk::Widget* buyCalc(ui::BuildContext& ctx, Buy& b) {
     std::optional<BuyCalculationResult> r;
     if (input) r = StockCalculatorService::instance().calculateBuy(*input);
     const auto v = [&](double BuyCalculationResult::*f) {
-      return r ? deskRs((*r).*f) : std::string("-");
+      return r ? trade_desk::deskRs((*r).*f) : std::string("-");
     };
-    return DeskSummary{.title = "You pay",
-                       .value = v(&BuyCalculationResult::totalPayingAmount),
-                       .note = r ? smallNote(deskRs(r->costPerShare) + " per share") : nullptr,
-                       .lines = {{"Share amount", v(&BuyCalculationResult::totalShareAmount)},
-                                 {"Broker commission", v(&BuyCalculationResult::brokerCommission)},
-                                 {"SEBON fee", v(&BuyCalculationResult::sebonCommission)},
-                                 {"DP fee", v(&BuyCalculationResult::dpFee)},
-                                 {"Total charges", v(&BuyCalculationResult::totalCharges), p.loss,
-                                  r ? std::optional(deskPctOf(r->totalCharges, r->totalShareAmount))
-                                    : std::nullopt},
-                                 {"Cost per share", v(&BuyCalculationResult::costPerShare)},
-                                 {"Total", v(&BuyCalculationResult::totalPayingAmount),
-                                  std::nullopt, std::nullopt, true}},
-                       .hasResult = r.has_value(),
-                       .placeholder = "Rs 0.00"}
+    return DeskSummary{
+        .title = "You pay",
+        .value = v(&BuyCalculationResult::totalPayingAmount),
+        .note = r ? smallNote(trade_desk::deskRs(r->costPerShare) + " per share") : nullptr,
+        .lines = {{"Share amount", v(&BuyCalculationResult::totalShareAmount)},
+                  {"Broker commission", v(&BuyCalculationResult::brokerCommission)},
+                  {"SEBON fee", v(&BuyCalculationResult::sebonCommission)},
+                  {"DP fee", v(&BuyCalculationResult::dpFee)},
+                  {"Total charges", v(&BuyCalculationResult::totalCharges), p.loss,
+                   r ? std::optional(deskPctOf(r->totalCharges, r->totalShareAmount))
+                     : std::nullopt},
+                  {"Cost per share", v(&BuyCalculationResult::costPerShare)},
+                  {"Total", v(&BuyCalculationResult::totalPayingAmount), std::nullopt, std::nullopt,
+                   true}},
+        .hasResult = r.has_value(),
+        .placeholder = "Rs 0.00"}
         .build();
   });
   return DeskFormLayout{
@@ -239,7 +239,7 @@ Gtk::Widget* sellCalc(ui::BuildContext& ctx, Sell& s) {
     std::optional<SellCalculationResult> r;
     if (input) r = StockCalculatorService::instance().calculateSell(*input);
     const auto v = [&](double SellCalculationResult::*f) {
-      return r ? deskRs((*r).*f) : std::string("-");
+      return r ? trade_desk::deskRs((*r).*f) : std::string("-");
     };
     std::optional<Color> profitColour;
     if (r) profitColour = r->profit > 0 ? p.gain : r->profit < 0 ? p.loss : p.neutral;
@@ -248,7 +248,7 @@ Gtk::Widget* sellCalc(ui::BuildContext& ctx, Sell& s) {
     if (r) {
       const std::string text = r->profit == 0 ? "No profit or loss"
                                               : std::string(r->isProfit ? "Profit" : "Loss") + " " +
-                                                    deskRs(std::fabs(r->profit));
+                                                    trade_desk::deskRs(std::fabs(r->profit));
       note = smallNote(text, profitColour, 600);
       if (r->profit != 0) badge = DeskChangePill{.value = r->profitPercentage}.build();
     }
@@ -310,11 +310,12 @@ Gtk::Widget* adjustmentCalc(ui::BuildContext& ctx, Adjustment& a) {
     const double market = a.market.value.value_or(0);
     return DeskSummary{
         .title = "Adjusted price",
-        .value = deskRs(adjusted),
-        .lines = {{"Market price", deskRs(a.market.value)},
-                  {"Price drop", adjusted ? deskRs(market - *adjusted) : "-", p.loss,
+        .value = trade_desk::deskRs(adjusted),
+        .lines = {{"Market price", trade_desk::deskRs(a.market.value)},
+                  {"Price drop", adjusted ? trade_desk::deskRs(market - *adjusted) : "-", p.loss,
                    adjusted ? std::optional(deskPctOf(market - *adjusted, market)) : std::nullopt},
-                  {"Adjusted price", deskRs(adjusted), std::nullopt, std::nullopt, true}},
+                  {"Adjusted price", trade_desk::deskRs(adjusted), std::nullopt, std::nullopt,
+                   true}},
         .hasResult = adjusted.has_value()}
         .build();
   });
@@ -430,10 +431,10 @@ Gtk::Widget* sipCalc(ui::BuildContext& ctx, Sip& s) {
       gainNote = DeskFormat::percent(plan->gain / plan->invested * 100);
     ui::Children col{DeskSummary{
         .title = "Expected value",
-        .value = has ? deskRs(plan->value) : "-",
+        .value = has ? trade_desk::deskRs(plan->value) : "-",
         .note = has ? smallNote(std::to_string(plan->months.size()) + " months") : nullptr,
-        .lines = {{"Invested", has ? deskRs(plan->invested) : "-"},
-                  {"Gain", has ? deskRs(plan->gain) : "-", p.gain, gainNote}},
+        .lines = {{"Invested", has ? trade_desk::deskRs(plan->invested) : "-"},
+                  {"Gain", has ? trade_desk::deskRs(plan->gain) : "-", p.gain, gainNote}},
         .footer = footer,
         .hasResult = has}
                          .build()};
@@ -458,7 +459,7 @@ Gtk::Widget* sipCalc(ui::BuildContext& ctx, Sip& s) {
                        .flex = 2,
                        .numeric = true,
                        .cell = [](const DeskSipMonth& m) -> Gtk::Widget* {
-                         return ui::text(deskRs(m.amount * m.month),
+                         return ui::text(trade_desk::deskRs(m.amount * m.month),
                                          DeskText::numberSmall(DeskPalette::of()), {.maxLines = 1});
                        }},
                       {.label = "Return",
@@ -466,15 +467,15 @@ Gtk::Widget* sipCalc(ui::BuildContext& ctx, Sip& s) {
                        .numeric = true,
                        .cell = [](const DeskSipMonth& m) -> Gtk::Widget* {
                          const DeskPalette& pp = DeskPalette::of();
-                         return ui::text(deskRs(m.interest), DeskText::numberSmall(pp, pp.gain),
-                                         {.maxLines = 1});
+                         return ui::text(trade_desk::deskRs(m.interest),
+                                         DeskText::numberSmall(pp, pp.gain), {.maxLines = 1});
                        }},
                       {.label = "Balance",
                        .flex = 2,
                        .numeric = true,
                        .cell = [](const DeskSipMonth& m) -> Gtk::Widget* {
-                         return ui::text(deskRs(m.balance), DeskText::number(DeskPalette::of()),
-                                         {.maxLines = 1});
+                         return ui::text(trade_desk::deskRs(m.balance),
+                                         DeskText::number(DeskPalette::of()), {.maxLines = 1});
                        }}},
           .rows = plan->months,
           .rowHeight = 34,
@@ -506,10 +507,10 @@ Gtk::Widget* grahamCalc(ui::BuildContext& ctx, Graham& g) {
     const auto number = grahamNumberOf(g.eps.value, g.book.value);
     return DeskSummary{
         .title = "Graham number",
-        .value = deskRs(number),
-        .lines = {{"EPS", deskRs(g.eps.value)},
-                  {"Book value", deskRs(g.book.value)},
-                  {"Graham number", deskRs(number), std::nullopt, std::nullopt, true}},
+        .value = trade_desk::deskRs(number),
+        .lines = {{"EPS", trade_desk::deskRs(g.eps.value)},
+                  {"Book value", trade_desk::deskRs(g.book.value)},
+                  {"Graham number", trade_desk::deskRs(number), std::nullopt, std::nullopt, true}},
         .hasResult = number.has_value()}
         .build();
   });
@@ -583,15 +584,15 @@ Gtk::Widget* averagingCalc(ui::BuildContext& ctx, Averaging& a) {
       const double u = a.rows[i]->units.value.value_or(0);
       const double pr = a.rows[i]->price.value.value_or(0);
       if (!(u > 0) || !(pr > 0)) continue;
-      lines.push_back(
-          {"Buy " + std::to_string(i + 1), deskRs(u * pr), std::nullopt, unitsTimesPrice(u, pr)});
+      lines.push_back({"Buy " + std::to_string(i + 1), trade_desk::deskRs(u * pr), std::nullopt,
+                       unitsTimesPrice(u, pr)});
     }
     lines.push_back({"Total units", avg ? DeskFormat::whole(avg->first) : "-"});
-    lines.push_back({"Total cost", avg ? deskRs(avg->first * avg->second) : "-"});
-    lines.push_back(
-        {"Average price", avg ? deskRs(avg->second) : "-", std::nullopt, std::nullopt, true});
+    lines.push_back({"Total cost", avg ? trade_desk::deskRs(avg->first * avg->second) : "-"});
+    lines.push_back({"Average price", avg ? trade_desk::deskRs(avg->second) : "-", std::nullopt,
+                     std::nullopt, true});
     return DeskSummary{.title = "Average price",
-                       .value = avg ? deskRs(avg->second) : "-",
+                       .value = avg ? trade_desk::deskRs(avg->second) : "-",
                        .note = avg ? smallNote(DeskFormat::whole(avg->first) + " units") : nullptr,
                        .lines = lines,
                        .hasResult = avg.has_value()}

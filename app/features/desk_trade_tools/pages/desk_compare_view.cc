@@ -31,7 +31,6 @@ using namespace trade_desk;
 namespace {
 
 // The trade tools' money text, not the portfolio's namesake.
-using trade_desk::deskRs;
 
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -30,7 +30,6 @@ using namespace trade_desk;
 namespace {
 
 // The trade tools' money text, not the portfolio's namesake.
-using trade_desk::deskRs;
 
 using Slot = std::optional<double>;
 
@@ -294,7 +293,7 @@ Gtk::Widget* DeskRiskRewardView::build(ui::BuildContext& ctx) {
     if (r && r->exceedsCapital) {
       col.push_back(
           warning("Above capital: " + DeskFormat::whole(static_cast<double>(r->quantity)) +
-                      " shares cost " + deskRs(r->totalInvestment),
+                      " shares cost " + trade_desk::deskRs(r->totalInvestment),
                   p.loss));
       col.push_back(ui::gap(10));
     }
@@ -322,9 +321,9 @@ Gtk::Widget* DeskRiskRewardView::build(ui::BuildContext& ctx) {
                              double h) { drawTradeMap(cr, w, h, res, stop, entry, target); },
                          {.height = 98});
     }
-    const auto lossLine = r ? "-" + deskRs(r->totalRisk) : std::string("-");
+    const auto lossLine = r ? "-" + trade_desk::deskRs(r->totalRisk) : std::string("-");
     const auto gainLine =
-        r ? (r->netReward >= 0 ? "+" : "") + deskRs(r->netReward) : std::string("-");
+        r ? (r->netReward >= 0 ? "+" : "") + trade_desk::deskRs(r->netReward) : std::string("-");
     col.push_back(DeskSummary{
         .title = "Risk to reward",
         .value = ratio,
@@ -340,7 +339,7 @@ Gtk::Widget* DeskRiskRewardView::build(ui::BuildContext& ctx) {
         .placeholder = "1 : 0.00"}
                       .build());
     const bool show = r.has_value();
-    const auto money = [&](auto f) { return r ? deskRs(f(*r)) : std::string("-"); };
+    const auto money = [&](auto f) { return r ? trade_desk::deskRs(f(*r)) : std::string("-"); };
     const Color net = !r || r->netReward == 0 ? p.neutral : (r->netReward > 0 ? p.gain : p.loss);
     auto* position =
         DeskPanel{
