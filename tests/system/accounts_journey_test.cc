@@ -73,7 +73,7 @@ const std::vector<Screen>& perUserScreens() {
       {"notes", "rail-notes", "", "Trade Notes"},
       {"alerts", "rail-alerts", "", "Stock Alerts"},
       {"workspace", "rail-workspace", "", "Market"},
-      {"journal", "", "Smart Trade Journal", "No Journals Yet"},
+      {"journal", "", "Smart Trade Journal", "No trade plans"},
       {"paper trading", "", "Paper Trading", "Real trading experience", "capital-cancel"},
       {"saved logins", "", "Credentials", "Stored only on this device"},
   };

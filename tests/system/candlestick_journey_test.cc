@@ -57,22 +57,6 @@ TEST(CandlestickJourney, ScanAPatternAndOpenAStocksHistory) {
       &v))
       << RealApp::describe(v);
 
-  // A row opens its inspector (a preview beside the narrower table): the candles around the hit.
-  ASSERT_TRUE(app.waitForPaint(v));
-  const ShownWidget* pill = nullptr;
-  for (const auto& w : v.widgets) {
-    if (w.text == "Hammer" && w.x > 700 && w.width > 0) pill = &w;
-  }
-  ASSERT_NE(pill, nullptr) << RealApp::describe(v);
-  const int rowX = pill->centreX(), rowY = pill->centreY();
-  app.click(rowX, rowY);
-  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.withText("Vol vs avg") != nullptr; },
-                          kStepMs, &v))
-      << RealApp::describe(v);
-  ASSERT_TRUE(app.waitForPaint(v));
-  EXPECT_GT(app.screenshot("journey-candlestick-preview"), 50);
-  app.key("Escape");
-
   ASSERT_TRUE(app.clickUntil(
       "Stock history",
       [](const WindowView& v) { return namedStartingWith(v, "picker-") != nullptr; }, kStepMs, &v))

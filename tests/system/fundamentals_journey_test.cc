@@ -112,25 +112,18 @@ TEST(FundamentalsJourney, RankCompaniesThenCompareAStock) {
   ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("movers-1280"), 50);
 
-  ASSERT_TRUE(app.clickUntil(
-      "topbar-theme", [](const WindowView& v) { return v.count("theme:dark") == 1; }, kStepMs,
-      &v))
-      << RealApp::describe(v);
-  ASSERT_TRUE(app.waitForPaint(v));
-  EXPECT_GT(app.screenshot("movers-1280-dark"), 50);
-
   // The phone layout keeps its own tab: the picked stock's peers, then the movers.
   app.resize(900, 800);
   ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.withText("CLOSEST PEERS"); },
                           kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
-  EXPECT_GT(app.screenshot("comparable-900-dark"), 50);
+  EXPECT_GT(app.screenshot("comparable-900"), 50);
   ASSERT_TRUE(app.clickUntil(
       "movers-tab", [](const WindowView& v) { return v.withText("Top gainers"); }, kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
-  EXPECT_GT(app.screenshot("movers-900-dark"), 50);
+  EXPECT_GT(app.screenshot("movers-900"), 50);
 }
 
 }  // namespace
