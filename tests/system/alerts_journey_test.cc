@@ -241,12 +241,12 @@ TEST(AlertsJourney, ATargetAlertTakesItsStockFromTheSearchByTyping) {
         // "Hit" in its row as well as in the status pane.
         const auto hits = std::count_if(v.widgets.begin(), v.widgets.end(),
                                         [](const ShownWidget& w) { return w.text == "Hit"; });
+        // The row's cells are laid out a frame after the row itself.
         return v.named("target-level-1") == nullptr && v.named("target-switch-SHBB") != nullptr &&
-               hits >= 2;
+               hits >= 2 && v.withText("Shambroum Bank Limited") != nullptr;
       },
       kStepMs, &v))
       << RealApp::describe(v);
-  EXPECT_NE(v.withText("Shambroum Bank Limited"), nullptr) << RealApp::describe(v);
   app.screenshot("target-alert-listed");
 }
 

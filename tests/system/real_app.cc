@@ -28,6 +28,28 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Prints how long a step of a journey took when it took long, so that a slow journey's log shows
+// where its time went.
+class StepTimer {
+ public:
+  StepTimer(const char* what, std::string detail)
+      : what_(what), detail_(std::move(detail)), start_(Clock::now()) {}
+  ~StepTimer() {
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
+    if (ms >= 2000)
+      std::fprintf(stderr, "journey step: %s %s took %lld ms\n", what_, detail_.c_str(),
+                   static_cast<long long>(ms));
+  }
+  StepTimer(const StepTimer&) = delete;
+  StepTimer& operator=(const StepTimer&) = delete;
+
+ private:
+  const char* what_;
+  std::string detail_;
+  Clock::time_point start_;
+};
+
 void sleepMs(int ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -308,6 +330,7 @@ WindowView RealApp::view() {
 
 bool RealApp::waitFor(const std::function<bool(const WindowView&)>& ok, int timeoutMs,
                       WindowView* last) {
+  const StepTimer timer("wait", "");
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   while (true) {
     WindowView v = view();
@@ -320,9 +343,16 @@ bool RealApp::waitFor(const std::function<bool(const WindowView&)>& ok, int time
 }
 
 bool RealApp::waitForPaint(const WindowView& seen, int timeoutMs) {
+  const StepTimer timer("paint", "");
   const long long frames = seen.count("frames");
-  return waitFor([frames](const WindowView& v) { return v.count("frames") >= frames + 2; },
-                 timeoutMs);
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (true) {
+    // A window at rest paints no frame of its own: each ask brings one.
+    request("paint");
+    if (view().count("frames") >= frames + 2) return true;
+    if (Clock::now() > deadline || !running()) return false;
+    sleepMs(50);
+  }
 }
 
 bool RealApp::waitForText(const std::string& text, int timeoutMs) {
@@ -362,7 +392,8 @@ unsigned long RealApp::windowId() {
 void RealApp::request(const std::string& line) {
   // Whole or not at all: written beside, then renamed into place.
   const std::string file = probe_ + ".request";
-  std::ofstream(file + ".part") << line << "\n";
+  // A request not yet taken stays: the program takes them all at its next description.
+  std::ofstream(file + ".part") << readFile(file) << line << "\n";
   std::rename((file + ".part").c_str(), file.c_str());
 }
 
@@ -398,6 +429,7 @@ void RealApp::scroll(int x, int y, int notches) {
 bool RealApp::clickUntil(const std::string& textOrName,
                          const std::function<bool(const WindowView&)>& ok, int timeoutMs,
                          WindowView* last) {
+  const StepTimer timer("click", textOrName);
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   WindowView v;
   while (Clock::now() < deadline && running()) {
@@ -424,6 +456,7 @@ bool RealApp::clickUntil(const std::string& textOrName,
 
 bool RealApp::fill(const WindowView& seen, const std::string& field, const std::string& text,
                    std::string* problem) {
+  const StepTimer timer("fill", field);
   // Where the field is now: the view may still have been moving when `seen` was taken.
   WindowView now = view();
   const ShownWidget* w = now.field(field);
@@ -603,6 +636,7 @@ bool homeOf(const WindowView& v, const std::string& fullName) {
 
 std::string RealApp::signUp(const std::string& fullName, const std::string& email,
                             const std::string& password, int startMs, int stepMs) {
+  const StepTimer timer("sign-up", email);
   WindowView v;
   if (!waitFor(signInPageShown, startMs, &v)) return "no sign-in page\n" + describe(v);
   auto formShown = [](const WindowView& v) { return v.field("Confirm Password") != nullptr; };
@@ -631,6 +665,7 @@ std::string RealApp::signUp(const std::string& fullName, const std::string& emai
 
 std::string RealApp::signIn(const std::string& email, const std::string& password,
                             const std::string& fullName, int startMs, int stepMs) {
+  const StepTimer timer("sign-in", email);
   WindowView v;
   if (!waitFor(signInPageShown, startMs, &v)) return "no sign-in page\n" + describe(v);
   auto loginForm = [](const WindowView& v) {

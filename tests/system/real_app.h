@@ -95,7 +95,8 @@ class RealApp {
   bool waitForPaint(const WindowView& seen, int timeoutMs = 60000);
 
   // A request the program takes at the next description: "push LOCATION", "go LOCATION" or
-  // "back" (test-only routing, which the program honours only under the probe).
+  // "back" (test-only routing, which the program honours only under the probe), or "paint" (a
+  // frame now, as waitForPaint asks).
   void request(const std::string& line);
   // Asks the X server to make the window `width` by `height`.
   void resize(int width, int height);
