@@ -398,7 +398,7 @@ Gtk::Widget* DeskWorkspacePage::build(ui::BuildContext& ctx) {
     return buildContent(c, l);
   });
   auto* toolbar = ui::consumer(ctx, [this](ui::BuildContext& c) { return buildToolbar(c); });
-  auto* page = ui::column({toolbar, ui::expanded(ui::padding(content, Insets::only(6, 0, 6, 6)))});
+  auto* page = ui::column({toolbar, ui::expanded(ui::padding(content, Insets::only(0, 6, 6, 6)))});
   page->signal_size_allocate().connect([this, token = alive_.token()](Gtk::Allocation& a) {
     const int w = a.get_width();
     if (w == width_.value()) return;
@@ -896,7 +896,7 @@ WsChartBody* chartBody(const WsChartBodyView& v, std::shared_ptr<CandleChartMemo
       break;
     case Kind::loading:
       content =
-          ui::padding(DeskSkeleton{.height = 200, .radius = 8}.build(), Insets::only(0, 0, 0, 6));
+          ui::padding(DeskSkeleton{.height = 200, .radius = 8}.build(), Insets::only(0, 0, 6, 0));
       break;
     case Kind::error:
       content = ui::center(DeskError{.onRetry = std::move(retry), .compact = true}.build());
@@ -930,12 +930,12 @@ WsChartBody* chartBody(const WsChartBodyView& v, std::shared_ptr<CandleChartMemo
       });
       area->set_name(v.chartKey);
       area->set_vexpand(true);
-      content = ui::padding(area, Insets::only(10, 8, 4, 6));
+      content = ui::padding(area, Insets::only(8, 4, 6, 10));
       break;
     }
     case Kind::candle:
       chart = CandleVolumeChart::create(candleOptions(v, std::move(memory)));
-      content = ui::padding(chart->widget(), Insets::only(10, 8, 10, 4));
+      content = ui::padding(chart->widget(), Insets::only(8, 10, 4, 10));
       break;
   }
   return Gtk::make_managed<WsChartBody>(v, content, chart, std::move(line));
@@ -1019,7 +1019,7 @@ void DeskWorkspacePage::openSymbolPicker(const std::string& paneId) {
     for (const auto& r : rows) {
       if (!r.choice) {
         list->pack_start(
-            *ui::padding(ui::text(r.header, DeskText::overline(pal)), Insets::only(9, 10, 9, 4)),
+            *ui::padding(ui::text(r.header, DeskText::overline(pal)), Insets::only(10, 9, 0, 9)),
             false, false);
         continue;
       }
@@ -1068,8 +1068,8 @@ void DeskWorkspacePage::openSymbolPicker(const std::string& paneId) {
   scroller->set_propagate_natural_height(true);
   scroller->add(*list);
   scroller->show();
-  Gtk::Widget* content = ui::column({ui::padding(field, Insets::only(8, 8, 8, 4)),
-                                     ui::padding(scroller, Insets::only(5, 0, 5, 6))});
+  Gtk::Widget* content = ui::column({ui::padding(field, Insets::only(8, 8, 4, 8)),
+                                     ui::padding(scroller, Insets::only(0, 5, 6, 5))});
   *popHolder = host()->overlay().showDialog([content](ui::ModalRef) { return content; },
                                             {.barrierLabel = "Symbol", .maxWidth = 320});
 }

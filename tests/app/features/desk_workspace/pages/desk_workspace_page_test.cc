@@ -114,6 +114,18 @@ TEST(DeskWorkspacePage, StarterWorkspaceShowsItsPanesAndPaneKeys) {
   EXPECT_TRUE(
       t.pumpUntil([&] { return t.hasText("Live NEPSE") && t.hasText("Watchlist"); }, 20000));
   t.settle();
+  // The panes fill the page with 6 pixels to spare on the left, right and below, none above.
+  {
+    Gtk::Widget* grid = t.find("ws-split:grid4/r");
+    ASSERT_NE(grid, nullptr);
+    Gtk::Widget* top = grid->get_toplevel();
+    int x = 0, y = 0;
+    ASSERT_TRUE(grid->translate_coordinates(*top, 0, 0, x, y));
+    EXPECT_EQ(x, 6);
+    EXPECT_EQ(y, 46);  // right under the toolbar
+    EXPECT_EQ(x + grid->get_allocated_width(), top->get_allocated_width() - 6);
+    EXPECT_EQ(y + grid->get_allocated_height(), top->get_allocated_height() - 6);
+  }
   t.screenshot("desk-workspace-starter-1280-dark");
   t.setDark(false);
   t.settle();
