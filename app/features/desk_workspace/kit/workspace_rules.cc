@@ -6,6 +6,7 @@
 #include <numeric>
 #include <set>
 
+#include "app/core/utils/text.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/features/desk_market/kit/home_rules.h"
 #include "app/features/services/constants/services_data.h"
@@ -375,6 +376,25 @@ WsSize wsPanePageSize(const std::string& location, bool onStart, double width, d
 }
 
 // ----- Pick lists -----
+
+std::vector<WsPageRow> wsPageSearch(const std::vector<WsCatalogSection>& catalog,
+                                    const std::string& query, bool withChart) {
+  const std::string q = asciiLower(trimmed(query));
+  std::vector<WsPageRow> rows;
+  if (withChart && std::string("chart").find(q) != std::string::npos) {
+    rows.push_back({.chart = true});
+  }
+  for (const auto& section : catalog) {
+    bool headed = false;
+    for (const auto& item : section.items) {
+      if (!item.matchesSearch(q)) continue;
+      if (!headed) rows.push_back({.header = section.title});
+      headed = true;
+      rows.push_back({.item = item});
+    }
+  }
+  return rows;
+}
 
 int wsMoveHighlight(int selected, int step, int items) {
   if (items <= 0) return selected;

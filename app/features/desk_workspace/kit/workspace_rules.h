@@ -143,6 +143,18 @@ struct WsPickEntry {
   std::optional<int> item;  // the item's position in the caller's list; none for a header
   std::string header;
 };
+// The page picker's rows for a typed query (trimmed and lower-cased here): "Chart" first when
+// offered and "chart" contains the query, then each catalogue section's matching entries under
+// its title; sections without a match are left out.
+struct WsPageRow {
+  bool chart = false;
+  std::optional<ServiceItem> item;
+  std::string header;  // a header row when neither chart nor item
+  bool pickable() const { return chart || item.has_value(); }
+};
+std::vector<WsPageRow> wsPageSearch(const std::vector<WsCatalogSection>& catalog,
+                                    const std::string& query, bool withChart);
+
 // The highlight after Down (+1) or Up (-1) among `items` items: clamped, no wrap.
 int wsMoveHighlight(int selected, int step, int items);
 // The scroll offset that keeps item `selected` visible (headers 28 high, items 32).

@@ -35,6 +35,7 @@
 #include "app/features/charts/widgets/candle_volume_chart.h"
 #include "app/features/desk_workspace/kit/workspace_rules.h"
 #include "app/features/desk_workspace/notifiers/ws_candles_notifier.h"
+#include "app/features/desk_workspace/widgets/ws_search_list.h"
 #include "app/features/desk_workspace/widgets/ws_split_grid.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
@@ -109,6 +110,59 @@ struct WsPaneNav {
 
 namespace {
 
+// The page picker: the workspace catalogue in a searchable list, with "Chart" first when
+// `onChart` is given.
+void showWsPagePicker(ui::OverlayLayer& overlay, std::function<void(const ServiceItem&)> onService,
+                      std::function<void()> onChart) {
+  auto popHolder = std::make_shared<ui::ModalRef>();
+  auto rows = std::make_shared<std::vector<WsPageRow>>();
+  const bool withChart = static_cast<bool>(onChart);
+  auto* content = Gtk::make_managed<WsSearchList>(WsSearchListOptions{
+      .hint = "Search pages and tools",
+      .search =
+          [rows, withChart](const std::string& q) {
+            *rows = wsPageSearch(wsCatalog(), q, withChart);
+            std::vector<WsPickEntry> entries;
+            for (std::size_t i = 0; i < rows->size(); ++i) {
+              const auto& r = (*rows)[i];
+              entries.push_back(r.pickable() ? WsPickEntry{.item = static_cast<int>(i)}
+                                             : WsPickEntry{.header = r.header});
+            }
+            return entries;
+          },
+      .itemBuilder = [rows](int item, bool) -> Gtk::Widget* {
+        const auto& p = DeskPalette::of();
+        const WsPageRow& r = (*rows)[item];
+        Gtk::Widget* icon = r.chart ? ui::icon("chart-candlestick", 16, p.textSecondary)
+                                    : ui::icon("layout-grid", 16, p.textSecondary);
+        return ui::padding(
+            ui::row({ui::sized(ui::center(icon), 18, 18), ui::gap(10),
+                     ui::expanded(ui::text(r.chart ? std::string("Chart") : r.item->title,
+                                           DeskText::body(p).medium(), {.maxLines = 1}))}),
+            Insets::symmetric(9, 0));
+      },
+      .onPick =
+          [rows, popHolder, onService = std::move(onService),
+           onChart = std::move(onChart)](int item) {
+            const WsPageRow r = (*rows)[item];
+            popHolder->close();
+            if (r.chart) {
+              if (onChart) onChart();
+            } else if (r.item) {
+              onService(*r.item);
+            }
+          },
+      .rowName =
+          [rows](int item) {
+            const auto& r = (*rows)[item];
+            return "ws-page-pick:" + (r.chart ? std::string("Chart") : r.item->title);
+          },
+      .maxHeight = 440,
+      .fieldName = "ws-page-search"});
+  *popHolder = overlay.showDialog([content](ui::ModalRef) { return content; },
+                                  {.barrierLabel = "Pages", .maxWidth = 300});
+}
+
 // The start page of a pane: quick tiles, "Chart" and "More".
 class WsStartPage : public ui::Page {
  public:
@@ -146,14 +200,34 @@ class WsStartPage : public ui::Page {
                              if (auto n = weak.lock(); n && n->openService) n->openService(item);
                            }));
     }
-    return ui::box(
-        ui::scroll(ui::padding(ui::center(ui::wrap(tiles, {.spacing = 8, .runSpacing = 8})),
-                               Insets::all(16))),
-        {.color = p.surface});
+    // The rest of the catalogue, without "Chart" (it has its own tile).
+    tiles.push_back(tile("More", "layout-grid", [this, weak] {
+      if (host() == nullptr) return;
+      showWsPagePicker(host()->overlay(),
+                       [weak](const ServiceItem& item) {
+                         if (auto n = weak.lock(); n && n->openService) n->openService(item);
+                       },
+                       {});
+    }));
+    // As many columns of tiles as the pane's width holds, two to four.
+    auto* grid = ui::wrap(tiles, {.spacing = 8, .runSpacing = 8});
+    auto* view = ui::scroll(ui::padding(ui::center(grid), Insets::all(16)));
+    view->signal_size_allocate().connect([grid, token = alive_.token()](Gtk::Allocation& a) {
+      const int columns = wsStartColumns(a.get_width());
+      const int width = columns * 104 + (columns - 1) * 8;
+      int w = 0, h = 0;
+      grid->get_size_request(w, h);
+      if (w == width) return;
+      Glib::signal_idle().connect_once([grid, width, token] {
+        if (token.alive()) grid->set_size_request(width, -1);
+      });
+    });
+    return ui::box(view, {.color = p.surface});
   }
 
  private:
   std::weak_ptr<WsPaneNav> nav_;
+  Lifetime alive_;
 };
 
 // A pane's page host: kept to the desktop layout, driven by the pane's router.
@@ -1001,75 +1075,52 @@ void DeskWorkspacePage::openSymbolPicker(const std::string& paneId) {
                        [symbol](const WsPane& old) { return old.copyWith({.symbol = symbol}); });
     if (linked) store().publish(pane.link, symbol);
   };
-  auto query = std::make_shared<TextController>();
-  auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  list->show();
   auto popHolder = std::make_shared<ui::ModalRef>();
   std::vector<MarketIndexModel> all = listOf(container_->read(marketIndicesProvider));
   const auto& sectors = listOf(container_->read(sectorsProvider));
   all.insert(all.end(), sectors.begin(), sectors.end());
-  auto fill = std::make_shared<std::function<void(const std::string&)>>();
-  *fill = [this, list, pick, all, popHolder](const std::string& q) {
-    ui::discardChildren(*list);
-    std::vector<StockModel> stocks;
-    if (const auto* d = container_->read(stockProvider).data(); d && *d) stocks = **d;
-    const auto& pal = DeskPalette::of();
-    auto rows = wsSymbolSearch(all, stocks, q);
-    bool any = false;
-    for (const auto& r : rows) {
-      if (!r.choice) {
-        list->pack_start(
-            *ui::padding(ui::text(r.header, DeskText::overline(pal)), Insets::only(10, 9, 0, 9)),
-            false, false);
-        continue;
-      }
-      any = true;
-      const WsSymbolChoice ch = *r.choice;
-      Gtk::Widget* label =
-          ch.isIndex
-              ? ui::expanded(ui::text(ch.name, DeskText::body(pal).medium(), {.maxLines = 1}))
-              : ui::expanded(ui::row(
-                    {ui::sized(
-                         ui::text(ch.symbol, DeskText::title(pal).size(12.5), {.maxLines = 1}), 64,
-                         -1),
-                     ui::gap(6),
-                     ui::expanded(ui::text(ch.name, DeskText::label(pal), {.maxLines = 1}))}));
-      auto* row = Gtk::make_managed<DeskHover>(
-          ui::row({label, ui::gap(8),
-                   ui::text(DeskFormat::percent(ch.change),
-                            DeskText::numberSmall(pal, pal.change(ch.change)))}),
-          DeskHoverOptions{.onTap =
-                               [pick, popHolder, symbol = ch.symbol] {
-                                 popHolder->close();
-                                 pick(symbol);
-                               },
-                           .borderRadius = 6,
-                           .padding = Insets::symmetric(9, 0),
-                           .name = "ws-pick:" + ch.symbol});
-      row->show();
-      list->pack_start(*ui::sized(row, -1, 32), false, false);
-    }
-    if (!any) {
-      list->pack_start(*ui::padding(ui::center(ui::text("No matches", DeskText::bodyMuted(pal))),
-                                    Insets::symmetric(0, 22)),
-                       false, false);
-    }
-  };
-  (*fill)("");
-  auto* field = DeskSearchField{.controller = query,
-                                .hint = "Symbol, company or index",
-                                .onChanged = [fill](const std::string& q) { (*fill)(q); },
-                                .autofocus = true,
-                                .name = "ws-symbol-search"}
-                    .build();
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller->set_max_content_height(400);
-  scroller->set_propagate_natural_height(true);
-  scroller->add(*list);
-  scroller->show();
-  Gtk::Widget* content = ui::column({ui::padding(field, Insets::only(8, 8, 4, 8)),
-                                     ui::padding(scroller, Insets::only(0, 5, 6, 5))});
+  // The rows of the query last searched: the list's items are positions in it.
+  auto rows = std::make_shared<std::vector<WsSymbolRow>>();
+  auto* content = Gtk::make_managed<WsSearchList>(WsSearchListOptions{
+      .hint = "Symbol, company or index",
+      .search =
+          [this, all, rows](const std::string& q) {
+            std::vector<StockModel> stocks;
+            if (const auto* d = container_->read(stockProvider).data(); d && *d) stocks = **d;
+            *rows = wsSymbolSearch(all, stocks, q);
+            std::vector<WsPickEntry> entries;
+            for (std::size_t i = 0; i < rows->size(); ++i) {
+              const auto& r = (*rows)[i];
+              entries.push_back(r.choice ? WsPickEntry{.item = static_cast<int>(i)}
+                                         : WsPickEntry{.header = r.header});
+            }
+            return entries;
+          },
+      .itemBuilder = [rows](int item, bool) -> Gtk::Widget* {
+        const auto& pal = DeskPalette::of();
+        const WsSymbolChoice& ch = *(*rows)[item].choice;
+        Gtk::Widget* label =
+            ch.isIndex
+                ? ui::expanded(ui::text(ch.name, DeskText::body(pal).medium(), {.maxLines = 1}))
+                : ui::expanded(ui::row(
+                      {ui::sized(
+                           ui::text(ch.symbol, DeskText::title(pal).size(12.5), {.maxLines = 1}),
+                           64, -1),
+                       ui::gap(6),
+                       ui::expanded(ui::text(ch.name, DeskText::label(pal), {.maxLines = 1}))}));
+        return ui::padding(ui::row({label, ui::gap(8),
+                                    ui::text(DeskFormat::percent(ch.change),
+                                             DeskText::numberSmall(pal, pal.change(ch.change)))}),
+                           Insets::symmetric(9, 0));
+      },
+      .onPick =
+          [rows, pick, popHolder](int item) {
+            const std::string symbol = (*rows)[item].choice->symbol;
+            popHolder->close();
+            pick(symbol);
+          },
+      .rowName = [rows](int item) { return "ws-pick:" + (*rows)[item].choice->symbol; },
+      .fieldName = "ws-symbol-search"});
   *popHolder = host()->overlay().showDialog([content](ui::ModalRef) { return content; },
                                             {.barrierLabel = "Symbol", .maxWidth = 320});
 }
@@ -1457,29 +1508,21 @@ Gtk::Widget* DeskWorkspacePage::buildPagePane(ui::BuildContext& ctx, const std::
                          .padding = Insets::symmetric(6, 0),
                          .name = "ws-page-title:" + paneId});
     titleButton->show();
-    titleButton->update(DeskHoverOptions{
-        .onTap =
-            [titleButton, weak] {
-              auto m = weak.lock();
-              if (!m) return;
-              std::vector<std::optional<DeskMenuEntry>> entries;
-              entries.push_back(
-                  DeskMenuEntry{.label = "Chart", .icon = "chart-candlestick", .onTap = [weak] {
-                                  if (auto k = weak.lock()) k->openChart();
-                                }});
-              for (const auto& section : wsCatalog()) {
-                entries.push_back(std::nullopt);
-                for (const auto& item : section.items) {
-                  entries.push_back(DeskMenuEntry{.label = item.title, .onTap = [weak, item] {
-                                                    if (auto k = weak.lock()) k->openService(item);
-                                                  }});
-                }
-              }
-              showDeskContextMenu(titleButton, entries, {0, 30});
-            },
-        .borderRadius = 8,
-        .padding = Insets::symmetric(6, 0),
-        .name = "ws-page-title:" + paneId});
+    titleButton->update(DeskHoverOptions{.onTap =
+                                             [this, weak] {
+                                               if (!weak.lock() || this->host() == nullptr) return;
+                                               showWsPagePicker(
+                                                   this->host()->overlay(),
+                                                   [weak](const ServiceItem& item) {
+                                                     if (auto k = weak.lock()) k->openService(item);
+                                                   },
+                                                   [weak] {
+                                                     if (auto k = weak.lock()) k->openChart();
+                                                   });
+                                             },
+                                         .borderRadius = 8,
+                                         .padding = Insets::symmetric(6, 0),
+                                         .name = "ws-page-title:" + paneId});
     head.push_back(ui::expanded(ui::align(titleButton, ui::Alignment::centerLeft)));
     if (b.active().linked) {
       auto* linkButton = Gtk::make_managed<DeskHover>(

@@ -187,6 +187,27 @@ TEST(WorkspaceCatalog, SectionsTakeEachEntryOnce) {
   EXPECT_TRUE(heatmapInPages);
 }
 
+TEST(WorkspaceCatalog, PagePickerSearch) {
+  const std::vector<WsCatalogSection> catalog = {
+      {"Pages", {{.title = "Live Market"}, {.title = "Market Heatmap"}}},
+      {"Tools", {{.title = "Stock Scanner"}, {.title = "Volume Scanner"}}}};
+  auto shown = [&](const std::string& q, bool withChart) {
+    std::vector<std::string> out;
+    for (const auto& r : wsPageSearch(catalog, q, withChart)) {
+      out.push_back(r.chart ? "[chart]" : r.item ? r.item->title : "#" + r.header);
+    }
+    return out;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(shown("", true), (V{"[chart]", "#Pages", "Live Market", "Market Heatmap", "#Tools",
+                                "Stock Scanner", "Volume Scanner"}));
+  EXPECT_EQ(shown("", false).front(), "#Pages");
+  // "Chart" stays while "chart" contains the query; a section without a match is left out.
+  EXPECT_EQ(shown("  AR ", true), (V{"[chart]", "#Pages", "Live Market", "Market Heatmap"}));
+  EXPECT_EQ(shown("charts", true), V{});
+  EXPECT_EQ(shown("scanner", true), (V{"#Tools", "Stock Scanner", "Volume Scanner"}));
+}
+
 TEST(WorkspaceCatalog, Prettify) {
   const std::pair<const char*, const char*> cases[] = {
       {"/ipo-result", "IPO Result"},

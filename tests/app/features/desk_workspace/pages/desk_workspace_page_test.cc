@@ -127,6 +127,23 @@ TEST(DeskWorkspacePage, StarterWorkspaceShowsItsPanesAndPaneKeys) {
     EXPECT_EQ(y + grid->get_allocated_height(), top->get_allocated_height() - 6);
   }
   t.screenshot("desk-workspace-starter-1280-dark");
+  // The page picker of a page pane: typed, moved down by a key and picked with Enter.
+  ASSERT_TRUE(t.tap("ws-page-title:" + panes[1].id));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-page-search") != nullptr; }));
+  EXPECT_NE(t.find("ws-page-pick:Chart"), nullptr);
+  ASSERT_TRUE(t.enter("ws-page-search", "heat"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-page-pick:Chart") == nullptr; }));
+  t.key(GDK_KEY_Return);
+  EXPECT_TRUE(t.pumpUntil(
+      [&] {
+        for (const auto& p : t.container().read(deskWorkspaceProvider).active().panes) {
+          if (p.id == panes[1].id)
+            return p.location && p.location->find("heatmap") != std::string::npos;
+        }
+        return false;
+      },
+      20000));
+  EXPECT_EQ(t.find("ws-page-search"), nullptr);
   t.setDark(false);
   t.settle();
   t.screenshot("desk-workspace-starter-1280-light");
