@@ -40,6 +40,7 @@
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/widgets/desk_stock_quick_view.h"
+#include "app/features/services/widgets/desk_service_tile.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
@@ -110,6 +111,50 @@ struct WsPaneNav {
 
 namespace {
 
+// The glyph of a kind of page.
+const char* wsIconName(WsPageIcon icon) {
+  switch (icon) {
+    case WsPageIcon::chart:
+      return "chart-candlestick";
+    case WsPageIcon::watchlist:
+      return "eye";
+    case WsPageIcon::portfolio:
+      return "briefcase";
+    case WsPageIcon::liveMarket:
+      return "activity";
+    case WsPageIcon::heatmap:
+      return "layout-grid";
+    case WsPageIcon::indices:
+      return "chart-bar";
+    case WsPageIcon::news:
+      return "newspaper";
+    case WsPageIcon::alert:
+      return "bell";
+    case WsPageIcon::journal:
+      return "book-open";
+    case WsPageIcon::notes:
+      return "notebook-pen";
+    case WsPageIcon::tools:
+      return "wrench";
+    case WsPageIcon::floorSheet:
+      return "sheet";
+    case WsPageIcon::topTraders:
+      return "trophy";
+    case WsPageIcon::notifications:
+      return "bell-ring";
+    case WsPageIcon::page:
+      break;
+  }
+  return "file-text";
+}
+
+// The icon of a page: a catalogue entry's own small icon, else the glyph of its kind.
+Gtk::Widget* wsPageIcon(const std::optional<ServiceItem>& service, WsPageIcon icon, int size,
+                        std::optional<Color> color = {}) {
+  if (service) return ui::sized(deskSmallServiceIcon(*service, size), size, size);
+  return ui::icon(wsIconName(icon), size, color.value_or(DeskPalette::of().textSecondary));
+}
+
 // The page picker: the workspace catalogue in a searchable list, with "Chart" first when
 // `onChart` is given.
 void showWsPagePicker(ui::OverlayLayer& overlay, std::function<void(const ServiceItem&)> onService,
@@ -134,7 +179,7 @@ void showWsPagePicker(ui::OverlayLayer& overlay, std::function<void(const Servic
         const auto& p = DeskPalette::of();
         const WsPageRow& r = (*rows)[item];
         Gtk::Widget* icon = r.chart ? ui::icon("chart-candlestick", 16, p.textSecondary)
-                                    : ui::icon("layout-grid", 16, p.textSecondary);
+                                    : wsPageIcon(r.item, WsPageIcon::page, 16);
         return ui::padding(
             ui::row({ui::sized(ui::center(icon), 18, 18), ui::gap(10),
                      ui::expanded(ui::text(r.chart ? std::string("Chart") : r.item->title,
@@ -174,10 +219,10 @@ class WsStartPage : public ui::Page {
     if (!nav || nav->initialLocation) {
       return ui::box(ui::spacer(), {.color = p.surface});
     }
-    auto tile = [&p](const std::string& label, const std::string& icon,
+    auto tile = [&p](const std::string& label, Gtk::Widget* icon,
                      std::function<void()> onTap) -> Gtk::Widget* {
       auto* content =
-          ui::column({ui::center(ui::icon(icon, 22, p.textSecondary)), ui::gap(9),
+          ui::column({ui::center(ui::sized(ui::center(icon), 24, 24)), ui::gap(9),
                       ui::padding(ui::text(label, DeskText::label(p).color(p.text).medium(),
                                            {.maxLines = 1, .align = ui::TextAlign::center}),
                                   Insets::symmetric(6, 0))},
@@ -189,19 +234,19 @@ class WsStartPage : public ui::Page {
     };
     std::weak_ptr<WsPaneNav> weak = nav_;
     std::vector<Gtk::Widget*> tiles;
-    tiles.push_back(tile("Chart", "chart-candlestick", [weak] {
+    tiles.push_back(tile("Chart", ui::icon("chart-candlestick", 22, p.textSecondary), [weak] {
       if (auto n = weak.lock(); n && n->openChart) n->openChart();
     }));
     auto picks = wsQuickPicks();
     for (std::size_t i = 0; i < picks.size() && i < 6; ++i) {
       const ServiceItem item = picks[i];
-      tiles.push_back(tile(item.title == "Market Heatmap" ? "Heatmap" : item.title, "layout-grid",
-                           [weak, item] {
+      tiles.push_back(tile(item.title == "Market Heatmap" ? "Heatmap" : item.title,
+                           wsPageIcon(item, WsPageIcon::page, 22), [weak, item] {
                              if (auto n = weak.lock(); n && n->openService) n->openService(item);
                            }));
     }
     // The rest of the catalogue, without "Chart" (it has its own tile).
-    tiles.push_back(tile("More", "layout-grid", [this, weak] {
+    tiles.push_back(tile("More", ui::icon("layout-grid", 21, p.textSecondary), [this, weak] {
       if (host() == nullptr) return;
       showWsPagePicker(host()->overlay(),
                        [weak](const ServiceItem& item) {
@@ -1473,8 +1518,10 @@ Gtk::Widget* DeskWorkspacePage::buildPagePane(ui::BuildContext& ctx, const std::
     const bool onStart = wsPathOf(n->location) == kWsPaneStart && !n->initialLocation;
     const std::string shown = n->initialLocation.value_or(n->location);
     std::string title = "Pages";
+    WsPageInfo info;
     if (!onStart) {
-      title = wsDescribe(shown, shown == pane->location ? pane->title : std::nullopt).title;
+      info = wsDescribe(shown, shown == pane->location ? pane->title : std::nullopt);
+      title = info.title;
     }
     std::vector<Gtk::Widget*> head;
     head.push_back(ui::named(iconButton("arrow-left", "Back",
@@ -1500,10 +1547,11 @@ Gtk::Widget* DeskWorkspacePage::buildPagePane(ui::BuildContext& ctx, const std::
                              "ws-forward:" + paneId));
     head.push_back(ui::gap(4));
     auto* titleButton = Gtk::make_managed<DeskHover>(
-        ui::row(
-            {ui::icon(onStart ? "layout-grid" : "file-text", onStart ? 14 : 15, p.textSecondary),
-             ui::gap(7), ui::text(title, DeskText::title(p), {.maxLines = 1}), ui::gap(3),
-             ui::icon("chevron-down", 13, p.textMuted)}),
+        ui::row({ui::sized(ui::center(onStart ? ui::icon("layout-grid", 14, p.textSecondary)
+                                              : wsPageIcon(info.service, info.icon, 15)),
+                           16, 16),
+                 ui::gap(7), ui::text(title, DeskText::title(p), {.maxLines = 1}), ui::gap(3),
+                 ui::icon("chevron-down", 13, p.textMuted)}),
         DeskHoverOptions{.borderRadius = 8,
                          .padding = Insets::symmetric(6, 0),
                          .name = "ws-page-title:" + paneId});
