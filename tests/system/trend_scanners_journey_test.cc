@@ -41,8 +41,8 @@ TEST(TrendScannersJourney, ADirectionAndAClassPickedFromTheFilterPane) {
   ASSERT_TRUE(app.waitForPaint(v));
   ASSERT_TRUE(app.clickUntil(
       "Strong down",
-      [](const WindowView& v) { return showsTextEndingWith(v, " in a strong downtrend"); },
-      kStepMs, &v))
+      [](const WindowView& v) { return showsTextEndingWith(v, " in a strong downtrend"); }, kStepMs,
+      &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("journey-strong-1280"), 50);

@@ -36,15 +36,16 @@ namespace veltaro {
 namespace st = strong_trend;
 using st::StrongRow;
 using st::StrongTrendNotifier;
-using st::StrongTrendState;
 using st::strongTrendProvider;
+using st::StrongTrendState;
 
 const char* const kStrongTrendAboutText =
     "Strong Trend finds stocks whose direction is well established \u2014 not a single jump, but "
     "a run.\n\n"
     "\u2022 Strong up \u2014 several higher peaks AND several higher valleys in a row. Buyers keep "
     "stepping in.\n"
-    "\u2022 Strong down \u2014 several lower peaks AND several lower valleys in a row. Sellers keep "
+    "\u2022 Strong down \u2014 several lower peaks AND several lower valleys in a row. Sellers "
+    "keep "
     "taking over.\n\n"
     "Both the peaks and the valleys must agree \u2014 a stock with rising peaks but flat valleys "
     "does not count. That double requirement is what filters out weak, uncertain moves.\n\n"
@@ -107,11 +108,11 @@ Gtk::Widget* strongCard(ui::BuildContext& ctx, const StrongRow& row,
                         const std::optional<std::string>& proximity, std::size_t index) {
   const Color color = st::strongColor(row.trend());
   const bool up = row.isUp();
-  ui::Children head{ui::text(row.symbol(), AppTextStyle().text18().bold().textPrimary(),
-                             {.maxLines = 1})};
+  ui::Children head{
+      ui::text(row.symbol(), AppTextStyle().text18().bold().textPrimary(), {.maxLines = 1})};
   if (!row.companyName().empty()) {
-    head.push_back(ui::text(row.companyName(), AppTextStyle().text12().textSecondary(),
-                            {.maxLines = 1}));
+    head.push_back(
+        ui::text(row.companyName(), AppTextStyle().text12().textSecondary(), {.maxLines = 1}));
   }
   if (!row.sector().empty()) {
     head.push_back(ui::text(trendUpper(row.sector()),
@@ -125,8 +126,7 @@ Gtk::Widget* strongCard(ui::BuildContext& ctx, const StrongRow& row,
                              ui::text(*caption, AppTextStyle().text11().medium().color(kAmber))}));
   }
   Gtk::Widget* body = ui::column(
-      {ui::row({ui::expanded(ui::column(head)),
-                ui::column(right, {.cross = ui::CrossAxis::end})},
+      {ui::row({ui::expanded(ui::column(head)), ui::column(right, {.cross = ui::CrossAxis::end})},
                {.cross = ui::CrossAxis::start}),
        ui::gap(12), st::runPreview(row, color, -1, 116, true), ui::gap(12),
        ui::row({ui::expanded(statCell(up ? "Last HH" : "Last LH", plainPrice(row.lastHighPrice()))),
@@ -149,9 +149,9 @@ Gtk::Widget* strongCard(ui::BuildContext& ctx, const StrongRow& row,
 
 Gtk::Widget* gridCell(const std::string& label, const std::string& value, Color color) {
   return ui::box(
-      ui::column({ui::text(trendUpper(label),
-                           AppTextStyle().text9().letterSpacing(0.5).textTertiary()),
-                  ui::gap(4), ui::text(value, AppTextStyle().text20().bold().monospace().color(color))}),
+      ui::column(
+          {ui::text(trendUpper(label), AppTextStyle().text9().letterSpacing(0.5).textTertiary()),
+           ui::gap(4), ui::text(value, AppTextStyle().text20().bold().monospace().color(color))}),
       BoxStyle{.color = AppColors::card(),
                .radius = Corners(14),
                .padding = Insets::all(14),
@@ -160,9 +160,8 @@ Gtk::Widget* gridCell(const std::string& label, const std::string& value, Color 
 
 Gtk::Widget* swingList(const StrongRow& row) {
   const auto sequence = row.swingSequence();
-  const BoxStyle style{.color = AppColors::card(),
-                       .radius = Corners(14),
-                       .border = Border{1, AppColors::border()}};
+  const BoxStyle style{
+      .color = AppColors::card(), .radius = Corners(14), .border = Border{1, AppColors::border()}};
   if (sequence.empty()) {
     return ui::box(ui::padding(ui::text("No swing pivots reported for this stock.",
                                         AppTextStyle().text13().textSecondary()),
@@ -173,14 +172,13 @@ Gtk::Widget* swingList(const StrongRow& row) {
   for (std::size_t i = 0; i < sequence.size(); ++i) {
     const st::SwingLabel& s = sequence[i];
     if (i > 0) {
-      lines.push_back(ui::divider({.color = AppColors::border().withOpacityFactor(0.6),
-                                   .indent = 14,
-                                   .endIndent = 14}));
+      lines.push_back(ui::divider(
+          {.color = AppColors::border().withOpacityFactor(0.6), .indent = 14, .endIndent = 14}));
     }
     lines.push_back(ui::padding(
-        ui::row({ui::sized(ui::text(s.label, AppTextStyle().text13().bold().monospace().color(
-                                                 s.color())),
-                           36, -1),
+        ui::row({ui::sized(
+                     ui::text(s.label, AppTextStyle().text13().bold().monospace().color(s.color())),
+                     36, -1),
                  ui::spacer(),
                  ui::text(class_scan::monthDay(s.date) + " \u00b7 " + class_scan::fixed(s.price, 1),
                           AppTextStyle().text12().monospace().textSecondary())}),
@@ -196,11 +194,11 @@ Gtk::Widget* strongSheet(ui::BuildContext& ctx, const StrongRow& row, ui::ModalR
     if (!sub.empty()) sub += " \u00b7 ";
     sub += part;
   }
-  auto* close = ui::tap(ui::icon("x", 18, AppColors::textPrimary()),
-                        [modal]() mutable { modal.close(); },
-                        {.tooltip = "Close", .name = "strong-sheet-close"});
-  ui::Children title{ui::text(row.symbol(), AppTextStyle().text20().bold().textPrimary(),
-                              {.maxLines = 1})};
+  auto* close =
+      ui::tap(ui::icon("x", 18, AppColors::textPrimary()), [modal]() mutable { modal.close(); },
+              {.tooltip = "Close", .name = "strong-sheet-close"});
+  ui::Children title{
+      ui::text(row.symbol(), AppTextStyle().text20().bold().textPrimary(), {.maxLines = 1})};
   if (!sub.empty()) {
     title.push_back(ui::text(sub, AppTextStyle().text12().textSecondary(), {.maxLines = 2}));
   }
@@ -221,8 +219,7 @@ Gtk::Widget* strongSheet(ui::BuildContext& ctx, const StrongRow& row, ui::ModalR
        cells(gridCell("Lower Lows", std::to_string(row.fallingLows()), AppColors::loss()),
              gridCell("Lower Highs", std::to_string(row.fallingHighs()), AppColors::loss())),
        cells(gridCell("Last Price", plainPrice(row.ltp()), AppColors::textPrimary()),
-             gridCell("Strength", std::to_string(strength) + " swings",
-                      AppColors::textPrimary()))},
+             gridCell("Strength", std::to_string(strength) + " swings", AppColors::textPrimary()))},
       {.spacing = 12});
   const std::string symbol = row.symbol();
   Gtk::Widget* content = ui::padding(
@@ -239,18 +236,18 @@ Gtk::Widget* directionPill(const std::string& trend, std::int64_t count, bool se
                            StrongTrendNotifier* n) {
   const Color c = st::strongColor(trend);
   const Color fg = selected ? c : AppColors::textSecondary();
-  Gtk::Widget* badge = ui::pill(
-      std::to_string(count),
-      AppTextStyle().text11().semiBold().color(selected ? c : AppColors::textTertiary()),
-      {.color = selected ? c.withOpacityFactor(0.2) : AppColors::card(),
-       .padding = Insets::symmetric(7, 2)});
-  Gtk::Widget* content =
-      ui::row({ui::icon(classIcon(trend), 16, fg), ui::gap(6),
-               ui::text(st::classLabel(trend),
-                        (selected ? AppTextStyle().text13().semiBold() : AppTextStyle().text13())
-                            .color(fg)),
-               ui::gap(6), badge},
-              {.main = ui::MainAxis::center});
+  Gtk::Widget* badge =
+      ui::pill(std::to_string(count),
+               AppTextStyle().text11().semiBold().color(selected ? c : AppColors::textTertiary()),
+               {.color = selected ? c.withOpacityFactor(0.2) : AppColors::card(),
+                .padding = Insets::symmetric(7, 2)});
+  Gtk::Widget* content = ui::row(
+      {ui::icon(classIcon(trend), 16, fg), ui::gap(6),
+       ui::text(
+           st::classLabel(trend),
+           (selected ? AppTextStyle().text13().semiBold() : AppTextStyle().text13()).color(fg)),
+       ui::gap(6), badge},
+      {.main = ui::MainAxis::center});
   return ui::tap(
       ui::box(ui::padding(content, Insets::symmetric(10, 10)),
               BoxStyle{.color = selected ? c.withOpacityFactor(0.14) : AppColors::surface(),
@@ -292,8 +289,7 @@ Gtk::Widget* emptyPrompt(const StrongTrendState& s, StrongTrendNotifier* n) {
   ui::Children parts;
   if (!s.query.proximity) {
     parts = {ui::icon(classIcon(s.active), 32, AppColors::textTertiary()), ui::gap(10),
-             ui::text("No " + class_scan::lowerCase(st::classLabel(s.active)) +
-                          " stocks right now",
+             ui::text("No " + class_scan::lowerCase(st::classLabel(s.active)) + " stocks right now",
                       AppTextStyle().text15().semiBold().textPrimary(),
                       {.align = ui::TextAlign::center}),
              ui::gap(6),
@@ -301,19 +297,20 @@ Gtk::Widget* emptyPrompt(const StrongTrendState& s, StrongTrendNotifier* n) {
                       "window.",
                       AppTextStyle().text13().textSecondary(), {.align = ui::TextAlign::center})};
   } else {
-    parts = {ui::icon("map-pin", 32, AppColors::textTertiary()), ui::gap(10),
-             ui::text("Nothing " + class_scan::lowerCase(st::proximityLabel(*s.query.proximity)) +
-                          " right now",
-                      AppTextStyle().text15().semiBold().textPrimary(),
-                      {.align = ui::TextAlign::center}),
-             ui::gap(6),
-             ui::text("No stock is sitting that close to its last swing level. Clear the "
-                      "proximity filter to see the full list.",
-                      AppTextStyle().text13().textSecondary(), {.align = ui::TextAlign::center}),
-             ui::gap(12),
-             ui::align(outlinedAccentButton("Clear proximity",
-                                            [n] { n->setProximity(std::nullopt); }),
-                       ui::Alignment::center)};
+    parts = {
+        ui::icon("map-pin", 32, AppColors::textTertiary()),
+        ui::gap(10),
+        ui::text("Nothing " + class_scan::lowerCase(st::proximityLabel(*s.query.proximity)) +
+                     " right now",
+                 AppTextStyle().text15().semiBold().textPrimary(),
+                 {.align = ui::TextAlign::center}),
+        ui::gap(6),
+        ui::text("No stock is sitting that close to its last swing level. Clear the "
+                 "proximity filter to see the full list.",
+                 AppTextStyle().text13().textSecondary(), {.align = ui::TextAlign::center}),
+        ui::gap(12),
+        ui::align(outlinedAccentButton("Clear proximity", [n] { n->setProximity(std::nullopt); }),
+                  ui::Alignment::center)};
   }
   return ui::card(ui::column(parts, {.cross = ui::CrossAxis::center}),
                   {.radius = 18,
@@ -334,8 +331,8 @@ Color moveTone(const DeskPalette& p, double v) {
   return p.textSecondary;
 }
 
-std::vector<veltaro::DeskColumn<StrongRow>> strongColumns(const std::optional<std::string>& proximity,
-                                                          bool isUp, double width) {
+std::vector<veltaro::DeskColumn<StrongRow>> strongColumns(
+    const std::optional<std::string>& proximity, bool isUp, double width) {
   using Cols = DeskScanCols<StrongRow>;
   using K = st::DeskColumn;
   std::vector<veltaro::DeskColumn<StrongRow>> out;
@@ -355,15 +352,15 @@ std::vector<veltaro::DeskColumn<StrongRow>> strongColumns(const std::optional<st
         out.push_back(Cols::change([](const StrongRow& r) { return r.changePct(); }, 92));
         break;
       case K::run:
-        out.push_back({.label = "Run",
-                       .width = 108,
-                       .cell = [](const StrongRow& r) -> Gtk::Widget* {
-                         return ui::align(
-                             st::runPreview(r, deskClassTone(DeskPalette::of(), r.trend()), 88, 24,
-                                            false),
-                             ui::Alignment::centerLeft);
-                       },
-                       .tooltip = "Highs (solid) and lows (faded), oldest first"});
+        out.push_back(
+            {.label = "Run",
+             .width = 108,
+             .cell = [](const StrongRow& r) -> Gtk::Widget* {
+               return ui::align(
+                   st::runPreview(r, deskClassTone(DeskPalette::of(), r.trend()), 88, 24, false),
+                   ui::Alignment::centerLeft);
+             },
+             .tooltip = "Highs (solid) and lows (faded), oldest first"});
         break;
       case K::highs:
         out.push_back(Cols::number(
@@ -388,32 +385,30 @@ std::vector<veltaro::DeskColumn<StrongRow>> strongColumns(const std::optional<st
             84, [](const StrongRow&) { return std::optional<Color>(DeskPalette::of().warning); }));
         break;
       case K::highMove:
-        out.push_back(Cols::number(
-            [](double v) { return deskPct1(v); }, "High move",
-            [](const StrongRow& r) { return r.highRunMovePct(); }, 94,
-            [](const StrongRow& r) {
-              return std::optional<Color>(moveTone(DeskPalette::of(), r.highRunMovePct()));
-            }));
+        out.push_back(Cols::number([](double v) { return deskPct1(v); }, "High move",
+                                   [](const StrongRow& r) { return r.highRunMovePct(); }, 94,
+                                   [](const StrongRow& r) {
+                                     return std::optional<Color>(
+                                         moveTone(DeskPalette::of(), r.highRunMovePct()));
+                                   }));
         break;
       case K::lowMove:
-        out.push_back(Cols::number(
-            [](double v) { return deskPct1(v); }, "Low move",
-            [](const StrongRow& r) { return r.lowRunMovePct(); }, 94,
-            [](const StrongRow& r) {
-              return std::optional<Color>(moveTone(DeskPalette::of(), r.lowRunMovePct()));
-            }));
+        out.push_back(Cols::number([](double v) { return deskPct1(v); }, "Low move",
+                                   [](const StrongRow& r) { return r.lowRunMovePct(); }, 94,
+                                   [](const StrongRow& r) {
+                                     return std::optional<Color>(
+                                         moveTone(DeskPalette::of(), r.lowRunMovePct()));
+                                   }));
         break;
       case K::lastHigh:
-        out.push_back(Cols::number([](double v) { return deskPriceC(v); },
-                                   isUp ? "Last HH" : "Last LH",
-                                   [](const StrongRow& r) { return r.lastHighPrice(); }, 92, {},
-                                   true));
+        out.push_back(
+            Cols::number([](double v) { return deskPriceC(v); }, isUp ? "Last HH" : "Last LH",
+                         [](const StrongRow& r) { return r.lastHighPrice(); }, 92, {}, true));
         break;
       case K::lastLow:
-        out.push_back(Cols::number([](double v) { return deskPriceC(v); },
-                                   isUp ? "Last HL" : "Last LL",
-                                   [](const StrongRow& r) { return r.lastLowPrice(); }, 92, {},
-                                   true));
+        out.push_back(
+            Cols::number([](double v) { return deskPriceC(v); }, isUp ? "Last HL" : "Last LL",
+                         [](const StrongRow& r) { return r.lastLowPrice(); }, 92, {}, true));
         break;
       case K::gap:
         out.push_back(deskGapC<StrongRow>());
@@ -435,15 +430,18 @@ std::vector<veltaro::DeskColumn<StrongRow>> strongColumns(const std::optional<st
 Gtk::Widget* strongDesktopWhy(const StrongRow& row, const std::optional<std::string>& proximity) {
   const DeskPalette& p = DeskPalette::of();
   const bool up = row.trend() == "strongUptrend";
-  const std::string body = std::to_string(row.highRunLength() + 1) + (up ? " HH \u00b7 " : " LH \u00b7 ") +
+  const std::string body = std::to_string(row.highRunLength() + 1) +
+                           (up ? " HH \u00b7 " : " LH \u00b7 ") +
                            std::to_string(row.lowRunLength() + 1) + (up ? " HL" : " LL");
   std::string explainer;
   if (row.trend() == "strongUptrend") {
-    explainer = "A confirmed run of higher peaks AND higher valleys \u2014 a steady, reliable "
-                "climb, not a one-off pop.";
+    explainer =
+        "A confirmed run of higher peaks AND higher valleys \u2014 a steady, reliable "
+        "climb, not a one-off pop.";
   } else if (row.trend() == "strongDowntrend") {
-    explainer = "A confirmed run of lower peaks AND lower valleys \u2014 a steady, reliable "
-                "slide, not a one-off dip.";
+    explainer =
+        "A confirmed run of lower peaks AND lower valleys \u2014 a steady, reliable "
+        "slide, not a one-off dip.";
   }
   Gtk::Widget* callout = DeskScanCallout{.title = st::classLabel(row.trend()),
                                          .body = body,
@@ -457,7 +455,8 @@ Gtk::Widget* strongDesktopWhy(const StrongRow& row, const std::optional<std::str
       {up ? "Last HH" : "Last LH", deskPriceC(row.lastHighPrice()), std::nullopt},
       {up ? "Last HL" : "Last LL", deskPriceC(row.lastLowPrice()), std::nullopt}};
   if (const auto d = st::proximityDistance(row, proximity)) {
-    facts.push_back({"To " + st::proximityTag(*proximity), deskPlainPctC(std::fabs(*d)), p.warning});
+    facts.push_back(
+        {"To " + st::proximityTag(*proximity), deskPlainPctC(std::fabs(*d)), p.warning});
   }
   std::vector<Gtk::Widget*> parts{callout, DeskScanFacts{.facts = facts}.build()};
   const auto sequence = row.swingSequence();
@@ -551,8 +550,8 @@ Gtk::Widget* StrongTrendPage::buildPhone(ui::BuildContext& ctx) {
     const StrongTrendState& s = c.watch(strongTrendProvider);
     StrongTrendNotifier* n = &c.notifier(strongTrendProvider);
     if (s.isLoadingDiscovery && !s.result) {
-      return ui::column({st::trendShimmer(44, 12), ui::gap(18), st::trendShimmer(38, 12), ui::gap(18),
-                         trendListSkeleton(4, 268, 18)});
+      return ui::column({st::trendShimmer(44, 12), ui::gap(18), st::trendShimmer(38, 12),
+                         ui::gap(18), trendListSkeleton(4, 268, 18)});
     }
     if (s.discoveryError && !s.result) {
       return trendErrorCard(*s.discoveryError, [n] { n->loadAndScan(); });
@@ -582,8 +581,8 @@ Gtk::Widget* StrongTrendPage::buildPhone(ui::BuildContext& ctx) {
     parts.push_back(ui::gap(8));
     ui::Children pills;
     for (const std::string& trend : st::kStrongClasses) {
-      pills.push_back(ui::expanded(directionPill(
-          trend, s.result ? s.result->countFor(trend) : 0, trend == s.active, n)));
+      pills.push_back(ui::expanded(
+          directionPill(trend, s.result ? s.result->countFor(trend) : 0, trend == s.active, n)));
     }
     parts.push_back(ui::row(pills, {.spacing = 10}));
     const auto kinds = s.discovery ? s.discovery->proximityKinds() : std::vector<std::string>{};
@@ -661,28 +660,28 @@ ui::Children StrongTrendPage::deskFilters(ui::BuildContext& c) {
     if (s.result) o.count = static_cast<long long>(s.result->countFor(trend));
     directions.push_back(o);
   }
-  ui::Children out{DeskPaneSection{.title = "Direction",
-                                   .child = DeskOptionList<std::string>{
-                                       .options = directions,
-                                       .selected = s.active,
-                                       .onSelect = [n](const std::string& t) {
-                                         n->setActiveClass(t);
-                                       }}.build()}
+  ui::Children out{DeskPaneSection{
+      .title = "Direction",
+      .child = DeskOptionList<std::string>{.options = directions,
+                                           .selected = s.active,
+                                           .onSelect =
+                                               [n](const std::string& t) { n->setActiveClass(t); }}
+                   .build()}
                        .build()};
   const auto kinds = s.discovery ? s.discovery->proximityKinds() : std::vector<std::string>{};
   if (!kinds.empty()) {
     std::vector<DeskOption<std::string>> options{{.value = "", .label = "Any"}};
     for (const auto& k : kinds) options.push_back({.value = k, .label = st::proximityLabel(k)});
-    out.push_back(
-        DeskPaneSection{.title = "Near a swing",
-                        .child = DeskOptionList<std::string>{
-                            .options = options,
-                            .selected = s.query.proximity.value_or(""),
-                            .onSelect = [n](const std::string& v) {
-                              n->setProximity(sectorOrNone(v));
-                            },
-                            .dense = true}.build()}
-            .build());
+    out.push_back(DeskPaneSection{
+        .title = "Near a swing",
+        .child =
+            DeskOptionList<std::string>{
+                .options = options,
+                .selected = s.query.proximity.value_or(""),
+                .onSelect = [n](const std::string& v) { n->setProximity(sectorOrNone(v)); },
+                .dense = true}
+                .build()}
+                      .build());
   }
   if (s.discovery && !s.discovery->sectors.empty()) {
     std::vector<DeskOption<std::string>> chips{{.value = "", .label = "All"}};
@@ -691,13 +690,12 @@ ui::Children StrongTrendPage::deskFilters(ui::BuildContext& c) {
     }
     out.push_back(DeskPaneSection{
         .title = "Sector",
-        .child = DeskChipWrap<std::string>{.options = chips,
-                                           .selected = {s.query.sector.value_or("")},
-                                           .onToggle =
-                                               [n](const std::string& v) {
-                                                 n->setSector(sectorOrNone(v));
-                                               }}
-                     .build()}
+        .child =
+            DeskChipWrap<std::string>{
+                .options = chips,
+                .selected = {s.query.sector.value_or("")},
+                .onToggle = [n](const std::string& v) { n->setSector(sectorOrNone(v)); }}
+                .build()}
                       .build());
   }
   if (s.result) {
@@ -705,8 +703,7 @@ ui::Children StrongTrendPage::deskFilters(ui::BuildContext& c) {
     if (!top.empty()) {
       ui::Children ranks;
       for (const st::SectorMomentum& m : top) {
-        const st::StrongSector* sec =
-            s.discovery ? s.discovery->sectorNamed(m.sector) : nullptr;
+        const st::StrongSector* sec = s.discovery ? s.discovery->sectorNamed(m.sector) : nullptr;
         std::vector<DeskRankMarkerC> markers;
         if (m.strongUptrend > 0) markers.push_back({m.strongUptrend, p.gain});
         if (m.strongDowntrend > 0) markers.push_back({m.strongDowntrend, p.loss});
@@ -755,8 +752,8 @@ Gtk::Widget* StrongTrendPage::buildDesktop(ui::BuildContext& ctx) {
     r.loading = !r.rows && !discoveryFailed && !s.scanError;
     r.refreshing = s.isScanning && r.rows && !r.rows->empty();
     r.showFailure(
-        discoveryFailed ? s.discoveryError : std::nullopt, [n] { n->loadAndScan(); },
-        s.scanError, [n] { n->scan(); });
+        discoveryFailed ? s.discoveryError : std::nullopt, [n] { n->loadAndScan(); }, s.scanError,
+        [n] { n->scan(); });
     r.countLabel = [isUp](std::size_t count) {
       return st::deskCountLabel(static_cast<std::int64_t>(count), isUp);
     };
@@ -767,12 +764,12 @@ Gtk::Widget* StrongTrendPage::buildDesktop(ui::BuildContext& ctx) {
                                                  {.value = "highMove", .label = "Peak move"},
                                                  {.value = "lowMove", .label = "Low move"},
                                                  {.value = "ltp", .label = "LTP"}};
-      r.actions.push_back(DeskDropdown<std::string>{
-          .options = sorts,
-          .selected = s.query.sort,
-          .onChanged = [n](const std::string& v) { n->setSort(v); },
-          .icon = "arrow-up-down"}
-                              .build());
+      r.actions.push_back(
+          DeskDropdown<std::string>{.options = sorts,
+                                    .selected = s.query.sort,
+                                    .onChanged = [n](const std::string& v) { n->setSort(v); },
+                                    .icon = "arrow-up-down"}
+              .build());
     }
     r.emptyAfter = strongDesktopEmpty(s, n);
     const auto proximity = s.query.proximity;
@@ -780,8 +777,8 @@ Gtk::Widget* StrongTrendPage::buildDesktop(ui::BuildContext& ctx) {
       return strongColumns(proximity, isUp, width);
     };
     r.symbolOf = [](const StrongRow& row) { return row.symbol(); };
-    r.tableKey = "strong-" + s.active + "-" + s.query.sort + "-" +
-                 s.query.sector.value_or("null") + "-" + proximity.value_or("null");
+    r.tableKey = "strong-" + s.active + "-" + s.query.sort + "-" + s.query.sector.value_or("null") +
+                 "-" + proximity.value_or("null");
     r.detailTitle = "Run";
     r.detail = [proximity](ui::BuildContext&, const StrongRow& row) {
       return strongDesktopWhy(row, proximity);

@@ -34,9 +34,9 @@ namespace veltaro {
 
 namespace tc = trend_continuation;
 using tc::TrendNotifier;
+using tc::trendProvider;
 using tc::TrendRow;
 using tc::TrendState;
-using tc::trendProvider;
 
 const char* const kTrendContinuationAboutText =
     "Every stock is sorted by the shape of its recent swings \u2014 its peaks (highs) and valleys "
@@ -129,25 +129,24 @@ Gtk::Widget* marketPulse(const TrendState& s) {
     part->set_hexpand(true);
     bar.push_back(ui::expanded(part));
   }
-  Gtk::Widget* track = ui::box(ui::row(bar), BoxStyle{.color = AppColors::surface(),
-                                                      .radius = Corners(7),
-                                                      .minHeight = 14});
+  Gtk::Widget* track = ui::box(
+      ui::row(bar), BoxStyle{.color = AppColors::surface(), .radius = Corners(7), .minHeight = 14});
   auto legend = [](Color color, std::int64_t n, const std::string& word, const std::string& icon) {
     return ui::row({ui::icon(icon, 14, color), ui::gap(4),
                     ui::text(std::to_string(n), AppTextStyle().text13().semiBold().color(color)),
                     ui::gap(4), ui::text(word, AppTextStyle().text12().textSecondary())});
   };
   return ui::card(
-      ui::column({ui::text("Where the market is leaning",
-                           AppTextStyle().text14().semiBold().textPrimary()),
-                  ui::gap(10), track, ui::gap(10),
-                  ui::row({ui::expanded(legend(AppColors::gain(), up, "rising", "trending-up")),
-                           ui::expanded(ui::align(legend(AppColors::info(), flat, "flat",
-                                                         "move-horizontal"),
-                                                  ui::Alignment::center)),
-                           ui::expanded(ui::align(legend(AppColors::loss(), down, "falling",
-                                                         "trending-down"),
-                                                  ui::Alignment::centerRight))})}),
+      ui::column(
+          {ui::text("Where the market is leaning",
+                    AppTextStyle().text14().semiBold().textPrimary()),
+           ui::gap(10), track, ui::gap(10),
+           ui::row(
+               {ui::expanded(legend(AppColors::gain(), up, "rising", "trending-up")),
+                ui::expanded(ui::align(legend(AppColors::info(), flat, "flat", "move-horizontal"),
+                                       ui::Alignment::center)),
+                ui::expanded(ui::align(legend(AppColors::loss(), down, "falling", "trending-down"),
+                                       ui::Alignment::centerRight))})}),
       {.radius = 16,
        .color = AppColors::card(),
        .padding = Insets::all(14),
@@ -170,16 +169,16 @@ Gtk::Widget* directionSwitch(const TrendState& s, TrendNotifier* n) {
                  {.main = ui::MainAxis::center}),
          ui::gap(2),
          ui::text(std::to_string(count),
-                  AppTextStyle().text12().semiBold().color(
-                      selected ? c.withOpacityFactor(0.9) : AppColors::textTertiary()),
+                  AppTextStyle().text12().semiBold().color(selected ? c.withOpacityFactor(0.9)
+                                                                    : AppColors::textTertiary()),
                   {.align = ui::TextAlign::center})});
-    segments.push_back(ui::expanded(ui::tap(
-        ui::box(ui::padding(content, Insets::symmetric(6, 8)),
-                selected ? BoxStyle{.color = c.withOpacityFactor(0.16),
-                                    .radius = Corners(10),
-                                    .border = Border{1, c.withOpacityFactor(0.4)}}
-                         : BoxStyle{.radius = Corners(10)}),
-        [n, trend] { n->setActiveClass(trend); }, {.name = "trend-class-" + trend})));
+    segments.push_back(ui::expanded(
+        ui::tap(ui::box(ui::padding(content, Insets::symmetric(6, 8)),
+                        selected ? BoxStyle{.color = c.withOpacityFactor(0.16),
+                                            .radius = Corners(10),
+                                            .border = Border{1, c.withOpacityFactor(0.4)}}
+                                 : BoxStyle{.radius = Corners(10)}),
+                [n, trend] { n->setActiveClass(trend); }, {.name = "trend-class-" + trend})));
   }
   return ui::box(ui::padding(ui::row(segments, {.spacing = 4}), Insets::all(4)),
                  BoxStyle{.color = AppColors::card(),
@@ -193,35 +192,34 @@ Gtk::Widget* filterChip(ui::BuildContext& c, const std::string& icon, const std:
                         const std::string& shortText, std::function<void(const T&)> onChange,
                         const std::string& name) {
   auto* chip = ui::tap(
-      ui::box(ui::padding(
-                  ui::row({ui::expanded(ui::column(
-                               {ui::row({ui::icon(icon, 11, AppColors::textTertiary()), ui::gap(4),
-                                         ui::text(caption, AppTextStyle().text9().textTertiary())}),
-                                ui::gap(2),
-                                ui::text(shortText,
-                                         AppTextStyle().text13().semiBold().textPrimary(),
-                                         {.maxLines = 1})})),
-                           ui::icon("chevron-down", 14, AppColors::textTertiary())}),
-                  Insets::symmetric(10, 7)),
-              BoxStyle{.color = AppColors::card(),
-                       .radius = Corners(12),
-                       .border = Border{1, AppColors::border()}}),
+      ui::box(
+          ui::padding(
+              ui::row({ui::expanded(ui::column(
+                           {ui::row({ui::icon(icon, 11, AppColors::textTertiary()), ui::gap(4),
+                                     ui::text(caption, AppTextStyle().text9().textTertiary())}),
+                            ui::gap(2),
+                            ui::text(shortText, AppTextStyle().text13().semiBold().textPrimary(),
+                                     {.maxLines = 1})})),
+                       ui::icon("chevron-down", 14, AppColors::textTertiary())}),
+              Insets::symmetric(10, 7)),
+          BoxStyle{.color = AppColors::card(),
+                   .radius = Corners(12),
+                   .border = Border{1, AppColors::border()}}),
       {}, {.name = name});
   ui::OverlayLayer* overlay = &c.overlay();
   chip->signal_clicked().connect([chip, overlay, current, options, onChange] {
     std::vector<ui::MenuItem> items;
     for (const auto& [label, value] : options) {
-      items.push_back({.label = label,
-                       .icon = value == current ? "check" : "",
-                       .color = value == current ? std::optional<Color>(kBrandGreen)
-                                                 : std::nullopt});
+      items.push_back(
+          {.label = label,
+           .icon = value == current ? "check" : "",
+           .color = value == current ? std::optional<Color>(kBrandGreen) : std::nullopt});
     }
-    overlay->showMenu(
-        chip, items,
-        [options, onChange](std::optional<std::size_t> i) {
-          if (i && *i < options.size()) onChange(options[*i].second);
-        },
-        {.itemHeight = 42});
+    overlay->showMenu(chip, items,
+                      [options, onChange](std::optional<std::size_t> i) {
+                        if (i && *i < options.size()) onChange(options[*i].second);
+                      },
+                      {.itemHeight = 42});
   });
   return chip;
 }
@@ -240,7 +238,9 @@ Gtk::Widget* filterBar(ui::BuildContext& c, const TrendState& s, TrendNotifier* 
            [n](const std::int64_t& v) { n->setLookbackDays(v); }, "trend-chip-window")),
        ui::expanded(filterChip<std::string>(
            c, "arrow-up-down", "Sort", q.sort,
-           {{"Change", "change"}, {"Price", "ltp"}, {"Peak move", "highMove"},
+           {{"Change", "change"},
+            {"Price", "ltp"},
+            {"Peak move", "highMove"},
             {"Valley move", "lowMove"}},
            tc::trendSortShort(q.sort), [n](const std::string& v) { n->setSort(v); },
            "trend-chip-sort"))},
@@ -250,42 +250,42 @@ Gtk::Widget* filterBar(ui::BuildContext& c, const TrendState& s, TrendNotifier* 
 Gtk::Widget* countHeader(ui::BuildContext& c, const TrendState& s, std::size_t rows,
                          TrendNotifier* n) {
   Gtk::Widget* left =
-      s.isScanning
-          ? ui::row({ui::text("Scanning\u2026", AppTextStyle().text13().textSecondary()),
-                     ui::gap(6), ui::spinner(13, kBrandGreen)})
-          : ui::text(std::to_string(rows) + " stocks",
-                     AppTextStyle().text13().semiBold().textPrimary());
+      s.isScanning ? ui::row({ui::text("Scanning\u2026", AppTextStyle().text13().textSecondary()),
+                              ui::gap(6), ui::spinner(13, kBrandGreen)})
+                   : ui::text(std::to_string(rows) + " stocks",
+                              AppTextStyle().text13().semiBold().textPrimary());
   Gtk::Widget* region = c.region();
   const auto initial = initialDay(s);
-  Gtk::Widget* chip = ScannerDateSelector{
-      .date = calendarOf(shownDay(s)),
-      .isLatest = !s.query.date,
-      .onPick =
-          [region, initial, n] {
-            ScannerDateSelector::pickDate(region, calendarOf(initial),
-                                          [n](std::optional<CalendarDay> d) {
-                                            if (d) n->setDate(dayOf(*d));
-                                          });
-          },
-      .onClear = [n] { n->setDate(std::nullopt); },
-      .enabled = !s.isScanning}
-                          .build();
+  Gtk::Widget* chip =
+      ScannerDateSelector{.date = calendarOf(shownDay(s)),
+                          .isLatest = !s.query.date,
+                          .onPick =
+                              [region, initial, n] {
+                                ScannerDateSelector::pickDate(region, calendarOf(initial),
+                                                              [n](std::optional<CalendarDay> d) {
+                                                                if (d) n->setDate(dayOf(*d));
+                                                              });
+                              },
+                          .onClear = [n] { n->setDate(std::nullopt); },
+                          .enabled = !s.isScanning}
+          .build();
   return ui::row({ui::expanded(left), chip});
 }
 
 Gtk::Widget* swingDetailLine(const TrendRow& row) {
   const Color c = tc::trendColor(row.trend());
-  ui::Children parts{ui::icon(row.trend() == "uptrend" ? "trending-up" : "activity", 13, c),
-                     ui::gap(6),
-                     ui::text(row.peakWord().value_or("") + " ",
-                              AppTextStyle().text12().textSecondary())};
+  ui::Children parts{
+      ui::icon(row.trend() == "uptrend" ? "trending-up" : "activity", 13, c), ui::gap(6),
+      ui::text(row.peakWord().value_or("") + " ", AppTextStyle().text12().textSecondary())};
   if (const auto m = row.highMovePct()) {
-    parts.push_back(ui::text(class_scan::signedPct(*m, 1), AppTextStyle().text12().medium().color(c)));
+    parts.push_back(
+        ui::text(class_scan::signedPct(*m, 1), AppTextStyle().text12().medium().color(c)));
   }
   parts.push_back(ui::text("  \u00b7  " + row.dipWord().value_or("") + " ",
                            AppTextStyle().text12().textSecondary()));
   if (const auto m = row.lowMovePct()) {
-    parts.push_back(ui::text(class_scan::signedPct(*m, 1), AppTextStyle().text12().medium().color(c)));
+    parts.push_back(
+        ui::text(class_scan::signedPct(*m, 1), AppTextStyle().text12().medium().color(c)));
   }
   return ui::row(parts);
 }
@@ -296,10 +296,11 @@ Gtk::Widget* stockRow(ui::BuildContext& ctx, const TrendRow& row) {
   Gtk::Widget* spark = ui::box(ui::padding(sparkline(row, c, 48, 32), Insets::all(6)),
                                BoxStyle{.color = c.withOpacityFactor(0.09), .radius = Corners(10)});
   Gtk::Widget* middle = ui::column(
-      {ui::row({ui::expanded(ui::text(row.symbol(), AppTextStyle().text16().semiBold().textPrimary(),
-                                      {.maxLines = 1})),
-                ui::text(class_scan::phonePrice(row.ltp()),
-                         AppTextStyle().text14().semiBold().textPrimary())}),
+      {ui::row(
+           {ui::expanded(ui::text(row.symbol(), AppTextStyle().text16().semiBold().textPrimary(),
+                                  {.maxLines = 1})),
+            ui::text(class_scan::phonePrice(row.ltp()),
+                     AppTextStyle().text14().semiBold().textPrimary())}),
        ui::gap(3),
        ui::row({ui::expanded(ui::text(tc::trendLine(row.trend()), AppTextStyle().text12().color(c),
                                       {.maxLines = 1})),
@@ -314,28 +315,28 @@ Gtk::Widget* stockRow(ui::BuildContext& ctx, const TrendRow& row) {
     parts.push_back(swingDetailLine(row));
   }
   ui::BuildContext bc = ctx;
-  Gtk::Widget* card =
-      ui::card(ui::column(parts), {.radius = 14,
-                                   .color = AppColors::card(),
-                                   .padding = Insets::all(12),
-                                   .border = Border{1, AppColors::border()},
-                                   .onTap = [bc, row]() mutable { tc::showTrendDetailSheet(bc, row); }});
+  Gtk::Widget* card = ui::card(
+      ui::column(parts), {.radius = 14,
+                          .color = AppColors::card(),
+                          .padding = Insets::all(12),
+                          .border = Border{1, AppColors::border()},
+                          .onTap = [bc, row]() mutable { tc::showTrendDetailSheet(bc, row); }});
   card->set_name("trend-card-" + row.symbol());
   return card;
 }
 
 Gtk::Widget* emptyPrompt(const std::string& active) {
   return ui::card(
-      ui::column({ui::icon(classIcon(active), 30, AppColors::textTertiary()), ui::gap(10),
-                  ui::text("No " + class_scan::lowerCase(tc::classWord(active)) + " stocks right now",
-                           AppTextStyle().text15().semiBold().textPrimary(),
-                           {.align = ui::TextAlign::center}),
-                  ui::gap(6),
-                  ui::text("Try a different swing size or window to read the structure "
-                           "differently.",
-                           AppTextStyle().text13().textSecondary(),
-                           {.align = ui::TextAlign::center})},
-                 {.cross = ui::CrossAxis::center}),
+      ui::column(
+          {ui::icon(classIcon(active), 30, AppColors::textTertiary()), ui::gap(10),
+           ui::text("No " + class_scan::lowerCase(tc::classWord(active)) + " stocks right now",
+                    AppTextStyle().text15().semiBold().textPrimary(),
+                    {.align = ui::TextAlign::center}),
+           ui::gap(6),
+           ui::text("Try a different swing size or window to read the structure "
+                    "differently.",
+                    AppTextStyle().text13().textSecondary(), {.align = ui::TextAlign::center})},
+          {.cross = ui::CrossAxis::center}),
       {.radius = 16,
        .color = AppColors::card(),
        .padding = Insets::all(24),
@@ -347,13 +348,13 @@ Gtk::Widget* emptyPrompt(const std::string& active) {
 Gtk::Widget* classChip(const std::string& trend) {
   const Color c = tc::trendColor(trend);
   return ui::box(
-      ui::padding(ui::row({ui::box(nullptr, BoxStyle{.color = c,
-                                                     .radius = Corners(3),
-                                                     .minWidth = 6,
-                                                     .minHeight = 6}),
-                           ui::gap(5),
-                           ui::text(tc::classWord(trend), AppTextStyle().text11().bold().color(c))}),
-                  Insets::symmetric(8, 3)),
+      ui::padding(
+          ui::row(
+              {ui::box(nullptr,
+                       BoxStyle{.color = c, .radius = Corners(3), .minWidth = 6, .minHeight = 6}),
+               ui::gap(5),
+               ui::text(tc::classWord(trend), AppTextStyle().text11().bold().color(c))}),
+          Insets::symmetric(8, 3)),
       BoxStyle{.color = c.withOpacityFactor(0.13),
                .radius = Corners(12),
                .border = Border{1, c.withOpacityFactor(0.3)}});
@@ -366,22 +367,24 @@ Gtk::Widget* sectionTitle(const std::string& icon, const std::string& text) {
 
 Gtk::Widget* pivotPoint(const std::string& caption, std::optional<double> price,
                         std::optional<Color> color) {
-  return ui::column(
-      {ui::text(caption, AppTextStyle().text9().textTertiary()),
-       ui::text(price ? class_scan::phonePrice(*price) : std::string("\u2014"),
-                AppTextStyle().text12().semiBold().color(color.value_or(AppColors::textPrimary())))});
+  return ui::column({ui::text(caption, AppTextStyle().text9().textTertiary()),
+                     ui::text(price ? class_scan::phonePrice(*price) : std::string("\u2014"),
+                              AppTextStyle().text12().semiBold().color(
+                                  color.value_or(AppColors::textPrimary())))});
 }
 
 Gtk::Widget* structureRow(const std::string& title, const std::optional<std::string>& code,
                           std::optional<double> older, std::optional<double> latest,
                           std::optional<double> move, const std::optional<std::string>& date) {
   const Color c = codeColor(code);
-  ui::Children second{pivotPoint("Older", older, std::nullopt), ui::gap(10),
-                      ui::icon("arrow-right", 14, AppColors::textTertiary()), ui::gap(10),
-                      pivotPoint("Latest", latest, c), ui::spacer()};
+  ui::Children second{pivotPoint("Older", older, std::nullopt),
+                      ui::gap(10),
+                      ui::icon("arrow-right", 14, AppColors::textTertiary()),
+                      ui::gap(10),
+                      pivotPoint("Latest", latest, c),
+                      ui::spacer()};
   if (date) {
-    second.push_back(
-        ui::text(class_scan::monthDay(*date), AppTextStyle().text11().textTertiary()));
+    second.push_back(ui::text(class_scan::monthDay(*date), AppTextStyle().text11().textTertiary()));
   }
   return ui::padding(
       ui::column(
@@ -399,24 +402,23 @@ Gtk::Widget* structureRow(const std::string& title, const std::optional<std::str
 
 Gtk::Widget* trendSheet(ui::BuildContext& ctx, const TrendRow& row) {
   const Color change = row.changePct() >= 0 ? AppColors::gain() : AppColors::loss();
-  ui::Children names{ui::row({ui::text(row.symbol(), AppTextStyle().text18().bold().textPrimary(),
-                                       {.maxLines = 1}),
-                              ui::gap(8), classChip(row.trend())})};
+  ui::Children names{ui::row(
+      {ui::text(row.symbol(), AppTextStyle().text18().bold().textPrimary(), {.maxLines = 1}),
+       ui::gap(8), classChip(row.trend())})};
   if (!row.companyName().empty()) {
-    names.push_back(ui::text(row.companyName(), AppTextStyle().text12().textSecondary(),
-                             {.maxLines = 1}));
+    names.push_back(
+        ui::text(row.companyName(), AppTextStyle().text12().textSecondary(), {.maxLines = 1}));
   }
-  Gtk::Widget* header = ui::padding(
-      ui::row({ui::expanded(ui::column(names)),
-               ui::column({ui::text(class_scan::phonePrice(row.ltp()),
-                                    AppTextStyle().text16().bold().textPrimary()),
-                           ui::text(class_scan::signedPct(row.changePct(), 2),
-                                    AppTextStyle().text12().semiBold().color(change))},
-                          {.cross = ui::CrossAxis::end})}),
-      Insets::symmetric(16, 12));
-  const BoxStyle cardStyle{.color = AppColors::card(),
-                           .radius = Corners(14),
-                           .border = Border{1, AppColors::border()}};
+  Gtk::Widget* header =
+      ui::padding(ui::row({ui::expanded(ui::column(names)),
+                           ui::column({ui::text(class_scan::phonePrice(row.ltp()),
+                                                AppTextStyle().text16().bold().textPrimary()),
+                                       ui::text(class_scan::signedPct(row.changePct(), 2),
+                                                AppTextStyle().text12().semiBold().color(change))},
+                                      {.cross = ui::CrossAxis::end})}),
+                  Insets::symmetric(16, 12));
+  const BoxStyle cardStyle{
+      .color = AppColors::card(), .radius = Corners(14), .border = Border{1, AppColors::border()}};
   ui::Children parts{
       ui::box(ui::padding(
                   ui::column({ui::row({ui::icon("lightbulb", 16, kAmber), ui::gap(6),
@@ -429,22 +431,22 @@ Gtk::Widget* trendSheet(ui::BuildContext& ctx, const TrendRow& row) {
                   Insets::all(14)),
               cardStyle),
       ui::gap(18), sectionTitle("chart-candlestick", "The swings"), ui::gap(10),
-      FeatureChartCard{.kind = FeatureChartKind::trendContinuation, .symbol = row.symbol(),
-                       .height = 232}
+      FeatureChartCard{
+          .kind = FeatureChartKind::trendContinuation, .symbol = row.symbol(), .height = 232}
           .build(ctx)};
   if (row.hasSwings()) {
     parts.push_back(ui::gap(18));
     parts.push_back(sectionTitle("git-commit-horizontal", "Swing structure"));
     parts.push_back(ui::gap(10));
-    parts.push_back(ui::box(
-        ui::column({structureRow("Peaks (highs)", row.highSeq(), row.highOld(), row.highNew(),
-                                 row.highMovePct(), row.highDate()),
-                    ui::divider({.color = AppColors::border().withOpacityFactor(0.6),
-                                 .indent = 14,
-                                 .endIndent = 14}),
-                    structureRow("Valleys (lows)", row.lowSeq(), row.lowOld(), row.lowNew(),
-                                 row.lowMovePct(), row.lowDate())}),
-        cardStyle));
+    parts.push_back(
+        ui::box(ui::column({structureRow("Peaks (highs)", row.highSeq(), row.highOld(),
+                                         row.highNew(), row.highMovePct(), row.highDate()),
+                            ui::divider({.color = AppColors::border().withOpacityFactor(0.6),
+                                         .indent = 14,
+                                         .endIndent = 14}),
+                            structureRow("Valleys (lows)", row.lowSeq(), row.lowOld(), row.lowNew(),
+                                         row.lowMovePct(), row.lowDate())}),
+                cardStyle));
   }
   parts.push_back(ui::gap(20));
   parts.push_back(openStockButton(row.symbol(), "trend-open-stock"));
@@ -486,18 +488,17 @@ std::vector<veltaro::DeskColumn<TrendRow>> trendDeskColumns(double width) {
             [](const TrendRow& r) { return r.symbol(); }));
         break;
       case K::shape:
-        out.push_back({.label = "Shape",
-                       .width = 72,
-                       .cell = [](const TrendRow& r) -> Gtk::Widget* {
-                         const Color tone = classTone(DeskPalette::of(), r.trend());
-                         return ui::align(
-                             ui::box(ui::padding(sparkline(r, tone, 44, 18),
-                                                 Insets::symmetric(6, 5)),
-                                     BoxStyle{.color = tone.withOpacityFactor(0.09),
-                                              .radius = Corners(6)}),
-                             ui::Alignment::centerLeft);
-                       },
-                       .tooltip = "Last two lows and highs, oldest first"});
+        out.push_back(
+            {.label = "Shape",
+             .width = 72,
+             .cell = [](const TrendRow& r) -> Gtk::Widget* {
+               const Color tone = classTone(DeskPalette::of(), r.trend());
+               return ui::align(
+                   ui::box(ui::padding(sparkline(r, tone, 44, 18), Insets::symmetric(6, 5)),
+                           BoxStyle{.color = tone.withOpacityFactor(0.09), .radius = Corners(6)}),
+                   ui::Alignment::centerLeft);
+             },
+             .tooltip = "Last two lows and highs, oldest first"});
         break;
       case K::ltp:
         out.push_back(Cols::ltp([](const TrendRow& r) { return r.ltp(); }, "LTP", 84));
@@ -520,15 +521,16 @@ std::vector<veltaro::DeskColumn<TrendRow>> trendDeskColumns(double width) {
             [](const TrendRow& r) { return seqTone(DeskPalette::of(), r.highSeq()); }));
         break;
       case K::valleyMove:
-        out.push_back(Cols::number(
-            [](double v) { return deskPct1(v); }, "Valley move",
-            [](const TrendRow& r) { return r.lowMovePct(); }, 100,
-            [](const TrendRow& r) { return seqTone(DeskPalette::of(), r.lowSeq()); }));
+        out.push_back(
+            Cols::number([](double v) { return deskPct1(v); }, "Valley move",
+                         [](const TrendRow& r) { return r.lowMovePct(); }, 100,
+                         [](const TrendRow& r) { return seqTone(DeskPalette::of(), r.lowSeq()); }));
         break;
       case K::lastPeak:
         out.push_back(deskWordColumn<TrendRow>(
             "Last peak", [](const TrendRow& r) { return deskIsoDay(r.highDate()); }, 88, {}, {},
-            true, [](const TrendRow& r) -> std::optional<DeskSortKey> {
+            true,
+            [](const TrendRow& r) -> std::optional<DeskSortKey> {
               return r.highDate().value_or("");
             }));
         break;
@@ -550,19 +552,19 @@ Gtk::Widget* deskSwings(const TrendRow& row) {
     const std::optional<Color> tone = seqTone(p, code);
     Gtk::Widget* first = ui::row(
         {ui::text(label, DeskText::label(p)), ui::gap(6),
-         ui::text(code.value_or("-"), DeskText::label(p).size(11).weight(700).color(
-                                          tone.value_or(p.textSecondary)))});
+         ui::text(code.value_or("-"),
+                  DeskText::label(p).size(11).weight(700).color(tone.value_or(p.textSecondary)))});
     Gtk::Widget* row = ui::row(
         {ui::expanded(first),
-         cell(ui::text(DeskFormat::price(older), DeskText::label(p).weight(500).color(p.textSecondary))),
+         cell(ui::text(DeskFormat::price(older),
+                       DeskText::label(p).weight(500).color(p.textSecondary))),
          cell(ui::text(DeskFormat::price(latest), DeskText::label(p).weight(600).color(p.text))),
          cell(ui::text(deskPct1(move),
                        DeskText::label(p).weight(600).color(tone.value_or(p.textSecondary))))});
     return ui::box(ui::padding(row, Insets::symmetric(12, 0)), BoxStyle{.minHeight = 38});
   };
   Gtk::Widget* head = ui::box(
-      ui::padding(ui::row({ui::expanded(ui::gap(0)),
-                           cell(ui::text("Older", DeskText::overline(p))),
+      ui::padding(ui::row({ui::expanded(ui::gap(0)), cell(ui::text("Older", DeskText::overline(p))),
                            cell(ui::text("Latest", DeskText::overline(p))),
                            cell(ui::text("Move", DeskText::overline(p)))}),
                   Insets::symmetric(12, 0)),
@@ -636,8 +638,13 @@ Gtk::Widget* TrendContinuationPage::buildPhone(ui::BuildContext& ctx) {
     }
     const std::vector<TrendRow> rows =
         s.result ? s.result->listFor(s.active) : std::vector<TrendRow>{};
-    ui::Children parts{marketPulse(s),         ui::gap(12), directionSwitch(s, n), ui::gap(12),
-                       filterBar(c, s, n),     ui::gap(14), countHeader(c, s, rows.size(), n),
+    ui::Children parts{marketPulse(s),
+                       ui::gap(12),
+                       directionSwitch(s, n),
+                       ui::gap(12),
+                       filterBar(c, s, n),
+                       ui::gap(14),
+                       countHeader(c, s, rows.size(), n),
                        ui::gap(12)};
     if (s.scanError) {
       parts.push_back(trendErrorCard(*s.scanError, [n] { n->scan(); }));
@@ -673,13 +680,13 @@ ui::Children TrendContinuationPage::deskFilters(ui::BuildContext& c) {
     if (s.result) o.count = static_cast<long long>(s.result->countFor(trend));
     classes.push_back(o);
   }
-  ui::Children out{DeskPaneSection{.title = "Direction",
-                                   .child = DeskOptionList<std::string>{
-                                       .options = classes,
-                                       .selected = s.active,
-                                       .onSelect = [n](const std::string& t) {
-                                         n->setActiveClass(t);
-                                       }}.build()}
+  ui::Children out{DeskPaneSection{
+      .title = "Direction",
+      .child = DeskOptionList<std::string>{.options = classes,
+                                           .selected = s.active,
+                                           .onSelect =
+                                               [n](const std::string& t) { n->setActiveClass(t); }}
+                   .build()}
                        .build()};
   if (s.discovery && !s.discovery->sectors.empty()) {
     std::vector<DeskOption<std::string>> chips{{.value = "", .label = "All"}};
@@ -704,34 +711,29 @@ ui::Children TrendContinuationPage::deskFilters(ui::BuildContext& c) {
       std::find(sizes.begin(), sizes.end(), s.query.minSwingPct) != sizes.end()
           ? s.query.minSwingPct
           : 8;
-  out.push_back(DeskPaneSection{
-      .title = "Swing size",
-      .child = DeskSegmented<std::int64_t>{.values = sizes,
-                                           .selected = size,
-                                           .labelOf = [](const std::int64_t& v) {
-                                             return std::to_string(v) + "%";
-                                           },
-                                           .onChanged = [n](const std::int64_t& v) {
-                                             n->setMinSwingPct(v);
-                                           }}
-                   .build()}
-                    .build());
+  out.push_back(
+      DeskPaneSection{.title = "Swing size",
+                      .child = DeskSegmented<std::int64_t>{
+                          .values = sizes,
+                          .selected = size,
+                          .labelOf = [](const std::int64_t& v) { return std::to_string(v) + "%"; },
+                          .onChanged = [n](const std::int64_t& v) { n->setMinSwingPct(v); }}
+                                   .build()}
+          .build());
   const std::int64_t lookback =
       s.query.lookbackDays == 180 || s.query.lookbackDays == 270 ? s.query.lookbackDays : 365;
-  out.push_back(DeskPaneSection{
-      .title = "Lookback",
-      .child = DeskSegmented<std::int64_t>{.values = {180, 270, 365},
-                                           .selected = lookback,
-                                           .labelOf = [](const std::int64_t& v) {
-                                             return std::string(v == 180   ? "6M"
-                                                                : v == 270 ? "9M"
-                                                                           : "1Y");
-                                           },
-                                           .onChanged = [n](const std::int64_t& v) {
-                                             n->setLookbackDays(v);
-                                           }}
-                   .build()}
-                    .build());
+  out.push_back(
+      DeskPaneSection{.title = "Lookback",
+                      .child = DeskSegmented<std::int64_t>{
+                          .values = {180, 270, 365},
+                          .selected = lookback,
+                          .labelOf =
+                              [](const std::int64_t& v) {
+                                return std::string(v == 180 ? "6M" : v == 270 ? "9M" : "1Y");
+                              },
+                          .onChanged = [n](const std::int64_t& v) { n->setLookbackDays(v); }}
+                                   .build()}
+          .build());
   Gtk::Widget* region = c.region();
   const auto initial = initialDay(s);
   out.push_back(DeskPaneSection{
@@ -784,35 +786,35 @@ Gtk::Widget* TrendContinuationPage::buildDesktop(ui::BuildContext& ctx) {
     r.loading = (s.isLoadingDiscovery && !s.result) || (s.isScanning && !s.result && !s.scanError);
     r.refreshing = s.isScanning && s.result.has_value();
     r.showFailure(
-        discoveryFailed ? s.discoveryError : std::nullopt, [n] { n->loadAndScan(); },
-        s.scanError, [n] { n->scan(); });
+        discoveryFailed ? s.discoveryError : std::nullopt, [n] { n->loadAndScan(); }, s.scanError,
+        [n] { n->scan(); });
     const std::int64_t classCount = s.result ? s.result->countFor(s.active) : 0;
     const std::string active = s.active;
     r.countLabel = [active, classCount](std::size_t count) {
-      return tc::deskTitle(active, std::max<std::int64_t>(static_cast<std::int64_t>(count),
-                                                          classCount));
+      return tc::deskTitle(active,
+                           std::max<std::int64_t>(static_cast<std::int64_t>(count), classCount));
     };
     r.subtitle = std::to_string(s.query.minSwingPct) + "% swings";
-    r.actions.push_back(DeskDropdown<std::string>{
-        .options = {{.value = "change", .label = "Change"},
-                    {.value = "ltp", .label = "LTP"},
-                    {.value = "highMove", .label = "Peak move"},
-                    {.value = "lowMove", .label = "Valley move"}},
-        .selected = s.query.sort,
-        .onChanged = [n](const std::string& v) { n->setSort(v); },
-        .icon = "arrow-up-down"}
-                            .build());
-    const bool desc = s.query.direction == "desc";
     r.actions.push_back(
-        DeskSortDirectionButton{.descending = desc,
-                                .onTap = [n, desc] { n->setDirection(desc ? "asc" : "desc"); }}
+        DeskDropdown<std::string>{.options = {{.value = "change", .label = "Change"},
+                                              {.value = "ltp", .label = "LTP"},
+                                              {.value = "highMove", .label = "Peak move"},
+                                              {.value = "lowMove", .label = "Valley move"}},
+                                  .selected = s.query.sort,
+                                  .onChanged = [n](const std::string& v) { n->setSort(v); },
+                                  .icon = "arrow-up-down"}
             .build());
+    const bool desc = s.query.direction == "desc";
+    r.actions.push_back(DeskSortDirectionButton{
+        .descending = desc, .onTap = [n, desc] {
+          n->setDirection(desc ? "asc" : "desc");
+        }}.build());
     if (s.result && s.result->didFallBack()) {
-      r.banner = DeskScanNotice{.icon = "calendar-x",
-                                .color = p.info,
-                                .text = "No trading that day. Showing " +
-                                        DeskFormat::day(s.result->date)}
-                     .build();
+      r.banner =
+          DeskScanNotice{.icon = "calendar-x",
+                         .color = p.info,
+                         .text = "No trading that day. Showing " + DeskFormat::day(s.result->date)}
+              .build();
     }
     if (r.rows && !r.rows->empty() && static_cast<std::int64_t>(r.rows->size()) < classCount) {
       r.footnote = "First " + std::to_string(r.rows->size()) + " of " + std::to_string(classCount);

@@ -135,19 +135,17 @@ void paintCandles(const Cairo::RefPtr<Cairo::Context>& cr, double width, double 
 }
 
 Gtk::Widget* chartNote(const std::string& icon, const std::string& message) {
-  return ui::center(
-      ui::column({ui::icon(icon, 22, AppColors::textTertiary()), ui::gap(8),
-                  ui::text(message, AppTextStyle().text11().regular().textTertiary(),
-                           {.align = ui::TextAlign::center})},
-                 {.cross = ui::CrossAxis::center}));
+  return ui::center(ui::column({ui::icon(icon, 22, AppColors::textTertiary()), ui::gap(8),
+                                ui::text(message, AppTextStyle().text11().regular().textTertiary(),
+                                         {.align = ui::TextAlign::center})},
+                               {.cross = ui::CrossAxis::center}));
 }
 
 Gtk::Widget* legendDot(Color color, const std::string& text) {
-  return ui::row({ui::box(nullptr, BoxStyle{.color = color,
-                                            .radius = Corners(3.5),
-                                            .minWidth = 7,
-                                            .minHeight = 7}),
-                  ui::gap(5), ui::text(text, AppTextStyle().text9().textTertiary())});
+  return ui::row(
+      {ui::box(nullptr,
+               BoxStyle{.color = color, .radius = Corners(3.5), .minWidth = 7, .minHeight = 7}),
+       ui::gap(5), ui::text(text, AppTextStyle().text9().textTertiary())});
 }
 
 }  // namespace
@@ -191,8 +189,8 @@ Gtk::Widget* labeledRunChart(ui::BuildContext& ctx, const StrongRow& row) {
     auto bars = std::make_shared<std::vector<OhlcPoint>>(completeBars(series.value()->points));
     if (bars->size() < 4) return chartNote("info", "Not enough price history yet.");
     auto t = std::make_shared<double>(1.0);
-    Gtk::DrawingArea* area = ui::paint(
-        [bars, row, t](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+    Gtk::DrawingArea* area =
+        ui::paint([bars, row, t](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
           paintCandles(cr, w, h, *bars, row, *t);
         });
     animateOnce(area, 650, t);

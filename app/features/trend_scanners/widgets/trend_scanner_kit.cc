@@ -36,24 +36,23 @@ Gtk::Widget* trendListSkeleton(int count, int height, int spacing) {
 
 Gtk::Widget* trendErrorCard(const std::string& message, std::function<void()> onRetry) {
   const Color loss = AppColors::loss();
-  Gtk::Widget* retry = ui::tap(
-      ui::row({ui::icon("refresh-cw", 15, kBrandGreen), ui::gap(6),
-               ui::text("Retry", AppTextStyle().text13().semiBold().color(kBrandGreen))}),
-      std::move(onRetry), {.name = "trend-retry"});
-  return ui::card(
-      ui::column({ui::icon("circle-alert", 30, loss), ui::gap(10),
-                  ui::text("Could not load the scanner",
-                           AppTextStyle().text15().semiBold().textPrimary(),
-                           {.align = ui::TextAlign::center}),
-                  ui::gap(6),
-                  ui::text(message, AppTextStyle().text13().textSecondary(),
-                           {.align = ui::TextAlign::center}),
-                  ui::gap(10), ui::align(retry, ui::Alignment::center)},
-                 {.cross = ui::CrossAxis::center}),
-      {.radius = 16,
-       .color = loss.withOpacityFactor(0.08),
-       .padding = Insets::all(20),
-       .border = Border{1, loss.withOpacityFactor(0.25)}});
+  Gtk::Widget* retry =
+      ui::tap(ui::row({ui::icon("refresh-cw", 15, kBrandGreen), ui::gap(6),
+                       ui::text("Retry", AppTextStyle().text13().semiBold().color(kBrandGreen))}),
+              std::move(onRetry), {.name = "trend-retry"});
+  return ui::card(ui::column({ui::icon("circle-alert", 30, loss), ui::gap(10),
+                              ui::text("Could not load the scanner",
+                                       AppTextStyle().text15().semiBold().textPrimary(),
+                                       {.align = ui::TextAlign::center}),
+                              ui::gap(6),
+                              ui::text(message, AppTextStyle().text13().textSecondary(),
+                                       {.align = ui::TextAlign::center}),
+                              ui::gap(10), ui::align(retry, ui::Alignment::center)},
+                             {.cross = ui::CrossAxis::center}),
+                  {.radius = 16,
+                   .color = loss.withOpacityFactor(0.08),
+                   .padding = Insets::all(20),
+                   .border = Border{1, loss.withOpacityFactor(0.25)}});
 }
 
 Gtk::Widget* openStockButton(const std::string& symbol, const std::string& name) {

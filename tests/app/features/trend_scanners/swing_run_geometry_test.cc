@@ -39,18 +39,19 @@ TEST(SwingRunGeometryTest, PreviewScaleAxisAndProgress) {
   EXPECT_EQ(runPreviewLegs(highs, lows, 88, 24, 0.5)[0].shown, 1u);
 
   // Highs alone draw one leg; flat prices sit in the middle; undatable pivots draw nothing.
-  const auto flat = runPreviewLegs({pivot("2025-01-06", 50), pivot("2025-01-09", 50)}, {}, 88, 24, 1);
+  const auto flat =
+      runPreviewLegs({pivot("2025-01-06", 50), pivot("2025-01-09", 50)}, {}, 88, 24, 1);
   ASSERT_EQ(flat.size(), 1u);
   EXPECT_TRUE(flat[0].high);
   EXPECT_DOUBLE_EQ(flat[0].points[0].y, 12);
   EXPECT_TRUE(runPreviewLegs({pivot("soon", 10)}, {pivot("", 9)}, 88, 24, 1).empty());
   EXPECT_TRUE(runPreviewLegs({}, {}, 88, 24, 1).empty());
   // An undatable pivot among dated ones sits at the left edge.
-  EXPECT_DOUBLE_EQ(
-      runPreviewLegs({pivot("2025-01-06", 1), pivot("x", 2), pivot("2025-01-09", 3)}, {}, 90, 20, 1)[0]
-          .points[1]
-          .x,
-      0);
+  EXPECT_DOUBLE_EQ(runPreviewLegs({pivot("2025-01-06", 1), pivot("x", 2), pivot("2025-01-09", 3)},
+                                  {}, 90, 20, 1)[0]
+                       .points[1]
+                       .x,
+                   0);
 }
 
 TEST(SwingRunGeometryTest, CandleScaleStepsAndLabels) {
@@ -92,8 +93,9 @@ TEST(SwingRunGeometryTest, CandleScaleStepsAndLabels) {
 }
 
 TEST(SwingRunGeometryTest, SwingsMapToTheNearestBar) {
-  const std::vector<OhlcPoint> bars{bar("2025-01-06", 10, 12, 9, 11), bar("2025-01-08", 11, 13, 10, 12),
-                                    bar("2025-01-10", 12, 14, 11, 11), bar("2025-01-13", 11, 15, 10, 14)};
+  const std::vector<OhlcPoint> bars{
+      bar("2025-01-06", 10, 12, 9, 11), bar("2025-01-08", 11, 13, 10, 12),
+      bar("2025-01-10", 12, 14, 11, 11), bar("2025-01-13", 11, 15, 10, 14)};
   EXPECT_EQ(barIndexOf(bars, "2025-01-09"), 1u);  // a tie goes to the earlier bar
   EXPECT_EQ(barIndexOf(bars, "2024-06-01"), 0u);
   EXPECT_EQ(barIndexOf(bars, "2026-01-01"), 3u);

@@ -55,9 +55,8 @@ TEST_F(TrendScannerPagesTest, StrongTrendPhoneDirectionCardAndSheet) {
   ASSERT_TRUE(t.pumpUntil([&] { return settled(strong(t)); }, 30000));
   const auto& up = strong(t).result->listFor("strongUptrend");
   ASSERT_FALSE(up.empty());
-  ASSERT_TRUE(t.pumpUntil([&] {
-    return t.hasText(std::to_string(up.size())) && t.hasText(" stocks confirmed");
-  }));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return t.hasText(std::to_string(up.size())) && t.hasText(" stocks confirmed"); }));
   EXPECT_TRUE(t.hasText("SECTOR / SUB-INDEX"));
   EXPECT_TRUE(t.hasText("PROXIMITY"));
   t.settle();
@@ -161,7 +160,8 @@ TEST_F(TrendScannerPagesTest, TrendContinuationDesktopFiltersTableAndInspector) 
   const auto& s = trend(t);
   const std::size_t shown = s.result->listFor("uptrend").size();
   const std::int64_t count = std::max<std::int64_t>(shown, s.result->countFor("uptrend"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(trend_continuation::deskTitle("uptrend", count)); }));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.hasText(trend_continuation::deskTitle("uptrend", count)); }));
   EXPECT_TRUE(t.hasText(std::to_string(s.query.minSwingPct) + "% swings"));
   EXPECT_TRUE(t.hasText("Swing size"));
   EXPECT_TRUE(t.hasText("Lookback"));
