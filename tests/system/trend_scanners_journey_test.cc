@@ -13,16 +13,6 @@ namespace {
 constexpr int kStartMs = 180000;
 constexpr int kStepMs = 60000;
 
-bool showsTextEndingWith(const WindowView& v, const std::string& end) {
-  for (const auto& w : v.widgets) {
-    if (w.width > 0 && w.height > 0 && w.text.size() >= end.size() &&
-        w.text.compare(w.text.size() - end.size(), end.size(), end) == 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
 TEST(TrendScannersJourney, ADirectionAndAClassPickedFromTheFilterPane) {
   RealApp app({.backendArgs = {"--market", "closed"}});
   const std::string failure =
@@ -34,15 +24,15 @@ TEST(TrendScannersJourney, ADirectionAndAClassPickedFromTheFilterPane) {
   ASSERT_TRUE(app.waitFor(
       [](const WindowView& v) {
         return v.location == "/strong-trend" && v.withText("Near a swing") != nullptr &&
-               showsTextEndingWith(v, " in a strong uptrend");
+               v.withTextEndingWith(" in a strong uptrend") != nullptr;
       },
       kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   ASSERT_TRUE(app.clickUntil(
       "Strong down",
-      [](const WindowView& v) { return showsTextEndingWith(v, " in a strong downtrend"); }, kStepMs,
-      &v))
+      [](const WindowView& v) { return v.withTextEndingWith(" in a strong downtrend") != nullptr; },
+      kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("journey-strong-1280"), 50);
@@ -51,14 +41,14 @@ TEST(TrendScannersJourney, ADirectionAndAClassPickedFromTheFilterPane) {
   ASSERT_TRUE(app.waitFor(
       [](const WindowView& v) {
         return v.location == "/trend-continuation" && v.withText("Swing size") != nullptr &&
-               showsTextEndingWith(v, " rising");
+               v.withTextEndingWith(" rising") != nullptr;
       },
       kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   ASSERT_TRUE(app.clickUntil(
-      "Falling", [](const WindowView& v) { return showsTextEndingWith(v, " falling"); }, kStepMs,
-      &v))
+      "Falling", [](const WindowView& v) { return v.withTextEndingWith(" falling") != nullptr; },
+      kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("journey-trend-1280"), 50);

@@ -638,11 +638,9 @@ Gtk::Widget* StrongTrendPage::buildPhone(ui::BuildContext& ctx) {
     }
     return ui::column(parts);
   });
-  Gtk::Widget* scroller = ui::scroll(ui::padding(body, Insets::symmetric(16, 12)));
-  auto* refreshable = ui::refreshable(scroller, [pc](std::function<void()> done) {
+  return trendPhoneFrame(bar, body, [pc](std::function<void()> done) {
     pc->notifier(strongTrendProvider).refresh(std::move(done));
   });
-  return ui::column({bar, ui::expanded(refreshable)});
 }
 
 ui::Children StrongTrendPage::deskFilters(ui::BuildContext& c) {
@@ -651,23 +649,15 @@ ui::Children StrongTrendPage::deskFilters(ui::BuildContext& c) {
   const DeskPalette& p = DeskPalette::of();
   if (s.isLoadingDiscovery && !s.result) return {deskScanFilterSkeleton()};
   if (s.discoveryError && !s.result) return {};
-  std::vector<DeskOption<std::string>> directions;
-  for (const std::string& trend : st::kStrongClasses) {
-    DeskOption<std::string> o{.value = trend,
-                              .label = st::classLabel(trend),
-                              .icon = classIcon(trend),
-                              .color = deskClassTone(p, trend)};
-    if (s.result) o.count = static_cast<long long>(s.result->countFor(trend));
-    directions.push_back(o);
-  }
-  ui::Children out{DeskPaneSection{
-      .title = "Direction",
-      .child = DeskOptionList<std::string>{.options = directions,
-                                           .selected = s.active,
-                                           .onSelect =
-                                               [n](const std::string& t) { n->setActiveClass(t); }}
-                   .build()}
-                       .build()};
+  ui::Children out{
+      TrendClassSection{.classes = st::kStrongClasses,
+                        .active = s.active,
+                        .counts = s.result ? &s.result->counts : nullptr,
+                        .labelOf = st::classLabel,
+                        .iconOf = classIcon,
+                        .toneOf = [&p](const std::string& t) { return deskClassTone(p, t); },
+                        .onSelect = [n](const std::string& t) { n->setActiveClass(t); }}
+          .build()};
   const auto kinds = s.discovery ? s.discovery->proximityKinds() : std::vector<std::string>{};
   if (!kinds.empty()) {
     std::vector<DeskOption<std::string>> options{{.value = "", .label = "Any"}};
@@ -683,20 +673,9 @@ ui::Children StrongTrendPage::deskFilters(ui::BuildContext& c) {
                 .build()}
                       .build());
   }
-  if (s.discovery && !s.discovery->sectors.empty()) {
-    std::vector<DeskOption<std::string>> chips{{.value = "", .label = "All"}};
-    for (const auto& sec : s.discovery->sectors) {
-      chips.push_back({.value = sec.slug, .label = deskSectorName(sec.displayName, true)});
-    }
-    out.push_back(DeskPaneSection{
-        .title = "Sector",
-        .child =
-            DeskChipWrap<std::string>{
-                .options = chips,
-                .selected = {s.query.sector.value_or("")},
-                .onToggle = [n](const std::string& v) { n->setSector(sectorOrNone(v)); }}
-                .build()}
-                      .build());
+  if (s.discovery) {
+    out.push_back(trendSectorSection(*s.discovery, s.query.sector,
+                                     [n](std::optional<std::string> v) { n->setSector(v); }));
   }
   if (s.result) {
     const auto top = s.result->topSectors(6);

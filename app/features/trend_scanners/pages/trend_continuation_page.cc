@@ -659,11 +659,9 @@ Gtk::Widget* TrendContinuationPage::buildPhone(ui::BuildContext& ctx) {
     }
     return ui::column(parts);
   });
-  Gtk::Widget* scroller = ui::scroll(ui::padding(body, Insets::symmetric(16, 12)));
-  auto* refreshable = ui::refreshable(scroller, [pc](std::function<void()> done) {
+  return trendPhoneFrame(bar, body, [pc](std::function<void()> done) {
     pc->notifier(trendProvider).refresh(std::move(done));
   });
-  return ui::column({bar, ui::expanded(refreshable)});
 }
 
 ui::Children TrendContinuationPage::deskFilters(ui::BuildContext& c) {
@@ -671,40 +669,18 @@ ui::Children TrendContinuationPage::deskFilters(ui::BuildContext& c) {
   TrendNotifier* n = &c.notifier(trendProvider);
   const DeskPalette& p = DeskPalette::of();
   if (!s.discovery && !s.discoveryError) return {deskScanFilterSkeleton()};
-  std::vector<DeskOption<std::string>> classes;
-  for (const std::string& trend : tc::kTrendClasses) {
-    DeskOption<std::string> o{.value = trend,
-                              .label = tc::trendWord(trend),
-                              .icon = classIcon(trend),
-                              .color = classTone(p, trend)};
-    if (s.result) o.count = static_cast<long long>(s.result->countFor(trend));
-    classes.push_back(o);
-  }
-  ui::Children out{DeskPaneSection{
-      .title = "Direction",
-      .child = DeskOptionList<std::string>{.options = classes,
-                                           .selected = s.active,
-                                           .onSelect =
-                                               [n](const std::string& t) { n->setActiveClass(t); }}
-                   .build()}
-                       .build()};
-  if (s.discovery && !s.discovery->sectors.empty()) {
-    std::vector<DeskOption<std::string>> chips{{.value = "", .label = "All"}};
-    for (const auto& sec : s.discovery->sectors) {
-      chips.push_back({.value = sec.slug, .label = deskSectorName(sec.displayName, true)});
-    }
-    out.push_back(DeskPaneSection{
-        .title = "Sector",
-        .child = DeskChipWrap<std::string>{.options = chips,
-                                           .selected = {s.query.sector.value_or("")},
-                                           .onToggle =
-                                               [n](const std::string& v) {
-                                                 n->setSector(v.empty()
-                                                                  ? std::nullopt
-                                                                  : std::optional<std::string>(v));
-                                               }}
-                     .build()}
-                      .build());
+  ui::Children out{
+      TrendClassSection{.classes = tc::kTrendClasses,
+                        .active = s.active,
+                        .counts = s.result ? &s.result->counts : nullptr,
+                        .labelOf = tc::trendWord,
+                        .iconOf = classIcon,
+                        .toneOf = [&p](const std::string& t) { return classTone(p, t); },
+                        .onSelect = [n](const std::string& t) { n->setActiveClass(t); }}
+          .build()};
+  if (s.discovery) {
+    out.push_back(trendSectorSection(*s.discovery, s.query.sector,
+                                     [n](std::optional<std::string> v) { n->setSector(v); }));
   }
   const std::vector<std::int64_t> sizes{8, 12, 20, 30};
   const std::int64_t size =

@@ -6,6 +6,10 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/animation.h"
+#include "app/core/ui/refreshable.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_frames.h"
 #include "app/features/trend_scanners/widgets/swing_run_charts.h"
 
 namespace veltaro {
@@ -78,6 +82,52 @@ Gtk::Widget* outlinedAccentButton(const std::string& label, std::function<void()
                           Insets::symmetric(16, 8)),
               BoxStyle{.radius = Corners(20), .border = Border{1, kBrandGreen}}),
       std::move(onTap));
+}
+
+Gtk::Widget* trendPhoneFrame(Gtk::Widget* bar, Gtk::Widget* body,
+                             std::function<void(std::function<void()>)> onRefresh) {
+  Gtk::Widget* scroller = ui::scroll(ui::padding(body, Insets::symmetric(16, 12)));
+  return ui::column({bar, ui::expanded(ui::refreshable(scroller, std::move(onRefresh)))});
+}
+
+Gtk::Widget* TrendClassSection::build() const {
+  std::vector<DeskOption<std::string>> options;
+  for (const std::string& key : classes) {
+    DeskOption<std::string> o{
+        .value = key, .label = labelOf(key), .icon = iconOf(key), .color = toneOf(key)};
+    if (counts != nullptr) {
+      auto it = counts->find(key);
+      o.count = static_cast<long long>(it == counts->end() ? 0 : it->second);
+    }
+    options.push_back(o);
+  }
+  return DeskPaneSection{
+      .title = "Direction",
+      .child =
+          DeskOptionList<std::string>{.options = options, .selected = active, .onSelect = onSelect}
+              .build()}
+      .build();
+}
+
+Gtk::Widget* trendSectorSection(const class_scan::ScanDiscovery& discovery,
+                                const std::optional<std::string>& sector,
+                                std::function<void(std::optional<std::string>)> onChange) {
+  if (discovery.sectors.empty()) return nullptr;
+  std::vector<DeskOption<std::string>> chips{{.value = "", .label = "All"}};
+  for (const auto& sec : discovery.sectors) {
+    chips.push_back({.value = sec.slug, .label = deskSectorName(sec.displayName, true)});
+  }
+  return DeskPaneSection{
+      .title = "Sector",
+      .child = DeskChipWrap<std::string>{.options = chips,
+                                         .selected = {sector.value_or("")},
+                                         .onToggle =
+                                             [onChange](const std::string& v) {
+                                               onChange(v.empty() ? std::nullopt
+                                                                  : std::optional<std::string>(v));
+                                             }}
+                   .build()}
+      .build();
 }
 
 }  // namespace veltaro

@@ -1,12 +1,20 @@
 #pragma once
 
-// What the strong-trend and trend-continuation phone screens share: the group label, the
-// staggered entry of a card, the list skeleton, the error card, the "Open" button and the
-// outlined accent button.
+// What the strong-trend and trend-continuation screens share: on the phone the page frame, the
+// group label, the staggered entry of a card, the list skeleton, the error card, the "Open"
+// button and the outlined accent button; on the desktop the filter pane's class and sector
+// sections.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "app/core/theme/color.h"
+#include "app/features/range_scanners/models/class_scan.h"
 
 #include "app/core/ui/builders.h"
 
@@ -25,5 +33,25 @@ Gtk::Widget* trendErrorCard(const std::string& message, std::function<void()> on
 // "Open <symbol>", full width in the accent green; pushes the stock's page.
 Gtk::Widget* openStockButton(const std::string& symbol, const std::string& name);
 Gtk::Widget* outlinedAccentButton(const std::string& label, std::function<void()> onTap);
+// The phone page: the app bar over the body, which scrolls and refreshes on a pull.
+Gtk::Widget* trendPhoneFrame(Gtk::Widget* bar, Gtk::Widget* body,
+                             std::function<void(std::function<void()>)> onRefresh);
+
+// The desktop "Direction" section: one option per class with its word, icon and desk tone, and
+// its count when there are counts.
+struct TrendClassSection {
+  std::vector<std::string> classes;
+  std::string active;
+  const std::map<std::string, std::int64_t>* counts = nullptr;
+  std::function<std::string(const std::string&)> labelOf;
+  std::function<std::string(const std::string&)> iconOf;
+  std::function<Color(const std::string&)> toneOf;
+  std::function<void(const std::string&)> onSelect;
+  Gtk::Widget* build() const;
+};
+// The desktop "Sector" section: "All" and a chip per sector (short names); none without sectors.
+Gtk::Widget* trendSectorSection(const class_scan::ScanDiscovery& discovery,
+                                const std::optional<std::string>& sector,
+                                std::function<void(std::optional<std::string>)> onChange);
 
 }  // namespace veltaro
