@@ -512,12 +512,14 @@ void showStrongDetailSheet(ui::BuildContext& ctx, const StrongRow& row) {
 }
 
 void showStrongRunDialog(ui::BuildContext& ctx, Gtk::Widget* context, const StrongRow& row) {
-  ui::BuildContext bc = ctx;
+  ProviderContainer* container = &ctx.container();
   showDeskDialog(
       context,
-      [bc, row](ui::ModalRef) mutable -> Gtk::Widget* {
+      [container, row](ui::ModalRef) -> Gtk::Widget* {
+        // The dialog outlives the region that opened it (a scan rebuilds the results).
+        ui::BuildContext root(container, nullptr, nullptr, nullptr);
         Gtk::Widget* content =
-            ui::column({labeledRunChart(bc, row), ui::gap(12), runChartLegend()});
+            ui::column({labeledRunChart(root, row), ui::gap(12), runChartLegend()});
         content->set_name("strong-run-dialog");
         return content;
       },
