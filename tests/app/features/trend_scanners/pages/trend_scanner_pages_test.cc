@@ -6,6 +6,7 @@
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/widgets_logic/calendar_day.h"
 #include "app/features/trend_scanners/notifiers/trend_scanner_notifiers.h"
 #include "app/features/trend_scanners/pages/strong_trend_page.h"
 #include "app/features/trend_scanners/pages/trend_continuation_page.h"
@@ -39,6 +40,11 @@ class TrendScannerPagesTest : public ::testing::Test {
   }
   // Whether a shown text (a table header among them) reads exactly `text`.
   static bool shows(test::UiTester& t, const std::string& text) { return t.hasText(text); }
+  static int countShown(test::UiTester& t, const std::string& text) {
+    int n = 0;
+    for (const std::string& s : t.texts()) n += s == text ? 1 : 0;
+    return n;
+  }
   static bool showsStart(test::UiTester& t, const std::string& start) {
     for (const std::string& s : t.texts()) {
       if (s.rfind(start, 0) == 0) return true;
@@ -96,17 +102,20 @@ TEST_F(TrendScannerPagesTest, StrongTrendDesktopTableInspectorAndRunDialog) {
   EXPECT_TRUE(t.hasText("By sector"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Run chart"); }));
 
-  // At 1280 px the table area is narrow: the sector and last-level columns are dropped; a wide
-  // window shows them all.
+  // At 1280 px the table area is narrow: the sector and move columns are dropped (their words
+  // show only in the filter pane and the inspector); a wide window shows them all.
   EXPECT_TRUE(shows(t, "Stock"));
   EXPECT_TRUE(shows(t, "LTP"));
-  EXPECT_FALSE(shows(t, "Sector"));
+  EXPECT_EQ(countShown(t, "Sector"), 1);
+  EXPECT_EQ(countShown(t, "Low move"), 1);
   t.settle();
   t.screenshot("strong-1280-dark-table");
   t.resize(2200, 860);
-  EXPECT_TRUE(t.pumpUntil([&] { return shows(t, "Sector") && shows(t, "Last HL"); }));
+  EXPECT_TRUE(t.pumpUntil([&] {
+    return countShown(t, "Sector") == 2 && countShown(t, "Low move") == 2 && shows(t, "HL");
+  }));
   t.resize(1280, 860);
-  EXPECT_TRUE(t.pumpUntil([&] { return !shows(t, "Sector"); }));
+  EXPECT_TRUE(t.pumpUntil([&] { return countShown(t, "Sector") == 1; }));
 
   // A proximity filter adds its column and the subtitle.
   ASSERT_TRUE(t.tap("Near HL"));
@@ -168,21 +177,25 @@ TEST_F(TrendScannerPagesTest, TrendContinuationDesktopFiltersTableAndInspector) 
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Older"); }));
   EXPECT_TRUE(t.hasText("Latest"));
   EXPECT_FALSE(shows(t, "Last peak"));
+  EXPECT_FALSE(shows(t, "Valley move"));
   t.settle();
   t.screenshot("trend-1280-light-table");
   t.resize(2200, 860);
-  EXPECT_TRUE(t.pumpUntil([&] { return shows(t, "Last peak") && shows(t, "Swings"); }));
+  EXPECT_TRUE(t.pumpUntil([&] { return shows(t, "Last peak") && shows(t, "Valley move"); }));
   t.resize(1280, 860);
+  EXPECT_TRUE(t.pumpUntil([&] { return !shows(t, "Last peak"); }));
 
   ASSERT_TRUE(t.tap("12%"));
   ASSERT_TRUE(t.pumpUntil([&] { return settled(trend(t)); }, 30000));
   EXPECT_EQ(trend(t).query.minSwingPct, 12);
   EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("12% swings"); }));
 
-  // A day without trading answers for the session before, and the banner says so.
-  t.container().notifier(trendProvider).setDate(*parseIsoDay("2025-03-08"));
-  ASSERT_TRUE(t.pumpUntil([&] { return settled(trend(t)); }, 30000));
-  if (trend(t).result->didFallBack()) {
+  // A Saturday answers for the session before, and the banner says so.
+  CalendarDay saturday = CalendarDay::today().plusDays(-7);
+  while (saturday.weekdayFromSunday() != 6) saturday = saturday.plusDays(-1);
+  t.container().notifier(trendProvider).setDate(Day{std::chrono::days{saturday.serial()}});
+  ASSERT_TRUE(t.pumpUntil([&] { return !trend(t).isScanning; }, 30000));
+  if (trend(t).result && trend(t).result->didFallBack()) {
     EXPECT_TRUE(t.pumpUntil([&] { return showsStart(t, "No trading that day. Showing "); }));
   }
   t.setDark(true);
