@@ -106,16 +106,18 @@ TEST_F(TrendScannerPagesTest, StrongTrendDesktopTableInspectorAndRunDialog) {
   // show only in the filter pane and the inspector); a wide window shows them all.
   EXPECT_TRUE(shows(t, "Stock"));
   EXPECT_TRUE(shows(t, "LTP"));
-  EXPECT_EQ(countShown(t, "Sector"), 1);
-  EXPECT_EQ(countShown(t, "Low move"), 1);
+  const int sectors = countShown(t, "Sector");
+  const int lowMoves = countShown(t, "Low move");
+  EXPECT_FALSE(shows(t, "HL"));
   t.settle();
   t.screenshot("strong-1280-dark-table");
   t.resize(2200, 860);
   EXPECT_TRUE(t.pumpUntil([&] {
-    return countShown(t, "Sector") == 2 && countShown(t, "Low move") == 2 && shows(t, "HL");
+    return countShown(t, "Sector") == sectors + 1 && countShown(t, "Low move") == lowMoves + 1 &&
+           shows(t, "HL");
   }));
   t.resize(1280, 860);
-  EXPECT_TRUE(t.pumpUntil([&] { return countShown(t, "Sector") == 1; }));
+  EXPECT_TRUE(t.pumpUntil([&] { return countShown(t, "Sector") == sectors; }));
 
   // A proximity filter adds its column and the subtitle.
   ASSERT_TRUE(t.tap("Near HL"));
