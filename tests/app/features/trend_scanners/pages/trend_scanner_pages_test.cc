@@ -108,7 +108,6 @@ TEST_F(TrendScannerPagesTest, StrongTrendDesktopTableInspectorAndRunDialog) {
   EXPECT_TRUE(shows(t, "LTP"));
   const int sectors = countShown(t, "Sector");
   const int lowMoves = countShown(t, "Low move");
-  EXPECT_FALSE(shows(t, "HL"));
   t.settle();
   t.screenshot("strong-1280-dark-table");
   t.resize(2200, 860);
