@@ -508,7 +508,8 @@ void showStrongDetailSheet(ui::BuildContext& ctx, const StrongRow& row) {
       {.color = AppColors::background(),
        .radius = Corners::top(22),
        .barrierColor = Color::argb(0x8C000000),
-       .drag = SheetDrag{.initial = 0.92, .min = 0.55, .max = 0.96}});
+       .drag = SheetDrag{.initial = 0.92, .min = 0.55, .max = 0.96},
+       .followTheme = true});
 }
 
 void showStrongRunDialog(ui::BuildContext& ctx, Gtk::Widget* context, const StrongRow& row) {

@@ -120,17 +120,30 @@ Gtk::Widget* sparkline(const TrendRow& row, Color color, int width, int height) 
 Gtk::Widget* marketPulse(const TrendState& s) {
   auto count = [&](const std::string& k) { return s.result ? s.result->countFor(k) : 0; };
   const std::int64_t up = count("uptrend"), flat = count("sideways"), down = count("downtrend");
-  ui::Children bar;
-  const std::pair<std::int64_t, Color> parts[] = {
+  // Parts in proportion to their counts, a part of 0 left out.
+  const std::vector<std::pair<std::int64_t, Color>> parts{
       {up, AppColors::gain()}, {flat, AppColors::info()}, {down, AppColors::loss()}};
-  for (const auto& [n, color] : parts) {
-    if (n <= 0) continue;
-    Gtk::Widget* part = ui::box(nullptr, BoxStyle{.color = color, .minHeight = 14});
-    part->set_hexpand(true);
-    bar.push_back(ui::expanded(part));
-  }
-  Gtk::Widget* track = ui::box(
-      ui::row(bar), BoxStyle{.color = AppColors::surface(), .radius = Corners(7), .minHeight = 14});
+  const Color empty = AppColors::surface();
+  Gtk::Widget* track = ui::paint(
+      [parts, empty](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        paint::roundedRect(cr, 0, 0, w, h, 7);
+        cr->clip();
+        paint::setColor(cr, empty);
+        cr->paint();
+        double total = 0;
+        for (const auto& [n, color] : parts) total += std::max<std::int64_t>(n, 0);
+        if (total <= 0) return;
+        double x = 0;
+        for (const auto& [n, color] : parts) {
+          if (n <= 0) continue;
+          const double width = w * static_cast<double>(n) / total;
+          paint::setColor(cr, color);
+          cr->rectangle(x, 0, width, h);
+          cr->fill();
+          x += width;
+        }
+      },
+      {.height = 14});
   auto legend = [](Color color, std::int64_t n, const std::string& word, const std::string& icon) {
     return ui::row({ui::icon(icon, 14, color), ui::gap(4),
                     ui::text(std::to_string(n), AppTextStyle().text13().semiBold().color(color)),
@@ -603,7 +616,8 @@ void showTrendDetailSheet(ui::BuildContext& ctx, const TrendRow& row) {
       {.color = AppColors::background(),
        .radius = Corners::top(22),
        .barrierColor = Color::argb(0x8C000000),
-       .drag = SheetDrag{.initial = 0.78, .min = 0.5, .max = 0.95}});
+       .drag = SheetDrag{.initial = 0.78, .min = 0.5, .max = 0.95},
+       .followTheme = true});
 }
 
 }  // namespace trend_continuation

@@ -141,7 +141,8 @@ TEST_F(TrendScannerPagesTest, TrendContinuationPhoneClassesCardAndSheet) {
   ASSERT_TRUE(t.pumpUntil([&] { return settled(trend(t)); }, 30000));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Where the market is leaning"); }));
   const auto& up = trend(t).result->listFor("uptrend");
-  EXPECT_TRUE(t.hasText(std::to_string(up.size()) + " stocks"));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText(std::to_string(up.size()) + " stocks"); }))
+      << up.size();
   t.settle();
   t.screenshot("trend-900-dark-list");
 
