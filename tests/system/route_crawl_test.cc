@@ -58,8 +58,6 @@ const std::set<std::string>& unbuiltRoutes() {
       "/strategies",
       "/strategies/detail",
       "/strategy-lab",
-      "/strong-trend",
-      "/trend-continuation",
       "/trending-stocks",
       "/trendline-breakout",
   };
