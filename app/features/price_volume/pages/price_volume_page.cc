@@ -70,9 +70,9 @@ void showPickerSheet(ui::BuildContext& ctx, const std::string& title,
                           ui::gap(12)};
         for (const auto& [value, label] : options) {
           const bool on = current && *current == value;
-          ui::Children line{ui::expanded(ui::text(
-              label, on ? AppTextStyle::text14SemiBold().color(kBrand)
-                        : AppTextStyle::text14Medium().textPrimary()))};
+          ui::Children line{
+              ui::expanded(ui::text(label, on ? AppTextStyle::text14SemiBold().color(kBrand)
+                                              : AppTextStyle::text14Medium().textPrimary()))};
           if (on) line.push_back(ui::icon("check", 18, kBrand));
           rows.push_back(ui::card(
               ui::row(line),
@@ -110,13 +110,14 @@ Gtk::Widget* tabPill(const std::string& key, std::optional<long long> count, boo
                                               : AppColors::background().withOpacityFactor(0.6),
                               .padding = Insets::symmetric(7, 1)}));
   }
-  return ui::card(ui::row(parts, {.spacing = 6}),
-                  {.radius = 20,
-                   .color = active ? c.withOpacityFactor(0.16) : AppColors::surface(),
-                   .padding = Insets::symmetric(12, 8),
-                   .border = Border{.width = active ? 1.3 : 1.0,
-                                    .color = active ? c.withOpacityFactor(0.85) : AppColors::border()},
-                   .onTap = std::move(onTap)});
+  return ui::card(
+      ui::row(parts, {.spacing = 6}),
+      {.radius = 20,
+       .color = active ? c.withOpacityFactor(0.16) : AppColors::surface(),
+       .padding = Insets::symmetric(12, 8),
+       .border = Border{.width = active ? 1.3 : 1.0,
+                        .color = active ? c.withOpacityFactor(0.85) : AppColors::border()},
+       .onTap = std::move(onTap)});
 }
 
 Gtk::Widget* changePill(double pct) {
@@ -136,15 +137,14 @@ Gtk::Widget* pvaCard(const PvaRow& row, std::function<void()> onTap) {
   first.push_back(changePill(row.changePct()));
   const std::string name = row.companyName().empty() ? row.sector() : row.companyName();
   Gtk::Widget* card = ui::card(
-      ui::column(
-          {ui::row(first, {.spacing = 6}), ui::gap(2),
-           ui::text(name, AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1}),
-           ui::gap(10), pvaVolumeRatioBar(row.volumeRatio(), row.volumeConfirmed(), c),
-           ui::gap(10),
-           ui::row({ui::expanded(pvaMetricCell("Today vol", volumeText(row.volume()))),
-                    ui::expanded(pvaMetricCell("Avg vol", volumeText(row.avgVolume()))),
-                    ui::expanded(pvaMetricCell("Price", pvaPriceText(row.ltp())))},
-                   {.spacing = 8})}),
+      ui::column({ui::row(first, {.spacing = 6}), ui::gap(2),
+                  ui::text(name, AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1}),
+                  ui::gap(10), pvaVolumeRatioBar(row.volumeRatio(), row.volumeConfirmed(), c),
+                  ui::gap(10),
+                  ui::row({ui::expanded(pvaMetricCell("Today vol", volumeText(row.volume()))),
+                           ui::expanded(pvaMetricCell("Avg vol", volumeText(row.avgVolume()))),
+                           ui::expanded(pvaMetricCell("Price", pvaPriceText(row.ltp())))},
+                          {.spacing = 8})}),
       {.radius = 16,
        .color = AppColors::card(),
        .padding = Insets::all(14),
@@ -155,19 +155,18 @@ Gtk::Widget* pvaCard(const PvaRow& row, std::function<void()> onTap) {
   return card;
 }
 
-Gtk::Widget* miniSelect(const std::string& icon, const std::string& label,
-                        const std::string& value, std::function<void()> onTap,
-                        Gtk::Widget* trailing = nullptr) {
+Gtk::Widget* miniSelect(const std::string& icon, const std::string& label, const std::string& value,
+                        std::function<void()> onTap, Gtk::Widget* trailing = nullptr) {
   std::string caps = label;
   for (char& ch : caps) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   Gtk::Widget* main = ui::tap(
-      ui::row({ui::icon(icon, 16, AppColors::textSecondary()),
-               ui::expanded(ui::column(
-                   {ui::text(caps, AppTextStyle::text10Medium().textTertiary().letterSpacing(0.8),
-                             {.maxLines = 1}),
-                    ui::text(value, AppTextStyle::text13SemiBold().textPrimary(),
-                             {.maxLines = 1})}))},
-              {.spacing = 8}),
+      ui::row(
+          {ui::icon(icon, 16, AppColors::textSecondary()),
+           ui::expanded(ui::column(
+               {ui::text(caps, AppTextStyle::text10Medium().textTertiary().letterSpacing(0.8),
+                         {.maxLines = 1}),
+                ui::text(value, AppTextStyle::text13SemiBold().textPrimary(), {.maxLines = 1})}))},
+          {.spacing = 8}),
       std::move(onTap));
   ui::Children parts{ui::expanded(main)};
   if (trailing) parts.push_back(trailing);
@@ -182,32 +181,32 @@ Gtk::Widget* errorCard(const std::string& title, const std::string& message,
   return pvaPanel(ui::column(
       {ui::text(title, AppTextStyle::text14SemiBold().textPrimary()), ui::gap(4),
        ui::text(message, AppTextStyle::text12Regular().textSecondary()), ui::gap(8),
-       ui::align(ui::tap(ui::row({ui::icon("rotate-cw", 15, kBrand),
-                                  ui::text("Try again", AppTextStyle::text13SemiBold().color(kBrand))},
-                                 {.spacing = 6}),
-                         [retry] {
-                           ui::Haptics::selectionClick();
-                           retry();
-                         }),
-                 ui::Alignment::centerLeft)}));
+       ui::align(
+           ui::tap(ui::row({ui::icon("rotate-cw", 15, kBrand),
+                            ui::text("Try again", AppTextStyle::text13SemiBold().color(kBrand))},
+                           {.spacing = 6}),
+                   [retry] {
+                     ui::Haptics::selectionClick();
+                     retry();
+                   }),
+           ui::Alignment::centerLeft)}));
 }
 
 Gtk::Widget* emptyPrompt() {
-  return pvaPanel(
-      ui::column({ui::center(ui::box(ui::center(ui::icon("search-x", 24, kBrand)),
-                                     BoxStyle{.color = kBrand.withOpacityFactor(0.10),
-                                              .radius = 26,
-                                              .minWidth = 52,
-                                              .minHeight = 52})),
-                  ui::gap(12),
-                  ui::text("Nothing in this group right now",
-                           AppTextStyle::text14SemiBold().textPrimary(),
-                           {.align = ui::TextAlign::center}),
-                  ui::gap(4),
-                  ui::text("Try another sector, group, or volume strength.",
-                           AppTextStyle::text12Regular().textSecondary(),
-                           {.align = ui::TextAlign::center})}),
-      20);
+  return pvaPanel(ui::column({ui::center(ui::box(ui::center(ui::icon("search-x", 24, kBrand)),
+                                                 BoxStyle{.color = kBrand.withOpacityFactor(0.10),
+                                                          .radius = 26,
+                                                          .minWidth = 52,
+                                                          .minHeight = 52})),
+                              ui::gap(12),
+                              ui::text("Nothing in this group right now",
+                                       AppTextStyle::text14SemiBold().textPrimary(),
+                                       {.align = ui::TextAlign::center}),
+                              ui::gap(4),
+                              ui::text("Try another sector, group, or volume strength.",
+                                       AppTextStyle::text12Regular().textSecondary(),
+                                       {.align = ui::TextAlign::center})}),
+                  20);
 }
 
 Gtk::Widget* skeleton() {
@@ -224,12 +223,15 @@ Gtk::Widget* skeleton() {
                   ui::expanded(ScannerBone{.height = 26}.build())},
                  {.spacing = 8})}));
   };
-  ui::Children parts{ScannerBone{.height = 44, .radius = 12}.build(), ui::gap(12),
+  ui::Children parts{ScannerBone{.height = 44, .radius = 12}.build(),
+                     ui::gap(12),
                      ui::row({ScannerBone{.width = 110, .height = 36, .radius = 18}.build(),
                               ScannerBone{.width = 100, .height = 36, .radius = 18}.build(),
                               ScannerBone{.width = 110, .height = 36, .radius = 18}.build()},
                              {.spacing = 8}),
-                     ui::gap(12), ScannerBone{.height = 12}.build(), ui::gap(12),
+                     ui::gap(12),
+                     ScannerBone{.height = 12}.build(),
+                     ui::gap(12),
                      ui::row({ui::expanded(ScannerBone{.height = 48, .radius = 12}.build()),
                               ui::expanded(ScannerBone{.height = 48, .radius = 12}.build())},
                              {.spacing = 10}),
@@ -268,37 +270,35 @@ Gtk::Widget* ratioCell(const PvaRow& row) {
       {.width = 52, .height = 14});
   Gtk::Widget* mark = row.volumeConfirmed() ? static_cast<Gtk::Widget*>(ui::icon("check", 13, c))
                                             : ui::sized(ui::gap(0), 13, 13);
-  return ui::row(
-      {bar,
-       ui::sized(ui::text(pvaTrimNum(ratio) + "\u00d7", DeskText::number(p),
-                          {.maxLines = 1, .align = ui::TextAlign::end}),
-                 38, -1),
-       ui::sized(mark, 18, -1)},
-      {.spacing = 6});
+  return ui::row({bar,
+                  ui::sized(ui::text(pvaTrimNum(ratio) + "\u00d7", DeskText::number(p),
+                                     {.maxLines = 1, .align = ui::TextAlign::end}),
+                            38, -1),
+                  ui::sized(mark, 18, -1)},
+                 {.spacing = 6});
 }
 
 Gtk::Widget* volBar(const DeskPalette& p, const std::string& label, double value, double max,
                     Color color) {
   const double f = max > 0 ? value / max : 0;
-  return ui::row(
-      {ui::sized(ui::text(label, DeskText::label(p), {.maxLines = 1}), 84, -1),
-       ui::expanded(ui::paint(
-           [f, color, max](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-             const double len = max > 0 ? std::clamp(f * w, 2.0, w) : 2.0;
-             cr->set_source_rgba(color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0,
-                                 color.alpha);
-             const double y = (h - 8) / 2, r = 4;
-             cr->begin_new_sub_path();
-             cr->arc(len - r, y + r, r, -M_PI / 2, M_PI / 2);
-             cr->arc(r, y + r, r, M_PI / 2, 3 * M_PI / 2);
-             cr->close_path();
-             cr->fill();
-           },
-           {.height = 12})),
-       ui::gap(10),
-       ui::sized(ui::text(DeskFormat::compact(value), DeskText::numberSmall(p, p.text),
-                          {.maxLines = 1, .align = ui::TextAlign::end}),
-                 64, -1)});
+  return ui::row({ui::sized(ui::text(label, DeskText::label(p), {.maxLines = 1}), 84, -1),
+                  ui::expanded(ui::paint(
+                      [f, color, max](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+                        const double len = max > 0 ? std::clamp(f * w, 2.0, w) : 2.0;
+                        cr->set_source_rgba(color.red() / 255.0, color.green() / 255.0,
+                                            color.blue() / 255.0, color.alpha);
+                        const double y = (h - 8) / 2, r = 4;
+                        cr->begin_new_sub_path();
+                        cr->arc(len - r, y + r, r, -M_PI / 2, M_PI / 2);
+                        cr->arc(r, y + r, r, M_PI / 2, 3 * M_PI / 2);
+                        cr->close_path();
+                        cr->fill();
+                      },
+                      {.height = 12})),
+                  ui::gap(10),
+                  ui::sized(ui::text(DeskFormat::compact(value), DeskText::numberSmall(p, p.text),
+                                     {.maxLines = 1, .align = ui::TextAlign::end}),
+                            64, -1)});
 }
 
 Gtk::Widget* deskWhy(const PvaRow& row, bool projected) {
@@ -314,24 +314,26 @@ Gtk::Widget* deskWhy(const PvaRow& row, bool projected) {
        row.volumeConfirmed() ? c : p.textMuted}};
   if (row.turnover() > 0) facts.push_back({"Turnover", DeskFormat::rupees(row.turnover()), {}});
   return DeskScanWhy{
-      .children = {
-          DeskScanCallout{.title = pvaVerdictTitle(row.bucket()),
-                          .body = row.stale() ? std::optional<std::string>("No trades today")
-                                              : std::nullopt,
-                          .icon = d > 0 ? "trending-up" : d < 0 ? "trending-down" : "minus",
-                          .color = pvaBucketColor(row.bucket())}
-              .build(),
-          ui::box(ui::column({volBar(p, projected ? "Today (est.)" : "Today", row.volume(), vmax,
-                                     c),
-                              volBar(p, "Usual", row.avgVolume(), vmax,
-                                     p.textMuted.withOpacityFactor(0.6))},
-                             {.spacing = 8}),
-                  [&] {
-                    BoxStyle s = deskGroup(p);
-                    s.padding = Insets::all(10);
-                    return s;
-                  }()),
-          DeskScanFacts{.facts = facts}.build()}}
+      .children = {DeskScanCallout{.title = pvaVerdictTitle(row.bucket()),
+                                   .body = row.stale()
+                                               ? std::optional<std::string>("No trades today")
+                                               : std::nullopt,
+                                   .icon = d > 0   ? "trending-up"
+                                           : d < 0 ? "trending-down"
+                                                   : "minus",
+                                   .color = pvaBucketColor(row.bucket())}
+                       .build(),
+                   ui::box(ui::column({volBar(p, projected ? "Today (est.)" : "Today", row.volume(),
+                                              vmax, c),
+                                       volBar(p, "Usual", row.avgVolume(), vmax,
+                                              p.textMuted.withOpacityFactor(0.6))},
+                                      {.spacing = 8}),
+                           [&] {
+                             BoxStyle s = deskGroup(p);
+                             s.padding = Insets::all(10);
+                             return s;
+                           }()),
+                   DeskScanFacts{.facts = facts}.build()}}
       .build();
 }
 
@@ -339,37 +341,35 @@ std::vector<DeskColumn<PvaRow>> deskColumns(bool live, double width) {
   using Cols = DeskScanCols<PvaRow>;
   const DeskPalette& p = DeskPalette::of();
   std::vector<std::pair<DeskColumn<PvaRow>, int>> cols;
-  cols.push_back({Cols::stock(
-                      [](const PvaRow& r) {
-                        return r.companyName().empty() ? r.sector() : r.companyName();
-                      },
-                      [](const PvaRow& r) { return r.symbol(); },
-                      [p](const PvaRow& r) -> Gtk::Widget* {
-                        if (!r.stale()) return nullptr;
-                        return ui::tooltip(ui::icon("clock-3", 13, p.textMuted), "No trades today");
-                      }),
-                  0});
-  cols.push_back({Cols::ltp([](const PvaRow& r) -> std::optional<double> { return r.ltp(); },
-                            "LTP", 84),
-                  1});
+  cols.push_back(
+      {Cols::stock(
+           [](const PvaRow& r) { return r.companyName().empty() ? r.sector() : r.companyName(); },
+           [](const PvaRow& r) { return r.symbol(); },
+           [p](const PvaRow& r) -> Gtk::Widget* {
+             if (!r.stale()) return nullptr;
+             return ui::tooltip(ui::icon("clock-3", 13, p.textMuted), "No trades today");
+           }),
+       0});
+  cols.push_back(
+      {Cols::ltp([](const PvaRow& r) -> std::optional<double> { return r.ltp(); }, "LTP", 84), 1});
   cols.push_back(
       {Cols::change([](const PvaRow& r) -> std::optional<double> { return r.changePct(); }, 80),
        1});
-  cols.push_back({DeskColumn<PvaRow>{
-                      .label = "Vs usual",
-                      .width = 132,
-                      .numeric = true,
-                      .sortKey = [](const PvaRow& r) -> std::optional<DeskSortKey> {
-                        return r.volumeRatio();
-                      },
-                      .cell = [](const PvaRow& r) { return ratioCell(r); },
-                      .tooltip = "Volume against the usual daily volume"},
+  cols.push_back({DeskColumn<PvaRow>{.label = "Vs usual",
+                                     .width = 132,
+                                     .numeric = true,
+                                     .sortKey = [](const PvaRow& r) -> std::optional<DeskSortKey> {
+                                       return r.volumeRatio();
+                                     },
+                                     .cell = [](const PvaRow& r) { return ratioCell(r); },
+                                     .tooltip = "Volume against the usual daily volume"},
                   0});
   cols.push_back(
       {Cols::volume([](const PvaRow& r) -> std::optional<double> { return r.volume(); }), 3});
-  cols.push_back({Cols::volume([](const PvaRow& r) -> std::optional<double> { return r.avgVolume(); },
-                               "Avg vol"),
-                  4});
+  cols.push_back(
+      {Cols::volume([](const PvaRow& r) -> std::optional<double> { return r.avgVolume(); },
+                    "Avg vol"),
+       4});
   cols.push_back(
       {Cols::number([](double v) { return deskPct1(v); }, "Vol vs prev",
                     [](const PvaRow& r) -> std::optional<double> { return r.volumeChangePct(); },
@@ -382,8 +382,7 @@ std::vector<DeskColumn<PvaRow>> deskColumns(bool live, double width) {
        5});
   if (live) {
     cols.push_back(
-        {Cols::turnover([](const PvaRow& r) -> std::optional<double> { return r.turnover(); }),
-         6});
+        {Cols::turnover([](const PvaRow& r) -> std::optional<double> { return r.turnover(); }), 6});
   }
   return deskFitColumns(cols, width, 170);
 }
@@ -423,16 +422,15 @@ void PriceVolumePage::openDetail(ui::BuildContext& ctx, const PvaRow& row) {
 
 Gtk::Widget* PriceVolumePage::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
-  Gtk::Widget* info = ui::tooltip(
-      ui::tap(ui::icon("info", 20, AppColors::textSecondary()),
-              [this] {
-                ui::Haptics::selectionClick();
-                showPremiumDisclaimerBottomSheet(host(), kAboutText, false);
-              }),
-      "About Price & Volume");
-  Gtk::Widget* bar = customAppBar({.title = "Price & Volume",
-                                   .subtitle = "Is the move backed by volume?",
-                                   .actions = {info}});
+  Gtk::Widget* info =
+      ui::tooltip(ui::tap(ui::icon("info", 20, AppColors::textSecondary()),
+                          [this] {
+                            ui::Haptics::selectionClick();
+                            showPremiumDisclaimerBottomSheet(host(), kAboutText, false);
+                          }),
+                  "About Price & Volume");
+  Gtk::Widget* bar = customAppBar(
+      {.title = "Price & Volume", .subtitle = "Is the move backed by volume?", .actions = {info}});
   Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const PvaState& s = c.watch(pvaProvider);
     PvaNotifier* n = &c.notifier(pvaProvider);
@@ -480,14 +478,13 @@ Gtk::Widget* PriceVolumePage::buildPhone(ui::BuildContext& ctx) {
       parts.push_back(BIAnimatedPillRow<std::optional<std::string>>{
           .options = options,
           .selected = q.sector,
-          .label =
-              [sectors](const std::optional<std::string>& o) -> std::string {
-                if (!o) return "All sectors";
-                for (const PvaSector& sec : sectors) {
-                  if (sec.slug == *o) return sec.displayName;
-                }
-                return *o;
-              },
+          .label = [sectors](const std::optional<std::string>& o) -> std::string {
+            if (!o) return "All sectors";
+            for (const PvaSector& sec : sectors) {
+              if (sec.slug == *o) return sec.displayName;
+            }
+            return *o;
+          },
           .onSelected =
               [n](const std::optional<std::string>& o) {
                 ui::Haptics::selectionClick();
@@ -509,21 +506,21 @@ Gtk::Widget* PriceVolumePage::buildPhone(ui::BuildContext& ctx) {
                 });
     const PvaState snapshot = s;
     parts.push_back(ui::row(
-        {ui::expanded(miniSelect(
-             "gauge", "Volume strength", pvaStrengthText(q.volMultiplier),
-             [bc, n, v = q.volMultiplier]() mutable {
-               std::vector<std::pair<double, std::string>> options;
-               for (double m : kPvaVolMultipliers) {
-                 options.push_back({m, pvaTrimNum(m) + "\u00d7 the average"});
-               }
-               std::optional<double> current;
-               for (double m : kPvaVolMultipliers) {
-                 if (m == v) current = m;
-               }
-               showPickerSheet<double>(bc, "How much volume counts as \u201cconfirmed\u201d?",
+        {ui::expanded(miniSelect("gauge", "Volume strength", pvaStrengthText(q.volMultiplier),
+                                 [bc, n, v = q.volMultiplier]() mutable {
+                                   std::vector<std::pair<double, std::string>> options;
+                                   for (double m : kPvaVolMultipliers) {
+                                     options.push_back({m, pvaTrimNum(m) + "\u00d7 the average"});
+                                   }
+                                   std::optional<double> current;
+                                   for (double m : kPvaVolMultipliers) {
+                                     if (m == v) current = m;
+                                   }
+                                   showPickerSheet<double>(
+                                       bc, "How much volume counts as \u201cconfirmed\u201d?",
                                        options, current,
                                        [n](const double& m) { n->setVolMultiplier(m); });
-             })),
+                                 })),
          ui::expanded(miniSelect(
              "arrow-up-down", "Sort", pvaSortLabel(sortKey),
              [bc, n, snapshot]() mutable {
@@ -610,40 +607,40 @@ ui::Children PriceVolumePage::deskFilters(bool marketOpen) {
   (void)marketOpen;
   std::vector<DeskOption<std::string>> buckets;
   for (const char* key : kPvaBuckets) {
-    DeskOption<std::string> o{.value = key,
-                              .label = pvaBucketLabel(key),
-                              .color = deskTone(p, pvaBucketColor(key))};
+    DeskOption<std::string> o{
+        .value = key, .label = pvaBucketLabel(key), .color = deskTone(p, pvaBucketColor(key))};
     if (s.response) o.count = static_cast<long long>(s.response->countFor(key));
     buckets.push_back(std::move(o));
   }
-  section("Price and volume", DeskOptionList<std::string>{
-                                  .options = buckets,
+  section(
+      "Price and volume",
+      DeskOptionList<std::string>{.options = buckets,
                                   .selected = s.activeBucket,
                                   .onSelect = [n](const std::string& k) { n->setActiveBucket(k); }}
-                                  .build());
+          .build());
   if (s.discovery && !s.discovery->sectors.empty()) {
     std::vector<DeskOption<std::string>> chips{{.value = "", .label = "All"}};
     for (const PvaSector& sec : s.discovery->sectors) {
       chips.push_back({.value = sec.slug, .label = deskSectorName(sec.displayName, true)});
     }
-    section("Sector", DeskChipWrap<std::string>{
-                          .options = chips,
-                          .selected = {q.sector.value_or("")},
-                          .onToggle =
-                              [n](const std::string& v) {
-                                n->setSector(v.empty() ? std::nullopt
-                                                       : std::optional<std::string>(v));
-                              }}
-                          .build());
+    section("Sector",
+            DeskChipWrap<std::string>{.options = chips,
+                                      .selected = {q.sector.value_or("")},
+                                      .onToggle =
+                                          [n](const std::string& v) {
+                                            n->setSector(v.empty() ? std::nullopt
+                                                                   : std::optional<std::string>(v));
+                                          }}
+                .build());
   }
   const double nearest = kPvaVolMultipliers[pvaNearestMultiplierIndex(q.volMultiplier)];
   section("Heavy volume",
-          DeskSegmented<double>{.values = {std::begin(kPvaVolMultipliers),
-                                           std::end(kPvaVolMultipliers)},
-                                .selected = nearest,
-                                .labelOf = [](const double& v) { return pvaTrimNum(v) + "\u00d7"; },
-                                .onChanged = [n](const double& v) { n->setVolMultiplier(v); },
-                                .fullWidth = true}
+          DeskSegmented<double>{
+              .values = {std::begin(kPvaVolMultipliers), std::end(kPvaVolMultipliers)},
+              .selected = nearest,
+              .labelOf = [](const double& v) { return pvaTrimNum(v) + "\u00d7"; },
+              .onChanged = [n](const double& v) { n->setVolMultiplier(v); },
+              .fullWidth = true}
               .build());
   return out;
 }
@@ -711,16 +708,18 @@ Gtk::Widget* PriceVolumePage::buildDesktop(ui::BuildContext& ctx) {
                      .build();
     }
     std::vector<DeskOption<std::string>> sorts;
-    for (const std::string& k : pvaSortOptions(s)) sorts.push_back({.value = k, .label = pvaSortLabel(k)});
+    for (const std::string& k : pvaSortOptions(s))
+      sorts.push_back({.value = k, .label = pvaSortLabel(k)});
     const bool desc = s.query.direction == "desc";
-    r.actions = {DeskDropdown<std::string>{.options = sorts,
-                                           .selected = pvaEffectiveSort(s),
-                                           .onChanged = [n](const std::string& k) { n->setSort(k); },
-                                           .icon = "arrow-up-down"}
-                     .build(),
-                 DeskSortDirectionButton{.descending = desc, .onTap = [n, desc] {
-                                           n->setDirection(desc ? "asc" : "desc");
-                                         }}.build()};
+    r.actions = {
+        DeskDropdown<std::string>{.options = sorts,
+                                  .selected = pvaEffectiveSort(s),
+                                  .onChanged = [n](const std::string& k) { n->setSort(k); },
+                                  .icon = "arrow-up-down"}
+            .build(),
+        DeskSortDirectionButton{.descending = desc,
+                                .onTap = [n, desc] { n->setDirection(desc ? "asc" : "desc"); }}
+            .build()};
     const bool isLive = s.query.isLive;
     r.columnsFor = [isLive](double width) { return deskColumns(isLive, width); };
     r.symbolOf = [](const PvaRow& row) { return row.symbol(); };

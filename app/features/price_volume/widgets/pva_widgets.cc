@@ -49,10 +49,10 @@ std::string directionIcon(const std::string& bucket) {
 }
 
 Gtk::Widget* bigStat(const std::string& label, const std::string& value, Color color) {
-  return ui::column(
-      {ui::text(label, AppTextStyle::text10Medium().textTertiary().letterSpacing(1.0),
-                {.maxLines = 1}),
-       ui::gap(4), ui::text(value, AppTextStyle::text16Bold().color(color), {.maxLines = 1})});
+  return ui::column({ui::text(label, AppTextStyle::text10Medium().textTertiary().letterSpacing(1.0),
+                              {.maxLines = 1}),
+                     ui::gap(4),
+                     ui::text(value, AppTextStyle::text16Bold().color(color), {.maxLines = 1})});
 }
 
 Gtk::Widget* volBarRow(const std::string& label, const std::string& value, double fraction,
@@ -101,17 +101,17 @@ Gtk::Widget* volumeCompareCard(const PvaRow& row, Color c) {
   const auto [today, usual] = pvaVolumeFractions(row.volume(), row.avgVolume());
   const double vc = row.volumeChangePct();
   return pvaPanel(
-      ui::column({volBarRow("Today", volumeText(row.volume()), today, c), ui::gap(10),
-                  volBarRow("Avg", volumeText(row.avgVolume()), usual, AppColors::textTertiary()),
-                  ui::gap(12), ui::divider(), ui::gap(12),
-                  ui::row({ui::expanded(pvaMetricCell(
-                               "vs average", pvaTrimNum(row.volumeRatio()) + "\u00d7", c)),
-                           ui::expanded(pvaMetricCell("vs yesterday", pvaChangeText(vc),
-                                                      changeColor(vc))),
-                           ui::expanded(pvaMetricCell(
-                               "Confirmed?", row.volumeConfirmed() ? "Yes" : "No",
-                               row.volumeConfirmed() ? c : AppColors::textTertiary()))},
-                          {.spacing = 8})}),
+      ui::column(
+          {volBarRow("Today", volumeText(row.volume()), today, c), ui::gap(10),
+           volBarRow("Avg", volumeText(row.avgVolume()), usual, AppColors::textTertiary()),
+           ui::gap(12), ui::divider(), ui::gap(12),
+           ui::row(
+               {ui::expanded(
+                    pvaMetricCell("vs average", pvaTrimNum(row.volumeRatio()) + "\u00d7", c)),
+                ui::expanded(pvaMetricCell("vs yesterday", pvaChangeText(vc), changeColor(vc))),
+                ui::expanded(pvaMetricCell("Confirmed?", row.volumeConfirmed() ? "Yes" : "No",
+                                           row.volumeConfirmed() ? c : AppColors::textTertiary()))},
+               {.spacing = 8})}),
       14);
 }
 
@@ -129,33 +129,29 @@ Gtk::Widget* detailSheet(const ui::BuildContext& ctx, const PvaRow& row, ui::Mod
     return ui::sized(ui::box(ui::gap(0), BoxStyle{.color = AppColors::border()}), 1, 32);
   };
   Gtk::Widget* stats = pvaPanel(ui::row(
-      {ui::expanded(bigStat("PRICE", pvaPriceText(row.ltp()), AppColors::textPrimary())),
-       divider(),
-       ui::expanded(bigStat("CHANGE", pvaChangeText(row.changePct()), changeColor(row.changePct()))),
-       divider(),
-       ui::expanded(bigStat("VOLUME", pvaTrimNum(row.volumeRatio()) + "\u00d7 avg", c))},
+      {ui::expanded(bigStat("PRICE", pvaPriceText(row.ltp()), AppColors::textPrimary())), divider(),
+       ui::expanded(
+           bigStat("CHANGE", pvaChangeText(row.changePct()), changeColor(row.changePct()))),
+       divider(), ui::expanded(bigStat("VOLUME", pvaTrimNum(row.volumeRatio()) + "\u00d7 avg", c))},
       {.spacing = 12}));
-  Gtk::Widget* section =
-      ui::row({ui::icon("bar-chart-2", 13, AppColors::textSecondary()),
-               ui::text("VOLUME", AppTextStyle::text11SemiBold().textTertiary().letterSpacing(1.1))},
-              {.spacing = 6});
+  Gtk::Widget* section = ui::row(
+      {ui::icon("bar-chart-2", 13, AppColors::textSecondary()),
+       ui::text("VOLUME", AppTextStyle::text11SemiBold().textTertiary().letterSpacing(1.1))},
+      {.spacing = 6});
   Gtk::Widget* open = ui::tap(
-      ui::box(ui::center(ui::row({ui::icon("external-link", 17, kBrand),
-                                  ui::text("Open stock details",
-                                           AppTextStyle::text14SemiBold().color(kBrand))},
-                                 {.spacing = 8})),
-              BoxStyle{.radius = 12,
-                       .border = Border{.width = 1.2, .color = kBrand},
-                       .minHeight = 46}),
+      ui::box(
+          ui::center(ui::row(
+              {ui::icon("external-link", 17, kBrand),
+               ui::text("Open stock details", AppTextStyle::text14SemiBold().color(kBrand))},
+              {.spacing = 8})),
+          BoxStyle{.radius = 12, .border = Border{.width = 1.2, .color = kBrand}, .minHeight = 46}),
       [modal] { modal.close(std::string("open")); });
   return ui::padding(
       ui::column({header, ui::gap(14), stats, ui::gap(16), verdictCard(row, c), ui::gap(16),
-                  FeatureChartCard{.kind = FeatureChartKind::priceVolume,
-                                   .symbol = row.symbol(),
-                                   .height = 232}
+                  FeatureChartCard{
+                      .kind = FeatureChartKind::priceVolume, .symbol = row.symbol(), .height = 232}
                       .build(ctx),
-                  ui::gap(16), section, ui::gap(8), volumeCompareCard(row, c), ui::gap(16),
-                  open}),
+                  ui::gap(16), section, ui::gap(8), volumeCompareCard(row, c), ui::gap(16), open}),
       Insets::only(4, 16, 24, 16));
 }
 
@@ -230,9 +226,10 @@ Gtk::Widget* pvaVolumeRatioBar(double ratio, bool confirmed, Color c) {
   if (confirmed) chip.push_back(ui::icon("check", 12, c));
   return ui::row(
       {ui::expanded(bar),
-       ui::pill(ui::row(chip, {.spacing = 3}),
-                {.color = c.withOpacityFactor(confirmed ? 0.16 : 0.10),
-                 .border = Border{.width = 1, .color = c.withOpacityFactor(confirmed ? 0.40 : 0.20)}})},
+       ui::pill(
+           ui::row(chip, {.spacing = 3}),
+           {.color = c.withOpacityFactor(confirmed ? 0.16 : 0.10),
+            .border = Border{.width = 1, .color = c.withOpacityFactor(confirmed ? 0.40 : 0.20)}})},
       {.spacing = 10});
 }
 

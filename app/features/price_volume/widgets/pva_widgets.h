@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "app/core/theme/color.h"
 #include "app/core/state/lifetime.h"
+#include "app/core/theme/color.h"
 #include "app/core/ui/consumer.h"
 #include "app/features/signals/models/pva_row.h"
 

@@ -257,8 +257,8 @@ std::uint32_t trendingFlameSample(const std::vector<std::uint32_t>& stops, doubl
 }
 
 std::string trendingFlameLabel(double score) {
-  return heatLabel(heatForScore(score)) + ". " +
-         fixed(std::clamp(5 * score / 100, 0.0, 5.0), 1) + " of 5 flames";
+  return heatLabel(heatForScore(score)) + ". " + fixed(std::clamp(5 * score / 100, 0.0, 5.0), 1) +
+         " of 5 flames";
 }
 
 const std::vector<TrendingZone>& trendingZones() {

@@ -70,8 +70,7 @@ void paintFlames(const Cairo::RefPtr<Cairo::Context>& cr, double u, double fill,
     const Color top = argb(trendingBlend(trendingFlameSample(stops, i / 4.0), 0xFFFFE08A, 0.45));
     auto gradient = Cairo::LinearGradient::create(0, u, 0, 0);
     gradient->add_color_stop_rgba(0, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, 1);
-    gradient->add_color_stop_rgba(1, top.red() / 255.0, top.green() / 255.0, top.blue() / 255.0,
-                                  1);
+    gradient->add_color_stop_rgba(1, top.red() / 255.0, top.green() / 255.0, top.blue() / 255.0, 1);
     cr->save();
     cr->rectangle(x, 0, f * u, u);
     cr->clip();
@@ -162,18 +161,17 @@ Gtk::Widget* TrendingFlameMeter::build() const {
   const std::vector<std::uint32_t> stops = trendingFlameStops(heat);
   const Color empty = AppColors::textTertiary().withOpacityFactor(0.2);
   const double target = std::clamp(score / 100, 0.0, 1.0);
-  Gtk::Widget* meter = ScannerGrow{
-      .value = target,
-      .builder =
-          [u, gap, width, stops, empty](double fill) -> Gtk::Widget* {
-            return ui::paint(
-                [u, gap, stops, empty, fill](const Cairo::RefPtr<Cairo::Context>& cr, double,
-                                             double) { paintFlames(cr, u, fill, stops, empty, gap); },
-                {.width = width, .height = static_cast<int>(std::ceil(u))});
-          },
-      .durationMs = 900,
-      .delayMs = delayMs}
-                           .build();
+  Gtk::Widget* meter =
+      ScannerGrow{.value = target,
+                  .builder = [u, gap, width, stops, empty](double fill) -> Gtk::Widget* {
+                    return ui::paint([u, gap, stops, empty, fill](
+                                         const Cairo::RefPtr<Cairo::Context>& cr, double,
+                                         double) { paintFlames(cr, u, fill, stops, empty, gap); },
+                                     {.width = width, .height = static_cast<int>(std::ceil(u))});
+                  },
+                  .durationMs = 900,
+                  .delayMs = delayMs}
+          .build();
   return ui::tooltip(meter, trendingFlameLabel(score));
 }
 
@@ -183,15 +181,14 @@ Gtk::Widget* TrendingHeatScale::build() const {
   const Color ring = AppColors::textPrimary();
   const Color rim = AppColors::background();
   return ScannerGrow{.value = std::clamp(score, 0.0, 100.0),
-                     .builder =
-                         [heat, label, ring, rim](double value) -> Gtk::Widget* {
-                           return ui::paint(
-                               [value, heat, label, ring, rim](
-                                   const Cairo::RefPtr<Cairo::Context>& cr, double w, double) {
-                                 paintHeatScale(cr, w, value, heat, label, ring, rim);
-                               },
-                               {.height = 40});
-                         },
+                     .builder = [heat, label, ring, rim](double value) -> Gtk::Widget* {
+                       return ui::paint(
+                           [value, heat, label, ring, rim](const Cairo::RefPtr<Cairo::Context>& cr,
+                                                           double w, double) {
+                             paintHeatScale(cr, w, value, heat, label, ring, rim);
+                           },
+                           {.height = 40});
+                     },
                      .durationMs = 1000,
                      .delayMs = delayMs}
       .build();
@@ -229,70 +226,70 @@ Gtk::Widget* TrendingChangePill::build() const {
   const char* icon = v > 0 ? "arrow-up-right" : v < 0 ? "arrow-down-right" : "minus";
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.2f%%", std::isnan(v) ? 0.0 : std::fabs(v));
-  return ui::pill(ui::row({ui::icon(icon, 11, c), ui::text(buf, AppTextStyle::text11Bold().color(c))},
-                          {.spacing = 2}),
-                  {.color = c.withOpacityFactor(0.13), .padding = Insets::symmetric(6, 2)});
+  return ui::pill(
+      ui::row({ui::icon(icon, 11, c), ui::text(buf, AppTextStyle::text11Bold().color(c))},
+              {.spacing = 2}),
+      {.color = c.withOpacityFactor(0.13), .padding = Insets::symmetric(6, 2)});
 }
 
 Gtk::Widget* TrendingSectorBadge::build() const {
-  return ui::pill(ui::text(shortSector(sector), AppTextStyle::text10Medium().textSecondary(),
-                           {.maxLines = 1}),
-                  {.color = AppColors::textTertiary().withOpacityFactor(0.12),
-                   .padding = Insets::symmetric(6, 1)});
+  return ui::pill(
+      ui::text(shortSector(sector), AppTextStyle::text10Medium().textSecondary(), {.maxLines = 1}),
+      {.color = AppColors::textTertiary().withOpacityFactor(0.12),
+       .padding = Insets::symmetric(6, 1)});
 }
 
 Gtk::Widget* TrendingPulseCard::build() const {
   const TrendingPulse p = pulse;
   const Color mood = moodColor(p.moodTone());
-  Gtk::Widget* chip = ui::pill(
-      ui::row({ui::box(ui::sized(ui::gap(0), 6, 6), BoxStyle{.color = mood, .radius = 3}),
-               ui::text(p.mood(), AppTextStyle::text11SemiBold().color(mood))},
-              {.spacing = 5}),
-      {.color = mood.withOpacityFactor(0.14), .padding = Insets::symmetric(8, 3)});
+  Gtk::Widget* chip =
+      ui::pill(ui::row({ui::box(ui::sized(ui::gap(0), 6, 6), BoxStyle{.color = mood, .radius = 3}),
+                        ui::text(p.mood(), AppTextStyle::text11SemiBold().color(mood))},
+                       {.spacing = 5}),
+               {.color = mood.withOpacityFactor(0.14), .padding = Insets::symmetric(8, 3)});
   const Color track = AppColors::border().withOpacityFactor(0.5);
   const Color gain = AppColors::gain(), loss = AppColors::loss(), flat = AppColors::textTertiary();
-  Gtk::Widget* split = ScannerGrow{
-      .value = 1,
-      .builder =
-          [p, track, gain, loss, flat](double t) -> Gtk::Widget* {
-            return ui::paint(
-                [p, t, track, gain, loss, flat](const Cairo::RefPtr<Cairo::Context>& cr, double w,
-                                                double h) {
-                  const double n = p.total() == 0 ? 1 : p.total();
-                  const double u = p.up / n, f = p.flat / n;
-                  source(cr, track);
-                  roundedRect(cr, 0, 0, w, h, 6);
-                  cr->fill();
-                  const double gw = t * std::clamp(w * u - 3, 0.0, w);
-                  if (gw > 0) {
-                    source(cr, gain);
-                    roundedRect(cr, 0, 0, gw, h, 6);
-                    cr->fill();
-                  }
-                  if (f > 0) {
-                    const double fw = t * std::clamp(w * f - 3, 0.0, w);
-                    source(cr, flat);
-                    roundedRect(cr, w * u + 1.5, 0, fw, h, 6);
-                    cr->fill();
-                  }
-                  const double lw = t * std::clamp(w * (1 - u - f) - 3, 0.0, w);
-                  if (lw > 0) {
-                    source(cr, loss);
-                    roundedRect(cr, w - lw, 0, lw, h, 6);
-                    cr->fill();
-                  }
-                },
-                {.height = 10});
-          },
-      .durationMs = 800}
-                            .build();
+  Gtk::Widget* split =
+      ScannerGrow{.value = 1,
+                  .builder = [p, track, gain, loss, flat](double t) -> Gtk::Widget* {
+                    return ui::paint(
+                        [p, t, track, gain, loss, flat](const Cairo::RefPtr<Cairo::Context>& cr,
+                                                        double w, double h) {
+                          const double n = p.total() == 0 ? 1 : p.total();
+                          const double u = p.up / n, f = p.flat / n;
+                          source(cr, track);
+                          roundedRect(cr, 0, 0, w, h, 6);
+                          cr->fill();
+                          const double gw = t * std::clamp(w * u - 3, 0.0, w);
+                          if (gw > 0) {
+                            source(cr, gain);
+                            roundedRect(cr, 0, 0, gw, h, 6);
+                            cr->fill();
+                          }
+                          if (f > 0) {
+                            const double fw = t * std::clamp(w * f - 3, 0.0, w);
+                            source(cr, flat);
+                            roundedRect(cr, w * u + 1.5, 0, fw, h, 6);
+                            cr->fill();
+                          }
+                          const double lw = t * std::clamp(w * (1 - u - f) - 3, 0.0, w);
+                          if (lw > 0) {
+                            source(cr, loss);
+                            roundedRect(cr, w - lw, 0, lw, h, 6);
+                            cr->fill();
+                          }
+                        },
+                        {.height = 10});
+                  },
+                  .durationMs = 800}
+          .build();
   ui::Children counts{ui::icon("trending-up", 14, gain),
                       ui::text(std::to_string(p.up), AppTextStyle::text13Bold().color(gain)),
                       ui::text("rising", AppTextStyle::text11Regular().textSecondary())};
   counts.push_back(ui::expanded(ui::gap(0)));
   if (p.flat > 0) {
-    counts.push_back(ui::text(std::to_string(p.flat) + " flat",
-                              AppTextStyle::text11Medium().textTertiary()));
+    counts.push_back(
+        ui::text(std::to_string(p.flat) + " flat", AppTextStyle::text11Medium().textTertiary()));
     counts.push_back(ui::expanded(ui::gap(0)));
   }
   counts.push_back(ui::text(std::to_string(p.down), AppTextStyle::text13Bold().color(loss)));
@@ -308,19 +305,18 @@ Gtk::Widget* TrendingPulseCard::build() const {
       parts.push_back(ui::gap(2));
       parts.push_back(ui::text(*caption, AppTextStyle::text11Regular().textSecondary()));
     }
-    return ui::box(ui::column(parts), BoxStyle{.color = AppColors::surface(),
-                                               .radius = 12,
-                                               .padding = Insets::all(12)});
+    return ui::box(
+        ui::column(parts),
+        BoxStyle{.color = AppColors::surface(), .radius = 12, .padding = Insets::all(12)});
   };
   std::optional<std::string> caption;
   if (p.topSector) {
     caption = std::to_string(p.topSectorCount) + " of " + std::to_string(p.total()) + " stocks";
   }
-  Gtk::Widget* sector = stat(
-      "building-2", "Busiest sector",
-      ui::text(p.topSector ? shortSector(*p.topSector) : "-",
-               AppTextStyle::text15Bold().textPrimary(), {.maxLines = 1}),
-      caption);
+  Gtk::Widget* sector = stat("building-2", "Busiest sector",
+                             ui::text(p.topSector ? shortSector(*p.topSector) : "-",
+                                      AppTextStyle::text15Bold().textPrimary(), {.maxLines = 1}),
+                             caption);
   Gtk::Widget* money =
       stat("banknote", "Money traded",
            ScannerCountUp{.value = p.turnover,
@@ -329,37 +325,36 @@ Gtk::Widget* TrendingPulseCard::build() const {
                .build(),
            std::nullopt);
   return ScannerPanel{
-      .child = ui::column(
-          {ScannerBlockLabel{.text = "CROWD PULSE", .trailing = chip}.build(), ui::gap(12), split,
-           ui::gap(10), ui::row(counts, {.spacing = 4}), ui::gap(12),
-           ui::row({ui::expanded(sector), ui::expanded(money)},
-                   {.spacing = 10, .cross = ui::CrossAxis::stretch})})}
+      .child =
+          ui::column({ScannerBlockLabel{.text = "CROWD PULSE", .trailing = chip}.build(),
+                      ui::gap(12), split, ui::gap(10), ui::row(counts, {.spacing = 4}), ui::gap(12),
+                      ui::row({ui::expanded(sector), ui::expanded(money)},
+                              {.spacing = 10, .cross = ui::CrossAxis::stretch})})}
       .build();
 }
 
 Gtk::Widget* TrendingStockTile::build() const {
   const TrendingStock& s = stock;
-  ui::Children name{ui::text(s.symbol, AppTextStyle::text15SemiBold().poppins().textPrimary(),
-                             {.maxLines = 1})};
+  ui::Children name{
+      ui::text(s.symbol, AppTextStyle::text15SemiBold().poppins().textPrimary(), {.maxLines = 1})};
   if (!s.sector.empty()) name.push_back(TrendingSectorBadge{.sector = s.sector}.build());
   Gtk::Widget* identity = ui::row(
       {TrendingRankBadge{.rank = index + 1, .size = 40}.build(),
-       ui::expanded(ui::column({ui::row(name, {.spacing = 6}),
-                                ui::text(trendingTileSubtitle(s),
-                                         AppTextStyle::text12Regular().textSecondary(),
-                                         {.maxLines = 1})})),
-       ui::column({ui::text("Rs " + TrendingFormat::price(s.ltp),
-                            AppTextStyle::text14SemiBold().textPrimary(),
-                            {.align = ui::TextAlign::end}),
-                   ui::align(TrendingChangePill{.changePct = s.changePct}.build(),
-                             ui::Alignment::centerRight)},
-                  {.spacing = 3, .cross = ui::CrossAxis::end})},
+       ui::expanded(
+           ui::column({ui::row(name, {.spacing = 6}),
+                       ui::text(trendingTileSubtitle(s),
+                                AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})})),
+       ui::column(
+           {ui::text("Rs " + TrendingFormat::price(s.ltp),
+                     AppTextStyle::text14SemiBold().textPrimary(), {.align = ui::TextAlign::end}),
+            ui::align(TrendingChangePill{.changePct = s.changePct}.build(),
+                      ui::Alignment::centerRight)},
+           {.spacing = 3, .cross = ui::CrossAxis::end})},
       {.spacing = 10});
   const TrendingHeat heat = heatForScore(s.score);
   ui::Children heatRow{
-      TrendingFlameMeter{.score = s.score,
-                         .size = 19,
-                         .delayMs = 120 + 45 * std::clamp(index, 0, 8)}
+      TrendingFlameMeter{
+          .score = s.score, .size = 19, .delayMs = 120 + 45 * std::clamp(index, 0, 8)}
           .build(),
       ui::text(heatLabel(heat), AppTextStyle::text12SemiBold().color(argb(heatColor(heat))))};
   heatRow.push_back(ui::expanded(ui::gap(0)));
@@ -391,28 +386,28 @@ Gtk::Widget* TrendingSkeleton::build() const {
                                    .padding = Insets::all(14),
                                    .minHeight = static_cast<double>(minHeight)});
   };
-  ui::Children parts{panel(
-      ui::column({ScannerBone{.width = 90}.build(), ui::gap(14),
-                  ScannerBone{.height = 10}.build(), ui::gap(14),
-                  ui::row({ui::expanded(ScannerBone{.height = 60, .radius = 12}.build()),
-                           ui::expanded(ScannerBone{.height = 60, .radius = 12}.build())},
-                          {.spacing = 10})}),
-      150)};
+  ui::Children parts{
+      panel(ui::column({ScannerBone{.width = 90}.build(), ui::gap(14),
+                        ScannerBone{.height = 10}.build(), ui::gap(14),
+                        ui::row({ui::expanded(ScannerBone{.height = 60, .radius = 12}.build()),
+                                 ui::expanded(ScannerBone{.height = 60, .radius = 12}.build())},
+                                {.spacing = 10})}),
+            150)};
   for (int i = 0; i < count; ++i) {
     parts.push_back(ui::gap(10));
-    parts.push_back(panel(
-        ui::column({ui::row({ScannerBone{.width = 40, .height = 40, .radius = 12}.build(),
-                             ui::column({ScannerBone{.width = 70}.build(),
-                                         ScannerBone{.width = 140, .height = 10}.build()},
-                                        {.spacing = 6}),
-                             ui::expanded(ui::gap(0)),
-                             ui::column({ScannerBone{.width = 60}.build(),
-                                         ScannerBone{.width = 44, .height = 10}.build()},
-                                        {.spacing = 6, .cross = ui::CrossAxis::end})},
-                            {.spacing = 10}),
-                    ui::gap(12), ScannerBone{.width = 150}.build(), ui::gap(8),
-                    ScannerBone{.width = 160, .height = 10}.build()}),
-        112));
+    parts.push_back(
+        panel(ui::column({ui::row({ScannerBone{.width = 40, .height = 40, .radius = 12}.build(),
+                                   ui::column({ScannerBone{.width = 70}.build(),
+                                               ScannerBone{.width = 140, .height = 10}.build()},
+                                              {.spacing = 6}),
+                                   ui::expanded(ui::gap(0)),
+                                   ui::column({ScannerBone{.width = 60}.build(),
+                                               ScannerBone{.width = 44, .height = 10}.build()},
+                                              {.spacing = 6, .cross = ui::CrossAxis::end})},
+                                  {.spacing = 10}),
+                          ui::gap(12), ScannerBone{.width = 150}.build(), ui::gap(8),
+                          ScannerBone{.width = 160, .height = 10}.build()}),
+              112));
   }
   return ScannerShimmer{.child = ui::column(parts)}.build();
 }

@@ -29,6 +29,17 @@ namespace {
 
 constexpr Color kBrand = Color::hex(0x009E72);
 
+// Runs `fn` once when `widget` is destroyed.
+void whenDestroyed(Gtk::Widget* widget, std::function<void()> fn) {
+  auto* held = new std::function<void()>(std::move(fn));
+  g_signal_connect_data(
+      widget->gobj(), "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+        (*static_cast<std::function<void()>*>(data))();
+      }),
+      held, +[](gpointer data, GClosure*) { delete static_cast<std::function<void()>*>(data); },
+      GConnectFlags(0));
+}
+
 std::string upper(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
                  [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
@@ -39,25 +50,23 @@ Gtk::Widget* tile(const std::string& title, const std::string& value, const std:
                   std::optional<Color> valueColor) {
   ui::Children head;
   if (!icon.empty()) head.push_back(ui::icon(icon, 12, AppColors::textTertiary()));
-  head.push_back(ui::expanded(
-      ui::text(title, AppTextStyle::text10Medium().textTertiary(), {.maxLines = 1})));
-  return ui::box(
-      ui::column({ui::row(head, {.spacing = 4}), ui::gap(4),
-                  ui::text(value,
-                           AppTextStyle::text14SemiBold().color(
-                               valueColor.value_or(AppColors::textPrimary())),
-                           {.maxLines = 1})}),
-      BoxStyle{.color = AppColors::card(),
-               .radius = 12,
-               .padding = Insets::all(12),
-               .border = Border{.width = 1, .color = AppColors::border()}});
+  head.push_back(
+      ui::expanded(ui::text(title, AppTextStyle::text10Medium().textTertiary(), {.maxLines = 1})));
+  return ui::box(ui::column({ui::row(head, {.spacing = 4}), ui::gap(4),
+                             ui::text(value,
+                                      AppTextStyle::text14SemiBold().color(
+                                          valueColor.value_or(AppColors::textPrimary())),
+                                      {.maxLines = 1})}),
+                 BoxStyle{.color = AppColors::card(),
+                          .radius = 12,
+                          .padding = Insets::all(12),
+                          .border = Border{.width = 1, .color = AppColors::border()}});
 }
 
 Gtk::Widget* driverRow(TrendingDriver d, double value, bool main, int delayMs) {
   const Color c = Color::argb(driverColor(d));
-  ui::Children head{ui::expanded(ui::text(driverLabel(d),
-                                          AppTextStyle::text13SemiBold().textPrimary(),
-                                          {.maxLines = 1}))};
+  ui::Children head{ui::expanded(
+      ui::text(driverLabel(d), AppTextStyle::text13SemiBold().textPrimary(), {.maxLines = 1}))};
   if (main) {
     head.insert(head.begin() + 1,
                 ui::pill("Main reason", AppTextStyle::text10Bold().color(c),
@@ -66,64 +75,62 @@ Gtk::Widget* driverRow(TrendingDriver d, double value, bool main, int delayMs) {
   head.push_back(ui::text(std::to_string(static_cast<long long>(std::lround(value))),
                           AppTextStyle::text13Bold().textPrimary()));
   const double f = std::clamp(value / 100, 0.0, 1.0);
-  Gtk::Widget* bar = ScannerGrow{
-      .value = f,
-      .builder =
-          [c](double v) -> Gtk::Widget* {
-            return ui::paint(
-                [c, v](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-                  auto fill = [&](Color col, double width) {
-                    if (width <= 0) return;
-                    const double r = h / 2;
-                    cr->set_source_rgba(col.red() / 255.0, col.green() / 255.0,
-                                        col.blue() / 255.0, col.alpha);
-                    cr->begin_new_sub_path();
-                    cr->arc(std::max(r, width - r), r, r, -M_PI / 2, M_PI / 2);
-                    cr->arc(r, r, r, M_PI / 2, 3 * M_PI / 2);
-                    cr->close_path();
-                    cr->fill();
-                  };
-                  fill(c.withOpacityFactor(0.12), w);
-                  fill(c, v * w);
-                },
-                {.height = 5});
-          },
-      .durationMs = 750,
-      .delayMs = delayMs}
-                          .build();
-  return ui::row({ScannerIconTile{.icon = trendingDriverIcon(d), .color = c, .size = 34,
-                                  .radius = 10}
-                      .build(),
-                  ui::expanded(ui::column({ui::row(head, {.spacing = 6}), ui::gap(6), bar}))},
-                 {.spacing = 10});
+  Gtk::Widget* bar =
+      ScannerGrow{.value = f,
+                  .builder = [c](double v) -> Gtk::Widget* {
+                    return ui::paint(
+                        [c, v](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+                          auto fill = [&](Color col, double width) {
+                            if (width <= 0) return;
+                            const double r = h / 2;
+                            cr->set_source_rgba(col.red() / 255.0, col.green() / 255.0,
+                                                col.blue() / 255.0, col.alpha);
+                            cr->begin_new_sub_path();
+                            cr->arc(std::max(r, width - r), r, r, -M_PI / 2, M_PI / 2);
+                            cr->arc(r, r, r, M_PI / 2, 3 * M_PI / 2);
+                            cr->close_path();
+                            cr->fill();
+                          };
+                          fill(c.withOpacityFactor(0.12), w);
+                          fill(c, v * w);
+                        },
+                        {.height = 5});
+                  },
+                  .durationMs = 750,
+                  .delayMs = delayMs}
+          .build();
+  return ui::row(
+      {ScannerIconTile{.icon = trendingDriverIcon(d), .color = c, .size = 34, .radius = 10}.build(),
+       ui::expanded(ui::column({ui::row(head, {.spacing = 6}), ui::gap(6), bar}))},
+      {.spacing = 10});
 }
 
-Gtk::Widget* stockSheetBody(const TrendingStock& s, std::int64_t matched,
-                            std::int64_t windowDays, ui::ModalRef modal) {
+Gtk::Widget* stockSheetBody(const TrendingStock& s, std::int64_t matched, std::int64_t windowDays,
+                            ui::ModalRef modal) {
   const TrendingHeat heat = heatForScore(s.score);
   const Color hc = Color::argb(heatColor(heat));
   Gtk::Widget* heatPanel = ui::box(
-      ui::column(
-          {ui::row({ScannerCountUp{.value = s.score,
-                                   .format =
-                                       [](double v) {
-                                         return std::to_string(
-                                             static_cast<long long>(std::lround(v)));
-                                       },
-                                   .style = AppTextStyle::text28Bold().poppins().color(hc)}
-                        .build(),
-                    ui::text("/ 100", AppTextStyle::text13Medium().textTertiary()),
-                    ui::expanded(ui::gap(0)), TrendingHeatLabel{.heat = heat}.build()},
-                   {.spacing = 6}),
-           ui::gap(6), TrendingHeatScale{.score = s.score, .delayMs = 150}.build(), ui::gap(4),
-           ui::text(trendingScoreCaption(s, matched),
-                    AppTextStyle::text11Medium().textSecondary())}),
-      BoxStyle{.gradient = Gradient{.colors = {hc.withOpacityFactor(0.16),
-                                               hc.withOpacityFactor(0.03)},
-                                    .angle = 135},
-               .radius = 16,
-               .padding = Insets::all(14),
-               .border = Border{.width = 1, .color = hc.withOpacityFactor(0.28)}});
+      ui::column({ui::row({ScannerCountUp{.value = s.score,
+                                          .format =
+                                              [](double v) {
+                                                return std::to_string(
+                                                    static_cast<long long>(std::lround(v)));
+                                              },
+                                          .style = AppTextStyle::text28Bold().poppins().color(hc)}
+                               .build(),
+                           ui::text("/ 100", AppTextStyle::text13Medium().textTertiary()),
+                           ui::expanded(ui::gap(0)), TrendingHeatLabel{.heat = heat}.build()},
+                          {.spacing = 6}),
+                  ui::gap(6), TrendingHeatScale{.score = s.score, .delayMs = 150}.build(),
+                  ui::gap(4),
+                  ui::text(trendingScoreCaption(s, matched),
+                           AppTextStyle::text11Medium().textSecondary())}),
+      BoxStyle{
+          .gradient = Gradient{.colors = {hc.withOpacityFactor(0.16), hc.withOpacityFactor(0.03)},
+                               .angle = 135},
+          .radius = 16,
+          .padding = Insets::all(14),
+          .border = Border{.width = 1, .color = hc.withOpacityFactor(0.28)}});
   Gtk::Widget* reading = ui::box(
       ui::row({ui::icon("lightbulb", 16, kBrand),
                ui::expanded(ui::text(trendingReading(s, heat),
@@ -138,9 +145,9 @@ Gtk::Widget* stockSheetBody(const TrendingStock& s, std::int64_t matched,
   int i = 0;
   for (TrendingDriver d : kTrendingDrivers) {
     if (i > 0) drivers.push_back(ui::divider());
-    drivers.push_back(ui::padding(
-        driverRow(d, driverValue(d, s.components), d == main, 200 + i * 90),
-        Insets::symmetric(0, 8)));
+    drivers.push_back(
+        ui::padding(driverRow(d, driverValue(d, s.components), d == main, 200 + i * 90),
+                    Insets::symmetric(0, 8)));
     ++i;
   }
   ui::Children parts{
@@ -154,14 +161,14 @@ Gtk::Widget* stockSheetBody(const TrendingStock& s, std::int64_t matched,
       ui::gap(16),
       ScannerBlockLabel{.text = upper("Over " + periodPhraseFor(windowDays))}.build(),
       ui::gap(8),
-      ui::row({ui::expanded(tile("Money traded", TrendingFormat::compactRs(s.turnover), "banknote",
-                                 std::nullopt)),
-               ui::expanded(tile("Shares traded", TrendingFormat::compact(s.volume), "layers",
-                                 std::nullopt)),
-               ui::expanded(tile("Trades",
-                                 TrendingFormat::compact(static_cast<double>(s.transactions)),
-                                 "users", std::nullopt))},
-              {.spacing = 8, .cross = ui::CrossAxis::stretch})};
+      ui::row(
+          {ui::expanded(tile("Money traded", TrendingFormat::compactRs(s.turnover), "banknote",
+                             std::nullopt)),
+           ui::expanded(
+               tile("Shares traded", TrendingFormat::compact(s.volume), "layers", std::nullopt)),
+           ui::expanded(tile("Trades", TrendingFormat::compact(static_cast<double>(s.transactions)),
+                             "users", std::nullopt))},
+          {.spacing = 8, .cross = ui::CrossAxis::stretch})};
   const std::vector<TrendingCompanyTile> tiles = trendingCompanyTiles(s);
   if (!tiles.empty()) {
     parts.push_back(ui::gap(16));
@@ -173,9 +180,9 @@ Gtk::Widget* stockSheetBody(const TrendingStock& s, std::int64_t matched,
         return tile(t.title, t.value, "",
                     t.loss ? std::optional<Color>(AppColors::loss()) : std::nullopt);
       };
-      parts.push_back(ui::row({ui::expanded(one(k)),
-                               ui::expanded(k + 1 < tiles.size() ? one(k + 1) : ui::gap(0))},
-                              {.spacing = 8, .cross = ui::CrossAxis::stretch}));
+      parts.push_back(ui::row(
+          {ui::expanded(one(k)), ui::expanded(k + 1 < tiles.size() ? one(k + 1) : ui::gap(0))},
+          {.spacing = 8, .cross = ui::CrossAxis::stretch}));
       if (k + 2 < tiles.size()) parts.push_back(ui::gap(8));
     }
   }
@@ -190,19 +197,19 @@ Gtk::Widget* stockSheetBody(const TrendingStock& s, std::int64_t matched,
 Gtk::Widget* stockSheetHeader(const TrendingStock& s) {
   return ui::column(
       {ui::padding(
-           ui::row({TrendingRankBadge{.rank = s.rank, .size = 44}.build(),
-                    ui::expanded(ui::column(
-                        {ui::text(s.symbol, AppTextStyle::text18Bold().poppins().textPrimary()),
-                         ui::text(trendingHeaderLine(s),
-                                  AppTextStyle::text12Regular().textSecondary(),
-                                  {.maxLines = 1})})),
-                    ui::column({ui::text("Rs " + TrendingFormat::price(s.ltp),
-                                         AppTextStyle::text15SemiBold().textPrimary(),
-                                         {.align = ui::TextAlign::end}),
-                                ui::align(TrendingChangePill{.changePct = s.changePct}.build(),
-                                          ui::Alignment::centerRight)},
-                               {.spacing = 3, .cross = ui::CrossAxis::end})},
-                   {.spacing = 12}),
+           ui::row(
+               {TrendingRankBadge{.rank = s.rank, .size = 44}.build(),
+                ui::expanded(ui::column(
+                    {ui::text(s.symbol, AppTextStyle::text18Bold().poppins().textPrimary()),
+                     ui::text(trendingHeaderLine(s), AppTextStyle::text12Regular().textSecondary(),
+                              {.maxLines = 1})})),
+                ui::column({ui::text("Rs " + TrendingFormat::price(s.ltp),
+                                     AppTextStyle::text15SemiBold().textPrimary(),
+                                     {.align = ui::TextAlign::end}),
+                            ui::align(TrendingChangePill{.changePct = s.changePct}.build(),
+                                      ui::Alignment::centerRight)},
+                           {.spacing = 3, .cross = ui::CrossAxis::end})},
+               {.spacing = 12}),
            Insets::only(4, 16, 12, 16)),
        ui::divider()});
 }
@@ -252,7 +259,8 @@ Gtk::Widget* numField(const std::string& hint, std::optional<double> value,
                                  .border = Border{.width = 1, .color = AppColors::border()}});
 }
 
-Gtk::Widget* rangeRow(const TrendingFilterSpec& spec, std::shared_ptr<ui::Observable<FiltersDraft>> state) {
+Gtk::Widget* rangeRow(const TrendingFilterSpec& spec,
+                      std::shared_ptr<ui::Observable<FiltersDraft>> state) {
   const TrendingQuery& q = state->value().draft;
   auto scaled = [&spec](std::optional<double> v) -> std::optional<double> {
     if (!v) return std::nullopt;
@@ -274,11 +282,12 @@ Gtk::Widget* rangeRow(const TrendingFilterSpec& spec, std::shared_ptr<ui::Observ
                                           {.maxLines = 1})),
                     ui::text(spec.unit, AppTextStyle::text11Medium().textTertiary())}),
            ui::gap(8),
-           ui::row({ui::expanded(numField("From", scaled(min),
-                                          [report](std::optional<double> v) { report(true, v); })),
-                    ui::expanded(numField("To", scaled(max),
-                                          [report](std::optional<double> v) { report(false, v); }))},
-                   {.spacing = 8})}),
+           ui::row(
+               {ui::expanded(numField("From", scaled(min),
+                                      [report](std::optional<double> v) { report(true, v); })),
+                ui::expanded(numField("To", scaled(max),
+                                      [report](std::optional<double> v) { report(false, v); }))},
+               {.spacing = 8})}),
       rangeLook(min || max));
   // The row's mark follows its bounds; the fields keep the text as typed.
   const auto id = state->addListener([box, state, key = spec.key] {
@@ -286,11 +295,12 @@ Gtk::Widget* rangeRow(const TrendingFilterSpec& spec, std::shared_ptr<ui::Observ
     const bool active = d.filter(key + "Min") || d.filter(key + "Max");
     ui::setLook(*box, ui::StyleRegistry::instance().classFor(rangeLook(active)));
   });
-  box->signal_destroy().connect([state, id] { state->removeListener(id); });
+  whenDestroyed(box, [state, id] { state->removeListener(id); });
   return box;
 }
 
-Gtk::Widget* filtersContent(ui::BuildContext& ctx, std::shared_ptr<ui::Observable<FiltersDraft>> state) {
+Gtk::Widget* filtersContent(ui::BuildContext& ctx,
+                            std::shared_ptr<ui::Observable<FiltersDraft>> state) {
   // The choices follow the draft; the range rows are built again only by a reset.
   Gtk::Widget* choices = ui::consumer(ctx, [state](ui::BuildContext& c) -> Gtk::Widget* {
     const FiltersDraft& d = c.watch(*state);
@@ -300,10 +310,10 @@ Gtk::Widget* filtersContent(ui::BuildContext& ctx, std::shared_ptr<ui::Observabl
     auto chipRow = [](const std::vector<TrendingChip>& chips, std::function<void(double)> pick) {
       ui::Children out;
       for (const TrendingChip& chip : chips) {
-        out.push_back(ScannerQuickChip{.label = chip.label,
-                                       .selected = chip.selected,
-                                       .onTap = [pick, v = chip.value] { pick(v); }}
-                          .build());
+        out.push_back(ScannerQuickChip{
+            .label = chip.label, .selected = chip.selected, .onTap = [pick, v = chip.value] {
+              pick(v);
+            }}.build());
       }
       return ui::wrap(out, {.spacing = 8, .runSpacing = 8});
     };
@@ -329,10 +339,9 @@ Gtk::Widget* filtersContent(ui::BuildContext& ctx, std::shared_ptr<ui::Observabl
          ui::gap(12),
          ui::text("Number of trades at least", AppTextStyle::text12Medium().textSecondary()),
          ui::gap(6),
-         chipRow(trendingTradeChips(static_cast<double>(d.draft.minTxns)),
-                 [set](double v) {
-                   set([v](TrendingQuery& q) { q.minTxns = static_cast<std::int64_t>(v); });
-                 })});
+         chipRow(trendingTradeChips(static_cast<double>(d.draft.minTxns)), [set](double v) {
+           set([v](TrendingQuery& q) { q.minTxns = static_cast<std::int64_t>(v); });
+         })});
   });
   auto resets = std::make_shared<ui::Observable<int>>(state->value().resets);
   Gtk::Widget* ranges = ui::consumer(ctx, [state, resets](ui::BuildContext& c) -> Gtk::Widget* {
@@ -347,22 +356,22 @@ Gtk::Widget* filtersContent(ui::BuildContext& ctx, std::shared_ptr<ui::Observabl
     return ui::column(rows);
   });
   const auto id = state->addListener([state, resets] { resets->set(state->value().resets); });
-  ranges->signal_destroy().connect([state, id] { state->removeListener(id); });
+  whenDestroyed(ranges, [state, id] { state->removeListener(id); });
   return ui::padding(
-      ui::column({choices, ui::gap(18),
-                  ScannerBlockLabel{
-                      .text = "COMPANY NUMBERS",
-                      .trailing = ui::text("Optional",
-                                           AppTextStyle::text11Regular().textTertiary().italic())}
-                      .build(),
-                  ui::gap(8), ranges}),
+      ui::column(
+          {choices, ui::gap(18),
+           ScannerBlockLabel{.text = "COMPANY NUMBERS",
+                             .trailing = ui::text(
+                                 "Optional", AppTextStyle::text11Regular().textTertiary().italic())}
+               .build(),
+           ui::gap(8), ranges}),
       Insets::only(12, 16, 12, 16));
 }
 
 }  // namespace
 
-void showTrendingStockSheet(ui::BuildContext& ctx, const TrendingStock& stock,
-                            std::int64_t matched, std::int64_t windowDays) {
+void showTrendingStockSheet(ui::BuildContext& ctx, const TrendingStock& stock, std::int64_t matched,
+                            std::int64_t windowDays) {
   const LifetimeToken page = ctx.lifetime();
   ctx.overlay().showSheet(
       [stock, matched, windowDays](ui::ModalRef modal) {
@@ -415,7 +424,7 @@ void showTrendingFiltersSheet(ui::BuildContext& ctx) {
                      },
                  .resetIcon = "rotate-ccw",
                  .applyIcon = "circle-check"}
-                                         .build();
+                                        .build();
              return ui::column(
                  {ui::padding(ui::row({ui::icon("sliders-horizontal", 18, kBrand),
                                        ui::text("More options",

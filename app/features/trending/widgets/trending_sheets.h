@@ -13,8 +13,8 @@ namespace veltaro {
 // Opens the stock sheet over everything; "Open SYMBOL details" closes it and then, while the
 // opening page (`ctx`'s lifetime) lives, opens the stock's detail page. A dismissal leads
 // nowhere.
-void showTrendingStockSheet(ui::BuildContext& ctx, const TrendingStock& stock,
-                            std::int64_t matched, std::int64_t windowDays);
+void showTrendingStockSheet(ui::BuildContext& ctx, const TrendingStock& stock, std::int64_t matched,
+                            std::int64_t windowDays);
 
 // Opens the filters sheet on the trending state as it is now; "Show results" hands the draft to
 // the notifier's applyQuery and closes; closing otherwise drops the draft.

@@ -42,7 +42,7 @@ TEST(TrendingPulseTest, CountsMoodAndBusiestSector) {
   struct Case {
     int up, down, flat;
     const char* mood;
-  } cases[] = {{13, 2, 5, "Mostly rising"},  // 0.65 exactly
+  } cases[] = {{13, 2, 5, "Mostly rising"},   // 0.65 exactly
                {7, 13, 0, "Mostly falling"},  // 0.35 exactly
                {8, 12, 0, "Mixed day"},
                {0, 0, 3, "Mostly falling"}};
@@ -59,11 +59,10 @@ TEST(TrendingViewsTest, BusierThanUsesTheDoubleOrderOfOperations) {
   struct Case {
     std::int64_t rank, total;
     std::optional<std::string> text;
-  } cases[] = {{71, 100, "Busier than 28%"}, {43, 100, "Busier than 56%"},
-               {13, 100, "Busier than 87%"}, {1, 100, "Busier than 99%"},
-               {1, 2, "Busier than 50%"},    {100, 100, "Busier than 0%"},
-               {150, 100, "Busier than 0%"}, {1, 1, std::nullopt},
-               {0, 50, std::nullopt}};
+  } cases[] = {
+      {71, 100, "Busier than 28%"}, {43, 100, "Busier than 56%"}, {13, 100, "Busier than 87%"},
+      {1, 100, "Busier than 99%"},  {1, 2, "Busier than 50%"},    {100, 100, "Busier than 0%"},
+      {150, 100, "Busier than 0%"}, {1, 1, std::nullopt},         {0, 50, std::nullopt}};
   for (const Case& c : cases) {
     EXPECT_EQ(busierThanLabel(c.rank, c.total), c.text) << c.rank << " of " << c.total;
   }

@@ -38,10 +38,10 @@ class PriceVolumePageTest : public ::testing::Test {
     repo_ = std::make_shared<CountingPvaRepository>(client);
     auto page = std::make_unique<PriceVolumePage>();
     PriceVolumePage* shown = page.get();
-    t.mountPage(std::move(page),
-                {veltaroApiClientProvider.overrideWithValue(client),
-                 pvaRepositoryProvider.overrideWithValue(
-                     std::static_pointer_cast<PvaRepository>(repo_))});
+    t.mountPage(
+        std::move(page),
+        {veltaroApiClientProvider.overrideWithValue(client),
+         pvaRepositoryProvider.overrideWithValue(std::static_pointer_cast<PvaRepository>(repo_))});
     return shown;
   }
   const PvaState& pva(test::UiTester& t) { return t.container().read(pvaProvider); }

@@ -49,7 +49,8 @@ TrendingResponse fixture() {
           {"ltp", 512.3},
           {"changePct", 1.25},
           {"score", 62},
-          {"components", {{"turnover", 80}, {"volume", 60}, {"transactions", 50}, {"movement", 20}}},
+          {"components",
+           {{"turnover", 80}, {"volume", 60}, {"transactions", 50}, {"movement", 20}}},
           {"turnover", 125000000},
           {"volume", 250000},
           {"transactions", 1800},
@@ -61,7 +62,8 @@ TrendingResponse fixture() {
           {"ltp", 210},
           {"changePct", -0.8},
           {"score", 38},
-          {"components", {{"turnover", 20}, {"volume", 70}, {"transactions", 30}, {"movement", 10}}},
+          {"components",
+           {{"turnover", 20}, {"volume", 70}, {"transactions", 30}, {"movement", 10}}},
           {"turnover", 42000000},
           {"volume", 190000},
           {"transactions", 900}},
@@ -76,15 +78,12 @@ class TrendingFixturePage : public ui::Page {
     int i = 0;
     for (const TrendingStock& s : r.stocks) {
       ui::BuildContext bc = ctx;
-      parts.push_back(TrendingStockTile{.stock = s,
-                                        .sort = TrendingSort::volume,
-                                        .onTap =
-                                            [bc, s, r]() mutable {
-                                              showTrendingStockSheet(bc, s, r.matched,
-                                                                     r.windowDays);
-                                            },
-                                        .matched = r.matched,
-                                        .index = i++}
+      parts.push_back(TrendingStockTile{
+          .stock = s,
+          .sort = TrendingSort::volume,
+          .onTap = [bc, s, r]() mutable { showTrendingStockSheet(bc, s, r.matched, r.windowDays); },
+          .matched = r.matched,
+          .index = i++}
                           .build());
     }
     ui::BuildContext bc = ctx;
