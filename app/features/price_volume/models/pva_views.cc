@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/features/desk_scanners/kit/desk_scan_rules.h"
+
 namespace veltaro {
 
 PvaTone pvaBucketTone(const std::string& bucket) {
@@ -99,6 +101,25 @@ std::pair<double, double> pvaVolumeFractions(double volume, double avgVolume) {
   const double m = std::max(volume, avgVolume);
   if (!(m > 0)) return {0, 0};
   return {volume / m, avgVolume / m};
+}
+
+std::vector<PvaDeskColumnSpec> pvaDeskColumnSpecs(bool live) {
+  std::vector<PvaDeskColumnSpec> specs = {
+      {"Stock", std::nullopt, 0}, {"LTP", 84, 1}, {"Change", 80, 1},
+      {"Vs usual", 132, 0},       {"Vol", 92, 3}, {"Avg vol", 92, 4},
+      {"Vol vs prev", 104, 5},
+  };
+  if (live) specs.push_back({"Turnover", 104, 6});
+  return specs;
+}
+
+std::vector<std::string> pvaFittedColumns(bool live, double width) {
+  const std::vector<PvaDeskColumnSpec> specs = pvaDeskColumnSpecs(live);
+  std::vector<DeskFitColumn> fit;
+  for (const auto& s : specs) fit.push_back({s.width, s.priority});
+  std::vector<std::string> out;
+  for (std::size_t i : deskFitColumnIndices(fit, width, 170)) out.push_back(specs[i].label);
+  return out;
 }
 
 bool pvaProjected(const PvaState& state) {

@@ -48,6 +48,16 @@ double pvaRatioFill(double ratio, double width);
 // The two volume bars' fractions of the larger of the two (both 0 when neither is above 0).
 std::pair<double, double> pvaVolumeFractions(double volume, double avgVolume);
 
+// The desktop table's columns in their order, with the kit's drop priority (0 never drops).
+struct PvaDeskColumnSpec {
+  std::string label;
+  std::optional<double> width;  // none: flexible
+  int priority = 0;
+};
+std::vector<PvaDeskColumnSpec> pvaDeskColumnSpecs(bool live);
+// The labels of the columns that fit a table `width` wide (flexible columns need 170).
+std::vector<std::string> pvaFittedColumns(bool live, double width);
+
 // Whether the answer's volumes are projected to the full day (live, pace below 0.999).
 bool pvaProjected(const PvaState& state);
 // "42% of the day".

@@ -339,52 +339,49 @@ Gtk::Widget* deskWhy(const PvaRow& row, bool projected) {
 
 std::vector<DeskColumn<PvaRow>> deskColumns(bool live, double width) {
   using Cols = DeskScanCols<PvaRow>;
+  using Num = std::optional<double>;
   const DeskPalette& p = DeskPalette::of();
-  std::vector<std::pair<DeskColumn<PvaRow>, int>> cols;
-  cols.push_back(
-      {Cols::stock(
-           [](const PvaRow& r) { return r.companyName().empty() ? r.sector() : r.companyName(); },
-           [](const PvaRow& r) { return r.symbol(); },
-           [p](const PvaRow& r) -> Gtk::Widget* {
-             if (!r.stale()) return nullptr;
-             return ui::tooltip(ui::icon("clock-3", 13, p.textMuted), "No trades today");
-           }),
-       0});
-  cols.push_back(
-      {Cols::ltp([](const PvaRow& r) -> std::optional<double> { return r.ltp(); }, "LTP", 84), 1});
-  cols.push_back(
-      {Cols::change([](const PvaRow& r) -> std::optional<double> { return r.changePct(); }, 80),
-       1});
-  cols.push_back({DeskColumn<PvaRow>{.label = "Vs usual",
-                                     .width = 132,
-                                     .numeric = true,
-                                     .sortKey = [](const PvaRow& r) -> std::optional<DeskSortKey> {
-                                       return r.volumeRatio();
-                                     },
-                                     .cell = [](const PvaRow& r) { return ratioCell(r); },
-                                     .tooltip = "Volume against the usual daily volume"},
-                  0});
-  cols.push_back(
-      {Cols::volume([](const PvaRow& r) -> std::optional<double> { return r.volume(); }), 3});
-  cols.push_back(
-      {Cols::volume([](const PvaRow& r) -> std::optional<double> { return r.avgVolume(); },
-                    "Avg vol"),
-       4});
-  cols.push_back(
-      {Cols::number([](double v) { return deskPct1(v); }, "Vol vs prev",
-                    [](const PvaRow& r) -> std::optional<double> { return r.volumeChangePct(); },
-                    104,
-                    [p](const PvaRow& r) -> std::optional<Color> {
-                      const double v = r.volumeChangePct();
-                      return v > 0 ? p.gain : v < 0 ? p.loss : p.textSecondary;
-                    },
-                    true),
-       5});
-  if (live) {
-    cols.push_back(
-        {Cols::turnover([](const PvaRow& r) -> std::optional<double> { return r.turnover(); }), 6});
-  }
-  return deskFitColumns(cols, width, 170);
+  auto make = [&p](const std::string& label) -> DeskColumn<PvaRow> {
+    if (label == "Stock") {
+      return Cols::stock(
+          [](const PvaRow& r) { return r.companyName().empty() ? r.sector() : r.companyName(); },
+          [](const PvaRow& r) { return r.symbol(); },
+          [p](const PvaRow& r) -> Gtk::Widget* {
+            if (!r.stale()) return nullptr;
+            return ui::tooltip(ui::icon("clock-3", 13, p.textMuted), "No trades today");
+          });
+    }
+    if (label == "LTP") return Cols::ltp([](const PvaRow& r) -> Num { return r.ltp(); }, "LTP", 84);
+    if (label == "Change") {
+      return Cols::change([](const PvaRow& r) -> Num { return r.changePct(); }, 80);
+    }
+    if (label == "Vs usual") {
+      return {
+          .label = "Vs usual",
+          .width = 132,
+          .numeric = true,
+          .sortKey = [](const PvaRow& r) -> std::optional<DeskSortKey> { return r.volumeRatio(); },
+          .cell = [](const PvaRow& r) { return ratioCell(r); },
+          .tooltip = "Volume against the usual daily volume"};
+    }
+    if (label == "Vol") return Cols::volume([](const PvaRow& r) -> Num { return r.volume(); });
+    if (label == "Avg vol") {
+      return Cols::volume([](const PvaRow& r) -> Num { return r.avgVolume(); }, "Avg vol");
+    }
+    if (label == "Vol vs prev") {
+      return Cols::number([](double v) { return deskPct1(v); }, "Vol vs prev",
+                          [](const PvaRow& r) -> Num { return r.volumeChangePct(); }, 104,
+                          [p](const PvaRow& r) -> std::optional<Color> {
+                            const double v = r.volumeChangePct();
+                            return v > 0 ? p.gain : v < 0 ? p.loss : p.textSecondary;
+                          },
+                          true);
+    }
+    return Cols::turnover([](const PvaRow& r) -> Num { return r.turnover(); });
+  };
+  std::vector<DeskColumn<PvaRow>> out;
+  for (const std::string& label : pvaFittedColumns(live, width)) out.push_back(make(label));
+  return out;
 }
 
 }  // namespace

@@ -69,6 +69,18 @@ TEST(PvaViewsTest, TextsAndChoices) {
   EXPECT_EQ(pvaPaceLabel(0.42), "42% of the day");
 }
 
+TEST(PvaViewsTest, DeskColumnsDropByPriority) {
+  const std::vector<std::string> all = {"Stock", "LTP",     "Change",      "Vs usual",
+                                        "Vol",   "Avg vol", "Vol vs prev", "Turnover"};
+  EXPECT_EQ(pvaFittedColumns(true, 884), all);
+  std::vector<std::string> noTurnover(all.begin(), all.end() - 1);
+  EXPECT_EQ(pvaFittedColumns(true, 800), noTurnover);
+  EXPECT_EQ(pvaFittedColumns(false, 884), noTurnover);
+  noTurnover.pop_back();
+  EXPECT_EQ(pvaFittedColumns(true, 700), noTurnover);
+  EXPECT_EQ(pvaFittedColumns(true, 100), (std::vector<std::string>{"Stock", "Vs usual"}));
+}
+
 TEST(PvaViewsTest, BarsAndProjection) {
   EXPECT_DOUBLE_EQ(pvaRatioFill(3, 120), 60);
   EXPECT_DOUBLE_EQ(pvaRatioFill(9, 120), 120);
