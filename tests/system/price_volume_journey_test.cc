@@ -34,6 +34,7 @@ TEST(PriceVolumeJourney, OpenTheScannerReadTheBucketsThenTheLastSession) {
       kStepMs, &v))
       << RealApp::describe(v);
   EXPECT_TRUE(v.withText("Volume projected to the full day")) << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("price-volume-journey-live"), 1);
   ASSERT_TRUE(app.clickUntil(
       "Weak down",
@@ -44,7 +45,7 @@ TEST(PriceVolumeJourney, OpenTheScannerReadTheBucketsThenTheLastSession) {
       "Last session",
       [](const WindowView& v) {
         return v.withTextEndingWith(" fell on light volume") &&
-               !v.withText("Volume projected to the full day") && !v.withText("Turnover");
+               !v.withText("Volume projected to the full day");
       },
       kStepMs, &v))
       << RealApp::describe(v);

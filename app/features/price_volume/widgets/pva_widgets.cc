@@ -134,10 +134,11 @@ Gtk::Widget* detailSheet(const ui::BuildContext& ctx, const PvaRow& row, ui::Mod
            bigStat("CHANGE", pvaChangeText(row.changePct()), changeColor(row.changePct()))),
        divider(), ui::expanded(bigStat("VOLUME", pvaTrimNum(row.volumeRatio()) + "\u00d7 avg", c))},
       {.spacing = 12}));
-  Gtk::Widget* section = ui::row(
-      {ui::icon("bar-chart-2", 13, AppColors::textSecondary()),
-       ui::text("VOLUME", AppTextStyle::text11SemiBold().textTertiary().letterSpacing(1.1))},
-      {.spacing = 6});
+  Gtk::Widget* section =
+      ui::row({ui::icon("bar-chart-2", 13, AppColors::textSecondary()),
+               ui::text("VOLUME", AppTextStyle::text11SemiBold().textTertiary().letterSpacing(1.1),
+                        {.maxLines = 1, .wrap = false})},
+              {.spacing = 6});
   Gtk::Widget* open = ui::tap(
       ui::box(
           ui::center(ui::row(

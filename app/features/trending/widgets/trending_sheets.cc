@@ -234,12 +234,13 @@ BoxStyle rangeLook(bool active) {
                            .border = Border{.width = 1, .color = AppColors::border()}};
 }
 
-Gtk::Widget* numField(const std::string& hint, std::optional<double> value,
+// `name` (the query key it sets) identifies the field.
+Gtk::Widget* numField(const std::string& hint, const std::string& name, std::optional<double> value,
                       std::function<void(std::optional<double>)> onChanged) {
   auto* entry = Gtk::make_managed<Gtk::Entry>();
   entry->set_placeholder_text(hint);
   entry->set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
-  entry->set_name(hint);
+  entry->set_name(name);
   entry->set_text(trendingNumFieldText(value));
   stylePlainInput(entry, AppTextStyle::text14Medium().textPrimary());
   entry->signal_changed().connect([entry, onChanged] {
@@ -283,9 +284,9 @@ Gtk::Widget* rangeRow(const TrendingFilterSpec& spec,
                     ui::text(spec.unit, AppTextStyle::text11Medium().textTertiary())}),
            ui::gap(8),
            ui::row(
-               {ui::expanded(numField("From", scaled(min),
+               {ui::expanded(numField("From", spec.key + "Min", scaled(min),
                                       [report](std::optional<double> v) { report(true, v); })),
-                ui::expanded(numField("To", scaled(max),
+                ui::expanded(numField("To", spec.key + "Max", scaled(max),
                                       [report](std::optional<double> v) { report(false, v); }))},
                {.spacing = 8})}),
       rangeLook(min || max));

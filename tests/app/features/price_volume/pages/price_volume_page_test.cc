@@ -8,6 +8,8 @@
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/page_host.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/price_volume/models/pva_views.h"
 #include "app/features/price_volume/notifiers/pva_notifier.h"
 #include "app/features/price_volume/repositories/pva_repository.h"
 #include "app/features/services/utils/live_refresh_mixin.h"
@@ -16,6 +18,17 @@
 
 namespace veltaro {
 namespace {
+
+// The market's status as the test sets it.
+class HeldSummary : public MarketSummaryStreamNotifier {
+ public:
+  std::optional<MarketSummary> build() override { return std::nullopt; }
+  void push(const std::string& status) {
+    MarketSummary s;
+    s.marketStatus = status;
+    setState(s);
+  }
+};
 
 // The real reads, counted.
 class CountingPvaRepository : public PvaRepository {
@@ -99,16 +112,28 @@ TEST_F(PriceVolumePageTest, DesktopTableBannerAndModes) {
   test::UiTester t({.width = 1280, .height = 860, .dark = true});
   PriceVolumePage* page = mount(t);
   ASSERT_TRUE(scanned(t));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Vs usual"); }));
   EXPECT_TRUE(t.hasText("Price and volume"));
   EXPECT_TRUE(t.hasText("Heavy volume"));
   EXPECT_TRUE(t.hasText("Volume projected to the full day"));
-  EXPECT_TRUE(t.hasText("Turnover"));
-  const long long count = pva(t).response->countFor("bullishConfirmed");
-  const std::size_t shown = pva(t).response->listFor("bullishConfirmed").size();
-  EXPECT_TRUE(t.hasText(std::to_string(std::max<long long>(count, shown)) +
-                        (std::max<long long>(count, shown) == 1 ? " stock" : " stocks") +
-                        " rose on heavy volume"));
+  // The table of the first bucket that has stocks (a live answer lists the active bucket's
+  // rows and counts them all).
+  std::string bucket;
+  for (const char* k : kPvaBuckets) {
+    if (pva(t).response->countFor(k) > 0) {
+      bucket = k;
+      break;
+    }
+  }
+  ASSERT_FALSE(bucket.empty());
+  if (bucket != pva(t).activeBucket) {
+    ASSERT_TRUE(t.tap(pvaBucketLabel(bucket)));
+    ASSERT_TRUE(scanned(t));
+  }
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Vs usual"); }));
+  EXPECT_TRUE(t.hasText("Today (est.)"));  // the inspector's first bar, projected
+  const long long count = pva(t).response->countFor(bucket);
+  const long long shown = static_cast<long long>(pva(t).response->listFor(bucket).size());
+  EXPECT_TRUE(t.hasText(pvaDeskTitle(bucket, std::max(count, shown))));
   // The live refresh runs while the market is open and stops with the live mode.
   ASSERT_TRUE(page->liveRefresh() != nullptr);
   ASSERT_TRUE(t.pumpUntil([&] { return page->liveRefresh()->liveTimerRunning(); }));
@@ -119,7 +144,7 @@ TEST_F(PriceVolumePageTest, DesktopTableBannerAndModes) {
   ASSERT_TRUE(scanned(t));
   EXPECT_FALSE(pva(t).query.isLive);
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Volume projected to the full day"); }));
-  EXPECT_FALSE(t.hasText("Turnover"));
+  EXPECT_FALSE(t.hasText("Today (est.)"));
   EXPECT_FALSE(page->liveRefresh()->liveTimerRunning());
   // Buckets come from the one end-of-day answer: no request.
   const int scansBefore = repo_->scans;

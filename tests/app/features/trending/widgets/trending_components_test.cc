@@ -117,7 +117,7 @@ TEST_F(TrendingComponentsTest, PulseTilesAndStockSheet) {
   EXPECT_TRUE(t.hasText("1 of 3 stocks"));
   // The tile shows its position, the busier-than share of the backend's rank, the sort fact.
   EXPECT_TRUE(t.hasText("Busier than 87%"));
-  EXPECT_TRUE(t.hasText("  \u00b7  250K shares traded"));
+  EXPECT_TRUE(t.hasText("  \u00b7  2.5L shares traded"));
   EXPECT_TRUE(t.hasText("On fire"));
   EXPECT_TRUE(t.hasText("-"));  // QUIET has neither a name nor a sector
   t.settle();
@@ -161,7 +161,7 @@ TEST_F(TrendingComponentsTest, FiltersSheetAppliesTheDraftOnlyOnShowResults) {
 
   ASSERT_TRUE(t.tap("More filters"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("More options"); }));
-  ASSERT_TRUE(t.enter("From", "25x0"));  // only digits and "." stay
+  ASSERT_TRUE(t.enter("marketCapMin", "25x0"));  // only digits and "." stay
   ASSERT_TRUE(t.tap("Top 50"));
   t.settle();
   t.screenshot("trending-filters-420-dark");
