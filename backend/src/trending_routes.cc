@@ -135,15 +135,23 @@ void Backend::trending(const Request& req, Response& res) const {
     ++universe;
     Activity a;
     a.company = c;
-    for (int bar = first; bar <= last; ++bar) {
-      const DatedBar b = view.stockBar(c, bar);
-      a.turnover += b.turnover;
-      a.volume += static_cast<double>(b.bar.volume);
-      a.trades += static_cast<double>(b.bar.trades);
-      if (b.previousClose > 0 && b.bar.trades > 0) {
-        a.swing += std::fabs(b.bar.close / b.previousClose - 1) * 100;
-      }
+    // The settled sessions straight from the bars (their turnover as MarketView::stockBar
+    // works it out), then the running one from its quote.
+    const std::vector<Bar>& bars = data.stockBars[c];
+    double previousClose = first > 0 ? bars[static_cast<size_t>(first - 1)].close : 0;
+    for (int bar = first; bar < last; ++bar) {
+      const Bar& b = bars[static_cast<size_t>(bar)];
+      a.turnover += round2(static_cast<double>(b.volume) * (b.open + b.high + b.low + b.close) / 4.0);
+      a.volume += static_cast<double>(b.volume);
+      a.trades += static_cast<double>(b.trades);
+      if (previousClose > 0 && b.trades > 0) a.swing += std::fabs(b.close / previousClose - 1) * 100;
+      previousClose = b.close;
     }
+    const Quote& q = view.quote(c);
+    a.turnover += q.turnover;
+    a.volume += static_cast<double>(q.volume);
+    a.trades += static_cast<double>(q.trades);
+    if (previousClose > 0 && q.trades > 0) a.swing += std::fabs(q.ltp / previousClose - 1) * 100;
     a.swing /= static_cast<double>(last - first + 1);
     if (a.turnover < minTurnover || a.trades < minTxns) continue;
     // The company numbers cost a valuation each: worked out here only when a range asks for them,

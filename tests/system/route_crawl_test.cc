@@ -54,7 +54,6 @@ const std::set<std::string>& unbuiltRoutes() {
       "/consolidation",
       "/hot-trending-stocks",
       "/parallel-channel",
-      "/price-volume",
       "/strategies",
       "/strategies/detail",
       "/strategy-lab",

@@ -1,0 +1,46 @@
+#pragma once
+
+// The price-volume scanner at /price-volume: is a price move backed by volume? The phone layout
+// shows the live or last-session rail, the five bucket pills, the sector and filter selects and
+// one card per stock of the active bucket; a tapped card opens the stock sheet. The desktop
+// layout lays the same state out on the scanner frame: the filter pane, a fitted table of the
+// bucket and an inspector of the selected stock's volume. Live results refresh silently every
+// minute while the market is open and the page is on top.
+
+#include <memory>
+
+#include "app/core/ui/page.h"
+#include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
+#include "app/features/services/widgets/scanner_live_mode.h"
+#include "app/features/signals/models/pva_row.h"
+
+namespace veltaro {
+
+struct BIPillRowMemory;
+
+class PriceVolumePage : public ui::Page {
+ public:
+  PriceVolumePage();
+  ~PriceVolumePage() override;
+
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
+  void start(ui::BuildContext& ctx) override;
+  void dispose() override;
+  bool refresh() override;
+
+  bool liveRefreshEnabled() const { return liveMode_.enabled(); }
+  const LiveRefreshMixin* liveRefresh() const { return liveMode_.refresh(); }
+
+ private:
+  ui::Children deskFilters(bool marketOpen);
+  void openDetail(ui::BuildContext& ctx, const PvaRow& row);
+
+  ProviderContainer* container_ = nullptr;
+  DeskScannerFrame<PvaRow> frame_;
+  ScannerLiveMode liveMode_;
+  std::shared_ptr<BIPillRowMemory> bucketPills_;
+  std::shared_ptr<BIPillRowMemory> sectorPills_;
+};
+
+}  // namespace veltaro
