@@ -441,7 +441,17 @@ bool RealApp::clickUntil(const std::string& textOrName,
                           w->centreX() < v.width && w->centreY() < v.height;
     if (onScreen) {
       waitForPaint(v);
-      click(w->centreX(), w->centreY());
+      // Where it is once painted: a sheet or dialog sliding in moves it, and a click where it
+      // was lands on what lies under it (a barrier that closes the sheet).
+      const int x = w->centreX(), y = w->centreY();
+      WindowView now = view();
+      const ShownWidget* there = now.withText(textOrName);
+      if (there == nullptr) there = now.named(textOrName);
+      if (there == nullptr || there->centreX() != x || there->centreY() != y) {
+        v = now;
+        continue;
+      }
+      click(x, y);
       if (waitFor(ok, 3000, &v)) {
         if (last != nullptr) *last = v;
         return true;

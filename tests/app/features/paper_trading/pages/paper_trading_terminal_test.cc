@@ -158,6 +158,9 @@ TEST(PaperTradingTerminal, AnOrderIsPlacedOnlyWhileTheMarketIsOpen) {
   test::PaperClockOnTester paperClock(t);
   OpenTerminal terminal(t);
   terminal.mount(t, /*closedMarket=*/true);
+  // Held open by the test: between the screen's rebuilds nothing else may be listening, and a
+  // notifier nobody listens to is disposed with the reference to it.
+  auto keepMarket = t.container().listen(marketSummaryStreamProvider, [](const auto&) {});
   auto& market =
       static_cast<test::SwitchableMarket&>(t.container().notifier(marketSummaryStreamProvider));
   const char* banner = "Market is closed. Trading is only available during market hours.";
