@@ -4,9 +4,12 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/stack.h>
 
+#include <cmath>
+
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/hideable_slot.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
@@ -225,10 +228,14 @@ Gtk::Widget* pageSkeleton() {
 }  // namespace
 
 Gtk::Widget* ConsolidationPage::bandPage(ui::BuildContext& ctx, const std::string& band) {
-  return ui::consumer(ctx, [band](ui::BuildContext& c) -> Gtk::Widget* {
+  auto visited = visited_;
+  return ui::consumer(ctx, [band, visited](ui::BuildContext& c) -> Gtk::Widget* {
     const ConsolidationState& s = c.watch(consolidationProvider);
     ConsolidationNotifier* n = &c.notifier(consolidationProvider);
     const std::vector<ConsolidationRow>& rows = rowsOf(s, band);
+    // A band's cards are built once it has been on screen: the pages beside it cost nothing
+    // until a swipe or a tab brings them in.
+    if (band == s.active) visited->insert(band);
     ui::Children parts{range_scan::blurb(bandIcon(band), bandSentence(band), bandColor(band)),
                        ui::gap(12),
                        filterBar(c, s, n),
@@ -241,6 +248,8 @@ Gtk::Widget* ConsolidationPage::bandPage(ui::BuildContext& ctx, const std::strin
       parts.push_back(range_scan::listSkeleton());
     } else if (rows.empty()) {
       parts.push_back(emptyPrompt(band));
+    } else if (visited->count(band) == 0) {
+      parts.push_back(range_scan::listSkeleton());
     } else {
       ui::Children cards;
       for (const ConsolidationRow& row : rows) cards.push_back(consolidationCard(c, row));
@@ -263,9 +272,11 @@ Gtk::Widget* ConsolidationPage::phoneBands(ui::BuildContext& ctx) {
   Gtk::Widget* tabs = ui::consumer(ctx, [](ui::BuildContext& c) {
     return tabBar(c.watch(consolidationProvider), &c.notifier(consolidationProvider));
   });
+  visited_->clear();
   auto* stack = Gtk::make_managed<Gtk::Stack>();
   stack->set_transition_duration(220);
   stack->set_vexpand(true);
+  stack->set_name("coil-bands");
   for (const std::string& band : kBands) {
     auto& place = places_[band];
     if (!place) place = std::make_shared<ui::ScrollPlace>();
@@ -275,6 +286,8 @@ Gtk::Widget* ConsolidationPage::phoneBands(ui::BuildContext& ctx) {
       pc->notifier(consolidationProvider).refresh(std::move(done));
     });
     pull->set_name("coil-band-" + band);
+    // A band page out of sight is built when it comes into sight, not on every change.
+    ui::markHideableSlot(*pull);
     stack->add(*pull, band);
   }
   stack->show();
@@ -290,8 +303,16 @@ Gtk::Widget* ConsolidationPage::phoneBands(ui::BuildContext& ctx) {
         *shownIndex = i;
         return ui::gap(0);
       });
+  // Seen before the cards (capture): a drag that goes sideways takes the pointer from the card
+  // under it, so a swipe never opens a sheet.
   auto drag = Gtk::GestureDrag::create(*stack);
-  drag->set_propagation_phase(Gtk::PHASE_BUBBLE);
+  drag->set_propagation_phase(Gtk::PHASE_CAPTURE);
+  Gtk::GestureDrag* dragRaw = drag.get();
+  drag->signal_drag_update().connect([dragRaw](double dx, double dy) {
+    if (std::abs(dx) > 24 && std::abs(dx) > 1.5 * std::abs(dy)) {
+      dragRaw->set_state(Gtk::EVENT_SEQUENCE_CLAIMED);
+    }
+  });
   drag->signal_drag_end().connect([this, stack, alive = lifetime()](double dx, double dy) {
     if (alive.alive()) swipeBands(dx, dy, stack->get_allocated_width());
   });

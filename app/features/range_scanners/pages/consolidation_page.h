@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/core/ui/page.h"
@@ -36,6 +37,8 @@ class ConsolidationPage : public ui::Page {
   ProviderContainer* container_ = nullptr;
   DeskScannerFrame<ConsolidationRow> frame_;
   std::map<std::string, std::shared_ptr<ui::ScrollPlace>> places_;
+  // The bands whose cards this build of the phone layout has shown.
+  std::shared_ptr<std::set<std::string>> visited_ = std::make_shared<std::set<std::string>>();
 };
 
 // The box chart of `row` in a desktop dialog.

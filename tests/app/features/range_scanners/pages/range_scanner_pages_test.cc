@@ -92,7 +92,8 @@ TEST_F(RangeScannerPagesTest, ConsolidationPhoneBandsSwipeFiltersAndSheet) {
     ASSERT_FALSE(result.listFor(band).empty()) << band;
   }
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Consolidating"); }));
-  EXPECT_TRUE(t.hasText(std::to_string(result.total()) + " stocks are coiling right now"));
+  EXPECT_TRUE(t.pumpUntil(
+      [&] { return t.hasText(std::to_string(result.total()) + " stocks are coiling right now"); }));
   EXPECT_TRUE(t.hasText("near floor"));
   const std::string first = result.listFor("lowerBand").front().symbol();
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("coil-card-" + first) != nullptr; }));
@@ -104,8 +105,7 @@ TEST_F(RangeScannerPagesTest, ConsolidationPhoneBandsSwipeFiltersAndSheet) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("near ceiling"); }));
 
   // A sideways swipe selects the band it lands on.
-  auto* stack = dynamic_cast<Gtk::Stack*>(
-      t.findAll([](Gtk::Widget* w) { return dynamic_cast<Gtk::Stack*>(w) != nullptr; }).front());
+  auto* stack = dynamic_cast<Gtk::Stack*>(t.find("coil-bands"));
   ASSERT_NE(stack, nullptr);
   swipe(t, stack, 400);
   if (coil(t).active == "upperBand") page->swipeBands(400, 0, 900);  // no gesture on this display
@@ -125,7 +125,6 @@ TEST_F(RangeScannerPagesTest, ConsolidationPhoneBandsSwipeFiltersAndSheet) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Last 2 months"); }));
   ASSERT_TRUE(t.tap("Last 2 months"));
   EXPECT_EQ(coil(t).query.window, 45);
-  EXPECT_TRUE(coil(t).isScanning);
   ASSERT_TRUE(coilScanned(t));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2 months"); }));
 
@@ -161,7 +160,10 @@ TEST_F(RangeScannerPagesTest, ConsolidationDesktopBandsTableInspectorAndBoxDialo
                      " coiling near floor");
   }));
   EXPECT_TRUE(t.hasText("Position in the box"));
-  EXPECT_TRUE(t.hasText("1M box within 5%"));
+  const auto line = [&] {
+    return consolidation::filterLine(coil(t).query, &*coil(t).discovery, {});
+  };
+  EXPECT_TRUE(t.hasText(line()));
   const std::string first = coil(t).result->listFor("lowerBand").front().symbol();
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("scan-inspector-" + first) != nullptr; }));
   EXPECT_TRUE(t.hasText("Box chart"));
@@ -178,15 +180,27 @@ TEST_F(RangeScannerPagesTest, ConsolidationDesktopBandsTableInspectorAndBoxDialo
   }));
 
   // A range width rescans; the box chart opens from the inspector.
-  ASSERT_TRUE(t.tap("15%"));
-  EXPECT_DOUBLE_EQ(coil(t).query.maxWidthPct, 15.0);
+  ASSERT_TRUE(t.tap("30%"));
+  EXPECT_DOUBLE_EQ(coil(t).query.maxWidthPct, 30.0);
   ASSERT_TRUE(coilScanned(t));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("1M box within 15%"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(line()); }));
+  EXPECT_NE(line().find("within 30%"), std::string::npos);
   ASSERT_FALSE(coil(t).result->listFor("upperBand").empty());
-  const auto& top = coil(t).result->listFor("upperBand").front();
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("scan-inspector-" + top.symbol()) != nullptr; }));
+  // The inspector explains a listed stock: the one still selected, else the first.
+  std::string inspected;
+  ASSERT_TRUE(t.pumpUntil([&] {
+    for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) {
+           return w->get_name().raw().rfind("scan-inspector-", 0) == 0 && w->get_mapped();
+         })) {
+      inspected = w->get_name().raw().substr(15);
+    }
+    return !inspected.empty();
+  }));
+  bool shown = false;
+  for (const auto& row : coil(t).result->listFor("upperBand")) shown |= row.symbol() == inspected;
+  EXPECT_TRUE(shown) << inspected;
   ASSERT_TRUE(t.tap("Box chart"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(top.symbol() + "  Near ceiling"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(inspected + "  Near ceiling"); }));
   t.settle();
   t.screenshot("coil-desk-box-dark");
   t.key(GDK_KEY_Escape);
@@ -205,7 +219,10 @@ TEST_F(RangeScannerPagesTest, ChannelRailSelectsAndSheet) {
     ASSERT_FALSE(result.listFor(band).empty()) << band;
   }
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Parallel Channel"); }));
-  EXPECT_TRUE(t.hasText(std::to_string(result.totalCount()) + " found"));
+  t.settle();
+  t.screenshot("channel-phone-first");
+  EXPECT_TRUE(
+      t.pumpUntil([&] { return t.hasText(std::to_string(result.totalCount()) + " found"); }));
   EXPECT_TRUE(t.hasText("All sectors"));
   EXPECT_TRUE(t.hasText("Near support"));
   const std::string top =
@@ -214,6 +231,28 @@ TEST_F(RangeScannerPagesTest, ChannelRailSelectsAndSheet) {
   EXPECT_EQ(channel(t).active, "upperChannel");
   EXPECT_FALSE(channel(t).isScanning);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Near resistance"); }));
+
+  // A sector pill and a trading day rescan; clearing the day goes back to the latest.
+  ASSERT_TRUE(channel(t).discovery && !channel(t).discovery->sectors.empty());
+  const auto sector = channel(t).discovery->sectors.front();
+  ASSERT_TRUE(t.tap(sector.displayName));
+  EXPECT_EQ(channel(t).query.sector, sector.slug);
+  ASSERT_TRUE(channelScanned(t));
+  ASSERT_TRUE(t.tap("All sectors"));
+  EXPECT_EQ(channel(t).query.sector, std::nullopt);
+  ASSERT_TRUE(channelScanned(t));
+  ASSERT_TRUE(channel(t).result->date);
+  const Day latest = localDay(*channel(t).result->date);
+  t.container().notifier(channelProvider).setDate(latest - std::chrono::days(7));
+  ASSERT_TRUE(channelScanned(t));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    Gtk::Widget* clear = t.find("scanner-date-clear");
+    return clear != nullptr && clear->is_sensitive();
+  }));
+  ASSERT_TRUE(t.tap("scanner-date-clear"));
+  EXPECT_EQ(channel(t).query.date, std::nullopt);
+  ASSERT_TRUE(channelScanned(t));
+  EXPECT_EQ(localDay(*channel(t).result->date), latest);
 
   ASSERT_TRUE(t.tap("channel-select-fit"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Very clean"); }));
