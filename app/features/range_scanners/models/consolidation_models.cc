@@ -206,3 +206,19 @@ std::vector<DeskColumn> deskColumnsFor(double width) {
 }
 
 }  // namespace veltaro::consolidation
+
+namespace veltaro::consolidation {
+
+std::optional<std::size_t> swipedBand(std::size_t current, double dx, double dy, double width) {
+  if (std::abs(dx) < std::max(48.0, width * 0.18) || std::abs(dx) < 1.5 * std::abs(dy)) {
+    return std::nullopt;
+  }
+  if (dx < 0) {
+    if (current + 1 >= kBands.size()) return std::nullopt;
+    return current + 1;
+  }
+  if (current == 0) return std::nullopt;
+  return current - 1;
+}
+
+}  // namespace veltaro::consolidation

@@ -132,3 +132,12 @@ enum class DeskColumn {
 std::vector<DeskColumn> deskColumnsFor(double width);
 
 }  // namespace veltaro::consolidation
+
+namespace veltaro::consolidation {
+
+// The band a sideways swipe over the band pages lands on: one to the right for a drag to the
+// left of at least 18 % of the page `width` (48 px at the least) that is mostly sideways, one to
+// the left for such a drag to the right; none for a shorter or steeper drag or past either end.
+std::optional<std::size_t> swipedBand(std::size_t current, double dx, double dy, double width);
+
+}  // namespace veltaro::consolidation

@@ -120,6 +120,29 @@ TEST(ConsolidationModelsTest, DesktopColumnsDropInTheirOrder) {
             (std::vector<DeskColumn>{DeskColumn::stock, DeskColumn::ltp, DeskColumn::coil}));
 }
 
+TEST(ConsolidationModelsTest, ASwipeLandsOnTheNeighbouringBand) {
+  struct Case {
+    std::size_t from;
+    double dx, dy, width;
+    std::optional<std::size_t> to;
+  };
+  const Case cases[] = {
+      {0, -200, 0, 900, 1},     // to the left: the next band
+      {1, 200, 20, 900, 0},     // to the right: the one before
+      {2, -400, 0, 900, {}},    // past the last band
+      {0, 400, 0, 900, {}},     // before the first
+      {1, -150, 0, 900, {}},    // under 18 % of the width
+      {1, -163, 0, 900, 2},     // just past 18 %
+      {1, -47, 0, 200, {}},     // short pages still ask 48 px
+      {1, -48, 0, 200, 2},      // that is enough
+      {1, -200, 140, 900, {}},  // more down than across
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(consolidation::swipedBand(c.from, c.dx, c.dy, c.width), c.to)
+        << c.from << " " << c.dx << " " << c.dy;
+  }
+}
+
 TEST(ParallelChannelModelsTest, QueryDefaultsWireFormAndCounts) {
   using parallel_channel::ChannelQuery;
   auto q = ChannelQuery::fromDiscovery(discovery(R"({"defaults": {"minFit": "0.6", "sort": ""}})"));
