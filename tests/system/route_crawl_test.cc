@@ -52,7 +52,6 @@ const std::set<std::string>& unbuiltRoutes() {
       "/admin/weekly-summary",
       "/admin/weekly-watchlist",
       "/consolidation",
-      "/hot-trending-stocks",
       "/parallel-channel",
       "/price-volume",
       "/strategies",
@@ -60,7 +59,6 @@ const std::set<std::string>& unbuiltRoutes() {
       "/strategy-lab",
       "/strong-trend",
       "/trend-continuation",
-      "/trending-stocks",
       "/trendline-breakout",
   };
   return routes;
