@@ -63,13 +63,18 @@ WHighLowPage::WHighLowPage()
 }
 
 void WHighLowPage::movePagesTo(int index) {
-  // Nothing to do when the pages are on that tab already, or not laid out yet.
+  // Nothing to do when the pages are on that tab already.
   if (std::lround(position_->value) == index && !move_.running()) return;
+  settlePagesOn(index);
+}
+
+void WHighLowPage::settlePagesOn(int index) {
   if (pager_ == nullptr || pager_->get_allocated_width() <= 1) {
-    position_->set(index);
+    position_->set(index);  // not laid out yet: nothing to animate
     return;
   }
   const double from = position_->value;
+  if (from == index) return;
   move_.start(*pager_, 300, Curve::easeInOut,
               [this, from, index](double v) { position_->set(from + (index - from) * v); });
 }

@@ -27,6 +27,8 @@ class WHighLowPage : public ui::Page {
  private:
   // Moves the pages to tab `index` over 300 ms, unless they are there already.
   void movePagesTo(int index);
+  // Moves the pages from where they are to rest on tab `index` (after a swipe).
+  void settlePagesOn(int index);
 
   std::shared_ptr<TabController> tabs_;
   std::shared_ptr<Pv3PagePosition> position_;  // the pages' place, in tabs

@@ -131,6 +131,7 @@ TEST_F(EmaScannerPageTest, PhoneListBuildsTheCardsInViewAndKeepsItsPlace) {
   t.container().notifier(emaScannerProvider).setFilter(EmaSignalFilter::buy);
   ASSERT_TRUE(t.pumpUntil([&] { return list->count() == state(t).visibleRows().size(); }));
   EXPECT_EQ(dynamic_cast<ui::VirtualList*>(t.find("ema-list")), list);
+  t.settle();
 }
 
 TEST_F(EmaScannerPageTest, DesktopFiltersTableSearchAndPanel) {
