@@ -162,8 +162,10 @@ Gtk::Widget* signalCard(const EmaScannerRow& r, std::function<void()> onTap) {
       ui::row({ui::text(r.symbol, AppTextStyle::text16Bold().textPrimary(), {.maxLines = 1}),
                ui::gap(8), signalBadge(r.signal, sc)}),
       ui::text(r.companyName.empty() ? r.symbol : r.companyName,
-               AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})};
-  if (!r.sector.empty()) left.push_back(ui::text(r.sector, tertiary, {.maxLines = 1}));
+               AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1, .ellipsis = true})};
+  if (!r.sector.empty()) {
+    left.push_back(ui::text(r.sector, tertiary, {.maxLines = 1, .ellipsis = true}));
+  }
   const Color gapColor = r.gapPct >= 0 ? kEmaFastColor : AppColors::loss();
   Gtk::Widget* averages = ui::row(
       {ui::box(ui::sized(ui::gap(0), 8, 8), BoxStyle{.color = kEmaFastColor, .radius = 4}),
@@ -215,10 +217,7 @@ Gtk::Widget* signalCard(const EmaScannerRow& r, std::function<void()> onTap) {
 class EmaCardRow : public Gtk::Box {
  public:
   explicit EmaCardRow(std::function<void(const EmaScannerRow&)> open)
-      : Gtk::Box(Gtk::ORIENTATION_VERTICAL), open_(std::move(open)) {
-    set_margin_left(16);
-    set_margin_right(16);
-  }
+      : Gtk::Box(Gtk::ORIENTATION_VERTICAL), open_(std::move(open)) {}
 
   void bind(const EmaScannerRow* row) {
     if (row == nullptr) {
@@ -233,6 +232,9 @@ class EmaCardRow : public Gtk::Box {
     Gtk::Widget* fresh = signalCard(*row, [this] {
       if (shown_) open_(*shown_);
     });
+    // The slot is as wide as the list: the page's side padding lies inside it.
+    fresh->set_margin_left(16);
+    fresh->set_margin_right(16);
     if (card_ == nullptr || !ui::patchAndFree(*card_, fresh, ui::PatchScope::shaped)) {
       if (card_ != nullptr) ui::discard(card_);
       card_ = fresh;

@@ -34,14 +34,13 @@ constexpr int kRowHeight = 48;
 
 Gtk::Widget* cells(Gtk::Widget* sn, Gtk::Widget* sym, Gtk::Widget* trades, Gtk::Widget* change,
                    Gtk::Widget* volume) {
-  // Four columns of one weight: each label asks for one character, so the row's space is
-  // shared out evenly.
-  auto even = [](Gtk::Widget* w) {
+  // The four text columns share the row's width evenly, in the header and in every row alike.
+  for (Gtk::Widget* w : {sym, trades, change, volume}) {
     if (auto* l = dynamic_cast<Gtk::Label*>(w)) l->set_width_chars(1);
-    return ui::expanded(w);
-  };
-  return ui::row(
-      {ui::sized(sn, 32, -1), ui::gap(8), even(sym), even(trades), even(change), even(volume)});
+  }
+  Gtk::Widget* columns = ui::row({sym, trades, change, volume});
+  if (auto* box = dynamic_cast<Gtk::Box*>(columns)) box->set_homogeneous(true);
+  return ui::row({ui::sized(sn, 32, -1), ui::gap(8), ui::expanded(columns)});
 }
 
 Gtk::Widget* headerRow() {
@@ -71,11 +70,13 @@ Gtk::Widget* rowContent(const HotTrendingRow& r, std::size_t index) {
   auto right = [](const std::string& t, const AppTextStyle& s) {
     return ui::text(t, s, {.maxLines = 1, .ellipsis = true, .align = ui::TextAlign::end});
   };
-  Gtk::Widget* badge = ui::center(ui::box(
-      ui::sized(
-          ui::center(ui::text(r.rank, AppTextStyle::text11Bold().color(Color::hex(0xFFFFFF)))), 24,
-          24),
-      BoxStyle{.color = badgeColor(r.badge), .radius = 6}));
+  Gtk::Widget* badge = ui::sized(
+      ui::box(ui::center(ui::text(r.rank, AppTextStyle::text11Bold().color(Color::hex(0xFFFFFF)),
+                                  {.align = ui::TextAlign::center})),
+              BoxStyle{.color = badgeColor(r.badge), .radius = 6}),
+      24, 24);
+  badge->set_halign(Gtk::ALIGN_CENTER);
+  badge->set_valign(Gtk::ALIGN_CENTER);
   return ui::column(
       {ui::expanded(ui::box(
            cells(badge,

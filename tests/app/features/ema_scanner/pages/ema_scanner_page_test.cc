@@ -113,6 +113,13 @@ TEST_F(EmaScannerPageTest, PhoneListBuildsTheCardsInViewAndKeepsItsPlace) {
     int minimum = 0, natural = 0;
     row->get_preferred_height(minimum, natural);
     EXPECT_LE(natural, list->rowHeight()) << i;
+    // The card and the page's side padding fit the list's width.
+    for (Gtk::Widget* card : static_cast<Gtk::Container*>(row)->get_children()) {
+      if (!card->get_visible()) continue;
+      const Gtk::Allocation a = card->get_allocation();
+      EXPECT_GE(a.get_x(), 16) << i;
+      EXPECT_LE(a.get_width() + 32, list->get_allocated_width()) << i;
+    }
   }
 
   list->get_vadjustment()->set_value(20.0 * list->rowHeight());
