@@ -192,11 +192,8 @@ Gtk::Widget* WHighLowPage::buildPhone(ui::BuildContext& ctx) {
                                        [this, alive](int page) {
                                          if (!alive.alive()) return;
                                          page = std::clamp(page, 0, kTabCount - 1);
-                                         if (page == tabs_->index()) {
-                                           movePagesTo(page);
-                                         } else {
-                                           tabs_->animateTo(page);
-                                         }
+                                         tabs_->animateTo(page);  // the marker follows
+                                         settlePagesOn(page);
                                        },
                                    .onStep =
                                        [this, alive](int page) {

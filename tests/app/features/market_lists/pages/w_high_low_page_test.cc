@@ -113,8 +113,8 @@ TEST(WHighLowPageTest, TabsAndSwipesMoveThePagesTogether) {
   ASSERT_TRUE(t.tap("High = LTP"));
   t.settle();
   EXPECT_TRUE(pageShown(3));
-  ASSERT_TRUE(t.tap("All"));
-  ASSERT_TRUE(t.pumpUntil([&] { return pageShown(0); }));
+  ASSERT_TRUE(t.tap("Near High"));
+  ASSERT_TRUE(t.pumpUntil([&] { return pageShown(1); }));
 }
 
 }  // namespace
