@@ -51,11 +51,9 @@ const std::set<std::string>& unbuiltRoutes() {
       "/admin/users",
       "/admin/weekly-summary",
       "/admin/weekly-watchlist",
-      "/hot-trending-stocks",
       "/strategies",
       "/strategies/detail",
       "/strategy-lab",
-      "/trending-stocks",
       "/trendline-breakout",
   };
   return routes;

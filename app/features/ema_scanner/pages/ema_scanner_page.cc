@@ -8,8 +8,12 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/patch.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/ui/scroll_place.h"
+#include "app/core/ui/virtual_list.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
 #include "app/core/widgets/custom_container.h"
@@ -49,6 +53,9 @@ const char* const kEmaScannerAboutText =
 namespace {
 
 constexpr Color kViolet = Color::hex(0x7C3AED);
+
+// A card of the phone list is at most this high with the gap below it (a row with every line).
+constexpr int kEmaCardSlot = kEmaCardHeight + 12;
 
 const EmaSignalFilter kFilters[] = {EmaSignalFilter::all, EmaSignalFilter::buy,
                                     EmaSignalFilter::sell, EmaSignalFilter::hold};
@@ -155,8 +162,10 @@ Gtk::Widget* signalCard(const EmaScannerRow& r, std::function<void()> onTap) {
       ui::row({ui::text(r.symbol, AppTextStyle::text16Bold().textPrimary(), {.maxLines = 1}),
                ui::gap(8), signalBadge(r.signal, sc)}),
       ui::text(r.companyName.empty() ? r.symbol : r.companyName,
-               AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})};
-  if (!r.sector.empty()) left.push_back(ui::text(r.sector, tertiary, {.maxLines = 1}));
+               AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1, .ellipsis = true})};
+  if (!r.sector.empty()) {
+    left.push_back(ui::text(r.sector, tertiary, {.maxLines = 1, .ellipsis = true}));
+  }
   const Color gapColor = r.gapPct >= 0 ? kEmaFastColor : AppColors::loss();
   Gtk::Widget* averages = ui::row(
       {ui::box(ui::sized(ui::gap(0), 8, 8), BoxStyle{.color = kEmaFastColor, .radius = 4}),
@@ -199,8 +208,47 @@ Gtk::Widget* signalCard(const EmaScannerRow& r, std::function<void()> onTap) {
                                          .border = Border{.width = 1, .color = AppColors::border()},
                                          .onTap = std::move(onTap)});
   card->set_name("ema-card-" + r.symbol);
+  card->set_size_request(-1, kEmaCardHeight);
   return card;
 }
+
+// One slot of the phone list: a card and the gap below it. Binding another stock carries the
+// new texts onto the card shown when its shape is the same, else builds the card again.
+class EmaCardRow : public Gtk::Box {
+ public:
+  explicit EmaCardRow(std::function<void(const EmaScannerRow&)> open)
+      : Gtk::Box(Gtk::ORIENTATION_VERTICAL), open_(std::move(open)) {}
+
+  void bind(const EmaScannerRow* row) {
+    if (row == nullptr) {
+      if (card_ != nullptr) card_->hide();
+      return;
+    }
+    if (card_ != nullptr && shown_ && *shown_ == *row) {
+      card_->show();
+      return;
+    }
+    shown_ = *row;
+    Gtk::Widget* fresh = signalCard(*row, [this] {
+      if (shown_) open_(*shown_);
+    });
+    // The slot is as wide as the list: the page's side padding lies inside it.
+    fresh->set_margin_left(16);
+    fresh->set_margin_right(16);
+    if (card_ == nullptr || !ui::patchAndFree(*card_, fresh, ui::PatchScope::shaped)) {
+      if (card_ != nullptr) ui::discard(card_);
+      card_ = fresh;
+      pack_start(*card_, Gtk::PACK_SHRINK);
+    }
+    card_->set_name("ema-card-" + row->symbol);
+    card_->show();
+  }
+
+ private:
+  std::function<void(const EmaScannerRow&)> open_;
+  Gtk::Widget* card_ = nullptr;
+  std::optional<EmaScannerRow> shown_;
+};
 
 // --- The sheet -------------------------------------------------------------------------------
 
@@ -486,14 +534,16 @@ Gtk::Widget* EmaScannerPage::buildPhone(ui::BuildContext& ctx) {
                         .build());
     return ui::column(parts);
   });
-  Gtk::Widget* list = ui::consumer(ctx, [this, pc](ui::BuildContext& c) -> Gtk::Widget* {
+  // The count line with the trading day, and the empty view; the cards below are a virtual
+  // list that a new scan or a keystroke only binds again, so it keeps its place.
+  Gtk::Widget* head = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const EmaScannerState& s = c.watch(emaScannerProvider);
     const std::string& term = c.watch(search_);
     EmaScannerNotifier* n = &c.notifier(emaScannerProvider);
     if (!s.response) return ui::gap(0);
-    const std::vector<EmaScannerRow> rows = searchRows(s.visibleRows(), term);
+    const std::size_t shown = searchRows(s.visibleRows(), term).size();
     ui::Children header{
-        ui::text(resultCountLabel(rows.size()), AppTextStyle::text11SemiBold().textSecondary())};
+        ui::text(resultCountLabel(shown), AppTextStyle::text11SemiBold().textSecondary())};
     if (s.isRescanning) {
       header.push_back(ui::gap(8));
       header.push_back(ui::spinner(12, kEmaFastColor));
@@ -516,7 +566,7 @@ Gtk::Widget* EmaScannerPage::buildPhone(ui::BuildContext& ctx) {
                                          .enabled = !s.isLoading}
                          .build());
     ui::Children parts{ui::row(header), ui::gap(10)};
-    if (rows.empty()) {
+    if (shown == 0) {
       parts.push_back(ui::column(
           {ui::gap(30),
            ui::align(ui::icon("search-x", 40, AppColors::textTertiary()), ui::Alignment::center),
@@ -524,25 +574,59 @@ Gtk::Widget* EmaScannerPage::buildPhone(ui::BuildContext& ctx) {
            ui::text(emptyText(s.filter, !term.empty()),
                     AppTextStyle::text13Regular().textSecondary(),
                     {.align = ui::TextAlign::center})}));
-    } else {
-      ui::Children cards;
-      ui::BuildContext bc = c;
-      for (const EmaScannerRow& row : rows) {
-        cards.push_back(signalCard(row, [this, bc, row]() mutable { openDetail(bc, row); }));
-      }
-      Gtk::Widget* column = ui::column(cards, {.spacing = 12});
-      column->set_opacity(s.isRescanning ? 0.5 : 1.0);
-      parts.push_back(column);
     }
-    (void)pc;
     return ui::column(parts);
   });
-  Gtk::Widget* body = ui::column({top, ui::gap(12), search, ui::gap(12), list});
-  Gtk::Widget* scroller = ui::scroll(ui::padding(body, Insets::symmetric(16, 12)));
-  auto* refreshable = ui::refreshable(scroller, [pc](std::function<void()> done) {
+  ui::BuildContext bc = ctx;
+  auto* list = ui::virtualList(
+      kEmaCardSlot,
+      [this, bc] {
+        return new EmaCardRow([this, bc](const EmaScannerRow& r) mutable { openDetail(bc, r); });
+      },
+      [this](Gtk::Widget& w, std::size_t i) {
+        static_cast<EmaCardRow&>(w).bind(i < rows_.size() ? &rows_[i] : nullptr);
+      });
+  list->set_name("ema-list");
+  list->set_vexpand(true);
+  ui::keepScroll(*list, listPlace_);
+  list_.reset(list);
+  showRows();
+  Gtk::Widget* body = ui::padding(ui::column({top, ui::gap(12), search, ui::gap(12), head}),
+                                  Insets::only(12, 16, 0, 16));
+  auto* refreshable = ui::refreshable(list, [pc](std::function<void()> done) {
     pc->notifier(emaScannerProvider).load(std::move(done));
   });
-  return ui::column({bar, ui::expanded(refreshable)});
+  return ui::column({bar, body, ui::expanded(refreshable)});
+}
+
+void EmaScannerPage::start(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  stateSub_ = ctx.container().listen(
+      emaScannerProvider, [this](const EmaScannerState&) { showRows(); }, false);
+  searchListener_ = search_.addListener([this] { showRows(); });
+  showRows();
+}
+
+void EmaScannerPage::dispose() {
+  stateSub_.close();
+  search_.removeListener(searchListener_);
+}
+
+void EmaScannerPage::showRows() {
+  if (container_ == nullptr) return;
+  const EmaScannerState& s = container_->read(emaScannerProvider);
+  std::vector<EmaScannerRow> rows =
+      s.response ? searchRows(s.visibleRows(), *search_) : std::vector<EmaScannerRow>{};
+  auto* list = list_.as<ui::VirtualList>();
+  if (list == nullptr) {
+    rows_ = std::move(rows);
+    return;
+  }
+  list->set_opacity(s.isRescanning ? 0.5 : 1.0);
+  if (rows == rows_ && list->count() == rows_.size()) return;
+  rows_ = std::move(rows);
+  list->setCount(rows_.size());
+  list->rebind();
 }
 
 // --- Desktop ---------------------------------------------------------------------------------

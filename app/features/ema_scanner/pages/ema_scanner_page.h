@@ -13,9 +13,11 @@
 #include "app/core/state/provider.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
+#include "app/core/ui/scroll_place.h"
 #include "app/core/widgets_logic/text_controller.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
 #include "app/features/ema_scanner/models/ema_scanner_models.h"
+#include "app/features/market/widgets/market_page_parts.h"
 
 namespace veltaro {
 
@@ -28,6 +30,8 @@ class EmaScannerPage : public ui::Page {
 
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
   Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
+  void start(ui::BuildContext& ctx) override;
+  void dispose() override;
   bool refresh() override;
 
   // The search text, trimmed (both layouts read it).
@@ -36,13 +40,23 @@ class EmaScannerPage : public ui::Page {
  private:
   void openDetail(ui::BuildContext& ctx, const ema_scanner::EmaScannerRow& row);
   ui::Children deskFilters(ui::BuildContext& c);
+  // Gives the phone list the rows of the state and the search, binding the shown cards again.
+  void showRows();
 
   ProviderContainer* container_ = nullptr;
   std::shared_ptr<TextController> controller_ = std::make_shared<TextController>();
   ui::Observable<std::string> search_;
   DeskScannerFrame<ema_scanner::EmaScannerRow> frame_;
   std::shared_ptr<BIPillRowMemory> sectorPills_;
+  std::vector<ema_scanner::EmaScannerRow> rows_;  // the phone list's rows
+  WeakWidgetRef list_;
+  std::shared_ptr<ui::ScrollPlace> listPlace_ = std::make_shared<ui::ScrollPlace>();
+  ProviderSubscription stateSub_;
+  std::uint64_t searchListener_ = 0;
 };
+
+// The phone list's fixed card height: every card fits in it.
+inline constexpr int kEmaCardHeight = 150;
 
 // The about text of the scanner.
 extern const char* const kEmaScannerAboutText;

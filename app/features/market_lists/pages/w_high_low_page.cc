@@ -14,7 +14,12 @@
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/desk_market/pages/desk_52_week_page.h"
 #include "app/features/market_lists/models/w_high_low_view.h"
+#include "app/features/portfolio_v3/widgets/pv3_tab_pages.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace veltaro {
 
@@ -26,8 +31,7 @@ constexpr int kTabCount = 5;
 struct Body {
   enum class Kind { loading, error, table } kind = Kind::loading;
   std::string error;
-  int tab = 0;
-  std::vector<TableRow> rows;
+  std::array<std::vector<TableRow>, kTabCount> rows;  // one table per tab
   bool operator==(const Body&) const = default;
 };
 
@@ -48,11 +52,31 @@ SortableUniversalTable::Options tableFor(const WHighLowTabConfig& config,
 
 }  // namespace
 
-WHighLowPage::WHighLowPage() : tabs_(std::make_shared<TabController>(kTabCount)) {
+WHighLowPage::WHighLowPage()
+    : tabs_(std::make_shared<TabController>(kTabCount)),
+      position_(std::make_shared<Pv3PagePosition>()) {
   tabListener_ = tabs_->addListener([this] {
     ui::Haptics::selectionClick();
     tab_.set(tabs_->index());
+    movePagesTo(tabs_->index());
   });
+}
+
+void WHighLowPage::movePagesTo(int index) {
+  // Nothing to do when the pages are on that tab already.
+  if (std::lround(position_->value) == index && !move_.running()) return;
+  settlePagesOn(index);
+}
+
+void WHighLowPage::settlePagesOn(int index) {
+  if (pager_ == nullptr || pager_->get_allocated_width() <= 1) {
+    position_->set(index);  // not laid out yet: nothing to animate
+    return;
+  }
+  const double from = position_->value;
+  if (from == index) return;
+  move_.start(*pager_, 300, Curve::easeInOut,
+              [this, from, index](double v) { position_->set(from + (index - from) * v); });
 }
 
 WHighLowPage::~WHighLowPage() {
@@ -60,11 +84,13 @@ WHighLowPage::~WHighLowPage() {
 }
 
 Gtk::Widget* WHighLowPage::buildDesktop(ui::BuildContext& ctx) {
+  pager_ = nullptr;
   if (!desk_) desk_ = std::make_unique<Desk52WeekPage>();
   return desk_->build(ctx);
 }
 
 Gtk::Widget* WHighLowPage::buildPhone(ui::BuildContext& ctx) {
+  pager_ = nullptr;
   std::vector<std::string> labels;
   for (Nepse52WeekTab tab : kWHighLowTabs) labels.push_back(wHighLowConfig(tab).label);
   Gtk::Widget* strip = customTabBarOnly({.labels = labels,
@@ -99,8 +125,8 @@ Gtk::Widget* WHighLowPage::buildPhone(ui::BuildContext& ctx) {
                        Insets::symmetric(12, 8));
   });
   struct Shown {
-    SortableUniversalTable* table = nullptr;
-    int tab = -1;
+    std::array<SortableUniversalTable*, kTabCount> tables{};
+    Gtk::Widget* root = nullptr;
   };
   auto shown = std::make_shared<Shown>();
   ProviderContainer* container = &ctx.container();
@@ -109,19 +135,23 @@ Gtk::Widget* WHighLowPage::buildPhone(ui::BuildContext& ctx) {
       [this](ui::BuildContext& c) {
         const auto& state = c.watch(nepse52WeekProvider);
         Body b;
-        b.tab = c.watch(tab_);
         if (const auto* error = state.errorValue()) {
           b.kind = Body::Kind::error;
           b.error = error->message;
         } else if (const auto* data = state.data()) {
           b.kind = Body::Kind::table;
-          b.rows = wHighLowRows(*data, kWHighLowTabs[b.tab], c.watch(sector_),
-                                c.watch(symbolSectorsProvider));
+          const auto& chosen = c.watch(sector_);
+          const auto& sectors = c.watch(symbolSectorsProvider);
+          for (int i = 0; i < kTabCount; ++i) {
+            b.rows[static_cast<std::size_t>(i)] =
+                wHighLowRows(*data, kWHighLowTabs[i], chosen, sectors);
+          }
         }
         return b;
       },
-      [shown, container](const Body& b) -> Gtk::Widget* {
+      [this, shown, container](const Body& b) -> Gtk::Widget* {
         *shown = {};
+        pager_ = nullptr;
         if (b.kind == Body::Kind::loading) return ui::center(ui::spinner(32, kBrandGreen));
         if (b.kind == Body::Kind::error) {
           return ui::center(
@@ -137,17 +167,48 @@ Gtk::Widget* WHighLowPage::buildPhone(ui::BuildContext& ctx) {
                                         .name = "Retry"})},
                          {.spacing = 12, .cross = ui::CrossAxis::center}));
         }
-        shown->table =
-            SortableUniversalTable::create(tableFor(wHighLowConfig(kWHighLowTabs[b.tab]), b.rows));
-        shown->tab = b.tab;
-        return ui::scroll(shown->table->widget());
-      },
-      // The same tab with new rows (another sector, a new list) keeps the user's sort.
-      [shown](Gtk::Widget&, const Body& b) {
-        if (b.kind != Body::Kind::table || shown->table == nullptr || shown->tab != b.tab) {
-          return false;
+        // The five tables side by side; a swipe moves them and the tab marker follows.
+        std::vector<Gtk::Widget*> pages;
+        for (int i = 0; i < kTabCount; ++i) {
+          auto* table = SortableUniversalTable::create(
+              tableFor(wHighLowConfig(kWHighLowTabs[i]), b.rows[static_cast<std::size_t>(i)]));
+          shown->tables[static_cast<std::size_t>(i)] = table;
+          pages.push_back(ui::named(ui::scroll(table->widget()), "w52-page-" + std::to_string(i)));
         }
-        shown->table->setRows(b.rows);
+        position_->set(tabs_->index());
+        auto alive = lifetime();
+        shown->root = pv3TabPages({.pages = pages,
+                                   .position = position_,
+                                   .onDragStart =
+                                       [this, alive] {
+                                         if (alive.alive()) move_.stop();
+                                       },
+                                   .onDrag =
+                                       [this, alive](double at) {
+                                         if (alive.alive())
+                                           position_->set(std::clamp(at, 0.0, kTabCount - 1.0));
+                                       },
+                                   .onRelease =
+                                       [this, alive](int page) {
+                                         if (!alive.alive()) return;
+                                         page = std::clamp(page, 0, kTabCount - 1);
+                                         tabs_->animateTo(page);  // the marker follows
+                                         settlePagesOn(page);
+                                       },
+                                   .onStep =
+                                       [this, alive](int page) {
+                                         if (alive.alive())
+                                           tabs_->animateTo(std::clamp(page, 0, kTabCount - 1));
+                                       }});
+        pager_ = shown->root;
+        return shown->root;
+      },
+      // New rows (another sector) go to the tables shown, which keep the user's sort.
+      [shown](Gtk::Widget& widget, const Body& b) {
+        if (b.kind != Body::Kind::table || shown->root != &widget) return false;
+        for (int i = 0; i < kTabCount; ++i) {
+          shown->tables[static_cast<std::size_t>(i)]->setRows(b.rows[static_cast<std::size_t>(i)]);
+        }
         return true;
       });
   return ui::box(

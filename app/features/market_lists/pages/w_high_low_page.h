@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/core/ui/animation.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 
@@ -14,6 +15,7 @@ namespace veltaro {
 
 class Desk52WeekPage;
 class TabController;
+struct Pv3PagePosition;
 
 class WHighLowPage : public ui::Page {
  public:
@@ -23,7 +25,15 @@ class WHighLowPage : public ui::Page {
   Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
 
  private:
+  // Moves the pages to tab `index` over 300 ms, unless they are there already.
+  void movePagesTo(int index);
+  // Moves the pages from where they are to rest on tab `index` (after a swipe).
+  void settlePagesOn(int index);
+
   std::shared_ptr<TabController> tabs_;
+  std::shared_ptr<Pv3PagePosition> position_;  // the pages' place, in tabs
+  Gtk::Widget* pager_ = nullptr;
+  ui::Tween move_;
   ui::Observable<int> tab_{0};
   ui::Observable<std::optional<std::string>> sector_{std::nullopt};
   int tabListener_ = 0;

@@ -359,7 +359,9 @@ Gtk::Widget* ScannerQuickChip::build() const {
       parts.push_back(ui::icon(icon, px(14), fg));
       parts.push_back(ui::gap(px(6)));
     }
-    parts.push_back(ui::text(label, AppTextStyle().text13().semiBold().color(fg), {.maxLines = 1}));
+    // Whole: the row scrolls sideways, so a chip is never squeezed to fit.
+    parts.push_back(ui::text(label, AppTextStyle().text13().semiBold().color(fg),
+                             {.maxLines = 1, .ellipsis = false, .wrap = false}));
     return ui::row(parts, {.cross = ui::CrossAxis::center});
   };
   Gtk::Widget* off = foreground(false);

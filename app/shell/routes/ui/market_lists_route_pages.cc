@@ -6,17 +6,20 @@
 // dividend leaderboard, the highest dividends, the tradable stocks and the price history have
 // their phone pages (the 52-week list, the indices, the sector pages, the floor sheet and the top
 // lists hand the desktop layout to the desk page; the tradable stocks and the price history have
-// one layout at every width); the hot and trending lists hold their place until they are written.
+// one layout at every width); the hot and trending lists show their phone pages at every width
+// until their desk pages come.
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
 #include "app/features/market_lists/pages/dividend_leaderboard_page.h"
 #include "app/features/market_lists/pages/floor_sheet_page.h"
+#include "app/features/market_lists/pages/hot_trending_stocks_page.h"
 #include "app/features/market_lists/pages/market_indices_page.h"
 #include "app/features/market_lists/pages/market_list_pages.h"
 #include "app/features/market_lists/pages/price_history_page.h"
 #include "app/features/market_lists/pages/sector_heatmap_page.h"
 #include "app/features/market_lists/pages/sector_stocks_page.h"
 #include "app/features/market_lists/pages/tradeable_stocks_page.h"
+#include "app/features/market_lists/pages/trending_stocks_page.h"
 #include "app/features/market_lists/pages/w_high_low_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
@@ -62,6 +65,12 @@ void addMarketListsRoutePages(RoutePageTable& table) {
   });
   table.add<PriceHistoryRoute>([](const PriceHistoryRoute&, const RouterState&) {
     return std::make_unique<PriceHistoryPage>();
+  });
+  table.add<HotTrendingStocksRoute>([](const HotTrendingStocksRoute&, const RouterState&) {
+    return std::make_unique<HotTrendingStocksPage>();
+  });
+  table.add<TrendingStocksRoute>([](const TrendingStocksRoute&, const RouterState&) {
+    return std::make_unique<TrendingStocksPage>();
   });
 }
 

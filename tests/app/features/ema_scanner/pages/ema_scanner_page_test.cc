@@ -11,6 +11,7 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
+#include "app/core/ui/virtual_list.h"
 #include "app/core/widgets/widget_helpers.h"
 #include "app/features/ema_scanner/notifiers/ema_scanner_notifier.h"
 #include "tests/support/sample_backend.h"
@@ -89,6 +90,55 @@ TEST_F(EmaScannerPageTest, PhoneTabsSearchAndSheet) {
   ASSERT_TRUE(t.tap("ema-open-stock"));
   EXPECT_TRUE(t.pumpUntil(
       [&] { return router().location() == StockDetailRoute{.symbol = row.symbol}.location(); }));
+}
+
+// The whole market's cards are a virtual list: only the cards in view are built, every card fits
+// its slot, and a new scan rebinds the cards where the user left the list.
+TEST_F(EmaScannerPageTest, PhoneListBuildsTheCardsInViewAndKeepsItsPlace) {
+  test::UiTester t({.width = 420, .height = 900, .dark = true});
+  mount(t);
+  ASSERT_TRUE(loaded(t));
+  const std::size_t all = state(t).response->results.size();
+  ASSERT_GT(all, 40u);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ema-list") != nullptr; }));
+  auto* list = dynamic_cast<ui::VirtualList*>(t.find("ema-list"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(t.pumpUntil([&] { return list->builtRows() > 0; }));
+  t.settle();
+  EXPECT_EQ(list->count(), all);
+  EXPECT_LT(list->builtRows(), 20u);
+  for (std::size_t i = 0; i < all; ++i) {
+    Gtk::Widget* row = list->rowWidget(i);
+    if (row == nullptr) continue;
+    int minimum = 0, natural = 0;
+    row->get_preferred_height(minimum, natural);
+    EXPECT_LE(natural, list->rowHeight()) << i;
+    // The card and the page's side padding fit the list's width.
+    for (Gtk::Widget* card : static_cast<Gtk::Container*>(row)->get_children()) {
+      if (!card->get_visible()) continue;
+      const Gtk::Allocation a = card->get_allocation();
+      EXPECT_GE(a.get_x(), 16) << i;
+      EXPECT_LE(a.get_width() + 32, list->get_allocated_width()) << i;
+    }
+  }
+
+  list->get_vadjustment()->set_value(20.0 * list->rowHeight());
+  t.settle();
+  const std::size_t firstShown = list->shownRange().first;
+  EXPECT_GE(firstShown, 15u);
+  t.container().notifier(emaScannerProvider).refresh();
+  ASSERT_TRUE(loaded(t));
+  t.settle();
+  EXPECT_EQ(dynamic_cast<ui::VirtualList*>(t.find("ema-list")), list);
+  EXPECT_DOUBLE_EQ(list->get_vadjustment()->get_value(), 20.0 * list->rowHeight());
+  EXPECT_EQ(list->shownRange().first, firstShown);
+  t.screenshot("ema-420-dark-list-scrolled");
+
+  // A tab narrows the same list.
+  t.container().notifier(emaScannerProvider).setFilter(EmaSignalFilter::buy);
+  ASSERT_TRUE(t.pumpUntil([&] { return list->count() == state(t).visibleRows().size(); }));
+  EXPECT_EQ(dynamic_cast<ui::VirtualList*>(t.find("ema-list")), list);
+  t.settle();
 }
 
 TEST_F(EmaScannerPageTest, DesktopFiltersTableSearchAndPanel) {

@@ -47,6 +47,7 @@ TEST(WHighLowPageTest, TabsAndASectorNarrowTheTablesAndAllRestoresThem) {
   // Another tab keeps the sector.
   ASSERT_TRUE(t.tap("Near Low"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("% From Low"); }));
+  t.settle();
   EXPECT_FALSE(t.hasText("52W HIGH"));
   t.settle();
   const std::size_t nearLowOfSector = shownRows(t);
@@ -66,6 +67,54 @@ TEST(WHighLowPageTest, TabsAndASectorNarrowTheTablesAndAllRestoresThem) {
   ASSERT_NE(buttonOf(alls[0]), nullptr);
   t.click(buttonOf(alls[0]));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("52W HIGH") && shownRows(t) == all; }));
+}
+
+// A touchpad's sideways swipe over `widget`: `steps` scrolls of `dx`, then the fingers lift.
+void swipe(test::UiTester& t, Gtk::Widget* widget, double dx, int steps) {
+  for (int i = 0; i <= steps; ++i) {
+    GdkEvent* e = gdk_event_new(GDK_SCROLL);
+    e->scroll.window = GDK_WINDOW(g_object_ref(widget->get_window()->gobj()));
+    e->scroll.send_event = TRUE;
+    e->scroll.direction = GDK_SCROLL_SMOOTH;
+    e->scroll.delta_x = i < steps ? dx : 0;
+    e->scroll.is_stop = i == steps;
+    e->scroll.time = 1000 + 16 * i;
+    gtk_widget_event(widget->gobj(), e);
+    gdk_event_free(e);
+    t.pump();
+  }
+}
+
+// The pages lie side by side: a tab moves them, a swipe moves them and the tab marker with them.
+TEST(WHighLowPageTest, TabsAndSwipesMoveThePagesTogether) {
+  test::SampleBackend backend({"--market", "closed"});
+  test::UiTester t({.width = 420, .height = 900, .dark = true});
+  t.mountPage(std::make_unique<WHighLowPage>(),
+              {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("52W LOW") && shownRows(t) > 20; }, 20000));
+  Gtk::Widget* pager = t.find("pv3-tab-pages");
+  ASSERT_NE(pager, nullptr);
+  auto pageShown = [&](int i) {
+    Gtk::Widget* page = t.find("w52-page-" + std::to_string(i));
+    return page != nullptr && page->get_child_visible() && page->get_allocation().get_x() == 0;
+  };
+  t.settle();
+  EXPECT_TRUE(pageShown(0));
+  ASSERT_TRUE(t.tap("Low = LTP"));
+  ASSERT_TRUE(t.pumpUntil([&] { return pageShown(4); }));
+  t.settle();
+  EXPECT_FALSE(pageShown(0));
+  // Swiping back one page moves the tab marker to "High = LTP".
+  swipe(t, pager, -1.5, 4);
+  ASSERT_TRUE(t.pumpUntil([&] { return pageShown(3); }));
+  t.settle();
+  t.screenshot("w_high_low_420_dark_swiped");
+  // The tab strip follows: a tap on "High = LTP" is the tab already chosen and moves nothing.
+  ASSERT_TRUE(t.tap("High = LTP"));
+  t.settle();
+  EXPECT_TRUE(pageShown(3));
+  ASSERT_TRUE(t.tap("Near High"));
+  ASSERT_TRUE(t.pumpUntil([&] { return pageShown(1); }));
 }
 
 }  // namespace

@@ -1,0 +1,597 @@
+#include "app/features/market_lists/pages/trending_stocks_page.h"
+
+#include <any>
+#include <map>
+
+#include "app/core/router/app_routes.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/refreshable.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/ui/view_region.h"
+#include "app/core/utils/plain_number.h"
+#include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/custom_form_field.h"
+#include "app/core/widgets_logic/text_controller.h"
+#include "app/features/market_lists/models/trending_stocks_view.h"
+#include "app/features/services/widgets/scanner_effects.h"
+#include "app/features/services/widgets/scanner_kit.h"
+#include "app/features/services/widgets/scanner_learn_sheet.h"
+#include "app/features/trending/models/trending_format.h"
+#include "app/features/trending/notifiers/trending_notifier.h"
+
+namespace veltaro {
+
+namespace {
+
+constexpr Color kGreen = Color::hex(0x009E72);
+const Color kBarrier = Color::argb(0x8C000000);  // black at 55 %
+
+std::string presetIcon(const TrendingPreset& p) {
+  static const std::map<std::string, std::string> icons = {{"all", "layout-grid"},
+                                                           {"profitable", "badge-check"},
+                                                           {"big", "building-2"},
+                                                           {"fairPe", "scale"},
+                                                           {"small", "sprout"}};
+  auto it = icons.find(p.key);
+  return it == icons.end() ? std::string("circle") : it->second;
+}
+
+std::string sortIcon(TrendingSort s) {
+  switch (s) {
+    case TrendingSort::score:
+      return "flame";
+    case TrendingSort::change:
+      return "trending-up";
+    case TrendingSort::turnover:
+      return "banknote";
+    case TrendingSort::volume:
+      return "layers";
+    case TrendingSort::transactions:
+      return "repeat";
+  }
+  return "flame";
+}
+
+std::string signedChange(double pct) {
+  return (pct >= 0 ? "+" : "") + plainFixed(pct, 2) + "%";
+}
+
+// What a row says of the stock's activity under the current sort.
+std::string activityLine(const TrendingStock& s, TrendingSort sort) {
+  if (sort == TrendingSort::volume) return TrendingFormat::compact(s.volume) + " shares traded";
+  if (sort == TrendingSort::transactions) return TrendingFormat::plain(s.transactions) + " trades";
+  return TrendingFormat::compactRs(s.turnover) + " traded";
+}
+
+// One trending row: rank and symbol, the company and sector, price and today's move, and the
+// activity line with the score.
+Gtk::Widget* stockTile(const TrendingStock& s, TrendingSort sort, std::function<void()> onTap) {
+  const Color move = s.changePct >= 0 ? AppColors::gain() : AppColors::loss();
+  const AppTextStyle tertiary = AppTextStyle::text11Regular().color(AppColors::textTertiary());
+  std::string subtitle = s.companyName.empty() ? s.symbol : s.companyName;
+  if (!s.sector.empty()) subtitle += " \u00b7 " + shortSector(s.sector);
+  Gtk::Widget* content = ui::column(
+      {ui::row({ui::text("#" + std::to_string(s.rank), AppTextStyle::text12Bold().color(kGreen)),
+                ui::gap(8),
+                ui::expanded(ui::column(
+                    {ui::text(s.symbol, AppTextStyle::text15Bold().textPrimary(), {.maxLines = 1}),
+                     ui::text(subtitle, AppTextStyle::text11Regular().textSecondary(),
+                              {.maxLines = 1, .ellipsis = true})})),
+                ui::column({ui::align(ui::text("Rs " + TrendingFormat::price(s.ltp),
+                                               AppTextStyle::text14SemiBold().textPrimary()),
+                                      ui::Alignment::centerRight),
+                            ui::align(ui::text(signedChange(s.changePct),
+                                               AppTextStyle::text12SemiBold().color(move)),
+                                      ui::Alignment::centerRight)})}),
+       ui::gap(8),
+       ui::row({ui::icon("flame", 12, kGreen), ui::gap(4),
+                ui::text(activityLine(s, sort), tertiary), ui::spacer(),
+                ui::text("Score " + TrendingFormat::oneDp(s.score),
+                         AppTextStyle::text11SemiBold().textSecondary())})});
+  Gtk::Widget* card =
+      ui::box(content, BoxStyle{.color = AppColors::card(),
+                                .radius = 14,
+                                .padding = Insets::all(14),
+                                .border = Border{.width = 1, .color = AppColors::border()}});
+  return ScannerPressable{
+      .child = card, .onTap = std::move(onTap), .scale = 0.975, .name = "trending-row-" + s.symbol}
+      .build();
+}
+
+// The mood of the list: how many rose, fell or stayed, the money traded, the busiest sector.
+struct Pulse {
+  int rising = 0, falling = 0, flat = 0;
+  double turnover = 0;
+  std::string sector;
+  bool dim = false;
+  bool operator==(const Pulse&) const = default;
+  static Pulse of(const std::vector<TrendingStock>& stocks) {
+    Pulse p;
+    std::map<std::string, int> sectors;
+    int best = 0;
+    for (const TrendingStock& s : stocks) {
+      if (s.changePct > 0)
+        ++p.rising;
+      else if (s.changePct < 0)
+        ++p.falling;
+      else
+        ++p.flat;
+      p.turnover += s.turnover;
+      if (!s.sector.empty() && ++sectors[s.sector] > best) {
+        best = sectors[s.sector];
+        p.sector = s.sector;
+      }
+    }
+    return p;
+  }
+};
+
+Gtk::Widget* pulseCard(const Pulse& p) {
+  auto stat = [](const std::string& label, const std::string& value, Color c) {
+    return ScannerMiniStat{.label = label, .value = value, .valueColor = c}.build();
+  };
+  Gtk::Widget* card =
+      ScannerPanel{
+          .child = ui::row(
+              {ui::expanded(stat("RISING", std::to_string(p.rising), AppColors::gain())),
+               ui::expanded(stat("FALLING", std::to_string(p.falling), AppColors::loss())),
+               ui::expanded(stat("FLAT", std::to_string(p.flat), AppColors::textPrimary())),
+               ui::expanded(
+                   stat("TRADED", TrendingFormat::compactRs(p.turnover), AppColors::textPrimary())),
+               ui::expanded(stat("BUSIEST", p.sector.empty() ? "\u2014" : shortSector(p.sector),
+                                 AppColors::textPrimary()))})}
+          .build();
+  card->set_opacity(p.dim ? 0.5 : 1.0);
+  return card;
+}
+
+Gtk::Widget* skeleton(int rows) {
+  ui::Children items;
+  for (int i = 0; i < rows; ++i) {
+    items.push_back(
+        ScannerPanel{.child = ui::column({ScannerBone{.width = 120, .height = 14}.build(),
+                                          ui::gap(8), ScannerBone{.height = 10}.build(), ui::gap(8),
+                                          ScannerBone{.width = 180, .height = 10}.build()})}
+            .build());
+    items.push_back(ui::gap(10));
+  }
+  return ScannerShimmer{.child = ui::column(items)}.build();
+}
+
+// A pill with an icon: highlighted in brand green when `active`.
+Gtk::Widget* pillLook(Gtk::Widget* child, bool active, double radius) {
+  return ui::box(
+      child, BoxStyle{.color = active ? kGreen.withOpacityFactor(0.12) : AppColors::card(),
+                      .radius = radius,
+                      .padding = Insets::symmetric(10, 6),
+                      .border = Border{
+                          .width = 1,
+                          .color = active ? kGreen.withOpacityFactor(0.60) : AppColors::border()}});
+}
+
+// The filters sheet: the activity gate and the count shown; "Show results" applies them,
+// "Reset" restores the defaults. A value that is not a whole number of zero or more (1 to 100
+// for the count) keeps the sheet open with a message.
+void showFiltersSheet(ui::BuildContext& ctx, ProviderContainer* container) {
+  const TrendingState& s = container->read(trendingNotifierProvider);
+  const TrendingQuery query = s.query;
+  auto turnover = std::make_shared<TextController>(TrendingFormat::plain(query.minTurnover));
+  auto trades = std::make_shared<TextController>(std::to_string(query.minTxns));
+  auto limit = std::make_shared<TextController>(std::to_string(query.limit));
+  ui::Haptics::selectionClick();
+  ctx.overlay().showSheet(
+      [=](ui::ModalRef modal) -> Gtk::Widget* {
+        auto* message = ui::text("", AppTextStyle::text12Regular().color(AppColors::loss()));
+        message->hide();
+        auto field = [](const std::string& label, std::shared_ptr<TextController> c,
+                        const std::string& name) {
+          return ui::column(
+              {ui::text(label, AppTextStyle::text12SemiBold().textSecondary()), ui::gap(6),
+               appTextField({.hint = label, .controller = c, .numeric = true, .name = name}),
+               ui::gap(12)});
+        };
+        auto whole = [](const std::string& text) -> std::optional<std::int64_t> {
+          std::string digits;
+          for (char ch : text) {
+            if (ch == ',' || ch == ' ') continue;
+            if (ch < '0' || ch > '9') return std::nullopt;
+            digits += ch;
+          }
+          if (digits.empty() || digits.size() > 15) return std::nullopt;
+          return std::stoll(digits);
+        };
+        Gtk::Widget* content =
+            ui::column({field("Minimum money traded (Rs)", turnover, "trending-min-turnover"),
+                        field("Minimum number of trades", trades, "trending-min-trades"),
+                        field("Stocks to show (1 to 100)", limit, "trending-limit"), message});
+        return ScannerSettingsSheet{
+            .title = "Filters",
+            .icon = "sliders-horizontal",
+            .content = content,
+            .onReset =
+                [container] { container->notifier(trendingNotifierProvider).resetFilters(); },
+            .onApply =
+                [=] {
+                  const auto t = whole(turnover->text()), n = whole(trades->text()),
+                             l = whole(limit->text());
+                  if (!t || !n || !l || *l < 1 || *l > 100) {
+                    message->set_text("Enter whole numbers of zero or more, and 1 to 100 stocks.");
+                    message->show();
+                    return;
+                  }
+                  TrendingQuery next = container->read(trendingNotifierProvider).query;
+                  next.minTurnover = static_cast<double>(*t);
+                  next.minTxns = *n;
+                  next.limit = *l;
+                  container->notifier(trendingNotifierProvider).applyQuery(next);
+                  modal.close();
+                },
+            .onClose = [modal] { modal.close(); }}
+            .build();
+      },
+      {.scrollControlled = true, .barrierColor = kBarrier});
+}
+
+}  // namespace
+
+const ScannerEducation& trendingStocksEducation() {
+  static const ScannerEducation e{
+      .title = "Trending Stocks",
+      .subtitle = "See which stocks everyone is trading right now.",
+      .icon = "flame",
+      .whatItIs =
+          "A trending stock is one that lots of people are buying and selling. This list ranks "
+          "NEPSE companies by how busy their trading was over the period you pick. Busy stocks "
+          "are where the crowd's attention is, so they are often in the news and move more than "
+          "quiet ones.",
+      .howToRead =
+          "The flames show how busy a stock is. Five full flames means it is as busy as the "
+          "busiest stock. The word next to them (On fire, Hot, Warm or Active) sums it up, and "
+          "\"Busier than 90%\" tells you how many other stocks it beats. The line under it says "
+          "why it is busy, like \"Many traders\" or \"Big money flow\". Tap a stock to see the "
+          "full picture.",
+      .beginnerNote =
+          "Busy does not mean the price will go up. A crowd can be selling just as hard as it is "
+          "buying. Check today's move (green or red) and the company's numbers before you act. "
+          "Try \"Profitable\" or \"Big companies\" to start with steadier names.",
+      .traderNote =
+          "Score = 40% turnover + 25% volume + 20% trades + 15% price swings, each scaled against "
+          "the most active eligible stock in the window. Thin, circuit-locked names are dropped "
+          "by a minimum turnover and trade-count gate, which you can change under Filters. Longer "
+          "periods favour steady leaders. 1D shows today's spikes.",
+      .glossary = {
+          {"Flames", "How busy a stock is. Each flame is 20 points of the activity score."},
+          {"Activity score", "How busy a stock is, from 0 to 100, compared with the busiest one."},
+          {"On fire", "Score 60 or more. Among the very busiest."},
+          {"Hot", "Score 40 to 59. Clearly busier than most."},
+          {"Warm", "Score 25 to 39. Steady, above-average interest."},
+          {"Active", "Under 25. Trading well, but not a crowd magnet."},
+          {"Money traded", "Turnover. The total rupee value of all trades in the period."},
+          {"Shares traded", "Volume. How many shares changed hands."},
+          {"Trades", "How many separate deals happened. Many trades means many people."},
+          {"Today", "The price change of the latest session only, not the whole period."}}};
+  return e;
+}
+
+TrendingStocksPage::TrendingStocksPage()
+    : periods_(std::make_shared<SlideMemory>()), reveal_(std::make_shared<MotionMemory>()) {}
+
+TrendingStocksPage::~TrendingStocksPage() = default;
+
+TrendingStocksPage::Phase TrendingStocksPage::phaseOf(const TrendingState& s) {
+  if (s.response) return Phase::results;
+  return s.error ? Phase::error : Phase::skeleton;
+}
+
+bool TrendingStocksPage::refresh() {
+  if (container_ == nullptr) return false;
+  container_->notifier(trendingNotifierProvider).refresh();
+  return true;
+}
+
+void TrendingStocksPage::start(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  wasReloading_ = container_->read(trendingNotifierProvider).isReloading;
+  stateSub_ = container_->listen(
+      trendingNotifierProvider,
+      [this](const TrendingState& s) {
+        // A retry after a failed first load keeps the error shown until its outcome.
+        const bool retrying = phase_.value() == Phase::error && !s.response && !s.error;
+        if (!retrying) phase_.set(phaseOf(s));
+        if (s.error) error_.set(*s.error);
+        // A reload over a shown list has ended, whatever started it.
+        if (wasReloading_ && !s.isReloading) ui::Haptics::lightImpact();
+        wasReloading_ = s.isReloading;
+      },
+      false);
+}
+
+void TrendingStocksPage::dispose() {
+  stateSub_.close();
+}
+
+void TrendingStocksPage::openSortSheet(ui::BuildContext& c) {
+  ui::Haptics::selectionClick();
+  ProviderContainer* container = &c.container();
+  const TrendingSort current = container->read(trendingNotifierProvider).sort;
+  c.overlay().showSheet(
+      [current](ui::ModalRef modal) -> Gtk::Widget* {
+        ui::Children tiles{ui::text("Sort the list by", AppTextStyle::text16Bold().textPrimary()),
+                           ui::gap(12)};
+        for (TrendingSort s : kTrendingSorts) {
+          const bool selected = s == current;
+          ui::Children line{
+              ui::icon(sortIcon(s), 18, selected ? kGreen : AppColors::textSecondary()),
+              ui::gap(10),
+              ui::expanded(ui::text(sortLabel(s), AppTextStyle::text14Medium().textPrimary()))};
+          if (selected) line.push_back(ui::icon("check", 18, kGreen));
+          tiles.push_back(ScannerChoiceTile{
+              .selected = selected, .onTap = [modal, s] { modal.close(s); }, .child = ui::row(line)}
+                              .build());
+          tiles.push_back(ui::gap(8));
+        }
+        return ui::padding(ui::column(tiles), Insets::symmetric(16, 8));
+      },
+      {.onClosed =
+           [container](std::any result) {
+             if (const auto* sort = std::any_cast<TrendingSort>(&result)) {
+               container->notifier(trendingNotifierProvider).setSort(*sort);
+             }
+           },
+       .barrierColor = kBarrier});
+}
+
+Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
+  ProviderContainer* container = &c.container();
+  // The inline error over a list already shown.
+  Gtk::Widget* inlineError = ui::viewRegion(
+      c,
+      [](ui::BuildContext& r) {
+        const TrendingState& s = r.watch(trendingNotifierProvider);
+        return s.response && s.error ? *s.error : std::string();
+      },
+      [container](const std::string& error) -> Gtk::Widget* {
+        if (error.empty()) return ui::gap(0);
+        return ui::padding(
+            ui::box(
+                ui::row(
+                    {ui::icon("circle-alert", 16, AppColors::loss()), ui::gap(8),
+                     ui::expanded(ui::text("Could not update. " + error,
+                                           AppTextStyle::text12Regular().color(AppColors::loss()),
+                                           {.maxLines = 3, .ellipsis = true})),
+                     ui::tap(ui::text("Retry", AppTextStyle::text13SemiBold().color(kGreen)),
+                             [container] {
+                               ui::Haptics::lightImpact();
+                               container->notifier(trendingNotifierProvider).refresh();
+                             },
+                             {.name = "trending-inline-retry"})}),
+                BoxStyle{.color = AppColors::loss().withOpacityFactor(0.08),
+                         .radius = 12,
+                         .padding = Insets::all(12),
+                         .border = Border{.width = 1,
+                                          .color = AppColors::loss().withOpacityFactor(0.3)}}),
+            Insets::only(0, 0, 12, 0));
+      });
+  Gtk::Widget* pulse = ui::viewRegion(
+      c,
+      [](ui::BuildContext& r) -> std::optional<Pulse> {
+        const TrendingState& s = r.watch(trendingNotifierProvider);
+        if (!s.response || s.response->stocks.empty()) return std::nullopt;
+        Pulse p = Pulse::of(s.response->stocks);
+        p.dim = s.isReloading;
+        return p;
+      },
+      [](const std::optional<Pulse>& p) -> Gtk::Widget* {
+        if (!p) return ui::gap(0);
+        return ui::padding(pulseCard(*p), Insets::only(0, 0, 12, 0));
+      });
+  struct Header {
+    std::size_t count = 0;
+    TrendingSort sort = TrendingSort::score;
+    bool busy = false;
+    bool customised = false;
+    bool operator==(const Header&) const = default;
+  };
+  Gtk::Widget* header = ui::viewRegion(
+      c,
+      [](ui::BuildContext& r) {
+        const TrendingState& s = r.watch(trendingNotifierProvider);
+        return Header{.count = s.response ? s.response->stocks.size() : 0,
+                      .sort = s.sort,
+                      .busy = s.isLoading || s.isReloading,
+                      .customised = trendingIsCustomised(s)};
+      },
+      [this, c](const Header& h) mutable -> Gtk::Widget* {
+        ui::Children line{ui::text(trendingResultsTitle(h.count),
+                                   AppTextStyle::text11Bold().color(AppColors::textTertiary()))};
+        if (h.busy) {
+          line.push_back(ui::gap(8));
+          line.push_back(ui::spinner(12, kGreen));
+        }
+        line.push_back(ui::spacer());
+        const bool sorted = h.sort != TrendingSort::score;
+        const Color sortColor = sorted ? kGreen : AppColors::textSecondary();
+        line.push_back(ScannerPressable{
+            .child = pillLook(ui::row({ui::icon("arrow-up-down", 14, sortColor), ui::gap(6),
+                                       ui::text(sortLabel(h.sort),
+                                                AppTextStyle::text12SemiBold().color(sortColor))}),
+                              sorted, 18),
+            .onTap = [this, c]() mutable { openSortSheet(c); },
+            .scale = 0.95,
+            .name = "trending-sort"}
+                           .build());
+        line.push_back(ui::gap(8));
+        const Color filterColor = h.customised ? kGreen : AppColors::textSecondary();
+        ui::Children mark{ui::icon("sliders-horizontal", 16, filterColor)};
+        if (h.customised) {
+          mark.push_back(ui::gap(4));
+          mark.push_back(
+              ui::box(ui::sized(ui::gap(0), 6, 6), BoxStyle{.color = kGreen, .radius = 3}));
+        }
+        ProviderContainer* pc = &c.container();
+        Gtk::Widget* filter =
+            ScannerPressable{.child = pillLook(ui::row(mark), h.customised, 18),
+                             .onTap = [c, pc]() mutable { showFiltersSheet(c, pc); },
+                             .scale = 0.92,
+                             .name = "trending-filter"}
+                .build();
+        filter->set_tooltip_text("More options");
+        line.push_back(filter);
+        return ui::padding(ui::row(line), Insets::only(0, 0, 10, 0));
+      });
+  struct Rows {
+    std::vector<TrendingStock> stocks;
+    TrendingSort sort = TrendingSort::score;
+    bool reloading = false;
+    bool operator==(const Rows&) const = default;
+  };
+  auto shownRows = std::make_shared<Rows>();
+  Gtk::Widget* rows = ui::viewRegion(
+      c,
+      [](ui::BuildContext& r) {
+        const TrendingState& s = r.watch(trendingNotifierProvider);
+        return Rows{.stocks = s.sortedStocks(), .sort = s.sort, .reloading = s.isReloading};
+      },
+      [this, container, shownRows](const Rows& v) -> Gtk::Widget* {
+        *shownRows = v;
+        if (v.stocks.empty()) {
+          return ui::column({ScannerEmptyCard{.title = "No stocks match",
+                                              .message = "Try a longer period or fewer filters.",
+                                              .icon = "search-x"}
+                                 .build(),
+                             ui::gap(12),
+                             ScannerPrimaryButton{
+                                 .label = "Show all stocks",
+                                 .onTap =
+                                     [container] {
+                                       ui::Haptics::selectionClick();
+                                       container->notifier(trendingNotifierProvider).resetFilters();
+                                     },
+                                 .icon = "rotate-ccw"}
+                                 .build()});
+        }
+        ui::Children tiles;
+        const std::string sortKey = sortLabel(v.sort);
+        for (std::size_t i = 0; i < v.stocks.size(); ++i) {
+          const std::string symbol = v.stocks[i].symbol;
+          Gtk::Widget* tile = stockTile(v.stocks[i], v.sort,
+                                        [symbol] { StockDetailRoute{.symbol = symbol}.push(); });
+          tiles.push_back(ScannerReveal{.index = static_cast<int>(i),
+                                        .child = tile,
+                                        .memory = reveal_,
+                                        .key = sortKey + "/" + symbol}
+                              .build());
+        }
+        Gtk::Widget* list = ui::column(tiles, {.spacing = 10});
+        list->set_opacity(v.reloading ? 0.5 : 1.0);
+        list->set_sensitive(!v.reloading);
+        return list;
+      },
+      // Only the reload look changed: dim or light the rows shown.
+      [shownRows](Gtk::Widget& shown, const Rows& v) {
+        if (v.stocks != shownRows->stocks || v.sort != shownRows->sort || v.stocks.empty()) {
+          return false;
+        }
+        shownRows->reloading = v.reloading;
+        shown.set_opacity(v.reloading ? 0.5 : 1.0);
+        shown.set_sensitive(!v.reloading);
+        return true;
+      });
+  return ui::column({inlineError, pulse, header, rows});
+}
+
+Gtk::Widget* TrendingStocksPage::buildPhone(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  ProviderContainer* container = container_;
+  const TrendingState& now = container->read(trendingNotifierProvider);
+  if (phase_.value() != Phase::error || now.response || now.error) phase_.set(phaseOf(now));
+  if (now.error) error_.set(*now.error);
+  ui::BuildContext bc = ctx;
+  auto* info = ui::tap(ui::icon("info", 20, AppColors::textPrimary()),
+                       [bc]() mutable { showScannerLearnSheet(bc, trendingStocksEducation()); },
+                       {.tooltip = "About trending stocks", .name = "trending-about"});
+  Gtk::Widget* bar = customAppBar({.title = "Trending Stocks", .actions = {info}});
+  Gtk::Widget* periods = ui::viewRegion(
+      ctx,
+      [](ui::BuildContext& r) {
+        return trendingNearestPeriod(r.watch(trendingNotifierProvider).query.windowDays);
+      },
+      [this, container](int index) -> Gtk::Widget* {
+        std::vector<std::string> labels;
+        for (TrendingPeriod p : kTrendingPeriods) labels.push_back(periodLabel(p));
+        return ScannerSegmentBar{
+            .labels = labels,
+            .selectedIndex = index,
+            .onChanged =
+                [container](int i) {
+                  if (i < 0 || i >= static_cast<int>(std::size(kTrendingPeriods))) return;
+                  container->notifier(trendingNotifierProvider)
+                      .setWindow(periodDays(kTrendingPeriods[i]));
+                },
+            .memory = periods_}
+            .build();
+      });
+  auto looks = std::make_shared<std::vector<std::shared_ptr<ScannerLookMemory>>>();
+  for (std::size_t i = 0; i < TrendingPreset::all().size(); ++i) {
+    looks->push_back(std::make_shared<ScannerLookMemory>());
+  }
+  Gtk::Widget* chips = ui::viewRegion(
+      ctx,
+      [](ui::BuildContext& r) {
+        const TrendingPreset* p =
+            TrendingPreset::matching(r.watch(trendingNotifierProvider).query.filters);
+        return p != nullptr ? p->key : std::string();
+      },
+      [container, looks](const std::string& selected) -> Gtk::Widget* {
+        std::vector<Gtk::Widget*> items;
+        const auto& presets = TrendingPreset::all();
+        for (std::size_t i = 0; i < presets.size(); ++i) {
+          const TrendingPreset& p = presets[i];
+          items.push_back(ScannerQuickChip{
+              .label = p.label,
+              .selected = p.key == selected,
+              .onTap =
+                  [container, selected, filters = p.filters, key = p.key] {
+                    if (key == selected) return;
+                    container->notifier(trendingNotifierProvider).setFilters(filters);
+                  },
+              .icon = presetIcon(p),
+              .memory = (*looks)[i]}
+                              .build());
+        }
+        return ScannerQuickChipRow{.chips = items}.build();
+      });
+  Gtk::Widget* area = ui::consumer(ctx, [this, container](ui::BuildContext& c) -> Gtk::Widget* {
+    switch (c.watch(phase_)) {
+      case Phase::skeleton:
+        return skeleton(5);
+      case Phase::error:
+        return ScannerErrorCard{.title = "Could not load trending stocks",
+                                .message = c.watch(error_),
+                                .onRetry =
+                                    [container] {
+                                      ui::Haptics::lightImpact();
+                                      container->notifier(trendingNotifierProvider).refresh();
+                                    }}
+            .build();
+      case Phase::results:
+        break;
+    }
+    return results(c);
+  });
+  Gtk::Widget* content =
+      ui::padding(ui::column({periods, ui::gap(14), chips, ui::gap(16), area, ui::gap(24)}),
+                  Insets::symmetric(16, 12));
+  auto* pull = ui::refreshable(ui::scroll(content), [container](std::function<void()> done) {
+    ui::Haptics::mediumImpact();
+    container->notifier(trendingNotifierProvider).refresh(std::move(done));
+  });
+  pull->setIndicatorColour(kGreen);
+  return ui::box(ui::column({bar, ui::expanded(pull)}), BoxStyle{.color = AppColors::background()});
+}
+
+}  // namespace veltaro

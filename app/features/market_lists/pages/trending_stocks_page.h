@@ -1,0 +1,52 @@
+#pragma once
+
+// The trending stocks (`/trending-stocks`): the busiest stocks of a chosen period ranked by the
+// backend's activity score, with the period segments, the five quick scans, a local sort, the
+// filters sheet, the explanation and a sheet per stock. Everything lives in the trending
+// notifier; the page keeps only the looks of its controls. One layout at every width for now.
+
+#include <memory>
+#include <string>
+
+#include "app/core/state/provider.h"
+#include "app/core/ui/observable.h"
+#include "app/core/ui/page.h"
+
+namespace veltaro {
+
+struct MotionMemory;
+struct ScannerLookMemory;
+struct SlideMemory;
+struct TrendingState;
+
+class TrendingStocksPage : public ui::Page {
+ public:
+  TrendingStocksPage();
+  ~TrendingStocksPage() override;
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  void start(ui::BuildContext& ctx) override;
+  void dispose() override;
+  bool refresh() override;
+
+  // What the results area shows at all: the skeleton, the error card or the results.
+  enum class Phase { skeleton, error, results };
+  static Phase phaseOf(const TrendingState& state);
+
+ private:
+  Gtk::Widget* results(ui::BuildContext& c);
+  void openSortSheet(ui::BuildContext& c);
+
+  ProviderContainer* container_ = nullptr;
+  ui::Observable<Phase> phase_{Phase::skeleton};
+  ui::Observable<std::string> error_;
+  ProviderSubscription stateSub_;
+  bool wasReloading_ = false;
+  std::shared_ptr<SlideMemory> periods_;
+  std::shared_ptr<MotionMemory> reveal_;
+};
+
+// The explanation sheet's texts.
+struct ScannerEducation;
+const ScannerEducation& trendingStocksEducation();
+
+}  // namespace veltaro

@@ -1,0 +1,106 @@
+// The hot and trending lists and the phone EMA list as a person uses them in the real program:
+// the day's most-traded stocks narrowed to a sector and cleared, the trending list moved to a
+// month and to profitable companies, and the EMA cards scrolled at 900 px.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/system/real_app.h"
+
+namespace veltaro::test {
+namespace {
+
+constexpr int kStartMs = 180000;
+constexpr int kStepMs = 60000;
+
+const ShownWidget* namedStarting(const WindowView& v, const std::string& prefix) {
+  for (const auto& w : v.widgets) {
+    if (w.width > 0 && w.height > 0 && w.name.rfind(prefix, 0) == 0) return &w;
+  }
+  return nullptr;
+}
+
+TEST(MarketListsJourney, HotStocksOfASectorAndTheMonthsProfitableTrendingStocks) {
+  RealApp app({.backendArgs = {"--market", "closed"}});
+  const std::string failure =
+      app.signUp("Sita Gurung", "sita@example.com", "secret-12", kStartMs, kStepMs);
+  ASSERT_TRUE(failure.empty()) << failure;
+  WindowView v;
+
+  app.request("push /hot-trending-stocks");
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) {
+        return v.location == "/hot-trending-stocks" && v.withText("Filter by Index:") != nullptr &&
+               namedStarting(v, "hot-row-") != nullptr;
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  EXPECT_GT(app.screenshot("journey-hot-1280"), 50);
+  // The picker's list, then a sector: the clear button comes, and takes the list back to all.
+  ASSERT_TRUE(app.clickUntil(
+      "All Sectors", [](const WindowView& v) { return v.withText("Development Bank") != nullptr; },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.clickUntil(
+      "Development Bank",
+      [](const WindowView& v) {
+        return v.named("hot-clear-sector") != nullptr && namedStarting(v, "hot-row-") != nullptr;
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  ASSERT_TRUE(app.clickUntil(
+      "hot-clear-sector",
+      [](const WindowView& v) {
+        return v.named("hot-clear-sector") == nullptr && v.withText("All Sectors") != nullptr;
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+
+  app.request("push /trending-stocks");
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) {
+        return v.location == "/trending-stocks" && v.withText("Profitable") != nullptr &&
+               namedStarting(v, "trending-row-") != nullptr;
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  ASSERT_TRUE(app.clickUntil(
+      "1M", [](const WindowView& v) { return namedStarting(v, "trending-row-") != nullptr; },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.clickUntil(
+      "Profitable",
+      [](const WindowView& v) { return namedStarting(v, "trending-row-") != nullptr; }, kStepMs,
+      &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  EXPECT_GT(app.screenshot("journey-trending-1280"), 50);
+
+  // The EMA cards at 900 px: the wheel moves the list, and the list stays there.
+  app.resize(900, 800);
+  app.request("push /ema-scanner");
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) {
+        return v.location == "/ema-scanner" && v.named("ema-list") != nullptr &&
+               namedStarting(v, "ema-card-") != nullptr;
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  const ShownWidget* list = v.named("ema-list");
+  app.scroll(list->centreX(), list->centreY(), 6);
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) {
+        return v.named("ema-list") != nullptr && v.named("ema-list")->scrollOffset() > 0;
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  EXPECT_GT(app.screenshot("journey-ema-list-900"), 50);
+}
+
+}  // namespace
+}  // namespace veltaro::test
