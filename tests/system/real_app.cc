@@ -321,8 +321,15 @@ bool RealApp::waitFor(const std::function<bool(const WindowView&)>& ok, int time
 
 bool RealApp::waitForPaint(const WindowView& seen, int timeoutMs) {
   const long long frames = seen.count("frames");
-  return waitFor([frames](const WindowView& v) { return v.count("frames") >= frames + 2; },
-                 timeoutMs);
+  // A window where nothing moves paints no frame at all (a focused field's caret stops blinking
+  // ten seconds after the last key): each look that finds no new frames asks for one.
+  return waitFor(
+      [this, frames](const WindowView& v) {
+        if (v.count("frames") >= frames + 2) return true;
+        if (!v.widgets.empty()) request("paint");
+        return false;
+      },
+      timeoutMs);
 }
 
 bool RealApp::waitForText(const std::string& text, int timeoutMs) {

@@ -91,11 +91,11 @@ class RealApp {
   bool waitForText(const std::string& text, int timeoutMs);
 
   // Waits until the window has painted twice after `seen` was described: what it names is then
-  // on screen and takes input.
+  // on screen and takes input. A still window is asked to paint (the probe's "paint" request).
   bool waitForPaint(const WindowView& seen, int timeoutMs = 60000);
 
-  // A request the program takes at the next description: "push LOCATION", "go LOCATION" or
-  // "back" (test-only routing, which the program honours only under the probe).
+  // A request the program takes at the next description: "push LOCATION", "go LOCATION",
+  // "back" or "paint" (test-only routing, which the program honours only under the probe).
   void request(const std::string& line);
   // Asks the X server to make the window `width` by `height`.
   void resize(int width, int height);

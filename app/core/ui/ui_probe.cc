@@ -133,7 +133,11 @@ void takeRequests(const Probe& probe) {
   g_free(contents);
   std::string line;
   while (std::getline(lines, line)) {
-    if (!line.empty() && routing().onRequest) {
+    if (line == "paint") {
+      // A still window paints nothing; a test that waits for what it saw to be on screen asks
+      // for a frame of the whole window.
+      if (probe.widget != nullptr) gtk_widget_queue_draw(gtk_widget_get_toplevel(probe.widget));
+    } else if (!line.empty() && routing().onRequest) {
       routing().onRequest(line);
     }
   }
