@@ -41,9 +41,10 @@ Gtk::Widget* panel(Gtk::Widget* child, Insets padding = Insets::all(12)) {
 }
 
 Gtk::Widget* sectionHeader(const std::string& icon, const std::string& caption) {
-  return ui::row(
-      {ui::icon(icon, 14, AppColors::textSecondary()), ui::gap(6),
-       ui::text(caption, AppTextStyle::text11SemiBold().textTertiary().letterSpacing(1.1))});
+  return ui::row({ui::icon(icon, 14, AppColors::textSecondary()), ui::gap(6),
+                  ui::expanded(ui::text(
+                      caption, AppTextStyle::text11SemiBold().textTertiary().letterSpacing(1.1),
+                      {.maxLines = 1}))});
 }
 
 Gtk::Widget* softDivider() {

@@ -222,12 +222,13 @@ Gtk::Widget* dowSignalChartCard(const ui::BuildContext& ctx, DowKind kind, const
         }
         return ui::sized(inner, -1, 150);
       });
-  Gtk::Widget* header =
-      ui::row({ui::icon("line-chart", 14, AppColors::textSecondary()), ui::gap(6),
-               ui::text("PRICE \u2014 3 MONTHS",
-                        AppTextStyle::text11SemiBold().textTertiary().letterSpacing(1.1)),
-               ui::expanded(ui::gap(0)), dashSample(signal), ui::gap(6),
-               ui::text(dowChartLegend(kind), AppTextStyle::text11Medium().textTertiary())});
+  Gtk::Widget* header = ui::row(
+      {ui::icon("line-chart", 14, AppColors::textSecondary()), ui::gap(6),
+       ui::expanded(ui::text("PRICE \u2014 3 MONTHS",
+                             AppTextStyle::text11SemiBold().textTertiary().letterSpacing(1.1),
+                             {.maxLines = 1})),
+       dashSample(signal), ui::gap(6),
+       ui::text(dowChartLegend(kind), AppTextStyle::text11Medium().textTertiary())});
   return ui::box(ui::column({header, ui::gap(12), body}),
                  BoxStyle{.color = AppColors::card(),
                           .radius = Corners(16),
