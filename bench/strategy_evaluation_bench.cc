@@ -73,3 +73,5 @@ BENCHMARK(BM_EvaluateSixRules)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace veltaro
+
+BENCHMARK_MAIN();

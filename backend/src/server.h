@@ -83,6 +83,7 @@ class Backend {
   void swing(const Request&, Response&) const;   // swing_routes.cc
   void levels(const Request&, Response&) const;  // level_routes.cc
   void dow(const Request&, Response&) const;     // dow_routes.cc
+  void strategyLab(const Request&, Response&) const;  // strategy_lab_routes.cc
   void smc(const Request&, Response&) const;     // smc_routes.cc
   void fundamentals(const Request&, Response&) const;  // fundamental_routes.cc
   void comparable(const Request&, Response&) const;    // fundamental_routes.cc

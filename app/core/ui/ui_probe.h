@@ -17,7 +17,8 @@ namespace veltaro::ui {
 // Test-only routing through the probe, honoured only while the probe is installed: before each
 // description the program reads the request file beside the probe (its name with ".request"
 // added), one request a line, removes it and hands each line to `onRequest`; each description
-// then carries a "route" line with what `describeRoute` says of the page shown.
+// then carries a "route" line with what `describeRoute` says of the page shown. The request
+// "paint" is the probe's own: the whole window is painted anew at the next frame.
 void setUiProbeRouting(std::function<void(const std::string& request)> onRequest,
                        std::function<std::string()> describeRoute);
 

@@ -16,6 +16,8 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/breakout_signals/notifiers/dow_notifier.h"
 #include "app/features/breakout_signals/utils/dow_texts.h"
+#include "app/features/breakout_signals/widgets/dow_detail_sheet.h"
+#include "app/features/breakout_signals/widgets/dow_signal_chart.h"
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/broker_intelligence/widgets/bi_kit.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
@@ -193,7 +195,8 @@ Gtk::Widget* DowTheoryPage::buildPhone(ui::BuildContext& ctx) {
                               },
                               {.tooltip = "About Dow signals", .name = "dow-about"});
   *infoSelf = info;
-  Gtk::Widget* body = ui::consumer(ctx, [this, pc](ui::BuildContext& c) -> Gtk::Widget* {
+  const ui::BuildContext pageCtx = ctx;
+  Gtk::Widget* body = ui::consumer(ctx, [this, pc, pageCtx](ui::BuildContext& c) -> Gtk::Widget* {
     const DowKind kind = c.watch(kind_);
     const DowState& s = c.watch(dowProvider(kind));
     DowNotifier* n = &c.notifier(dowProvider(kind));
@@ -314,8 +317,8 @@ Gtk::Widget* DowTheoryPage::buildPhone(ui::BuildContext& ctx) {
           ScannerEmptyCard{.title = e.title, .message = e.hint, .icon = "search-x"}.build());
     }
     for (const DowRow& row : rows) {
-      const std::string symbol = row.symbol();
-      col.push_back(dowCard(kind, row, [symbol] { StockDetailRoute{.symbol = symbol}.push(); }));
+      col.push_back(
+          dowCard(kind, row, [pageCtx, kind, row] { showDowDetailSheet(pageCtx, kind, row); }));
     }
     return ui::column(col, {.spacing = 12});
   });
@@ -476,13 +479,14 @@ Gtk::Widget* DowTheoryPage::buildDesktop(ui::BuildContext& ctx) {
     r.symbolOf = [](const DowRow& x) { return x.symbol(); };
     r.tableKey = "dow-" + dowKindKey(kind) + "-" + type;
     r.detailTitle = "Signal";
-    r.detail = [kind](ui::BuildContext&, const DowRow& x) -> Gtk::Widget* {
+    r.detail = [kind](ui::BuildContext& dc, const DowRow& x) -> Gtk::Widget* {
       std::vector<DeskScanFact> facts;
       for (const DowMetric& m : dowMetrics(kind, x))
         facts.push_back({.label = m.label, .value = m.value});
       return ui::column(
           {ui::text(dowSignalBlurb(x.kind()), AppTextStyle::text13Regular().textSecondary()),
-           ui::gap(8), DeskScanFacts{.facts = facts}.build()});
+           ui::gap(10), dowDeskSignalChart(dc, kind, x), ui::gap(10),
+           DeskScanFacts{.facts = facts}.build()});
     };
     return r;
   };

@@ -136,4 +136,59 @@ DowEmptyText dowEmptyText(DowKind kind, const std::string& type) {
           "Try widening \u201cHow recent\u201d, or check another tab."};
 }
 
+DowStat dowDetailThirdStat(DowKind kind, const DowRow& row) {
+  switch (kind) {
+    case DowKind::level:
+    case DowKind::swing: {
+      const std::string type = row.kind();
+      const bool floor = type == "breakdown" || type == "nearSupport" || type == "brokeSwingLow" ||
+                         type == "nearSwingLow";
+      return {floor ? "FLOOR" : "CEILING", dowPriceOrDash(row.level())};
+    }
+    case DowKind::trendline:
+      return {"LINE NOW", dowPriceOrDash(row.projected())};
+    case DowKind::range:
+      break;
+  }
+  return {"EDGE", dowPriceOrDash(row.brokenEdge())};
+}
+
+std::string dowPriceOrDash(double price) {
+  return price == 0 ? "\u2014" : dowRs(price);
+}
+
+std::vector<DowStat> dowDetailCells(DowKind kind, const DowRow& row) {
+  const bool near = row.isNear();
+  const std::string away = dowFixed(std::fabs(row.distancePct() * 100), 2) + "%";
+  const std::string move = dowFixed(row.breakoutMovePct(), 2) + "%";
+  switch (kind) {
+    case DowKind::level:
+      return {{"Level", dowRs(row.level())},
+              {"Bounces", std::to_string(row.touches())},
+              near ? DowStat{"Away", away} : DowStat{"Broke on", dowDateLabel(row.brokeOn())}};
+    case DowKind::swing:
+      return {near ? DowStat{"Away", away} : DowStat{"Move past", move},
+              {"Peak age", std::to_string(row.swingAgeDays()) + "d"},
+              near ? DowStat{"Watching", "Not yet"}
+                   : DowStat{"Broke", dowFreshLabel(row.brokeDaysAgo())}};
+    case DowKind::trendline:
+      return {near ? DowStat{"Away", away} : DowStat{"Move past", move},
+              {"Direction", row.slopePerBar() >= 0 ? "Rising" : "Falling"},
+              {"Line age", std::to_string(row.trendlineAgeDays()) + "d"}};
+    case DowKind::range:
+      break;
+  }
+  return {{"Move past", dowSignedPct(row.breakoutMovePct(), 2)},
+          {"Broke", row.breakDirection() == "up" ? "Upward" : "Downward"},
+          {"Box size", row.scope() == "long" ? "Big" : "Regular"}};
+}
+
+std::string dowTargetUpside(double pct) {
+  return "+" + dowFixed(pct, 1) + "%";
+}
+
+std::string dowOpenDetailsLabel(const std::string& symbol) {
+  return "Open " + symbol + " details";
+}
+
 }  // namespace veltaro

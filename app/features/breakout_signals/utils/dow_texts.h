@@ -39,4 +39,20 @@ struct DowEmptyText {
 };
 DowEmptyText dowEmptyText(DowKind kind, const std::string& type);
 
+// The detail sheet's third headline stat: "FLOOR" or "CEILING" with the level, "LINE NOW" with
+// the projection, "EDGE" with the broken edge; "—" for a missing price.
+struct DowStat {
+  std::string caption, value;
+  bool operator==(const DowStat&) const = default;
+};
+DowStat dowDetailThirdStat(DowKind kind, const DowRow& row);
+// The headline price: "Rs 512.3", "—" without one.
+std::string dowPriceOrDash(double price);
+// The three cells under "WHAT HAPPENED" of a signal of `kind`.
+std::vector<DowStat> dowDetailCells(DowKind kind, const DowRow& row);
+// A target's pill: "+8.5%" (the plus for every value).
+std::string dowTargetUpside(double pct);
+// "Open ABC details".
+std::string dowOpenDetailsLabel(const std::string& symbol);
+
 }  // namespace veltaro

@@ -8,7 +8,7 @@ namespace {
 using namespace std::chrono;
 
 Day ymd(int y, unsigned m, unsigned d) {
-  return sys_days(year{y} / month{m} / day{d});
+  return sys_days(year{y} / month{m} / std::chrono::day{d});
 }
 
 SwingEvent move(SwingSetup setup, bool bullish, double level, std::optional<Day> brokenOn,

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <map>
 
+#include "app/core/services/app_logger.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -237,6 +238,7 @@ void StrategyBuilderPage::save() {
           text = e.what();
         } catch (...) {
         }
+        AppLogger::e("StrategyBuilder: save failed: " + text);
         setState([this] { saving_ = false; });
         SnackBarExtension::showErrorSnackBar(anchor, strategySaveErrorText(text));
       });

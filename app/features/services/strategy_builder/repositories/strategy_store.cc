@@ -22,6 +22,14 @@ std::optional<std::string> StrategyStore::collection() const {
   return cloud_path::join({"users", user->uid, "strategies"});
 }
 
+std::optional<std::string> StrategyStore::document(const std::string& id) const {
+  if (!services_.auth || !services_.documents) return std::nullopt;
+  auto user = services_.auth->currentUser();
+  if (!user || user->uid.empty()) return std::nullopt;
+  // Segment by segment: the collection's path as one segment would be refused.
+  return cloud_path::join({"users", user->uid, "strategies", id});
+}
+
 std::vector<Strategy> StrategyStore::strategiesOf(const std::vector<DocumentSnapshot>& docs) {
   std::vector<Strategy> out;
   for (const DocumentSnapshot& doc : docs) {
@@ -56,7 +64,7 @@ void StrategyStore::load(std::function<void(Outcome<std::vector<Strategy>>)> don
 
 void StrategyStore::save(const Strategy& strategy, std::function<void(Outcome<void>)> done) {
   const auto path = collection();
-  const auto doc = path ? cloud_path::join({*path, strategy.id}) : std::nullopt;
+  const auto doc = path ? document(strategy.id) : std::nullopt;
   if (!path || !doc) {
     const std::string why = path ? "Invalid strategy id" : kNotSignedIn;
     postToMainLoop([done, why] { done(Outcome<void>::failure(strategyStoreFailure(why))); });
@@ -74,9 +82,14 @@ void StrategyStore::save(const Strategy& strategy, std::function<void(Outcome<vo
 
 void StrategyStore::remove(const std::string& id, std::function<void(Outcome<void>)> done) {
   const auto path = collection();
-  const auto doc = path ? cloud_path::join({*path, id}) : std::nullopt;
+  const auto doc = path ? document(id) : std::nullopt;
   if (!doc) {
-    postToMainLoop([done] { done(Outcome<void>::success()); });
+    // Signed out, nothing is stored here; an id no path can hold is no stored strategy.
+    const bool signedOut = !path;
+    postToMainLoop([done, signedOut] {
+      if (signedOut) return done(Outcome<void>::success());
+      done(Outcome<void>::failure(strategyStoreFailure("Invalid strategy id")));
+    });
     return;
   }
   services_.documents->remove(*doc, [done](CloudStatus status) {

@@ -38,6 +38,8 @@ class StrategyStore {
 
  private:
   std::optional<std::string> collection() const;
+  // The path of the signed-in user's strategy `id`; none signed out or for an id no path holds.
+  std::optional<std::string> document(const std::string& id) const;
   CloudServices services_;
 };
 

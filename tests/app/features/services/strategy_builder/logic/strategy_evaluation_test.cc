@@ -10,6 +10,7 @@
 #include "app/features/services/strategy_builder/repositories/strategy_repository.h"
 #include "app/features/services/strategy_builder/repositories/strategy_store.h"
 #include "app/features/services/strategy_builder/utils/strategy_texts.h"
+#include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/test_paths.h"
 
@@ -92,6 +93,38 @@ TEST(StrategyStoredFormTest, SignedOutTheListIsEmptyDeleteDoesNothingAndSaveFail
   ASSERT_FALSE(saved->ok());
   EXPECT_EQ(failureText(saved->error()), "not_signed_in");
   EXPECT_TRUE(removed->ok());
+}
+
+// Signed in, a saved strategy lists again and a deleted one is gone: both reach the user's own
+// document under users/{uid}/strategies.
+TEST(StrategyStoredFormTest, SignedInSaveListsAndDeleteRemoves) {
+  test::TempDir dir;
+  test::CloudEnv env(dir.path());
+  ASSERT_TRUE(env.signUp("store@example.com").ok());
+  StrategyStore store{env.services};
+  auto run = [](auto start) {
+    std::optional<Outcome<void>> out;
+    start([&](Outcome<void> r) { out.emplace(std::move(r)); });
+    EXPECT_TRUE(test::pumpUntil([&] { return out.has_value(); }));
+    return out.value_or(Outcome<void>::failure(nullptr));
+  };
+  auto list = [&] {
+    std::optional<Outcome<std::vector<Strategy>>> out;
+    store.load([&](auto r) { out.emplace(std::move(r)); });
+    EXPECT_TRUE(test::pumpUntil([&] { return out.has_value(); }));
+    return out->ok() ? out->value() : std::vector<Strategy>{};
+  };
+  EXPECT_TRUE(run([&](auto done) {
+                store.save(
+                    Strategy{.id = "1767000000000000", .name = "Cheap banks", .rules = {rsiRule()}},
+                    done);
+              }).ok());
+  const auto saved = list();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].name, "Cheap banks");
+  EXPECT_TRUE(run([&](auto done) { store.remove("1767000000000000", done); }).ok());
+  EXPECT_TRUE(list().empty());
+  EXPECT_FALSE(run([&](auto done) { store.remove("a/b", done); }).ok());
 }
 
 TEST(StrategyEvaluationTest, RequestsAndReadingsPerKind) {

@@ -1,0 +1,60 @@
+#pragma once
+
+// What the strategy lab's pages show: the flagship plan with the market breadth
+// (`strategiesNotifierProvider`) and one state per plan (`strategyNotifierProvider`), both kept
+// for the life of the scope. The first read loads; new data comes only through `refresh()`.
+// Only the newest load lands; what was loaded stays beside a later error.
+
+#include <optional>
+#include <string>
+
+#include "app/core/state/provider.h"
+#include "app/core/state/request_generation.h"
+#include "app/features/services/strategies/models/strategies_models.h"
+
+namespace veltaro {
+
+struct StrategiesState {
+  std::optional<BreadthResponse> breadth;
+  std::optional<AlphaResponse> alpha;
+  bool loading = true;
+  bool refreshing = false;
+  std::optional<std::string> error;
+};
+
+struct StrategyState {
+  std::optional<StrategyResult> result;
+  bool loading = true;
+  bool refreshing = false;
+  std::optional<std::string> error;
+};
+
+class StrategiesNotifier : public Notifier<StrategiesState> {
+ public:
+  StrategiesState build() override;
+  void refresh();
+
+ private:
+  void load(bool isRefresh);
+  RequestGeneration loads_;
+};
+
+class StrategyNotifier : public Notifier<StrategyState> {
+ public:
+  explicit StrategyNotifier(StrategyKind kind) : kind_(kind) {}
+  StrategyState build() override;
+  void refresh();
+
+ private:
+  void load(bool isRefresh);
+  StrategyKind kind_;
+  RequestGeneration loads_;
+};
+
+extern const NotifierProvider<StrategiesNotifier> strategiesNotifierProvider;
+extern const NotifierProviderFamily<StrategyNotifier, StrategyKind> strategyNotifierProvider;
+
+// The sentence of a failure: a StrategiesException's own, else the app's safe sentence.
+std::string strategiesErrorText(const std::exception_ptr& error);
+
+}  // namespace veltaro
