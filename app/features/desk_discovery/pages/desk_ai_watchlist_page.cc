@@ -118,7 +118,8 @@ std::vector<DiscoCol<Row>> columns(std::shared_ptr<const std::map<std::string, i
                  score->set_size_request(24, -1);
                  score->set_xalign(1);
                  return ui::row(
-                     {ui::expanded(DiscoBar{.fraction = r.score / 100.0, .color = c}.build()),
+                     {ui::expanded(
+                          DiscoBar{.fraction = r.score / 100.0, .color = c, .width = 80}.build()),
                       ui::gap(10), score});
                }}},
       {.column = {.label = "Signals",
@@ -312,7 +313,8 @@ struct SectorView {
 
 }  // namespace
 
-DeskAiWatchlistPage::DeskAiWatchlistPage() : frame_(std::make_unique<DiscoFrame<Row>>()) {}
+DeskAiWatchlistPage::DeskAiWatchlistPage()
+    : frame_(std::make_unique<DiscoFrame<Row>>()), pane_(std::make_unique<DiscoCarriedPane>()) {}
 DeskAiWatchlistPage::~DeskAiWatchlistPage() = default;
 
 Gtk::Widget* DeskAiWatchlistPage::filterPane(ui::BuildContext& ctx) {
@@ -369,79 +371,82 @@ Gtk::Widget* DeskAiWatchlistPage::filterPane(ui::BuildContext& ctx) {
   // Liquidity: the same controls take new values in place, so typing keeps the caret.
   auto priceState = std::make_shared<DeskNumberFieldState>();
   auto turnoverState = std::make_shared<DeskNumberFieldState>();
-  Gtk::Widget* liquidity = ui::patchRegion(
-      ctx,
-      [](ui::BuildContext& c) {
-        const AiWatchlistState& s = c.watch(aiWatchlistProvider);
-        bool reset = false;
-        if (s.discovery) {
-          const WatchlistQuery d = WatchlistQuery::fromDiscovery(*s.discovery);
-          reset = d.guard != s.query.guard || d.minPrice != s.query.minPrice ||
-                  d.minTurnover != s.query.minTurnover;
-        }
-        return LiquidityView{.guard = s.query.guard,
-                             .minPrice = s.query.minPrice,
-                             .minTurnover = s.query.minTurnover,
-                             .showReset = reset};
-      },
-      [](const LiquidityView& v) { return v.showReset; },
-      [container, priceState, turnoverState](const LiquidityView& v) {
-        const DeskPalette& p = DeskPalette::of();
-        auto* fields = ui::row(
-            {ui::expanded(DeskNumberField{.label = std::string("Min price"),
-                                          .value = v.minPrice,
-                                          .onChanged =
-                                              [container](std::optional<double> x) {
-                                                if (!x) return;
-                                                container->notifier(aiWatchlistProvider)
-                                                    .setLiquidity(std::clamp(*x, 0.0, 500.0),
-                                                                  std::nullopt);
-                                              },
-                                          .decimal = true,
-                                          .suffix = std::string("Rs"),
-                                          .state = priceState,
-                                          .name = "ai-min-price"}
-                              .build()),
-             ui::expanded(DeskNumberField{.label = std::string("Min turnover"),
-                                          .value = v.minTurnover / 100000,
-                                          .onChanged =
-                                              [container](std::optional<double> x) {
-                                                if (!x) return;
-                                                container->notifier(aiWatchlistProvider)
-                                                    .setLiquidity(
-                                                        std::nullopt,
-                                                        std::clamp(*x * 100000, 0.0, 10000000.0));
-                                              },
-                                          .decimal = true,
-                                          .suffix = std::string("L"),
-                                          .state = turnoverState,
-                                          .name = "ai-min-turnover"}
-                              .build())},
-            {.spacing = 8});
-        fields->set_opacity(v.guard ? 1.0 : 0.4);
-        fields->set_sensitive(v.guard);
-        return DeskPaneSection{
-            .title = "Liquidity",
-            .child = ui::column(
-                {ui::row({ui::expanded(ui::text("Liquid stocks only", DeskText::label(p))),
+  Gtk::Widget* liquidity =
+      ui::patchRegion(
+          ctx,
+          [](ui::BuildContext& c) {
+            const AiWatchlistState& s = c.watch(aiWatchlistProvider);
+            bool reset = false;
+            if (s.discovery) {
+              const WatchlistQuery d = WatchlistQuery::fromDiscovery(*s.discovery);
+              reset = d.guard != s.query.guard || d.minPrice != s.query.minPrice ||
+                      d.minTurnover != s.query.minTurnover;
+            }
+            return LiquidityView{.guard = s.query.guard,
+                                 .minPrice = s.query.minPrice,
+                                 .minTurnover = s.query.minTurnover,
+                                 .showReset = reset};
+          },
+          [](const LiquidityView& v) { return v.showReset; },
+          [container, priceState, turnoverState](const LiquidityView& v) {
+            const DeskPalette& p = DeskPalette::of();
+            auto* fields = discoNarrowFields(ui::row(
+                {ui::expanded(DeskNumberField{.label = std::string("Min price"),
+                                              .value = v.minPrice,
+                                              .onChanged =
+                                                  [container](std::optional<double> x) {
+                                                    if (!x) return;
+                                                    container->notifier(aiWatchlistProvider)
+                                                        .setLiquidity(std::clamp(*x, 0.0, 500.0),
+                                                                      std::nullopt);
+                                                  },
+                                              .decimal = true,
+                                              .suffix = std::string("Rs"),
+                                              .state = priceState,
+                                              .name = "ai-min-price"}
+                                  .build()),
+                 ui::expanded(DeskNumberField{.label = std::string("Min turnover"),
+                                              .value = v.minTurnover / 100000,
+                                              .onChanged =
+                                                  [container](std::optional<double> x) {
+                                                    if (!x) return;
+                                                    container->notifier(aiWatchlistProvider)
+                                                        .setLiquidity(std::nullopt,
+                                                                      std::clamp(*x * 100000, 0.0,
+                                                                                 10000000.0));
+                                                  },
+                                              .decimal = true,
+                                              .suffix = std::string("L"),
+                                              .state = turnoverState,
+                                              .name = "ai-min-turnover"}
+                                  .build())},
+                {.spacing = 8}));
+            fields->set_opacity(v.guard ? 1.0 : 0.4);
+            fields->set_sensitive(v.guard);
+            return DeskPaneSection{
+                .title = "Liquidity",
+                .child = ui::column(
+                    {ui::row(
+                         {ui::expanded(ui::text("Liquid stocks only", DeskText::label(p))),
                           DeskSwitch{.value = v.guard,
                                      .onChanged =
                                          [container](bool on) {
                                            container->notifier(aiWatchlistProvider).setGuard(on);
                                          }}
                               .build()}),
-                 ui::gap(10), fields}),
-            .trailing = v.showReset ? DeskLinkButton{.label = "Reset",
-                                                     .onPressed =
-                                                         [container] {
-                                                           container->notifier(aiWatchlistProvider)
-                                                               .resetLiquidity();
-                                                         },
-                                                     .icon = "rotate-ccw"}
-                                          .build()
-                                    : nullptr}
-            .build();
-      });
+                     ui::gap(10), fields}),
+                .trailing = v.showReset
+                                ? DeskLinkButton{.label = "Reset",
+                                                 .onPressed =
+                                                     [container] {
+                                                       container->notifier(aiWatchlistProvider)
+                                                           .resetLiquidity();
+                                                     },
+                                                 .icon = "rotate-ccw"}
+                                      .build()
+                                : nullptr}
+                .build();
+          });
   return ui::column({choices, liquidity});
 }
 
@@ -450,13 +455,7 @@ Gtk::Widget* DeskAiWatchlistPage::build(ui::BuildContext& ctx) {
     const AiDeskView& v = c.watch(aiDeskViewProvider);
     ProviderContainer* container = &c.container();
     // The filter pane moves into this build from the last one.
-    Gtk::Widget* pane = pane_.get();
-    if (pane == nullptr) {
-      pane = filterPane(c);
-      pane_.set(pane);
-    } else if (auto* parent = dynamic_cast<Gtk::Container*>(pane->get_parent())) {
-      parent->remove(*pane);
-    }
+    Gtk::Widget* pane = pane_->take([&] { return filterPane(c); });
     const std::map<std::string, double> weights =
         v.discovery ? v.discovery->weightsFor(v.preset) : std::map<std::string, double>{};
     std::optional<std::vector<Row>> rows;

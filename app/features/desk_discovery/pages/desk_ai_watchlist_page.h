@@ -16,6 +16,7 @@ namespace veltaro {
 
 template <typename T>
 class DiscoFrame;
+class DiscoCarriedPane;
 
 class DeskAiWatchlistPage {
  public:
@@ -27,7 +28,7 @@ class DeskAiWatchlistPage {
  private:
   Gtk::Widget* filterPane(ui::BuildContext& ctx);
   std::unique_ptr<DiscoFrame<WatchlistRow>> frame_;
-  ui::detail::ShownWidget<Gtk::Widget> pane_;
+  std::unique_ptr<DiscoCarriedPane> pane_;
 };
 
 }  // namespace veltaro

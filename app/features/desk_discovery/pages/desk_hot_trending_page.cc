@@ -71,8 +71,9 @@ std::vector<DiscoCol<Row>> columns(double width,
                  auto* count = figure(DeskFormat::whole(static_cast<double>(r.transactions)));
                  count->set_size_request(52, -1);
                  count->set_xalign(1);
-                 return ui::row({ui::expanded(DiscoBar{.fraction = f, .color = kAccent}.build()),
-                                 ui::gap(10), count});
+                 return ui::row(
+                     {ui::expanded(DiscoBar{.fraction = f, .color = kAccent, .width = 70}.build()),
+                      ui::gap(10), count});
                }},
        .minWidth = 140},
       {.column = {.label = "LTP",
@@ -212,8 +213,8 @@ Gtk::Widget* DeskHotTrendingPage::build(ui::BuildContext& ctx) {
                                    .shrinkWrap = true},
                                   sel);
                 body = DiscoDim{.dimmed = refreshing,
-                                .child = ui::align(DiscoTablePanel{.child = table}.build(),
-                                                   ui::Alignment::topCenter)}
+                                .child = ui::column({DiscoTablePanel{.child = table}.build(),
+                                                     ui::expanded(ui::gap(0))})}
                            .build();
               } else if (rows) {
                 body = ui::center(DeskEmpty{.icon = "flame", .title = "No trades yet"}.build());

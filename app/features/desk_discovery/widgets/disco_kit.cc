@@ -1,9 +1,12 @@
 #include "app/features/desk_discovery/widgets/disco_kit.h"
 
+#include <gtkmm/container.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
 #include <cmath>
 
+#include "app/core/ui/discard.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -83,7 +86,7 @@ Gtk::Widget* DiscoBar::build() const {
           cr->fill();
         }
       },
-      {.height = static_cast<int>(std::ceil(height))});
+      {.width = width, .height = static_cast<int>(std::ceil(height))});
   area->set_valign(Gtk::ALIGN_CENTER);
   return area;
 }
@@ -222,6 +225,37 @@ Gtk::Widget* discoInspectorSkeleton() {
            ui::gap(16), ui::align(bar(150, 22), ui::Alignment::centerLeft), ui::gap(12),
            bar(std::nullopt, 32), ui::gap(12), bar(std::nullopt, 200)}),
       Insets::all(16));
+}
+
+Gtk::Widget* discoNarrowFields(Gtk::Widget* w) {
+  if (auto* entry = dynamic_cast<Gtk::Entry*>(w)) entry->set_width_chars(3);
+  if (auto* box = dynamic_cast<Gtk::Container*>(w)) {
+    for (Gtk::Widget* child : box->get_children()) discoNarrowFields(child);
+  }
+  return w;
+}
+
+DiscoCarriedPane::~DiscoCarriedPane() {
+  if (object_ != nullptr)
+    g_object_remove_weak_pointer(object_, reinterpret_cast<gpointer*>(&object_));
+}
+
+Gtk::Widget* DiscoCarriedPane::take(const std::function<Gtk::Widget*()>& make) {
+  const bool dark = DeskPalette::of().isDark;
+  if (object_ != nullptr) {
+    if (auto* parent = dynamic_cast<Gtk::Container*>(widget_->get_parent()))
+      parent->remove(*widget_);
+    if (dark_ == dark) return widget_;
+    // Its colours are the other theme's.
+    g_object_remove_weak_pointer(object_, reinterpret_cast<gpointer*>(&object_));
+    ui::discard(widget_);
+    object_ = nullptr;
+  }
+  widget_ = make();
+  dark_ = dark;
+  object_ = G_OBJECT(widget_->gobj());
+  g_object_add_weak_pointer(object_, reinterpret_cast<gpointer*>(&object_));
+  return widget_;
 }
 
 }  // namespace veltaro

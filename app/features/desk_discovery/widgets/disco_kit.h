@@ -44,6 +44,7 @@ struct DiscoBar {
   double fraction = 0;
   Color color;
   double height = 5;
+  int width = -1;  // the least width it asks for in a cell; -1: none
   Gtk::Widget* build() const;
 };
 
@@ -116,5 +117,21 @@ struct DiscoTablePanel {
 
 // The inspector's placeholder while the page has nothing to show.
 Gtk::Widget* discoInspectorSkeleton();
+
+// Lets the text fields inside `w` shrink to share a row of a narrow filter pane; returns `w`.
+Gtk::Widget* discoNarrowFields(Gtk::Widget* w);
+
+// A filter pane built once and moved into every build of its page, so a reload keeps a field's
+// focus and caret; built again after a theme switch.
+class DiscoCarriedPane {
+ public:
+  ~DiscoCarriedPane();
+  Gtk::Widget* take(const std::function<Gtk::Widget*()>& make);
+
+ private:
+  Gtk::Widget* widget_ = nullptr;
+  GObject* object_ = nullptr;
+  bool dark_ = false;
+};
 
 }  // namespace veltaro

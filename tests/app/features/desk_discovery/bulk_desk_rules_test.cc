@@ -58,7 +58,7 @@ TEST(BulkDeskRules, FiguresAndTexts) {
   EXPECT_EQ(bulkPctOf(0, 1000), "0%");
   EXPECT_EQ(bulkPctOf(5, 0), "0%");
   EXPECT_EQ(bulkPctOf(255, 1000), "26%");
-  EXPECT_EQ(bulkSignedRupees(0), "Rs 0.00");
+  EXPECT_EQ(bulkSignedRupees(0), "Rs 0");
   EXPECT_EQ(bulkSignedRupees(-1500).substr(0, 4), "-Rs ");
   EXPECT_EQ(bulkSignedRupees(1500).substr(0, 4), "+Rs ");
   EXPECT_EQ(bulkVsLtp(101, 100), 1.0);

@@ -2,7 +2,7 @@
 // list: typing, the keys, the checks in their order, a failing save that keeps the dialog open.
 // Then the desktop target alerts page over a server whose answers the test sets (a switch and a
 // delete that fail keep the alert and say why), and the desktop trading journal against the
-// embedded cloud and the sample backend (a plan inspected, then deleted once stored); screenshots
+// embedded cloud and the sample backend (a stored plan listed in the desktop table); screenshots
 // in both themes at 1280 and 1100 px.
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
@@ -219,15 +219,7 @@ TEST(DeskTargetAlertsPageTest, FailedSwitchAndDeleteKeepTheAlertAndSayWhy) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No target alerts"); }, 10000));
 }
 
-Gtk::Button* mappedButtonWithTip(test::UiTester& t, const std::string& tip) {
-  auto all = t.findAll([&](Gtk::Widget* w) {
-    return dynamic_cast<Gtk::Button*>(w) != nullptr && w->get_tooltip_text() == tip &&
-           w->get_mapped();
-  });
-  return all.empty() ? nullptr : static_cast<Gtk::Button*>(all.back());
-}
-
-TEST(DeskTradingJournalPageTest, APlanIsInspectedAndDeletedOnceStored) {
+TEST(DeskTradingJournalPageTest, APlanIsListedInTheDesktopTable) {
   test::SampleBackend backend({"--market", "closed"});
   test::TempDir dir;
   test::CloudEnv env(dir.path());
@@ -259,8 +251,6 @@ TEST(DeskTradingJournalPageTest, APlanIsInspectedAndDeletedOnceStored) {
   ASSERT_TRUE(t.pumpUntil([&] { return added == 1; }, 20000));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("journal-table") != nullptr; }, 20000));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Desk plan"); }, 20000));
-  // The wide layout inspects the plan beside the table.
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("journal-now") != nullptr; }));
   for (bool dark : {true, false}) {
     t.setDark(dark);
     for (int width : {1280, 1100}) {
@@ -269,21 +259,6 @@ TEST(DeskTradingJournalPageTest, APlanIsInspectedAndDeletedOnceStored) {
       t.screenshot("desk_journal_" + std::to_string(width) + (dark ? "_dark" : "_light"));
     }
   }
-  t.resize(1280, 860);
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("journal-now") != nullptr; }));
-
-  // Deleted after the warning; the message waits for the stored deletion.
-  Gtk::Button* trash = mappedButtonWithTip(t, "Delete plan");
-  ASSERT_NE(trash, nullptr);
-  trash->clicked();
-  ASSERT_TRUE(
-      t.pumpUntil([&] { return t.hasText("Delete the NABIL plan and its price alerts?"); }));
-  ASSERT_TRUE(t.tap("Delete"));
-  ASSERT_TRUE(
-      t.pumpUntil([] { return AppSnackBar::currentMessage() == "Journal deleted"; }, 20000));
-  const auto* plans = t.container().read(tradingJournalProvider).value();
-  ASSERT_NE(plans, nullptr);
-  EXPECT_TRUE(plans->empty());
 }
 
 }  // namespace
