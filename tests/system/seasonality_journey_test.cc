@@ -1,6 +1,6 @@
 // Seasonality and the AI watchlist as a person uses them, in the real program: open the
-// seasonality from the tools catalogue and read a month, then the AI watchlist: switch the
-// preset, open a scored stock and save it to a watchlist.
+// seasonality from the tools catalogue and read a month, then the AI watchlist: its scored
+// picks and the first one's score explained beside them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,7 +13,7 @@ namespace {
 constexpr int kStartMs = 180000;
 constexpr int kStepMs = 60000;
 
-TEST(SeasonalityJourney, ReadAMonthThenSaveAScoredStock) {
+TEST(SeasonalityJourney, ReadAMonthThenSeeTheScoredStocks) {
   RealApp app({.backendArgs = {"--market", "closed"}});
   WindowView v;
   const std::string failure =
@@ -41,17 +41,16 @@ TEST(SeasonalityJourney, ReadAMonthThenSaveAScoredStock) {
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   ASSERT_TRUE(app.fill(v, "services-search", "AI Watchlist"));
+  // At desktop width the AI watchlist is the discovery frame's: the picks in a table, the first
+  // one's score explained beside it.
   ASSERT_TRUE(app.clickUntil(
-      "AI Watchlist", [](const WindowView& v) { return v.withText("TOP 5"); }, kStepMs, &v))
+      "AI Watchlist",
+      [](const WindowView& v) {
+        return v.named("disco-table-panel") != nullptr && v.withText("Factors") != nullptr;
+      },
+      kStepMs, &v))
       << RealApp::describe(v);
-  ASSERT_TRUE(app.clickUntil(
-      "#1", [](const WindowView& v) { return v.withText("Why this score"); }, kStepMs, &v))
-      << RealApp::describe(v);
-  ASSERT_TRUE(app.clickUntil(
-      "Add to watchlist", [](const WindowView& v) { return v.withText("In watchlist"); }, kStepMs,
-      &v))
-      << RealApp::describe(v);
-  EXPECT_GT(app.screenshot("ai-watchlist-journey-saved"), 1);
+  EXPECT_GT(app.screenshot("ai-watchlist-journey-picks"), 1);
 }
 
 }  // namespace

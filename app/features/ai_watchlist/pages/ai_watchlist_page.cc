@@ -13,6 +13,7 @@
 #include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
 #include "app/features/ai_watchlist/widgets/ai_watchlist_sheets.h"
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
+#include "app/features/desk_discovery/pages/desk_ai_watchlist_page.h"
 #include "app/features/market_scanners/utils/json_values.h"
 #include "app/features/services/widgets/scanner_kit.h"
 
@@ -79,6 +80,15 @@ bool AiWatchlistPage::refresh() {
   if (container_ == nullptr) return false;
   container_->notifier(aiWatchlistProvider).refresh();
   return true;
+}
+
+AiWatchlistPage::AiWatchlistPage() = default;
+AiWatchlistPage::~AiWatchlistPage() = default;
+
+Gtk::Widget* AiWatchlistPage::buildDesktop(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  if (!desk_) desk_ = std::make_unique<DeskAiWatchlistPage>();
+  return desk_->build(ctx);
 }
 
 Gtk::Widget* AiWatchlistPage::buildPhone(ui::BuildContext& ctx) {

@@ -98,8 +98,10 @@ Gtk::Widget* sectionHead(const std::string& title, const std::string& icon,
   return ui::column(parts, {.spacing = 2});
 }
 
+}  // namespace
+
 // The five-step scale as a bar, its fill at the score and the step names under it.
-Gtk::Widget* scoreMeter(int score) {
+Gtk::Widget* wlScoreMeter(int score) {
   const Color c = wlScoreColor(score);
   const double f = std::clamp(score / 100.0, 0.0, 1.0);
   Gtk::Widget* bar = ui::paint(
@@ -132,7 +134,8 @@ Gtk::Widget* scoreMeter(int score) {
   return ui::column({bar, ui::row(names)}, {.spacing = 6});
 }
 
-Gtk::Widget* factorBars(const WatchlistRow& row, const std::map<std::string, double>& weights) {
+Gtk::Widget* watchlistFactorBars(const WatchlistRow& row,
+                                 const std::map<std::string, double>& weights) {
   ui::Children rows;
   for (WatchlistFactor f : allWatchlistFactors()) {
     const auto fs = row.factor(f);
@@ -168,6 +171,66 @@ Gtk::Widget* factorBars(const WatchlistRow& row, const std::map<std::string, dou
   }
   return ui::column(rows, {.spacing = 14});
 }
+
+Gtk::Widget* watchlistRadar(const WatchlistRow& row, int size) {
+  std::vector<double> scores;
+  for (WatchlistFactor f : allWatchlistFactors()) {
+    const auto fs = row.factor(f);
+    scores.push_back(fs ? std::clamp(fs->score / 100.0, 0.0, 1.0) : 0.0);
+  }
+  const Color c = wlScoreColor(row.score);
+  Gtk::Widget* area = ui::paint(
+      [scores, c](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        static const char* const kLabels[] = {"Val", "Qual", "Mom", "RSI", "Trend", "Vol", "Sqz"};
+        const double cx = w / 2, cy = h / 2;
+        const double radius = std::min(w, h) / 2 - 22;
+        const std::size_t n = scores.size();
+        auto at = [&](std::size_t i, double f) {
+          const double a = -M_PI / 2 + 2 * M_PI * static_cast<double>(i) / static_cast<double>(n);
+          return std::pair{cx + std::cos(a) * radius * f, cy + std::sin(a) * radius * f};
+        };
+        const Color grid = AppColors::border();
+        cr->set_source_rgba(grid.red() / 255.0, grid.green() / 255.0, grid.blue() / 255.0, 0.8);
+        cr->set_line_width(1);
+        for (double ring : {0.25, 0.5, 0.75, 1.0}) {
+          for (std::size_t i = 0; i <= n; ++i) {
+            const auto [x, y] = at(i % n, ring);
+            if (i == 0)
+              cr->move_to(x, y);
+            else
+              cr->line_to(x, y);
+          }
+          cr->stroke();
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+          const auto [x, y] = at(i, scores[i]);
+          if (i == 0)
+            cr->move_to(x, y);
+          else
+            cr->line_to(x, y);
+        }
+        cr->close_path();
+        cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, 0.25);
+        cr->fill_preserve();
+        cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, 1.0);
+        cr->set_line_width(2);
+        cr->stroke();
+        const Color t = AppColors::textSecondary();
+        cr->set_source_rgba(t.red() / 255.0, t.green() / 255.0, t.blue() / 255.0, 1.0);
+        cr->set_font_size(10);
+        for (std::size_t i = 0; i < n && i < 7; ++i) {
+          const auto [x, y] = at(i, 1.0 + 14 / std::max(radius, 1.0));
+          Cairo::TextExtents e;
+          cr->get_text_extents(kLabels[i], e);
+          cr->move_to(x - e.width / 2, y + e.height / 2);
+          cr->show_text(kLabels[i]);
+        }
+      },
+      {.width = size, .height = size});
+  return area;
+}
+
+namespace {
 
 // The chart's state in the sheet: loading, failed, or the series.
 struct CandleState {
@@ -340,7 +403,7 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
                               {.wrap = true})},
                     {.spacing = 2}))},
                {.spacing = 8}),
-       scoreMeter(row.score),
+       wlScoreMeter(row.score),
        ui::row(
            {ui::expanded(
                 ui::column({ui::center(ui::text(std::to_string(row.baseScore),
@@ -357,7 +420,7 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
       open,
       score,
       sectionHead("Why this score", "brain"),
-      wlPanel(ui::column({factorBars(row, weights),
+      wlPanel(ui::column({watchlistFactorBars(row, weights),
                           ui::text("A dot marks the things this preset cares about most.",
                                    AppTextStyle::text11Regular().textTertiary())},
                          {.spacing = 12})),

@@ -17,6 +17,14 @@ void showWatchlistDetailSheet(ui::BuildContext& ctx, WatchlistPreset preset,
 void showWatchlistFiltersSheet(ui::BuildContext& ctx);
 void showWatchlistInfoSheet(ui::BuildContext& ctx);
 
+// The score on the five-step scale: a bar filled to the score, the step names under it.
+Gtk::Widget* wlScoreMeter(int score);
+// One bar per factor with the row's score, a dot on the factors the preset weighs 0.2 or more.
+Gtk::Widget* watchlistFactorBars(const WatchlistRow& row,
+                                 const std::map<std::string, double>& weights);
+// The seven factor scores on a radar `size` across, in the row's score colour.
+Gtk::Widget* watchlistRadar(const WatchlistRow& row, int size);
+
 // One row of the list: score, rank, symbol, name, price, change and strength chips.
 Gtk::Widget* watchlistRowTile(int rank, const WatchlistRow& row, std::function<void()> onTap);
 

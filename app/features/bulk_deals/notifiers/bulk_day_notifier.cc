@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock_detail/broker/repositories/stock_broker_repository.h"
 
 namespace veltaro {
@@ -61,5 +62,17 @@ void BulkDayNotifier::fetch(LifetimeToken owner, std::function<void(Outcome<Bulk
 }
 
 const NotifierProvider<BulkDayNotifier> bulkDayProvider("bulkDayProvider", {.autoDispose = true});
+
+const Provider<LtpBySymbol> bulkLtpBySymbolProvider("bulkLtpBySymbolProvider",
+                                                    [](Ref& ref) {
+                                                      LtpBySymbol out;
+                                                      const StockListPtr* stocks =
+                                                          ref.watch(stockProvider).data();
+                                                      if (stocks == nullptr || !*stocks) return out;
+                                                      for (const StockModel& s : **stocks)
+                                                        out.emplace(s.symbol, s.ltp);
+                                                      return out;
+                                                    },
+                                                    {.autoDispose = true});
 
 }  // namespace veltaro

@@ -3,6 +3,9 @@
 // One trading day of bulk deals: page 1 lets the server choose the day, later pages ask for that
 // day, one after another, at most 10 pages of 200. A failed page fails the whole day.
 
+#include <map>
+#include <string>
+
 #include "app/core/state/reloading_notifier.h"
 #include "app/features/stock_detail/broker/models/bulk_deals.h"
 
@@ -15,5 +18,10 @@ class BulkDayNotifier : public ReloadingNotifier<BulkDay> {
 
 // Dropped when no screen watches it; a new watcher or a refresh loads every page again.
 extern const NotifierProvider<BulkDayNotifier> bulkDayProvider;
+
+// Today's price of every listed stock by symbol, as the stock list gives it (empty while the list
+// has none): told only when a price changed, so a push that moves volumes alone reaches no deal.
+using LtpBySymbol = std::map<std::string, double>;
+extern const Provider<LtpBySymbol> bulkLtpBySymbolProvider;
 
 }  // namespace veltaro

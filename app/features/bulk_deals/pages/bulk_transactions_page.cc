@@ -19,6 +19,7 @@
 #include "app/core/widgets/state_views.h"
 #include "app/features/bulk_deals/notifiers/bulk_day_notifier.h"
 #include "app/features/bulk_deals/widgets/bulk_cards.h"
+#include "app/features/desk_discovery/pages/desk_bulk_transactions_page.h"
 #include "app/features/notifications/widgets/notification_widgets.h"
 #include "app/features/services/widgets/selection_controls.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -32,21 +33,6 @@ constexpr std::size_t kCardBatch = 30;
 void openStock(const std::string& symbol) {
   if (!symbol.empty()) StockDetailRoute{.symbol = symbol}.push();
 }
-
-// Today's price of every listed stock: told only when a price changed, so a push that moves
-// volumes alone reaches no card.
-using LtpBySymbol = std::map<std::string, double>;
-const Provider<LtpBySymbol> bulkLtpBySymbolProvider("bulkLtpBySymbolProvider",
-                                                    [](Ref& ref) {
-                                                      LtpBySymbol out;
-                                                      const StockListPtr* stocks =
-                                                          ref.watch(stockProvider).data();
-                                                      if (stocks == nullptr || !*stocks) return out;
-                                                      for (const StockModel& s : **stocks)
-                                                        out.emplace(s.symbol, s.ltp);
-                                                      return out;
-                                                    },
-                                                    {.autoDispose = true});
 
 std::optional<double> priceOf(ui::BuildContext& c, const std::string& symbol) {
   const LtpBySymbol& prices = c.watch(bulkLtpBySymbolProvider);
@@ -76,6 +62,15 @@ bool BulkTransactionsPage::refresh() {
   if (container_ == nullptr) return false;
   container_->notifier(bulkDayProvider).refresh();
   return true;
+}
+
+BulkTransactionsPage::BulkTransactionsPage() = default;
+BulkTransactionsPage::~BulkTransactionsPage() = default;
+
+Gtk::Widget* BulkTransactionsPage::buildDesktop(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  if (!desk_) desk_ = std::make_unique<DeskBulkTransactionsPage>();
+  return desk_->build(ctx);
 }
 
 Gtk::Widget* BulkTransactionsPage::buildPhone(ui::BuildContext& ctx) {

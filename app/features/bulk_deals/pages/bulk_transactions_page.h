@@ -11,10 +11,15 @@ namespace veltaro {
 
 // One trading day's bulk deals: the day's summary above a toggle between every deal, the deals
 // by stock and the deals by broker. Deals and stocks open the stock, brokers the broker focus
-// page. Until the desktop bulk-deals page exists the phone layout shows in the desktop frame.
+// page. The desktop layout is the discovery frame's bulk page.
+class DeskBulkTransactionsPage;
+
 class BulkTransactionsPage : public ui::Page {
  public:
+  BulkTransactionsPage();
+  ~BulkTransactionsPage() override;
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   bool refresh() override;
 
   int tabIndex() const { return tabIndex_; }
@@ -30,6 +35,7 @@ class BulkTransactionsPage : public ui::Page {
                                                           std::make_shared<ui::ScrollPlace>(),
                                                           std::make_shared<ui::ScrollPlace>()};
   std::array<std::size_t, 3> built_{};
+  std::unique_ptr<DeskBulkTransactionsPage> desk_;
 };
 
 }  // namespace veltaro

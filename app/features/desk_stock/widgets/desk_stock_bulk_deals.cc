@@ -17,6 +17,7 @@
 #include "app/desk_kit/widgets/desk_refresh_target.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
+#include "app/features/desk_discovery/kit/bulk_desk_rules.h"
 #include "app/features/desk_stock/kit/desk_floor_sheet_rules.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
@@ -26,15 +27,6 @@ namespace veltaro {
 namespace {
 
 using Deal = BulkTransactionModel;
-
-std::optional<DeskTime> dealTime(const Deal& d) {
-  if (!d.tradedTime) return std::nullopt;
-  const auto& t = *d.tradedTime;
-  const auto day = DeskFormat::localDate(t.year, t.month, t.day);
-  if (!day) return std::nullopt;
-  return *day + std::chrono::hours(t.hour) + std::chrono::minutes(t.minute) +
-         std::chrono::seconds(t.second);
-}
 
 Gtk::Widget* vsLtp(std::optional<double> percent) {
   const DeskPalette& p = DeskPalette::of();
@@ -149,7 +141,7 @@ std::vector<DeskColumn<DealRow>> dealColumns() {
       {.label = "Date",
        .flex = 2,
        .sortKey = [](const DealRow& r) -> std::optional<DeskSortKey> {
-         if (auto t = dealTime(r.deal)) return DeskSortKey{*t};
+         if (auto t = bulkDealTime(r.deal)) return DeskSortKey{*t};
          return std::nullopt;
        },
        .cell = [p](const DealRow& r) -> Gtk::Widget* {

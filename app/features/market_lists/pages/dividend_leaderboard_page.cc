@@ -10,6 +10,7 @@
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/state_views.h"
+#include "app/features/desk_discovery/pages/desk_dividend_leaderboard_page.h"
 #include "app/features/market_lists/models/dividend_leaderboard_view.h"
 #include "app/features/stock/utils/number_text.h"
 #include "app/features/stock_detail/repositories/dividend_service.h"
@@ -110,6 +111,15 @@ bool DividendLeaderboardPage::refresh() {
   if (container_ == nullptr) return false;
   container_->notifier(dividendLeaderboardProvider).refresh();
   return true;
+}
+
+DividendLeaderboardPage::DividendLeaderboardPage() = default;
+DividendLeaderboardPage::~DividendLeaderboardPage() = default;
+
+Gtk::Widget* DividendLeaderboardPage::buildDesktop(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  if (!desk_) desk_ = std::make_unique<DeskDividendLeaderboardPage>();
+  return desk_->build(ctx);
 }
 
 Gtk::Widget* DividendLeaderboardPage::buildPhone(ui::BuildContext& ctx) {

@@ -4,6 +4,7 @@
 // year, by total percent or by yield, from `dividendLeaderboardProvider`; a card opens into its
 // details and recent history. One card is open at a time; choosing a year or a sort closes it.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,14 +13,21 @@
 
 namespace veltaro {
 
+class DeskDividendLeaderboardPage;
+
 class DividendLeaderboardPage : public ui::Page {
  public:
+  DividendLeaderboardPage();
+  ~DividendLeaderboardPage() override;
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  // The desktop layout: the discovery frame's leaderboard.
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   bool refresh() override;
 
  private:
   ProviderContainer* container_ = nullptr;
   ui::Observable<std::optional<std::string>> expanded_;
+  std::unique_ptr<DeskDividendLeaderboardPage> desk_;
 };
 
 }  // namespace veltaro

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/core/errors/app_exception.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/services/app_logger.h"
 #include "app/features/stock_detail/repositories/stock_detail_requests.h"
@@ -75,7 +76,9 @@ void DividendService::getLeaderboard(const std::string& sort,
         }
         AppLogger::w("DividendService: leaderboard non-200 (" +
                      std::to_string(response.statusCode) + ")");
-        done(Result::success(DividendLeaderboardResult{.sort = sort}));
+        // A refusal is no empty leaderboard: the page shows it as a failure.
+        done(Result::failure(
+            std::make_exception_ptr(AppException::fromStatus(response.statusCode))));
       },
       std::move(query));
 }

@@ -27,8 +27,8 @@ class DividendService {
   // failures and a malformed "entries" are failures.
   virtual void getRecentDividends(const std::string& symbol, int limit, LifetimeToken owner,
                                   std::function<void(Outcome<std::vector<DividendEntry>>)> done);
-  // A page of the leaderboard; another status than 200 (or a body that is not an object) gives an
-  // empty result carrying the requested sort.
+  // A page of the leaderboard; another status than 200 (or a body that is not an object) is a
+  // failure, never an empty leaderboard.
   virtual void getLeaderboard(const std::string& sort, const std::optional<std::string>& fiscalYear,
                               LifetimeToken owner,
                               std::function<void(Outcome<DividendLeaderboardResult>)> done);

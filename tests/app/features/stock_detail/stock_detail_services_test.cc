@@ -110,7 +110,7 @@ TEST_F(StockDetailServicesTest, DividendsAreTheDividendActionsOnly) {
                }).ok());
 }
 
-TEST_F(StockDetailServicesTest, LeaderboardQueryAndEmptyAnswers) {
+TEST_F(StockDetailServicesTest, LeaderboardQueryEmptyAnswerAndRefusals) {
   DividendService service(client_);
   using R = DividendLeaderboardResult;
   reply(200, R"({"fiscalYear":"2023/24","entries":[]})");
@@ -123,11 +123,15 @@ TEST_F(StockDetailServicesTest, LeaderboardQueryAndEmptyAnswers) {
   EXPECT_FALSE(run<R>([&](LifetimeToken o, auto done) {
                  service.getLeaderboard("yield", "2023/24", o, done);
                }).ok());
-  reply(404, "{}");
-  got = run<R>(
-      [&](LifetimeToken o, auto done) { service.getLeaderboard("yield", "2023/24", o, done); });
-  ASSERT_TRUE(got.ok());
-  EXPECT_EQ(got.value().sort, "yield");
+  // A refusal or a body that is not an object is a failure, not an empty leaderboard.
+  for (const auto& [status, body] :
+       std::vector<std::pair<int, std::string>>{{404, "{}"}, {403, "{}"}, {200, "[1]"}}) {
+    reply(status, body);
+    EXPECT_FALSE(run<R>([&](LifetimeToken o, auto done) {
+                   service.getLeaderboard("yield", "2023/24", o, done);
+                 }).ok())
+        << status;
+  }
   EXPECT_NE(target().find("fiscal_year=2023%2F24"), std::string::npos) << target();
 }
 

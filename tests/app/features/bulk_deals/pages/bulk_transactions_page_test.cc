@@ -39,6 +39,9 @@ TEST(BulkTransactionsPageTest, ThreeViewsAndTheirWays) {
       t.screenshot("bulk-deals-" + std::to_string(width) + (dark ? "-dark" : "-light"));
     }
   }
+  // The cards are the phone layout's; from 960 px the desktop page shows.
+  t.resize(900, 900);
+  t.settle();
   ASSERT_TRUE(t.tap("bulk-sort"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Biggest first"); }));
 
@@ -67,7 +70,7 @@ TEST(BulkTransactionsPageTest, ThreeViewsAndTheirWays) {
 // today's price following the new price.
 TEST(BulkTransactionsPageTest, StockPushesChangeTheCardsInPlaceAndKeepTheScrollAndOrder) {
   test::SampleBackend backend({"--market", "closed"});
-  test::UiTester t({.width = 1280, .height = 900});
+  test::UiTester t({.width = 900, .height = 900});
   test::HandStocks* stocks = nullptr;
   auto owned = std::make_unique<BulkTransactionsPage>();
   BulkTransactionsPage* page = owned.get();

@@ -1,14 +1,29 @@
 // The desktop stock picker and the new-alert form of the price-alert dialog, over a fixed stock
 // list: typing, the keys, the checks in their order, a failing save that keeps the dialog open.
+// Then the desktop target alerts page over a server whose answers the test sets (a switch and a
+// delete that fail keep the alert and say why), and the desktop trading journal against the
+// embedded cloud and the sample backend (a stored plan listed in the desktop table); screenshots
+// in both themes at 1280 and 1100 px.
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
 
 #include "app/core/errors/app_exception.h"
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page.h"
+#include "app/core/widgets/app_snack_bar.h"
 #include "app/features/desk_alerts/widgets/desk_price_alert_dialog.h"
 #include "app/features/desk_alerts/widgets/desk_stock_picker.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/target_alerts/notifiers/target_alert_notifier.h"
+#include "app/features/target_alerts/pages/target_alert_page.h"
+#include "app/features/trading_journal/notifiers/trading_journal_notifier.h"
+#include "app/features/trading_journal/pages/trading_journal_page.h"
+#include "tests/app/core/platform/cloud/cloud_test_env.h"
+#include "tests/app/features/watchlist/scripted_server.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/test_paths.h"
 #include "tests/support/ui/opener_page.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -134,6 +149,116 @@ TEST(DeskAlertDialogsTest, NewAlertChecksThenSavesAfterAFailure) {
   EXPECT_TRUE(sent[1].enabled);
   EXPECT_EQ(sent[1].type, AlertType::priceAbove);
   EXPECT_EQ(sent[1].value, 130);
+}
+
+constexpr const char* kDeskOneTargetAlert =
+    R"({"items":[{"id":"a1","symbol":"NABIL","stockName":"Nabil Bank","alertType":"target",)"
+    R"("enabled":true,"priceLevels":[{"price":1234.5},{"price":1300}]}]})";
+
+Gtk::Widget* tooltipButtonOf(test::UiTester& t, const std::string& tip) {
+  auto all = t.findAll([&](Gtk::Widget* w) {
+    return dynamic_cast<Gtk::Button*>(w) != nullptr && w->get_tooltip_text() == tip &&
+           w->is_visible();
+  });
+  return all.empty() ? nullptr : all.back();
+}
+
+TEST(DeskTargetAlertsPageTest, FailedSwitchAndDeleteKeepTheAlertAndSayWhy) {
+  test::ScriptedServer server;
+  server.set("GET /api/alerts/target", {.status = 200, .body = kDeskOneTargetAlert});
+  server.set("POST /api/alerts/target", {.status = 500, .body = R"({"message":"down"})"});
+  server.set("DELETE /api/alerts/target/a1", {.status = 500, .body = R"({"message":"down"})"});
+  test::UiTester t({.width = 1280, .height = 820, .dark = true});
+  t.mountPage(std::make_unique<TargetAlertPage>(),
+              {veltaroApiClientProvider.overrideWithValue(server.client())});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("target-switch-NABIL") != nullptr; }, 20000));
+  EXPECT_TRUE(t.hasText("Target Alerts"));
+  for (bool dark : {true, false}) {
+    t.setDark(dark);
+    for (int width : {1280, 1100}) {
+      t.resize(width, 820);
+      t.settle();
+      t.screenshot("desk_target_alerts_" + std::to_string(width) + (dark ? "_dark" : "_light"));
+    }
+  }
+  t.resize(1280, 820);
+
+  // Switching off fails: the alert stays on and the switch takes clicks again.
+  ASSERT_TRUE(t.tap("target-switch-NABIL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return server.count("POST", "/api/alerts/target") == 1; }, 10000));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        Gtk::Widget* sw = t.find("target-switch-NABIL");
+        return sw != nullptr && sw->get_tooltip_text() == "Turn off" && sw->is_sensitive();
+      },
+      10000));
+  const auto* alerts = t.container().read(targetAlertProvider).value();
+  ASSERT_NE(alerts, nullptr);
+  ASSERT_EQ(alerts->size(), 1u);
+  EXPECT_TRUE(alerts->front().enabled);
+
+  // Deleting fails after the warning: the alert stays listed.
+  Gtk::Widget* trash = tooltipButtonOf(t, "Delete alert");
+  ASSERT_NE(trash, nullptr);
+  static_cast<Gtk::Button*>(trash)->clicked();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete"); }));
+  ASSERT_TRUE(t.tap("Delete"));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return server.count("DELETE", "/api/alerts/target/a1") == 1; }, 10000));
+  t.pump();
+  EXPECT_NE(t.find("target-switch-NABIL"), nullptr);
+
+  // Once the server takes the delete, the list is empty.
+  server.set("DELETE /api/alerts/target/a1", {.status = 200, .body = "{}"});
+  server.set("GET /api/alerts/target", {.status = 200, .body = R"({"items":[]})"});
+  trash = tooltipButtonOf(t, "Delete alert");
+  ASSERT_NE(trash, nullptr);
+  static_cast<Gtk::Button*>(trash)->clicked();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete"); }));
+  ASSERT_TRUE(t.tap("Delete"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No target alerts"); }, 10000));
+}
+
+TEST(DeskTradingJournalPageTest, APlanIsListedInTheDesktopTable) {
+  test::SampleBackend backend({"--market", "closed"});
+  test::TempDir dir;
+  test::CloudEnv env(dir.path());
+  auto user = env.signUp("desk-plan@example.com");
+  ASSERT_TRUE(user.ok());
+  auto client = std::make_shared<VeltaroApiClient>(
+      ApiClientSettings{.baseUrl = backend.baseUrl()},
+      std::make_shared<test::FakeUserTokens>(user.value().uid, backend.idTokenKey()));
+  const std::vector<Override> overrides = {cloudServicesProvider.overrideWithValue(env.services),
+                                           veltaroApiClientProvider.overrideWithValue(client)};
+  AppSnackBar::clearQueue();
+
+  test::UiTester t({.width = 1280, .height = 860, .dark = true});
+  t.mountPage(std::make_unique<TradingJournalPage>(), overrides);
+  auto watch = t.container().listen(tradingJournalProvider, [](const auto&) {});
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.container().read(tradingJournalProvider).hasData(); }, 20000));
+  BuyingEntry entry;
+  entry.units = 100;
+  entry.price = 500;
+  const TradingJournalModel draft =
+      TradingJournalModel::create("NABIL", "Nabil Bank Limited", "Desk plan", {entry}, {}, 450, 0,
+                                  false, false, JournalStatus::draft);
+  int added = 0;
+  t.container().notifier(tradingJournalProvider).addJournal(draft, [&](Outcome<bool> r) {
+    EXPECT_TRUE(r.ok());
+    ++added;
+  });
+  ASSERT_TRUE(t.pumpUntil([&] { return added == 1; }, 20000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("journal-table") != nullptr; }, 20000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Desk plan"); }, 20000));
+  for (bool dark : {true, false}) {
+    t.setDark(dark);
+    for (int width : {1280, 1100}) {
+      t.resize(width, 860);
+      t.settle();
+      t.screenshot("desk_journal_" + std::to_string(width) + (dark ? "_dark" : "_light"));
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,118 @@
+#include "app/features/desk_discovery/kit/bulk_desk_rules.h"
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include "app/desk_kit/theme/desk_format.h"
+
+namespace veltaro {
+
+namespace {
+
+std::string oneDecimal(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", v);
+  return buf;
+}
+
+std::string number(double v) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+}  // namespace
+
+std::vector<BulkFlag> bulkDeskFlags(const BulkTransactionModel& deal, const BulkDaySummary& summary,
+                                    bool longForm) {
+  std::vector<BulkFlag> out;
+  const bool biggest = summary.biggest && *summary.biggest == deal && summary.dealCount >= 2;
+  if (biggest) {
+    out.push_back({longForm ? "Biggest of the day" : "Biggest", BulkFlagTone::info});
+  } else if (summary.medianAmount > 0) {
+    const double r = deal.amount / summary.medianAmount;
+    if (r >= 1.5) {
+      std::string text =
+          r < 10 ? oneDecimal(r) : std::to_string(static_cast<long long>(std::lround(r)));
+      text += "x";
+      if (longForm) text += " median";
+      out.push_back({text, BulkFlagTone::info});
+    }
+  }
+  if (!deal.buyerBrokerId.empty() && deal.buyerBrokerId == deal.sellerBrokerId) {
+    out.push_back({"Same broker", BulkFlagTone::secondary});
+  }
+  return out;
+}
+
+std::string bulkPctOf(double part, double total) {
+  if (!(total > 0)) return "0%";
+  const double p = part / total * 100;
+  if (p > 0 && p < 1) return "<1%";
+  return std::to_string(static_cast<long long>(std::lround(p))) + "%";
+}
+
+std::string bulkSignedRupees(double value) {
+  const std::string sign = value > 0 ? "+" : value < 0 ? "-" : "";
+  return sign + DeskFormat::rupees(std::fabs(value));
+}
+
+std::optional<double> bulkVsLtp(double price, std::optional<double> ltp) {
+  if (!ltp || !(*ltp > 0) || !(price > 0)) return std::nullopt;
+  return (price - *ltp) / *ltp * 100;
+}
+
+BulkVsLtpText bulkVsLtpText(std::optional<double> pct) {
+  if (!pct) return {.text = "-"};
+  if (std::fabs(*pct) < 0.25) return {.text = DeskFormat::percent(0, 1, false), .present = true};
+  return {.text = DeskFormat::percent(*pct, 1, true), .sign = *pct > 0 ? 1 : -1, .present = true};
+}
+
+std::optional<int> bulkBuyShare(double bought, double sold) {
+  if (!(bought + sold > 0)) return std::nullopt;
+  return static_cast<int>(std::lround(bought / (bought + sold) * 1000));
+}
+
+double bulkAverageRate(const BulkStockRollup& rollup) {
+  return rollup.quantity == 0 ? 0 : rollup.amount / static_cast<double>(rollup.quantity);
+}
+
+std::optional<std::chrono::system_clock::time_point> bulkDealTime(
+    const BulkTransactionModel& deal) {
+  if (!deal.tradedTime) return std::nullopt;
+  const auto& t = *deal.tradedTime;
+  const auto day = DeskFormat::localDate(t.year, t.month, t.day);
+  if (!day) return std::nullopt;
+  return *day + std::chrono::hours(t.hour) + std::chrono::minutes(t.minute) +
+         std::chrono::seconds(t.second);
+}
+
+std::string bulkDealKey(const BulkTransactionModel& deal) {
+  std::string time = "null";
+  if (const auto at = bulkDealTime(deal)) {
+    time = std::to_string(
+        std::chrono::duration_cast<std::chrono::milliseconds>(at->time_since_epoch()).count());
+  }
+  return "d:" + std::to_string(deal.contractId) + ":" + deal.symbol + ":" +
+         std::to_string(deal.quantity) + ":" + number(deal.rate) + ":" + time;
+}
+
+BulkStripFigures bulkStripFigures(const BulkDay& day) {
+  BulkStripFigures f;
+  std::set<std::string> symbols;
+  for (const auto& d : day.deals) {
+    f.amount += d.amount;
+    f.quantity += d.quantity;
+    if (!d.symbol.empty()) symbols.insert(d.symbol);
+  }
+  f.deals = static_cast<std::int64_t>(day.deals.size());
+  f.stocks = static_cast<int>(symbols.size());
+  if (day.capped()) {
+    f.capNote = "First " + DeskFormat::whole(static_cast<double>(day.deals.size())) + " of " +
+                DeskFormat::whole(static_cast<double>(day.summary.dealCount)) + " deals";
+  }
+  return f;
+}
+
+}  // namespace veltaro

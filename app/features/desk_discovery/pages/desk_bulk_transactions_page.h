@@ -1,0 +1,37 @@
+#pragma once
+
+// The desktop bulk transactions: one trading day of bulk deals in three views (every deal, the
+// deals by stock, the deals by broker) under a strip of the day's figures, on the discovery
+// frame, with an inspector per deal, stock or broker. The day is `bulkDayProvider`'s; the view
+// and the deal order are the page's and start afresh each time it opens.
+
+#include <memory>
+#include <variant>
+
+#include "app/core/ui/consumer.h"
+#include "app/features/stock_detail/broker/models/bulk_deals.h"
+
+namespace veltaro {
+
+template <typename T>
+class DiscoFrame;
+
+using BulkDeskRow = std::variant<BulkTransactionModel, BulkStockRollup, BulkBrokerRollup>;
+enum class BulkDeskView { deals, stocks, brokers };
+
+class DeskBulkTransactionsPage {
+ public:
+  DeskBulkTransactionsPage();
+  ~DeskBulkTransactionsPage();
+  Gtk::Widget* build(ui::BuildContext& ctx);
+  DiscoFrame<BulkDeskRow>& frame() { return *frame_; }
+  BulkDeskView view() const { return view_; }
+  bool biggestFirst() const { return biggestFirst_; }
+
+ private:
+  std::unique_ptr<DiscoFrame<BulkDeskRow>> frame_;
+  BulkDeskView view_ = BulkDeskView::deals;
+  bool biggestFirst_ = false;
+};
+
+}  // namespace veltaro

@@ -1,0 +1,299 @@
+#pragma once
+
+// The frame every desktop discovery page stands on: the tool header with its status item and
+// actions, an optional filter pane, the results body the page builds, and the inspector of the
+// selected row beside the results (from 1180 px) or in a preview dialog 350 ms after a click
+// (narrower). The page keeps one frame as a member, so the selection and the click timing
+// survive its rebuilds, and builds it from a region that reads the page's data; a new selection
+// rebuilds that region. The page owns its data and hands the frame the rows, a key per row and
+// two builders, for the results body and for the inspector.
+
+#include <gtk/gtk.h>
+#include <gtkmm/box.h>
+#include <gtkmm/widget.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/router/app_routes.h"
+#include "app/core/state/async.h"
+#include "app/core/state/timer_source.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/observable.h"
+#include "app/core/ui/page.h"
+#include "app/core/ui/page_host.h"
+#include "app/desk_kit/widgets/desk_dialogs.h"
+#include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_table.h"
+#include "app/features/desk_discovery/kit/disco_rules.h"
+#include "app/features/desk_discovery/widgets/disco_kit.h"
+
+namespace veltaro {
+
+// What the results body gets from the frame: the selected row's key, and the one way to select.
+template <typename T>
+struct DiscoSelection {
+  std::optional<std::string> selectedKey;
+  std::function<std::string(const T&)> keyOf;
+  std::function<void(const T&)> onTap;
+  bool isSelected(const T& row) const { return selectedKey && keyOf && keyOf(row) == *selectedKey; }
+};
+
+// A candidate column of a fitted table.
+template <typename T>
+struct DiscoCol {
+  DeskColumn<T> column;
+  int priority = 0;     // 0: never dropped; the highest goes first
+  double minWidth = 0;  // counted for a column without a fixed width
+};
+
+// The columns of `cols` that fit a results area `maxWidth` wide, with a 16 px spacer before a
+// text column that follows a fixed one of at least 60 px.
+template <typename T>
+std::vector<DeskColumn<T>> discoFit(double maxWidth, const std::vector<DiscoCol<T>>& cols) {
+  std::vector<DiscoFitSpec> specs;
+  for (const auto& c : cols) {
+    specs.push_back({.width = c.column.width,
+                     .numeric = c.column.numeric,
+                     .priority = c.priority,
+                     .minWidth = c.minWidth});
+  }
+  std::vector<DeskColumn<T>> out;
+  for (const DiscoFitted& f : discoFitIndices(maxWidth, specs)) {
+    if (f.gapBefore) {
+      out.push_back(DeskColumn<T>{
+          .label = "", .width = kDiscoGap, .cell = DeskCellFn<T>([](const T&) -> Gtk::Widget* {
+                                             return ui::gap(0);
+                                           })});
+    }
+    out.push_back(cols[f.index].column);
+  }
+  return out;
+}
+
+template <typename T>
+class DiscoFrame {
+ public:
+  using SteadyNow = std::function<std::chrono::steady_clock::time_point()>;
+  using Inspector =
+      std::function<Gtk::Widget*(ui::BuildContext&, const T&, std::function<void()> close)>;
+
+  struct Fields {
+    std::string title;
+    Gtk::Widget* icon = nullptr;
+    Gtk::Widget* headerTrailing = nullptr;
+    ui::Children actions;
+    ui::Children filters;
+    Gtk::Widget* filterFooter = nullptr;
+    std::optional<std::vector<T>> rows;
+    std::function<std::string(const T&)> keyOf;
+    std::function<Gtk::Widget*(ui::BuildContext&, const DiscoSelection<T>&)> tableBuilder;
+    Inspector inspector;
+    bool loading = false;
+    std::function<void(const T&)> onOpen;  // none: the stock detail of the row's key
+  };
+
+  // A results table of a page: its columns fitted to its width on every layout pass.
+  struct Table {
+    std::string key;  // a new key starts a fresh table (its sort and scroll)
+    std::vector<DiscoCol<T>> columns;
+    std::vector<T> rows;
+    double rowHeight = 44;
+    bool shrinkWrap = false;
+    double hPadding = 12;
+  };
+
+  explicit DiscoFrame(
+      std::shared_ptr<TimerSource> timers = TimerSource::app(),
+      SteadyNow now = [] { return std::chrono::steady_clock::now(); })
+      : timers_(std::move(timers)), now_(std::move(now)), alive_(std::make_shared<bool>(true)) {}
+  ~DiscoFrame() { dispose(); }
+  DiscoFrame(const DiscoFrame&) = delete;
+  DiscoFrame& operator=(const DiscoFrame&) = delete;
+
+  void dispose() {
+    *alive_ = false;
+    cancelPreview();
+  }
+
+  const std::optional<std::string>& selectedKey() const { return selected_; }
+  bool wide() const { return wide_; }
+  // A pointer release over the results: the next activation within 500 ms is a click.
+  void pointerReleased() { rule_.pointerUp(now_()); }
+
+  Gtk::Widget* build(ui::BuildContext& ctx, Fields fields) {
+    *alive_ = true;
+    ctx.watch(version_);
+    fields_ = std::make_shared<Fields>(std::move(fields));
+    container_ = &ctx.container();
+    page_ = ctx.page();
+    const T* row = selectedRow();
+    DiscoSelection<T> selection{
+        .selectedKey = row ? std::optional<std::string>(fields_->keyOf(*row)) : std::nullopt,
+        .keyOf = fields_->keyOf,
+        .onTap = [this, alive = alive_](const T& r) {
+          if (*alive) tap(r);
+        }};
+    Gtk::Widget* detail = nullptr;
+    if (row != nullptr) {
+      detail = fields_->inspector(ctx, *row, {});
+      if (detail != nullptr) detail->set_name("disco-inspector-" + fields_->keyOf(*row));
+    } else if (fields_->loading) {
+      detail = discoInspectorSkeleton();
+    }
+    Gtk::Widget* body = fields_->tableBuilder ? fields_->tableBuilder(ctx, selection) : nullptr;
+    auto* root = DeskToolLayout{.title = fields_->title,
+                                .icon = fields_->icon,
+                                .actions = fields_->actions,
+                                .headerTrailing = fields_->headerTrailing,
+                                .filters = fields_->filters,
+                                .filterFooter = fields_->filterFooter,
+                                .body = body,
+                                .bodyPadding = Insets::only(16, 20, 20, 20),
+                                .detail = detail,
+                                .detailWidth = 360,
+                                .sideWidth = 264,
+                                .showFilters = !fields_->filters.empty()}
+                     .build();
+    root->signal_size_allocate().connect([this, alive = alive_](Gtk::Allocation& a) {
+      if (!*alive || a.get_width() <= 1) return;
+      const bool wide = a.get_width() >= kDiscoWideWidth;
+      if (wide == wide_) return;
+      wide_ = wide;
+      later([this] { version_.set(version_.value() + 1); });
+    });
+    return root;
+  }
+
+  // The page's results table, with the selection's taps and marks; its columns follow the width
+  // it is given.
+  Gtk::Widget* table(const Table& spec, const DiscoSelection<T>& selection) {
+    if (tableKey_ != spec.key) {
+      place_ = {};
+      tableKey_ = spec.key;
+    }
+    auto cols = std::make_shared<std::vector<DiscoCol<T>>>(spec.columns);
+    const auto fitted = discoFit(tableWidth_, *cols);
+    auto* view =
+        DeskTable<T>{.columns = fitted,
+                     .rows = spec.rows,
+                     .onTap = selection.onTap,
+                     .rowHeight = spec.rowHeight,
+                     .shrinkWrap = spec.shrinkWrap,
+                     .isSelected = [selection](const T& r) { return selection.isSelected(r); },
+                     .hPadding = spec.hPadding,
+                     .sortState = place_.sort,
+                     .scrollPlace = place_.scroll}
+            .build();
+    view->set_vexpand(!spec.shrinkWrap);
+    auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    holder->show();
+    holder->pack_start(*view, !spec.shrinkWrap, !spec.shrinkWrap);
+    const std::size_t shown = fitted.size();
+    holder->signal_size_allocate().connect([this, alive = alive_, cols, shown](Gtk::Allocation& a) {
+      if (!*alive || a.get_width() <= 1) return;
+      tableWidth_ = a.get_width();
+      if (discoFit(tableWidth_, *cols).size() == shown) return;
+      later([this] { version_.set(version_.value() + 1); });
+    });
+    return holder;
+  }
+  double tableWidth() const { return tableWidth_; }
+
+  // What activating a row does (the table's tap, a pick stat; tests call it directly too).
+  void tap(const T& row) {
+    if (GdkEvent* e = gtk_get_current_event()) {
+      if (e->type == GDK_BUTTON_RELEASE) rule_.pointerUp(now_());
+      gdk_event_free(e);
+    }
+    const std::string key = fields_->keyOf(row);
+    const auto out = rule_.tap(key, now_(), wide_, selected_);
+    if (out.selectionChanged) version_.set(version_.value() + 1);
+    if (out.open) {
+      open(row);
+      return;
+    }
+    if (out.preview) {
+      cancelPreview();
+      Gtk::Widget* anchor = page_ != nullptr ? page_->host() : nullptr;
+      previewTimer_ = timers_->startTimer(kPreview, [this, alive = alive_, row, anchor] {
+        if (!*alive) return;
+        previewTimer_ = 0;
+        showPreview(row, anchor);
+      });
+    }
+  }
+
+  // Pages ask for a fresh layout (a view switch that changes what the keys stand for).
+  void rebuild() { version_.set(version_.value() + 1); }
+
+ private:
+  static constexpr std::chrono::milliseconds kPreview{350};
+
+  void later(std::function<void()> fn) {
+    postToMainLoop([alive = alive_, fn = std::move(fn)] {
+      if (*alive) fn();
+    });
+  }
+
+  const T* selectedRow() const {
+    if (!fields_->rows) return nullptr;
+    std::vector<std::string> keys;
+    keys.reserve(fields_->rows->size());
+    for (const T& r : *fields_->rows) keys.push_back(fields_->keyOf(r));
+    const auto at = discoSelectedIndex(keys, selected_, wide_);
+    return at ? &(*fields_->rows)[*at] : nullptr;
+  }
+
+  void cancelPreview() {
+    if (previewTimer_ != 0) timers_->cancelTimer(previewTimer_);
+    previewTimer_ = 0;
+  }
+
+  void open(const T& row) {
+    cancelPreview();
+    if (fields_->onOpen) {
+      fields_->onOpen(row);
+      return;
+    }
+    StockDetailRoute route;
+    route.symbol = fields_->keyOf(row);
+    route.push();
+  }
+
+  void showPreview(const T& row, Gtk::Widget* anchor) {
+    if (anchor == nullptr) return;
+    ProviderContainer* c = container_;
+    auto fields = fields_;
+    showDeskSheetDialog(
+        anchor,
+        [c, row, fields](ui::ModalRef modal) -> Gtk::Widget* {
+          ui::BuildContext root(c, nullptr, nullptr, nullptr);
+          return fields->inspector(root, row, [modal]() mutable { modal.close(); });
+        },
+        DeskSheetDialogOptions{.fixedHeight = true, .heightFactor = 0.86, .maxWidth = 400});
+  }
+
+  std::shared_ptr<TimerSource> timers_;
+  SteadyNow now_;
+  std::shared_ptr<bool> alive_;
+  std::shared_ptr<Fields> fields_;
+  ProviderContainer* container_ = nullptr;
+  ui::Page* page_ = nullptr;
+  DiscoClickRule rule_;
+  std::optional<std::string> selected_;
+  TimerSource::TimerId previewTimer_ = 0;
+  bool wide_ = true;
+  double tableWidth_ = 900;
+  std::string tableKey_;
+  DeskTablePlace place_;
+  ui::Observable<std::uint64_t> version_;
+};
+
+}  // namespace veltaro

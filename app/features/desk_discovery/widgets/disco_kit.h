@@ -1,0 +1,137 @@
+#pragma once
+
+// The small parts the desktop discovery pages share: the refresh button, stock and rank cells,
+// bars and tags, the dimmer, the loading table, the inline error, the stat strip and its pick
+// stats, fact lists, groups and blocks, the table panel and the inspector placeholder.
+
+#include <gtkmm/widget.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/theme/color.h"
+#include "app/core/ui/builders.h"
+
+namespace veltaro {
+
+struct MarketSummary;
+
+// The header's tool icon in the kit's colour.
+Gtk::Widget* discoIcon(const std::string& icon);
+// The header pill of a page that follows the market (nothing without a label and not live).
+Gtk::Widget* discoMarketFreshness(const std::optional<MarketSummary>& summary);
+
+struct DiscoRefresh {
+  bool busy = false;
+  std::function<void()> onRefresh;
+  Gtk::Widget* build() const;
+};
+
+struct DiscoStockCell {
+  std::string symbol;
+  std::string subtitle;
+  Gtk::Widget* build() const;
+};
+
+struct DiscoRank {
+  int rank = 0;
+  Gtk::Widget* build() const;
+};
+
+struct DiscoBar {
+  double fraction = 0;
+  Color color;
+  double height = 5;
+  int width = -1;  // the least width it asks for in a cell; -1: none
+  Gtk::Widget* build() const;
+};
+
+struct DiscoTag {
+  std::string label;
+  Color color;
+  std::string icon;  // empty: none
+  Gtk::Widget* build() const;
+};
+
+// Fades `child` to `opacity` and takes the pointer from it while dimmed.
+struct DiscoDim {
+  bool dimmed = false;
+  Gtk::Widget* child = nullptr;
+  double opacity = 0.5;
+  Gtk::Widget* build() const;
+};
+
+struct DiscoLoadingTable {
+  int rows = 10;
+  bool header = false;
+  Gtk::Widget* build() const;
+};
+
+// "Couldn't update" above results kept from before a failed refresh.
+struct DiscoInlineError {
+  std::function<void()> onRetry;
+  Gtk::Widget* build() const;
+};
+
+struct DiscoStatStrip {
+  ui::Children items;
+  Gtk::Widget* build() const;
+};
+
+struct DiscoPickStat {
+  std::string label;
+  std::string value;
+  std::optional<std::string> sub;
+  std::function<void()> onTap;
+  Gtk::Widget* build() const;
+};
+
+struct DiscoFact {
+  std::string label;
+  std::string value;
+  std::optional<Color> valueColor;
+};
+struct DiscoFacts {
+  std::vector<DiscoFact> facts;
+  Gtk::Widget* build() const;
+};
+
+struct DiscoGroup {
+  ui::Children children;
+  double sidePadding = 0;
+  Gtk::Widget* build() const;
+};
+
+struct DiscoBlock {
+  std::string title;
+  Gtk::Widget* child = nullptr;
+  Gtk::Widget* build() const;
+};
+
+struct DiscoTablePanel {
+  Gtk::Widget* child = nullptr;
+  Gtk::Widget* build() const;
+};
+
+// The inspector's placeholder while the page has nothing to show.
+Gtk::Widget* discoInspectorSkeleton();
+
+// Lets the text fields inside `w` shrink to share a row of a narrow filter pane; returns `w`.
+Gtk::Widget* discoNarrowFields(Gtk::Widget* w);
+
+// A filter pane built once and moved into every build of its page, so a reload keeps a field's
+// focus and caret; built again after a theme switch.
+class DiscoCarriedPane {
+ public:
+  ~DiscoCarriedPane();
+  Gtk::Widget* take(const std::function<Gtk::Widget*()>& make);
+
+ private:
+  Gtk::Widget* widget_ = nullptr;
+  GObject* object_ = nullptr;
+  bool dark_ = false;
+};
+
+}  // namespace veltaro

@@ -1,0 +1,102 @@
+// The desktop bulk page's rules: deal flags, shares of the day, signed amounts, the rate against
+// today's price, the buy/sell split, row keys and the strip over the loaded deals.
+#include "app/features/desk_discovery/kit/bulk_desk_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace veltaro {
+namespace {
+
+BulkTransactionModel deal(std::int64_t id, double amount, std::string buyer = "1",
+                          std::string seller = "2", std::string symbol = "NABIL") {
+  BulkTransactionModel d;
+  d.contractId = id;
+  d.symbol = std::move(symbol);
+  d.amount = amount;
+  d.quantity = 100;
+  d.rate = amount / 100;
+  d.buyerBrokerId = std::move(buyer);
+  d.sellerBrokerId = std::move(seller);
+  return d;
+}
+
+std::vector<std::string> texts(const std::vector<BulkFlag>& flags) {
+  std::vector<std::string> out;
+  for (const auto& f : flags) out.push_back(f.text);
+  return out;
+}
+
+TEST(BulkDeskRules, Flags) {
+  // Median 100 over four deals; the biggest has the same broker both sides.
+  const std::vector<BulkTransactionModel> deals = {deal(1, 100), deal(2, 150), deal(3, 1004),
+                                                   deal(4, 2000, "7", "7"), deal(5, 50)};
+  const BulkDaySummary summary = BulkDaySummary::of(deals);
+  ASSERT_DOUBLE_EQ(summary.medianAmount, 150);
+  struct Case {
+    BulkTransactionModel deal;
+    bool longForm;
+    std::vector<std::string> want;
+  } cases[] = {
+      {deals[3], false, {"Biggest", "Same broker"}},
+      {deals[3], true, {"Biggest of the day", "Same broker"}},
+      {deals[1], false, {}},
+      {deal(9, 225), false, {"1.5x"}},
+      {deal(9, 225), true, {"1.5x median"}},
+      {deal(9, 1506), false, {"10x"}},
+      {deal(9, 1494), false, {"10.0x"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(texts(bulkDeskFlags(c.deal, summary, c.longForm)), c.want) << c.deal.amount;
+  }
+  // The only deal of a day: the biggest, but no size flag.
+  const std::vector<BulkTransactionModel> one = {deal(1, 500)};
+  EXPECT_TRUE(bulkDeskFlags(one[0], BulkDaySummary::of(one), true).empty());
+}
+
+TEST(BulkDeskRules, FiguresAndTexts) {
+  EXPECT_EQ(bulkPctOf(5, 1000), "<1%");
+  EXPECT_EQ(bulkPctOf(0, 1000), "0%");
+  EXPECT_EQ(bulkPctOf(5, 0), "0%");
+  EXPECT_EQ(bulkPctOf(255, 1000), "26%");
+  EXPECT_EQ(bulkSignedRupees(0), "Rs 0");
+  EXPECT_EQ(bulkSignedRupees(-1500).substr(0, 4), "-Rs ");
+  EXPECT_EQ(bulkSignedRupees(1500).substr(0, 4), "+Rs ");
+  EXPECT_EQ(bulkVsLtp(101, 100), 1.0);
+  EXPECT_EQ(bulkVsLtp(101, std::nullopt), std::nullopt);
+  EXPECT_EQ(bulkVsLtp(0, 100), std::nullopt);
+  EXPECT_EQ(bulkVsLtpText(0.2), (BulkVsLtpText{.text = "0.0%", .sign = 0, .present = true}));
+  EXPECT_EQ(bulkVsLtpText(-0.25), (BulkVsLtpText{.text = "-0.3%", .sign = -1, .present = true}));
+  EXPECT_EQ(bulkVsLtpText(std::nullopt).text, "-");
+  EXPECT_EQ(bulkBuyShare(0, 0), std::nullopt);
+  EXPECT_EQ(bulkBuyShare(0, 10), 0);
+  EXPECT_EQ(bulkBuyShare(1, 2), 333);
+}
+
+TEST(BulkDeskRules, DealKeysTellDealsApart) {
+  BulkTransactionModel a = deal(7, 1000);
+  EXPECT_EQ(bulkDealKey(a), "d:7:NABIL:100:10:null");
+  a.tradedTime = NepalWallTime{2026, 1, 5, 11, 0, 0};
+  BulkTransactionModel b = a;
+  b.tradedTime->second = 1;
+  EXPECT_NE(bulkDealKey(a), bulkDealKey(b));
+}
+
+TEST(BulkDeskRules, StripCountsTheLoadedDealsAndSaysWhenCut) {
+  std::vector<BulkTransactionModel> deals = {deal(1, 100), deal(2, 300, "1", "2", "NICA")};
+  BulkDayTotals totals;
+  totals.totalAmount = 99999;
+  totals.totalQuantity = 5000;
+  totals.totalTrades = 2345;
+  const BulkDay capped = BulkDay::build("2026-01-05", deals, totals);
+  const BulkStripFigures f = bulkStripFigures(capped);
+  EXPECT_DOUBLE_EQ(f.amount, 400);
+  EXPECT_EQ(f.quantity, 200);
+  EXPECT_EQ(f.deals, 2);
+  EXPECT_EQ(f.stocks, 2);
+  EXPECT_EQ(f.capNote, "First 2 of 2,345 deals");
+  EXPECT_EQ(bulkStripFigures(BulkDay::build("2026-01-05", deals, std::nullopt)).capNote,
+            std::nullopt);
+}
+
+}  // namespace
+}  // namespace veltaro

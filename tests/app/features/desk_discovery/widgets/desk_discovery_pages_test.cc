@@ -1,0 +1,422 @@
+// The desktop discovery pages at desktop width over data the tests give: the frame's first-row
+// inspector, the click rule's preview in a narrow frame, columns that drop as the table narrows,
+// the empty and failure states, and each page's own controls; screenshots in both themes.
+
+#include <gtest/gtest.h>
+
+#include "app/features/ai_watchlist/repositories/ai_watchlist_repository.h"
+#include "app/features/bulk_deals/notifiers/bulk_day_notifier.h"
+#include "app/features/bulk_deals/pages/bulk_transactions_page.h"
+#include "app/features/desk_discovery/pages/desk_ai_watchlist_page.h"
+#include "app/features/desk_discovery/pages/desk_bulk_transactions_page.h"
+#include "app/features/desk_discovery/pages/desk_dividend_leaderboard_page.h"
+#include "app/features/desk_discovery/pages/desk_hot_trending_page.h"
+#include "app/features/desk_discovery/pages/desk_trending_page.h"
+#include "app/features/desk_discovery/widgets/disco_frame.h"
+#include "app/features/market_lists/pages/dividend_leaderboard_page.h"
+#include "app/features/stock/notifiers/market_rankings.h"
+#include "app/features/stock_detail/repositories/dividend_service.h"
+#include "app/features/trending/notifiers/trending_notifier.h"
+#include "app/features/trending/repositories/trending_repository.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Presses the button that shows `text` (a label of the same text elsewhere is not a button).
+bool pressButtonShowing(test::UiTester& t, const std::string& text) {
+  for (Gtk::Widget* w : t.findAll([&](Gtk::Widget* w) {
+         auto* l = dynamic_cast<Gtk::Label*>(w);
+         return l != nullptr && l->get_text() == text && l->get_mapped();
+       })) {
+    for (Gtk::Widget* up = w; up != nullptr; up = up->get_parent()) {
+      if (auto* b = dynamic_cast<Gtk::Button*>(up)) {
+        b->clicked();
+        t.pump();
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+class FakeDividends : public DividendService {
+ public:
+  FakeDividends() : DividendService(nullptr) {}
+  void getRecentDividends(const std::string&, int, LifetimeToken,
+                          std::function<void(Outcome<std::vector<DividendEntry>>)> done) override {
+    if (historyFails) {
+      done(Outcome<std::vector<DividendEntry>>::failure(
+          std::make_exception_ptr(std::runtime_error("down"))));
+      return;
+    }
+    DividendEntry d;
+    d.fiscalYearAd = "2023/2024";
+    d.bonusPct = 5;
+    d.cashPct = 7.5;
+    d.totalDividendPct = 12.5;
+    done(Outcome<std::vector<DividendEntry>>::success({d, d}));
+  }
+  void getLeaderboard(const std::string& sort, const std::optional<std::string>& year,
+                      LifetimeToken,
+                      std::function<void(Outcome<DividendLeaderboardResult>)> done) override {
+    calls.push_back(sort + "|" + year.value_or("latest"));
+    if (fails) {
+      done(Outcome<DividendLeaderboardResult>::failure(
+          std::make_exception_ptr(std::runtime_error("refused"))));
+      return;
+    }
+    DividendLeaderboardResult r;
+    r.sort = sort;
+    r.fiscalYear = year.value_or("2081/82");
+    for (int i = 0; i < rows; ++i) {
+      DividendLeaderboardEntry e;
+      e.symbol = "SYM" + std::to_string(i);
+      e.companyName = i == 1 ? "" : "Company " + std::to_string(i);
+      e.sector = "Commercial Banks";
+      e.totalDividendPct = 30 - i;
+      e.bonusPct = 10;
+      e.cashPct = 20 - i;
+      e.dividendYield = 2 + i;
+      e.currentPrice = 500 + i;
+      e.fiscalYearAd = "2024/2025";
+      e.fiscalYearBs = "2081/82";
+      e.bookClosureDateAd = i == 0 ? std::optional<std::string>("not a date") : std::nullopt;
+      r.entries.push_back(e);
+    }
+    done(Outcome<DividendLeaderboardResult>::success(std::move(r)));
+  }
+  std::vector<std::string> calls;
+  bool fails = false;
+  bool historyFails = false;
+  int rows = 3;
+};
+
+TEST(DeskDiscoveryPagesTest, LeaderboardInspectsTheFirstRowAndDropsColumnsAsItNarrows) {
+  auto service = std::make_shared<FakeDividends>();
+  test::UiTester t({.width = 1280, .height = 860, .dark = true});
+  t.mountPage(
+      std::make_unique<DividendLeaderboardPage>(),
+      {dividendServiceProvider.overrideWithValue(std::shared_ptr<DividendService>(service))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("3 companies"); }));
+  EXPECT_TRUE(t.hasText("Dividend Leaderboard"));
+  EXPECT_TRUE(t.hasText("FY 2081/82"));
+  // An empty company name shows the sector's long name; a book close that is no date shows as sent.
+  EXPECT_TRUE(t.hasText("not a date"));
+  // Wide: the first row's inspector with its dividend facts and history.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("disco-inspector-SYM0") != nullptr; }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("History"); }));
+  EXPECT_TRUE(t.hasText("2024/2025 (2081/82)"));
+  t.screenshot("desk_dividend_leaderboard_1280_dark");
+  t.setDark(false);
+  t.screenshot("desk_dividend_leaderboard_1280_light");
+
+  // The yield sort asks the notifier; the page keeps no sort of its own.
+  ASSERT_TRUE(pressButtonShowing(t, "Yield"));
+  ASSERT_TRUE(t.pumpUntil([&] { return service->calls.size() == 2; }));
+  EXPECT_EQ(service->calls.back(), "yield|latest");
+
+  // Narrower: no inspector pane; Sector goes first.
+  t.resize(1100, 860);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("disco-inspector-SYM0") == nullptr; }));
+  t.screenshot("desk_dividend_leaderboard_1100_light");
+  t.setDark(true);
+  t.screenshot("desk_dividend_leaderboard_1100_dark");
+}
+
+// A page that shows one desktop discovery page at any width, so a test reaches its frame.
+template <typename P>
+class DeskHost : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override { return page.build(ctx); }
+  P page;
+};
+
+TEST(DeskDiscoveryPagesTest, NarrowFramePreviewsAClick350msLater) {
+  auto service = std::make_shared<FakeDividends>();
+  test::UiTester t({.width = 1100, .height = 860, .dark = false});
+  auto host = std::make_unique<DeskHost<DeskDividendLeaderboardPage>>();
+  auto& frame = host->page.frame();
+  t.mountPage(
+      std::move(host),
+      {dividendServiceProvider.overrideWithValue(std::shared_ptr<DividendService>(service))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("3 companies") && !frame.wide(); }));
+  // A pointer click selects the row; the preview waits 350 ms.
+  frame.pointerReleased();
+  ASSERT_TRUE(t.tap("SYM2"));
+  EXPECT_EQ(frame.selectedKey(), std::optional<std::string>("SYM2"));
+  t.advance(349ms);
+  t.pump();
+  EXPECT_FALSE(t.hasText("History"));
+  t.advance(2ms);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("History"); }));
+  t.screenshot("desk_dividend_leaderboard_preview_1100_light");
+}
+
+TEST(DeskDiscoveryPagesTest, LeaderboardFailuresAreNotEmptyLists) {
+  auto service = std::make_shared<FakeDividends>();
+  service->fails = true;
+  test::UiTester t({.width = 1280, .height = 860, .dark = true});
+  t.mountPage(
+      std::make_unique<DividendLeaderboardPage>(),
+      {dividendServiceProvider.overrideWithValue(std::shared_ptr<DividendService>(service))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Couldn't load"); }));
+  EXPECT_FALSE(t.hasText("0 companies"));
+  service->fails = false;
+  service->rows = 0;
+  ASSERT_TRUE(t.tap("Retry"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("0 companies"); }));
+}
+
+class FakeHotRankings : public HotTrendingRankingsNotifier {
+ public:
+  explicit FakeHotRankings(std::function<RankingState(TopTradersSector)> answer)
+      : answer_(std::move(answer)) {}
+  RankingState build() override { return answer_(ref().watch(hotTrendingSectorProvider)); }
+
+ private:
+  std::function<RankingState(TopTradersSector)> answer_;
+};
+
+RankingEntry ranking(std::string symbol, std::int64_t trades, double turnover) {
+  RankingEntry e;
+  e.symbol = std::move(symbol);
+  e.companyName = e.symbol + " Ltd";
+  e.ltp = 100;
+  e.percentChange = 1.5;
+  e.volume = 12000;
+  e.turnover = turnover;
+  e.transactions = trades;
+  return e;
+}
+
+TEST(DeskDiscoveryPagesTest, HotListSharesAndEmptyAndFailedAnswers) {
+  std::map<TopTradersSector, RankingState> answers;
+  answers.emplace(TopTradersSector::all,
+                  RankingState::success({ranking("NABIL", 300, 3e6), ranking("UPPER", 100, 1e6),
+                                         ranking("ZERO", 0, 0)}));
+  answers.emplace(TopTradersSector::banking, RankingState::success({}));
+  answers.emplace(
+      TopTradersSector::hydroPower,
+      RankingState::error(ApiError{"ranking_failed", "Something went wrong.", 500, std::nullopt}));
+  auto host = std::make_unique<DeskHost<DeskHotTrendingPage>>();
+  test::UiTester t({.width = 1280, .height = 860, .dark = true});
+  t.mountPage(std::move(host), {hotTrendingRankingsProvider.overrideWith([&answers] {
+                return std::make_unique<FakeHotRankings>(
+                    [&answers](TopTradersSector s) { return answers.at(s); });
+              })});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("3 most traded stocks"); }));
+  // The first row's inspector: its rank and share of the trades.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Share of top 3"); }));
+  EXPECT_TRUE(t.hasText("#1 of 3"));
+  EXPECT_TRUE(t.hasText("75.0%"));
+  EXPECT_TRUE(t.hasText("-"));  // the stock without trades has no average trade
+  t.screenshot("desk_hot_trending_1280_dark");
+  t.setDark(false);
+  t.screenshot("desk_hot_trending_1280_light");
+  // A real empty answer, then a failure: the failure is never "No trades yet".
+  t.container().notifier(hotTrendingSectorProvider).set(TopTradersSector::banking);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No trades yet"); }));
+  t.container().notifier(hotTrendingSectorProvider).set(TopTradersSector::hydroPower);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Couldn't load"); }));
+  EXPECT_FALSE(t.hasText("No trades yet"));
+  t.resize(1100, 860);
+  t.screenshot("desk_hot_trending_1100_light");
+}
+
+class FakeBulkDay : public BulkDayNotifier {
+ public:
+  explicit FakeBulkDay(BulkDay day) : day_(std::move(day)) {}
+
+ protected:
+  void fetch(LifetimeToken, std::function<void(Outcome<BulkDay>)> done) override {
+    done(Outcome<BulkDay>::success(day_));
+  }
+
+ private:
+  BulkDay day_;
+};
+
+BulkTransactionModel bulkDeal(std::int64_t id, std::string symbol, double amount, std::string buyer,
+                              std::string seller) {
+  BulkTransactionModel d;
+  d.contractId = id;
+  d.symbol = std::move(symbol);
+  d.companyName = d.symbol + " Limited";
+  d.quantity = 1000;
+  d.rate = amount / 1000;
+  d.amount = amount;
+  d.buyerBrokerId = std::move(buyer);
+  d.buyerBrokerName = "Buyer Securities Pvt Ltd";
+  d.sellerBrokerId = std::move(seller);
+  d.sellerBrokerName = "Seller Capital Limited";
+  d.tradedTime = NepalWallTime{2026, 1, 5, 11, static_cast<int>(id), 0};
+  return d;
+}
+
+TEST(DeskDiscoveryPagesTest, BulkDaySwitchesViewsAndSaysWhenTheCapCutIt) {
+  BulkDayTotals totals;
+  totals.totalAmount = 9e9;
+  totals.totalQuantity = 9000000;
+  totals.totalTrades = 2345;
+  const BulkDay day =
+      BulkDay::build("2026-01-05",
+                     {bulkDeal(1, "NABIL", 5e6, "58", "58"), bulkDeal(2, "NABIL", 1e6, "12", "34"),
+                      bulkDeal(3, "UPPER", 2e6, "58", "34")},
+                     totals);
+  test::UiTester t({.width = 1280, .height = 860, .dark = true});
+  t.mountPage(std::make_unique<BulkTransactionsPage>(),
+              {bulkDayProvider.overrideWith([day] { return std::make_unique<FakeBulkDay>(day); })});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("3 deals"); }));
+  // The strip counts the loaded deals and names the cap.
+  EXPECT_TRUE(t.hasText("First 3 of 2,345 deals"));
+  EXPECT_TRUE(t.hasText("Biggest"));
+  EXPECT_TRUE(t.hasText("Same broker"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Biggest of the day"); }));
+  t.screenshot("desk_bulk_deals_1280_dark");
+  ASSERT_TRUE(t.tap("Stocks"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Top buyer"); }));
+  ASSERT_TRUE(t.tap("Brokers"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("3 brokers"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Open broker"); }));
+  t.setDark(false);
+  t.screenshot("desk_bulk_brokers_1280_light");
+  t.resize(1100, 860);
+  t.screenshot("desk_bulk_brokers_1100_light");
+}
+
+class FakeScreener : public AiWatchlistRepository {
+ public:
+  FakeScreener() : AiWatchlistRepository(nullptr) {}
+  void scan(const WatchlistQuery& q, LifetimeToken,
+            std::function<void(Outcome<WatchlistResponse>)> done) override {
+    queries.push_back(q);
+    WatchlistResponse r;
+    r.meta.asOfDate = "2026-01-05";
+    WatchlistRow a{.symbol = "NABIL",
+                   .companyName = "Nabil Bank",
+                   .ltp = 500,
+                   .changePct = 1.2,
+                   .score = 88,
+                   .baseScore = 80};
+    a.breakdown["value"] = FactorScore{.score = 70};
+    a.structureBonus = 3;
+    a.tags = {"Overbought RSI", "Broker accumulation"};
+    WatchlistRow b{.symbol = "UPPER", .sector = "Hydro Power", .ltp = 200, .score = 45};
+    r.results = {a, b};
+    done(Outcome<WatchlistResponse>::success(std::move(r)));
+  }
+  void fetchDiscovery(LifetimeToken,
+                      std::function<void(Outcome<WatchlistDiscovery>)> done) override {
+    WatchlistDiscovery d;
+    d.sectors = {WatchlistSector{.slug = "banking", .displayName = "Commercial Banks"}};
+    d.presetWeights["swing"] = {{"value", 0.3}, {"rsi", 0.1}};
+    done(Outcome<WatchlistDiscovery>::success(std::move(d)));
+  }
+  void fetchSymbol(const std::string&, WatchlistPreset, LifetimeToken,
+                   std::function<void(Outcome<std::optional<WatchlistRow>>)> done) override {
+    done(Outcome<std::optional<WatchlistRow>>::success(std::nullopt));
+  }
+  std::vector<WatchlistQuery> queries;
+};
+
+TEST(DeskDiscoveryPagesTest, AiWatchlistPicksFactorsAndLiquidityTyping) {
+  auto screener = std::make_shared<FakeScreener>();
+  test::UiTester t({.width = 1280, .height = 860, .dark = true});
+  auto host = std::make_unique<DeskHost<DeskAiWatchlistPage>>();
+  auto& frame = host->page.frame();
+  t.mountPage(std::move(host), {aiWatchlistRepositoryProvider.overrideWithValue(
+                                   std::shared_ptr<AiWatchlistRepository>(screener))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2 swing picks"); }));
+  EXPECT_TRUE(t.hasText("Factors"));
+  EXPECT_TRUE(t.hasText("Liquid stocks only"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Signals"); }));
+  EXPECT_TRUE(t.hasText("Elite"));
+  t.screenshot("desk_ai_watchlist_1280_dark");
+  // Typing a minimum turnover in lakh: 12.5 sets 1250000 once the wait is over.
+  ASSERT_TRUE(t.enter("ai-min-turnover", "12.5"));
+  t.advance(300ms);
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return !screener->queries.empty() && screener->queries.back().minTurnover == 1250000;
+  }));
+  EXPECT_TRUE(t.hasText("Reset"));
+  // A click on a factor-grid row selects that stock.
+  frame.pointerReleased();
+  ASSERT_TRUE(t.tap("factor-row-UPPER"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("disco-inspector-UPPER") != nullptr; }));
+  t.setDark(false);
+  t.screenshot("desk_ai_watchlist_1280_light");
+  t.resize(1100, 860);
+  t.screenshot("desk_ai_watchlist_1100_light");
+}
+
+class FakeTrending : public TrendingRepository {
+ public:
+  FakeTrending() : TrendingRepository(nullptr) {}
+  void fetchTrending(const TrendingQuery& q, LifetimeToken,
+                     std::function<void(Outcome<TrendingResponse>)> done) override {
+    queries.push_back(q);
+    TrendingResponse r;
+    r.windowDays = q.windowDays;
+    r.matched = 42;
+    for (int i = 0; i < 3; ++i) {
+      TrendingStock st;
+      st.rank = i + 1;
+      st.symbol = "TR" + std::to_string(i);
+      st.companyName = "Trend " + std::to_string(i);
+      st.sector = "Hydro Power";
+      st.ltp = 300 + i;
+      st.changePct = i - 1.0;
+      st.score = 60 - 20 * i;
+      st.components = {.turnover = 50, .volume = 70, .transactions = 30, .movement = 10};
+      st.turnover = 5e7;
+      st.volume = 1e5;
+      st.transactions = 900;
+      st.profit = -2500000;
+      st.pe = 0;
+      r.stocks.push_back(st);
+    }
+    done(Outcome<TrendingResponse>::success(std::move(r)));
+  }
+  void fetchDiscovery(LifetimeToken, std::function<void(TrendingDiscovery)> done) override {
+    done(TrendingDiscovery::builtIn());
+  }
+  std::vector<TrendingQuery> queries;
+};
+
+TEST(DeskDiscoveryPagesTest, TrendingPendsEditsUntilShowResults) {
+  auto repo = std::make_shared<FakeTrending>();
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  auto host = std::make_unique<DeskHost<DeskTrendingPage>>();
+  auto& page = host->page;
+  t.mountPage(
+      std::move(host),
+      {trendingRepositoryProvider.overrideWithValue(std::shared_ptr<TrendingRepository>(repo))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("3 trending stocks"); }));
+  EXPECT_TRUE(t.hasText("Last 2 weeks"));
+  EXPECT_TRUE(t.hasText("Breadth"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Breakdown"); }));
+  EXPECT_TRUE(t.hasText("Rank 1 of 42"));
+  EXPECT_TRUE(t.hasText("On fire"));
+  t.screenshot("desk_trending_1280_dark");
+  const std::size_t loads = repo->queries.size();
+  // A range typed in crores is pending until "Show results".
+  ASSERT_TRUE(t.enter("range-marketCap-min", "30000"));
+  t.pump();
+  ASSERT_TRUE(page.pending().has_value());
+  EXPECT_EQ(page.pending()->filter("marketCapMin"), 300000000000.0);
+  EXPECT_EQ(repo->queries.size(), loads);
+  ASSERT_TRUE(t.tap("Show results"));
+  ASSERT_TRUE(t.pumpUntil([&] { return repo->queries.size() == loads + 1; }));
+  EXPECT_EQ(repo->queries.back().filter("marketCapMin"), 300000000000.0);
+  EXPECT_FALSE(page.pending().has_value());
+  t.setDark(false);
+  t.screenshot("desk_trending_1280_light");
+  t.resize(1100, 900);
+  t.screenshot("desk_trending_1100_light");
+}
+
+}  // namespace
+}  // namespace veltaro
