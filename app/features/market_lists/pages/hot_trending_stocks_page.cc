@@ -22,6 +22,7 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/state_views.h"
+#include "app/features/desk_discovery/pages/desk_hot_trending_page.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/market_rankings.h"
 
@@ -135,6 +136,15 @@ bool HotTrendingStocksPage::refresh() {
   if (container_ == nullptr) return false;
   reload(*container_);
   return true;
+}
+
+HotTrendingStocksPage::HotTrendingStocksPage() = default;
+HotTrendingStocksPage::~HotTrendingStocksPage() = default;
+
+Gtk::Widget* HotTrendingStocksPage::buildDesktop(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  if (!desk_) desk_ = std::make_unique<DeskHotTrendingPage>();
+  return desk_->build(ctx);
 }
 
 Gtk::Widget* HotTrendingStocksPage::buildPhone(ui::BuildContext& ctx) {

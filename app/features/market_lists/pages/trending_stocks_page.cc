@@ -16,6 +16,7 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets_logic/text_controller.h"
+#include "app/features/desk_discovery/pages/desk_trending_page.h"
 #include "app/features/market_lists/models/trending_stocks_view.h"
 #include "app/features/services/widgets/scanner_effects.h"
 #include "app/features/services/widgets/scanner_kit.h"
@@ -502,6 +503,12 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
         return true;
       });
   return ui::column({inlineError, pulse, header, rows});
+}
+
+Gtk::Widget* TrendingStocksPage::buildDesktop(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  if (!desk_) desk_ = std::make_unique<DeskTrendingPage>();
+  return desk_->build(ctx);
 }
 
 Gtk::Widget* TrendingStocksPage::buildPhone(ui::BuildContext& ctx) {

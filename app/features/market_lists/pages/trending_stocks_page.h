@@ -19,11 +19,14 @@ struct ScannerLookMemory;
 struct SlideMemory;
 struct TrendingState;
 
+class DeskTrendingPage;
+
 class TrendingStocksPage : public ui::Page {
  public:
   TrendingStocksPage();
   ~TrendingStocksPage() override;
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;
   void dispose() override;
   bool refresh() override;
@@ -43,6 +46,7 @@ class TrendingStocksPage : public ui::Page {
   bool wasReloading_ = false;
   std::shared_ptr<SlideMemory> periods_;
   std::shared_ptr<MotionMemory> reveal_;
+  std::unique_ptr<DeskTrendingPage> desk_;
 };
 
 // The explanation sheet's texts.
