@@ -9,14 +9,6 @@
 
 namespace veltaro {
 
-TrendingPeriod trendingNearestPeriod(std::int64_t days) {
-  TrendingPeriod best = kTrendingPeriods[0];
-  for (TrendingPeriod p : kTrendingPeriods) {
-    if (std::llabs(periodDays(p) - days) < std::llabs(periodDays(best) - days)) best = p;
-  }
-  return best;
-}
-
 std::int64_t trendingNearestLimit(std::int64_t limit) {
   std::int64_t best = 10;
   for (std::int64_t step : {10, 30, 50, 100}) {

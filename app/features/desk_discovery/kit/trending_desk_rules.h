@@ -12,8 +12,6 @@
 
 namespace veltaro {
 
-// The period nearest to `days` (the shorter on a tie).
-TrendingPeriod trendingNearestPeriod(std::int64_t days);
 // Of 10, 30, 50 and 100, the one nearest to `limit` (the smaller on a tie).
 std::int64_t trendingNearestLimit(std::int64_t limit);
 // `steps` with `current` among them, ascending.

@@ -1,5 +1,6 @@
 #include "app/features/market_lists/models/trending_stocks_view.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 
@@ -7,15 +8,10 @@
 
 namespace veltaro {
 
-int trendingNearestPeriod(std::int64_t windowDays) {
-  int best = 0;
-  for (int i = 1; i < static_cast<int>(std::size(kTrendingPeriods)); ++i) {
-    const auto gap = [&](int k) {
-      return std::llabs(periodDays(kTrendingPeriods[k]) - windowDays);
-    };
-    if (gap(i) < gap(best)) best = i;
-  }
-  return best;
+int trendingNearestPeriodIndex(std::int64_t windowDays) {
+  const TrendingPeriod nearest = trendingNearestPeriod(windowDays);
+  const auto* at = std::find(std::begin(kTrendingPeriods), std::end(kTrendingPeriods), nearest);
+  return static_cast<int>(at - std::begin(kTrendingPeriods));
 }
 
 bool trendingIsCustomised(const TrendingState& state) {

@@ -14,7 +14,7 @@ namespace veltaro {
 
 // The index of the period nearest to `windowDays`; a window half-way between two highlights the
 // shorter one, anything above 60 the last, 0 or less the first.
-int trendingNearestPeriod(std::int64_t windowDays);
+int trendingNearestPeriodIndex(std::int64_t windowDays);
 
 // Whether the query's limit, minimum turnover (a value that is not a number counts as changed)
 // or minimum trades differ from the defaults, or its filters match no preset. The window does

@@ -525,7 +525,7 @@ Gtk::Widget* TrendingStocksPage::buildPhone(ui::BuildContext& ctx) {
   Gtk::Widget* periods = ui::viewRegion(
       ctx,
       [](ui::BuildContext& r) {
-        return trendingNearestPeriod(r.watch(trendingNotifierProvider).query.windowDays);
+        return trendingNearestPeriodIndex(r.watch(trendingNotifierProvider).query.windowDays);
       },
       [this, container](int index) -> Gtk::Widget* {
         std::vector<std::string> labels;

@@ -215,6 +215,14 @@ std::vector<std::pair<std::string, std::string>> TrendingQuery::toQueryParameter
   return out;
 }
 
+TrendingPeriod trendingNearestPeriod(std::int64_t days) {
+  TrendingPeriod best = kTrendingPeriods[0];
+  for (TrendingPeriod p : kTrendingPeriods) {
+    if (std::llabs(periodDays(p) - days) < std::llabs(periodDays(best) - days)) best = p;
+  }
+  return best;
+}
+
 int periodDays(TrendingPeriod p) {
   switch (p) {
     case TrendingPeriod::day:

@@ -126,6 +126,8 @@ inline constexpr TrendingPeriod kTrendingPeriods[] = {
     TrendingPeriod::day, TrendingPeriod::week, TrendingPeriod::twoWeeks, TrendingPeriod::month,
     TrendingPeriod::quarter};
 int periodDays(TrendingPeriod p);
+// The period nearest to `days` (the shorter on a tie).
+TrendingPeriod trendingNearestPeriod(std::int64_t days);
 std::string periodLabel(TrendingPeriod p);
 std::string periodPhrase(TrendingPeriod p);
 std::optional<TrendingPeriod> periodFromDays(std::int64_t days);

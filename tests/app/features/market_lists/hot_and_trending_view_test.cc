@@ -58,7 +58,7 @@ TEST(TrendingStocksView, NearestPeriodPrefersTheShorterOnATie) {
   const std::pair<std::int64_t, int> cases[] = {{0, 0},  {1, 0},  {3, 0},  {4, 1},  {5, 1},
                                                 {10, 2}, {15, 2}, {16, 3}, {40, 3}, {41, 4},
                                                 {60, 4}, {61, 4}, {500, 4}};
-  for (const auto& [days, index] : cases) EXPECT_EQ(trendingNearestPeriod(days), index) << days;
+  for (const auto& [days, index] : cases) EXPECT_EQ(trendingNearestPeriodIndex(days), index) << days;
 }
 
 TEST(TrendingStocksView, CustomisedByGateLimitOrFiltersButNotTheWindow) {

@@ -9,7 +9,7 @@ using json = nlohmann::json;
 using namespace std::chrono;
 
 Day ymd(int y, unsigned m, unsigned d) {
-  return sys_days(year{y} / month{m} / day{d});
+  return sys_days(year{y} / month{m} / std::chrono::day{d});
 }
 
 TEST(SwingReaders, BoolAcceptsOnlyTrueAndOne) {
