@@ -149,6 +149,7 @@ struct SmSlowAccumulationView {
 
 struct SmHeatmapView {
   bool isLoading = false;
+  std::optional<std::string> error;  // the period's fetch failed (its retry is `onRefresh`)
   AccDistTimeframe timeframe = AccDistTimeframe::oneDay;
   std::function<void(AccDistTimeframe)> onTimeframe;
   std::vector<SectorBrokerAggregation> aggregations;
@@ -163,6 +164,7 @@ struct SmHeatmapView {
 struct SmSectorwiseView {
   std::optional<std::string> dateRange;
   bool isLoading = false;
+  std::optional<std::string> error;  // the fetch failed (its retry is `onRefresh`)
   std::vector<AccDistEntry> shown;
   std::vector<AccDistEntry> all;
   bool accumulating = true;
