@@ -308,8 +308,8 @@ TEST(LivePlace, TablesKeepScrollSortAndChoiceThroughPushes) {
        .sortText = "bulk-sort"},
       {.label = "broker heatmap",
        .location = "/broker-heatmap",
-       .ready = [](const WindowView& v) { return v.named("heatmap-sector-1") != nullptr; },
-       .chooser = "heatmap-sector-1"},
+       .ready = [](const WindowView& v) { return v.named("hm-sector-1") != nullptr; },
+       .chooser = "hm-sector-1"},
   };
 
   PlaceRun run(app);

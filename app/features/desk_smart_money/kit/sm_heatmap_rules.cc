@@ -35,15 +35,18 @@ std::size_t SmHeatAgg::distinctStocks() const {
   return symbols.size();
 }
 
-std::vector<SectorBrokerAggregation> smHeatSectorOrder(std::vector<SectorBrokerAggregation> s) {
+SmSectorRefs smHeatSectorOrder(const std::vector<SectorBrokerAggregation>& sectors) {
+  SmSectorRefs s;
+  s.reserve(sectors.size());
+  for (const auto& x : sectors) s.push_back(&x);
   std::stable_sort(s.begin(), s.end(),
-                   [](const auto& a, const auto& b) { return a.turnover() > b.turnover(); });
+                   [](const auto* a, const auto* b) { return a->turnover() > b->turnover(); });
   return s;
 }
 
-std::vector<SectorBrokerAggregation> smHeatNetOrder(std::vector<SectorBrokerAggregation> s) {
+SmSectorRefs smHeatNetOrder(SmSectorRefs s) {
   std::stable_sort(s.begin(), s.end(),
-                   [](const auto& a, const auto& b) { return a.netAmount() > b.netAmount(); });
+                   [](const auto* a, const auto* b) { return a->netAmount() > b->netAmount(); });
   return s;
 }
 
@@ -132,36 +135,36 @@ Color smTileColor(bool dark, Color surfaceAlt, Color neutral, Color gain, Color 
   return base.mix(x > 0 ? gain : loss, 0.28 + 0.72 * t);
 }
 
-std::vector<SmHeatTile> smHeatTiles(const std::vector<SectorBrokerAggregation>& byTurnover,
-                                    double width, double height) {
+std::vector<SmHeatTile> smHeatTiles(const SmSectorRefs& byTurnover, double width, double height) {
   std::vector<double> values;
   values.reserve(byTurnover.size());
   double total = 0, norm = 1;
-  for (const auto& s : byTurnover) {
-    const double t = s.turnover();
+  for (const auto* s : byTurnover) {
+    const double t = s->turnover();
     values.push_back(t > 0 ? t : 0);
     total += t;
-    norm = std::max(norm, std::fabs(smHeatNetShare(s)));
+    norm = std::max(norm, std::fabs(smHeatNetShare(*s)));
   }
   const auto rects = squarify(values, HeatRect{0, 0, width, height});
   std::vector<SmHeatTile> out;
   for (std::size_t i = 0; i < byTurnover.size() && i < rects.size(); ++i) {
     const HeatRect& r = rects[i];
-    if (!(byTurnover[i].turnover() > 0) || r.width() < 2 || r.height() < 2) continue;
+    const SectorBrokerAggregation& s = *byTurnover[i];
+    if (!(s.turnover() > 0) || r.width() < 2 || r.height() < 2) continue;
     out.push_back({.index = i,
                    .rect = r.deflate(1.5),
-                   .sharePct = total > 0 ? byTurnover[i].turnover() / total * 100 : 0,
-                   .norm = smHeatNetShare(byTurnover[i]) / norm});
+                   .sharePct = total > 0 ? s.turnover() / total * 100 : 0,
+                   .norm = smHeatNetShare(s) / norm});
   }
   return out;
 }
 
-SmHeatTotals smHeatTotals(const std::vector<SectorBrokerAggregation>& sectors) {
+SmHeatTotals smHeatTotals(const SmSectorRefs& sectors) {
   SmHeatTotals t;
-  for (const auto& s : sectors) {
-    t.bought += s.totalBuyAmt;
-    t.sold += s.totalSellAmt;
-    t.turnover += s.turnover();
+  for (const auto* s : sectors) {
+    t.bought += s->totalBuyAmt;
+    t.sold += s->totalSellAmt;
+    t.turnover += s->turnover();
   }
   t.net = t.bought - t.sold;
   return t;

@@ -38,10 +38,11 @@ struct SmHeatAgg {
   bool operator==(const SmHeatAgg&) const = default;
 };
 
-// The sectors by turnover, largest first.
-std::vector<SectorBrokerAggregation> smHeatSectorOrder(std::vector<SectorBrokerAggregation> s);
+using SmSectorRefs = std::vector<const SectorBrokerAggregation*>;
+// The sectors by turnover, largest first (pointers into `sectors`, which they must not outlive).
+SmSectorRefs smHeatSectorOrder(const std::vector<SectorBrokerAggregation>& sectors);
 // The sectors by net flow, largest first.
-std::vector<SectorBrokerAggregation> smHeatNetOrder(std::vector<SectorBrokerAggregation> s);
+SmSectorRefs smHeatNetOrder(SmSectorRefs sectors);
 // One record per stock of the sector, by net amount, largest first.
 std::vector<SmHeatAgg> smHeatStocksOf(const SectorBrokerAggregation& sector);
 // One broker's record inside the sector.
@@ -72,8 +73,7 @@ struct SmHeatTile {
   double sharePct = 0;
   double norm = 0;
 };
-std::vector<SmHeatTile> smHeatTiles(const std::vector<SectorBrokerAggregation>& byTurnover,
-                                    double width, double height);
+std::vector<SmHeatTile> smHeatTiles(const SmSectorRefs& byTurnover, double width, double height);
 
 // The overview's totals.
 struct SmHeatTotals {
@@ -82,7 +82,7 @@ struct SmHeatTotals {
   double net = 0;
   double turnover = 0;
 };
-SmHeatTotals smHeatTotals(const std::vector<SectorBrokerAggregation>& sectors);
+SmHeatTotals smHeatTotals(const SmSectorRefs& sectors);
 
 // A net-flow bar of a row W wide: its left edge and length (at least 2 px; a net of zero or
 // more starts at the centre and runs right, a negative one ends at the centre).

@@ -96,8 +96,15 @@ std::vector<std::size_t> smVisibleRows(const std::vector<std::string>& searchTex
                                        const std::string& query) {
   std::vector<std::size_t> out;
   out.reserve(searchTexts.size());
+  auto same = [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
+  };
   for (std::size_t i = 0; i < searchTexts.size(); ++i) {
-    if (query.empty() || lower(searchTexts[i]).find(query) != std::string::npos) out.push_back(i);
+    const std::string& t = searchTexts[i];
+    if (query.empty() ||
+        std::search(t.begin(), t.end(), query.begin(), query.end(), same) != t.end()) {
+      out.push_back(i);
+    }
   }
   return out;
 }

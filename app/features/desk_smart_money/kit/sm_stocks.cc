@@ -21,7 +21,10 @@ SmStocksBySymbol smStocksBySymbol(const std::vector<StockModel>& stocks) {
 }
 
 const StockModel* smStockOf(const SmStocksBySymbol& stocks, const std::string& symbol) {
-  auto it = stocks.find(upper(symbol));
+  // Symbols mostly come upper-cased already: no copy for those.
+  auto it = stocks.find(symbol);
+  if (it != stocks.end()) return &it->second;
+  it = stocks.find(upper(symbol));
   return it == stocks.end() ? nullptr : &it->second;
 }
 

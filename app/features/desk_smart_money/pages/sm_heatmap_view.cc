@@ -1,6 +1,7 @@
 #include "app/features/desk_smart_money/pages/sm_heatmap_view.h"
 
 #include <gtkmm/drawingarea.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/tooltip.h>
 #include <pangomm/layout.h>
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/core/ui/scroll_place.h"
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
 
@@ -16,6 +18,13 @@ namespace veltaro {
 namespace {
 
 using Sector = SectorBrokerAggregation;
+using Sectors = std::shared_ptr<const std::vector<Sector>>;
+
+SmSectorRefs refsOf(const std::vector<Sector>& sectors) {
+  SmSectorRefs out;
+  for (const auto& s : sectors) out.push_back(&s);
+  return out;
+}
 
 Color signColor(double v) {
   return smToneColor(DeskPalette::of(), smSignTone(v));
@@ -46,14 +55,14 @@ Color tileColor(const DeskPalette& p, double x) {
 
 // The sector map: tiles sized by turnover, coloured by the balance of buying and selling; a
 // click opens the sector under the pointer and a resting pointer shows its figures.
-Gtk::Widget* sectorMap(const std::vector<Sector>& sectors,
+Gtk::Widget* sectorMap(const Sectors& sectors,
                        std::function<std::string(const std::string&)> shortName,
                        std::function<void(std::int64_t)> onSelect) {
   auto tiles = std::make_shared<std::vector<SmHeatTile>>();
   auto* area = ui::paint(
       [sectors, shortName, tiles](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
         const DeskPalette& p = DeskPalette::of();
-        *tiles = smHeatTiles(sectors, w, h);
+        *tiles = smHeatTiles(refsOf(*sectors), w, h);
         for (const SmHeatTile& t : *tiles) {
           const Color fill = tileColor(p, t.norm);
           setSource(cr, fill);
@@ -77,7 +86,7 @@ Gtk::Widget* sectorMap(const std::vector<Sector>& sectors,
             cr->move_to(t.rect.left + 6, y);
             layout->show_in_cairo_context(cr);
           };
-          const Sector& s = sectors[t.index];
+          const Sector& s = (*sectors)[t.index];
           line(shortName(s.sectorName), large ? 13 : 11, true, ink, t.rect.top + 5);
           if (shows != SmTileText::name) {
             line(smSignedRupees(s.netAmount()), large ? 12 : 10.5, false, soft,
@@ -98,7 +107,7 @@ Gtk::Widget* sectorMap(const std::vector<Sector>& sectors,
   };
   area->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::POINTER_MOTION_MASK);
   area->signal_button_press_event().connect([hit, sectors, onSelect](GdkEventButton* e) {
-    if (const SmHeatTile* t = hit(e->x, e->y)) onSelect(sectors[t->index].subIndexId);
+    if (const SmHeatTile* t = hit(e->x, e->y)) onSelect((*sectors)[t->index].subIndexId);
     return true;
   });
   area->set_has_tooltip(true);
@@ -106,7 +115,7 @@ Gtk::Widget* sectorMap(const std::vector<Sector>& sectors,
       [hit, sectors](int x, int y, bool, const Glib::RefPtr<Gtk::Tooltip>& tip) {
         const SmHeatTile* t = hit(x, y);
         if (t == nullptr) return false;
-        const Sector& s = sectors[t->index];
+        const Sector& s = (*sectors)[t->index];
         tip->set_text(s.sectorName + ": turnover " + DeskFormat::rupees(s.turnover()) + ", net " +
                       smSignedRupees(s.netAmount()));
         return true;
@@ -136,14 +145,15 @@ Gtk::Widget* mapLegend() {
   return ui::row({ui::text("Sold", word), ui::gap(6), bar, ui::gap(6), ui::text("Bought", word)});
 }
 
-Gtk::Widget* netFlowBars(const std::vector<Sector>& byNet,
+Gtk::Widget* netFlowBars(const SmSectorRefs& byNet,
                          std::function<std::string(const std::string&)> shortName,
                          std::function<void(std::int64_t)> onSelect) {
   const DeskPalette& p = DeskPalette::of();
   double maxAbs = 1;
-  for (const auto& s : byNet) maxAbs = std::max(maxAbs, std::fabs(s.netAmount()));
+  for (const auto* s : byNet) maxAbs = std::max(maxAbs, std::fabs(s->netAmount()));
   ui::Children rows;
-  for (const auto& s : byNet) {
+  for (const auto* sp : byNet) {
+    const Sector& s = *sp;
     const double net = s.netAmount();
     const Color color = signColor(net);
     const Color centre = p.borderStrong;
@@ -177,6 +187,13 @@ Gtk::Widget* loadingBody() {
                      ui::row({ui::expanded(DeskSkeleton{.height = 300}.build()), ui::gap(14),
                               ui::expanded(DeskSkeleton{.height = 300}.build())}),
                      ui::gap(14), DeskSkeleton::rows(6)});
+}
+
+// A scroller that opens where the user left it, through the rebuilds a push or a pick makes.
+Gtk::Widget* keptScroll(Gtk::Widget* content, const std::shared_ptr<ui::ScrollPlace>& place) {
+  Gtk::Widget* scroller = ui::scroll(ui::padding(content, Insets::only(0, 2, 12, 0)));
+  if (auto* s = dynamic_cast<Gtk::ScrolledWindow*>(scroller)) ui::keepScroll(*s, place);
+  return scroller;
 }
 
 Gtk::Widget* panel(const std::string& title, Gtk::Widget* child, Gtk::Widget* trailing = nullptr) {
@@ -248,6 +265,7 @@ Gtk::Widget* SmHeatmapDesk::build(ui::BuildContext& ctx, const SmHeatmapView& v)
   regionAlive_ = region_ != nullptr ? region_->lifetime() : LifetimeToken();
   if (v.selectedSubIndexId != shownSubIndex_) {
     pick_.reset();
+    sectorScroll_ = std::make_shared<ui::ScrollPlace>();
     shownSubIndex_ = v.selectedSubIndexId;
   }
   selected_ = v.selected;
@@ -255,7 +273,11 @@ Gtk::Widget* SmHeatmapDesk::build(ui::BuildContext& ctx, const SmHeatmapView& v)
     return deskSectorName(fn ? fn(name) : name);
   };
   const DeskPalette& p = DeskPalette::of();
-  const auto byTurnover = smHeatSectorOrder(v.aggregations);
+  // The one copy of the sectors a build makes, in turnover order.
+  auto ordered = std::make_shared<std::vector<Sector>>();
+  for (const auto* s : smHeatSectorOrder(v.aggregations)) ordered->push_back(*s);
+  ordered_ = ordered;
+  const std::vector<Sector>& byTurnover = *ordered;
   double allNet = 0;
   for (const auto& s : byTurnover) allNet += s.netAmount();
 
@@ -274,12 +296,15 @@ Gtk::Widget* SmHeatmapDesk::build(ui::BuildContext& ctx, const SmHeatmapView& v)
                                    .onTap = [fn = v.onSector] { fn(0); },
                                    .trailing = byTurnover.empty() ? nullptr : netText(allNet)}
                           .build()};
-    for (const auto& s : byTurnover) {
-      rows.push_back(DeskPaneItem{.label = shortName_(s.sectorName),
-                                  .selected = s.subIndexId == v.selectedSubIndexId,
-                                  .onTap = [fn = v.onSector, id = s.subIndexId] { fn(id); },
-                                  .trailing = netText(s.netAmount())}
-                         .build());
+    for (std::size_t i = 0; i < byTurnover.size(); ++i) {
+      const auto& s = byTurnover[i];
+      auto* item = DeskPaneItem{.label = shortName_(s.sectorName),
+                                .selected = s.subIndexId == v.selectedSubIndexId,
+                                .onTap = [fn = v.onSector, id = s.subIndexId] { fn(id); },
+                                .trailing = netText(s.netAmount())}
+                       .build();
+      item->set_name("hm-sector-" + std::to_string(i + 1));
+      rows.push_back(item);
     }
     sectorsPane = ui::column(rows);
   }
@@ -337,7 +362,7 @@ Gtk::Widget* SmHeatmapDesk::body(ui::BuildContext& ctx, const SmHeatmapView& v) 
     // A failed period is a failure with a retry, never "0 sectors".
     content = ui::center(DeskError{.onRetry = v.onRefresh}.build());
   } else if (!v.selected) {
-    content = overview(ctx, smHeatSectorOrder(v.aggregations), v);
+    content = overview(ctx, ordered_, v);
   } else {
     content = detail(ctx, *v.selected, v);
   }
@@ -358,17 +383,19 @@ Gtk::Widget* SmHeatmapDesk::body(ui::BuildContext& ctx, const SmHeatmapView& v) 
   return holder;
 }
 
-Gtk::Widget* SmHeatmapDesk::overview(ui::BuildContext& /*ctx*/, const std::vector<Sector>& sectors,
+Gtk::Widget* SmHeatmapDesk::overview(ui::BuildContext& /*ctx*/, const Sectors& all,
                                      const SmHeatmapView& v) {
+  const std::vector<Sector>& sectors = *all;
   if (sectors.empty()) {
     return ui::center(DeskEmpty{.icon = "grid-2x2", .title = "0 sectors"}.build());
   }
   const DeskPalette& p = DeskPalette::of();
   const double width = bodyWidth_;
-  const auto byNet = smHeatNetOrder(sectors);
-  const SmHeatTotals totals = smHeatTotals(sectors);
-  const Sector& most = byNet.front();
-  const Sector& least = byNet.back();
+  const SmSectorRefs refs = refsOf(sectors);
+  const auto byNet = smHeatNetOrder(refs);
+  const SmHeatTotals totals = smHeatTotals(refs);
+  const Sector& most = *byNet.front();
+  const Sector& least = *byNet.back();
   auto onSelect = v.onSector;
   auto shortName = shortName_;
   ui::Children parts{smStatStrip(
@@ -386,7 +413,7 @@ Gtk::Widget* SmHeatmapDesk::overview(ui::BuildContext& /*ctx*/, const std::vecto
                 .sub = shortName(least.sectorName),
                 .color = signColor(least.netAmount())}})};
   parts.push_back(ui::gap(14));
-  Gtk::Widget* map = panel("Sector map", sectorMap(sectors, shortName, onSelect), mapLegend());
+  Gtk::Widget* map = panel("Sector map", sectorMap(all, shortName, onSelect), mapLegend());
   Gtk::Widget* bars =
       panel("Net flow by sector",
             ui::sized(ui::scroll(netFlowBars(byNet, shortName, onSelect)), -1, 300));
@@ -406,27 +433,31 @@ Gtk::Widget* SmHeatmapDesk::overview(ui::BuildContext& /*ctx*/, const std::vecto
   }
   parts.push_back(ui::gap(14));
   // The ranking: the "#" column keeps the turnover place whatever the sort.
+  // Rows point into the build's sectors, which the table's cells keep alive.
   struct Ranked {
     std::size_t place;
-    Sector sector;
+    const Sector* s;
+    Sectors keep;
+    const Sector& sector() const { return *s; }
   };
   std::vector<Ranked> ranked;
-  for (std::size_t i = 0; i < sectors.size(); ++i) ranked.push_back({i + 1, sectors[i]});
+  for (std::size_t i = 0; i < sectors.size(); ++i) ranked.push_back({i + 1, &sectors[i], all});
   const double total = totals.turnover;
   std::vector<DeskColumn<Ranked>> cols;
   cols.push_back({.label = "#", .width = 34, .cell = [](const Ranked& r) {
                     return ui::text(std::to_string(r.place),
                                     DeskText::numberSmall(DeskPalette::of()));
                   }});
-  cols.push_back(
-      {.label = "Sector",
-       .flex = 3,
-       .sortKey = [](const Ranked& r) -> std::optional<DeskSortKey> { return r.sector.sectorName; },
-       .cell =
-           [shortName](const Ranked& r) {
-             return ui::text(shortName(r.sector.sectorName), DeskText::title(DeskPalette::of()),
-                             {.maxLines = 1});
-           }});
+  cols.push_back({.label = "Sector",
+                  .flex = 3,
+                  .sortKey = [](const Ranked& r) -> std::optional<DeskSortKey> {
+                    return r.sector().sectorName;
+                  },
+                  .cell =
+                      [shortName](const Ranked& r) {
+                        return ui::text(shortName(r.sector().sectorName),
+                                        DeskText::title(DeskPalette::of()), {.maxLines = 1});
+                      }});
   auto num = [](std::string label, double w, std::function<double(const Ranked&)> key,
                 std::function<Gtk::Widget*(const Ranked&)> cell, std::string tip = "") {
     return DeskColumn<Ranked>{
@@ -443,53 +474,52 @@ Gtk::Widget* SmHeatmapDesk::overview(ui::BuildContext& /*ctx*/, const std::vecto
   };
   if (width >= 760) {
     cols.push_back(num(
-        "Stocks", 64, [](const Ranked& r) { return double(r.sector.stockCount); },
-        [plain](const Ranked& r) { return plain(std::to_string(r.sector.stockCount)); }));
+        "Stocks", 64, [](const Ranked& r) { return double(r.sector().stockCount); },
+        [plain](const Ranked& r) { return plain(std::to_string(r.sector().stockCount)); }));
     cols.push_back(num(
-        "Brokers", 80, [](const Ranked& r) { return double(r.sector.brokerCount); },
-        [plain](const Ranked& r) { return plain(std::to_string(r.sector.brokerCount)); }));
+        "Brokers", 80, [](const Ranked& r) { return double(r.sector().brokerCount); },
+        [plain](const Ranked& r) { return plain(std::to_string(r.sector().brokerCount)); }));
   }
   cols.push_back(num(
-      "Turnover", 104, [](const Ranked& r) { return r.sector.turnover(); },
-      [plain](const Ranked& r) { return plain(DeskFormat::rupees(r.sector.turnover())); }));
+      "Turnover", 104, [](const Ranked& r) { return r.sector().turnover(); },
+      [plain](const Ranked& r) { return plain(DeskFormat::rupees(r.sector().turnover())); }));
   cols.push_back(num(
-      "Share", 64, [](const Ranked& r) { return r.sector.turnover(); },
+      "Share", 64, [](const Ranked& r) { return r.sector().turnover(); },
       [plain, total](const Ranked& r) {
-        return plain(total > 0 ? pct1(r.sector.turnover() / total * 100) : std::string("-"));
+        return plain(total > 0 ? pct1(r.sector().turnover() / total * 100) : std::string("-"));
       },
       "Share of all turnover in this view"));
   if (width >= 1000) {
     cols.push_back(num(
-        "Bought", 100, [](const Ranked& r) { return r.sector.totalBuyAmt; },
+        "Bought", 100, [](const Ranked& r) { return r.sector().totalBuyAmt; },
         [plain](const Ranked& r) {
-          return plain(DeskFormat::rupees(r.sector.totalBuyAmt), DeskPalette::of().gain);
+          return plain(DeskFormat::rupees(r.sector().totalBuyAmt), DeskPalette::of().gain);
         }));
     cols.push_back(num(
-        "Sold", 100, [](const Ranked& r) { return r.sector.totalSellAmt; },
+        "Sold", 100, [](const Ranked& r) { return r.sector().totalSellAmt; },
         [plain](const Ranked& r) {
-          return plain(DeskFormat::rupees(r.sector.totalSellAmt), DeskPalette::of().loss);
+          return plain(DeskFormat::rupees(r.sector().totalSellAmt), DeskPalette::of().loss);
         }));
   }
   cols.push_back(num(
-      "Buy share", 110, [](const Ranked& r) { return r.sector.buyShare(); },
-      [](const Ranked& r) { return smPressureCell(r.sector.buyShare()); },
+      "Buy share", 110, [](const Ranked& r) { return r.sector().buyShare(); },
+      [](const Ranked& r) { return smPressureCell(r.sector().buyShare()); },
       "Bought units out of all units traded"));
   cols.push_back(num(
-      "Net flow", 108, [](const Ranked& r) { return r.sector.netAmount(); },
+      "Net flow", 108, [](const Ranked& r) { return r.sector().netAmount(); },
       [plain](const Ranked& r) {
-        return plain(smSignedRupees(r.sector.netAmount()), signColor(r.sector.netAmount()));
+        return plain(smSignedRupees(r.sector().netAmount()), signColor(r.sector().netAmount()));
       }));
   parts.push_back(panel(
       "Sector ranking",
       DeskTable<Ranked>{.columns = cols,
                         .rows = ranked,
-                        .onTap = [onSelect](const Ranked& r) { onSelect(r.sector.subIndexId); },
+                        .onTap = [onSelect](const Ranked& r) { onSelect(r.sector().subIndexId); },
                         .rowHeight = 40,
                         .shrinkWrap = true,
                         .sortState = rankingPlace_.sort}
           .build()));
-  auto* list = ui::column(parts);
-  return ui::scroll(ui::padding(list, Insets::only(0, 2, 12, 0)));
+  return keptScroll(ui::column(parts), overviewScroll_);
 }
 
 Gtk::Widget* SmHeatmapDesk::detail(ui::BuildContext& ctx, const Sector& s, const SmHeatmapView& v) {
@@ -696,7 +726,7 @@ Gtk::Widget* SmHeatmapDesk::detail(ui::BuildContext& ctx, const Sector& s, const
               },
           .sortState = stocksPlace_.sort}
           .build()));
-  return ui::scroll(ui::padding(ui::column(parts), Insets::only(0, 2, 12, 0)));
+  return keptScroll(ui::column(parts), sectorScroll_);
 }
 
 Gtk::Widget* SmHeatmapDesk::inspector(ui::BuildContext& ctx, const Sector& s,

@@ -13,6 +13,7 @@
 
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/page.h"
+#include "app/core/ui/scroll_place.h"
 #include "app/features/broker_tools/pages/desk_handovers.h"
 #include "app/features/desk_smart_money/kit/sm_heatmap_rules.h"
 #include "app/features/desk_smart_money/widgets/sm_tool_page.h"
@@ -43,7 +44,8 @@ class SmHeatmapDesk {
 
  private:
   Gtk::Widget* body(ui::BuildContext& ctx, const SmHeatmapView& view);
-  Gtk::Widget* overview(ui::BuildContext& ctx, const std::vector<SectorBrokerAggregation>& sectors,
+  Gtk::Widget* overview(ui::BuildContext& ctx,
+                        const std::shared_ptr<const std::vector<SectorBrokerAggregation>>& sectors,
                         const SmHeatmapView& view);
   Gtk::Widget* detail(ui::BuildContext& ctx, const SectorBrokerAggregation& sector,
                       const SmHeatmapView& view);
@@ -60,6 +62,7 @@ class SmHeatmapDesk {
   std::optional<SmTapMemory::Clock::time_point> lastTapAt_;
   std::int64_t shownSubIndex_ = 0;
   std::optional<SectorBrokerAggregation> selected_;
+  std::shared_ptr<const std::vector<SectorBrokerAggregation>> ordered_;
   std::function<std::string(const std::string&)> shortName_;
   bool wide_ = true;
   double bodyWidth_ = 1000;
@@ -69,6 +72,8 @@ class SmHeatmapDesk {
   LifetimeToken regionAlive_;
   Gtk::Widget* anchor_ = nullptr;
   DeskTablePlace rankingPlace_, stocksPlace_;
+  std::shared_ptr<ui::ScrollPlace> overviewScroll_ = std::make_shared<ui::ScrollPlace>();
+  std::shared_ptr<ui::ScrollPlace> sectorScroll_ = std::make_shared<ui::ScrollPlace>();
 };
 
 }  // namespace veltaro

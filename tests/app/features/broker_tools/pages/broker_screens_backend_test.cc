@@ -71,6 +71,7 @@ class BrokerScreensOnTheSampleBackend : public ::testing::TestWithParam<bool> {
 };
 
 TEST_P(BrokerScreensOnTheSampleBackend, HeatmapSectorBrokerAndStock) {
+  t.resize(900, 900);  // the phone layout; the desktop one has tests of its own
   auto* page = mount(std::make_unique<BrokerHeatmapPage>());
   ASSERT_TRUE(t.pumpUntil([&] { return firstNamed(t, "heatmap-sector-1") != nullptr; }, kSlow));
   EXPECT_TRUE(anyText(t, isMoney));
@@ -102,6 +103,7 @@ TEST_P(BrokerScreensOnTheSampleBackend, HeatmapSectorBrokerAndStock) {
 }
 
 TEST_P(BrokerScreensOnTheSampleBackend, SectorwiseSidesPeriodAndStock) {
+  t.resize(900, 900);  // the phone layout; the desktop one has tests of its own
   mount(std::make_unique<SectorwiseBrokerDataPage>());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Sorted by Acc. Amount"); }, kSlow));
   ASSERT_TRUE(t.pumpUntil([&] { return anyText(t, isMoney); }, kSlow));
@@ -146,6 +148,7 @@ TEST_P(BrokerScreensOnTheSampleBackend, AccDistTabsPeriodAndStock) {
 }
 
 TEST_P(BrokerScreensOnTheSampleBackend, SlowAccumulationPeriodBandAndStock) {
+  t.resize(900, 900);  // the phone layout; the desktop one has tests of its own
   mount(std::make_unique<SlowAccumulationPage>());
   ASSERT_TRUE(
       t.pumpUntil([&] { return t.find("slow-accumulation-table-symbol-0") != nullptr; }, kSlow));

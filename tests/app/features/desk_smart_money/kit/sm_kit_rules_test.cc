@@ -254,10 +254,12 @@ TEST(SmHeatmapRulesTest, TopBrokersPickByUnitsAndOrderByRupees) {
 }
 
 TEST(SmHeatmapRulesTest, TilesSkipSectorsWithoutTurnoverAndColourRelatively) {
-  const auto order = smHeatSectorOrder({sector("Quiet", 3, {}),
-                                        sector("Banks", 1, {entry("A", "1", 10, 9000, 0, 1000)}),
-                                        sector("Hydro", 2, {entry("B", "1", 0, 1000, 10, 3000)})});
-  ASSERT_EQ(order.front().sectorName, "Banks");
+  const std::vector<SectorBrokerAggregation> sectors = {
+      sector("Quiet", 3, {}), sector("Banks", 1, {entry("A", "1", 10, 9000, 0, 1000)}),
+      sector("Hydro", 2, {entry("B", "1", 0, 1000, 10, 3000)})};
+  const auto order = smHeatSectorOrder(sectors);
+  ASSERT_EQ(order.front()->sectorName, "Banks");
+  EXPECT_EQ(smHeatNetOrder(order).back()->sectorName, "Hydro");
   const auto tiles = smHeatTiles(order, 600, 300);
   ASSERT_EQ(tiles.size(), 2u);
   EXPECT_NEAR(tiles[0].sharePct, 10000.0 / 14000 * 100, 1e-9);
