@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "app/core/models/acc_dist_timeframe.h"
+#include "app/features/broker_intelligence/models/desk_intel_handovers.h"
 
 namespace veltaro {
 
-// Which side a tool shows: buy-side figures take the gain colour, sell-side the loss colour.
-enum class SmSide { buy, sell };
+// `SmSide` (which side a tool shows: buy-side figures take the gain colour, sell-side the loss
+// colour) is the broker-intelligence hand-over's.
 
 // The colour role of a figure: gain, loss or neutral.
 enum class SmTone { gain, loss, neutral };
