@@ -6,6 +6,9 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/features/broker_dominance/pages/broker_dominance_page.h"
+#include "app/features/broker_intelligence/pages/aggressive_holding_page.h"
+#include "app/features/broker_intelligence/pages/broker_share_pages.h"
+#include "app/features/broker_intelligence/pages/matching_buy_sell_page.h"
 #include "app/features/broker_tools/notifiers/acc_dist_filters.h"
 #include "app/features/broker_tools/pages/broker_heatmap_page.h"
 #include "app/features/broker_tools/pages/sectorwise_broker_data_page.h"
@@ -197,6 +200,29 @@ TEST_P(SmToolsOnTheSampleBackend, DominanceFiltersAndInspector) {
   if (t.hasText("Dominance")) {
     EXPECT_TRUE(t.hasText("Top 10 buyers"));
   }
+}
+
+TEST_P(SmToolsOnTheSampleBackend, BigBuysTiersAndInspector) {
+  mount(std::make_unique<AggressiveAccumulatorsPage>());
+  ASSERT_TRUE(t.pumpUntil([&] { return counts("big buys") || t.hasText("0 big buys"); }, 60000));
+  EXPECT_TRUE(t.hasText("Aggressive Accumulators"));
+  EXPECT_TRUE(t.hasText("All sizes"));
+  shots(t, "sm-big-buys", GetParam());
+  ASSERT_TRUE(t.tap("Apex"));
+  ASSERT_TRUE(t.pumpUntil([&] { return counts("big buys") || t.hasText("0 big buys"); }, 60000));
+}
+
+TEST_P(SmToolsOnTheSampleBackend, HoldingsAndMatching) {
+  mount(std::make_unique<AggressiveHoldingPage>());
+  ASSERT_TRUE(t.pumpUntil([&] { return counts("stocks") || t.hasText("0 stocks"); }, 60000));
+  EXPECT_TRUE(t.hasText("Aggressive Holdings"));
+  EXPECT_TRUE(t.hasText("Median PBV") || t.hasText("0 stocks"));
+  shots(t, "sm-holdings", GetParam());
+  mount(std::make_unique<MatchingBuySellPage>());
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return counts("matched pairs") || t.hasText("0 matched pairs"); }, 60000));
+  EXPECT_TRUE(t.hasText("Units matched"));
+  shots(t, "sm-matching", GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, SmToolsOnTheSampleBackend, ::testing::Bool());
