@@ -117,7 +117,7 @@ class SmToolPage {
       }
       return ui::text(text, DeskText::h2(p), {.maxLines = 1});
     });
-    body.push_back(DeskResultsHeader{.leading = title, .actions = {searchBox(ready)}}.build());
+    body.push_back(DeskResultsHeader{.leading = title, .actions = {searchBox(ready, ctx)}}.build());
     Gtk::Widget* panel = nullptr;
     if (fields_->loading) {
       panel = DeskSkeleton::rows(14, 44);
@@ -210,23 +210,24 @@ class SmToolPage {
     selection_.set(selection_.value() + 1);
   }
 
-  Gtk::Widget* searchBox(bool ready) {
+  Gtk::Widget* searchBox(bool ready, ui::BuildContext& ctx) {
     if (!search_) search_ = std::make_shared<TextController>(query_.value());
     auto alive = alive_;
-    Gtk::Widget* clear = nullptr;
-    if (!query_.value().empty()) {
+    // The clear mark follows the query in a region of its own: the field is never rebuilt by
+    // its own text.
+    Gtk::Widget* clear = ui::consumer(ctx, [this, alive](ui::BuildContext& c) -> Gtk::Widget* {
+      if (c.watch(query_).empty()) return nullptr;
       const DeskPalette& p = DeskPalette::of();
-      clear =
-          deskHover(ui::icon("x", 14, p.textMuted), DeskHoverOptions{.onTap =
-                                                                         [this, alive] {
-                                                                           if (!*alive) return;
-                                                                           search_->setText("");
-                                                                           query_.set("");
-                                                                         },
-                                                                     .borderRadius = Corners(4),
-                                                                     .tooltip = "Clear",
-                                                                     .name = "sm-search-clear"});
-    }
+      return deskHover(ui::icon("x", 14, p.textMuted), DeskHoverOptions{.onTap =
+                                                                            [this, alive] {
+                                                                              if (!*alive) return;
+                                                                              search_->setText("");
+                                                                              query_.set("");
+                                                                            },
+                                                                        .borderRadius = Corners(4),
+                                                                        .tooltip = "Clear",
+                                                                        .name = "sm-search-clear"});
+    });
     auto* field = DeskSearchField{.controller = search_,
                                   .hint = fields_->searchHint,
                                   .onChanged =
