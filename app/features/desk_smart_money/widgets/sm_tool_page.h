@@ -115,7 +115,7 @@ class SmToolPage {
         const auto& stocks = c.read(smStocksBySymbolProvider);
         text = fields_->countLabel(visible(stocks).size(), fields_->rows.size());
       }
-      return ui::text(text, DeskText::h2(p), {.maxLines = 1});
+      return ui::text(text, DeskText::title(p).size(14), {.maxLines = 1});
     });
     body.push_back(DeskResultsHeader{.leading = title, .actions = {searchBox(ready, ctx)}}.build());
     Gtk::Widget* panel = nullptr;
