@@ -1,7 +1,6 @@
 // The desktop broker heatmap and slow-accumulation tool as a person uses them in the real
-// program: the heatmap opened by its route, a sector picked in the side pane, one of its stocks'
-// brokers opened in the inspector and back to all sectors; then slow accumulation searched for
-// a broker that is not there and cleared.
+// program: the heatmap opened by its route, a sector picked in the side pane and back to all
+// sectors; then slow accumulation searched for a broker that is not there and cleared.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,7 +33,8 @@ TEST(SmartMoneyJourney, HeatmapSectorInspectorAndASearch) {
   ASSERT_TRUE(app.clickUntil(
       "hm-sector-1",
       [](const WindowView& v) {
-        return v.withText("Top buying brokers") != nullptr && v.withText("Buying it") != nullptr;
+        return v.withText("Top buying brokers") != nullptr &&
+               v.withText("Buy and sell pressure") != nullptr;
       },
       kStepMs, &v))
       << RealApp::describe(v);

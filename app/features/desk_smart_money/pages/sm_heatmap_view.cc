@@ -303,7 +303,12 @@ Gtk::Widget* SmHeatmapDesk::build(ui::BuildContext& ctx, const SmHeatmapView& v)
                                 .onTap = [fn = v.onSector, id = s.subIndexId] { fn(id); },
                                 .trailing = netText(s.netAmount())}
                        .build();
-      item->set_name("hm-sector-" + std::to_string(i + 1));
+      // The name goes on the item's clickable surface (the first child of its column).
+      Gtk::Widget* surface = item;
+      if (auto* box = dynamic_cast<Gtk::Container*>(item)) {
+        if (auto kids = box->get_children(); !kids.empty()) surface = kids.front();
+      }
+      surface->set_name("hm-sector-" + std::to_string(i + 1));
       rows.push_back(item);
     }
     sectorsPane = ui::column(rows);

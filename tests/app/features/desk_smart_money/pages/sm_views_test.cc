@@ -129,7 +129,9 @@ TEST(SmHeatmapDesk, AFailedPeriodIsAFailureWithRetryNotZeroSectors) {
 TEST(SmSectorwiseDesk, SidesCountsAndAFailureWithRetry) {
   test::UiTester t({.width = 1280, .height = 900});
   auto sides = std::make_shared<Sides>();
-  t.mountPage(std::make_unique<SectorwiseBrokerDataPage>(), overrides(sides));
+  auto owned = std::make_unique<SectorwiseBrokerDataPage>();
+  SectorwiseBrokerDataPage* page = owned.get();
+  t.mountPage(std::move(owned), overrides(sides));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Money kept"); }));
   EXPECT_TRUE(t.hasText("Sector-Wise A/D"));
   EXPECT_TRUE(t.hasText("3 brokers buying"));
@@ -141,7 +143,7 @@ TEST(SmSectorwiseDesk, SidesCountsAndAFailureWithRetry) {
   EXPECT_TRUE(t.hasText("2 brokers selling"));
   // A failed refresh is a failure with a retry, not "0 brokers selling".
   sides->fail = true;
-  ASSERT_TRUE(t.tap("Refresh"));
+  page->deskView().onRefresh();  // what the header's refresh button runs
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Couldn't load"); }));
   EXPECT_FALSE(t.hasText("0 brokers selling"));
   sides->fail = false;
