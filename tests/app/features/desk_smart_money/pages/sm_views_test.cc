@@ -98,16 +98,22 @@ TEST(SmHeatmapDesk, OverviewSectorAndInspectors) {
     EXPECT_TRUE(t.hasText("Top selling brokers"));
     EXPECT_TRUE(t.hasText("Buy and sell pressure"));
     EXPECT_TRUE(t.hasText("Net buying"));
-    // The wide inspector opens on the sector's most net-bought stock.
-    ASSERT_TRUE(t.pumpUntil([&] { return t.find("hm-stock-NABIL") != nullptr; }));
+    // The wide inspector opens on the sector's most net-bought stock (SCB: +4.00 L).
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("hm-stock-SCB") != nullptr; }));
     EXPECT_TRUE(t.hasText("Buying it"));
     shots(t, "sm-heatmap-sector", dark);
     // A broker of the stock moves the inspector to the broker, and one of its stocks back.
-    ASSERT_TRUE(t.tap("sm-mini-Fifty Eight"));
+    auto named = [&](const std::string& prefix) {
+      auto all = t.findAll([&](Gtk::Widget* w) { return w->get_name().rfind(prefix, 0) == 0; });
+      return all.empty() ? std::string() : std::string(all.front()->get_name());
+    };
+    const std::string broker = named("sm-mini-Fifty");
+    ASSERT_FALSE(broker.empty());
+    ASSERT_TRUE(t.tap(broker));
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("hm-broker-58") != nullptr; }));
     EXPECT_TRUE(t.hasText("Net bought"));
-    ASSERT_TRUE(t.tap("sm-mini-SCB"));
-    ASSERT_TRUE(t.pumpUntil([&] { return t.find("hm-stock-SCB") != nullptr; }));
+    ASSERT_TRUE(t.tap("sm-mini-NABIL"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("hm-stock-NABIL") != nullptr; }));
     ASSERT_TRUE(t.tap("hm-all-sectors"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Sector ranking"); }));
     EXPECT_EQ(sides->asked, 2);  // moving between sectors asks nothing
