@@ -93,6 +93,7 @@ TEST(SmHeatmapDesk, OverviewSectorAndInspectors) {
     EXPECT_TRUE(t.hasText("Nothing selected"));
     shots(t, "sm-heatmap", dark);
 
+    const int asked = sides->asked;
     ASSERT_TRUE(t.tap("hm-sector-2"));  // Commercial Banks
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Top buying brokers"); }));
     EXPECT_TRUE(t.hasText("Top selling brokers"));
@@ -116,7 +117,7 @@ TEST(SmHeatmapDesk, OverviewSectorAndInspectors) {
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("hm-stock-NABIL") != nullptr; }));
     ASSERT_TRUE(t.tap("hm-all-sectors"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Sector ranking"); }));
-    EXPECT_EQ(sides->asked, 2);  // moving between sectors asks nothing
+    EXPECT_EQ(sides->asked, asked);  // moving between sectors asks nothing
   }
 }
 
