@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 
 #include "app/features/stock_detail/broker/models/broker_formats.h"
@@ -23,16 +24,22 @@ std::string lower(std::string s) {
   return s;
 }
 
-std::string pct1(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f%%", v);
-  return buf;
-}
-
 int flexOf(double fraction) {
   return std::clamp(static_cast<int>(std::lround(fraction * 1000)), 1, 999);
 }
 }  // namespace
+
+std::string smPct1(double value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f%%", value);
+  return buf;
+}
+
+double smBrokerNumber(const std::string& id) {
+  char* end = nullptr;
+  const long long v = std::strtoll(id.c_str(), &end, 10);
+  return end != nullptr && *end == '\0' && !id.empty() ? double(v) : 0.0;
+}
 
 SmTone smSignTone(double value) {
   if (value > 0) return SmTone::gain;
@@ -78,8 +85,8 @@ SmSplit smBuySellSplit(double buy, double sell) {
   const double sum = buy + sell;
   out.share = sum > 0 ? buy / sum : 0.5;
   std::tie(out.buyFlex, out.sellFlex) = smSplitFlex(out.share);
-  out.buyPct = pct1(out.share * 100);
-  out.sellPct = pct1((1 - out.share) * 100);
+  out.buyPct = smPct1(out.share * 100);
+  out.sellPct = smPct1((1 - out.share) * 100);
   return out;
 }
 

@@ -44,6 +44,11 @@ SmSplit smBuySellSplit(double buy, double sell);
 // The flex weights of a bar whose first part is `fraction` (clamped to 0..1) of it.
 std::pair<int, int> smSplitFlex(double fraction);
 
+// One decimal and "%" ("62.5%").
+std::string smPct1(double value);
+// A broker's member number read as a whole number; 0 when the text is not one.
+double smBrokerNumber(const std::string& id);
+
 // The filled fraction of a share cell: value / max held within 0..1; 0 when max is not above 0.
 double smShareFraction(double value, double max);
 

@@ -28,6 +28,12 @@ const StockModel* smStockOf(const SmStocksBySymbol& stocks, const std::string& s
   return it == stocks.end() ? nullptr : &it->second;
 }
 
+std::optional<std::string> smCompanyName(const SmStocksBySymbol& stocks,
+                                         const std::string& symbol) {
+  if (const StockModel* s = smStockOf(stocks, symbol)) return s->companyName;
+  return std::nullopt;
+}
+
 const Provider<SmStocksBySymbol> smStocksBySymbolProvider("smStocksBySymbolProvider",
                                                           [](Ref& ref) -> SmStocksBySymbol {
                                                             const auto& state =

@@ -10,19 +10,8 @@ namespace veltaro {
 
 namespace {
 
-std::int64_t brokerNumber(const std::string& id) {
-  char* end = nullptr;
-  const long long v = std::strtoll(id.c_str(), &end, 10);
-  return end != nullptr && *end == '\0' && !id.empty() ? v : 0;
-}
-
 std::optional<double> ltpOf(const SmStocksBySymbol& stocks, const std::string& symbol) {
   if (const StockModel* s = smStockOf(stocks, symbol)) return s->ltp;
-  return std::nullopt;
-}
-
-std::optional<std::string> nameOf(const SmStocksBySymbol& stocks, const std::string& symbol) {
-  if (const StockModel* s = smStockOf(stocks, symbol)) return s->companyName;
   return std::nullopt;
 }
 
@@ -30,12 +19,6 @@ Gtk::Widget* number(const std::string& text, Color color, bool small = false) {
   const DeskPalette& p = DeskPalette::of();
   return ui::text(text, small ? DeskText::numberSmall(p, color) : DeskText::number(p, color),
                   {.maxLines = 1});
-}
-
-std::string pct1(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f%%", v);
-  return buf;
 }
 
 Gtk::Widget* loadMoreRow(bool loading, std::function<void()> onLoadMore) {
@@ -69,12 +52,12 @@ std::vector<DeskColumn<AccDistEntry>> SmFlowTool::columns(SmSide side, double wi
                  .sortKey = [](const E& e) -> std::optional<DeskSortKey> { return e.symbol; },
                  .cell =
                      [stocks, narrow](const E& e) {
-                       return smStockCell(e.symbol, nameOf(*stocks, e.symbol), narrow);
+                       return smStockCell(e.symbol, smCompanyName(*stocks, e.symbol), narrow);
                      }});
   out.push_back({.label = "Broker",
                  .flex = 4,
                  .sortKey = [](const E& e) -> std::optional<DeskSortKey> {
-                   return double(brokerNumber(e.brokerId));
+                   return (smBrokerNumber(e.brokerId));
                  },
                  .cell = [](const E& e) { return smBroker(e.brokerId, e.brokerName); }});
   out.push_back({.label = smFlowUnitsLabel(side),
@@ -109,7 +92,7 @@ std::vector<DeskColumn<AccDistEntry>> SmFlowTool::columns(SmSide side, double wi
          .cell =
              [figures](const E& e) {
                const DeskPalette& p = DeskPalette::of();
-               return number(pct1(figures(e).pct), p.text, true);
+               return number(smPct1(figures(e).pct), p.text, true);
              },
          .tooltip = buy ? "Share of the bought units still held"
                         : "Share of the sold units not bought back"});

@@ -30,12 +30,6 @@ Color signColor(double v) {
   return smToneColor(DeskPalette::of(), smSignTone(v));
 }
 
-std::string pct1(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f%%", v);
-  return buf;
-}
-
 std::string signedUnits(std::int64_t n) {
   return (n >= 1 ? "+" : "") + DeskFormat::whole(double(n));
 }
@@ -93,7 +87,7 @@ Gtk::Widget* sectorMap(const Sectors& sectors,
                  t.rect.top + (large ? 24 : 21));
           }
           if (large) {
-            line(pct1(t.sharePct).substr(0, pct1(t.sharePct).size() - 1) + "% of turnover", 11,
+            line(smPct1(t.sharePct).substr(0, smPct1(t.sharePct).size() - 1) + "% of turnover", 11,
                  false, soft, t.rect.bottom - 19);
           }
         }
@@ -491,7 +485,7 @@ Gtk::Widget* SmHeatmapDesk::overview(ui::BuildContext& /*ctx*/, const Sectors& a
   cols.push_back(num(
       "Share", 64, [](const Ranked& r) { return r.sector().turnover(); },
       [plain, total](const Ranked& r) {
-        return plain(total > 0 ? pct1(r.sector().turnover() / total * 100) : std::string("-"));
+        return plain(total > 0 ? smPct1(r.sector().turnover() / total * 100) : std::string("-"));
       },
       "Share of all turnover in this view"));
   if (width >= 1000) {

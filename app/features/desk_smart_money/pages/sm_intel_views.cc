@@ -13,21 +13,10 @@ namespace veltaro {
 
 namespace {
 
-double brokerNumber(const std::string& id) {
-  char* end = nullptr;
-  const long long v = std::strtoll(id.c_str(), &end, 10);
-  return end != nullptr && *end == '\0' && !id.empty() ? double(v) : 0.0;
-}
-
 std::string fixed(double v, int decimals, const std::string& tail = "") {
   char buf[48];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
   return buf + tail;
-}
-
-std::optional<std::string> nameOf(const SmStocksBySymbol& stocks, const std::string& symbol) {
-  if (const StockModel* s = smStockOf(stocks, symbol)) return s->companyName;
-  return std::nullopt;
 }
 
 Gtk::Widget* num(const std::string& text, std::optional<Color> color = std::nullopt,
@@ -86,13 +75,14 @@ std::vector<DeskColumn<SmShareRow>> SmShareToolDesk::columns(SmSide side, double
                  .sortKey = [](const R& r) -> std::optional<DeskSortKey> { return r.symbol; },
                  .cell =
                      [stocks, narrow](const R& r) {
-                       return smStockCell(r.symbol, nameOf(*stocks, r.symbol), narrow);
+                       return smStockCell(r.symbol, smCompanyName(*stocks, r.symbol), narrow);
                      }});
-  out.push_back(
-      {.label = "Broker",
-       .flex = 4,
-       .sortKey = [](const R& r) -> std::optional<DeskSortKey> { return brokerNumber(r.brokerId); },
-       .cell = [](const R& r) { return smBroker(r.brokerId, r.brokerName); }});
+  out.push_back({.label = "Broker",
+                 .flex = 4,
+                 .sortKey = [](const R& r) -> std::optional<DeskSortKey> {
+                   return smBrokerNumber(r.brokerId);
+                 },
+                 .cell = [](const R& r) { return smBroker(r.brokerId, r.brokerName); }});
   if (!narrow) {
     out.push_back(
         {.label = "Size",
@@ -303,7 +293,7 @@ std::vector<DeskColumn<AggressiveHolding>> SmHoldingsDesk::columns(double width,
                  .sortKey = [](const H& h) -> std::optional<DeskSortKey> { return h.symbol; },
                  .cell =
                      [stocks, compact](const H& h) {
-                       return smStockCell(h.symbol, nameOf(*stocks, h.symbol), compact);
+                       return smStockCell(h.symbol, smCompanyName(*stocks, h.symbol), compact);
                      }});
   out.push_back(numeric<H>(
       "Shares kept", 108, [](const H& h) { return double(h.accUnits); },
@@ -384,7 +374,7 @@ Gtk::Widget* SmHoldingsDesk::build(ui::BuildContext& ctx, const SmHoldingsHandov
   f.keyOf = [](const H& r) { return r.symbol; };
   f.symbolOf = [](const H& r) { return r.symbol; };
   f.searchTextOf = [](const H& r, const SmStocksBySymbol& stocks) {
-    return r.symbol + " " + nameOf(stocks, r.symbol).value_or("");
+    return r.symbol + " " + smCompanyName(stocks, r.symbol).value_or("");
   };
   f.searchHint = "Stock";
   f.countLabel = [](std::size_t shown, std::size_t total) {
@@ -460,13 +450,13 @@ std::vector<DeskColumn<MatchingPair>> SmMatchingDesk::columns(double width,
                  .sortKey = [](const M& m) -> std::optional<DeskSortKey> { return m.symbol; },
                  .cell =
                      [stocks, width](const M& m) {
-                       return smStockCell(m.symbol, nameOf(*stocks, m.symbol), width < 560);
+                       return smStockCell(m.symbol, smCompanyName(*stocks, m.symbol), width < 560);
                      }});
   if (compact) {
     out.push_back({.label = "Buyer \xE2\x86\x92 Seller",
                    .width = 118,
                    .sortKey = [](const M& m) -> std::optional<DeskSortKey> {
-                     return brokerNumber(m.buyBrokerId);
+                     return smBrokerNumber(m.buyBrokerId);
                    },
                    .cell =
                        [](const M& m) {
@@ -477,7 +467,7 @@ std::vector<DeskColumn<MatchingPair>> SmMatchingDesk::columns(double width,
     out.push_back({.label = "Buyer",
                    .flex = 4,
                    .sortKey = [](const M& m) -> std::optional<DeskSortKey> {
-                     return brokerNumber(m.buyBrokerId);
+                     return smBrokerNumber(m.buyBrokerId);
                    },
                    .cell =
                        [](const M& m) {
@@ -486,7 +476,7 @@ std::vector<DeskColumn<MatchingPair>> SmMatchingDesk::columns(double width,
     out.push_back({.label = "Seller",
                    .flex = 4,
                    .sortKey = [](const M& m) -> std::optional<DeskSortKey> {
-                     return brokerNumber(m.sellBrokerId);
+                     return smBrokerNumber(m.sellBrokerId);
                    },
                    .cell =
                        [](const M& m) {

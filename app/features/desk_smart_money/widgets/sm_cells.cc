@@ -19,12 +19,6 @@ std::string trimmed(const std::string& s) {
   return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-std::string pct1(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f%%", v);
-  return buf;
-}
-
 Color softFill(const DeskPalette& p) {
   return p.isDark ? Color::argb(0x14FFFFFF) : Color::argb(0x0D0F172A);
 }
@@ -116,7 +110,7 @@ Gtk::Widget* smShareCell(double value, Color color, double max) {
         cr->fill();
       },
       {.width = 34, .height = 12});
-  return ui::row({bar, ui::gap(8), ui::text(pct1(value), DeskText::number(p))});
+  return ui::row({bar, ui::gap(8), ui::text(smPct1(value), DeskText::number(p))});
 }
 
 Gtk::Widget* smBuySellBar(double buy, double sell, const std::string& buyLabel,
@@ -133,7 +127,7 @@ Gtk::Widget* smPressureCell(double buySharePct) {
   const DeskPalette& p = DeskPalette::of();
   const auto [a, b] = smSplitFlex(buySharePct / 100);
   return ui::row({splitBar(a, b, p.gain, p.loss, 5, 44), ui::gap(8),
-                  ui::text(pct1(buySharePct), DeskText::numberSmall(p))});
+                  ui::text(smPct1(buySharePct), DeskText::numberSmall(p))});
 }
 
 Gtk::Widget* smStatStrip(const std::vector<DeskStat>& stats) {
