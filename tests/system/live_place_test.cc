@@ -309,6 +309,7 @@ TEST(LivePlace, TablesKeepScrollSortAndChoiceThroughPushes) {
       {.label = "broker heatmap",
        .location = "/broker-heatmap",
        .ready = [](const WindowView& v) { return v.named("hm-sector-1") != nullptr; },
+       .within = "hm-body",
        .chooser = "hm-sector-1"},
   };
 

@@ -187,6 +187,7 @@ Gtk::Widget* loadingBody() {
 Gtk::Widget* keptScroll(Gtk::Widget* content, const std::shared_ptr<ui::ScrollPlace>& place) {
   Gtk::Widget* scroller = ui::scroll(ui::padding(content, Insets::only(0, 2, 12, 0)));
   if (auto* s = dynamic_cast<Gtk::ScrolledWindow*>(scroller)) ui::keepScroll(*s, place);
+  scroller->set_name("hm-body");
   return scroller;
 }
 
