@@ -309,8 +309,9 @@ TEST(LivePlace, TablesKeepScrollSortAndChoiceThroughPushes) {
        .selectsRows = true},
       {.label = "broker heatmap",
        .location = "/broker-heatmap",
-       .ready = [](const WindowView& v) { return v.named("heatmap-sector-1") != nullptr; },
-       .chooser = "heatmap-sector-1"},
+       .ready = [](const WindowView& v) { return v.named("hm-sector-1") != nullptr; },
+       .within = "hm-body",
+       .chooser = "hm-sector-1"},
   };
 
   PlaceRun run(app);

@@ -16,6 +16,7 @@
 #include "app/features/broker_intelligence/widgets/bi_kit.h"
 #include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
+#include "app/features/desk_smart_money/pages/sm_dominance_view.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
 #include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
 
@@ -48,6 +49,21 @@ bool BrokerDominancePage::refresh() {
 
 DeskDominanceHandover BrokerDominancePage::deskHandover() const {
   return deskDominanceHandover(*container_);
+}
+
+Gtk::Widget* BrokerDominancePage::buildDesktop(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  if (!desk_) desk_ = std::make_shared<SmDominanceView>();
+  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    c.watch(brokerDominanceProvider);
+    c.watch(brokerDominanceRowsProvider);
+    c.watch(brokerDominanceTimeframeProvider);
+    c.watch(brokerDominanceSectorProvider);
+    c.watch(brokerDominanceGroupProvider);
+    c.watch(brokerDominanceSideProvider);
+    c.watch(brokerDominanceRatioProvider);
+    return desk_->build(c, deskHandover());
+  });
 }
 
 Gtk::Widget* BrokerDominancePage::buildPhone(ui::BuildContext& ctx) {

@@ -11,6 +11,7 @@
 #include "app/features/broker_intelligence/notifiers/broker_intel_notifiers.h"
 #include "app/features/broker_intelligence/pages/bi_page_parts.h"
 #include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
+#include "app/features/desk_smart_money/pages/sm_intel_views.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
 #include "app/features/stock_detail/broker/models/broker_records.h"
 
@@ -63,6 +64,15 @@ SmHoldingsHandover AggressiveHoldingPage::deskHandover() const {
       [c](HoldingThreshold t) { c->notifier(aggressiveHoldingProvider).load(t); },
       [c](HoldingSort s) { c->notifier(aggressiveHoldingProvider).setSort(s); },
       [c] { c->notifier(aggressiveHoldingProvider).load(); });
+}
+
+Gtk::Widget* AggressiveHoldingPage::buildDesktop(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  if (!desk_) desk_ = std::make_shared<SmHoldingsDesk>();
+  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    c.watch(aggressiveHoldingProvider);
+    return desk_->build(c, deskHandover());
+  });
 }
 
 Gtk::Widget* AggressiveHoldingPage::buildPhone(ui::BuildContext& ctx) {

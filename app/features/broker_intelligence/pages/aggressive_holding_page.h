@@ -8,18 +8,22 @@
 
 namespace veltaro {
 
+class SmHoldingsDesk;
+
 // Stocks brokers kept large positions in over the year, by the least units kept and the
-// server's ranking; both choices stay from the last visit. Until the desktop holdings tool exists
-// the phone layout shows in the desktop frame; `deskHandover()` is what the page gives it.
+// server's ranking; both choices stay from the last visit. The desktop layout is the desktop
+// holdings tool, handed `deskHandover()`.
 class AggressiveHoldingPage : public ui::Page {
  public:
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;
   bool refresh() override;
   SmHoldingsHandover deskHandover() const;
 
  private:
   ProviderContainer* container_ = nullptr;
+  std::shared_ptr<SmHoldingsDesk> desk_;
   std::shared_ptr<BIPillRowMemory> sortMemory_ = std::make_shared<BIPillRowMemory>();
 };
 

@@ -9,6 +9,7 @@
 #include "app/features/broker_intelligence/widgets/bi_kit.h"
 #include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
 #include "app/features/broker_tools/notifiers/acc_dist_filters.h"
+#include "app/features/desk_smart_money/pages/sm_intel_views.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
 #include "app/features/stock_detail/broker/models/broker_records.h"
 
@@ -239,6 +240,18 @@ Gtk::Widget* BrokerShareListPage<Side>::buildPhone(ui::BuildContext& ctx) {
                                          Insets::symmetric(16, 8)),
                              ui::expanded(body)}),
                  BoxStyle{.color = AppColors::background()});
+}
+
+template <typename Side>
+Gtk::Widget* BrokerShareListPage<Side>::buildDesktop(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  if (!desk_) desk_ = std::make_shared<SmShareToolDesk>();
+  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    c.watch(Side::list());
+    c.watch(Side::filtered());
+    c.watch(Side::tierFilter());
+    return desk_->build(c, deskHandover());
+  });
 }
 
 template class BrokerShareListPage<AccumulatorsSide>;

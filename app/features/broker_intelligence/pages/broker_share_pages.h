@@ -12,10 +12,12 @@
 
 namespace veltaro {
 
+class SmShareToolDesk;
+
 // The brokers whose buying (accumulators) or selling (distribution leaders) is a large share of
 // a stock's volume, for one timeframe and sector, narrowed to one tier. Each opening starts on
-// 1 day and all sectors; the tier stays from the last visit. Until the desktop share tool exists
-// the phone layout shows in the desktop frame; `deskHandover()` is what the page gives it.
+// 1 day and all sectors; the tier stays from the last visit. The desktop layout is the desktop
+// share tool, handed `deskHandover()`.
 class BrokerSharePage : public ui::Page {
  public:
   AccDistTimeframe timeframe() const { return timeframe_; }
@@ -38,6 +40,7 @@ class BrokerSharePage : public ui::Page {
   AccDistTimeframe timeframe_ = AccDistTimeframe::oneDay;
   std::optional<std::string> sector_;
   std::shared_ptr<BIPillRowMemory> sectorMemory_ = std::make_shared<BIPillRowMemory>();
+  std::shared_ptr<SmShareToolDesk> desk_;
 };
 
 // One side's page: `Side` names its providers, tier labels and words (see the source file).
@@ -45,6 +48,7 @@ template <typename Side>
 class BrokerShareListPage : public BrokerSharePage {
  public:
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   SmShareToolHandover deskHandover() const override;
 
  private:

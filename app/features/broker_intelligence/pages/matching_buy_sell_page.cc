@@ -8,6 +8,7 @@
 #include "app/features/broker_intelligence/pages/bi_page_parts.h"
 #include "app/features/broker_intelligence/widgets/bi_kit.h"
 #include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
+#include "app/features/desk_smart_money/pages/sm_intel_views.h"
 #include "app/features/market/utils/home_share.h"
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
@@ -46,6 +47,15 @@ SmMatchingHandover MatchingBuySellPage::deskHandover() const {
       [c](MatchingBand b) { c->notifier(matchingBuySellProvider).setBand(b); },
       [self](std::optional<std::string> s) { self->chooseSector(std::move(s)); },
       [self] { self->load(); });
+}
+
+Gtk::Widget* MatchingBuySellPage::buildDesktop(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  if (!desk_) desk_ = std::make_shared<SmMatchingDesk>();
+  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    c.watch(matchingBuySellProvider);
+    return desk_->build(c, deskHandover());
+  });
 }
 
 Gtk::Widget* MatchingBuySellPage::buildPhone(ui::BuildContext& ctx) {

@@ -10,13 +10,15 @@
 
 namespace veltaro {
 
+class SmMatchingDesk;
+
 // The day's stocks whose largest buyer and largest seller matched units within 10 %, by sector
-// and size band. The band stays from the last visit; each opening starts on all sectors. Until
-// the desktop matching tool exists the phone layout shows in the desktop frame;
-// `deskHandover()` is what the page gives it.
+// and size band. The band stays from the last visit; each opening starts on all sectors. The
+// desktop layout is the desktop matching tool, handed `deskHandover()`.
 class MatchingBuySellPage : public ui::Page {
  public:
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;
   bool refresh() override;
   SmMatchingHandover deskHandover() const;
@@ -29,6 +31,7 @@ class MatchingBuySellPage : public ui::Page {
   ProviderContainer* container_ = nullptr;
   std::optional<std::string> sector_;
   std::shared_ptr<BIPillRowMemory> sectorMemory_ = std::make_shared<BIPillRowMemory>();
+  std::shared_ptr<SmMatchingDesk> desk_;
 };
 
 inline constexpr const char* kMatchingAboutText =

@@ -21,6 +21,7 @@
 #include "app/features/broker_tools/notifiers/acc_dist_filters.h"
 #include "app/features/broker_tools/repositories/both_sides_loader.h"
 #include "app/features/broker_tools/widgets/broker_tool_kit.h"
+#include "app/features/desk_smart_money/pages/sm_heatmap_view.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock/utils/number_text.h"
@@ -185,6 +186,7 @@ SmHeatmapView BrokerHeatmapPage::deskView() {
   const View v = view_.value();
   SmHeatmapView out;
   out.isLoading = v.isLoading;
+  out.error = v.error;
   out.timeframe = v.timeframe;
   out.onTimeframe = deskPeriodPick(view_, container_, [this] { fetchData(); });
 
@@ -206,6 +208,18 @@ SmHeatmapView BrokerHeatmapPage::deskView() {
   out.onRefresh = [this] { fetchData(true); };
   out.sectorName = [](const std::string& name) { return deskSectorName(name); };
   return out;
+}
+
+Gtk::Widget* BrokerHeatmapPage::buildDesktop(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  if (!desk_) desk_ = std::make_shared<SmHeatmapDesk>();
+  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const View& v = c.watch(view_);
+    c.watch(symbolToSubIndexMapProvider);
+    c.watch(accDistAvailableSubIndicesProvider);
+    c.watch(accDistDateRangeProvider(v.timeframe));
+    return desk_->build(c, deskView());
+  });
 }
 
 Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {

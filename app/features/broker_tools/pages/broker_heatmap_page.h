@@ -19,6 +19,8 @@
 
 namespace veltaro {
 
+class SmHeatmapDesk;
+
 // Where brokers bought and sold across the sub-indices over a period: an overview of every
 // sector and, for one sector, its sides, pressure and leading brokers. Each period's rows are
 // read once per page (the top 100 of each side) and condensed on the device.
@@ -40,6 +42,7 @@ class BrokerHeatmapPage : public ui::Page {
   };
 
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;
   bool refresh() override;
   // What the desktop heatmap view is handed: the period, the condensed sectors, the choice of
@@ -57,6 +60,7 @@ class BrokerHeatmapPage : public ui::Page {
   // load or an opened broker row makes; another sector starts at its top.
   std::shared_ptr<ui::ScrollPlace> overviewScroll_ = std::make_shared<ui::ScrollPlace>();
   std::shared_ptr<ui::ScrollPlace> sectorScroll_ = std::make_shared<ui::ScrollPlace>();
+  std::shared_ptr<SmHeatmapDesk> desk_;
 };
 
 }  // namespace veltaro

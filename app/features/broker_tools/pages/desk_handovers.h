@@ -1,8 +1,9 @@
 #pragma once
 
 // What each broker tool page hands its desktop view: the page's and notifier's state and the
-// operations that change them, as plain records. Until the desktop views exist the desktop frame
-// shows the phone layout; the records are the pages' side of that hand-over.
+// operations that change them, as plain records: the pages' side of the hand-over to the desktop
+// views (the smart-money views of desk_smart_money take the slow-accumulation, sector-wise and
+// heatmap records).
 
 #include <cstdint>
 #include <functional>
@@ -149,6 +150,7 @@ struct SmSlowAccumulationView {
 
 struct SmHeatmapView {
   bool isLoading = false;
+  std::optional<std::string> error;  // the period's fetch failed (its retry is `onRefresh`)
   AccDistTimeframe timeframe = AccDistTimeframe::oneDay;
   std::function<void(AccDistTimeframe)> onTimeframe;
   std::vector<SectorBrokerAggregation> aggregations;
@@ -163,6 +165,7 @@ struct SmHeatmapView {
 struct SmSectorwiseView {
   std::optional<std::string> dateRange;
   bool isLoading = false;
+  std::optional<std::string> error;  // the fetch failed (its retry is `onRefresh`)
   std::vector<AccDistEntry> shown;
   std::vector<AccDistEntry> all;
   bool accumulating = true;

@@ -22,6 +22,7 @@
 #include "app/features/broker_tools/repositories/both_sides_loader.h"
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
 #include "app/features/broker_tools/widgets/broker_tool_kit.h"
+#include "app/features/desk_smart_money/pages/sm_flow_views.h"
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/stock/utils/number_text.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
@@ -165,6 +166,7 @@ SmSectorwiseView SectorwiseBrokerDataPage::deskView() {
   SmSectorwiseView out;
   out.dateRange = deskPeriodDates(container_, v.timeframe);
   out.isLoading = v.isLoading;
+  out.error = v.error;
   std::optional<std::string> slug;
   if (v.sector) slug = v.sector->slug;
   if (auto it = v.cache.find({v.timeframe, slug}); it != v.cache.end()) {
@@ -207,6 +209,16 @@ SmSectorwiseView SectorwiseBrokerDataPage::deskView() {
     fetchData();
   };
   return out;
+}
+
+Gtk::Widget* SectorwiseBrokerDataPage::buildDesktop(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  if (!desk_) desk_ = std::make_shared<SmSectorwiseDesk>();
+  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const View& v = c.watch(view_);
+    c.watch(accDistDateRangeProvider(v.timeframe));
+    return desk_->build(c, deskView());
+  });
 }
 
 Gtk::Widget* SectorwiseBrokerDataPage::buildPhone(ui::BuildContext& ctx) {

@@ -17,6 +17,8 @@
 
 namespace veltaro {
 
+class SmSectorwiseDesk;
+
 // The rows of one side (accumulating or distributing brokers) of a period, narrowed to a sector
 // (asked of the backend) and a stock (on the device), one card per broker and stock, revealed 50
 // at a time.
@@ -37,6 +39,7 @@ class SectorwiseBrokerDataPage : public ui::Page {
   };
 
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;
   bool refresh() override;
   // What the desktop sector-wise view is handed: the side, period and sector with their changes,
@@ -50,6 +53,7 @@ class SectorwiseBrokerDataPage : public ui::Page {
   ui::Observable<View> view_{View{}};
   int requests_ = 0;
   std::shared_ptr<double> scrollTop_ = std::make_shared<double>(0);
+  std::shared_ptr<SmSectorwiseDesk> desk_;
 };
 
 // The rows of one side, then of one stock (ignoring case), in the backend's order.

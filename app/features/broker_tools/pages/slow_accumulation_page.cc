@@ -13,6 +13,7 @@
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
 #include "app/features/broker_tools/notifiers/acc_dist_filters.h"
+#include "app/features/desk_smart_money/pages/sm_flow_views.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 
@@ -63,11 +64,7 @@ SmSlowAccumulationView SlowAccumulationPage::deskView() {
   out.onTimeframe = deskPeriodPick(choices_, container_, [this] { fetch(); });
   for (std::size_t i = 0; i < accBandOptions().size(); ++i) {
     const AccBandOption& o = accBandOptions()[i];
-    std::string label = o.band ? o.label : "Any amount";
-    if (auto dash = label.find(" – "); dash != std::string::npos) {
-      label.replace(dash, std::string(" – ").size(), " to ");
-    }
-    out.bandOptions.push_back(label);
+    out.bandOptions.push_back(smBandLabel(o.label, o.band.has_value()));
     if (o.band == ch.band) out.selectedBand = static_cast<int>(i);
   }
   out.onBand = [this](int i) {
@@ -104,6 +101,19 @@ SmSlowAccumulationView SlowAccumulationPage::deskView() {
     }
   };
   return out;
+}
+
+Gtk::Widget* SlowAccumulationPage::buildDesktop(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  if (!desk_) desk_ = std::make_shared<SmSlowAccumulationDesk>();
+  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const Choices ch = c.watch(choices_);
+    c.watch(slowList());
+    c.watch(accDistAvailableSubIndicesProvider);
+    c.watch(symbolToSubIndexMapProvider);
+    c.watch(accDistDateRangeProvider(ch.timeframe));
+    return desk_->build(c, deskView());
+  });
 }
 
 Gtk::Widget* SlowAccumulationPage::buildPhone(ui::BuildContext& ctx) {

@@ -16,6 +16,7 @@
 namespace veltaro {
 
 struct BIPillRowMemory;
+class SmSlowAccumulationDesk;
 struct BISegmentMemory;
 
 // The quantity choices of the slow-accumulation page: "All" (no band), then the standard bands.
@@ -37,6 +38,7 @@ class SlowAccumulationPage : public ui::Page {
   };
   SlowAccumulationPage();
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;
   // What the desktop slow-accumulation view is handed: the rows, the period, band and sub-index
   // with their changes, and the paging.
@@ -52,6 +54,7 @@ class SlowAccumulationPage : public ui::Page {
   std::shared_ptr<BIPillRowMemory> pills_;
   std::shared_ptr<BISegmentMemory> periodThumb_;
   std::shared_ptr<BISegmentMemory> bandThumb_;
+  std::shared_ptr<SmSlowAccumulationDesk> desk_;
 };
 
 }  // namespace veltaro

@@ -36,7 +36,7 @@ TEST(BrokerDominancePageTest, FiltersSheetAndHandover) {
   for (const auto& r : rows()) EXPECT_GE(r.ratio(), 2.0);
   for (bool dark : {true, false}) {
     t.setDark(dark);
-    for (int width : {900, 1280}) {
+    for (int width : {1280, 900}) {  // ends on the phone layout the test goes on with
       t.resize(width, 900);
       t.settle();
       t.screenshot("dominance-" + std::to_string(width) + (dark ? "-dark" : "-light"));

@@ -19,7 +19,8 @@ namespace {
 
 using test::clientFor;
 
-// Both themes, 1280 then 900 px wide.
+// Both themes, 1280 (the desktop view) then 900 px wide (the phone layout, which the tests go on
+// with).
 void shots(test::UiTester& t, const std::string& name) {
   for (bool dark : {false, true}) {
     t.setDark(dark);
@@ -31,7 +32,7 @@ void shots(test::UiTester& t, const std::string& name) {
     t.screenshot(name + "-900-" + (dark ? "dark" : "light"));
   }
   t.setDark(false);
-  t.resize(1280, 900);
+  t.resize(900, 900);
   t.settle();
 }
 
@@ -70,7 +71,7 @@ bool clickLabel(test::UiTester& t, const std::string& text) {
 class BrokerIntelPagesTest : public ::testing::Test {
  protected:
   test::SampleBackend backend{{"--market", "closed"}};
-  test::UiTester t{{.width = 1280, .height = 900}};
+  test::UiTester t{{.width = 900, .height = 900}};
   template <typename P>
   P* mount() {
     auto page = std::make_unique<P>();
@@ -221,7 +222,7 @@ TEST_F(BrokerIntelPagesTest, MatchingPairsByBandWithTheInformationSheet) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("About This Feature"); }));
   EXPECT_FALSE(t.hasText("Disclaimer"));
   t.settle();
-  t.screenshot("matching-buy-sell-about-1280-light");
+  t.screenshot("matching-buy-sell-about-900-light");
   ASSERT_TRUE(t.tap("feature-info-close"));
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("About This Feature"); }));
 }

@@ -133,7 +133,7 @@ TEST(SlowAccumulationPage, BandsPeriodsAndBrokerLabels) {
   for (bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
     const std::string theme = dark ? "dark" : "light";
-    test::UiTester t({.width = 1280, .height = 900, .dark = dark});
+    test::UiTester t({.width = 900, .height = 900, .dark = dark});
     Fixture f;
     t.mountPage(std::make_unique<SlowAccumulationPage>(), f.overrides());
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Fifty Eight Securities"); }));
@@ -143,7 +143,7 @@ TEST(SlowAccumulationPage, BandsPeriodsAndBrokerLabels) {
     EXPECT_TRUE(t.hasText("—"));  // a row without a broker name or number
     EXPECT_TRUE(t.hasText("28.00K"));
     t.settle();
-    t.screenshot("slow-accumulation-1280-" + theme);
+    t.screenshot("slow-accumulation-phone-" + theme);
 
     ASSERT_TRUE(t.tap("slow-band-20K – 26K"));
     ASSERT_TRUE(t.pumpUntil([&] { return f.rows->calls.size() == 2u; }));

@@ -67,7 +67,7 @@ TEST(BrokerHeatmapPage, OverviewSectorDetailAndBrokerStocks) {
   for (bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
     const std::string theme = dark ? "dark" : "light";
-    test::UiTester t({.width = 1280, .height = 900, .dark = dark});
+    test::UiTester t({.width = 900, .height = 900, .dark = dark});
     auto sides = std::make_shared<Sides>();
     t.mountPage(std::make_unique<BrokerHeatmapPage>(), overrides(sides));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Sector Rankings"); }));
@@ -83,7 +83,7 @@ TEST(BrokerHeatmapPage, OverviewSectorDetailAndBrokerStocks) {
     EXPECT_TRUE(t.hasText("Rs 18.50 L"));
     EXPECT_TRUE(t.hasText("Rs 16.50 L"));
     t.settle();
-    t.screenshot("broker-heatmap-1280-" + theme);
+    t.screenshot("broker-heatmap-phone-" + theme);
 
     ASSERT_TRUE(t.tap("heatmap-chip-Commercial Banks"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Top Accumulating Brokers"); }));
@@ -148,7 +148,7 @@ std::set<std::uint32_t> paintedColours(Gtk::Widget& area) {
 // At 1280 by 720 the overview shows a slice of its own colour for each of seven sectors, and
 // scrolls down to its last sector.
 TEST(BrokerHeatmapPage, SevenSectorsEachHaveTheirSliceAndTheLastRowIsReached) {
-  test::UiTester t({.width = 1280, .height = 720});
+  test::UiTester t({.width = 900, .height = 720});
   std::vector<MarketIndexModel> subIndices;
   for (int i = 1; i <= 7; ++i) subIndices.push_back(index(i, "Sector " + std::to_string(i)));
   t.mountPage(

@@ -21,7 +21,9 @@ using test::clientFor;
 
 constexpr int kSlow = 60000;  // the first read of a longer period sums its sessions (ASan build)
 
-void shots(test::UiTester& t, const std::string& name, bool dark) {
+// Leaves the window `backTo` px wide (a page with a desktop layout of its own goes on in its phone
+// layout at 900).
+void shots(test::UiTester& t, const std::string& name, bool dark, int backTo = 1280) {
   const std::string theme = dark ? "dark" : "light";
   t.resize(1280, 900);
   t.settle();
@@ -29,7 +31,7 @@ void shots(test::UiTester& t, const std::string& name, bool dark) {
   t.resize(900, 800);
   t.settle();
   t.screenshot(name + "-900-" + theme);
-  t.resize(1280, 900);
+  t.resize(backTo, 900);
   t.settle();
 }
 
@@ -71,13 +73,14 @@ class BrokerScreensOnTheSampleBackend : public ::testing::TestWithParam<bool> {
 };
 
 TEST_P(BrokerScreensOnTheSampleBackend, HeatmapSectorBrokerAndStock) {
+  t.resize(900, 900);  // the phone layout; the desktop one has tests of its own
   auto* page = mount(std::make_unique<BrokerHeatmapPage>());
   ASSERT_TRUE(t.pumpUntil([&] { return firstNamed(t, "heatmap-sector-1") != nullptr; }, kSlow));
   EXPECT_TRUE(anyText(t, isMoney));
   EXPECT_TRUE(anyText(t, [](const std::string& s) {
     return s.rfind("Totals cover the top 100 accumulating", 0) == 0;
   }));
-  shots(t, "broker-heatmap-backend", GetParam());
+  shots(t, "broker-heatmap-backend", GetParam(), 900);
 
   ASSERT_TRUE(pickPeriod(t, "heatmap-timespan", "1 Week"));
   ASSERT_TRUE(t.pumpUntil(
@@ -94,7 +97,7 @@ TEST_P(BrokerScreensOnTheSampleBackend, HeatmapSectorBrokerAndStock) {
   ASSERT_TRUE(t.tap(broker->get_name()));
   ASSERT_TRUE(t.pumpUntil([&] { return firstNamed(t, "heatmap-symbol-") != nullptr; }));
   const std::string chip = firstNamed(t, "heatmap-symbol-")->get_name();
-  shots(t, "broker-heatmap-backend-sector", GetParam());
+  shots(t, "broker-heatmap-backend-sector", GetParam(), 900);
   ASSERT_TRUE(t.tap(chip));
   const std::string symbol = chip.substr(std::string("heatmap-symbol-").size());
   EXPECT_TRUE(t.pumpUntil(
@@ -102,6 +105,7 @@ TEST_P(BrokerScreensOnTheSampleBackend, HeatmapSectorBrokerAndStock) {
 }
 
 TEST_P(BrokerScreensOnTheSampleBackend, SectorwiseSidesPeriodAndStock) {
+  t.resize(900, 900);  // the phone layout; the desktop one has tests of its own
   mount(std::make_unique<SectorwiseBrokerDataPage>());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Sorted by Acc. Amount"); }, kSlow));
   ASSERT_TRUE(t.pumpUntil([&] { return anyText(t, isMoney); }, kSlow));
@@ -115,7 +119,7 @@ TEST_P(BrokerScreensOnTheSampleBackend, SectorwiseSidesPeriodAndStock) {
         });
       },
       kSlow));
-  shots(t, "sectorwise-backend", GetParam());
+  shots(t, "sectorwise-backend", GetParam(), 900);
   // A card opens its stock: the symbol heads the first card.
   const std::vector<std::string> before = t.texts();
   std::string symbol;
@@ -146,6 +150,7 @@ TEST_P(BrokerScreensOnTheSampleBackend, AccDistTabsPeriodAndStock) {
 }
 
 TEST_P(BrokerScreensOnTheSampleBackend, SlowAccumulationPeriodBandAndStock) {
+  t.resize(900, 900);  // the phone layout; the desktop one has tests of its own
   mount(std::make_unique<SlowAccumulationPage>());
   ASSERT_TRUE(
       t.pumpUntil([&] { return t.find("slow-accumulation-table-symbol-0") != nullptr; }, kSlow));
@@ -153,7 +158,7 @@ TEST_P(BrokerScreensOnTheSampleBackend, SlowAccumulationPeriodBandAndStock) {
   ASSERT_TRUE(
       t.pumpUntil([&] { return t.find("slow-accumulation-table-symbol-0") != nullptr; }, kSlow));
   t.advance(std::chrono::milliseconds(kBISegmentSlideMs));
-  shots(t, "slow-accumulation-backend", GetParam());
+  shots(t, "slow-accumulation-backend", GetParam(), 900);
   ASSERT_TRUE(t.tap("slow-accumulation-table-symbol-0"));
   EXPECT_TRUE(t.pumpUntil([&] { return router().location().rfind("/stock-detail", 0) == 0; }));
 }

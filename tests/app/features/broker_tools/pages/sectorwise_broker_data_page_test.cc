@@ -43,7 +43,7 @@ TEST(SectorwiseBrokerDataPage, SidesWindowSectorsAndRetry) {
   for (bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
     const std::string theme = dark ? "dark" : "light";
-    test::UiTester t({.width = 1280, .height = 900, .dark = dark});
+    test::UiTester t({.width = 900, .height = 900, .dark = dark});
     auto rows = std::make_shared<Rows>();
     t.mountPage(std::make_unique<SectorwiseBrokerDataPage>(), overrides(rows));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("S0"); }));
@@ -55,7 +55,7 @@ TEST(SectorwiseBrokerDataPage, SidesWindowSectorsAndRetry) {
     EXPECT_TRUE(t.hasText("+Rs 6.00 L"));
     EXPECT_TRUE(t.hasText("75.0%"));
     t.settle();
-    t.screenshot("sectorwise-1280-" + theme);
+    t.screenshot("sectorwise-phone-" + theme);
 
     // The other side: no request.
     ASSERT_TRUE(t.tap("Distribution"));
