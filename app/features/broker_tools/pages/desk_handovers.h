@@ -12,6 +12,7 @@
 
 #include "app/core/models/acc_dist_timeframe.h"
 #include "app/core/state/provider.h"
+#include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
 #include "app/core/utils/timestamp_converters.h"
 #include "app/features/broker_tools/models/acc_dist_response.h"
@@ -52,6 +53,7 @@ struct DeskPaneSectionSpec {
   std::function<void(AccDistTimeframe)> onTimeframe;
   // date: "Latest" or the Gregorian day, and the clear mark (only with a day).
   std::string dateText;
+  std::function<void(ui::BuildContext&)> onPickDate;  // opens the page's day picker
   std::function<void()> onClearDate;
   // sector: the chosen slug (none: all sectors) and the chip pick.
   std::optional<std::string> sectorSlug;
