@@ -124,7 +124,8 @@ DeskAccDistTool AccumulationDistributionScreen::deskTool() {
                  n.symbol = symbol;
                }
              });
-           }},
+           },
+       .stockClearable = true},
       deskTimeframeSection(
           q.timeframe,
           [change](AccDistTimeframe t) { change([&](Query& n) { n.timeframe = t; }); }),

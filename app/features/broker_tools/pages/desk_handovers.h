@@ -40,6 +40,7 @@ struct DeskPaneSectionSpec {
   // stock: the picked-stock card and the search field ("Search stock").
   std::string pickedSymbol;
   std::function<void(const std::string&)> onPickStock;
+  bool stockClearable = false;  // the picked stock's card offers a clear mark (picks "")
   // broker: the broker picker, its selected number and its retry.
   std::optional<std::int64_t> selectedBroker;
   std::function<void(const BrokerModel&)> onPickBroker;

@@ -124,7 +124,8 @@ Gtk::Widget* DeskTopBrokersTool::build() const {
                                       onOpenBroker, "desk-top-buyers")),
                     ui::gap(16),
                     ui::expanded(side("Top sellers", p.loss, shown ? &shown->topSellers : nullptr,
-                                      onOpenBroker, "desk-top-sellers"))});
+                                      onOpenBroker, "desk-top-sellers"))},
+                   {.cross = ui::CrossAxis::stretch});
   }
   auto* results = ui::column(
       {DeskResultsHeader{.title = deskTopBrokersHeading(shown, failed), .actions = actions}.build(),

@@ -246,7 +246,7 @@ ui::Children deskPaneSections(ui::BuildContext& ctx, const std::vector<DeskPaneS
         ui::Children col;
         if (!s.pickedSymbol.empty()) {
           std::function<void()> clear;
-          if (s.onPickStock) clear = [fn = s.onPickStock] { fn(""); };
+          if (s.onPickStock && s.stockClearable) clear = [fn = s.onPickStock] { fn(""); };
           col.push_back(DeskPickedStockCard{.symbol = s.pickedSymbol, .onClear = clear}.build(ctx));
           col.push_back(ui::gap(8));
         }
