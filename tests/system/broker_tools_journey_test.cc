@@ -32,8 +32,16 @@ TEST(BrokerToolsJourney, AccumulatorsThenTheBrokersStocks) {
                           kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.clickUntil(
-      "1 week", [](const WindowView& v) { return v.withText("Its stocks") != nullptr; }, kStepMs,
-      &v))
+      "1 week", [](const WindowView& v) { return v.withText("Loading") != nullptr; }, kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return hasPart(v, "brokers accumulating"); },
+                          kStepMs, &v))
+      << RealApp::describe(v);
+  // Beside the shell's sidebar the tool is narrower than its inspector pane needs: a row opens
+  // in a sheet.
+  ASSERT_TRUE(app.clickUntil(
+      "accdist-stock-cell", [](const WindowView& v) { return v.withText("Its stocks") != nullptr; },
+      kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("journey-broker-acc-dist"), 50);

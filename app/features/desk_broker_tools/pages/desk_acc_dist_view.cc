@@ -128,8 +128,9 @@ std::vector<DeskColumn<AccDistEntry>> columnsFor(double width, bool dist) {
                      .width = 84,
                      .sortKey = [](const AccDistEntry& e) { return DeskSortKey{e.symbol}; },
                      .cell = [](const AccDistEntry& e) -> Gtk::Widget* {
-                       return ui::text(e.symbol, DeskText::title(DeskPalette::of()),
-                                       {.maxLines = 1});
+                       return ui::named(
+                           ui::text(e.symbol, DeskText::title(DeskPalette::of()), {.maxLines = 1}),
+                           "accdist-stock-cell");
                      }});
   cols.push_back(Col{
       .label = "Broker",

@@ -771,7 +771,7 @@ Gtk::Widget* heatmap(const SeasonalityGrid& grid, double width, double maxCell) 
                                                          .color(index ? p.text : p.textSecondary),
                                                      {.maxLines = 1}),
                                             Insets::only(0, 0, 10, 0)),
-                                164, -1)};
+                                164, 30)};
     for (const GridCell& cell : r.months()) {
       const DeskHeatLook look = deskHeatCell(cell.avgPct(), scale);
       const Color hue = look.loss ? p.loss : p.gain;
@@ -892,7 +892,8 @@ Gtk::Widget* DeskSeasonalityView::build(ui::BuildContext& ctx, const Fields& f) 
   if (s->lastTarget && *s->lastTarget != f.target) s->month.reset();
   s->lastTarget = f.target;
   const bool wide = width >= kWideWidth;
-  const double bodyWidth = std::min(1200.0, width - 264 - (wide ? 360 : 0) - 48);
+  // Only Month mode has the detail pane.
+  const double bodyWidth = std::min(1200.0, width - 264 - (wide && f.mode == 0 ? 360 : 0) - 48);
   ProviderContainer* pc = &ctx.container();
 
   // The side pane.
