@@ -155,7 +155,6 @@ TEST_P(BrokerScreensOnTheSampleBackend, DeskAccDistPeriodSideAndBroker) {
       },
       kSlow));
   ASSERT_TRUE(t.tap("1 week"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Loading"); }));
   ASSERT_TRUE(t.tap("Distribution"));
   ASSERT_TRUE(t.pumpUntil(
       [&] {

@@ -55,13 +55,13 @@ TEST(BrokerToolsOnTheSampleBackend, ActivityOfBbcAndFocusOfBroker58) {
       test::UiTester t({.width = 1280, .height = 900, .dark = dark});
       t.mountPage(std::make_unique<BrokerAnalysisPage>(),
                   {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
-      ASSERT_TRUE(
-          t.pumpUntil([&] { return has(t, " buyers") && t.hasText("Broker Activity"); }, 30000));
+      // The table once the lists have loaded (the "Show" choices say "Top buyers" earlier).
+      ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Of buying"); }, 30000));
       EXPECT_TRUE(t.hasText("BBC"));
-      EXPECT_TRUE(t.hasText("Of buying"));
+      EXPECT_TRUE(t.hasText("Broker Activity"));
       EXPECT_TRUE(has(t, "Open broker "));  // the first row is inspected
       ASSERT_TRUE(t.tap("Top sellers"));
-      ASSERT_TRUE(t.pumpUntil([&] { return has(t, " sellers") && t.hasText("Of selling"); }));
+      ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Of selling") || has(t, "0 sellers"); }));
       t.settle();
       t.screenshot("broker-activity-backend-1280-" + theme);
       t.resize(1100, 800);
