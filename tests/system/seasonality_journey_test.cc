@@ -27,11 +27,10 @@ TEST(SeasonalityJourney, ReadAMonthThenSeeTheScoredStocks) {
   ASSERT_TRUE(app.waitForPaint(v));
   ASSERT_TRUE(app.fill(v, "services-search", "Seasonality"));
   ASSERT_TRUE(app.clickUntil(
-      "Seasonality", [](const WindowView& v) { return v.withText("Tap any month to open it"); },
-      kStepMs, &v))
+      "Seasonality", [](const WindowView& v) { return v.withText("All months"); }, kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.clickUntil(
-      "Grid", [](const WindowView& v) { return v.withText("AVERAGE MOVE BY MONTH"); }, kStepMs, &v))
+      "Grid", [](const WindowView& v) { return v.withText("Average move by month"); }, kStepMs, &v))
       << RealApp::describe(v);
   EXPECT_GT(app.screenshot("seasonality-journey-grid"), 1);
 

@@ -13,6 +13,7 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/features/broker_intelligence/notifiers/promoter_unlock_notifier.h"
 #include "app/features/broker_intelligence/widgets/lock_in_card.h"
+#include "app/features/desk_broker_tools/pages/desk_lock_in_tool.h"
 #include "app/features/services/widgets/selection_controls.h"
 
 namespace veltaro {
@@ -25,6 +26,16 @@ void openStock(const PromoterUnlockModel& r) {
 }  // namespace
 
 PromoterUnlockPage::PromoterUnlockPage(std::function<std::int64_t()> now) : now_(std::move(now)) {}
+PromoterUnlockPage::~PromoterUnlockPage() = default;
+
+Gtk::Widget* PromoterUnlockPage::buildDesktop(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  if (!desk_) desk_ = std::make_unique<DeskLockInView>([this] { return now(); });
+  return ui::consumer(ctx, [this](ui::BuildContext& c) {
+    c.watch(promoterUnlockProvider);
+    return desk_->build(c, deskHandover());
+  });
+}
 
 std::int64_t PromoterUnlockPage::now() const {
   if (now_) return now_();

@@ -16,6 +16,8 @@
 #include "app/features/broker_tools/notifiers/acc_dist_filters.h"
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
 #include "app/features/broker_tools/widgets/broker_tool_kit.h"
+#include "app/features/desk_broker_tools/pages/desk_acc_dist_view.h"
+#include "app/features/desk_broker_tools/widgets/desk_broker_kit.h"
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 
@@ -93,9 +95,7 @@ DeskAccDistTool AccumulationDistributionScreen::deskTool() {
   }
   if (q.sector) out.sectorSlug = q.sector->slug;
   out.dateRange = deskPeriodDates(container_, q.timeframe);
-  out.onOpenBroker = [](const std::string& number) {
-    router().push(std::string(BrokerFavouriteStocksRoute::kPath), std::any(number));
-  };
+  out.onOpenBroker = deskOpenBrokerFocus;
   auto change = [this](std::function<void(Query&)> edit) {
     Query next = query_.value();
     edit(next);
@@ -124,13 +124,26 @@ DeskAccDistTool AccumulationDistributionScreen::deskTool() {
                  n.symbol = symbol;
                }
              });
-           }},
+           },
+       .stockClearable = true},
       deskTimeframeSection(
           q.timeframe,
           [change](AccDistTimeframe t) { change([&](Query& n) { n.timeframe = t; }); }),
       {.kind = DeskPaneSectionSpec::Kind::date,
        .title = "Date",
        .dateText = out.date.value_or("Latest"),
+       .onPickDate =
+           [this, change](ui::BuildContext& here) {
+             const BsDate first{kBsFirstYear, 1, 1};
+             const BsDate today =
+                 bsTodayInNepal(static_cast<long long>(now()))
+                     .value_or(BsDate{bsLastYear(), 12, bsDaysInMonth(bsLastYear(), 12)});
+             showBsDatePicker(here, query_.value().date.value_or(today), first, today,
+                              [alive = lifetime(), change](std::optional<BsDate> picked) {
+                                if (!alive.alive() || !picked) return;
+                                change([&](Query& n) { n.date = *picked; });
+                              });
+           },
        .onClearDate =
            q.date ? std::function<void()>([change] { change([](Query& n) { n.date.reset(); }); })
                   : std::function<void()>()},
@@ -152,6 +165,19 @@ DeskAccDistTool AccumulationDistributionScreen::deskTool() {
          change([&](Query& n) { n.sector = sector; });
        }}};
   return out;
+}
+
+AccumulationDistributionScreen::AccumulationDistributionScreen() = default;
+AccumulationDistributionScreen::~AccumulationDistributionScreen() = default;
+
+Gtk::Widget* AccumulationDistributionScreen::buildDesktop(ui::BuildContext& ctx) {
+  if (!desk_) desk_ = std::make_unique<DeskAccDistView>();
+  container_ = &ctx.container();
+  return ui::consumer(ctx, [this](ui::BuildContext& c) {
+    c.watch(query_);
+    c.watch(tab_);
+    return desk_->build(c, deskTool());
+  });
 }
 
 void AccumulationDistributionScreen::start(ui::BuildContext& ctx) {

@@ -17,6 +17,8 @@
 
 namespace veltaro {
 
+class DeskAccDistView;
+
 // The brokers that bought more of a stock than they sold over a period (Accumulation) or sold
 // more (Distribution), narrowed to a stock, a trading day picked in Bikram Sambat and a sector.
 // Only the shown tab queries the shared list; any change of the choices starts both tabs
@@ -32,7 +34,10 @@ class AccumulationDistributionScreen : public ui::Page {
     bool operator==(const Query&) const = default;
   };
 
+  AccumulationDistributionScreen();
+  ~AccumulationDistributionScreen() override;
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;
 
   // What the desktop accumulation/distribution tool is handed: the query, its control panel
@@ -58,6 +63,7 @@ class AccumulationDistributionScreen : public ui::Page {
   ui::Observable<Query> query_{Query{}};
   ui::Observable<int> tab_{0};
   TabState tabs_[2];
+  std::unique_ptr<DeskAccDistView> desk_;
 };
 
 }  // namespace veltaro

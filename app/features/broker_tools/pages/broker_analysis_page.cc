@@ -15,6 +15,8 @@
 #include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
 #include "app/features/broker_tools/notifiers/acc_dist_filters.h"
 #include "app/features/broker_tools/widgets/broker_tool_kit.h"
+#include "app/features/desk_broker_tools/pages/desk_broker_flow_view.h"
+#include "app/features/desk_broker_tools/widgets/desk_broker_kit.h"
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
@@ -141,9 +143,23 @@ DeskBrokerFlowTool BrokerAnalysisPage::deskTool() {
   };
   tool.onRowAction = [](const BrokerStockEntry& e) {
     if (e.sector.empty()) return;
-    router().push(std::string(BrokerFavouriteStocksRoute::kPath), std::any(e.sector));
+    deskOpenBrokerFocus(e.sector);
   };
   return tool;
+}
+
+BrokerAnalysisPage::BrokerAnalysisPage() = default;
+BrokerAnalysisPage::~BrokerAnalysisPage() = default;
+
+Gtk::Widget* BrokerAnalysisPage::buildDesktop(ui::BuildContext& ctx) {
+  if (!desk_) desk_ = std::make_unique<DeskBrokerFlowView>();
+  container_ = &ctx.container();
+  return ui::consumer(ctx, [this](ui::BuildContext& c) {
+    const View v = c.watch(view_);
+    c.watch(stockBrokerAnalysisProvider(v.symbol));
+    c.watch(accDistDateRangeProvider(v.timeframe));
+    return desk_->build(c, deskTool());
+  });
 }
 
 Gtk::Widget* BrokerAnalysisPage::buildPhone(ui::BuildContext& ctx) {

@@ -12,6 +12,8 @@
 
 namespace veltaro {
 
+class DeskBrokerFlowView;
+
 // Which brokers bought, hold (net bought) and sold one stock most over a period.
 class BrokerAnalysisPage : public ui::Page {
  public:
@@ -21,8 +23,11 @@ class BrokerAnalysisPage : public ui::Page {
     int tabIndex = 0;  // 0 buyers, 1 holders, 2 sellers
     bool operator==(const View&) const = default;
   };
+  BrokerAnalysisPage();
+  ~BrokerAnalysisPage() override;
   void start(ui::BuildContext& ctx) override;
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   // What the desktop broker flow tool is handed: the stock, list and period, and their changes.
   DeskBrokerFlowTool deskTool();
   const View& view() const { return view_.value(); }
@@ -34,6 +39,7 @@ class BrokerAnalysisPage : public ui::Page {
   ProviderContainer* container_ = nullptr;
   ui::Observable<View> view_{View{}};
   std::shared_ptr<BISegmentMemory> tabThumb_ = std::make_shared<BISegmentMemory>();
+  std::unique_ptr<DeskBrokerFlowView> desk_;
 };
 
 }  // namespace veltaro

@@ -22,6 +22,7 @@
 #include "app/features/broker_tools/notifiers/broker_favourites.h"
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
 #include "app/features/broker_tools/widgets/broker_tool_kit.h"
+#include "app/features/desk_broker_tools/pages/desk_broker_flow_view.h"
 #include "app/features/stock/utils/number_text.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
 #include "app/features/stock_detail/broker/widgets/broker_share_scope.h"
@@ -209,28 +210,48 @@ DeskBrokerFlowTool BrokerFavouriteStocksPage::deskTool() {
   return tool;
 }
 
+BrokerFavouriteStocksPage::BrokerFavouriteStocksPage(std::optional<std::string> brokerNumber)
+    : brokerNumber_(std::move(brokerNumber)) {}
+BrokerFavouriteStocksPage::~BrokerFavouriteStocksPage() = default;
+
+void BrokerFavouriteStocksPage::chooseFirstBroker(ui::BuildContext& c,
+                                                  const std::vector<BrokerHouse>* houses) {
+  if (view_->chosen || houses == nullptr || houses->empty()) return;
+  const auto list = byNumber(*houses);
+  const BrokerHouse* pick = &list.front();
+  for (const BrokerHouse& h : list) {
+    if (brokerNumber_ && std::to_string(h.id) == trimmed(*brokerNumber_)) pick = &h;
+  }
+  const BrokerHouse chosen = *pick;
+  ProviderContainer* container = &c.container();
+  postToMainLoop(c.region()->lifetime(), [this, container, chosen] {
+    if (view_->chosen) return;
+    View next = view_.value();
+    next.chosen = true;
+    view_.set(next);
+    container->notifier(brokerFavouritesProvider).setBroker(std::to_string(chosen.id), chosen.name);
+  });
+}
+
+Gtk::Widget* BrokerFavouriteStocksPage::buildDesktop(ui::BuildContext& ctx) {
+  if (!desk_) desk_ = std::make_unique<DeskBrokerFlowView>();
+  container_ = &ctx.container();
+  return ui::consumer(ctx, [this](ui::BuildContext& c) {
+    const View v = c.watch(view_);
+    chooseFirstBroker(c, c.watch(brokerHousesProvider).value());
+    c.watch(brokerFavouritesProvider);
+    c.watch(accDistDateRangeProvider(v.timeframe));
+    return desk_->build(c, deskTool());
+  });
+}
+
 Gtk::Widget* BrokerFavouriteStocksPage::buildPhone(ui::BuildContext& ctx) {
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const View v = c.watch(view_);
     const auto& houses = c.watch(brokerHousesProvider);
     const BrokerAnalysisState& s = c.watch(brokerFavouritesProvider);
     ProviderContainer* container = &c.container();
-    // Once the brokers have loaded, and only once: the route's broker, else the lowest number.
-    if (!v.chosen && houses.value() != nullptr && !houses.value()->empty()) {
-      const auto list = byNumber(*houses.value());
-      const BrokerHouse* pick = &list.front();
-      for (const BrokerHouse& h : list) {
-        if (brokerNumber_ && std::to_string(h.id) == trimmed(*brokerNumber_)) pick = &h;
-      }
-      const BrokerHouse chosen = *pick;
-      postToMainLoop(c.region()->lifetime(), [this, container, chosen] {
-        View next = view_.value();
-        next.chosen = true;
-        view_.set(next);
-        container->notifier(brokerFavouritesProvider)
-            .setBroker(std::to_string(chosen.id), chosen.name);
-      });
-    }
+    chooseFirstBroker(c, houses.value());
     ui::BuildContext* here = &c;
     LifetimeToken alive = c.region()->lifetime();
     Gtk::Widget* broker = pickerTile(

@@ -9,17 +9,21 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
+#include "app/features/broker_tools/models/broker_house.h"
 #include "app/features/broker_tools/pages/desk_handovers.h"
 
 namespace veltaro {
+
+class DeskBrokerFlowView;
 
 // The stocks one broker bought, held and sold most over a period. It opens on the broker whose
 // number the route carries, else on the lowest-numbered broker.
 class BrokerFavouriteStocksPage : public ui::Page {
  public:
-  explicit BrokerFavouriteStocksPage(std::optional<std::string> brokerNumber = std::nullopt)
-      : brokerNumber_(std::move(brokerNumber)) {}
+  explicit BrokerFavouriteStocksPage(std::optional<std::string> brokerNumber = std::nullopt);
+  ~BrokerFavouriteStocksPage() override;
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;
 
   struct View {
@@ -36,10 +40,13 @@ class BrokerFavouriteStocksPage : public ui::Page {
  private:
   void deskPickBroker(const BrokerModel& broker);
   void deskPickTimeframe(AccDistTimeframe timeframe);
+  // Once the brokers have loaded, and only once: the route's broker, else the lowest number.
+  void chooseFirstBroker(ui::BuildContext& c, const std::vector<BrokerHouse>* houses);
   ProviderContainer* container_ = nullptr;
   std::optional<std::string> brokerNumber_;
   ui::Observable<View> view_{View{}};
   std::shared_ptr<BISegmentMemory> tabThumb_ = std::make_shared<BISegmentMemory>();
+  std::unique_ptr<DeskBrokerFlowView> desk_;
 };
 
 }  // namespace veltaro

@@ -13,6 +13,7 @@
 
 #include "app/core/models/acc_dist_timeframe.h"
 #include "app/core/state/provider.h"
+#include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
 #include "app/core/utils/timestamp_converters.h"
 #include "app/features/broker_tools/models/acc_dist_response.h"
@@ -40,6 +41,7 @@ struct DeskPaneSectionSpec {
   // stock: the picked-stock card and the search field ("Search stock").
   std::string pickedSymbol;
   std::function<void(const std::string&)> onPickStock;
+  bool stockClearable = false;  // the picked stock's card offers a clear mark (picks "")
   // broker: the broker picker, its selected number and its retry.
   std::optional<std::int64_t> selectedBroker;
   std::function<void(const BrokerModel&)> onPickBroker;
@@ -53,6 +55,7 @@ struct DeskPaneSectionSpec {
   std::function<void(AccDistTimeframe)> onTimeframe;
   // date: "Latest" or the Gregorian day, and the clear mark (only with a day).
   std::string dateText;
+  std::function<void(ui::BuildContext&)> onPickDate;  // opens the page's day picker
   std::function<void()> onClearDate;
   // sector: the chosen slug (none: all sectors) and the chip pick.
   std::optional<std::string> sectorSlug;

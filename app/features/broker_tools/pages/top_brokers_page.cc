@@ -10,6 +10,9 @@
 #include "app/core/widgets/date_picker_sheet.h"
 #include "app/features/broker_tools/models/top_brokers_view.h"
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
+#include "app/features/desk_broker_tools/kit/desk_broker_kit_rules.h"
+#include "app/features/desk_broker_tools/pages/desk_top_brokers_tool.h"
+#include "app/features/desk_broker_tools/widgets/desk_broker_kit.h"
 
 namespace veltaro {
 
@@ -59,12 +62,51 @@ Gtk::Widget* sideTable(const std::vector<TopBrokerEntry>& rows, std::int64_t vis
 
 bool TopBrokersPage::refresh() {
   if (container_ == nullptr) return false;
-  container_->invalidate(topBrokersProvider({view_->limit, view_->timeframe}));
+  const View& v = desktop_ ? desk_.value() : view_.value();
+  container_->invalidate(topBrokersProvider({v.limit, v.timeframe}));
   return true;
+}
+
+Gtk::Widget* TopBrokersPage::buildDesktop(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  desktop_ = true;
+  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const View view = c.watch(desk_);
+    const auto& data = c.watch(topBrokersProvider({view.limit, view.timeframe}));
+    std::optional<TopBrokersResponse> previous;
+    if (data.isLoading() && data.value() == nullptr && view.limit > 20) {
+      if (const auto* shorter =
+              c.read(topBrokersProvider({view.limit - 20, view.timeframe})).value()) {
+        previous = *shorter;
+      }
+    }
+    std::function<void()> more;
+    if (deskTopBrokersCanShowMore(data, view.limit)) {
+      more = [this] {
+        View next = desk_.value();
+        next.limit += 20;
+        desk_.set(next);
+      };
+    }
+    return DeskTopBrokersTool{
+        .data = data,
+        .previous = previous,
+        .timeframe = view.timeframe,
+        .onTimeframe =
+            [this](AccDistTimeframe t) {
+              if (t == desk_->timeframe) return;
+              desk_.set(View{t, 20, 20});
+            },
+        .onRefresh = [this] { refresh(); },
+        .onShowMore = more,
+        .onOpenBroker = [](const TopBrokerEntry& e) { deskOpenBrokerFocus(e.brokerId); }}
+        .build();
+  });
 }
 
 Gtk::Widget* TopBrokersPage::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
+  desktop_ = false;
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const View view = c.watch(view_);
     const auto& state = c.watch(topBrokersProvider({view.limit, view.timeframe}));

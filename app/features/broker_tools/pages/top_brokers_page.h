@@ -14,6 +14,7 @@ namespace veltaro {
 class TopBrokersPage : public ui::Page {
  public:
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   bool refresh() override;
 
   struct View {
@@ -26,6 +27,9 @@ class TopBrokersPage : public ui::Page {
  private:
   ProviderContainer* container_ = nullptr;
   ui::Observable<View> view_{View{}};
+  // The desktop tool's period and row limit (20 at first, 20 more per "Show more").
+  ui::Observable<View> desk_{View{}};
+  bool desktop_ = false;
 };
 
 }  // namespace veltaro

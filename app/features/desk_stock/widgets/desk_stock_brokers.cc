@@ -16,6 +16,7 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
+#include "app/features/desk_broker_tools/widgets/desk_broker_kit.h"
 #include "app/features/desk_stock/kit/desk_broker_rules.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
 #include "app/features/desk_stock/widgets/desk_broker_share_button.h"
@@ -47,53 +48,6 @@ struct BrokersState {
   // The user's sort and scroll in each list (buy, sell, net), kept as a pick rebuilds the lists.
   std::map<Flow, DeskTablePlace> places;
 };
-
-// Opens a broker's own page (its favourite stocks) on that broker.
-void deskOpenBrokerFocus(const std::string& brokerNumber) {
-  router().push(BrokerFavouriteStocksRoute{}.location(), std::any(brokerNumber));
-}
-
-// A 22 px circle with the rank; the top three tinted with the flow's colour.
-Gtk::Widget* rankDot(int rank, Color color) {
-  const DeskPalette& p = DeskPalette::of();
-  const bool top = rank >= 1 && rank < 4;
-  return ui::box(ui::center(ui::text(
-                     std::to_string(rank),
-                     DeskText::numberSmall(p, top ? color : p.textSecondary).size(11).weight(700))),
-                 BoxStyle{.color = top ? color.withOpacityFactor(0.16) : p.neutralFill(),
-                          .radius = 11,
-                          .minWidth = 22,
-                          .minHeight = 22});
-}
-
-// The bought, sold and left blocks of a broker's trades.
-Gtk::Widget* tradeSummary(const DeskTradeSummary& summary) {
-  const DeskPalette& p = DeskPalette::of();
-  auto tiles = [&p](const std::vector<DeskSummaryFigure>& figures) {
-    ui::Children row;
-    for (std::size_t i = 0; i < figures.size(); ++i) {
-      const auto& f = figures[i];
-      const Color c = f.tone == DeskSummaryFigure::Tone::gain    ? p.gain
-                      : f.tone == DeskSummaryFigure::Tone::loss  ? p.loss
-                      : f.tone == DeskSummaryFigure::Tone::muted ? p.textMuted
-                                                                 : p.text;
-      if (i > 0) row.push_back(ui::gap(8));
-      row.push_back(ui::expanded(ui::box(
-          ui::column({ui::text(f.label, DeskText::caption(p), {.maxLines = 1}),
-                      ui::text(f.value, DeskText::number(p, c).size(14), {.maxLines = 1})},
-                     {.cross = ui::CrossAxis::start}),
-          BoxStyle{.color = p.neutralFill(), .radius = 10, .padding = Insets::symmetric(8, 10)})));
-    }
-    return ui::row(row);
-  };
-  auto block = [&](const std::string& label, Gtk::Widget* body) {
-    return ui::column({ui::text(label, DeskText::overline(p)), ui::gap(6), body});
-  };
-  return ui::named(ui::column({block("Bought", tiles(summary.bought())), ui::gap(12),
-                               block("Sold", tiles(summary.sold())), ui::gap(12),
-                               block("What is left", tiles(summary.left()))}),
-                   "desk-trade-summary");
-}
 
 Color flowColor(const DeskPalette& p, Flow f) {
   return f == Flow::buy ? p.gain : f == Flow::sell ? p.loss : p.info;
@@ -134,7 +88,7 @@ std::string detailLine(Flow flow, const BrokerStockEntry& entry, int rank,
 Gtk::Widget* breakdown(Flow flow, const BrokerStockEntry& entry,
                        const std::vector<BrokerStockEntry>& entries,
                        std::function<void()> onFloorSheet, std::function<void()> onBrokerPage) {
-  ui::Children col{tradeSummary(DeskTradeSummary::of(entry))};
+  ui::Children col{deskTradeSummaryView(DeskTradeSummary::of(entry))};
   if (const auto share = deskShareOfList(entry, flow, entries)) {
     const std::string what = flow == Flow::buy       ? "Share of the buying"
                              : flow == Flow::holding ? "Share of the holding"
@@ -186,7 +140,7 @@ Gtk::Widget* inspector(Flow flow, const BrokerStockEntry& entry, int rank,
                        const ShowTrades& onShowTrades) {
   const DeskPalette& p = DeskPalette::of();
   Gtk::Widget* heading = ui::row(
-      {rankDot(rank, flowColor(p, flow)), ui::gap(10),
+      {DeskRankDot{.rank = rank, .color = flowColor(p, flow)}.build(), ui::gap(10),
        ui::expanded(ui::column({ui::text(brokerTitle(entry), DeskText::h2(p), {.maxLines = 2}),
                                 ui::text(detailLine(flow, entry, rank, timeframe),
                                          DeskText::caption(p), {.maxLines = 1})},
@@ -224,7 +178,7 @@ Gtk::Widget* brokerList(const std::string& symbol, Flow flow, const BrokerAnalys
        .sortKey =
            [rank](const Row& e) { return DeskSortKey{static_cast<double>((*rank)[e.sector])}; },
        .cell = [rank, color](const Row& e) -> Gtk::Widget* {
-         return rankDot((*rank)[e.sector], color);
+         return DeskRankDot{.rank = (*rank)[e.sector], .color = color}.build();
        }},
       {.label = "Broker",
        .flex = 1,

@@ -10,6 +10,7 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
+#include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -55,9 +56,7 @@ Color toneColour(const DeskPalette& p, DeskRrTone tone) {
 void drawTradeMap(const Cairo::RefPtr<Cairo::Context>& cr, double w, double,
                   const RiskRewardResult& r, double stop, double entry, double target) {
   const DeskPalette& p = DeskPalette::of();
-  const auto rgba = [&](Color c, double a = 1) {
-    cr->set_source_rgba(c.red(), c.green(), c.blue(), c.alpha * a);
-  };
+  const auto rgba = [&](Color c, double a = 1) { paint::setColor(cr, c, a); };
   const double x = deskTradeMapEntryX(r.riskPerShare, r.rewardPerShare, w);
   // The bar: risk on the left, reward on the right.
   cr->set_line_width(4);

@@ -11,6 +11,7 @@
 #include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/features/desk_trade_tools/pages/desk_seasonality_view.h"
 #include "app/features/seasonality/kit/seasonality_reads.h"
 #include "app/features/seasonality/notifiers/seasonality_providers.h"
 #include "app/features/seasonality/widgets/seasonality_widgets.h"
@@ -102,6 +103,23 @@ Gtk::Widget* answer(const AsyncValue<T>& state, const std::string& loading,
 
 SeasonalityPage::SeasonalityPage(std::optional<std::string> symbol) {
   if (symbol && !trimmed(*symbol).empty()) symbol_ = symbol;
+}
+
+SeasonalityPage::~SeasonalityPage() = default;
+
+Gtk::Widget* SeasonalityPage::buildDesktop(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  if (!desk_) desk_ = std::make_unique<DeskSeasonalityView>();
+  return ui::consumer(ctx, [this](ui::BuildContext& c) {
+    return desk_->build(c, {.mode = c.watch(view_),
+                            .target = c.watch(target_),
+                            .recentOnly = c.watch(recent_),
+                            .minBsYear = minBsYear(),
+                            .ready = c.watch(ready_),
+                            .onMode = [this](int m) { selectView(m); },
+                            .onTarget = [this](const std::string& t) { selectTarget(t); },
+                            .onRecent = [this](bool on) { setRecentOnly(on); }});
+  });
 }
 
 std::optional<std::int64_t> SeasonalityPage::minBsYear() const {

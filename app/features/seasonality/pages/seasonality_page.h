@@ -5,9 +5,11 @@
 // report with its month bars, focused month, drift, best runs and coverage), Grid (every target
 // by month) and Ahead (the coming months and the strongest target of each). The page holds the
 // view, the target, the era switch and whether the starting target is settled; a stock symbol
-// is looked up once and its sector shown first. The same layout serves every width.
+// is looked up once and its sector shown first. At desktop width the desktop seasonality view
+// shows the same choices.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,11 +18,15 @@
 
 namespace veltaro {
 
+class DeskSeasonalityView;
+
 class SeasonalityPage : public ui::Page {
  public:
   explicit SeasonalityPage(std::optional<std::string> symbol = std::nullopt);
+  ~SeasonalityPage() override;
 
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;
   bool refresh() override;
 
@@ -47,6 +53,7 @@ class SeasonalityPage : public ui::Page {
   ui::Observable<bool> recent_{false};
   ui::Observable<bool> ready_{false};
   ui::Observable<std::optional<std::int64_t>> focus_;
+  std::unique_ptr<DeskSeasonalityView> desk_;
 };
 
 }  // namespace veltaro

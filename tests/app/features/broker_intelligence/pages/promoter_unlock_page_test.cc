@@ -56,6 +56,7 @@ TEST(PromoterUnlockPageTest, StatusesTypesSheetAndTheDesktopHandover) {
       t.screenshot("lock-in-upcoming-" + std::to_string(width) + (dark ? "-dark" : "-light"));
     }
   }
+  t.resize(900, 860);  // the phone layout again
 
   // Ending today counts as unlocked.
   ASSERT_TRUE(t.tap("Unlocked"));

@@ -62,7 +62,7 @@ TEST(AccumulationDistributionScreen, TabsDatesAndSectorsQueryTheShownSide) {
   for (bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
     const std::string theme = dark ? "dark" : "light";
-    test::UiTester t({.width = 1280, .height = 900, .dark = dark});
+    test::UiTester t({.width = 900, .height = 900, .dark = dark});
     Fixture f;
     auto page = std::make_unique<AccumulationDistributionScreen>();
     // 19 December 2026, 06:00 in Nepal: BS 2083-09-04.
@@ -178,7 +178,7 @@ std::vector<std::map<std::string, std::string>> rowReads(const std::vector<FakeR
 }
 
 TEST(AccumulationDistributionScreen, DesktopHandOver) {
-  test::UiTester t({.width = 1280, .height = 900});
+  test::UiTester t({.width = 900, .height = 900});
   Fixture f;
   auto owned = std::make_unique<AccumulationDistributionScreen>();
   AccumulationDistributionScreen* page = owned.get();

@@ -14,16 +14,7 @@ namespace veltaro {
 namespace {
 
 BrokerStockEntry broker(std::string name, std::string number, std::int64_t buy, std::int64_t sell) {
-  BrokerStockEntry e;
-  e.symbol = std::move(name);
-  e.sector = std::move(number);
-  e.buyQty = buy;
-  e.sellQty = sell;
-  e.qty = buy - sell;
-  e.buyAmt = static_cast<double>(buy) * 600;
-  e.sellAmt = static_cast<double>(sell) * 600;
-  e.amount = e.buyAmt - e.sellAmt;
-  return e;
+  return test::brokerEntry(std::move(name), std::move(number), buy, sell);
 }
 
 class Analysis : public StockBrokerRepository {
@@ -52,7 +43,7 @@ TEST(BrokerAnalysisPage, ListsPeriodsAndRetry) {
   for (bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
     const std::string theme = dark ? "dark" : "light";
-    test::UiTester t({.width = 1280, .height = 900, .dark = dark});
+    test::UiTester t({.width = 900, .height = 900, .dark = dark});
     auto repo = std::make_shared<Analysis>();
     t.mountPage(std::make_unique<BrokerAnalysisPage>(),
                 {stockBrokerRepositoryProvider.overrideWithValue(
@@ -116,7 +107,7 @@ class Ranges : public AccumulationDistributionRepository {
 };
 
 TEST(BrokerAnalysisPage, PeriodDatesUnderTheTitleAndAFailedReadTriedAgain) {
-  test::UiTester t({.width = 1280, .height = 900});
+  test::UiTester t({.width = 900, .height = 900});
   auto ranges = std::make_shared<Ranges>();
   t.mountPage(std::make_unique<BrokerAnalysisPage>(),
               {stockBrokerRepositoryProvider.overrideWithValue(
@@ -149,7 +140,7 @@ TEST(BrokerAnalysisPage, PeriodDatesUnderTheTitleAndAFailedReadTriedAgain) {
 TEST(BrokerAnalysisPage, EntrySheetAndShare) {
   for (bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
-    test::UiTester t({.width = 1280, .height = 900, .dark = dark});
+    test::UiTester t({.width = 900, .height = 900, .dark = dark});
     t.mountPage(std::make_unique<BrokerAnalysisPage>(),
                 {stockBrokerRepositoryProvider.overrideWithValue(
                      std::shared_ptr<StockBrokerRepository>(std::make_shared<Analysis>())),
@@ -176,7 +167,7 @@ TEST(BrokerAnalysisPage, EntrySheetAndShare) {
 }
 
 TEST(BrokerAnalysisPage, DesktopHandOver) {
-  test::UiTester t({.width = 1280, .height = 900});
+  test::UiTester t({.width = 900, .height = 900});
   auto repo = std::make_shared<Analysis>();
   auto owned = std::make_unique<BrokerAnalysisPage>();
   BrokerAnalysisPage* page = owned.get();

@@ -35,7 +35,7 @@ TEST(BrokerFavouriteStocksPage, OpensOnTheRoutesBrokerAndPicksAnother) {
   for (bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
     const std::string theme = dark ? "dark" : "light";
-    test::UiTester t({.width = 1280, .height = 900, .dark = dark});
+    test::UiTester t({.width = 900, .height = 900, .dark = dark});
     auto repo = std::make_shared<Holdings>();
     t.mountPage(std::make_unique<BrokerFavouriteStocksPage>(std::string("58")),
                 favouriteOverrides(repo));
@@ -76,7 +76,7 @@ TEST(BrokerFavouriteStocksPage, WithoutANumberTheLowestNumberedBroker) {
 }
 
 TEST(BrokerFavouriteStocksPage, DesktopHandOver) {
-  test::UiTester t({.width = 1280, .height = 900});
+  test::UiTester t({.width = 900, .height = 900});
   auto repo = std::make_shared<Holdings>();
   auto owned = std::make_unique<BrokerFavouriteStocksPage>(std::string("58"));
   BrokerFavouriteStocksPage* page = owned.get();

@@ -135,6 +135,8 @@ TEST_P(BrokerScreensOnTheSampleBackend, SectorwiseSidesPeriodAndStock) {
 }
 
 TEST_P(BrokerScreensOnTheSampleBackend, AccDistTabsPeriodAndStock) {
+  // The phone layout below the desktop's width.
+  t.resize(900, 800);
   mount(std::make_unique<AccumulationDistributionScreen>());
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("accumulation-table-symbol-0") != nullptr; }, kSlow));
   EXPECT_TRUE(anyText(t, [](const std::string& s) { return s.rfind("(data as per ", 0) == 0; }));
@@ -142,11 +144,34 @@ TEST_P(BrokerScreensOnTheSampleBackend, AccDistTabsPeriodAndStock) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("1 Week"); }));
   ASSERT_TRUE(t.tap("Distribution"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("distribution-table-symbol-0") != nullptr; }, kSlow));
-  shots(t, "acc-dist-backend", GetParam());
-  // Resized across the desktop's widths, the screen still shows the distribution tab's rows.
-  EXPECT_NE(t.find("distribution-table-symbol-0"), nullptr);
   ASSERT_TRUE(t.tap("distribution-table-symbol-0"));
   EXPECT_TRUE(t.pumpUntil([&] { return router().location().rfind("/stock-detail", 0) == 0; }));
+}
+
+// The desktop tool: a period, the other side, the inspected broker's own stocks.
+TEST_P(BrokerScreensOnTheSampleBackend, DeskAccDistPeriodSideAndBroker) {
+  mount(std::make_unique<AccumulationDistributionScreen>());
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        return anyText(t, [](const std::string& s) {
+          return s.find("brokers accumulating") != std::string::npos && s[0] != '0';
+        });
+      },
+      kSlow));
+  ASSERT_TRUE(t.tap("1 week"));
+  ASSERT_TRUE(t.tap("Distribution"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        return anyText(t, [](const std::string& s) {
+          return s.find("brokers distributing") != std::string::npos && s[0] != '0';
+        });
+      },
+      kSlow));
+  EXPECT_TRUE(t.hasText("Dist. qty"));
+  shots(t, "desk-acc-dist-backend", GetParam());
+  ASSERT_TRUE(t.tap("Its stocks"));
+  EXPECT_TRUE(
+      t.pumpUntil([&] { return router().location().rfind("/broker-favourite-stocks", 0) == 0; }));
 }
 
 TEST_P(BrokerScreensOnTheSampleBackend, SlowAccumulationPeriodBandAndStock) {

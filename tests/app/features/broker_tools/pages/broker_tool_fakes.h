@@ -25,6 +25,22 @@ inline AccDistEntry brokerRow(std::string symbol, std::string broker, std::int64
   return e;
 }
 
+// A broker row of a stock's analysis (the broker's name in `symbol`, its number in `sector`) whose
+// amounts are its quantities at Rs 600 a share.
+inline BrokerStockEntry brokerEntry(std::string name, std::string number, std::int64_t buy,
+                                    std::int64_t sell) {
+  BrokerStockEntry e;
+  e.symbol = std::move(name);
+  e.sector = std::move(number);
+  e.buyQty = buy;
+  e.sellQty = sell;
+  e.qty = buy - sell;
+  e.buyAmt = static_cast<double>(buy) * 600;
+  e.sellAmt = static_cast<double>(sell) * 600;
+  e.amount = e.buyAmt - e.sellAmt;
+  return e;
+}
+
 // Broker 58 is "Fifty Eight Securities"; no other broker has a name.
 class FakeBrokerNames : public StockBrokerRepository {
  public:

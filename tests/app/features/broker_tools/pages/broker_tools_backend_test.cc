@@ -15,7 +15,7 @@ using test::clientFor;
 
 TEST(BrokerToolsOnTheSampleBackend, TopBrokersViewMore) {
   test::SampleBackend backend({"--market", "closed"});
-  test::UiTester t({.width = 1280, .height = 900});
+  test::UiTester t({.width = 900, .height = 900});
   t.mountPage(std::make_unique<TopBrokersPage>(),
               {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("top-brokers-more") != nullptr; }, 20000));
@@ -42,6 +42,12 @@ TEST(BrokerToolsOnTheSampleBackend, TopBrokersViewMore) {
 
 TEST(BrokerToolsOnTheSampleBackend, ActivityOfBbcAndFocusOfBroker58) {
   test::SampleBackend backend({"--market", "closed"});
+  auto has = [](test::UiTester& t, const std::string& part) {
+    for (const std::string& s : t.texts()) {
+      if (s.find(part) != std::string::npos) return true;
+    }
+    return false;
+  };
   for (bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
     const std::string theme = dark ? "dark" : "light";
@@ -49,36 +55,34 @@ TEST(BrokerToolsOnTheSampleBackend, ActivityOfBbcAndFocusOfBroker58) {
       test::UiTester t({.width = 1280, .height = 900, .dark = dark});
       t.mountPage(std::make_unique<BrokerAnalysisPage>(),
                   {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
-      ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP BUYERS"); }, 30000));
-      // The subtitle: the one session of "1 Day".
-      ASSERT_TRUE(t.pumpUntil(
-          [&] {
-            for (const std::string& s : t.texts()) {
-              if (s.size() == 24 && s.find(" to ") == 10) return true;
-            }
-            return false;
-          },
-          20000));
+      // The table once the lists have loaded (the "Show" choices say "Top buyers" earlier).
+      ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Of buying"); }, 30000));
       EXPECT_TRUE(t.hasText("BBC"));
+      EXPECT_TRUE(t.hasText("Broker Activity"));
+      EXPECT_TRUE(has(t, "Open broker "));  // the first row is inspected
+      ASSERT_TRUE(t.tap("Top sellers"));
+      ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Of selling") || has(t, "0 sellers"); }));
       t.settle();
       t.screenshot("broker-activity-backend-1280-" + theme);
-      t.resize(900, 800);
+      t.resize(1100, 800);
       t.settle();
-      t.screenshot("broker-activity-backend-900-" + theme);
+      t.screenshot("broker-activity-backend-1100-" + theme);
     }
     {
       test::UiTester t({.width = 1280, .height = 900, .dark = dark});
       t.mountPage(std::make_unique<BrokerFavouriteStocksPage>(std::string("58")),
                   {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
-      ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP BUY STOCKS"); }, 30000));
+      ASSERT_TRUE(t.pumpUntil([&] { return has(t, " stocks · "); }, 30000));
+      EXPECT_TRUE(t.hasText("Broker Focus"));
+      EXPECT_TRUE(t.find("desk-broker-58") != nullptr);
       EXPECT_FALSE(t.findAll([](Gtk::Widget* w) {
-                      return w->get_name().rfind("focus-stock-", 0) == 0;
+                      return w->get_name().rfind("broker-focus-", 0) == 0;
                     }).empty());
       t.settle();
       t.screenshot("broker-focus-backend-1280-" + theme);
-      t.resize(900, 800);
+      t.resize(1100, 800);
       t.settle();
-      t.screenshot("broker-focus-backend-900-" + theme);
+      t.screenshot("broker-focus-backend-1100-" + theme);
     }
   }
 }

@@ -37,7 +37,7 @@ class FakeTop : public AccumulationDistributionRepository {
 TEST(TopBrokersPage, ViewMorePagesAndPeriodsReset) {
   for (bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
-    test::UiTester t({.width = 1280, .height = 900, .dark = dark});
+    test::UiTester t({.width = 900, .height = 900, .dark = dark});
     auto repo = std::make_shared<FakeTop>();
     t.mountPage(std::make_unique<TopBrokersPage>(),
                 {accumulationDistributionRepositoryProvider.overrideWithValue(

@@ -1,0 +1,130 @@
+// The desktop accumulation/distribution tool at 1280 px as a user works it: the first row is
+// inspected, a click on another row inspects that one, "Its stocks" opens the broker's focus
+// page, "Load more" asks for the next page, a failed next page keeps the rows with its message
+// and "Retry", and Distribution flips the columns; below the pane's width a click opens the
+// row in a sheet.
+
+#include <gtest/gtest.h>
+
+#include "app/core/router/app_routes.h"
+#include "app/features/broker_tools/pages/acc_dist_screen.h"
+#include "tests/app/features/broker_tools/pages/broker_tool_fakes.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class PagedRows : public AccumulationDistributionRepository {
+ public:
+  PagedRows() : AccumulationDistributionRepository(nullptr) {}
+  void fetchRows(bool distribution, const AccDistQuery& query, std::vector<AccDistEntry> existing,
+                 LifetimeToken, std::function<void(AccDistResponse)> done) override {
+    pages.push_back(query.page);
+    AccDistResponse r;
+    r.timeframe = std::string(accDistTimeframeKey(query.timeframe));
+    r.dateRange = "2026-12-10 to 2026-12-17";
+    if (query.page > 1 && failNextPage) {
+      r.success = false;
+      r.error = "The server is busy";
+      done(r);
+      return;
+    }
+    r.entries = std::move(existing);
+    if (distribution) {
+      r.entries.push_back(test::brokerRow("UPPER", "21", 100, 1600));
+    } else if (query.page == 1) {
+      r.entries.push_back(test::brokerRow("NABIL", "58", 1500, 0));
+      r.entries.push_back(test::brokerRow("HDL", "", 40'000, 12'000));
+      r.hasMore = true;
+      r.lastDocId = "2";
+    } else {
+      r.entries.push_back(test::brokerRow("SHIVM", "21", 900, 100));
+    }
+    done(r);
+  }
+  std::vector<std::int64_t> pages;
+  bool failNextPage = false;
+};
+
+struct Fixture {
+  std::shared_ptr<PagedRows> rows = std::make_shared<PagedRows>();
+  std::vector<Override> overrides() {
+    return {accumulationDistributionRepositoryProvider.overrideWithValue(
+                std::shared_ptr<AccumulationDistributionRepository>(rows)),
+            test::fakeBrokerNames(), test::fakeBrokerSectors()};
+  }
+};
+
+TEST(DeskAccDistViewTest, InspectPageAndFailANextPage) {
+  for (bool dark : {true, false}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    test::UiTester t({.width = 1280, .height = 900, .dark = dark});
+    Fixture f;
+    t.mountPage(std::make_unique<AccumulationDistributionScreen>(), f.overrides());
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2+ brokers accumulating"); }));
+    EXPECT_TRUE(t.hasText("Accumulation Distribution"));
+    for (const char* v : {"Acc. qty", "Acc. amount", "Acc. %", "Avg buy", "Broker 58", "Its stocks",
+                          "Bought", "What is left"}) {
+      EXPECT_TRUE(t.hasText(v)) << v;
+    }
+    EXPECT_TRUE(t.find("accdist-NABIL") != nullptr);  // the first row is inspected
+    ASSERT_TRUE(t.tap("HDL"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("accdist-HDL") != nullptr; }));
+    t.settle();
+    t.screenshot(std::string("desk_acc_dist_1280_") + (dark ? "dark" : "light"));
+
+    // The next page, by hand; then a failed one keeps the rows with its message.
+    ASSERT_TRUE(t.tap("Load more"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("SHIVM"); }));
+    EXPECT_EQ(f.rows->pages.back(), 2);
+    EXPECT_TRUE(t.hasText("3 brokers accumulating"));
+    if (!dark) break;
+  }
+}
+
+TEST(DeskAccDistViewTest, AFailedNextPageKeepsTheRows) {
+  test::UiTester t({.width = 1280, .height = 900});
+  Fixture f;
+  f.rows->failNextPage = true;
+  t.mountPage(std::make_unique<AccumulationDistributionScreen>(), f.overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2+ brokers accumulating"); }));
+  ASSERT_TRUE(t.tap("Load more"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("The server is busy"); }));
+  EXPECT_TRUE(t.hasText("NABIL"));
+  EXPECT_TRUE(t.hasText("HDL"));
+  f.rows->failNextPage = false;
+  ASSERT_TRUE(t.tap("Retry"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("SHIVM"); }));
+  EXPECT_FALSE(t.hasText("The server is busy"));
+}
+
+TEST(DeskAccDistViewTest, DistributionAndTheBrokerPage) {
+  test::UiTester t({.width = 1280, .height = 900});
+  Fixture f;
+  t.mountPage(std::make_unique<AccumulationDistributionScreen>(), f.overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2+ brokers accumulating"); }));
+  ASSERT_TRUE(t.tap("Distribution"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("1 brokers distributing"); }));
+  for (const char* v : {"Dist. qty", "Dist. amount", "Dist. %", "Avg sell", "-1,500"}) {
+    EXPECT_TRUE(t.hasText(v)) << v;
+  }
+  ASSERT_TRUE(t.tap("Its stocks"));
+  EXPECT_TRUE(t.pumpUntil([] {
+    return router().location().rfind(std::string(BrokerFavouriteStocksRoute::kPath), 0) == 0;
+  }));
+}
+
+TEST(DeskAccDistViewTest, NarrowToolOpensTheRowInASheet) {
+  test::UiTester t({.width = 1100, .height = 860});
+  Fixture f;
+  t.mountPage(std::make_unique<AccumulationDistributionScreen>(), f.overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2+ brokers accumulating"); }));
+  EXPECT_TRUE(t.find("accdist-NABIL") == nullptr);  // no pane
+  ASSERT_TRUE(t.tap("HDL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("accdist-HDL") != nullptr; }));
+  t.settle();
+  t.screenshot("desk_acc_dist_1100_sheet");
+}
+
+}  // namespace
+}  // namespace veltaro
