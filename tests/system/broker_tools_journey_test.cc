@@ -20,6 +20,20 @@ bool hasPart(const WindowView& v, const std::string& part) {
   return false;
 }
 
+// Whether the option showing `label` is the chosen one (its button is marked selected).
+bool optionChosen(const WindowView& v, const std::string& label) {
+  for (std::size_t i = 0; i < v.widgets.size(); ++i) {
+    if (v.widgets[i].text != label) continue;
+    int depth = v.widgets[i].depth;
+    for (std::size_t j = i; j-- > 0 && depth > 0;) {
+      if (v.widgets[j].depth >= depth) continue;
+      depth = v.widgets[j].depth;
+      if (v.widgets[j].hasState("selected")) return true;
+    }
+  }
+  return false;
+}
+
 TEST(BrokerToolsJourney, AccumulatorsThenTheBrokersStocks) {
   RealApp app({.backendArgs = {"--market", "closed"}});
   const std::string failure =
@@ -32,7 +46,12 @@ TEST(BrokerToolsJourney, AccumulatorsThenTheBrokersStocks) {
                           kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.clickUntil(
-      "1 week", [](const WindowView& v) { return v.withText("Loading") != nullptr; }, kStepMs, &v))
+      // The week's load may be over before a look sees "Loading".
+      "1 week",
+      [](const WindowView& v) {
+        return v.withText("Loading") != nullptr || optionChosen(v, "1 week");
+      },
+      kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitFor([](const WindowView& v) { return hasPart(v, "brokers accumulating"); },
                           kStepMs, &v))

@@ -46,14 +46,8 @@ TEST(FundamentalsJourney, RankCompaniesThenCompareAStock) {
       app.signUp("Asha Gurung", "asha@example.com", "secret-12", kStartMs, kStepMs);
   ASSERT_TRUE(failure.empty()) << failure;
 
-  ASSERT_TRUE(app.clickUntil(
-      "rail-smart_money", [](const WindowView& v) { return v.named("services-search") != nullptr; },
-      kStepMs, &v))
-      << RealApp::describe(v);
-  ASSERT_TRUE(app.waitForPaint(v));
-  ASSERT_TRUE(app.fill(v, "services-search", "Fundamental"));
-  ASSERT_TRUE(app.clickUntil(
-      "Fundamental Scanner",
+  ASSERT_TRUE(app.openTool(
+      "Fundamental", "Fundamental Scanner",
       [](const WindowView& v) { return showsTextEndingWith(v, " companies"); }, kStepMs, &v))
       << RealApp::describe(v);
   // A quick scan narrows the ranking to the banks, cheapest first.
@@ -114,8 +108,8 @@ TEST(FundamentalsJourney, RankCompaniesThenCompareAStock) {
 
   // The phone layout keeps its own tab: the picked stock's peers, then the movers.
   app.resize(900, 800);
-  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.withText("CLOSEST PEERS"); },
-                          kStepMs, &v))
+  ASSERT_TRUE(
+      app.waitFor([](const WindowView& v) { return v.withText("CLOSEST PEERS"); }, kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("comparable-900"), 50);

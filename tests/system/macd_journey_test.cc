@@ -35,15 +35,9 @@ TEST(MacdJourney, OpenTheFilterAndSwitchItsScan) {
       app.signUp("Asha Gurung", "asha@example.com", "secret-12", kStartMs, kStepMs);
   ASSERT_TRUE(failure.empty()) << failure;
 
-  ASSERT_TRUE(app.clickUntil(
-      "rail-smart_money", [](const WindowView& v) { return v.named("services-search") != nullptr; },
-      kStepMs, &v))
-      << RealApp::describe(v);
-  ASSERT_TRUE(app.waitForPaint(v));
-  ASSERT_TRUE(app.fill(v, "services-search", "MACD"));
   // The first scan follows the choices by itself: bullish crossovers.
-  ASSERT_TRUE(app.clickUntil(
-      "MACD Signal",
+  ASSERT_TRUE(app.openTool(
+      "MACD", "MACD Signal",
       [](const WindowView& v) {
         return v.withText("Quick scans") && showsTextEndingWith(v, "bullish crossovers");
       },

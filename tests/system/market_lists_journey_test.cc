@@ -27,6 +27,8 @@ TEST(MarketListsJourney, HotStocksOfASectorAndTheMonthsProfitableTrendingStocks)
   ASSERT_TRUE(failure.empty()) << failure;
   WindowView v;
 
+  // The phone pages of the two lists (at 1280 px the desktop discovery pages show instead).
+  app.resize(900, 800);
   app.request("push /hot-trending-stocks");
   ASSERT_TRUE(app.waitFor(
       [](const WindowView& v) {
@@ -36,7 +38,7 @@ TEST(MarketListsJourney, HotStocksOfASectorAndTheMonthsProfitableTrendingStocks)
       kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
-  EXPECT_GT(app.screenshot("journey-hot-1280"), 50);
+  EXPECT_GT(app.screenshot("journey-hot-900"), 50);
   // The picker's list, then a sector: the clear button comes, and takes the list back to all.
   ASSERT_TRUE(app.clickUntil(
       "All Sectors", [](const WindowView& v) { return v.withText("Development Bank") != nullptr; },
@@ -77,10 +79,9 @@ TEST(MarketListsJourney, HotStocksOfASectorAndTheMonthsProfitableTrendingStocks)
       &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
-  EXPECT_GT(app.screenshot("journey-trending-1280"), 50);
+  EXPECT_GT(app.screenshot("journey-trending-900"), 50);
 
-  // The EMA cards at 900 px: the wheel moves the list, and the list stays there.
-  app.resize(900, 800);
+  // The EMA cards: the wheel moves the list, and the list stays there.
   app.request("push /ema-scanner");
   ASSERT_TRUE(app.waitFor(
       [](const WindowView& v) {

@@ -20,14 +20,8 @@ TEST(PriceVolumeJourney, OpenTheScannerReadTheBucketsThenTheLastSession) {
       app.signUp("Asha Tamang", "asha@example.com", "secret-12", kStartMs, kStepMs);
   ASSERT_TRUE(failure.empty()) << failure;
 
-  ASSERT_TRUE(app.clickUntil(
-      "rail-smart_money", [](const WindowView& v) { return v.named("services-search") != nullptr; },
-      kStepMs, &v))
-      << RealApp::describe(v);
-  ASSERT_TRUE(app.waitForPaint(v));
-  ASSERT_TRUE(app.fill(v, "services-search", "Price"));
-  ASSERT_TRUE(app.clickUntil(
-      "Price & Volume",
+  ASSERT_TRUE(app.openTool(
+      "Price", "Price & Volume",
       [](const WindowView& v) {
         return v.withTextEndingWith(" rose on heavy volume") && v.withText("Vs usual");
       },

@@ -644,6 +644,19 @@ bool homeOf(const WindowView& v, const std::string& fullName) {
 
 }  // namespace
 
+bool RealApp::openTool(const std::string& query, const std::string& entry,
+                       const std::function<bool(const WindowView&)>& ok, int stepMs,
+                       WindowView* last) {
+  WindowView v;
+  const bool opened =
+      clickUntil(
+          "rail-smart_money",
+          [](const WindowView& v) { return v.named("services-search") != nullptr; }, stepMs, &v) &&
+      waitForPaint(v) && fill(v, "services-search", query) && clickUntil(entry, ok, stepMs, &v);
+  if (last != nullptr) *last = v;
+  return opened;
+}
+
 std::string RealApp::signUp(const std::string& fullName, const std::string& email,
                             const std::string& password, int startMs, int stepMs) {
   const StepTimer timer("sign-up", email);

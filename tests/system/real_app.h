@@ -137,6 +137,13 @@ class RealApp {
   // CPU time the program has used, in microseconds: all threads, or only the main (UI) thread.
   long long cpuMicros(bool mainThreadOnly = false);
 
+  // Opens a tool as a person finds it: the tools hub from the rail, `query` typed into its
+  // search, then the entry with that text clicked until `ok` holds. False (with `last`, the
+  // window seen) when a step did not take.
+  bool openTool(const std::string& query, const std::string& entry,
+                const std::function<bool(const WindowView&)>& ok, int stepMs,
+                WindowView* last = nullptr);
+
   // Signs a new person up through the window, from the sign-in page to the home.
   // Returns what went wrong, or an empty text. `waitMs` bounds each step.
   std::string signUp(const std::string& fullName, const std::string& email,

@@ -20,14 +20,9 @@ TEST(SeasonalityJourney, ReadAMonthThenSeeTheScoredStocks) {
       app.signUp("Maya Gurung", "maya@example.com", "secret-12", kStartMs, kStepMs);
   ASSERT_TRUE(failure.empty()) << failure;
 
-  ASSERT_TRUE(app.clickUntil(
-      "rail-smart_money", [](const WindowView& v) { return v.named("services-search") != nullptr; },
+  ASSERT_TRUE(app.openTool(
+      "Seasonality", "Seasonality", [](const WindowView& v) { return v.withText("All months"); },
       kStepMs, &v))
-      << RealApp::describe(v);
-  ASSERT_TRUE(app.waitForPaint(v));
-  ASSERT_TRUE(app.fill(v, "services-search", "Seasonality"));
-  ASSERT_TRUE(app.clickUntil(
-      "Seasonality", [](const WindowView& v) { return v.withText("All months"); }, kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.clickUntil(
       "Grid", [](const WindowView& v) { return v.withText("Average move by month"); }, kStepMs, &v))

@@ -25,14 +25,8 @@ TEST(SmcJourney, OpenTheHubPickAConceptAndNarrowIt) {
       app.signUp("Suman Rai", "suman@example.com", "secret-12", kStartMs, kStepMs);
   ASSERT_TRUE(failure.empty()) << failure;
 
-  ASSERT_TRUE(app.clickUntil(
-      "rail-smart_money", [](const WindowView& v) { return v.named("services-search") != nullptr; },
-      kStepMs, &v))
-      << RealApp::describe(v);
-  ASSERT_TRUE(app.waitForPaint(v));
-  ASSERT_TRUE(app.fill(v, "services-search", "Smart"));
-  ASSERT_TRUE(app.clickUntil(
-      "Smart Money",
+  ASSERT_TRUE(app.openTool(
+      "Smart", "Smart Money",
       [](const WindowView& v) { return v.withTextEndingWith("broke their structure") != nullptr; },
       kStepMs, &v))
       << RealApp::describe(v);

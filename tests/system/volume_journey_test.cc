@@ -19,14 +19,8 @@ TEST(VolumeJourney, OpenTheScannerReadTodaysSpikesThenTheTrend) {
       app.signUp("Maya Gurung", "maya@example.com", "secret-12", kStartMs, kStepMs);
   ASSERT_TRUE(failure.empty()) << failure;
 
-  ASSERT_TRUE(app.clickUntil(
-      "rail-smart_money", [](const WindowView& v) { return v.named("services-search") != nullptr; },
-      kStepMs, &v))
-      << RealApp::describe(v);
-  ASSERT_TRUE(app.waitForPaint(v));
-  ASSERT_TRUE(app.fill(v, "services-search", "Volume"));
-  ASSERT_TRUE(app.clickUntil(
-      "Volume Scanner",
+  ASSERT_TRUE(app.openTool(
+      "Volume", "Volume Scanner",
       [](const WindowView& v) {
         return v.withTextEndingWith(" spiking") && v.withText("Vs normal");
       },
