@@ -375,6 +375,8 @@ json MarketView::indicesJson() const {
         {"volume", q.volume},
         {"transactions", q.trades},
     };
+    // The market's own index carries its short key, as the exchange's feed names it.
+    if (def.name == "NEPSE Index") j["key"] = "NEPSE";
     if (def.type == "index") {
       const auto [high52, low52] =
           yearRange(data().sessions, [&](int i) { return indexBar(k, i).bar; });

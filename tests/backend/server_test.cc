@@ -156,6 +156,9 @@ TEST_F(SampleBackendRest, GivesIndicesSectorsAndTheSnapshot) {
   ASSERT_EQ(r.status, 200);
   ASSERT_GE(r.body["top"].size(), 1u);
   EXPECT_EQ(r.body["top"][0]["index"], "NEPSE Index");
+  // Its short key, by which a workspace chart pane of "NEPSE" finds its price.
+  EXPECT_EQ(r.body["top"][0]["key"], "NEPSE");
+  EXPECT_FALSE(r.body["top"][1].contains("key"));
   EXPECT_EQ(r.body["sectors"].size(), 13u);
   for (const json& index : r.body["top"]) {
     EXPECT_TRUE(index["close"].is_number());
