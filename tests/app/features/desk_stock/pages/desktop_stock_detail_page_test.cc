@@ -261,8 +261,9 @@ TEST_F(DesktopStockDetailPageTest, BulkDealsTableUnderItsSums) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(DeskFormat::rupees(first.amount)); }));
   EXPECT_TRUE(t.hasText(DeskFormat::whole(static_cast<double>(first.quantity))));
   EXPECT_TRUE(t.hasText(DeskFormat::price(first.rate)));
-  EXPECT_TRUE(t.hasText(first.buyerBrokerId));
-  EXPECT_TRUE(t.hasText(first.sellerBrokerId));
+  // The broker tags take their column's width a frame later than the figures.
+  EXPECT_TRUE(t.pumpUntil(
+      [&] { return t.hasText(first.buyerBrokerId) && t.hasText(first.sellerBrokerId); }));
   EXPECT_TRUE(t.hasText(
       deskBulkDealsTitle(deskBulkDealsTotal(deals().totalItems, deals().transactions.size()))));
   EXPECT_TRUE(t.hasText("Biggest deal"));
