@@ -2,6 +2,8 @@
 
 #include <any>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
@@ -12,10 +14,7 @@
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/view_region.h"
-#include "app/core/utils/plain_number.h"
 #include "app/core/widgets/custom_container.h"
-#include "app/core/widgets/custom_form_field.h"
-#include "app/core/widgets_logic/text_controller.h"
 #include "app/features/desk_discovery/pages/desk_trending_page.h"
 #include "app/features/market_lists/models/trending_stocks_view.h"
 #include "app/features/services/widgets/scanner_effects.h"
@@ -23,6 +22,8 @@
 #include "app/features/services/widgets/scanner_learn_sheet.h"
 #include "app/features/trending/models/trending_format.h"
 #include "app/features/trending/notifiers/trending_notifier.h"
+#include "app/features/trending/widgets/trending_components.h"
+#include "app/features/trending/widgets/trending_sheets.h"
 
 namespace veltaro {
 
@@ -57,112 +58,6 @@ std::string sortIcon(TrendingSort s) {
   return "flame";
 }
 
-std::string signedChange(double pct) {
-  return (pct >= 0 ? "+" : "") + plainFixed(pct, 2) + "%";
-}
-
-// What a row says of the stock's activity under the current sort.
-std::string activityLine(const TrendingStock& s, TrendingSort sort) {
-  if (sort == TrendingSort::volume) return TrendingFormat::compact(s.volume) + " shares traded";
-  if (sort == TrendingSort::transactions) return TrendingFormat::plain(s.transactions) + " trades";
-  return TrendingFormat::compactRs(s.turnover) + " traded";
-}
-
-// One trending row: rank and symbol, the company and sector, price and today's move, and the
-// activity line with the score.
-Gtk::Widget* stockTile(const TrendingStock& s, TrendingSort sort, std::function<void()> onTap) {
-  const Color move = s.changePct >= 0 ? AppColors::gain() : AppColors::loss();
-  const AppTextStyle tertiary = AppTextStyle::text11Regular().color(AppColors::textTertiary());
-  std::string subtitle = s.companyName.empty() ? s.symbol : s.companyName;
-  if (!s.sector.empty()) subtitle += " \u00b7 " + shortSector(s.sector);
-  Gtk::Widget* content = ui::column(
-      {ui::row({ui::text("#" + std::to_string(s.rank), AppTextStyle::text12Bold().color(kGreen)),
-                ui::gap(8),
-                ui::expanded(ui::column(
-                    {ui::text(s.symbol, AppTextStyle::text15Bold().textPrimary(), {.maxLines = 1}),
-                     ui::text(subtitle, AppTextStyle::text11Regular().textSecondary(),
-                              {.maxLines = 1, .ellipsis = true})})),
-                ui::column({ui::align(ui::text("Rs " + TrendingFormat::price(s.ltp),
-                                               AppTextStyle::text14SemiBold().textPrimary()),
-                                      ui::Alignment::centerRight),
-                            ui::align(ui::text(signedChange(s.changePct),
-                                               AppTextStyle::text12SemiBold().color(move)),
-                                      ui::Alignment::centerRight)})}),
-       ui::gap(8),
-       ui::row({ui::icon("flame", 12, kGreen), ui::gap(4),
-                ui::text(activityLine(s, sort), tertiary), ui::spacer(),
-                ui::text("Score " + TrendingFormat::oneDp(s.score),
-                         AppTextStyle::text11SemiBold().textSecondary())})});
-  Gtk::Widget* card =
-      ui::box(content, BoxStyle{.color = AppColors::card(),
-                                .radius = 14,
-                                .padding = Insets::all(14),
-                                .border = Border{.width = 1, .color = AppColors::border()}});
-  return ScannerPressable{
-      .child = card, .onTap = std::move(onTap), .scale = 0.975, .name = "trending-row-" + s.symbol}
-      .build();
-}
-
-// The mood of the list: how many rose, fell or stayed, the money traded, the busiest sector.
-struct Pulse {
-  int rising = 0, falling = 0, flat = 0;
-  double turnover = 0;
-  std::string sector;
-  bool dim = false;
-  bool operator==(const Pulse&) const = default;
-  static Pulse of(const std::vector<TrendingStock>& stocks) {
-    Pulse p;
-    std::map<std::string, int> sectors;
-    int best = 0;
-    for (const TrendingStock& s : stocks) {
-      if (s.changePct > 0)
-        ++p.rising;
-      else if (s.changePct < 0)
-        ++p.falling;
-      else
-        ++p.flat;
-      p.turnover += s.turnover;
-      if (!s.sector.empty() && ++sectors[s.sector] > best) {
-        best = sectors[s.sector];
-        p.sector = s.sector;
-      }
-    }
-    return p;
-  }
-};
-
-Gtk::Widget* pulseCard(const Pulse& p) {
-  auto stat = [](const std::string& label, const std::string& value, Color c) {
-    return ScannerMiniStat{.label = label, .value = value, .valueColor = c}.build();
-  };
-  Gtk::Widget* card =
-      ScannerPanel{
-          .child = ui::row(
-              {ui::expanded(stat("RISING", std::to_string(p.rising), AppColors::gain())),
-               ui::expanded(stat("FALLING", std::to_string(p.falling), AppColors::loss())),
-               ui::expanded(stat("FLAT", std::to_string(p.flat), AppColors::textPrimary())),
-               ui::expanded(
-                   stat("TRADED", TrendingFormat::compactRs(p.turnover), AppColors::textPrimary())),
-               ui::expanded(stat("BUSIEST", p.sector.empty() ? "\u2014" : shortSector(p.sector),
-                                 AppColors::textPrimary()))})}
-          .build();
-  card->set_opacity(p.dim ? 0.5 : 1.0);
-  return card;
-}
-
-Gtk::Widget* skeleton(int rows) {
-  ui::Children items;
-  for (int i = 0; i < rows; ++i) {
-    items.push_back(
-        ScannerPanel{.child = ui::column({ScannerBone{.width = 120, .height = 14}.build(),
-                                          ui::gap(8), ScannerBone{.height = 10}.build(), ui::gap(8),
-                                          ScannerBone{.width = 180, .height = 10}.build()})}
-            .build());
-    items.push_back(ui::gap(10));
-  }
-  return ScannerShimmer{.child = ui::column(items)}.build();
-}
-
 // A pill with an icon: highlighted in brand green when `active`.
 Gtk::Widget* pillLook(Gtk::Widget* child, bool active, double radius) {
   return ui::box(
@@ -172,69 +67,6 @@ Gtk::Widget* pillLook(Gtk::Widget* child, bool active, double radius) {
                       .border = Border{
                           .width = 1,
                           .color = active ? kGreen.withOpacityFactor(0.60) : AppColors::border()}});
-}
-
-// The filters sheet: the activity gate and the count shown; "Show results" applies them,
-// "Reset" restores the defaults. A value that is not a whole number of zero or more (1 to 100
-// for the count) keeps the sheet open with a message.
-void showFiltersSheet(ui::BuildContext& ctx, ProviderContainer* container) {
-  const TrendingState& s = container->read(trendingNotifierProvider);
-  const TrendingQuery query = s.query;
-  auto turnover = std::make_shared<TextController>(TrendingFormat::plain(query.minTurnover));
-  auto trades = std::make_shared<TextController>(std::to_string(query.minTxns));
-  auto limit = std::make_shared<TextController>(std::to_string(query.limit));
-  ui::Haptics::selectionClick();
-  ctx.overlay().showSheet(
-      [=](ui::ModalRef modal) -> Gtk::Widget* {
-        auto* message = ui::text("", AppTextStyle::text12Regular().color(AppColors::loss()));
-        message->hide();
-        auto field = [](const std::string& label, std::shared_ptr<TextController> c,
-                        const std::string& name) {
-          return ui::column(
-              {ui::text(label, AppTextStyle::text12SemiBold().textSecondary()), ui::gap(6),
-               appTextField({.hint = label, .controller = c, .numeric = true, .name = name}),
-               ui::gap(12)});
-        };
-        auto whole = [](const std::string& text) -> std::optional<std::int64_t> {
-          std::string digits;
-          for (char ch : text) {
-            if (ch == ',' || ch == ' ') continue;
-            if (ch < '0' || ch > '9') return std::nullopt;
-            digits += ch;
-          }
-          if (digits.empty() || digits.size() > 15) return std::nullopt;
-          return std::stoll(digits);
-        };
-        Gtk::Widget* content =
-            ui::column({field("Minimum money traded (Rs)", turnover, "trending-min-turnover"),
-                        field("Minimum number of trades", trades, "trending-min-trades"),
-                        field("Stocks to show (1 to 100)", limit, "trending-limit"), message});
-        return ScannerSettingsSheet{
-            .title = "Filters",
-            .icon = "sliders-horizontal",
-            .content = content,
-            .onReset =
-                [container] { container->notifier(trendingNotifierProvider).resetFilters(); },
-            .onApply =
-                [=] {
-                  const auto t = whole(turnover->text()), n = whole(trades->text()),
-                             l = whole(limit->text());
-                  if (!t || !n || !l || *l < 1 || *l > 100) {
-                    message->set_text("Enter whole numbers of zero or more, and 1 to 100 stocks.");
-                    message->show();
-                    return;
-                  }
-                  TrendingQuery next = container->read(trendingNotifierProvider).query;
-                  next.minTurnover = static_cast<double>(*t);
-                  next.minTxns = *n;
-                  next.limit = *l;
-                  container->notifier(trendingNotifierProvider).applyQuery(next);
-                  modal.close();
-                },
-            .onClose = [modal] { modal.close(); }}
-            .build();
-      },
-      {.scrollControlled = true, .barrierColor = kBarrier});
 }
 
 }  // namespace
@@ -379,16 +211,16 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
       });
   Gtk::Widget* pulse = ui::viewRegion(
       c,
-      [](ui::BuildContext& r) -> std::optional<Pulse> {
+      [](ui::BuildContext& r) -> std::optional<std::pair<TrendingPulse, bool>> {
         const TrendingState& s = r.watch(trendingNotifierProvider);
         if (!s.response || s.response->stocks.empty()) return std::nullopt;
-        Pulse p = Pulse::of(s.response->stocks);
-        p.dim = s.isReloading;
-        return p;
+        return std::pair{TrendingPulse::of(s.response->stocks), s.isReloading};
       },
-      [](const std::optional<Pulse>& p) -> Gtk::Widget* {
+      [](const std::optional<std::pair<TrendingPulse, bool>>& p) -> Gtk::Widget* {
         if (!p) return ui::gap(0);
-        return ui::padding(pulseCard(*p), Insets::only(0, 0, 12, 0));
+        Gtk::Widget* card = TrendingPulseCard{.pulse = p->first}.build();
+        card->set_opacity(p->second ? 0.5 : 1.0);
+        return ui::padding(card, Insets::only(0, 0, 12, 0));
       });
   struct Header {
     std::size_t count = 0;
@@ -433,10 +265,9 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
           mark.push_back(
               ui::box(ui::sized(ui::gap(0), 6, 6), BoxStyle{.color = kGreen, .radius = 3}));
         }
-        ProviderContainer* pc = &c.container();
         Gtk::Widget* filter =
             ScannerPressable{.child = pillLook(ui::row(mark), h.customised, 18),
-                             .onTap = [c, pc]() mutable { showFiltersSheet(c, pc); },
+                             .onTap = [c]() mutable { showTrendingFiltersSheet(c); },
                              .scale = 0.92,
                              .name = "trending-filter"}
                 .build();
@@ -447,6 +278,8 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
   struct Rows {
     std::vector<TrendingStock> stocks;
     TrendingSort sort = TrendingSort::score;
+    std::int64_t matched = 0;
+    std::int64_t windowDays = 0;
     bool reloading = false;
     bool operator==(const Rows&) const = default;
   };
@@ -455,9 +288,13 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
       c,
       [](ui::BuildContext& r) {
         const TrendingState& s = r.watch(trendingNotifierProvider);
-        return Rows{.stocks = s.sortedStocks(), .sort = s.sort, .reloading = s.isReloading};
+        return Rows{.stocks = s.sortedStocks(),
+                    .sort = s.sort,
+                    .matched = s.response ? s.response->matched : 0,
+                    .windowDays = s.response ? s.response->windowDays : 0,
+                    .reloading = s.isReloading};
       },
-      [this, container, shownRows](const Rows& v) -> Gtk::Widget* {
+      [this, c, container, shownRows](const Rows& v) mutable -> Gtk::Widget* {
         *shownRows = v;
         if (v.stocks.empty()) {
           return ui::column({ScannerEmptyCard{.title = "No stocks match",
@@ -478,9 +315,18 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
         ui::Children tiles;
         const std::string sortKey = sortLabel(v.sort);
         for (std::size_t i = 0; i < v.stocks.size(); ++i) {
-          const std::string symbol = v.stocks[i].symbol;
-          Gtk::Widget* tile = stockTile(v.stocks[i], v.sort,
-                                        [symbol] { StockDetailRoute{.symbol = symbol}.push(); });
+          const TrendingStock& stock = v.stocks[i];
+          const std::string symbol = stock.symbol;
+          Gtk::Widget* tile =
+              TrendingStockTile{.stock = stock,
+                                .sort = v.sort,
+                                .onTap =
+                                    [c, stock, matched = v.matched, days = v.windowDays]() mutable {
+                                      showTrendingStockSheet(c, stock, matched, days);
+                                    },
+                                .matched = v.matched,
+                                .index = static_cast<int>(i)}
+                  .build();
           tiles.push_back(ScannerReveal{.index = static_cast<int>(i),
                                         .child = tile,
                                         .memory = reveal_,
@@ -575,7 +421,7 @@ Gtk::Widget* TrendingStocksPage::buildPhone(ui::BuildContext& ctx) {
   Gtk::Widget* area = ui::consumer(ctx, [this, container](ui::BuildContext& c) -> Gtk::Widget* {
     switch (c.watch(phase_)) {
       case Phase::skeleton:
-        return skeleton(5);
+        return TrendingSkeleton{.count = 5}.build();
       case Phase::error:
         return ScannerErrorCard{.title = "Could not load trending stocks",
                                 .message = c.watch(error_),

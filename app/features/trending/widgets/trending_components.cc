@@ -376,7 +376,7 @@ Gtk::Widget* TrendingStockTile::build() const {
                .radius = 16,
                .padding = Insets::all(14),
                .border = Border{.width = 1, .color = AppColors::border()}});
-  return ScannerPressable{.child = card, .onTap = onTap, .name = "trending-" + s.symbol}.build();
+  return ScannerPressable{.child = card, .onTap = onTap, .name = "trending-row-" + s.symbol}.build();
 }
 
 Gtk::Widget* TrendingSkeleton::build() const {

@@ -102,8 +102,8 @@ TEST(TrendingStocksPageTest, PeriodsQuickScansSortAndOpeningAStock) {
   ASSERT_FALSE(state().response->stocks.empty());
   const std::size_t count = state().response->stocks.size();
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP " + std::to_string(count)); }));
-  for (const char* text :
-       {"Trending Stocks", "1D", "2W", "3M", "All stocks", "Profitable", "Activity", "RISING"}) {
+  for (const char* text : {"Trending Stocks", "1D", "2W", "3M", "All stocks", "Profitable",
+                           "Activity", "CROWD PULSE"}) {
     EXPECT_TRUE(t.hasText(text)) << text;
   }
   t.settle();
@@ -145,7 +145,11 @@ TEST(TrendingStocksPageTest, PeriodsQuickScansSortAndOpeningAStock) {
       t.pumpUntil([&] { return t.find("trending-row-" + sorted.front().symbol) != nullptr; }));
   t.settle();
   t.screenshot("trending_900_dark");
+  // A row opens the stock's sheet, and the sheet the stock's page.
   t.click(t.find("trending-row-" + sorted.front().symbol));
+  const std::string open = "Open " + sorted.front().symbol + " details";
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("WHY IT IS BUSY") && t.hasText(open); }));
+  ASSERT_TRUE(t.tap(open));
   EXPECT_TRUE(t.pumpUntil([&] {
     return router().location() == StockDetailRoute{.symbol = sorted.front().symbol}.location();
   }));

@@ -125,7 +125,7 @@ TEST_F(TrendingComponentsTest, PulseTilesAndStockSheet) {
 
   t.setDark(true);
   t.settle();
-  ASSERT_TRUE(t.tap("trending-NABIL"));
+  ASSERT_TRUE(t.tap("trending-row-NABIL"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("WHY IT IS BUSY"); }));
   EXPECT_TRUE(t.hasText("Activity score \u00b7 busier than 87% of stocks"));
   EXPECT_TRUE(t.hasText("OVER THE LAST 2 WEEKS"));
