@@ -301,8 +301,12 @@ TEST(LivePlace, TablesKeepScrollSortAndChoiceThroughPushes) {
        .within = "scan-results",
        .sortTarget = "desk-table-header-0",
        .selectsRows = true},
-      // Not the desktop bulk deals yet: that page builds its whole region again on each price
-      // push, so a click between two pushes can land on a row that is being replaced.
+      {.label = "bulk deals",
+       .location = "/bulk-transactions",
+       .ready = [](const WindowView& v) { return v.named("desk-table-header-0") != nullptr; },
+       .within = "disco-table-panel",
+       .sortTarget = "desk-table-header-0",
+       .selectsRows = true},
       {.label = "broker heatmap",
        .location = "/broker-heatmap",
        .ready = [](const WindowView& v) { return v.named("hm-sector-1") != nullptr; },

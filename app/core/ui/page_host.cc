@@ -18,6 +18,7 @@
 
 #include "app/core/layout/screen_layout.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/focus_guard.h"
 #include "app/core/ui/page_root.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/style_registry.h"
@@ -60,6 +61,7 @@ void PageHost::shutdown() {
   if (!destroying_) dropLeaving();
   themeConnection_.disconnect();
   keyConnection_.disconnect();
+  keyReleaseConnection_.disconnect();
   focusConnection_.disconnect();
   if (overlay_ && !destroying_) overlay_->closeAll();
   // Pages go newest first; each one's lifetime ends before it is disposed.
@@ -440,11 +442,18 @@ void PageHost::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
   auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
   if (window == window_) return;
   keyConnection_.disconnect();
+  keyReleaseConnection_.disconnect();
   focusConnection_.disconnect();
   window_ = window;
   if (window_ == nullptr) return;
   keyConnection_ =
       window_->signal_key_press_event().connect([this](GdkEventKey* e) { return onKey(e); }, false);
+  keyReleaseConnection_ = window_->signal_key_release_event().connect(
+      [this](GdkEventKey*) {
+        dropHiddenFocus(*window_);
+        return false;
+      },
+      false);
   focusConnection_ =
       window_->signal_set_focus().connect([this](Gtk::Widget* w) { overlay_->focusMoved(w); });
   // Know the layout before the first allocation, so the first frame is the right one.
@@ -459,6 +468,7 @@ void PageHost::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
 }
 
 bool PageHost::onKey(GdkEventKey* e) {
+  if (window_ != nullptr) dropHiddenFocus(*window_);
   if (!get_mapped()) return false;
   if (overlay_->handleKey(e)) return true;
   const bool ctrl = (e->state & GDK_CONTROL_MASK) != 0;

@@ -136,6 +136,7 @@ class PageHost : public Gtk::Overlay {
   sigc::signal<void()> changed_;
   sigc::signal<void(bool)> layoutChanged_;
   sigc::connection keyConnection_;
+  sigc::connection keyReleaseConnection_;
   sigc::connection focusConnection_;
   sigc::connection themeConnection_;
   Gtk::Window* window_ = nullptr;

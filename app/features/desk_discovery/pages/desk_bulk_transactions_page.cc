@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "app/core/router/app_routes.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -19,6 +20,7 @@
 #include "app/features/desk_discovery/kit/bulk_desk_rules.h"
 #include "app/features/desk_discovery/widgets/disco_frame.h"
 #include "app/features/market/widgets/desk_stock_quick_view.h"
+#include "app/features/market/widgets/market_page_parts.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
 
 namespace veltaro {
@@ -27,11 +29,35 @@ namespace {
 
 using Row = BulkDeskRow;
 using Deal = BulkTransactionModel;
-using Prices = std::shared_ptr<const LtpBySymbol>;
+}  // namespace
 
-std::optional<double> ltpOf(const Prices& prices, const std::string& symbol) {
-  const auto it = prices->find(symbol);
-  return it == prices->end() ? std::nullopt : std::optional<double>(it->second);
+// The prices the table's cells read when they are built: the newest, kept up to date by the
+// page's listener, so that a price moves only the cells it changes.
+struct DeskBulkTransactionsPage::Live {
+  LtpBySymbol prices;
+  ProviderSubscription subscription;
+  WeakWidgetRef table;    // the table shown
+  std::vector<Row> rows;  // its rows
+};
+
+namespace {
+
+using Prices = std::shared_ptr<const DeskBulkTransactionsPage::Live>;
+
+std::optional<double> ltpIn(const LtpBySymbol& prices, const std::string& symbol) {
+  const auto it = prices.find(symbol);
+  return it == prices.end() ? std::nullopt : std::optional<double>(it->second);
+}
+
+std::optional<double> ltpOf(const Prices& live, const std::string& symbol) {
+  return ltpIn(live->prices, symbol);
+}
+
+// The symbol whose price a row's cells show; none for a broker's row.
+std::optional<std::string> pricedSymbol(const Row& row) {
+  if (const auto* d = std::get_if<Deal>(&row)) return d->symbol;
+  if (const auto* s = std::get_if<BulkStockRollup>(&row)) return s->symbol;
+  return std::nullopt;
 }
 
 std::string keyOf(const Row& row) {
@@ -185,11 +211,11 @@ std::optional<Color> signColor(const DeskPalette& p, const BulkVsLtpText& t) {
   return std::nullopt;
 }
 
-Gtk::Widget* dealInspector(const Deal& d, const BulkDay& day, const Prices& prices) {
+Gtk::Widget* dealInspector(const Deal& d, const BulkDay& day, std::optional<double> ltp) {
   const DeskPalette& p = DeskPalette::of();
   std::vector<DiscoFact> facts = {{"Amount", DeskFormat::rupees(d.amount)},
                                   {"Rate", DeskFormat::price(d.rate)}};
-  const BulkVsLtpText vs = bulkVsLtpText(bulkVsLtp(d.rate, ltpOf(prices, d.symbol)));
+  const BulkVsLtpText vs = bulkVsLtpText(bulkVsLtp(d.rate, ltp));
   if (vs.present) facts.push_back({"Vs LTP", vs.text, signColor(p, vs)});
   facts.push_back({"Shares", DeskFormat::whole(static_cast<double>(d.quantity))});
   if (const auto t = bulkDealTime(d)) facts.push_back({"Time", DeskFormat::time(*t)});
@@ -211,7 +237,8 @@ Gtk::Widget* dealInspector(const Deal& d, const BulkDay& day, const Prices& pric
   return ui::column(parts);
 }
 
-Gtk::Widget* stockInspector(const BulkStockRollup& s, const BulkDay& day, const Prices& prices) {
+Gtk::Widget* stockInspector(const BulkStockRollup& s, const BulkDay& day,
+                            std::optional<double> ltp) {
   const DeskPalette& p = DeskPalette::of();
   const double avg = bulkAverageRate(s);
   std::vector<DiscoFact> facts = {
@@ -221,7 +248,7 @@ Gtk::Widget* stockInspector(const BulkStockRollup& s, const BulkDay& day, const 
       {"Shares", DeskFormat::whole(static_cast<double>(s.quantity))},
       {"Avg rate", DeskFormat::price(avg)},
   };
-  const BulkVsLtpText vs = bulkVsLtpText(bulkVsLtp(avg, ltpOf(prices, s.symbol)));
+  const BulkVsLtpText vs = bulkVsLtpText(bulkVsLtp(avg, ltp));
   if (vs.present) facts.push_back({"Vs LTP", vs.text, signColor(p, vs)});
   if (s.deals > 1 && std::isfinite(s.minPrice) && s.maxPrice > s.minPrice) {
     facts.push_back(
@@ -558,13 +585,43 @@ std::optional<DeskTime> dayOf(const std::optional<std::string>& text) {
 }  // namespace
 
 DeskBulkTransactionsPage::DeskBulkTransactionsPage()
-    : frame_(std::make_unique<DiscoFrame<Row>>()) {}
-DeskBulkTransactionsPage::~DeskBulkTransactionsPage() = default;
+    : frame_(std::make_unique<DiscoFrame<Row>>()), live_(std::make_shared<Live>()) {}
+
+namespace {
+
+void pricesChanged(DeskBulkTransactionsPage::Live& live, const LtpBySymbol& prices) {
+  auto* table = live.table.as<DeskTableView>();
+  std::vector<bool> same(live.rows.size(), true);
+  bool changed = false;
+  for (std::size_t i = 0; i < live.rows.size(); ++i) {
+    const auto symbol = pricedSymbol(live.rows[i]);
+    if (symbol && ltpIn(live.prices, *symbol) != ltpIn(prices, *symbol)) {
+      same[i] = false;
+      changed = true;
+    }
+  }
+  live.prices = prices;
+  // Only the rows of a stock whose price moved are bound again; the table keeps its sort,
+  // scroll and selection.
+  if (table != nullptr && changed) table->setRowCount(live.rows.size(), same);
+}
+
+}  // namespace
+
+DeskBulkTransactionsPage::~DeskBulkTransactionsPage() {
+  live_->subscription.close();
+}
 
 Gtk::Widget* DeskBulkTransactionsPage::build(ui::BuildContext& ctx) {
+  // The prices reach the cells shown through the listener, never through a rebuild.
+  live_->prices = ctx.container().read(bulkLtpBySymbolProvider);
+  live_->subscription = ctx.container().listen(
+      bulkLtpBySymbolProvider, [live = std::weak_ptr<Live>(live_)](const LtpBySymbol& prices) {
+        if (auto shown = live.lock()) pricesChanged(*shown, prices);
+      });
   return ui::consumer(ctx, [this](ui::BuildContext& c) {
     const auto& state = c.watch(bulkDayProvider);
-    auto prices = std::make_shared<const LtpBySymbol>(c.watch(bulkLtpBySymbolProvider));
+    Prices prices = live_;
     ProviderContainer* container = &c.container();
     std::shared_ptr<const BulkDay> day;
     if (const BulkDay* d = state.value()) day = std::make_shared<const BulkDay>(*d);
@@ -710,27 +767,51 @@ Gtk::Widget* DeskBulkTransactionsPage::build(ui::BuildContext& ctx) {
               : view_ == BulkDeskView::stocks
                   ? "bulk-stocks"
                   : std::string("bulk-deals-") + (biggestFirst_ ? "true" : "false");
-          Gtk::Widget* table = frame_->table(
-              {.key = key, .columns = cols, .rows = rows.value_or(std::vector<Row>{})}, sel);
+          live_->rows = rows.value_or(std::vector<Row>{});
+          Gtk::Widget* table =
+              frame_->table({.key = key, .columns = cols, .rows = live_->rows}, sel);
+          live_->table.reset(nullptr);
+          if (auto* holder = dynamic_cast<Gtk::Box*>(table)) {
+            const auto children = holder->get_children();
+            if (!children.empty()) live_->table.reset(children.front());
+          }
           return DiscoDim{
               .dimmed = reloading,
               .child = ui::column({DiscoStatStrip{.items = stats}.build(), header,
                                    ui::expanded(DiscoTablePanel{.child = table}.build())})}
               .build();
         },
-        .inspector = [day, prices](ui::BuildContext& ic, const Row& row,
-                                   std::function<void()> close) -> Gtk::Widget* {
+        .inspector = [day](ui::BuildContext& ic, const Row& row,
+                           std::function<void()> close) -> Gtk::Widget* {
           if (!day) return ui::gap(0);
+          // The facts follow the stock's price in place of their own.
+          auto priced = [&ic](const std::string& symbol,
+                              std::function<Gtk::Widget*(std::optional<double>)> facts) {
+            return ui::viewRegion(
+                ic,
+                [symbol](ui::BuildContext& r) {
+                  return ltpIn(r.watch(bulkLtpBySymbolProvider), symbol);
+                },
+                [facts = std::move(facts)](const std::optional<double>& ltp) {
+                  return facts(ltp);
+                });
+          };
           if (const auto* d = std::get_if<Deal>(&row)) {
             return DeskStockQuickView{.symbol = d->symbol,
-                                      .extra = dealInspector(*d, *day, prices),
+                                      .extra = priced(d->symbol,
+                                                      [d = *d, day](std::optional<double> ltp) {
+                                                        return dealInspector(d, *day, ltp);
+                                                      }),
                                       .extraTitle = std::string("Deal"),
                                       .onClose = std::move(close)}
                 .build(ic);
           }
           if (const auto* s = std::get_if<BulkStockRollup>(&row)) {
             return DeskStockQuickView{.symbol = s->symbol,
-                                      .extra = stockInspector(*s, *day, prices),
+                                      .extra = priced(s->symbol,
+                                                      [s = *s, day](std::optional<double> ltp) {
+                                                        return stockInspector(s, *day, ltp);
+                                                      }),
                                       .extraTitle = std::string("Bulk deals"),
                                       .onClose = std::move(close)}
                 .build(ic);

@@ -2,7 +2,10 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
+#include <gtkmm/box.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/window.h>
 
 #include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
@@ -387,6 +390,52 @@ TEST(PageHost, MountingOverAHostEndsItsPages) {
   EXPECT_TRUE(disposed);
   EXPECT_EQ(t.host(), nullptr);
   EXPECT_TRUE(t.hasText("Over"));
+}
+
+// A page with a field on screen and one in a part of the page that was never shown.
+class HiddenFieldPage : public ui::Page {
+ public:
+  Gtk::Entry* hidden = nullptr;
+  Gtk::Widget* buildPhone(ui::BuildContext&) override {
+    auto* shown = Gtk::make_managed<Gtk::Entry>();
+    shown->set_name("shown-field");
+    hidden = Gtk::make_managed<Gtk::Entry>();
+    hidden->set_name("hidden-field");
+    hidden->show();
+    auto* drawer = Gtk::make_managed<Gtk::Box>();
+    drawer->add(*hidden);  // the drawer itself is never shown
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    column->add(*shown);
+    column->add(*drawer);
+    shown->show();
+    column->show();
+    return column;
+  }
+};
+
+TEST(PageHost, KeysNeverGoToAFieldThatIsNotOnScreen) {
+  // A field given the focus while it sits in a part of the page never shown would take every
+  // key out of sight, and GTK would complain for it and each of its ancestors on every key.
+  test::UiTester t({.width = 420, .height = 700});
+  auto page = std::make_unique<HiddenFieldPage>();
+  HiddenFieldPage* p = page.get();
+  t.mountPage(std::move(page));
+  ASSERT_NE(p->hidden, nullptr);
+  ASSERT_FALSE(p->hidden->get_mapped());
+  p->hidden->grab_focus();
+  ASSERT_EQ(t.window().get_focus(), p->hidden);
+  test::ToolkitComplaints complaints;
+  t.key(GDK_KEY_a);
+  t.key(GDK_KEY_b);
+  EXPECT_EQ(complaints.text(), "");
+  EXPECT_EQ(p->hidden->get_text(), "");
+  EXPECT_NE(t.window().get_focus(), p->hidden);
+  // A field on screen keeps its keys.
+  auto* shown = dynamic_cast<Gtk::Entry*>(t.find("shown-field"));
+  ASSERT_NE(shown, nullptr);
+  shown->grab_focus();
+  t.key(GDK_KEY_c);
+  EXPECT_EQ(t.window().get_focus(), shown);
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 // the empty and failure states, and each page's own controls; screenshots in both themes.
 
 #include <gtest/gtest.h>
+#include <gtkmm/label.h>
 
+#include <set>
+
+#include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/ai_watchlist/repositories/ai_watchlist_repository.h"
 #include "app/features/bulk_deals/notifiers/bulk_day_notifier.h"
 #include "app/features/bulk_deals/pages/bulk_transactions_page.h"
@@ -15,6 +19,7 @@
 #include "app/features/desk_discovery/widgets/disco_frame.h"
 #include "app/features/market_lists/pages/dividend_leaderboard_page.h"
 #include "app/features/stock/notifiers/market_rankings.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock_detail/repositories/dividend_service.h"
 #include "app/features/trending/notifiers/trending_notifier.h"
 #include "app/features/trending/repositories/trending_repository.h"
@@ -285,6 +290,67 @@ TEST(DeskDiscoveryPagesTest, BulkDaySwitchesViewsAndSaysWhenTheCapCutIt) {
   t.screenshot("desk_bulk_brokers_1280_light");
   t.resize(1100, 860);
   t.screenshot("desk_bulk_brokers_1100_light");
+}
+
+// The live list of two stocks; `move` gives NABIL a new price.
+class BulkStocks : public StockNotifier {
+ public:
+  void move(double ltp) { setState(AppState<StockListPtr>::success(list(ltp))); }
+  AppState<StockListPtr> build() override { return AppState<StockListPtr>::success(list(4900)); }
+
+ private:
+  static StockListPtr list(double nabil) {
+    StockModel a, b;
+    a.symbol = "NABIL";
+    a.ltp = nabil;
+    b.symbol = "UPPER";
+    b.ltp = 2100;
+    return std::make_shared<const std::vector<StockModel>>(std::vector<StockModel>{a, b});
+  }
+};
+
+TEST(DeskDiscoveryPagesTest, BulkDayTakesPricesInTheCellsShown) {
+  const BulkDay day = BulkDay::build(
+      "2026-01-05", {bulkDeal(1, "NABIL", 5e6, "58", "12"), bulkDeal(2, "UPPER", 2e6, "58", "34")},
+      BulkDayTotals{});
+  BulkStocks* stocks = nullptr;
+  test::UiTester t({.width = 1280, .height = 860, .dark = false});
+  t.mountPage(std::make_unique<BulkTransactionsPage>(),
+              {bulkDayProvider.overrideWith([day] { return std::make_unique<FakeBulkDay>(day); }),
+               stockProvider.overrideWith([&stocks] {
+                 auto made = std::make_unique<BulkStocks>();
+                 stocks = made.get();
+                 return made;
+               })});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2 deals"); }));
+  ASSERT_NE(stocks, nullptr);
+  auto tables = [&] {
+    return t.findAll([](Gtk::Widget* w) { return dynamic_cast<DeskTableView*>(w) != nullptr; });
+  };
+  auto labels = [&](const std::string& text) {
+    return t.findAll([&](Gtk::Widget* w) {
+      auto* l = dynamic_cast<Gtk::Label*>(w);
+      return l != nullptr && l->get_text() == text;
+    });
+  };
+  auto texts = [&] {
+    std::multiset<std::string> out;
+    for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) { return dynamic_cast<Gtk::Label*>(w); }))
+      out.insert(dynamic_cast<Gtk::Label*>(w)->get_text());
+    return out;
+  };
+  const auto table = tables();
+  ASSERT_EQ(table.size(), 1u);
+  const auto upper = labels("UPPER");
+  ASSERT_FALSE(upper.empty());
+  const auto before = texts();
+
+  // NABIL's price moves: its "Vs LTP" changes in the same table, UPPER's row is left as it was.
+  stocks->move(5100);
+  t.pump();
+  EXPECT_EQ(tables(), table);
+  EXPECT_EQ(labels("UPPER"), upper);
+  EXPECT_NE(texts(), before);
 }
 
 class FakeScreener : public AiWatchlistRepository {

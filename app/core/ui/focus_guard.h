@@ -1,0 +1,26 @@
+#pragma once
+
+// Keys never go to a widget that is not on screen. A widget can be given the keyboard focus
+// while it sits in a part of the window that was never shown (a page built but not yet mapped,
+// a hidden tab, a region swapped out before it was drawn); GTK then hands every key to it and to
+// its unrealized ancestors, so what the person types is lost and GTK complains once per widget
+// and key. The guard looks at the focus before each key reaches it: a focus widget that is not
+// mapped is let go (logged with where it sits), and the key goes to the window as if nothing
+// had the focus. The page host runs it on every key press and release of its window.
+
+#include <string>
+
+namespace Gtk {
+class Widget;
+class Window;
+}  // namespace Gtk
+
+namespace veltaro::ui {
+
+// True when `window`'s focus widget is not on screen and was let go.
+bool dropHiddenFocus(Gtk::Window& window);
+
+// Where a widget sits, for a log line: its names (or types) from the window down.
+std::string widgetPath(const Gtk::Widget& widget);
+
+}  // namespace veltaro::ui
