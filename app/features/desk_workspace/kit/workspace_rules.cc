@@ -9,6 +9,7 @@
 #include "app/core/utils/text.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/features/desk_market/kit/home_rules.h"
+#include "app/features/market/models/market_summary.h"
 #include "app/features/services/constants/services_data.h"
 
 namespace veltaro {
@@ -460,6 +461,9 @@ std::optional<MarketIndexModel> wsIndexFor(const std::vector<MarketIndexModel>& 
       if (HomeIndexChartPanel::keyFor(i) == symbol) return i;
     }
   }
+  // "NEPSE" is what a new workspace and every page pane carry, while the index records' keys
+  // are made from their names ("NEPSE_INDEX"): it stands for the NEPSE index itself.
+  if (symbol == "NEPSE") return nepseIndexIn(indices);
   return std::nullopt;
 }
 

@@ -182,7 +182,8 @@ std::vector<WsSymbolRow> wsSymbolSearch(const std::vector<MarketIndexModel>& ind
 // contain it, at most `limit`.
 std::vector<StockModel> deskMatchStocks(const std::vector<StockModel>& stocks,
                                         const std::string& query, int limit = 8);
-// The entry of the joined index lists whose key equals `symbol`.
+// The entry of the joined index lists whose key equals `symbol`; "NEPSE" also finds the NEPSE
+// index under a key of its name.
 std::optional<MarketIndexModel> wsIndexFor(const std::vector<MarketIndexModel>& indices,
                                            const std::vector<MarketIndexModel>& sectors,
                                            const std::string& symbol);

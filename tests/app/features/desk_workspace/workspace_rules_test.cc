@@ -303,6 +303,14 @@ TEST(WorkspaceChartPane, MatchStocksAndSymbolSearch) {
   ASSERT_TRUE(found);
   EXPECT_EQ(wsIndexName(*found), "Sensitive Index");
   EXPECT_FALSE(wsIndexFor(indices, {}, "nepse"));
+  // The index records read from the backend carry keys made from their names.
+  const std::vector<MarketIndexModel> read = {index("Sensitive Index", "index", "SENSITIVE_INDEX"),
+                                              index("NEPSE Index", "index", "NEPSE_INDEX")};
+  found = wsIndexFor(read, {}, "NEPSE");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->index, "NEPSE Index");
+  EXPECT_EQ(wsIndexFor(read, {}, "NEPSE_INDEX")->index, "NEPSE Index");
+  EXPECT_FALSE(wsIndexFor(read, {}, "SENSITIVE"));
 }
 
 TEST(WorkspaceChartPane, HeaderBodyAndLineColour) {
