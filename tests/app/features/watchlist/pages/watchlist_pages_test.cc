@@ -1,6 +1,7 @@
 // The watchlist and alert pages against the sample backend, as a signed-in user.
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
+#include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/gesturedrag.h>
 #include <gtkmm/label.h>
@@ -257,6 +258,66 @@ TEST_F(WatchlistPagesTest, SwitcherCreatesRenamesAndDeletesLists) {
   ASSERT_TRUE(t.enter("watchlist-name", "Core"));
   ASSERT_TRUE(t.tap("Save"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("watchlist-chip:Core") != nullptr; }));
+}
+
+TEST_F(WatchlistPagesTest, DesktopStockAlertsSearchAndSwitchOffAndOn) {
+  test::UiTester t({.width = 1280, .height = 820, .dark = true});
+  t.mountPage(std::make_unique<StockAlertsPage>(), overrides());
+  const auto syms = symbols(t);
+  const std::string list = lists_[0].id;
+  addItem(list, syms[0]);
+  addItem(list, syms[1]);
+  for (const std::string& symbol : syms) {
+    await<void>([&](auto done) {
+      repo_->updateAlertSettings(list, symbol, true, AlertType::percentageChange, 5.0,
+                                 LifetimeToken::always(), done);
+    });
+  }
+  t.container().notifier(alertProvider).refresh();
+  const std::string off = "alert-switch-" + syms[1];
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find(off) != nullptr; }, 20000));
+  ASSERT_NE(t.find("alert-switch-" + syms[0]), nullptr);
+  auto enabled = [&](const std::string& symbol) {
+    for (const WatchlistItem& i : itemsOf(list)) {
+      if (i.symbol == symbol) return i.alertEnabled;
+    }
+    return false;
+  };
+
+  // The search narrows the table to the stock typed.
+  ASSERT_TRUE(t.enter("alerts-search", syms[1]));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("alert-switch-" + syms[0]) == nullptr; }));
+  EXPECT_NE(t.find(off), nullptr);
+
+  // Switched off, the alert stays listed (to be switched on again) and is off in the store.
+  auto press = [&](const std::string& name) {
+    for (Gtk::Widget* w = t.find(name); w != nullptr; w = w->get_parent()) {
+      if (auto* b = dynamic_cast<Gtk::Button*>(w)) {
+        b->clicked();
+        return true;
+      }
+    }
+    return t.tap(name);
+  };
+  ASSERT_TRUE(press(off));
+  ASSERT_TRUE(t.pumpUntil([&] { return !enabled(syms[1]); }, 20000));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        Gtk::Widget* sw = t.find(off);
+        return sw != nullptr && sw->get_tooltip_text() == "Turn on";
+      },
+      20000));
+  t.settle();
+  t.screenshot("desk-stock-alerts-off-1280-dark");
+
+  // Switched on again with the same type and value.
+  ASSERT_TRUE(press(off));
+  ASSERT_TRUE(t.pumpUntil([&] { return enabled(syms[1]); }, 20000));
+  for (const WatchlistItem& i : itemsOf(list)) {
+    if (i.symbol != syms[1]) continue;
+    EXPECT_EQ(i.alertType, AlertType::percentageChange);
+    EXPECT_EQ(i.alertValue, 5.0);
+  }
 }
 
 TEST_F(WatchlistPagesTest, StockAlertsListEditAndRemove) {
