@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 #include "app/features/range_scanners/models/class_scan.h"
 
@@ -25,26 +26,10 @@ std::optional<TrendlineChartPlan> trendlineChartPlan(const std::vector<DowChartB
   const auto anchorA = row.anchorA();
   const auto anchorB = row.anchorB();
   const double projected = std::isfinite(row.projected()) ? row.projected() : 0;
-  double lo = bars.front().price, hi = lo;
-  for (const DowChartBar& b : bars) {
-    lo = std::min(lo, b.price);
-    hi = std::max(hi, b.price);
-  }
-  auto widen = [&](double v) {
-    if (v == 0 || !std::isfinite(v)) return;
-    lo = std::min(lo, v);
-    hi = std::max(hi, v);
-  };
-  if (anchorA) widen(anchorA->price);
-  if (anchorB) widen(anchorB->price);
-  widen(projected);
-  if (hi - lo < 1e-9) {
-    lo -= 1;
-    hi += 1;
-  }
-  const double pad = 0.08 * (hi - lo);
-  plan.min = lo - pad;
-  plan.max = hi + pad;
+  std::vector<double> marks{projected};
+  if (anchorA) marks.push_back(anchorA->price);
+  if (anchorB) marks.push_back(anchorB->price);
+  std::tie(plan.min, plan.max) = dowChartScale(bars, marks);
 
   const std::size_t n = bars.size();
   auto x = [&](int i) {
@@ -78,7 +63,7 @@ std::optional<TrendlineChartPlan> trendlineChartPlan(const std::vector<DowChartB
   if (t >= 0.85 && !row.brokeOn().empty()) {
     const int v = dowIndexForDate(bars, row.brokeOn());
     if (v >= 0) {
-      const double u = (t - 0.85) / 0.15;
+      const double u = std::min(1.0, (t - 0.85) / 0.15);  // t = 1 ends it exactly
       plan.brk = P::Break{
           {x(v), plan.y(bars[static_cast<std::size_t>(v)].price)}, 4 + 6 * u, 0.25 * (1 - u)};
     }
