@@ -67,6 +67,17 @@ TEST_F(TrendlineBreakoutPageTest, PhoneTabsFiltersCardsAndSheet) {
     EXPECT_EQ(t.hasText("Broke within"), dowIsBreakEvent(type)) << type;
   }
 
+  // The direction and a sort from the menu scan again, and the backend takes them.
+  ASSERT_TRUE(t.tap("trendline-direction"));
+  EXPECT_EQ(state(t).query.direction, "asc");
+  ASSERT_TRUE(t.tap("trendline-sort"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Slope"); }));
+  ASSERT_TRUE(t.tap("Slope"));
+  EXPECT_EQ(state(t).query.sort, "slope");
+  ASSERT_TRUE(t.pumpUntil([&] { return settled(t); }, 30000));
+  EXPECT_FALSE(state(t).scanError) << *state(t).scanError;
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Slope"); }));  // the select shows it
+
   // A card opens the sheet, whose chart draws in.
   std::string type, symbol;
   for (const std::string& k : trendlineSignalTypes()) {
