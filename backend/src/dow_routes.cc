@@ -5,8 +5,11 @@
 // broke or sits near, with every signal type of the kind grouped in its own list.
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "request_parsing.h"
@@ -65,7 +68,24 @@ struct DowDefaults {
 DowDefaults dowDefaultsOf(const std::string& kind) {
   if (kind == "level") return {"strength", "desc", {"strength", "change", "distance", "symbol"}};
   if (kind == "range") return {"width", "asc", {"width", "change", "symbol"}};
+  if (kind == "trendline") {
+    return {"change", "desc", {"change", "distance", "slope", "ltp", "symbol", "strength"}};
+  }
   return {"change", "desc", {"change", "distance", "symbol", "strength"}};
+}
+
+// The day of a "YYYY-MM-DD" text, as the market counts days; a 400 for anything else.
+int64_t dowDayOf(const std::string& text) {
+  int y = 0;
+  unsigned m = 0, d = 0;
+  char tail = 0;
+  if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2u-%2u%c", &y, &m, &d, &tail) != 3 ||
+      m < 1 || m > 12 || d < 1 || d > 31) {
+    throw HttpError{400, "invalid_date"};
+  }
+  return std::chrono::sys_days{std::chrono::year{y} / std::chrono::month{m} / std::chrono::day{d}}
+      .time_since_epoch()
+      .count();
 }
 
 // Swing points: a high (low) above (below) the two bars on each side.
@@ -335,6 +355,10 @@ void Backend::dow(const Request& req, Response& res) const {
   if (direction != "asc" && direction != "desc") throw HttpError{400, "invalid_direction"};
   const auto limit = static_cast<size_t>(dowNumber(req, "limit", 50, 1, 500));
   bool knownSector = sector.empty();
+  // The trendline scan can look at the market as of an earlier day: the bars up to it, the
+  // last of them as the price.
+  std::optional<int64_t> asOf;
+  if (kind == "trendline" && req.has_param("date")) asOf = dowDayOf(req.get_param_value("date"));
   const MarketView view = viewNow();
   std::map<std::string, std::vector<json>> lists;
   int64_t lastDay = 0;
@@ -347,12 +371,13 @@ void Backend::dow(const Request& req, Response& res) const {
     std::vector<DowBar> bars;
     for (int s = 0; s < view.data().sessions; ++s) {
       const DatedBar d = view.stockBar(i, s);
+      if (asOf && d.day > *asOf) break;
       if (d.bar.trades == 0) continue;
       bars.push_back({d.day, d.bar.high, d.bar.low, d.bar.close, d.bar.volume});
     }
     if (bars.size() < 30) continue;
     lastDay = std::max(lastDay, bars.back().day);
-    const double ltp = view.quote(i).ltp > 0 ? view.quote(i).ltp : bars.back().close;
+    const double ltp = !asOf && view.quote(i).ltp > 0 ? view.quote(i).ltp : bars.back().close;
     if (kind == "level") dowLevel(c, bars, ltp, p, lists);
     if (kind == "swing") dowSwing(c, bars, ltp, p, lists);
     if (kind == "trendline") dowTrendline(c, bars, ltp, p, lists);
@@ -366,6 +391,8 @@ void Backend::dow(const Request& req, Response& res) const {
       if (sort == "change") return r.value("changePct", 0.0);
       if (sort == "distance") return std::fabs(r.value("distancePct", 0.0));
       if (sort == "width") return r.value("width", 0.0);
+      if (sort == "slope") return r.value("slopePerBar", 0.0);
+      if (sort == "ltp") return r.value("ltp", 0.0);
       return r.value("strength", 0.0);
     };
     std::stable_sort(rows.begin(), rows.end(), [&](const json& a, const json& b) {

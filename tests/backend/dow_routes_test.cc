@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "tests/support/sample_backend.h"
@@ -66,6 +68,42 @@ TEST(SampleBackendDow, EveryKindAnswersWithItsSignalTypesAndRuleScansFindStocks)
     ASSERT_EQ(r.status, 200) << rule;
     EXPECT_FALSE(r.body["results"].empty()) << rule;
   }
+}
+
+TEST(SampleBackendDow, TrendlineSortsBySlopeAndPriceAndScansAsOfADay) {
+  test::SampleBackend backend({"--market", "closed"});
+  for (const char* sort : {"slope", "ltp"}) {
+    const DowReply r =
+        dowGet(backend, std::string("/api/dow/trendline/scan?breakoutWithinDays=10&sort=") + sort +
+                            "&direction=asc");
+    ASSERT_EQ(r.status, 200) << sort;
+    const char* key = std::string(sort) == "slope" ? "slopePerBar" : "ltp";
+    for (const auto& [type, rows] : r.body["lists"].items()) {
+      for (std::size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_LE(rows[i - 1][key].get<double>(), rows[i][key].get<double>()) << sort << type;
+      }
+    }
+  }
+  EXPECT_EQ(dowGet(backend, "/api/dow/swing/scan?sort=slope").body["message"], "invalid_sort");
+
+  // Twenty days back: the scan answers for the last session on or before that day.
+  const DowReply latest = dowGet(backend, "/api/dow/trendline/scan");
+  ASSERT_EQ(latest.status, 200);
+  const std::string today = latest.body["date"];
+  int y = 0;
+  unsigned m = 0, d = 0;
+  ASSERT_EQ(std::sscanf(today.c_str(), "%d-%u-%u", &y, &m, &d), 3);
+  const std::chrono::year_month_day back{std::chrono::sys_days{std::chrono::year{y} / m / d} -
+                                         std::chrono::days{20}};
+  char asked[16];
+  std::snprintf(asked, sizeof asked, "%04d-%02u-%02u", static_cast<int>(back.year()),
+                static_cast<unsigned>(back.month()), static_cast<unsigned>(back.day()));
+  const DowReply early = dowGet(backend, std::string("/api/dow/trendline/scan?date=") + asked);
+  ASSERT_EQ(early.status, 200);
+  EXPECT_EQ(early.body["requestedDate"], asked);
+  EXPECT_LE(early.body["date"].get<std::string>(), std::string(asked));
+  EXPECT_GT(early.body["date"].get<std::string>(), std::string(asked).substr(0, 4));
+  EXPECT_EQ(dowGet(backend, "/api/dow/trendline/scan?date=soon").body["message"], "invalid_date");
 }
 
 }  // namespace

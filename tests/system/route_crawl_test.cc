@@ -54,7 +54,6 @@ const std::set<std::string>& unbuiltRoutes() {
       "/strategies",
       "/strategies/detail",
       "/strategy-lab",
-      "/trendline-breakout",
   };
   return routes;
 }

@@ -28,41 +28,55 @@ DowState DowNotifier::build() {
   return s;
 }
 
-void DowNotifier::loadAndScan() {
+void DowNotifier::loadAndScan(std::function<void()> finished) {
   DowState s = state();
   s.isLoadingDiscovery = true;
   s.discoveryError.reset();
   setState(std::move(s));
   auto repo = readOrFail(ref(), dowRepositoryProvider, [](std::exception_ptr) {});
-  if (!repo) return;
+  if (!repo) {
+    if (finished) finished();
+    return;
+  }
   auto ticket = loads_.next();
-  repo->fetchDiscovery(kind_, lifetime(), [this, ticket](Outcome<DowDiscovery> r) {
-    if (!ticket.current()) return;
-    DowState next = state();
-    next.isLoadingDiscovery = false;
-    if (!r.ok()) {
-      next.discoveryError = dowErrorText(r.error());
-      setState(std::move(next));
-      return;
-    }
-    next.query = DowQuery::fromDiscovery(kind_, r.value());
-    next.discovery = std::move(r).value();
-    setState(std::move(next));
-    scan();
-  });
+  repo->fetchDiscovery(kind_, lifetime(),
+                       [this, ticket, finished = std::move(finished)](Outcome<DowDiscovery> r) {
+                         if (!ticket.current()) {
+                           if (finished) finished();
+                           return;
+                         }
+                         DowState next = state();
+                         next.isLoadingDiscovery = false;
+                         if (!r.ok()) {
+                           next.discoveryError = dowErrorText(r.error());
+                           setState(std::move(next));
+                           if (finished) finished();
+                           return;
+                         }
+                         next.query = DowQuery::fromDiscovery(kind_, r.value());
+                         next.discovery = std::move(r).value();
+                         setState(std::move(next));
+                         scan(finished);
+                       });
 }
 
-void DowNotifier::scan() {
+void DowNotifier::scan(std::function<void()> finished) {
   DowState s = state();
   s.isScanning = true;
   s.scanError.reset();
   const DowQuery query = s.query;
   setState(std::move(s));
   auto repo = readOrFail(ref(), dowRepositoryProvider, [](std::exception_ptr) {});
-  if (!repo) return;
+  if (!repo) {
+    if (finished) finished();
+    return;
+  }
   auto ticket = scans_.next();
-  repo->scan(kind_, query, lifetime(), [this, ticket](Outcome<DowResponse> r) {
-    if (!ticket.current()) return;  // a newer scan was asked for
+  repo->scan(kind_, query, lifetime(), [this, ticket, finished](Outcome<DowResponse> r) {
+    if (!ticket.current()) {  // a newer scan was asked for
+      if (finished) finished();
+      return;
+    }
     DowState next = state();
     next.isScanning = false;
     if (r.ok()) {
@@ -72,12 +86,13 @@ void DowNotifier::scan() {
       next.scanError = dowErrorText(r.error());
     }
     setState(std::move(next));
+    if (finished) finished();
   });
 }
 
-void DowNotifier::refresh() {
-  if (!state().discovery) return loadAndScan();
-  scan();
+void DowNotifier::refresh(std::function<void()> finished) {
+  if (!state().discovery) return loadAndScan(std::move(finished));
+  scan(std::move(finished));
 }
 
 void DowNotifier::setActiveSignalType(const std::string& type) {

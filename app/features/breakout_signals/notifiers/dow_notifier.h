@@ -4,6 +4,7 @@
 // discovery, the query derived from it, the last scan and the chosen signal tab. Every setter
 // scans again; only the newest scan's reply lands.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,9 +31,10 @@ class DowNotifier : public Notifier<DowState> {
   explicit DowNotifier(DowKind kind) : kind_(kind) {}
   DowState build() override;
 
-  void loadAndScan();
-  void scan();
-  void refresh();
+  // `finished`, when given, is called once the load or scan it starts has answered.
+  void loadAndScan(std::function<void()> finished = {});
+  void scan(std::function<void()> finished = {});
+  void refresh(std::function<void()> finished = {});
   void setActiveSignalType(const std::string& type);
   void setSector(std::optional<std::string> slug);
   void setRecency(std::int64_t days);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 
 #include "app/features/market_scanners/utils/json_values.h"
 #include "app/features/signals/utils/technical_reads.h"
@@ -38,6 +39,26 @@ std::string dowShortPrice(double price) {
   return technicals::shortPrice(price);
 }
 
+std::pair<double, double> dowChartScale(const std::vector<DowChartBar>& bars,
+                                        const std::vector<double>& marks) {
+  double lo = bars.front().price, hi = lo;
+  for (const DowChartBar& b : bars) {
+    lo = std::min(lo, b.price);
+    hi = std::max(hi, b.price);
+  }
+  for (double v : marks) {
+    if (v == 0 || !std::isfinite(v)) continue;
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  if (hi - lo < 1e-9) {
+    lo -= 1;
+    hi += 1;
+  }
+  const double pad = 0.08 * (hi - lo);
+  return {lo - pad, hi + pad};
+}
+
 double DowChartPlan::y(double price) const {
   return kTop + plotHeight * (1 - (price - min) / (max - min));
 }
@@ -51,38 +72,23 @@ std::optional<DowChartPlan> dowChartPlan(const std::vector<DowChartBar>& bars, D
   if (plan.plotWidth <= 0 || plan.plotHeight <= 0 || bars.size() < 2) return std::nullopt;
 
   // The scale: the bars, then every mark the row has (a missing one, 0, adds nothing).
-  double lo = bars.front().price, hi = lo;
-  for (const DowChartBar& b : bars) {
-    lo = std::min(lo, b.price);
-    hi = std::max(hi, b.price);
-  }
-  auto widen = [&](double v) {
-    if (v == 0 || !std::isfinite(v)) return;
-    lo = std::min(lo, v);
-    hi = std::max(hi, v);
-  };
+  std::vector<double> marks;
   const std::vector<DowTarget> targets = row.targets();
   const auto anchorA = row.anchorA();
   const auto anchorB = row.anchorB();
   const auto zone = row.zone();
   if (kind == DowKind::level || kind == DowKind::swing) {
-    widen(row.level());
-    for (const DowTarget& t : targets) widen(t.price());
+    marks.push_back(row.level());
+    for (const DowTarget& t : targets) marks.push_back(t.price());
   } else if (kind == DowKind::trendline) {
-    if (anchorA) widen(anchorA->price);
-    if (anchorB) widen(anchorB->price);
-    widen(row.projected());
+    if (anchorA) marks.push_back(anchorA->price);
+    if (anchorB) marks.push_back(anchorB->price);
+    marks.push_back(row.projected());
   } else if (zone) {
-    widen(zone->low());
-    widen(zone->high());
+    marks.push_back(zone->low());
+    marks.push_back(zone->high());
   }
-  if (hi - lo < 1e-9) {
-    lo -= 1;
-    hi += 1;
-  }
-  const double pad = 0.08 * (hi - lo);
-  plan.min = lo - pad;
-  plan.max = hi + pad;
+  std::tie(plan.min, plan.max) = dowChartScale(bars, marks);
 
   const std::size_t n = bars.size();
   auto x = [&](int i) {

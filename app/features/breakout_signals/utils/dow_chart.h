@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/features/breakout_signals/models/dow_signal.h"
@@ -26,6 +27,11 @@ std::vector<DowChartBar> dowChartBars(const std::vector<OhlcPoint>& points);
 // The index of the bar nearest `text` (an ISO date) in whole days, the earlier on a tie; -1 for
 // an empty or unreadable text or no bars.
 int dowIndexForDate(const std::vector<DowChartBar>& bars, const std::string& text);
+
+// The price scale of `bars` (at least one) widened by each of `marks` that is not 0, a flat
+// range opened by one either side, then padded by 8 % at both ends: {min, max}.
+std::pair<double, double> dowChartScale(const std::vector<DowChartBar>& bars,
+                                        const std::vector<double>& marks);
 
 // The chart's price label: 125k, 1,234, 453, 99.9.
 std::string dowShortPrice(double price);

@@ -64,21 +64,6 @@ void tagLabel(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text, 
   layout->show_in_cairo_context(cr);
 }
 
-// Dashes `dash` long every `every` from `from` to `to` (the last cut at `to`).
-void dashedSegment(const Cairo::RefPtr<Cairo::Context>& cr, DowChartPoint from, DowChartPoint to,
-                   double dash, double every) {
-  const double dx = to.x - from.x, dy = to.y - from.y;
-  const double length = std::hypot(dx, dy);
-  if (length <= 0) return;
-  const double ux = dx / length, uy = dy / length;
-  for (double t = 0; t < length; t += every) {
-    const double end = std::min(t + dash, length);
-    cr->move_to(from.x + ux * t, from.y + uy * t);
-    cr->line_to(from.x + ux * end, from.y + uy * end);
-  }
-  cr->stroke();
-}
-
 void dot(const Cairo::RefPtr<Cairo::Context>& cr, DowChartPoint at, double radius, Color color,
          double opacity = 1) {
   paint::setColor(cr, color, opacity);
@@ -138,7 +123,7 @@ void paintPlan(const Cairo::RefPtr<Cairo::Context>& cr, const DowChartPlan& plan
     const Color c = inkColor(level.ink, colors);
     paint::setColor(cr, c);
     cr->set_line_width(1.3);
-    dashedSegment(cr, {0, level.y}, {plan.plotWidth, level.y}, 5, 8);
+    dowDashedSegment(cr, {0, level.y}, {plan.plotWidth, level.y}, 5, 8);
     axisLabel(cr, level.value, plan.labelX, level.y, c);
     if (level.tag) tagLabel(cr, *level.tag, 2, level.y - 9, c);
   }
@@ -153,7 +138,7 @@ void paintPlan(const Cairo::RefPtr<Cairo::Context>& cr, const DowChartPlan& plan
     if (t.projected) {
       paint::setColor(cr, s, 0.8);
       cr->set_line_width(1.4);
-      dashedSegment(cr, t.b, *t.projected, 5, 8);
+      dowDashedSegment(cr, t.b, *t.projected, 5, 8);
     }
     dot(cr, t.a, 3, s);
     dot(cr, t.b, 3, s);
@@ -180,12 +165,27 @@ Gtk::Widget* dashSample(Color color) {
       [color](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
         paint::setColor(cr, color);
         cr->set_line_width(1.8);
-        dashedSegment(cr, {0, h / 2}, {w, h / 2}, 3, 5);
+        dowDashedSegment(cr, {0, h / 2}, {w, h / 2}, 3, 5);
       },
       {.width = 16, .height = 8});
 }
 
 }  // namespace
+
+// Dashes `dash` long every `every` from `from` to `to` (the last cut at `to`).
+void dowDashedSegment(const Cairo::RefPtr<Cairo::Context>& cr, DowChartPoint from, DowChartPoint to,
+                      double dash, double every) {
+  const double dx = to.x - from.x, dy = to.y - from.y;
+  const double length = std::hypot(dx, dy);
+  if (length <= 0) return;
+  const double ux = dx / length, uy = dy / length;
+  for (double t = 0; t < length; t += every) {
+    const double end = std::min(t + dash, length);
+    cr->move_to(from.x + ux * t, from.y + uy * t);
+    cr->line_to(from.x + ux * end, from.y + uy * end);
+  }
+  cr->stroke();
+}
 
 Gtk::Widget* dowSignalChart(std::vector<DowChartBar> bars, DowKind kind, DowRow row,
                             DowChartColors colors) {

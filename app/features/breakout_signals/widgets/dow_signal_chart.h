@@ -4,6 +4,7 @@
 // level, targets, trendline or range box over it; the detail sheet's card around it (header,
 // legend, placeholders) and the desktop inspector's small box.
 
+#include <cairomm/context.h>
 #include <gtkmm/widget.h>
 
 #include <vector>
@@ -22,6 +23,11 @@ struct DowChartColors {
   Color target;  // swing targets
   Color zone;    // the range box
 };
+
+// Strokes dashes `dash` long every `every` from `from` to `to`, the last one cut at `to`;
+// nothing for a line of length 0.
+void dowDashedSegment(const Cairo::RefPtr<Cairo::Context>& cr, DowChartPoint from, DowChartPoint to,
+                      double dash, double every);
 
 // The painted chart over charted bars; it fills the space it is given.
 Gtk::Widget* dowSignalChart(std::vector<DowChartBar> bars, DowKind kind, DowRow row,
