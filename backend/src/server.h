@@ -80,19 +80,19 @@ class Backend {
   void udfHistory(const Request&, Response&) const;
   void stockChart(const Request&, Response&) const;
   void stockSignals(const Request&, Response&) const;
-  void swing(const Request&, Response&) const;   // swing_routes.cc
-  void levels(const Request&, Response&) const;  // level_routes.cc
-  void dow(const Request&, Response&) const;     // dow_routes.cc
-  void strategyLab(const Request&, Response&) const;  // strategy_lab_routes.cc
-  void smc(const Request&, Response&) const;     // smc_routes.cc
-  void fundamentals(const Request&, Response&) const;  // fundamental_routes.cc
-  void comparable(const Request&, Response&) const;    // fundamental_routes.cc
-  void movers(const Request&, Response&) const;        // fundamental_routes.cc
-  void seasonality(const Request&, Response&) const;    // seasonality_routes.cc
-  void watchlistScan(const Request&, Response&) const;  // watchlist_scan_routes.cc
-  void volume(const Request&, Response&) const;  // volume_routes.cc
-  void trending(const Request&, Response&) const;  // trending_routes.cc
-  void pva(const Request&, Response&) const;       // trending_routes.cc
+  void swing(const Request&, Response&) const;             // swing_routes.cc
+  void levels(const Request&, Response&) const;            // level_routes.cc
+  void dow(const Request&, Response&) const;               // dow_routes.cc
+  void strategyLab(const Request&, Response&) const;       // strategy_lab_routes.cc
+  void smc(const Request&, Response&) const;               // smc_routes.cc
+  void fundamentals(const Request&, Response&) const;      // fundamental_routes.cc
+  void comparable(const Request&, Response&) const;        // fundamental_routes.cc
+  void movers(const Request&, Response&) const;            // fundamental_routes.cc
+  void seasonality(const Request&, Response&) const;       // seasonality_routes.cc
+  void watchlistScan(const Request&, Response&) const;     // watchlist_scan_routes.cc
+  void volume(const Request&, Response&) const;            // volume_routes.cc
+  void trending(const Request&, Response&) const;          // trending_routes.cc
+  void pva(const Request&, Response&) const;               // trending_routes.cc
   void volumeSpikeAlert(const Request&, Response&) const;  // volume_routes.cc
   void stockDetail(const Request&, Response&) const;
   void stockFinancials(const Request&, Response&) const;
@@ -106,7 +106,7 @@ class Backend {
   void emaSeries(const Request&, Response&) const;
   void emaScans(const Request&, Response&) const;  // ema_routes.cc
   void macdSeries(const Request&, Response&) const;
-  void macdScans(const Request&, Response&) const;  // macd_routes.cc
+  void macdScans(const Request&, Response&) const;   // macd_routes.cc
   void classScans(const Request&, Response&) const;  // class_scan_routes.cc
   void notifications(const Request&, Response&) const;
   void watchlists(const Request&, Response&) const;
@@ -154,6 +154,9 @@ class Backend {
   Json listIpoResultCompanies(const Json& data) const;
   Json checkIpoResult(const Json& data) const;
   Json refreshApplyStatus(const Json& data) const;  // apply_status_routes.cc
+  // Operators only (the "admin" claim of a checked token); broker_tools_routes.cc. One run of a
+  // timeframe at a time: a second call while it runs answers 409 "ABORTED".
+  Json calculateAccumulationDistribution(const Json& data) const;
 
  private:
   MarketView viewNow() const { return market_.view(clock_.now()); }
@@ -162,6 +165,8 @@ class Backend {
   Json priceHistoryPage(const Request& req, const Company* only) const;
   void brokerAnalysis(const Request& req, Response& res, bool accumulation) const;
   std::string accountOf(const Request& req) const;
+  // The checked token of a request; throws HttpError 401 for any other.
+  IdTokenChecker::Result callerOf(const Request& req) const;
   Json watchlistItemJson(const std::string& listId, const UserLists::Item& item) const;
   // Fires the user's alerts whose condition the market now meets.
   void fireAlerts(const std::string& account) const;
@@ -187,6 +192,9 @@ class Backend {
   // Hashes of symbol and BOID of the applications made (ipo_routes.cc).
   mutable std::mutex applyMutex_;
   mutable std::set<std::size_t> appliedBoids_;
+  // The timeframes whose accumulation/distribution recalculation runs.
+  mutable std::mutex recalcMutex_;
+  mutable std::set<std::string> recalculating_;
 };
 
 }  // namespace veltaro::backend
