@@ -1063,11 +1063,14 @@ void Backend::callFunction(const Request& req, Response& res) const {
   };
   const std::string name = req.matches[3];
   auto fn = kFunctions.find(name);
-  const bool operatorOnly = fn == kFunctions.end();
-  if (operatorOnly) fn = kOperatorFunctions.find(name);
-  if (fn == kOperatorFunctions.end()) {
-    fail(404, "NOT_FOUND", "Function " + name + " does not exist");
-    return;
+  bool operatorOnly = false;
+  if (fn == kFunctions.end()) {
+    fn = kOperatorFunctions.find(name);
+    operatorOnly = fn != kOperatorFunctions.end();
+    if (!operatorOnly) {
+      fail(404, "NOT_FOUND", "Function " + name + " does not exist");
+      return;
+    }
   }
   // Only a signed-in user of the app may call, as on the watchlist and alert routes; the token
   // is checked before the body is read. An operator's function trusts the claim of that checked
