@@ -741,6 +741,19 @@ EditorKind<N, T> kindOf(const NotifierProvider<N>& provider, std::string title,
   return k;
 }
 
+// The texts of a kind whose records one word names ("Summary"): "Edit Summary", "Add Summary",
+// "Update Summary", "Summary added successfully", "Summary updated successfully" and
+// "Delete Summary".
+template <typename N, typename T>
+void nameRecords(EditorKind<N, T>& k, const std::string& noun) {
+  k.editTitle = "Edit " + noun;
+  k.addLabel = "Add " + noun;
+  k.editLabel = "Update " + noun;
+  k.addDone = noun + " added successfully";
+  k.editDone = noun + " updated successfully";
+  k.deleteTitle = "Delete " + noun;
+}
+
 template <typename N, typename T>
 std::unique_ptr<ui::Page> makeEditorPage(EditorKind<N, T> kind) {
   return std::make_unique<EditorPage<N, T>>(std::move(kind));

@@ -46,6 +46,12 @@ Gtk::Widget* titleLine(Gtk::Widget* title, Gtk::Widget* chip, Gtk::Widget* menu)
   return ui::row(parts, {.spacing = 8});
 }
 
+// A card's note: at most two lines in the tertiary text colour.
+Gtk::Widget* twoFaintLines(const std::string& text) {
+  return ui::text(text, AppTextStyle::text12Regular().color(AppColors::textTertiary()),
+                  {.maxLines = 2});
+}
+
 Gtk::Widget* priceColumn(const std::string& label, const std::string& value, Color color) {
   return ui::expanded(
       ui::column({ui::text(label, AppTextStyle::text10Regular().color(AppColors::textTertiary())),
@@ -60,12 +66,7 @@ std::unique_ptr<ui::Page> makeAdminWeeklySummaryPage() {
   auto k = kindOf<AdminWeeklySummaryNotifier, T>(adminWeeklySummaryProvider, "Weekly Summaries",
                                                  "No Weekly Summaries", "Add Weekly Summary");
   k.emptyHint = "Tap + to add your first summary";
-  k.editTitle = "Edit Summary";
-  k.addLabel = "Add Summary";
-  k.editLabel = "Update Summary";
-  k.addDone = "Summary added successfully";
-  k.editDone = "Summary updated successfully";
-  k.deleteTitle = "Delete Summary";
+  nameRecords(k, "Summary");
   k.deleteMessage = [](const T& r) { return "Delete summary for " + r.weekRangeDisplay() + "?"; };
   k.startNew = startWeek<T>;
   k.sheetHead = [](ui::BuildContext& ctx, ui::Page&, const std::shared_ptr<SheetState<T>>& s) {
@@ -96,8 +97,7 @@ std::unique_ptr<ui::Page> makeAdminWeeklySummaryPage() {
                   ui::text(premium_fields::signedFixed(r.nepseIndexChangePercent, 2) + "%",
                            AppTextStyle::text13SemiBold().color(up ? AppColors::gain()
                                                                    : AppColors::loss()))}),
-         ui::text(r.majorNews, AppTextStyle::text12Regular().color(AppColors::textTertiary()),
-                  {.maxLines = 2})},
+         twoFaintLines(r.majorNews)},
         {.spacing = 6});
   };
   return makeEditorPage(std::move(k));
@@ -108,12 +108,7 @@ std::unique_ptr<ui::Page> makeAdminNepseNewsPage() {
   auto k = kindOf<AdminNepseNewsNotifier, T>(adminNepseNewsProvider, "NEPSE News", "No News Added",
                                              "Add NEPSE News");
   k.emptyHint = "Tap + to add news";
-  k.editTitle = "Edit News";
-  k.addLabel = "Add News";
-  k.editLabel = "Update News";
-  k.addDone = "News added successfully";
-  k.editDone = "News updated successfully";
-  k.deleteTitle = "Delete News";
+  nameRecords(k, "News");
   k.deleteMessage = [](const T& r) { return "Delete \"" + r.title + "\"?"; };
   EditorField<T> source = optionalText<T>("Source URL (Optional)", &T::sourceUrl);
   // Readers open the link in their browser: only a web address is kept.
@@ -147,8 +142,7 @@ std::unique_ptr<ui::Page> makeAdminNepseNewsPage() {
     return ui::column(
         {ui::row({impactBadge(r.impactType), publicationChip(r.isPublished), ui::spacer()},
                  {.spacing = 6}),
-         ui::text(r.marketImpact, AppTextStyle::text12Regular().color(AppColors::textTertiary()),
-                  {.maxLines = 2})},
+         twoFaintLines(r.marketImpact)},
         {.spacing = 6});
   };
   return makeEditorPage(std::move(k));
@@ -159,12 +153,7 @@ std::unique_ptr<ui::Page> makeAdminBreakoutAlertsPage() {
   auto k = kindOf<AdminBreakoutAlertsNotifier, T>(adminBreakoutAlertsProvider, "Breakout Alerts",
                                                   "No Breakout Alerts", "Add Breakout Alert");
   k.emptyHint = "Tap + to add your first alert";
-  k.editTitle = "Edit Alert";
-  k.addLabel = "Add Alert";
-  k.editLabel = "Update Alert";
-  k.addDone = "Alert added successfully";
-  k.editDone = "Alert updated successfully";
-  k.deleteTitle = "Delete Alert";
+  nameRecords(k, "Alert");
   k.deleteMessage = [](const T& r) { return "Delete alert for " + r.symbol + "?"; };
   k.symbolField = &T::symbol;
   k.nameField = &T::stockName;

@@ -235,12 +235,7 @@ std::unique_ptr<ui::Page> makeAdminWeeklyWatchlistPage() {
   auto k = kindOf<AdminWeeklyWatchlistNotifier, T>(
       adminWeeklyWatchlistProvider, "Weekly Watchlists", "No Watchlists", "Add Weekly Watchlist");
   k.emptyHint.clear();
-  k.editTitle = "Edit Watchlist";
-  k.addLabel = "Add Watchlist";
-  k.editLabel = "Update Watchlist";
-  k.addDone = "Watchlist added successfully";
-  k.editDone = "Watchlist updated successfully";
-  k.deleteTitle = "Delete Watchlist";
+  nameRecords(k, "Watchlist");
   k.deleteMessage = [](const T& r) { return "Delete watchlist for " + r.weekRangeDisplay() + "?"; };
   k.startNew = startWeek<T>;
   k.sheetHead = [](ui::BuildContext& ctx, ui::Page& page, const std::shared_ptr<SheetState<T>>& s) {

@@ -92,9 +92,10 @@ TEST_F(AdminResearchEditorTest, WeeklySummaryAddedEditedPublishedAndDeleted) {
   EXPECT_FALSE(doc.contains("publishedAt"));
   doc["sectorPerformance"] =
       CloudJson::array({{{"sectorName", "Banking"}, {"change", 12.0}, {"changePercent", 1.1}}});
+  doc["closingIndex"] = 2400.0;
   ASSERT_TRUE(env.cloud.set(path, doc).ok());
   t.key(GDK_KEY_F5);
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NEPSE: 2345.50"); }, 30000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NEPSE: 2400.00"); }, 30000));
 
   // Edit: the number shows as stored and the sectors stay.
   menu(t, id, "Edit");
@@ -300,6 +301,7 @@ TEST_F(AdminResearchEditorTest, BreakoutAlertTargetsAreCutAtCommas) {
 
   // A plain account's write is refused by the store and says so.
   ASSERT_TRUE(setAdminClaim(cloudDatabaseFile(env.dir.path()), "ops@example.com", false).ok());
+  ASSERT_FALSE(env.cloud.token(true).value().isAdmin());
   menu(t, "alert-1", "Unpublish");
   ASSERT_TRUE(t.pumpUntil([&] { return showsError(t); }, 30000));
   EXPECT_EQ(stored(path)["isPublished"], true);
