@@ -105,11 +105,13 @@ std::string weekFieldText(const DateTime& date) {
 std::string numberEditText(double value, bool blankUnlessPositive) {
   if (blankUnlessPositive && !(value > 0)) return "";
   if (!std::isfinite(value)) return "";
-  char buffer[64];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  // Fixed notation: the form reads no exponent, and a turnover of 1.25e10 must read back.
+  char buffer[400];
+  const auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
   if (ec != std::errc()) return "";
   std::string text(buffer, end);
-  if (text.find_first_of(".e") == std::string::npos) text += ".0";
+  if (text.find('.') == std::string::npos) text += ".0";
   return text;
 }
 

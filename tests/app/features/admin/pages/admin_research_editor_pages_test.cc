@@ -45,6 +45,11 @@ class AdminResearchEditorTest : public ::testing::Test {
     ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Edit"); }));
     ASSERT_TRUE(t.tap("Delete"));
   }
+  static std::string shown(test::UiTester& t) {
+    std::string all;
+    for (const auto& s : t.texts()) all += s + " | ";
+    return all;
+  }
   bool showsError(test::UiTester& t) {
     for (const auto& s : t.texts())
       if (s.rfind("Error: ", 0) == 0) return true;
@@ -102,7 +107,8 @@ TEST_F(AdminResearchEditorTest, WeeklySummaryAddedEditedPublishedAndDeleted) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Edit Summary"); }));
   ASSERT_TRUE(t.enter("Change %", "-0.5"));
   ASSERT_TRUE(t.tap("admin-save"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Summary updated successfully"); }, 30000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Summary updated successfully"); }, 30000))
+      << shown(t);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("-0.50%"); }, 30000));
   doc = stored(path);
   EXPECT_EQ(doc["nepseIndexChangePercent"], -0.5);
