@@ -43,11 +43,15 @@ TEST(AdminResearchJourney, AnOperatorWritesASummaryAndRecalculatesADay) {
        {std::pair<std::string, std::string>{"admin-field-Closing Index", "2345.5"},
         {"admin-field-Change (pts)", "28.75"},
         {"admin-field-Change %", "1.25"},
-        {"admin-field-Weekly Turnover", "12500000000"},
-        {"admin-field-Major News", "Banks led the week"}}) {
+        {"admin-field-Weekly Turnover", "12500000000"}}) {
     ASSERT_TRUE(app.fill(v, field, text, &problem)) << field << ": " << problem;
     v = app.view();
   }
+  // The news is a text area: clicked, then typed into.
+  const ShownWidget* news = v.named("admin-field-Major News");
+  ASSERT_NE(news, nullptr) << RealApp::describe(v);
+  app.click(news->centreX(), news->y + news->height / 2);
+  app.typeText("Banks led the week");
   ASSERT_TRUE(app.clickUntil(
       "admin-save", [](const WindowView& v) { return v.withText("NEPSE: 2345.50"); }, kStepMs, &v))
       << RealApp::describe(v);
