@@ -2,6 +2,7 @@
 // get_broker_holdings: the broker tools' figures, from the same per-broker totals as the
 // accumulation and distribution rows.
 #include <charconv>
+#include <mutex>
 
 #include "broker_data.h"
 #include "request_parsing.h"
@@ -61,6 +62,42 @@ Backend::Json Backend::getBrokerHoldings(const Json& data) const {
     sector = data["sector"].get<std::string>();
   }
   return brokerHoldingsFunctionJson(viewNow(), sector);
+}
+
+Backend::Json Backend::calculateAccumulationDistribution(const Json& data) const {
+  // The timeframe's key as the app sends it, and the sessions it covers.
+  static const std::pair<const char*, const char*> kTimeframes[] = {
+      {"1_day", "1D"},   {"3_day", "3D"},   {"1_week", "1W"}, {"1_month", "1M"},
+      {"3_month", "3M"}, {"6_month", "6M"}, {"1_year", "1Y"}};
+  if (!data.is_object() || !data.contains("timeframe") || !data["timeframe"].is_string()) {
+    throw FunctionError{400, "INVALID_ARGUMENT", "timeframe is required"};
+  }
+  const std::string timeframe = data["timeframe"].get<std::string>();
+  std::optional<int> sessions;
+  for (const auto& [key, duration] : kTimeframes) {
+    if (timeframe == key) sessions = sessionsOfDuration(duration);
+  }
+  if (!sessions) throw FunctionError{400, "INVALID_ARGUMENT", "Unknown timeframe: " + timeframe};
+  {
+    std::lock_guard<std::mutex> lock(recalcMutex_);
+    if (!recalculating_.insert(timeframe).second) {
+      throw FunctionError{409, "ABORTED", "The " + timeframe + " recalculation is already running"};
+    }
+  }
+  struct Done {
+    const Backend* self;
+    std::string timeframe;
+    ~Done() {
+      std::lock_guard<std::mutex> lock(self->recalcMutex_);
+      self->recalculating_.erase(timeframe);
+    }
+  } done{this, timeframe};
+  const MarketView view = viewNow();
+  const std::size_t entries = brokerStockTotals(view, std::nullopt, *sessions).size();
+  return {{"success", true},
+          {"message", "Recalculated " + timeframe + " over " + sessionsDateRange(view, *sessions)},
+          {"entries_count", entries},
+          {"timeframe", timeframe}};
 }
 
 }  // namespace veltaro::backend

@@ -110,7 +110,9 @@ IdTokenChecker::Result IdTokenChecker::check(std::string_view authorization,
   if (exp->get<std::int64_t>() <= nowSeconds) return {{}, "The sign-in token has expired"};
   std::string uid = stringClaim(*claims, "sub");
   if (uid.empty() || uid.size() > 128) return invalid;
-  return {std::move(uid), {}};
+  auto admin = claims->find("admin");
+  const bool isAdmin = admin != claims->end() && admin->is_boolean() && admin->get<bool>();
+  return {std::move(uid), {}, isAdmin};
 }
 
 }  // namespace veltaro::backend

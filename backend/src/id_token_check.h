@@ -22,6 +22,7 @@ class IdTokenChecker {
   struct Result {
     std::string uid;      // the account, when the token is trusted
     std::string problem;  // otherwise why not, as the sentence of a 401 reply
+    bool admin = false;   // the trusted token carries the operator claim "admin": true
     bool ok() const { return problem.empty(); }
   };
   // The account behind an Authorization header ("Bearer <token>") at `nowSeconds` (UTC).

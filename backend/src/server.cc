@@ -135,12 +135,19 @@ const std::map<std::string, FunctionHandler> kFunctions = {
     {"refresh_apply_status", &Backend::refreshApplyStatus},
 };
 
+// Callable functions of the operators: the caller's checked token must carry the claim.
+const std::map<std::string, FunctionHandler> kOperatorFunctions = {
+    {"calculate_accumulation_distribution", &Backend::calculateAccumulationDistribution},
+};
+
 const char* reasonOf(int status) {
   switch (status) {
     case 400:
       return "Bad Request";
     case 401:
       return "Unauthorized";
+    case 403:
+      return "Forbidden";
     case 404:
       return "Not Found";
     case 405:
@@ -884,12 +891,16 @@ void Backend::notifications(const Request& req, Response& res) const {
 // The signed-in account of a request: the subject of its bearer ID token, once the token's
 // signature, issuer and expiry are checked. Any other request is refused.
 std::string Backend::accountOf(const Request& req) const {
+  return callerOf(req).uid;
+}
+
+IdTokenChecker::Result Backend::callerOf(const Request& req) const {
   const auto now = std::chrono::duration_cast<std::chrono::seconds>(
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
   auto result = tokens_.check(req.get_header_value("Authorization"), now);
   if (!result.ok()) throw HttpError{401, result.problem};
-  return result.uid;
+  return result;
 }
 
 Backend::Json Backend::watchlistItemJson(const std::string& listId,
@@ -1052,14 +1063,23 @@ void Backend::callFunction(const Request& req, Response& res) const {
   };
   const std::string name = req.matches[3];
   auto fn = kFunctions.find(name);
+  bool operatorOnly = false;
   if (fn == kFunctions.end()) {
-    fail(404, "NOT_FOUND", "Function " + name + " does not exist");
-    return;
+    fn = kOperatorFunctions.find(name);
+    operatorOnly = fn != kOperatorFunctions.end();
+    if (!operatorOnly) {
+      fail(404, "NOT_FOUND", "Function " + name + " does not exist");
+      return;
+    }
   }
   // Only a signed-in user of the app may call, as on the watchlist and alert routes; the token
-  // is checked before the body is read.
+  // is checked before the body is read. An operator's function trusts the claim of that checked
+  // token only.
   try {
-    (void)accountOf(req);
+    if (!callerOf(req).admin && operatorOnly) {
+      fail(403, "PERMISSION_DENIED", "Only an administrator may call " + name);
+      return;
+    }
   } catch (const HttpError& e) {
     fail(401, "UNAUTHENTICATED", e.message);
     return;

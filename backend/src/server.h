@@ -154,6 +154,9 @@ class Backend {
   Json listIpoResultCompanies(const Json& data) const;
   Json checkIpoResult(const Json& data) const;
   Json refreshApplyStatus(const Json& data) const;  // apply_status_routes.cc
+  // Operators only (the "admin" claim of a checked token); broker_tools_routes.cc. One run of a
+  // timeframe at a time: a second call while it runs answers 409 "ABORTED".
+  Json calculateAccumulationDistribution(const Json& data) const;
 
  private:
   MarketView viewNow() const { return market_.view(clock_.now()); }
@@ -162,6 +165,8 @@ class Backend {
   Json priceHistoryPage(const Request& req, const Company* only) const;
   void brokerAnalysis(const Request& req, Response& res, bool accumulation) const;
   std::string accountOf(const Request& req) const;
+  // The checked token of a request; throws HttpError 401 for any other.
+  IdTokenChecker::Result callerOf(const Request& req) const;
   Json watchlistItemJson(const std::string& listId, const UserLists::Item& item) const;
   // Fires the user's alerts whose condition the market now meets.
   void fireAlerts(const std::string& account) const;
@@ -187,6 +192,9 @@ class Backend {
   // Hashes of symbol and BOID of the applications made (ipo_routes.cc).
   mutable std::mutex applyMutex_;
   mutable std::set<std::size_t> appliedBoids_;
+  // The timeframes whose accumulation/distribution recalculation runs.
+  mutable std::mutex recalcMutex_;
+  mutable std::set<std::string> recalculating_;
 };
 
 }  // namespace veltaro::backend

@@ -38,26 +38,6 @@ bool plainNumberText(const std::string& t, bool allowPoint) {
 
 }  // namespace
 
-void applySavePublication(PremiumPublication& record, const PremiumPublication* edited,
-                          bool publish, DateTime now) {
-  record.isPublished = publish;
-  if (publish) {
-    record.publishedAt = (edited != nullptr && edited->publishedAt) ? edited->publishedAt : now;
-  } else {
-    record.publishedAt.reset();
-  }
-  record.createdAt = edited != nullptr ? edited->createdAt : now;
-  record.updatedAt = now;
-  record.createdBy = edited != nullptr ? edited->createdBy : "";
-}
-
-PublishChange publishToggle(const PremiumPublication& record, DateTime now) {
-  PublishChange change;
-  change.isPublished = !record.isPublished;
-  change.publishedAt = record.isPublished ? record.publishedAt : std::optional<DateTime>(now);
-  return change;
-}
-
 std::optional<double> readNumberField(const std::string& text) {
   const auto value = readDecimal(trimmed(text));
   if (!value || !std::isfinite(*value)) return std::nullopt;
@@ -88,14 +68,50 @@ std::optional<std::string> wholeCheck(const std::string& text, bool required) {
   return std::nullopt;
 }
 
+std::optional<std::string> numberCheck(const std::string& text,
+                                       std::optional<std::string> requiredMessage,
+                                       const std::string& invalidMessage) {
+  if (trimmed(text).empty()) return requiredMessage;
+  if (!readNumberField(text)) return invalidMessage;
+  return std::nullopt;
+}
+
+std::vector<double> readTargets(const std::string& text) {
+  std::vector<double> targets;
+  for (const std::string& piece : splitList(text, ',')) {
+    if (auto value = readNumberField(piece)) targets.push_back(*value);
+  }
+  return targets;
+}
+
+std::string targetsEditText(const std::vector<double>& targets) {
+  std::vector<std::string> texts;
+  for (double t : targets) {
+    std::string text = numberEditText(t);
+    if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0)
+      text.resize(text.size() - 2);
+    texts.push_back(text);
+  }
+  return joinList(texts, ',');
+}
+
+std::string weekFieldText(const DateTime& date) {
+  const CalendarDay d = premium_fields::calendarDay(date);
+  const std::string day = (d.day < 10 ? "0" : "") + std::to_string(d.day);
+  return std::string(premium_fields::monthName(d.month)) + " " + day + ", " +
+         std::to_string(d.year);
+}
+
 std::string numberEditText(double value, bool blankUnlessPositive) {
   if (blankUnlessPositive && !(value > 0)) return "";
   if (!std::isfinite(value)) return "";
-  char buffer[64];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  // Fixed notation: the form reads no exponent, and a turnover of 1.25e10 must read back.
+  char buffer[400];
+  const auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
   if (ec != std::errc()) return "";
   std::string text(buffer, end);
-  if (text.find_first_of(".e") == std::string::npos) text += ".0";
+  if (text.find('.') == std::string::npos) text += ".0";
   return text;
 }
 

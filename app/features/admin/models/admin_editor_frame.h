@@ -14,20 +14,42 @@
 
 namespace veltaro {
 
-// The publication a save writes: the edited record's id, creation and author are kept (a new
-// record gets `newId`, `now` and an empty author); `updatedAt` is `now`; with the switch on,
-// `publishedAt` keeps the edited record's time or becomes `now`, with it off it is none.
-void applySavePublication(PremiumPublication& record, const PremiumPublication* edited,
-                          bool publish, DateTime now);
+// The publication a save writes: the edited record's creation and author are kept (a new record
+// gets `now` and an empty author); `updatedAt` is `now`; with the switch on,
+// `publishedAt` (kinds that carry it) keeps the edited record's time or becomes `now`, with it
+// off it is none.
+template <typename R>
+void applySavePublication(R& record, const R* edited, bool publish, DateTime now) {
+  record.isPublished = publish;
+  if constexpr (requires { record.publishedAt; }) {
+    if (publish) {
+      record.publishedAt = (edited != nullptr && edited->publishedAt) ? edited->publishedAt : now;
+    } else {
+      record.publishedAt.reset();
+    }
+  }
+  record.createdAt = edited != nullptr ? edited->createdAt : now;
+  record.updatedAt = now;
+  record.createdBy = edited != nullptr ? edited->createdBy : "";
+}
 
-// What the card's Publish/Unpublish writes: the opposite flag, and `publishedAt` set to `now`
-// when a draft is published, kept when a published record is withdrawn.
+// What the card's Publish/Unpublish writes: the opposite flag, and (kinds that carry it)
+// `publishedAt` set to `now` when a draft is published, kept when a published record is
+// withdrawn.
 struct PublishChange {
   bool isPublished = false;
   std::optional<DateTime> publishedAt;
   bool operator==(const PublishChange&) const = default;
 };
-PublishChange publishToggle(const PremiumPublication& record, DateTime now);
+template <typename R>
+PublishChange publishToggle(const R& record, DateTime now) {
+  PublishChange change;
+  change.isPublished = !record.isPublished;
+  if constexpr (requires { record.publishedAt; }) {
+    change.publishedAt = record.isPublished ? record.publishedAt : std::optional<DateTime>(now);
+  }
+  return change;
+}
 
 // A decimal number as typed: blanks around it ignored, then `readDecimal`; none for an empty
 // text or one that is not wholly a number (a thousands separator, "12,5", "1e", "nan" included).
@@ -39,6 +61,22 @@ std::optional<long long> readWhole(const std::string& text);
 // an entry that is not a number (never stored as 0); none when the entry passes.
 std::optional<std::string> decimalCheck(const std::string& text, bool required);
 std::optional<std::string> wholeCheck(const std::string& text, bool required);
+
+// The same check with a field's own messages: `requiredMessage` for an empty entry (none
+// passes it), `invalidMessage` for one that is not a decimal number.
+std::optional<std::string> numberCheck(const std::string& text,
+                                       std::optional<std::string> requiredMessage,
+                                       const std::string& invalidMessage);
+
+// Price targets typed into one text: cut at every comma (never a decimal mark, so "12,5" is 12
+// and 5), each piece read as a number, empty or unreadable pieces dropped, in the typed order.
+std::vector<double> readTargets(const std::string& text);
+// The targets for editing, so that a save without a change stores them again: ", " between
+// them, a whole number without decimals, any other in its shortest exact form ("380, 400.5").
+std::string targetsEditText(const std::vector<double>& targets);
+
+// A week field's date: "Jan 05, 2025".
+std::string weekFieldText(const DateTime& date);
 
 // A stored number as the form shows it: the shortest text that reads back the same, with one
 // decimal on a whole number (500 -> "500.0", 12.25 -> "12.25"). `blankUnlessPositive` shows

@@ -113,8 +113,12 @@ CloudJson WeeklySummaryModel::toFirestore() const {
 }
 
 std::string WeeklySummaryModel::weekRangeDisplay() const {
-  const CalendarDay start = calendarDay(weekStartDate);
-  const CalendarDay end = calendarDay(weekEndDate);
+  return weekRangeText(weekStartDate, weekEndDate);
+}
+
+std::string weekRangeText(const DateTime& startDate, const DateTime& endDate) {
+  const CalendarDay start = calendarDay(startDate);
+  const CalendarDay end = calendarDay(endDate);
   std::string text = std::string(monthName(start.month)) + " " + std::to_string(start.day) + " - ";
   if (end.month != start.month || end.year != start.year)
     text += std::string(monthName(end.month)) + " ";

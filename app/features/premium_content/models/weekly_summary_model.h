@@ -68,6 +68,10 @@ struct WeeklySummaryModel {
   std::string weekRangeDisplay() const;
 };
 
+// The week from `start` to `end` as the summaries and watchlists name it: "Jan 5 - 11, 2025"; a
+// week across a month end names both months: "Dec 29 - Jan 2, 2026".
+std::string weekRangeText(const DateTime& start, const DateTime& end);
+
 // A turnover in rupees: "2.35 Ar" from a billion (100 crore), "4.56 Cr" from a crore, "2.50 L"
 // from a lakh, else the rupees with no decimals.
 std::string formatTurnover(double rupees);

@@ -1,6 +1,7 @@
 #include "app/features/premium_content/models/weekly_watchlist_model.h"
 
 #include "app/features/premium_content/models/premium_fields.h"
+#include "app/features/premium_content/models/weekly_summary_model.h"
 
 namespace veltaro {
 
@@ -101,5 +102,9 @@ CloudJson WeeklyWatchlistModel::toFirestore() const {
 }
 
 #undef VELTARO_TRIGGER_NAMES
+
+std::string WeeklyWatchlistModel::weekRangeDisplay() const {
+  return weekRangeText(weekStartDate, weekEndDate);
+}
 
 }  // namespace veltaro

@@ -55,6 +55,8 @@ struct WeeklyWatchlistModel {
   CloudJson toFirestore() const;
 
   std::size_t stockCount() const { return stocks.size(); }
+  // The week as the summaries name theirs (`weekRangeText`).
+  std::string weekRangeDisplay() const;
 };
 
 }  // namespace veltaro

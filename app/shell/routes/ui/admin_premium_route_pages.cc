@@ -6,6 +6,8 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
 #include "app/features/admin/pages/admin_pick_editor_pages.h"
+#include "app/features/admin/pages/admin_research_editor_pages.h"
+#include "app/features/admin/pages/admin_weekly_watchlist_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {
@@ -26,6 +28,10 @@ void addAdminPremiumRoutePages(RoutePageTable& table) {
   addEditor<AdminBreakoutStockRoute>(table, makeAdminBreakoutStockPage);
   addEditor<AdminSipStocksRoute>(table, makeAdminSipStocksPage);
   addEditor<AdminInvestmentStocksRoute>(table, makeAdminInvestmentStocksPage);
+  addEditor<AdminWeeklySummaryRoute>(table, makeAdminWeeklySummaryPage);
+  addEditor<AdminWeeklyWatchlistRoute>(table, makeAdminWeeklyWatchlistPage);
+  addEditor<AdminNepseNewsRoute>(table, makeAdminNepseNewsPage);
+  addEditor<AdminBreakoutAlertsRoute>(table, makeAdminBreakoutAlertsPage);
 }
 
 }  // namespace veltaro

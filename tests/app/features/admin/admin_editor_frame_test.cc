@@ -92,6 +92,10 @@ TEST(AdminEditorFrame, StoredValuesShowAsTheFormEditsThem) {
   EXPECT_EQ(numberEditText(0, true), "");
   EXPECT_EQ(numberEditText(-4, true), "");
   EXPECT_EQ(readNumberField(numberEditText(1234.5678)), 1234.5678);
+  // Large and small values in plain digits, which the form reads back.
+  EXPECT_EQ(numberEditText(12500000000), "12500000000.0");
+  EXPECT_EQ(numberEditText(0.0000001), "0.0000001");
+  EXPECT_EQ(readNumberField(numberEditText(98765432109.25)), 98765432109.25);
   EXPECT_EQ(wholeEditText(0, true), "");
   EXPECT_EQ(wholeEditText(9, true), "9");
 
