@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/platform/cloud/cloud_admin_command.h"
+#include "app/core/platform/cloud/cloud_providers.h"
 #include "app/features/admin/models/admin_market_data.h"
 #include "app/features/admin/pages/admin_brokers_page.h"
 #include "app/features/admin/pages/admin_holding_info_page.h"
@@ -445,6 +446,24 @@ TEST_F(AdminMarketDataPagesTest, APlainAccountsWritesAreRefusedAndSaySo) {
     ASSERT_TRUE(t.tap("Delete"));
     ASSERT_TRUE(t.pumpUntil([&] { return showsErrorText(t); }, 30000));
     EXPECT_TRUE(env.cloud.get("my_brokers/b1").value().exists);
+  }
+}
+
+TEST_F(AdminMarketDataPagesTest, AFailedReadIsAnErrorWithRetry) {
+  signIn();
+  // A store that cannot be reached: the directory and the stored holdings fail to load.
+  std::vector<Override> unreachable = overrides();
+  unreachable.push_back(cloudServicesProvider.overrideWithValue(CloudServices{}));
+  for (bool holdings : {false, true}) {
+    test::UiTester t({.width = 1280, .height = 900, .dark = holdings});
+    t.mountPage(holdings ? makeAdminHoldingInfoPage() : makeAdminBrokersPage(), unreachable);
+    ASSERT_TRUE(t.pumpUntil(
+        [&] { return t.hasText("Error: The cloud document store is not available."); }, 30000));
+    EXPECT_FALSE(t.hasText("No brokers added yet"));
+    EXPECT_FALSE(t.hasText("Add"));
+    ASSERT_TRUE(t.tap("Retry"));
+    ASSERT_TRUE(t.pumpUntil(
+        [&] { return t.hasText("Error: The cloud document store is not available."); }, 30000));
   }
 }
 
