@@ -123,7 +123,7 @@ std::string plainDecimalText(double value, bool blankUnlessPositive = false) {
   return text;
 }
 
-std::string twoDecimals(double v) {
+std::string percentTwoDecimals(double v) {
   char buffer[48];
   std::snprintf(buffer, sizeof buffer, "%.2f", v);
   std::string s = buffer;
@@ -196,7 +196,7 @@ std::optional<std::string> percentCheck(const std::string& text) {
 std::optional<std::string> linkedPercentText(const std::string& text) {
   const auto v = readNumberField(text);
   if (!v || *v < 0 || *v > 100) return std::nullopt;
-  return twoDecimals(100 - *v);
+  return percentTwoDecimals(100 - *v);
 }
 
 std::string holdingPercentText(const std::optional<double>& percent) {

@@ -62,7 +62,7 @@ struct HoldingListView {
 };
 
 // The widgets of one list row, bound again as the list scrolls.
-struct HoldingRowParts {
+struct AdminHoldingRowParts {
   std::size_t index = 0;
   Gtk::Widget* surface = nullptr;
   Gtk::Widget* bar = nullptr;
@@ -164,11 +164,11 @@ class AdminHoldingInfoPage : public ui::Page {
       return ui::center(ui::text("No stocks found", AppTextStyle::text14Regular().textSecondary()));
     }
     rows_ = v.rows;
-    auto parts = std::make_shared<std::map<Gtk::Widget*, std::shared_ptr<HoldingRowParts>>>();
+    auto parts = std::make_shared<std::map<Gtk::Widget*, std::shared_ptr<AdminHoldingRowParts>>>();
     auto* list = ui::virtualList(
         60,
         [this, parts]() -> Gtk::Widget* {
-          auto p = std::make_shared<HoldingRowParts>();
+          auto p = std::make_shared<AdminHoldingRowParts>();
           p->symbol = ui::text("", AppTextStyle::text14Bold().textPrimary(),
                                {.maxLines = 1, .wrap = false});
           p->name = ui::text("", AppTextStyle::text12Regular().textSecondary(),
@@ -196,7 +196,7 @@ class AdminHoldingInfoPage : public ui::Page {
         [this, parts](Gtk::Widget& row, std::size_t index) {
           auto it = parts->find(&row);
           if (it == parts->end() || index >= rows_.size()) return;
-          HoldingRowParts& p = *it->second;
+          AdminHoldingRowParts& p = *it->second;
           const HoldingRowView& r = rows_[index];
           p.index = index;
           row.set_name("admin-holding-" + r.symbol);

@@ -44,7 +44,7 @@ struct LockInSheet {
   AppForm form;
 };
 
-std::int64_t nowUtcMicros() {
+std::int64_t lockInNowMicros() {
   return DateTime::nowLocal().microsecondsSinceEpoch;
 }
 
@@ -83,7 +83,7 @@ class AdminPromoterUnlockPage : public ui::Page {
     if (shown.empty()) {
       return admin_data::emptyList("inbox", "No Records", "Tap + to add your first entry");
     }
-    const std::int64_t now = nowUtcMicros();
+    const std::int64_t now = lockInNowMicros();
     std::vector<Gtk::Widget*> cards;
     for (const PromoterUnlockModel* r : shown) cards.push_back(card(*r, now));
     return admin_data::recordList(cards, [this](std::function<void()> done) {

@@ -21,7 +21,7 @@
 namespace veltaro {
 namespace {
 
-StockModel listed(std::string symbol, std::string name) {
+StockModel listedStock(std::string symbol, std::string name) {
   StockModel s;
   s.symbol = std::move(symbol);
   s.companyName = std::move(name);
@@ -81,9 +81,9 @@ class AdminMarketDataPagesTest : public ::testing::Test {
   std::vector<Override> overrides() {
     auto all = env.overrides();
     all.push_back(stockProvider.overrideWith(test::hand(
-        stocks, std::vector<StockModel>{listed("NABIL", "Nabil Bank Limited"),
-                                        listed("NICA", "NIC Asia Bank"),
-                                        listed("UPPER", "Upper Tamakoshi Hydropower")})));
+        stocks, std::vector<StockModel>{listedStock("NABIL", "Nabil Bank Limited"),
+                                        listedStock("NICA", "NIC Asia Bank"),
+                                        listedStock("UPPER", "Upper Tamakoshi Hydropower")})));
     return all;
   }
   std::string brokerIdNamed(const std::string& name) {
