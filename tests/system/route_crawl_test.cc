@@ -38,12 +38,8 @@ const std::set<std::string>& unbuiltRoutes() {
   static const std::set<std::string> routes = {
       "/admin/app-settings",
       "/admin/broadcast-notification",
-      "/admin/brokers",
       "/admin/education",
       "/admin/feedback",
-      "/admin/holding-info",
-      "/admin/ipo-pipeline",
-      "/admin/promoter-unlock",
       "/admin/reviews",
       "/admin/users",
       "/strategies",

@@ -73,7 +73,11 @@ void StockRepository::addBroker(const BrokerModel& broker, CloudStatusCallback d
 }
 
 void StockRepository::updateBroker(const BrokerModel& broker, CloudStatusCallback done) {
-  if (!broker.id) return answerLater(std::move(done), CloudDone{});
+  // An edit that would write nothing is not reported as done.
+  if (!broker.id) {
+    return answerLater(std::move(done),
+                       CloudError{"invalid-argument", "The broker has no id: nothing was saved."});
+  }
   if (!documents_) return answerLater(std::move(done), noStore());
   auto path = brokerPath(*broker.id);
   if (!path) return answerLater(std::move(done), badId());

@@ -4,6 +4,10 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
 #include "app/features/admin/pages/admin_accumulation_distribution_page.h"
+#include "app/features/admin/pages/admin_brokers_page.h"
+#include "app/features/admin/pages/admin_holding_info_page.h"
+#include "app/features/admin/pages/admin_ipo_pipeline_page.h"
+#include "app/features/admin/pages/admin_promoter_unlock_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {
@@ -13,6 +17,15 @@ void addAdminMarketDataRoutePages(RoutePageTable& table) {
       [](const AdminAccumulationDistributionRoute&, const RouterState&) {
         return std::make_unique<AdminAccumulationDistributionPage>();
       });
+  table.add<AdminBrokersRoute>(
+      [](const AdminBrokersRoute&, const RouterState&) { return makeAdminBrokersPage(); });
+  table.add<AdminHoldingInfoRoute>(
+      [](const AdminHoldingInfoRoute&, const RouterState&) { return makeAdminHoldingInfoPage(); });
+  table.add<AdminIpoPipelineRoute>(
+      [](const AdminIpoPipelineRoute&, const RouterState&) { return makeAdminIpoPipelinePage(); });
+  table.add<AdminPromoterUnlockRoute>([](const AdminPromoterUnlockRoute&, const RouterState&) {
+    return makeAdminPromoterUnlockPage();
+  });
 }
 
 }  // namespace veltaro

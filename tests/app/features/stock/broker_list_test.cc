@@ -82,9 +82,14 @@ TEST_F(BrokerListTest, UpdateDeleteAndReorder) {
                          {{"name", id}, {"order", 9}, {"createdAt", Timestamp{5}.toJson()}})
                     .ok());
   }
-  // Update keeps order and createdAt; a broker without an id writes nothing and succeeds.
+  // Update keeps order and createdAt; an edit that can write nothing fails.
   ASSERT_TRUE(run([&](auto cb) { repo->updateBroker(broker("a", "Renamed"), cb); }).ok());
-  ASSERT_TRUE(run([&](auto cb) { repo->updateBroker(broker(std::nullopt, "Nobody"), cb); }).ok());
+  EXPECT_EQ(
+      run([&](auto cb) { repo->updateBroker(broker(std::nullopt, "Nobody"), cb); }).error().code,
+      "invalid-argument");
+  EXPECT_EQ(run([&](auto cb) { repo->updateBroker(broker("gone", "Gone"), cb); }).error().code,
+            "not-found");
+  EXPECT_EQ(admin.query(Query::collection("my_brokers")).value().size(), 3u);
   auto a = admin.get("my_brokers/a").value().data;
   EXPECT_EQ(a["name"], "Renamed");
   EXPECT_EQ(a["order"], 9);

@@ -1,0 +1,323 @@
+#include "app/features/admin/models/admin_market_data.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "app/core/utils/safe_launch_url.h"
+#include "app/features/admin/models/admin_editor_frame.h"
+#include "app/features/premium_content/models/premium_fields.h"
+
+namespace veltaro {
+
+namespace {
+
+std::string marketDataTrim(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return "";
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+std::string marketDataUpper(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return s;
+}
+
+// Digits with grouping commas in their places: by threes, or the lakh way (threes at the end,
+// twos before). Gives the digits alone; none when the commas sit elsewhere.
+std::optional<std::string> ungroupedDigits(const std::string& t) {
+  if (t.empty()) return std::nullopt;
+  std::vector<std::string> groups(1);
+  for (char c : t) {
+    if (c == ',') {
+      groups.emplace_back();
+    } else if (c >= '0' && c <= '9') {
+      groups.back() += c;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (groups.size() > 1) {
+    const std::size_t n = groups.size();
+    if (groups.front().empty() || groups.front().size() > 3 || groups.back().size() != 3)
+      return std::nullopt;
+    const bool threes = std::all_of(groups.begin() + 1, groups.end(),
+                                    [](const std::string& g) { return g.size() == 3; });
+    bool lakhs = groups.front().size() <= 2;
+    for (std::size_t i = 1; i + 1 < n; ++i) lakhs = lakhs && groups[i].size() == 2;
+    if (!threes && !lakhs) return std::nullopt;
+  }
+  std::string digits;
+  for (const auto& g : groups) digits += g;
+  if (digits.empty()) return std::nullopt;
+  return digits;
+}
+
+// An amount as typed: a count as `readShareCount` reads it, optionally followed by a decimal
+// point and digits.
+std::optional<double> readAmount(const std::string& text) {
+  const std::string t = marketDataTrim(text);
+  if (t.find(',') == std::string::npos) {
+    auto v = readNumberField(t);
+    if (v && *v < 0) return std::nullopt;
+    return v;
+  }
+  const auto point = t.find('.');
+  auto whole = ungroupedDigits(t.substr(0, point));
+  if (!whole) return std::nullopt;
+  std::string plain = *whole;
+  if (point != std::string::npos) {
+    const std::string fraction = t.substr(point + 1);
+    if (fraction.empty() || !std::all_of(fraction.begin(), fraction.end(),
+                                         [](unsigned char c) { return std::isdigit(c); }))
+      return std::nullopt;
+    plain += "." + fraction;
+  }
+  return readNumberField(plain);
+}
+
+std::optional<std::string> amountCheck(const std::string& text, bool required) {
+  if (marketDataTrim(text).empty())
+    return required ? std::optional<std::string>("Required") : std::nullopt;
+  if (!readAmount(text)) return "Invalid";
+  return std::nullopt;
+}
+
+bool plainHostName(const std::string& link) {
+  const std::size_t start = link.find("://");
+  if (start == std::string::npos) return false;
+  const std::size_t from = start + 3;
+  const std::size_t end = link.find_first_of("/?#", from);
+  const std::string host = link.substr(from, end == std::string::npos ? end : end - from);
+  const std::size_t colon = host.find(':');
+  const std::string name = host.substr(0, colon);
+  if (name.empty() || name.front() == '.' || name.front() == '-') return false;
+  for (unsigned char c : name) {
+    if (!std::isalnum(c) && c != '.' && c != '-') return false;
+  }
+  if (colon != std::string::npos) {
+    const std::string port = host.substr(colon + 1);
+    if (port.empty() || port.size() > 5 ||
+        !std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); }))
+      return false;
+  }
+  return true;
+}
+
+// The shortest plain decimal that reads back the same, with a decimal point ("40.0", "12.25",
+// "500000000.0"); never the exponent form. Empty for values not above 0 with
+// `blankUnlessPositive`, and for values that are not finite.
+std::string plainDecimalText(double value, bool blankUnlessPositive = false) {
+  if ((blankUnlessPositive && !(value > 0)) || !std::isfinite(value)) return "";
+  char buffer[400];
+  const auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  if (ec != std::errc()) return "";
+  std::string text(buffer, end);
+  if (text.find('.') == std::string::npos) text += ".0";
+  return text;
+}
+
+std::string percentTwoDecimals(double v) {
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%.2f", v);
+  std::string s = buffer;
+  if (s == "-0.00") s = "0.00";
+  return s;
+}
+
+}  // namespace
+
+// ----- brokers -----
+
+bool brokerRequiredFilled(const BrokerFormTexts& t) {
+  return !t.name.empty() && !t.email.empty() && !t.phone.empty();
+}
+
+BrokerModel brokerFromForm(const std::optional<std::string>& id, const BrokerFormTexts& t) {
+  BrokerModel b;
+  b.id = id;
+  b.memberCode = 0;
+  b.name = marketDataTrim(t.name);
+  b.brokerCode = marketDataTrim(t.brokerCode);
+  b.email = marketDataTrim(t.email);
+  b.phone = marketDataTrim(t.phone);
+  b.address = marketDataTrim(t.address);
+  b.website = marketDataTrim(t.website);
+  b.activeStatus = "A";
+  b.order = 0;
+  return b;
+}
+
+std::optional<std::string> brokerWebsiteLink(const std::string& website) {
+  const std::string link = website.rfind("http://", 0) == 0 || website.rfind("https://", 0) == 0
+                               ? website
+                               : "https://" + website;
+  if (!isWebLink(link) || !plainHostName(link)) return std::nullopt;
+  return link;
+}
+
+std::optional<std::string> brokerWebsiteProblem(const std::string& website) {
+  const std::string t = marketDataTrim(website);
+  if (t.empty() || brokerWebsiteLink(t)) return std::nullopt;
+  return std::string(kBrokerWebsiteMessage);
+}
+
+// ----- numbers -----
+
+std::optional<std::int64_t> readShareCount(const std::string& text) {
+  auto digits = ungroupedDigits(marketDataTrim(text));
+  if (!digits) return std::nullopt;
+  std::int64_t value = 0;
+  const auto [end, ec] = std::from_chars(digits->data(), digits->data() + digits->size(), value);
+  if (ec != std::errc() || end != digits->data() + digits->size()) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> shareCountCheck(const std::string& text, bool required) {
+  if (marketDataTrim(text).empty())
+    return required ? std::optional<std::string>("Required") : std::nullopt;
+  if (!readShareCount(text)) return "Invalid";
+  return std::nullopt;
+}
+
+std::optional<std::string> percentCheck(const std::string& text) {
+  if (auto problem = decimalCheck(text, true)) return problem;
+  const double v = *readNumberField(text);
+  if (v < 0 || v > 100) return "Must be 0 to 100";
+  return std::nullopt;
+}
+
+std::optional<std::string> linkedPercentText(const std::string& text) {
+  const auto v = readNumberField(text);
+  if (!v || *v < 0 || *v > 100) return std::nullopt;
+  return percentTwoDecimals(100 - *v);
+}
+
+std::string holdingPercentText(const std::optional<double>& percent) {
+  if (!percent || !std::isfinite(*percent)) return "-";
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%.1f", *percent);
+  return buffer;
+}
+
+// ----- holdings -----
+
+HoldingFormTexts holdingFormTexts(const StoredHolding& s) {
+  HoldingFormTexts t;
+  if (s.publicShares) t.publicShares = std::to_string(*s.publicShares);
+  if (s.promoterShares) t.promoterShares = std::to_string(*s.promoterShares);
+  if (s.publicPercent) t.publicPercent = plainDecimalText(*s.publicPercent);
+  if (s.promoterPercent) t.promoterPercent = plainDecimalText(*s.promoterPercent);
+  return t;
+}
+
+std::optional<nlohmann::json> holdingRecord(const std::string& symbol, const DateTime& listed,
+                                            const HoldingFormTexts& t,
+                                            const std::optional<DateTime>& unlocking) {
+  if (shareCountCheck(t.publicShares) || shareCountCheck(t.promoterShares) ||
+      percentCheck(t.publicPercent) || percentCheck(t.promoterPercent))
+    return std::nullopt;
+  return nlohmann::json{{"symbol", symbol},
+                        {"holdingListedDate", DateTime::toJsonValue(listed)},
+                        {"holdingPublicShares", *readShareCount(t.publicShares)},
+                        {"holdingPublicSharePercent", *readNumberField(t.publicPercent)},
+                        {"holdingPromoterShares", *readShareCount(t.promoterShares)},
+                        {"holdingPromoterSharePercent", *readNumberField(t.promoterPercent)},
+                        {"holdingUnlockingDate",
+                         unlocking ? DateTime::toJsonValue(*unlocking) : nlohmann::json(nullptr)}};
+}
+
+// ----- IPO pipeline -----
+
+IpoFormTexts ipoFormTexts(const IpoPipelineModel& r) {
+  return {.symbol = r.symbol,
+          .company = r.company,
+          .sector = r.sector,
+          .units = std::to_string(r.units),
+          .amount = plainDecimalText(r.amount),
+          .issuePrice = plainDecimalText(r.issuePrice, true),
+          .priceMax = plainDecimalText(r.priceMax, true),
+          .issueManager = r.issueManager};
+}
+
+std::optional<std::string> ipoDateProblem(const IpoFormDates& d) {
+  if (!d.openingDate || !d.closingDate) return std::nullopt;
+  const CalendarDay open = premium_fields::calendarDay(*d.openingDate);
+  const CalendarDay close = premium_fields::calendarDay(*d.closingDate);
+  if (close < open) return std::string("Closing date must be on or after opening date");
+  return std::nullopt;
+}
+
+IpoPipelineModel ipoRecordFromForm(const IpoPipelineModel* edited, const IpoFormTexts& t,
+                                   const IpoFormDates& d, IpoPipelineType type, DateTime now) {
+  IpoPipelineModel r = edited ? *edited : IpoPipelineModel{};
+  r.symbol = marketDataTrim(marketDataUpper(t.symbol));
+  r.company = marketDataTrim(t.company);
+  r.sector = marketDataTrim(t.sector);
+  r.issueManager = marketDataTrim(t.issueManager);
+  r.units = readShareCount(t.units).value_or(0);
+  r.amount = readAmount(t.amount).value_or(0);
+  r.issuePrice = readAmount(t.issuePrice).value_or(0);
+  r.priceMax = readAmount(t.priceMax).value_or(0);
+  r.applicationDate = d.applicationDate;
+  r.dateOfSebon = d.dateOfSebon;
+  r.openingDate = d.openingDate;
+  r.closingDate = d.closingDate;
+  r.type = type;
+  if (!edited || !r.createdAt) r.createdAt = now;
+  r.updatedAt = now;
+  if (!edited) r.createdBy.reset();
+  return r;
+}
+
+std::optional<std::string> ipoAmountCheck(const std::string& text, bool required) {
+  return amountCheck(text, required);
+}
+
+// ----- lock-ins -----
+
+LockInForm lockInFormOf(const PromoterUnlockModel* edited, DateTime now) {
+  LockInForm f;
+  if (edited == nullptr) {
+    f.allotmentDate = now;
+    f.lockInEndDate = DateTime::fromMicros(
+        now.microsecondsSinceEpoch + std::int64_t{365} * 24 * 3600 * 1000000, now.isUtc);
+    return f;
+  }
+  f.symbol = edited->symbol;
+  f.name = edited->name;
+  f.totalShares = std::to_string(edited->totalShare);
+  f.lockedShares = std::to_string(edited->lockedShare);
+  f.allotmentDate = edited->allotmentDate;
+  f.lockInEndDate = edited->lockInEndDate;
+  f.type = edited->type;
+  return f;
+}
+
+PromoterUnlockModel lockInRecordFromForm(const PromoterUnlockModel* edited, const LockInForm& f,
+                                         DateTime now) {
+  PromoterUnlockModel r = edited ? *edited : PromoterUnlockModel{};
+  r.symbol = marketDataUpper(f.symbol);
+  r.name = f.name;
+  r.totalShare = readShareCount(f.totalShares).value_or(0);
+  r.lockedShare = readShareCount(f.lockedShares).value_or(0);
+  r.allotmentDate = f.allotmentDate;
+  r.lockInEndDate = f.lockInEndDate;
+  r.type = f.type;
+  if (!edited || !r.createdAt) r.createdAt = now;
+  r.updatedAt = now;
+  if (!edited) r.createdBy.reset();
+  return r;
+}
+
+LockInStatus lockInStatus(const PromoterUnlockModel& record, std::int64_t nowUtcMicros) {
+  return {record.remainingDaysDisplay(nowUtcMicros), record.remainingDays(nowUtcMicros) > 0};
+}
+
+}  // namespace veltaro
