@@ -700,6 +700,9 @@ TEST_F(StockRepositoryTest, RestartWithTheBackendDownShowsTheLastSnapshotFromDis
     // The push comes within the first list's period: it is written when the hub ends.
     events_->send("live-stocks", backendStocks({{"NABIL", 530}, {"NICA", 810}}).dump());
     ASSERT_TRUE(test::pumpUntil([&] { return seen.size() == 2; }));
+    // The box opened for the start's read (a slow machine can bring the lists first): the last
+    // list goes into it at once on the way out.
+    ASSERT_TRUE(test::pumpUntil([&] { return boxes.box(kStockSnapshotBox) != nullptr; }));
     repo->dispose();
     boxes.flush();
   }
