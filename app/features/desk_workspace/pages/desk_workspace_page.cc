@@ -267,17 +267,43 @@ class WsStartPage : public ui::Page {
           auto n = weak.lock();
           return n && n->overlay ? n->overlay() : nullptr;
         }));
-    // As many columns of tiles as the pane's width holds, two to four.
-    auto* grid = ui::wrap(tiles, {.spacing = 8, .runSpacing = 8});
+    // As many columns of tiles as the pane's width holds, two to four, in rows 8 pixels apart.
+    auto* grid = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+    grid->show();
+    auto arrange = [grid, tiles](int columns) {
+      for (Gtk::Widget* tile : tiles) {
+        if (Gtk::Container* row = tile->get_parent()) row->remove(*tile);
+      }
+      ui::discardChildren(*grid);
+      for (std::size_t i = 0; i < tiles.size(); i += static_cast<std::size_t>(columns)) {
+        auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+        for (std::size_t j = i; j < tiles.size() && j < i + static_cast<std::size_t>(columns);
+             ++j) {
+          row->pack_start(*tiles[j], false, false);
+        }
+        row->show();
+        grid->pack_start(*row, false, false);
+      }
+    };
+    auto columns = std::make_shared<int>(4);
+    arrange(*columns);
+    // The tiles go with the grid: a rearrangement waiting for its turn then does nothing.
+    auto gridAlive = std::make_shared<bool>(true);
+    g_object_weak_ref(
+        G_OBJECT(grid->gobj()),
+        [](gpointer data, GObject*) {
+          auto* flag = static_cast<std::shared_ptr<bool>*>(data);
+          **flag = false;
+          delete flag;
+        },
+        new std::shared_ptr<bool>(gridAlive));
     auto* view = ui::scroll(ui::padding(ui::center(grid), Insets::all(16)));
-    view->signal_size_allocate().connect([grid, token = alive_.token()](Gtk::Allocation& a) {
-      const int columns = wsStartColumns(a.get_width());
-      const int width = columns * 104 + (columns - 1) * 8;
-      int w = 0, h = 0;
-      grid->get_size_request(w, h);
-      if (w == width) return;
-      Glib::signal_idle().connect_once([grid, width, token] {
-        if (token.alive()) grid->set_size_request(width, -1);
+    view->signal_size_allocate().connect([arrange, columns, gridAlive](Gtk::Allocation& a) {
+      const int wanted = wsStartColumns(a.get_width());
+      if (wanted == *columns) return;
+      *columns = wanted;
+      Glib::signal_idle().connect_once([arrange, wanted, gridAlive] {
+        if (*gridAlive) arrange(wanted);
       });
     });
     return ui::box(view, {.color = p.surface});

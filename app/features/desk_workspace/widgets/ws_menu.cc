@@ -13,7 +13,7 @@ Gtk::Widget* WsMenuItem::build() const {
   const auto& p = DeskPalette::of();
   std::vector<Gtk::Widget*> parts;
   if (leading != nullptr) {
-    parts.push_back(ui::sized(ui::center(leading), 16, -1));
+    parts.push_back(ui::sized(ui::center(leading), 16, 16));
     parts.push_back(ui::gap(9));
   } else if (!icon.empty()) {
     parts.push_back(ui::icon(icon, 15, p.textSecondary));

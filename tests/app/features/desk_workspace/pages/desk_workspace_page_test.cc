@@ -3,12 +3,13 @@
 #include "app/features/desk_workspace/pages/desk_workspace_page.h"
 
 #include <gtest/gtest.h>
-#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
 
 #include <cmath>
 #include <map>
 
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/page_host.h"
 #include "app/features/charts/widgets/candle_volume_chart.h"
 #include "app/features/desk_market/widgets/home_index_line_chart.h"
 #include "app/features/desk_workspace/notifiers/desk_workspace_notifier.h"
@@ -297,9 +298,11 @@ TEST(DeskWorkspacePage, AChartPaneKeepsItsViewportAcrossTicksReloadsAndRebuilds)
   t.pump();
   EXPECT_EQ(chart(), shown);
   keepsThePlace("a reload");
-  // Built again by another layout (the line style and back, too): the new chart keeps the place.
+  // Another layout keeps the chart; built again by the line style and back, the new chart keeps
+  // the place.
   t.container().notifier(deskWorkspaceProvider).setLayout(WsLayout::cols2);
-  ASSERT_TRUE(t.pumpUntil([&] { return chart() != nullptr && chart() != shown; }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-split:cols2/r") != nullptr; }));
+  EXPECT_EQ(chart(), shown);  // the pane's widgets moved into the new layout
   keepsThePlace("another layout");
   auto setStyle = [&](ChartStyle style) {
     t.container().notifier(deskWorkspaceProvider).updatePane("pa", [style](const WsPane& old) {
@@ -387,7 +390,7 @@ TEST(DeskWorkspacePage, DividerDragsSaveSizesAndPanesKeepTheirHistory) {
 
 const char* kMixed = R"({"active":"w1","items":[{"id":"w1","name":"Desk","layout":"cols2",
   "ratios":{},"panes":[
-    {"id":"pp","kind":"page","location":"/live-nepse","title":"Live NEPSE","symbol":"NEPSE",
+    {"id":"pp","kind":"page","loc":"/live-nepse","title":"Live NEPSE","symbol":"NEPSE",
      "tf":"oneDay","style":"candle","link":"none"},
     {"id":"pc","kind":"chart","symbol":"NEPSE","tf":"oneDay","style":"line","link":"green"}],
   "linked":true}]})";
@@ -406,12 +409,27 @@ TEST(DeskWorkspacePage, PanesKeepTheirPlaceAcrossLayoutsAndMenusFloatByTheirButt
   prefs->values["desk_workspaces_v1_u1"] = std::string(kMixed);
   test::UiTester t({.width = 1280, .height = 800, .dark = false});
   auto& host = t.mountPage(std::make_unique<DeskWorkspacePage>(), overridesFor(backend, prefs));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("live-nepse-search") != nullptr; }, 20000));
+  // The page shown in the pane (its own page host's top page), once its list is in.
+  auto paneTop = [&]() -> ui::Page* {
+    Gtk::Widget* pane = t.find("ws-pane:pp");
+    if (pane == nullptr) return nullptr;
+    auto hosts = t.findAll([pane](Gtk::Widget* w) {
+      return dynamic_cast<ui::PageHost*>(w) != nullptr && w->is_ancestor(*pane);
+    });
+    return hosts.empty() ? nullptr : dynamic_cast<ui::PageHost*>(hosts.front())->top();
+  };
+  auto listed = [&] {
+    return !t.findAll([](Gtk::Widget* w) {
+               auto* l = dynamic_cast<Gtk::Label*>(w);
+               return l && l->get_text().find(" stocks") != Glib::ustring::npos;
+             }).empty();
+  };
+  ASSERT_TRUE(t.pumpUntil([&] { return listed() && paneTop() != nullptr; }, 20000));
+  ui::Page* pageShown = paneTop();
   auto* page = dynamic_cast<DeskWorkspacePage*>(host.top());
   ASSERT_NE(page, nullptr);
   Gtk::Widget* paneWidget = t.find("ws-pane:pp");
-  ASSERT_TRUE(t.enter("live-nepse-search", "NB"));
-  // Another layout, the maximized view and back: the same pane, its search still typed.
+  // Another layout, the maximized view and back: the same pane showing the same page.
   t.container().notifier(deskWorkspaceProvider).setLayout(WsLayout::rows2);
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-split:rows2/r") != nullptr; }));
   EXPECT_EQ(t.find("ws-pane:pp"), paneWidget);
@@ -424,15 +442,14 @@ TEST(DeskWorkspacePage, PanesKeepTheirPlaceAcrossLayoutsAndMenusFloatByTheirButt
   page->onPaneKey(1);                                   // the maximized view moves to the page pane
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-pane:pp") != nullptr; }));
   EXPECT_EQ(t.find("ws-pane:pp"), paneWidget);
-  auto* search = dynamic_cast<Gtk::Entry*>(t.find("live-nepse-search"));
-  ASSERT_NE(search, nullptr);
-  EXPECT_EQ(search->get_text(), "NB");
+  EXPECT_EQ(paneTop(), pageShown);
   // Restored: the grid again, with the same pane.
   ASSERT_TRUE(t.tap("ws-more:pp"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-menu-item:Restore") != nullptr; }));
   ASSERT_TRUE(t.tap("ws-menu-item:Restore"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-pane:pc") != nullptr; }));
   EXPECT_EQ(t.find("ws-pane:pp"), paneWidget);
+  EXPECT_EQ(paneTop(), pageShown);
   t.settle();
 
   // The line pane draws the home's line chart.
