@@ -825,7 +825,11 @@ Gtk::Widget* DeskWorkspacePage::buildToolbar(ui::BuildContext& c) {
           tile->show();
           tiles.push_back(ui::sized(tile, 76, 74));
         }
-        return ui::padding(ui::wrap(tiles, {.spacing = 6, .runSpacing = 6}), Insets::all(8));
+        // Four tiles in the first row and three in the second (a wrap asks for the height of
+        // its narrowest form).
+        return ui::padding(
+            ui::sized(ui::wrap(tiles, {.spacing = 6, .runSpacing = 6}), 4 * 76 + 3 * 6, 2 * 74 + 6),
+            Insets::all(8));
       },
       {.width = 342,
        .maxHeight = 460,
