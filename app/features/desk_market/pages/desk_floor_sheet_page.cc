@@ -92,7 +92,7 @@ Gtk::Widget* dateButton(const std::string& label, bool placeholder, std::functio
   auto* hover = Gtk::make_managed<DeskHover>(
       row, DeskHoverOptions{.onTap = std::move(onTap),
                             .borderRadius = 7,
-                            .padding = Insets::only(0, 10, onClear ? 4 : 10, 0),
+                            .padding = Insets::only(0, onClear ? 4 : 10, 0, 10),
                             .color = p.surfaceAlt,
                             .name = "desk-floor-date"});
   hover->set_size_request(-1, 32);

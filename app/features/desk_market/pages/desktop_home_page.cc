@@ -236,7 +236,7 @@ Gtk::Widget* DesktopHomePage::build(ui::BuildContext& ctx) {
   Gtk::Widget* content = ui::padding(
       ui::column({ui::align(ui::sized(appUpdateBanner(ctx), -1, -1), ui::Alignment::topLeft),
                   header(ctx), ui::gap(16), grid(ctx)}),
-      Insets::only(24, 16, 24, 24));
+      Insets::only(16, 24, 24, 24));
   auto* scroller = ui::scroll(content);
   scroller->set_vexpand(true);
   scroller->signal_size_allocate().connect([this](Gtk::Allocation& a) {

@@ -281,7 +281,7 @@ Gtk::Widget* cardLine(const DeskPalette& p, const std::string& label, const std:
   return ui::padding(
       ui::row({ui::text(label, DeskText::caption(p).size(11.5), {.maxLines = 1}), ui::spacer(),
                ui::text(value, DeskText::numberSmall(p, color.value_or(p.text)), {.maxLines = 1})}),
-      Insets::only(0, 4, 0, 0));
+      Insets::only(4, 0, 0, 0));
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ Gtk::Widget* indexValue(const std::optional<HomeIndexValueView>& v) {
   if (!v) {
     auto* bar = DeskSkeleton{.width = 180, .height = 32}.build();
     bar->set_halign(Gtk::ALIGN_START);
-    return ui::padding(bar, Insets::only(16, 14, 16, 0));
+    return ui::padding(bar, Insets::only(14, 16, 0, 16));
   }
   auto* hero = deskHover(
       ui::named(ui::figureText(DeskFormat::price(v->value), DeskText::numberHero(p)),
@@ -91,7 +91,7 @@ Gtk::Widget* indexValue(const std::optional<HomeIndexValueView>& v) {
   change->set_valign(Gtk::ALIGN_END);
   change->set_margin_bottom(4);
   return ui::padding(ui::row({hero, ui::gap(14), change}, {.cross = ui::CrossAxis::end}),
-                     Insets::only(16, 14, 16, 0));
+                     Insets::only(14, 16, 0, 16));
 }
 
 // What the stats strip shows: the selected index and its day's turnover.
@@ -163,7 +163,7 @@ Gtk::Widget* statsStrip(const HomeStripView& view, StripParts& parts) {
   auto* rangeBox = ui::sized(range, 220, -1);
   cells.push_back(rangeBox);
   Gtk::Widget* strip = ui::column({ui::divider({.thickness = 1, .color = p.border}),
-                                   ui::padding(ui::row(cells), Insets::only(16, 12, 16, 14))});
+                                   ui::padding(ui::row(cells), Insets::only(12, 16, 14, 16))});
   parts.values = live::all<DeskFitText>(strip);
   parts.range = bar ? range : nullptr;
   return strip;
@@ -222,7 +222,7 @@ Gtk::Widget* lineRegion(const ui::BuildContext& ctx, HomeBodySize size) {
           case Kind::loading:
             return ui::padding(
                 DeskSkeleton{.height = std::max(0.0, size.height - 20), .radius = 8}.build(),
-                Insets::only(0, 0, 8, 20));
+                Insets::only(0, 8, 20, 0));
           case Kind::error:
             return DeskError{
                 .onRetry =
@@ -295,7 +295,7 @@ Gtk::Widget* chartControls(const HomeChartControlsView& v, ProviderContainer* co
             container->notifier(chartStyleProvider).set(s);
           }}.build();
   return ui::padding(ui::row({ui::expanded(picker), ui::gap(12), timeframes, ui::gap(8), styles}),
-                     Insets::only(16, 14, 14, 0));
+                     Insets::only(14, 14, 0, 16));
 }
 
 }  // namespace
@@ -366,10 +366,10 @@ Gtk::Widget* homeIndexChartPanel(const ui::BuildContext& ctx) {
           const int h = static_cast<int>(std::clamp(size.height - 38, 80.0, 2000.0));
           return ui::padding(
               candleContent(c, state.selectedIndexKey, state.selectedTimeframe, memory, h),
-              Insets::only(16, 10, 16, 6));
+              Insets::only(10, 16, 6, 16));
         }
         return ui::padding(lineRegion(c, {size.width - 24, size.height - 14}),
-                           Insets::only(16, 10, 8, 4));
+                           Insets::only(10, 8, 4, 16));
       });
   // The figures change in place; the strip is built again only when its cells come or go.
   auto stripShape = [](const HomeStripView& v) {
@@ -627,7 +627,7 @@ Gtk::Widget* homeHeatmapPanel(const ui::BuildContext& ctx, int limit) {
               .build();
         }
         if (v.kind == Kind::loading) {
-          return ui::padding(DeskSkeleton{.radius = 8}.build(), Insets::only(12, 0, 12, 12));
+          return ui::padding(DeskSkeleton{.radius = 8}.build(), Insets::only(0, 12, 12, 12));
         }
         if (v.groups.empty()) {
           return DeskEmpty{.icon = "grid-2x2", .title = "No trades yet", .compact = true}.build();
@@ -637,7 +637,7 @@ Gtk::Widget* homeHeatmapPanel(const ui::BuildContext& ctx, int limit) {
         auto* map = treemap(state);
         map->set_vexpand(true);
         *shown = state;
-        return ui::padding(map, Insets::only(12, 0, 12, 12));
+        return ui::padding(map, Insets::only(0, 12, 12, 12));
       },
       [shown](Gtk::Widget&, const HomeHeatmapView& v) {
         if (v.kind != Kind::map || v.groups.empty() || !*shown) return false;

@@ -294,7 +294,7 @@ Gtk::Widget* countBlock(std::optional<int> value, const std::string& label, Colo
   return deskHover(ui::column({number, ui::gap(2), ui::text(label, DeskText::overline(p))}),
                    {.onTap = [tab] { ChangeSummaryRoute{.initialIndex = tab}.push(); },
                     .borderRadius = 8,
-                    .padding = Insets::only(0, 6, 6, 6),
+                    .padding = Insets::only(6, 6, 6, 0),
                     .name = label});
 }
 
@@ -611,7 +611,7 @@ Gtk::Widget* homeMarketPulsePanel(const ui::BuildContext& ctx) {
   return DeskPanel{.title = "Market pulse",
                    .onViewAll = [] { LiveNepseRoute{}.push(); },
                    .child = body,
-                   .padding = Insets::only(16, 4, 16, 14),
+                   .padding = Insets::only(4, 16, 14, 16),
                    .expand = true}
       .build();
 }
@@ -1363,7 +1363,7 @@ Gtk::Widget* homeSupplyDemandPanel(const ui::BuildContext& ctx, int limit) {
   // The orders are built anew when they change: laid out in the panel's place, not the home's.
   return DeskPanel{.title = "Supply and demand",
                    .child = ui::widthFromParent(body),
-                   .padding = Insets::only(16, 4, 16, 12),
+                   .padding = Insets::only(4, 16, 12, 16),
                    .expand = true}
       .build();
 }
@@ -1618,7 +1618,7 @@ Gtk::Widget* portfolioFrame(const std::optional<std::string>& title, Gtk::Widget
                    .eyebrow = eyebrow,
                    .onViewAll = [container] { openPortfolio(*container); },
                    .child = child,
-                   .padding = Insets::only(16, 4, 16, 12),
+                   .padding = Insets::only(4, 16, 12, 16),
                    .expand = true}
       .build();
 }
@@ -1962,7 +1962,7 @@ Gtk::Widget* homeNewsPanel(const ui::BuildContext& ctx, int count, int columns) 
   return DeskPanel{.title = "Latest news",
                    .onViewAll = [] { NewsRoute{}.push(); },
                    .child = body,
-                   .padding = Insets::only(8, 0, 8, 8),
+                   .padding = Insets::only(0, 8, 8, 8),
                    .expand = true}
       .build();
 }

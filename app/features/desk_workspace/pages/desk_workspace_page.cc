@@ -21,6 +21,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/figure_label.h"
+#include "app/core/ui/hideable_slot.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/view_region.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -33,8 +34,11 @@
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/charts/widgets/candle_volume_chart.h"
+#include "app/features/desk_market/widgets/home_index_line_chart.h"
 #include "app/features/desk_workspace/kit/workspace_rules.h"
 #include "app/features/desk_workspace/notifiers/ws_candles_notifier.h"
+#include "app/features/desk_workspace/widgets/ws_menu.h"
+#include "app/features/desk_workspace/widgets/ws_popover.h"
 #include "app/features/desk_workspace/widgets/ws_search_list.h"
 #include "app/features/desk_workspace/widgets/ws_split_grid.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
@@ -104,6 +108,8 @@ struct WsPaneNav {
   int listener = 0;
   std::function<void()> openChart;
   std::function<void(const ServiceItem&)> openService;
+  // The window's top overlay, where the pane's popovers float.
+  std::function<ui::OverlayLayer*()> overlay;
   ~WsPaneNav() {
     if (router && listener) router->removeListener(listener);
   }
@@ -156,13 +162,13 @@ Gtk::Widget* wsPageIcon(const std::optional<ServiceItem>& service, WsPageIcon ic
 }
 
 // The page picker: the workspace catalogue in a searchable list, with "Chart" first when
-// `onChart` is given.
-void showWsPagePicker(ui::OverlayLayer& overlay, std::function<void(const ServiceItem&)> onService,
-                      std::function<void()> onChart) {
-  auto popHolder = std::make_shared<ui::ModalRef>();
+// `onChart` is given. A pick first closes the popover (`close`).
+Gtk::Widget* wsPagePicker(std::function<void()> close,
+                          std::function<void(const ServiceItem&)> onService,
+                          std::function<void()> onChart) {
   auto rows = std::make_shared<std::vector<WsPageRow>>();
   const bool withChart = static_cast<bool>(onChart);
-  auto* content = Gtk::make_managed<WsSearchList>(WsSearchListOptions{
+  return Gtk::make_managed<WsSearchList>(WsSearchListOptions{
       .hint = "Search pages and tools",
       .search =
           [rows, withChart](const std::string& q) {
@@ -187,10 +193,10 @@ void showWsPagePicker(ui::OverlayLayer& overlay, std::function<void(const Servic
             Insets::symmetric(9, 0));
       },
       .onPick =
-          [rows, popHolder, onService = std::move(onService),
+          [rows, close = std::move(close), onService = std::move(onService),
            onChart = std::move(onChart)](int item) {
             const WsPageRow r = (*rows)[item];
-            popHolder->close();
+            close();
             if (r.chart) {
               if (onChart) onChart();
             } else if (r.item) {
@@ -204,8 +210,6 @@ void showWsPagePicker(ui::OverlayLayer& overlay, std::function<void(const Servic
           },
       .maxHeight = 440,
       .fieldName = "ws-page-search"});
-  *popHolder = overlay.showDialog([content](ui::ModalRef) { return content; },
-                                  {.barrierLabel = "Pages", .maxWidth = 300});
 }
 
 // The start page of a pane: quick tiles, "Chart" and "More".
@@ -245,26 +249,61 @@ class WsStartPage : public ui::Page {
                              if (auto n = weak.lock(); n && n->openService) n->openService(item);
                            }));
     }
-    // The rest of the catalogue, without "Chart" (it has its own tile).
-    tiles.push_back(tile("More", ui::icon("layout-grid", 21, p.textSecondary), [this, weak] {
-      if (host() == nullptr) return;
-      showWsPagePicker(host()->overlay(),
-                       [weak](const ServiceItem& item) {
-                         if (auto n = weak.lock(); n && n->openService) n->openService(item);
-                       },
-                       {});
-    }));
-    // As many columns of tiles as the pane's width holds, two to four.
-    auto* grid = ui::wrap(tiles, {.spacing = 8, .runSpacing = 8});
+    // The rest of the catalogue, without "Chart" (it has its own tile), in a popover on the
+    // window's top overlay.
+    auto more = std::make_shared<WsPopoverController>();
+    tiles.push_back(wsPopover(
+        more,
+        tile("More", ui::icon("layout-grid", 21, p.textSecondary), [more] { more->toggle(); }),
+        [weak, more] {
+          return wsPagePicker([more] { more->close(); },
+                              [weak](const ServiceItem& item) {
+                                if (auto n = weak.lock(); n && n->openService) n->openService(item);
+                              },
+                              {});
+        },
+        {.width = 300, .maxHeight = 480},
+        [weak]() -> ui::OverlayLayer* {
+          auto n = weak.lock();
+          return n && n->overlay ? n->overlay() : nullptr;
+        }));
+    // As many columns of tiles as the pane's width holds, two to four, in rows 8 pixels apart.
+    auto* grid = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+    grid->show();
+    auto arrange = [grid, tiles](int columns) {
+      for (Gtk::Widget* tile : tiles) {
+        if (Gtk::Container* row = tile->get_parent()) row->remove(*tile);
+      }
+      ui::discardChildren(*grid);
+      for (std::size_t i = 0; i < tiles.size(); i += static_cast<std::size_t>(columns)) {
+        auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+        for (std::size_t j = i; j < tiles.size() && j < i + static_cast<std::size_t>(columns);
+             ++j) {
+          row->pack_start(*tiles[j], false, false);
+        }
+        row->show();
+        grid->pack_start(*row, false, false);
+      }
+    };
+    auto columns = std::make_shared<int>(4);
+    arrange(*columns);
+    // The tiles go with the grid: a rearrangement waiting for its turn then does nothing.
+    auto gridAlive = std::make_shared<bool>(true);
+    g_object_weak_ref(
+        G_OBJECT(grid->gobj()),
+        [](gpointer data, GObject*) {
+          auto* flag = static_cast<std::shared_ptr<bool>*>(data);
+          **flag = false;
+          delete flag;
+        },
+        new std::shared_ptr<bool>(gridAlive));
     auto* view = ui::scroll(ui::padding(ui::center(grid), Insets::all(16)));
-    view->signal_size_allocate().connect([grid, token = alive_.token()](Gtk::Allocation& a) {
-      const int columns = wsStartColumns(a.get_width());
-      const int width = columns * 104 + (columns - 1) * 8;
-      int w = 0, h = 0;
-      grid->get_size_request(w, h);
-      if (w == width) return;
-      Glib::signal_idle().connect_once([grid, width, token] {
-        if (token.alive()) grid->set_size_request(width, -1);
+    view->signal_size_allocate().connect([arrange, columns, gridAlive](Gtk::Allocation& a) {
+      const int wanted = wsStartColumns(a.get_width());
+      if (wanted == *columns) return;
+      *columns = wanted;
+      Glib::signal_idle().connect_once([arrange, wanted, gridAlive] {
+        if (*gridAlive) arrange(wanted);
       });
     });
     return ui::box(view, {.color = p.surface});
@@ -307,26 +346,60 @@ Gtk::Widget* iconButton(const std::string& icon, const std::string& tooltip,
   return b.build();
 }
 
-Color linkColor(WsLink link) {
-  return Color::argb(color(link));
+using WsOverlayFn = std::function<ui::OverlayLayer*()>;
+
+// A menu item's action: the menu closes first.
+std::function<void()> closing(std::function<void()> close, std::function<void()> act) {
+  return [close = std::move(close), act = std::move(act)] {
+    close();
+    act();
+  };
 }
 
-Gtk::Widget* linkDot(WsLink link) {
-  const auto& p = DeskPalette::of();
-  return ui::paint(
-      [link, muted = p.textMuted](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-        const double r = 5;
-        cr->arc(w / 2, h / 2, link == WsLink::none ? r - 0.65 : r, 0, 2 * M_PI);
-        const Color c = link == WsLink::none ? muted : linkColor(link);
-        cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
-        if (link == WsLink::none) {
-          cr->set_line_width(1.3);
-          cr->stroke();
-        } else {
-          cr->fill();
-        }
+// The link group button: the group's dot, opening the link menu (aligned to its right edge).
+Gtk::Widget* wsLinkButton(WsLink link, std::function<void(WsLink)> onChanged,
+                          const std::string& paneId, WsOverlayFn overlay) {
+  auto pop = std::make_shared<WsPopoverController>();
+  auto* button = Gtk::make_managed<DeskHover>(
+      ui::center(wsLinkDot(link)),
+      DeskHoverOptions{
+          .onTap = [pop] { pop->toggle(); },
+          .borderRadius = 8,
+          .tooltip = link == WsLink::none ? "Link" : std::string(label(link)) + " link",
+          .name = "ws-link:" + paneId});
+  button->show();
+  return wsPopover(
+      pop, ui::sized(button, 26, 26),
+      [pop, link, onChanged = std::move(onChanged)] {
+        return wsLinkMenu(link, [pop, onChanged](WsLink l) {
+          pop->close();
+          onChanged(l);
+        });
       },
-      {.width = 10, .height = 10});
+      {.width = 170, .maxHeight = 460, .alignRight = true}, std::move(overlay));
+}
+
+// The pane menu button: "More", drawn pressed while its menu is open; the entries are asked for
+// each time the menu opens.
+using WsMenuItems = std::function<std::vector<std::optional<WsMenuItem>>(std::function<void()>)>;
+Gtk::Widget* wsPaneMenuButton(WsMenuItems items, const std::string& name, WsOverlayFn overlay) {
+  auto pop = std::make_shared<WsPopoverController>();
+  auto* holder = Gtk::make_managed<Gtk::Box>();
+  auto show = [holder, pop, name](bool open) {
+    ui::discardChildren(*holder);
+    auto* button = ui::named(iconButton(
+                                 "ellipsis", "More", [pop] { pop->toggle(); }, open),
+                             name);
+    holder->pack_start(*button, false, false);
+    button->show();
+  };
+  show(false);
+  holder->show();
+  return wsPopover(
+      pop, holder,
+      [pop, items = std::move(items)] { return wsMenu(items([pop] { pop->close(); })); },
+      {.width = 210, .maxHeight = 460, .alignRight = true, .onOpenChanged = show},
+      std::move(overlay));
 }
 
 // A popover over `anchor` with the layout glyph tiles.
@@ -349,16 +422,32 @@ Gtk::Widget* glyph(WsLayout layout, double w, double h, double gap, double radiu
       {.width = static_cast<int>(w), .height = static_cast<int>(h)});
 }
 
-Gtk::Popover* popoverFor(Gtk::Widget* anchor, Gtk::Widget* content, int width) {
-  auto* pop = Gtk::make_managed<Gtk::Popover>(*anchor);
-  pop->set_position(Gtk::POS_BOTTOM);
-  content->set_size_request(width, -1);
-  pop->add(*content);
-  content->show();
-  return pop;
-}
-
 }  // namespace
+
+// A pane's widgets, held while the pane is in the book.
+struct WsKeptPane {
+  explicit WsKeptPane(Gtk::Widget* w) : widget(w->gobj()) { g_object_ref_sink(widget); }
+  ~WsKeptPane() {
+    detach();
+    gtk_widget_destroy(widget);
+    g_object_unref(widget);
+  }
+  WsKeptPane(const WsKeptPane&) = delete;
+  WsKeptPane& operator=(const WsKeptPane&) = delete;
+  // Out of the tree shown, before that tree goes.
+  void detach() {
+    if (GtkWidget* parent = gtk_widget_get_parent(widget)) {
+      gtk_container_remove(GTK_CONTAINER(parent), widget);
+    }
+  }
+  // Into the page's hidden slot, where what it shows waits until it is shown again.
+  void park(Gtk::Container* parking) {
+    if (parking == nullptr || gtk_widget_get_parent(widget) == GTK_WIDGET(parking->gobj())) return;
+    detach();
+    gtk_container_add(parking->gobj(), widget);
+  }
+  GtkWidget* widget;
+};
 
 // ----- The page -----
 
@@ -421,6 +510,7 @@ void DeskWorkspacePage::dispose() {
   subscriptions_.clear();
   ticks_.clear();
   chartMemories_.clear();
+  kept_.clear();
   navs_.clear();
 }
 
@@ -471,8 +561,7 @@ void DeskWorkspacePage::refreshLayout() {
     l.twoColumn = wsUsesTwoColumn(w.layout, width);
     l.maximized = maximized_;
     l.focused = (l.narrow || maximized_) ? focused_ : std::nullopt;
-    // Navigation state, chart windows and sizes of panes that left the book go; live ticks
-    // only go to the charts shown.
+    // Navigation state, kept widgets, chart windows and sizes of panes that left the book go.
     auto inBook = [&book](const std::string& id) {
       for (const auto& ws : book.items) {
         for (const auto& p : ws.panes) {
@@ -489,11 +578,9 @@ void DeskWorkspacePage::refreshLayout() {
     dropUnless(navs_, inBook);
     dropUnless(chartMemories_, inBook);
     dropUnless(bodySizes_, inBook);
-    dropUnless(ticks_, [&visible](const std::string& id) {
-      return std::any_of(visible.begin(), visible.end(), [&id](const WsPane& p) {
-        return p.id == id && p.kind == WsPaneKind::chart;
-      });
-    });
+    dropUnless(paneWidths_, inBook);
+    dropUnless(kept_, inBook);
+    dropUnless(ticks_, inBook);
   }
   layout_.set(l);
   focus_.set(focused_);
@@ -512,12 +599,23 @@ std::string DeskWorkspacePage::chartSymbolFor(const Workspace& w, const WsPane& 
 Gtk::Widget* DeskWorkspacePage::build(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   const auto& p = DeskPalette::of();
+  // A new build of the page (another theme) builds every pane afresh.
+  kept_.clear();
+  parking_ = nullptr;
   auto* content = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const Layout& l = c.watch(layout_);
     return buildContent(c, l);
   });
   auto* toolbar = ui::consumer(ctx, [this](ui::BuildContext& c) { return buildToolbar(c); });
-  auto* page = ui::column({toolbar, ui::expanded(ui::padding(content, Insets::only(0, 6, 6, 6)))});
+  // Panes not shown wait out of sight here (a region in a hidden slot builds once it is shown).
+  auto* parking = Gtk::make_managed<Gtk::Box>();
+  parking->set_no_show_all(true);
+  parking->hide();
+  ui::markHideableSlot(*parking);
+  auto* page =
+      ui::column({toolbar, ui::expanded(ui::padding(content, Insets::only(0, 6, 6, 6))), parking});
+  parking->hide();
+  parking_ = parking;
   page->signal_size_allocate().connect([this, token = alive_.token()](Gtk::Allocation& a) {
     const int w = a.get_width();
     if (w == width_.value()) return;
@@ -605,18 +703,11 @@ Gtk::Widget* DeskWorkspacePage::buildToolbar(ui::BuildContext& c) {
       entry->select_region(0, -1);
       entry->grab_focus();
     };
-    auto menu = [this, id, canClose, chipPtr, rename] {
-      std::vector<std::optional<DeskMenuEntry>> entries = {
-          DeskMenuEntry{.label = "Rename", .icon = "pencil", .onTap = rename},
-          DeskMenuEntry{
-              .label = "Duplicate", .icon = "copy", .onTap = [this, id] { store().duplicate(id); }},
-          std::nullopt,
-          DeskMenuEntry{.label = "Close",
-                        .icon = "x",
-                        .onTap = [this, id] { store().close(id); },
-                        .enabled = canClose},
-      };
-      showDeskContextMenu(chipPtr, entries, deskPointerIn(chipPtr));
+    // The context menu opens at the clicked point.
+    auto menuPop = std::make_shared<WsPopoverController>();
+    auto menu = [menuPop, chipPtr] {
+      const auto [x, y] = deskPointerIn(chipPtr);
+      menuPop->open(WsPoint{static_cast<double>(x), static_cast<double>(y)});
     };
     chip->update(DeskHoverOptions{.onTap = [this, id] { store().select(id); },
                                   .onDoubleTap = rename,
@@ -626,7 +717,26 @@ Gtk::Widget* DeskWorkspacePage::buildToolbar(ui::BuildContext& c) {
                                   .selected = isActive,
                                   .selectedColor = p.surface,
                                   .name = "ws-tab:" + w.name});
-    tabs.push_back(ui::sized(chip, -1, 30));
+    auto* anchored = wsPopover(
+        menuPop, ui::sized(chip, -1, 30),
+        [this, menuPop, id, canClose, rename] {
+          auto closeThen = [menuPop](std::function<void()> then) {
+            return closing([menuPop] { menuPop->close(); }, then);
+          };
+          return wsMenu({
+              WsMenuItem{.label = "Rename", .icon = "pencil", .onTap = closeThen(rename)},
+              WsMenuItem{.label = "Duplicate", .icon = "copy", .onTap = closeThen([this, id] {
+                                                                 store().duplicate(id);
+                                                               })},
+              std::nullopt,
+              WsMenuItem{.label = "Close",
+                         .icon = "x",
+                         .enabled = canClose,
+                         .onTap = closeThen([this, id] { store().close(id); })},
+          });
+        },
+        {.width = 190, .maxHeight = 460}, [this] { return topOverlay(); });
+    tabs.push_back(anchored);
     tabs.push_back(ui::gap(2));
   }
   tabs.push_back(DeskIconButton{.icon = "plus",
@@ -673,52 +783,60 @@ Gtk::Widget* DeskWorkspacePage::buildToolbar(ui::BuildContext& c) {
                        .name = "ws-layout"});
   layoutButton->show();
   const WsLayout current = active.layout;
-  layoutButton->update(DeskHoverOptions{
-      .onTap =
-          [this, layoutButton, current] {
-            std::vector<Gtk::Widget*> tiles;
-            Gtk::Popover* pop = nullptr;
-            auto popHolder = std::make_shared<Gtk::Popover*>(nullptr);
-            const auto& pal = DeskPalette::of();
-            for (WsLayout l : kWsLayouts) {
-              const bool cur = l == current;
-              auto* tile =
-                  Gtk::make_managed<DeskHover>(
-                      ui::column({ui::center(glyph(l, 46, 32, 2.5, 3,
-                                                   cur ? DeskPalette::brandGreen
-                                                       : pal.textMuted.withOpacityFactor(0.55))),
-                                  ui::gap(8),
-                                  ui::text(label(l),
-                                           DeskText::label(pal)
-                                               .size(11)
-                                               .weight(cur ? 600 : 500)
-                                               .color(cur ? pal.text : pal.textSecondary),
-                                           {.maxLines = 1, .align = ui::TextAlign::center})},
-                                 {.main = ui::MainAxis::center}),
-                      DeskHoverOptions{
-                          .onTap =
-                              [this, l, popHolder] {
-                                if (*popHolder) (*popHolder)->popdown();
-                                store().setLayout(l);
-                              },
-                          .borderRadius = 8,
-                          .selected = cur,
-                          .selectedColor = DeskPalette::brandGreen.withOpacityFactor(0.14),
-                          .name = std::string("ws-layout:") + name(l)});
-              tile->show();
-              tiles.push_back(ui::sized(tile, 76, 74));
-            }
-            pop = popoverFor(
-                layoutButton,
-                ui::padding(ui::wrap(tiles, {.spacing = 6, .runSpacing = 6}), Insets::all(8)), 326);
-            *popHolder = pop;
-            pop->popup();
-          },
-      .borderRadius = 8,
-      .padding = Insets::symmetric(8, 0),
-      .tooltip = "Layout",
-      .name = "ws-layout"});
-  right.push_back(ui::sized(layoutButton, -1, 30));
+  auto layoutPop = std::make_shared<WsPopoverController>();
+  auto layoutOptions = [layoutPop](bool open) {
+    return DeskHoverOptions{.onTap = [layoutPop] { layoutPop->toggle(); },
+                            .borderRadius = 8,
+                            .padding = Insets::symmetric(8, 0),
+                            .selected = open,
+                            .tooltip = "Layout",
+                            .name = "ws-layout"};
+  };
+  layoutButton->update(layoutOptions(false));
+  right.push_back(wsPopover(
+      layoutPop, ui::sized(layoutButton, -1, 30),
+      [this, layoutPop, current] {
+        const auto& pal = DeskPalette::of();
+        std::vector<Gtk::Widget*> tiles;
+        for (WsLayout l : kWsLayouts) {
+          const bool cur = l == current;
+          auto* tile =
+              Gtk::make_managed<DeskHover>(
+                  ui::column({ui::center(glyph(l, 46, 32, 2.5, 3,
+                                               cur ? DeskPalette::brandGreen
+                                                   : pal.textMuted.withOpacityFactor(0.55))),
+                              ui::gap(8),
+                              ui::text(label(l),
+                                       DeskText::label(pal)
+                                           .size(11)
+                                           .weight(cur ? 600 : 500)
+                                           .color(cur ? pal.text : pal.textSecondary),
+                                       {.maxLines = 1, .align = ui::TextAlign::center})},
+                             {.main = ui::MainAxis::center}),
+                  DeskHoverOptions{.onTap =
+                                       [this, l, layoutPop] {
+                                         layoutPop->close();
+                                         store().setLayout(l);
+                                       },
+                                   .borderRadius = 8,
+                                   .selected = cur,
+                                   .selectedColor = DeskPalette::brandGreen.withOpacityFactor(0.14),
+                                   .name = std::string("ws-layout:") + name(l)});
+          tile->show();
+          tiles.push_back(ui::sized(tile, 76, 74));
+        }
+        // Four tiles in the first row and three in the second (a wrap asks for the height of
+        // its narrowest form).
+        return ui::padding(
+            ui::sized(ui::wrap(tiles, {.spacing = 6, .runSpacing = 6}), 4 * 76 + 3 * 6, 2 * 74 + 6),
+            Insets::all(8));
+      },
+      {.width = 342,
+       .maxHeight = 460,
+       .alignRight = true,
+       .onOpenChanged = [layoutButton,
+                         layoutOptions](bool open) { layoutButton->update(layoutOptions(open)); }},
+      [this] { return topOverlay(); }));
   auto* strip = ui::scroll(ui::row(tabs), {.vertical = false, .horizontal = true});
   return ui::sized(ui::padding(ui::row({ui::expanded(strip), ui::gap(12), ui::row(right)}),
                                Insets::symmetric(8, 0)),
@@ -726,6 +844,8 @@ Gtk::Widget* DeskWorkspacePage::buildToolbar(ui::BuildContext& c) {
 }
 
 Gtk::Widget* DeskWorkspacePage::buildContent(ui::BuildContext& c, const Layout& l) {
+  // The panes leave the tree shown before it goes; those of this build come back into it.
+  for (auto& [id, pane] : kept_) pane->park(parking_);
   if (!l.loaded) return ui::spacer();
   if (l.narrow || l.maximized) {
     const std::string id = l.maximized.value_or(focused_.value_or(l.panes.front().first));
@@ -749,7 +869,15 @@ Gtk::Widget* DeskWorkspacePage::buildPane(ui::BuildContext& c, const std::string
   const WsBook& book = c.read(deskWorkspaceProvider);
   for (const auto& p : book.active().panes) {
     if (p.id != paneId) continue;
-    return p.kind == WsPaneKind::chart ? buildChartPane(c, paneId) : buildPagePane(c, paneId);
+    // A pane id keeps its kind: a pane replaced by another kind gets a new id.
+    if (auto it = kept_.find(paneId); it != kept_.end()) {
+      it->second->detach();
+      return Glib::wrap(it->second->widget);
+    }
+    Gtk::Widget* pane =
+        p.kind == WsPaneKind::chart ? buildChartPane(c, paneId) : buildPagePane(c, paneId);
+    kept_[paneId] = std::make_shared<WsKeptPane>(pane);
+    return pane;
   }
   return ui::spacer();
 }
@@ -791,6 +919,15 @@ Gtk::Widget* DeskWorkspacePage::frame(ui::BuildContext& ctx, const std::string& 
   events->set_visible_window(false);
   events->add(*card);
   events->set_name("ws-pane:" + paneId);
+  // The pane's own width, for what its header shows.
+  events->signal_size_allocate().connect(
+      [width = paneWidth(paneId), token = alive_.token()](Gtk::Allocation& a) {
+        const int w = a.get_width();
+        if (w == width->value()) return;
+        Glib::signal_idle().connect_once([width, w, token] {
+          if (token.alive()) width->set(w);
+        });
+      });
   events->signal_button_press_event().connect(
       [this, paneId](GdkEventButton*) {
         if (focused_ != paneId) {
@@ -831,8 +968,7 @@ const std::vector<MarketIndexModel>& listOf(const AppState<IndexListPtr>& state)
 }
 
 // Watches what the pane shows: the book, the index lists and, for a stock, its live record.
-std::optional<WsChartFacts> chartFacts(ui::BuildContext& c, const std::string& paneId, int width,
-                                       bool maximized) {
+std::optional<WsChartFacts> chartFacts(ui::BuildContext& c, const std::string& paneId, int width) {
   const Workspace& w = c.watch(deskWorkspaceProvider).active();
   const WsPane* found = nullptr;
   for (const auto& pane : w.panes) {
@@ -856,10 +992,7 @@ std::optional<WsChartFacts> chartFacts(ui::BuildContext& c, const std::string& p
     if (stock->previousClose > 0) f.previousClose = stock->previousClose;
     f.tip = stock->companyName.empty() ? stock->securityName : stock->companyName;
   }
-  f.header = wsChartHeader(w.visiblePanes().size() > 1 && !maximized
-                               ? std::max(300, width / std::max(1, columns(w.layout)))
-                               : width,
-                           f.price.has_value(), f.change.has_value());
+  f.header = wsChartHeader(width, f.price.has_value(), f.change.has_value());
   f.key = {f.pane.symbol, static_cast<CandleTimeframe>(static_cast<int>(f.pane.timeframe))};
   return f;
 }
@@ -944,9 +1077,8 @@ struct WsChartBodyView {
   enum class Kind { wait, loading, error, empty, line, candle };
   Kind kind = Kind::wait;
   WsCandleKey key;
-  std::string chartKey;  // another symbol or timeframe builds the chart afresh
-  std::vector<double> closes;
-  int trend = 0;
+  std::string chartKey;     // another symbol or timeframe builds the chart afresh
+  HomeLineChartInput line;  // the closes, their times and colour
   CandleSeries series;
   bool controls = false;
   int initialBars = 50;
@@ -957,12 +1089,12 @@ struct WsChartBodyView {
 class WsChartBody : public Gtk::Box {
  public:
   WsChartBody(const WsChartBodyView& v, Gtk::Widget* content, CandleVolumeChart* chart,
-              std::shared_ptr<WsChartBodyView> line)
+              HomeIndexLineChart* line)
       : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
         kind_(v.kind),
         chartKey_(v.chartKey),
         chart_(chart),
-        line_(std::move(line)) {
+        line_(line) {
     pack_start(*content, true, true);
     show();
   }
@@ -972,9 +1104,9 @@ class WsChartBody : public Gtk::Box {
     if (kind_ == WsChartBodyView::Kind::candle) {
       return chart_ != nullptr && chart_->update(std::move(options));
     }
-    if (kind_ != WsChartBodyView::Kind::line || !line_) return false;
-    *line_ = v;
-    queue_draw();
+    if (kind_ != WsChartBodyView::Kind::line || line_ == nullptr) return false;
+    // A live tick moves or adds the last point; the hover stays.
+    line_->showLive(v.line);
     return true;
   }
 
@@ -982,7 +1114,7 @@ class WsChartBody : public Gtk::Box {
   WsChartBodyView::Kind kind_;
   std::string chartKey_;
   CandleVolumeChart* chart_;
-  std::shared_ptr<WsChartBodyView> line_;
+  HomeIndexLineChart* line_;
 };
 
 CandleVolumeChartOptions candleOptions(const WsChartBodyView& v,
@@ -1005,10 +1137,9 @@ CandleVolumeChartOptions candleOptions(const WsChartBodyView& v,
 WsChartBody* chartBody(const WsChartBodyView& v, std::shared_ptr<CandleChartMemory> memory,
                        std::function<void()> retry) {
   using Kind = WsChartBodyView::Kind;
-  const auto& pal = DeskPalette::of();
   Gtk::Widget* content = nullptr;
   CandleVolumeChart* chart = nullptr;
-  std::shared_ptr<WsChartBodyView> line;
+  HomeIndexLineChart* line = nullptr;
   switch (v.kind) {
     case Kind::wait:
       content = ui::spacer();
@@ -1025,31 +1156,13 @@ WsChartBody* chartBody(const WsChartBodyView& v, std::shared_ptr<CandleChartMemo
           DeskEmpty{.icon = "chart-line", .title = "No chart data", .compact = true}.build());
       break;
     case Kind::line: {
-      line = std::make_shared<WsChartBodyView>(v);
-      const Color up = pal.gain, down = pal.loss, flat = pal.info;
-      auto* area = ui::paint([line, up, down, flat](const Cairo::RefPtr<Cairo::Context>& cr,
-                                                    double w, double h) {
-        const auto& closes = line->closes;
-        if (closes.size() < 2) return;
-        const Color color = line->trend > 0 ? up : line->trend < 0 ? down : flat;
-        const auto [lo, hi] = std::minmax_element(closes.begin(), closes.end());
-        const double span = *hi - *lo > 0 ? *hi - *lo : 1;
-        cr->set_source_rgba(color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0, 1);
-        cr->set_line_width(1.6);
-        for (std::size_t i = 0; i < closes.size(); ++i) {
-          const double x = w * static_cast<double>(i) / static_cast<double>(closes.size() - 1);
-          const double y = h - 4 - (h - 8) * (closes[i] - *lo) / span;
-          if (i == 0) {
-            cr->move_to(x, y);
-          } else {
-            cr->line_to(x, y);
-          }
-        }
-        cr->stroke();
-      });
-      area->set_name(v.chartKey);
-      area->set_vexpand(true);
-      content = ui::padding(area, Insets::only(8, 4, 6, 10));
+      // The home's line chart: price grid and axis, times below, the previous close on one
+      // day, and a crosshair with a tooltip under the mouse.
+      line = Gtk::make_managed<HomeIndexLineChart>(v.line);
+      line->set_name(v.chartKey);
+      line->set_vexpand(true);
+      line->show();
+      content = ui::padding(line, Insets::only(8, 4, 6, 10));
       break;
     }
     case Kind::candle:
@@ -1057,7 +1170,7 @@ WsChartBody* chartBody(const WsChartBodyView& v, std::shared_ptr<CandleChartMemo
       content = ui::padding(chart->widget(), Insets::only(8, 10, 4, 10));
       break;
   }
-  return Gtk::make_managed<WsChartBody>(v, content, chart, std::move(line));
+  return Gtk::make_managed<WsChartBody>(v, content, chart, line);
 }
 
 }  // namespace
@@ -1099,20 +1212,27 @@ void DeskWorkspacePage::followTicks(const std::string& paneId, const WsCandleKey
   slot->subscriptions.push_back(container_->listen(sectorsProvider, indexTick));
 }
 
+std::shared_ptr<ui::Observable<int>> DeskWorkspacePage::paneWidth(const std::string& paneId) {
+  auto& width = paneWidths_[paneId];
+  if (!width) width = std::make_shared<ui::Observable<int>>(0);
+  return width;
+}
+
 std::shared_ptr<CandleChartMemory> DeskWorkspacePage::chartMemory(const std::string& paneId) {
   auto& memory = chartMemories_[paneId];
   if (!memory) memory = std::make_shared<CandleChartMemory>();
   return memory;
 }
 
-void DeskWorkspacePage::openSymbolPicker(const std::string& paneId) {
-  if (!container_) return;
+Gtk::Widget* DeskWorkspacePage::symbolPicker(const std::string& paneId,
+                                             std::shared_ptr<WsPopoverController> pop) {
+  if (!container_) return nullptr;
   std::optional<WsPane> found;
   const Workspace& w = container_->read(deskWorkspaceProvider).active();
   for (const auto& pane : w.panes) {
     if (pane.id == paneId) found = pane;
   }
-  if (!found) return;
+  if (!found) return nullptr;
   const WsPane pane = *found;
   const bool linked = w.linked;
   auto pick = [this, pane, linked](const std::string& symbol) {
@@ -1120,13 +1240,12 @@ void DeskWorkspacePage::openSymbolPicker(const std::string& paneId) {
                        [symbol](const WsPane& old) { return old.copyWith({.symbol = symbol}); });
     if (linked) store().publish(pane.link, symbol);
   };
-  auto popHolder = std::make_shared<ui::ModalRef>();
   std::vector<MarketIndexModel> all = listOf(container_->read(marketIndicesProvider));
   const auto& sectors = listOf(container_->read(sectorsProvider));
   all.insert(all.end(), sectors.begin(), sectors.end());
   // The rows of the query last searched: the list's items are positions in it.
   auto rows = std::make_shared<std::vector<WsSymbolRow>>();
-  auto* content = Gtk::make_managed<WsSearchList>(WsSearchListOptions{
+  return Gtk::make_managed<WsSearchList>(WsSearchListOptions{
       .hint = "Symbol, company or index",
       .search =
           [this, all, rows](const std::string& q) {
@@ -1159,23 +1278,25 @@ void DeskWorkspacePage::openSymbolPicker(const std::string& paneId) {
                            Insets::symmetric(9, 0));
       },
       .onPick =
-          [rows, pick, popHolder](int item) {
+          [rows, pick, pop](int item) {
             const std::string symbol = (*rows)[item].choice->symbol;
-            popHolder->close();
+            pop->close();
             pick(symbol);
           },
       .rowName = [rows](int item) { return "ws-pick:" + (*rows)[item].choice->symbol; },
       .fieldName = "ws-symbol-search"});
-  *popHolder = host()->overlay().showDialog([content](ui::ModalRef) { return content; },
-                                            {.barrierLabel = "Symbol", .maxWidth = 320});
+}
+
+ui::OverlayLayer* DeskWorkspacePage::topOverlay() {
+  return mounted() && host() != nullptr ? &host()->overlay() : nullptr;
 }
 
 Gtk::Widget* DeskWorkspacePage::buildChartPane(ui::BuildContext& ctx, const std::string& paneId) {
   // Each part of the pane follows its own view data: a push changes the figures and the bars in
   // place, and only a change of the pane's record (symbol, timeframe, style, link) builds the
   // parts that show it.
-  auto facts = [this, paneId](ui::BuildContext& c) {
-    return chartFacts(c, paneId, c.watch(width_), maximized_ == paneId);
+  auto facts = [paneId, width = paneWidth(paneId)](ui::BuildContext& c) {
+    return chartFacts(c, paneId, c.watch(*width));
   };
   auto* symbolPart = ui::viewRegion(
       ctx,
@@ -1186,16 +1307,19 @@ Gtk::Widget* DeskWorkspacePage::buildChartPane(ui::BuildContext& ctx, const std:
       },
       [this, paneId](const WsSymbolView& v) -> Gtk::Widget* {
         const auto& p = DeskPalette::of();
+        auto pop = std::make_shared<WsPopoverController>();
         auto* button = Gtk::make_managed<DeskHover>(
             ui::row({ui::text(v.title, DeskText::title(p), {.maxLines = 1}), ui::gap(3),
                      ui::icon("chevron-down", 13, p.textMuted)}),
-            DeskHoverOptions{.onTap = [this, paneId] { openSymbolPicker(paneId); },
+            DeskHoverOptions{.onTap = [pop] { pop->toggle(); },
                              .borderRadius = 8,
                              .padding = Insets::symmetric(6, 0),
                              .tooltip = v.tip,
                              .name = "ws-symbol:" + paneId});
         button->show();
-        return button;
+        return wsPopover(
+            pop, button, [this, paneId, pop] { return symbolPicker(paneId, pop); },
+            {.width = 320, .maxHeight = 460}, [this] { return topOverlay(); });
       });
   auto* figures = ui::viewRegion(
       ctx,
@@ -1245,58 +1369,41 @@ Gtk::Widget* DeskWorkspacePage::buildChartPane(ui::BuildContext& ctx, const std:
                                     });
                                   }));
         if (v.linked) {
-          const std::string tip =
-              v.link == WsLink::none ? "Link" : std::string(label(v.link)) + " link";
-          auto* linkButton = Gtk::make_managed<DeskHover>(
-              ui::center(linkDot(v.link)),
-              DeskHoverOptions{.borderRadius = 8, .tooltip = tip, .name = "ws-link:" + paneId});
-          linkButton->show();
-          linkButton->update(DeskHoverOptions{
-              .onTap =
-                  [this, linkButton, paneId, current = v.link] {
-                    std::vector<std::optional<DeskMenuEntry>> entries;
-                    for (WsLink l : kWsLinks) {
-                      entries.push_back(DeskMenuEntry{
-                          .label = std::string(label(l)) + (l == current ? "  \u2713" : ""),
-                          .onTap = [this, paneId, l] {
-                            store().updatePane(paneId, [l](const WsPane& old) {
-                              return old.copyWith({.link = l});
-                            });
-                          }});
-                    }
-                    showDeskContextMenu(linkButton, entries, {0, 26});
-                  },
-              .borderRadius = 8,
-              .tooltip = tip,
-              .name = "ws-link:" + paneId});
-          head.push_back(ui::sized(linkButton, 26, 26));
+          head.push_back(wsLinkButton(
+              v.link,
+              [this, paneId](WsLink l) {
+                store().updatePane(paneId,
+                                   [l](const WsPane& old) { return old.copyWith({.link = l}); });
+              },
+              paneId, [this] { return topOverlay(); }));
         }
-        auto* more = Gtk::make_managed<Gtk::Box>();
-        more->show();
-        head.push_back(iconButton(
-            "ellipsis", "More", [this, more, paneId, index = v.index, symbol = v.symbol] {
+        head.push_back(wsPaneMenuButton(
+            [this, paneId, index = v.index, symbol = v.symbol](std::function<void()> close) {
               // Read when the menu opens: maximizing rebuilds the content, not these controls.
               const bool isMax = maximized_ == paneId;
-              std::vector<std::optional<DeskMenuEntry>> entries;
+              auto then = [close](std::function<void()> act) { return closing(close, act); };
+              std::vector<std::optional<WsMenuItem>> entries;
               if (!index) {
-                entries.push_back(DeskMenuEntry{
-                    .label = "Open stock", .icon = "external-link", .onTap = [symbol] {
-                      StockDetailRoute route;
-                      route.symbol = symbol;
-                      router().push(route.location());
-                    }});
+                entries.push_back(WsMenuItem{.label = "Open stock",
+                                             .icon = "external-link",
+                                             .onTap = then([symbol] {
+                                               StockDetailRoute route;
+                                               route.symbol = symbol;
+                                               router().push(route.location());
+                                             })});
               }
-              entries.push_back(DeskMenuEntry{.label = isMax ? "Restore" : "Maximize",
-                                              .icon = isMax ? "minimize-2" : "maximize-2",
-                                              .onTap = [this, paneId] { toggleMaximize(paneId); }});
+              entries.push_back(
+                  WsMenuItem{.label = isMax ? "Restore" : "Maximize",
+                             .icon = isMax ? "minimize-2" : "maximize-2",
+                             .onTap = then([this, paneId] { toggleMaximize(paneId); })});
               entries.push_back(std::nullopt);
               entries.push_back(
-                  DeskMenuEntry{.label = "Clear pane", .icon = "x", .onTap = [this, paneId] {
-                                  store().clearPane(paneId);
-                                }});
-              showDeskContextMenu(more, entries, deskPointerIn(more));
-            }));
-        head.push_back(more);
+                  WsMenuItem{.label = "Clear pane", .icon = "x", .onTap = then([this, paneId] {
+                                                                   store().clearPane(paneId);
+                                                                 })});
+              return entries;
+            },
+            "ws-more:" + paneId, [this] { return topOverlay(); }));
         return ui::row(head);
       });
   auto& bodySize = bodySizes_[paneId];
@@ -1323,10 +1430,18 @@ Gtk::Widget* DeskWorkspacePage::buildChartPane(ui::BuildContext& ctx, const std:
         } else if (f->pane.style == ChartStyle::line) {
           v.kind = Kind::line;
           v.chartKey = std::string("ws_line_") + f->pane.symbol + "_" + name(f->pane.timeframe);
-          v.trend = wsLineTrend(f->pane.timeframe, f->previousClose, bars.front().close,
-                                bars.back().close);
-          v.closes.reserve(bars.size());
-          for (const auto& bar : bars) v.closes.push_back(bar.close);
+          const int trend = wsLineTrend(f->pane.timeframe, f->previousClose, bars.front().close,
+                                        bars.back().close);
+          const auto& pal = DeskPalette::of();
+          v.line.timeframe = f->pane.timeframe;
+          v.line.previousClose = f->previousClose;
+          v.line.color = trend > 0 ? pal.gain : trend < 0 ? pal.loss : pal.info;
+          v.line.values.reserve(bars.size());
+          v.line.timesMs.reserve(bars.size());
+          for (const auto& bar : bars) {
+            v.line.values.push_back(bar.close);
+            v.line.timesMs.push_back(bar.time.time_since_epoch().count());
+          }
         } else if (height > 0) {
           v.kind = Kind::candle;
           v.chartKey = "ws_candle_" + f->pane.symbol + "_" + label(f->key.timeframe);
@@ -1382,6 +1497,9 @@ WsPaneNav& DeskWorkspacePage::navFor(const std::string& paneId, const WsPane& pa
         break;
       }
     }
+  };
+  nav.overlay = [this, token]() -> ui::OverlayLayer* {
+    return token.alive() ? topOverlay() : nullptr;
   };
   nav.openService = [weak](const ServiceItem& item) {
     auto n = weak.lock();
@@ -1556,74 +1674,66 @@ Gtk::Widget* DeskWorkspacePage::buildPagePane(ui::BuildContext& ctx, const std::
                          .padding = Insets::symmetric(6, 0),
                          .name = "ws-page-title:" + paneId});
     titleButton->show();
-    titleButton->update(DeskHoverOptions{.onTap =
-                                             [this, weak] {
-                                               if (!weak.lock() || this->host() == nullptr) return;
-                                               showWsPagePicker(
-                                                   this->host()->overlay(),
-                                                   [weak](const ServiceItem& item) {
-                                                     if (auto k = weak.lock()) k->openService(item);
-                                                   },
-                                                   [weak] {
-                                                     if (auto k = weak.lock()) k->openChart();
-                                                   });
-                                             },
+    auto pop = std::make_shared<WsPopoverController>();
+    titleButton->update(DeskHoverOptions{.onTap = [pop] { pop->toggle(); },
                                          .borderRadius = 8,
                                          .padding = Insets::symmetric(6, 0),
                                          .name = "ws-page-title:" + paneId});
-    head.push_back(ui::expanded(ui::align(titleButton, ui::Alignment::centerLeft)));
+    auto overlay = [this] { return topOverlay(); };
+    head.push_back(ui::expanded(ui::align(wsPopover(
+                                              pop, titleButton,
+                                              [weak, pop] {
+                                                return wsPagePicker(
+                                                    [pop] { pop->close(); },
+                                                    [weak](const ServiceItem& item) {
+                                                      if (auto k = weak.lock())
+                                                        k->openService(item);
+                                                    },
+                                                    [weak] {
+                                                      if (auto k = weak.lock()) k->openChart();
+                                                    });
+                                              },
+                                              {.width = 300, .maxHeight = 520}, overlay),
+                                          ui::Alignment::centerLeft)));
     if (b.active().linked) {
-      auto* linkButton = Gtk::make_managed<DeskHover>(
-          ui::center(linkDot(pane->link)),
-          DeskHoverOptions{.borderRadius = 8, .name = "ws-link:" + paneId});
-      linkButton->show();
-      linkButton->update(DeskHoverOptions{
-          .onTap =
-              [this, linkButton, id = pane->id, current = pane->link] {
-                std::vector<std::optional<DeskMenuEntry>> entries;
-                for (WsLink l : kWsLinks) {
-                  entries.push_back(DeskMenuEntry{
-                      .label = std::string(label(l)) + (l == current ? "  \u2713" : ""),
-                      .onTap = [this, id, l] {
-                        store().updatePane(
-                            id, [l](const WsPane& old) { return old.copyWith({.link = l}); });
-                      }});
-                }
-                showDeskContextMenu(linkButton, entries, {0, 26});
-              },
-          .borderRadius = 8,
-          .tooltip = pane->link == WsLink::none ? "Link" : std::string(label(pane->link)) + " link",
-          .name = "ws-link:" + paneId});
-      head.push_back(ui::sized(linkButton, 26, 26));
+      head.push_back(wsLinkButton(
+          pane->link,
+          [this, id = pane->id](WsLink l) {
+            store().updatePane(id, [l](const WsPane& old) { return old.copyWith({.link = l}); });
+          },
+          paneId, overlay));
     }
-    auto* more = Gtk::make_managed<Gtk::Box>();
-    more->show();
-    const bool isMax = maximized_ == paneId;
-    head.push_back(iconButton("ellipsis", "More", [this, more, weak, onStart, isMax, paneId] {
-      std::vector<std::optional<DeskMenuEntry>> entries;
-      auto m = weak.lock();
-      if (!m) return;
-      if (!onStart) {
-        entries.push_back(DeskMenuEntry{.label = "Open in main window",
-                                        .icon = "external-link",
-                                        .onTap = [loc = m->location] { router().push(loc); }});
-      }
-      entries.push_back(DeskMenuEntry{.label = isMax ? "Restore" : "Maximize",
-                                      .icon = isMax ? "minimize-2" : "maximize-2",
-                                      .onTap = [this, paneId] { toggleMaximize(paneId); }});
-      entries.push_back(
-          DeskMenuEntry{.label = "Chart", .icon = "chart-candlestick", .onTap = [weak] {
-                          if (auto k = weak.lock()) k->openChart();
-                        }});
-      if (!onStart) {
-        entries.push_back(std::nullopt);
-        entries.push_back(DeskMenuEntry{.label = "Clear pane",
-                                        .icon = "x",
-                                        .onTap = [this, paneId] { store().clearPane(paneId); }});
-      }
-      showDeskContextMenu(more, entries, deskPointerIn(more));
-    }));
-    head.push_back(more);
+    head.push_back(wsPaneMenuButton(
+        [this, weak, onStart, paneId](std::function<void()> close) {
+          const bool isMax = maximized_ == paneId;
+          auto then = [close](std::function<void()> act) { return closing(close, act); };
+          std::vector<std::optional<WsMenuItem>> entries;
+          auto m = weak.lock();
+          if (!m) return entries;
+          if (!onStart) {
+            entries.push_back(
+                WsMenuItem{.label = "Open in main window",
+                           .icon = "external-link",
+                           .onTap = then([loc = m->location] { router().push(loc); })});
+          }
+          entries.push_back(WsMenuItem{.label = isMax ? "Restore" : "Maximize",
+                                       .icon = isMax ? "minimize-2" : "maximize-2",
+                                       .onTap = then([this, paneId] { toggleMaximize(paneId); })});
+          entries.push_back(
+              WsMenuItem{.label = "Chart", .icon = "chart-candlestick", .onTap = then([weak] {
+                                                                          if (auto k = weak.lock())
+                                                                            k->openChart();
+                                                                        })});
+          if (!onStart) {
+            entries.push_back(std::nullopt);
+            entries.push_back(
+                WsMenuItem{.label = "Clear pane", .icon = "x", .onTap = then([this, paneId] {
+                                                                 store().clearPane(paneId);
+                                                               })});
+          }
+          return entries;
+        },
+        "ws-more:" + paneId, overlay));
     return ui::row(head);
   });
   return frame(ctx, paneId, header, scroller);

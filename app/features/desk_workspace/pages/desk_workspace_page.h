@@ -22,6 +22,11 @@ struct WsPaneNav;
 struct WsPaneTicks;
 struct WsCandleKey;
 struct CandleChartMemory;
+struct WsKeptPane;
+class WsPopoverController;
+namespace ui {
+class OverlayLayer;
+}
 
 class DeskWorkspacePage : public ui::Page {
  public:
@@ -62,9 +67,11 @@ class DeskWorkspacePage : public ui::Page {
   Gtk::Widget* buildPagePane(ui::BuildContext& ctx, const std::string& paneId);
   Gtk::Widget* frame(ui::BuildContext& ctx, const std::string& paneId, Gtk::Widget* header,
                      Gtk::Widget* body);
-  void openSymbolPicker(const std::string& paneId);
+  Gtk::Widget* symbolPicker(const std::string& paneId, std::shared_ptr<WsPopoverController> pop);
+  ui::OverlayLayer* topOverlay();
   void followTicks(const std::string& paneId, const WsCandleKey& key, bool index);
   std::shared_ptr<CandleChartMemory> chartMemory(const std::string& paneId);
+  std::shared_ptr<ui::Observable<int>> paneWidth(const std::string& paneId);
   void refreshLayout();
   void setFocus(const std::string& paneId);
   void toggleMaximize(const std::string& paneId);
@@ -85,6 +92,12 @@ class DeskWorkspacePage : public ui::Page {
   std::map<std::string, std::shared_ptr<WsPaneTicks>> ticks_;
   std::map<std::string, std::shared_ptr<ui::Observable<std::pair<int, int>>>> bodySizes_;
   std::map<std::string, std::shared_ptr<CandleChartMemory>> chartMemories_;
+  // Each pane's widgets, kept by its id while it is in the book: a new layout, the single-pane
+  // view or another tab moves them, so a page keeps its scroll, its search and its history.
+  std::map<std::string, std::shared_ptr<WsKeptPane>> kept_;
+  Gtk::Container* parking_ = nullptr;
+  // Each pane's own width, for its header.
+  std::map<std::string, std::shared_ptr<ui::Observable<int>>> paneWidths_;
   // The focused pane, for the panes' focus rings.
   ui::Observable<std::optional<std::string>> focus_;
   std::shared_ptr<std::function<void(const std::string&)>> ambient_;

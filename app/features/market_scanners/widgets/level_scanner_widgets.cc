@@ -1833,7 +1833,7 @@ void showLevelsChartDialog(Gtk::Widget* context, ui::BuildContext& ctx, MarketSc
                                     .size = 32,
                                     .iconSize = 17}
                          .build()}),
-            Insets::only(20, 16, 12, 12));
+            Insets::only(16, 12, 12, 20));
         return ui::column(
             {header,
              ui::box(nullptr,

@@ -3,12 +3,15 @@
 #include "app/features/desk_workspace/pages/desk_workspace_page.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/label.h>
 
 #include <cmath>
 #include <map>
 
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/page_host.h"
 #include "app/features/charts/widgets/candle_volume_chart.h"
+#include "app/features/desk_market/widgets/home_index_line_chart.h"
 #include "app/features/desk_workspace/notifiers/desk_workspace_notifier.h"
 #include "app/features/desk_workspace/notifiers/ws_candles_notifier.h"
 #include "app/features/desk_workspace/widgets/ws_split_grid.h"
@@ -295,9 +298,11 @@ TEST(DeskWorkspacePage, AChartPaneKeepsItsViewportAcrossTicksReloadsAndRebuilds)
   t.pump();
   EXPECT_EQ(chart(), shown);
   keepsThePlace("a reload");
-  // Built again by another layout (the line style and back, too): the new chart keeps the place.
+  // Another layout keeps the chart; built again by the line style and back, the new chart keeps
+  // the place.
   t.container().notifier(deskWorkspaceProvider).setLayout(WsLayout::cols2);
-  ASSERT_TRUE(t.pumpUntil([&] { return chart() != nullptr && chart() != shown; }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-split:cols2/r") != nullptr; }));
+  EXPECT_EQ(chart(), shown);  // the pane's widgets moved into the new layout
   keepsThePlace("another layout");
   auto setStyle = [&](ChartStyle style) {
     t.container().notifier(deskWorkspaceProvider).updatePane("pa", [style](const WsPane& old) {
@@ -380,6 +385,102 @@ TEST(DeskWorkspacePage, DividerDragsSaveSizesAndPanesKeepTheirHistory) {
   ASSERT_TRUE(t.pumpUntil([&] { return pane().location == "/live-nepse"; }));
   t.settle();
   t.screenshot("desk-workspace-page-pane-1280-light");
+  DeskWorkspacePage::setSignedInCheckForTesting(nullptr);
+}
+
+const char* kMixed = R"({"active":"w1","items":[{"id":"w1","name":"Desk","layout":"cols2",
+  "ratios":{},"panes":[
+    {"id":"pp","kind":"page","loc":"/live-nepse","title":"Live NEPSE","symbol":"NEPSE",
+     "tf":"oneDay","style":"candle","link":"none"},
+    {"id":"pc","kind":"chart","symbol":"NEPSE","tf":"oneDay","style":"line","link":"green"}],
+  "linked":true}]})";
+
+// Where a widget lies in its window.
+Gdk::Rectangle placeOf(Gtk::Widget* w) {
+  int x = 0, y = 0;
+  w->translate_coordinates(*w->get_toplevel(), 0, 0, x, y);
+  return {x, y, w->get_allocated_width(), w->get_allocated_height()};
+}
+
+TEST(DeskWorkspacePage, PanesKeepTheirPlaceAcrossLayoutsAndMenusFloatByTheirButtons) {
+  test::SampleBackend backend({"--market", "closed"});
+  DeskWorkspacePage::setSignedInCheckForTesting([] { return true; });
+  auto prefs = std::make_shared<MemoryDeskPrefs>();
+  prefs->values["desk_workspaces_v1_u1"] = std::string(kMixed);
+  test::UiTester t({.width = 1280, .height = 800, .dark = false});
+  auto& host = t.mountPage(std::make_unique<DeskWorkspacePage>(), overridesFor(backend, prefs));
+  // The page shown in the pane (its own page host's top page), once its list is in.
+  auto paneTop = [&]() -> ui::Page* {
+    Gtk::Widget* pane = t.find("ws-pane:pp");
+    if (pane == nullptr) return nullptr;
+    auto hosts = t.findAll([pane](Gtk::Widget* w) {
+      return dynamic_cast<ui::PageHost*>(w) != nullptr && w->is_ancestor(*pane);
+    });
+    return hosts.empty() ? nullptr : dynamic_cast<ui::PageHost*>(hosts.front())->top();
+  };
+  auto listed = [&] {
+    return !t.findAll([](Gtk::Widget* w) {
+               auto* l = dynamic_cast<Gtk::Label*>(w);
+               return l && l->get_text().find(" stocks") != Glib::ustring::npos;
+             }).empty();
+  };
+  ASSERT_TRUE(t.pumpUntil([&] { return listed() && paneTop() != nullptr; }, 20000));
+  ui::Page* pageShown = paneTop();
+  auto* page = dynamic_cast<DeskWorkspacePage*>(host.top());
+  ASSERT_NE(page, nullptr);
+  Gtk::Widget* paneWidget = t.find("ws-pane:pp");
+  // Another layout, the maximized view and back: the same pane showing the same page.
+  t.container().notifier(deskWorkspaceProvider).setLayout(WsLayout::rows2);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-split:rows2/r") != nullptr; }));
+  EXPECT_EQ(t.find("ws-pane:pp"), paneWidget);
+  page->onPaneKey(2);
+  ASSERT_TRUE(t.tap("ws-more:pc"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-menu-item:Maximize") != nullptr; }));
+  ASSERT_TRUE(t.tap("ws-menu-item:Maximize"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-pane:pp") == nullptr; }));
+  EXPECT_EQ(t.find("ws-menu-item:Maximize"), nullptr);  // the menu closed
+  page->onPaneKey(1);                                   // the maximized view moves to the page pane
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-pane:pp") != nullptr; }));
+  EXPECT_EQ(t.find("ws-pane:pp"), paneWidget);
+  EXPECT_EQ(paneTop(), pageShown);
+  // Restored: the grid again, with the same pane.
+  ASSERT_TRUE(t.tap("ws-more:pp"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-menu-item:Restore") != nullptr; }));
+  ASSERT_TRUE(t.tap("ws-menu-item:Restore"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-pane:pc") != nullptr; }));
+  EXPECT_EQ(t.find("ws-pane:pp"), paneWidget);
+  EXPECT_EQ(paneTop(), pageShown);
+  t.settle();
+
+  // The line pane draws the home's line chart.
+  EXPECT_NE(dynamic_cast<HomeIndexLineChart*>(t.find("ws_line_NEPSE_oneDay")), nullptr);
+
+  // The link menu floats under its button, aligned to the button's right edge, and checks the
+  // pane's group; a pick stores the new group and closes the menu.
+  Gtk::Widget* linkButton = t.find("ws-link:pc");
+  ASSERT_NE(linkButton, nullptr);
+  const Gdk::Rectangle button = placeOf(linkButton);
+  ASSERT_TRUE(t.tap("ws-link:pc"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-link-item:Blue") != nullptr; }));
+  t.settle();
+  const Gdk::Rectangle item = placeOf(t.find("ws-link-item:No link"));
+  EXPECT_GE(item.get_y(), button.get_y() + button.get_height() + 6);
+  EXPECT_NEAR(item.get_x() + item.get_width() + 6, button.get_x() + button.get_width(), 2);
+  EXPECT_NEAR(item.get_width(), 170 - 12, 2);
+  t.screenshot("desk-workspace-link-menu-1280-light");
+  ASSERT_TRUE(t.tap("ws-link-item:Blue"));
+  EXPECT_TRUE(t.pumpUntil([&] {
+    for (const auto& p : t.container().read(deskWorkspaceProvider).active().panes) {
+      if (p.id == "pc") return p.link == WsLink::blue;
+    }
+    return false;
+  }));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.find("ws-link-item:Blue") == nullptr; }));
+  // Escape closes a popover; a press outside it does too.
+  ASSERT_TRUE(t.tap("ws-layout"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-layout:grid4") != nullptr; }));
+  t.key(GDK_KEY_Escape);
+  EXPECT_TRUE(t.pumpUntil([&] { return t.find("ws-layout:grid4") == nullptr; }));
   DeskWorkspacePage::setSignedInCheckForTesting(nullptr);
 }
 

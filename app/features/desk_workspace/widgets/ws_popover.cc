@@ -1,0 +1,195 @@
+#include "app/features/desk_workspace/widgets/ws_popover.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/fixed.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <algorithm>
+
+#include "app/core/state/lifetime.h"
+#include "app/core/ui/builders.h"
+#include "app/desk_kit/theme/desk_palette.h"
+
+namespace veltaro {
+
+void WsPopoverController::open(std::optional<WsPoint> at) {
+  at_ = at;
+  open_ = true;
+  changed_.emit();
+}
+
+void WsPopoverController::close() {
+  if (!open_) return;
+  open_ = false;
+  changed_.emit();
+}
+
+void WsPopoverController::toggle() {
+  if (open_) {
+    close();
+  } else {
+    open();
+  }
+}
+
+namespace {
+
+// What one popover holds while it lives: the floating part shown, if any.
+struct WsPopoverState {
+  std::shared_ptr<WsPopoverController> controller;
+  std::function<Gtk::Widget*()> builder;
+  WsPopoverOptions options;
+  std::function<ui::OverlayLayer*()> overlay;
+  GtkWidget* anchor = nullptr;  // weak
+  ui::ModalRef shown;
+  bool quiet = false;  // closing the part shown to open it again
+  sigc::connection listening;
+  Lifetime alive;
+  ~WsPopoverState() {
+    listening.disconnect();
+    if (anchor != nullptr) g_object_remove_weak_pointer(G_OBJECT(anchor), (gpointer*)&anchor);
+    quiet = true;
+    shown.close();
+  }
+};
+
+// The floating part: the content on the popover's card, scrolling past its height limit.
+Gtk::Widget* card(Gtk::Widget* content, Gtk::ScrolledWindow*& scroller) {
+  const auto& p = DeskPalette::of();
+  scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->set_propagate_natural_height(true);
+  scroller->add(*content);
+  content->show();
+  scroller->show();
+  return ui::box(
+      scroller,
+      {.color = p.isDark ? Color::argb(0xFF1C2738) : Color::argb(0xFFFFFFFF),
+       .radius = 12,
+       .border = Border{1, p.border},
+       .shadows = {Shadow{.color = Color::argb(0xFF000000).withOpacityFactor(p.isDark ? 0.5 : 0.16),
+                          .dy = 10,
+                          .blur = 28}}});
+}
+
+void sync(const std::shared_ptr<WsPopoverState>& s) {
+  const bool showing = s->shown.isOpen();
+  if (s->options.onOpenChanged) s->options.onOpenChanged(s->controller->isOpen());
+  if (!s->controller->isOpen()) {
+    if (showing) s->shown.close();
+    return;
+  }
+  // Open again at the new point (or anchor).
+  if (showing) {
+    s->quiet = true;
+    s->shown.close();
+    s->quiet = false;
+  }
+  ui::OverlayLayer* overlay = s->overlay ? s->overlay() : nullptr;
+  if (overlay == nullptr || s->anchor == nullptr) {
+    s->controller->close();
+    return;
+  }
+  Gtk::Widget* content = s->builder ? s->builder() : nullptr;
+  if (content == nullptr) {
+    s->controller->close();
+    return;
+  }
+  std::weak_ptr<WsPopoverState> weak = s;
+  Gtk::ScrolledWindow* scroller = nullptr;
+  Gtk::Widget* panel = card(content, scroller);
+  // A clear layer over the whole page holds the panel where it belongs; a press on the layer
+  // outside the panel closes it.
+  auto* fixed = Gtk::make_managed<Gtk::Fixed>();
+  fixed->put(*panel, 0, 0);
+  fixed->show();
+  auto* layer = Gtk::make_managed<Gtk::EventBox>();
+  layer->set_visible_window(false);
+  layer->add(*fixed);
+  layer->show();
+  auto shown = std::make_shared<ui::ModalRef>();
+  layer->signal_button_press_event().connect([panel, layer, shown](GdkEventButton* e) {
+    int px = 0, py = 0;
+    if (panel->get_visible() && panel->translate_coordinates(*layer, 0, 0, px, py) && e->x >= px &&
+        e->y >= py && e->x < px + panel->get_allocated_width() &&
+        e->y < py + panel->get_allocated_height()) {
+      return false;
+    }
+    Glib::signal_idle().connect_once([shown] { shown->close(); }, G_PRIORITY_HIGH_IDLE);
+    return true;
+  });
+  const auto at = s->controller->at();
+  const WsPopoverOptions o = s->options;
+  auto place = [weak, at, o, scroller, panel, fixed](int w, int h) {
+    auto st = weak.lock();
+    fixed->set_size_request(w, h);
+    Gtk::Widget* top = fixed;
+    while (top != nullptr && dynamic_cast<Gtk::Overlay*>(top) == nullptr) top = top->get_parent();
+    int ax = 0, ay = 0;
+    Gtk::Widget* anchor = st && st->anchor != nullptr ? Glib::wrap(st->anchor) : nullptr;
+    if (anchor == nullptr || top == nullptr || !anchor->get_realized() ||
+        !anchor->translate_coordinates(*top, 0, 0, ax, ay)) {
+      // No laid-out anchor: nothing is shown.
+      panel->hide();
+      return;
+    }
+    const WsRect anchorRect{static_cast<double>(ax), static_cast<double>(ay),
+                            static_cast<double>(anchor->get_allocated_width()),
+                            static_cast<double>(anchor->get_allocated_height())};
+    const WsPopoverPlace p =
+        wsPlacePopover(anchorRect, at, w, h, o.width, o.maxHeight, o.alignRight);
+    const int width = static_cast<int>(p.width);
+    int minH = 0, natH = 0;
+    panel->set_size_request(width, -1);
+    panel->get_preferred_height_for_width(width, minH, natH);
+    const int height = std::min(natH, static_cast<int>(p.maxHeight));
+    scroller->set_max_content_height(std::max(1, height - 2));
+    panel->set_size_request(width, height);
+    const double y = p.below ? p.top : h - p.bottomOffset - height;
+    fixed->move(*panel, static_cast<int>(p.left), static_cast<int>(y));
+    panel->show();
+  };
+  *shown = overlay->showDialog([layer](ui::ModalRef) { return layer; },
+                               {.barrierDismissible = true,
+                                .barrierLabel = "Popover",
+                                .maxWidth = 100000,
+                                .surface = false,
+                                .insetPadding = Insets::all(0),
+                                .onClosed =
+                                    [weak](std::any) {
+                                      if (auto st = weak.lock(); st && !st->quiet) {
+                                        st->controller->close();
+                                      }
+                                    },
+                                .barrierColor = Color::transparent(),
+                                .onRelayout = place});
+  s->shown = *shown;
+}
+
+}  // namespace
+
+Gtk::Widget* wsPopover(std::shared_ptr<WsPopoverController> controller, Gtk::Widget* child,
+                       std::function<Gtk::Widget*()> builder, WsPopoverOptions options,
+                       std::function<ui::OverlayLayer*()> overlay) {
+  auto state = std::make_shared<WsPopoverState>();
+  state->controller = controller;
+  state->builder = std::move(builder);
+  state->options = options;
+  state->overlay = std::move(overlay);
+  state->anchor = child->gobj();
+  g_object_add_weak_pointer(G_OBJECT(state->anchor), (gpointer*)&state->anchor);
+  std::weak_ptr<WsPopoverState> weak = state;
+  // A controller already open shows nothing until it next changes.
+  state->listening = controller->changed().connect([weak] {
+    if (auto s = weak.lock()) sync(s);
+  });
+  // The popover lives as long as its anchor.
+  auto* holder = new std::shared_ptr<WsPopoverState>(state);
+  g_object_set_data_full(G_OBJECT(child->gobj()), "ws-popover", holder, [](gpointer data) {
+    delete static_cast<std::shared_ptr<WsPopoverState>*>(data);
+  });
+  return child;
+}
+
+}  // namespace veltaro
