@@ -37,6 +37,16 @@ Backend::Json Backend::refreshApplyStatus(const Json& data) const {
   const MarketData& market = market_.data();
   const MarketView view = viewNow();
   json applications = json::array();
+  {
+    // The applications made through apply_ipo with this BOID, newest first.
+    std::lock_guard lock(applyMutex_);
+    const auto made = applicationsByBoid_.find(std::hash<std::string>{}(text("boid")));
+    if (made != applicationsByBoid_.end()) {
+      for (auto it = made->second.rbegin(); it != made->second.rend(); ++it) {
+        applications.push_back(*it);
+      }
+    }
+  }
   const std::size_t n = market.companies.size();
   const int64_t day = 86400;
   for (std::size_t k = 0; n > 0 && k < 3 + seed % 3; ++k) {

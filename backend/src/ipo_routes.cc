@@ -19,6 +19,14 @@ using nlohmann::json;
 const char* const kBankNames[] = {"Nabil Bank Ltd.", "Global IME Bank Ltd.", "NIC Asia Bank Ltd.",
                                   "Himalayan Bank Ltd.", "Sanima Bank Ltd."};
 
+// How the depository names the share type of an issue of this kind.
+std::string shareTypeOf(const std::string& type) {
+  if (type == "fpo") return "FPO";
+  if (type == "right_share") return "Right Share";
+  if (type == "ipo_local") return "IPO (Local)";
+  return "IPO";
+}
+
 std::string textOf(const json& login, const char* key) {
   const auto it = login.find(key);
   return it != login.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -115,6 +123,14 @@ Backend::Json Backend::applyIpo(const Json& data) const {
       results.push_back({{"credId", credId}, {"ok", false}, {"error", *refusal}});
     } else {
       results.push_back({{"credId", credId}, {"ok", true}, {"error", nullptr}});
+      const std::string boid = textOf(application["credential"], "boid");
+      applicationsByBoid_[std::hash<std::string>{}(boid)].push_back(
+          {{"companyName", issue->company},
+           {"scrip", symbol},
+           {"shareType", shareTypeOf(issue->type)},
+           {"appliedKitta", application["units"].get<long long>()},
+           {"appliedDate", viewNow().session().nowUtc * 1000},
+           {"status", "Unverified"}});
     }
   }
   return {{"results", results}};

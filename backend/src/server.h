@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -195,6 +196,9 @@ class Backend {
   // The timeframes whose accumulation/distribution recalculation runs.
   mutable std::mutex recalcMutex_;
   mutable std::set<std::string> recalculating_;
+  // The applications made, by the hash of their BOID, newest last (refresh_apply_status lists
+  // them with the account's earlier ones; apply_status_routes.cc).
+  mutable std::map<std::size_t, std::vector<nlohmann::json>> applicationsByBoid_;
 };
 
 }  // namespace veltaro::backend

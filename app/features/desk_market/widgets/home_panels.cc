@@ -34,7 +34,9 @@
 #include "app/features/news/widgets/news_widgets.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
+#include "app/features/portfolio/services/classic_holdings_sync.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
+#include "app/features/profile/widgets/widget_lifetime.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -1854,7 +1856,14 @@ Gtk::Widget* homePortfolioPanel(const ui::BuildContext& ctx, int limit) {
           case Kind::body:
             break;
         }
-        return portfolioFrame(title, portfolioBody(ctx, limit), container);
+        Gtk::Widget* frame = portfolioFrame(title, portfolioBody(ctx, limit), container);
+        // A classic body brings the stored holdings in line with the transactions once a run,
+        // as the classic page does, after it is first shown.
+        if (container->read(portfolioStyleProvider) == PortfolioStyle::classic) {
+          postToMainLoop(widgetLifetime(frame),
+                         [container] { ClassicHoldingsSync::run(*container); });
+        }
+        return frame;
       });
 }
 

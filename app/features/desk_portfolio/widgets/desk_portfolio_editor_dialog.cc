@@ -103,8 +103,9 @@ void Editor::rebuild() {
                                             .borderRadius = Corners(15),
                                             .name = "swatch-" + std::to_string(c & 0xFFFFFF)}));
   }
-  ui::Children col = {caption("Colour"),
-                      ui::wrap(std::move(swatches), {.spacing = 10, .runSpacing = 10})};
+  // The eight swatches take 310 px of the dialog's 400: one row. (A wrapping box asks the dialog
+  // for the height of one swatch a row, which left the dialog twice as tall as its content.)
+  ui::Children col = {caption("Colour"), ui::row(std::move(swatches), {.spacing = 10})};
 
   if (editing() && !portfolio->isDefault) {
     col.push_back(ui::gap(16));
@@ -269,10 +270,11 @@ ui::ModalRef showDeskPortfolioEditor(ui::BuildContext& ctx, std::optional<Portfo
             }
           });
         }
-        return ui::box(body, BoxStyle{.color = p.surface,
-                                      .radius = 14,
-                                      .padding = Insets::all(20),
-                                      .border = Border{1, p.border}});
+        return ui::named(ui::box(body, BoxStyle{.color = p.surface,
+                                                .radius = 14,
+                                                .padding = Insets::all(20),
+                                                .border = Border{1, p.border}}),
+                         "portfolio-editor");
       },
       options);
   return editor->modal;

@@ -173,14 +173,19 @@ void PortfoliosNotifier::deletePortfolio(const std::string& id,
 }
 
 std::optional<std::string> SelectedPortfolioIdNotifier::build() {
-  ref().listen(portfoliosProvider, [this](const AppState<PortfolioList>& portfolios) {
+  auto pickFirst = [this](const AppState<PortfolioList>& portfolios) {
     const PortfolioList* list = portfolios.data();
-    if (list == nullptr || list->empty() || state().has_value()) return;
-    // Picked right after the current task, and only if nothing was chosen meanwhile.
+    if (list == nullptr || list->empty()) return;
+    // Picked right after the current task (the state is not set while this builds), and only
+    // if nothing was chosen meanwhile.
     postToMainLoop(lifetime(), [this, first = list->front().id] {
       if (!state().has_value()) setState(first);
     });
-  });
+  };
+  ref().listen(portfoliosProvider, pickFirst);
+  // A list read before this selection was first asked for changes no more: the first portfolio
+  // is picked from it too, so the holdings shown are those of the portfolio marked as selected.
+  pickFirst(ref().read(portfoliosProvider));
   return std::nullopt;
 }
 

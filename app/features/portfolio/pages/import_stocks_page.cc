@@ -355,7 +355,7 @@ void ImportStocksPage::pickFile(ui::BuildContext& ctx) {
     if (!alive.alive()) return;
     if (!items.ok()) {
       SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
-                                           "Import failed: " + describeError(items.error()));
+                                           "Import failed: " + importFailureText(items.error()));
       setState([this] { isPicking_ = false; });
       return;
     }
@@ -369,8 +369,8 @@ void ImportStocksPage::pickFile(ui::BuildContext& ctx) {
       PortfolioImportService::parseFileAsync(
           alive, *path, existing, id, [this](Outcome<PortfolioImportPreview> read) {
             if (!read.ok()) {
-              SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
-                                                   "Import failed: " + describeError(read.error()));
+              SnackBarExtension::showErrorSnackBar(
+                  MessageAnchor(host()), "Import failed: " + importFailureText(read.error()));
               setState([this] { isPicking_ = false; });
               return;
             }
@@ -461,8 +461,8 @@ void ImportStocksPage::runImport(ui::BuildContext& ctx, const PortfolioImportPla
           portfolio_.id, plan.replaceSymbols, plan.transactions, [this, alive, n](Outcome<void> r) {
             if (!alive.alive()) return;
             if (!r.ok()) {
-              SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
-                                                   "Import failed: " + describeError(r.error()));
+              SnackBarExtension::showErrorSnackBar(
+                  MessageAnchor(host()), "Import failed: " + importFailureText(r.error()));
               setState([this] { isImporting_ = false; });
               return;
             }

@@ -7,6 +7,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
@@ -21,6 +22,7 @@
 #include "app/features/portfolio/widgets/portfolio_item_card.h"
 #include "app/features/portfolio/widgets/portfolio_style_sheet.h"
 #include "app/features/portfolio/widgets/portfolio_switcher.h"
+#include "app/features/portfolio/widgets/swipe_to_delete.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
@@ -171,23 +173,29 @@ void PortfolioPage::openMenu(ui::BuildContext& ctx, Gtk::Widget* anchor) {
       {.minWidth = 220});
 }
 
-void PortfolioPage::confirmDelete(ui::BuildContext& ctx, const PortfolioItem& item) {
+void PortfolioPage::confirmDelete(ui::BuildContext& ctx, const PortfolioItem& item,
+                                  std::function<void()> putBack) {
   auto alive = lifetime();
   const std::string symbol = item.symbol, portfolioId = item.portfolioId;
+  auto back = [putBack] {
+    if (putBack) putBack();
+  };
   AppDialogs::showDeleteConfirmation(
       host(),
       "This will remove " + symbol +
           " and all its transactions from your portfolio. This action cannot be undone.",
-      "Delete " + symbol + "?", [this, ctx, alive, symbol, portfolioId](bool yes) mutable {
-        if (!yes || !alive.alive()) return;
+      "Delete " + symbol + "?", [this, ctx, alive, symbol, portfolioId, back](bool yes) mutable {
+        if (!alive.alive()) return;
+        if (!yes) return back();
         ui::Haptics::mediumImpact();
         ctx.notifier(portfolioProvider)
-            .deletePortfolioItem(portfolioId, symbol, [this, alive, symbol](Outcome<void> r) {
+            .deletePortfolioItem(portfolioId, symbol, [this, alive, symbol, back](Outcome<void> r) {
               if (!alive.alive()) return;
               if (r.ok()) {
                 SnackBarExtension::showSuccessSnackBar(MessageAnchor(host()),
                                                        symbol + " removed from portfolio");
               } else {
+                back();
                 SnackBarExtension::showErrorSnackBar(
                     MessageAnchor(host()), "Failed to delete: " + describeError(r.error()));
               }
@@ -213,7 +221,7 @@ Gtk::Widget* PortfolioPage::holdingCard(ui::BuildContext& ctx, const PortfolioIt
     }
     AddTransactionBottomSheet::showAsBottomSheet(ctx, selected->id, std::nullopt, stock);
   };
-  return ui::named(
+  Gtk::Widget* card = ui::box(
       ui::stack(
           {portfolioItemCard(ctx, item, open),
            ui::align(ui::padding(ui::tap(ui::icon("trash-2", 16, AppColors::loss()),
@@ -221,7 +229,12 @@ Gtk::Widget* PortfolioPage::holdingCard(ui::BuildContext& ctx, const PortfolioIt
                                          {.name = "delete-" + item.symbol}),
                                  Insets::all(10)),
                      ui::Alignment::bottomRight)}),
-      item.portfolioId + "_" + item.symbol);
+      BoxStyle{.color = AppColors::background()});
+  return ui::named(swipeToDelete(card,
+                                 [this, ctx, item](std::function<void()> putBack) mutable {
+                                   confirmDelete(ctx, item, std::move(putBack));
+                                 }),
+                   item.portfolioId + "_" + item.symbol);
 }
 
 Gtk::Widget* PortfolioPage::overview(ui::BuildContext& ctx) {
@@ -263,7 +276,14 @@ Gtk::Widget* PortfolioPage::overview(ui::BuildContext& ctx) {
     col.push_back(ui::gap(16));
     col.push_back(instructionsNote());
     col.push_back(ui::gap(16));
-    return ui::scroll(ui::padding(ui::column(std::move(col)), Insets::symmetric(16, 8)));
+    Gtk::Widget* scroller =
+        ui::scroll(ui::padding(ui::column(std::move(col)), Insets::symmetric(16, 8)));
+    return ui::refreshable(scroller, [this](std::function<void()> done) {
+      ui::Haptics::mediumImpact();
+      refresh();
+      ui::Haptics::lightImpact();
+      done();
+    });
   });
 }
 

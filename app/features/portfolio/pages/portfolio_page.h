@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/core/ui/page.h"
 #include "app/features/portfolio/models/portfolio_models.h"
 
@@ -24,7 +26,9 @@ class PortfolioPage : public ui::Page {
   void openImport(ui::BuildContext& ctx);
   void recalculate(ui::BuildContext& ctx);
   void openMenu(ui::BuildContext& ctx, Gtk::Widget* anchor);
-  void confirmDelete(ui::BuildContext& ctx, const PortfolioItem& item);
+  // `putBack` returns a swiped card to its place when the holding stays.
+  void confirmDelete(ui::BuildContext& ctx, const PortfolioItem& item,
+                     std::function<void()> putBack = {});
 
   ProviderContainer* container_ = nullptr;
   ProviderSubscription importNotice_;

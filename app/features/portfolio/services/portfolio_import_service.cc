@@ -3,6 +3,7 @@
 #include <fstream>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 
 namespace veltaro {
 
@@ -86,6 +87,27 @@ PortfolioImportPlan PortfolioImportService::buildImportPlan(
     plan.transactions.push_back(std::move(t));
   }
   return plan;
+}
+
+std::string importFailureText(const std::exception_ptr& error) {
+  std::string text;
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const PlainException& e) {
+    text = e.message();
+  } catch (...) {
+  }
+  if (text.empty()) text = describeError(error);
+  for (bool stripped = true; stripped;) {
+    stripped = false;
+    for (std::string_view prefix : {"Exception: ", "Failed to import file: "}) {
+      if (text.size() > prefix.size() && text.compare(0, prefix.size(), prefix) == 0) {
+        text.erase(0, prefix.size());
+        stripped = true;
+      }
+    }
+  }
+  return text;
 }
 
 }  // namespace veltaro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
@@ -81,5 +82,10 @@ class PortfolioImportService {
   static constexpr const char* kNoPrices =
       "Transaction history does not include prices. Please enter your buy price for each stock.";
 };
+
+// The sentence a screen shows after its own words ("Import failed: ") for a failed import: the
+// innermost message, without the "Exception: " and "Failed to import file: " that each layer of
+// the reading puts before it.
+std::string importFailureText(const std::exception_ptr& error);
 
 }  // namespace veltaro

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/state/lifetime.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
@@ -14,6 +15,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
 #include "app/features/portfolio/services/classic_holdings_sync.h"
 #include "app/features/portfolio/services/portfolio_style_store.h"
@@ -29,6 +31,7 @@ struct StyleSheet {
   PortfolioStyle current = PortfolioStyle::fresh;
   PortfolioStyle selected = PortfolioStyle::fresh;
   bool switching = false;
+  bool desk = false;  // shown as a dialog in a desktop window
   PortfolioStyleSheetReason reason = PortfolioStyleSheetReason::settings;
   std::optional<std::string> error;
   ProviderContainer* container = nullptr;
@@ -149,7 +152,8 @@ Gtk::Widget* content(const std::shared_ptr<StyleSheet>& s) {
                                       : "Your shares and numbers stay the same.",
                               AppTextStyle::text12Regular().textTertiary(),
                               {.align = ui::TextAlign::center}));
-  return ui::padding(ui::column(std::move(children)), Insets::only(4, 20, 20, 20));
+  // A sheet has its drag handle above the title; a dialog starts at its own edge.
+  return ui::padding(ui::column(std::move(children)), Insets::only(s->desk ? 20 : 4, 20, 20, 20));
 }
 
 void rebuild(const std::shared_ptr<StyleSheet>& s) {
@@ -182,30 +186,36 @@ void showPortfolioStyleSheet(ui::OverlayLayer& overlay, ProviderContainer& conta
   s->container = &container;
   // The page that opened the sheet may go away before it closes.
   const LifetimeToken contextAlive = context != nullptr ? widgetLifetime(context) : LifetimeToken();
+  auto build = [s](ui::ModalRef) {
+    s->body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    onWidgetDestroyed(s->body, [s] {
+      s->lifetime.end();
+      s->body = nullptr;
+    });
+    s->body->pack_start(*content(s), Gtk::PACK_SHRINK);
+    s->body->show_all();
+    return s->body;
+  };
+  auto closed = [current = s->current, context, contextAlive, done](std::any r) {
+    const auto* chosen = std::any_cast<PortfolioStyle>(&r);
+    const PortfolioStyle result = chosen != nullptr ? *chosen : current;
+    if (result != current && context != nullptr && contextAlive.alive()) {
+      SnackBarExtension::showSuccessSnackBar(MessageAnchor(context),
+                                             result == PortfolioStyle::classic
+                                                 ? "Switched to the classic portfolio"
+                                                 : "Switched to the new portfolio");
+    }
+    if (done) done(result);
+  };
+  // A desktop window shows the chooser as a dialog in the middle, not a sheet from the bottom.
+  Gtk::Widget* window = context != nullptr ? context->get_toplevel() : nullptr;
+  if (window != nullptr && isDesktopWidth(window->get_allocated_width())) {
+    s->desk = true;
+    s->modal = showDeskSheetDialog(overlay, build, {.onClosed = closed});
+    return;
+  }
   s->modal = overlay.showSheet(
-      [s](ui::ModalRef) {
-        s->body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-        onWidgetDestroyed(s->body, [s] {
-          s->lifetime.end();
-          s->body = nullptr;
-        });
-        s->body->pack_start(*content(s), Gtk::PACK_SHRINK);
-        s->body->show_all();
-        return s->body;
-      },
-      {.scrollControlled = true,
-       .color = AppColors::card(),
-       .onClosed = [current = s->current, context, contextAlive, done](std::any r) {
-         const auto* chosen = std::any_cast<PortfolioStyle>(&r);
-         const PortfolioStyle result = chosen != nullptr ? *chosen : current;
-         if (result != current && context != nullptr && contextAlive.alive()) {
-           SnackBarExtension::showSuccessSnackBar(MessageAnchor(context),
-                                                  result == PortfolioStyle::classic
-                                                      ? "Switched to the classic portfolio"
-                                                      : "Switched to the new portfolio");
-         }
-         if (done) done(result);
-       }});
+      build, {.scrollControlled = true, .color = AppColors::card(), .onClosed = closed});
 }
 
 }  // namespace veltaro

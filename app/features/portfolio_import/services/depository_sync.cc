@@ -5,6 +5,7 @@
 
 #include "app/features/portfolio_import/services/holding_balance.h"
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
+#include "app/features/portfolio_v3/utils/pv3_format.h"
 
 namespace veltaro {
 
@@ -42,6 +43,23 @@ std::vector<StockTransaction> DepositorySync::plan(const std::vector<MeroShareHo
     out.push_back(std::move(*t));
   }
   return out;
+}
+
+void DepositorySync::preview(std::shared_ptr<PortfolioV3Repository> repository,
+                             const std::string& portfolioId, std::vector<MeroShareHolding> holdings,
+                             std::function<void(Outcome<std::vector<StockTransaction>>)> done) {
+  repository->fetchTransactionsOnce(portfolioId, [portfolioId, holdings = std::move(holdings),
+                                                  done](Outcome<TransactionSnapshot> existing) {
+    using Planned = Outcome<std::vector<StockTransaction>>;
+    if (!existing.ok()) return done(Planned::failure(existing.error()));
+    done(Planned::success(
+        plan(holdings, existing.value().transactions, portfolioId, DateTime::nowLocal())));
+  });
+}
+
+std::string DepositorySync::previewLine(const StockTransaction& t) {
+  return std::string(t.type == TransactionType::sell ? "Sell " : "Buy ") +
+         Pv3Format::units(t.units) + " " + t.symbol + " at " + Pv3Format::rupees(t.price);
 }
 
 void DepositorySync::commit(std::shared_ptr<PortfolioV3Repository> repository,

@@ -26,6 +26,12 @@ class DepositorySync {
   static std::vector<StockTransaction> plan(const std::vector<MeroShareHolding>& holdings,
                                             const std::vector<StockTransaction>& existing,
                                             const std::string& portfolioId, DateTime now);
+  // Reads the portfolio once and gives what a commit would write now, writing nothing.
+  static void preview(std::shared_ptr<PortfolioV3Repository> repository,
+                      const std::string& portfolioId, std::vector<MeroShareHolding> holdings,
+                      std::function<void(Outcome<std::vector<StockTransaction>>)> done);
+  // The line a preview shows for one planned transaction: "Buy 10 NABIL at Rs 500.00".
+  static std::string previewLine(const StockTransaction& t);
   // Reads the portfolio once, plans and writes the transactions all together or not at all;
   // gives the number written.
   static void commit(std::shared_ptr<PortfolioV3Repository> repository,

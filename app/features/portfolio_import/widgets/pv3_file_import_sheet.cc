@@ -108,7 +108,7 @@ void Pv3FileImportSheet::show(ui::BuildContext& ctx, const std::string& portfoli
                     state->read(std::move(read).value());
                   } else {
                     state->preview.reset();
-                    state->error = "Import failed: " + describeError(read.error());
+                    state->error = "Import failed: " + importFailureText(read.error());
                   }
                   body->rebuild();
                 });
@@ -127,7 +127,7 @@ void Pv3FileImportSheet::show(ui::BuildContext& ctx, const std::string& portfoli
                          if (!alive.alive()) return;
                          state->importing = false;
                          if (!r.ok()) {
-                           state->error = "Import failed: " + describeError(r.error());
+                           state->error = "Import failed: " + importFailureText(r.error());
                            body->rebuild();
                            return;
                          }

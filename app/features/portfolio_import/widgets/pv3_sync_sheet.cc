@@ -26,7 +26,14 @@ struct SyncState {
   std::optional<std::size_t> syncing;  // the login being synced
   std::optional<std::string> error;
   std::shared_ptr<MeroShareClient> client;
+  // What the chosen account would add, shown before anything is written.
+  std::optional<std::vector<StockTransaction>> planned;
+  std::vector<MeroShareHolding> held;
+  bool committing = false;
 };
+
+constexpr const char* kNothingNew =
+    "Nothing new: your portfolio already has every stock of this account at its balance.";
 
 }  // namespace
 
@@ -43,36 +50,60 @@ void Pv3SyncSheet::show(ui::BuildContext& ctx, const std::string& portfolioId,
                                        SheetBody& sheet) mutable -> Gtk::Widget* {
         SheetBody* body = &sheet;
         const LifetimeToken alive = sheet.token();
-        auto sync = [state, body, alive, store, portfolioId, modal](std::size_t i) {
-          if (state->syncing) return;
+        auto sync = [state, body, alive, store, portfolioId](std::size_t i) {
+          if (state->syncing || state->committing) return;
           state->syncing = i;
           state->error.reset();
+          state->planned.reset();
           body->rebuild();
-          state->client->fetchHoldings(alive, *state->logins[i],
-                                       [state, body, alive, store, portfolioId,
-                                        modal](Outcome<std::vector<MeroShareHolding>> held) {
-                                         if (!held.ok()) {
-                                           state->syncing.reset();
-                                           state->error = describeError(held.error());
-                                           body->rebuild();
-                                           return;
-                                         }
-                                         DepositorySync::commit(
-                                             store, portfolioId, std::move(held).value(),
-                                             [state, body, alive, modal](Outcome<int> written) {
-                                               if (!alive.alive()) return;
-                                               state->syncing.reset();
-                                               if (!written.ok()) {
-                                                 state->error =
-                                                     "Could not save the synced stocks. "
-                                                     "Nothing was added.";
-                                                 body->rebuild();
-                                                 return;
-                                               }
-                                               ui::Haptics::mediumImpact();
-                                               modal.close(written.value());
-                                             });
-                                       });
+          state->client->fetchHoldings(
+              alive, *state->logins[i],
+              [state, body, alive, store,
+               portfolioId](Outcome<std::vector<MeroShareHolding>> held) {
+                if (!held.ok()) {
+                  state->syncing.reset();
+                  state->error = describeError(held.error());
+                  body->rebuild();
+                  return;
+                }
+                state->held = std::move(held).value();
+                DepositorySync::preview(
+                    store, portfolioId, state->held,
+                    [state, body, alive](Outcome<std::vector<StockTransaction>> planned) {
+                      if (!alive.alive()) return;
+                      state->syncing.reset();
+                      if (!planned.ok()) {
+                        state->error = "Could not read your portfolio. Nothing was added.";
+                      } else {
+                        state->planned = std::move(planned).value();
+                      }
+                      body->rebuild();
+                    });
+              });
+        };
+        auto commit = [state, body, alive, store, portfolioId, modal] {
+          if (state->committing || !state->planned || state->planned->empty()) return;
+          state->committing = true;
+          state->error.reset();
+          body->rebuild();
+          DepositorySync::commit(
+              store, portfolioId, state->held, [state, body, alive, modal](Outcome<int> written) {
+                if (!alive.alive()) return;
+                state->committing = false;
+                if (!written.ok()) {
+                  state->error = "Could not save the synced stocks. Nothing was added.";
+                  body->rebuild();
+                  return;
+                }
+                if (written.value() == 0) {
+                  // Brought in elsewhere since the preview.
+                  state->planned = std::vector<StockTransaction>{};
+                  body->rebuild();
+                  return;
+                }
+                ui::Haptics::mediumImpact();
+                modal.close(written.value());
+              });
         };
 
         // The saved logins and the DP list their sign-in needs, as the providers give them.
@@ -95,6 +126,46 @@ void Pv3SyncSheet::show(ui::BuildContext& ctx, const std::string& portfolioId,
                 {.label = "Try again", .icon = "refresh-cw", .onPressed = [c]() mutable {
                    c.notifier(meroShareDpsProvider).refresh();
                  }}));
+          } else if (state->planned) {
+            // The preview: what the sync would write, before it writes anything.
+            const std::vector<StockTransaction>& planned = *state->planned;
+            if (planned.empty()) {
+              col.push_back(
+                  ui::named(ui::text(kNothingNew, pv3Text(13, 500).textPrimary(), {.wrap = true}),
+                            "sync-nothing-new"));
+              col.push_back(ui::gap(12));
+              col.push_back(pv3SecondaryButton({.label = "Done",
+                                                .onPressed = [modal] { modal.close(0); },
+                                                .name = "sync-done"}));
+            } else {
+              const std::size_t n = planned.size();
+              col.push_back(ui::text(
+                  std::to_string(n) + (n == 1 ? " transaction" : " transactions") + " to add:",
+                  pv3Text(12).textSecondary()));
+              col.push_back(ui::gap(8));
+              for (const StockTransaction& t : planned) {
+                col.push_back(ui::named(
+                    ui::text(DepositorySync::previewLine(t), pv3Text(13, 500).textPrimary()),
+                    "sync-plan-" + t.symbol));
+                col.push_back(ui::gap(4));
+              }
+              col.push_back(ui::gap(12));
+              col.push_back(pv3PrimaryButton(
+                  {.label =
+                       n == 1 ? "Add 1 transaction" : "Add " + std::to_string(n) + " transactions",
+                   .onPressed = state->committing ? std::function<void()>() : commit,
+                   .loading = state->committing,
+                   .name = "sync-commit"}));
+              col.push_back(ui::gap(8));
+              col.push_back(pv3SecondaryButton(
+                  {.label = "Back",
+                   .onPressed = state->committing ? std::function<void()>()
+                                                  : std::function<void()>([state, body] {
+                                                      state->planned.reset();
+                                                      body->rebuild();
+                                                    }),
+                   .name = "sync-back"}));
+            }
           } else if (state->logins.empty()) {
             col.push_back(pv3Message({.icon = "key-round",
                                       .title = "No MeroShare login saved",

@@ -8,7 +8,7 @@ namespace veltaro {
 
 namespace {
 
-constexpr double kConcentrationPct = 25;
+constexpr double kConcentrationPct = PortfolioAnalyser::kConcentrationPct;
 
 std::vector<ConcentrationRisk> concentrations(const std::vector<const Holding*>& open,
                                               const PortfolioAnalyser::SectorOf& sectorOf,

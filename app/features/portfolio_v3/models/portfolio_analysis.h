@@ -67,6 +67,8 @@ struct PortfolioAnalysis {
 
 class PortfolioAnalyser {
  public:
+  // A stock or sector at or above this share of the open value counts as a concentration.
+  static constexpr double kConcentrationPct = 25;
   using SectorOf = std::function<std::string(const std::string& symbol)>;
 
   static PortfolioAnalysis analyse(const std::vector<Holding>& holdings, const SectorOf& sectorOf,

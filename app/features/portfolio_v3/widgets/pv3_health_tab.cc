@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include <glibmm/markup.h>
 #include <gtkmm/box.h>
@@ -23,6 +24,26 @@ namespace {
 
 std::string wholePct(double v) {
   return std::to_string(std::lround(v)) + "%";
+}
+
+// A piece of a sentence in markup, escaped, optionally semi-bold and coloured.
+std::string span(const std::string& text, bool bold, std::optional<Color> colour = std::nullopt) {
+  std::string attrs;
+  if (bold) attrs += " weight=\"600\"";
+  if (colour) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", colour->red(), colour->green(), colour->blue());
+    attrs += std::string(" foreground=\"") + hex + "\"";
+  }
+  const std::string escaped = Glib::Markup::escape_text(text);
+  return attrs.empty() ? escaped : "<span" + attrs + ">" + escaped + "</span>";
+}
+
+// A label whose text is the markup `markup`; `plain` is the same sentence without it.
+Gtk::Label* marked(const std::string& plain, const std::string& markup, const AppTextStyle& style) {
+  Gtk::Label* label = ui::text(plain, style);
+  label->set_markup(markup);
+  return label;
 }
 
 Gtk::Widget* bar(double pct, Color colour) {
@@ -67,15 +88,10 @@ Gtk::Widget* actionRow(const PortfolioAction& act,
     lines.push_back(ui::text(act.detail, pv3Text(11).textSecondary().height(1.4)));
   } else {
     // The amount in the kind's colour, semi-bold, inside the sentence.
-    Gtk::Label* detail = ui::text(act.detail + Pv3Format::rupees(act.amount, 0) + ".",
-                                  pv3Text(11).textSecondary().height(1.4));
-    const Color c = look.colour;
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", c.red(), c.green(), c.blue());
-    detail->set_markup(Glib::Markup::escape_text(act.detail) +
-                       "<span weight=\"600\" foreground=\"" + hex + "\">" +
-                       Glib::Markup::escape_text(Pv3Format::rupees(act.amount, 0)) + "</span>.");
-    lines.push_back(detail);
+    const std::string amount = Pv3Format::rupees(act.amount, 0);
+    lines.push_back(marked(act.detail + amount + ".",
+                           span(act.detail, false) + span(amount, true, look.colour) + ".",
+                           pv3Text(11).textSecondary().height(1.4)));
   }
   return pv3Pressable(
       ui::row({ui::icon(look.icon, 18, look.colour), ui::gap(10),
@@ -148,14 +164,17 @@ Gtk::Widget* whatCouldHurt(ui::BuildContext& ctx, const PortfolioAnalysis& a,
                  [ctx]() mutable { showPv3ShareSheet(ctx, ShareWidget::concentration); })};
   if (auto top = a.topRisk()) {
     const Color tint = top->percent >= 40 ? kPv3Amber : kPv3DividendBlue;
+    const std::string loss = Pv3Format::rupees(top->value * 0.1, 0);
     col.push_back(ui::box(
         ui::column({ui::text(top->isSector ? "Most of your money is in one sector"
                                            : "Most of your money is in one stock",
                              pv3Text(13, 600).textPrimary()),
                     ui::gap(4),
-                    ui::text("If " + top->label + " falls 10%, you lose about " +
-                                 Pv3Format::rupees(top->value * 0.1, 0) + ".",
-                             pv3Text(12).textSecondary())}),
+                    marked("If " + top->label + " falls 10%, you lose about " + loss + ".",
+                           span("If ", false) + span(top->label, true) +
+                               span(" falls 10%, you lose about ", false) +
+                               span(loss, false, AppColors::loss()) + ".",
+                           pv3Text(12).textSecondary())}),
         BoxStyle{.color = tint.withOpacityFactor(0.1), .radius = 12, .padding = Insets::all(12)}));
     const std::size_t shown = std::min<std::size_t>(a.concentrations.size(), 4);
     for (std::size_t i = 0; i < shown; ++i) {
@@ -163,17 +182,24 @@ Gtk::Widget* whatCouldHurt(ui::BuildContext& ctx, const PortfolioAnalysis& a,
       const Color colour = c.percent >= 40 ? kPv3Amber : kPv3DividendBlue;
       Gtk::Widget* line = ui::column(
           {ui::row(
-               {ui::expanded(ui::text(c.label, pv3Text(12, 500).textPrimary(), {.maxLines = 1})),
+               {c.isSector ? ui::icon("layout-grid", 12, AppColors::textTertiary()) : nullptr,
+                c.isSector ? ui::gap(6) : nullptr,
+                ui::expanded(ui::text(c.label, pv3Text(12, 500).textPrimary(), {.maxLines = 1})),
                 ui::text(wholePct(c.percent), pv3Text(12, 600).color(colour))}),
            ui::gap(4),
            ui::row({ui::expanded(bar(c.percent, colour)), ui::gap(8),
                     ui::text("\u2212" + Pv3Format::rupees(c.value * 0.1, 0),
                              pv3Text(10).textTertiary())})});
       col.push_back(ui::gap(10));
-      col.push_back(c.isSector
-                        ? line
-                        : pv3Pressable(
-                              line, [onOpen, s = c.label] { onOpen(s); }, "risk-" + c.label));
+      col.push_back(c.isSector ? line
+                               : pv3Pressable(
+                                     line, [onOpen, s = c.label] { onOpen(s); }, "risk-" + c.label,
+                                     BoxStyle{}, true, 0.98));
+    }
+    if (a.concentrations.size() > shown) {
+      col.push_back(ui::gap(8));
+      col.push_back(
+          ui::text(pv3MoreConcentratedNote(a.concentrations.size()), pv3Text(11).textTertiary()));
     }
   } else {
     col.push_back(ui::box(ui::text("Your money is spread out. No single stock can move your "
@@ -191,7 +217,8 @@ Gtk::Widget* whatCouldHurt(ui::BuildContext& ctx, const PortfolioAnalysis& a,
   return pv3Card(ui::column(std::move(col)));
 }
 
-Gtk::Widget* movement(ui::BuildContext& ctx, const RiskAnalysis& r, bool loading) {
+Gtk::Widget* movement(ui::BuildContext& ctx, const RiskAnalysis& r, bool loading,
+                      const std::function<void(const std::string&)>& onOpen) {
   ui::Children col = {
       cardHeader("chart-line", kPv3DividendBlue, "What moves your portfolio",
                  loading ? std::function<void()>() : std::function<void()>([ctx]() mutable {
@@ -224,7 +251,23 @@ Gtk::Widget* movement(ui::BuildContext& ctx, const RiskAnalysis& r, bool loading
                   ui::gap(4), ui::text(band.sentence, pv3Text(12).textSecondary())}),
       BoxStyle{
           .color = band.colour.withOpacityFactor(0.1), .radius = 12, .padding = Insets::all(12)}));
-  for (const HoldingRisk& h : r.holdings) {
+  if (r.riskDivergesFromValue()) {
+    const HoldingRisk top = *r.topRisk();
+    const std::string money = wholePct(top.weightPct) + " of your money";
+    const std::string swings = wholePct(r.riskPercentFor(top)) + " of your ups and downs";
+    const std::string lead = "Your biggest holding is not what moves you most. ";
+    col.push_back(ui::gap(10));
+    col.push_back(
+        ui::named(marked(lead + top.symbol + " is " + money + " but drives " + swings + ".",
+                         span(lead, false) + span(top.symbol, true) + span(" is ", false) +
+                             span(money, true) + span(" but drives ", false) +
+                             span(swings, true, kPv3Amber) + ".",
+                         pv3Text(12).textSecondary().height(1.4)),
+                  "risk-divergence"));
+  }
+  const std::size_t rows = std::min<std::size_t>(r.holdings.size(), 5);
+  for (std::size_t i = 0; i < rows; ++i) {
+    const HoldingRisk& h = r.holdings[i];
     const double riskPct = r.riskPercentFor(h);
     const Color colour = riskPct > h.weightPct + 8 ? kPv3Amber : kPv3DividendBlue;
     ui::Children first = {ui::text(h.symbol, pv3Text(12, 500).textPrimary())};
@@ -235,11 +278,12 @@ Gtk::Widget* movement(ui::BuildContext& ctx, const RiskAnalysis& r, bool loading
     first.push_back(ui::spacer());
     first.push_back(ui::text(wholePct(riskPct), pv3Text(12, 600).color(colour)));
     col.push_back(ui::gap(10));
-    col.push_back(ui::row(std::move(first)));
-    col.push_back(ui::gap(4));
-    col.push_back(
-        ui::row({ui::expanded(bar(riskPct, colour)), ui::gap(8),
-                 ui::text(wholePct(h.weightPct) + " of money", pv3Text(10).textTertiary())}));
+    col.push_back(pv3Pressable(
+        ui::column(
+            {ui::row(std::move(first)), ui::gap(4),
+             ui::row({ui::expanded(bar(riskPct, colour)), ui::gap(8),
+                      ui::text(wholePct(h.weightPct) + " of money", pv3Text(10).textTertiary())})}),
+        [onOpen, s = h.symbol] { onOpen(s); }, "moves-" + h.symbol));
   }
   if (r.isPartial()) {
     std::string names;
@@ -249,6 +293,14 @@ Gtk::Widget* movement(ui::BuildContext& ctx, const RiskAnalysis& r, bool loading
                                (r.excludedSymbols.size() == 1 ? " is" : " are") +
                                " too new to include.",
                            pv3Text(11).textTertiary()));
+  }
+  if (r.hasUnreliable()) {
+    col.push_back(ui::gap(10));
+    col.push_back(ui::row(
+        {ui::icon("info", 13, AppColors::textTertiary()), ui::gap(6),
+         ui::expanded(ui::text("Stocks marked \"new\" listed recently, so their swings look "
+                               "bigger than they may turn out to be.",
+                               pv3Text(11).textTertiary()))}));
   }
   return pv3Card(ui::column(std::move(col)));
 }
@@ -293,6 +345,11 @@ Pv3WorthDoingLayout pv3WorthDoingLayout(std::size_t count, bool expanded) {
   return layout;
 }
 
+std::string pv3MoreConcentratedNote(std::size_t count) {
+  return std::to_string(count - 4) + " more above " +
+         std::to_string(std::lround(PortfolioAnalyser::kConcentrationPct)) + "%.";
+}
+
 Gtk::Widget* pv3HealthTab(ui::BuildContext& ctx,
                           std::function<void(const std::string&)> onOpenSymbol,
                           std::shared_ptr<Pv3HealthTabState> state) {
@@ -313,7 +370,7 @@ Gtk::Widget* pv3HealthTab(ui::BuildContext& ctx,
         {"actions", worthDoing(analysis, state, onOpenSymbol)},
         {"risk", whatCouldHurt(c, analysis, onOpenSymbol)},
         {"sectors", pv3SectorCard(c.watch(pv3SectorAllocationProvider))},
-        {"movement", movement(c, risk, loading)},
+        {"movement", movement(c, risk, loading, onOpenSymbol)},
         {"costs", costs(analysis.costDrag)}};
     int place = 0;
     for (const auto& [key, card] : cards) {

@@ -30,6 +30,9 @@ struct Pv3WorthDoingLayout {
 };
 Pv3WorthDoingLayout pv3WorthDoingLayout(std::size_t count, bool expanded);
 
+// The note under the first four concentration bars when `count` (over four) are found.
+std::string pv3MoreConcentratedNote(std::size_t count);
+
 // The "Analysis" tab: what is worth doing, what could hurt, the sector split, what moves the
 // portfolio and what it costs, in words.
 Gtk::Widget* pv3HealthTab(ui::BuildContext& ctx,

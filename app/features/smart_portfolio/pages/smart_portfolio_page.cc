@@ -12,6 +12,7 @@
 #include "app/core/widgets/custom_line_chart.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
+#include "app/features/portfolio/services/classic_holdings_sync.h"
 #include "app/features/portfolio/widgets/portfolio_switcher.h"
 #include "app/features/smart_portfolio/widgets/quick_add_lot_sheet.h"
 
@@ -69,6 +70,10 @@ const char* const kPeriods[] = {"1W", "1M", "3M", "6M", "1Y", "All"};
 void SmartPortfolioPage::start(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   ctx.read(portfoliosProvider);
+  // The stored holdings this dashboard reads are rebuilt from the transactions on every visit,
+  // so they match what the new-style portfolio works out from the same transactions (which may
+  // have changed since the last sync).
+  ClassicHoldingsSync::run(ctx.container(), true);
 }
 
 bool SmartPortfolioPage::refresh() {
@@ -163,10 +168,17 @@ Gtk::Widget* SmartPortfolioPage::holdingsTab(ui::BuildContext& ctx) {
                    cell(smartAmount(h.currentValue)),
                    cell(smartAmount(h.estimatedGainLoss), signColour(h.estimatedGainLoss)),
                    cell(signedPercent(ret), signColour(ret))});
-      rows.push_back(ui::named(
-          ui::box(ui::padding(row, Insets::symmetric(0, 12)),
-                  BoxStyle{.color = k % 2 == 1 ? AppColors::container() : AppColors::surface()}),
-          "holding-row-" + symbol));
+      // A row opens the stock page (its add button adds a purchase instead).
+      rows.push_back(
+          ui::named(ui::tap(ui::box(ui::padding(row, Insets::symmetric(0, 12)),
+                                    BoxStyle{.color = k % 2 == 1 ? AppColors::container()
+                                                                 : AppColors::surface()}),
+                            [symbol] {
+                              StockDetailRoute route;
+                              route.symbol = symbol;
+                              router().push(route.location());
+                            }),
+                    "holding-row-" + symbol));
     }
     col.push_back(ui::expanded(
         ui::scroll(ui::column(std::move(rows)), {.vertical = true, .horizontal = true})));

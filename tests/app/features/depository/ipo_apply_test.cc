@@ -2,6 +2,7 @@
 // shapes, the sentences of failures, one call per double press, and the sample backend's
 // accounts (a wrong password, no bank, a second application), with no secret in the log.
 #include "app/features/depository/repositories/apply_repository.h"
+#include "app/features/portfolio_import/repositories/apply_status_repository.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,23 @@ TEST(IpoApplyTest, SampleBackendAppliesPerAccountWithoutLoggingSecrets) {
   EXPECT_EQ(friendlyApplyError(closed.error()),
             "Apply failed: [firebase_functions/failed-precondition] HPC is not open for "
             "applications");
+
+  // The account's application history lists the application just made, first; an account
+  // that made none does not.
+  auto functions = std::make_shared<HttpsCloudFunctions>(settings, test::sampleUserTokens(backend));
+  auto history = [&](const MeroShareCredential& who) {
+    return test::awaitOutcome<std::vector<ApplyStatus>>(
+        [&](auto done) { ApplyStatusRepository(functions).refresh(who, done); });
+  };
+  auto made = history(good);
+  ASSERT_TRUE(made.ok()) << describeError(made.error());
+  ASSERT_FALSE(made.value().empty());
+  EXPECT_EQ(made.value()[0].scrip, "HPA");
+  EXPECT_EQ(made.value()[0].appliedKitta, 10);
+  EXPECT_EQ(made.value()[0].status, "Unverified");
+  auto none = history(login("c9", "1301000000000019"));
+  ASSERT_TRUE(none.ok());
+  for (const ApplyStatus& a : none.value()) EXPECT_NE(a.scrip, "HPA");
 
   AppLogger::setSinkForTesting(nullptr);
   EXPECT_NE(lines->all.find("[apply] Calling apply_ipo for HPA with 3 credential(s)"),

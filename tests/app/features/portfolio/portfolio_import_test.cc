@@ -194,6 +194,20 @@ TEST(PortfolioImportParse, FormatDetection) {
   // Wrapped once more for a whole file.
   EXPECT_EQ(failureOf([] { Service::parseFileBytes("a,b\n", {}, "csv", "p1"); }),
             std::string("Exception: Failed to import file: Exception: ") + Service::kNoHeader);
+  // A screen shows one sentence for it: the innermost message alone.
+  auto shown = [](const std::function<void()>& f) {
+    try {
+      f();
+    } catch (...) {
+      return importFailureText(std::current_exception());
+    }
+    return std::string("(no failure)");
+  };
+  EXPECT_EQ(shown([] { Service::parseFileBytes("a,b\n", {}, "csv", "p1"); }), Service::kNoHeader);
+  EXPECT_EQ(
+      shown([] { Service::parseFileBytes("PK\x03\x04junk", {}, "xlsx", "p1"); }).find("Exception"),
+      std::string::npos);
+  EXPECT_EQ(shown([] { throw std::runtime_error("Permission denied"); }), "Permission denied");
 }
 
 TEST(PortfolioImportParse, HoldingsExportsMergeAndDrop) {

@@ -527,5 +527,26 @@ TEST_F(PortfolioProvidersTest, SelectionSectorsAndAFailedRead) {
   EXPECT_NE(container->read(portfoliosProvider).errorValue(), nullptr);
 }
 
+// The portfolio list read before anything asked for the selection (the home panel, then the
+// Smart Portfolio page): the first portfolio is picked, so its holdings show under the portfolio
+// the switcher marks as selected, not an empty list.
+TEST_F(PortfolioProvidersTest, ASelectionAskedAfterTheListIsReadPicksTheFirstPortfolio) {
+  ASSERT_TRUE(
+      env->set("users/" + uid + "/portfolios/p1", {{"name", "Main"}, {"createdAt", 1700000000000}})
+          .ok());
+  ASSERT_TRUE(add(tx(kBuy, 10, 100)).ok());
+  auto listSub = container->listen(portfoliosProvider, [](const auto&) {});
+  ASSERT_TRUE(settled(portfoliosProvider));
+  ASSERT_FALSE(container->exists(selectedPortfolioIdProvider));
+  auto holdingsSub = container->listen(portfolioProvider, [](const auto&) {});
+  ASSERT_TRUE(test::pumpUntil([&] {
+    return container->read(selectedPortfolioIdProvider) == std::optional<std::string>("p1");
+  }));
+  ASSERT_TRUE(test::pumpUntil([&] {
+    const PortfolioItems* items = container->read(portfolioProvider).data();
+    return items != nullptr && items->size() == 1 && (*items)[0].symbol == "NABIL";
+  }));
+}
+
 }  // namespace
 }  // namespace veltaro

@@ -443,6 +443,88 @@ TEST_F(DeskPortfolioPage, NarrowWindowClicksEditorAndPhoneLayout) {
   t.screenshot("desk-portfolio-phone-900-dark");
 }
 
+// The editor makes a portfolio the default and deletes one after asking about its title-cased
+// name; the style chooser opens as a dialog in the middle of a desktop window.
+TEST_F(DeskPortfolioPage, EditorMakesDefaultDeletesAndTheStyleChooserIsADialog) {
+  test::AnimationsOff still;
+  test::UiTester t({.width = 1280, .height = 900, .dark = false});
+  ASSERT_TRUE(mount(t));
+  portfolioWithBuys(t);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("edit-portfolio-family") != nullptr; }, 20000));
+  ASSERT_TRUE(t.tap("new-portfolio"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("portfolio-name") != nullptr; }));
+  ASSERT_TRUE(t.enter("portfolio-name", "long term"));
+  ASSERT_TRUE(t.tap("save-portfolio"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("edit-portfolio-long term") != nullptr; }, 20000));
+  auto stored = [&](const std::string& name) -> std::optional<Portfolio> {
+    const auto& list = t.container().read(portfolioListProvider).current;
+    if (!list) return std::nullopt;
+    for (const Portfolio& p : *list) {
+      if (p.name == name) return p;
+    }
+    return std::nullopt;
+  };
+  ASSERT_TRUE(t.pumpUntil([&] { return stored("long term").has_value(); }, 20000));
+  EXPECT_FALSE(stored("long term")->isDefault);
+
+  // Made the default: the one batch moves the mark.
+  ASSERT_TRUE(t.tap("edit-portfolio-long term"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Make this my default"); }));
+  // The dialog is as tall as what it holds: title, name, one row of swatches, two button rows.
+  t.settle();
+  ASSERT_NE(t.find("portfolio-editor"), nullptr);
+  EXPECT_LT(t.find("portfolio-editor")->get_allocated_height(), 360);
+  ASSERT_TRUE(t.tap("Make this my default"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        auto l = stored("long term");
+        auto f = stored("family");
+        return l && f && l->isDefault && !f->isDefault && !t.hasText("Edit portfolio");
+      },
+      20000));
+
+  // Deleting asks about "Long Term"; Cancel keeps it, Delete removes it and the page falls back
+  // to the one left.
+  ASSERT_TRUE(t.tap("edit-portfolio-long term"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("delete-portfolio") != nullptr; }));
+  EXPECT_FALSE(t.hasText("Make this my default"));
+  ASSERT_TRUE(t.tap("delete-portfolio"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete \"Long Term\"?"); }));
+  EXPECT_TRUE(t.hasText(
+      "This permanently deletes the portfolio and every transaction in it. This cannot be "
+      "undone."));
+  t.screenshot("desk-portfolio-delete-question-light");
+  ASSERT_TRUE(t.tap("Cancel"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Delete \"Long Term\"?"); }));
+  EXPECT_TRUE(stored("long term").has_value());
+  ASSERT_NE(t.find("delete-portfolio"), nullptr);  // the editor is still open
+  ASSERT_TRUE(t.tap("delete-portfolio"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete \"Long Term\"?"); }));
+  ASSERT_TRUE(t.tap("Delete"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        const auto& active = t.container().read(activePortfolioProvider);
+        return !stored("long term") && t.find("edit-portfolio-long term") == nullptr && active &&
+               active->name == "family";
+      },
+      20000));
+  EXPECT_FALSE(t.hasText("Edit portfolio"));
+
+  // The style chooser: a dialog in the middle of the window, not a sheet at its bottom edge.
+  ASSERT_TRUE(t.tap("Classic portfolio"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Keep New"); }));
+  t.settle();
+  Gtk::Widget* button = t.findText("Keep New");
+  int x = 0, y = 0;
+  ASSERT_TRUE(button->translate_coordinates(t.window(), 0, 0, x, y));
+  EXPECT_LT(y + button->get_allocated_height(), 900 - 60);
+  EXPECT_GT(x, (1280 - 560) / 2 - 1);
+  EXPECT_LT(x + button->get_allocated_width(), (1280 + 560) / 2 + 1);
+  t.screenshot("desk-portfolio-style-chooser-light");
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Keep New"); }));
+}
+
 // A new price reaches the side pane's figures without building its rows and menus again: a click
 // on the pencil or the sort menu never lands on a widget that a push replaced.
 TEST_F(DeskPortfolioPage, APriceLeavesTheSidePaneControlsInPlace) {

@@ -2,13 +2,16 @@
 // a conflict replaced, then the sample workbook with the same stock merged.
 #include <gtest/gtest.h>
 
+#include <gtkmm/gesturedrag.h>
 #include <gtkmm/label.h>
 
 #include <tuple>
 
 #include "app/core/platform/box_store.h"
 #include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/router/app_routes.h"
 #include "app/core/services/box_cache_service.h"
+#include "app/core/ui/refreshable.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "app/features/portfolio/pages/portfolio_page.h"
 #include "app/features/portfolio/repositories/portfolio_repository.h"
@@ -17,6 +20,7 @@
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/app/features/portfolio/sample_stocks.h"
+#include "tests/app/features/portfolio/swipe_away.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -65,6 +69,32 @@ class ClassicImportJourney : public ::testing::Test {
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("Import") != nullptr || t.hasText("Import"); }));
     ASSERT_TRUE(t.tap("Import"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("portfolio-menu") != nullptr; }, 20000));
+  }
+
+  std::vector<Override> overrides() {
+    return {cloudServicesProvider.overrideWithValue(cloud.services), stockProvider.overrideWith([] {
+              return std::make_unique<test::SampleExportStocks>();
+            })};
+  }
+  // Creates the portfolio "Main" through the notifier and keeps its id.
+  void makeMain(test::UiTester& t) {
+    std::optional<Outcome<Portfolio>> made;
+    t.container()
+        .notifier(portfoliosProvider)
+        .createPortfolio("Main", kDefaultPortfolioColor, [&](auto r) { made.emplace(r); });
+    ASSERT_TRUE(t.pumpUntil([&] { return made.has_value(); }, 20000));
+    ASSERT_TRUE(made->ok());
+    portfolioId = made->value().id;
+  }
+  StockTransaction buyOf(const std::string& symbol, double units, double price) const {
+    StockTransaction b;
+    b.symbol = symbol;
+    b.portfolioId = portfolioId;
+    b.units = units;
+    b.price = price;
+    b.date = DateTime::nowLocal();
+    b.source = TransactionSource::secondaryBuy;
+    return b;
   }
 
   test::TempDir dir;
@@ -128,34 +158,67 @@ TEST_F(ClassicImportJourney, CsvWithAReplaceThenWorkbookWithAMerge) {
   t.screenshot("classic-portfolio-light-900");
 }
 
+// A holding card swiped away asks first and is deleted only on "Delete"; a pull reloads
+// holdings stored behind the page's back.
+TEST_F(ClassicImportJourney, SwipeAwayAHoldingAndPullToRefresh) {
+  test::AnimationsOff still;
+  test::UiTester t({.width = 900, .height = 800, .dark = false});
+  t.mountPage(std::make_unique<PortfolioPage>(), overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No Portfolios Yet"); }, 20000));
+  makeMain(t);
+  auto buy = [&](const char* symbol, double units, double price) {
+    std::optional<bool> added;
+    t.container()
+        .read(portfolioRepositoryProvider)
+        ->addTransaction(buyOf(symbol, units, price), [&](auto r) { added = r.ok(); });
+    ASSERT_TRUE(t.pumpUntil([&] { return added.has_value(); }, 20000));
+    ASSERT_TRUE(*added);
+  };
+  buy("PAMC", 10, 400);
+  t.container().notifier(selectedPortfolioIdProvider).select(portfolioId);
+  t.container().notifier(portfolioProvider).refresh();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find(portfolioId + "_PAMC") != nullptr; }, 20000));
+  EXPECT_TRUE(t.hasText("Swipe left on any stock to remove it from your portfolio."));
+
+  // A pull: a buy stored elsewhere shows up.
+  buy("NTIN", 20, 600);
+  EXPECT_EQ(t.find(portfolioId + "_NTIN"), nullptr);
+  const auto lists =
+      t.findAll([](Gtk::Widget* w) { return dynamic_cast<ui::Refreshable*>(w) != nullptr; });
+  ASSERT_EQ(lists.size(), 1u);
+  ASSERT_TRUE(dynamic_cast<ui::Refreshable*>(lists[0])->trigger());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find(portfolioId + "_NTIN") != nullptr; }, 20000));
+
+  auto swipe = [&](const std::string& symbol) {
+    test::swipeAway(t, t.find(portfolioId + "_" + symbol));
+  };
+  // Cancelled: the card comes back and nothing is deleted.
+  swipe("PAMC");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete PAMC?"); }));
+  t.screenshot("classic-swipe-confirm-light-900");
+  ASSERT_TRUE(t.tap("Cancel"));
+  t.pump();
+  EXPECT_FALSE(t.hasText("Delete PAMC?"));
+  EXPECT_TRUE(holding("PAMC").has_value());
+  EXPECT_NE(t.find(portfolioId + "_PAMC"), nullptr);
+  // Confirmed: the holding and its transactions go.
+  swipe("PAMC");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete PAMC?"); }));
+  ASSERT_TRUE(t.tap("Delete"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find(portfolioId + "_PAMC") == nullptr; }, 20000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("PAMC removed from portfolio"); }));
+  EXPECT_FALSE(holding("PAMC").has_value());
+  EXPECT_NE(t.find(portfolioId + "_NTIN"), nullptr);
+}
+
 // The Smart Portfolio dashboard over the same classic data: its four tabs and a quick add.
 TEST_F(ClassicImportJourney, SmartPortfolioTabsAndQuickAdd) {
   test::AnimationsOff still;
   test::UiTester t({.width = 1280, .height = 900, .dark = true});
-  t.mountPage(
-      std::make_unique<SmartPortfolioPage>(),
-      {cloudServicesProvider.overrideWithValue(cloud.services),
-       stockProvider.overrideWith([] { return std::make_unique<test::SampleExportStocks>(); })});
+  t.mountPage(std::make_unique<SmartPortfolioPage>(), overrides());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No Portfolio Found"); }, 20000));
-  std::optional<Outcome<Portfolio>> made;
-  t.container()
-      .notifier(portfoliosProvider)
-      .createPortfolio("Main", kDefaultPortfolioColor, [&](auto r) { made.emplace(r); });
-  ASSERT_TRUE(t.pumpUntil([&] { return made.has_value(); }, 20000));
-  ASSERT_TRUE(made->ok());
-  portfolioId = made->value().id;
-  std::vector<StockTransaction> buys;
-  for (auto [symbol, units, price] :
-       {std::tuple{"PAMC", 10.0, 400.0}, std::tuple{"NTIN", 20.0, 600.0}}) {
-    StockTransaction b;
-    b.symbol = symbol;
-    b.portfolioId = portfolioId;
-    b.units = units;
-    b.price = price;
-    b.date = DateTime::nowLocal();
-    b.source = TransactionSource::secondaryBuy;
-    buys.push_back(b);
-  }
+  makeMain(t);
+  const std::vector<StockTransaction> buys = {buyOf("PAMC", 10, 400), buyOf("NTIN", 20, 600)};
   std::optional<bool> added;
   t.container().read(portfolioRepositoryProvider)->addTransactions(buys, [&](auto r) {
     added = r.ok();
@@ -206,6 +269,12 @@ TEST_F(ClassicImportJourney, SmartPortfolioTabsAndQuickAdd) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Added 2.5 units of PAMC"); }, 20000));
   ASSERT_TRUE(
       t.pumpUntil([&] { return holding("PAMC") && holding("PAMC")->currentUnits == 12.5; }, 20000));
+
+  // A row opens the stock page.
+  ASSERT_TRUE(t.tap("holding-row-NTIN"));
+  EXPECT_TRUE(t.pumpUntil([&] {
+    return router().location() == StockDetailRoute{.symbol = "NTIN"}.location();
+  })) << router().location();
 }
 
 }  // namespace

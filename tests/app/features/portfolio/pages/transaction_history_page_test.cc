@@ -25,6 +25,7 @@
 #include "app/features/portfolio/widgets/add_transaction_sheet.h"
 #include "app/features/portfolio/widgets/portfolio_item_card.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
+#include "tests/app/features/portfolio/swipe_away.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/ui/ui_tester.h"
@@ -255,16 +256,7 @@ TEST_F(TransactionJourney, RecordEditAndDeleteWithTheHoldingFollowing) {
   }));
 
   // A swipe towards the leading edge asks first; "Delete" removes it and rebuilds the holding.
-  auto swipe = [&](const std::string& id) {
-    Gtk::Widget* row = t.find("row-" + id);
-    ASSERT_NE(row, nullptr);
-    auto* gesture = static_cast<Glib::RefPtr<Gtk::GestureDrag>*>(row->get_data("veltaro-swipe"));
-    ASSERT_NE(gesture, nullptr);
-    const double width = row->get_allocated_width();
-    g_signal_emit_by_name((*gesture)->gobj(), "drag-update", -0.6 * width, 0.0);
-    g_signal_emit_by_name((*gesture)->gobj(), "drag-end", -0.6 * width, 0.0);
-    t.pump();
-  };
+  auto swipe = [&](const std::string& id) { test::swipeAway(t, t.find("row-" + id)); };
   swipe(sale.id);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete Transaction?"); }));
   t.screenshot("transaction-delete-confirm-400-light");

@@ -129,12 +129,30 @@ TEST_F(Pv3ImportSheets, SyncThenCsvXlsxBadRowAndHistoryImports) {
   EXPECT_FALSE(t.hasText("ram"));
   t.screenshot("pv3-sync-sheet-dark");
   ASSERT_TRUE(t.tap("sync-login-0"));
+  // First a preview of what would be added; nothing is written before "Add".
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.find("sync-commit") != nullptr || t.find("sync-error"); }, 30000));
+  ASSERT_EQ(t.find("sync-error"), nullptr)
+      << static_cast<Gtk::Label*>(t.find("sync-error"))->get_text();
+  EXPECT_TRUE(showsPart(t, "transactions to add:"));
+  EXPECT_EQ(stored(t), 0u);
+  t.screenshot("pv3-sync-preview-dark");
+  ASSERT_TRUE(t.tap("sync-commit"));
   ASSERT_TRUE(t.pumpUntil(
       [&] { return showsPart(t, "transactions from MeroShare") || t.find("sync-error"); }, 30000));
   ASSERT_EQ(t.find("sync-error"), nullptr)
       << static_cast<Gtk::Label*>(t.find("sync-error"))->get_text();
   const std::size_t synced = stored(t);
   EXPECT_GE(synced, 4u);
+  // The same account again: nothing new, said in the sheet, and nothing written.
+  ASSERT_TRUE(t.tap("sync"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("sync-login-0") != nullptr; }, 20000));
+  ASSERT_TRUE(t.tap("sync-login-0"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("sync-nothing-new") != nullptr; }, 30000));
+  EXPECT_EQ(t.find("sync-commit"), nullptr);
+  ASSERT_TRUE(t.tap("sync-done"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("sync-nothing-new") == nullptr; }));
+  EXPECT_EQ(stored(t), synced);
 
   // The sample holdings export (CSV): four stocks, the totals line dropped.
   importFile(t, test::sourceDir() + "/data/import-samples/meroshare-holdings.csv",

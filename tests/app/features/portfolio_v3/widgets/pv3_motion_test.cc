@@ -1,7 +1,8 @@
 // The new-style portfolio's entrance timing, the "Worth doing" list's rows and notes, and the
-// haptics around the tab's pull-to-refresh.
+// haptics around the tab's pull-to-refresh; the Analysis tab's risk and movement cards.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/page_host.h"
+#include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/widgets/pv3_health_tab.h"
 #include "app/features/portfolio_v3/widgets/pv3_hero_card.h"
 #include "app/features/portfolio_v3/widgets/pv3_kit.h"
@@ -127,6 +130,114 @@ TEST(Pv3Motion, EntrancesAndExpandableRunForTheirTimeOnly) {
   EXPECT_GT(ui::animationsInFlight(), 0);
   time.advance(30);
   EXPECT_TRUE(t.pumpUntil([] { return ui::animationsInFlight() == 0; }));
+}
+
+// The Analysis tab's risk and movement cards from fixed analyses: the concentration note, the
+// divergence sentence, the first five movers, the "new" note and taps opening the holding.
+class HealthPage : public ui::Page {
+ public:
+  explicit HealthPage(std::vector<std::string>* opened) : opened_(opened) {}
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    return pv3HealthTab(ctx, [this](const std::string& s) { opened_->push_back(s); });
+  }
+
+ private:
+  std::vector<std::string>* opened_;
+};
+
+PortfolioAnalysis sixConcentrations() {
+  PortfolioAnalysis a;
+  a.holdingCount = 6;
+  a.sectorCount = 2;
+  a.totalValue = 600000;
+  const char* names[] = {"NABIL", "Commercial Banks", "NICA", "HDL", "UPPER", "Hydro Power"};
+  for (int i = 0; i < 6; ++i) {
+    a.concentrations.push_back({names[i], 60.0 - i * 5, 360000.0 - i * 30000, i == 1 || i == 5});
+  }
+  return a;
+}
+
+// Seven measured holdings, largest risk first: HDL carries most of the swings, NABIL most money.
+RiskAnalysis sevenMovers() {
+  RiskAnalysis r;
+  r.holdings = {{"HDL", 90000, 15, 60, 300},  {"NABIL", 240000, 40, 10, 400},
+                {"NICA", 90000, 15, 12, 120}, {"UPPER", 60000, 10, 14, 300},
+                {"SHL", 42000, 7, 16, 300},   {"API", 42000, 7, 10, 300},
+                {"NTC", 36000, 6, 5, 300}};
+  r.portfolioVolatilityPct = 22;
+  r.coveragePct = 100;
+  return r;
+}
+
+TEST(Pv3HealthTab, RiskAndMovementCardsSayWhatTheAnalysesFound) {
+  test::UiTester t({.width = 900, .height = 2400, .dark = true});
+  std::vector<std::string> opened;
+  t.mountPage(std::make_unique<HealthPage>(&opened),
+              {portfolioAnalysisProvider.overrideWithValue(sixConcentrations()),
+               riskAnalysisProvider.overrideWithValue(sevenMovers()),
+               riskAnalysisLoadingProvider.overrideWithValue(false),
+               pv3SectorAllocationProvider.overrideWithValue(std::vector<SectorSlice>{})});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("What moves your portfolio"); }));
+  ASSERT_TRUE(t.settle());
+
+  // Four bars, then the two left out counted against the 25 % threshold.
+  EXPECT_EQ(pv3MoreConcentratedNote(6), "2 more above 25%.");
+  EXPECT_EQ(pv3MoreConcentratedNote(5), "1 more above 25%.");
+  EXPECT_TRUE(t.hasText("2 more above 25%."));
+  EXPECT_NE(t.find("risk-NABIL"), nullptr);
+  EXPECT_NE(t.find("risk-HDL"), nullptr);
+  EXPECT_EQ(t.find("risk-UPPER"), nullptr);
+  EXPECT_TRUE(t.hasText("If NABIL falls 10%, you lose about Rs 36,000."));
+
+  // HDL is not the largest holding but drives most of the movement.
+  const RiskAnalysis risk = sevenMovers();
+  ASSERT_TRUE(risk.riskDivergesFromValue());
+  const std::string drives = std::to_string(std::lround(risk.riskPercentFor(risk.holdings[0])));
+  EXPECT_TRUE(
+      t.hasText("Your biggest holding is not what moves you most. HDL is 15% of your "
+                "money but drives " +
+                drives + "% of your ups and downs."));
+  // The first five movers only.
+  for (const char* shown : {"HDL", "NABIL", "NICA", "UPPER", "SHL"}) {
+    EXPECT_NE(t.find(std::string("moves-") + shown), nullptr) << shown;
+  }
+  EXPECT_EQ(t.find("moves-API"), nullptr);
+  EXPECT_EQ(t.find("moves-NTC"), nullptr);
+  // NICA has under a year of returns: its pill and the note on new listings.
+  EXPECT_TRUE(t.hasText("new"));
+  EXPECT_TRUE(
+      t.hasText("Stocks marked \"new\" listed recently, so their swings look bigger "
+                "than they may turn out to be."));
+  t.screenshot("pv3-health-risk-movement-dark-900");
+
+  // A mover and a stock bar open their holding; a sector bar is not a tap target.
+  ASSERT_TRUE(t.tap("moves-NICA"));
+  ASSERT_TRUE(t.tap("risk-HDL"));
+  EXPECT_FALSE(t.tap("risk-Commercial Banks"));
+  EXPECT_EQ(opened, (std::vector<std::string>{"NICA", "HDL"}));
+}
+
+TEST(Pv3HealthTab, NoDivergenceOrNewNoteWhenTheLargestHoldingMovesMostOnAYearOfReturns) {
+  test::UiTester t({.width = 900, .height = 1600, .dark = false});
+  std::vector<std::string> opened;
+  PortfolioAnalysis a = sixConcentrations();
+  a.concentrations.resize(4);
+  RiskAnalysis r;
+  r.holdings = {{"NABIL", 240000, 60, 30, 400}, {"NICA", 160000, 40, 10, 300}};
+  r.coveragePct = 100;
+  ASSERT_FALSE(r.riskDivergesFromValue());
+  t.mountPage(
+      std::make_unique<HealthPage>(&opened),
+      {portfolioAnalysisProvider.overrideWithValue(a), riskAnalysisProvider.overrideWithValue(r),
+       riskAnalysisLoadingProvider.overrideWithValue(false),
+       pv3SectorAllocationProvider.overrideWithValue(std::vector<SectorSlice>{})});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("What moves your portfolio"); }));
+  EXPECT_EQ(t.find("risk-divergence"), nullptr);
+  EXPECT_FALSE(t.hasText("new"));
+  for (const std::string& text : t.texts()) {
+    EXPECT_EQ(text.find("more above"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Stocks marked"), std::string::npos) << text;
+  }
 }
 
 }  // namespace
