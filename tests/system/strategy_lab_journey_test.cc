@@ -66,13 +66,16 @@ TEST(StrategyLabJourney, BrowseThePlansInTheHubThenTheFlagshipPage) {
         [](const WindowView& v) { return v.withText("All the numbers") == nullptr; }, kStepMs, &v))
         << RealApp::describe(v);
   }
+  // The help of the shown plan (the flagship's explainer says "invest money you can").
+  static const std::string kGuide =
+      "This is a guide, not a promise. Prices can go down as well as up. Only invest what you can "
+      "afford to keep invested.";
   ASSERT_TRUE(app.clickUntil(
-      "lab-help", [](const WindowView& v) { return v.withText("Dividend Hunter") != nullptr; },
-      kStepMs, &v))
+      "lab-help", [](const WindowView& v) { return v.withText(kGuide) != nullptr; }, kStepMs, &v))
       << RealApp::describe(v);
   app.key("Escape");
-  ASSERT_TRUE(app.waitFor(
-      [](const WindowView& v) { return v.withText("Dividend Hunter") == nullptr; }, kStepMs, &v))
+  ASSERT_TRUE(
+      app.waitFor([](const WindowView& v) { return v.withText(kGuide) == nullptr; }, kStepMs, &v))
       << RealApp::describe(v);
 
   ASSERT_TRUE(app.clickUntil(

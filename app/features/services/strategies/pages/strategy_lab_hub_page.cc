@@ -1,6 +1,8 @@
 #include "app/features/services/strategies/pages/strategy_lab_hub_page.h"
 
+#include <glibmm/main.h>
 #include <gtkmm/adjustment.h>
+#include <gtkmm/box.h>
 #include <gtkmm/gesturedrag.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/stack.h>
@@ -63,6 +65,7 @@ void StrategyLabHubPage::selectTab(int index, bool tapped) {
   if (tapped) ui::Haptics::selectionClick();
   const int from = *tab_;
   tab_.set(index);
+  fillTab(index);
   if (bodies_) {
     bodies_->set_transition_type(index > from ? Gtk::STACK_TRANSITION_TYPE_SLIDE_LEFT
                                               : Gtk::STACK_TRANSITION_TYPE_SLIDE_RIGHT);
@@ -76,10 +79,8 @@ void StrategyLabHubPage::selectTab(int index, bool tapped) {
 }
 
 void StrategyLabHubPage::setCollapseFrom(double offset) {
-  if (!bannerHeight_ && collapse_ == 0 && bannerCard_) {
-    const int h = bannerCard_->get_allocated_height();
-    if (h > 1) bannerHeight_ = h;
-  }
+  // Measured once, the first time a list moves with the banner fully open.
+  if (!bannerHeight_ && collapse_ == 0 && contentHeight_ > 1) bannerHeight_ = contentHeight_;
   collapse_ = strategyLabCollapse(offset, bannerHeight_);
   applyCollapse();
 }
@@ -87,18 +88,15 @@ void StrategyLabHubPage::setCollapseFrom(double offset) {
 void StrategyLabHubPage::applyCollapse() {
   if (!fold_) return;
   fold_->set_opacity(strategyLabBannerOpacity(collapse_));
-  if (!bannerHeight_ || collapse_ <= 0) {
+  if (contentHeight_ <= 0) return;
+  // Clipped to (1 - c) of its height, anchored at its bottom edge: the top goes first.
+  const int shown = static_cast<int>(std::lround((1 - collapse_) * contentHeight_));
+  if (fold_->get_min_content_height() != shown || fold_->get_max_content_height() != shown) {
     fold_->set_min_content_height(-1);
-    fold_->set_max_content_height(-1);
-    fold_->get_vadjustment()->set_value(0);
-    return;
+    fold_->set_max_content_height(shown);
+    fold_->set_min_content_height(shown);
   }
-  const int shown = static_cast<int>(std::lround((1 - collapse_) * *bannerHeight_));
-  fold_->set_min_content_height(-1);
-  fold_->set_max_content_height(shown);
-  fold_->set_min_content_height(shown);
-  // Anchored at its bottom edge: the top goes first.
-  fold_->get_vadjustment()->set_value(collapse_ * *bannerHeight_);
+  fold_->get_vadjustment()->set_value(contentHeight_ - shown);
 }
 
 Gtk::Widget* StrategyLabHubPage::banner() {
@@ -129,10 +127,25 @@ Gtk::Widget* StrategyLabHubPage::banner() {
   fold->set_name("lab-banner");
   fold->show_all();
   fold_ = fold;
+  contentHeight_ = 0;
+  // The banner's own height at the width it is given, followed after each layout (a size is
+  // never changed inside an allocation: the next idle turn does it).
+  fold->signal_size_allocate().connect([this, fold](Gtk::Allocation& a) {
+    Gtk::Widget* child = fold->get_child();
+    if (fold_ != fold || child == nullptr) return;
+    int min = 0, nat = 0;
+    child->get_preferred_height_for_width(a.get_width(), min, nat);
+    if (nat == contentHeight_) return;
+    contentHeight_ = nat;
+    Glib::signal_idle().connect_once([this, fold, alive = lifetime()] {
+      if (alive.alive() && fold_ == fold) applyCollapse();
+    });
+  });
   // The fold's range follows its size only after a layout: the offset is put back each time.
   fold->get_vadjustment()->signal_changed().connect([this, fold] {
-    if (fold_ == fold && bannerHeight_ && collapse_ > 0) {
-      fold->get_vadjustment()->set_value(collapse_ * *bannerHeight_);
+    if (fold_ == fold && contentHeight_ > 0) {
+      const int shown = static_cast<int>(std::lround((1 - collapse_) * contentHeight_));
+      fold->get_vadjustment()->set_value(contentHeight_ - shown);
     }
   });
   applyCollapse();
@@ -147,11 +160,12 @@ Gtk::Widget* StrategyLabHubPage::tabStrip(ui::BuildContext& ctx) {
       const StrategyKindInfo& info = strategyKindInfo(kStrategyKinds[static_cast<std::size_t>(i)]);
       const bool on = i == selected;
       const Color colour = on ? kLabGreen : AppColors::textSecondary();
-      Gtk::Widget* label =
-          ui::row({ui::icon(info.icon, 16, colour),
-                   ui::text(info.shortTitle, on ? AppTextStyle::text13SemiBold().color(colour)
-                                                : AppTextStyle::text13Medium().color(colour))},
-                  {.spacing = 7});
+      Gtk::Widget* label = ui::row({ui::icon(info.icon, 16, colour),
+                                    ui::text(info.shortTitle,
+                                             on ? AppTextStyle::text13SemiBold().color(colour)
+                                                : AppTextStyle::text13Medium().color(colour),
+                                             {.maxLines = 1, .ellipsis = false, .wrap = false})},
+                                   {.spacing = 7});
       Gtk::Widget* line = ui::box(
           ui::sized(ui::gap(0), -1, 2),
           BoxStyle{.color = on ? kLabGreen : Color::argb(0x00000000), .radius = Corners(1)});
@@ -167,9 +181,35 @@ Gtk::Widget* StrategyLabHubPage::tabStrip(ui::BuildContext& ctx) {
                      ui::divider({.color = AppColors::border()})});
 }
 
+void StrategyLabHubPage::fillTab(int i) {
+  Gtk::Box* slot = slots_[static_cast<std::size_t>(i)];
+  if (!slot || !ctx_ || !slot->get_children().empty()) return;
+  ProviderContainer* pc = container_;
+  const StrategyKind kind = kStrategyKinds[static_cast<std::size_t>(i)];
+  auto& place = places_[static_cast<std::size_t>(i)];
+  if (!place) place = std::make_shared<ui::ScrollPlace>();
+  Gtk::Widget* body = kind == StrategyKind::alpha ? strategyAlphaBody(*ctx_, open_)
+                                                  : strategyDetailBody(*ctx_, kind, open_, false);
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(
+      ui::scroll(ui::padding(body, Insets::only(12, 16, 24, 16))));
+  ui::keepScroll(*scroller, place);
+  scrollers_[static_cast<std::size_t>(i)] = scroller;
+  scroller->get_vadjustment()->signal_value_changed().connect([this, i, scroller] {
+    if (i == *tab_) setCollapseFrom(scroller->get_vadjustment()->get_value());
+  });
+  Gtk::Widget* pull = range_scan::pullToRefresh(scroller, [pc, kind](std::function<void()> done) {
+    if (kind == StrategyKind::alpha) {
+      pc->notifier(strategiesNotifierProvider).refresh(std::move(done));
+    } else {
+      pc->notifier(strategyNotifierProvider(kind)).refresh(std::move(done));
+    }
+  });
+  pull->set_vexpand(true);
+  slot->pack_start(*pull, Gtk::PACK_EXPAND_WIDGET);
+}
+
 Gtk::Widget* StrategyLabHubPage::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
-  ProviderContainer* pc = container_;
   ui::BuildContext bc = ctx;
   auto* help = ui::tap(ui::icon("circle-help", 20, AppColors::textPrimary()),
                        [this, bc]() mutable {
@@ -186,31 +226,19 @@ Gtk::Widget* StrategyLabHubPage::buildPhone(ui::BuildContext& ctx) {
   stack->set_transition_duration(220);
   stack->set_vexpand(true);
   stack->set_name("lab-tabs");
+  ctx_ = ctx;
+  scrollers_ = {};
   for (int i = 0; i < 6; ++i) {
-    const StrategyKind kind = kStrategyKinds[static_cast<std::size_t>(i)];
-    auto& place = places_[static_cast<std::size_t>(i)];
-    if (!place) place = std::make_shared<ui::ScrollPlace>();
-    Gtk::Widget* body = kind == StrategyKind::alpha ? strategyAlphaBody(ctx, open_)
-                                                    : strategyDetailBody(ctx, kind, open_, false);
-    auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(
-        ui::scroll(ui::padding(body, Insets::only(12, 16, 24, 16))));
-    ui::keepScroll(*scroller, place);
-    scrollers_[static_cast<std::size_t>(i)] = scroller;
-    scroller->get_vadjustment()->signal_value_changed().connect([this, i, scroller] {
-      if (i == *tab_) setCollapseFrom(scroller->get_vadjustment()->get_value());
-    });
-    Gtk::Widget* pull = range_scan::pullToRefresh(scroller, [pc, kind](std::function<void()> done) {
-      if (kind == StrategyKind::alpha) {
-        pc->notifier(strategiesNotifierProvider).refresh(std::move(done));
-      } else {
-        pc->notifier(strategyNotifierProvider(kind)).refresh(std::move(done));
-      }
-    });
-    pull->set_name("lab-tab-body-" + hubTabName(i));
-    // A tab out of sight builds (and loads) when it first comes into sight.
-    ui::markHideableSlot(*pull);
-    stack->add(*pull, hubTabName(i));
+    auto* slot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    slot->set_name("lab-tab-body-" + hubTabName(i));
+    slot->show();
+    // A tab out of sight costs a change nothing once it was built.
+    ui::markHideableSlot(*slot);
+    slots_[static_cast<std::size_t>(i)] = slot;
+    stack->add(*slot, hubTabName(i));
   }
+  // A plan's tab is built, and its plan loaded, when it first comes into sight.
+  fillTab(*tab_);
   stack->show();
   stack->set_visible_child(hubTabName(*tab_));
   bodies_ = stack;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/scroll_place.h"
@@ -17,6 +18,7 @@
 #include "app/features/services/strategies/widgets/strategy_lab_kit.h"
 
 namespace Gtk {
+class Box;
 class ScrolledWindow;
 class Stack;
 }  // namespace Gtk
@@ -38,15 +40,20 @@ class StrategyLabHubPage : public ui::Page {
   void applyCollapse();
   Gtk::Widget* banner();
   Gtk::Widget* tabStrip(ui::BuildContext& ctx);
+  // Builds the plan's tab body into its slot the first time the tab is shown.
+  void fillTab(int index);
 
   ProviderContainer* container_ = nullptr;
   ui::Observable<int> tab_{0};
   double collapse_ = 0;
   std::optional<double> bannerHeight_;
+  int contentHeight_ = 0;  // the banner's natural height at its width
   StrategyLabOpen open_ = std::make_shared<std::set<std::string>>();
   std::array<std::shared_ptr<ui::ScrollPlace>, 6> places_;
   // The widgets of the current build (replaced on each build).
   std::array<Gtk::ScrolledWindow*, 6> scrollers_{};
+  std::array<Gtk::Box*, 6> slots_{};
+  std::optional<ui::BuildContext> ctx_;
   Gtk::Stack* bodies_ = nullptr;
   Gtk::Stack* bannerStack_ = nullptr;
   Gtk::ScrolledWindow* fold_ = nullptr;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/core/theme/color.h"
+#include "app/features/services/strategies/utils/strategy_lab_texts.h"
 #include "app/features/services/strategies/utils/strategy_row_spec.h"
 
 namespace veltaro {

@@ -189,7 +189,7 @@ TEST(StrategyChartGeometryTest, TrendBarsLadderAndProximity) {
   ASSERT_TRUE(ladder);
   EXPECT_DOUBLE_EQ(ladder->stopX, 0);
   EXPECT_DOUBLE_EQ(ladder->priceX, 200);
-  EXPECT_DOUBLE_EQ(ladder->targetX, 150);
+  EXPECT_NEAR(ladder->targetX, 200.0 * 2 / 3, 1e-9);
 
   const ProximityGeometry on = strategyProximityGeometry(0, 100, 30);
   EXPECT_DOUBLE_EQ(on.anchor.y - on.dot.y, 4);

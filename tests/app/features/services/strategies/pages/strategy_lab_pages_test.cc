@@ -4,6 +4,7 @@
 // refresh, at phone and desktop widths in both themes.
 #include <gtest/gtest.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/stack.h>
 
 #include <map>
 
@@ -228,16 +229,23 @@ TEST_F(StrategyLabPagesTest, HubTabsBannerHelpAndRefreshOfTheShownPlan) {
   EXPECT_FALSE(t.hasText("The all-in-one plan"));
   EXPECT_TRUE(t.hasText("Dividend picks"));
 
+  // The help of the shown plan: the dividend hunter's explainer, not the flagship's.
+  const std::string guide =
+      "This is a guide, not a promise. Prices can go down as well as up. Only invest what you can "
+      "afford to keep invested.";
   ASSERT_TRUE(t.tap("lab-help"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Dividend Hunter"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(guide); }));
   EXPECT_FALSE(t.hasText("What is VeltaroAlpha?"));
   t.key(GDK_KEY_Escape);
-  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Dividend Hunter"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText(guide); }));
 
   // The resting plan; a refresh reloads that plan alone.
   ASSERT_TRUE(t.tap("lab-tab-trend-pullback"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Resting for now"); }));
   EXPECT_FALSE(t.hasText("In cash this month"));
+  auto* tabs = dynamic_cast<Gtk::Stack*>(t.find("lab-tabs"));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_TRUE(t.pumpUntil([&] { return !tabs->get_transition_running(); }));
   const int alphaBefore = repo_->alphaCalls;
   const int pullbackBefore = repo_->calls[StrategyKind::trendPullback];
   t.key(GDK_KEY_F5);
@@ -246,7 +254,6 @@ TEST_F(StrategyLabPagesTest, HubTabsBannerHelpAndRefreshOfTheShownPlan) {
   EXPECT_EQ(repo_->alphaCalls, alphaBefore);
 
   // The banner folds with the alpha list and each tab brings back its own fold.
-  t.resize(1280, 700);
   ASSERT_TRUE(t.tap("lab-tab-alpha"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("The all-in-one plan"); }));
   t.settle();
@@ -273,8 +280,10 @@ TEST_F(StrategyLabPagesTest, HubTabsBannerHelpAndRefreshOfTheShownPlan) {
   ASSERT_TRUE(t.tap("lab-tab-alpha"));
   t.pump();
   EXPECT_NEAR(hub->collapse(), 0.5, 0.1);
+  t.resize(1280, 800);
   t.setDark(false);
   t.settle();
+  EXPECT_TRUE(t.hasText("What to do today"));
   t.screenshot("strategy-lab-hub-desktop-light");
 }
 
