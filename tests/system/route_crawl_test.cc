@@ -42,9 +42,6 @@ const std::set<std::string>& unbuiltRoutes() {
       "/admin/feedback",
       "/admin/reviews",
       "/admin/users",
-      "/strategies",
-      "/strategies/detail",
-      "/strategy-lab",
   };
   return routes;
 }
@@ -69,7 +66,7 @@ const std::map<std::string, std::string>& sampleLocations() {
       {"/advance-chart", "/advance-chart?symbol=PAMC"},
       {"/sector-stocks", "/sector-stocks?index-name=Banking%20SubIndex&sub-index-id=51"},
       {"/swing-trades/detail", "/swing-trades/detail?symbol=PAMC"},
-      {"/strategies/detail", "/strategies/detail?kind-key=golden-cross"},
+      {"/strategies/detail", "/strategies/detail?kind-key=book-closure"},
       {"/strategy-detail", "/strategy-detail?strategy-id=sample-strategy"},
       {"/weekly-summary/:id", "/weekly-summary/sample-week"},
       {"/nepse-news/:id", "/nepse-news/sample-story"},

@@ -373,7 +373,8 @@ bool PageHost::refreshTop() {
   Region* region = entries_.back().region;
   // The first refreshable list shown on the page takes the refresh.
   std::function<Refreshable*(Gtk::Widget*)> findRefreshable = [&](Gtk::Widget* w) -> Refreshable* {
-    if (w == nullptr || !w->get_visible()) return nullptr;
+    // A stack's hidden page is visible but not shown: its list is not the one a person sees.
+    if (w == nullptr || !w->get_visible() || !w->get_child_visible()) return nullptr;
     if (auto* r = dynamic_cast<Refreshable*>(w)) return r;
     if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
       for (Gtk::Widget* child : c->get_children()) {

@@ -31,6 +31,15 @@ S loadStarted(S s, bool isRefresh, bool loaded) {
   return s;
 }
 
+// Runs and forgets the callbacks waiting for a load.
+void runWaiting(std::vector<std::function<void()>>& waiting) {
+  auto run = std::move(waiting);
+  waiting.clear();
+  for (auto& f : run) {
+    if (f) f();
+  }
+}
+
 }  // namespace
 
 StrategiesState StrategiesNotifier::build() {
@@ -38,14 +47,15 @@ StrategiesState StrategiesNotifier::build() {
   return StrategiesState{};
 }
 
-void StrategiesNotifier::refresh() {
+void StrategiesNotifier::refresh(std::function<void()> done) {
+  if (done) waiting_.push_back(std::move(done));
   load(state().alpha.has_value());
 }
 
 void StrategiesNotifier::load(bool isRefresh) {
   setState(loadStarted(state(), isRefresh, state().alpha.has_value()));
   auto repo = readOrFail(ref(), strategiesRepositoryProvider, [](std::exception_ptr) {});
-  if (!repo) return;
+  if (!repo) return runWaiting(waiting_);
   auto ticket = loads_.next();
   // The two replies of one load, written once both are in.
   struct Pending {
@@ -65,6 +75,7 @@ void StrategiesNotifier::load(bool isRefresh) {
       next.error = strategiesErrorText(pending->alpha->error());
     }
     setState(std::move(next));
+    runWaiting(waiting_);
   };
   repo->fetchBreadth(lifetime(), [pending, finish](BreadthResponse b) {
     pending->breadth = std::move(b);
@@ -81,14 +92,15 @@ StrategyState StrategyNotifier::build() {
   return StrategyState{};
 }
 
-void StrategyNotifier::refresh() {
+void StrategyNotifier::refresh(std::function<void()> done) {
+  if (done) waiting_.push_back(std::move(done));
   load(state().result.has_value());
 }
 
 void StrategyNotifier::load(bool isRefresh) {
   setState(loadStarted(state(), isRefresh, state().result.has_value()));
   auto repo = readOrFail(ref(), strategiesRepositoryProvider, [](std::exception_ptr) {});
-  if (!repo) return;
+  if (!repo) return runWaiting(waiting_);
   auto ticket = loads_.next();
   repo->fetchStrategy(kind_, lifetime(), [this, ticket](Outcome<StrategyResult> r) {
     if (!ticket.current()) return;  // a newer load was asked for
@@ -101,6 +113,7 @@ void StrategyNotifier::load(bool isRefresh) {
       next.error = strategiesErrorText(r.error());
     }
     setState(std::move(next));
+    runWaiting(waiting_);
   });
 }
 

@@ -5,8 +5,10 @@
 // for the life of the scope. The first read loads; new data comes only through `refresh()`.
 // Only the newest load lands; what was loaded stays beside a later error.
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/core/state/provider.h"
 #include "app/core/state/request_generation.h"
@@ -32,23 +34,27 @@ struct StrategyState {
 class StrategiesNotifier : public Notifier<StrategiesState> {
  public:
   StrategiesState build() override;
-  void refresh();
+  // `done` runs once the newest load has landed, failed or not (a pull-to-refresh's spinner).
+  void refresh(std::function<void()> done = {});
 
  private:
   void load(bool isRefresh);
   RequestGeneration loads_;
+  std::vector<std::function<void()>> waiting_;
 };
 
 class StrategyNotifier : public Notifier<StrategyState> {
  public:
   explicit StrategyNotifier(StrategyKind kind) : kind_(kind) {}
   StrategyState build() override;
-  void refresh();
+  // `done` runs once the newest load has landed, failed or not.
+  void refresh(std::function<void()> done = {});
 
  private:
   void load(bool isRefresh);
   StrategyKind kind_;
   RequestGeneration loads_;
+  std::vector<std::function<void()>> waiting_;
 };
 
 extern const NotifierProvider<StrategiesNotifier> strategiesNotifierProvider;

@@ -364,5 +364,34 @@ TEST_F(StrategiesNotifierTest, AlphaWaitsForBothRepliesAndAFailedAlphaKeepsTheOl
   EXPECT_EQ(state().alpha->core[0].symbol, "A");
 }
 
+// A pull-to-refresh's spinner stops once the newest load is in, failed or not, and not before.
+TEST_F(StrategiesNotifierTest, ARefreshTellsWhenTheNewestLoadIsIn) {
+  auto sub = container_.listen(strategyNotifierProvider(StrategyKind::lowVol),
+                               [](const StrategyState&) {});
+  ASSERT_TRUE(test::pumpUntil([&] { return repo_->results.size() == 1; }));
+  repo_->results[0](Outcome<StrategyResult>::success(resultOf("FIRST")));
+  auto& n = container_.notifier(strategyNotifierProvider(StrategyKind::lowVol));
+  int first = 0, second = 0;
+  n.refresh([&] { ++first; });
+  n.refresh([&] { ++second; });
+  repo_->results[1](Outcome<StrategyResult>::success(resultOf("OLDER")));
+  EXPECT_EQ(first + second, 0);  // an overtaken reply is not the end of the refresh
+  repo_->results[2](Outcome<StrategyResult>::failure(
+      std::make_exception_ptr(StrategiesException("Strategies could not load right now (503)."))));
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
+
+  auto alphaSub = container_.listen(strategiesNotifierProvider, [](const StrategiesState&) {});
+  ASSERT_TRUE(test::pumpUntil([&] { return repo_->alphas.size() == 1; }));
+  int alphaDone = 0;
+  container_.notifier(strategiesNotifierProvider).refresh([&] { ++alphaDone; });
+  repo_->alphas[0](Outcome<AlphaResponse>::success(AlphaResponse{}));
+  repo_->breadths[0](BreadthResponse::fallback());
+  EXPECT_EQ(alphaDone, 0);
+  repo_->breadths[1](BreadthResponse::fallback());
+  repo_->alphas[1](Outcome<AlphaResponse>::success(AlphaResponse{}));
+  EXPECT_EQ(alphaDone, 1);
+}
+
 }  // namespace
 }  // namespace veltaro
