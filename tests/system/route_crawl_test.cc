@@ -37,18 +37,12 @@ constexpr int kSettleMs = 10000;
 const std::set<std::string>& unbuiltRoutes() {
   static const std::set<std::string> routes = {
       "/admin/accumulation-distribution",
-      "/admin/app-settings",
       "/admin/breakout-alerts",
-      "/admin/broadcast-notification",
       "/admin/brokers",
-      "/admin/education",
-      "/admin/feedback",
       "/admin/holding-info",
       "/admin/ipo-pipeline",
       "/admin/nepse-news",
       "/admin/promoter-unlock",
-      "/admin/reviews",
-      "/admin/users",
       "/admin/weekly-summary",
       "/admin/weekly-watchlist",
       "/strategies",

@@ -1,0 +1,70 @@
+#include "app/features/admin/widgets/admin_console_widgets.h"
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/widgets/app_button.h"
+
+namespace veltaro {
+
+Gtk::Widget* consoleSwitchTrack(bool on) {
+  auto* knob =
+      ui::sized(ui::box(ui::gap(1), BoxStyle{.color = Color::hex(0xFFFFFF), .radius = 9}), 18, 18);
+  auto* track =
+      ui::box(ui::align(knob, on ? ui::Alignment::centerRight : ui::Alignment::centerLeft),
+              BoxStyle{.color = on ? kConsoleGreen : AppColors::border(),
+                       .radius = 12,
+                       .padding = Insets::all(3)});
+  return ui::sized(track, 44, 24);
+}
+
+Gtk::Widget* consoleErrorView(const std::string& message, bool retrying,
+                              std::function<void()> onRetry) {
+  ui::Children parts = {ui::icon("circle-alert", 48, AppColors::loss()),
+                        ui::text(message, AppTextStyle::text14Regular().textPrimary(),
+                                 {.align = ui::TextAlign::center})};
+  if (retrying) {
+    parts.push_back(ui::spinner(24, kConsoleGreen));
+  } else {
+    parts.push_back(
+        customButton({.label = "Retry", .onPressed = std::move(onRetry), .name = "Retry"}));
+  }
+  return ui::center(ui::padding(ui::column(parts, {.spacing = 12, .cross = ui::CrossAxis::center}),
+                                Insets::all(24)));
+}
+
+Gtk::Widget* consoleChip(const std::string& label, Color color, double tint) {
+  return ui::box(
+      ui::text(label, AppTextStyle::text10Medium().semiBold().color(color)),
+      BoxStyle{
+          .color = color.withOpacityFactor(tint), .radius = 6, .padding = Insets::symmetric(8, 3)});
+}
+
+Gtk::Widget* consoleFigureCard(const std::string& icon, Color iconColor, const std::string& value,
+                               const std::string& label) {
+  return ui::card(ui::column({ui::icon(icon, 22, iconColor),
+                              ui::text(value, AppTextStyle::text18Bold().textPrimary()),
+                              ui::text(label, AppTextStyle::text12Regular().textSecondary())},
+                             {.spacing = 4, .cross = ui::CrossAxis::center}),
+                  {.radius = 12,
+                   .color = AppColors::card(),
+                   .padding = Insets::all(12),
+                   .border = Border{1, AppColors::border()}});
+}
+
+Gtk::Widget* consoleFilterChip(const std::string& label, bool selected, std::function<void()> onTap,
+                               bool checkMark) {
+  ui::Children inner;
+  if (selected && checkMark) inner.push_back(ui::icon("check", 14, Color::hex(0xFFFFFF)));
+  inner.push_back(ui::text(label, selected ? AppTextStyle::text13SemiBold().white()
+                                           : AppTextStyle::text13Regular().textPrimary()));
+  return ui::tap(
+      ui::box(ui::row(inner, {.spacing = 4}),
+              BoxStyle{.color = selected ? kConsoleGreen : AppColors::card(),
+                       .radius = 18,
+                       .padding = Insets::symmetric(14, 7),
+                       .border = Border{1, selected ? kConsoleGreen : AppColors::border()}}),
+      std::move(onTap), {.name = "filter-" + label});
+}
+
+}  // namespace veltaro
