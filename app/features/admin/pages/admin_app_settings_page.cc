@@ -9,16 +9,15 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/overlay_access.h"
+#include "app/features/admin/widgets/admin_console_widgets.h"
 
 namespace veltaro {
 
 namespace {
 
-const Color kSettingsGreen = Color::hex(0x009E72);
-
 Gtk::Widget* settingsHeading(const SettingsField& f) {
-  return ui::padding(ui::row({ui::box(ui::icon(f.sectionIcon, 18, kSettingsGreen),
-                                      BoxStyle{.color = kSettingsGreen.withOpacityFactor(0.12),
+  return ui::padding(ui::row({ui::box(ui::icon(f.sectionIcon, 18, kConsoleGreen),
+                                      BoxStyle{.color = kConsoleGreen.withOpacityFactor(0.12),
                                                .radius = 8,
                                                .padding = Insets::all(8)}),
                               ui::text(f.section, AppTextStyle::text16SemiBold().textPrimary())},
@@ -42,26 +41,15 @@ Gtk::Widget* AdminAppSettingsPage::buildPhone(ui::BuildContext& ctx) {
 
 Gtk::Widget* AdminAppSettingsPage::body(ui::BuildContext& c) {
   const AppConfigState& state = c.watch(appConfigProvider);
-  if (state.isLoading) return ui::center(ui::spinner(32, kSettingsGreen));
+  if (state.isLoading) return ui::center(ui::spinner(32, kConsoleGreen));
   if (!filled_) {
     if (state.error || !state.config) {
       // Nothing loaded: an empty form saved now would wipe the stored settings.
-      return ui::center(ui::padding(
-          ui::column({ui::icon("circle-alert", 48, AppColors::loss()),
-                      ui::text("Could not load the settings",
-                               AppTextStyle::text16SemiBold().textPrimary()),
-                      ui::text("Error: " + state.error.value_or("no configuration"),
-                               AppTextStyle::text13Regular().textSecondary(),
-                               {.align = ui::TextAlign::center}),
-                      customButton({.label = "Retry",
-                                    .onPressed =
-                                        [this] {
-                                          if (container_)
-                                            container_->notifier(appConfigProvider).fetchConfig();
-                                        },
-                                    .name = "Retry"})},
-                     {.spacing = 12, .cross = ui::CrossAxis::center}),
-          Insets::all(24)));
+      return consoleErrorView(
+          "Could not load the settings.\nError: " + state.error.value_or("no configuration"), false,
+          [this] {
+            if (container_) container_->notifier(appConfigProvider).fetchConfig();
+          });
     }
     for (std::size_t i = 0; i < kSettingsFieldCount; ++i)
       texts_[i]->setText((*state.config).*(settingsFields()[i].member));

@@ -25,7 +25,7 @@ Gtk::Widget* broadcastLabel(const std::string& text) {
   return ui::text(text, AppTextStyle::text14SemiBold().textPrimary());
 }
 
-std::optional<std::string> requiredText(const std::string& text, const char* message) {
+std::optional<std::string> broadcastRequired(const std::string& text, const char* message) {
   if (trimmed(text).empty()) return std::string(message);
   return std::nullopt;
 }
@@ -39,7 +39,8 @@ Gtk::Widget* AdminBroadcastNotificationPage::buildPhone(ui::BuildContext& ctx) {
   title.hint = "Notification title";
   title.controller = title_;
   title.name = "broadcast-title";
-  title.validators = {[](const std::string& t) { return requiredText(t, "Title is required"); }};
+  title.validators = {
+      [](const std::string& t) { return broadcastRequired(t, "Title is required"); }};
   title.onChanged = [this](const std::string& t) { titleText_.set(t); };
   auto titleField = CustomFormField::create(title);
   form_.add(titleField);
@@ -50,7 +51,7 @@ Gtk::Widget* AdminBroadcastNotificationPage::buildPhone(ui::BuildContext& ctx) {
   message.lines = 5;
   message.name = "broadcast-message";
   message.validators = {
-      [](const std::string& t) { return requiredText(t, "Message is required"); }};
+      [](const std::string& t) { return broadcastRequired(t, "Message is required"); }};
   message.onChanged = [this](const std::string& t) { messageText_.set(t); };
   auto messageField = CustomFormField::create(message);
   form_.add(messageField);

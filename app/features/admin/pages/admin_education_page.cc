@@ -107,13 +107,8 @@ Gtk::Widget* AdminEducationPage::listBody(ui::BuildContext& c) {
   }
   if (!l.loaded) return ui::padding(ui::center(ui::spinner(32, kConsoleGreen)), Insets::all(40));
   if (l.entries.empty()) {
-    return ui::padding(ui::column({ui::icon("book-open", 56, AppColors::textTertiary()),
-                                   ui::text("No education articles yet",
-                                            AppTextStyle::text16SemiBold().textPrimary()),
-                                   ui::text("Tap + to add your first article",
-                                            AppTextStyle::text13Regular().textSecondary())},
-                                  {.spacing = 10, .cross = ui::CrossAxis::center}),
-                       Insets::all(40));
+    return consoleEmptyView("book-open", "No education articles yet",
+                            "Tap + to add your first article");
   }
   ui::Children cards;
   if (l.error) {

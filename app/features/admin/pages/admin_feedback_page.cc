@@ -1,7 +1,6 @@
 #include "app/features/admin/pages/admin_feedback_page.h"
 
-#include <gtkmm/scrolledwindow.h>
-
+#include "app/core/network/image_fetch.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -87,15 +86,9 @@ Gtk::Widget* AdminFeedbackPage::buildPhone(ui::BuildContext& ctx) {
   });
   auto* scroll = ui::scroll(
       ui::padding(ui::column({top, list}, {.spacing = 14}), Insets::only(12, 16, 24, 16)));
-  scroller_ = dynamic_cast<Gtk::ScrolledWindow*>(scroll);
-  if (scroller_ != nullptr) {
-    auto alive = lifetime();
-    scroller_->get_vadjustment()->signal_value_changed().connect([this, alive] {
-      if (!alive.alive() || scroller_ == nullptr) return;
-      auto adj = scroller_->get_vadjustment();
-      if (adj->get_value() >= adj->get_upper() - adj->get_page_size() - 220) loadNextPage();
-    });
-  }
+  consoleOnNearEnd(scroll, 220, [this, alive = lifetime()] {
+    if (alive.alive()) loadNextPage();
+  });
   return ui::box(ui::column({customAppBar({.title = "Feedback"}),
                              ui::expanded(ui::refreshable(
                                  scroll, [this](std::function<void()> done) { reload(done); }))}),
@@ -118,22 +111,13 @@ Gtk::Widget* AdminFeedbackPage::listBody() {
                             [this] { loadNextPage(); });
   }
   if (items_.showsEmpty()) {
-    return ui::padding(
-        ui::column({ui::icon("inbox", 56, AppColors::textTertiary()),
-                    ui::text("No feedback found", AppTextStyle::text16SemiBold().textSecondary())},
-                   {.spacing = 10, .cross = ui::CrossAxis::center}),
-        Insets::all(40));
+    return consoleEmptyView("inbox", "No feedback found");
   }
   ui::Children cards;
   for (const auto& r : items_.items) cards.push_back(feedbackCard(r));
-  if (items_.error) {
-    cards.push_back(
-        ui::center(ui::tap(ui::text("Unable to load feedback. Retry",
-                                    AppTextStyle::text13SemiBold().color(kConsoleGreen)),
-                           [this] { loadNextPage(); }, {.name = "Retry"})));
-  } else if (items_.hasMore) {
-    cards.push_back(ui::padding(ui::center(ui::spinner(22, kConsoleGreen)), Insets::all(12)));
-  }
+  cards.push_back(consoleListEnd(
+      items_.error ? std::optional<std::string>("Unable to load feedback.") : std::nullopt,
+      items_.hasMore, [this] { loadNextPage(); }));
   return ui::column(cards, {.spacing = 12});
 }
 
@@ -165,20 +149,28 @@ Gtk::Widget* AdminFeedbackPage::feedbackCard(const UserFeedbackModel& r) {
           : ui::text(r.message, AppTextStyle::text13Regular().textSecondary(), {.maxLines = 5})};
   if (r.imageUrl && !r.imageUrl->empty()) {
     const std::string address = *r.imageUrl;
-    auto* broken =
-        ui::sized(ui::box(ui::center(ui::icon("image-off", 24, AppColors::textTertiary())),
-                          BoxStyle{.color = AppColors::container(), .radius = 8}),
-                  100, 160);
-    auto* thumb = ui::networkImage(
-        address,
-        ui::sized(ui::box(ui::center(ui::spinner(18, kConsoleGreen)),
-                          BoxStyle{.color = AppColors::container(), .radius = 8}),
-                  100, 160),
-        {.width = 100, .height = 160, .radius = 8, .failed = [broken] { return broken; }});
-    parts.push_back(
-        ui::align(ui::tap(ui::sized(thumb, 100, 160), [this, address] { showScreenshot(address); },
-                          {.tooltip = "Screenshot", .name = "feedback-shot-" + r.id}),
-                  ui::Alignment::centerLeft));
+    auto broken = [] {
+      return ui::sized(ui::box(ui::center(ui::icon("image-off", 24, AppColors::textTertiary())),
+                               BoxStyle{.color = AppColors::container(), .radius = 8}),
+                       100, 160);
+    };
+    // Only a web address or a file of the store's own is fetched; anything else is not shown.
+    if (classifyImageAddress(address) == ImageAddressKind::refused) {
+      auto* shown = broken();
+      shown->set_name("feedback-shot-refused-" + r.id);
+      parts.push_back(ui::align(shown, ui::Alignment::centerLeft));
+    } else {
+      auto* thumb = ui::networkImage(
+          address,
+          ui::sized(ui::box(ui::center(ui::spinner(18, kConsoleGreen)),
+                            BoxStyle{.color = AppColors::container(), .radius = 8}),
+                    100, 160),
+          {.width = 100, .height = 160, .radius = 8, .failed = broken});
+      parts.push_back(ui::align(
+          ui::tap(ui::sized(thumb, 100, 160), [this, address] { showScreenshot(address); },
+                  {.tooltip = "Screenshot", .name = "feedback-shot-" + r.id}),
+          ui::Alignment::centerLeft));
+    }
   }
   parts.push_back(ui::box(
       ui::row(
@@ -307,7 +299,7 @@ void AdminFeedbackPage::showScreenshot(const std::string& address) {
   h->overlay().showDialog(
       [address](ui::ModalRef ref) -> Gtk::Widget* {
         auto* image = ui::networkImage(address, ui::spinner(32, kConsoleGreen),
-                                       {.width = 420, .height = 720, .fit = ImageFit::contain});
+                                       {.width = 420, .height = 720, .fit = ui::ImageFit::contain});
         return ui::tap(image, [ref] { ref.close(); }, {.name = "feedback-shot-close"});
       },
       {.maxWidth = 520, .surface = false, .barrierColor = Color::argb(0xDE000000)});

@@ -17,10 +17,6 @@
 #include "app/features/admin/models/admin_lists.h"
 #include "app/features/feedback/models/user_feedback_model.h"
 
-namespace Gtk {
-class ScrolledWindow;
-}
-
 namespace veltaro {
 
 class AdminFeedbackPage : public ui::Page {
@@ -46,7 +42,6 @@ class AdminFeedbackPage : public ui::Page {
   std::optional<std::map<UserFeedbackStatus, std::int64_t>> counts_;  // none: not read
   std::set<std::string> busy_;  // records whose status change runs
   ui::Observable<int> version_{0};
-  Gtk::ScrolledWindow* scroller_ = nullptr;
 };
 
 }  // namespace veltaro

@@ -1,7 +1,7 @@
 #include "app/features/admin/pages/admin_reviews_page.h"
 
+#include <cairomm/context.h>
 #include <gtkmm/drawingarea.h>
-#include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
 #include <cmath>
@@ -90,15 +90,9 @@ Gtk::Widget* AdminReviewsPage::buildPhone(ui::BuildContext& ctx) {
   });
   auto* scroll = ui::scroll(
       ui::padding(ui::column({stats, chips, list}, {.spacing = 14}), Insets::only(12, 16, 24, 16)));
-  scroller_ = dynamic_cast<Gtk::ScrolledWindow*>(scroll);
-  if (scroller_ != nullptr) {
-    auto alive = lifetime();
-    scroller_->get_vadjustment()->signal_value_changed().connect([this, alive] {
-      if (!alive.alive() || scroller_ == nullptr) return;
-      auto adj = scroller_->get_vadjustment();
-      if (adj->get_value() >= adj->get_upper() - adj->get_page_size() - 200) loadNextPage();
-    });
-  }
+  consoleOnNearEnd(scroll, 200, [this, alive = lifetime()] {
+    if (alive.alive()) loadNextPage();
+  });
   auto* refreshable = ui::refreshable(scroll, [this](std::function<void()> done) {
     auto alive = lifetime();
     loadStats([this, alive, done] {
@@ -178,26 +172,14 @@ Gtk::Widget* AdminReviewsPage::listBody() {
                             [this] { loadNextPage(); });
   }
   if (reviews_.showsEmpty()) {
-    ui::Children parts = {
-        ui::icon("message-square-text", 56, AppColors::textTertiary()),
-        ui::text("No reviews found", AppTextStyle::text16SemiBold().textSecondary())};
-    if (filter_) {
-      parts.push_back(ui::text("Try selecting a different filter",
-                               AppTextStyle::text13Regular().color(AppColors::textTertiary())));
-    }
-    return ui::padding(ui::column(parts, {.spacing = 8, .cross = ui::CrossAxis::center}),
-                       Insets::all(40));
+    return consoleEmptyView("message-square-text", "No reviews found",
+                            filter_ ? "Try selecting a different filter" : "");
   }
   ui::Children cards;
   for (const auto& r : reviews_.items) cards.push_back(reviewCard(r));
-  if (reviews_.error) {
-    cards.push_back(
-        ui::center(ui::tap(ui::text("Error: " + *reviews_.error + ". Retry",
-                                    AppTextStyle::text13SemiBold().color(kConsoleGreen)),
-                           [this] { loadNextPage(); }, {.name = "Retry"})));
-  } else if (reviews_.hasMore) {
-    cards.push_back(ui::padding(ui::center(ui::spinner(22, kConsoleGreen)), Insets::all(12)));
-  }
+  cards.push_back(consoleListEnd(
+      reviews_.error ? std::optional<std::string>("Error: " + *reviews_.error) : std::nullopt,
+      reviews_.hasMore, [this] { loadNextPage(); }));
   return ui::column(cards, {.spacing = 12});
 }
 

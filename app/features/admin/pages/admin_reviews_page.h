@@ -14,10 +14,6 @@
 #include "app/features/review/models/app_review_model.h"
 #include "app/features/review/repositories/review_repository.h"
 
-namespace Gtk {
-class ScrolledWindow;
-}
-
 namespace veltaro {
 
 class AdminReviewsPage : public ui::Page {
@@ -42,7 +38,6 @@ class AdminReviewsPage : public ui::Page {
   std::optional<int> filter_;
   AdminPagedList<AppReviewModel> reviews_;
   ui::Observable<int> version_{0};
-  Gtk::ScrolledWindow* scroller_ = nullptr;
 };
 
 }  // namespace veltaro

@@ -1,7 +1,5 @@
 #include "app/features/admin/pages/admin_users_page.h"
 
-#include <gtkmm/scrolledwindow.h>
-
 #include <chrono>
 
 #include "app/core/platform/cloud/cloud_providers.h"
@@ -39,7 +37,7 @@ Gtk::Widget* userAvatar(const UserModel& user, int size) {
       size, size);
 }
 
-Gtk::Widget* detailRow(const std::string& icon, const std::string& label, Gtk::Widget* value) {
+Gtk::Widget* userDetailRow(const std::string& icon, const std::string& label, Gtk::Widget* value) {
   ui::Children row;
   if (!icon.empty()) row.push_back(ui::icon(icon, 16, AppColors::textSecondary()));
   row.push_back(ui::text(label, AppTextStyle::text13Regular().textSecondary()));
@@ -70,13 +68,9 @@ Gtk::Widget* AdminUsersPage::buildPhone(ui::BuildContext& ctx) {
     return listBody();
   });
   auto* scroll = ui::scroll(ui::padding(list, Insets::only(0, 16, 24, 16)));
-  scroller_ = dynamic_cast<Gtk::ScrolledWindow*>(scroll);
-  if (scroller_ != nullptr) {
-    auto alive = lifetime();
-    scroller_->get_vadjustment()->signal_value_changed().connect([this, alive] {
-      if (alive.alive()) nearEnd();
-    });
-  }
+  consoleOnNearEnd(scroll, 200, [this, alive = lifetime()] {
+    if (alive.alive()) nearEnd();
+  });
   auto* refreshable = ui::refreshable(scroll, [this](std::function<void()> done) { reload(done); });
   return ui::box(
       ui::column({customAppBar({.title = "User Management"}),
@@ -108,23 +102,14 @@ Gtk::Widget* AdminUsersPage::listBody() {
                             [this] { loadPage(); });
   }
   if (shown.empty() && !accounts_.loading && (searching || !accounts_.hasMore)) {
-    return ui::padding(
-        ui::column({ui::icon("users", 56, AppColors::textTertiary()),
-                    ui::text("No users found", AppTextStyle::text16SemiBold().textSecondary())},
-                   {.spacing = 10, .cross = ui::CrossAxis::center}),
-        Insets::all(40));
+    return consoleEmptyView("users", "No users found");
   }
   ui::Children cards;
   for (const auto& u : shown) cards.push_back(accountCard(u));
-  if (!searching && accounts_.error) {
-    cards.push_back(ui::center(
-        ui::column({ui::text("Error: " + *accounts_.error,
-                             AppTextStyle::text13Regular().color(AppColors::loss())),
-                    ui::tap(ui::text("Retry", AppTextStyle::text14SemiBold().color(kConsoleGreen)),
-                            [this] { loadPage(); }, {.name = "Retry"})},
-                   {.spacing = 6, .cross = ui::CrossAxis::center})));
-  } else if (!searching && accounts_.hasMore) {
-    cards.push_back(ui::padding(ui::center(ui::spinner(22, kConsoleGreen)), Insets::all(12)));
+  if (!searching) {
+    cards.push_back(consoleListEnd(
+        accounts_.error ? std::optional<std::string>("Error: " + *accounts_.error) : std::nullopt,
+        accounts_.hasMore, [this] { loadPage(); }));
   }
   return ui::column(cards, {.spacing = 10});
 }
@@ -229,9 +214,7 @@ void AdminUsersPage::reload(std::function<void()> done) {
 }
 
 void AdminUsersPage::nearEnd() {
-  if (scroller_ == nullptr || search_.active()) return;
-  auto adj = scroller_->get_vadjustment();
-  if (adj->get_value() >= adj->get_upper() - adj->get_page_size() - 200) loadPage();
+  if (!search_.active()) loadPage();
 }
 
 void AdminUsersPage::openDetails(const UserModel& user) {
@@ -242,29 +225,29 @@ void AdminUsersPage::openDetails(const UserModel& user) {
   h->overlay().showSheet(
       [user](ui::ModalRef ref) -> Gtk::Widget* {
         auto divider = [] { return ui::divider(); };
-        ui::Children rows = {detailRow("calendar", "Joined",
-                                       ui::text(adminDateText(user.createdAt),
-                                                AppTextStyle::text13Medium().textPrimary())),
+        ui::Children rows = {userDetailRow("calendar", "Joined",
+                                           ui::text(adminDateText(user.createdAt),
+                                                    AppTextStyle::text13Medium().textPrimary())),
                              divider(),
-                             detailRow("clock", "Last Login",
-                                       ui::text(adminDateText(user.lastLoginAt),
-                                                AppTextStyle::text13Medium().textPrimary()))};
+                             userDetailRow("clock", "Last Login",
+                                           ui::text(adminDateText(user.lastLoginAt),
+                                                    AppTextStyle::text13Medium().textPrimary()))};
         if (user.phoneNumber && !user.phoneNumber->empty()) {
           rows.push_back(divider());
-          rows.push_back(
-              detailRow("phone", "Phone",
-                        ui::text(*user.phoneNumber, AppTextStyle::text13Medium().textPrimary())));
+          rows.push_back(userDetailRow(
+              "phone", "Phone",
+              ui::text(*user.phoneNumber, AppTextStyle::text13Medium().textPrimary())));
         }
         rows.push_back(divider());
-        rows.push_back(
-            detailRow("badge-check", "Email Verified",
-                      ui::text(user.isEmailVerified ? "Yes" : "No",
-                               AppTextStyle::text13SemiBold().color(
-                                   user.isEmailVerified ? AppColors::gain() : AppColors::loss()))));
+        rows.push_back(userDetailRow(
+            "badge-check", "Email Verified",
+            ui::text(user.isEmailVerified ? "Yes" : "No",
+                     AppTextStyle::text13SemiBold().color(
+                         user.isEmailVerified ? AppColors::gain() : AppColors::loss()))));
         rows.push_back(divider());
-        rows.push_back(detailRow("", "UID",
-                                 ui::text(user.uid, AppTextStyle::text12Regular().textPrimary(),
-                                          {.maxLines = 1, .ellipsis = true})));
+        rows.push_back(userDetailRow("", "UID",
+                                     ui::text(user.uid, AppTextStyle::text12Regular().textPrimary(),
+                                              {.maxLines = 1, .ellipsis = true})));
         return ui::padding(
             ui::column({ui::row({ui::expanded(ui::text(
                                      "User Details", AppTextStyle::text18SemiBold().textPrimary())),

@@ -15,10 +15,6 @@
 #include "app/core/widgets_logic/text_controller.h"
 #include "app/features/admin/models/admin_user_directory.h"
 
-namespace Gtk {
-class ScrolledWindow;
-}
-
 namespace veltaro {
 
 class AdminUsersPage : public ui::Page {
@@ -45,7 +41,6 @@ class AdminUsersPage : public ui::Page {
   ui::Observable<int> version_{0};
   ui::Observable<int> countsVersion_{0};
   std::shared_ptr<TextController> query_ = std::make_shared<TextController>("");
-  Gtk::ScrolledWindow* scroller_ = nullptr;
 };
 
 }  // namespace veltaro

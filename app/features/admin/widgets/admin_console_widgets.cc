@@ -1,5 +1,7 @@
 #include "app/features/admin/widgets/admin_console_widgets.h"
 
+#include <gtkmm/scrolledwindow.h>
+
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -65,6 +67,42 @@ Gtk::Widget* consoleFilterChip(const std::string& label, bool selected, std::fun
                        .padding = Insets::symmetric(14, 7),
                        .border = Border{1, selected ? kConsoleGreen : AppColors::border()}}),
       std::move(onTap), {.name = "filter-" + label});
+}
+
+Gtk::Widget* consoleEmptyView(const std::string& icon, const std::string& title,
+                              const std::string& hint) {
+  ui::Children parts = {ui::icon(icon, 56, AppColors::textTertiary()),
+                        ui::text(title, AppTextStyle::text16SemiBold().textSecondary())};
+  if (!hint.empty()) {
+    parts.push_back(ui::text(hint, AppTextStyle::text13Regular().color(AppColors::textTertiary())));
+  }
+  return ui::padding(ui::column(parts, {.spacing = 8, .cross = ui::CrossAxis::center}),
+                     Insets::all(40));
+}
+
+Gtk::Widget* consoleListEnd(const std::optional<std::string>& error, bool hasMore,
+                            std::function<void()> retry) {
+  if (error) {
+    return ui::center(
+        ui::column({ui::text(*error, AppTextStyle::text13Regular().color(AppColors::loss()),
+                             {.align = ui::TextAlign::center}),
+                    ui::tap(ui::text("Retry", AppTextStyle::text14SemiBold().color(kConsoleGreen)),
+                            std::move(retry), {.name = "Retry"})},
+                   {.spacing = 6, .cross = ui::CrossAxis::center}));
+  }
+  if (!hasMore) return nullptr;
+  return ui::padding(ui::center(ui::spinner(22, kConsoleGreen)), Insets::all(12));
+}
+
+Gtk::ScrolledWindow* consoleOnNearEnd(Gtk::Widget* scroll, double margin,
+                                      std::function<void()> nearEnd) {
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(scroll);
+  if (scroller == nullptr) return nullptr;
+  scroller->get_vadjustment()->signal_value_changed().connect([scroller, margin, nearEnd] {
+    auto adj = scroller->get_vadjustment();
+    if (adj->get_value() >= adj->get_upper() - adj->get_page_size() - margin) nearEnd();
+  });
+  return scroller;
 }
 
 }  // namespace veltaro

@@ -4,11 +4,16 @@
 // tinted chip, the figure card and the chip of a filter row.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <gtkmm/widget.h>
 
 #include "app/core/theme/color.h"
+
+namespace Gtk {
+class ScrolledWindow;
+}
 
 namespace veltaro {
 
@@ -34,5 +39,19 @@ Gtk::Widget* consoleFigureCard(const std::string& icon, Color iconColor, const s
 // a border otherwise.
 Gtk::Widget* consoleFilterChip(const std::string& label, bool selected, std::function<void()> onTap,
                                bool checkMark = false);
+
+// An empty list: a large icon, its title and, when given, a hint under it.
+Gtk::Widget* consoleEmptyView(const std::string& icon, const std::string& title,
+                              const std::string& hint = {});
+
+// The end of a paged list: the failure of its last page with Retry, a spinner while more may
+// follow, or nothing (null).
+Gtk::Widget* consoleListEnd(const std::optional<std::string>& error, bool hasMore,
+                            std::function<void()> retry);
+
+// Runs `nearEnd` whenever the scroller made by ui::scroll is within `margin` pixels of its end;
+// the scroller, or null when `scroll` is none.
+Gtk::ScrolledWindow* consoleOnNearEnd(Gtk::Widget* scroll, double margin,
+                                      std::function<void()> nearEnd);
 
 }  // namespace veltaro

@@ -69,7 +69,7 @@ TEST(AdminUsers, SearchKeepsOnlyTheNewestTextsReply) {
                                          user("", "anon@example.com")};
   UserSearch s;
   const auto first = s.begin("A");
-  const auto second = s.begin("aBi");
+  const auto second = s.begin("THAPA@mail");
   ASSERT_TRUE(first && second);
   s.arrived(*second, newest);
   s.arrived(*first, newest);  // the older reply lands last and is dropped

@@ -443,6 +443,7 @@ TEST_F(EmbeddedDocumentsTest, AccessRulesAreEnforcedByTheStore) {
 // articles or sends a broadcast, and a broadcast names its own sender.
 TEST_F(EmbeddedDocumentsTest, TheConsolesDataIsForOperatorsOnly) {
   const std::string denied = "permission-denied";
+  ASSERT_TRUE(env->set(home, {{"email", "owner@example.com"}, {"uid", uid}}).ok());
   CloudEnv ops(data);
   auto op = ops.signUp("ops@example.com");
   ASSERT_TRUE(op.ok());
@@ -472,7 +473,7 @@ TEST_F(EmbeddedDocumentsTest, TheConsolesDataIsForOperatorsOnly) {
   EXPECT_EQ(add(*env, {{"title", "x"}, {"sentBy", uid}}).error().code, denied);
 
   // An operator counts, reads drafts and sends in its own name only.
-  EXPECT_EQ(count(ops, Query::collection("users")).value(), 2);
+  EXPECT_EQ(count(ops, Query::collection("users")).value(), 1);
   EXPECT_EQ(ids(ops.query(Query::collection("education"))),
             (std::vector<std::string>{"draft", "live"}));
   EXPECT_TRUE(ops.get("education/draft").ok());

@@ -237,6 +237,7 @@ TEST_F(AdminConsolePagesTest, FeedbackMovesBetweenOpenAndDone) {
   t.mountPage(std::make_unique<AdminFeedbackPage>(), env.overrides());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Charts are slow"); }, 30000));
   EXPECT_TRUE(t.hasText("Shake to report  \u00b7  stock"));
+  EXPECT_NE(t.find("feedback-shot-refused-f1"), nullptr);  // a file outside the store's
   EXPECT_TRUE(t.hasText("Feature Request"));
   EXPECT_TRUE(t.hasText("No message"));
   shots(t, "admin-feedback");
@@ -383,7 +384,7 @@ TEST_F(AdminConsolePagesTest, APlainAccountIsDeniedEveryPageAndStartsNoRead) {
   CloudServices services = env.cloud.services;
   services.documents = counting;
   std::vector<Override> overrides = env.overrides();
-  overrides.push_back(cloudServicesProvider.overrideWithValue(services));
+  overrides[0] = cloudServicesProvider.overrideWithValue(services);  // the store, counted
   const std::vector<std::function<std::unique_ptr<ui::Page>()>> pages = {
       [] { return std::make_unique<AdminUsersPage>(); },
       [] { return std::make_unique<AdminAppSettingsPage>(); },
