@@ -1,6 +1,5 @@
 #include "app/features/admin/models/admin_user_directory.h"
 
-#include <cctype>
 #include <exception>
 
 #include "app/core/services/app_logger.h"
@@ -57,14 +56,6 @@ std::optional<std::string> usablePhoto(const std::optional<std::string>& photoUr
   std::string address = trimmed(*photoUrl);
   if (!isWebLink(address)) return std::nullopt;
   return address;
-}
-
-std::string avatarInitial(const std::string& fullName) {
-  if (fullName.empty()) return "?";
-  const std::size_t n = utf8SequenceLength(static_cast<unsigned char>(fullName[0]));
-  std::string first = fullName.substr(0, n == 0 ? 1 : n);
-  if (first.size() == 1) first[0] = static_cast<char>(std::toupper(first[0]));
-  return first;
 }
 
 std::optional<std::uint64_t> UserSearch::begin(const std::string& typed) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // The user directory's decisions: the store's queries of `users`, the search over the newest
-// accounts (a reply for a text no longer typed is dropped), the avatar and the photo shown.
+// accounts (a reply for a text no longer typed is dropped) and the photo shown.
 
 #include <cstdint>
 #include <optional>
@@ -33,8 +33,6 @@ bool userMatches(const UserModel& user, const std::string& lowered);
 
 // The photo address when it is an http or https address with a host; none otherwise.
 std::optional<std::string> usablePhoto(const std::optional<std::string>& photoUrl);
-// The first character of the name in capitals, "?" for an empty name.
-std::string avatarInitial(const std::string& fullName);
 
 // The search: each text starts its own query; only the reply for the newest text lands.
 struct UserSearch {

@@ -86,8 +86,9 @@ Gtk::Widget* AdminFeedbackPage::buildPhone(ui::BuildContext& ctx) {
   });
   auto* scroll = ui::scroll(
       ui::padding(ui::column({top, list}, {.spacing = 14}), Insets::only(12, 16, 24, 16)));
-  consoleOnNearEnd(scroll, 220, [this, alive = lifetime()] {
-    if (alive.alive()) loadNextPage();
+  consoleOnNearEnd(scroll, 220, [this, alive = lifetime()](bool scrolled) {
+    // A failed page is asked for again only by the user's own scroll (or Retry).
+    if (alive.alive() && (scrolled || !items_.error)) loadNextPage();
   });
   return ui::box(ui::column({customAppBar({.title = "Feedback"}),
                              ui::expanded(ui::refreshable(

@@ -90,8 +90,9 @@ Gtk::Widget* AdminReviewsPage::buildPhone(ui::BuildContext& ctx) {
   });
   auto* scroll = ui::scroll(
       ui::padding(ui::column({stats, chips, list}, {.spacing = 14}), Insets::only(12, 16, 24, 16)));
-  consoleOnNearEnd(scroll, 200, [this, alive = lifetime()] {
-    if (alive.alive()) loadNextPage();
+  consoleOnNearEnd(scroll, 200, [this, alive = lifetime()](bool scrolled) {
+    // A failed page is asked for again only by the user's own scroll (or Retry).
+    if (alive.alive() && (scrolled || !reviews_.error)) loadNextPage();
   });
   auto* refreshable = ui::refreshable(scroll, [this](std::function<void()> done) {
     auto alive = lifetime();

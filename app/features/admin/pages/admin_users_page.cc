@@ -15,6 +15,7 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/features/admin/widgets/admin_console_widgets.h"
+#include "app/features/paper_trading/utils/paper_terminal_texts.h"
 
 namespace veltaro {
 
@@ -68,8 +69,9 @@ Gtk::Widget* AdminUsersPage::buildPhone(ui::BuildContext& ctx) {
     return listBody();
   });
   auto* scroll = ui::scroll(ui::padding(list, Insets::only(0, 16, 24, 16)));
-  consoleOnNearEnd(scroll, 200, [this, alive = lifetime()] {
-    if (alive.alive()) nearEnd();
+  consoleOnNearEnd(scroll, 200, [this, alive = lifetime()](bool scrolled) {
+    // A failed page is asked for again only by the user's own scroll (or Retry).
+    if (alive.alive() && (scrolled || !accounts_.error)) nearEnd();
   });
   auto* refreshable = ui::refreshable(scroll, [this](std::function<void()> done) { reload(done); });
   return ui::box(

@@ -95,13 +95,17 @@ Gtk::Widget* consoleListEnd(const std::optional<std::string>& error, bool hasMor
 }
 
 Gtk::ScrolledWindow* consoleOnNearEnd(Gtk::Widget* scroll, double margin,
-                                      std::function<void()> nearEnd) {
+                                      std::function<void(bool scrolled)> nearEnd) {
   auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(scroll);
   if (scroller == nullptr) return nullptr;
-  scroller->get_vadjustment()->signal_value_changed().connect([scroller, margin, nearEnd] {
+  auto check = [scroller, margin, nearEnd](bool scrolled) {
     auto adj = scroller->get_vadjustment();
-    if (adj->get_value() >= adj->get_upper() - adj->get_page_size() - margin) nearEnd();
-  });
+    if (adj->get_page_size() <= 0) return;  // not laid out yet
+    if (adj->get_value() >= adj->get_upper() - adj->get_page_size() - margin) nearEnd(scrolled);
+  };
+  auto adj = scroller->get_vadjustment();
+  adj->signal_value_changed().connect([check] { check(true); });
+  adj->signal_changed().connect([check] { check(false); });
   return scroller;
 }
 

@@ -49,9 +49,10 @@ Gtk::Widget* consoleEmptyView(const std::string& icon, const std::string& title,
 Gtk::Widget* consoleListEnd(const std::optional<std::string>& error, bool hasMore,
                             std::function<void()> retry);
 
-// Runs `nearEnd` whenever the scroller made by ui::scroll is within `margin` pixels of its end;
-// the scroller, or null when `scroll` is none.
+// Runs `nearEnd(scrolled)` whenever the scroller made by ui::scroll is within `margin` pixels of
+// its end: `scrolled` when the user scrolled there, false when the content changed size (a list
+// too short to scroll asks for its next page that way); the scroller, or null.
 Gtk::ScrolledWindow* consoleOnNearEnd(Gtk::Widget* scroll, double margin,
-                                      std::function<void()> nearEnd);
+                                      std::function<void(bool scrolled)> nearEnd);
 
 }  // namespace veltaro

@@ -88,9 +88,6 @@ TEST(AdminUsers, SearchKeepsOnlyTheNewestTextsReply) {
   EXPECT_FALSE(s.results);
   EXPECT_FALSE(s.active());
 
-  EXPECT_EQ(avatarInitial(""), "?");
-  EXPECT_EQ(avatarInitial("asha"), "A");
-  EXPECT_EQ(avatarInitial("\u00e9va"), "\u00e9");
   EXPECT_EQ(usablePhoto(std::string(" https://cdn.example.com/a.png ")),
             "https://cdn.example.com/a.png");
   for (const char* bad : {"", "file:///etc/passwd", "javascript:alert(1)", "cdn.example.com/a"})
