@@ -1,7 +1,6 @@
 #include "app/features/admin/pages/admin_education_page.h"
 
 #include <gtkmm/eventbox.h>
-#include <gtkmm/gesturedrag.h>
 
 #include <algorithm>
 #include <cmath>
@@ -129,26 +128,39 @@ Gtk::Widget* AdminEducationPage::articleCard(const EducationEntry& e, std::size_
   handle->set_name("education-handle-" + e.id);
   handle->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON1_MOTION_MASK);
   handle->show();
-  auto drag = Gtk::GestureDrag::create(*handle);
+  // Pressed, the pointer held while it moves, released: the distance moved picks the place.
+  auto pressedAt = std::make_shared<std::optional<double>>();
   auto alive = lifetime();
-  drag->signal_drag_begin().connect([handle](double, double) { handle->set_opacity(0.5); });
-  drag->signal_drag_end().connect([this, alive, handle, index](double /*dx*/, double dy) {
-    if (!alive.alive()) return;
-    Gtk::Widget* card = handle;
-    while (card->get_parent() != nullptr && card->get_name().rfind("education-card-", 0) != 0) {
-      card = card->get_parent();
-    }
-    handle->set_opacity(1.0);
-    const double step = card->get_allocated_height() + kArticleGap;
-    if (step <= kArticleGap) return;
-    const long moved = std::lround(dy / step);
-    const long target = std::clamp<long>(static_cast<long>(index) + moved, 0,
-                                         static_cast<long>(listing_.value().entries.size()) - 1);
-    if (target != static_cast<long>(index))
-      reorderArticles(index, static_cast<std::size_t>(target));
-  });
-  handle->set_data("education-drag", new Glib::RefPtr<Gtk::GestureDrag>(drag),
-                   [](void* p) { delete static_cast<Glib::RefPtr<Gtk::GestureDrag>*>(p); });
+  handle->signal_button_press_event().connect(
+      [handle, pressedAt](GdkEventButton* ev) {
+        if (ev->button != 1) return false;
+        *pressedAt = ev->y_root;
+        handle->set_opacity(0.5);
+        return true;
+      },
+      false);
+  handle->signal_button_release_event().connect(
+      [this, alive, handle, pressedAt, index](GdkEventButton* ev) {
+        if (ev->button != 1 || !*pressedAt) return false;
+        const double dy = ev->y_root - **pressedAt;
+        pressedAt->reset();
+        handle->set_opacity(1.0);
+        if (!alive.alive()) return true;
+        Gtk::Widget* card = handle;
+        while (card->get_parent() != nullptr && card->get_name().rfind("education-card-", 0) != 0) {
+          card = card->get_parent();
+        }
+        const double step = card->get_allocated_height() + kArticleGap;
+        if (step <= kArticleGap) return true;
+        const long moved = std::lround(dy / step);
+        const long last = static_cast<long>(listing_.value().entries.size()) - 1;
+        const long target = std::clamp<long>(static_cast<long>(index) + moved, 0, last);
+        if (target != static_cast<long>(index)) {
+          reorderArticles(index, static_cast<std::size_t>(target));
+        }
+        return true;
+      },
+      false);
 
   ui::Children chips = {consoleChip(e.category, kConsoleViolet, 0.1)};
   if (!e.isPublished) chips.push_back(consoleChip("Draft", kDraftAmber, 0.1));

@@ -320,7 +320,7 @@ TEST_F(AdminConsolePagesTest, AnArticleIsCreatedPublishedReorderedAndDeleted) {
                                         {"category", "Basics"},
                                         {"order", 0},
                                         {"isPublished", true},
-                                        {"createdAt", Timestamp::now().toJson()}})
+                                        {"createdAt", Timestamp::fromSeconds(1700000000).toJson()}})
                   .ok());
   test::UiTester t({.width = 1280, .height = 900, .dark = false});
   t.mountPage(std::make_unique<AdminEducationPage>(), env.overrides());
