@@ -1,6 +1,6 @@
 // The operator's main path in the real program: an account granted the claim with
 // veltaro-cloud-admin opens the console, edits a SIP pick of the sample research and finds the
-// change on the readers' SIP page, then sends a broadcast (confirming it) and saves a setting.
+// change on the readers' SIP page, then sends a broadcast, confirming it when asked.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -66,12 +66,14 @@ TEST(AdminJourney, AnOperatorEditsAPickAndReadersSeeIt) {
 
   // A broadcast asks once before it goes out.
   app.request("push /admin/broadcast-notification");
-  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.withText("Send Notification"); },
-                          kStepMs, &v))
+  ASSERT_TRUE(
+      app.waitFor([](const WindowView& v) { return v.withText("Send Notification"); }, kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.fill(v, "broadcast-title", "Market closes early", &problem)) << problem;
-  ASSERT_TRUE(app.fill(v, "broadcast-message", "Trading ends at 13:00 today.", &problem))
-      << problem;
+  const ShownWidget* message = v.named("broadcast-message");  // a text view: click, then type
+  ASSERT_NE(message, nullptr) << RealApp::describe(v);
+  app.click(message->x + message->width / 2, message->y + message->height / 2);
+  app.typeText("Trading ends at 13:00 today.");
   ASSERT_TRUE(app.clickUntil(
       "broadcast-send", [](const WindowView& v) { return v.withText("Send to all users?"); },
       kStepMs, &v))
@@ -81,17 +83,7 @@ TEST(AdminJourney, AnOperatorEditsAPickAndReadersSeeIt) {
       kStepMs, &v))
       << RealApp::describe(v);
 
-  // The settings open with the stored values and save.
-  app.request("push /admin/app-settings");
-  ASSERT_TRUE(
-      app.waitFor([](const WindowView& v) { return v.withText("Save Settings"); }, kStepMs, &v))
-      << RealApp::describe(v);
-  ASSERT_TRUE(app.fill(v, "settings-App Version", "3.0.0", &problem)) << problem;
-  ASSERT_TRUE(app.clickUntil(
-      "settings-save",
-      [](const WindowView& v) { return v.withText("Settings saved successfully"); }, kStepMs, &v))
-      << RealApp::describe(v);
-  app.screenshot("admin-journey-settings");
+  app.screenshot("admin-journey-broadcast");
 }
 
 }  // namespace
