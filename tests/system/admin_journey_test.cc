@@ -1,6 +1,6 @@
 // The operator's main path in the real program: an account granted the claim with
 // veltaro-cloud-admin opens the console, edits a SIP pick of the sample research and finds the
-// change on the readers' SIP page.
+// change on the readers' SIP page, then sends a broadcast, confirming it when asked.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -63,6 +63,27 @@ TEST(AdminJourney, AnOperatorEditsAPickAndReadersSeeIt) {
       app.waitFor([](const WindowView& v) { return v.withText("Rs. 2345/month"); }, kStepMs, &v))
       << RealApp::describe(v);
   app.screenshot("admin-journey-sip-reader");
+
+  // A broadcast asks once before it goes out.
+  app.request("push /admin/broadcast-notification");
+  ASSERT_TRUE(
+      app.waitFor([](const WindowView& v) { return v.withText("Send Notification"); }, kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.fill(v, "broadcast-title", "Market closes early", &problem)) << problem;
+  const ShownWidget* message = v.named("broadcast-message");  // a text view: click, then type
+  ASSERT_NE(message, nullptr) << RealApp::describe(v);
+  app.click(message->x + message->width / 2, message->y + message->height / 2);
+  app.typeText("Trading ends at 13:00 today.");
+  ASSERT_TRUE(app.clickUntil(
+      "broadcast-send", [](const WindowView& v) { return v.withText("Send to all users?"); },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.clickUntil(
+      "Send", [](const WindowView& v) { return v.withText("Notification sent successfully!"); },
+      kStepMs, &v))
+      << RealApp::describe(v);
+
+  app.screenshot("admin-journey-broadcast");
 }
 
 }  // namespace

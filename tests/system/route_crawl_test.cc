@@ -36,12 +36,6 @@ constexpr int kSettleMs = 10000;
 // table when its screen lands (the crawl then says so).
 const std::set<std::string>& unbuiltRoutes() {
   static const std::set<std::string> routes = {
-      "/admin/app-settings",
-      "/admin/broadcast-notification",
-      "/admin/education",
-      "/admin/feedback",
-      "/admin/reviews",
-      "/admin/users",
   };
   return routes;
 }

@@ -22,6 +22,21 @@ bool isRead(AccessOp op) {
   return op == AccessOp::get || op == AccessOp::list;
 }
 
+// A plain account reads only published education articles: a document that is, or a query
+// that asks for `isPublished` equal to true.
+bool readsPublishedOnly(const std::vector<std::string>& segments, const CloudJson& data) {
+  if (segments.size() > 2) return true;
+  if (!data.is_object()) return false;
+  auto it = data.find("isPublished");
+  return it != data.end() && it->is_boolean() && it->get<bool>();
+}
+
+bool sentByCaller(const AuthContext& who, const CloudJson& data) {
+  if (!data.is_object()) return false;
+  auto it = data.find("sentBy");
+  return it != data.end() && it->is_string() && it->get_ref<const std::string&>() == who.uid;
+}
+
 bool bearsOwnUid(const AuthContext& who, const CloudJson& data) {
   if (!data.is_object()) return false;
   auto it = data.find("userId");
@@ -116,7 +131,11 @@ bool accessAllowed(const AuthContext& who, AccessOp op, const std::vector<std::s
     const bool owner = segments[1] == who.uid;
     return isRead(op) ? (owner || who.admin) : owner;
   }
-  if (isReference(top)) return isRead(op) || who.admin;
+  if (isReference(top)) {
+    if (who.admin) return true;
+    if (!isRead(op)) return false;
+    return top != "education" || readsPublishedOnly(segments, data);
+  }
   if (top == "paper_leaderboard") {
     if (isRead(op)) return true;
     return leaderboardWriteAllowed(who, op, segments, data, before, store);
@@ -127,7 +146,10 @@ bool accessAllowed(const AuthContext& who, AccessOp op, const std::vector<std::s
     if (op == AccessOp::remove) return false;
     return who.admin;
   }
-  if (top == "broadcast_notifications") return who.admin;
+  if (top == "broadcast_notifications") {
+    if (!who.admin) return false;
+    return op == AccessOp::create || op == AccessOp::update ? sentByCaller(who, data) : true;
+  }
   return false;
 }
 

@@ -34,7 +34,9 @@ class RulesReader {
 //     listing the `users` collection itself is for operators only;
 //   - reference collections (`app_config`, `premium_content`, `education`, `ipo_pipeline`,
 //     `promoter_unlocks`, `my_brokers`, `tradeable_stocks`, `stocks`, `broker_aggregates`) and
-//     everything under them: read by every signed-in account, written by operators;
+//     everything under them: read by every signed-in account, written by operators; of
+//     `education` a plain account reads only published articles (a query must ask for
+//     `isPublished` equal to true);
 //   - `paper_leaderboard/{uid}`: read by every signed-in account; created, updated or removed only
 //     by that uid, and only with the entry's own keys (`displayName`, `showName`, `totalProfit`,
 //     `profitPercentage`, `totalTrades`, `initialCapital`, `updatedAt`). Its figures must follow
@@ -45,10 +47,12 @@ class RulesReader {
 //     that leaves the four figures as they were (the name and its visibility) needs no account;
 //   - `feedback` and `app_reviews`: created by a signed-in account with its own uid in "userId";
 //     read and updated by operators;
-//   - `broadcast_notifications`: operators only;
+//   - `broadcast_notifications`: operators only, and a broadcast written names its writer in
+//     `sentBy`;
 //   - anything else, and anything without a signed-in account: refused.
 // `segments` is the document path (get, create, update, remove) or the collection path (list);
-// `data` is the document as it would be after a create or update, `before` the document as it
+// `data` is the document as it would be after a create or update, the document as stored for a
+// get, and for a list the query's equality filters as field: value; `before` the document as it
 // is (null when there is none), `store` what a rule may read (a write that needs to read and has
 // no reader is refused).
 bool accessAllowed(const AuthContext& who, AccessOp op, const std::vector<std::string>& segments,

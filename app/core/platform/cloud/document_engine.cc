@@ -202,8 +202,9 @@ class EngineTransaction : public Transaction {
     }
     auto segs = cloud_path::split(path);
     if (!segs || segs->size() % 2 != 0) return fail(invalid("Not a document path: " + path));
-    if (!accessAllowed(who_, AccessOp::get, *segs)) return fail(denied());
-    return engine_.readRaw(path);
+    DocumentSnapshot snap = engine_.readRaw(path);
+    if (!accessAllowed(who_, AccessOp::get, *segs, snap.data)) return fail(denied());
+    return snap;
   }
   void set(const std::string& path, CloudJson data, bool merge) override {
     writes_.push_back({merge ? WriteKind::merge : WriteKind::set, path, std::move(data)});
@@ -270,9 +271,11 @@ DocumentSnapshot DocumentEngine::readRaw(const std::string& path) {
 CloudResult<DocumentSnapshot> DocumentEngine::get(const std::string& path) {
   auto segs = cloud_path::split(path);
   if (!segs || segs->size() % 2 != 0) return invalid("Not a document path: " + path);
-  if (!accessAllowed(who_, AccessOp::get, *segs)) return denied();
   try {
-    return readRaw(path);
+    DocumentSnapshot snap = readRaw(path);
+    // The rules may read the document; a refusal says the same whether it exists or not.
+    if (!accessAllowed(who_, AccessOp::get, *segs, snap.data)) return denied();
+    return snap;
   } catch (const SqliteError& e) {
     return internal(e);
   }
@@ -281,7 +284,11 @@ CloudResult<DocumentSnapshot> DocumentEngine::get(const std::string& path) {
 CloudResult<QuerySnapshot> DocumentEngine::query(const Query& q) {
   auto segs = cloud_path::split(q.collectionPath);
   if (!segs || segs->size() % 2 != 1) return invalid("Not a collection path: " + q.collectionPath);
-  if (!accessAllowed(who_, AccessOp::list, *segs)) return denied();
+  CloudJson asked = CloudJson::object();  // what the query's equality filters pin down
+  for (const auto& f : q.filters) {
+    if (f.op == FilterOp::equal) asked[f.field] = f.value;
+  }
+  if (!accessAllowed(who_, AccessOp::list, *segs, asked)) return denied();
   for (const auto& f : q.filters) {
     if (!validFieldPath(f.field)) return invalid("Bad field path: " + f.field);
   }

@@ -429,12 +429,64 @@ TEST_F(EmbeddedDocumentsTest, AccessRulesAreEnforcedByTheStore) {
   EXPECT_EQ(second.set(home + "/transactions/t1", {{"qty", 9}}).error().code, denied);
   EXPECT_TRUE(second.update("feedback/f1", {{"status", "done"}}).ok());
   EXPECT_TRUE(second.set("premium_content/weekly/items/i1", {{"title", "ok"}}).ok());
-  EXPECT_TRUE(second.set("broadcast_notifications/b1", {{"title", "ok"}}).ok());
+  EXPECT_TRUE(
+      second.set("broadcast_notifications/b1", {{"title", "ok"}, {"sentBy", other.value().uid}})
+          .ok());
   EXPECT_TRUE(env->get("premium_content/weekly/items/i1").ok());
 
   // Signed out, nothing is allowed.
   ASSERT_TRUE(awaitStatus([&](CloudStatusCallback cb) { env->auth().signOut(cb); }).ok());
   EXPECT_EQ(env->get("app_config/settings").error().code, denied);
+}
+
+// The console's reads and writes: only an operator counts the accounts, reads unpublished
+// articles or sends a broadcast, and a broadcast names its own sender.
+TEST_F(EmbeddedDocumentsTest, TheConsolesDataIsForOperatorsOnly) {
+  const std::string denied = "permission-denied";
+  ASSERT_TRUE(env->set(home, {{"email", "owner@example.com"}, {"uid", uid}}).ok());
+  CloudEnv ops(data);
+  auto op = ops.signUp("ops@example.com");
+  ASSERT_TRUE(op.ok());
+  ASSERT_TRUE(setAdminClaim(cloudDatabaseFile(data), "ops@example.com", true).ok());
+  ASSERT_TRUE(ops.token(true).value().isAdmin());
+  ASSERT_TRUE(ops.set("education/live", {{"title", "Live"}, {"isPublished", true}}).ok());
+  ASSERT_TRUE(ops.set("education/draft", {{"title", "Draft"}, {"isPublished", false}}).ok());
+  auto count = [](CloudEnv& who, const Query& q) {
+    return await<std::int64_t>([&](CloudCallback<std::int64_t> cb) { who.docs().count(q, cb); });
+  };
+  auto add = [](CloudEnv& who, CloudJson doc) {
+    return await<std::string>(
+        [&](CloudCallback<std::string> cb) { who.docs().add("broadcast_notifications", doc, cb); });
+  };
+  const Query published = Query::collection("education").whereEqualTo("isPublished", true);
+
+  // A plain account: no count of the accounts, only the published articles, no broadcast.
+  EXPECT_EQ(count(*env, Query::collection("users")).error().code, denied);
+  EXPECT_EQ(env->query(Query::collection("education")).error().code, denied);
+  EXPECT_EQ(
+      env->query(Query::collection("education").whereEqualTo("isPublished", false)).error().code,
+      denied);
+  EXPECT_EQ(ids(env->query(published)), std::vector<std::string>{"live"});
+  EXPECT_TRUE(env->get("education/live").ok());
+  EXPECT_EQ(env->get("education/draft").error().code, denied);
+  EXPECT_EQ(env->get("education/missing").error().code, denied);
+  EXPECT_EQ(add(*env, {{"title", "x"}, {"sentBy", uid}}).error().code, denied);
+
+  // An operator counts, reads drafts and sends in its own name only.
+  EXPECT_EQ(count(ops, Query::collection("users")).value(), 1);
+  EXPECT_EQ(ids(ops.query(Query::collection("education"))),
+            (std::vector<std::string>{"draft", "live"}));
+  EXPECT_TRUE(ops.get("education/draft").ok());
+  EXPECT_TRUE(add(ops, {{"title", "ok"}, {"sentBy", op.value().uid}}).ok());
+  EXPECT_EQ(add(ops, {{"title", "forged"}, {"sentBy", uid}}).error().code, denied);
+  EXPECT_EQ(add(ops, {{"title", "unsigned"}}).error().code, denied);
+
+  // Its claim withdrawn (and the token renewed), the operator is a plain account again.
+  ASSERT_TRUE(setAdminClaim(cloudDatabaseFile(data), "ops@example.com", false).ok());
+  ASSERT_FALSE(ops.token(true).value().isAdmin());
+  EXPECT_EQ(count(ops, Query::collection("users")).error().code, denied);
+  EXPECT_EQ(ops.get("education/draft").error().code, denied);
+  EXPECT_EQ(add(ops, {{"title", "late"}, {"sentBy", op.value().uid}}).error().code, denied);
 }
 
 // A file's address is given out under the documents' read rules: its owner and operators only.

@@ -1,0 +1,309 @@
+#include "app/features/admin/pages/admin_feedback_page.h"
+
+#include "app/core/network/image_fetch.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/network_image.h"
+#include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/page_host.h"
+#include "app/core/ui/refreshable.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/overlay_access.h"
+#include "app/features/admin/models/admin_feedback_queue.h"
+#include "app/features/admin/widgets/admin_console_widgets.h"
+#include "app/features/feedback/repositories/feedback_repository.h"
+
+namespace veltaro {
+
+namespace {
+
+Color feedbackStatusColor(UserFeedbackStatus s) {
+  switch (s) {
+    case UserFeedbackStatus::open:
+      return AppColors::info();
+    case UserFeedbackStatus::done:
+      return kConsoleGreen;
+    case UserFeedbackStatus::closed:
+      return AppColors::loss();
+  }
+  return AppColors::info();
+}
+
+Color ratingColor(int rating) {
+  switch (ratingTone(rating)) {
+    case RatingTone::loss:
+      return AppColors::loss();
+    case RatingTone::amber:
+      return kConsoleAmber;
+    case RatingTone::gain:
+      return AppColors::gain();
+  }
+  return AppColors::gain();
+}
+
+Gtk::Widget* feedbackTile(const std::string& value, const std::string& label, Color color) {
+  return ui::card(ui::column({ui::text(value, AppTextStyle::text18Bold().color(color)),
+                              ui::text(label, AppTextStyle::text12Regular().textSecondary())},
+                             {.spacing = 2, .cross = ui::CrossAxis::center}),
+                  {.radius = 12,
+                   .color = AppColors::card(),
+                   .padding = Insets::all(12),
+                   .border = Border{1, AppColors::border()}});
+}
+
+}  // namespace
+
+Gtk::Widget* AdminFeedbackPage::buildPhone(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  auto* top = ui::consumer(ctx, [this](ui::BuildContext& c) {
+    c.watch(version_);
+    auto figure = [this](std::int64_t n) {
+      return counts_ ? std::to_string(n) : std::string("\u2014");
+    };
+    const FeedbackTiles tiles =
+        feedbackTiles(counts_.value_or(std::map<UserFeedbackStatus, std::int64_t>{}));
+    ui::Children chips = {
+        consoleFilterChip("All", !filter_, [this] { setStatusFilter(std::nullopt); })};
+    for (auto s :
+         {UserFeedbackStatus::open, UserFeedbackStatus::done, UserFeedbackStatus::closed}) {
+      chips.push_back(consoleFilterChip(feedbackStatusLabel(s), filter_ == s,
+                                        [this, s] { setStatusFilter(s); }));
+    }
+    return ui::column(
+        {ui::row({ui::expanded(feedbackTile(figure(tiles.open), "Open", AppColors::info())),
+                  ui::expanded(feedbackTile(figure(tiles.done), "Done", kConsoleGreen)),
+                  ui::expanded(feedbackTile(figure(tiles.total), "Total", kConsoleViolet))},
+                 {.spacing = 10}),
+         ui::row(chips, {.spacing = 8})},
+        {.spacing = 14});
+  });
+  auto* list = ui::consumer(ctx, [this](ui::BuildContext& c) {
+    c.watch(version_);
+    return listBody();
+  });
+  auto* scroll = ui::scroll(
+      ui::padding(ui::column({top, list}, {.spacing = 14}), Insets::only(12, 16, 24, 16)));
+  consoleOnNearEnd(scroll, 220, [this, alive = lifetime()](bool scrolled) {
+    // A failed page is asked for again only by the user's own scroll (or Retry).
+    if (alive.alive() && (scrolled || !items_.error)) loadNextPage();
+  });
+  return ui::box(ui::column({customAppBar({.title = "Feedback"}),
+                             ui::expanded(ui::refreshable(
+                                 scroll, [this](std::function<void()> done) { reload(done); }))}),
+                 BoxStyle{.color = AppColors::background()});
+}
+
+void AdminFeedbackPage::start(ui::BuildContext& /*ctx*/) {
+  loadCounts();
+  loadNextPage();
+}
+
+bool AdminFeedbackPage::refresh() {
+  reload({});
+  return true;
+}
+
+Gtk::Widget* AdminFeedbackPage::listBody() {
+  if (items_.items.empty() && items_.error) {
+    return consoleErrorView("Unable to load feedback.\n" + *items_.error, items_.loading,
+                            [this] { loadNextPage(); });
+  }
+  if (items_.showsEmpty()) {
+    return consoleEmptyView("inbox", "No feedback found");
+  }
+  ui::Children cards;
+  for (const auto& r : items_.items) cards.push_back(feedbackCard(r));
+  cards.push_back(consoleListEnd(
+      items_.error ? std::optional<std::string>("Unable to load feedback.") : std::nullopt,
+      items_.hasMore, [this] { loadNextPage(); }));
+  return ui::column(cards, {.spacing = 12});
+}
+
+Gtk::Widget* AdminFeedbackPage::feedbackCard(const UserFeedbackModel& r) {
+  const Color statusColor = feedbackStatusColor(r.status);
+  ui::Children second = {consoleChip(
+      feedbackTypeLabel(r.type),
+      r.type == UserFeedbackType::featureRequest ? kConsoleViolet : kConsoleGreen, 0.12)};
+  if (r.rating) {
+    const Color c = ratingColor(*r.rating);
+    second.push_back(ui::box(
+        ui::row({ui::icon("star", 12, c),
+                 ui::text(std::to_string(*r.rating), AppTextStyle::text12SemiBold().color(c))},
+                {.spacing = 3}),
+        BoxStyle{
+            .color = c.withOpacityFactor(0.12), .radius = 6, .padding = Insets::symmetric(7, 3)}));
+  }
+  second.push_back(ui::spacer());
+  second.push_back(ui::text(adminDateText(r.createdAt),
+                            AppTextStyle::text12Regular().color(AppColors::textTertiary())));
+  ui::Children parts = {
+      ui::row({ui::expanded(ui::text(r.title, AppTextStyle::text15SemiBold().textPrimary(),
+                                     {.maxLines = 2})),
+               consoleChip(feedbackStatusLabel(r.status), statusColor, 0.12)},
+              {.spacing = 10}),
+      ui::row(second, {.spacing = 8}),
+      r.message.empty()
+          ? ui::text("No message", AppTextStyle::text13Regular().color(AppColors::textTertiary()))
+          : ui::text(r.message, AppTextStyle::text13Regular().textSecondary(), {.maxLines = 5})};
+  if (r.imageUrl && !r.imageUrl->empty()) {
+    const std::string address = *r.imageUrl;
+    auto broken = [] {
+      return ui::sized(ui::box(ui::center(ui::icon("image-off", 24, AppColors::textTertiary())),
+                               BoxStyle{.color = AppColors::container(), .radius = 8}),
+                       100, 160);
+    };
+    // Only a web address or a file of the store's own is fetched; anything else is not shown.
+    if (classifyImageAddress(address) == ImageAddressKind::refused) {
+      auto* shown = broken();
+      shown->set_name("feedback-shot-refused-" + r.id);
+      parts.push_back(ui::align(shown, ui::Alignment::centerLeft));
+    } else {
+      auto* thumb = ui::networkImage(
+          address,
+          ui::sized(ui::box(ui::center(ui::spinner(18, kConsoleGreen)),
+                            BoxStyle{.color = AppColors::container(), .radius = 8}),
+                    100, 160),
+          {.width = 100, .height = 160, .radius = 8, .failed = broken});
+      parts.push_back(ui::align(
+          ui::tap(ui::sized(thumb, 100, 160), [this, address] { showScreenshot(address); },
+                  {.tooltip = "Screenshot", .name = "feedback-shot-" + r.id}),
+          ui::Alignment::centerLeft));
+    }
+  }
+  parts.push_back(ui::box(
+      ui::row(
+          {ui::icon("user", 14, AppColors::textSecondary()),
+           ui::expanded(ui::text(feedbackSender(r), AppTextStyle::text12Regular().textSecondary(),
+                                 {.maxLines = 1}))},
+          {.spacing = 6}),
+      BoxStyle{.color = AppColors::container(), .radius = 8, .padding = Insets::all(8)}));
+  if (auto origin = feedbackOriginLine(r)) {
+    parts.push_back(ui::row(
+        {ui::icon(r.source == FeedbackSource::shake ? "vibrate" : "map-pin", 14,
+                  AppColors::textTertiary()),
+         ui::expanded(ui::text(*origin,
+                               AppTextStyle::text12Regular().color(AppColors::textTertiary()),
+                               {.maxLines = 2}))},
+        {.spacing = 6}));
+  }
+  auto action = [this, r](const std::string& label, const std::string& icon, Color c,
+                          UserFeedbackStatus to) {
+    return ui::expanded(ui::tap(
+        ui::sized(
+            ui::box(ui::center(ui::row({ui::icon(icon, 16, c),
+                                        ui::text(label, AppTextStyle::text13SemiBold().color(c))},
+                                       {.spacing = 6})),
+                    BoxStyle{.color = c.withOpacityFactor(0.12), .radius = 10}),
+            -1, 38),
+        [this, r, to] { updateStatus(r, to); },
+        {.enabled = busy_.count(r.id) == 0, .name = "feedback-" + label + "-" + r.id}));
+  };
+  if (r.status == UserFeedbackStatus::open) {
+    parts.push_back(ui::row({action("Mark Done", "check", kConsoleGreen, UserFeedbackStatus::done),
+                             action("Close", "x", AppColors::loss(), UserFeedbackStatus::closed)},
+                            {.spacing = 10}));
+  } else {
+    parts.push_back(
+        ui::row({action("Reopen", "rotate-ccw", AppColors::info(), UserFeedbackStatus::open)}));
+  }
+  return ui::card(ui::column(parts, {.spacing = 10}), {.radius = 14,
+                                                       .color = AppColors::card(),
+                                                       .padding = Insets::all(14),
+                                                       .border = Border{1, AppColors::border()}});
+}
+
+void AdminFeedbackPage::loadCounts(std::function<void()> done) {
+  if (container_ == nullptr) return done ? done() : void();
+  auto repo = container_->read(feedbackRepositoryProvider);
+  auto alive = lifetime();
+  repo->getStatusCounts([this, alive, done](Outcome<std::map<UserFeedbackStatus, std::int64_t>> r) {
+    if (!alive.alive()) return;
+    if (r.ok()) counts_ = r.value();  // a failed count keeps what was shown
+    changed();
+    if (done) done();
+  });
+}
+
+void AdminFeedbackPage::loadNextPage(std::function<void()> done) {
+  if (container_ == nullptr || !items_.begin()) return done ? done() : void();
+  changed();
+  auto repo = container_->read(feedbackRepositoryProvider);
+  const auto generation = items_.generation;
+  auto alive = lifetime();
+  MessageAnchor anchor(static_cast<const ui::Page&>(*this));
+  repo->fetchFeedbackPage(items_.cursor, filter_,
+                          [this, alive, anchor, generation, done](Outcome<FeedbackPageResult> r) {
+                            if (!alive.alive()) return;
+                            if (r.ok()) {
+                              FeedbackPageResult page = r.value();
+                              if (generation == items_.generation) {
+                                for (auto& item : page.items)
+                                  items_.items.push_back(std::move(item));
+                                items_.cursor = page.lastDocument;
+                                items_.hasMore = page.hasMore;
+                                items_.loading = false;
+                              }
+                            } else {
+                              if (generation == items_.generation)
+                                SnackBarExtension::showErrorSnackBar(anchor,
+                                                                     "Unable to load feedback.");
+                              items_.failed(generation, describeError(r.error()));
+                            }
+                            changed();
+                            if (done) done();
+                          });
+}
+
+void AdminFeedbackPage::setStatusFilter(std::optional<UserFeedbackStatus> status) {
+  filter_ = status;
+  items_.reset();
+  changed();
+  loadNextPage();
+}
+
+void AdminFeedbackPage::reload(std::function<void()> done) {
+  items_.reset();
+  changed();
+  auto alive = lifetime();
+  loadCounts([this, alive, done] {
+    if (!alive.alive()) return;
+    loadNextPage(done);
+  });
+}
+
+void AdminFeedbackPage::updateStatus(const UserFeedbackModel& record, UserFeedbackStatus status) {
+  if (container_ == nullptr || !busy_.insert(record.id).second) return;
+  changed();
+  auto repo = container_->read(feedbackRepositoryProvider);
+  auto alive = lifetime();
+  MessageAnchor anchor(static_cast<const ui::Page&>(*this));
+  const std::string id = record.id;
+  repo->updateStatus(id, status, [this, alive, anchor, id, status](Outcome<void> r) {
+    if (!alive.alive()) return;
+    busy_.erase(id);
+    if (!r.ok()) {
+      SnackBarExtension::showErrorSnackBar(anchor, "Unable to update feedback.");
+      changed();
+      return;
+    }
+    SnackBarExtension::showSuccessSnackBar(anchor, feedbackMarkedText(status));
+    reload({});
+  });
+}
+
+void AdminFeedbackPage::showScreenshot(const std::string& address) {
+  ui::PageHost* h = host();
+  if (h == nullptr) return;
+  h->overlay().showDialog(
+      [address](ui::ModalRef ref) -> Gtk::Widget* {
+        auto* image = ui::networkImage(address, ui::spinner(32, kConsoleGreen),
+                                       {.width = 420, .height = 720, .fit = ui::ImageFit::contain});
+        return ui::tap(image, [ref] { ref.close(); }, {.name = "feedback-shot-close"});
+      },
+      {.maxWidth = 520, .surface = false, .barrierColor = Color::argb(0xDE000000)});
+}
+
+}  // namespace veltaro
