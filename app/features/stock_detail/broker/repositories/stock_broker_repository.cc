@@ -71,12 +71,6 @@ std::string sideFailureText(int status, const std::exception_ptr& error) {
   return "Failed to fetch data: status=" + std::to_string(status);
 }
 
-// Whether a side of a broker analysis failed: no reply, a refused sign-in or a server fault. Any
-// other reply (a 404 for a stock or broker the backend does not know) is a side without rows.
-bool analysisSideFailed(int status) {
-  return status == 0 || status == 401 || status == 403 || status >= 500;
-}
-
 std::string upperSymbol(std::string symbol) {
   for (char& c : symbol) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return symbol;
@@ -167,7 +161,7 @@ void StockBrokerRepository::fetchStockBrokerAnalysis(
     std::function<void(Outcome<StockBrokerAnalysis>)> done) {
   getBothSides(timeframe, symbol, "20", owner, [done](BothSides both) {
     for (int side : {0, 1}) {
-      if (analysisSideFailed(both.status[side])) {
+      if (both.status[side] != 200) {
         done(Outcome<StockBrokerAnalysis>::failure(
             failure(sideFailureText(both.status[side], both.error[side]))));
         return;
@@ -205,7 +199,7 @@ void StockBrokerRepository::fetchBrokerAnalysis(
               both->page[i] = std::move(page);
               if (++both->arrived < 2) return;
               for (int s : {0, 1}) {
-                if (analysisSideFailed(both->status[s])) {
+                if (both->status[s] != 200) {
                   done(Outcome<StockBrokerAnalysis>::failure(
                       failure(sideFailureText(both->status[s], both->error[s]))));
                   return;

@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
-#include <optional>
-#include <utility>
-#include <vector>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
@@ -41,46 +38,6 @@ TEST(BrokerAnalysisPath, TheBrokerNumberIsOneEncodedSegment) {
   EXPECT_EQ(targets[0], "/api/broker-analysis/brokers/58/holdings");
   EXPECT_EQ(targets[1], "/api/broker-analysis/brokers/58/holdings");
   EXPECT_EQ(targets[2], "/api/broker-analysis/brokers/5%2F..%2Fx%3Fy/holdings");
-}
-
-// A reply below 500 other than a refused sign-in is no failure: a stock or broker the backend
-// does not know has no rows. No reply, 401, 403 and server faults fail the analysis.
-TEST(BrokerAnalysisPath, OnlyTransportFailuresFailTheAnalysis) {
-  test::LocalHttpServer server;
-  std::mutex mutex;
-  int status = 200;
-  server.routes().Get(R"(/api/broker-analysis/.*)",
-                      [&](const httplib::Request&, httplib::Response& res) {
-                        std::lock_guard<std::mutex> lock(mutex);
-                        res.status = status;
-                        res.set_content(R"({"content": []})", "application/json");
-                      });
-  server.start();
-  auto repo = std::make_shared<StockBrokerRepository>(std::make_shared<VeltaroApiClient>(
-      ApiClientSettings{.baseUrl = server.url("")}, signedOutTokenSource()));
-  for (const auto& [code, fails] : std::vector<std::pair<int, bool>>{
-           {200, false}, {400, false}, {404, false}, {403, true}, {500, true}, {503, true}}) {
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      status = code;
-    }
-    for (bool stockView : {true, false}) {
-      std::optional<Outcome<StockBrokerAnalysis>> got;
-      auto done = [&](Outcome<StockBrokerAnalysis> r) { got = std::move(r); };
-      if (stockView) {
-        repo->fetchStockBrokerAnalysis("NABIL", AccDistTimeframe::oneDay, LifetimeToken::always(),
-                                       done);
-      } else {
-        repo->fetchBrokerAnalysis("58", AccDistTimeframe::oneDay, LifetimeToken::always(), done);
-      }
-      ASSERT_TRUE(test::pumpUntil([&] { return got.has_value(); })) << code;
-      EXPECT_EQ(!got->ok(), fails) << code << (stockView ? " stock" : " broker");
-      if (got->ok()) {
-        EXPECT_TRUE(got->value().lastUpdated.has_value()) << code;
-      }
-    }
-  }
-  server.stop();
 }
 
 }  // namespace
