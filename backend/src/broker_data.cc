@@ -450,8 +450,6 @@ json bulkTransactionsJson(const MarketView& view, const BulkQuery& query) {
     totalAmount += static_cast<double>(t->quantity) * t->rate;
     totalQuantity += t->quantity;
   }
-  // The exchange names the brokers of a bulk deal only after the session.
-  const bool named = !view.session().open || (bar && *bar < data.sessions - 1);
   json content = json::array();
   for (const Trade* t : pageOf(deals, query.page, query.size)) {
     const Company& c = data.companies[t->company];
@@ -461,13 +459,11 @@ json bulkTransactionsJson(const MarketView& view, const BulkQuery& query) {
                 {"quantity", t->quantity},
                 {"rate", t->rate},
                 {"amount", round2(static_cast<double>(t->quantity) * t->rate)},
-                {"tradedTime", nepalTimestamp(sheet.startUtc + t->second)}};
-    if (named) {
-      row["buyerMemberId"] = t->buyer;
-      row["sellerMemberId"] = t->seller;
-      row["buyerBroker"] = brokerName(data, t->buyer);
-      row["sellerBroker"] = brokerName(data, t->seller);
-    }
+                {"tradedTime", nepalTimestamp(sheet.startUtc + t->second)},
+                {"buyerMemberId", t->buyer},
+                {"sellerMemberId", t->seller},
+                {"buyerBroker", brokerName(data, t->buyer)},
+                {"sellerBroker", brokerName(data, t->seller)}};
     content.push_back(std::move(row));
   }
   json page = pagination(query.page, query.size, deals.size());

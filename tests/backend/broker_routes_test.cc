@@ -4,9 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/sample_backend.h"
@@ -100,14 +102,30 @@ TEST(SampleBackendBrokerRoutes, BulkDealsAreAStocksLargestTrades) {
   const int64_t total = page1.body["pagination"]["totalItems"];
   EXPECT_GT(total, 20);
   EXPECT_EQ(page1.body["content"].size(), 20u);
-  EXPECT_TRUE(page1.body["content"][0].contains("buyerMemberId"));  // named after the session
+  EXPECT_TRUE(page1.body["content"][0].contains("buyerMemberId"));
   const Reply page2 = get(backend, "/api/bulk-transactions?symbol=LABB&page=2&size=20");
   EXPECT_EQ(static_cast<int64_t>(page2.body["content"].size()), total - 20);
 
   test::SampleBackend open({"--market", "open", "--replay-speed", "600"});
-  const Reply live = get(open, "/api/bulk-transactions?page=1&size=200");
+  // Each deal names both its brokers, by number and by name, while the session runs too (once
+  // the replay, which starts at the bell, has traded).
+  Reply live = get(open, "/api/bulk-transactions?page=1&size=200");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (live.status == 200 && live.body["content"].empty() &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    live = get(open, "/api/bulk-transactions?page=1&size=200");
+  }
   ASSERT_EQ(live.status, 200);
-  for (const json& deal : live.body["content"]) EXPECT_FALSE(deal.contains("buyerMemberId"));
+  ASSERT_FALSE(live.body["content"].empty());
+  for (const json& deal : live.body["content"]) {
+    for (const char* side : {"buyer", "seller"}) {
+      const std::string id = std::string(side) + "MemberId", name = std::string(side) + "Broker";
+      ASSERT_TRUE(deal.contains(id) && deal.contains(name)) << deal.dump();
+      EXPECT_GT(deal[id].get<int>(), 0);
+      EXPECT_FALSE(deal[name].get<std::string>().empty());
+    }
+  }
 }
 
 Reply post(const test::SampleBackend& backend, const std::string& path, const json& data) {

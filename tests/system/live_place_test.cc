@@ -352,5 +352,77 @@ TEST(LivePlace, TablesKeepScrollSortAndChoiceThroughPushes) {
   EXPECT_EQ(app.problems(), "");
 }
 
+// The quick look as it opens, from a row of Live NEPSE and from a tile of the market heatmap, at
+// the desktop width with prices pushed every 300 ms: every text in it is laid out within its
+// first frames (a resize the toolkit forgot once left its whole first block unplaced at the
+// dialog's corner until the wheel turned over it).
+TEST(LivePlace, TheQuickLookOpensLaidOut) {
+  RealApp app({.backendArgs = {"--market", "open", "--push-ms", "300"}});
+  const std::string failure =
+      app.signUp("Mina Karki", "mina@example.com", "secret-12", kStartMs, kStepMs);
+  ASSERT_TRUE(failure.empty()) << failure;
+  app.resize(1280, 800);
+  WindowView v;
+  auto opened = [](const WindowView& v) { return v.named("desk-stock-preview") != nullptr; };
+  // Laid out on its first frames, and still after the window painted it.
+  auto laidOut = [&](const std::string& from) {
+    ASSERT_TRUE(app.waitFor(opened, kStepMs, &v)) << from << "\n" << RealApp::describe(v);
+    app.waitFor([](const WindowView& v) { return quickLookProblem(v).empty(); }, 3000, &v);
+    ASSERT_TRUE(app.waitForPaint(v));
+    v = app.view();
+    EXPECT_EQ(quickLookProblem(v), "") << from << "\n" << RealApp::describe(v);
+    EXPECT_GT(app.screenshot("quick-look-" + from), 50);
+    app.key("Escape");
+    ASSERT_TRUE(app.waitFor([&](const WindowView& v) { return !opened(v); }, kStepMs, &v));
+  };
+
+  ASSERT_TRUE(app.clickUntil(
+      "rail-live",
+      [](const WindowView& v) {
+        return v.location == "/live-nepse" && v.named("desk-market-header-1") != nullptr;
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  v = app.view();
+  const ShownWidget* table = v.named("desk-market-table");
+  ASSERT_NE(table, nullptr) << RealApp::describe(v);
+  const ShownWidget* row = nullptr;
+  for (const auto& w : v.widgets) {
+    if (w.type.find("Button") != std::string::npos && w.height >= 24 && w.height <= 80 &&
+        w.width >= table->width / 2 && inside(w, *table) && w.y > table->y + 60) {
+      row = &w;
+      break;
+    }
+  }
+  ASSERT_NE(row, nullptr) << RealApp::describe(v);
+  app.click(row->x + row->width / 3, row->centreY());
+  laidOut("live-nepse");
+
+  app.request("go /market-heatmap");
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) {
+        return v.location == "/market-heatmap" && v.named("desk-treemap") != nullptr;
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  v = app.view();
+  const ShownWidget map = *v.named("desk-treemap");
+  // The largest sector fills the top left; a point inside it, below its label strip, is a tile.
+  bool shown = false;
+  for (const auto& [fx, fy] : {std::pair{0.2, 0.35}, std::pair{0.3, 0.6}, std::pair{0.6, 0.4}}) {
+    app.click(map.x + static_cast<int>(map.width * fx), map.y + static_cast<int>(map.height * fy));
+    if (app.waitFor(opened, 3000, &v)) {
+      shown = true;
+      break;
+    }
+  }
+  ASSERT_TRUE(shown) << RealApp::describe(v);
+  laidOut("heatmap");
+  EXPECT_TRUE(app.running());
+  EXPECT_EQ(app.problems(), "");
+}
+
 }  // namespace
 }  // namespace veltaro::test

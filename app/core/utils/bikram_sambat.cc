@@ -1,6 +1,7 @@
 #include "app/core/utils/bikram_sambat.h"
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 
 namespace veltaro {
@@ -88,6 +89,13 @@ std::optional<BsDate> bsTodayInNepal(long long utcSeconds) {
   long long days = nepal / 86400;
   if (nepal % 86400 < 0) --days;
   return gregorianToBs(CalendarDay::fromSerial(days));
+}
+
+BsDate bsToday() {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+      std::chrono::system_clock::now().time_since_epoch());
+  return bsTodayInNepal(seconds.count())
+      .value_or(BsDate{bsLastYear(), 12, bsDaysInMonth(bsLastYear(), 12)});
 }
 
 std::string formatBsDate(const BsDate& d) {

@@ -31,6 +31,8 @@ std::optional<CalendarDay> bsToGregorian(const BsDate& d);
 std::optional<BsDate> gregorianToBs(const CalendarDay& d);
 // Today in Nepal (UTC+5:45), whatever the machine's zone; `utcSeconds` is the moment.
 std::optional<BsDate> bsTodayInNepal(long long utcSeconds);
+// Today in Nepal by the system clock; the table's last day once the table has run out.
+BsDate bsToday();
 
 // "2081-04-07"
 std::string formatBsDate(const BsDate& d);

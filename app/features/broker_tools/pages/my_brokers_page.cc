@@ -183,10 +183,10 @@ Gtk::Widget* MyBrokersPage::buildPhone(ui::BuildContext& ctx) {
   ctx.container().notifier(brokerHousesProvider).ensureLoaded();
   ui::BuildContext page = ctx;
   Gtk::Widget* body = ui::consumer(ctx, [this, page](ui::BuildContext& c) -> Gtk::Widget* {
-    const auto& state = c.watch(brokerHousesProvider);
+    const auto& state = c.watch(brokersProvider);
     if (state.hasError()) return errorStateWidget(safeErrorMessage(state.error()));
     if (state.value() == nullptr) return listLoadingWidget(8);
-    const std::vector<BrokerModel> brokers = brokerRowsOf(*state.value(), true);
+    const std::vector<BrokerModel>& brokers = *state.value();
     if (brokers.empty()) {
       return emptyStateWidget("No brokers available",
                               "Broker information will appear here when available.", "users");

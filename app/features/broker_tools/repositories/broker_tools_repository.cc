@@ -174,6 +174,41 @@ void BrokerSectorsNotifier::fetch(LifetimeToken owner,
 const NotifierProvider<BrokerHousesNotifier> brokerHousesProvider("brokerHousesProvider");
 const NotifierProvider<BrokerSectorsNotifier> brokerSectorsProvider("brokerSectorsProvider");
 
+namespace {
+
+// The houses' state carried over to what is made of them.
+template <typename T, typename Make>
+AsyncValue<T> fromHouses(const AsyncValue<std::vector<BrokerHouse>>& houses, Make make) {
+  if (houses.hasError()) return AsyncValue<T>::error(houses.error());
+  if (houses.value() == nullptr) return AsyncValue<T>::loading();
+  return AsyncValue<T>::data(make(*houses.value()));
+}
+
+}  // namespace
+
+const Provider<AsyncValue<BrokerHousesById>> brokerHousesByIdProvider(
+    "brokerHousesByIdProvider", [](Ref& ref) {
+      return fromHouses<BrokerHousesById>(ref.watch(brokerHousesProvider), brokerHousesById);
+    });
+
+const Provider<AsyncValue<std::vector<BrokerModel>>> brokersProvider(
+    "brokersProvider",
+    [](Ref& ref) {
+      return fromHouses<std::vector<BrokerModel>>(
+          ref.watch(brokerHousesProvider),
+          [](const std::vector<BrokerHouse>& h) { return brokerRowsOf(h, true); });
+    },
+    {.autoDispose = true});
+
+const Provider<AsyncValue<std::vector<BrokerModel>>> brokerListProvider(
+    "brokerListProvider",
+    [](Ref& ref) {
+      return fromHouses<std::vector<BrokerModel>>(
+          ref.watch(brokerHousesProvider),
+          [](const std::vector<BrokerHouse>& h) { return brokerRowsOf(h, false); });
+    },
+    {.autoDispose = true});
+
 void TopBrokersNotifier::fetch(LifetimeToken owner,
                                std::function<void(Outcome<TopBrokersResponse>)> done) {
   ref()

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/core/state/async.h"
+#include "app/core/state/async_value.h"
 #include "app/core/state/lifetime.h"
 #include "app/core/state/provider.h"
 #include "app/core/state/reloading_notifier.h"
@@ -96,6 +97,14 @@ class BrokerSectorsNotifier : public ReloadingNotifier<std::vector<BrokerSector>
              std::function<void(Outcome<std::vector<BrokerSector>>)> done) override;
 };
 extern const NotifierProvider<BrokerSectorsNotifier> brokerSectorsProvider;
+
+// What the broker tools read of the houses, loading or failing as the houses do: the houses by
+// broker number (for names joined onto rows that carry only a number), the active houses as
+// picker rows (the broker directory), and every house as a picker row (the broker pickers); the
+// rows sorted by broker number.
+extern const Provider<AsyncValue<BrokerHousesById>> brokerHousesByIdProvider;
+extern const Provider<AsyncValue<std::vector<BrokerModel>>> brokersProvider;
+extern const Provider<AsyncValue<std::vector<BrokerModel>>> brokerListProvider;
 
 // One page size of both top-broker sides for one period; each member is fetched once and kept
 // for the run (a refresh invalidates it).

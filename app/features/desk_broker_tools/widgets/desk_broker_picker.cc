@@ -319,14 +319,7 @@ ui::Children deskPaneSections(ui::BuildContext& ctx, const std::vector<DeskPaneS
         break;
       }
       case DeskPaneSectionSpec::Kind::broker: {
-        const auto& houses = ctx.watch(brokerHousesProvider);
-        auto models = AsyncValue<std::vector<BrokerModel>>::loading();
-        if (houses.value() != nullptr) {
-          models = AsyncValue<std::vector<BrokerModel>>::data(brokerRowsOf(*houses.value(), false));
-        } else if (houses.hasError()) {
-          models = AsyncValue<std::vector<BrokerModel>>::error(houses.error());
-        }
-        child = DeskBrokerPicker{.brokers = models,
+        child = DeskBrokerPicker{.brokers = ctx.watch(brokerListProvider),
                                  .selectedCode = s.selectedBroker,
                                  .onPick = s.onPickBroker,
                                  .onRetry = s.onRetry,

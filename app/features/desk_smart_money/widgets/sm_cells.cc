@@ -159,13 +159,20 @@ Gtk::Widget* smInspectorHint(bool loading) {
   }
   return ui::box(
       ui::padding(
-          ui::column({ui::row({DeskSkeleton{.width = 36.0, .height = 36}.build(), ui::gap(10),
-                               ui::column({DeskSkeleton{.width = 90.0}.build(), ui::gap(6),
-                                           DeskSkeleton{.width = 60.0}.build()})}),
-                      ui::gap(16), DeskSkeleton{.width = 140.0, .height = 24}.build(), ui::gap(16),
-                      DeskSkeleton{.height = 34}.build(), ui::gap(12),
-                      DeskSkeleton{.height = 210}.build(), ui::gap(12),
-                      DeskSkeleton{.height = 120}.build()}),
+          ui::column({ui::row({DeskSkeleton{.width = 36.0, .height = 36, .radius = 10}.build(),
+                               ui::gap(10),
+                               ui::expanded(ui::column(
+                                   {ui::align(DeskSkeleton{.width = 80.0, .height = 13}.build(),
+                                              ui::Alignment::centerLeft),
+                                    ui::gap(6),
+                                    ui::align(DeskSkeleton{.width = 150.0, .height = 10}.build(),
+                                              ui::Alignment::centerLeft)}))}),
+                      ui::gap(18),
+                      ui::align(DeskSkeleton{.width = 140.0, .height = 24}.build(),
+                                ui::Alignment::centerLeft),
+                      ui::gap(16), DeskSkeleton{.height = 34, .radius = 8}.build(), ui::gap(16),
+                      DeskSkeleton{.height = 210, .radius = 10}.build(), ui::gap(16),
+                      DeskSkeleton{.height = 120, .radius = 10}.build()}),
           Insets::all(16)),
       BoxStyle{.color = p.surface});
 }

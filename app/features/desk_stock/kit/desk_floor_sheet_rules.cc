@@ -55,6 +55,20 @@ std::optional<std::string> deskFloorSheetDay(const std::vector<FloorSheetItem>& 
   return std::nullopt;
 }
 
+std::string deskFloorDayLabel(const std::optional<BsDate>& picked,
+                              const std::optional<std::string>& rowsDay) {
+  if (picked) {
+    if (const auto day = bsToGregorian(*picked))
+      return DeskFormat::day(DeskFormat::localDate(day->year, day->month, day->day));
+  }
+  if (rowsDay && readsAsDate(*rowsDay)) {
+    const std::string& d = *rowsDay;
+    return DeskFormat::day(DeskFormat::localDate(
+        std::stoi(d.substr(0, 4)), std::stoi(d.substr(5, 2)), std::stoi(d.substr(8, 2))));
+  }
+  return "Latest";
+}
+
 std::string deskTradeCount(long long count) {
   return DeskFormat::whole(static_cast<double>(count)) + (count == 1 ? " trade" : " trades");
 }
@@ -114,6 +128,31 @@ std::optional<DeskLeader> deskLeaderFromTrades(const std::vector<FloorSheetItem>
   return DeskLeader{.id = best,
                     .name = names.count(best) != 0 ? names[best] : "",
                     .percent = totalQuantity > 0 ? sums[best] / totalQuantity * 100 : 0};
+}
+
+std::optional<DeskLeader> deskLeaderFromBrokers(const std::vector<BrokerStockEntry>& entries,
+                                                bool buyer, double totalQuantity) {
+  const BrokerStockEntry* best = nullptr;
+  for (const BrokerStockEntry& e : entries) {
+    if (best == nullptr || (buyer ? e.buyQty > best->buyQty : e.sellQty > best->sellQty)) best = &e;
+  }
+  if (best == nullptr) return std::nullopt;
+  const double quantity = static_cast<double>(buyer ? best->buyQty : best->sellQty);
+  if (!(quantity > 0) || best->sector.empty()) return std::nullopt;
+  const bool placeholder = best->symbol == "Broker " + best->sector;
+  return DeskLeader{.id = best->sector,
+                    .name = placeholder ? "" : best->symbol,
+                    .percent = totalQuantity > 0 ? quantity / totalQuantity * 100 : 0};
+}
+
+bool deskAnalysisIsOfDay(const BrokerAnalysisState& analysis,
+                         const std::optional<std::string>& day) {
+  if (analysis.isLoading || analysis.timeframe != AccDistTimeframe::oneDay ||
+      !analysis.lastUpdated || !day) {
+    return false;
+  }
+  const Moment updated{std::chrono::microseconds(analysis.lastUpdated->microsecondsSinceEpoch)};
+  return MarketTime::dayKey(updated) == *day;
 }
 
 // ---- Bulk deals ----

@@ -1,17 +1,20 @@
 #pragma once
 
 // What the floor-sheet tab of the desktop stock page decides without a display: when a trade
-// happened and how its time reads, the results title, what a tap on a column header does to the
-// backend's sort, and the day's top buyer and seller from the rows of a one-page sheet.
+// happened and how its time reads, the results title and the day button's label, what a tap on a
+// column header does to the backend's sort, and the day's top buyer and seller from the rows of a
+// one-page sheet or from the stock's broker analysis of that day.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/core/utils/bikram_sambat.h"
 #include "app/core/utils/market_time.h"
 #include "app/features/stock_detail/broker/models/bulk_deals.h"
 #include "app/features/stock_detail/broker/models/floor_sheet.h"
+#include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 
 namespace veltaro {
 
@@ -24,6 +27,11 @@ std::optional<std::string> deskTradeTime(const FloorSheetItem& item);
 // The Nepal day of the first trade with a moment, else the first readable business date
 // (yyyy-MM-dd); none when no row tells.
 std::optional<std::string> deskFloorSheetDay(const std::vector<FloorSheetItem>& items);
+
+// The day button's label: the picked Bikram Sambat day, else the day of the rows (yyyy-MM-dd),
+// as "Fri, Jan 5"; "Latest" when neither is known.
+std::string deskFloorDayLabel(const std::optional<BsDate>& picked,
+                              const std::optional<std::string>& rowsDay);
 
 // "1 trade", "1,250 trades".
 std::string deskTradeCount(long long count);
@@ -48,6 +56,16 @@ struct DeskLeader {
 };
 std::optional<DeskLeader> deskLeaderFromTrades(const std::vector<FloorSheetItem>& items, bool buyer,
                                                double totalQuantity);
+
+// The broker with the largest bought (or sold) quantity in the stock's broker analysis, whose
+// entries carry the broker's number in `sector` and its name in `symbol` ("Broker 58" when no
+// house matched, read as no name); ties go to the earlier entry; none without a quantity.
+std::optional<DeskLeader> deskLeaderFromBrokers(const std::vector<BrokerStockEntry>& entries,
+                                                bool buyer, double totalQuantity);
+// Whether the broker analysis speaks of the sheet's day (yyyy-MM-dd): loaded, of one day and
+// updated on that Nepal day.
+bool deskAnalysisIsOfDay(const BrokerAnalysisState& analysis,
+                         const std::optional<std::string>& day);
 
 // ---- Bulk deals ----
 

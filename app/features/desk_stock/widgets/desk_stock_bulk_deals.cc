@@ -81,21 +81,15 @@ SummaryView summaryOf(const SymbolBulkTransactionsState& state) {
 }
 
 Gtk::Widget* summary(const SummaryView& v) {
-  ui::Children cells;
-  auto cell = [&](DeskStat stat, int flex) {
-    Gtk::Widget* w = v.loading ? DeskSkeleton{.width = 70, .height = 14}.build() : stat.build();
-    cells.push_back(
-        ui::expanded(flex > 1 ? ui::row({ui::expanded(w), ui::expanded(ui::gap(0))}) : w));
-    cells.push_back(ui::gap(12));
-  };
-  cell({.label = "Deals", .value = v.deals}, 1);
-  cell({.label = "Shares", .value = v.shares, .tooltip = v.note}, 1);
-  cell({.label = "Amount", .value = v.amount, .tooltip = v.note}, 1);
-  cell({.label = "Avg rate", .value = v.avgRate, .tooltip = v.note}, 1);
-  cell({.label = "Biggest deal", .value = v.biggest, .sub = v.biggestSub}, 2);
-  const DeskPalette& p = DeskPalette::of();
-  return ui::named(ui::box(ui::padding(ui::row(cells), Insets::symmetric(16, 12)),
-                           Desk::surface(p.surface, Desk::shape(12, Border{1, p.border}))),
+  const std::optional<std::string> note =
+      v.note.empty() ? std::nullopt : std::optional<std::string>(v.note);
+  const std::vector<DeskStripStat> stats = {
+      {.label = "Deals", .value = v.deals},
+      {.label = "Shares", .value = v.shares, .tooltip = note},
+      {.label = "Amount", .value = v.amount, .tooltip = note},
+      {.label = "Avg rate", .value = v.avgRate, .tooltip = note},
+      {.label = "Biggest deal", .value = v.biggest, .sub = v.biggestSub, .flex = 2}};
+  return ui::named(DeskStatsStrip{.stats = stats, .loading = v.loading}.build(),
                    "desk-bulk-summary");
 }
 
@@ -233,7 +227,7 @@ Gtk::Widget* deskStockBulkDeals(ui::BuildContext& ctx, const std::string& symbol
       },
       [](const HeaderView& v) {
         ui::Children actions;
-        if (v.loadingMore) actions.push_back(ui::spinner(14));
+        if (v.loadingMore) actions.push_back(DeskInlineSpinner{}.build());
         return DeskResultsHeader{.title = v.title, .actions = actions}.build();
       });
   // The table shown and the bar under it while a page loads, for the update of the one shown.
@@ -321,7 +315,7 @@ Gtk::Widget* deskStockBulkDeals(ui::BuildContext& ctx, const std::string& symbol
         return true;
       });
   Gtk::Widget* results =
-      ui::column({strip, ui::gap(14), header, DeskPanel{.child = body, .padding = {}}.build()});
+      ui::column({strip, ui::gap(14), header, DeskTradesFrame{.child = body}.build()});
   return ui::named(ui::column({toolbar, ui::gap(14), results}), "desk-bulk-deals");
 }
 

@@ -18,9 +18,12 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/broker_tools/widgets/broker_tool_kit.h"
+#include "app/features/desk_market/kit/desk_floor_sheet.h"
 #include "app/features/desk_stock/kit/desk_floor_sheet_rules.h"
 #include "app/features/desk_stock/widgets/desk_stock_bulk_deals.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
+#include "app/features/stock_detail/broker/models/broker_formats.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 
 namespace veltaro {
@@ -45,6 +48,8 @@ struct FloorSheetView {
   Timer debounce{TimerSource::app()};
   ui::Observable<int> edits{0};
   ui::Observable<std::optional<std::int64_t>> selected;
+  // The day picked; none: the latest day the backend has.
+  ui::Observable<std::optional<BsDate>> date;
   std::optional<ProviderSubscription> firstLoad;
 
   SymbolFloorSheetNotifier& notifier() {
@@ -56,10 +61,28 @@ struct FloorSheetView {
     const FloorSheetState& state = container->read(symbolFloorSheetProvider(symbol));
     const auto b = clean(buyer);
     const auto s = clean(seller);
-    if (b == state.filters.buyerBroker && s == state.filters.sellerBroker && !state.filters.date) {
+    const auto d = deskFloorDateText(date.value());
+    if (b == state.filters.buyerBroker && s == state.filters.sellerBroker &&
+        d == state.filters.date) {
       return;
     }
-    notifier().applyFilters(b, std::nullopt, s);
+    notifier().applyFilters(b, d, s);
+  }
+  void pickDate(ui::BuildContext& ctx, const std::shared_ptr<FloorSheetView>& self) {
+    const BsDate first{kBsFirstYear, 1, 1};
+    const BsDate today = bsToday();
+    std::weak_ptr<FloorSheetView> weak = self;
+    showBsDatePicker(ctx, date.value().value_or(today), first, today,
+                     [weak](std::optional<BsDate> picked) {
+                       auto v = weak.lock();
+                       if (!v || !picked) return;
+                       v->date.set(picked);
+                       v->apply();
+                     });
+  }
+  void clearDate() {
+    date.set(std::nullopt);
+    apply();
   }
   void applySoon(const std::shared_ptr<FloorSheetView>& self) {
     std::weak_ptr<FloorSheetView> weak = self;
@@ -76,6 +99,7 @@ struct FloorSheetView {
     debounce.cancel();
     buyer->set_text("");
     seller->set_text("");
+    date.set(std::nullopt);
     debounce.cancel();  // clearing the fields started it
     notifier().refresh();
   }
@@ -129,44 +153,93 @@ Gtk::Widget* brokerField(const std::shared_ptr<FloorSheetView>& view, bool isBuy
   return ui::sized(box, 108, 30);
 }
 
-Gtk::Widget* summaryStrip(const FloorSheetState& state) {
-  const DeskPalette& p = DeskPalette::of();
-  const bool first = state.isLoading && state.items.empty();
-  ui::Children cells;
-  auto cell = [&](const std::string& label, const std::string& value, int flex,
-                  std::optional<std::string> sub = std::nullopt, std::string tooltip = {}) {
-    Gtk::Widget* stat =
-        first ? DeskSkeleton{.width = 70, .height = 14}.build()
-              : DeskStat{.label = label, .value = value, .sub = sub, .tooltip = tooltip}.build();
-    // A leader's cell is twice as wide as a figure's.
-    cells.push_back(
-        ui::expanded(flex > 1 ? ui::row({ui::expanded(stat), ui::expanded(ui::gap(0))}) : stat));
-    cells.push_back(ui::gap(12));
-  };
-  const auto& s = state.summary;
-  cell("Trades", s ? DeskFormat::whole(static_cast<double>(s->totalTrades)) : "-", 1);
-  cell("Shares", s ? DeskFormat::whole(static_cast<double>(s->totalQuantity)) : "-", 1);
-  cell("Amount", s ? DeskFormat::rupees(s->totalAmount) : "-", 1);
-  cell("Avg rate",
-       s && s->totalQuantity >= 1
-           ? DeskFormat::price(s->totalAmount / static_cast<double>(s->totalQuantity))
-           : "-",
-       1);
-  // The day's leaders, from the rows when the day fits one page.
+// The trading day shown, which opens the Bikram Sambat picker; a picked day has a clear button
+// back to the latest day.
+Gtk::Widget* dayButton(const std::shared_ptr<FloorSheetView>& view, ui::BuildContext& ctx) {
+  return ui::consumer(ctx, [view](ui::BuildContext& c) {
+    const DeskPalette& p = DeskPalette::of();
+    const FloorSheetState& state = c.watch(symbolFloorSheetProvider(view->symbol));
+    const std::optional<BsDate> picked = c.watch(view->date);
+    const std::string label = deskFloorDayLabel(picked, deskFloorSheetDay(state.items));
+    Gtk::Widget* trailing =
+        picked ? ui::named(DeskIconButton{.icon = desk_icons::kClose,
+                                          .onPressed = [view] { view->clearDate(); },
+                                          .tooltip = "Latest",
+                                          .size = 24,
+                                          .iconSize = 13}
+                               .build(),
+                           "floor-day-clear")
+               : ui::icon("chevron-down", 13, p.textMuted);
+    Gtk::Widget* row =
+        ui::row({ui::icon("calendar", 14, p.textMuted), ui::gap(7),
+                 ui::text(label, DeskText::label(p).weight(600).color(p.text), {.maxLines = 1}),
+                 ui::gap(6), trailing});
+    row->set_valign(Gtk::ALIGN_CENTER);
+    ui::BuildContext context = c;
+    auto* hover = Gtk::make_managed<DeskHover>(
+        row, DeskHoverOptions{.onTap = [view, context]() mutable { view->pickDate(context, view); },
+                              .borderRadius = 7,
+                              .padding = Insets::only(0, 10, picked ? 3 : 10, 0),
+                              .color = p.neutralFill(),
+                              .tooltip = picked ? deskNepaliDate(*picked) : std::string(),
+                              .name = "floor-day"});
+    hover->set_size_request(-1, 30);
+    hover->show();
+    return hover;
+  });
+}
+
+// The stock's broker analysis when the strip's leaders come from it: a day of several pages with
+// no filter stored (its rows are only one page of the day).
+const BrokerAnalysisState* leadersAnalysis(ui::BuildContext& c, const std::string& symbol,
+                                           const FloorSheetState& state) {
   const bool onePage = !state.pagination || state.pagination->totalPages <= 1;
-  if (!first && s && s->totalQuantity >= 1 && onePage && !state.items.empty()) {
+  const auto& f = state.filters;
+  if (onePage || (state.isLoading && state.items.empty()) || f.buyerBroker || f.sellerBroker ||
+      f.date) {
+    return nullptr;
+  }
+  return &c.watch(stockBrokerAnalysisProvider(symbol));
+}
+
+Gtk::Widget* summaryStrip(const FloorSheetState& state, const BrokerAnalysisState* analysis) {
+  const bool first = state.isLoading && state.items.empty();
+  std::vector<DeskStripStat> stats;
+  const auto& s = state.summary;
+  stats.push_back({.label = "Trades",
+                   .value = s ? DeskFormat::whole(static_cast<double>(s->totalTrades)) : "-"});
+  stats.push_back({.label = "Shares",
+                   .value = s ? DeskFormat::whole(static_cast<double>(s->totalQuantity)) : "-"});
+  stats.push_back({.label = "Amount", .value = s ? DeskFormat::rupees(s->totalAmount) : "-"});
+  stats.push_back(
+      {.label = "Avg rate",
+       .value = s && s->totalQuantity >= 1
+                    ? DeskFormat::price(s->totalAmount / static_cast<double>(s->totalQuantity))
+                    : "-"});
+  // The day's leaders: from the rows when the day fits one page, else from the stock's broker
+  // analysis of that day while no filter is stored.
+  const bool onePage = !state.pagination || state.pagination->totalPages <= 1;
+  const bool fromRows = onePage && !state.items.empty();
+  const bool fromAnalysis = !onePage && analysis != nullptr &&
+                            deskAnalysisIsOfDay(*analysis, deskFloorSheetDay(state.items));
+  if (!first && s && s->totalQuantity >= 1 && (fromRows || fromAnalysis)) {
     const double total = static_cast<double>(s->totalQuantity);
     for (bool buyer : {true, false}) {
-      if (auto leader = deskLeaderFromTrades(state.items, buyer, total)) {
-        std::string sub = DeskFormat::percent(leader->percent, 1, false);
-        if (!leader->name.empty()) sub += " · " + leader->name;
-        cell(buyer ? "Top buyer" : "Top seller", leader->id, 2, sub, leader->name);
-      }
+      const auto leader =
+          fromRows ? deskLeaderFromTrades(state.items, buyer, total)
+                   : deskLeaderFromBrokers(buyer ? analysis->topBuyStocks : analysis->topSellStocks,
+                                           buyer, total);
+      if (!leader) continue;
+      std::string sub = DeskFormat::percent(leader->percent, 1, false);
+      if (!leader->name.empty()) sub += " · " + shortBrokerName(leader->name);
+      stats.push_back({.label = buyer ? "Top buyer" : "Top seller",
+                       .value = leader->id,
+                       .sub = sub,
+                       .tooltip = leader->name.empty() ? std::nullopt : std::optional(leader->name),
+                       .flex = 2});
     }
   }
-  return ui::named(ui::box(ui::padding(ui::row(cells), Insets::symmetric(16, 12)),
-                           Desk::surface(p.surface, Desk::shape(12, Border{1, p.border}))),
-                   "desk-floor-summary");
+  return ui::named(DeskStatsStrip{.stats = stats, .loading = first}.build(), "desk-floor-summary");
 }
 
 Gtk::Widget* brokerTag(const std::optional<BrokerInfo>& broker, bool active,
@@ -308,7 +381,8 @@ Gtk::Widget* floorSheet(ui::BuildContext& ctx, const std::string& symbol, Gtk::W
     c.watch(view->edits);
     const FloorSheetState& state = c.watch(symbolFloorSheetProvider(view->symbol));
     const bool any = state.filters.buyerBroker || state.filters.sellerBroker ||
-                     state.filters.date || state.sort || clean(view->buyer) || clean(view->seller);
+                     state.filters.date || state.sort || clean(view->buyer) ||
+                     clean(view->seller) || c.watch(view->date).has_value();
     return DeskButton{.label = "Reset",
                       .onPressed = any ? std::function<void()>([view] { view->reset(); }) : nullptr,
                       .icon = desk_icons::kReset}
@@ -329,51 +403,30 @@ Gtk::Widget* floorSheet(ui::BuildContext& ctx, const std::string& symbol, Gtk::W
                           .iconSize = 15}
         .build();
                                       });
-  Gtk::Widget* dayButton = ui::consumer(ctx, [view](ui::BuildContext& c) {
-    const DeskPalette& p = DeskPalette::of();
-    const FloorSheetState& state = c.watch(symbolFloorSheetProvider(view->symbol));
-    const auto day = deskFloorSheetDay(state.items);
-    const std::string label = day ? DeskFormat::dataDate(day) : "Latest";
-    return ui::box(
-        ui::padding(ui::row({ui::icon(desk_icons::kAsOf, 14, p.textMuted), ui::gap(7),
-                             ui::text(label, DeskText::label(p).weight(600).color(p.text))}),
-                    Insets::symmetric(10, 6)),
-        Desk::surface(p.neutralFill(), Desk::shape(7)));
-  });
-  Gtk::Widget* toolbar = ui::sized(
-      ui::row({leading, ui::spacer(), dayButton, ui::gap(8), brokerField(view, true, ctx),
-               ui::gap(8), brokerField(view, false, ctx), ui::gap(8), reset, ui::gap(8), refresh}),
-      -1, 32);
+  Gtk::Widget* toolbar =
+      ui::sized(ui::row({leading, ui::spacer(), dayButton(view, ctx), ui::gap(8),
+                         brokerField(view, true, ctx), ui::gap(8), brokerField(view, false, ctx),
+                         ui::gap(8), reset, ui::gap(8), refresh}),
+                -1, 32);
   Gtk::Widget* results = ui::consumer(ctx, [view](ui::BuildContext& c) -> Gtk::Widget* {
     const FloorSheetState& state = c.watch(symbolFloorSheetProvider(view->symbol));
     const bool first = state.isLoading && state.items.empty();
     std::string title = "Trades";
     if (!first && state.pagination) title = deskTradeCount(state.pagination->totalItems);
     ui::Children actions;
-    if (state.isLoading && !state.items.empty()) actions.push_back(ui::spinner(14));
+    if (state.isLoading && !state.items.empty()) actions.push_back(DeskInlineSpinner{}.build());
     if (state.pagination && state.pagination->totalPages > 1) {
       const auto page = state.currentPage;
       const auto pages = state.pagination->totalPages;
-      const DeskPalette& p = DeskPalette::of();
-      actions.push_back(DeskIconButton{
-          .icon = "chevron-left",
-          .onPressed = page > 1 && !state.isLoading
-                           ? std::function<void()>([view] { view->notifier().previousPage(); })
-                           : nullptr,
-          .tooltip = "Previous page",
-          .size = 28,
-          .iconSize = 14}
-                            .build());
-      actions.push_back(
-          ui::text(std::to_string(page) + " / " + std::to_string(pages), DeskText::numberSmall(p)));
-      actions.push_back(DeskIconButton{
-          .icon = "chevron-right",
-          .onPressed = page < pages && !state.isLoading
-                           ? std::function<void()>([view] { view->notifier().nextPage(); })
-                           : nullptr,
-          .tooltip = "Next page",
-          .size = 28,
-          .iconSize = 14}
+      actions.push_back(DeskPager{
+          .page = page,
+          .pages = pages,
+          .onPrevious = page > 1 && !state.isLoading
+                            ? std::function<void()>([view] { view->notifier().previousPage(); })
+                            : nullptr,
+          .onNext = page < pages && !state.isLoading
+                        ? std::function<void()>([view] { view->notifier().nextPage(); })
+                        : nullptr}
                             .build());
     }
     Gtk::Widget* body = nullptr;
@@ -384,9 +437,9 @@ Gtk::Widget* floorSheet(ui::BuildContext& ctx, const std::string& symbol, Gtk::W
     } else {
       body = table(view, c, state);
     }
-    return ui::column({summaryStrip(state), ui::gap(14),
+    return ui::column({summaryStrip(state, leadersAnalysis(c, view->symbol, state)), ui::gap(14),
                        DeskResultsHeader{.title = title, .actions = actions}.build(),
-                       DeskPanel{.child = body, .padding = {}}.build()});
+                       DeskTradesFrame{.child = body}.build()});
   });
   Gtk::Widget* content = ui::column({toolbar, ui::gap(14), results});
   g_object_set_data_full(

@@ -3,6 +3,7 @@
 #include <glibmm/main.h>
 #include <gtkmm/bin.h>
 #include <gtkmm/box.h>
+#include <gtkmm/grid.h>
 
 #include <algorithm>
 #include <memory>
@@ -10,12 +11,16 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/figure_label.h"
+#include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_market/widgets/live_parts.h"
+#include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
 #include "app/features/desk_stock/kit/desk_tech_reads.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
@@ -99,6 +104,105 @@ Gtk::Widget* DeskBrokerTag::build() const {
   hover->set_halign(Gtk::ALIGN_END);
   hover->set_valign(Gtk::ALIGN_CENTER);
   return hover;
+}
+
+Gtk::Widget* DeskTradesFrame::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  auto* clip = Gtk::make_managed<DeskRoundedClip>(child != nullptr ? child : ui::gap(0), 12);
+  clip->show();
+  return ui::box(clip, deskBrokerSurface(p));
+}
+
+namespace {
+
+Gtk::Widget* statCell(const DeskStripStat& stat, bool loading) {
+  const DeskPalette& p = DeskPalette::of();
+  ui::Children col{ui::text(stat.label, DeskText::overline(p), {.maxLines = 1}), ui::gap(4)};
+  if (loading) {
+    col.push_back(ui::padding(DeskSkeleton{.width = 72.0, .height = 14, .radius = 5}.build(),
+                              Insets::symmetric(0, 2)));
+  } else {
+    ui::Children line{ui::text(stat.value, DeskText::number(p).size(15), {.maxLines = 1})};
+    if (stat.sub) {
+      line.push_back(ui::gap(6));
+      line.push_back(ui::expanded(
+          ui::text(*stat.sub, DeskText::numberSmall(p, p.textMuted), {.maxLines = 1})));
+    }
+    col.push_back(ui::row(line, {.cross = ui::CrossAxis::end}));
+  }
+  Gtk::Widget* cell = ui::padding(ui::column(col), Insets::symmetric(16, 0));
+  cell->set_valign(Gtk::ALIGN_CENTER);
+  if (!loading && stat.tooltip && !stat.tooltip->empty()) cell = ui::tooltip(cell, *stat.tooltip);
+  return ui::named(cell, "desk-strip-stat");
+}
+
+}  // namespace
+
+Gtk::Widget* DeskStatsStrip::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  // Cells share the width by their flex: a homogeneous row of single shares, a cell of flex 2
+  // spanning two of them.
+  auto* row = Gtk::make_managed<Gtk::Grid>();
+  row->set_column_homogeneous(true);
+  row->set_row_homogeneous(true);
+  row->set_hexpand(true);
+  row->set_halign(Gtk::ALIGN_FILL);
+  int column = 0;
+  for (std::size_t i = 0; i < stats.size(); ++i) {
+    const int span = std::max(1, stats[i].flex);
+    Gtk::Widget* cell = statCell(stats[i], loading);
+    cell->set_hexpand(true);
+    if (i > 0) {
+      // The hairline before the cell, inset 14 px from the top and the bottom.
+      Gtk::Widget* line = ui::named(
+          ui::box(nullptr, BoxStyle{.color = p.hairline(), .minWidth = 1.0}), "desk-strip-line");
+      line->set_margin_top(14);
+      line->set_margin_bottom(14);
+      cell = ui::row({line, ui::expanded(cell)}, {.cross = ui::CrossAxis::stretch});
+    }
+    row->attach(*cell, column, 0, span, 1);
+    column += span;
+  }
+  row->show();
+  return ui::named(ui::box(ui::sized(row, -1, 64), deskBrokerSurface(p)), "desk-stats-strip");
+}
+
+Gtk::Widget* DeskPager::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  auto button = [&](const char* icon, const char* tooltip, const std::function<void()>& action,
+                    const char* name) {
+    return ui::named(DeskIconButton{.icon = icon,
+                                    .onPressed = action,
+                                    .tooltip = tooltip,
+                                    .size = 28,
+                                    .iconSize = 15,
+                                    .color = action ? p.text : p.textMuted.withOpacityFactor(0.45)}
+                         .build(),
+                     name);
+  };
+  const std::string text = DeskFormat::whole(static_cast<double>(page)) + " of " +
+                           DeskFormat::whole(static_cast<double>(pages));
+  Gtk::Widget* row = ui::row(
+      {button("chevron-left", "Previous page", onPrevious, "desk-pager-previous"),
+       ui::padding(ui::text(text, DeskText::numberSmall(p, p.text).weight(600), {.maxLines = 1}),
+                   Insets::symmetric(4, 0)),
+       button("chevron-right", "Next page", onNext, "desk-pager-next")});
+  Gtk::Widget* pill = ui::box(row, Desk::surface(p.neutralFill(), Desk::shape(7)));
+  pill->set_halign(Gtk::ALIGN_END);
+  pill->set_valign(Gtk::ALIGN_CENTER);
+  return ui::named(ui::sized(pill, -1, 28), "desk-pager");
+}
+
+Gtk::Widget* DeskInlineSpinner::build() const {
+  return ui::named(ui::spinner(size, Color::hex(0x009E72)), "desk-inline-spinner");
+}
+
+Gtk::Widget* DeskLoadingMoreBar::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  Gtk::Widget* row = ui::center(ui::row({DeskInlineSpinner{.size = 12}.build(), ui::gap(8),
+                                         ui::text("Loading", DeskText::caption(p))}));
+  return ui::named(ui::column({ui::divider({.color = p.hairline()}), ui::sized(row, -1, 33)}),
+                   "desk-loading-more");
 }
 
 Gtk::Widget* DeskPhonePanel::build() const {

@@ -1,8 +1,10 @@
 #pragma once
 
-// The small pieces the desktop stock page's tabs share: the frame of a phone view inside a tab,
-// the two-sided share bar, a panel's loading rows, the label/value grid of the overview panels,
-// the meta chip of the header and news rows, and the page's stock record as a panel sees it.
+// The small pieces the desktop stock page's tabs share: the trades kit (the card around a trades
+// table, the strip of the day's figures, the pager, the inline spinner, the "Loading" bar and the
+// broker tag), the frame of a phone view inside a tab, the two-sided share bar, a panel's loading
+// rows, the label/value grid of the overview panels, the meta chip of the header and news rows,
+// and the page's stock record as a panel sees it.
 
 #include <gtkmm/widget.h>
 
@@ -73,6 +75,51 @@ struct DeskBrokerTag {
   std::optional<std::string> name;
   std::function<void()> onTap;  // none: not clickable
   bool active = false;
+  Gtk::Widget* build() const;
+};
+
+// The card around a trades table: the broker tools' surface, the table clipped to its corners.
+struct DeskTradesFrame {
+  Gtk::Widget* child = nullptr;
+  Gtk::Widget* build() const;
+};
+
+// One figure of a stats strip: `sub` follows the value in small muted type; `flex` is its share
+// of the strip's width.
+struct DeskStripStat {
+  std::string label;
+  std::string value;
+  std::optional<std::string> sub;
+  std::optional<std::string> tooltip;
+  int flex = 1;
+  bool operator==(const DeskStripStat&) const = default;
+};
+
+// The day's figures above a trades table, 64 px high, hairlines between the cells; while
+// loading each cell shows its label over a placeholder bar and no tooltip.
+struct DeskStatsStrip {
+  std::vector<DeskStripStat> stats;
+  bool loading = false;
+  Gtk::Widget* build() const;
+};
+
+// "‹ 2 of 14 ›": a button without its action is dimmed and refuses clicks.
+struct DeskPager {
+  long long page = 1;
+  long long pages = 1;
+  std::function<void()> onPrevious;
+  std::function<void()> onNext;
+  Gtk::Widget* build() const;
+};
+
+// The small green ring of a reload running while rows are shown.
+struct DeskInlineSpinner {
+  double size = 14;
+  Gtk::Widget* build() const;
+};
+
+// The "Loading" bar under an endless list while its next page comes.
+struct DeskLoadingMoreBar {
   Gtk::Widget* build() const;
 };
 

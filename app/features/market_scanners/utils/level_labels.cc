@@ -66,6 +66,13 @@ std::string tierLabel(const std::string& tier) {
   return lookup({{"high", "Large"}, {"mid", "Medium"}, {"low", "Small"}}, tier, levelTitle(tier));
 }
 
+std::string tierTooltip(const std::string& tier) {
+  return lookup({{"high", "Market cap 2,500 Cr or more"},
+                 {"mid", "Market cap 500 to 2,500 Cr"},
+                 {"low", "Market cap under 500 Cr"}},
+                tier, "");
+}
+
 std::string periodLabel(const std::string& key) {
   return lookup({{"1D", "1 day"},
                  {"1W", "1 week"},

@@ -14,6 +14,9 @@ namespace veltaro {
 std::string levelTitle(const std::string& text);
 // "high" -> "Large", "mid" -> "Medium", "low" -> "Small", else levelTitle.
 std::string tierLabel(const std::string& tier);
+// The market-cap band of a tier, as its row's tooltip says it ("Market cap under 500 Cr"); empty
+// for a tier without one.
+std::string tierTooltip(const std::string& tier);
 // "1W" -> "1 week"; an unknown key unchanged.
 std::string periodLabel(const std::string& key);
 // "1W" -> "weekly"; an unknown key unchanged.

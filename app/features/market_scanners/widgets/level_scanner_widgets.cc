@@ -4,6 +4,7 @@
 #include <any>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -15,6 +16,7 @@
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/plain_number.h"
+#include "app/core/utils/text.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -22,6 +24,7 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/charts/widgets/feature_chart_card.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
@@ -1512,6 +1515,46 @@ Gtk::Widget* fineTuneBadge(int count) {
   return DeskCount{.count = count, .emphasized = true}.build();
 }
 
+// "Company size": a check box, the tier's name and its count per tier, in the given order. The
+// rows are patched in place when the pane is built again (their clicks and hover kept).
+Gtk::Widget* tierList(const std::vector<std::string>& tiers, const std::set<std::string>& selected,
+                      const std::map<std::string, long long>& counts,
+                      std::function<void(const std::string&)> onToggle) {
+  const DeskPalette& p = DeskPalette::of();
+  ui::Children rows;
+  for (const std::string& t : tiers) {
+    const bool on = selected.count(t) > 0;
+    const Color tone = levelDeskColor(p, tierTone(t));
+    // The mark is always there (unseen while off), so a toggle changes the same widgets.
+    Gtk::Widget* box =
+        ui::box(ui::center(ui::icon("check", 11, on ? Color::hex(0xFFFFFF) : Color::transparent())),
+                BoxStyle{.color = on ? tone : Color::transparent(),
+                         .radius = Corners(4),
+                         .border = Border{1.5, on ? tone : p.borderStrong},
+                         .minWidth = 16.0,
+                         .minHeight = 16});
+    box->set_valign(Gtk::ALIGN_CENTER);
+    ui::Children row{
+        box, ui::gap(10),
+        ui::expanded(
+            ui::text(tierLabel(t),
+                     DeskText::label(p).weight(on ? 600 : 500).color(on ? p.text : p.textSecondary),
+                     {.maxLines = 1}))};
+    if (auto it = counts.find(t); it != counts.end()) {
+      row.push_back(
+          ui::text(DeskFormat::whole(static_cast<double>(it->second)),
+                   DeskText::numberSmall(p, on ? p.text : p.textMuted).weight(on ? 600 : 500)));
+    }
+    rows.push_back(deskPatchableHover(ui::row(row), {.onTap = [onToggle, t] { onToggle(t); },
+                                                     .borderRadius = 7,
+                                                     .padding = Insets::symmetric(8, 7),
+                                                     .selected = on,
+                                                     .tooltip = tierTooltip(t),
+                                                     .name = "level-tier-" + t}));
+  }
+  return ui::column(rows, {.spacing = 2});
+}
+
 Gtk::Widget* tradingDay(const MarketScannerState& s, MarketScannerNotifier* n) {
   return DeskScanTradingDay{.date = calendarDayOf(responseDay(s)),
                             .latest = !s.query.date,
@@ -1790,22 +1833,12 @@ ui::Children levelDeskFilters(const MarketScannerState& s, MarketScannerNotifier
       if (summary && summary->is_array()) {
         for (const auto& e : *summary) {
           if (!e.is_object()) continue;
-          counts[asString(member(e, "tier"))] = asInt(member(e, "count")).value_or(0);
+          counts[trimmed(asString(member(e, "tier")))] = asInt(member(e, "count")).value_or(0);
         }
       }
-      std::vector<DeskOption<std::string>> tiers;
-      for (const auto& t : d.stringList("tiers")) {
-        DeskOption<std::string> o{
-            .value = t, .label = tierLabel(t), .color = levelDeskColor(p, tierTone(t))};
-        if (counts.count(t)) o.count = DeskOptionCount(counts[t]);
-        tiers.push_back(o);
-      }
       section("Company size",
-              DeskChipWrap<std::string>{
-                  .options = tiers,
-                  .selected = std::set<std::string>(q.tiers.begin(), q.tiers.end()),
-                  .onToggle = [n](const std::string& t) { n->toggleTier(t); }}
-                  .build());
+              tierList(d.stringList("tiers"), std::set<std::string>(q.tiers.begin(), q.tiers.end()),
+                       counts, [n](const std::string& t) { n->toggleTier(t); }));
       sectorSection();
       break;
     }

@@ -9,6 +9,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
@@ -1071,10 +1072,15 @@ Gtk::Widget* shareCard(ProviderContainer& container, const StockSignals& s) {
                                 AppTextStyle::text11SemiBold().textTertiary().letterSpacing(1.1)),
                      ui::spacer()};
   if (!levels.empty()) chartHead.push_back(legend(levels, 3));
-  const auto& value = container.read(priceChartProvider(PriceChartRequest{s.symbol, "1D", "3M"}));
-  col.push_back(frame(
-      ui::column({ui::row(std::move(chartHead)), ui::gap(12), proofChartArea(value, s, 200, true)}),
-      AppColors::border(), 16, Insets::all(12)));
+  // The chart follows the series while the card is laid out for its image, so a series still on
+  // its way when the card is made shows once it is in.
+  ui::BuildContext root(&container, nullptr, nullptr, nullptr);
+  Gtk::Widget* area = ui::consumer(root, [s](ui::BuildContext& c) {
+    return proofChartArea(c.watch(priceChartProvider(PriceChartRequest{s.symbol, "1D", "3M"})), s,
+                          200, true);
+  });
+  col.push_back(frame(ui::column({ui::row(std::move(chartHead)), ui::gap(12), area}),
+                      AppColors::border(), 16, Insets::all(12)));
   const auto reads = collectReads(s);
   if (!reads.empty()) {
     col.push_back(ui::gap(14));

@@ -318,14 +318,38 @@ TEST(BrokerToolsRepositoryTest, AFailedHouseReadIsTriedAgain) {
   server.set("GET /api/broker-houses", {500, "{}"});
   ProviderContainer container({veltaroApiClientProvider.overrideWithValue(server.client())});
   auto sub = container.listen(brokerHousesProvider, [](const auto&) {});
+  // What is made of the houses fails with them, and loads while they load.
+  auto byId = container.listen(brokerHousesByIdProvider, [](const auto&) {});
+  auto active = container.listen(brokersProvider, [](const auto&) {});
+  auto all = container.listen(brokerListProvider, [](const auto&) {});
   ASSERT_TRUE(test::pumpUntil([&] { return container.read(brokerHousesProvider).hasError(); }));
   EXPECT_TRUE(brokerHousesByIdOf(container.read(brokerHousesProvider)).empty());
-  server.set("GET /api/broker-houses", {200, R"({"brokers":[{"id":58,"name":"Fifty Eight"}]})"});
+  EXPECT_TRUE(container.read(brokerHousesByIdProvider).hasError());
+  EXPECT_TRUE(container.read(brokersProvider).hasError());
+  EXPECT_TRUE(container.read(brokerListProvider).hasError());
+  server.set("GET /api/broker-houses", {200, R"({"brokers":[{"id":58,"name":"Fifty Eight"},
+      {"id":17,"name":"Closed","isActive":false},{"id":4,"name":"Four"},
+      {"id":58,"name":"Fifty Eight Again"}]})"});
   container.notifier(brokerHousesProvider).ensureLoaded();
   ASSERT_TRUE(test::pumpUntil([&] { return container.read(brokerHousesProvider).hasData(); }));
-  EXPECT_EQ(brokerHousesByIdOf(container.read(brokerHousesProvider)).at(58).name, "Fifty Eight");
+  EXPECT_EQ(brokerHousesByIdOf(container.read(brokerHousesProvider)).at(58).name,
+            "Fifty Eight Again");
   container.notifier(brokerHousesProvider).ensureLoaded();  // loaded: no new read
   EXPECT_EQ(server.count("GET", "/api/broker-houses"), 2u);
+  // By number, the later house of a number standing; the rows sorted by number, the directory's
+  // without the closed house.
+  ASSERT_NE(container.read(brokerHousesByIdProvider).value(), nullptr);
+  EXPECT_EQ(container.read(brokerHousesByIdProvider).value()->at(58).name, "Fifty Eight Again");
+  auto codes = [&](const Provider<AsyncValue<std::vector<BrokerModel>>>& p) {
+    std::vector<std::int64_t> out;
+    if (const auto* rows = container.read(p).value()) {
+      for (const BrokerModel& m : *rows) out.push_back(m.memberCode);
+    }
+    return out;
+  };
+  EXPECT_EQ(codes(brokersProvider), (std::vector<std::int64_t>{4, 58, 58}));
+  EXPECT_EQ(codes(brokerListProvider), (std::vector<std::int64_t>{4, 17, 58, 58}));
+  EXPECT_EQ(container.read(brokerListProvider).value()->at(1).activeStatus, "I");
 }
 
 // ---- Broker holdings -------------------------------------------------------------------------

@@ -10,10 +10,11 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
+#include "app/core/utils/bikram_sambat.h"
 #include "app/core/utils/text.h"
-#include "app/core/widgets/date_picker_sheet.h"
 #include "app/core/widgets/sortable_universal_table.h"
 #include "app/core/widgets_logic/calendar_day.h"
+#include "app/features/broker_tools/widgets/broker_tool_kit.h"
 #include "app/features/stock/utils/number_text.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
@@ -117,7 +118,8 @@ Gtk::Widget* tradeTable(const FloorSheetState& s,
 }  // namespace
 
 Gtk::Widget* floorsheetTabView(ui::BuildContext& ctx, const std::string& symbol) {
-  auto selectedDate = std::make_shared<ui::Observable<std::optional<CalendarDay>>>();
+  // The day picked, in Bikram Sambat as the picker and the box show it.
+  auto selectedDate = std::make_shared<ui::Observable<std::optional<BsDate>>>();
   ProviderContainer* container = &ctx.container();
   const auto& provider = symbolFloorSheetProvider(symbol);
   auto notifier = [container, &provider]() -> SymbolFloorSheetNotifier& {
@@ -126,26 +128,25 @@ Gtk::Widget* floorsheetTabView(ui::BuildContext& ctx, const std::string& symbol)
 
   Gtk::Entry* buyer = filterField("BB");
   Gtk::Entry* seller = filterField("SB");
-  auto dateBox = std::make_shared<Gtk::Widget*>(nullptr);
-  Gtk::Widget* dateRegion = ui::consumer(ctx, [selectedDate, dateBox](ui::BuildContext& c) {
+  Gtk::Widget* dateRegion = ui::consumer(ctx, [selectedDate](ui::BuildContext& c) {
     const auto& picked = c.watch(*selectedDate);
     Gtk::Widget* content =
         ui::row({ui::icon("calendar", 14, AppColors::textSecondary()),
                  ui::expanded(ui::text(
-                     picked ? dayText(*picked) : "Date",
+                     picked ? formatBsDate(*picked) : "Date",
                      AppTextStyle::text12Medium().poppins().color(AppColors::textSecondary()),
                      {.maxLines = 1}))},
                 {.spacing = 4});
     Gtk::Widget* box = fieldBox(content);
-    *dateBox = box;
+    ui::BuildContext context = c;
     return ui::tap(box,
-                   [selectedDate, dateBox] {
-                     const CalendarDay today = CalendarDay::today();
-                     showAppDatePicker(*dateBox, CalendarDay{2013, 4, 14},
-                                       selectedDate->value().value_or(today), today,
-                                       [selectedDate](std::optional<CalendarDay> day) {
-                                         if (day) selectedDate->set(*day);
-                                       });
+                   [selectedDate, context]() mutable {
+                     const BsDate today = bsToday();
+                     showBsDatePicker(context, selectedDate->value().value_or(today),
+                                      BsDate{kBsFirstYear, 1, 1}, today,
+                                      [selectedDate](std::optional<BsDate> day) {
+                                        if (day) selectedDate->set(*day);
+                                      });
                    },
                    {.name = "Date"});
   });
@@ -156,7 +157,9 @@ Gtk::Widget* floorsheetTabView(ui::BuildContext& ctx, const std::string& symbol)
           BoxStyle{.color = AppColors::accent(), .radius = 6, .padding = Insets::symmetric(12, 9)}),
       [notifier, buyer, seller, selectedDate] {
         std::optional<std::string> date;
-        if (selectedDate->value()) date = dayText(*selectedDate->value());
+        if (selectedDate->value()) {
+          if (const auto day = bsToGregorian(*selectedDate->value())) date = dayText(*day);
+        }
         notifier().applyFilters(typed(buyer), date, typed(seller));
       },
       {.name = "Filter"});

@@ -1,7 +1,8 @@
 #pragma once
 
-// One stock's floor sheet, a server page at a time: buyer, seller and date filters, the totals
-// of the filtered sheet, a table sorted by the server and a pager.
+// One stock's floor sheet, a server page at a time: buyer, seller and date filters (the date
+// picked and shown in Bikram Sambat, sent as its Gregorian day), the totals of the filtered
+// sheet, a table sorted by the server and a pager.
 
 #include <string>
 

@@ -273,36 +273,36 @@ TEST(DeskLiveNepsePage, APushChangesTheBreadthAndFreshnessInPlace) {
 // The table under the page, alone: a live update leaves the rows whose data stayed untouched, a
 // changed row changes its own labels, and clicks still reach the row shown.
 
-struct LiveTick {
+struct PriceTick {
   std::string symbol;
   int price = 0;
-  bool operator==(const LiveTick&) const = default;
+  bool operator==(const PriceTick&) const = default;
 };
 
-struct LiveTickTable {
+struct PriceTickTable {
   std::map<std::string, int> builds;  // cells built, by symbol
   std::vector<std::string> selected;
   std::shared_ptr<DeskMarketTableMemory> memory = std::make_shared<DeskMarketTableMemory>();
 
-  DeskMarketTable<LiveTick> table(std::vector<LiveTick> rows,
-                                  std::optional<std::string> selection) {
-    auto cell = [this](const LiveTick& t, std::string text) {
+  DeskMarketTable<PriceTick> table(std::vector<PriceTick> rows,
+                                   std::optional<std::string> selection) {
+    auto cell = [this](const PriceTick& t, std::string text) {
       ++builds[t.symbol];
       return ui::text(text);
     };
-    return DeskMarketTable<LiveTick>{
+    return DeskMarketTable<PriceTick>{
         .columns = {{.label = "Symbol",
-                     .sortKey = [](const LiveTick& t) { return DeskSortKey{t.symbol}; },
-                     .cell = [cell](const LiveTick& t) { return cell(t, t.symbol); }},
+                     .sortKey = [](const PriceTick& t) { return DeskSortKey{t.symbol}; },
+                     .cell = [cell](const PriceTick& t) { return cell(t, t.symbol); }},
                     {.label = "LTP",
                      .numeric = true,
-                     .sortKey = [](const LiveTick& t) { return DeskSortKey{double(t.price)}; },
+                     .sortKey = [](const PriceTick& t) { return DeskSortKey{double(t.price)}; },
                      .cell =
-                         [cell](const LiveTick& t) { return cell(t, std::to_string(t.price)); }}},
+                         [cell](const PriceTick& t) { return cell(t, std::to_string(t.price)); }}},
         .rows = std::move(rows),
-        .keyOf = [](const LiveTick& t) { return t.symbol; },
+        .keyOf = [](const PriceTick& t) { return t.symbol; },
         .selected = std::move(selection),
-        .onSelect = [this](const LiveTick& t) { selected.push_back(t.symbol); },
+        .onSelect = [this](const PriceTick& t) { selected.push_back(t.symbol); },
         .sort = DeskSort{.column = 0, .ascending = true},
         .memory = memory};
   }
@@ -310,8 +310,8 @@ struct LiveTickTable {
 
 TEST(DeskMarketTableTest, AnUpdateRebindsOnlyTheRowsThatChanged) {
   test::UiTester t({.width = 700, .height = 500});
-  LiveTickTable tt;
-  std::vector<LiveTick> rows = {{"ADBL", 300}, {"NABIL", 500}, {"NICA", 400}, {"SBL", 250}};
+  PriceTickTable tt;
+  std::vector<PriceTick> rows = {{"ADBL", 300}, {"NABIL", 500}, {"NICA", 400}, {"SBL", 250}};
   auto* view = tt.table(rows, std::nullopt).build();
   t.mount(view);
   Gtk::Widget* nabilPrice = t.findShown("500");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/app/features/broker_tools/pages/broker_tool_fakes.h"
+
 namespace veltaro {
 namespace {
 
@@ -36,6 +38,26 @@ TEST(DeskFloorSheet, TradeTimesReadAsNepalTime) {
   EXPECT_FALSE(deskFloorSheetDay({}));
 }
 
+TEST(DeskFloorSheet, DayButtonLabels) {
+  struct Case {
+    std::optional<BsDate> picked;
+    std::optional<std::string> rowsDay;
+    std::string label;
+  };
+  const std::vector<Case> cases = {
+      // The first day of BS 2081 was Saturday, 13 April 2024; a picked day wins over the rows'.
+      {BsDate{2081, 1, 1}, "2024-05-12", "Sat, Apr 13, 2024"},
+      {std::nullopt, "2024-05-12", "Sun, May 12, 2024"},
+      // A day outside the calendar's table, or rows without a readable day, tell nothing.
+      {BsDate{2081, 13, 1}, "2024-05-12", "Sun, May 12, 2024"},
+      {std::nullopt, "12 May", "Latest"},
+      {std::nullopt, std::nullopt, "Latest"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(deskFloorDayLabel(c.picked, c.rowsDay), c.label) << c.label;
+  }
+}
+
 TEST(DeskFloorSheet, CountAndSortTaps) {
   EXPECT_EQ(deskTradeCount(1), "1 trade");
   EXPECT_EQ(deskTradeCount(1250), "1,250 trades");
@@ -66,6 +88,42 @@ TEST(DeskFloorSheet, LeadersFromOnePage) {
   EXPECT_EQ(deskLeaderFromTrades(items, false, 800),
             (DeskLeader{.id = "21", .name = "", .percent = 50}));
   EXPECT_FALSE(deskLeaderFromTrades({trade("11:00:00", "2024-05-12")}, true, 10));
+}
+
+// A day of several pages: the leaders come from the stock's broker analysis of that day.
+TEST(DeskFloorSheet, LeadersFromTheBrokerAnalysis) {
+  const std::vector<BrokerStockEntry> entries = {
+      test::brokerEntry("Sunrise Securities", "58", 400, 0),
+      test::brokerEntry("Broker 42", "42", 400, 250), test::brokerEntry("Unknown", "", 0, 900)};
+  // Equal buys: the earlier entry; the placeholder name is no name; a leader without a number
+  // or without a quantity is none.
+  EXPECT_EQ(deskLeaderFromBrokers(entries, true, 1000),
+            (DeskLeader{.id = "58", .name = "Sunrise Securities", .percent = 40}));
+  EXPECT_FALSE(deskLeaderFromBrokers(entries, false, 1000));
+  EXPECT_EQ(deskLeaderFromBrokers({entries[1]}, false, 1000),
+            (DeskLeader{.id = "42", .name = "", .percent = 25}));
+  EXPECT_FALSE(deskLeaderFromBrokers({test::brokerEntry("x", "58", 0, 0)}, true, 1000));
+  EXPECT_FALSE(deskLeaderFromBrokers({}, true, 1000));
+
+  // 2024-05-12 04:15 UTC is 10:00 in Nepal on the 12th; 19:00 UTC is already the 13th there.
+  const auto at = [](std::int64_t seconds) {
+    return DateTime::fromMicros(seconds * 1000000, true);
+  };
+  BrokerAnalysisState a;
+  a.lastUpdated = at(1715487300);
+  EXPECT_TRUE(deskAnalysisIsOfDay(a, "2024-05-12"));
+  EXPECT_FALSE(deskAnalysisIsOfDay(a, "2024-05-13"));
+  EXPECT_FALSE(deskAnalysisIsOfDay(a, std::nullopt));
+  a.lastUpdated = at(1715540400);
+  EXPECT_FALSE(deskAnalysisIsOfDay(a, "2024-05-12"));
+  EXPECT_TRUE(deskAnalysisIsOfDay(a, "2024-05-13"));
+  a.timeframe = AccDistTimeframe::oneWeek;
+  EXPECT_FALSE(deskAnalysisIsOfDay(a, "2024-05-13"));
+  a.timeframe = AccDistTimeframe::oneDay;
+  a.isLoading = true;
+  EXPECT_FALSE(deskAnalysisIsOfDay(a, "2024-05-13"));
+  a = {};
+  EXPECT_FALSE(deskAnalysisIsOfDay(a, "2024-05-13"));
 }
 
 }  // namespace

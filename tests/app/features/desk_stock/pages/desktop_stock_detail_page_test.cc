@@ -25,6 +25,7 @@
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
+#include "app/features/desk_market/kit/desk_floor_sheet.h"
 #include "app/features/desk_stock/kit/desk_floor_sheet_rules.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 #include "app/features/stock_detail/pages/stock_detail_page.h"
@@ -340,6 +341,28 @@ TEST_F(DesktopStockDetailPageTest, FloorSheetFiltersAfterAPauseAndSortsOnTheBack
   ASSERT_TRUE(t.pumpUntil([&] { return !state().isLoading; }, 20000));
   t.settle();
   t.screenshot("desk-stock-floor-sheet-1280-light");
+
+  // The day button: the first of this Nepali month is sent as its Gregorian day, named on the
+  // button with the Nepali date as its tooltip; the clear button goes back to the latest day.
+  const BsDate today = bsToday();
+  const BsDate first{today.year, today.month, 1};
+  ASSERT_TRUE(t.tap("floor-day"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("bs-day-1") != nullptr; }));
+  ASSERT_TRUE(t.tap("bs-day-1"));
+  EXPECT_EQ(state().filters.date, deskFloorDateText(first));
+  ASSERT_TRUE(t.pumpUntil([&] { return !state().isLoading; }, 20000));
+  t.settle();
+  EXPECT_TRUE(t.hasText(deskFloorDayLabel(first, std::nullopt)));
+  EXPECT_EQ(t.find("floor-day")->get_tooltip_text(), deskNepaliDate(first));
+  ASSERT_NE(t.find("floor-day-clear"), nullptr);
+  EXPECT_EQ(t.find("floor-day-clear")->get_tooltip_text(), "Latest");
+  t.screenshot("desk-stock-floor-sheet-day-1280-light");
+  ASSERT_TRUE(t.tap("floor-day-clear"));
+  EXPECT_FALSE(state().filters.date);
+  ASSERT_TRUE(t.pumpUntil([&] { return !state().isLoading; }, 20000));
+  t.settle();
+  EXPECT_EQ(t.find("floor-day-clear"), nullptr);
+  EXPECT_FALSE(t.hasText(deskFloorDayLabel(first, std::nullopt)));
 }
 
 TEST_F(DesktopStockDetailPageTest, ABrokersTradesOpenTheFloorSheetFiltered) {

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/adjustment.h>
+#include <algorithm>
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/virtual_list.h"
 #include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/widgets/desk_hover.h"
 #include "app/features/desk_stock/kit/desk_floor_sheet_rules.h"
+#include "app/features/desk_stock/widgets/desk_stock_parts.h"
 #include "app/features/stock/notifiers/stock_detail_notifier.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 #include "tests/app/features/desk_market/pages/live_parts_test_support.h"
@@ -120,6 +123,80 @@ TEST(DeskStockBulkDealsTest, PushesAndANewPageReachTheTableShownKeepingSortAndSc
   EXPECT_EQ(shown->shownRows().front(), 59u);
   EXPECT_EQ(adjustment->get_value(), offset);
   EXPECT_TRUE(t.hasText(deskBulkDealsTitle(60)));
+}
+
+// The trades kit's strip, pager and broker tag as the trades tabs build them.
+TEST(DeskTradesKit, StripSharesItsWidthByFlexAndHidesTipsWhileLoading) {
+  test::UiTester t({.width = 1200, .height = 400, .dark = false});
+  std::vector<DeskStripStat> stats;
+  for (const char* label : {"Trades", "Shares", "Amount", "Avg rate"})
+    stats.push_back({.label = label, .value = "1,000", .tooltip = std::string("tip")});
+  stats.push_back({.label = "Top buyer", .value = "58", .sub = std::string("12.5 %"), .flex = 2});
+  stats.push_back({.label = "Top seller", .value = "21", .flex = 2});
+  auto cells = [&] {
+    return t.findAll([](Gtk::Widget* w) { return w->get_name() == "desk-strip-stat"; });
+  };
+  for (bool loading : {false, true}) {
+    SCOPED_TRACE(loading ? "loading" : "loaded");
+    // As a tab gives it: stretched across its column.
+    Gtk::Widget* column =
+        ui::column({DeskStatsStrip{.stats = stats, .loading = loading}.build(), ui::spacer()});
+    column->set_size_request(1160, -1);
+    t.mount(ui::padding(column, Insets::all(20)));
+    t.settle();
+    const auto shown = cells();
+    ASSERT_EQ(shown.size(), 6u);
+    // The hairlines between the cells, left to right: three single shares apart, then two.
+    std::vector<int> xs;
+    for (Gtk::Widget* line :
+         t.findAll([](Gtk::Widget* w) { return w->get_name() == "desk-strip-line"; })) {
+      int x = 0, y = 0;
+      line->translate_coordinates(t.window(), 0, 0, x, y);
+      xs.push_back(x);
+    }
+    std::sort(xs.begin(), xs.end());
+    ASSERT_EQ(xs.size(), 5u);
+    const int one = xs[1] - xs[0];
+    EXPECT_GT(one, 130);  // the strip's whole width is shared
+    EXPECT_NEAR(xs[2] - xs[1], one, 2);
+    EXPECT_NEAR(xs[3] - xs[2], one, 2);
+    EXPECT_NEAR(xs[4] - xs[3], 2 * one, 3);
+    EXPECT_TRUE(t.hasText("Top seller"));
+    EXPECT_EQ(t.hasText("1,000"), !loading);
+    EXPECT_EQ(t.hasText("12.5 %"), !loading);
+    bool tips = false;
+    for (Gtk::Widget* w : shown) tips = tips || !w->get_tooltip_text().empty();
+    EXPECT_EQ(tips, !loading);
+    t.screenshot(loading ? "desk-trades-strip-loading" : "desk-trades-strip");
+  }
+}
+
+TEST(DeskTradesKit, PagerAndBrokerTag) {
+  test::UiTester t({.width = 600, .height = 300, .dark = true});
+  int next = 0, taps = 0;
+  t.mount(ui::padding(
+      ui::column(
+          {DeskPager{.page = 1, .pages = 123456, .onNext = [&] { ++next; }}.build(), ui::gap(12),
+           DeskBrokerTag{.id = "", .name = std::string("Nobody"), .onTap = [&] { ++taps; }}.build(),
+           ui::gap(12),
+           DeskBrokerTag{.id = "58", .name = std::string("  "), .onTap = [&] { ++taps; }}.build()}),
+      Insets::all(20)));
+  // Indian grouping; the previous button does nothing on the first page.
+  EXPECT_TRUE(t.hasText("1 of 1,23,456"));
+  t.tap("desk-pager-previous");
+  EXPECT_TRUE(t.tap("desk-pager-next"));
+  EXPECT_EQ(next, 1);
+  // No number: a dash that cannot be clicked; a name of blanks gives no tooltip.
+  EXPECT_TRUE(t.hasText("-"));
+  t.tap("-");
+  EXPECT_EQ(taps, 0);
+  ASSERT_TRUE(t.tap("58"));
+  EXPECT_EQ(taps, 1);
+  Gtk::Widget* tag = t.findShown("58");
+  while (tag != nullptr && dynamic_cast<DeskHover*>(tag) == nullptr) tag = tag->get_parent();
+  ASSERT_NE(tag, nullptr);
+  EXPECT_EQ(tag->get_tooltip_text(), "");
+  t.screenshot("desk-trades-pager-dark");
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // pivot scanner's live mode with its minute refresh.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_routes.h"
@@ -143,6 +146,44 @@ TEST_P(MarketScannerPagesTest, DesktopTableAndInspector) {
   t.setDark(false);
   t.settle();
   t.screenshot(shot(kind, "1280-light"));
+}
+
+// The capitalization scanner's "Company size" list: a check box per tier with its band as the
+// tooltip; a click toggles the tier, and the last tier chosen stays.
+TEST_F(MarketScannerPagesTest, DesktopTierListTogglesWithItsTooltips) {
+  const auto kind = MarketScannerKind::capitalization;
+  test::UiTester t({.width = 1280, .height = 860, .dark = false});
+  mount(t, kind);
+  ASSERT_TRUE(scanned(t, kind));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("level-tier-mid") != nullptr; }));
+  const std::vector<std::pair<std::string, std::string>> tips = {
+      {"high", "Market cap 2,500 Cr or more"},
+      {"mid", "Market cap 500 to 2,500 Cr"},
+      {"low", "Market cap under 500 Cr"}};
+  for (const auto& [tier, tip] : tips) {
+    ASSERT_NE(t.find("level-tier-" + tier), nullptr) << tier;
+    EXPECT_EQ(t.find("level-tier-" + tier)->get_tooltip_text(), tip);
+  }
+  EXPECT_TRUE(t.hasText("Large") && t.hasText("Medium") && t.hasText("Small"));
+  const std::vector<std::string> before = state(t, kind).query.tiers;
+  ASSERT_TRUE(t.tap("level-tier-mid"));
+  const auto& tiers = state(t, kind).query.tiers;
+  EXPECT_NE(std::find(tiers.begin(), tiers.end(), "mid") != tiers.end(),
+            std::find(before.begin(), before.end(), "mid") != before.end());
+  t.advance(std::chrono::seconds(1));
+  ASSERT_TRUE(scanned(t, kind));
+  t.settle();
+  t.screenshot("levels-capitalization-tiers-1280-light");
+  // Every tier off but one: the last tier stays chosen.
+  for (const char* tier : {"high", "mid", "low"}) {
+    const auto& now = state(t, kind).query.tiers;
+    if (now.size() > 1 && std::find(now.begin(), now.end(), tier) != now.end())
+      t.tap("level-tier-" + std::string(tier));
+  }
+  ASSERT_EQ(state(t, kind).query.tiers.size(), 1u);
+  const std::string last = state(t, kind).query.tiers.front();
+  t.tap("level-tier-" + last);
+  EXPECT_EQ(state(t, kind).query.tiers, std::vector<std::string>{last});
 }
 
 // A push of the market summary that leaves the market open builds nothing of the phone page (it

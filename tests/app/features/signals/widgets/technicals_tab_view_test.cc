@@ -10,10 +10,12 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
 #include "app/core/router/ui/router_page_sync.h"
+#include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/pulse_ticker.h"
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/features/signals/repositories/stock_signals_repository.h"
+#include "app/features/signals/widgets/edge_cards.h"
 #include "app/features/signals/widgets/edge_paint.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/sample_backend_tokens.h"
@@ -153,6 +155,24 @@ TEST_F(TechnicalsTabViewTest, AnUnknownStockSaysSoWithARetry) {
       t.pumpUntil([&] { return t.hasText("No technical data for this stock yet."); }, 20000));
   EXPECT_NE(t.find("Try again"), nullptr);
   t.screenshot("technical-edge-unknown-900-light");
+}
+
+// The share card made before its price series is in: the chart comes once the series arrives,
+// while the image is laid out (the card once read the series once and kept "Loading chart…").
+TEST_F(TechnicalsTabViewTest, TheShareCardFollowsItsSeries) {
+  test::UiTester t({.width = 420, .height = 700, .dark = false});
+  ApiClientSettings settings;
+  settings.baseUrl = backend->baseUrl();
+  auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+  ProviderContainer local({veltaroApiClientProvider.overrideWithValue(client)});
+  StockSignals record;
+  record.symbol = "PAMC";
+  record.ltp = 500;
+  record.changePct = 1.2;
+  t.mount(technicals::shareCard(local, record));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("proof-chart") != nullptr; }, 20000));
+  EXPECT_FALSE(t.hasText("Loading chart\u2026"));
+  t.mount(ui::gap(0));  // the card goes before the container it watches
 }
 
 }  // namespace

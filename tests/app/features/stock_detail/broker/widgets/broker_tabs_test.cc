@@ -5,6 +5,7 @@
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/page.h"
+#include "app/core/utils/bikram_sambat.h"
 #include "app/features/stock_detail/broker/widgets/broker_activity_tab.h"
 #include "app/features/stock_detail/broker/widgets/compare_stocks_tab.h"
 #include "app/features/stock_detail/broker/widgets/floor_sheet_tab.h"
@@ -163,6 +164,18 @@ TEST_F(BrokerTabsTest, FloorSheetPagesFiltersRetriesAndShowsBulkDeals) {
   ASSERT_TRUE(t.tap("Refresh"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Page 1 of 2"); }, 20000));
   EXPECT_EQ(bb->get_text(), "");
+
+  // The date is picked and shown in Bikram Sambat: the first of this Nepali month.
+  const BsDate today = bsToday();
+  const BsDate first{today.year, today.month, 1};
+  ASSERT_TRUE(t.tap("Date"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("bs-day-1") != nullptr; }));
+  EXPECT_TRUE(t.hasText(bsMonthName(first.month) + " " + std::to_string(first.year)));
+  ASSERT_TRUE(t.tap("bs-day-1"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(formatBsDate(first)); }));
+  t.screenshot("stock-floorsheet-bs-date-900-light");
+  ASSERT_TRUE(t.tap("Refresh"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText(formatBsDate(first)); }));
 
   // Bulk deals: the summary card and the cards, in either order.
   ASSERT_TRUE(t.tap("Bulk transactions"));
