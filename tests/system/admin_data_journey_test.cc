@@ -3,7 +3,6 @@
 // listed; then opens the holding editor and saves a stock's holding.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "tests/system/real_app.h"
@@ -15,17 +14,12 @@ constexpr int kStartMs = 180000;
 constexpr int kStepMs = 60000;
 
 TEST(AdminDataJourney, AnOperatorAddsABrokerAndSavesAHolding) {
-  std::string dataDir;
-  RealApp app({.backendArgs = {"--market", "closed"},
-               .prepare = [&](const std::string& dir) { dataDir = dir; }});
+  RealApp app({.backendArgs = {"--market", "closed"}});
   WindowView v;
   const std::string failure =
       app.signUp("Ops Person", "ops@example.com", "secret-12", kStartMs, kStepMs);
   ASSERT_TRUE(failure.empty()) << failure;
-  const std::string grant = "'" + binDir() +
-                            "/veltaro-cloud-admin' grant ops@example.com --data-dir '" + dataDir +
-                            "/cloud' >/dev/null";
-  ASSERT_EQ(std::system(grant.c_str()), 0);
+  ASSERT_TRUE(app.grantOperator("ops@example.com"));
 
   app.resize(1280, 900);
   app.request("push /admin/brokers");

@@ -15,9 +15,7 @@ constexpr int kStartMs = 180000;
 constexpr int kStepMs = 60000;
 
 TEST(AdminJourney, AnOperatorEditsAPickAndReadersSeeIt) {
-  std::string dataDir;
   RealApp app({.backendArgs = {"--market", "closed"}, .prepare = [&](const std::string& dir) {
-                 dataDir = dir;
                  const std::string seed = "VELTARO_SAMPLE_MARKET='" + sourceDir() +
                                           "/data/sample-backend' '" + binDir() +
                                           "/veltaro-cloud-admin' seed-premium-picks --data-dir '" +
@@ -28,10 +26,7 @@ TEST(AdminJourney, AnOperatorEditsAPickAndReadersSeeIt) {
   const std::string failure =
       app.signUp("Ops Person", "ops@example.com", "secret-12", kStartMs, kStepMs);
   ASSERT_TRUE(failure.empty()) << failure;
-  const std::string grant = "'" + binDir() +
-                            "/veltaro-cloud-admin' grant ops@example.com --data-dir '" + dataDir +
-                            "/cloud' >/dev/null";
-  ASSERT_EQ(std::system(grant.c_str()), 0);
+  ASSERT_TRUE(app.grantOperator("ops@example.com"));
 
   app.resize(1280, 1000);  // every tile of the first section in view
   app.request("push /admin");

@@ -279,6 +279,12 @@ bool RealApp::running() {
   return true;
 }
 
+bool RealApp::grantOperator(const std::string& email) {
+  const std::string grant = "'" + binDir() + "/veltaro-cloud-admin' grant '" + email +
+                            "' --data-dir '" + dir_.path() + "/data/cloud' >/dev/null";
+  return std::system(grant.c_str()) == 0;
+}
+
 std::string RealApp::problems() {
   std::string found;
   const std::string log = readFile(log_);

@@ -149,6 +149,10 @@ class RealApp {
   std::string signUp(const std::string& fullName, const std::string& email,
                      const std::string& password, int startMs, int stepMs);
 
+  // Grants the account of `email` the operator claim with veltaro-cloud-admin, on the program's
+  // own store; true when the tool did so.
+  bool grantOperator(const std::string& email);
+
   // Signs a person with an account in through the window, from the sign-in page to the home
   // (where the rail names them `fullName`). Returns what went wrong, or an empty text.
   std::string signIn(const std::string& email, const std::string& password,

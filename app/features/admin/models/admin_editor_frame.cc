@@ -4,19 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/core/utils/text.h"
 #include "app/core/widgets_logic/table_sort.h"
 #include "app/features/premium_content/models/premium_fields.h"
 
 namespace veltaro {
 
 namespace {
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
 
 bool plainNumberText(const std::string& t, bool allowPoint) {
   if (t.empty()) return false;

@@ -8,19 +8,13 @@
 #include <limits>
 
 #include "app/core/utils/safe_launch_url.h"
+#include "app/core/utils/text.h"
 #include "app/features/admin/models/admin_editor_frame.h"
 #include "app/features/premium_content/models/premium_fields.h"
 
 namespace veltaro {
 
 namespace {
-
-std::string marketDataTrim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
 
 std::string marketDataUpper(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
@@ -61,7 +55,7 @@ std::optional<std::string> ungroupedDigits(const std::string& t) {
 // An amount as typed: a count as `readShareCount` reads it, optionally followed by a decimal
 // point and digits.
 std::optional<double> readAmount(const std::string& text) {
-  const std::string t = marketDataTrim(text);
+  const std::string t = trimmed(text);
   if (t.find(',') == std::string::npos) {
     auto v = readNumberField(t);
     if (v && *v < 0) return std::nullopt;
@@ -82,7 +76,7 @@ std::optional<double> readAmount(const std::string& text) {
 }
 
 std::optional<std::string> amountCheck(const std::string& text, bool required) {
-  if (marketDataTrim(text).empty())
+  if (trimmed(text).empty())
     return required ? std::optional<std::string>("Required") : std::nullopt;
   if (!readAmount(text)) return "Invalid";
   return std::nullopt;
@@ -143,12 +137,12 @@ BrokerModel brokerFromForm(const std::optional<std::string>& id, const BrokerFor
   BrokerModel b;
   b.id = id;
   b.memberCode = 0;
-  b.name = marketDataTrim(t.name);
-  b.brokerCode = marketDataTrim(t.brokerCode);
-  b.email = marketDataTrim(t.email);
-  b.phone = marketDataTrim(t.phone);
-  b.address = marketDataTrim(t.address);
-  b.website = marketDataTrim(t.website);
+  b.name = trimmed(t.name);
+  b.brokerCode = trimmed(t.brokerCode);
+  b.email = trimmed(t.email);
+  b.phone = trimmed(t.phone);
+  b.address = trimmed(t.address);
+  b.website = trimmed(t.website);
   b.activeStatus = "A";
   b.order = 0;
   return b;
@@ -163,7 +157,7 @@ std::optional<std::string> brokerWebsiteLink(const std::string& website) {
 }
 
 std::optional<std::string> brokerWebsiteProblem(const std::string& website) {
-  const std::string t = marketDataTrim(website);
+  const std::string t = trimmed(website);
   if (t.empty() || brokerWebsiteLink(t)) return std::nullopt;
   return std::string(kBrokerWebsiteMessage);
 }
@@ -171,7 +165,7 @@ std::optional<std::string> brokerWebsiteProblem(const std::string& website) {
 // ----- numbers -----
 
 std::optional<std::int64_t> readShareCount(const std::string& text) {
-  auto digits = ungroupedDigits(marketDataTrim(text));
+  auto digits = ungroupedDigits(trimmed(text));
   if (!digits) return std::nullopt;
   std::int64_t value = 0;
   const auto [end, ec] = std::from_chars(digits->data(), digits->data() + digits->size(), value);
@@ -180,7 +174,7 @@ std::optional<std::int64_t> readShareCount(const std::string& text) {
 }
 
 std::optional<std::string> shareCountCheck(const std::string& text, bool required) {
-  if (marketDataTrim(text).empty())
+  if (trimmed(text).empty())
     return required ? std::optional<std::string>("Required") : std::nullopt;
   if (!readShareCount(text)) return "Invalid";
   return std::nullopt;
@@ -257,10 +251,10 @@ std::optional<std::string> ipoDateProblem(const IpoFormDates& d) {
 IpoPipelineModel ipoRecordFromForm(const IpoPipelineModel* edited, const IpoFormTexts& t,
                                    const IpoFormDates& d, IpoPipelineType type, DateTime now) {
   IpoPipelineModel r = edited ? *edited : IpoPipelineModel{};
-  r.symbol = marketDataTrim(marketDataUpper(t.symbol));
-  r.company = marketDataTrim(t.company);
-  r.sector = marketDataTrim(t.sector);
-  r.issueManager = marketDataTrim(t.issueManager);
+  r.symbol = trimmed(marketDataUpper(t.symbol));
+  r.company = trimmed(t.company);
+  r.sector = trimmed(t.sector);
+  r.issueManager = trimmed(t.issueManager);
   r.units = readShareCount(t.units).value_or(0);
   r.amount = readAmount(t.amount).value_or(0);
   r.issuePrice = readAmount(t.issuePrice).value_or(0);
