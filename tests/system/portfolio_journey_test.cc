@@ -1,7 +1,8 @@
 // The new-style portfolio as a person goes through it at the desktop width, with the market open
 // and prices ticking: a portfolio made, renamed and recoloured through its pencil, a buy and a sell
 // typed in, the holdings sorted from the side pane's menu (which stays usable while prices come
-// in), and the portfolio deleted. One program start; each step with real key and pointer events.
+// in), a holdings file imported, and the portfolio deleted. One program start; each step with real
+// key and pointer events.
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
@@ -246,6 +247,42 @@ TEST(PortfolioJourney, MakeEditTradeSortAndDelete) {
                 "pushes"));
   EXPECT_EQ(tableOrder(j.view(), symbols), (std::vector<std::string>{"SHBB", "NTIN"}));
   EXPECT_NE(textInside(j.view(), "sort-menu", "Stock"), nullptr) << describe(j.view());
+
+  // A holdings export imported from a file, picked in the toolkit's own file chooser: its four
+  // stocks join the table.
+  ASSERT_TRUE(j.click("Import",
+                      [](const WindowView& v) { return v.withText("MeroShare file") != nullptr; }));
+  ASSERT_TRUE(j.click("MeroShare file", [](const WindowView& v) {
+    return v.named("choose-import-file") != nullptr;
+  }));
+  ASSERT_TRUE(j.settled("choose-import-file"));
+  // The path typed into the chooser's location field, as a person does; typed again if the
+  // chooser had not taken the keys yet.
+  const std::string file = sourceDir() + "/data/import-samples/meroshare-holdings.csv";
+  auto previewed = [](const WindowView& v) {
+    return v.withText("4 stocks in the file") != nullptr;
+  };
+  bool chosen = false;
+  for (int round = 0; round < 3 && !chosen; ++round) {
+    if (!app.waitForWindow("Choose an export file", 1000)) {
+      ASSERT_TRUE(j.click("choose-import-file", [&](const WindowView&) {
+        return app.waitForWindow("Choose an export file", 3000);
+      }));
+    }
+    app.key("ctrl+l");
+    app.key("ctrl+a");
+    app.typeText(file);
+    app.key("Return");
+    chosen = app.waitFor(previewed, 8000);
+    if (!chosen) app.screenshot("portfolio-import-not-taken-" + std::to_string(round));
+  }
+  ASSERT_TRUE(j.waitFor(previewed, "the file's preview"));
+  ASSERT_TRUE(j.click("confirm-import", [](const WindowView& v) {
+    return v.withText("Imported 4 stocks successfully.") != nullptr;
+  }));
+  const std::vector<std::string> imported = {"SHBB", "NTIN", "PAMC", "ZAO"};
+  ASSERT_TRUE(j.waitFor([&](const WindowView& v) { return tableOrder(v, imported).size() == 4; },
+                        "four holdings"));
 
   // Deleted, after the question; the page is back to no portfolios.
   ASSERT_TRUE(j.click("edit-portfolio-family",

@@ -395,6 +395,33 @@ unsigned long RealApp::windowId() {
   return window_;
 }
 
+bool RealApp::waitForWindow(const std::string& title, int timeoutMs) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  int held = 0;
+  while (std::chrono::steady_clock::now() < until) {
+    std::string found;
+    xdotool({"search", "--all", "--onlyvisible", "--pid", std::to_string(pid_), "--name",
+             "^" + title + "$"},
+            &found);
+    unsigned long id = 0, has = 0;
+    if (std::istringstream(found) >> id) {
+      // The test display runs no window manager: the keyboard goes where it is given. A window
+      // just mapped can lose it again while the toolkit settles it, so it must keep the keyboard
+      // across two looks before keys are typed to it.
+      std::string focused;
+      xdotool({"getwindowfocus"}, &focused);
+      if ((std::istringstream(focused) >> has) && has == id) {
+        if (++held == 2) return true;
+      } else {
+        held = 0;
+        xdotool({"windowfocus", "--sync", std::to_string(id)});
+      }
+    }
+    sleepMs(300);
+  }
+  return false;
+}
+
 void RealApp::request(const std::string& line) {
   // Whole or not at all: written beside, then renamed into place.
   const std::string file = probe_ + ".request";

@@ -118,6 +118,11 @@ class RealApp {
   bool fill(const WindowView& view, const std::string& field, const std::string& text,
             std::string* problem = nullptr);
 
+  // Waits until a window of the program with that title (a file chooser, a dialog of the
+  // toolkit's own) is shown and keeps the keyboard, giving it the keyboard as a window manager
+  // would: keys typed then go to it. False after `timeoutMs`.
+  bool waitForWindow(const std::string& title, int timeoutMs);
+
   // Sets the program's paper-trading clock `seconds` ahead of the real one (the program honours
   // this only in a test session with the window probe on).
   void setPaperClockAhead(long long seconds);
