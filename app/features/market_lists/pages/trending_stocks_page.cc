@@ -140,7 +140,9 @@ void TrendingStocksPage::start(ui::BuildContext& ctx) {
         if (wasReloading_ && !s.isReloading) ui::Haptics::lightImpact();
         wasReloading_ = s.isReloading;
       },
-      false);
+      // The first build read the state before this: what changed since (a load that failed
+      // before the page started) counts too.
+      true);
 }
 
 void TrendingStocksPage::dispose() {
