@@ -5,6 +5,20 @@
 # freed or overwritten memory, which AddressSanitizer reports where it happens. The checks on
 # arithmetic (signed overflow, shifts, division by zero), bounds, pointer overflow, enums, bools
 # and missing returns stay.
+#
+# AddressSanitizer's check of a stack variable used after its scope ended (and of a temporary used
+# after its full expression) poisons and unpoisons every local and temporary at the edges of its
+# scope. The screens build their widget trees from thousands of temporaries (option structs,
+# initializer lists, closures), where that costs a fifth of their compile time (113 s -> 89 s for
+# a batch of 24 pages) and a seventh of the test programs' (76 s -> 65 s); the logic spends 3 %
+# on it and keeps it. `veltaro_without_scope_checks(target)` leaves it out of a target; the heap,
+# stack-overflow, global and use-after-free checks stay everywhere.
+function(veltaro_without_scope_checks target)
+  if(VELTARO_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize-address-use-after-scope)
+  endif()
+endfunction()
+
 if(VELTARO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined -fno-sanitize=alignment,null,vptr)
