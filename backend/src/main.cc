@@ -2,7 +2,8 @@
 //   veltaro-sample-backend [--host 127.0.0.1] [--port 8787] [--data DIR]
 //                          [--market auto|open|closed] [--replay-speed N]
 //                          [--push-ms N] [--keepalive-ms N] [--id-token-key-file FILE]
-//                          [--id-token-issuer NAME] [--max-streams N] [--max-client-streams N]
+//                          [--accounts-file FILE] [--id-token-issuer NAME] [--max-streams N]
+//                          [--max-client-streams N]
 //                          [--max-accounts N] [--max-list-items N] [--max-alerts N]
 // With --port 0 it picks a free port; it prints "listening on http://HOST:PORT" once ready.
 #include <pthread.h>
@@ -32,6 +33,8 @@ const char kUsage[] =
     "                       the key that signs the app's ID tokens, in base64 (the app reads\n"
     "                       the same file from VELTARO_ID_TOKEN_KEY_FILE); without it every\n"
     "                       watchlist and alert request is refused\n"
+    "  --accounts-file FILE the app's cloud store (cloud.sqlite): an operator function runs\n"
+    "                       only while the caller's account there still carries the claim\n"
     "  --id-token-issuer NAME\n"
     "                       the issuer the ID tokens must name (default veltaro-embedded)\n"
     "  --max-streams N      open event streams in all (default 200)\n"
@@ -94,6 +97,9 @@ int main(int argc, char** argv) {
       options.keepAliveMs = static_cast<int>(number(arg, value, 10, 600000));
     } else if (arg == "--id-token-key-file") {
       options.idTokenKeyFile = value;
+    } else if (arg == "--accounts-file") {
+      if (value.empty()) usage("--accounts-file needs a file");
+      options.accountsFile = value;
     } else if (arg == "--id-token-issuer") {
       if (value.empty()) usage("--id-token-issuer needs a name");
       options.idTokenIssuer = value;

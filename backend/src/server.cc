@@ -288,6 +288,7 @@ Backend::Backend(const ServerOptions& options)
       tokens_(options.idTokenKeyFile.empty() ? std::string()
                                              : IdTokenChecker::readKeyFile(options.idTokenKeyFile),
               options.idTokenIssuer),
+      operators_(options.accountsFile),
       userLists_(options.lists) {}
 
 bool HttpServer::widenListenQueue(int backlog) {
@@ -1074,9 +1075,10 @@ void Backend::callFunction(const Request& req, Response& res) const {
   }
   // Only a signed-in user of the app may call, as on the watchlist and alert routes; the token
   // is checked before the body is read. An operator's function trusts the claim of that checked
-  // token only.
+  // token only, and only while the account store still grants it.
   try {
-    if (!callerOf(req).admin && operatorOnly) {
+    const IdTokenChecker::Result caller = callerOf(req);
+    if (operatorOnly && (!caller.admin || !operators_.stillOperator(caller.uid))) {
       fail(403, "PERMISSION_DENIED", "Only an administrator may call " + name);
       return;
     }

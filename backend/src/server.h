@@ -12,6 +12,7 @@
 #include "connection_pool.h"
 #include "id_token_check.h"
 #include "market.h"
+#include "operator_claims.h"
 #include "step_cache.h"
 #include "user_lists.h"
 #include "volume_spike_store.h"
@@ -30,6 +31,9 @@ struct ServerOptions {
   // that needs a signed-in user answers 401.
   std::string idTokenKeyFile;
   std::string idTokenIssuer = "veltaro-embedded";
+  // The app's account store (its cloud database file); when given, an operator function also
+  // asks it whether the caller still carries the claim.
+  std::string accountsFile;
   ConnectionPool::Limits connections;
   UserLists::Limits lists;
 };
@@ -178,6 +182,7 @@ class Backend {
   Market market_;
   MarketClock clock_;
   IdTokenChecker tokens_;
+  OperatorClaims operators_;
   // The server's connection threads, while it runs (made by the server, through install()).
   ConnectionPool* pool_ = nullptr;
   std::mutex mutex_;

@@ -2,6 +2,7 @@
 // claim only from a token it checked, and recomputes a timeframe's broker figures.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +11,7 @@
 
 #include "app/core/platform/cloud/id_token.h"
 #include "tests/support/sample_backend.h"
+#include "tests/support/test_paths.h"
 
 namespace veltaro {
 namespace {
@@ -85,6 +87,45 @@ TEST(SampleBackendAccDistRecalculation, OnlyACheckedOperatorTokenRecalculates) {
 
   EXPECT_EQ(call(backend, ops, {{"timeframe", "2_day"}}).status, 400);
   EXPECT_EQ(call(backend, ops, json::object()).status, 400);
+}
+
+// The claim as the app's account store holds it: the same token is refused once the claim is
+// withdrawn there, before it expires.
+TEST(SampleBackendAccDistRecalculation, AClaimWithdrawnInTheAccountStoreRefusesAtOnce) {
+  test::TempDir dir;
+  const std::string file = dir.path() + "/cloud.sqlite";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  auto exec = [db](const std::string& sql) {
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  };
+  exec(
+      "CREATE TABLE accounts(uid TEXT PRIMARY KEY, claims TEXT NOT NULL DEFAULT '{}', "
+      "disabled INTEGER NOT NULL DEFAULT 0)");
+  exec("INSERT INTO accounts(uid, claims) VALUES('ops', '{\"admin\":true}')");
+  test::SampleBackend backend({"--market", "closed", "--accounts-file", file});
+  const std::string ops = bearer(backend.idTokenKey(), {{"admin", true}});
+  const json day = {{"timeframe", "1_day"}};
+
+  EXPECT_EQ(call(backend, ops, day).status, 200);
+  const struct {
+    const char* what;
+    const char* sql;
+  } withdrawn[] = {
+      {"claim removed", "UPDATE accounts SET claims = '{}'"},
+      {"claim of another type", "UPDATE accounts SET claims = '{\"admin\":\"true\"}'"},
+      {"account disabled", "UPDATE accounts SET claims = '{\"admin\":true}', disabled = 1"},
+      {"account gone", "DELETE FROM accounts"},
+  };
+  for (const auto& c : withdrawn) {
+    exec(c.sql);
+    const Reply r = call(backend, ops, day);
+    EXPECT_EQ(r.status, 403) << c.what;
+    EXPECT_EQ(r.body["error"]["status"], "PERMISSION_DENIED") << c.what;
+  }
+  exec("INSERT INTO accounts(uid, claims) VALUES('ops', '{\"admin\":true}')");
+  EXPECT_EQ(call(backend, ops, day).status, 200);
+  sqlite3_close(db);
 }
 
 }  // namespace

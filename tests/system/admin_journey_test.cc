@@ -1,6 +1,7 @@
 // The operator's main path in the real program: an account granted the claim with
 // veltaro-cloud-admin opens the console, edits a SIP pick of the sample research and finds the
-// change on the readers' SIP page, then sends a broadcast, confirming it when asked.
+// change on the readers' SIP page, sends a broadcast, confirming it when asked, and saves the
+// app's settings.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -79,6 +80,18 @@ TEST(AdminJourney, AnOperatorEditsAPickAndReadersSeeIt) {
       << RealApp::describe(v);
 
   app.screenshot("admin-journey-broadcast");
+
+  // The settings save from the foot of their form, below the window at first.
+  app.request("push /admin/app-settings");
+  ASSERT_TRUE(
+      app.waitFor([](const WindowView& v) { return v.named("settings-save"); }, kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.scrollIntoView("settings-save", &v)) << RealApp::describe(v);
+  ASSERT_TRUE(app.clickUntil(
+      "settings-save",
+      [](const WindowView& v) { return v.withText("Settings saved successfully"); }, kStepMs, &v))
+      << RealApp::describe(v);
+  app.screenshot("admin-journey-settings");
 }
 
 }  // namespace

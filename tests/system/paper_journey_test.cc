@@ -41,14 +41,7 @@ const ShownWidget* textStarting(const WindowView& v, const std::string& prefix) 
 // Turns the wheel over the form until the widget named `name` lies wholly in the window.
 ::testing::AssertionResult scrollTo(RealApp& app, const std::string& name) {
   WindowView v;
-  for (int turn = 0; turn < 10; ++turn) {
-    v = app.view();
-    const ShownWidget* w = v.named(name);
-    if (w == nullptr) break;
-    if (w->y >= 0 && w->y + w->height <= v.height) return ::testing::AssertionSuccess();
-    app.scroll(w->centreX(), v.height / 2, w->y < 0 ? -3 : 3);
-    app.waitForPaint(app.view());
-  }
+  if (app.scrollIntoView(name, &v)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "cannot bring " << name << " into view\n"
                                        << RealApp::describe(v);
 }

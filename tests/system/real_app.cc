@@ -207,7 +207,11 @@ void RealApp::startDisplay() {
 
 RealApp::RealApp(RealAppOptions options) {
   startDisplay();
-  backend_ = std::make_unique<SampleBackend>(options.backendArgs);
+  // The backend's operator functions ask the program's account store, as scripts/run sets it up.
+  std::vector<std::string> backendArgs = options.backendArgs;
+  backendArgs.insert(backendArgs.end(),
+                     {"--accounts-file", dir_.path() + "/data/cloud/cloud.sqlite"});
+  backend_ = std::make_unique<SampleBackend>(backendArgs);
   probe_ = dir_.path() + "/window.txt";
   log_ = dir_.path() + "/veltaro.log";
   const std::string program = binDir() + "/veltaro";
@@ -457,6 +461,22 @@ void RealApp::scroll(int x, int y, int notches) {
   xdotool({"mousemove", "--window", std::to_string(windowId()), std::to_string(x),
            std::to_string(y), "click", "--repeat", std::to_string(notches < 0 ? -notches : notches),
            "--delay", "30", notches < 0 ? "4" : "5"});
+}
+
+bool RealApp::scrollIntoView(const std::string& name, WindowView* last) {
+  WindowView v;
+  bool shown = false;
+  for (int turn = 0; turn < 10 && !shown; ++turn) {
+    v = view();
+    const ShownWidget* w = v.named(name);
+    if (w == nullptr) break;
+    shown = w->y >= 0 && w->y + w->height <= v.height;
+    if (shown) break;
+    scroll(w->centreX(), v.height / 2, w->y < 0 ? -3 : 3);
+    waitForPaint(view());
+  }
+  if (last != nullptr) *last = v;
+  return shown;
 }
 
 bool RealApp::clickUntil(const std::string& textOrName,

@@ -109,6 +109,9 @@ class RealApp {
   void key(const std::string& keysym);
   // Turns the mouse wheel over (x, y): `notches` down, or up when negative.
   void scroll(int x, int y, int notches);
+  // Turns the wheel over the window until the widget named `name` lies wholly in it; false when
+  // it is not there or stays out of view. `last` gets the view seen last.
+  bool scrollIntoView(const std::string& name, WindowView* last = nullptr);
   // Clicks the widget with that text (or name) until `ok` holds: a click while something moves
   // over it (a fading splash, a growing card) does not reach it, and a person clicks again.
   bool clickUntil(const std::string& textOrName, const std::function<bool(const WindowView&)>& ok,

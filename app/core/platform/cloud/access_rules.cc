@@ -22,10 +22,19 @@ bool isRead(AccessOp op) {
   return op == AccessOp::get || op == AccessOp::list;
 }
 
-// A plain account reads only published education articles: a document that is, or a query
-// that asks for `isPublished` equal to true.
+// The depth of the published items of a collection whose drafts a plain account may not read:
+// `education/{id}` and `premium_content/{kind}/items/{id}`; 0 for the other collections.
+std::size_t publishedItemDepth(std::string_view top) {
+  if (top == "education") return 2;
+  if (top == "premium_content") return 4;
+  return 0;
+}
+
+// A plain account reads only published items: a document that is, or a query of the items that
+// asks for `isPublished` equal to true. What lies above or below the items is not judged here.
 bool readsPublishedOnly(const std::vector<std::string>& segments, const CloudJson& data) {
-  if (segments.size() > 2) return true;
+  const std::size_t depth = publishedItemDepth(segments[0]);
+  if (depth == 0 || segments.size() + 1 < depth || segments.size() > depth) return true;
   if (!data.is_object()) return false;
   auto it = data.find("isPublished");
   return it != data.end() && it->is_boolean() && it->get<bool>();
@@ -134,7 +143,7 @@ bool accessAllowed(const AuthContext& who, AccessOp op, const std::vector<std::s
   if (isReference(top)) {
     if (who.admin) return true;
     if (!isRead(op)) return false;
-    return top != "education" || readsPublishedOnly(segments, data);
+    return readsPublishedOnly(segments, data);
   }
   if (top == "paper_leaderboard") {
     if (isRead(op)) return true;

@@ -35,8 +35,8 @@ class RulesReader {
 //   - reference collections (`app_config`, `premium_content`, `education`, `ipo_pipeline`,
 //     `promoter_unlocks`, `my_brokers`, `tradeable_stocks`, `stocks`, `broker_aggregates`) and
 //     everything under them: read by every signed-in account, written by operators; of
-//     `education` a plain account reads only published articles (a query must ask for
-//     `isPublished` equal to true);
+//     `education` and of `premium_content/{kind}/items` a plain account reads only published
+//     items (a query must ask for `isPublished` equal to true, a draft's get is refused);
 //   - `paper_leaderboard/{uid}`: read by every signed-in account; created, updated or removed only
 //     by that uid, and only with the entry's own keys (`displayName`, `showName`, `totalProfit`,
 //     `profitPercentage`, `totalTrades`, `initialCapital`, `updatedAt`). Its figures must follow

@@ -537,7 +537,21 @@ void EmbeddedAuth::authContext(std::function<void(AuthContext)> done) {
     if (!self || !r) return done(AuthContext{});
     auto verified = self->verifyIdToken(r.value().token);
     if (!verified) return done(AuthContext{});
-    done(AuthContext{verified.value().claims.value("sub", ""), verified.value().isAdmin()});
+    AuthContext who{verified.value().claims.value("sub", ""), verified.value().isAdmin()};
+    if (!who.admin) return done(who);
+    // A token keeps its claims until it is renewed; the operator claim counts only while the
+    // account still carries it, so a claim withdrawn refuses the very next read or write.
+    self->job<bool>(
+        [uid = who.uid](SqliteConnection& db) -> CloudResult<bool> {
+          auto account = accountByUid(db, uid);
+          if (!account) return false;
+          auto it = account->claims.find("admin");
+          return it != account->claims.end() && it->is_boolean() && it->get<bool>();
+        },
+        [who, done](EmbeddedAuth&, CloudResult<bool> stillAdmin) mutable {
+          who.admin = stillAdmin.ok() && stillAdmin.value();
+          done(who);
+        });
   });
 }
 

@@ -46,8 +46,9 @@ class EmbeddedAuth : public CloudAuth, public std::enable_shared_from_this<Embed
   // working secure store the key lives in memory for this run and sessions are not kept.
   void initialize(CloudStatusCallback done);
 
-  // The verified identity behind the current ID token (refreshed when due); a signed-out
-  // context when nobody is signed in or the session has ended.
+  // The verified identity behind the current ID token (refreshed when due), with the operator
+  // claim only while the account still carries it (a withdrawn claim counts at once, before the
+  // token is renewed); a signed-out context when nobody is signed in or the session has ended.
   void authContext(std::function<void(AuthContext)> done);
 
   // Verifies a token made by this service.

@@ -60,12 +60,14 @@ void PremiumDetailPage<T>::load() {
     if (!alive.alive()) return;
     setState([this, &result] {
       retrying_ = false;
-      if (!result.ok()) {
+      // Readers see published items only: a draft opened by its id is not there for them. The
+      // store refuses a plain account a draft and a missing item alike.
+      const bool refused = !result.ok() && result.error().code == "permission-denied";
+      if (!result.ok() && !refused) {
         phase_ = Phase::failed;
         return;
       }
-      // Readers see published items only: a draft opened by its id is not there for them.
-      if (!result.value() || !result.value()->isPublished) {
+      if (refused || !result.value() || !result.value()->isPublished) {
         phase_ = Phase::missing;
         item_.reset();
         return;

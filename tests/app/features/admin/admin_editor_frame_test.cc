@@ -146,7 +146,9 @@ TEST(AdminEditorFrame, StoreRefusesResearchWritesOfPlainAccounts) {
     EXPECT_FALSE(accessAllowed(plain, op, item, CloudJson::object()));
     EXPECT_TRUE(accessAllowed(operatorAccount, op, item, CloudJson::object()));
   }
-  EXPECT_TRUE(accessAllowed(plain, AccessOp::get, item));
+  // A plain account reads the published items only.
+  EXPECT_TRUE(accessAllowed(plain, AccessOp::get, item, CloudJson{{"isPublished", true}}));
+  EXPECT_FALSE(accessAllowed(plain, AccessOp::get, item, CloudJson{{"isPublished", false}}));
 }
 
 }  // namespace

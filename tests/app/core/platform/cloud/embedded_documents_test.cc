@@ -428,7 +428,8 @@ TEST_F(EmbeddedDocumentsTest, AccessRulesAreEnforcedByTheStore) {
   EXPECT_TRUE(second.get(home + "/transactions/t1").ok());
   EXPECT_EQ(second.set(home + "/transactions/t1", {{"qty", 9}}).error().code, denied);
   EXPECT_TRUE(second.update("feedback/f1", {{"status", "done"}}).ok());
-  EXPECT_TRUE(second.set("premium_content/weekly/items/i1", {{"title", "ok"}}).ok());
+  EXPECT_TRUE(
+      second.set("premium_content/weekly/items/i1", {{"title", "ok"}, {"isPublished", true}}).ok());
   EXPECT_TRUE(
       second.set("broadcast_notifications/b1", {{"title", "ok"}, {"sentBy", other.value().uid}})
           .ok());
@@ -471,6 +472,17 @@ TEST_F(EmbeddedDocumentsTest, TheConsolesDataIsForOperatorsOnly) {
   EXPECT_EQ(env->get("education/draft").error().code, denied);
   EXPECT_EQ(env->get("education/missing").error().code, denied);
   EXPECT_EQ(add(*env, {{"title", "x"}, {"sentBy", uid}}).error().code, denied);
+  // The research items likewise; what lies above the items is not a draft.
+  const std::string items = "premium_content/nepse_news/items";
+  ASSERT_TRUE(ops.set(items + "/live", {{"title", "Live"}, {"isPublished", true}}).ok());
+  ASSERT_TRUE(ops.set(items + "/draft", {{"title", "Draft"}, {"isPublished", false}}).ok());
+  EXPECT_EQ(env->query(Query::collection(items)).error().code, denied);
+  EXPECT_EQ(ids(env->query(Query::collection(items).whereEqualTo("isPublished", true))),
+            std::vector<std::string>{"live"});
+  EXPECT_TRUE(env->get(items + "/live").ok());
+  EXPECT_EQ(env->get(items + "/draft").error().code, denied);
+  EXPECT_TRUE(env->get("premium_content/nepse_news").ok());
+  EXPECT_EQ(ids(ops.query(Query::collection(items))), (std::vector<std::string>{"draft", "live"}));
 
   // An operator counts, reads drafts and sends in its own name only.
   EXPECT_EQ(count(ops, Query::collection("users")).value(), 1);
@@ -481,9 +493,13 @@ TEST_F(EmbeddedDocumentsTest, TheConsolesDataIsForOperatorsOnly) {
   EXPECT_EQ(add(ops, {{"title", "forged"}, {"sentBy", uid}}).error().code, denied);
   EXPECT_EQ(add(ops, {{"title", "unsigned"}}).error().code, denied);
 
-  // Its claim withdrawn (and the token renewed), the operator is a plain account again.
+  // Its claim withdrawn, the operator is a plain account again at once: the token it holds still
+  // carries the claim, the store no longer grants it.
   ASSERT_TRUE(setAdminClaim(cloudDatabaseFile(data), "ops@example.com", false).ok());
-  ASSERT_FALSE(ops.token(true).value().isAdmin());
+  ASSERT_TRUE(ops.token().value().isAdmin());
+  EXPECT_EQ(ops.set("education/live", {{"title", "Late edit"}, {"isPublished", true}}).error().code,
+            denied);
+  EXPECT_EQ(env->get("education/live").value().data["title"], "Live");
   EXPECT_EQ(count(ops, Query::collection("users")).error().code, denied);
   EXPECT_EQ(ops.get("education/draft").error().code, denied);
   EXPECT_EQ(add(ops, {{"title", "late"}, {"sentBy", op.value().uid}}).error().code, denied);
@@ -516,6 +532,8 @@ TEST_F(EmbeddedDocumentsTest, FileReadsFollowTheDocumentRules) {
   ASSERT_TRUE(setAdminClaim(cloudDatabaseFile(data), "second@example.com", true).ok());
   ASSERT_TRUE(second.token(true).value().isAdmin());
   EXPECT_TRUE(url(second, shot).ok());
+  ASSERT_TRUE(setAdminClaim(cloudDatabaseFile(data), "second@example.com", false).ok());
+  EXPECT_EQ(url(second, shot).error().code, "unauthorized");
 
   ASSERT_TRUE(awaitStatus([&](CloudStatusCallback cb) { env->auth().signOut(cb); }).ok());
   EXPECT_EQ(url(*env, shot).error().code, "unauthorized");

@@ -110,14 +110,13 @@ TEST_F(AdminEditorTest, OperatorEditsPublishesAndDeletesAPick) {
 }
 
 TEST_F(AdminEditorTest, APlainAccountsWritesAreRefusedAndSaySo) {
-  // Seeded by the operator, whose claim is then revoked.
+  // Seeded and listed by the operator, whose claim is then revoked (the token is not renewed).
   signIn(true);
   seedPick();
-  ASSERT_TRUE(setAdminClaim(cloudDatabaseFile(env.dir.path()), "ops@example.com", false).ok());
-  ASSERT_FALSE(env.cloud.token(true).value().isAdmin());
   test::UiTester t({.width = 900, .height = 900, .dark = true});
   t.mountPage(makeAdminSipStocksPage(), env.overrides());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL"); }, 30000));
+  ASSERT_TRUE(setAdminClaim(cloudDatabaseFile(env.dir.path()), "ops@example.com", false).ok());
   ASSERT_TRUE(t.tap("admin-menu-pick-1"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Publish"); }));
   ASSERT_TRUE(t.tap("Publish"));
@@ -128,6 +127,9 @@ TEST_F(AdminEditorTest, APlainAccountsWritesAreRefusedAndSaySo) {
         return false;
       },
       30000));
+  // Read back as an operator: the draft is not the plain account's to read.
+  ASSERT_TRUE(setAdminClaim(cloudDatabaseFile(env.dir.path()), "ops@example.com", true).ok());
+  ASSERT_TRUE(env.cloud.token(true).value().isAdmin());
   EXPECT_EQ(stored()["isPublished"], false);
 }
 

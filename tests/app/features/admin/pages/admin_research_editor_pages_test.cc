@@ -305,9 +305,10 @@ TEST_F(AdminResearchEditorTest, BreakoutAlertTargetsAreCutAtCommas) {
   t.setDark(false);
   t.screenshot("admin-breakout-alerts-list-light-900");
 
-  // A plain account's write is refused by the store and says so.
+  // The claim withdrawn, the next write is refused by the store and says so, though the token the
+  // page holds still carries the claim.
   ASSERT_TRUE(setAdminClaim(cloudDatabaseFile(env.dir.path()), "ops@example.com", false).ok());
-  ASSERT_FALSE(env.cloud.token(true).value().isAdmin());
+  ASSERT_TRUE(env.cloud.token().value().isAdmin());
   menu(t, "alert-1", "Unpublish");
   ASSERT_TRUE(t.pumpUntil([&] { return showsError(t); }, 30000));
   EXPECT_EQ(stored(path)["isPublished"], true);

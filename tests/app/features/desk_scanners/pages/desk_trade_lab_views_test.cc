@@ -13,28 +13,13 @@
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/premium_content/notifiers/premium_content_notifier.h"
+#include "tests/app/features/premium_content/premium_fixture_picks.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
 namespace {
 
 const DateTime kDay = parseDateTimeText("2025-01-05T10:00:00");
-
-// A reader notifier that always holds the fixture picks.
-template <typename Base, typename T>
-class FixturePicks : public Base {
- public:
-  explicit FixturePicks(std::vector<T> items) : items_(std::move(items)) {}
-  AsyncValue<std::vector<T>> build() override { return AsyncValue<std::vector<T>>::data(items_); }
-
- protected:
-  void fetch(LifetimeToken, std::function<void(Outcome<std::vector<T>>)> done) override {
-    done(Outcome<std::vector<T>>::success(items_));
-  }
-
- private:
-  std::vector<T> items_;
-};
 
 // Fails its first read, then holds one investment pick.
 class FlakyInvestmentPicks : public InvestmentStockNotifier {
@@ -90,7 +75,8 @@ ViewPage<View>* mountView(test::UiTester& t, const NotifierProvider<N>& provider
   auto* raw = page.get();
   t.mountPage(
       std::move(page),
-      {provider.overrideWith([picks] { return std::unique_ptr<N>(new FixturePicks<N, T>(picks)); }),
+      {provider.overrideWith(
+           [picks] { return std::unique_ptr<N>(new test::FixturePicks<N, T>(picks)); }),
        marketSummaryStreamProvider.overrideWith([] { return std::make_unique<ClosedMarket>(); }),
        deskLiveStockProvider.overrideWith([stocks](Ref&, const std::string& symbol) {
          return deskFindLiveStock(stocks, symbol);

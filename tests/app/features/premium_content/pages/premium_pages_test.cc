@@ -13,6 +13,7 @@
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/features/auth/auth_test_env.h"
+#include "tests/app/features/premium_content/premium_fixture_picks.h"
 #include "tests/support/ui/ui_tester.h"
 #include "tools/cloud_admin/premium_picks_seed.h"
 #include "tools/cloud_admin/seed_command.h"
@@ -21,21 +22,6 @@ namespace veltaro {
 namespace {
 
 const DateTime kDay = parseDateTimeText("2025-01-05T10:00:00");
-
-template <typename Base, typename T>
-class FixtureList : public Base {
- public:
-  explicit FixtureList(std::vector<T> items) : items_(std::move(items)) {}
-  AsyncValue<std::vector<T>> build() override { return AsyncValue<std::vector<T>>::data(items_); }
-
- protected:
-  void fetch(LifetimeToken, std::function<void(Outcome<std::vector<T>>)> done) override {
-    done(Outcome<std::vector<T>>::success(items_));
-  }
-
- private:
-  std::vector<T> items_;
-};
 
 // A live stock list the test moves by hand.
 class HandStocks : public StockNotifier {
@@ -87,16 +73,17 @@ TEST(PremiumPickPagesTest, SupportSetupsFilterMeasureAndFollowLivePrices) {
   const std::vector<StocksNearSupportModel> picks = {
       setup("a", "NABIL", 310, "Swing Low Support", "Uptrend"),
       setup("b", "HIDCL", 0, "Trendline Support", "Sideways")};
-  t.mountPage(std::make_unique<StocksNearSupportPage>(),
-              {stocksNearSupportProvider.overrideWith([picks] {
-                 return std::unique_ptr<StocksNearSupportNotifier>(
-                     new FixtureList<StocksNearSupportNotifier, StocksNearSupportModel>(picks));
-               }),
-               stockProvider.overrideWith([&] {
-                 auto n = std::make_unique<HandStocks>();
-                 stocks = n.get();
-                 return n;
-               })});
+  t.mountPage(
+      std::make_unique<StocksNearSupportPage>(),
+      {stocksNearSupportProvider.overrideWith([picks] {
+         return std::unique_ptr<StocksNearSupportNotifier>(
+             new test::FixturePicks<StocksNearSupportNotifier, StocksNearSupportModel>(picks));
+       }),
+       stockProvider.overrideWith([&] {
+         auto n = std::make_unique<HandStocks>();
+         stocks = n.get();
+         return n;
+       })});
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL"); }));
   // No live list yet: no "LTP: ", every distance "-".
   EXPECT_FALSE(t.hasText("LTP: 325.50"));
@@ -188,7 +175,7 @@ TEST(PremiumPickPagesTest, BreakoutStagesStrengthAndAlertDistances) {
   b.trendConfirmation = false;
   t.mountPage(std::make_unique<BreakoutStockPage>(), {breakoutStockProvider.overrideWith([a, b] {
                 return std::unique_ptr<BreakoutStockNotifier>(
-                    new FixtureList<BreakoutStockNotifier, BreakoutStockModel>({a, b}));
+                    new test::FixturePicks<BreakoutStockNotifier, BreakoutStockModel>({a, b}));
               })});
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NICA"); }));
   EXPECT_TRUE(t.hasText("Breakout Strength (1/5)"));
@@ -225,7 +212,7 @@ TEST(PremiumPickPagesTest, TheAboutButtonExplainsWithTheExactDisclaimer) {
   test::UiTester t({.width = 900, .height = 900, .dark = true});
   t.mountPage(std::make_unique<WeeklyTradeSetupPage>(), {weeklyTradeSetupProvider.overrideWith([] {
                 return std::unique_ptr<WeeklyTradeSetupNotifier>(
-                    new FixtureList<WeeklyTradeSetupNotifier, WeeklyTradeSetupModel>({}));
+                    new test::FixturePicks<WeeklyTradeSetupNotifier, WeeklyTradeSetupModel>({}));
               })});
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No trade setups found"); }));
   ASSERT_TRUE(t.tap("premium-about"));
