@@ -791,9 +791,12 @@ struct HomeMetricCell {
   Gtk::Widget* build() const {
     auto* bar = ui::paint(metricBar(share), {.width = 56, .height = 3});
     bar->set_halign(Gtk::ALIGN_END);
+    // The figure takes the column's width: a figure that gains a digit only redraws.
     auto* col =
-        ui::column({right(ui::figureText(text, style(), {.maxLines = 1})), ui::gap(4), bar});
+        ui::column({ui::placedText(text, style(), {.align = ui::TextAlign::end}), ui::gap(4), bar},
+                   {.cross = ui::CrossAxis::stretch});
     col->set_valign(Gtk::ALIGN_CENTER);
+    deskFillsColumn(*col);
     return col;
   }
   std::string shows() const {
@@ -1662,8 +1665,10 @@ Gtk::Widget* holdingRow(const HomeHoldingLine& line, HoldingRowParts& parts) {
   const DeskPalette& p = DeskPalette::of();
   parts = HoldingRowParts{};
   if (!line.lastClose) {
-    parts.percent = ui::figureText(DeskFormat::percent(line.changePercent),
-                                   holdingPercentStyle(line.changePercent));
+    // Placed in its fixed slot: a change of another width redraws it.
+    parts.percent =
+        ui::placedText(DeskFormat::percent(line.changePercent),
+                       holdingPercentStyle(line.changePercent), {.align = ui::TextAlign::end});
   }
   Gtk::Widget* slot = line.lastClose ? ui::text("Last close", DeskText::caption(p)) : parts.percent;
   parts.units = ui::placedText(homeUnitsText(line.units), DeskText::caption(p));

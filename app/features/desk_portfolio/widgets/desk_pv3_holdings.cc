@@ -285,7 +285,10 @@ Gtk::Widget* footer(const DeskPv3Fit& fit, const std::vector<HoldingRow>& rows,
       cell =
           ui::align(ui::text("Total", DeskText::label(p).weight(600)), ui::Alignment::centerLeft);
     } else if (figures[i]) {
-      cell = ui::align(figures[i]->build(), ui::Alignment::centerRight);
+      // The figures sit in the cell itself, placed by the column: new totals redraw them.
+      cell = figures[i]->build();
+      if (!figures[i]->sub) cell->set_halign(Gtk::ALIGN_END);
+      cell->set_valign(Gtk::ALIGN_CENTER);
     }
     if (cell) cells->setCell(i, cell);
   }

@@ -11,6 +11,7 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_cells.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
+#include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/desk_market/widgets/live_parts.h"
 
 namespace veltaro {
@@ -99,9 +100,13 @@ Gtk::Widget* DeskKeyValue::build() const {
 
 Gtk::Widget* DeskPv3Figures::build() const {
   if (!sub) return ui::text(text, style, {.maxLines = 1, .align = ui::TextAlign::end});
-  return ui::column({ui::text(text, style, {.maxLines = 1, .align = ui::TextAlign::end}),
-                     ui::text(*sub, subStyle, {.maxLines = 1, .align = ui::TextAlign::end})},
-                    {.main = ui::MainAxis::center, .cross = ui::CrossAxis::end});
+  // Two lines placed by the column's width, right-aligned in it: a figure that grows or shrinks
+  // redraws its line, and the row, the table and the page are not laid out again.
+  Gtk::Widget* lines = ui::column({ui::placedText(text, style, {.align = ui::TextAlign::end}),
+                                   ui::placedText(*sub, subStyle, {.align = ui::TextAlign::end})},
+                                  {.main = ui::MainAxis::center, .cross = ui::CrossAxis::stretch});
+  deskFillsColumn(*lines);
+  return lines;
 }
 
 std::string DeskPv3Figures::shows() const {

@@ -20,7 +20,9 @@
 #include "app/features/desk_discovery/kit/bulk_desk_rules.h"
 #include "app/features/desk_stock/kit/desk_floor_sheet_rules.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
+#include "app/features/market/widgets/market_page_parts.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
+#include "app/features/stock_detail/repositories/live_stock_record.h"
 
 namespace veltaro {
 
@@ -38,12 +40,23 @@ Gtk::Widget* vsLtp(std::optional<double> percent) {
                   DeskText::number(p, *percent > 0 ? p.gain : p.loss));
 }
 
-// A deal with today's price of its stock (the "Vs LTP" column's cell and sort key).
+// A deal of the table. Today's price of its stock is not part of it: the "Vs LTP" cells read it
+// from `LivePrice` when they are bound.
 struct DealRow {
   Deal deal;
-  double ltp = 0;
   bool operator==(const DealRow&) const = default;
 };
+
+// The price the "Vs LTP" cells and their sort read, kept by a listener of the stock's live
+// record: a new price binds the rows shown again (only their "Vs LTP" cells change), and the
+// table keeps its sort, scroll and widgets.
+struct LivePrice {
+  double ltp = 0;
+  ProviderSubscription subscription;
+  WeakWidgetRef table;
+  std::size_t rows = 0;  // the table's
+};
+using Prices = std::shared_ptr<const LivePrice>;
 
 // The strip's figures: a new page changes them in place.
 struct SummaryView {
@@ -128,7 +141,7 @@ DeskColumn<DealRow> brokerColumn(const std::string& label, std::string Deal::*id
           .shows = [id, name](const DealRow& r) { return r.deal.*id + "\n" + r.deal.*name; }};
 }
 
-std::vector<DeskColumn<DealRow>> dealColumns() {
+std::vector<DeskColumn<DealRow>> dealColumns(const Prices& live) {
   const DeskPalette& p = DeskPalette::of();
   // Each cell says what it shows, so a row whose price moved builds only its "Vs LTP" cell.
   return {
@@ -173,15 +186,15 @@ std::vector<DeskColumn<DealRow>> dealColumns() {
        .shows = [](const DealRow& r) { return DeskFormat::rupees(r.deal.amount); }},
       {.label = "Vs LTP",
        .numeric = true,
-       .sortKey = [](const DealRow& r) -> std::optional<DeskSortKey> {
-         if (auto v = deskDealVsLtp(r.deal.rate, r.ltp)) return DeskSortKey{*v};
+       .sortKey = [live](const DealRow& r) -> std::optional<DeskSortKey> {
+         if (auto v = deskDealVsLtp(r.deal.rate, live->ltp)) return DeskSortKey{*v};
          return std::nullopt;
        },
-       .cell = [](const DealRow& r) { return vsLtp(deskDealVsLtp(r.deal.rate, r.ltp)); },
+       .cell = [live](const DealRow& r) { return vsLtp(deskDealVsLtp(r.deal.rate, live->ltp)); },
        .tooltip = "Deal rate against LTP",
        .shows =
-           [](const DealRow& r) {
-             const auto v = deskDealVsLtp(r.deal.rate, r.ltp);
+           [live](const DealRow& r) {
+             const auto v = deskDealVsLtp(r.deal.rate, live->ltp);
              if (!v) return std::string("-");
              if (std::fabs(*v) < 0.05) return std::string("=");
              return DeskFormat::percent(v) + (*v > 0 ? "+" : "-");
@@ -237,6 +250,22 @@ Gtk::Widget* deskStockBulkDeals(ui::BuildContext& ctx, const std::string& symbol
   };
   auto shown = std::make_shared<Shown>();
   const LifetimeToken lifetime = ctx.lifetime();
+  auto live = std::make_shared<LivePrice>();
+  {
+    const auto& record = stockLiveRecordProvider(symbol);
+    if (const auto& stock = ctx.container().read(record)) live->ltp = stock->ltp;
+    live->subscription = ctx.container().listen(
+        record, [weak = std::weak_ptr<LivePrice>(live)](const std::optional<StockModel>& stock) {
+          auto price = weak.lock();
+          if (!price) return;
+          const double ltp = stock ? stock->ltp : 0;
+          if (ltp == price->ltp) return;
+          price->ltp = ltp;
+          if (auto* table = price->table.as<DeskTableView>()) {
+            table->setRowCount(price->rows, std::vector<bool>(price->rows, false));
+          }
+        });
+  }
   Gtk::Widget* body = ui::viewRegion(
       ctx,
       [symbol](ui::BuildContext& c) {
@@ -249,22 +278,22 @@ Gtk::Widget* deskStockBulkDeals(ui::BuildContext& ctx, const std::string& symbol
         }
         v.kind = BodyView::Kind::table;
         v.loadingMore = state.isLoadingMore;
-        const std::optional<StockModel> stock = watchDeskStock(c, symbol);
-        const double ltp = stock ? stock->ltp : 0;
         v.rows.reserve(state.transactions.size());
-        for (const Deal& d : state.transactions) v.rows.push_back({d, ltp});
+        for (const Deal& d : state.transactions) v.rows.push_back({d});
         return v;
       },
       [=](const BodyView& v) -> Gtk::Widget* {
         shown->table = nullptr;
         shown->more = nullptr;
+        live->table.reset();
+        live->rows = v.rows.size();
         if (v.kind == BodyView::Kind::loading) {
           return DeskTableSkeleton{.columns = 7, .rows = 12}.build();
         }
         if (v.kind == BodyView::Kind::error) return DeskError{.onRetry = refresh}.build();
         DeskTableView* table =
             DeskTable<DealRow>{
-                .columns = dealColumns(),
+                .columns = dealColumns(live),
                 .rows = v.rows,
                 .rowHeight = 40,
                 .empty =
@@ -306,17 +335,24 @@ Gtk::Widget* deskStockBulkDeals(ui::BuildContext& ctx, const std::string& symbol
         more->set_visible(v.loadingMore);
         shown->table = table;
         shown->more = more;
+        live->table.reset(table);
         return ui::column({ui::expanded(table), more});
       },
-      [shown](Gtk::Widget&, const BodyView& v) {
+      [shown, live](Gtk::Widget&, const BodyView& v) {
         if (v.kind != BodyView::Kind::table || shown->table == nullptr) return false;
+        live->rows = v.rows.size();
         DeskTable<DealRow>::setRows(shown->table, v.rows);
         shown->more->set_visible(v.loadingMore);
         return true;
       });
   Gtk::Widget* results =
       ui::column({strip, ui::gap(14), header, DeskTradesFrame{.child = body}.build()});
-  return ui::named(ui::column({toolbar, ui::gap(14), results}), "desk-bulk-deals");
+  Gtk::Widget* view = ui::named(ui::column({toolbar, ui::gap(14), results}), "desk-bulk-deals");
+  // The price's listener lives as long as the view.
+  g_object_set_data_full(G_OBJECT(view->gobj()), "vx-desk-bulk-price",
+                         new std::shared_ptr<LivePrice>(live),
+                         [](gpointer d) { delete static_cast<std::shared_ptr<LivePrice>*>(d); });
+  return view;
 }
 
 }  // namespace veltaro

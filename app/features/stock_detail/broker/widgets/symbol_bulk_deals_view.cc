@@ -1,10 +1,10 @@
 #include "app/features/stock_detail/broker/widgets/symbol_bulk_deals_view.h"
 
 #include <gtkmm/adjustment.h>
+#include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 
 #include "app/core/theme/app_colors.h"
@@ -13,30 +13,62 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets/state_views.h"
-#include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 #include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
+#include "app/features/stock_detail/repositories/live_stock_record.h"
 
 namespace veltaro {
 
 namespace {
 
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
+// Today's price of the stock, from its live record; none while it is not known.
+std::optional<double> todaysPrice(ui::BuildContext& c, const std::string& symbol) {
+  const std::optional<StockModel>& stock = c.watch(stockLiveRecordProvider(symbol));
+  if (!stock) return std::nullopt;
+  return stock->ltp;
 }
 
-// Today's price of the stock in the live list; none while the list has no such stock.
-std::optional<double> todaysPrice(const AppState<StockListPtr>& list, const std::string& symbol) {
-  const StockListPtr* stocks = list.data();
-  if (stocks == nullptr || !*stocks) return std::nullopt;
-  const std::string wanted = upper(symbol);
-  for (const StockModel& s : **stocks) {
-    if (upper(s.symbol) == wanted) return s.ltp;
+void labelsIn(Gtk::Widget& w, std::vector<Gtk::Label*>& out) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(&w)) {
+    out.push_back(label);
+    return;
   }
-  return std::nullopt;
+  if (auto* container = dynamic_cast<Gtk::Container*>(&w)) {
+    for (Gtk::Widget* child : container->get_children()) labelsIn(*child, out);
+  }
+}
+
+// A deal's hints, which follow today's price: a price that moves changes the texts of the chips
+// shown; only hints that come, go or change tone build the chips again.
+Gtk::Widget* dealHints(ui::BuildContext& ctx, const std::string& symbol,
+                       const BulkTransactionModel& deal,
+                       const std::shared_ptr<const BulkDaySummary>& day) {
+  auto shown = std::make_shared<std::vector<BulkHint>>();
+  return ui::viewRegion(
+      ctx,
+      [symbol, deal, day](ui::BuildContext& c) {
+        return bulkDealHints(deal, todaysPrice(c, symbol), *day);
+      },
+      [shown](const std::vector<BulkHint>& hints) -> Gtk::Widget* {
+        *shown = hints;
+        if (hints.empty()) return ui::gap(0);
+        return ui::padding(bulkHintChips(hints), Insets::only(10, 0, 0, 0));
+      },
+      [shown](Gtk::Widget& widget, const std::vector<BulkHint>& hints) {
+        if (hints.size() != shown->size()) return false;
+        for (std::size_t i = 0; i < hints.size(); ++i) {
+          if (hints[i].tone != (*shown)[i].tone) return false;
+        }
+        std::vector<Gtk::Label*> labels;
+        labelsIn(widget, labels);
+        if (labels.size() != hints.size()) return false;
+        for (std::size_t i = 0; i < hints.size(); ++i) ui::setText(labels[i], hints[i].text);
+        *shown = hints;
+        return true;
+      });
 }
 
 Gtk::Widget* kv(const std::string& label, const std::string& value) {
@@ -46,24 +78,18 @@ Gtk::Widget* kv(const std::string& label, const std::string& value) {
                 {.maxLines = 1})});
 }
 
-Gtk::Widget* dealCard(const BulkTransactionModel& deal, double dayTotal,
-                      const std::vector<BulkHint>& hints) {
-  ui::Children parts = {
-      ui::row({ui::text(brokerRupees(deal.amount),
-                        AppTextStyle().text15().weight(600).color(kBrokerGreen)),
-               ui::spacer(), ui::icon("clock", 12, AppColors::textTertiary()), ui::gap(4),
-               ui::text(deal.tradedTime ? bulkTimeText(*deal.tradedTime) : "-",
-                        AppTextStyle::text12Medium().color(AppColors::textSecondary()))}),
-      ui::gap(12),
-      ui::row({ui::expanded(kv("Rate", "Rs " + groupedMoney(deal.rate))),
-               ui::expanded(kv("Shares", groupedWhole(deal.quantity))),
-               ui::expanded(kv("Of the day", shareOfTotalText(deal.amount, dayTotal)))}),
-      ui::gap(10), fsDealSides(deal, "Shown after 3:10 PM")};
-  if (!hints.empty()) {
-    parts.push_back(ui::gap(10));
-    parts.push_back(bulkHintChips(hints));
-  }
-  return fsCard(ui::column(parts));
+Gtk::Widget* dealCard(const BulkTransactionModel& deal, double dayTotal, Gtk::Widget* hints) {
+  return fsCard(ui::column(
+      {ui::row({ui::text(brokerRupees(deal.amount),
+                         AppTextStyle().text15().weight(600).color(kBrokerGreen)),
+                ui::spacer(), ui::icon("clock", 12, AppColors::textTertiary()), ui::gap(4),
+                ui::text(deal.tradedTime ? bulkTimeText(*deal.tradedTime) : "-",
+                         AppTextStyle::text12Medium().color(AppColors::textSecondary()))}),
+       ui::gap(12),
+       ui::row({ui::expanded(kv("Rate", "Rs " + groupedMoney(deal.rate))),
+                ui::expanded(kv("Shares", groupedWhole(deal.quantity))),
+                ui::expanded(kv("Of the day", shareOfTotalText(deal.amount, dayTotal)))}),
+       ui::gap(10), fsDealSides(deal, "Shown after 3:10 PM"), hints}));
 }
 
 Gtk::Widget* summaryCard(const std::string& symbol, const std::vector<BulkTransactionModel>& deals,
@@ -130,8 +156,10 @@ Gtk::Widget* symbolBulkDealsView(ui::BuildContext& ctx, const std::string& symbo
           return emptyStateWidget("No bulk deals today",
                                   "Big block trades in this stock will show here.", "clipboard");
         }
-        const std::optional<double> price = todaysPrice(c.watch(stockProvider), symbol);
-        const BulkDaySummary day = BulkDaySummary::of(s.transactions);
+        // Today's price reaches only the deals' hints, each a region of its own.
+        auto daySummary =
+            std::make_shared<const BulkDaySummary>(BulkDaySummary::of(s.transactions));
+        const BulkDaySummary& day = *daySummary;
         const std::int64_t count =
             s.totalItems > 0 ? s.totalItems : static_cast<std::int64_t>(s.transactions.size());
         std::vector<BulkTransactionModel> shown = s.transactions;
@@ -147,7 +175,7 @@ Gtk::Widget* symbolBulkDealsView(ui::BuildContext& ctx, const std::string& symbo
                                   [sortBySize] { sortBySize->set(!sortBySize->value()); })}),
             ui::gap(8)};
         for (const auto& deal : shown) {
-          items.push_back(dealCard(deal, day.totalAmount, bulkDealHints(deal, price, day)));
+          items.push_back(dealCard(deal, day.totalAmount, dealHints(c, symbol, deal, daySummary)));
           items.push_back(ui::gap(10));
         }
         if (s.isLoadingMore) {

@@ -646,6 +646,74 @@ TEST_F(DeskPortfolioPage, LivePricesChangeTheFiguresInTheWidgetsShown) {
   t.screenshot("desk-portfolio-analysis-live-1280-dark");
 }
 
+// Counts the widgets under the table and the totals footer given a place again: a figure that
+// moved only redraws, so a push lays none of them out.
+class PlacedAgain {
+ public:
+  explicit PlacedAgain(std::vector<Gtk::Widget*> roots)
+      : roots_(std::move(roots)),
+        signal_(g_signal_lookup("size-allocate", GTK_TYPE_WIDGET)),
+        hook_(g_signal_add_emission_hook(signal_, 0, &PlacedAgain::counted, this, nullptr)) {}
+  ~PlacedAgain() { g_signal_remove_emission_hook(signal_, hook_); }
+  int count() const { return count_; }
+
+ private:
+  static gboolean counted(GSignalInvocationHint*, guint n, const GValue* values, gpointer self) {
+    auto* me = static_cast<PlacedAgain*>(self);
+    if (n == 0) return TRUE;
+    auto* widget = GTK_WIDGET(g_value_get_object(&values[0]));
+    for (Gtk::Widget* root : me->roots_) {
+      if (widget == root->gobj() || gtk_widget_is_ancestor(widget, root->gobj())) {
+        ++me->count_;
+        break;
+      }
+    }
+    return TRUE;
+  }
+  std::vector<Gtk::Widget*> roots_;
+  guint signal_;
+  gulong hook_;
+  int count_ = 0;
+};
+
+// Prices that change how wide the holdings' figures are (a value gaining a digit, a profit
+// turning to a loss) redraw the cells and totals shown: no row is laid out again, and the user's
+// sort stays.
+TEST_F(DeskPortfolioPage, FiguresOfNewWidthsRedrawWithoutLayingOutTheRows) {
+  test::AnimationsOff still;
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  ASSERT_TRUE(mount(t));
+  portfolioWithBuys(t);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 15,400"); }, 20000));
+  ASSERT_TRUE(t.tap("holdings-head-Units"));
+  t.settle();
+  const std::vector<std::string> order = rowOrder(t);
+  Gtk::Widget* table = t.find("holdings-table");
+  Gtk::Widget* footer = t.find("holdings-footer");
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(footer, nullptr);
+  markAll(table->gobj());
+  // NABIL 10 units bought at 400: its value 5,200 -> 15,600 -> 3,900 (a loss).
+  struct Push {
+    double ltp;
+    std::string value;
+  };
+  const Push pushes[] = {{1560, DeskFormat::whole(15600)}, {390, DeskFormat::whole(3900)}};
+  for (const Push& push : pushes) {
+    SCOPED_TRACE(push.value);
+    PlacedAgain placed({table, footer});
+    test::PackCounter built;
+    stocks(t).reprice("NABIL", push.ltp);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(push.value); }));
+    t.settle();
+    EXPECT_EQ(placed.count(), 0);
+    EXPECT_EQ(built.count(), 0);
+    EXPECT_EQ(fresh(table), std::vector<std::string>{});
+    EXPECT_EQ(rowOrder(t), order);
+  }
+  t.screenshot("desk-portfolio-figures-new-widths-1280-dark");
+}
+
 // The home's portfolio panel shows new prices in its value, figures and rows as they are.
 TEST_F(DeskPortfolioPage, HomePanelTakesLivePricesInPlace) {
   test::AnimationsOff still;

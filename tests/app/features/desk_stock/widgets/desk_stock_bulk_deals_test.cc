@@ -104,9 +104,11 @@ TEST(DeskStockBulkDealsTest, PushesAndANewPageReachTheTableShownKeepingSortAndSc
   ASSERT_NE(amount, nullptr);
   for (int push = 1; push <= 4; ++push) {
     const double ltp = 100 + 10 * push;
+    test::PackCounter built;
     stocks->show(nabilAt(ltp));
     t.settle();
     SCOPED_TRACE("push " + std::to_string(push));
+    EXPECT_EQ(built.count(), 0);
     EXPECT_EQ(table(), shown);
     EXPECT_EQ(t.findShown(DeskFormat::rupees(watched.amount)), amount);
     EXPECT_TRUE(t.hasText(DeskFormat::percent((watched.rate - ltp) / ltp * 100)));
@@ -123,6 +125,19 @@ TEST(DeskStockBulkDealsTest, PushesAndANewPageReachTheTableShownKeepingSortAndSc
   EXPECT_EQ(shown->shownRows().front(), 59u);
   EXPECT_EQ(adjustment->get_value(), offset);
   EXPECT_TRUE(t.hasText(deskBulkDealsTitle(60)));
+
+  // Sorted by "Vs LTP": a new price keeps the order (the same for every deal of one stock) and
+  // shows the new hints in the rows shown.
+  shown->clickHeader(6);
+  adjustment->set_value(0);
+  t.settle();
+  const std::vector<std::size_t> byVs = shown->shownRows();
+  stocks->show(nabilAt(150));
+  t.settle();
+  EXPECT_EQ(table(), shown);
+  EXPECT_EQ(shown->shownRows(), byVs);
+  const BulkTransactionModel top = deal(static_cast<int>(byVs.front()));
+  EXPECT_TRUE(t.hasText(DeskFormat::percent((top.rate - 150) / 150 * 100)));
 }
 
 // The trades kit's strip, pager and broker tag as the trades tabs build them.

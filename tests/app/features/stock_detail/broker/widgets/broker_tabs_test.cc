@@ -2,13 +2,18 @@
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
 
+#include <algorithm>
+
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/page.h"
 #include "app/core/utils/bikram_sambat.h"
+#include "app/features/stock_detail/broker/models/bulk_deals.h"
+#include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 #include "app/features/stock_detail/broker/widgets/broker_activity_tab.h"
 #include "app/features/stock_detail/broker/widgets/compare_stocks_tab.h"
 #include "app/features/stock_detail/broker/widgets/floor_sheet_tab.h"
+#include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/ui/ui_tester.h"
@@ -30,12 +35,13 @@ class TabPage : public ui::Page {
 class BrokerTabsTest : public ::testing::Test {
  protected:
   void mount(test::UiTester& t, const test::SampleBackend& backend,
-             std::function<Gtk::Widget*(ui::BuildContext&)> build) {
+             std::function<Gtk::Widget*(ui::BuildContext&)> build,
+             std::vector<Override> more = {}) {
     ApiClientSettings settings;
     settings.baseUrl = backend.baseUrl();
     auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
-    t.mountPage(std::make_unique<TabPage>(std::move(build)),
-                {veltaroApiClientProvider.overrideWithValue(client)});
+    more.push_back(veltaroApiClientProvider.overrideWithValue(client));
+    t.mountPage(std::make_unique<TabPage>(std::move(build)), std::move(more));
   }
   bool textStartsWith(test::UiTester& t, const std::string& prefix) {
     for (const auto& text : t.texts()) {
@@ -188,6 +194,47 @@ TEST_F(BrokerTabsTest, FloorSheetPagesFiltersRetriesAndShowsBulkDeals) {
   t.setDark(true);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Page 1 of 2"); }, 20000));
   t.screenshot("stock-floorsheet-900-dark");
+}
+
+// Today's price reaches the bulk deals' hints in the cards shown: a push builds no widget and the
+// user's order of the cards stays.
+TEST_F(BrokerTabsTest, BulkDealHintsFollowThePriceInTheCardsShown) {
+  test::SampleBackend backend({"--market", "closed"});
+  test::UiTester t({.width = 900, .height = 900, .dark = false});
+  auto labbAt = [](double ltp) {
+    StockModel s;
+    s.symbol = "LABB";
+    s.ltp = ltp;
+    return std::vector<StockModel>{s};
+  };
+  test::HandStocks* stocks = nullptr;
+  mount(t, backend, [](ui::BuildContext& ctx) { return floorSheetTabView(ctx, "LABB"); },
+        {stockProvider.overrideWith(test::hand(stocks, labbAt(1)))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Page 1 of 2"); }, 20000));
+  ASSERT_TRUE(t.tap("Bulk transactions"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Bulk money in LABB"); }, 20000));
+  ASSERT_TRUE(t.tap("Newest first"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Biggest first"); }));
+  const std::vector<BulkTransactionModel> deals =
+      t.container().read(symbolBulkTransactionsProvider("LABB")).transactions;
+  ASSERT_FALSE(deals.empty());
+  double lowest = deals.front().rate;
+  for (const auto& d : deals) lowest = std::min(lowest, d.rate);
+  ASSERT_GT(lowest, 0);
+  const BulkDaySummary day = BulkDaySummary::of(deals);
+  // Prices under every deal's rate: each card keeps its hints, their figures move.
+  for (const double share : {0.5, 0.4, 0.45}) {
+    const double ltp = lowest * share;
+    SCOPED_TRACE(ltp);
+    const std::string hint = bulkDealHints(deals.front(), ltp, day).front().text;
+    test::PackCounter built;
+    stocks->show(labbAt(ltp));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(hint); }));
+    t.settle();
+    EXPECT_EQ(built.count(), 0);
+    EXPECT_TRUE(t.hasText("Biggest first"));
+  }
+  t.screenshot("stock-bulk-hints-live-900-light");
 }
 
 TEST_F(BrokerTabsTest, FloorSheetErrorRetryKeepsTheTypedFilters) {
