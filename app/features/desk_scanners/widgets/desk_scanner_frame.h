@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/core/router/app_routes.h"
+#include "app/core/theme/app_colors.h"
 #include "app/core/state/async.h"
 #include "app/core/state/timer_source.h"
 #include "app/core/ui/builders.h"
@@ -512,12 +513,14 @@ class DeskScannerFrame {
     auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
     holder->show();
     anchor_ = holder;
-    // The table shown is kept only for the same columns: a reply of another signal or timeframe
-    // can bring other columns under the same key.
+    // The table shown is kept only for the same columns (a reply of another signal or timeframe
+    // can bring other columns under the same key) and the same theme (its cells keep the colours
+    // they were drawn in).
     std::vector<std::string> columns;
     for (const auto& c : r.columnsFor(tableWidth_)) columns.push_back(c.label);
     DeskTableView* view = shownTable_.get();
-    if (live_ && view != nullptr && shownKey_ == r.tableKey && shownColumns_ == columns) {
+    if (live_ && view != nullptr && shownKey_ == r.tableKey && shownColumns_ == columns &&
+        shownDark_ == AppColors::isDark()) {
       // The same table in the new results: it moves into this build and takes the rows.
       if (auto* parent = dynamic_cast<Gtk::Container*>(view->get_parent())) parent->remove(*view);
       DeskTable<T>::setRows(view, *r.rows);
@@ -542,6 +545,7 @@ class DeskScannerFrame {
         shownTable_.set(view);
         shownKey_ = r.tableKey;
         shownColumns_ = columns;
+        shownDark_ = AppColors::isDark();
       }
     }
     shownSelection_ = selected_;
@@ -587,6 +591,7 @@ class DeskScannerFrame {
   ui::detail::ShownWidget<DeskTableView> shownTable_;
   std::string shownKey_;
   std::vector<std::string> shownColumns_;
+  bool shownDark_ = false;
   std::optional<std::string> shownSelection_;
   Gtk::Widget* anchor_ = nullptr;
   ui::Observable<std::optional<std::string>> selection_;

@@ -370,6 +370,19 @@ TEST_F(DeskScannerFrameTest,
   EXPECT_NE(focused(), segment);
   EXPECT_EQ(scrollerOf(focused()), pane);
   EXPECT_EQ(paneScroll()->get_value(), offset);
+
+  // A theme switch draws the table again, in the new theme's colours and the same order (the
+  // table kept through pushes would keep the cells of the old theme).
+  table = shownTable(t);
+  table->reference();  // still ours to compare after the switch
+  const bool dark = AppColors::isDark();
+  t.setDark(!dark);
+  t.settle();
+  ASSERT_NE(shownTable(t), nullptr);
+  EXPECT_NE(shownTable(t), table);
+  EXPECT_EQ(shownTable(t)->sortState(), sort);
+  table->unreference();
+  t.setDark(dark);
 }
 
 // A filter pane of the kit's controls, each following a value of the page's: a number field, a
