@@ -1,9 +1,10 @@
 // The sample backend under load, from a client of our own on the loopback address:
 //   - 32 clients, each on one kept-alive connection, asking one route as fast as it answers for
-//     a few seconds (the swing scan with the app's settings, then the stock list): requests
-//     served, failures, and the time per request (p50, p99, max);
-//   - 100 event streams opened at once: the time until each has its first event (p50, p99, max)
-//     and how many had none within 20 s.
+//     a few seconds (the swing scan with the app's settings; the swing scan with eight queries,
+//     four clients each: four sectors and the whole market at other settings; then the stock
+//     list): requests served, failures, and the time per request (p50, p99, max);
+//   - 100 event streams opened at once: the time until each has its first event (p50, p99, max),
+//     how many had one within 2 s, and how many had none within 20 s.
 // It starts the built backend (bin/veltaro-sample-backend) on a free port of 127.0.0.1, with room
 // for the 100 streams of one address.
 // Run from a release or bench build: bin/backend_load_bench [seconds-per-route [market]]
@@ -30,6 +31,7 @@ namespace {
 constexpr int kClients = 32;
 constexpr int kStreams = 100;
 constexpr int kStreamWaitSeconds = 20;
+constexpr int kStreamGoalSeconds = 2;
 // A bound on the requests one client makes in a run, whatever the speed.
 constexpr size_t kMaxRequestsPerClient = 200000;
 
@@ -55,9 +57,10 @@ Spread spreadOf(std::vector<double> values) {
   return s;
 }
 
-// kClients clients asking `path` until `seconds` have passed.
-void loadRoute(const SampleBackend& backend, const char* name, const std::string& path,
-               int seconds) {
+// kClients clients asking `paths` (client c the c-th modulo their count) until `seconds` have
+// passed.
+void loadRoute(const SampleBackend& backend, const char* name,
+               const std::vector<std::string>& paths, int seconds) {
   std::vector<std::vector<double>> times(kClients);
   std::vector<size_t> failures(kClients, 0);
   std::atomic<int> ready{0};
@@ -72,7 +75,7 @@ void loadRoute(const SampleBackend& backend, const char* name, const std::string
     const auto end = Clock::now() + std::chrono::seconds(seconds);
     while (Clock::now() < end && times[client].size() < kMaxRequestsPerClient) {
       const auto start = Clock::now();
-      auto res = http.Get(path.c_str());
+      auto res = http.Get(paths[static_cast<size_t>(client) % paths.size()].c_str());
       const double took = ms(Clock::now() - start);
       if (!res || res->status != 200 || res->body.empty()) {
         ++failures[client];
@@ -94,7 +97,7 @@ void loadRoute(const SampleBackend& backend, const char* name, const std::string
   }
   const Spread s = spreadOf(all);
   std::printf(
-      "%-12s %d clients %2d s: %7zu served (%6.1f/s), %zu failed; ms p50 %7.1f  p99 %7.1f  "
+      "%-15s %d clients %2d s: %7zu served (%6.1f/s), %zu failed; ms p50 %7.1f  p99 %7.1f  "
       "max %7.1f\n",
       name, kClients, seconds, all.size(), static_cast<double>(all.size()) / seconds, failed, s.p50,
       s.p99, s.max);
@@ -138,17 +141,18 @@ void openStreams(const SampleBackend& backend) {
   go = true;
   for (std::thread& t : threads) t.join();
   std::vector<double> served;
-  int refused = 0;
+  int refused = 0, within = 0;
   for (int i = 0; i < kStreams; ++i) {
     if (firstEvent[i] >= 0) served.push_back(firstEvent[i]);
+    if (firstEvent[i] >= 0 && firstEvent[i] <= kStreamGoalSeconds * 1000.0) ++within;
     if (status[i] != 0 && status[i] != 200) ++refused;
   }
   const Spread s = spreadOf(served);
   std::printf(
-      "%-12s %d at once: %zu with an event, %zu without within %d s (%d refused); ms to "
-      "first event p50 %7.1f  p99 %7.1f  max %7.1f\n",
-      "/sse/market", kStreams, served.size(), kStreams - served.size(), kStreamWaitSeconds, refused,
-      s.p50, s.p99, s.max);
+      "%-15s %d at once: %d with an event within %d s, %zu without within %d s (%d refused); "
+      "ms to first event p50 %7.1f  p99 %7.1f  max %7.1f\n",
+      "/sse/market", kStreams, within, kStreamGoalSeconds, kStreams - served.size(),
+      kStreamWaitSeconds, refused, s.p50, s.p99, s.max);
 }
 
 }  // namespace
@@ -170,11 +174,21 @@ int main(int argc, char** argv) {
     SampleBackend backend(args);
     std::printf("sample backend at %s, market %s\n", backend.baseUrl().c_str(), market.c_str());
     // The swing list's own request: its four settings at their defaults and the row limit.
-    loadRoute(backend, "/api/swing/scan",
-              "/api/swing/scan?thresholdPct=8.0&maxBarsSince=10&nearZonePct=2.0&nearLinePct=3.0"
-              "&limit=500",
-              seconds);
-    loadRoute(backend, "/api/stocks", "/api/stocks", seconds);
+    const std::string scan =
+        "/api/swing/scan?thresholdPct=8.0&maxBarsSince=10&nearZonePct=2.0"
+        "&nearLinePct=3.0&limit=500";
+    loadRoute(backend, "/api/swing/scan", {scan}, seconds);
+    // Eight queries at once, each kept apart: four sectors, and the whole market at four other
+    // settings.
+    std::vector<std::string> queries;
+    for (const char* sector : {"commercial-banks", "hydro-power", "microfinance", "finance"}) {
+      queries.push_back(scan + "&sector=" + sector);
+    }
+    for (const char* threshold : {"5", "6.5", "10", "12"}) {
+      queries.push_back("/api/swing/scan?thresholdPct=" + std::string(threshold) + "&limit=500");
+    }
+    loadRoute(backend, "  8 queries", queries, seconds);
+    loadRoute(backend, "/api/stocks", {"/api/stocks"}, seconds);
     openStreams(backend);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "backend_load_bench: %s\n", e.what());

@@ -1,6 +1,7 @@
 // The price charts' hot paths, each beside its floor:
 // - one frame of the candle-volume chart with 5,000 bars while panning and zooming, off screen
 //   (target: under 4 ms), beside filling the surface with one colour;
+// - one frame at fixed zooms from 90 bars in view to all 5,000 (target: under 4 ms at each);
 // - a burst of 1,000 live ticks folded into a daily series: time per tick;
 // - the indicator page's per-build work (day-key alignment, crosses and copy) on 1,500 points
 //   (target: under 1 ms), beside copying the points;
@@ -42,6 +43,11 @@ Cairo::RefPtr<Cairo::Context> context(Cairo::RefPtr<Cairo::ImageSurface>& surfac
   return Cairo::Context::create(surface);
 }
 
+CandleChartColors chartColors() {
+  return {Color::hex(0x16A34A), Color::hex(0xDC2626), Color::hex(0x334155), Color::hex(0x94A3B8),
+          Color::hex(0xE2E8F0), Color::hex(0x1E293B), Color::hex(0xF8FAFC)};
+}
+
 void BM_FillSurface(benchmark::State& state) {
   Cairo::RefPtr<Cairo::ImageSurface> surface;
   auto cr = context(surface);
@@ -59,9 +65,7 @@ void BM_CandleVolumeFramePanZoom(benchmark::State& state) {
   auto cr = context(surface);
   CandleViewport vp = CandleViewport::initial(5000, 90);
   int frame = 0;
-  const auto colors = CandleChartColors{
-      Color::hex(0x16A34A), Color::hex(0xDC2626), Color::hex(0x334155), Color::hex(0x94A3B8),
-      Color::hex(0xE2E8F0), Color::hex(0x1E293B), Color::hex(0xF8FAFC)};
+  const CandleChartColors colors = chartColors();
   for (auto _ : state) {
     // Pan a few bars, and every tenth frame zoom in or out about the middle.
     vp = vp.panned(frame % 40 < 20 ? -3 : 3, 5000);
@@ -75,6 +79,31 @@ void BM_CandleVolumeFramePanZoom(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CandleVolumeFramePanZoom)->Unit(benchmark::kMillisecond);
+
+// One frame of the 5,000-bar series with `state.range(0)` bars in view, from the normal 90 to
+// all of them (the plot is 1,148 px wide: from about 1,150 bars on they share pixel columns).
+void BM_CandleVolumeFrameAtZoom(benchmark::State& state) {
+  const auto series = bars(5000);
+  Cairo::RefPtr<Cairo::ImageSurface> surface;
+  auto cr = context(surface);
+  const CandleViewport vp = CandleViewport::initial(5000, static_cast<int>(state.range(0)));
+  const CandleChartColors colors = chartColors();
+  for (auto _ : state) {
+    cr->set_source_rgb(0.1, 0.12, 0.15);
+    cr->paint();
+    paintCandleVolume(cr, {.bars = &series, .viewport = vp, .showVolume = true, .colors = colors},
+                      kWidth, kHeight);
+    surface->flush();
+  }
+}
+BENCHMARK(BM_CandleVolumeFrameAtZoom)
+    ->Arg(90)
+    ->Arg(400)
+    ->Arg(1000)
+    ->Arg(1148)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LiveTickBurst(benchmark::State& state) {
   CandleSeries series{"NABIL", "1D", bars(300)};

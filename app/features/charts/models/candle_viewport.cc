@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 
 #include "app/core/utils/market_time.h"
@@ -116,6 +117,10 @@ double CandleChartGeometry::bodyWidth() const {
   return std::max(1.0, 0.62 * slotWidth);
 }
 
+double CandleColumns::bodyWidth() const {
+  return CandleChartGeometry{.slotWidth = slotWidth}.bodyWidth();
+}
+
 std::optional<CandleChartGeometry> candleGeometry(const std::vector<Candle>& bars,
                                                   const CandleViewport& viewport, bool showVolume,
                                                   double width, double height,
@@ -156,6 +161,43 @@ std::optional<CandleChartGeometry> candleGeometry(const std::vector<Candle>& bar
   g.volumeTop = g.priceBottom + (showVolume ? CandleChartGeometry::kVolumeGap : 0);
   g.volumeHeight = strip;
   return g;
+}
+
+CandleColumns candleColumns(const std::vector<Candle>& bars, const CandleChartGeometry& g, int to) {
+  CandleColumns out;
+  const int from = std::clamp(g.startIndex, 0, static_cast<int>(bars.size()));
+  to = std::clamp(to, from, static_cast<int>(bars.size()));
+  const int visible = to - from;
+  if (visible == 0) return out;
+  const int pixels = std::max(1, static_cast<int>(std::floor(g.plotWidth)));
+  if (visible <= pixels) {
+    out.slotWidth = g.slotWidth;
+    out.columns.reserve(static_cast<std::size_t>(visible));
+    for (int i = from; i < to; ++i) {
+      out.columns.push_back({i, i, g.xOf(i), bars[static_cast<std::size_t>(i)]});
+    }
+    return out;
+  }
+  // Column k holds the bars whose place on the plot falls in its pixel.
+  out.slotWidth = g.plotWidth / pixels;
+  out.columns.reserve(static_cast<std::size_t>(pixels));
+  for (int k = 0; k < pixels; ++k) {
+    const int first = from + static_cast<int>(static_cast<int64_t>(k) * visible / pixels);
+    const int last = from + static_cast<int>(static_cast<int64_t>(k + 1) * visible / pixels) - 1;
+    CandleColumn c{first, last, (g.xOf(first) + g.xOf(last)) / 2,
+                   bars[static_cast<std::size_t>(first)]};
+    c.bar.close = bars[static_cast<std::size_t>(last)].close;
+    c.bar.volume = 0;
+    for (int i = first; i <= last; ++i) {
+      const Candle& b = bars[static_cast<std::size_t>(i)];
+      c.bar.high = std::max(c.bar.high, b.high);
+      c.bar.low = std::min(c.bar.low, b.low);
+      c.bar.volume += b.volume;
+      c.bar.isLive = c.bar.isLive || b.isLive;
+    }
+    out.columns.push_back(c);
+  }
+  return out;
 }
 
 int candleAxisStep(int visible) {

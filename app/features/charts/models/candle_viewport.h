@@ -1,6 +1,7 @@
 #pragma once
 
-// The visible window of a candle chart and the geometry of one paint, without a display.
+// The visible window of a candle chart and the geometry of one paint, without a display: where
+// each bar goes, and which bars share a pixel column when more are in view than pixels.
 
 #include <optional>
 #include <string>
@@ -70,6 +71,34 @@ std::optional<CandleChartGeometry> candleGeometry(const std::vector<Candle>& bar
                                                   const CandleViewport& viewport, bool showVolume,
                                                   double width, double height,
                                                   const std::vector<double>& pinned = {});
+
+// What one paint draws for the visible bars. While each bar has a pixel or more, a column is
+// one bar at its own place. With more bars in view than the plot has whole pixels, consecutive
+// bars share a one-pixel column: the open of its first bar, the close of its last, the highest
+// high and lowest low among them and their volumes summed, so the wide view keeps every
+// extreme while drawing no more than the plot can show.
+struct CandleColumn {
+  // The absolute indexes of its first and last bar.
+  int first = 0;
+  int last = 0;
+  // Its centre on the plot.
+  double x = 0;
+  // What it draws: the first bar's time, the group's prices and volume; live when one of its
+  // bars is.
+  Candle bar;
+};
+
+struct CandleColumns {
+  // The width each column takes (the geometry's slot while every column is one bar).
+  double slotWidth = 0;
+  std::vector<CandleColumn> columns;
+
+  // A body as wide as the geometry gives a bar of that slot.
+  double bodyWidth() const;
+};
+
+// The columns of the bars `g` lays out, up to `to` (exclusive; clamped to the series).
+CandleColumns candleColumns(const std::vector<Candle>& bars, const CandleChartGeometry& g, int to);
 
 // Every `candleAxisStep(visible)`-th visible bar gets a time label.
 int candleAxisStep(int visible);

@@ -104,36 +104,40 @@ void paintCandleVolume(const Cairo::RefPtr<Cairo::Context>& cr, const CandlePain
 
   if (in.overlay) clipped(cr, g, [&] { in.overlay->paintBehind(cr, g); });
 
+  // Bars, or pixel columns of bars when there are more in view than pixels.
+  const CandleColumns cols = candleColumns(bars, g, to);
+
   // Volume strip.
   if (in.showVolume) {
     double largest = 0;
-    for (int i = from; i < to; ++i) largest = std::max(largest, bars[i].volume);
+    for (const CandleColumn& col : cols.columns) largest = std::max(largest, col.bar.volume);
     if (largest > 0) {
       const double base = g.volumeTop + g.volumeHeight;
       paint::setColor(cr, c.grid, 0.5);
       line(cr, 0, base, g.plotWidth, base);
       paint::setColor(cr, c.axis, 0.8);
       show(cr, layOut(cr, "Vol"), 2, g.volumeTop - 1);
-      for (int i = from; i < to; ++i) {
-        const Candle& b = bars[i];
+      for (const CandleColumn& col : cols.columns) {
+        const Candle& b = col.bar;
         if (b.volume <= 0) continue;
         const double h = std::max(1.5, b.volume / largest * g.volumeHeight);
         paint::setColor(cr, b.close >= b.open ? c.rising : c.falling, 0.7);
-        cr->rectangle(g.xOf(i) - g.bodyWidth() / 2, base - h, g.bodyWidth(), h);
+        cr->rectangle(col.x - cols.bodyWidth() / 2, base - h, cols.bodyWidth(), h);
         cr->fill();
       }
     }
   }
 
-  // Candles: a line when they are too thin for a body; a live bar is hollow.
-  for (int i = from; i < to; ++i) {
-    const Candle& b = bars[i];
+  // Candles: a line when they are too thin for a body; a live bar is hollow. (A bar a path:
+  // one path of many bars costs more to fill than many small ones.)
+  for (const CandleColumn& col : cols.columns) {
+    const Candle& b = col.bar;
     const bool up = b.close >= b.open;
     const Color colour = up ? c.rising : c.falling;
-    const double x = g.xOf(i);
-    if (g.slotWidth < 3) {
+    const double x = col.x;
+    if (cols.slotWidth < 3) {
       paint::setColor(cr, colour, 0.85);
-      cr->set_line_width(std::max(0.8, 0.7 * g.slotWidth));
+      cr->set_line_width(std::max(0.8, 0.7 * cols.slotWidth));
       line(cr, x, g.yOf(b.high), x, g.yOf(b.low));
       continue;
     }
@@ -142,8 +146,8 @@ void paintCandleVolume(const Cairo::RefPtr<Cairo::Context>& cr, const CandlePain
     line(cr, x, g.yOf(b.high), x, g.yOf(b.low));
     const double top = std::min(g.yOf(b.open), g.yOf(b.close));
     const double bottom = std::max(g.yOf(b.open), g.yOf(b.close));
-    paint::roundedRect(cr, x - g.bodyWidth() / 2, top, g.bodyWidth(), std::max(1.0, bottom - top),
-                       1);
+    paint::roundedRect(cr, x - cols.bodyWidth() / 2, top, cols.bodyWidth(),
+                       std::max(1.0, bottom - top), 1);
     if (b.isLive) {
       paint::setColor(cr, colour);
       cr->set_line_width(1.2);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
@@ -196,6 +198,84 @@ TEST(CandleChartText, PricesVolumesAndGeometry) {
   EXPECT_DOUBLE_EQ(g->priceBottom, 210);
   EXPECT_FALSE(candleGeometry(flat, {0, 3}, false, 40, 228));
   EXPECT_FALSE(candleGeometry({}, {0, 0}, false, 400, 228));
+}
+
+// At wide zoom consecutive bars share a pixel column that keeps the group's open, close, extremes
+// and volume; at normal zoom every bar is its own column at its own place.
+TEST(CandleColumns, WideZoomSharesPixelsKeepingEachGroupsExtremes) {
+  std::vector<Candle> bars;
+  for (int i = 0; i < 5000; ++i) {
+    const double base = 500 + i % 7;
+    bars.push_back(Candle{at(i * 60), base, base + 3, base - 3, base + (i % 2 ? 1 : -1),
+                          100.0 + i % 5, false});
+  }
+  bars[2501].high = 900;  // spikes inside a group, not at its ends
+  bars[2502].low = 100;
+  bars[4999].isLive = true;
+  // 1,200 px less the 52 px price gutter: 1,148 columns for 5,000 bars.
+  const auto g = candleGeometry(bars, CandleViewport::all(5000), true, 1200, 420);
+  ASSERT_TRUE(g);
+  const CandleColumns wide = candleColumns(bars, *g, 5000);
+  ASSERT_EQ(wide.columns.size(), 1148u);
+  EXPECT_DOUBLE_EQ(wide.slotWidth, 1);
+  int next = 0;
+  double volume = 0;
+  for (size_t k = 0; k < wide.columns.size(); ++k) {
+    const CandleColumn& c = wide.columns[k];
+    SCOPED_TRACE("column " + std::to_string(k));
+    // Every bar in exactly one column, in order, four or five a column, drawn in its own pixel.
+    ASSERT_EQ(c.first, next);
+    ASSERT_GE(c.last - c.first, 3);
+    ASSERT_LE(c.last - c.first, 4);
+    EXPECT_EQ(static_cast<size_t>(std::floor(c.x)), k);
+    EXPECT_EQ(c.bar.open, bars[c.first].open);
+    EXPECT_EQ(c.bar.close, bars[c.last].close);
+    double high = 0, low = 1e9, v = 0;
+    for (int i = c.first; i <= c.last; ++i) {
+      high = std::max(high, bars[i].high);
+      low = std::min(low, bars[i].low);
+      v += bars[i].volume;
+    }
+    EXPECT_EQ(c.bar.high, high);
+    EXPECT_EQ(c.bar.low, low);
+    EXPECT_DOUBLE_EQ(c.bar.volume, v);
+    EXPECT_EQ(c.bar.isLive, c.last == 4999);
+    volume += c.bar.volume;
+    next = c.last + 1;
+  }
+  EXPECT_EQ(next, 5000);
+  EXPECT_DOUBLE_EQ(volume, 100.0 * 5000 + 2.0 * 5000);  // 100 + (0..4), averaging 2
+  const auto holding = [&](int bar) {
+    return *std::find_if(wide.columns.begin(), wide.columns.end(),
+                         [&](const CandleColumn& c) { return c.first <= bar && bar <= c.last; });
+  };
+  EXPECT_EQ(holding(2501).bar.high, 900);
+  EXPECT_EQ(holding(2502).bar.low, 100);
+
+  // A window further in: its columns start and end at its own bars.
+  const auto part = candleGeometry(bars, {1000, 3000}, true, 1200, 420);
+  const CandleColumns inner = candleColumns(bars, *part, 4000);
+  ASSERT_EQ(inner.columns.size(), 1148u);
+  EXPECT_EQ(inner.columns.front().first, 1000);
+  EXPECT_EQ(inner.columns.back().last, 3999);
+
+  // As many bars as pixels, or fewer: each bar its own column where the geometry puts it.
+  for (const int shown : {90, 1148}) {
+    SCOPED_TRACE(std::to_string(shown) + " bars");
+    const CandleViewport window = CandleViewport::initial(5000, shown);
+    const auto normal = candleGeometry(bars, window, true, 1200, 420);
+    const CandleColumns cols = candleColumns(bars, *normal, window.start + window.count);
+    ASSERT_EQ(cols.columns.size(), static_cast<size_t>(shown));
+    EXPECT_DOUBLE_EQ(cols.slotWidth, normal->slotWidth);
+    for (int j = 0; j < shown; ++j) {
+      const int i = window.start + j;
+      const CandleColumn& c = cols.columns[static_cast<size_t>(j)];
+      ASSERT_EQ(c.first, i);
+      ASSERT_EQ(c.last, i);
+      EXPECT_DOUBLE_EQ(c.x, normal->xOf(i));
+      EXPECT_EQ(c.bar, bars[i]);
+    }
+  }
 }
 
 }  // namespace
