@@ -137,10 +137,12 @@ Gtk::Widget* holdingsList(std::shared_ptr<const std::vector<SymbolBrokerHolding>
   }
   // Measured again once the list is in its window: its text settings (fonts, scale) are those
   // of the window's screen, and a card measured outside one can come out shorter.
-  // The probe is shown (a hidden widget measures nothing) in a layout that asks for no room.
+  // The probe is shown (a hidden widget measures nothing) but never mapped, in a layout that asks
+  // for no room.
   auto* probe = Gtk::make_managed<HoldingCard>();
   auto* probeHolder = Gtk::make_managed<Gtk::Layout>();
   probeHolder->put(*probe, 0, 0);
+  probe->set_child_visible(false);
   probeHolder->show();
   auto heights = std::make_shared<CardHeights>();
   measureCards(*probe, 900, *heights);
