@@ -403,7 +403,8 @@ std::string chartPageHtml(const std::string& title, const json& points, const st
 <style>
 html,body{margin:0;height:100%;font-family:sans-serif}
 body.dark{background:#0f1419;color:#e6e6e6}body.light{background:#ffffff;color:#1a1a1a}
-#head{padding:8px 12px;font-weight:600}#chart{position:absolute;top:36px;left:0;right:0;bottom:0}
+#head{padding:8px 12px;font-weight:600}
+#chart{position:absolute;top:36px;left:0;display:block;width:100%;height:calc(100% - 36px)}
 </style></head>
 <body class=")" +
          mode + R"("><div id="head">)" + htmlEscape(title) +

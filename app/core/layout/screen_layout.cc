@@ -43,4 +43,21 @@ RowRange visibleRows(double offset, double viewport, double rowHeight, std::size
   return r;
 }
 
+RowRange visibleRows(double offset, double viewport, const std::vector<int>& tops,
+                     std::size_t overscan) {
+  if (tops.size() < 2 || !(viewport > 0)) return {};
+  const std::size_t count = tops.size() - 1;
+  offset = std::max(0.0, offset);
+  // The first row whose bottom lies below the offset, and the first whose top lies at or below
+  // the viewport's end.
+  const auto firstVisible = static_cast<std::size_t>(
+      std::upper_bound(tops.begin() + 1, tops.end(), offset) - (tops.begin() + 1));
+  const auto endVisible = static_cast<std::size_t>(
+      std::lower_bound(tops.begin(), tops.end() - 1, offset + viewport) - tops.begin());
+  RowRange r;
+  r.first = std::min(count, firstVisible > overscan ? firstVisible - overscan : 0);
+  r.last = std::min(count, std::max(endVisible, r.first) + overscan);
+  return r;
+}
+
 }  // namespace veltaro

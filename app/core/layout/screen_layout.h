@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace veltaro {
 
@@ -40,6 +41,10 @@ struct RowRange {
   bool operator==(const RowRange&) const = default;
 };
 RowRange visibleRows(double offset, double viewport, double rowHeight, std::size_t count,
+                     std::size_t overscan);
+// The same for rows of differing heights: `tops` holds each row's top and, last, the bottom of
+// the last row (so one more entry than rows, ascending from 0).
+RowRange visibleRows(double offset, double viewport, const std::vector<int>& tops,
                      std::size_t overscan);
 
 }  // namespace veltaro

@@ -40,6 +40,18 @@ class ListLayout : public Gtk::Layout {
   int contentHeight_ = 0;
 };
 
+// A row that is a resize boundary stops the resize its move queues, and would be laid out again
+// where it was: it is placed at once, as the layout places its children (at its least size).
+// A row not placed yet is left to the layout.
+void placeRow(Gtk::Widget& row, int top) {
+  if (!row.get_visible() || !row.get_realized()) return;
+  Gtk::Requisition minimum;
+  Gtk::Requisition natural;
+  row.get_preferred_size(minimum, natural);
+  Gtk::Allocation a(0, top, minimum.width, minimum.height);
+  row.size_allocate(a);
+}
+
 }  // namespace
 
 VirtualList::VirtualList(int rowHeight, CreateRow create, BindRow bind, std::size_t overscan)
@@ -70,22 +82,55 @@ VirtualList::VirtualList(int rowHeight, CreateRow create, BindRow bind, std::siz
   show();
 }
 
+VirtualList::VirtualList(RowHeight heightOf, CreateRow create, BindRow bind, std::size_t overscan)
+    : VirtualList(1, std::move(create), std::move(bind), overscan) {
+  heightOf_ = std::move(heightOf);
+  tops_ = {0};
+}
+
 VirtualList::~VirtualList() {
   alive_.end();
 }
 
 void VirtualList::setCount(std::size_t count) {
-  // Sizing the layout resizes its window even to the size it has, which redraws every row.
-  if (count != count_) {
+  if (heightOf_) {
     count_ = count;
-    layout_->set_size(std::max(width_, 1), static_cast<guint>(count_ * rowHeight_));
-    static_cast<ListLayout*>(layout_)->setContentHeight(static_cast<int>(count_ * rowHeight_));
+    measure();
+  } else if (count != count_) {
+    // Sizing the layout resizes its window even to the size it has, which redraws every row.
+    count_ = count;
+    layout_->set_size(std::max(width_, 1), static_cast<guint>(contentHeight()));
+    static_cast<ListLayout*>(layout_)->setContentHeight(contentHeight());
   }
   update(true);
 }
 
 void VirtualList::rebind() {
+  if (heightOf_) measure();
   update(true);
+}
+
+void VirtualList::measure() {
+  const int before = contentHeight();
+  tops_.assign(count_ + 1, 0);
+  for (std::size_t i = 0; i < count_; ++i) tops_[i + 1] = tops_[i] + std::max(0, heightOf_(i));
+  if (contentHeight() == before) return;
+  layout_->set_size(std::max(width_, 1), static_cast<guint>(contentHeight()));
+  static_cast<ListLayout*>(layout_)->setContentHeight(contentHeight());
+}
+
+int VirtualList::contentHeight() const {
+  return heightOf_ ? (tops_.empty() ? 0 : tops_.back()) : static_cast<int>(count_) * rowHeight_;
+}
+
+int VirtualList::rowTop(std::size_t index) const {
+  if (!heightOf_) return static_cast<int>(index) * rowHeight_;
+  return tops_[std::min(index, tops_.size() - 1)];
+}
+
+int VirtualList::heightOfRow(std::size_t index) const {
+  if (!heightOf_) return rowHeight_;
+  return index + 1 < tops_.size() ? tops_[index + 1] - tops_[index] : 0;
 }
 
 void VirtualList::rebindRow(std::size_t index) {
@@ -97,8 +142,7 @@ void VirtualList::rebindRow(std::size_t index) {
 
 void VirtualList::scrollToIndex(std::size_t index) {
   auto adj = get_vadjustment();
-  const double target =
-      static_cast<double>(std::min(index, count_ == 0 ? 0 : count_ - 1)) * rowHeight_;
+  const double target = rowTop(std::min(index, count_ == 0 ? 0 : count_ - 1));
   adj->set_value(std::min(target, std::max(0.0, adj->get_upper() - adj->get_page_size())));
   update(false);
 }
@@ -111,8 +155,10 @@ Gtk::Widget* VirtualList::rowWidget(std::size_t index) const {
 void VirtualList::applyWidth(int width) {
   if (width == width_) return;
   width_ = width;
-  for (Gtk::Widget* row : pool_) row->set_size_request(width_, rowHeight_);
-  layout_->set_size(std::max(width_, 1), static_cast<guint>(count_ * rowHeight_));
+  for (std::size_t s = 0; s < pool_.size(); ++s) {
+    pool_[s]->set_size_request(width_, heightOf_ ? placed_[s].second : rowHeight_);
+  }
+  layout_->set_size(std::max(width_, 1), static_cast<guint>(contentHeight()));
 }
 
 bool VirtualList::ownerGone() const {
@@ -126,18 +172,21 @@ void VirtualList::update(bool rebindAll) {
   auto adj = get_vadjustment();
   const double viewport = adj->get_page_size() > 0 ? adj->get_page_size()
                                                    : std::max(get_allocated_height(), rowHeight_);
-  const RowRange range = visibleRows(adj->get_value(), viewport, rowHeight_, count_, overscan_);
+  const RowRange range =
+      heightOf_ ? visibleRows(adj->get_value(), viewport, tops_, overscan_)
+                : visibleRows(adj->get_value(), viewport, rowHeight_, count_, overscan_);
   // Grow the pool to cover the range; growing changes which widget shows which index.
   if (range.size() > pool_.size()) {
     while (pool_.size() < range.size()) {
       Gtk::Widget* row = create_ ? create_() : nullptr;
       if (row == nullptr) break;
-      row->set_size_request(width_ > 0 ? width_ : -1, rowHeight_);
+      row->set_size_request(width_ > 0 ? width_ : -1, heightOf_ ? 0 : rowHeight_);
       if (auto* container = dynamic_cast<Gtk::Container*>(row)) boundResizes(*container);
       layout_->put(*row, 0, 0);
       row->show();
       pool_.push_back(row);
       bound_.emplace_back();
+      placed_.emplace_back(0, heightOf_ ? 0 : rowHeight_);
     }
     std::fill(bound_.begin(), bound_.end(), std::nullopt);
   }
@@ -151,16 +200,22 @@ void VirtualList::update(bool rebindAll) {
     const std::size_t slot = i % pool_.size();
     used[slot] = true;
     Gtk::Widget* row = pool_[slot];
-    if (bound_[slot] != i) {
-      // Moving a child queues a resize of the list even to the place it has, so a row that
-      // stays bound to its index stays where it is.
-      layout_->move(*row, 0, static_cast<int>(i * rowHeight_));
+    if (!row->get_visible()) row->show();
+    const std::pair<int, int> place{rowTop(i), heightOfRow(i)};
+    if (heightOf_ && placed_[slot].second != place.second) {
+      row->set_size_request(width_ > 0 ? width_ : -1, place.second);
+    }
+    if (bound_[slot] != i || placed_[slot].first != place.first) {
+      // Moving a child queues a resize even to the place it has, so a row that stays bound to
+      // its index, in its place, is not moved.
+      layout_->move(*row, 0, place.first);
       if (bind_) bind_(*row, i);
       bound_[slot] = i;
+      placeRow(*row, place.first);
     } else if (rebindAll && bind_) {
       bind_(*row, i);
     }
-    if (!row->get_visible()) row->show();
+    placed_[slot] = place;
   }
   for (std::size_t s = 0; s < pool_.size(); ++s) {
     if (!used[s]) {
@@ -173,6 +228,12 @@ void VirtualList::update(bool rebindAll) {
 VirtualList* virtualList(int rowHeight, VirtualList::CreateRow create, VirtualList::BindRow bind,
                          std::size_t overscan) {
   return Gtk::make_managed<VirtualList>(rowHeight, std::move(create), std::move(bind), overscan);
+}
+
+VirtualList* virtualList(VirtualList::RowHeight heightOf, VirtualList::CreateRow create,
+                         VirtualList::BindRow bind, std::size_t overscan) {
+  return Gtk::make_managed<VirtualList>(std::move(heightOf), std::move(create), std::move(bind),
+                                        overscan);
 }
 
 }  // namespace veltaro::ui

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/core/layout/screen_layout.h"
@@ -22,12 +23,18 @@ namespace veltaro::ui {
 //   auto* list = ui::virtualList(44, [] { return new StockRow(); },
 //       [this](Gtk::Widget& row, std::size_t i) { static_cast<StockRow&>(row).bind(stocks_[i]); });
 //   list->setCount(stocks_.size());
+//
+// Rows of differing heights (cards of one to five lines) give a height for each index instead;
+// it is asked again on `setCount` and `rebind`, and a row widget takes the height of the index it
+// is bound to.
 class VirtualList : public Gtk::ScrolledWindow {
  public:
   using CreateRow = std::function<Gtk::Widget*()>;
   using BindRow = std::function<void(Gtk::Widget& row, std::size_t index)>;
+  using RowHeight = std::function<int(std::size_t index)>;
 
   VirtualList(int rowHeight, CreateRow create, BindRow bind, std::size_t overscan = 3);
+  VirtualList(RowHeight heightOf, CreateRow create, BindRow bind, std::size_t overscan = 3);
   ~VirtualList() override;
 
   void setCount(std::size_t count);
@@ -38,7 +45,11 @@ class VirtualList : public Gtk::ScrolledWindow {
   void rebindRow(std::size_t index);
   void scrollToIndex(std::size_t index);
 
+  // The rows' one height (1 for rows of differing heights).
   int rowHeight() const { return rowHeight_; }
+  // Where row `index` starts and how high it is.
+  int rowTop(std::size_t index) const;
+  int heightOfRow(std::size_t index) const;
   // Row widgets built so far (visible rows plus the overscan).
   std::size_t builtRows() const { return pool_.size(); }
   // The rows currently bound.
@@ -51,8 +62,13 @@ class VirtualList : public Gtk::ScrolledWindow {
   // The tree holding the list was taken out for good: nothing is built or bound any more.
   bool ownerGone() const;
   void applyWidth(int width);
+  // Rows of differing heights: their tops again, and the list's height with them.
+  void measure();
+  int contentHeight() const;
 
   int rowHeight_;
+  RowHeight heightOf_;
+  std::vector<int> tops_;  // rows of differing heights: each row's top, then the list's bottom
   CreateRow create_;
   BindRow bind_;
   std::size_t overscan_;
@@ -60,6 +76,7 @@ class VirtualList : public Gtk::ScrolledWindow {
   Gtk::Layout* layout_;
   std::vector<Gtk::Widget*> pool_;
   std::vector<std::optional<std::size_t>> bound_;
+  std::vector<std::pair<int, int>> placed_;  // each row widget's top and height
   RowRange range_;
   int width_ = 0;
   Lifetime alive_;
@@ -67,5 +84,7 @@ class VirtualList : public Gtk::ScrolledWindow {
 
 VirtualList* virtualList(int rowHeight, VirtualList::CreateRow create, VirtualList::BindRow bind,
                          std::size_t overscan = 3);
+VirtualList* virtualList(VirtualList::RowHeight heightOf, VirtualList::CreateRow create,
+                         VirtualList::BindRow bind, std::size_t overscan = 3);
 
 }  // namespace veltaro::ui

@@ -29,10 +29,11 @@ void nextPage(std::shared_ptr<DayLoad> load) {
                                         return;
                                       }
                                       BulkTransactionsResult reply = std::move(result).value();
-                                      if (++load->pages == 1) {
-                                        load->date = reply.date;
-                                        load->totals = reply.totals;
-                                      }
+                                      if (++load->pages == 1) load->date = reply.date;
+                                      // Deals trade while the pages load: each reply's totals
+                                      // are of its own moment, and the newest cover every deal
+                                      // loaded before it.
+                                      if (reply.totals) load->totals = reply.totals;
                                       for (auto& deal : reply.items)
                                         load->deals.push_back(std::move(deal));
                                       if (reply.hasMore() && load->pages < BulkDay::kMaxPages) {

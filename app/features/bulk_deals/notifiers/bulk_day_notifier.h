@@ -1,7 +1,8 @@
 #pragma once
 
 // One trading day of bulk deals: page 1 lets the server choose the day, later pages ask for that
-// day, one after another, at most 10 pages of 200. A failed page fails the whole day.
+// day, one after another, at most 10 pages of 200. A failed page fails the whole day. The day's
+// totals are the newest page's that carries them.
 
 #include <map>
 #include <string>

@@ -249,6 +249,36 @@ Gtk::Widget* lineRegion(const ui::BuildContext& ctx, HomeBodySize size) {
       });
 }
 
+// The candle chart of the selected index for `height` pixels, its zoom controls under it; a
+// placeholder while the first bars load, and a retry when they failed.
+Gtk::Widget* candleArea(ui::BuildContext& c, const ChartDataState& state,
+                        const std::shared_ptr<CandleChartMemory>& memory, double height) {
+  const std::string key = state.selectedIndexKey;
+  const CandleChartState& candles = watchIndexCandles(c, key, state.selectedTimeframe);
+  if (candles.isLoading && !candles.hasData()) {
+    return ui::padding(DeskSkeleton{.height = std::max(0.0, height - 20), .radius = 8}.build(),
+                       Insets::only(0, 0, 20, 0));
+  }
+  if (candles.error && !candles.hasData()) {
+    auto* container = &c.container();
+    return DeskError{
+        .onRetry = [container, key] { container->notifier(candleChartProvider(key)).refresh(); },
+        .compact = true}
+        .build();
+  }
+  const std::string name = "desk_candle_" + key + "_" + label(candles.timeframe);
+  return ui::named(
+      CandleVolumeChart::create({.series = candles.series,
+                                 .intraday = isIntraday(candles.timeframe),
+                                 .height = static_cast<int>(std::clamp(height - 38, 80.0, 2000.0)),
+                                 .showControls = true,
+                                 .initialBars = 90,
+                                 .key = name,
+                                 .memory = memory})
+          ->widget(),
+      name);
+}
+
 // What the chart's controls show: the indices to pick from (key and label), the one picked,
 // the timeframe and the style.
 struct HomeChartControlsView {
@@ -363,10 +393,8 @@ Gtk::Widget* homeIndexChartPanel(const ui::BuildContext& ctx) {
         if (size.height <= 0) return ui::gap(0);
         if (c.watch(chartStyleProvider) == ChartStyle::candle) {
           const ChartDataState& state = c.watch(chartDataNotifierProvider);
-          const int h = static_cast<int>(std::clamp(size.height - 38, 80.0, 2000.0));
-          return ui::padding(
-              candleContent(c, state.selectedIndexKey, state.selectedTimeframe, memory, h),
-              Insets::only(10, 16, 6, 16));
+          return ui::padding(candleArea(c, state, memory, size.height - 16),
+                             Insets::only(10, 16, 6, 16));
         }
         return ui::padding(lineRegion(c, {size.width - 24, size.height - 14}),
                            Insets::only(10, 8, 4, 16));

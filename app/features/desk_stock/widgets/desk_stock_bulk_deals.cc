@@ -330,7 +330,7 @@ Gtk::Widget* deskStockBulkDeals(ui::BuildContext& ctx, const std::string& symbol
                   *list),
               true);
         }
-        Gtk::Widget* more = DeskSkeleton{.height = 3, .radius = 2}.build();
+        Gtk::Widget* more = DeskLoadingMoreBar{}.build();
         more->set_no_show_all(true);
         more->set_visible(v.loadingMore);
         shown->table = table;

@@ -142,7 +142,6 @@ void show(const std::shared_ptr<HistoryBody>& body, ProviderContainer* container
   } else if (kind == 2) {
     content = DeskEmpty{.icon = "calendar-x", .title = "No price history"}.build();
   } else {
-    const DeskPalette& p = DeskPalette::of();
     body->table =
         DeskTable<PriceHistoryModel>{
             .columns = columns(), .rows = state.items, .rowHeight = 40, .hPadding = 12}
@@ -159,11 +158,7 @@ void show(const std::shared_ptr<HistoryBody>& body, ProviderContainer* container
           },
           *list));
     }
-    body->footer = ui::column(
-        {ui::divider({.color = p.hairline()}),
-         ui::sized(ui::center(ui::row({ui::spinner(12, DeskPalette::brandGreen), ui::gap(8),
-                                       ui::text("Loading", DeskText::caption(p))})),
-                   -1, 33)});
+    body->footer = DeskLoadingMoreBar{}.build();
     body->footer->set_no_show_all(true);
     body->footer->set_visible(state.isLoadingMore);
     content =

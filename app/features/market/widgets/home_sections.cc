@@ -207,9 +207,8 @@ Gtk::Widget* homeMarketHeader(const ui::BuildContext& ctx) {
 }
 
 // The candle chart of the selected index, following the chosen timeframe.
-Gtk::Widget* candleContent(ui::BuildContext& c, const std::string& indexKey,
-                           ChartTimeframe selected,
-                           const std::shared_ptr<CandleChartMemory>& memory, int height) {
+const CandleChartState& watchIndexCandles(ui::BuildContext& c, const std::string& indexKey,
+                                          ChartTimeframe selected) {
   const CandleChartState& candles = c.watch(candleChartProvider(indexKey));
   const CandleTimeframe wanted = kCandleTimeframes[static_cast<std::size_t>(selected)];
   if (candles.timeframe != wanted && !candles.isLoading) {
@@ -218,6 +217,13 @@ Gtk::Widget* candleContent(ui::BuildContext& c, const std::string& indexKey,
       container->notifier(candleChartProvider(indexKey)).selectTimeframe(wanted);
     });
   }
+  return candles;
+}
+
+Gtk::Widget* candleContent(ui::BuildContext& c, const std::string& indexKey,
+                           ChartTimeframe selected,
+                           const std::shared_ptr<CandleChartMemory>& memory, int height) {
+  const CandleChartState& candles = watchIndexCandles(c, indexKey, selected);
   if (candles.isLoading && !candles.hasData()) return ui::named(spinner(220), "candle-loading");
   if (candles.error && !candles.hasData()) {
     return ui::named(

@@ -36,6 +36,11 @@ LineChartOptions indexLineChartOptions(const ChartDataState& chart, int height, 
                                        double fillOpacity);
 
 struct CandleChartMemory;
+struct CandleChartState;
+// The candle series of an index, watched; when it holds another timeframe than `selected` and no
+// load runs, the matching one is asked for on the next main-loop turn.
+const CandleChartState& watchIndexCandles(ui::BuildContext& c, const std::string& indexKey,
+                                          ChartTimeframe selected);
 // The candle chart of an index (`height` pixels with its volume band), asking its series for the
 // chosen timeframe; loading and failure in its place.
 Gtk::Widget* candleContent(ui::BuildContext& c, const std::string& indexKey,

@@ -100,6 +100,68 @@ TEST(VirtualList, ARebindKeepsRowsInPlaceWithoutALayoutAndAScrollMovesThem) {
   }
 }
 
+// Rows of differing heights: each sits under the one before at its own height, only those in
+// view are built, and a rebind with new heights moves the rows shown to their new places.
+TEST(VirtualList, RowsOfDifferingHeightsStackAndFollowNewHeights) {
+  test::UiTester t({.width = 360, .height = 400});
+  std::vector<int> heights;
+  for (int i = 0; i < 1000; ++i) heights.push_back(i % 2 == 0 ? 30 : 90);
+  // Rows that are containers: each stops the resizes from inside it (and those of its moves).
+  auto* list = ui::virtualList([&](std::size_t i) { return heights[i]; },
+                               [] { return ui::column({ui::text("row")}); },
+                               [](Gtk::Widget&, std::size_t) {});
+  list->setCount(heights.size());
+  t.mount(list);
+  t.settle();
+  auto* layout = dynamic_cast<Gtk::Layout*>(list->get_child());
+  ASSERT_NE(layout, nullptr);
+  // 400 px hold eight rows of 30 and 90 (the eighth starts at 390); three more below.
+  EXPECT_EQ(list->shownRange(), (RowRange{0, 11}));
+  auto checkPlaces = [&](const char* when) {
+    SCOPED_TRACE(when);
+    int top = 0;
+    for (std::size_t i = 0; i < list->shownRange().first; ++i) top += heights[i];
+    // The rows shown cover the view.
+    const auto adjustment = list->get_vadjustment();
+    EXPECT_LE(top, adjustment->get_value());
+    int bottom = top;
+    for (std::size_t i = list->shownRange().first; i < list->shownRange().last; ++i) {
+      bottom += heights[i];
+    }
+    EXPECT_GE(bottom, adjustment->get_value() + adjustment->get_page_size());
+    for (std::size_t i = list->shownRange().first; i < list->shownRange().last; ++i) {
+      Gtk::Widget* row = list->rowWidget(i);
+      ASSERT_NE(row, nullptr);
+      EXPECT_EQ(layout->child_property_y(*row).get_value(), top) << "row " << i;
+      EXPECT_EQ(row->get_allocation().get_y(), top) << "row " << i;
+      EXPECT_EQ(row->get_allocated_height(), heights[i]) << "row " << i;
+      top += heights[i];
+    }
+  };
+  checkPlaces("at the top");
+  EXPECT_EQ(list->get_vadjustment()->get_upper(), 500 * 120);
+
+  list->scrollToIndex(501);
+  t.settle();
+  EXPECT_EQ(list->get_vadjustment()->get_value(), 250 * 120 + 30);
+  EXPECT_LE(list->builtRows(), 14u);
+  checkPlaces("scrolled");
+  // Scrolled as the wheel does, by the adjustment alone.
+  for (int step = 0; step < 40; ++step) {
+    list->get_vadjustment()->set_value(list->get_vadjustment()->get_value() + 57);
+    t.pump();
+  }
+  t.settle();
+  EXPECT_GE(list->shownRange().first, 501u);
+  checkPlaces("wheeled");
+
+  for (int& h : heights) h = 60;
+  list->rebind();
+  t.settle();
+  EXPECT_EQ(list->get_vadjustment()->get_upper(), 1000 * 60);
+  checkPlaces("after new heights");
+}
+
 // A row whose text gets another width lays itself out alone, where it is: the list, its layout
 // and the other rows are not laid out again, no row moves, and the text takes its new width. A
 // row that asks for more than its width (a text too long for it), or stops asking for more, lays

@@ -31,6 +31,7 @@ class PagedBulk : public StockBrokerRepository {
   PagedBulk() : StockBrokerRepository(nullptr) {}
   int totalPages = 1;
   int failPage = 0;
+  bool growing = false;  // later pages carry totals that grew as deals traded
   std::vector<std::pair<std::int64_t, std::string>> asked;  // page, date
   void fetchBulkTransactions(std::int64_t page, std::int64_t size, const std::string& symbol,
                              const std::string& date, LifetimeToken,
@@ -50,6 +51,9 @@ class PagedBulk : public StockBrokerRepository {
     if (page == 1) {
       r.date = "2025-12-15";
       r.totals = BulkDayTotals{1e9, 5000000, totalPages == 1 ? 200 : 2345};
+    } else if (growing) {
+      // Ten more deals were made since the page before.
+      r.totals = BulkDayTotals{1e9, 5000000, 200 * totalPages - 10 * (totalPages - page)};
     }
     done(Outcome<BulkTransactionsResult>::success(std::move(r)));
   }
@@ -90,6 +94,20 @@ TEST_F(BulkDayTest, ALargeDayStopsAtTenPagesOfTheServersDay) {
   EXPECT_EQ(d.dealsHeading(), "first 2,000 of 2,345 deals");
   EXPECT_DOUBLE_EQ(d.loadedAmount(), 20000);
   EXPECT_EQ(shareOfTotalText(d.stocks[0].amount, d.loadedAmount()), "10%");
+}
+
+// Deals trade while the pages load: the summary counts as the newest page does, so it agrees with
+// the list it sits over.
+TEST_F(BulkDayTest, TheSummaryFollowsTheNewestPagesTotals) {
+  repo->totalPages = 3;
+  repo->growing = true;
+  const auto& day = load();
+  ASSERT_TRUE(day.value());
+  const BulkDay& d = *day.value();
+  EXPECT_EQ(d.deals.size(), 600u);
+  EXPECT_EQ(d.summary.dealCount, 600);
+  EXPECT_FALSE(d.capped());
+  EXPECT_EQ(d.dealsHeading(), "600 DEALS");
 }
 
 TEST_F(BulkDayTest, AFailedPageFailsTheWholeDay) {

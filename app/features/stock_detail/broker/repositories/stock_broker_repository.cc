@@ -71,6 +71,18 @@ std::string sideFailureText(int status, const std::exception_ptr& error) {
   return "Failed to fetch data: status=" + std::to_string(status);
 }
 
+// The text of an analysis that could not be built: only a transport failure (no reply, or a
+// refused or failed one: 401, 403, 500 and above) fails it; another reply gives that side no rows.
+std::optional<std::string> analysisFailure(const int (&status)[2],
+                                           const std::exception_ptr (&error)[2]) {
+  for (int side : {0, 1}) {
+    if (!error[side]) continue;
+    if (status[side] == 503) return std::string(kAnalysisPreparing);
+    return "Network error: " + safeErrorMessage(error[side]);
+  }
+  return std::nullopt;
+}
+
 std::string upperSymbol(std::string symbol) {
   for (char& c : symbol) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return symbol;
@@ -160,12 +172,9 @@ void StockBrokerRepository::fetchStockBrokerAnalysis(
     const std::string& symbol, AccDistTimeframe timeframe, LifetimeToken owner,
     std::function<void(Outcome<StockBrokerAnalysis>)> done) {
   getBothSides(timeframe, symbol, "20", owner, [done](BothSides both) {
-    for (int side : {0, 1}) {
-      if (both.status[side] != 200) {
-        done(Outcome<StockBrokerAnalysis>::failure(
-            failure(sideFailureText(both.status[side], both.error[side]))));
-        return;
-      }
+    if (auto text = analysisFailure(both.status, both.error)) {
+      done(Outcome<StockBrokerAnalysis>::failure(failure(*text)));
+      return;
     }
     StockBrokerAnalysis analysis;
     analysis.lists = buildStockBrokerLists(both.page[0].entries, both.page[1].entries);
@@ -198,12 +207,9 @@ void StockBrokerRepository::fetchBrokerAnalysis(
               both->error[i] = error;
               both->page[i] = std::move(page);
               if (++both->arrived < 2) return;
-              for (int s : {0, 1}) {
-                if (both->status[s] != 200) {
-                  done(Outcome<StockBrokerAnalysis>::failure(
-                      failure(sideFailureText(both->status[s], both->error[s]))));
-                  return;
-                }
+              if (auto text = analysisFailure(both->status, both->error)) {
+                done(Outcome<StockBrokerAnalysis>::failure(failure(*text)));
+                return;
               }
               StockBrokerAnalysis analysis;
               analysis.lists = buildBrokerStockLists(both->page[0].entries, both->page[1].entries);

@@ -47,7 +47,8 @@ class StockBrokerRepository : public std::enable_shared_from_this<StockBrokerRep
   virtual void brokerNames(LifetimeToken owner, std::function<void(const BrokerNames&)> done);
 
   // Accumulation and distribution of the stock (size 20 each) ranked into buyers, holders and
-  // sellers, names filled in.
+  // sellers, names filled in. Both analyses fail only on a transport failure; a side the backend
+  // answers with another status (404 for a stock it does not know) has no rows.
   virtual void fetchStockBrokerAnalysis(const std::string& symbol, AccDistTimeframe timeframe,
                                         LifetimeToken owner,
                                         std::function<void(Outcome<StockBrokerAnalysis>)> done);

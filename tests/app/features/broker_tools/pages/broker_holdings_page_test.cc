@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <deque>
 
+#include "app/core/ui/virtual_list.h"
 #include "app/features/broker_tools/repositories/broker_holding_repository.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -77,6 +80,69 @@ TEST(BrokerHoldingsPage, PeriodsSectorsAndErrors) {
     EXPECT_TRUE(t.hasText("Hydro Power"));
     EXPECT_EQ(functions->calls.size(), 3u);
   }
+}
+
+// Three hundred holdings build the cards in view only; each card is as high as its rows, the
+// cards stand apart without overlapping, and the list scrolls to the last one.
+TEST(BrokerHoldingsPage, BuildsOnlyTheCardsInView) {
+  test::UiTester t({.width = 900, .height = 800});
+  auto functions = std::make_shared<HeldFunctions>();
+  t.mountPage(std::make_unique<BrokerHoldingsPage>(),
+              {brokerHoldingRepositoryProvider.overrideWithValue(
+                  std::make_shared<BrokerHoldingRepository>(functions))});
+  ASSERT_TRUE(t.pumpUntil([&] { return functions->calls.size() == 1; }));
+  CloudJson data = CloudJson::object();
+  for (int i = 0; i < 300; ++i) {
+    CloudJson rising = CloudJson::array();
+    for (int k = 0; k <= i % 7; ++k)
+      rising.push_back({{"broker", std::to_string(k)}, {"value", 10}});
+    char symbol[8];
+    std::snprintf(symbol, sizeof symbol, "S%03d", i);
+    data[symbol] = {{"one_day", rising}, {"one_day_asc", {{{"broker", "9"}, {"value", -5}}}}};
+  }
+  functions->calls[0].second(CloudJson{{"success", true}, {"data", data}});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-S000") != nullptr; }));
+  t.settle();
+  auto cards = [&] {
+    return t.findAll([](Gtk::Widget* w) { return w->get_name().find("holding-S") == 0; });
+  };
+  EXPECT_LT(cards().size(), 20u);
+  // Shown cards, top to bottom: each below the one before, at least 10 px apart, and as high as
+  // its rows (a card of more rows is taller).
+  auto shownInOrder = [&] {
+    std::vector<std::pair<int, Gtk::Widget*>> out;
+    for (Gtk::Widget* card : cards()) {
+      if (!card->get_is_drawable()) continue;
+      int x = 0;
+      int y = 0;
+      card->translate_coordinates(t.window(), 0, 0, x, y);
+      out.emplace_back(y, card);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const auto shown = shownInOrder();
+  ASSERT_GE(shown.size(), 3u);
+  for (std::size_t i = 1; i < shown.size(); ++i) {
+    const int bottom = shown[i - 1].first + shown[i - 1].second->get_allocated_height();
+    EXPECT_GE(shown[i].first - bottom, 10) << shown[i].second->get_name();
+  }
+  EXPECT_LT(shown[0].second->get_allocated_height(), shown[2].second->get_allocated_height());
+  EXPECT_TRUE(t.hasText("Broker 2"));
+  EXPECT_FALSE(t.hasText("Broker 5"));
+
+  auto* list =
+      dynamic_cast<ui::VirtualList*>(t.findAll([](Gtk::Widget* w) {
+                                        return dynamic_cast<ui::VirtualList*>(w) != nullptr;
+                                      }).front());
+  ASSERT_NE(list, nullptr);
+  list->scrollToIndex(299);
+  t.settle();
+  EXPECT_TRUE(t.pumpUntil([&] {
+    Gtk::Widget* last = t.find("holding-S299");
+    return last != nullptr && last->get_is_drawable();
+  }));
+  EXPECT_LT(cards().size(), 20u);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "app/core/ui/page.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
+#include "app/features/charts/notifiers/candle_chart_notifier.h"
+#include "app/features/charts/repositories/udf_chart_repository.h"
 #include "app/features/desk_market/widgets/home_grid.h"
 #include "app/features/desk_market/widgets/home_index_line_chart.h"
 #include "app/features/desk_market/widgets/home_panels.h"
@@ -870,6 +872,98 @@ TEST(DesktopHomePage, StockTablesShowARankedPushInTheRowsItMoves) {
         5000))
         << router().location();
   }
+}
+
+// Holds each candle request until the test answers it.
+class HeldCandles : public UdfChartRepository {
+ public:
+  HeldCandles() : UdfChartRepository(nullptr) {}
+  void fetchCandles(const std::string& symbol, CandleTimeframe timeframe, std::optional<int>,
+                    LifetimeToken, std::function<void(Outcome<CandleSeries>)> done) override {
+    asked.push_back({symbol, label(timeframe), {}});
+    replies.push_back(std::move(done));
+  }
+  std::vector<CandleSeries> asked;
+  std::vector<std::function<void(Outcome<CandleSeries>)>> replies;
+};
+
+class CandleStyle : public ChartStyleNotifier {
+ public:
+  ChartStyle build() override { return ChartStyle::candle; }
+};
+
+class ChartPanelPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    return ui::named(ui::column({ui::sized(homeIndexChartPanel(ctx), 820, 560)}), "t-chart");
+  }
+};
+
+// The candle style of the index panel: a placeholder while the first bars load, the desk error
+// whose Retry loads again, then the chart 16 px in from the panel's edge with its zoom controls
+// under it, inside the panel.
+TEST(DesktopHomePage, TheIndexPanelsCandlesLoadRetryAndZoom) {
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  auto candles = std::make_shared<HeldCandles>();
+  HandMarket market;
+  HandIndices* indices = nullptr;
+  HandSectors* sectors = nullptr;
+  HandSummary* summary = nullptr;
+  HandChart* chart = nullptr;
+  t.mountPage(std::make_unique<ChartPanelPage>(),
+              {marketIndicesProvider.overrideWith(hand(indices, market.indices())),
+               sectorsProvider.overrideWith(hand(sectors)),
+               marketSummaryStreamProvider.overrideWith(hand(summary, market.summary())),
+               chartDataNotifierProvider.overrideWith(hand(chart, market.chart())),
+               chartStyleProvider.overrideWith([] { return std::make_unique<CandleStyle>(); }),
+               udfChartRepositoryProvider.overrideWithValue(
+                   std::static_pointer_cast<UdfChartRepository>(candles))});
+  ASSERT_TRUE(t.pumpUntil([&] { return candles->replies.size() == 1; }));
+  EXPECT_EQ(candles->asked[0].symbol, "NEPSE");
+  auto placeholders = [&] {
+    return t
+        .findAll([](Gtk::Widget* w) {
+          return w->get_name() == "desk-skeleton" && w->get_allocated_height() > 300;
+        })
+        .size();
+  };
+  ASSERT_TRUE(t.pumpUntil([&] { return placeholders() == 1; }));
+
+  candles->replies[0](Outcome<CandleSeries>::failure(
+      std::make_exception_ptr(CandleChartException("No internet connection."))));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Couldn't load"); }));
+  ASSERT_TRUE(t.tap("Retry"));
+  ASSERT_TRUE(t.pumpUntil([&] { return candles->replies.size() == 2; }));
+  ASSERT_TRUE(t.pumpUntil([&] { return placeholders() == 1 && !t.hasText("Couldn't load"); }));
+
+  CandleSeries bars{"NEPSE", "1D", {}};
+  for (int k = 0; k < 120; ++k) {
+    bars.candles.push_back(Candle{CandleTime(std::chrono::minutes(5 * k)), 10, 12, 9, 11, 100});
+  }
+  candles->replies[1](Outcome<CandleSeries>::success(bars));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk_candle_NEPSE_1D") != nullptr; }));
+  t.settle();
+  Gtk::Widget* shown = t.find("desk_candle_NEPSE_1D");
+  Gtk::Widget* zoom = t.find("Zoom in");
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_TRUE(zoom->get_is_drawable());
+  Gtk::Widget* panel = t.find("t-chart");
+  auto place = [&](Gtk::Widget* w) {
+    int x = 0;
+    int y = 0;
+    w->translate_coordinates(*panel, 0, 0, x, y);
+    return std::pair(x, y);
+  };
+  // 16 px in, as the index's value above it.
+  const auto [x, y] = place(shown);
+  EXPECT_EQ(x, place(t.find("Index value")).first);
+  // The controls stand under the chart, above the stats strip at the panel's foot.
+  const int zoomY = place(zoom).second;
+  EXPECT_GT(zoomY, y + 80);
+  Gtk::Label* prevClose = labelWith(t, "Prev close");
+  ASSERT_NE(prevClose, nullptr);
+  EXPECT_LT(zoomY + zoom->get_allocated_height(), place(prevClose).second);
+  t.screenshot("home-index-candles-1280-dark");
 }
 
 TEST(DesktopHomePage, RefreshRunsOnceAtATimeAndComesToRest) {

@@ -116,10 +116,24 @@ TEST(DeskStockBulkDealsTest, PushesAndANewPageReachTheTableShownKeepingSortAndSc
     EXPECT_EQ(adjustment->get_value(), offset);
   }
 
-  // The next page: its deals join the table shown, in the user's order.
-  static_cast<FakeBulkDeals&>(t.container().notifier(symbolBulkTransactionsProvider("NABIL")))
-      .show(dealsUpTo(60));
+  // While the next page loads, the "Loading" bar shows under the table; the page's deals then
+  // join the table shown, in the user's order, and the bar goes.
+  auto& deals =
+      static_cast<FakeBulkDeals&>(t.container().notifier(symbolBulkTransactionsProvider("NABIL")));
+  auto loadingMore = [&] {
+    Gtk::Widget* bar = t.find("desk-loading-more");
+    return bar != nullptr && bar->is_visible() && bar->get_allocated_height() >= 34;
+  };
+  SymbolBulkTransactionsState more = dealsUpTo(40);
+  more.isLoadingMore = true;
+  deals.show(more);
   t.settle();
+  EXPECT_EQ(table(), shown);
+  EXPECT_TRUE(loadingMore());
+  EXPECT_TRUE(t.hasText("Loading"));
+  deals.show(dealsUpTo(60));
+  t.settle();
+  EXPECT_FALSE(loadingMore());
   EXPECT_EQ(table(), shown);
   EXPECT_EQ(shown->shownRows().size(), 60u);
   EXPECT_EQ(shown->shownRows().front(), 59u);

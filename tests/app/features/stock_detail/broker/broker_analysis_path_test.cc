@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <optional>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
@@ -38,6 +39,55 @@ TEST(BrokerAnalysisPath, TheBrokerNumberIsOneEncodedSegment) {
   EXPECT_EQ(targets[0], "/api/broker-analysis/brokers/58/holdings");
   EXPECT_EQ(targets[1], "/api/broker-analysis/brokers/58/holdings");
   EXPECT_EQ(targets[2], "/api/broker-analysis/brokers/5%2F..%2Fx%3Fy/holdings");
+}
+
+// Only a transport failure fails an analysis: a side answered 404 or 400 has no rows, and the
+// analysis is an empty success dated now; 500 and 401 fail it, 503 says the data is on its way.
+TEST(BrokerAnalysisPath, OnlyATransportFailureFailsTheAnalysis) {
+  struct Case {
+    int status;
+    std::optional<std::string> error;  // none: an empty analysis
+  };
+  for (const Case& c :
+       {Case{404, std::nullopt}, Case{400, std::nullopt}, Case{500, "Network error: "},
+        Case{401, "Network error: "}, Case{503, "Broker analysis data is being prepared"}}) {
+    SCOPED_TRACE(c.status);
+    test::LocalHttpServer server;
+    const int status = c.status;
+    server.routes().Get(R"(/api/broker-analysis/distribution)",
+                        [status](const httplib::Request&, httplib::Response& res) {
+                          res.status = status;
+                          res.set_content(R"({"message": "no such stock"})", "application/json");
+                        });
+    server.routes().Get(R"(/api/broker-analysis/accumulation)", [status](const httplib::Request&,
+                                                                         httplib::Response& res) {
+      res.status = status == 404 || status == 400 ? 200 : status;
+      res.set_content(R"({"content": [], "dateRange": ""})", "application/json");
+    });
+    server.start();
+    auto repo = std::make_shared<StockBrokerRepository>(std::make_shared<VeltaroApiClient>(
+        ApiClientSettings{.baseUrl = server.url("")}, signedOutTokenSource()));
+    std::optional<Outcome<StockBrokerAnalysis>> got;
+    repo->fetchStockBrokerAnalysis("nope", AccDistTimeframe::oneDay, LifetimeToken::always(),
+                                   [&](Outcome<StockBrokerAnalysis> o) { got = std::move(o); });
+    ASSERT_TRUE(test::pumpUntil([&] { return got.has_value(); }));
+    server.stop();
+    if (!c.error) {
+      ASSERT_TRUE(got->ok());
+      EXPECT_TRUE(got->value().lists.topBuy.empty());
+      EXPECT_TRUE(got->value().lists.topSell.empty());
+      EXPECT_TRUE(got->value().lastUpdated.has_value());
+    } else {
+      ASSERT_FALSE(got->ok());
+      std::string text;
+      try {
+        std::rethrow_exception(got->error());
+      } catch (const StockBrokerDataError& e) {
+        text = e.what();
+      }
+      EXPECT_EQ(text.rfind(*c.error, 0), 0u) << text;
+    }
+  }
 }
 
 }  // namespace

@@ -90,14 +90,19 @@ TEST_F(BrokerTabsTest, BrokerActivityShowsTopBrokersAccDistAndDominance) {
   t.screenshot("stock-broker-top-900-dark");
 }
 
-TEST_F(BrokerTabsTest, BrokerActivityOfAnUnknownStockOffersARetry) {
+// The backend knows no broker rows of a stock it does not list (404): the analysis is empty, not
+// failed, so the view shows its header and bands with no rows, and no spinner stays.
+TEST_F(BrokerTabsTest, BrokerActivityOfAnUnknownStockIsAnEmptyAnalysis) {
   test::SampleBackend backend({"--market", "closed"});
   test::UiTester t({.width = 900, .height = 900, .dark = true});
   mount(t, backend, [](ui::BuildContext& ctx) { return brokerAnalysisTabView(ctx, "NOPE"); });
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No broker data available"); }, 20000));
-  EXPECT_TRUE(t.hasText("Failed to fetch data: status=404"));
-  ASSERT_TRUE(t.tap("Retry"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No broker data available"); }, 20000));
+  ASSERT_TRUE(t.pumpUntil([&] { return textStartsWith(t, "Data as of "); }, 20000));
+  EXPECT_TRUE(t.hasText("TOP BUYERS"));
+  EXPECT_FALSE(t.hasText("No broker data available"));
+  EXPECT_FALSE(t.hasText("Sold"));  // no rows
+  ASSERT_TRUE(t.tap("Top Sellers"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP SELLERS"); }));
+  EXPECT_FALSE(t.hasText("Bought"));
   ASSERT_TRUE(t.tap("Dominance"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No broker trades yet"); }, 20000));
 }
