@@ -1,7 +1,6 @@
 // The app module's entry: the engine calls it once, on the main loop, after the view is realised.
 #include <glib.h>
 #include <gtkmm/main.h>
-#include <malloc.h>
 
 #include <cstdint>
 #include <fstream>
@@ -90,11 +89,6 @@ void traceFrames(GtkWidget* view) {
 extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroView* view, int argc,
                                                                         char** argv) {
   veltaro::startupMark("entry");
-  // Two allocator arenas for all threads. The pushes' payloads are decoded on worker threads and
-  // freed on the main loop; with an arena per thread, what each leaves free stays resident in
-  // its own arena (on the live home some 9 MiB more after three minutes, with the heap in use
-  // flat). Set before the app's own threads start.
-  mallopt(M_ARENA_MAX, 2);
   // The backend and data folder of this run, when the command line names them.
   veltaro::applyRunArguments(argc, argv);
   // GTK is already running; the C++ wrappers need their own one-time set-up.
