@@ -1,6 +1,13 @@
+#include <malloc.h>
+
 #include "my_application.h"
 
 int main(int argc, char** argv) {
+  // Two allocator arenas for all threads, set before any thread starts. The app's live payloads
+  // are decoded on worker threads and freed on the main loop; with an arena per thread, what each
+  // leaves free stays resident in its own arena (on the live home some 8 MiB more after three
+  // minutes, with the heap in use flat).
+  mallopt(M_ARENA_MAX, 2);
   g_autoptr(MyApplication) app = my_application_new();
   return g_application_run(G_APPLICATION(app), argc, argv);
 }

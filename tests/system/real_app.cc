@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <initializer_list>
 #include <set>
@@ -214,19 +215,31 @@ RealApp::RealApp(RealAppOptions options) {
   backend_ = std::make_unique<SampleBackend>(backendArgs);
   probe_ = dir_.path() + "/window.txt";
   log_ = dir_.path() + "/veltaro.log";
+  if (options.prepare) options.prepare(dataDir());
+  asan_ = "detect_leaks=0";
+  if (!options.asanOptions.empty()) asan_ += ":" + options.asanOptions;
+  if (!options.deferStart) start();
+}
+
+void RealApp::start() {
+  if (pid_ > 0) return;
   const std::string program = binDir() + "/veltaro";
   const std::string keyFile = backend_->idTokenKeyFile();
   std::vector<std::string> args = {program, "--backend-url=" + backend_->baseUrl(),
-                                   "--data-dir=" + dir_.path() + "/data"};
+                                   "--data-dir=" + dataDir()};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  if (options.prepare) options.prepare(dir_.path() + "/data");
-  std::string asan = "detect_leaks=0";
-  if (!options.asanOptions.empty()) asan += ":" + options.asanOptions;
+  // A description left by an earlier run is not this run's.
+  for (const char* end : {"", ".asked", ".request"}) std::remove((probe_ + end).c_str());
+  window_ = 0;
+  status_ = -1;
 
   const int logFd = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   const pid_t parent = getpid();
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  startedAt_ = static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
   pid_ = fork();
   if (pid_ == 0) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -237,7 +250,7 @@ RealApp::RealApp(RealAppOptions options) {
     }
     setenv("VELTARO_UI_PROBE", probe_.c_str(), 1);
     setenv("DISPLAY", display_.c_str(), 1);
-    setenv("ASAN_OPTIONS", asan.c_str(), 1);
+    setenv("ASAN_OPTIONS", asan_.c_str(), 1);
     // The program signs its users' tokens with the backend's key, as scripts/run sets it up.
     setenv("VELTARO_ID_TOKEN_KEY_FILE", keyFile.c_str(), 1);
     unsetenv("VELTARO_BACKEND_URL");
@@ -249,21 +262,23 @@ RealApp::RealApp(RealAppOptions options) {
   if (pid_ < 0) throw std::runtime_error("cannot start " + program);
 }
 
-RealApp::~RealApp() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    for (int i = 0; i < 50; ++i) {
-      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-        pid_ = -1;
-        break;
-      }
-      sleepMs(100);
+void RealApp::stop() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  for (int i = 0; i < 50; ++i) {
+    if (waitpid(pid_, &status_, WNOHANG) == pid_) {
+      pid_ = -1;
+      return;
     }
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
+    sleepMs(100);
   }
+  kill(pid_, SIGKILL);
+  waitpid(pid_, &status_, 0);
+  pid_ = -1;
+}
+
+RealApp::~RealApp() {
+  stop();
   if (xvfb_ > 0) {
     kill(xvfb_, SIGTERM);
     waitpid(xvfb_, nullptr, 0);

@@ -64,6 +64,9 @@ struct RealAppOptions {
   std::string asanOptions;
   // Runs with the program's data folder before the program starts (to seed its cloud).
   std::function<void(const std::string& dataDir)> prepare;
+  // Starts the display and the backend only; the program starts at start() (a benchmark times
+  // the program's start from there).
+  bool deferStart = false;
 };
 
 class RealApp {
@@ -75,6 +78,15 @@ class RealApp {
 
   pid_t pid() const { return pid_; }
   bool running();
+  // Starts the program (again, after stop(): same display, backend and data folder).
+  void start();
+  // Ends the program as the desktop does (SIGTERM; SIGKILL after 5 s).
+  void stop();
+  // The program's X display (":N") and data folder.
+  const std::string& display() const { return display_; }
+  std::string dataDir() const { return dir_.path() + "/data"; }
+  // The monotonic clock (CLOCK_MONOTONIC, us) when the program was last started.
+  long long startedAtMicros() const { return startedAt_; }
   // How the program ended, as waitpid tells it (-1 while it runs).
   int exitStatus() const { return status_; }
   const std::string& logFile() const { return log_; }
@@ -182,6 +194,8 @@ class RealApp {
   std::unique_ptr<SampleBackend> backend_;
   std::string probe_;
   std::string log_;
+  std::string asan_;
+  long long startedAt_ = 0;
   pid_t pid_ = -1;
   int status_ = -1;
   unsigned long window_ = 0;

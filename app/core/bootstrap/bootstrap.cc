@@ -9,6 +9,7 @@
 #include "app/core/services/crash_log.h"
 #include "app/core/services/crash_reporting_service.h"
 #include "app/core/services/remote_config_service.h"
+#include "app/core/utils/startup_trace.h"
 
 namespace veltaro {
 
@@ -49,7 +50,9 @@ void stepRunApp(Step s) {
       themeProvider.overrideWith(
           [storage, mode] { return std::make_unique<ThemeNotifier>(storage, mode); }),
   });
+  startupMark("run-app");
   s->deps.runApp(std::move(scope));
+  startupMark("root-view-set");
   if (s->done) s->done();
 }
 
@@ -66,6 +69,7 @@ void stepTheme(Step s) {
     ThemeNotifier::loadSavedThemeMode(*s->deps.secureStorage, [s](ThemeMode mode) {
       s->startMode = mode;
       CrashLog::info("bootstrap: Theme loaded");
+      startupMark("theme-loaded");
       stepDeepLinks(s);
     });
   });
@@ -77,6 +81,7 @@ void stepBoxes(Step s) {
       [s] {
         AppLogger::i("Box cache initialized");
         CrashLog::info("bootstrap: Box cache init completed");
+        startupMark("box-cache-ready");
         stepTheme(s);
       },
       s->deps.boxStore);
@@ -114,7 +119,9 @@ void stepTelemetry(Step s) {
 
 void stepCloud(Step s) {
   CrashLog::info("bootstrap: Firebase.initializeApp starting");
+  startupMark("cloud-starting");
   s->deps.initializeCloud([s](Outcome<void> result) {
+    startupMark("cloud-ready");
     if (result.ok()) {
       AppLogger::i("Firebase initialized");
       CrashLog::info("bootstrap: Firebase.initializeApp completed");

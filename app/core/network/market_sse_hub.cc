@@ -2,6 +2,7 @@
 
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/utils/probe_counters.h"
+#include "app/core/utils/startup_trace.h"
 
 namespace veltaro {
 
@@ -23,6 +24,7 @@ void MarketSseHub::ensureStarted() {
   subscription_ = client_->events().listen([this](const SseEvent& e) {
     events_.add(e);
     if (probeCountsEnabled()) countProbeEvent("market:" + e.event);
+    if (e.event == "market-summary") startupMark("first-market-summary");
   });
   client_->start();
 }

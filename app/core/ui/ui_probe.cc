@@ -4,6 +4,7 @@
 #include <glib-unix.h>
 #include <glib/gstdio.h>
 #include <gtk/gtk.h>
+#include <malloc.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "app/core/ui/figure_label.h"
+#include "app/core/ui/style_registry.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -319,8 +321,17 @@ std::string describeWindow(GtkWidget* widget) {
   // here is memory kept, growth of the resident size alone is the allocator's.
   out << "count\theap:allocated\t" << __sanitizer_get_current_allocated_bytes() << '\n';
   out << "count\theap:mapped\t" << __sanitizer_get_heap_size() << '\n';
+#else
+  // The same from the C library's allocator: in use (small and mapped blocks), and all it has
+  // taken from the system (arenas and mapped blocks); the difference is free memory it keeps.
+  const struct mallinfo2 heap = mallinfo2();
+  out << "count\theap:allocated\t" << heap.uordblks + heap.hblkhd << '\n';
+  out << "count\theap:mapped\t" << heap.arena + heap.hblkhd << '\n';
 #endif
   out << "count\ttheme:dark\t" << (AppColors::isDark() ? 1 : 0) << '\n';
+  // The looks interned so far: their rules stay for the run, so a count that grows with pushes
+  // is memory kept.
+  out << "count\tstyle:looks\t" << StyleRegistry::instance().sheet().rules().size() << '\n';
   if (routing().describeRoute) {
     out << "route\t" << oneLine(routing().describeRoute().c_str()) << '\n';
   }

@@ -25,6 +25,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/ui_probe.h"
 #include "app/core/utils/safe_launch_url.h"
+#include "app/core/utils/startup_trace.h"
 #include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
 #include "app/features/charts/widgets/desk_quick_view_chart.h"
 #include "app/features/feedback/services/feedback_engagement_tracker.h"
@@ -60,21 +61,48 @@ void followTestPaperClock() {
   });
 }
 
+// With the start-up trace on, the window's first painted frame, and the first painted after the
+// home is shown and the first market summary has come in (a home with live data).
+void traceFrames(GtkWidget* view) {
+  if (!veltaro::startupTraceEnabled()) return;
+  veltaro::router().addListener([] {
+    if (veltaro::router().location().rfind("/home", 0) == 0) veltaro::startupMark("home-shown");
+  });
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(view);
+  if (clock == nullptr) return;
+  auto* handler = new gulong(0);
+  *handler = g_signal_connect_data(
+      clock, "after-paint", G_CALLBACK(+[](GdkFrameClock* c, gpointer data) {
+        veltaro::startupMark("first-frame");
+        if (!veltaro::startupMarked("home-shown") ||
+            !veltaro::startupMarked("first-market-summary"))
+          return;
+        veltaro::startupMark("live-home-frame");
+        g_signal_handler_disconnect(c, *static_cast<gulong*>(data));
+      }),
+      handler, +[](gpointer data, GClosure*) { delete static_cast<gulong*>(data); },
+      GConnectFlags{});
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroView* view, int argc,
                                                                         char** argv) {
+  veltaro::startupMark("entry");
   // The backend and data folder of this run, when the command line names them.
   veltaro::applyRunArguments(argc, argv);
   // GTK is already running; the C++ wrappers need their own one-time set-up.
   Gtk::Main::init_gtkmm_internals();
   // Fonts from third_party/ and the app's style sheet (dark until the saved theme mode applies).
   veltaro::ui::initialize(true);
+  veltaro::startupMark("toolkit-initialised");
   veltaro::setAppMessenger(veltaro_view_get_messenger(view));
   // A first root at once, so the window can show while the services start.
   Gtk::Widget* frame = veltaro::ui::buildStartupFrame();
   veltaro_view_set_root(view, frame->gobj());
+  veltaro::startupMark("startup-frame-set");
   veltaro::ui::installUiProbe(GTK_WIDGET(view));
+  traceFrames(GTK_WIDGET(view));
   followTestPaperClock();
   // A system test opens pages through the probe and reads which page is shown: its location,
   // whether its screen is written ("holding" while not) and the depth of the stack.
@@ -170,4 +198,5 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
     g_object_unref(view);
   };
   veltaro::startApp(std::move(deps));
+  veltaro::startupMark("entry-returned");
 }

@@ -1,13 +1,63 @@
 #include "app/features/stock_detail/pages/advance_chart_screen.h"
 
+#include <dlfcn.h>
 #include <webkit2/webkit2.h>
 
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/widgets/custom_container.h"
 
 namespace veltaro {
+
+namespace {
+
+// WebKitGTK is loaded when the first advanced chart opens. Linked into the app module, it and
+// the hundred libraries under it (JavaScriptCore, GStreamer, ICU, libsoup) were mapped and
+// relocated at every start, before the first frame: some 80 ms and 35 MiB of a start for a page
+// few people open. Only its types come from the header.
+struct WebKitCalls {
+  decltype(&webkit_settings_new) settingsNew = nullptr;
+  decltype(&webkit_settings_set_enable_developer_extras) setDeveloperExtras = nullptr;
+  decltype(&webkit_web_view_new_with_settings) viewNew = nullptr;
+  decltype(&webkit_web_view_set_background_color) setBackground = nullptr;
+  decltype(&webkit_web_view_load_uri) loadUri = nullptr;
+  decltype(&webkit_web_view_evaluate_javascript) evaluate = nullptr;
+};
+
+constexpr const char* kWebKitLibrary = "libwebkit2gtk-4.1.so.0";
+
+template <typename F>
+bool bind(void* library, const char* name, F& call) {
+  call = reinterpret_cast<F>(dlsym(library, name));
+  return call != nullptr;
+}
+
+// The library's calls; null when it cannot be loaded (the page says so instead).
+const WebKitCalls* webKit() {
+  static const WebKitCalls* calls = []() -> const WebKitCalls* {
+    // Kept loaded for the life of the process: its types stay registered.
+    void* library = dlopen(kWebKitLibrary, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+    if (library == nullptr) return nullptr;
+    static WebKitCalls found;
+    const bool all =
+        bind(library, "webkit_settings_new", found.settingsNew) &&
+        bind(library, "webkit_settings_set_enable_developer_extras", found.setDeveloperExtras) &&
+        bind(library, "webkit_web_view_new_with_settings", found.viewNew) &&
+        bind(library, "webkit_web_view_set_background_color", found.setBackground) &&
+        bind(library, "webkit_web_view_load_uri", found.loadUri) &&
+        bind(library, "webkit_web_view_evaluate_javascript", found.evaluate);
+    return all ? &found : nullptr;
+  }();
+  return calls;
+}
+
+WebKitWebView* asWebView(GtkWidget* view) {
+  return reinterpret_cast<WebKitWebView*>(view);
+}
+
+}  // namespace
 
 AdvanceChartScreen::AdvanceChartScreen(std::string symbol) : symbol_(std::move(symbol)) {}
 
@@ -29,18 +79,20 @@ void AdvanceChartScreen::ensureView(ui::BuildContext& ctx) {
   if (view_ != nullptr) return;
   const bool dark = AppColors::isDark();
   url_ = chartPageUrl(ctx.read(veltaroApiClientProvider)->baseUrl(), symbol_, dark);
-  WebKitSettings* settings = webkit_settings_new();
-  webkit_settings_set_enable_developer_extras(settings, FALSE);
-  view_ = webkit_web_view_new_with_settings(settings);
+  const WebKitCalls* webkit = webKit();
+  if (webkit == nullptr) return;
+  WebKitSettings* settings = webkit->settingsNew();
+  webkit->setDeveloperExtras(settings, FALSE);
+  view_ = webkit->viewNew(settings);
   g_object_unref(settings);
   g_object_ref_sink(view_);
   const GdkRGBA transparent{0, 0, 0, 0};
-  webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view_), &transparent);
+  webkit->setBackground(asWebView(view_), &transparent);
   gtk_widget_set_name(view_, "advance-chart-web");
   gtk_widget_set_hexpand(view_, TRUE);
   gtk_widget_set_vexpand(view_, TRUE);
   gtk_widget_show(view_);
-  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view_), url_.c_str());
+  webkit->loadUri(asWebView(view_), url_.c_str());
   sync_.attach();
   // The page was opened with this theme.
   (void)sync_.themeScript(dark);
@@ -49,8 +101,8 @@ void AdvanceChartScreen::ensureView(ui::BuildContext& ctx) {
 void AdvanceChartScreen::runScript(const std::string& script) {
   if (view_ == nullptr) return;
   // A failure of the page's script is ignored: the page keeps its theme or layout.
-  webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(view_), script.c_str(), -1, nullptr, nullptr,
-                                      nullptr, nullptr, nullptr);
+  webKit()->evaluate(asWebView(view_), script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                     nullptr);
 }
 
 Gtk::Widget* AdvanceChartScreen::buildPhone(ui::BuildContext& ctx) {
@@ -59,10 +111,18 @@ Gtk::Widget* AdvanceChartScreen::buildPhone(ui::BuildContext& ctx) {
   holder->set_hexpand(true);
   holder->set_vexpand(true);
   holder->show();
-  if (GtkWidget* parent = gtk_widget_get_parent(view_)) {
-    gtk_container_remove(GTK_CONTAINER(parent), view_);
+  if (view_ == nullptr) {
+    // No web engine on this computer: the page says what is missing.
+    holder->pack_start(*ui::text(std::string("The advanced chart needs WebKitGTK (") +
+                                     kWebKitLibrary + "), which could not be loaded.",
+                                 AppTextStyle::text13Regular().color(AppColors::textSecondary())),
+                       true, true);
+  } else {
+    if (GtkWidget* parent = gtk_widget_get_parent(view_)) {
+      gtk_container_remove(GTK_CONTAINER(parent), view_);
+    }
+    gtk_box_pack_start(GTK_BOX(holder->gobj()), view_, TRUE, TRUE, 0);
   }
-  gtk_box_pack_start(GTK_BOX(holder->gobj()), view_, TRUE, TRUE, 0);
   auto token = lifetime();
   holder->signal_size_allocate().connect([this, token](Gtk::Allocation& a) {
     const int w = a.get_width(), h = a.get_height();
