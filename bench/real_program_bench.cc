@@ -327,22 +327,21 @@ bool priceAlert(RealApp& app) {
                      kStepMs);
 }
 
+// The field of the stock search a picker opens.
+constexpr const char* kStockSearch = "Search stocks by symbol or name";
+
 // A journal plan saved as a draft: a title, a stock, one entry and one target.
 bool journalPlan(RealApp& app) {
   app.request("push /trading-journal/edit");
   if (!app.waitFor([](const WindowView& v) { return v.field("journal-title") != nullptr; },
                    kStepMs) ||
       !type(app, "journal-title", "Bench plan") ||
-      !step(app, "select-stock", [](const WindowView& v) {
-        return std::any_of(v.widgets.begin(), v.widgets.end(),
-                           [](const auto& w) { return w.focused; }) &&
-               v.field("journal-title") == nullptr;
-      })) {
+      !step(app, "select-stock", [](const WindowView& v) { return focused(v, kStockSearch); })) {
     return false;
   }
   app.typeText("PAMC");
   if (!step(app, "result:PAMC",
-            [](const WindowView& v) { return v.field("entry-price-1") != nullptr; }) ||
+            [](const WindowView& v) { return v.field(kStockSearch) == nullptr; }) ||
       !type(app, "entry-price-1", "250") || !type(app, "entry-qty-1", "10") ||
       !type(app, "target-price-1", "300")) {
     return false;
