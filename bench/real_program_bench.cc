@@ -330,7 +330,7 @@ bool priceAlert(RealApp& app) {
 // The field of the stock search a picker opens.
 constexpr const char* kStockSearch = "Search stocks by symbol or name";
 
-// A journal plan saved as a draft: a title, a stock, one entry and one target.
+// A journal plan saved as a draft: a title, a stock, one entry at the last price and a target.
 bool journalPlan(RealApp& app) {
   app.request("push /trading-journal/edit");
   if (!app.waitFor([](const WindowView& v) { return v.field("journal-title") != nullptr; },
@@ -342,8 +342,8 @@ bool journalPlan(RealApp& app) {
   app.typeText("PAMC");
   if (!step(app, "result:PAMC",
             [](const WindowView& v) { return v.field(kStockSearch) == nullptr; }) ||
-      !type(app, "entry-price-1", "250") || !type(app, "entry-qty-1", "10") ||
-      !type(app, "target-price-1", "300")) {
+      // The entry's price starts at the stock's last price.
+      !type(app, "entry-qty-1", "10") || !type(app, "target-price-1", "300")) {
     return false;
   }
   return step(app, "save-draft",
