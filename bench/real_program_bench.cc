@@ -1,15 +1,19 @@
 // The real program under a live market: starts the sample backend and the app as a user does,
-// signs a new person up through the window and types in a portfolio of five holdings (a
-// portfolio made, five buys), then on the home (with its portfolio panel), the desktop portfolio
-// (its Holdings and Analysis views), Live Market, Heatmap, the workspace (its starter 2 x 2: a
-// chart and three pages), the account window (the sidebar's "Settings") and a stock's page
-// (desktop, then phone at 900 px wide; opened by location) measures
+// signs a new person up through the window and types in what a person keeps: a portfolio of five
+// holdings (a portfolio made, five buys), a watchlist, a price alert, a journal plan and paper
+// trading capital. Then on every page that watches live data (the home with its portfolio panel,
+// the desktop portfolio's Holdings and Analysis, Live Market, the heatmaps, the workspace in each
+// of its layouts, the account window, a stock's page on each of its tabs and at 900 px, the
+// watchlist, a few scanners on the scanner frame, swing, paper trading and the broker tools) it
+// measures
 //   - idle CPU with a push every 2 s (% of one core, all threads), and
 //   - the UI thread's CPU time per push, beside the same thread's time with no pushes (the floor
 //     of an idle window).
+// On the broker heatmap it also scrolls the page with the wheel and gives the frames a second and
+// the longest gap between two frames (a stall).
 // Run from the bench preset: build/bench/bin/real_program_bench [seconds-per-page [pushes]]
 // VELTARO_BENCH_PAGES (names joined by commas, e.g. "home,Heatmap") measures only those pages
-// ("portfolio", "analysis" for the desktop portfolio's two views).
+// (the names are the first column of the output).
 // It needs a display (Xvfb) and xdotool, as the system tests do: scripts/test-session runs it.
 #include <unistd.h>
 
@@ -143,10 +147,26 @@ struct Page {
   const char* rail = nullptr;      // a rail entry's text or name, or a control of the page shown
   const char* location = nullptr;  // opened by a test-only push when there is no rail entry
   int width = 0;                   // the window's width on the page (0: as it is)
+  // Controls clicked in turn once the page is open (a tab, a menu and its entry).
+  std::vector<const char*> clicks = {};
+  bool scrolls = false;  // also measures scrolling the page with the wheel
 };
+
+bool clicked(RealApp& app, const char* target);
+bool openPage(RealApp& app, const Page& page);
 
 bool open(RealApp& app, const Page& page) {
   if (page.width > 0) app.resize(page.width, 720);
+  if (page.location != nullptr || page.rail != nullptr) {
+    if (!openPage(app, page)) return false;
+  }
+  for (const char* target : page.clicks) {
+    if (!clicked(app, target)) return false;
+  }
+  return true;
+}
+
+bool openPage(RealApp& app, const Page& page) {
   if (page.location != nullptr) {
     app.request(std::string("push ") + page.location);
     const std::string path =
@@ -171,6 +191,18 @@ bool step(RealApp& app, const std::string& target,
   std::fprintf(stderr, "clicking '%s' did nothing\n%s\n", target.c_str(),
                RealApp::describe(last).c_str());
   return false;
+}
+
+// Clicks the control with that text or name once it is shown.
+bool clicked(RealApp& app, const char* target) {
+  const std::string t = target;
+  if (!app.waitFor(
+          [&](const WindowView& v) { return v.withText(t) != nullptr || v.named(t) != nullptr; },
+          kStepMs)) {
+    std::fprintf(stderr, "no '%s' to click\n%s\n", target, RealApp::describe(app.view()).c_str());
+    return false;
+  }
+  return step(app, t, [](const WindowView&) { return true; });
 }
 
 // Waits until the widget named `name` stays where it is (a sheet that slides in).
@@ -244,6 +276,125 @@ bool portfolioOfFive(RealApp& app) {
               [](const WindowView& v) { return v.withText("Top holdings") != nullptr; });
 }
 
+bool focused(const WindowView& v, const std::string& key) {
+  const auto* f = v.field(key);
+  return f != nullptr && f->focused;
+}
+
+// Two stocks on the watchlist, typed into its field as a person does.
+bool watchlist(RealApp& app) {
+  if (!step(app, "rail-watchlist",
+            [](const WindowView& v) { return v.field("Symbol or company") != nullptr; })) {
+    return false;
+  }
+  for (const char* symbol : {"SHBB", "NTIN"}) {
+    if (!type(app, "Symbol or company", symbol)) return false;
+    app.key("Return");
+    const std::string shown = std::string("wl-alert:") + symbol;
+    if (!app.waitFor([&](const WindowView& v) { return v.named(shown) != nullptr; }, kStepMs)) {
+      std::fprintf(stderr, "%s did not join the watchlist\n", symbol);
+      return false;
+    }
+  }
+  return true;
+}
+
+// A price alert from the stock alerts page: a stock searched for, a price, saved.
+bool priceAlert(RealApp& app) {
+  app.request("push /stock-alerts");
+  if (!app.waitFor([](const WindowView& v) { return v.withText("New alert") != nullptr; },
+                   kStepMs) ||
+      !step(app, "New alert",
+            [](const WindowView& v) { return focused(v, "alert-stock-search"); })) {
+    return false;
+  }
+  app.waitForPaint(app.view());
+  app.typeText("zountha");
+  if (!app.waitFor(
+          [](const WindowView& v) {
+            const auto* f = v.field("alert-stock-search");
+            return f != nullptr && f->value == "zountha";
+          },
+          kStepMs)) {
+    return false;
+  }
+  app.key("Return");
+  if (!app.waitFor([](const WindowView& v) { return focused(v, "alert-value"); }, kStepMs))
+    return false;
+  app.typeText("450");
+  app.key("Return");
+  return app.waitFor([](const WindowView& v) { return v.named("alert-switch-ZAO") != nullptr; },
+                     kStepMs);
+}
+
+// The field of the stock search a picker opens.
+constexpr const char* kStockSearch = "Search stocks by symbol or name";
+
+// A journal plan saved as a draft: a title, a stock, one entry at the last price and a target.
+bool journalPlan(RealApp& app) {
+  app.request("push /trading-journal/edit");
+  if (!app.waitFor([](const WindowView& v) { return v.field("journal-title") != nullptr; },
+                   kStepMs) ||
+      !type(app, "journal-title", "Bench plan") ||
+      !step(app, "select-stock", [](const WindowView& v) { return focused(v, kStockSearch); })) {
+    return false;
+  }
+  app.typeText("PAMC");
+  if (!step(app, "result:PAMC",
+            [](const WindowView& v) { return v.field(kStockSearch) == nullptr; }) ||
+      // The entry's price starts at the stock's last price.
+      !type(app, "entry-qty-1", "10") || !type(app, "target-price-1", "300")) {
+    return false;
+  }
+  return step(app, "save-draft",
+              [](const WindowView& v) { return v.field("journal-title") == nullptr; });
+}
+
+// Paper trading with 3 lakhs of capital.
+bool paperCapital(RealApp& app) {
+  app.request("push /kivo-paper-trading");
+  return step(app, "preset-300000",
+              [](const WindowView& v) {
+                const auto* amount = v.named("capital-amount");
+                return amount != nullptr && amount->value == "300000";
+              }) &&
+         step(app, "capital-confirm",
+              [](const WindowView& v) { return v.named("capital-confirm") == nullptr; });
+}
+
+// What a person keeps beside the portfolio; a part that does not take is said on stderr and
+// left out (the pages still open, with less in them).
+void personalData(RealApp& app) {
+  if (!watchlist(app)) std::fprintf(stderr, "the watchlist could not be typed in\n");
+  if (!priceAlert(app)) std::fprintf(stderr, "the price alert could not be typed in\n");
+  if (!journalPlan(app)) std::fprintf(stderr, "the journal plan could not be typed in\n");
+  if (!paperCapital(app)) std::fprintf(stderr, "the paper capital could not be chosen\n");
+  step(app, "rail-dashboard",
+       [](const WindowView& v) { return v.withText("Top holdings") != nullptr; });
+}
+
+// Scrolls the page down and back up with the wheel, a notch every 30 ms, and gives the frames a
+// second and the longest gap between two frames while it scrolls.
+void measureScroll(RealApp& app) {
+  const WindowView before = app.view();  // also starts the longest gap afresh
+  const int x = before.width / 2, y = before.height / 2;
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < 3; ++i) {
+    app.scroll(x, y, 30);
+    app.scroll(x, y, -30);
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const WindowView after = app.view();
+  const double frames = static_cast<double>(delta(before, after, "frames"));
+  const double gaps = static_cast<double>(delta(before, after, "frames:gap:n"));
+  std::printf(
+      "%-12s   scrolling %.1f s: %.1f frames/s, mean gap %.1f ms, longest %.1f ms\n", "", seconds,
+      frames / seconds,
+      gaps > 0 ? static_cast<double>(delta(before, after, "frames:gap-us")) / gaps / 1000 : 0.0,
+      static_cast<double>(after.count("frames:gap-max-us")) / 1000);
+}
+
 void run(const char* pushMs, int seconds, const char* label) {
   RealApp app(RealAppOptions{.backendArgs = {"--market", "open", "--push-ms", pushMs}});
   const std::string failure =
@@ -256,14 +407,57 @@ void run(const char* pushMs, int seconds, const char* label) {
     std::fprintf(stderr, "the portfolio could not be typed in\n");
     return;
   }
+  personalData(app);
   const char* only = std::getenv("VELTARO_BENCH_PAGES");
-  for (const Page& page :
-       {Page{"home"}, Page{"portfolio", "rail-portfolio"}, Page{"analysis", "Analysis"},
-        Page{"Live Market", "Live Market"}, Page{"Heatmap", "Heatmap"},
-        Page{"workspace", "Workspace"}, Page{"account", "Settings"},
-        Page{"stock", nullptr, "/stock-detail?symbol=PAMC"},
-        Page{"stock-phone", nullptr, "/stock-detail?symbol=NTIN", 900}}) {
+  const std::vector<Page> pages = {
+      Page{"home"},
+      Page{"portfolio", "rail-portfolio"},
+      Page{"analysis", "Analysis"},
+      Page{"Live Market", "Live Market"},
+      Page{"Heatmap", "Heatmap"},
+      Page{"workspace", "Workspace"},
+      Page{"ws-single", nullptr, nullptr, 0, {"ws-layout", "ws-layout:single"}},
+      Page{"ws-cols2", nullptr, nullptr, 0, {"ws-layout", "ws-layout:cols2"}},
+      Page{"ws-rows2", nullptr, nullptr, 0, {"ws-layout", "ws-layout:rows2"}},
+      Page{"ws-cols3", nullptr, nullptr, 0, {"ws-layout", "ws-layout:cols3"}},
+      Page{"ws-bigLeft", nullptr, nullptr, 0, {"ws-layout", "ws-layout:bigLeft"}},
+      Page{"ws-grid6", nullptr, nullptr, 0, {"ws-layout", "ws-layout:grid6"}},
+      Page{"ws-grid4", nullptr, nullptr, 0, {"ws-layout", "ws-layout:grid4"}},
+      Page{"account", "Settings"},
+      Page{"stock", nullptr, "/stock-detail?symbol=PAMC"},
+      Page{"stock-tech", nullptr, nullptr, 0, {"desk-stock-tab-Technicals"}},
+      Page{"stock-depth", nullptr, nullptr, 0, {"desk-stock-tab-Market depth"}},
+      Page{"stock-floor", nullptr, nullptr, 0, {"desk-stock-tab-Floor sheet"}},
+      Page{"stock-brokers", nullptr, nullptr, 0, {"desk-stock-tab-Brokers"}},
+      Page{"stock-history", nullptr, nullptr, 0, {"desk-stock-tab-Price history"}},
+      Page{"stock-fundam", nullptr, nullptr, 0, {"desk-stock-tab-Fundamentals"}},
+      Page{"stock-compare", nullptr, nullptr, 0, {"desk-stock-tab-Compare"}},
+      Page{"stock-divid", nullptr, nullptr, 0, {"desk-stock-tab-Dividends"}},
+      Page{"stock-news", nullptr, nullptr, 0, {"desk-stock-tab-News"}},
+      Page{"watchlist", nullptr, "/watchlist"},
+      Page{"ema-scanner", nullptr, "/ema-scanner"},
+      Page{"rsi-filter", nullptr, "/rsi-filter"},
+      Page{"macd-signal", nullptr, "/macd-signal"},
+      Page{"strong-trend", nullptr, "/strong-trend"},
+      Page{"swing", nullptr, "/swing-trades"},
+      Page{"paper", nullptr, "/kivo-paper-trading"},
+      Page{"broker-anal", nullptr, "/broker-analysis"},
+      Page{"top-brokers", nullptr, "/top-brokers"},
+      Page{"broker-hold", nullptr, "/broker-holdings"},
+      Page{"broker-heat", nullptr, "/broker-heatmap", 0, {}, true},
+      Page{"stock-phone", nullptr, "/stock-detail?symbol=NTIN", 900},
+  };
+  // A page that follows another (a tab, a layout) opens only after it.
+  std::string previous;
+  for (const Page& page : pages) {
+    const bool follows = page.rail == nullptr && page.location == nullptr && !page.clicks.empty();
+    if (!follows) previous = page.name;
     if (only != nullptr && !listed(only, page.name)) continue;
+    if (follows && only != nullptr && !listed(only, previous)) {
+      const auto lead = std::find_if(pages.begin(), pages.end(),
+                                     [&](const Page& p) { return p.name == previous; });
+      if (lead != pages.end() && !open(app, *lead)) continue;
+    }
     if (!open(app, page)) {
       std::fprintf(stderr, "%s: not opened\n", page.name);
       continue;
@@ -298,6 +492,7 @@ void run(const char* pushMs, int seconds, const char* label) {
                     f.boundaries[i].second.c_str());
       }
     }
+    if (page.scrolls) measureScroll(app);
     std::fflush(stdout);
   }
   std::printf("%-12s %-22s RSS %ld KiB\n", "end", label, app.rssKiB());

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <gtkmm/widget.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@ struct Pulse {
   std::function<void(double)> onTick;
   std::optional<TimerSource::TimePoint> start;
   GtkWidget* top = nullptr;  // the widget's toplevel while it is mapped
+  long long every = 1;       // drawn on every this many beats
 };
 
 // What a window's events say of it: minimised (or withdrawn), or wholly covered by others.
@@ -38,7 +40,13 @@ class PulseTicker {
     pulse->top = gtk_widget_get_toplevel(widget);
     watch(pulse->top);
     shown_[widget] = std::move(pulse);
-    wake();
+    // A widget of a faster frame than those shown may be due before the frame waiting.
+    if (timer_.pending()) {
+      timer_.cancel();
+      schedule(TimerSource::app()->now());
+    } else {
+      wake();
+    }
   }
   void remove(GtkWidget* widget) {
     shown_.erase(widget);
@@ -48,18 +56,36 @@ class PulseTicker {
   bool running() const { return timer_.pending(); }
 
  private:
-  // The next frame: one beat after the last, or, when that has passed (a late frame, or the
-  // timer waking after a pause), the next beat after now. A clock behind the last beat (another
-  // clock put in place) starts the beat again from now.
+  // The next frame: the first beat after the last one drawn (or, when that has passed, a late
+  // frame or the timer waking after a pause, after now) on which a widget that can be seen is
+  // due. A clock behind the last beat (another clock put in place) starts the beat again from now.
   void schedule(TimerSource::TimePoint now) {
     if (!beat_ || *beat_ > now) {
       beat_ = now;
+      index_ = 0;
     } else if (*beat_ + kPulseFrame <= now) {
-      *beat_ += (now - *beat_) / kPulseFrame * kPulseFrame;
+      const auto skipped = (now - *beat_) / kPulseFrame;
+      *beat_ += skipped * kPulseFrame;
+      index_ += skipped;
     }
-    *beat_ += kPulseFrame;
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*beat_ - now);
+    long long longest = 1;
+    for (const auto& [widget, pulse] : shown_) longest = std::max(longest, pulse->every);
+    nextBeat_ = *beat_;
+    nextIndex_ = index_;
+    for (long long k = 0; k < longest; ++k) {
+      nextBeat_ += kPulseFrame;
+      ++nextIndex_;
+      if (anyDue(nextIndex_)) break;
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(nextBeat_ - now);
     timer_.start(wait, [this] { tick(); });
+  }
+  static bool due(const Pulse& pulse, long long index) { return index % pulse.every == 0; }
+  bool anyDue(long long index) const {
+    for (const auto& [widget, pulse] : shown_) {
+      if (seen(*pulse) && due(*pulse, index)) return true;
+    }
+    return false;
   }
   // Starts the timer when a pulsing widget can be seen.
   void wake() {
@@ -77,6 +103,8 @@ class PulseTicker {
   }
   void tick() {
     const auto now = TimerSource::app()->now();
+    beat_ = nextBeat_;
+    index_ = nextIndex_;
     // A tick may map or unmap widgets: walk a copy. A dot in a window nobody can see keeps its
     // phase (it counts from its first tick) and is not drawn; with no dot to be seen the timer
     // stops until a window shows again.
@@ -85,6 +113,7 @@ class PulseTicker {
     for (const auto& [widget, pulse] : shown) {
       if (shown_.count(widget) == 0 || !seen(*pulse)) continue;
       any = true;
+      if (!due(*pulse, index_)) continue;
       if (!pulse->start) pulse->start = now;
       pulse->onTick(std::chrono::duration<double, std::milli>(now - *pulse->start).count());
       gtk_widget_queue_draw(widget);
@@ -121,15 +150,21 @@ class PulseTicker {
   std::map<GtkWidget*, WindowSight> windows_;  // the toplevels of pulsing widgets
   Timer timer_;
   std::optional<TimerSource::TimePoint> beat_;  // when the last frame was due
+  long long index_ = 0;                         // beats from the first to the last
+  TimerSource::TimePoint nextBeat_;             // the frame the timer waits for
+  long long nextIndex_ = 0;
 };
 
 }  // namespace
 
-void attachPulse(Gtk::Widget& widget, std::function<void(double ms)> onTick) {
+void attachPulse(Gtk::Widget& widget, std::function<void(double ms)> onTick,
+                 std::chrono::milliseconds frame) {
   // Plain GObject signals and a weak reference: the widget leaves the timer however it goes,
   // even while its C++ side is being torn down.
   GtkWidget* w = widget.gobj();
-  auto* pulse = new std::shared_ptr<Pulse>(std::make_shared<Pulse>(Pulse{std::move(onTick), {}}));
+  const long long every = std::max<long long>(1, frame / kPulseFrame);
+  auto* pulse = new std::shared_ptr<Pulse>(
+      std::make_shared<Pulse>(Pulse{std::move(onTick), {}, nullptr, every}));
   g_signal_connect_data(
       w, "map", G_CALLBACK(+[](GtkWidget* self, gpointer data) {
         PulseTicker::instance().add(self, *static_cast<std::shared_ptr<Pulse>*>(data));

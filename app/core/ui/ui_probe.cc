@@ -239,6 +239,28 @@ void countLayoutWork() {
                              const_cast<char*>("ui-restyle"), nullptr);
 }
 
+// The wall time between painted frames that follow each other within a second (a scroll, an
+// animation): "frames:gap-us" their sum and "frames:gap:n" their count, and the longest since
+// the window was last described ("frames:gap-max-us", a stall).
+long long& longestFrameGap() {
+  static long long longest = 0;
+  return longest;
+}
+
+void countFrameGaps(GdkFrameClock* clock) {
+  g_signal_connect(clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer) {
+                     static gint64 last = 0;
+                     const gint64 now = g_get_monotonic_time();
+                     const gint64 gap = now - last;
+                     last = now;
+                     if (gap <= 0 || gap >= G_USEC_PER_SEC) return;
+                     addProbeCount("frames:gap-us", gap);
+                     countProbeEvent("frames:gap:n");
+                     longestFrameGap() = std::max<long long>(longestFrameGap(), gap);
+                   }),
+                   nullptr);
+}
+
 }  // namespace
 
 namespace {
@@ -332,6 +354,8 @@ std::string describeWindow(GtkWidget* widget) {
   // The looks interned so far: their rules stay for the run, so a count that grows with pushes
   // is memory kept.
   out << "count\tstyle:looks\t" << StyleRegistry::instance().sheet().rules().size() << '\n';
+  out << "count\tframes:gap-max-us\t" << longestFrameGap() << '\n';
+  longestFrameGap() = 0;
   if (routing().describeRoute) {
     out << "route\t" << oneLine(routing().describeRoute().c_str()) << '\n';
   }
@@ -374,6 +398,7 @@ void installUiProbe(GtkWidget* anyWidgetOfTheWindow) {
     g_signal_connect(clock, "after-paint",
                      G_CALLBACK(+[](GdkFrameClock*, gpointer) { countProbeEvent("frames"); }),
                      nullptr);
+    countFrameGaps(clock);
     timePhase(clock, "update", "ui-us:update");
     timePhase(clock, "layout", "ui-us:layout");
     // Inside the layout phase, the sizing (the window's check-resize) apart from the restyling

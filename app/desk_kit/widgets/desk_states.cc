@@ -50,17 +50,21 @@ class Animated : public Gtk::DrawingArea {
  public:
   using Draw =
       std::function<void(const Cairo::RefPtr<Cairo::Context>&, double w, double h, double t)>;
-  Animated(double periodMs, bool reverse, Draw draw)
+  Animated(double periodMs, bool reverse, Draw draw,
+           std::chrono::milliseconds frame = ui::kPulseFrame)
       : periodMs_(periodMs), reverse_(reverse), draw_(std::move(draw)) {
-    ui::attachPulse(*this, [this](double ms) {
-      const double cycles = ms / periodMs_;
-      if (reverse_) {
-        const double phase = std::fmod(cycles, 2.0);
-        t_ = phase <= 1 ? phase : 2 - phase;
-      } else {
-        t_ = cycles - std::floor(cycles);
-      }
-    });
+    ui::attachPulse(
+        *this,
+        [this](double ms) {
+          const double cycles = ms / periodMs_;
+          if (reverse_) {
+            const double phase = std::fmod(cycles, 2.0);
+            t_ = phase <= 1 ? phase : 2 - phase;
+          } else {
+            t_ = cycles - std::floor(cycles);
+          }
+        },
+        frame);
     show();
   }
 
@@ -158,7 +162,8 @@ Gtk::Widget* DeskLiveDot::build() const {
   const Color c = color;
   const double s = size;
   auto* a = Gtk::make_managed<Animated>(
-      1400, false, [c, s](const auto& cr, double w, double h, double t) {
+      1400, false,
+      [c, s](const auto& cr, double w, double h, double t) {
         const double cx = w / 2, cy = h / 2;
         setSource(cr, c.withOpacityFactor(c.alpha * 0.35 * (1 - t)));
         cr->arc(cx, cy, s * (1 + 1.2 * t) / 2, 0, 2 * M_PI);
@@ -166,7 +171,8 @@ Gtk::Widget* DeskLiveDot::build() const {
         setSource(cr, c);
         cr->arc(cx, cy, s / 2, 0, 2 * M_PI);
         cr->fill();
-      });
+      },
+      ui::kLiveDotFrame);
   const int box = static_cast<int>(std::lround(2.2 * size));
   a->set_size_request(box, box);
   a->set_halign(Gtk::ALIGN_CENTER);

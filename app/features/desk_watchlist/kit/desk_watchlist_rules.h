@@ -23,6 +23,7 @@ struct DeskWlRow {
   WatchlistItem item;
   std::optional<StockModel> stock;
   bool starred = false;
+  bool operator==(const DeskWlRow&) const = default;
 
   const std::string& symbol() const { return item.symbol; }
   std::optional<double> ltp() const;

@@ -62,6 +62,12 @@ Gtk::Widget* menuOnRightClick(Gtk::Widget* child, std::function<void(Gtk::Widget
   return box;
 }
 
+// What a cell of `menuOnRightClick` holds.
+Gtk::Widget* inMenuCell(Gtk::Widget& cell) {
+  auto* box = dynamic_cast<Gtk::EventBox*>(&cell);
+  return box != nullptr ? box->get_child() : nullptr;
+}
+
 // The "More" button: the menu opens 2 px under its bottom-left corner.
 Gtk::Widget* moreButton(std::function<std::vector<std::optional<DeskMenuEntry>>()> entries,
                         const std::string& name) {
@@ -92,6 +98,10 @@ Gtk::Widget* num(const DeskPalette& p, const std::string& text, bool muted = fal
 
 std::optional<DeskSortKey> keyFor(DeskWlCol col, const DeskWlRow& r) {
   return deskWlSortKey(col, r);
+}
+
+std::string ltpText(const DeskWlRow& r) {
+  return r.hasPrice() ? DeskFormat::price(r.ltp()) : "-";
 }
 
 // The alert cell: an icon while there is no alert or the table is narrow, else a pill.
@@ -564,11 +574,7 @@ Gtk::Widget* DesktopWatchlistPage::results(ui::BuildContext& ctx) {
                             .build();
   filter->set_size_request(200, 32);
   Gtk::Widget* header = ui::row({ui::expanded(title), ui::gap(12), filter});
-  Gtk::Widget* rows = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    const View v = gather(c);
-    return table(c, v);
-  });
-  Gtk::Widget* tableBox = deskMeasured(rows, [this, token](int px) {
+  Gtk::Widget* tableBox = deskMeasured(rows(ctx), [this, token](int px) {
     if (!token.alive() || px == tableWidth_) return;
     const bool crossed = (px >= 720) != (tableWidth_ >= 720);
     const bool columnsChanged = deskWlColumns(px) != deskWlColumns(tableWidth_);
@@ -579,8 +585,30 @@ Gtk::Widget* DesktopWatchlistPage::results(ui::BuildContext& ctx) {
                      ui::expanded(DeskTableBox{.child = tableBox}.build())});
 }
 
-Gtk::Widget* DesktopWatchlistPage::table(ui::BuildContext& c, const View& v) {
-  const DeskPalette& p = DeskPalette::of();
+Gtk::Widget* DesktopWatchlistPage::rows(ui::BuildContext& ctx) {
+  struct State {
+    ui::detail::ShownWidget<DeskMarketTableView> table;
+    std::optional<TableView> shape;
+  };
+  auto state = std::make_shared<State>();
+  return ui::viewRegion(
+      ctx, [this](ui::BuildContext& c) { return tableView(c, gather(c)); },
+      [this, state](const TableView& v) {
+        auto* t = table(v).build();
+        state->table.set(t);
+        state->shape = v;
+        return ui::column(
+            {DeskReloadBar{.loading = v.loading}.build(), ui::expanded(ui::named(t, "wl-table"))});
+      },
+      [this, state](Gtk::Widget&, const TableView& v) {
+        DeskMarketTableView* shown = state->table.get();
+        return shown != nullptr && state->shape && state->shape->sameShape(v) &&
+               table(v).update(*shown);
+      });
+}
+
+DesktopWatchlistPage::TableView DesktopWatchlistPage::tableView(ui::BuildContext& c,
+                                                                const View& v) {
   const bool wide = c.watch(wide_);
   const auto& picked = c.watch(selected_);
   // Wide windows always inspect a visible row; narrow ones keep no selection it cannot show.
@@ -594,16 +622,30 @@ Gtk::Widget* DesktopWatchlistPage::table(ui::BuildContext& c, const View& v) {
     auto token = lifetime_.token();
     postToMainLoop(token, [this, sel] { selected_.set(sel); });
   }
-  const double width = tableWidth_ > 0 ? tableWidth_ : 900;
-  const DeskWlColumns fit = deskWlColumns(width);
+  return TableView{.visible = v.visible,
+                   .selected = sel,
+                   .fit = deskWlColumns(tableWidth_ > 0 ? tableWidth_ : 900),
+                   .sort = sort_,
+                   .wide = wide,
+                   .loading = v.itemsLoading};
+}
+
+DeskMarketTable<DeskWlRow> DesktopWatchlistPage::table(const TableView& v) {
+  const DeskPalette& p = DeskPalette::of();
+  const bool wide = v.wide;
+  const std::optional<std::string>& sel = v.selected;
+  const DeskWlColumns fit = v.fit;
   const double d = fit.share;
   using R = DeskWlRow;
   auto token = lifetime_.token();
   std::vector<DeskColumn<R>> cols;
   std::vector<std::optional<DeskWlCol>> colOf;
+  shownRows_ = v.visible;
   auto menuCell = [this, token](Gtk::Widget* w, const R& r) {
-    return menuOnRightClick(w, [this, token, r](Gtk::Widget* at) {
-      if (token.alive()) showDeskContextMenu(at, rowEntries(r), deskPointerIn(at));
+    return menuOnRightClick(w, [this, token, symbol = r.symbol()](Gtk::Widget* at) {
+      if (!token.alive()) return;
+      if (const auto row = shownRow(symbol))
+        showDeskContextMenu(at, rowEntries(*row), deskPointerIn(at));
     });
   };
   auto push = [&](std::optional<DeskWlCol> col, DeskColumn<R> c) {
@@ -617,11 +659,15 @@ Gtk::Widget* DesktopWatchlistPage::table(ui::BuildContext& c, const View& v) {
     colOf.push_back(col);
   };
   push(std::nullopt,
-       {.label = "", .width = 28, .cell = [this, token, p](const R& r) -> Gtk::Widget* {
+       {.label = "",
+        .width = 28,
+        .cell = [this, token, p](const R& r) -> Gtk::Widget* {
           return ui::named(DeskIconButton{.icon = "star",
                                           .onPressed =
-                                              [this, token, r] {
-                                                if (token.alive()) toggleStar(r);
+                                              [this, token, symbol = r.symbol()] {
+                                                if (!token.alive()) return;
+                                                if (const auto row = shownRow(symbol))
+                                                  toggleStar(*row);
                                               },
                                           .tooltip = r.starred ? "Remove star" : "Star",
                                           .size = 24,
@@ -630,7 +676,8 @@ Gtk::Widget* DesktopWatchlistPage::table(ui::BuildContext& c, const View& v) {
                                           .active = r.starred}
                                .build(),
                            "wl-star:" + r.symbol());
-        }});
+        },
+        .shows = [](const R& r) { return std::string(r.starred ? "starred" : "star"); }});
   push(DeskWlCol::stock,
        {.label = "Stock", .cell = [p](const R& r) -> Gtk::Widget* {
           const std::string name = trimmed(r.name());
@@ -639,33 +686,55 @@ Gtk::Widget* DesktopWatchlistPage::table(ui::BuildContext& c, const View& v) {
           return ui::row({DeskSymbolBadge{.symbol = r.symbol(), .size = 26}.build(), ui::gap(10),
                           ui::expanded(ui::column(lines))});
         }});
-  push(DeskWlCol::ltp, {.label = "LTP", .width = 84 + d, .numeric = true, .cell = [p](const R& r) {
-                          return num(p, r.hasPrice() ? DeskFormat::price(r.ltp()) : "-");
-                        }});
+  push(DeskWlCol::ltp, {.label = "LTP",
+                        .width = 84 + d,
+                        .numeric = true,
+                        .cell = [p](const R& r) { return num(p, ltpText(r)); },
+                        .shows = ltpText});
   if (fit.ch) {
     push(DeskWlCol::ch,
-         {.label = "Ch", .width = 72 + d, .numeric = true, .cell = [](const R& r) -> Gtk::Widget* {
+         {.label = "Ch",
+          .width = 72 + d,
+          .numeric = true,
+          .cell = [](const R& r) -> Gtk::Widget* {
             auto* w = DeskChangeText{.value = r.hasPrice() ? r.change() : std::nullopt}.build();
             w->set_halign(Gtk::ALIGN_END);
             return w;
-          }});
+          },
+          .shows =
+              [](const R& r) {
+                const auto ch = r.hasPrice() ? r.change() : std::nullopt;
+                return ch ? std::to_string(*ch) : std::string("-");
+              }});
   }
-  push(DeskWlCol::chPct,
-       {.label = "Ch %", .width = 84 + d, .numeric = true, .cell = [p](const R& r) -> Gtk::Widget* {
-          if (!r.hasPrice() || !r.changePercent()) return num(p, "-", true);
-          auto* pill = DeskChangePill{.value = r.changePercent()}.build();
-          pill->set_halign(Gtk::ALIGN_END);
-          return pill;
-        }});
+  push(DeskWlCol::chPct, {.label = "Ch %",
+                          .width = 84 + d,
+                          .numeric = true,
+                          .cell = [p](const R& r) -> Gtk::Widget* {
+                            if (!r.hasPrice() || !r.changePercent()) return num(p, "-", true);
+                            auto* pill = DeskChangePill{.value = r.changePercent()}.build();
+                            pill->set_halign(Gtk::ALIGN_END);
+                            return pill;
+                          },
+                          .update =
+                              [](Gtk::Widget& shown, const R& r) {
+                                // A row that gains or loses its price changes the cell's kind:
+                                // built again.
+                                Gtk::Widget* pill = inMenuCell(shown);
+                                return r.hasPrice() && r.changePercent() && pill != nullptr &&
+                                       DeskChangePill{.value = r.changePercent()}.update(*pill);
+                              }});
   if (fit.hl) {
-    push(DeskWlCol::high,
-         {.label = "High", .width = 78 + d, .numeric = true, .cell = [p](const R& r) {
-            return num(p, DeskFormat::price(r.high()));
-          }});
-    push(DeskWlCol::low,
-         {.label = "Low", .width = 78 + d, .numeric = true, .cell = [p](const R& r) {
-            return num(p, DeskFormat::price(r.low()));
-          }});
+    push(DeskWlCol::high, {.label = "High",
+                           .width = 78 + d,
+                           .numeric = true,
+                           .cell = [p](const R& r) { return num(p, DeskFormat::price(r.high())); },
+                           .shows = [](const R& r) { return DeskFormat::price(r.high()); }});
+    push(DeskWlCol::low, {.label = "Low",
+                          .width = 78 + d,
+                          .numeric = true,
+                          .cell = [p](const R& r) { return num(p, DeskFormat::price(r.low())); },
+                          .shows = [](const R& r) { return DeskFormat::price(r.low()); }});
   }
   if (fit.prev) {
     push(DeskWlCol::prev,
@@ -765,8 +834,7 @@ Gtk::Widget* DesktopWatchlistPage::table(ui::BuildContext& c, const View& v) {
       if (token.alive()) showPreviewDialog(r.symbol());
     };
   }
-  return ui::column({DeskReloadBar{.loading = v.itemsLoading}.build(),
-                     ui::expanded(ui::named(t.build(), "wl-table"))});
+  return t;
 }
 
 // ----- inspector and preview -----
@@ -1045,6 +1113,13 @@ void DesktopWatchlistPage::onSort(DeskWlCol col) {
 void DesktopWatchlistPage::open(const std::string& symbol) {
   memory_->previewTimer.cancel();
   StockDetailRoute{.symbol = symbol}.push();
+}
+
+std::optional<DeskWlRow> DesktopWatchlistPage::shownRow(const std::string& symbol) const {
+  for (const auto& r : shownRows_) {
+    if (r.symbol() == symbol) return r;
+  }
+  return std::nullopt;
 }
 
 std::vector<std::optional<DeskMenuEntry>> DesktopWatchlistPage::rowEntries(const DeskWlRow& row) {

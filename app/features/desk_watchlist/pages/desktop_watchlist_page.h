@@ -27,6 +27,8 @@ namespace veltaro {
 
 class DeskFocusNode;
 struct DeskMarketTableMemory;
+template <typename T>
+struct DeskMarketTable;
 
 class DesktopWatchlistPage {
  public:
@@ -64,7 +66,23 @@ class DesktopWatchlistPage {
   Gtk::Widget* filterSections(ui::BuildContext& c, const View& v);
   Gtk::Widget* body(ui::BuildContext& ctx);
   Gtk::Widget* results(ui::BuildContext& ctx);
-  Gtk::Widget* table(ui::BuildContext& c, const View& v);
+  // What the table shows: a push that changes only rows (prices) shows them in the table in
+  // place; a change of the rest builds the table again.
+  struct TableView {
+    std::vector<DeskWlRow> visible;
+    std::optional<std::string> selected;
+    DeskWlColumns fit;
+    DeskWlSort sort;
+    bool wide = true;
+    bool loading = false;
+    bool sameShape(const TableView& o) const {
+      return fit == o.fit && sort == o.sort && wide == o.wide && loading == o.loading;
+    }
+    bool operator==(const TableView&) const = default;
+  };
+  TableView tableView(ui::BuildContext& c, const View& v);
+  DeskMarketTable<DeskWlRow> table(const TableView& v);
+  Gtk::Widget* rows(ui::BuildContext& ctx);
   Gtk::Widget* inspector(ui::BuildContext& ctx);
   Gtk::Widget* preview(ui::BuildContext& ctx, const std::string& symbol,
                        std::function<void()> onClose);
@@ -107,6 +125,9 @@ class DesktopWatchlistPage {
   bool focusedEmpty_ = false;
   std::set<std::string> inList_;
   int tableWidth_ = 0;
+  // The rows the table shows now: a cell kept through a push acts on its row as it is now.
+  std::vector<DeskWlRow> shownRows_;
+  std::optional<DeskWlRow> shownRow(const std::string& symbol) const;
   Lifetime lifetime_;
 };
 

@@ -22,7 +22,8 @@ class PulseDot : public Gtk::DrawingArea {
     set_size_request(box, box);
     set_halign(Gtk::ALIGN_CENTER);
     set_valign(Gtk::ALIGN_CENTER);
-    ui::attachPulse(*this, [this](double ms) { opacity_ = livePulseOpacity(ms); });
+    ui::attachPulse(
+        *this, [this](double ms) { opacity_ = livePulseOpacity(ms); }, ui::kLiveDotFrame);
     show();
   }
 

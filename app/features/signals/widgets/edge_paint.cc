@@ -295,7 +295,8 @@ Gtk::Widget* liveDot(Color color) {
       },
       {.width = 8, .height = 8});
   if (ui::animationsEnabled()) {
-    ui::attachPulse(*dot, [opacity](double ms) { *opacity = liveDotOpacity(ms); });
+    ui::attachPulse(
+        *dot, [opacity](double ms) { *opacity = liveDotOpacity(ms); }, ui::kLiveDotFrame);
   }
   return ui::named(dot, "edge-live-dot");
 }

@@ -88,6 +88,40 @@ TEST(PulseTicker, WidgetsShareOneBeatOfTenFramesASecond) {
   EXPECT_EQ(secondMs.back(), 1700.0);
 }
 
+// A live dot draws five frames a second, on every other beat of the shared timer (in the same
+// frames as a ten-a-second widget).
+TEST(PulseTicker, ALiveDotDrawsOnEveryOtherBeat) {
+  test::UiTester t({.width = 300, .height = 200});
+  auto* dot = Gtk::make_managed<Gtk::Label>("dot");
+  auto* shimmer = Gtk::make_managed<Gtk::Label>("shimmer");
+  std::vector<double> dotMs, shimmerMs;
+  ui::attachPulse(*dot, [&](double ms) { dotMs.push_back(ms); }, ui::kLiveDotFrame);
+  ui::attachPulse(*shimmer, [&](double ms) { shimmerMs.push_back(ms); });
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  column->add(*dot);
+  column->add(*shimmer);
+  dot->show();
+  column->show();
+  t.mount(column);
+  t.pump();
+  t.advance(milliseconds(1000));
+  EXPECT_EQ(dotMs, (std::vector<double>{0, 200, 400, 600, 800}));
+
+  // A widget of ten frames a second shown beside it: the dot keeps its beats.
+  shimmer->show();
+  t.pump();
+  t.advance(milliseconds(1000));
+  EXPECT_EQ(shimmerMs.size(), 10u);
+  EXPECT_EQ(dotMs, (std::vector<double>{0, 200, 400, 600, 800, 1000, 1200, 1400, 1600, 1800}));
+
+  // Alone again, in phase.
+  shimmer->hide();
+  t.pump();
+  t.advance(milliseconds(1000));
+  EXPECT_EQ(dotMs.size(), 15u);
+  EXPECT_EQ(dotMs.back(), 2800.0);
+}
+
 // What the window system tells a window when it is minimised or covered, and when it shows again.
 void tellWindow(GtkWidget* top, bool seen, bool byCovering) {
   GdkEvent* e = gdk_event_new(byCovering ? GDK_VISIBILITY_NOTIFY : GDK_WINDOW_STATE);

@@ -288,5 +288,74 @@ TEST(DesktopWatchlistFailures, StarAndAlertFailuresAreReported) {
   EXPECT_NE(t.find("alert-value"), nullptr);
 }
 
+// A stock list the test moves by hand.
+class WatchedStocks : public StockNotifier {
+ public:
+  AppState<StockListPtr> build() override { return AppState<StockListPtr>::loading(); }
+  void show(double nabil, double change) {
+    std::vector<StockModel> list;
+    for (const char* symbol : {"NABIL", "SHBB"}) {
+      StockModel s;
+      s.symbol = symbol;
+      s.companyName = std::string(symbol) + " Limited";
+      const bool moved = symbol == std::string("NABIL");
+      s.ltp = moved ? nabil : 400;
+      s.previousClose = moved ? s.ltp - change : 395;
+      s.changePercent = change / s.previousClose * 100;
+      list.push_back(s);
+    }
+    setState(AppState<StockListPtr>::success(
+        std::make_shared<const std::vector<StockModel>>(std::move(list))));
+  }
+};
+
+// A push changes the prices in the table shown: the table, its rows and the cells whose figure
+// stayed are the widgets already there; the new price is in the row that moved.
+TEST(DesktopWatchlistLive, APushChangesThePricesInTheTableShown) {
+  test::ScriptedServer server;
+  server.set("GET /api/watchlists", {200, R"({"items": [{"id": "A", "name": "Mine"}]})"});
+  server.set("GET /api/watchlists/A/items",
+             {200, R"({"items": [{"watchlistId": "A", "symbol": "NABIL"},)"
+                   R"( {"watchlistId": "A", "symbol": "SHBB"}]})"});
+  test::UiTester t({.width = 1280, .height = 820, .dark = true});
+  WatchedStocks* stocks = nullptr;
+  t.mountPage(
+      std::make_unique<WatchlistPage>(),
+      {veltaroApiClientProvider.overrideWithValue(server.client()), stockProvider.overrideWith([&] {
+         auto n = std::make_unique<WatchedStocks>();
+         stocks = n.get();
+         return n;
+       })});
+  ASSERT_TRUE(t.pumpUntil([&] { return stocks != nullptr; }, 20000));
+  // A figure's label in the table (the inspector shows the selected stock's too).
+  auto inTable = [&](const std::string& text) -> Gtk::Widget* {
+    const auto found = t.findAll([&](Gtk::Widget* w) {
+      auto* l = dynamic_cast<Gtk::Label*>(w);
+      if (l == nullptr || l->get_text() != text) return false;
+      for (Gtk::Widget* a = w; a != nullptr; a = a->get_parent()) {
+        if (a->get_name() == "wl-table") return true;
+      }
+      return false;
+    });
+    return found.empty() ? nullptr : found.front();
+  };
+  stocks->show(500, 10);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("500.00") && t.find("wl-star:SHBB"); }, 20000));
+  t.settle();
+  Gtk::Widget* table = t.find("wl-table");
+  Gtk::Widget* nabilStar = t.find("wl-star:NABIL");
+  Gtk::Widget* shbbPrice = inTable("400.00");
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(shbbPrice, nullptr);
+
+  stocks->show(512.5, 22.5);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("512.50"); }, 20000));
+  t.settle();
+  EXPECT_FALSE(t.hasText("500.00"));
+  EXPECT_EQ(t.find("wl-table"), table);
+  EXPECT_EQ(t.find("wl-star:NABIL"), nabilStar);
+  EXPECT_EQ(inTable("400.00"), shbbPrice);
+}
+
 }  // namespace
 }  // namespace veltaro

@@ -33,8 +33,8 @@ double withHalo(double opacity) {
 }
 
 // Two live dots (a plain one and a glowing one) pulse on the app's clock: each paints the curve's
-// opacity at each frame's time, and both take a new look together, ten times a second.
-TEST(LivePulseDot, PaintsTheCurvesOpacityTenTimesASecondOnTheAppClock) {
+// opacity at each frame's time, and both take a new look together, five times a second.
+TEST(LivePulseDot, PaintsTheCurvesOpacityFiveTimesASecondOnTheAppClock) {
   test::UiTester t({.width = 200, .height = 100});
   Gtk::Widget* plain = livePulseDot(6);
   Gtk::Widget* glowing = livePulseDot(6, std::nullopt, true);
@@ -45,14 +45,14 @@ TEST(LivePulseDot, PaintsTheCurvesOpacityTenTimesASecondOnTheAppClock) {
   t.mount(row);
   t.settle();
 
-  // The first frame comes 100 ms after the dots show and starts their curve at 35 %.
-  t.advance(milliseconds(100));
+  // The first frame comes 200 ms after the dots show and starts their curve at 35 %.
+  t.advance(milliseconds(200));
   t.pump();
   EXPECT_NEAR(paintedOpacity(*plain), 0.35, 0.01);
   EXPECT_NEAR(paintedOpacity(*glowing), withHalo(0.35), 0.01);
   // From there: ease-in-out up to 100 % in 1.4 s and back in as long.
   double at = 0;
-  for (const double ms : {300.0, 700.0, 1100.0, 1400.0, 2100.0, 2800.0, 3500.0}) {
+  for (const double ms : {200.0, 600.0, 1000.0, 1400.0, 2000.0, 2800.0, 3400.0}) {
     SCOPED_TRACE(ms);
     t.advance(milliseconds(static_cast<long>(ms - at)));
     at = ms;
@@ -63,7 +63,7 @@ TEST(LivePulseDot, PaintsTheCurvesOpacityTenTimesASecondOnTheAppClock) {
   EXPECT_NEAR(livePulseOpacity(1400), 1.0, 1e-9);
   EXPECT_NEAR(livePulseOpacity(2800), 0.35, 1e-9);
 
-  // A second in steps of 20 ms: the dot's look changes ten times, each time to the curve's value
+  // A second in steps of 20 ms: the dot's look changes five times, each time to the curve's value
   // at a frame's time.
   std::vector<int> plainSteps, glowingSteps;
   double plainWas = paintedOpacity(*plain), glowingWas = paintedOpacity(*glowing);
@@ -74,13 +74,13 @@ TEST(LivePulseDot, PaintsTheCurvesOpacityTenTimesASecondOnTheAppClock) {
     if (g != glowingWas) glowingSteps.push_back(step);
     plainWas = p;
     glowingWas = g;
-    if (step % 5 == 0) {
+    if (step % 10 == 0) {
       EXPECT_NEAR(p, livePulseOpacity(at + step * 20), 0.01) << step;
     }
   }
-  EXPECT_EQ(plainSteps, (std::vector<int>{5, 10, 15, 20, 25, 30, 35, 40, 45, 50}));
+  EXPECT_EQ(plainSteps, (std::vector<int>{10, 20, 30, 40, 50}));
   // The glowing dot changes in the same frames (near full strength its centre is already opaque).
-  EXPECT_GE(glowingSteps.size(), 6u);
+  EXPECT_GE(glowingSteps.size(), 3u);
   EXPECT_TRUE(std::includes(plainSteps.begin(), plainSteps.end(), glowingSteps.begin(),
                             glowingSteps.end()));
 }
