@@ -78,8 +78,16 @@ class Pv3PagerView : public Gtk::Fixed {
     const int w = allocation.get_width(), h = allocation.get_height();
     const double at = o_.position->value;
     for (std::size_t i = 0; i < o_.pages.size(); ++i) {
-      Gtk::Allocation a(static_cast<int>(std::lround((static_cast<double>(i) - at) * w)), 0, w, h);
-      o_.pages[i]->size_allocate(a);
+      // A page never gets less than it asks for (a box given less hands its children negative
+      // sizes); what does not fit is clipped like the pages beside.
+      Gtk::Widget* page = o_.pages[i];
+      int minWidth = 0, natWidth = 0, minHeight = 0, natHeight = 0;
+      page->get_preferred_width(minWidth, natWidth);
+      const int pw = std::max(w, minWidth);
+      page->get_preferred_height_for_width(pw, minHeight, natHeight);
+      Gtk::Allocation a(static_cast<int>(std::lround((static_cast<double>(i) - at) * w)), 0, pw,
+                        std::max(h, minHeight));
+      page->size_allocate(a);
     }
   }
   void get_preferred_height_vfunc(int& minimum, int& natural) const override {

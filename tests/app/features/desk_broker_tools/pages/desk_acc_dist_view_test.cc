@@ -114,6 +114,35 @@ TEST(DeskAccDistViewTest, DistributionAndTheBrokerPage) {
   }));
 }
 
+// Clicks on the test's clock: two on one row 400 ms apart only select it, 300 ms apart open the
+// stock page; two quick clicks on different rows never do.
+TEST(DeskAccDistViewTest, TwoClicks300MsApartOpenTheStockAnd400MsApartSelect) {
+  using namespace std::chrono_literals;
+  test::UiTester t({.width = 1280, .height = 900});
+  Fixture f;
+  t.mountPage(std::make_unique<AccumulationDistributionScreen>(), f.overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2+ brokers accumulating"); }));
+  auto onStockPage = [] {
+    return router().location().rfind(std::string(StockDetailRoute::kPath), 0) == 0;
+  };
+  ASSERT_FALSE(onStockPage());
+  t.advance(1000ms);
+  ASSERT_TRUE(t.tap("NABIL"));
+  t.advance(300ms);
+  ASSERT_TRUE(t.tap("HDL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("accdist-HDL") != nullptr; }));
+  EXPECT_FALSE(onStockPage());
+  t.advance(400ms);
+  ASSERT_TRUE(t.tap("HDL"));
+  t.pump();
+  EXPECT_FALSE(onStockPage());
+  EXPECT_NE(t.find("accdist-HDL"), nullptr);
+  t.advance(300ms);
+  ASSERT_TRUE(t.tap("HDL"));
+  ASSERT_TRUE(t.pumpUntil(onStockPage));
+  EXPECT_EQ(router().location(), StockDetailRoute{.symbol = "HDL"}.location());
+}
+
 TEST(DeskAccDistViewTest, NarrowToolOpensTheRowInASheet) {
   test::UiTester t({.width = 1100, .height = 860});
   Fixture f;
