@@ -1,6 +1,6 @@
 // The trade journal as a person uses it in the real program at desktop width: open it from the
 // command palette, write a plan for a stock (picked by typing), save it as a draft, find it in
-// the desktop table and read it in the inspector beside the table.
+// the desktop table and open its inspector.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,8 +39,8 @@ TEST(JournalJourney, WriteAPlanThenFindItInTheTableAndInspector) {
       kStepMs, &v))
       << RealApp::describe(v);
   app.key("Return");
-  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.withText("No trade plans"); },
-                          kStepMs, &v))
+  ASSERT_TRUE(
+      app.waitFor([](const WindowView& v) { return v.withText("No trade plans"); }, kStepMs, &v))
       << RealApp::describe(v);
 
   // A new plan: the stock from the search, one entry of 100 shares at 500.
@@ -59,7 +59,11 @@ TEST(JournalJourney, WriteAPlanThenFindItInTheTableAndInspector) {
   ASSERT_TRUE(app.waitForPaint(v));
   ASSERT_TRUE(app.fill(v, "Search stocks by symbol or name", "SHBB", &problem)) << problem;
   ASSERT_TRUE(app.clickUntil(
-      "pick:SHBB", [](const WindowView& v) { return v.named("entry-price-1") != nullptr; },
+      "result:SHBB",
+      [](const WindowView& v) {
+        return v.field("Search stocks by symbol or name") == nullptr &&
+               v.withText("SHBB") != nullptr;
+      },
       kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
@@ -71,15 +75,19 @@ TEST(JournalJourney, WriteAPlanThenFindItInTheTableAndInspector) {
       kStepMs, &v))
       << RealApp::describe(v);
 
-  // Listed in the table, and shown in the inspector beside it.
+  // Listed in the table; beside the rail the page is too narrow for the inspector pane, so a
+  // click on the plan opens its inspector over the page.
   ASSERT_TRUE(app.waitFor(
       [](const WindowView& v) {
-        return v.withText("Breakout plan") != nullptr && v.named("journal-inspector") != nullptr;
+        return v.withText("Breakout plan") != nullptr && v.withText("SHBB") != nullptr;
       },
       kStepMs, &v))
       << RealApp::describe(v);
-  EXPECT_NE(v.withText("SHBB"), nullptr) << RealApp::describe(v);
-  EXPECT_NE(v.named("journal-plan-bar"), nullptr) << RealApp::describe(v);
+  ASSERT_TRUE(app.clickUntil(
+      "Breakout plan", [](const WindowView& v) { return v.named("journal-inspector") != nullptr; },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  EXPECT_NE(v.withText("Position"), nullptr) << RealApp::describe(v);
   EXPECT_GT(app.screenshot("journal-journey-inspector"), 1);
 }
 

@@ -17,6 +17,7 @@
 #include "app/core/router/ui/route_page_table.h"
 #include "app/core/router/ui/router_page_sync.h"
 #include "app/core/state/async.h"
+#include "app/core/state/timer_source.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/figure_label.h"
@@ -697,6 +698,22 @@ Gtk::Widget* DeskWorkspacePage::renameField(const std::string& current, bool act
   return entry;
 }
 
+// A click selects the tab; a second click on it within the double-click time renames it. The
+// toolkit's own double click does not reach a chip built again after the first click selected
+// it, so the two clicks are paired here.
+void DeskWorkspacePage::tapTab(const std::string& id) {
+  const auto now = TimerSource::app()->now();
+  const bool twice = lastTabTap_ && lastTabTap_->first == id &&
+                     now - lastTabTap_->second < std::chrono::milliseconds(400);
+  lastTabTap_.reset();
+  if (twice) {
+    startRename(id);
+    return;
+  }
+  lastTabTap_ = std::make_pair(id, now);
+  store().select(id);
+}
+
 void DeskWorkspacePage::startRename(const std::string& id) {
   if (renaming_ == id) return;
   if (renaming_) endRename(true);
@@ -780,7 +797,7 @@ Gtk::Widget* DeskWorkspacePage::buildToolbar(ui::BuildContext& c) {
       const auto [x, y] = deskPointerIn(chipPtr);
       menuPop->open(WsPoint{static_cast<double>(x), static_cast<double>(y)});
     };
-    chip->update(DeskHoverOptions{.onTap = [this, id] { store().select(id); },
+    chip->update(DeskHoverOptions{.onTap = [this, id] { tapTab(id); },
                                   .onDoubleTap = rename,
                                   .onSecondaryTap = menu,
                                   .borderRadius = 8,

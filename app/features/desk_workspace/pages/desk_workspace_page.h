@@ -4,11 +4,13 @@
 // in its split layout. Chart panes chart a stock or index; page panes run a router of their own
 // over the app's pages. Ctrl+Alt+1..6 focus a pane.
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/core/state/provider.h"
 #include "app/core/ui/observable.h"
@@ -79,6 +81,7 @@ class DeskWorkspacePage : public ui::Page {
   std::string chartSymbolFor(const Workspace& workspace, const WsPane& pane) const;
   DeskWorkspaceNotifier& store();
   Gtk::Widget* renameField(const std::string& current, bool active);
+  void tapTab(const std::string& id);
   void startRename(const std::string& id);
   void endRename(bool keep);
 
@@ -110,6 +113,7 @@ class DeskWorkspacePage : public ui::Page {
   std::optional<std::string> renaming_;
   Gtk::Widget* renameEntry_ = nullptr;  // a weak pointer: cleared when the field goes
   bool carryingRename_ = false;
+  std::optional<std::pair<std::string, std::chrono::steady_clock::time_point>> lastTabTap_;
   ui::Observable<int> toolbarRev_{0};
   Lifetime alive_;
 };

@@ -74,7 +74,14 @@ class Pv3PagerView : public Gtk::Fixed {
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override {
-    Gtk::Fixed::on_size_allocate(allocation);
+    // Not the fixed box's own layout, which gives each page the smallest size it asks for
+    // before the pages are laid out below (a page's scroll bar was then given less than its
+    // minimum): the pager's own box and window, then each page at the pager's size.
+    set_allocation(allocation);
+    if (get_realized() && get_has_window()) {
+      get_window()->move_resize(allocation.get_x(), allocation.get_y(), allocation.get_width(),
+                                allocation.get_height());
+    }
     const int w = allocation.get_width(), h = allocation.get_height();
     const double at = o_.position->value;
     for (std::size_t i = 0; i < o_.pages.size(); ++i) {

@@ -102,9 +102,11 @@ Gtk::Widget* tabPill(const std::string& key, std::optional<long long> count, boo
   const bool marked = key == "bullishConfirmed" || key == "bearishConfirmed";
   ui::Children parts;
   if (marked) parts.push_back(ui::icon("badge-check", 13, active ? c : AppColors::textTertiary()));
-  parts.push_back(ui::text(pvaBucketLabel(key), active
-                                                    ? AppTextStyle::text13SemiBold().color(c)
-                                                    : AppTextStyle::text13Medium().textPrimary()));
+  // One line: in the sideways-scrolling row a label that may wrap is squeezed to its narrowest.
+  parts.push_back(ui::text(
+      pvaBucketLabel(key),
+      active ? AppTextStyle::text13SemiBold().color(c) : AppTextStyle::text13Medium().textPrimary(),
+      {.ellipsis = false, .wrap = false}));
   if (count) {
     parts.push_back(ui::pill(std::to_string(*count),
                              active ? AppTextStyle::text11Bold().color(c)

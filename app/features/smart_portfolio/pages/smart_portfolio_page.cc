@@ -1,9 +1,5 @@
 #include "app/features/smart_portfolio/pages/smart_portfolio_page.h"
 
-#include <gtkmm/adjustment.h>
-#include <gtkmm/scrolledwindow.h>
-
-#include <algorithm>
 #include <cstdio>
 
 #include "app/core/router/app_routes.h"
@@ -25,9 +21,6 @@ namespace veltaro {
 namespace {
 
 constexpr Color kBrand = Color::hex(0x009E72);
-constexpr int kSymbolWidth = 110;
-constexpr int kRowHeight = 44;
-constexpr int kHeaderHeight = 40;
 
 Gtk::Widget* chip(const std::string& label, bool on, std::function<void()> onTap,
                   const std::string& name) {
@@ -128,7 +121,8 @@ Gtk::Widget* SmartPortfolioPage::holdingsTab(ui::BuildContext& ctx) {
       return ui::column(std::move(col));
     }
     const char* headers[] = {"Qty", "WACC", "LTP", "Invested", "Current", "P/L", "CH%"};
-    ui::Children head;
+    ui::Children head = {
+        ui::sized(ui::text("Stock", AppTextStyle::text12SemiBold().textSecondary()), 110, -1)};
     for (int i = 0; i < 7; ++i) {
       const bool on = sort_.column && *sort_.column == i;
       std::string label = headers[i];
@@ -144,99 +138,50 @@ Gtk::Widget* SmartPortfolioPage::holdingsTab(ui::BuildContext& ctx) {
           },
           {.name = std::string("sort-") + headers[i]}));
     }
-    // The symbol column stays where it is while the figures scroll sideways under their header;
-    // the column and the figures scroll up and down together.
-    ui::Children symbols, figures;
+    ui::Children rows = {ui::row(std::move(head)), ui::divider()};
     for (std::size_t k = 0; k < shown.size(); ++k) {
       const PortfolioItem& h = shown[k];
       const double ret = smartHoldingReturn(h);
       char qty[32];
       std::snprintf(qty, sizeof qty, "%.0f", h.currentUnits);
       const std::string symbol = h.symbol;
-      const BoxStyle stripe{.color = k % 2 == 1 ? AppColors::container() : AppColors::surface()};
-      auto open = [symbol] {
-        StockDetailRoute route;
-        route.symbol = symbol;
-        router().push(route.location());
-      };
-      symbols.push_back(ui::sized(
-          ui::box(ui::padding(
-                      ui::row({ui::expanded(ui::tap(
-                                   ui::text(symbol, AppTextStyle::text14SemiBold().textPrimary(),
-                                            {.maxLines = 1}),
-                                   open, {.name = "holding-symbol-" + symbol})),
-                               ui::tap(ui::icon("circle-plus", 16, kBrand),
-                                       [this, c, symbol]() mutable {
-                                         ui::Haptics::selectionClick();
-                                         const std::optional<std::string> id =
-                                             c.read(selectedPortfolioIdProvider);
-                                         if (!id) {
-                                           SnackBarExtension::showErrorSnackBar(
-                                               MessageAnchor(host()), "No portfolio selected");
-                                           return;
-                                         }
-                                         QuickAddLotSheet::show(c, *id, symbol);
-                                       },
-                                       {.name = "add-lot-" + symbol})}),
-                      Insets::only(0, 6, 0, 12)),
-                  stripe),
-          kSymbolWidth, kRowHeight));
+      Gtk::Widget* symbolCell = ui::sized(
+          ui::row({ui::expanded(ui::text(symbol, AppTextStyle::text14SemiBold().textPrimary(),
+                                         {.maxLines = 1})),
+                   ui::tap(ui::icon("circle-plus", 16, kBrand),
+                           [this, c, symbol]() mutable {
+                             ui::Haptics::selectionClick();
+                             const std::optional<std::string> id =
+                                 c.read(selectedPortfolioIdProvider);
+                             if (!id) {
+                               SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
+                                                                    "No portfolio selected");
+                               return;
+                             }
+                             QuickAddLotSheet::show(c, *id, symbol);
+                           },
+                           {.name = "add-lot-" + symbol})}),
+          110, -1);
       Gtk::Widget* row =
-          ui::row({cell(qty, std::nullopt, 50), cell(smartAmount(h.wacc)),
+          ui::row({symbolCell, cell(qty, std::nullopt, 50), cell(smartAmount(h.wacc)),
                    cell(smartAmount(h.lastTradedPrice)), cell(smartAmount(h.investment)),
                    cell(smartAmount(h.currentValue)),
                    cell(smartAmount(h.estimatedGainLoss), signColour(h.estimatedGainLoss)),
                    cell(signedPercent(ret), signColour(ret))});
-      figures.push_back(
-          ui::named(ui::tap(ui::sized(ui::box(ui::padding(row, Insets::only(0, 12, 0, 0)), stripe),
-                                      -1, kRowHeight),
-                            open),
+      // A row opens the stock page (its add button adds a purchase instead).
+      rows.push_back(
+          ui::named(ui::tap(ui::box(ui::padding(row, Insets::symmetric(0, 12)),
+                                    BoxStyle{.color = k % 2 == 1 ? AppColors::container()
+                                                                 : AppColors::surface()}),
+                            [symbol] {
+                              StockDetailRoute route;
+                              route.symbol = symbol;
+                              router().push(route.location());
+                            }),
                     "holding-row-" + symbol));
     }
-    auto across = Gtk::Adjustment::create(0, 0, 0);
-    auto down = Gtk::Adjustment::create(0, 0, 0);
-    auto* headScroll = static_cast<Gtk::ScrolledWindow*>(
-        ui::scroll(ui::row(std::move(head)), {.vertical = false, .horizontal = true}));
-    headScroll->set_hadjustment(across);
-    headScroll->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
-    auto* symbolScroll =
-        static_cast<Gtk::ScrolledWindow*>(ui::scroll(ui::column(std::move(symbols))));
-    symbolScroll->set_vadjustment(down);
-    symbolScroll->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_EXTERNAL);
-    auto* figureScroll = static_cast<Gtk::ScrolledWindow*>(
-        ui::scroll(ui::column(std::move(figures)), {.vertical = true, .horizontal = true}));
-    figureScroll->set_hadjustment(across);
-    figureScroll->set_vadjustment(down);
-    // Both sides share one vertical adjustment, so their views must be equally tall: where the
-    // figures' sideways scrollbar takes room below them (scrollbars not drawn over the content),
-    // the symbol column leaves the same room, else each side sets its own page size on the
-    // adjustment and the last rows of one side are cut off at the bottom.
-    auto* symbolFoot = ui::sized(ui::gap(0), -1, 0);
-    figureScroll->signal_size_allocate().connect(
-        [figureScroll, symbolFoot](Gtk::Allocation& a) {
-          Gtk::Widget* view = figureScroll->get_child();
-          const int taken =
-              view != nullptr ? std::max(0, a.get_height() - view->get_allocated_height()) : 0;
-          int width = 0, height = 0;
-          symbolFoot->get_size_request(width, height);
-          if (height != taken) symbolFoot->set_size_request(-1, taken);
-        },
-        true);
-    Gtk::Widget* corner =
-        ui::sized(ui::padding(ui::text("Stock", AppTextStyle::text12SemiBold().textSecondary()),
-                              Insets::only(0, 0, 0, 12)),
-                  kSymbolWidth, kHeaderHeight);
-    col.push_back(ui::named(
-        ui::expanded(ui::column(
-            {ui::sized(ui::row({corner, ui::divider({.vertical = true}), ui::expanded(headScroll)}),
-                       -1, kHeaderHeight),
-             ui::divider(),
-             ui::expanded(
-                 ui::row({ui::column({ui::expanded(ui::named(symbolScroll, "holding-symbols")),
-                                      symbolFoot}),
-                          ui::divider({.vertical = true}),
-                          ui::expanded(ui::named(figureScroll, "holding-figures"))}))})),
-        "holdings-table"));
+    col.push_back(ui::expanded(
+        ui::scroll(ui::column(std::move(rows)), {.vertical = true, .horizontal = true})));
     return ui::column(std::move(col));
   });
 }

@@ -281,7 +281,7 @@ TEST(DeskTradingJournalPageTest, APlanIsListedInTheDesktopTable) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Desk plan"); }, 20000));
   // The page opened with no plans: the first one brings the inspector pane, on that plan.
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("journal-inspector") != nullptr; }, 10000));
-  EXPECT_NE(t.find("journal-plan-bar"), nullptr);
+  EXPECT_TRUE(t.hasText("Position"));
   for (bool dark : {true, false}) {
     t.setDark(dark);
     for (int width : {1280, 1100}) {

@@ -518,12 +518,16 @@ TEST(DeskWorkspacePage, ATabIsRenamedInPlace) {
   EXPECT_FALSE(t.hasText("Charts"));  // the field stands in for the name
   t.screenshot("desk-workspace-rename-1280-dark");
 
-  // The toolbar is built again (another workspace comes) while the user types: the edit goes on.
+  // The toolbar is built again (the panes are unlinked) while the user types: the edit goes on.
   field()->set_text("Bank");
   field()->set_position(-1);
   Gtk::Entry* typing = field();
-  t.container().notifier(deskWorkspaceProvider).add();
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-tab:Workspace 2") != nullptr; }));
+  t.container().notifier(deskWorkspaceProvider).setLinked(false);
+  ASSERT_TRUE(t.pumpUntil([&] {
+    auto all =
+        t.findAll([](Gtk::Widget* w) { return w->get_tooltip_text() == "Panes not linked"; });
+    return !all.empty();
+  }));
   t.pump();
   ASSERT_EQ(field(), typing);
   EXPECT_EQ(field()->get_text(), "Bank");
@@ -534,8 +538,11 @@ TEST(DeskWorkspacePage, ATabIsRenamedInPlace) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-tab:Banks") != nullptr && field() == nullptr; }));
   EXPECT_EQ(t.container().read(deskWorkspaceProvider).items.front().name, "Banks");
 
-  // Escape leaves the name as it was.
-  doubleClick("ws-tab:Banks");
+  // Escape leaves the name as it was. (Two clicks on the tab within the double-click time, as
+  // the toolkit's double click does not reach a chip built again after the first.)
+  ASSERT_TRUE(t.tap("ws-tab:Banks"));
+  t.advance(std::chrono::milliseconds(200));
+  ASSERT_TRUE(t.tap("ws-tab:Banks"));
   ASSERT_TRUE(t.pumpUntil([&] { return field() != nullptr && field()->has_focus(); }));
   field()->set_text("Other");
   t.key(GDK_KEY_Escape);
