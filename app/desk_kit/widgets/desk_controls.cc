@@ -50,6 +50,14 @@ void plainEntry(Gtk::Entry* entry, const AppTextStyle& text) {
   entry->set_valign(Gtk::ALIGN_CENTER);
 }
 
+}  // namespace
+
+void deskPlainEntry(Gtk::Entry* entry, const AppTextStyle& text) {
+  plainEntry(entry, text);
+}
+
+namespace {
+
 // Where a segmented control's thumb stands, in segments from the left, while it slides.
 struct ThumbMotion {
   double place = 0;

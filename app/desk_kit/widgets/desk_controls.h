@@ -6,6 +6,10 @@
 
 #include <gtkmm/widget.h>
 
+namespace Gtk {
+class Entry;
+}
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -34,6 +38,11 @@ struct DeskOption {
   std::optional<Color> color;
   bool operator==(const DeskOption&) const = default;
 };
+
+class AppTextStyle;
+
+// Takes the toolkit's frame off a text input: text and caret in the kit's look.
+void deskPlainEntry(Gtk::Entry* entry, const AppTextStyle& text);
 
 // What the untyped controls need of an option.
 struct DeskOptionView {

@@ -6,6 +6,7 @@
 
 #include "app/core/errors/app_exception.h"
 #include "app/core/router/app_routes.h"
+#include "app/core/state/timer_source.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/widgets/app_snack_bar.h"
@@ -544,7 +545,7 @@ void DesktopTradingJournalPage::clearFilters() {
 }
 
 void DesktopTradingJournalPage::onRowTap(const JournalFigures& f) {
-  const auto now = std::chrono::steady_clock::now();
+  const auto now = TimerSource::app()->now();
   const std::string id = f.journal().id;
   const bool twice = deskIsDoubleTap(lastTapId_, lastTapAt_, id, now);
   lastTapId_ = id;
@@ -726,11 +727,15 @@ Gtk::Widget* DesktopTradingJournalPage::build(ui::BuildContext& ctx) {
   auto token = lifetime_.token();
   if (!retry_) {
     ProviderContainer* c = container_;
-    retry_ = c->listen(tradingJournalProvider, [c](const auto& state) {
+    retry_ = c->listen(tradingJournalProvider, [this, c, token](const auto& state) {
       if (const auto* list = state.value()) {
+        if (token.alive()) hasPlans_.set(!list->empty());
         c->notifier(tradingJournalProvider).retryPendingAlerts(*list);
       }
     });
+  }
+  if (const auto* list = container_->read(tradingJournalProvider).value()) {
+    hasPlans_.set(!list->empty());
   }
   auto frame = [this, token](ui::BuildContext& c, bool wide) -> Gtk::Widget* {
     auto* search = DeskToolbarSearch{.controller = search_,
@@ -753,13 +758,10 @@ Gtk::Widget* DesktopTradingJournalPage::build(ui::BuildContext& ctx) {
         if (token.alive()) refresh();
       });
     });
+    // The inspector pane comes with the first plan: a page opened before the list arrived (or
+    // with none yet) grows it once one is there.
     Gtk::Widget* detailPane = nullptr;
-    if (wide) {
-      const auto& state = c.read(tradingJournalProvider);
-      const bool any = (state.value() != nullptr && !state.value()->empty()) ||
-                       (lastList_ && !lastList_->empty());
-      if (any) detailPane = detail(c);
-    }
+    if (wide && c.watch(hasPlans_)) detailPane = detail(c);
     auto* layout = DeskToolLayout{.title = "Smart Trade Journal",
                                   .icon = DeskToolIcon{.icon = "notebook-pen"}.build(),
                                   .actions = {search, refreshButton,

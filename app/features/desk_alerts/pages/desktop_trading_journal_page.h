@@ -66,6 +66,7 @@ class DesktopTradingJournalPage {
   ui::Observable<int> revision_{0};
   ui::Observable<int> width_{0};
   ui::Observable<bool> wide_{true};
+  ui::Observable<bool> hasPlans_{false};
   ProviderContainer* container_ = nullptr;
   std::optional<ui::BuildContext> ctx_;
   std::optional<ProviderSubscription> retry_;

@@ -6,7 +6,6 @@
 #include <memory>
 #include <variant>
 
-#include "app/core/errors/app_exception.h"
 #include "app/core/state/main_loop.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
@@ -25,6 +24,7 @@
 #include "app/features/desk_watchlist/widgets/desk_stock_autocomplete.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/watchlist/notifiers/watchlist_notifiers.h"
 
 namespace veltaro {
 
@@ -120,7 +120,8 @@ struct DialogState {
         return;
       }
       saving.set(false);
-      error.set(std::string(AppException::fromError(r.error()).message()));
+      // A refusal of the watchlist (no list to put the stock on) is said as it is.
+      error.set(watchlistFailureSentence(r.error()));
       restyle();
     });
   }

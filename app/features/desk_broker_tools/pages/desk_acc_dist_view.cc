@@ -8,6 +8,7 @@
 #include "app/core/gen/assets.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/state/main_loop.h"
+#include "app/core/state/timer_source.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/virtual_list.h"
@@ -310,8 +311,7 @@ Gtk::Widget* DeskAccDistView::build(ui::BuildContext& ctx, const DeskAccDistTool
           .onTap =
               [s, anchor, preview](const AccDistEntry& e) {
                 std::optional<std::string> sel = s->selected.value();
-                const auto out =
-                    s->rule.tap(keyOf(e), std::chrono::steady_clock::now(), s->wide, sel);
+                const auto out = s->rule.tap(keyOf(e), TimerSource::app()->now(), s->wide, sel);
                 if (out.open) {
                   router().push(StockDetailRoute{.symbol = e.symbol}.location());
                   return;

@@ -3,6 +3,7 @@
 #include <gtkmm/box.h>
 
 #include "app/core/router/app_routes.h"
+#include "app/core/state/timer_source.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -321,8 +322,7 @@ Gtk::Widget* DeskBrokerFlowView::build(ui::BuildContext& ctx, const DeskBrokerFl
                     const DeskBrokerFlowTool& tt = *toolCopy;
                     const std::string key = deskFlowRowKey(r.second, tt.subject);
                     std::optional<std::string> sel = s->selected.value();
-                    const auto out =
-                        s->rule.tap(key, std::chrono::steady_clock::now(), s->wide, sel);
+                    const auto out = s->rule.tap(key, TimerSource::app()->now(), s->wide, sel);
                     if (out.open) {
                       if (tt.subject == BrokerRowSubject::stock) {
                         router().push(StockDetailRoute{.symbol = r.second.symbol}.location());

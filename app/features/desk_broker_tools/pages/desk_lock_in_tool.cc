@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "app/core/state/timer_source.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -241,7 +242,7 @@ Gtk::Widget* DeskLockInView::build(ui::BuildContext& ctx, const DeskLockInHandov
           .onTap =
               [s, open, anchor, container, preview](const PromoterUnlockModel& r) {
                 std::optional<std::string> sel = s->selected.value();
-                const auto out = s->rule.tap(r.id, std::chrono::steady_clock::now(), s->wide, sel);
+                const auto out = s->rule.tap(r.id, TimerSource::app()->now(), s->wide, sel);
                 if (out.open) {
                   if (open) open(r);
                   return;

@@ -30,7 +30,7 @@ struct SmHeatPick {
 class SmHeatmapDesk {
  public:
   using SteadyNow = std::function<SmTapMemory::Clock::time_point()>;
-  explicit SmHeatmapDesk(SteadyNow now = [] { return SmTapMemory::Clock::now(); })
+  explicit SmHeatmapDesk(SteadyNow now = [] { return TimerSource::app()->now(); })
       : now_(std::move(now)), alive_(std::make_shared<bool>(true)) {}
   ~SmHeatmapDesk() { *alive_ = false; }
 

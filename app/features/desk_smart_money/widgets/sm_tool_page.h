@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/core/router/app_routes.h"
+#include "app/core/state/timer_source.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
@@ -77,7 +78,7 @@ template <typename T>
 class SmToolPage {
  public:
   using SteadyNow = std::function<SmTapMemory::Clock::time_point()>;
-  explicit SmToolPage(SteadyNow now = [] { return SmTapMemory::Clock::now(); })
+  explicit SmToolPage(SteadyNow now = [] { return TimerSource::app()->now(); })
       : now_(std::move(now)), alive_(std::make_shared<bool>(true)) {}
   ~SmToolPage() { *alive_ = false; }
   SmToolPage(const SmToolPage&) = delete;

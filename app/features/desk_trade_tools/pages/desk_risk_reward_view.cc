@@ -319,6 +319,7 @@ Gtk::Widget* DeskRiskRewardView::build(ui::BuildContext& ctx) {
                              const Cairo::RefPtr<Cairo::Context>& cr, double w,
                              double h) { drawTradeMap(cr, w, h, res, stop, entry, target); },
                          {.height = 98});
+      ui::named(footer, "rr-trade-map");
     }
     const auto lossLine = r ? "-" + trade_desk::deskRs(r->totalRisk) : std::string("-");
     const auto gainLine =

@@ -3,7 +3,6 @@
 #include <glibmm/main.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/eventbox.h>
-#include <gtkmm/popover.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 
@@ -18,6 +17,7 @@
 #include "app/core/router/ui/route_page_table.h"
 #include "app/core/router/ui/router_page_sync.h"
 #include "app/core/state/async.h"
+#include "app/core/state/timer_source.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/figure_label.h"
@@ -459,6 +459,10 @@ void DeskWorkspacePage::setSignedInCheckForTesting(std::function<bool()> check) 
 
 DeskWorkspacePage::~DeskWorkspacePage() {
   keys_.disconnect();
+  if (renameEntry_ != nullptr) {
+    g_object_remove_weak_pointer(G_OBJECT(renameEntry_->gobj()),
+                                 reinterpret_cast<gpointer*>(&renameEntry_));
+  }
 }
 
 DeskWorkspaceNotifier& DeskWorkspacePage::store() {
@@ -628,10 +632,124 @@ Gtk::Widget* DeskWorkspacePage::build(ui::BuildContext& ctx) {
   return ui::box(page, {.color = p.canvas});
 }
 
+// The rename field in the tab chip: 120 px, in the chip's own text look, the whole name selected.
+// Enter or leaving the field keeps the typed name (the store trims it and ignores a blank one);
+// Escape keeps the old one.
+Gtk::Widget* DeskWorkspacePage::renameField(const std::string& current, bool active) {
+  const auto& p = DeskPalette::of();
+  if (auto* carried = dynamic_cast<Gtk::Entry*>(renameEntry_)) {
+    // Out of the last build's chip and into this one, with its text, caret and focus.
+    const bool focused = carried->has_focus();
+    int start = 0, end = 0;
+    const bool selected = carried->get_selection_bounds(start, end);
+    const int caret = carried->get_position();
+    if (auto* parent = dynamic_cast<Gtk::Container*>(carried->get_parent())) {
+      carryingRename_ = true;
+      parent->remove(*carried);
+      carryingRename_ = false;
+    }
+    if (focused) {
+      Glib::signal_idle().connect_once(
+          [carried, token = alive_.token(), this, selected, start, end, caret] {
+            if (!token.alive() || renameEntry_ != carried || !carried->get_mapped()) return;
+            carried->grab_focus_without_selecting();
+            if (selected) {
+              carried->select_region(start, end);
+            } else {
+              carried->set_position(caret);
+            }
+          });
+    }
+    return carried;
+  }
+  auto* entry = Gtk::make_managed<Gtk::Entry>();
+  deskPlainEntry(entry, DeskText::label(p)
+                            .size(12.5)
+                            .weight(active ? 600 : 500)
+                            .color(active ? p.text : p.textSecondary));
+  entry->set_hexpand(false);
+  entry->set_width_chars(1);
+  entry->set_size_request(120, -1);
+  entry->set_name("ws-rename");
+  entry->set_text(current);
+  entry->show();
+  renameEntry_ = entry;
+  g_object_add_weak_pointer(G_OBJECT(entry->gobj()), reinterpret_cast<gpointer*>(&renameEntry_));
+  entry->signal_activate().connect([this] { endRename(true); });
+  entry->signal_key_press_event().connect(
+      [this](GdkEventKey* e) {
+        if (e->keyval != GDK_KEY_Escape) return false;
+        endRename(false);
+        return true;
+      },
+      false);
+  entry->signal_focus_out_event().connect(
+      [this](GdkEventFocus*) {
+        if (!carryingRename_) endRename(true);
+        return false;
+      },
+      false);
+  // After the frame that shows it, when it is still there.
+  Glib::signal_idle().connect_once([entry, token = alive_.token(), this] {
+    if (!token.alive() || renameEntry_ != entry || !entry->get_mapped()) return;
+    entry->grab_focus();
+    entry->select_region(0, -1);
+  });
+  return entry;
+}
+
+// A click selects the tab; a second click on it within the double-click time renames it. The
+// toolkit's own double click does not reach a chip built again after the first click selected
+// it, so the two clicks are paired here.
+void DeskWorkspacePage::tapTab(const std::string& id) {
+  const auto now = TimerSource::app()->now();
+  const bool twice = lastTabTap_ && lastTabTap_->first == id &&
+                     now - lastTabTap_->second < std::chrono::milliseconds(400);
+  lastTabTap_.reset();
+  if (twice) {
+    startRename(id);
+    return;
+  }
+  lastTabTap_ = std::make_pair(id, now);
+  store().select(id);
+}
+
+void DeskWorkspacePage::startRename(const std::string& id) {
+  if (renaming_ == id) return;
+  if (renaming_) endRename(true);
+  renaming_ = id;
+  if (renameEntry_ != nullptr) {
+    g_object_remove_weak_pointer(G_OBJECT(renameEntry_->gobj()),
+                                 reinterpret_cast<gpointer*>(&renameEntry_));
+    renameEntry_ = nullptr;
+  }
+  toolbarRev_.set(toolbarRev_.value() + 1);
+}
+
+void DeskWorkspacePage::endRename(bool keep) {
+  if (!renaming_) return;
+  const std::string id = *renaming_;
+  const std::string text = renameEntry_ != nullptr
+                               ? std::string(static_cast<Gtk::Entry*>(renameEntry_)->get_text())
+                               : std::string();
+  renaming_.reset();
+  if (renameEntry_ != nullptr) {
+    g_object_remove_weak_pointer(G_OBJECT(renameEntry_->gobj()),
+                                 reinterpret_cast<gpointer*>(&renameEntry_));
+    renameEntry_ = nullptr;
+  }
+  // The field goes with the toolbar's next build, after this event.
+  Glib::signal_idle().connect_once([this, token = alive_.token()] {
+    if (token.alive()) toolbarRev_.set(toolbarRev_.value() + 1);
+  });
+  if (keep && !text.empty()) store().rename(id, text);
+}
+
 Gtk::Widget* DeskWorkspacePage::buildToolbar(ui::BuildContext& c) {
   const auto& p = DeskPalette::of();
   const WsBook& book = c.watch(deskWorkspaceProvider);
   const Layout& l = c.watch(layout_);
+  c.watch(toolbarRev_);
   if (!book.loaded) return ui::sized(ui::spacer(), -1, 46);
   const Workspace& active = book.active();
   const bool canClose = book.items.size() > 1;
@@ -639,12 +757,15 @@ Gtk::Widget* DeskWorkspacePage::buildToolbar(ui::BuildContext& c) {
   for (const auto& w : book.items) {
     const bool isActive = w.id == book.activeId;
     const std::string id = w.id;
-    auto* name = ui::text(w.name,
-                          DeskText::label(p)
-                              .size(12.5)
-                              .weight(isActive ? 600 : 500)
-                              .color(isActive ? p.text : p.textSecondary),
-                          {.maxLines = 1});
+    Gtk::Widget* name = renaming_ && *renaming_ == id ? renameField(w.name, isActive) : nullptr;
+    if (name == nullptr) {
+      name = ui::text(w.name,
+                      DeskText::label(p)
+                          .size(12.5)
+                          .weight(isActive ? 600 : 500)
+                          .color(isActive ? p.text : p.textSecondary),
+                      {.maxLines = 1});
+    }
     std::vector<Gtk::Widget*> parts = {
         ui::icon("layout-dashboard", 13, isActive ? DeskPalette::brandGreen : p.textMuted),
         ui::gap(7), name};
@@ -668,48 +789,15 @@ Gtk::Widget* DeskWorkspacePage::buildToolbar(ui::BuildContext& c) {
                                          .selected = isActive,
                                          .selectedColor = p.surface,
                                          .name = "ws-tab:" + w.name});
-    const std::string current = w.name;
     DeskHover* chipPtr = chip;
-    // Enter or a click elsewhere keeps the typed name (the store ignores blanks); Escape
-    // keeps the old one.
-    auto rename = [this, id, chipPtr, current] {
-      auto* entry = Gtk::make_managed<Gtk::Entry>();
-      entry->set_text(current);
-      entry->set_width_chars(14);
-      entry->set_name("ws-rename");
-      auto* pop = Gtk::make_managed<Gtk::Popover>(*chipPtr);
-      pop->add(*entry);
-      entry->show();
-      auto done = std::make_shared<bool>(false);
-      auto commit = [this, id, entry, done] {
-        if (*done) return;
-        *done = true;
-        store().rename(id, entry->get_text());
-      };
-      entry->signal_activate().connect([commit, pop] {
-        commit();
-        pop->popdown();
-      });
-      entry->signal_key_press_event().connect(
-          [done, pop](GdkEventKey* e) {
-            if (e->keyval != GDK_KEY_Escape) return false;
-            *done = true;
-            pop->popdown();
-            return true;
-          },
-          false);
-      pop->signal_closed().connect(commit);
-      pop->popup();
-      entry->select_region(0, -1);
-      entry->grab_focus();
-    };
+    auto rename = [this, id] { startRename(id); };
     // The context menu opens at the clicked point.
     auto menuPop = std::make_shared<WsPopoverController>();
     auto menu = [menuPop, chipPtr] {
       const auto [x, y] = deskPointerIn(chipPtr);
       menuPop->open(WsPoint{static_cast<double>(x), static_cast<double>(y)});
     };
-    chip->update(DeskHoverOptions{.onTap = [this, id] { store().select(id); },
+    chip->update(DeskHoverOptions{.onTap = [this, id] { tapTab(id); },
                                   .onDoubleTap = rename,
                                   .onSecondaryTap = menu,
                                   .borderRadius = 8,

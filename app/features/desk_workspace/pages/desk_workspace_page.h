@@ -4,11 +4,13 @@
 // in its split layout. Chart panes chart a stock or index; page panes run a router of their own
 // over the app's pages. Ctrl+Alt+1..6 focus a pane.
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/core/state/provider.h"
 #include "app/core/ui/observable.h"
@@ -78,6 +80,10 @@ class DeskWorkspacePage : public ui::Page {
   WsPaneNav& navFor(const std::string& paneId, const WsPane& pane);
   std::string chartSymbolFor(const Workspace& workspace, const WsPane& pane) const;
   DeskWorkspaceNotifier& store();
+  Gtk::Widget* renameField(const std::string& current, bool active);
+  void tapTab(const std::string& id);
+  void startRename(const std::string& id);
+  void endRename(bool keep);
 
   ProviderContainer* container_ = nullptr;
   ui::Observable<Layout> layout_;
@@ -102,6 +108,13 @@ class DeskWorkspacePage : public ui::Page {
   ui::Observable<std::optional<std::string>> focus_;
   std::shared_ptr<std::function<void(const std::string&)>> ambient_;
   sigc::connection keys_;
+  // The tab being renamed: its field is made once and carried into each build of the toolbar,
+  // so a rebuild keeps the text, the caret and the focus.
+  std::optional<std::string> renaming_;
+  Gtk::Widget* renameEntry_ = nullptr;  // a weak pointer: cleared when the field goes
+  bool carryingRename_ = false;
+  std::optional<std::pair<std::string, std::chrono::steady_clock::time_point>> lastTabTap_;
+  ui::Observable<int> toolbarRev_{0};
   Lifetime alive_;
 };
 

@@ -220,6 +220,7 @@ Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {
                                     .iconSize = 17,
                                     .active = saved}
                          .build();
+      ui::named(button, "quick-view-watchlist");
       *self = button;
       actions.push_back(ui::gap(6));
       actions.push_back(button);
@@ -236,6 +237,7 @@ Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {
                          .size = 34,
                          .iconSize = 17}
               .build();
+      ui::named(button, "quick-view-price-alert");
       *self = button;
       actions.push_back(ui::gap(4));
       actions.push_back(button);

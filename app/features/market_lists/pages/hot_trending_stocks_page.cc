@@ -77,10 +77,11 @@ Gtk::Widget* rowContent(const HotTrendingRow& r, std::size_t index) {
               BoxStyle{.color = badgeColor(r.badge), .radius = 6}),
       24, 24);
   badge->set_halign(Gtk::ALIGN_CENTER);
-  badge->set_valign(Gtk::ALIGN_CENTER);
+  ui::named(badge, "hot-rank-badge");
   return ui::column(
       {ui::expanded(ui::box(
-           cells(badge,
+           // The column takes the SN column's width; the badge keeps its square inside it.
+           cells(ui::column({badge}),
                  ui::text(r.symbol, AppTextStyle::text13Bold().color(kGreen),
                           {.maxLines = 1, .ellipsis = true}),
                  right(r.trades, plain),

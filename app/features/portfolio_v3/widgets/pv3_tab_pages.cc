@@ -74,12 +74,27 @@ class Pv3PagerView : public Gtk::Fixed {
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override {
-    Gtk::Fixed::on_size_allocate(allocation);
+    // Not the fixed box's own layout, which gives each page the smallest size it asks for
+    // before the pages are laid out below (a page's scroll bar was then given less than its
+    // minimum): the pager's own box and window, then each page at the pager's size.
+    set_allocation(allocation);
+    if (get_realized() && get_has_window()) {
+      get_window()->move_resize(allocation.get_x(), allocation.get_y(), allocation.get_width(),
+                                allocation.get_height());
+    }
     const int w = allocation.get_width(), h = allocation.get_height();
     const double at = o_.position->value;
     for (std::size_t i = 0; i < o_.pages.size(); ++i) {
-      Gtk::Allocation a(static_cast<int>(std::lround((static_cast<double>(i) - at) * w)), 0, w, h);
-      o_.pages[i]->size_allocate(a);
+      // A page never gets less than it asks for (a box given less hands its children negative
+      // sizes); what does not fit is clipped like the pages beside.
+      Gtk::Widget* page = o_.pages[i];
+      int minWidth = 0, natWidth = 0, minHeight = 0, natHeight = 0;
+      page->get_preferred_width(minWidth, natWidth);
+      const int pw = std::max(w, minWidth);
+      page->get_preferred_height_for_width(pw, minHeight, natHeight);
+      Gtk::Allocation a(static_cast<int>(std::lround((static_cast<double>(i) - at) * w)), 0, pw,
+                        std::max(h, minHeight));
+      page->size_allocate(a);
     }
   }
   void get_preferred_height_vfunc(int& minimum, int& natural) const override {

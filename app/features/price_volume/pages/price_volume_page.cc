@@ -1,11 +1,14 @@
 #include "app/features/price_volume/pages/price_volume_page.h"
 
+#include <gtkmm/scrolledwindow.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/overlay_layer.h"
@@ -99,9 +102,11 @@ Gtk::Widget* tabPill(const std::string& key, std::optional<long long> count, boo
   const bool marked = key == "bullishConfirmed" || key == "bearishConfirmed";
   ui::Children parts;
   if (marked) parts.push_back(ui::icon("badge-check", 13, active ? c : AppColors::textTertiary()));
-  parts.push_back(ui::text(pvaBucketLabel(key), active
-                                                    ? AppTextStyle::text13SemiBold().color(c)
-                                                    : AppTextStyle::text13Medium().textPrimary()));
+  // One line: in the sideways-scrolling row a label that may wrap is squeezed to its narrowest.
+  parts.push_back(ui::text(
+      pvaBucketLabel(key),
+      active ? AppTextStyle::text13SemiBold().color(c) : AppTextStyle::text13Medium().textPrimary(),
+      {.ellipsis = false, .wrap = false}));
   if (count) {
     parts.push_back(ui::pill(std::to_string(*count),
                              active ? AppTextStyle::text11Bold().color(c)
@@ -118,6 +123,47 @@ Gtk::Widget* tabPill(const std::string& key, std::optional<long long> count, boo
        .border = Border{.width = active ? 1.3 : 1.0,
                         .color = active ? c.withOpacityFactor(0.85) : AppColors::border()},
        .onTap = std::move(onTap)});
+}
+
+// The bucket pills' row keeps its offset across rebuilds (in `memory`); while `glide` is set it
+// moves the active pill to the middle of the row over 260 ms after the row is laid out, and
+// clears `glide` once there.
+struct PillGlide {
+  ui::Tween tween;
+  bool placed = false;
+};
+
+Gtk::Widget* followActivePill(Gtk::Widget* row, Gtk::Widget* active,
+                              std::shared_ptr<BIPillRowMemory> memory,
+                              std::shared_ptr<bool> glide) {
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(row);
+  if (scroller == nullptr || active == nullptr) return row;
+  scroller->set_name("pva-bucket-pills");
+  Glib::RefPtr<Gtk::Adjustment> adj = scroller->get_hadjustment();
+  adj->signal_value_changed().connect(
+      [memory, a = adj.operator->()] { memory->scroll = a->get_value(); });
+  auto state = std::make_shared<PillGlide>();
+  scroller->signal_size_allocate().connect(
+      [state, scroller, active, memory, glide, adj](Gtk::Allocation&) {
+        if (state->placed) return;
+        const Gtk::Allocation a = active->get_allocation();
+        Gtk::Widget* line = active->get_parent();
+        if (line == nullptr || a.get_width() <= 1 || adj->get_page_size() <= 1) return;
+        state->placed = true;
+        const double maxOffset = std::max(0.0, adj->get_upper() - adj->get_page_size());
+        const double start = std::clamp(memory->scroll, 0.0, maxOffset);
+        adj->set_value(start);
+        if (!*glide) return;
+        const double left = a.get_x() - line->get_allocation().get_x();
+        const double goal =
+            std::clamp(left + a.get_width() / 2.0 - adj->get_page_size() / 2.0, 0.0, maxOffset);
+        state->tween.start(
+            *scroller, 260, Curve::easeOut,
+            [adj, start, goal](double t) { adj->set_value(start + (goal - start) * t); },
+            [glide] { *glide = false; });
+      },
+      true);
+  return row;
 }
 
 Gtk::Widget* changePill(double pct) {
@@ -454,6 +500,7 @@ Gtk::Widget* PriceVolumePage::buildPhone(ui::BuildContext& ctx) {
       parts.push_back(ui::gap(12));
     }
     ui::Children pills;
+    Gtk::Widget* activePill = nullptr;
     for (const char* key : kPvaBuckets) {
       const std::string k = key;
       std::optional<long long> count;
@@ -462,8 +509,13 @@ Gtk::Widget* PriceVolumePage::buildPhone(ui::BuildContext& ctx) {
         ui::Haptics::selectionClick();
         n->setActiveBucket(k);
       }));
+      if (s.activeBucket == k) activePill = pills.back();
     }
-    parts.push_back(ScannerQuickChipRow{.chips = pills}.build());
+    // The first build scrolls nothing; another active bucket than the last build's glides in.
+    if (shownBucket_ && *shownBucket_ != s.activeBucket) *bucketGlide_ = true;
+    shownBucket_ = s.activeBucket;
+    parts.push_back(followActivePill(ScannerQuickChipRow{.chips = pills}.build(), activePill,
+                                     bucketPills_, bucketGlide_));
     parts.push_back(ui::gap(10));
     parts.push_back(
         ui::text(pvaBucketBlurb(s.activeBucket), AppTextStyle::text13Regular().textSecondary()));

@@ -40,6 +40,10 @@ class PriceVolumePage : public ui::Page {
   DeskScannerFrame<PvaRow> frame_;
   ScannerLiveMode liveMode_;
   std::shared_ptr<BIPillRowMemory> bucketPills_;
+  // The bucket whose pill the last phone build showed active, and whether the row still glides
+  // to a newly active one (a rebuild while it glides carries on from where it was).
+  std::optional<std::string> shownBucket_;
+  std::shared_ptr<bool> bucketGlide_ = std::make_shared<bool>(false);
   std::shared_ptr<BIPillRowMemory> sectorPills_;
 };
 

@@ -20,6 +20,7 @@
 #include "app/features/target_alerts/pages/target_alert_page.h"
 #include "app/features/trading_journal/notifiers/trading_journal_notifier.h"
 #include "app/features/trading_journal/pages/trading_journal_page.h"
+#include "app/features/watchlist/pages/stock_alerts_page.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/sample_backend.h"
@@ -151,6 +152,33 @@ TEST(DeskAlertDialogsTest, NewAlertChecksThenSavesAfterAFailure) {
   EXPECT_EQ(sent[1].value, 130);
 }
 
+// A user with no watchlist has nowhere to put the stock: the dialog says so and stays open,
+// nothing is written and no success is told.
+TEST(DeskAlertDialogsTest, ANewAlertWithoutAWatchlistIsRefused) {
+  test::ScriptedServer server;
+  server.set("GET /api/watchlists", {.status = 200, .body = R"({"items":[]})"});
+  AppSnackBar::clearQueue();
+  test::UiTester t({.width = 1280, .height = 820, .dark = true});
+  std::vector<Override> overrides = stocks();
+  overrides.push_back(veltaroApiClientProvider.overrideWithValue(server.client()));
+  t.mountPage(std::make_unique<StockAlertsPage>(), overrides);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("New alert"); }, 10000));
+  ASSERT_TRUE(t.tap("New alert"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("alert-stock-search") != nullptr; }));
+  entry(t, "alert-stock-search")->grab_focus();
+  ASSERT_TRUE(t.enter("alert-stock-search", "nabil"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("match-NABIL") != nullptr; }));
+  t.key(GDK_KEY_Return);
+  ASSERT_TRUE(t.pumpUntil([&] { return entry(t, "alert-value")->has_focus(); }));
+  ASSERT_TRUE(t.enter("alert-value", "130"));
+  ASSERT_TRUE(t.tap("Save"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return t.hasText("Create a watchlist first, then add stocks to it."); }, 10000));
+  EXPECT_NE(t.find("alert-value"), nullptr);
+  EXPECT_NE(AppSnackBar::currentMessage(), "Alert set for NABIL");
+  for (const auto& seen : server.seen()) EXPECT_EQ(seen.method, "GET") << seen.path;
+}
+
 constexpr const char* kDeskOneTargetAlert =
     R"({"items":[{"id":"a1","symbol":"NABIL","stockName":"Nabil Bank","alertType":"target",)"
     R"("enabled":true,"priceLevels":[{"price":1234.5},{"price":1300}]}]})";
@@ -251,6 +279,9 @@ TEST(DeskTradingJournalPageTest, APlanIsListedInTheDesktopTable) {
   ASSERT_TRUE(t.pumpUntil([&] { return added == 1; }, 20000));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("journal-table") != nullptr; }, 20000));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Desk plan"); }, 20000));
+  // The page opened with no plans: the first one brings the inspector pane, on that plan.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("journal-inspector") != nullptr; }, 10000));
+  EXPECT_TRUE(t.hasText("Position"));
   for (bool dark : {true, false}) {
     t.setDark(dark);
     for (int width : {1280, 1100}) {
@@ -259,6 +290,13 @@ TEST(DeskTradingJournalPageTest, APlanIsListedInTheDesktopTable) {
       t.screenshot("desk_journal_" + std::to_string(width) + (dark ? "_dark" : "_light"));
     }
   }
+
+  // Narrower than the pane allows, a click on the plan's row opens its inspector as a dialog.
+  t.resize(1100, 860);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("journal-inspector") == nullptr; }, 10000));
+  ASSERT_TRUE(t.tap("Desk plan"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("journal-inspector") != nullptr; }, 10000));
+  EXPECT_TRUE(t.hasText("Position"));
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 // row in a sheet.
 
 #include <gtest/gtest.h>
+#include <gtkmm/button.h>
 
 #include "app/core/router/app_routes.h"
+#include "app/core/ui/figure_label.h"
 #include "app/features/broker_tools/pages/acc_dist_screen.h"
 #include "tests/app/features/broker_tools/pages/broker_tool_fakes.h"
 #include "tests/support/ui/ui_tester.h"
@@ -112,6 +114,54 @@ TEST(DeskAccDistViewTest, DistributionAndTheBrokerPage) {
   EXPECT_TRUE(t.pumpUntil([] {
     return router().location().rfind(std::string(BrokerFavouriteStocksRoute::kPath), 0) == 0;
   }));
+}
+
+// Clicks on the test's clock: two on one row 400 ms apart only select it, 300 ms apart open the
+// stock page; two quick clicks on different rows never do.
+TEST(DeskAccDistViewTest, TwoClicks300MsApartOpenTheStockAnd400MsApartSelect) {
+  using namespace std::chrono_literals;
+  test::UiTester t({.width = 1280, .height = 900});
+  Fixture f;
+  t.mountPage(std::make_unique<AccumulationDistributionScreen>(), f.overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2+ brokers accumulating"); }));
+  auto onStockPage = [] {
+    return router().location().rfind(std::string(StockDetailRoute::kPath), 0) == 0;
+  };
+  // A click on the table row of `symbol` (the inspector beside shows the symbol too).
+  auto clickRow = [&](const std::string& symbol) {
+    for (Gtk::Widget* text : t.findAll([&](Gtk::Widget* w) {
+           const char* shown = ui::shownText(w->gobj());
+           return shown != nullptr && symbol == shown;
+         })) {
+      Gtk::Button* row = nullptr;
+      bool inInspector = false;
+      for (Gtk::Widget* up = text; up != nullptr; up = up->get_parent()) {
+        const std::string name = up->get_name();
+        inInspector = inInspector || name == "accdist-" + symbol;
+        if (row == nullptr) row = dynamic_cast<Gtk::Button*>(up);
+      }
+      if (inInspector || row == nullptr) continue;
+      row->clicked();
+      t.pump();
+      return true;
+    }
+    return false;
+  };
+  ASSERT_FALSE(onStockPage());
+  t.advance(1000ms);
+  ASSERT_TRUE(clickRow("NABIL"));
+  t.advance(300ms);
+  ASSERT_TRUE(clickRow("HDL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("accdist-HDL") != nullptr; }));
+  EXPECT_FALSE(onStockPage());
+  t.advance(400ms);
+  ASSERT_TRUE(clickRow("HDL"));
+  EXPECT_FALSE(onStockPage());
+  EXPECT_NE(t.find("accdist-HDL"), nullptr);
+  t.advance(300ms);
+  ASSERT_TRUE(clickRow("HDL"));
+  ASSERT_TRUE(t.pumpUntil(onStockPage));
+  EXPECT_EQ(router().location(), StockDetailRoute{.symbol = "HDL"}.location());
 }
 
 TEST(DeskAccDistViewTest, NarrowToolOpensTheRowInASheet) {

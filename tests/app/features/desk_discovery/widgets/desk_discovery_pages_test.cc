@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
 
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/ai_watchlist/repositories/ai_watchlist_repository.h"
+#include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
 #include "app/features/bulk_deals/notifiers/bulk_day_notifier.h"
 #include "app/features/bulk_deals/pages/bulk_transactions_page.h"
 #include "app/features/desk_discovery/pages/desk_ai_watchlist_page.h"
@@ -17,12 +19,15 @@
 #include "app/features/desk_discovery/pages/desk_hot_trending_page.h"
 #include "app/features/desk_discovery/pages/desk_trending_page.h"
 #include "app/features/desk_discovery/widgets/disco_frame.h"
+#include "app/features/market/widgets/desk_stock_quick_view.h"
 #include "app/features/market_lists/pages/dividend_leaderboard_page.h"
 #include "app/features/stock/notifiers/market_rankings.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock_detail/repositories/dividend_service.h"
 #include "app/features/trending/notifiers/trending_notifier.h"
 #include "app/features/trending/repositories/trending_repository.h"
+#include "app/features/watchlist/notifiers/watchlist_notifiers.h"
+#include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -416,6 +421,45 @@ TEST(DeskDiscoveryPagesTest, AiWatchlistPicksFactorsAndLiquidityTyping) {
   t.screenshot("desk_ai_watchlist_1280_light");
   t.resize(1100, 860);
   t.screenshot("desk_ai_watchlist_1100_light");
+}
+
+// The inspector's star saves the picked stock to the user's watchlist, as the app wires it.
+TEST(DeskDiscoveryPagesTest, AiWatchlistInspectorSavesThePickToTheWatchlist) {
+  const DeskStockInspectorHooks saved = DeskStockInspectorHooks::instance();
+  installStockInspectorActions();
+  test::ScriptedServer server;
+  server.set("GET /api/watchlists", {200, R"({"items": [{"id": "A", "name": "Mine"}]})"});
+  server.set("GET /api/watchlists/A/items", {200, R"({"items": []})"});
+  server.set("POST /api/watchlists/A/items",
+             {201, R"({"item": {"watchlistId": "A", "symbol": "NABIL"}})"});
+  auto screener = std::make_shared<FakeScreener>();
+  {
+    test::UiTester t({.width = 1280, .height = 860, .dark = true});
+    t.mountPage(std::make_unique<DeskHost<DeskAiWatchlistPage>>(),
+                {aiWatchlistRepositoryProvider.overrideWithValue(
+                     std::shared_ptr<AiWatchlistRepository>(screener)),
+                 veltaroApiClientProvider.overrideWithValue(server.client())});
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("disco-inspector-NABIL") != nullptr; }));
+    ASSERT_TRUE(t.pumpUntil([&] {
+      const auto& selected = t.container().read(selectedWatchlistProvider);
+      Gtk::Widget* star = t.find("quick-view-watchlist");
+      return selected && star != nullptr && star->get_tooltip_text() == "Add to watchlist";
+    }));
+    server.set("GET /api/watchlists/A/items",
+               {200, R"({"items": [{"watchlistId": "A", "symbol": "NABIL"}]})"});
+    ASSERT_TRUE(t.tap("quick-view-watchlist"));
+    ASSERT_TRUE(t.pumpUntil([&] {
+      Gtk::Widget* star = t.find("quick-view-watchlist");
+      return star != nullptr && star->get_tooltip_text() == "Remove from watchlist";
+    }));
+    EXPECT_EQ(server.count("POST", "/api/watchlists/A/items"), 1u);
+    nlohmann::json sent;
+    for (const auto& seen : server.seen()) {
+      if (seen.method == "POST") sent = nlohmann::json::parse(seen.body);
+    }
+    EXPECT_EQ(sent["symbol"], "NABIL");
+  }
+  DeskStockInspectorHooks::instance() = saved;
 }
 
 class FakeTrending : public TrendingRepository {

@@ -6,6 +6,7 @@
 #include "app/features/trade_tools/pages/calculator_page.h"
 #include "app/features/trade_tools/pages/compare_stocks_page.h"
 #include "app/features/trade_tools/pages/risk_reward_page.h"
+#include "tests/app/desk_kit/widgets/desk_cells_test_support.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -121,6 +122,40 @@ TEST(DeskRiskRewardViewTest, GradesWarnsAndResets) {
   ASSERT_TRUE(t.tap("Reset"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("1 : 0.00"); }));
   EXPECT_FALSE(t.hasText("Reset"));
+}
+
+// The trade map's bar is the loss colour up to the entry and the gain colour after it, in both
+// themes (colours given on the wrong scale once drew it white on white).
+TEST(DeskRiskRewardViewTest, TheTradeMapDrawsRiskRedAndRewardGreen) {
+  test::UiTester t({.width = 1280, .height = 900, .dark = false});
+  t.mountPage(std::make_unique<RiskRewardPage>());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Risk to reward"); }));
+  ASSERT_TRUE(t.enter("rr-capital", "500000"));
+  ASSERT_TRUE(t.enter("rr-entry", "1000"));
+  ASSERT_TRUE(t.enter("rr-stop", "950"));
+  ASSERT_TRUE(t.enter("rr-target", "1100"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("1 : 2.00"); }));
+  for (bool dark : {false, true}) {
+    t.setDark(dark);
+    ASSERT_TRUE(t.pumpUntil([&] {
+      Gtk::Widget* map = t.find("rr-trade-map");
+      return map != nullptr && map->get_allocated_width() > 200;
+    }));
+    t.settle();
+    Gtk::Widget* map = t.find("rr-trade-map");
+    const int w = map->get_allocated_width();
+    const int stride = Cairo::ImageSurface::format_stride_for_width(Cairo::FORMAT_ARGB32, w);
+    const std::vector<unsigned char> px = test::pixelsOf(*map);
+    // Cairo keeps a pixel as B, G, R, A bytes; the bar runs along y = 64.
+    auto at = [&](int x) { return &px[static_cast<std::size_t>(64 * stride + 4 * x)]; };
+    // Risk is a third of the way: 50 of 150 per share.
+    const unsigned char* risk = at(w / 6);
+    const unsigned char* reward = at(w * 2 / 3);
+    EXPECT_GT(risk[3], 100) << "dark " << dark;
+    EXPECT_GT(risk[2], risk[1] + 40) << "dark " << dark;
+    EXPECT_GT(reward[3], 100) << "dark " << dark;
+    EXPECT_GT(reward[1], reward[2] + 40) << "dark " << dark;
+  }
 }
 
 TEST(DeskCompareViewTest, StartsWithThePickPanel) {

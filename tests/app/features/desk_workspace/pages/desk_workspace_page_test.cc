@@ -2,7 +2,9 @@
 // pane, and the workspace is read back after a restart.
 #include "app/features/desk_workspace/pages/desk_workspace_page.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
 #include <cmath>
@@ -482,6 +484,71 @@ TEST(DeskWorkspacePage, PanesKeepTheirPlaceAcrossLayoutsAndMenusFloatByTheirButt
   t.key(GDK_KEY_Escape);
   EXPECT_TRUE(t.pumpUntil([&] { return t.find("ws-layout:grid4") == nullptr; }));
   DeskWorkspacePage::setSignedInCheckForTesting(nullptr);
+}
+
+// A double click on a tab renames it in place: a 120 px field in the chip, the name selected;
+// a rebuild of the toolbar keeps the edit, Enter keeps the typed name and Escape the old one.
+TEST(DeskWorkspacePage, ATabIsRenamedInPlace) {
+  test::SampleBackend backend({"--market", "closed"});
+  auto prefs = std::make_shared<MemoryDeskPrefs>();
+  prefs->values["desk_workspaces_v1_u1"] = std::string(kSaved);
+  test::UiTester t({.width = 1280, .height = 800, .dark = true});
+  t.mountPage(std::make_unique<DeskWorkspacePage>(), overridesFor(backend, prefs));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-tab:Charts") != nullptr; }, 20000));
+  auto doubleClick = [&](const std::string& name) {
+    Gtk::Widget* chip = t.find(name);
+    ASSERT_NE(chip, nullptr);
+    GdkEvent* e = gdk_event_new(GDK_2BUTTON_PRESS);
+    e->button.button = 1;
+    e->button.window = GDK_WINDOW(g_object_ref(chip->get_window()->gobj()));
+    e->button.time = GDK_CURRENT_TIME;
+    gtk_widget_event(chip->gobj(), e);
+    gdk_event_free(e);
+    t.pump();
+  };
+  auto field = [&] { return dynamic_cast<Gtk::Entry*>(t.find("ws-rename")); };
+  doubleClick("ws-tab:Charts");
+  ASSERT_TRUE(t.pumpUntil([&] { return field() != nullptr && field()->has_focus(); }));
+  EXPECT_EQ(field()->get_text(), "Charts");
+  int start = 0, end = 0;
+  EXPECT_TRUE(field()->get_selection_bounds(start, end));
+  EXPECT_EQ(end - start, 6);
+  t.settle();
+  EXPECT_EQ(field()->get_allocated_width(), 120);
+  EXPECT_FALSE(t.hasText("Charts"));  // the field stands in for the name
+  t.screenshot("desk-workspace-rename-1280-dark");
+
+  // The toolbar is built again (the panes are unlinked) while the user types: the edit goes on.
+  field()->set_text("Bank");
+  field()->set_position(-1);
+  Gtk::Entry* typing = field();
+  t.container().notifier(deskWorkspaceProvider).setLinked(false);
+  ASSERT_TRUE(t.pumpUntil([&] {
+    auto all =
+        t.findAll([](Gtk::Widget* w) { return w->get_tooltip_text() == "Panes not linked"; });
+    return !all.empty();
+  }));
+  t.pump();
+  ASSERT_EQ(field(), typing);
+  EXPECT_EQ(field()->get_text(), "Bank");
+  ASSERT_TRUE(t.pumpUntil([&] { return field()->has_focus(); }));
+  t.key(GDK_KEY_s);
+  EXPECT_EQ(field()->get_text(), "Banks");
+  t.key(GDK_KEY_Return);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-tab:Banks") != nullptr && field() == nullptr; }));
+  EXPECT_EQ(t.container().read(deskWorkspaceProvider).items.front().name, "Banks");
+
+  // Escape leaves the name as it was. (Two clicks on the tab within the double-click time, as
+  // the toolkit's double click does not reach a chip built again after the first.)
+  ASSERT_TRUE(t.tap("ws-tab:Banks"));
+  t.advance(std::chrono::milliseconds(200));
+  ASSERT_TRUE(t.tap("ws-tab:Banks"));
+  ASSERT_TRUE(t.pumpUntil([&] { return field() != nullptr && field()->has_focus(); }));
+  field()->set_text("Other");
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return field() == nullptr; }));
+  EXPECT_NE(t.find("ws-tab:Banks"), nullptr);
+  EXPECT_EQ(t.container().read(deskWorkspaceProvider).items.front().name, "Banks");
 }
 
 }  // namespace

@@ -39,6 +39,11 @@ TEST(HotTrendingStocksPageTest, RowsSectorChoiceClearAndOpeningAStock) {
   }
   EXPECT_EQ(t.find("hot-clear-sector"), nullptr);
   t.settle();
+  // The rank sits on a 24 px square, not a pill.
+  Gtk::Widget* badge = t.find("hot-rank-badge");
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->get_allocated_width(), 24);
+  EXPECT_EQ(badge->get_allocated_height(), 24);
   t.screenshot("hot_trending_420_light");
 
   // A sector reloads the list and offers the clear button, which goes back to all.

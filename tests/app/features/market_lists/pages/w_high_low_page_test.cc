@@ -10,6 +10,7 @@
 #include "app/core/widgets/sortable_universal_table.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
+#include "tests/support/ui/toolkit_complaints.h"
 
 namespace veltaro {
 namespace {
@@ -27,6 +28,8 @@ std::size_t shownRows(test::UiTester& t) {
 }
 
 TEST(WHighLowPageTest, TabsAndASectorNarrowTheTablesAndAllRestoresThem) {
+  // The pager lays its pages out at no less than they ask for: no toolkit complaint.
+  test::ToolkitComplaints toolkit;
   test::SampleBackend backend({"--market", "closed"});
   test::UiTester t({.width = 420, .height = 900, .dark = false});
   t.mountPage(std::make_unique<WHighLowPage>(),
@@ -67,6 +70,7 @@ TEST(WHighLowPageTest, TabsAndASectorNarrowTheTablesAndAllRestoresThem) {
   ASSERT_NE(buttonOf(alls[0]), nullptr);
   t.click(buttonOf(alls[0]));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("52W HIGH") && shownRows(t) == all; }));
+  EXPECT_TRUE(toolkit.text().empty()) << toolkit.text();
 }
 
 // A touchpad's sideways swipe over `widget`: `steps` scrolls of `dx`, then the fingers lift.
@@ -87,6 +91,8 @@ void swipe(test::UiTester& t, Gtk::Widget* widget, double dx, int steps) {
 
 // The pages lie side by side: a tab moves them, a swipe moves them and the tab marker with them.
 TEST(WHighLowPageTest, TabsAndSwipesMoveThePagesTogether) {
+  // The pager lays its pages out at no less than they ask for: no toolkit complaint.
+  test::ToolkitComplaints toolkit;
   test::SampleBackend backend({"--market", "closed"});
   test::UiTester t({.width = 420, .height = 900, .dark = true});
   t.mountPage(std::make_unique<WHighLowPage>(),
@@ -115,6 +121,7 @@ TEST(WHighLowPageTest, TabsAndSwipesMoveThePagesTogether) {
   EXPECT_TRUE(pageShown(3));
   ASSERT_TRUE(t.tap("Near High"));
   ASSERT_TRUE(t.pumpUntil([&] { return pageShown(1); }));
+  EXPECT_TRUE(toolkit.text().empty()) << toolkit.text();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/features/price_volume/pages/price_volume_page.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
@@ -106,6 +107,39 @@ TEST_F(PriceVolumePageTest, PhonePillsCardsAndSheet) {
   EXPECT_TRUE(t.hasText("CONFIRMED?"));
   t.settle();
   t.screenshot("pva-900-dark-sheet");
+}
+
+// On a narrow phone the bucket row scrolls: a tap on the last pill glides it to the middle,
+// and the row keeps that place when the answer rebuilds it.
+TEST_F(PriceVolumePageTest, TheActiveBucketPillScrollsIntoView) {
+  test::UiTester t({.width = 420, .height = 900, .dark = true});
+  mount(t);
+  ASSERT_TRUE(scanned(t));
+  auto offset = [&] {
+    auto* row = dynamic_cast<Gtk::ScrolledWindow*>(t.find("pva-bucket-pills"));
+    return row != nullptr ? row->get_hadjustment()->get_value() : -1.0;
+  };
+  auto room = [&] {
+    auto* row = dynamic_cast<Gtk::ScrolledWindow*>(t.find("pva-bucket-pills"));
+    if (row == nullptr) return 0.0;
+    auto adj = row->get_hadjustment();
+    return adj->get_upper() - adj->get_page_size();
+  };
+  t.settle();
+  ASSERT_GT(room(), 0.0) << "the five pills fit: nothing to scroll";
+  EXPECT_EQ(offset(), 0.0);
+  ASSERT_TRUE(t.tap(pvaBucketLabel("neutral")));
+  ASSERT_TRUE(scanned(t));
+  EXPECT_EQ(pva(t).activeBucket, "neutral");
+  // The last pill is centred as far as the row goes: the end.
+  ASSERT_TRUE(t.pumpUntil([&] { return std::abs(offset() - room()) < 1; }, 5000));
+  t.settle();
+  EXPECT_NEAR(offset(), room(), 1);
+  t.screenshot("pva-420-dark-last-bucket");
+  // Back to the first: the row glides back to its start.
+  ASSERT_TRUE(t.tap(pvaBucketLabel("bullishConfirmed")));
+  ASSERT_TRUE(scanned(t));
+  ASSERT_TRUE(t.pumpUntil([&] { return offset() == 0.0; }, 5000));
 }
 
 TEST_F(PriceVolumePageTest, DesktopTableBannerAndModes) {
