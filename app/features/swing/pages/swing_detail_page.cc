@@ -49,6 +49,13 @@ SwingSide effectiveSide(const SwingQuery& q) {
   return q.section == SwingSection::shifts ? q.side : SwingSide::both;
 }
 
+// The chart panel's card, loaded or not.
+BoxStyle chartSurface(const DeskPalette& p) {
+  BoxStyle style = deskBrokerSurface(p);
+  style.padding = Insets::all(16);
+  return style;
+}
+
 void openStock(const std::string& symbol) {
   StockDetailRoute route;
   route.symbol = symbol;
@@ -85,7 +92,7 @@ void SwingDetailPage::retryAnalysis(ui::BuildContext& ctx) {
   ctx.container().invalidate(swingAnalysisProvider(swingSymbolKey(symbol_, q)));
 }
 
-Gtk::Widget* SwingDetailPage::deskTabsHeader(const std::string& name) {
+Gtk::Widget* SwingDetailPage::deskTabsHeader(const std::string& name, int inset) {
   const DeskPalette& p = DeskPalette::of();
   Gtk::Widget* strip = DeskTabStrip{
       .labels = {kTabs[0], kTabs[1], kTabs[2]},
@@ -94,7 +101,8 @@ Gtk::Widget* SwingDetailPage::deskTabsHeader(const std::string& name) {
         chooseTab(static_cast<int>(i));
       }}.build();
   Gtk::Widget* header =
-      ui::sized(ui::box(ui::align(strip, ui::Alignment::centerLeft), BoxStyle{.color = p.surface}),
+      ui::sized(ui::box(ui::align(strip, ui::Alignment::centerLeft),
+                        BoxStyle{.color = p.surface, .padding = Insets::symmetric(inset, 0)}),
                 -1, kDeskTabsHeight);
   header->set_name(name);
   return header;
@@ -283,11 +291,9 @@ Gtk::Widget* SwingDetailPage::buildDesktop(ui::BuildContext& ctx) {
                ui::padding(ui::box(ui::column({DeskSkeleton{.width = 180, .height = 14}.build(),
                                                ui::expanded(DeskSkeleton{.height = 300}.build())},
                                               {.spacing = 12}),
-                                   BoxStyle{.color = p.surface,
-                                            .radius = Corners(12),
-                                            .padding = Insets::all(16),
-                                            .border = Border{1, p.border}}),
+                                   chartSurface(p)),
                            Insets::only(16, 20, 20, 20))),
+           ui::sized(ui::divider({.color = p.border, .vertical = true}), 1, -1),
            ui::sized(
                ui::column({DeskSkeleton{.height = 70}.build(), DeskSkeleton{.height = 104}.build(),
                            DeskSkeleton{.height = 34}.build(), DeskSkeleton::rows(5)},
@@ -324,10 +330,7 @@ Gtk::Widget* SwingDetailPage::buildDesktop(ui::BuildContext& ctx) {
                    [container, sym] { container->invalidate(swingCandlesProvider(sym)); }, 460)),
                swingLayerChips(*a, deskChart_, [this] { setState(); })},
               {.spacing = 12}),
-          BoxStyle{.color = p.surface,
-                   .radius = Corners(12),
-                   .padding = Insets::all(16),
-                   .border = Border{1, p.border}});
+          chartSurface(p));
       ui::Children side_;
       if (row != nullptr) {
         // The setup and why the stock is on its list; the sentence shows when the pointer rests.
@@ -349,8 +352,9 @@ Gtk::Widget* SwingDetailPage::buildDesktop(ui::BuildContext& ctx) {
                                          : swingMovesSection(*a);
       // The column scrolls as a whole: the callout and the verdict scroll away, the tab strip
       // stops at the top.
-      Gtk::Widget* sideColumn = tabScroller(std::move(side_), deskTabsHeader("swing-desk-tabs"),
-                                            deskTabsHeader("swing-desk-pinned-tabs"), content, 16);
+      Gtk::Widget* sideColumn =
+          tabScroller(std::move(side_), deskTabsHeader("swing-desk-tabs", 0),
+                      deskTabsHeader("swing-desk-pinned-tabs", 16), content, 16);
       const int width = sideWidth(b.host() != nullptr ? b.host()->get_allocated_width() : 1280);
       body = ui::row({ui::expanded(ui::padding(chartPanel, Insets::only(16, 20, 20, 20))),
                       ui::sized(ui::divider({.color = p.border, .vertical = true}), 1, -1),

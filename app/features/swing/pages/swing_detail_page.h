@@ -33,8 +33,8 @@ class SwingDetailPage : public ui::Page {
   static int sideWidth(double bodyWidth);
 
  private:
-  // The desktop side column's tab strip on its band, named `name`.
-  Gtk::Widget* deskTabsHeader(const std::string& name);
+  // The desktop side column's tab strip on its band, named `name`, `inset` in from the sides.
+  Gtk::Widget* deskTabsHeader(const std::string& name, int inset);
   // The phone tab bar; its pills are named `prefix` + label.
   Gtk::Widget* phoneTabBar(const std::string& prefix);
   // The phone's scrolling area: the header, the tab bar that pins at the top once the header has

@@ -872,9 +872,9 @@ Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
       return out;
     };
     r.symbolOf = [](const SwingRow& row) { return row.symbol; };
-    r.tableKey =
-        "swing-" + std::string(swingSetupKey(setup)) + "-" + std::string(swingSortName(q.sort())) +
-        "-" + std::to_string(static_cast<int>(type)) + "-" + std::to_string(static_cast<int>(side));
+    r.tableKey = "swing-" + std::string(swingSetupKey(setup)) + "-" +
+                 std::string(swingSortName(q.sort())) + "-" +
+                 std::string(swingBreakTypeName(type)) + "-" + std::string(swingSideName(side));
     r.detailTitle = "Signal";
     r.detail = [type, side, strong, p](ui::BuildContext& dc, const SwingRow& row) -> Gtk::Widget* {
       const SwingCardSpec sp = SwingCardSpec::of(row, side, type, strong);

@@ -241,7 +241,7 @@ TEST(PortfolioRecords, TextFormsEqualityAndColour) {
   const std::string holding = held("NABIL", 10, 500).toString();
   EXPECT_EQ(holding.rfind("PortfolioItem(symbol: NABIL, name: NABIL, portfolioId: p1, ", 0), 0u);
   EXPECT_NE(holding.find("lastTradedPrice: 77.0, "), std::string::npos);
-  EXPECT_EQ(holding.substr(holding.size() - 23), "receivableAmount: 0.0)");
+  EXPECT_EQ(holding.substr(holding.size() - 22), "receivableAmount: 0.0)");
   PortfolioSummary sum;
   sum.totalPnL = -12.5;
   EXPECT_NE(sum.toString().find("totalPnL: -12.5, receivableAmount: 0.0)"), std::string::npos);
