@@ -36,6 +36,14 @@ class SlowSwingRepository : public SwingRepository {
         row.setup = setup;
         row.symbol = "S" + std::to_string(i);
         row.ltp = 100 + i;
+        if (setup == SwingSetup::breakoutBullish) {
+          SwingEvent broke;  // a break row shows by its move
+          broke.setup = setup;
+          broke.bullish = true;
+          broke.level = 99 + i;
+          broke.kind = "swing";
+          row.events = {broke};
+        }
         result.lists[setup].push_back(row);
       }
     }

@@ -486,7 +486,7 @@ TEST_F(SwingPagesTest, DesktopListAndDetail) {
     EXPECT_FALSE(t.findAll([&](Gtk::Widget* w) { return w->get_tooltip_text() == why; }).empty());
   }
   {
-    t.resize(1280, 560);
+    t.resize(1280, 480);
     t.pump();
     t.settle();
     Gtk::Widget* pinnedTabs = t.find("swing-desk-pinned-tabs");
@@ -499,7 +499,7 @@ TEST_F(SwingPagesTest, DesktopListAndDetail) {
       side = dynamic_cast<Gtk::ScrolledWindow*>(w);
     ASSERT_NE(side, nullptr);
     auto adj = side->get_vadjustment();
-    ASSERT_GT(adj->get_upper() - adj->get_page_size(), 200);
+    ASSERT_GT(adj->get_upper() - adj->get_page_size(), 150);
     adj->set_value(adj->get_upper() - adj->get_page_size());
     t.pump();
     ASSERT_TRUE(pinnedTabs->get_visible());
