@@ -3,6 +3,7 @@
 #include <gtkmm/adjustment.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/viewport.h>
 
 #include <array>
 #include <utility>
@@ -344,7 +345,9 @@ Gtk::Widget* SwingTradesPage::phoneBody(ui::BuildContext& ctx) {
         swingSectionBar(q.section, [&n](SwingSection sec) { n.setSection(sec); });
     // Where the bar's band starts in the list, for the pinned copy.
     sections->signal_size_allocate().connect([this, sections](Gtk::Allocation&) {
+      // Measured in the scrolled content itself, so the place does not move with the scroll.
       Gtk::Widget* content = phoneList_ != nullptr ? phoneList_->get_child() : nullptr;
+      if (auto* viewport = dynamic_cast<Gtk::Viewport*>(content)) content = viewport->get_child();
       int x = 0, y = 0;
       if (content == nullptr || !sections->translate_coordinates(*content, 0, 0, x, y)) return;
       sectionTop_ = std::max(1, y - kSectionBandMargin);
