@@ -57,6 +57,17 @@ class SlowSwingRepository : public SwingRepository {
                    std::function<void(Outcome<SwingAnalysis>)>) override {}
 };
 
+// A widget by its name, shown or hidden (the tester's finders see only what is shown).
+Gtk::Widget* namedAnywhere(Gtk::Widget* w, const std::string& name) {
+  if (w->get_name() == name) return w;
+  if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+    for (Gtk::Widget* child : c->get_children()) {
+      if (Gtk::Widget* found = namedAnywhere(child, name)) return found;
+    }
+  }
+  return nullptr;
+}
+
 TEST(SwingListControls, PinnedSectionBarAndAPullThatWaitsForTheScan) {
   test::UiTester t({.width = 420, .height = 760, .dark = false});
   auto repo = std::make_shared<SlowSwingRepository>();
@@ -70,7 +81,8 @@ TEST(SwingListControls, PinnedSectionBarAndAPullThatWaitsForTheScan) {
   t.pump();
   t.settle();
 
-  Gtk::Widget* pinned = t.find("swing-pinned-sections");
+  Gtk::Widget* pinned =
+      namedAnywhere(t.find("swing-section-Trend")->get_toplevel(), "swing-pinned-sections");
   ASSERT_NE(pinned, nullptr);
   auto* stack = pinned->get_parent();
   Gtk::ScrolledWindow* list = nullptr;
