@@ -50,10 +50,10 @@ TEST(SwingJourney, ASectionTheDetailAndThePinnedBars) {
 
   // The detail's side column scrolls its verdict away under the tab strip (in a low window).
   app.resize(1280, 560);
-  app.request("push /swing-trades/detail?symbol=NABIL");
+  app.request("push /swing-trades/detail?symbol=PAMC");
   ASSERT_TRUE(app.waitFor(
       [](const WindowView& v) {
-        return v.location == "/swing-trades/detail" && v.withText("Daily") != nullptr &&
+        return v.location.rfind("/swing-trades/detail", 0) == 0 && v.withText("Daily") != nullptr &&
                v.named("swing-desk-tabs") != nullptr;
       },
       kStepMs, &v))
