@@ -2,9 +2,12 @@
 
 #include <array>
 #include <stdexcept>
+#include <string_view>
+#include <type_traits>
 
 #include "app/core/models/json_fields.h"
 #include "app/core/models/record_reader.h"
+#include "app/features/stock/models/record_fields.h"
 
 namespace veltaro {
 
@@ -24,7 +27,217 @@ CloudJson writeDate(const DateTime& date) {
   return PortfolioTimestampConverter().toJson(date);
 }
 
+// Each record names its fields once, in declaration order, for equality, hashing and the text
+// form.
+template <typename F, typename... R>
+void transactionRecordFields(F&& f, R&... r) {
+  f("id", r.id...);
+  f("symbol", r.symbol...);
+  f("portfolioId", r.portfolioId...);
+  f("type", r.type...);
+  f("units", r.units...);
+  f("price", r.price...);
+  f("date", r.date...);
+  f("commission", r.commission...);
+  f("reason", r.reason...);
+  f("source", r.source...);
+  f("cgtRate", r.cgtRate...);
+  f("customWacc", r.customWacc...);
+}
+
+template <typename F, typename... R>
+void portfolioRecordFields(F&& f, R&... r) {
+  f("id", r.id...);
+  f("name", r.name...);
+  f("createdAt", r.createdAt...);
+  f("isDefault", r.isDefault...);
+  f("type", r.type...);
+  f("virtualCapital", r.virtualCapital...);
+  f("virtualBalance", r.virtualBalance...);
+  f("colorValue", r.colorValue...);
+}
+
+template <typename F, typename... R>
+void holdingRecordFields(F&& f, R&... r) {
+  f("symbol", r.symbol...);
+  f("name", r.name...);
+  f("portfolioId", r.portfolioId...);
+  f("currentUnits", r.currentUnits...);
+  f("soldUnits", r.soldUnits...);
+  f("investment", r.investment...);
+  f("wacc", r.wacc...);
+  f("soldValue", r.soldValue...);
+  f("dividend", r.dividend...);
+  f("totalCgt", r.totalCgt...);
+  f("lastTradedPrice", r.lastTradedPrice...);
+  f("change", r.change...);
+  f("changePercentage", r.changePercentage...);
+  f("currentValue", r.currentValue...);
+  f("estimatedGainLoss", r.estimatedGainLoss...);
+  f("todaysGain", r.todaysGain...);
+  f("realGain", r.realGain...);
+  f("unrealGainLoss", r.unrealGainLoss...);
+  f("receivableAmount", r.receivableAmount...);
+}
+
+template <typename F, typename... R>
+void summaryRecordFields(F&& f, R&... r) {
+  f("currentUnits", r.currentUnits...);
+  f("soldUnits", r.soldUnits...);
+  f("investment", r.investment...);
+  f("currentValue", r.currentValue...);
+  f("soldValue", r.soldValue...);
+  f("dividend", r.dividend...);
+  f("estimatedGainLoss", r.estimatedGainLoss...);
+  f("gainLossPercentage", r.gainLossPercentage...);
+  f("todaysGain", r.todaysGain...);
+  f("realGain", r.realGain...);
+  f("unrealGainLoss", r.unrealGainLoss...);
+  f("totalPnL", r.totalPnL...);
+  f("receivableAmount", r.receivableAmount...);
+}
+
+// A field's value in the text form: an enumeration as "TransactionType.buy", a date in ISO-8601.
+template <typename T>
+std::string recordValueText(const T& v) {
+  return valueText(v);
+}
+std::string recordValueText(TransactionType v) {
+  return "TransactionType." + transactionTypeWord(v);
+}
+std::string recordValueText(PortfolioType v) {
+  return "PortfolioType." + portfolioTypeWord(v);
+}
+std::string recordValueText(const std::optional<TransactionSource>& v) {
+  return v ? "TransactionSource." + transactionSourceWord(*v) : "null";
+}
+std::string recordValueText(const DateTime& v) {
+  return v.toIso8601();
+}
+
+std::size_t recordHashOf(double v) {
+  return hashReal(v);
+}
+std::size_t recordHashOf(const std::optional<double>& v) {
+  return v ? hashReal(*v) : 0x51ed;
+}
+std::size_t recordHashOf(const DateTime& v) {
+  return std::hash<std::int64_t>{}(v.microsecondsSinceEpoch) ^ (v.isUtc ? 1 : 0);
+}
+std::size_t recordHashOf(const std::optional<TransactionSource>& v) {
+  return v ? static_cast<std::size_t>(*v) + 1 : 0;
+}
+template <typename T>
+std::size_t recordHashOf(const T& v) {
+  if constexpr (std::is_enum_v<T>) {
+    return static_cast<std::size_t>(v);
+  } else {
+    return std::hash<T>{}(v);
+  }
+}
+
+bool recordSame(double a, double b) {
+  return sameReal(a, b);
+}
+bool recordSame(const std::optional<double>& a, const std::optional<double>& b) {
+  return sameReal(a, b);
+}
+template <typename T>
+bool recordSame(const T& a, const T& b) {
+  return a == b;
+}
+
+struct RecordTexter {
+  jsonfield::FieldText& text;
+  template <typename T>
+  void operator()(const char* key, const T& v) const {
+    text(key, recordValueText(v));
+  }
+};
+struct RecordHasher {
+  std::size_t& seed;
+  template <typename T>
+  void operator()(const char*, const T& v) const {
+    hashCombine(seed, recordHashOf(v));
+  }
+};
+struct RecordEqual {
+  bool equal = true;
+  template <typename T>
+  void operator()(const char*, const T& a, const T& b) {
+    equal = equal && recordSame(a, b);
+  }
+};
+
+template <typename R, typename Fields>
+std::string recordTextOf(const char* name, const R& r, Fields fields) {
+  jsonfield::FieldText text(name);
+  fields(RecordTexter{text}, r);
+  return text.str();
+}
+template <typename R, typename Fields>
+std::size_t recordHashWith(const char* name, const R& r, Fields fields) {
+  std::size_t seed = std::hash<std::string_view>{}(name);
+  fields(RecordHasher{seed}, r);
+  return seed;
+}
+template <typename R, typename Fields>
+bool recordEqualWith(const R& a, const R& b, Fields fields) {
+  RecordEqual eq;
+  fields(eq, a, b);
+  return eq.equal;
+}
+
+// The field lists as callables, for the helpers above.
+constexpr auto kTransactionFields = [](auto&& f, auto&... r) { transactionRecordFields(f, r...); };
+constexpr auto kPortfolioFields = [](auto&& f, auto&... r) { portfolioRecordFields(f, r...); };
+constexpr auto kHoldingFields = [](auto&& f, auto&... r) { holdingRecordFields(f, r...); };
+constexpr auto kSummaryFields = [](auto&& f, auto&... r) { summaryRecordFields(f, r...); };
+
 }  // namespace
+
+bool StockTransaction::operator==(const StockTransaction& o) const {
+  return recordEqualWith(*this, o, kTransactionFields);
+}
+std::size_t StockTransaction::hash() const {
+  return recordHashWith("StockTransaction", *this, kTransactionFields);
+}
+std::string StockTransaction::toString() const {
+  return recordTextOf("StockTransaction", *this, kTransactionFields);
+}
+
+bool Portfolio::operator==(const Portfolio& o) const {
+  return recordEqualWith(*this, o, kPortfolioFields);
+}
+std::size_t Portfolio::hash() const {
+  return recordHashWith("Portfolio", *this, kPortfolioFields);
+}
+std::string Portfolio::toString() const {
+  return recordTextOf("Portfolio", *this, kPortfolioFields);
+}
+Color Portfolio::color() const {
+  return Color::argb(static_cast<std::uint32_t>(colorValue));
+}
+
+bool PortfolioItem::operator==(const PortfolioItem& o) const {
+  return recordEqualWith(*this, o, kHoldingFields);
+}
+std::size_t PortfolioItem::hash() const {
+  return recordHashWith("PortfolioItem", *this, kHoldingFields);
+}
+std::string PortfolioItem::toString() const {
+  return recordTextOf("PortfolioItem", *this, kHoldingFields);
+}
+
+bool PortfolioSummary::operator==(const PortfolioSummary& o) const {
+  return recordEqualWith(*this, o, kSummaryFields);
+}
+std::size_t PortfolioSummary::hash() const {
+  return recordHashWith("PortfolioSummary", *this, kSummaryFields);
+}
+std::string PortfolioSummary::toString() const {
+  return recordTextOf("PortfolioSummary", *this, kSummaryFields);
+}
 
 std::string transactionTypeWord(TransactionType type) {
   return kTypeWords[static_cast<std::size_t>(type)];

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/core/platform/cloud/cloud_value.h"
+#include "app/core/theme/color.h"
 #include "app/core/utils/timestamp_converters.h"
 
 namespace veltaro {
@@ -12,7 +13,8 @@ namespace veltaro {
 // The records of a user's portfolios and trades. A transaction is the source of every figure;
 // a stored holding is derived from the transactions of one symbol in one portfolio. Money is
 // in rupees and units are share counts, both as doubles that keep their full value (rounded
-// only for display).
+// only for display). Every record compares field by field (a NaN matches the same NaN), hashes
+// its type with every field, and has a text form for logs: "Name(field: value, ...)".
 
 enum class TransactionType { buy, sell, dividend, bonus };
 enum class TransactionSource { secondaryBuy, ipo, fpo, rights, bonus, auction };
@@ -43,7 +45,9 @@ struct StockTransaction {
   // Cost per unit to use for this sale's gain instead of the holding's average cost.
   std::optional<double> customWacc;
 
-  bool operator==(const StockTransaction&) const = default;
+  bool operator==(const StockTransaction& other) const;
+  std::size_t hash() const;
+  std::string toString() const;
 
   // Throws std::invalid_argument (or std::out_of_range for a date out of range) when a
   // required key is missing or a value has the wrong kind.
@@ -63,7 +67,12 @@ struct Portfolio {
   double virtualBalance = 0;
   std::int64_t colorValue = kDefaultPortfolioColor;
 
-  bool operator==(const Portfolio&) const = default;
+  bool operator==(const Portfolio& other) const;
+  std::size_t hash() const;
+  std::string toString() const;
+
+  // The colour of `colorValue` read as 0xAARRGGBB.
+  Color color() const;
 
   static Portfolio fromJson(const CloudJson& json);
   CloudJson toJson() const;
@@ -93,7 +102,9 @@ struct PortfolioItem {
   double unrealGainLoss = 0;
   double receivableAmount = 0;
 
-  bool operator==(const PortfolioItem&) const = default;
+  bool operator==(const PortfolioItem& other) const;
+  std::size_t hash() const;
+  std::string toString() const;
 
   // The holding document's id: the portfolio id, "_", the symbol.
   std::string documentId() const { return portfolioId + "_" + symbol; }
@@ -119,7 +130,9 @@ struct PortfolioSummary {
   double totalPnL = 0;
   double receivableAmount = 0;
 
-  bool operator==(const PortfolioSummary&) const = default;
+  bool operator==(const PortfolioSummary& other) const;
+  std::size_t hash() const;
+  std::string toString() const;
   CloudJson toJson() const;
 };
 

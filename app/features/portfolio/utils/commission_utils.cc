@@ -1,5 +1,7 @@
 #include "app/features/portfolio/utils/commission_utils.h"
 
+#include <cstdio>
+
 namespace veltaro {
 
 namespace {
@@ -13,7 +15,32 @@ CommissionBreakdown charges(double amount) {
   return b;
 }
 
+std::string breakdownFigure(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+// `part` as a percentage of `amount`, 0 for an amount of 0 or less.
+std::string breakdownShare(double part, double amount) {
+  return breakdownFigure(amount > 0 ? part / amount * 100 : 0, 3);
+}
+
 }  // namespace
+
+std::string CommissionBreakdown::toString() const {
+  std::string out = "CommissionBreakdown:\n";
+  out += "  Transaction Amount: Rs. " + breakdownFigure(amount, 2) + "\n";
+  out += "  Brokerage: Rs. " + breakdownFigure(brokerage, 2) + " (" +
+         breakdownShare(brokerage, amount) + "%)\n";
+  out += "  SEBON Fee: Rs. " + breakdownFigure(sebonFee, 2) + "\n";
+  out += "  DP Charge: Rs. " + breakdownFigure(dpCharge, 2) + "\n";
+  out += isBuy ? "  \n" : "  Capital Gains Tax: Rs. " + breakdownFigure(capitalGainsTax, 2) + "\n";
+  out += "  Total Commission: Rs. " + breakdownFigure(total, 2) + " (" +
+         breakdownShare(total, amount) + "%)\n";
+  out += "  Net Amount: Rs. " + breakdownFigure(netAmount(), 2) + "\n";
+  return out;
+}
 
 double CommissionUtils::calculateBrokerage(double amount) {
   if (amount <= 0) return 0;

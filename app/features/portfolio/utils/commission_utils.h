@@ -2,6 +2,7 @@
 
 #include <array>
 #include <limits>
+#include <string>
 
 namespace veltaro {
 
@@ -25,6 +26,9 @@ struct CommissionBreakdown {
   bool operator==(const CommissionBreakdown&) const = default;
   // The cash side of the trade: what the buyer pays or the seller receives.
   double netAmount() const { return isBuy ? amount + total : amount - total; }
+  // A report for logs, one figure a line: money with two decimals, shares of the amount with
+  // three; a buy's tax line is left blank.
+  std::string toString() const;
 };
 
 // The exchange's fee and tax schedule: brokerage by amount slab, the regulator's fee, the

@@ -1,8 +1,12 @@
 #include "app/features/swing/models/swing_desk_rules.h"
 
 #include <cmath>
+#include <cstdio>
 
+#include "app/desk_kit/theme/desk_format.h"
 #include "app/features/desk_scanners/kit/desk_scan_rules.h"
+#include "app/features/desk_scanners/kit/desk_scan_words.h"
+#include "app/features/swing/models/swing_scan.h"
 
 namespace veltaro {
 
@@ -226,6 +230,60 @@ std::string swingClosenessTag(double pct) {
   if (pct <= 1) return "Very close";
   if (pct <= 3) return "Close";
   return "Loose";
+}
+
+namespace {
+
+// A size with one decimal and "%", after `sign`: "+4.2%".
+std::string swingRoomText(const char* sign, double pct) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%s%.1f%%", sign, std::fabs(pct));
+  return buf;
+}
+
+std::string swingSpan(double bottom, double top) {
+  return DeskFormat::price(bottom) + " to " + DeskFormat::price(top);
+}
+
+}  // namespace
+
+std::vector<SwingDeskFact> swingDeskFacts(const SwingRow& row, SwingSide side, SwingBreakType type,
+                                          const SwingAnalysis* analysis) {
+  using T = SwingFactTone;
+  std::vector<SwingDeskFact> out;
+  if (auto level = swingKeyLevel(row, side, type)) {
+    out.push_back({swingLevelLabel(row.setup), DeskFormat::price(*level), T::row});
+  }
+  if (auto away = swingDistanceFromLevelPct(row, side, type)) {
+    out.push_back({"Away", *away == 0 || std::fabs(*away) < 0.05 ? "On it" : deskPct1(*away)});
+  }
+  const SwingSection section = swingSetupSection(row.setup);
+  if (section == SwingSection::zones) {
+    if (const SwingZone* zone = swingRowZone(row)) {
+      out.push_back(
+          {zone->isDemand ? "Buying zone" : "Selling zone", swingSpan(zone->bottom, zone->top)});
+    }
+  }
+  if (section == SwingSection::lines) {
+    if (const SwingTrendline* line = swingRowLine(row); line && line->projected) {
+      out.push_back({"Line today", DeskFormat::price(*line->projected)});
+    }
+  }
+  if (row.range) out.push_back({"Range", swingSpan(row.range->bottom, row.range->top)});
+  if (analysis != nullptr) {
+    if (auto ceiling = swingCeiling(*analysis)) {
+      std::string value = DeskFormat::price(*ceiling);
+      if (auto up = swingRoomAbovePct(*analysis)) value += "  " + swingRoomText("+", *up);
+      out.push_back({"Next ceiling", value, T::loss});
+    }
+    if (auto floor = swingFloor(*analysis)) {
+      std::string value = DeskFormat::price(*floor);
+      if (auto down = swingRoomBelowPct(*analysis)) value += "  " + swingRoomText("-", *down);
+      out.push_back({"Next floor", value, T::gain});
+    }
+  }
+  if (row.atrPct) out.push_back({"ATR", swingRoomText("", *row.atrPct)});
+  return out;
 }
 
 }  // namespace veltaro

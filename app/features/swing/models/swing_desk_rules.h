@@ -1,7 +1,8 @@
 #pragma once
 
 // What the desktop swing list decides without a display: its table's columns and which fit a
-// width, the table title, the level and fact column names, and the settings' nearest choices.
+// width, the table title, the level and fact column names, the inspector's facts with their
+// colours, and the settings' nearest choices.
 
 #include <cstdint>
 #include <optional>
@@ -36,6 +37,21 @@ std::string swingSideLabel(SwingSide side);
 
 // Of `choices`, the one nearest to `value`; the earlier of two equally near.
 double swingNearestChoice(const std::vector<double>& choices, double value);
+// One fact of the desktop inspector and the colour its value takes: the row's own colour, the
+// palette's loss or gain colour, or the plain text colour.
+enum class SwingFactTone { plain, row, loss, gain };
+struct SwingDeskFact {
+  std::string label;
+  std::string value;
+  SwingFactTone tone = SwingFactTone::plain;
+  bool operator==(const SwingDeskFact&) const = default;
+};
+// The inspector's facts of a row, in order, each only when its value exists: the key level,
+// "Away", the zone (zones setups), "Line today" (lines setups), "Range", "Next ceiling" and
+// "Next floor" (once the analysis has loaded) and "ATR".
+std::vector<SwingDeskFact> swingDeskFacts(const SwingRow& row, SwingSide side, SwingBreakType type,
+                                          const SwingAnalysis* analysis);
+
 // "1W" for 5 bars or fewer, "2W" below 20, "1M" otherwise.
 std::string swingDeskRecencyWord(std::int64_t bars);
 // "Smaller", "Normal", "Bigger".

@@ -153,6 +153,16 @@ std::string_view swingSortName(SwingSort sort) {
   return "newest";
 }
 
+std::string_view swingBreakTypeName(SwingBreakType type) {
+  static constexpr std::string_view kNames[] = {"all", "level", "range", "line"};
+  return kNames[static_cast<std::size_t>(type)];
+}
+
+std::string_view swingSideName(SwingSide side) {
+  static constexpr std::string_view kNames[] = {"both", "up", "down"};
+  return kNames[static_cast<std::size_t>(side)];
+}
+
 SwingTrend parseSwingTrend(const json* value) {
   const std::string t = lower(swingStr(value));
   if (t == "uptrend") return SwingTrend::up;

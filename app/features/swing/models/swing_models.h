@@ -69,6 +69,9 @@ bool swingSetupIsMove(SwingSetup setup);
 std::vector<SwingSetup> swingSectionSetups(SwingSection section);
 std::string_view swingSectionName(SwingSection section);
 std::string_view swingSortName(SwingSort sort);
+// "all", "level", "range", "line" and "both", "up", "down".
+std::string_view swingBreakTypeName(SwingBreakType type);
+std::string_view swingSideName(SwingSide side);
 
 SwingTrend parseSwingTrend(const nlohmann::json* value);
 SwingZoneStatus parseSwingZoneStatus(const nlohmann::json* value);

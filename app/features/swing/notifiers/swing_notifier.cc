@@ -76,7 +76,7 @@ void SwingNotifier::loadDiscovery() {
   });
 }
 
-void SwingNotifier::scan(bool silent) {
+void SwingNotifier::scan(bool silent, std::function<void()> done) {
   auto ticket = scans_.next();
   update([silent](SwingState& s) {
     if (!silent) {
@@ -86,29 +86,35 @@ void SwingNotifier::scan(bool silent) {
     s.hasApplied = true;
   });
   auto repo = ref().read(swingRepositoryProvider);
-  repo->scan(state().query, lifetime(), [this, ticket, silent](Outcome<SwingScanResult> r) {
-    if (!mounted() || !ticket.current()) return;
-    if (r.ok()) {
-      update([&](SwingState& s) {
-        s.result = std::move(r).value();
-        s.query = withUsefulChip(s.query, s.result);
-        s.isScanning = false;
-        s.fetchedAt = std::chrono::system_clock::now();
-        s.scanError.reset();
-      });
-      return;
-    }
-    update([&](SwingState& s) {
-      s.isScanning = false;
-      if (silent) return;
-      s.result.reset();
-      s.scanError = swingErrorMessage(r.error());
-    });
+  repo->scan(state().query, lifetime(), [this, ticket, silent, done](Outcome<SwingScanResult> r) {
+    land(ticket, silent, std::move(r));
+    if (done) done();
   });
 }
 
-void SwingNotifier::refresh() {
-  scan(state().result.has_value());
+void SwingNotifier::land(const RequestGeneration::Ticket& ticket, bool silent,
+                         Outcome<SwingScanResult> r) {
+  if (!mounted() || !ticket.current()) return;
+  if (r.ok()) {
+    update([&](SwingState& s) {
+      s.result = std::move(r).value();
+      s.query = withUsefulChip(s.query, s.result);
+      s.isScanning = false;
+      s.fetchedAt = std::chrono::system_clock::now();
+      s.scanError.reset();
+    });
+    return;
+  }
+  update([&](SwingState& s) {
+    s.isScanning = false;
+    if (silent) return;
+    s.result.reset();
+    s.scanError = swingErrorMessage(r.error());
+  });
+}
+
+void SwingNotifier::refresh(std::function<void()> done) {
+  scan(state().result.has_value(), std::move(done));
 }
 
 void SwingNotifier::setSection(SwingSection section) {

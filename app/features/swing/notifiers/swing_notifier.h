@@ -3,13 +3,16 @@
 // The swing list's one state holder and the detail screen's per-stock analysis and candles.
 // Sector and settings changes scan again 280 ms after the last change (only when the server
 // query changed); section, chip, side, break type and order re-filter the loaded rows at once.
+// A refresh tells its caller when its scan has landed.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/core/state/async.h"
 #include "app/core/state/async_value.h"
 #include "app/core/state/provider.h"
 #include "app/core/state/request_generation.h"
@@ -55,8 +58,10 @@ class SwingNotifier : public Notifier<SwingState> {
   SwingState build() override;
 
   void loadDiscovery();
-  void scan(bool silent = false);
-  void refresh();
+  // `done` runs once this scan's reply or failure has landed (after the state took it).
+  void scan(bool silent = false, std::function<void()> done = nullptr);
+  // A new scan with the same query, silent while a result is shown; `done` as for `scan`.
+  void refresh(std::function<void()> done = nullptr);
 
   void setSection(SwingSection section);
   void setChip(SwingSetup setup);
@@ -74,6 +79,8 @@ class SwingNotifier : public Notifier<SwingState> {
   double clamp(const std::string& bound, double x) const;
   void apply(SwingQuery next);
   void scheduleScan();
+  // A scan's reply: only the last started scan touches the state.
+  void land(const RequestGeneration::Ticket& ticket, bool silent, Outcome<SwingScanResult> reply);
   void update(const std::function<void(SwingState&)>& change);
 
   Timer debounce_;

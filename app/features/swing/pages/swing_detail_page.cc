@@ -20,9 +20,12 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/desk_scanners/kit/desk_scan_words.h"
+#include "app/features/desk_scanners/widgets/desk_scan_kit.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
 #include "app/features/swing/models/swing_card_spec.h"
 #include "app/features/swing/models/swing_language.h"
+#include "app/features/swing/models/swing_scan.h"
 #include "app/features/swing/notifiers/swing_notifier.h"
 #include "app/features/swing/repositories/swing_repository.h"
 #include "app/features/swing/widgets/swing_common.h"
@@ -35,6 +38,8 @@ namespace {
 const char* kTabs[] = {"Room", "Pattern", "Moves"};
 // Where each tab keeps its scroll position.
 const char* kTabKeys[] = {"swing-room", "swing-turns", "swing-moves"};
+// The desktop side column's tab strip.
+constexpr int kDeskTabsHeight = 46;
 
 SwingBreakType effectiveType(const SwingQuery& q) {
   return q.section == SwingSection::breakouts ? q.breakType : SwingBreakType::all;
@@ -42,6 +47,13 @@ SwingBreakType effectiveType(const SwingQuery& q) {
 
 SwingSide effectiveSide(const SwingQuery& q) {
   return q.section == SwingSection::shifts ? q.side : SwingSide::both;
+}
+
+// The chart panel's card, loaded or not.
+BoxStyle chartSurface(const DeskPalette& p) {
+  BoxStyle style = deskBrokerSurface(p);
+  style.padding = Insets::all(16);
+  return style;
 }
 
 void openStock(const std::string& symbol) {
@@ -80,20 +92,20 @@ void SwingDetailPage::retryAnalysis(ui::BuildContext& ctx) {
   ctx.container().invalidate(swingAnalysisProvider(swingSymbolKey(symbol_, q)));
 }
 
-Gtk::Widget* SwingDetailPage::deskTabs(const SwingAnalysis& a) {
-  Gtk::Widget* content = tab_ == 0   ? swingRoomSection(a)
-                         : tab_ == 1 ? swingTurnsSection(a)
-                                     : swingMovesSection(a);
-  {
-    Gtk::Widget* strip = DeskTabStrip{
-        .labels = {kTabs[0], kTabs[1], kTabs[2]},
-        .index = static_cast<std::size_t>(tab_),
-        .onChanged = [this](std::size_t i) {
-          setState([this, i] { tab_ = static_cast<int>(i); });
-        }}.build();
-    return ui::column({strip, ui::gap(12), content});
-  }
-  return ui::column({phoneTabBar("swing-tab-"), ui::gap(12), content});
+Gtk::Widget* SwingDetailPage::deskTabsHeader(const std::string& name, int inset) {
+  const DeskPalette& p = DeskPalette::of();
+  Gtk::Widget* strip = DeskTabStrip{
+      .labels = {kTabs[0], kTabs[1], kTabs[2]},
+      .index = static_cast<std::size_t>(tab_),
+      .onChanged = [this](std::size_t i) {
+        chooseTab(static_cast<int>(i));
+      }}.build();
+  Gtk::Widget* header =
+      ui::sized(ui::box(ui::align(strip, ui::Alignment::centerLeft),
+                        BoxStyle{.color = p.surface, .padding = Insets::symmetric(inset, 0)}),
+                -1, kDeskTabsHeight);
+  header->set_name(name);
+  return header;
 }
 
 Gtk::Widget* SwingDetailPage::phoneTabBar(const std::string& prefix) {
@@ -131,19 +143,23 @@ void SwingDetailPage::restore(const Glib::RefPtr<Gtk::Adjustment>& adj) {
 }
 
 Gtk::Widget* SwingDetailPage::phoneScroller(ui::Children header, Gtk::Widget* content) {
-  auto* tabSlot = phoneTabBar("swing-tab-");
-  header.push_back(tabSlot);
-  header.push_back(ui::gap(12));
-  header.push_back(content);
-  Gtk::Widget* column = ui::column(header);
-  auto* scroller =
-      static_cast<Gtk::ScrolledWindow*>(ui::scroll(ui::padding(column, Insets::all(16))));
   // The pinned copy of the tab bar, shown once the header has scrolled off.
   Gtk::Widget* pinned =
       ui::sized(ui::box(ui::padding(phoneTabBar("swing-pinned-tab-"), Insets::symmetric(16, 3)),
                         BoxStyle{.color = AppColors::background()}),
                 -1, 50);
   pinned->set_name("swing-pinned-tabs");
+  return tabScroller(std::move(header), phoneTabBar("swing-tab-"), pinned, content, 16);
+}
+
+Gtk::Widget* SwingDetailPage::tabScroller(ui::Children header, Gtk::Widget* tabSlot,
+                                          Gtk::Widget* pinned, Gtk::Widget* content, int pad) {
+  header.push_back(tabSlot);
+  header.push_back(ui::gap(12));
+  header.push_back(content);
+  Gtk::Widget* column = ui::column(header);
+  auto* scroller =
+      static_cast<Gtk::ScrolledWindow*>(ui::scroll(ui::padding(column, Insets::all(pad))));
   pinned->set_valign(Gtk::ALIGN_START);
   pinned->set_no_show_all(true);
   auto adj = scroller->get_vadjustment();
@@ -156,13 +172,14 @@ Gtk::Widget* SwingDetailPage::phoneScroller(ui::Children header, Gtk::Widget* co
     scroll_.tabOffsets[key] = scroll_.pinned() ? scroll_.offset - scroll_.tabTop : 0;
     pinned->set_visible(scroll_.pinned());
   };
-  tabSlot->signal_size_allocate().connect([this, tabSlot, column, adj, sync](Gtk::Allocation&) {
-    int x = 0, y = 0;
-    if (!tabSlot->translate_coordinates(*column, 0, 0, x, y)) return;
-    scroll_.tabTop = y + 16;  // the column's padding
-    restore(adj);
-    sync();
-  });
+  tabSlot->signal_size_allocate().connect(
+      [this, tabSlot, column, adj, sync, pad](Gtk::Allocation&) {
+        int x = 0, y = 0;
+        if (!tabSlot->translate_coordinates(*column, 0, 0, x, y)) return;
+        scroll_.tabTop = y + pad;  // the column's padding
+        restore(adj);
+        sync();
+      });
   adj->signal_changed().connect([this, adj] { restore(adj); });
   adj->signal_value_changed().connect(sync);
   // Content that never grows tall enough for the old place ends the return once laid out.
@@ -274,11 +291,9 @@ Gtk::Widget* SwingDetailPage::buildDesktop(ui::BuildContext& ctx) {
                ui::padding(ui::box(ui::column({DeskSkeleton{.width = 180, .height = 14}.build(),
                                                ui::expanded(DeskSkeleton{.height = 300}.build())},
                                               {.spacing = 12}),
-                                   BoxStyle{.color = p.surface,
-                                            .radius = Corners(12),
-                                            .padding = Insets::all(16),
-                                            .border = Border{1, p.border}}),
+                                   chartSurface(p)),
                            Insets::only(16, 20, 20, 20))),
+           ui::sized(ui::divider({.color = p.border, .vertical = true}), 1, -1),
            ui::sized(
                ui::column({DeskSkeleton{.height = 70}.build(), DeskSkeleton{.height = 104}.build(),
                            DeskSkeleton{.height = 34}.build(), DeskSkeleton::rows(5)},
@@ -315,25 +330,35 @@ Gtk::Widget* SwingDetailPage::buildDesktop(ui::BuildContext& ctx) {
                    [container, sym] { container->invalidate(swingCandlesProvider(sym)); }, 460)),
                swingLayerChips(*a, deskChart_, [this] { setState(); })},
               {.spacing = 12}),
-          BoxStyle{.color = p.surface,
-                   .radius = Corners(12),
-                   .padding = Insets::all(16),
-                   .border = Border{1, p.border}});
+          chartSurface(p));
       ui::Children side_;
       if (row != nullptr) {
-        side_.push_back(
-            ui::tooltip(swingWhyCard(*row, side, type), SwingLanguage::whyLine(*row, side, type)));
+        // The setup and why the stock is on its list; the sentence shows when the pointer rests.
+        const std::string subtitle = SwingCardSpec::of(*row, side, type).subtitle;
+        side_.push_back(ui::tooltip(
+            DeskScanCallout{
+                .title = swingSetupTitle(row->setup),
+                .body = subtitle.empty() ? std::nullopt : std::optional(deskMonthFirst(subtitle)),
+                .icon = swingSetupIcon(row->setup),
+                .color = deskTone(p, swingColor(swingRowTone(*row, side, type)))}
+                .build(),
+            SwingLanguage::whyLine(*row, side, type)));
         side_.push_back(ui::gap(10));
       }
       side_.push_back(DeskSwingVerdict{.analysis = analysis}.build());
       side_.push_back(ui::gap(12));
-      side_.push_back(deskTabs(*a));
+      Gtk::Widget* content = tab_ == 0   ? swingRoomSection(*a)
+                             : tab_ == 1 ? swingTurnsSection(*a)
+                                         : swingMovesSection(*a);
+      // The column scrolls as a whole: the callout and the verdict scroll away, the tab strip
+      // stops at the top.
+      Gtk::Widget* sideColumn =
+          tabScroller(std::move(side_), deskTabsHeader("swing-desk-tabs", 0),
+                      deskTabsHeader("swing-desk-pinned-tabs", 16), content, 16);
       const int width = sideWidth(b.host() != nullptr ? b.host()->get_allocated_width() : 1280);
       body = ui::row({ui::expanded(ui::padding(chartPanel, Insets::only(16, 20, 20, 20))),
                       ui::sized(ui::divider({.color = p.border, .vertical = true}), 1, -1),
-                      ui::sized(ui::box(ui::scroll(ui::padding(ui::column(side_), Insets::all(16))),
-                                        BoxStyle{.color = p.surface}),
-                                width, -1)},
+                      ui::sized(ui::box(sideColumn, BoxStyle{.color = p.surface}), width, -1)},
                      {.cross = ui::CrossAxis::stretch});
     }
     return ui::box(ui::column({header, ui::expanded(body)}), BoxStyle{.color = p.canvas});

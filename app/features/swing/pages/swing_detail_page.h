@@ -2,7 +2,8 @@
 
 // One stock's swing analysis at /swing-trades/detail: why it is on the list it was opened from,
 // the verdict on its trend, the daily chart with the analysis drawn over it, and the "Room",
-// "Pattern" and "Moves" tabs. Phone and desktop layouts share the page's state.
+// "Pattern" and "Moves" tabs. Phone and desktop layouts share the page's state; in both the tab
+// bar stops at the top once the header above it has scrolled off, and each tab keeps its place.
 
 #include <map>
 #include <optional>
@@ -32,12 +33,17 @@ class SwingDetailPage : public ui::Page {
   static int sideWidth(double bodyWidth);
 
  private:
-  Gtk::Widget* deskTabs(const SwingAnalysis& analysis);
+  // The desktop side column's tab strip on its band, named `name`, `inset` in from the sides.
+  Gtk::Widget* deskTabsHeader(const std::string& name, int inset);
   // The phone tab bar; its pills are named `prefix` + label.
   Gtk::Widget* phoneTabBar(const std::string& prefix);
   // The phone's scrolling area: the header, the tab bar that pins at the top once the header has
   // scrolled off, and the chosen tab's content.
   Gtk::Widget* phoneScroller(std::vector<Gtk::Widget*> header, Gtk::Widget* content);
+  // A scrolling area of the header, `tabSlot`, the chosen tab's content, with `pad` around;
+  // `pinned` (a copy of the tab strip) shows at its top once the header has scrolled off.
+  Gtk::Widget* tabScroller(std::vector<Gtk::Widget*> header, Gtk::Widget* tabSlot,
+                           Gtk::Widget* pinned, Gtk::Widget* content, int pad);
   void chooseTab(int index);
   // Moves a new area back to the offset the last one stood at, once it is tall enough.
   void restore(const Glib::RefPtr<Gtk::Adjustment>& adj);
@@ -47,8 +53,8 @@ class SwingDetailPage : public ui::Page {
   std::optional<std::string> companyName_;
   std::optional<SwingSetup> setup_;
   int tab_ = 0;
-  // The phone's scroll: the area's offset, where the tab bar starts in it, and how far each
-  // tab (by its storage key) is scrolled under the pinned bar.
+  // The tab area's scroll (phone list or desktop side column): the area's offset, where the tab bar
+  // starts in it, and how far each tab (by its storage key) is scrolled under the pinned bar.
   struct TabScroll {
     double offset = 0;
     double tabTop = 0;

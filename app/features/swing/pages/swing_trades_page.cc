@@ -3,6 +3,7 @@
 #include <gtkmm/adjustment.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/viewport.h>
 
 #include <array>
 #include <utility>
@@ -168,6 +169,8 @@ namespace {
 // screenful) are built with the list.
 constexpr int kSwingTileHeight = 170;
 constexpr std::size_t kSwingTilesBuiltAtOnce = 5;
+// Space above and below the pinned section bar.
+constexpr int kSectionBandMargin = 6;
 
 double strongDeparture(const SwingState& s) {
   if (s.discovery && s.discovery->minDeparturePct) return 2 * *s.discovery->minDeparturePct;
@@ -184,11 +187,6 @@ SwingSide effectiveSide(const SwingQuery& q) {
 
 Color toneOf(const DeskPalette& p, SwingTone tone) {
   return deskTone(p, swingColor(tone));
-}
-
-std::string pct1(std::optional<double> x) {
-  if (!x) return "--";
-  return swingSignedPct(*x);
 }
 
 void pushDetail(const std::string& symbol, const std::string& company,
@@ -230,6 +228,8 @@ std::pair<std::string, std::string> SwingTradesPage::emptyCopy(const SwingState&
 
 void SwingTradesPage::dispose() {
   frame_.dispose();
+  sectionsPinned_ = nullptr;
+  phoneList_ = nullptr;
   nearFields_.reset();
 }
 
@@ -255,6 +255,7 @@ void SwingTradesPage::checkStock(ui::BuildContext& ctx) {
 // ----- Phone ------------------------------------------------------------------------------------
 
 Gtk::Widget* SwingTradesPage::buildPhone(ui::BuildContext& ctx) {
+  sectionTop_ = 0;
   nearFields_.reset();  // the desktop fields go with the desktop layout
   container_ = &ctx.container();
   if (!sectorPills_) sectorPills_ = std::make_shared<BIPillRowMemory>();
@@ -286,11 +287,37 @@ Gtk::Widget* SwingTradesPage::buildPhone(ui::BuildContext& ctx) {
                "How to read this")}});
   Gtk::Widget* scroller = ui::scroll(ui::padding(phoneBody(ctx), Insets::symmetric(16, 8)));
   phoneList_ = static_cast<Gtk::ScrolledWindow*>(scroller);
+  // A pull ends once the scan it started has landed.
   auto* list = ui::refreshable(scroller, [this](std::function<void()> done) {
-    if (container_ != nullptr) container_->notifier(swingProvider).refresh();
-    done();
+    if (container_ == nullptr) return done();
+    container_->notifier(swingProvider).refresh(std::move(done));
   });
-  return ui::column({bar, ui::expanded(list)});
+  // The section bar stays under the app bar once the list has scrolled past it: a copy of it
+  // shows there from the moment the one in the list reaches the top.
+  Gtk::Widget* pinned =
+      ui::box(ui::padding(ui::consumer(ctx,
+                                       [](ui::BuildContext& pc) -> Gtk::Widget* {
+                                         SwingNotifier& n = pc.notifier(swingProvider);
+                                         return swingSectionBar(
+                                             pc.watch(swingProvider).query.section,
+                                             [&n](SwingSection sec) { n.setSection(sec); },
+                                             "swing-pinned-section-");
+                                       }),
+                          Insets::symmetric(16, kSectionBandMargin)),
+              BoxStyle{.color = AppColors::background()});
+  pinned->set_name("swing-pinned-sections");
+  pinned->set_valign(Gtk::ALIGN_START);
+  pinned->set_no_show_all(true);
+  pinned->hide();
+  sectionsPinned_ = pinned;
+  phoneList_->get_vadjustment()->signal_value_changed().connect([this] { pinSections(); });
+  return ui::column({bar, ui::expanded(ui::stack({list, pinned}))});
+}
+
+void SwingTradesPage::pinSections() {
+  if (phoneList_ == nullptr || sectionsPinned_ == nullptr) return;
+  const double offset = phoneList_->get_vadjustment()->get_value();
+  sectionsPinned_->set_visible(sectionTop_ > 0 && offset >= sectionTop_);
 }
 
 void SwingTradesPage::openTrend(SwingSetup setup) {
@@ -314,7 +341,19 @@ Gtk::Widget* SwingTradesPage::phoneBody(ui::BuildContext& ctx) {
       parts.push_back(swingMarketPulse(*s.result, [this](SwingSetup setup) { openTrend(setup); }));
       parts.push_back(ui::gap(12));
     }
-    parts.push_back(swingSectionBar(q.section, [&n](SwingSection sec) { n.setSection(sec); }));
+    Gtk::Widget* sections =
+        swingSectionBar(q.section, [&n](SwingSection sec) { n.setSection(sec); });
+    // Where the bar's band starts in the list, for the pinned copy.
+    sections->signal_size_allocate().connect([this, sections](Gtk::Allocation&) {
+      // Measured in the scrolled content itself, so the place does not move with the scroll.
+      Gtk::Widget* content = phoneList_ != nullptr ? phoneList_->get_child() : nullptr;
+      if (auto* viewport = dynamic_cast<Gtk::Viewport*>(content)) content = viewport->get_child();
+      int x = 0, y = 0;
+      if (content == nullptr || !sections->translate_coordinates(*content, 0, 0, x, y)) return;
+      sectionTop_ = std::max(1, y - kSectionBandMargin);
+      pinSections();
+    });
+    parts.push_back(sections);
     parts.push_back(ui::gap(10));
     if (s.discovery && !s.discovery->sectors.empty()) {
       std::vector<std::string> options{""};
@@ -576,6 +615,8 @@ Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   toTop_.stop();
   phoneList_ = nullptr;  // the phone list goes with the phone layout
+  sectionsPinned_ = nullptr;
+  sectionTop_ = 0;
   // The fields stay across rebuilds of the page (a new selection, a new set of columns); a theme
   // switch makes them anew in its colours.
   if (nearFields_ && nearFields_->dark() != DeskPalette::of().isDark) nearFields_.reset();
@@ -766,7 +807,7 @@ Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
                    return std::nullopt;
                  },
                  .cell = [type, side, p](const SwingRow& r) -> Gtk::Widget* {
-                   return ui::text(pct1(swingDistanceFromLevelPct(r, side, type)),
+                   return ui::text(deskPct1(swingDistanceFromLevelPct(r, side, type)),
                                    DeskText::numberSmall(p), {.align = ui::TextAlign::end});
                  },
                  .tooltip = "How far price is from that level"});
@@ -834,9 +875,9 @@ Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
       return out;
     };
     r.symbolOf = [](const SwingRow& row) { return row.symbol; };
-    r.tableKey =
-        "swing-" + std::string(swingSetupKey(setup)) + "-" + std::string(swingSortName(q.sort())) +
-        "-" + std::to_string(static_cast<int>(type)) + "-" + std::to_string(static_cast<int>(side));
+    r.tableKey = "swing-" + std::string(swingSetupKey(setup)) + "-" +
+                 std::string(swingSortName(q.sort())) + "-" +
+                 std::string(swingBreakTypeName(type)) + "-" + std::string(swingSideName(side));
     r.detailTitle = "Signal";
     r.detail = [type, side, strong, p](ui::BuildContext& dc, const SwingRow& row) -> Gtk::Widget* {
       const SwingCardSpec sp = SwingCardSpec::of(row, side, type, strong);
@@ -848,56 +889,26 @@ Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
                           .color = toneOf(p, swingRowTone(row, side, type))}
               .build(),
           SwingLanguage::whyLine(row, side, type));
-      std::vector<std::pair<std::string, std::string>> facts;
-      if (auto k = swingKeyLevel(row, side, type))
-        facts.push_back({swingLevelLabel(row.setup), DeskFormat::price(*k)});
-      if (auto d = swingDistanceFromLevelPct(row, side, type)) {
-        facts.push_back({"Away", std::fabs(*d) < 0.05 ? "On it" : swingSignedPct(*d)});
-      }
-      if (swingSetupSection(row.setup) == SwingSection::zones) {
-        if (const SwingZone* z = swingRowZone(row)) {
-          facts.push_back({z->isDemand ? "Buying zone" : "Selling zone",
-                           DeskFormat::price(z->bottom) + " to " + DeskFormat::price(z->top)});
-        }
-      }
-      if (swingSetupSection(row.setup) == SwingSection::lines) {
-        if (const SwingTrendline* l = swingRowLine(row); l && l->projected) {
-          facts.push_back({"Line today", DeskFormat::price(*l->projected)});
-        }
-      }
-      if (row.range) {
-        facts.push_back({"Range", DeskFormat::price(row.range->bottom) + " to " +
-                                      DeskFormat::price(row.range->top)});
-      }
-      const SwingState& st = dc.read(swingProvider);
-      Gtk::Widget* analysisFacts =
-          ui::consumer(dc, [row, st](ui::BuildContext& ac) -> Gtk::Widget* {
-            const auto& a = ac.watch(swingAnalysisProvider(swingSymbolKey(row.symbol, st.query)));
-            std::vector<DeskScanFact> room;
-            if (const SwingAnalysis* an = a.value()) {
-              if (auto c = swingCeiling(*an)) {
-                std::string v = DeskFormat::price(*c);
-                if (auto up = swingRoomAbovePct(*an)) v += "  +" + swingPct(up);
-                room.push_back({"Next ceiling", v, AppColors::loss()});
-              }
-              if (auto f = swingFloor(*an)) {
-                std::string v = DeskFormat::price(*f);
-                if (auto down = swingRoomBelowPct(*an)) v += "  -" + swingPct(down);
-                room.push_back({"Next floor", v, AppColors::gain()});
-              }
+      // The verdict and the facts follow the stock's analysis as it loads; the analysis is
+      // keyed by the query of this moment.
+      const SwingSymbolKey key = swingSymbolKey(row.symbol, dc.read(swingProvider).query);
+      const Color rowColor = toneOf(p, swingRowTone(row, side, type));
+      Gtk::Widget* analysisFacts = ui::consumer(
+          dc, [row, key, side, type, rowColor, p](ui::BuildContext& ac) -> Gtk::Widget* {
+            const auto& a = ac.watch(swingAnalysisProvider(key));
+            std::vector<DeskScanFact> shown;
+            for (const SwingDeskFact& f : swingDeskFacts(row, side, type, a.value())) {
+              std::optional<Color> color;
+              if (f.tone == SwingFactTone::row) color = rowColor;
+              if (f.tone == SwingFactTone::loss) color = p.loss;
+              if (f.tone == SwingFactTone::gain) color = p.gain;
+              shown.push_back({f.label, f.value, color});
             }
             return DeskScanWhy{
-                {DeskSwingVerdict{.analysis = a}.build(), DeskScanFacts{.facts = room}.build()}}
+                {DeskSwingVerdict{.analysis = a}.build(), DeskScanFacts{.facts = shown}.build()}}
                 .build();
           });
-      std::vector<DeskScanFact> shown;
-      for (const auto& [label, value] : facts) shown.push_back({label, value, std::nullopt});
-      if (row.atrPct) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.1f%%", *row.atrPct);
-        shown.push_back({"ATR", buf, std::nullopt});
-      }
-      return DeskScanWhy{{callout, analysisFacts, DeskScanFacts{.facts = shown}.build(),
+      return DeskScanWhy{{callout, analysisFacts,
                           DeskWideButton{.label = "Full analysis",
                                          .icon = "chart-line",
                                          .onTap = [row] { SwingTradesPage::openDetail(row); }}

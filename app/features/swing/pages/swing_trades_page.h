@@ -2,7 +2,9 @@
 
 // The swing list at /swing-trades: the market pulse, the five sections, each section's setups as
 // chips with counts, the break-type or direction filter, the sector and the order, and one tile
-// (phone) or table row (desktop) per stock. Both layouts read swingProvider.
+// (phone) or table row (desktop) per stock. Both layouts read swingProvider. On the phone the
+// section bar stays at the top once the list has scrolled past it, and a pull ends when its
+// scan has landed.
 
 #include <memory>
 #include <optional>
@@ -43,9 +45,14 @@ class SwingTradesPage : public ui::Page {
   void checkStock(ui::BuildContext& ctx);
   // Shows a trend setup picked in the market pulse, with the list back at its top.
   void openTrend(SwingSetup setup);
+  // Shows the pinned section bar while the list is scrolled past the one in it.
+  void pinSections();
 
   ProviderContainer* container_ = nullptr;
   Gtk::ScrolledWindow* phoneList_ = nullptr;
+  Gtk::Widget* sectionsPinned_ = nullptr;
+  // Where the section bar's band starts in the phone list (0: not laid out yet).
+  int sectionTop_ = 0;
   ui::Tween toTop_;
   std::shared_ptr<BIPillRowMemory> sectorPills_;
   DeskScannerFrame<SwingRow> frame_;

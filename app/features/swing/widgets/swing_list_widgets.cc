@@ -105,7 +105,8 @@ AppTextStyle filterCountStyle(bool on) {
 
 }  // namespace
 
-Gtk::Widget* swingSectionBar(SwingSection section, std::function<void(SwingSection)> onSelected) {
+Gtk::Widget* swingSectionBar(SwingSection section, std::function<void(SwingSection)> onSelected,
+                             const std::string& name) {
   ui::Children segments;
   for (SwingSection s : kSwingSections) {
     const bool on = s == section;
@@ -121,15 +122,15 @@ Gtk::Widget* swingSectionBar(SwingSection section, std::function<void(SwingSecti
                                             [on, s, onSelected] {
                                               if (!on) onSelected(s);
                                             },
-                                            {.name = "swing-section-" + swingSectionLabel(s)})));
+                                            {.name = name + swingSectionLabel(s)})));
   }
   Gtk::Widget* row = ui::row(segments, {.spacing = 2});
   int index = 0;
   for (std::size_t i = 0; i < std::size(kSwingSections); ++i) {
     if (kSwingSections[i] == section) index = static_cast<int>(i);
   }
-  slidingHighlight(row, "swing-section-bar", static_cast<int>(std::size(kSwingSections)), index, 2,
-                   260, [](const Cairo::RefPtr<Cairo::Context>& cr, double x, double w, double h) {
+  slidingHighlight(row, name + "bar", static_cast<int>(std::size(kSwingSections)), index, 2, 260,
+                   [](const Cairo::RefPtr<Cairo::Context>& cr, double x, double w, double h) {
                      swingRoundedRect(cr, x, 0, w, h, 10);
                      swingSetColor(cr, kBrandGreen, 0.12);
                      cr->fill();

@@ -14,7 +14,10 @@
 
 namespace veltaro {
 
-Gtk::Widget* swingSectionBar(SwingSection section, std::function<void(SwingSection)> onSelected);
+// Its segments are named `name` + label ("swing-section-Trend"); a second bar (the pinned one)
+// takes a name of its own.
+Gtk::Widget* swingSectionBar(SwingSection section, std::function<void(SwingSection)> onSelected,
+                             const std::string& name = "swing-section-");
 
 struct SwingFilterOption {
   std::string label;

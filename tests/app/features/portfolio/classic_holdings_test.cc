@@ -218,6 +218,88 @@ StockModel stock(const char* symbol, double ltp, double change, double changePer
   return s;
 }
 
+// The text forms for logs, NaN-aware equality with hashes that follow it, and a portfolio's
+// colour.
+TEST(PortfolioRecords, TextFormsEqualityAndColour) {
+  StockTransaction t = tx(kSell, 10, 500.5, 35.15);
+  t.id = "t1";
+  t.date = DateTime::fromMicros(1700000000000LL * 1000, true);
+  t.source = TransactionSource::ipo;
+  EXPECT_EQ(t.toString(),
+            "StockTransaction(id: t1, symbol: NABIL, portfolioId: p1, type: TransactionType.sell, "
+            "units: 10.0, price: 500.5, date: 2023-11-14T22:13:20.000Z, commission: 35.15, "
+            "reason: , source: TransactionSource.ipo, cgtRate: 0.075, customWacc: null)");
+  Portfolio p;
+  p.id = "p1";
+  p.name = "Main";
+  p.createdAt = t.date;
+  p.type = PortfolioType::paper;
+  EXPECT_EQ(p.toString(),
+            "Portfolio(id: p1, name: Main, createdAt: 2023-11-14T22:13:20.000Z, isDefault: false, "
+            "type: PortfolioType.paper, virtualCapital: 0.0, virtualBalance: 0.0, "
+            "colorValue: 4278230642)");
+  const std::string holding = held("NABIL", 10, 500).toString();
+  EXPECT_EQ(holding.rfind("PortfolioItem(symbol: NABIL, name: NABIL, portfolioId: p1, ", 0), 0u);
+  EXPECT_NE(holding.find("lastTradedPrice: 77.0, "), std::string::npos);
+  EXPECT_EQ(holding.substr(holding.size() - 22), "receivableAmount: 0.0)");
+  PortfolioSummary sum;
+  sum.totalPnL = -12.5;
+  EXPECT_NE(sum.toString().find("totalPnL: -12.5, receivableAmount: 0.0)"), std::string::npos);
+  EXPECT_EQ(sum.toString().rfind("PortfolioSummary(currentUnits: 0.0, ", 0), 0u);
+
+  // A NaN matches the same NaN; a live figure alone makes two holdings differ.
+  PortfolioItem a = held("NABIL", 10, 500), b = a;
+  a.receivableAmount = b.receivableAmount = std::nan("");
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a.hash(), b.hash());
+  b.todaysGain = 1;
+  EXPECT_NE(a, b);
+  StockTransaction u = t;
+  u.customWacc = std::nan("");
+  StockTransaction v = u;
+  EXPECT_EQ(u, v);
+  EXPECT_EQ(u.hash(), v.hash());
+  v.customWacc.reset();
+  EXPECT_NE(u, v);
+  v = u;
+  v.date.microsecondsSinceEpoch += 1;
+  EXPECT_NE(u, v);
+  EXPECT_NE(u.hash(), v.hash());
+  // Records of different types with the same values hash apart.
+  PortfolioSummary empty;
+  PortfolioItem blank;
+  EXPECT_NE(empty.hash(), blank.hash());
+
+  p.colorValue = 0x80FF0000;
+  EXPECT_EQ(p.color(), (Color{0xFF0000, 128 / 255.0}));
+  EXPECT_EQ(Portfolio{}.color(), Color::hex(0x009E72));
+}
+
+TEST(CommissionUtils, TextForm) {
+  EXPECT_EQ(CommissionUtils::calculateBuyCommission(100000).toString(),
+            "CommissionBreakdown:\n"
+            "  Transaction Amount: Rs. 100000.00\n"
+            "  Brokerage: Rs. 330.00 (0.330%)\n"
+            "  SEBON Fee: Rs. 15.00\n"
+            "  DP Charge: Rs. 25.00\n"
+            "  \n"
+            "  Total Commission: Rs. 370.00 (0.370%)\n"
+            "  Net Amount: Rs. 100370.00\n");
+  EXPECT_EQ(CommissionUtils::calculateSellCommission(100000, 10000).toString(),
+            "CommissionBreakdown:\n"
+            "  Transaction Amount: Rs. 100000.00\n"
+            "  Brokerage: Rs. 330.00 (0.330%)\n"
+            "  SEBON Fee: Rs. 15.00\n"
+            "  DP Charge: Rs. 25.00\n"
+            "  Capital Gains Tax: Rs. 500.00\n"
+            "  Total Commission: Rs. 870.00 (0.870%)\n"
+            "  Net Amount: Rs. 99130.00\n");
+  // No amount: the shares read 0, not a division by nothing.
+  const std::string zero = CommissionUtils::calculateBuyCommission(0).toString();
+  EXPECT_NE(zero.find("Brokerage: Rs. 0.00 (0.000%)"), std::string::npos);
+  EXPECT_NE(zero.find("Total Commission: Rs. 25.00 (0.000%)"), std::string::npos);
+}
+
 TEST(ClassicPortfolioFigures, LiveMergeAndTotals) {
   const PortfolioItems items = {held("NABIL", 10, 1000), held("NICA", 20, 500),
                                 held("GONE", 0, 300, 5, 2000), held("ZERO", 4, 100)};

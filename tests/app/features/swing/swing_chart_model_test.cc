@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/desk_kit/theme/desk_format.h"
 #include "app/features/swing/models/swing_desk_rules.h"
 
 namespace veltaro {
@@ -177,6 +178,60 @@ TEST(SwingDeskRulesTest, TitlesAndChoices) {
   EXPECT_EQ(swingDeskRecencyWord(5), "1W");
   EXPECT_EQ(swingDeskRecencyWord(10), "2W");
   EXPECT_EQ(swingDeskRecencyWord(20), "1M");
+}
+
+// The inspector's facts: one list in a fixed order, each only with its value, the analysis's
+// room once it has loaded, and the colour each value takes.
+TEST(SwingDeskRulesTest, InspectorFactsInOrderWithTheirColours) {
+  using T = SwingFactTone;
+  SwingRow r;
+  r.setup = SwingSetup::atDemand;
+  r.symbol = "NABIL";
+  r.ltp = 100.04;  // 0.04 % above the zone's edge
+  SwingZone zone;
+  zone.isDemand = true;
+  zone.bottom = 95;
+  zone.top = 100;
+  r.zones = {zone};
+  r.range = SwingRange{};
+  r.range->bottom = 90;
+  r.range->top = 120;
+  r.atrPct = 2.46;
+  SwingAnalysis a;
+  a.ltp = 100;
+  SwingPoint low, high;
+  low.price = 90;
+  high.isHigh = true;
+  high.price = 110;
+  a.swings = {low, high};
+  const auto price = [](double v) { return DeskFormat::price(v); };
+  const std::vector<SwingDeskFact> loaded = {
+      {"Zone edge", price(100), T::row},
+      {"Away", "On it", T::plain},
+      {"Buying zone", price(95) + " to " + price(100), T::plain},
+      {"Range", price(90) + " to " + price(120), T::plain},
+      {"Next ceiling", price(110) + "  +10.0%", T::loss},
+      {"Next floor", price(90) + "  -10.0%", T::gain},
+      {"ATR", "2.5%", T::plain},
+  };
+  EXPECT_EQ(swingDeskFacts(r, SwingSide::both, SwingBreakType::all, &a), loaded);
+  // Before the analysis: the same list without the room.
+  std::vector<SwingDeskFact> early = loaded;
+  early.erase(early.begin() + 4, early.begin() + 6);
+  EXPECT_EQ(swingDeskFacts(r, SwingSide::both, SwingBreakType::all, nullptr), early);
+
+  // Further away the distance is signed with one decimal; a row without a zone, range or ATR
+  // has only its level and distance.
+  r.ltp = 101.234;
+  r.range.reset();
+  r.atrPct.reset();
+  r.zones.clear();
+  const auto bare = swingDeskFacts(r, SwingSide::both, SwingBreakType::all, nullptr);
+  for (const auto& f : bare) EXPECT_NE(f.label, "Buying zone");
+  r.zones = {zone};
+  const auto far = swingDeskFacts(r, SwingSide::both, SwingBreakType::all, nullptr);
+  ASSERT_GE(far.size(), 2u);
+  EXPECT_EQ(far[1], (SwingDeskFact{"Away", "+1.2%", T::plain}));
 }
 
 }  // namespace

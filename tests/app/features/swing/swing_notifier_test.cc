@@ -135,6 +135,37 @@ TEST_F(SwingNotifierTest, OvertakenReplyIsDropped) {
   EXPECT_EQ(state().result->lists.at(SwingSetup::bos).size(), 2u);
 }
 
+// A refresh reports back only once its own scan has landed: after a success, after a failure
+// (the result stays), and after a reply that a newer scan overtook.
+TEST_F(SwingNotifierTest, RefreshReportsWhenItsScanHasLanded) {
+  start(resultWith({{SwingSetup::uptrend, 2}}));
+  int landed = 0;
+  notifier().refresh([&] {
+    ++landed;
+    EXPECT_FALSE(state().isScanning);
+  });
+  ASSERT_EQ(repo_->scans.size(), 2u);
+  EXPECT_EQ(landed, 0);
+  answer(1, resultWith({{SwingSetup::uptrend, 3}}));
+  EXPECT_EQ(landed, 1);
+  EXPECT_EQ(state().result->lists.at(SwingSetup::uptrend).size(), 3u);
+
+  notifier().refresh([&] { ++landed; });
+  repo_->scans[2].done(failedScan("Server error"));
+  EXPECT_EQ(landed, 2);
+  EXPECT_TRUE(state().result);
+
+  bool first = false, second = false;
+  notifier().refresh([&] { first = true; });
+  notifier().refresh([&] { second = true; });
+  answer(4, resultWith({}));
+  EXPECT_TRUE(second);
+  EXPECT_FALSE(first);
+  answer(3, resultWith({{SwingSetup::uptrend, 9}}));
+  EXPECT_TRUE(first);
+  EXPECT_TRUE(state().result->lists.empty());  // the overtaken reply changed nothing
+}
+
 TEST_F(SwingNotifierTest, FailuresKeepOrClearTheResult) {
   start(resultWith({{SwingSetup::bos, 1}}));
   notifier().refresh();  // silent with a result on screen

@@ -111,6 +111,17 @@ void sendPointer(Gtk::Widget* w, GdkEventType type, double x, double y, guint32 
   gdk_event_free(e);
 }
 
+// A widget by its name, shown or hidden (the tester's finders see only what is shown).
+Gtk::Widget* namedAnywhere(Gtk::Widget* w, const std::string& name) {
+  if (w->get_name() == name) return w;
+  if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+    for (Gtk::Widget* child : c->get_children()) {
+      if (Gtk::Widget* found = namedAnywhere(child, name)) return found;
+    }
+  }
+  return nullptr;
+}
+
 class SwingPagesTest : public ::testing::Test {
  protected:
   void mount(test::UiTester& t) {
@@ -464,13 +475,69 @@ TEST_F(SwingPagesTest, DesktopListAndDetail) {
   t.screenshot("swing-list-1280-dark");
 
   const auto& rows = state(t).visibleRows();
-  std::string symbol = rows.empty() ? "NABIL" : rows.front().symbol;
+  std::optional<SwingRow> opened;
+  if (!rows.empty()) opened = rows.front();
+  std::string symbol = opened ? opened->symbol : "NABIL";
   std::optional<std::string> from;
-  if (!rows.empty()) from = std::string(swingSetupKey(rows.front().setup));
+  if (opened) from = std::string(swingSetupKey(opened->setup));
   t.host()->push(std::make_unique<SwingDetailPage>(symbol, std::nullopt, from));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Daily") && t.hasText("Room up"); }, 30000));
   t.settle();
   t.screenshot("swing-detail-1280-dark");
+
+  // The side column: the setup's callout, its sentence on the pointer, and a tab strip that
+  // stops at the top while the callout and the verdict scroll away.
+  if (opened) {
+    const SwingQuery& q = state(t).query;
+    const SwingBreakType type =
+        q.section == SwingSection::breakouts ? q.breakType : SwingBreakType::all;
+    const SwingSide side = q.section == SwingSection::shifts ? q.side : SwingSide::both;
+    EXPECT_TRUE(t.hasText(swingSetupTitle(opened->setup)));
+    const std::string why = SwingLanguage::whyLine(*opened, side, type);
+    EXPECT_FALSE(t.findAll([&](Gtk::Widget* w) { return w->get_tooltip_text() == why; }).empty());
+  }
+  {
+    t.resize(1280, 480);
+    t.pump();
+    t.settle();
+    Gtk::Widget* pinnedTabs =
+        namedAnywhere(t.find("swing-desk-tabs")->get_toplevel(), "swing-desk-pinned-tabs");
+    ASSERT_NE(pinnedTabs, nullptr);
+    EXPECT_FALSE(pinnedTabs->get_visible());
+    EXPECT_EQ(t.find("swing-desk-tabs")->get_allocated_height(), 46);
+    Gtk::ScrolledWindow* side = nullptr;
+    for (Gtk::Widget* w = t.find("swing-desk-tabs"); w != nullptr && side == nullptr;
+         w = w->get_parent())
+      side = dynamic_cast<Gtk::ScrolledWindow*>(w);
+    ASSERT_NE(side, nullptr);
+    auto adj = side->get_vadjustment();
+    ASSERT_GT(adj->get_upper() - adj->get_page_size(), 150);
+    adj->set_value(adj->get_upper() - adj->get_page_size());
+    t.pump();
+    ASSERT_TRUE(pinnedTabs->get_visible());
+    int x = 0, y = -1;
+    ASSERT_TRUE(pinnedTabs->translate_coordinates(*pinnedTabs->get_parent(), 0, 0, x, y));
+    EXPECT_EQ(y, 0);
+    t.screenshot("swing-detail-pinned-tabs");
+    // Another tab opens under the pinned strip, the header still scrolled off.
+    ASSERT_TRUE(t.tap("Moves"));
+    t.pump();
+    t.settle();
+    // (or as far down as a short tab lets the column go)
+    ASSERT_TRUE(t.pumpUntil([&] {
+      Gtk::ScrolledWindow* column = nullptr;
+      for (Gtk::Widget* w = t.find("swing-desk-tabs"); w != nullptr && column == nullptr;
+           w = w->get_parent())
+        column = dynamic_cast<Gtk::ScrolledWindow*>(w);
+      if (column == nullptr) return false;
+      auto a = column->get_vadjustment();
+      const double bottom = a->get_upper() - a->get_page_size();
+      return t.find("swing-desk-pinned-tabs") != nullptr || a->get_value() >= bottom - 0.5;
+    }));
+    t.resize(1280, 860);
+    t.pump();
+    t.settle();
+  }
   t.setDark(false);
   t.pump();
   t.screenshot("swing-detail-1280-light");
