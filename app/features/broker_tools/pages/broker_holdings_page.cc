@@ -138,11 +138,10 @@ Gtk::Widget* holdingsList(std::shared_ptr<const std::vector<SymbolBrokerHolding>
   // Measured again once the list is in its window: its text settings (fonts, scale) are those
   // of the window's screen, and a card measured outside one can come out shorter.
   // The probe is shown (a hidden widget measures nothing) but never mapped, in a layout that asks
-  // for no room.
+  // for no room and is itself never mapped (a layout maps every shown child it holds).
   auto* probe = Gtk::make_managed<HoldingCard>();
   auto* probeHolder = Gtk::make_managed<Gtk::Layout>();
   probeHolder->put(*probe, 0, 0);
-  probe->set_child_visible(false);
   probeHolder->show();
   auto heights = std::make_shared<CardHeights>();
   measureCards(*probe, 900, *heights);
@@ -174,7 +173,10 @@ Gtk::Widget* holdingsList(std::shared_ptr<const std::vector<SymbolBrokerHolding>
       },
       *list));
   probe->signal_style_updated().connect(remeasure);
-  return ui::column({probeHolder, ui::expanded(ui::refreshable(list, onRefresh))});
+  Gtk::Widget* column = ui::column({probeHolder, ui::expanded(ui::refreshable(list, onRefresh))});
+  // Only once it has its parent: taking a parent makes a widget child-visible again.
+  probeHolder->set_child_visible(false);
+  return column;
 }
 
 }  // namespace
