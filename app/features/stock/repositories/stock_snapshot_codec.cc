@@ -1,6 +1,10 @@
 #include "app/features/stock/repositories/stock_snapshot_codec.h"
 
+#include <array>
 #include <cctype>
+#include <initializer_list>
+#include <string_view>
+#include <unordered_map>
 
 #include "app/core/models/json_fields.h"
 #include "app/core/state/worker_threads.h"
@@ -13,6 +17,267 @@ namespace {
 
 using B = BackendJson;
 
+std::string upper(std::string text) {
+  for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The first of `keys` that `find` gives a value for (a key with null counts as absent).
+template <typename Find>
+const nlohmann::json* firstFound(Find& find, std::initializer_list<std::string_view> keys) {
+  for (auto key : keys) {
+    if (const auto* v = find(key)) return v;
+  }
+  return nullptr;
+}
+
+// One backend stock object onto the record; `find(key)` gives the object's value of a key, or
+// null when the key is absent or null.
+template <typename Find>
+StockModel mapStockFields(Find find) {
+  auto first = [&find](std::initializer_list<std::string_view> keys) {
+    return firstFound(find, keys);
+  };
+  StockModel s;
+  s.symbol = upper(B::asText(first({"symbol"})));
+  s.changePercent = B::asDouble(first({"percentageChange", "perChange", "changePercent"}));
+  s.companyName = B::asText(first({"companyName", "company"}));
+  s.highPrice = B::asDouble(first({"highPrice", "high"}));
+  s.id = B::asInt(first({"securityId", "id"}));
+  s.instrumentType = B::asText(first({"instrumentType"}));
+  s.lowPrice = B::asDouble(first({"lowPrice", "low"}));
+  s.ltp = B::asDouble(first({"lastTradedPrice", "ltp"}));
+  s.openPrice = B::asDouble(first({"openPrice", "open"}));
+  s.previousClose = B::asDouble(first({"previousClose", "previousDayClose"}));
+  if (const auto* change = first({"change"})) {
+    s.change = B::asDouble(change);
+  } else {
+    s.change = s.previousClose > 0 ? s.ltp - s.previousClose : 0.0;
+  }
+  s.sectorName = B::asText(first({"sectorName", "sector"}));
+  s.sectorId = B::asInt(first({"sectorId"}));
+  s.subIndexId = B::asInt(first({"subIndexId"}));
+  if (s.subIndexId == 0) s.subIndexId = subIndexIdFromSector(s.sectorName);
+  s.securityName = B::asText(first({"securityName"}));
+  s.status = B::asText(first({"status"}));
+  s.totalTradeQuantity = B::asInt(first({"totalTradeQuantity", "quantity"}));
+  s.totalTradeValue = B::asDouble(first({"totalTradeValue", "turnover"}));
+  s.closePrice = B::asOptDouble(first({"closePrice", "close"}));
+  s.totalTrades = B::asOptInt(first({"totalTrades", "transactions"}));
+  s.fiftyTwoWeekHigh = B::asOptDouble(first({"fiftyTwoWeekHigh"}));
+  s.fiftyTwoWeekLow = B::asOptDouble(first({"fiftyTwoWeekLow"}));
+  return s;
+}
+
+// Every key `mapStockFields` reads.
+constexpr std::array<std::string_view, 36> kStockKeys = {"symbol",
+                                                         "percentageChange",
+                                                         "perChange",
+                                                         "changePercent",
+                                                         "companyName",
+                                                         "company",
+                                                         "highPrice",
+                                                         "high",
+                                                         "securityId",
+                                                         "id",
+                                                         "instrumentType",
+                                                         "lowPrice",
+                                                         "low",
+                                                         "lastTradedPrice",
+                                                         "ltp",
+                                                         "openPrice",
+                                                         "open",
+                                                         "previousClose",
+                                                         "previousDayClose",
+                                                         "change",
+                                                         "sectorName",
+                                                         "sector",
+                                                         "sectorId",
+                                                         "subIndexId",
+                                                         "securityName",
+                                                         "status",
+                                                         "totalTradeQuantity",
+                                                         "quantity",
+                                                         "totalTradeValue",
+                                                         "turnover",
+                                                         "closePrice",
+                                                         "close",
+                                                         "totalTrades",
+                                                         "transactions",
+                                                         "fiftyTwoWeekHigh",
+                                                         "fiftyTwoWeekLow"};
+
+int stockKeySlot(std::string_view key) {
+  static const auto* const slots = [] {
+    auto* map = new std::unordered_map<std::string_view, int>();
+    for (std::size_t i = 0; i < kStockKeys.size(); ++i) map->emplace(kStockKeys[i], int(i));
+    return map;
+  }();
+  const auto it = slots->find(key);
+  return it == slots->end() ? -1 : it->second;
+}
+
+// Reads a live-stocks event as the parser walks it, keeping of each stock only the values of the
+// keys mapped, so no document of the whole market is built. Gives what parsing the text and
+// mapping its "stocks" list gives: the last "stocks" key of the top object counts, an element
+// that is no object is left out, a value nested in a mapped key is kept whole.
+class LiveStocksReader {
+ public:
+  using json = nlohmann::json;
+
+  std::optional<std::vector<StockModel>> take() {
+    if (!stocksArray_) return std::nullopt;
+    return std::move(stocks_);
+  }
+
+  bool null() { return value(json()); }
+  bool boolean(bool v) { return value(json(v)); }
+  bool number_integer(json::number_integer_t v) { return value(json(v)); }
+  bool number_unsigned(json::number_unsigned_t v) { return value(json(v)); }
+  bool number_float(json::number_float_t v, const json::string_t&) { return value(json(v)); }
+  bool string(json::string_t& v) { return value(json(std::move(v))); }
+  bool binary(json::binary_t& v) { return value(json(json::binary_t(std::move(v)))); }
+  bool start_object(std::size_t) { return open(true); }
+  bool end_object() { return close(); }
+  bool start_array(std::size_t) { return open(false); }
+  bool end_array() { return close(); }
+
+  bool key(json::string_t& k) {
+    switch (boxes_.back()) {
+      case Box::top:
+        stocksKey_ = k == "stocks";
+        break;
+      case Box::stock:
+        slot_ = stockKeySlot(k);
+        break;
+      case Box::nested:
+        nestedKey_ = &(*nested_.back())[k];
+        break;
+      case Box::stocks:
+      case Box::other:
+        break;
+    }
+    return true;
+  }
+
+  template <typename Exception>
+  bool parse_error(std::size_t, const std::string&, const Exception& error) {
+    throw error;
+  }
+
+ private:
+  enum class Box { top, stocks, stock, nested, other };
+
+  bool open(bool object) {
+    if (boxes_.empty()) {
+      boxes_.push_back(object ? Box::top : Box::other);
+      return true;
+    }
+    switch (boxes_.back()) {
+      case Box::top:
+        if (stocksKey_) {
+          stocksKey_ = false;
+          stocksArray_ = !object;
+          stocks_.clear();
+          boxes_.push_back(object ? Box::other : Box::stocks);
+        } else {
+          boxes_.push_back(Box::other);
+        }
+        break;
+      case Box::stocks:
+        if (object) {
+          for (auto& v : values_) v = nullptr;
+          slot_ = -1;
+        }
+        boxes_.push_back(object ? Box::stock : Box::other);
+        break;
+      case Box::stock:
+        if (slot_ >= 0) {
+          nestedValue_ = object ? json::object() : json::array();
+          nested_.assign(1, &nestedValue_);
+          boxes_.push_back(Box::nested);
+        } else {
+          boxes_.push_back(Box::other);
+        }
+        break;
+      case Box::nested:
+        nested_.push_back(place(object ? json::object() : json::array()));
+        boxes_.push_back(Box::nested);
+        break;
+      case Box::other:
+        boxes_.push_back(Box::other);
+        break;
+    }
+    return true;
+  }
+
+  bool close() {
+    const Box closed = boxes_.back();
+    boxes_.pop_back();
+    if (closed == Box::stock) {
+      const auto& values = values_;
+      stocks_.push_back(mapStockFields([&values](std::string_view key) -> const json* {
+        const int slot = stockKeySlot(key);
+        return slot >= 0 && !values[std::size_t(slot)].is_null() ? &values[std::size_t(slot)]
+                                                                 : nullptr;
+      }));
+    } else if (closed == Box::nested) {
+      nested_.pop_back();
+      if (nested_.empty()) {
+        values_[std::size_t(slot_)] = std::move(nestedValue_);
+        slot_ = -1;
+      }
+    }
+    return true;
+  }
+
+  bool value(json v) {
+    if (boxes_.empty()) return true;
+    switch (boxes_.back()) {
+      case Box::top:
+        if (stocksKey_) {
+          stocksKey_ = false;
+          stocksArray_ = false;
+          stocks_.clear();
+        }
+        break;
+      case Box::stock:
+        if (slot_ >= 0) values_[std::size_t(slot_)] = std::move(v);
+        slot_ = -1;
+        break;
+      case Box::nested:
+        place(std::move(v));
+        break;
+      case Box::stocks:
+      case Box::other:
+        break;
+    }
+    return true;
+  }
+
+  // Puts a value into the innermost nested container: after its key in an object, at the end of
+  // an array.
+  json* place(json v) {
+    json& into = *nested_.back();
+    if (into.is_array()) {
+      into.push_back(std::move(v));
+      return &into.back();
+    }
+    *nestedKey_ = std::move(v);
+    return nestedKey_;
+  }
+
+  std::vector<Box> boxes_;
+  bool stocksKey_ = false;
+  bool stocksArray_ = false;
+  std::vector<StockModel> stocks_;
+  std::array<json, kStockKeys.size()> values_;
+  int slot_ = -1;
+  json nestedValue_;
+  std::vector<json*> nested_;
+  json* nestedKey_ = nullptr;
+};
+
 std::vector<StockModel> mapStocks(const nlohmann::json& list) {
   std::vector<StockModel> out;
   out.reserve(list.size());
@@ -20,11 +285,6 @@ std::vector<StockModel> mapStocks(const nlohmann::json& list) {
     if (element.is_object()) out.push_back(mapBackendStock(element));
   }
   return out;
-}
-
-std::string upper(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
 }
 
 MarketIndexModel mapIndexCommon(const nlohmann::json& map, const char* type) {
@@ -55,10 +315,9 @@ std::vector<StockModel> StockSnapshotCodec::decodeRest(const nlohmann::json& bod
 
 std::optional<std::vector<StockModel>> StockSnapshotCodec::decodeLive(std::string_view text) {
   noteJsonWork();
-  const auto json = nlohmann::json::parse(text);
-  const auto* stocks = jsonfield::find(json, "stocks");
-  if (!stocks || !stocks->is_array()) return std::nullopt;
-  return mapStocks(*stocks);
+  LiveStocksReader reader;
+  nlohmann::json::sax_parse(text, &reader);
+  return reader.take();
 }
 
 nlohmann::ordered_json StockSnapshotCodec::encodeCache(const std::vector<StockModel>& stocks) {
@@ -69,36 +328,7 @@ nlohmann::ordered_json StockSnapshotCodec::encodeCache(const std::vector<StockMo
 }
 
 StockModel mapBackendStock(const nlohmann::json& map) {
-  StockModel s;
-  s.symbol = upper(B::asText(B::firstOf(map, {"symbol"})));
-  s.changePercent =
-      B::asDouble(B::firstOf(map, {"percentageChange", "perChange", "changePercent"}));
-  s.companyName = B::asText(B::firstOf(map, {"companyName", "company"}));
-  s.highPrice = B::asDouble(B::firstOf(map, {"highPrice", "high"}));
-  s.id = B::asInt(B::firstOf(map, {"securityId", "id"}));
-  s.instrumentType = B::asText(B::firstOf(map, {"instrumentType"}));
-  s.lowPrice = B::asDouble(B::firstOf(map, {"lowPrice", "low"}));
-  s.ltp = B::asDouble(B::firstOf(map, {"lastTradedPrice", "ltp"}));
-  s.openPrice = B::asDouble(B::firstOf(map, {"openPrice", "open"}));
-  s.previousClose = B::asDouble(B::firstOf(map, {"previousClose", "previousDayClose"}));
-  if (const auto* change = B::firstOf(map, {"change"})) {
-    s.change = B::asDouble(change);
-  } else {
-    s.change = s.previousClose > 0 ? s.ltp - s.previousClose : 0.0;
-  }
-  s.sectorName = B::asText(B::firstOf(map, {"sectorName", "sector"}));
-  s.sectorId = B::asInt(B::firstOf(map, {"sectorId"}));
-  s.subIndexId = B::asInt(B::firstOf(map, {"subIndexId"}));
-  if (s.subIndexId == 0) s.subIndexId = subIndexIdFromSector(s.sectorName);
-  s.securityName = B::asText(B::firstOf(map, {"securityName"}));
-  s.status = B::asText(B::firstOf(map, {"status"}));
-  s.totalTradeQuantity = B::asInt(B::firstOf(map, {"totalTradeQuantity", "quantity"}));
-  s.totalTradeValue = B::asDouble(B::firstOf(map, {"totalTradeValue", "turnover"}));
-  s.closePrice = B::asOptDouble(B::firstOf(map, {"closePrice", "close"}));
-  s.totalTrades = B::asOptInt(B::firstOf(map, {"totalTrades", "transactions"}));
-  s.fiftyTwoWeekHigh = B::asOptDouble(B::firstOf(map, {"fiftyTwoWeekHigh"}));
-  s.fiftyTwoWeekLow = B::asOptDouble(B::firstOf(map, {"fiftyTwoWeekLow"}));
-  return s;
+  return mapStockFields([&map](std::string_view key) { return jsonfield::find(map, key); });
 }
 
 MarketIndexModel mapBackendTopIndex(const nlohmann::json& map) {

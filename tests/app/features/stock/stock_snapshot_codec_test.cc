@@ -199,5 +199,43 @@ TEST(RankingEntryTest, ReadsEntriesStrictlyAndFiltersDirection) {
   EXPECT_EQ(entries[0].toString().rfind("RankingEntry(symbol: A, companyName: , ltp: 0.0", 0), 0u);
 }
 
+// The live event is read as it is parsed, without a document of the whole list: whatever the
+// text, it gives what parsing it and mapping its "stocks" list gives.
+TEST(StockSnapshotCodecTest, TheLiveReaderAgreesWithMappingTheParsedText) {
+  const char* const texts[] = {
+      R"({"stocks":[{"symbol":"nabil","ltp":"520.5","previousDayClose":500,"perChange":4.1}]})",
+      // duplicate keys: the last counts, in a stock and for the list itself
+      R"({"stocks":[{"symbol":"a","ltp":1,"ltp":2,"ltp":null}],"stocks":[{"symbol":"b"}]})",
+      R"({"stocks":[{"symbol":"a"}],"stocks":5})",
+      R"({"stocks":5,"stocks":[{"symbol":"b","lastTradedPrice":7,"ltp":9}]})",
+      // values nested in mapped and unknown keys, elements that are no object
+      R"({"stocks":[[1,{"symbol":"x"}],{"symbol":{"a":[1,{"b":2}]},"status":[true,null],)"
+      R"("unknown":{"symbol":"y","stocks":[]},"company":"C \"q\" \u00e9"},7,"s",null]})",
+      // numbers of every kind, text numbers, keys in another order than the mapper reads them
+      R"({"other":{"stocks":[{"symbol":"z"}]},"stocks":[{"turnover":"1,2","quantity":18446744073709551615,)"
+      R"("securityId":-3.7,"close":1e3,"transactions":"12","fiftyTwoWeekLow":"NaN","sector":)"
+      R"("Hydro Power","symbol":"h","change":false}]})",
+      R"({"stocks":null})",
+      R"({"stocks":{"symbol":"a"}})",
+      R"({"stocks":[]})",
+      R"([{"stocks":[{"symbol":"a"}]}])",
+      R"("stocks")",
+  };
+  for (const char* text : texts) {
+    const json parsed = json::parse(text);
+    const auto* list = jsonfield::find(parsed, "stocks");
+    const auto live = StockSnapshotCodec::decodeLive(text);
+    if (!list || !list->is_array()) {
+      EXPECT_FALSE(live.has_value()) << text;
+      continue;
+    }
+    ASSERT_TRUE(live.has_value()) << text;
+    EXPECT_EQ(*live, StockSnapshotCodec::decodeRest(json{{"stocks", *list}})) << text;
+  }
+  EXPECT_THROW(StockSnapshotCodec::decodeLive(R"({"stocks":[{"symbol":"a"}]} x)"),
+               json::parse_error);
+  EXPECT_THROW(StockSnapshotCodec::decodeLive(R"({"stocks":[{"symbol":)"), json::parse_error);
+}
+
 }  // namespace
 }  // namespace veltaro
