@@ -14,7 +14,7 @@ constexpr int kStartMs = 180000;
 constexpr int kStepMs = 60000;
 
 TEST(PriceVolumeJourney, OpenTheScannerReadTheBucketsThenTheLastSession) {
-  RealApp app({.backendArgs = {"--market", "open"}});
+  RealApp app({.backendArgs = {"--market", "open", "--replay-speed", "600"}});
   WindowView v;
   const std::string failure =
       app.signUp("Asha Tamang", "asha@example.com", "secret-12", kStartMs, kStepMs);
