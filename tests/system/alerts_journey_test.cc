@@ -150,18 +150,24 @@ TEST(AlertsJourney, AWatchlistAlertFiresAsPricesCrossIt) {
       hit = true;
       break;
     }
-    if (v.named("wl-preview-alert") != nullptr) {
+    // A preview or alert dialog left open covers the list: closed first.
+    if (v.named("wl-preview-alert") != nullptr || v.named("alert-value") != nullptr) {
       app.key("Escape");
-      app.waitFor([](const WindowView& v) { return v.named("wl-preview-alert") == nullptr; }, 5000,
-                  &v);
+      app.waitFor(
+          [](const WindowView& v) {
+            return v.named("wl-preview-alert") == nullptr && v.named("alert-value") == nullptr;
+          },
+          5000, &v);
     }
     if (const ShownWidget* refresh = v.named("Refresh")) {
       app.click(refresh->centreX(), refresh->centreY());
+    } else {
+      // Without a refresh button (the phone layout) the row's alert opens its preview.
+      std::this_thread::sleep_for(std::chrono::milliseconds(700));
+      app.clickUntil(
+          "wl-alert:SHBB",
+          [](const WindowView& v) { return v.named("wl-preview-alert") != nullptr; }, 10000, &v);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    app.clickUntil(
-        "wl-alert:SHBB", [](const WindowView& v) { return v.named("wl-preview-alert") != nullptr; },
-        10000, &v);
     hit = app.waitFor([](const WindowView& v) { return withTextStarting(v, "Hit ") != nullptr; },
                       1500, &v);
   }
