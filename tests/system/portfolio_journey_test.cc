@@ -256,8 +256,9 @@ TEST(PortfolioJourney, MakeEditTradeSortAndDelete) {
     return v.named("choose-import-file") != nullptr;
   }));
   ASSERT_TRUE(j.settled("choose-import-file"));
-  // The path typed into the chooser's location field, as a person does; typed again if the
-  // chooser had not taken the keys yet.
+  // The path pasted into the chooser's location field, as a person does (typed, its completion
+  // of each folder's name could land between the keys on a busy machine); again if the chooser
+  // had not taken the keys yet.
   const std::string file = sourceDir() + "/data/import-samples/meroshare-holdings.csv";
   auto previewed = [](const WindowView& v) {
     return v.withText("4 stocks in the file") != nullptr;
@@ -271,7 +272,7 @@ TEST(PortfolioJourney, MakeEditTradeSortAndDelete) {
     }
     app.key("ctrl+l");
     app.key("ctrl+a");
-    app.typeText(file);
+    app.pasteText(file);
     app.key("Return");
     chosen = app.waitFor(previewed, 8000);
     if (!chosen) app.screenshot("portfolio-import-not-taken-" + std::to_string(round));

@@ -1,5 +1,6 @@
 #include "tests/system/real_app.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -17,6 +18,8 @@
 #include <ctime>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -466,6 +469,63 @@ void RealApp::pointTo(int x, int y) {
 
 void RealApp::typeText(const std::string& text) {
   xdotool({"type", "--delay", "25", text});
+}
+
+void RealApp::pasteText(const std::string& text) {
+  Display* display = XOpenDisplay(display_.c_str());
+  if (display == nullptr) throw std::runtime_error("paste: no X display " + display_);
+  const Window owner =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+  const Atom targets = XInternAtom(display, "TARGETS", False);
+  const Atom texts[] = {XInternAtom(display, "UTF8_STRING", False), XA_STRING,
+                        XInternAtom(display, "TEXT", False),
+                        XInternAtom(display, "text/plain;charset=utf-8", False)};
+  XSetSelectionOwner(display, clipboard, owner, CurrentTime);
+  XFlush(display);
+  const bool owned = XGetSelectionOwner(display, clipboard) == owner;
+  if (owned) xdotool({"key", "ctrl+v"});
+  // The program asks for the clipboard's targets, then for its text: answered until a moment
+  // after the text went out.
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  std::optional<Clock::time_point> served;
+  while (owned && Clock::now() < deadline &&
+         (!served || Clock::now() < *served + std::chrono::milliseconds(300))) {
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type != SelectionRequest) continue;
+      const XSelectionRequestEvent& asked = event.xselectionrequest;
+      XSelectionEvent reply{};
+      reply.type = SelectionNotify;
+      reply.display = display;
+      reply.requestor = asked.requestor;
+      reply.selection = asked.selection;
+      reply.target = asked.target;
+      reply.time = asked.time;
+      reply.property = None;
+      const Atom property = asked.property != None ? asked.property : asked.target;
+      if (asked.target == targets) {
+        Atom offered[] = {targets, texts[0], texts[1], texts[2], texts[3]};
+        XChangeProperty(display, asked.requestor, property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(offered), std::size(offered));
+        reply.property = property;
+      } else if (std::find(std::begin(texts), std::end(texts), asked.target) != std::end(texts)) {
+        XChangeProperty(display, asked.requestor, property, asked.target, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(text.data()),
+                        static_cast<int>(text.size()));
+        reply.property = property;
+        served = Clock::now();
+      }
+      XSendEvent(display, asked.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+      XFlush(display);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  XDestroyWindow(display, owner);
+  XCloseDisplay(display);
+  if (!owned) throw std::runtime_error("paste: the clipboard could not be taken");
 }
 
 void RealApp::key(const std::string& keysym) {

@@ -118,6 +118,9 @@ class RealApp {
   // Moves the pointer there and leaves it resting, without a click.
   void pointTo(int x, int y);
   void typeText(const std::string& text);
+  // Puts `text` on the clipboard and presses Ctrl+V, serving the paste: the whole text arrives
+  // at once (a location field that completes names as they are typed cannot interleave).
+  void pasteText(const std::string& text);
   void key(const std::string& keysym);
   // Turns the mouse wheel over (x, y): `notches` down, or up when negative.
   void scroll(int x, int y, int notches);
