@@ -293,56 +293,62 @@ std::string MarketView::asOfStamp() const {
 
 namespace {
 
-// Highest high and lowest low of the last 52 weeks of sessions, the current one included.
-template <typename BarAt>
-std::pair<double, double> yearRange(int sessions, BarAt barAt) {
+// Highest high and lowest low of the last 52 weeks of sessions: the stored bars of the past
+// sessions and `today`, the current one's.
+std::pair<double, double> yearRange(const std::vector<Bar>& bars, int sessions, double todayHigh,
+                                    double todayLow) {
   double high = 0;
   double low = 0;
   const int first = std::max(0, sessions - 250);
   for (int i = first; i < sessions; ++i) {
-    const Bar b = barAt(i);
-    high = i == first ? b.high : std::max(high, b.high);
-    low = i == first ? b.low : std::min(low, b.low);
+    const bool today = i == sessions - 1;
+    const double h = today ? todayHigh : bars[static_cast<size_t>(i)].high;
+    const double l = today ? todayLow : bars[static_cast<size_t>(i)].low;
+    high = i == first ? h : std::max(high, h);
+    low = i == first ? l : std::min(low, l);
   }
   return {high, low};
 }
 
 }  // namespace
 
-json MarketView::stockJson(size_t company) const {
+template <typename Put>
+void MarketView::stockFields(size_t company, const std::string& stamp, Put&& put) const {
   const Company& c = data().companies[company];
   const Quote& q = quotes_[company];
-  const auto [high52, low52] =
-      yearRange(data().sessions, [&](int i) { return stockBar(company, i).bar; });
+  const auto [high52, low52] = yearRange(data().stockBars[company], data().sessions, q.high, q.low);
   const double change = round2(q.ltp - q.previousClose);
-  json j = {
-      {"symbol", c.symbol},
-      {"securityId", c.securityId},
-      {"companyName", c.companyName},
-      {"securityName", c.companyName},
-      {"sectorName", c.sectorName},
-      {"sectorId", c.sectorId},
-      {"subIndexId", c.subIndexId},
-      {"instrumentType", c.instrumentType},
-      {"status", "Active"},
-      {"openPrice", q.open},
-      {"highPrice", q.high},
-      {"lowPrice", q.low},
-      {"lastTradedPrice", q.ltp},
-      {"closePrice", session_.open ? json(nullptr) : json(q.ltp)},
-      {"previousClose", q.previousClose},
-      {"change", change},
-      {"percentageChange", q.previousClose > 0 ? round2(change / q.previousClose * 100) : 0.0},
-      {"totalTradeQuantity", q.volume},
-      {"totalTradeValue", q.turnover},
-      {"totalTrades", q.trades},
-      {"fiftyTwoWeekHigh", high52},
-      {"fiftyTwoWeekLow", low52},
-      {"listedShares", c.listedShares},
-      {"marketCapitalization", round2(q.ltp * static_cast<double>(c.listedShares))},
-      {"businessDate", dateText(session_.day)},
-      {"lastUpdatedDateTime", asOfStamp()},
-  };
+  put("businessDate", dateText(session_.day));
+  put("change", change);
+  put("closePrice", session_.open ? json(nullptr) : json(q.ltp));
+  put("companyName", c.companyName);
+  put("fiftyTwoWeekHigh", high52);
+  put("fiftyTwoWeekLow", low52);
+  put("highPrice", q.high);
+  put("instrumentType", c.instrumentType);
+  put("lastTradedPrice", q.ltp);
+  put("lastUpdatedDateTime", stamp);
+  put("listedShares", c.listedShares);
+  put("lowPrice", q.low);
+  put("marketCapitalization", round2(q.ltp * static_cast<double>(c.listedShares)));
+  put("openPrice", q.open);
+  put("percentageChange", q.previousClose > 0 ? round2(change / q.previousClose * 100) : 0.0);
+  put("previousClose", q.previousClose);
+  put("sectorId", c.sectorId);
+  put("sectorName", c.sectorName);
+  put("securityId", c.securityId);
+  put("securityName", c.companyName);
+  put("status", "Active");
+  put("subIndexId", c.subIndexId);
+  put("symbol", c.symbol);
+  put("totalTradeQuantity", q.volume);
+  put("totalTradeValue", q.turnover);
+  put("totalTrades", q.trades);
+}
+
+json MarketView::stockJson(size_t company) const {
+  json j = json::object();
+  stockFields(company, asOfStamp(), [&j](const char* key, const auto& value) { j[key] = value; });
   return j;
 }
 
@@ -350,6 +356,28 @@ json MarketView::stocksJson() const {
   json list = json::array();
   for (size_t c : data().bySymbolOrder) list.push_back(stockJson(c));
   return {{"stocks", std::move(list)}};
+}
+
+std::string MarketView::stocksText() const {
+  const std::string stamp = asOfStamp();
+  std::string out = "{\"stocks\":[";
+  bool firstStock = true;
+  for (size_t c : data().bySymbolOrder) {
+    out += firstStock ? "{" : ",{";
+    firstStock = false;
+    bool firstField = true;
+    stockFields(c, stamp, [&](const char* key, const auto& value) {
+      if (!firstField) out += ',';
+      firstField = false;
+      out += '"';
+      out += key;
+      out += "\":";
+      out += json(value).dump();
+    });
+    out += '}';
+  }
+  out += "]}";
+  return out;
 }
 
 json MarketView::indicesJson() const {
@@ -379,7 +407,7 @@ json MarketView::indicesJson() const {
     if (def.name == "NEPSE Index") j["key"] = "NEPSE";
     if (def.type == "index") {
       const auto [high52, low52] =
-          yearRange(data().sessions, [&](int i) { return indexBar(k, i).bar; });
+          yearRange(data().indexBars[k], data().sessions, round2(q.high), round2(q.low));
       j["open"] = round2(q.open);
       j["close"] = value;
       j["fiftyTwoWeekHigh"] = high52;

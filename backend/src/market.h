@@ -120,7 +120,9 @@ class MarketView {
   std::string stateText() const { return session_.open ? "open" : "closed"; }
 
   nlohmann::json stockJson(size_t company) const;
-  nlohmann::json stocksJson() const;        // {"stocks": [...]}
+  nlohmann::json stocksJson() const;  // {"stocks": [...]}
+  // stocksJson().dump(), written straight out (each pushed event carries it).
+  std::string stocksText() const;
   nlohmann::json indicesJson() const;       // {"top": [...], "sectors": [...]}
   nlohmann::json totalsJson() const;        // the day's totals
   nlohmann::json snapshotJson() const;      // GET /api/market/snapshot
@@ -141,6 +143,10 @@ class MarketView {
   nlohmann::json depthJson(size_t company) const;
 
  private:
+  // Hands `put(key, value)` each field of a stock's reply, in the keys' sorted order.
+  template <typename Put>
+  void stockFields(size_t company, const std::string& stamp, Put&& put) const;
+
   const Market& market_;
   Session session_;
   std::vector<Quote> quotes_;

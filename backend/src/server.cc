@@ -375,7 +375,7 @@ void Backend::healthz(const Request&, Response& res) const {
 }
 
 StepCache::Bytes Backend::stocksBytes(const MarketView& view) const {
-  return replies_.get(stepOf(view.session()), "stocks", [&] { return view.stocksJson().dump(); });
+  return replies_.get(stepOf(view.session()), "stocks", [&] { return view.stocksText(); });
 }
 
 void Backend::stocks(const Request&, Response& res) const {

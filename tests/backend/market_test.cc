@@ -1,6 +1,8 @@
 // The sample market's clock, its data files and the figures worked out from them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -145,6 +147,35 @@ TEST_F(SampleMarket, OpenSessionMovesAlongTheTrades) {
   // Session dates run back over Sunday-to-Thursday days only.
   for (int bar = 0; bar < d.sessions; ++bar) EXPECT_TRUE(isTradingDay(later.dayOf(bar)));
   EXPECT_EQ(later.dayOf(d.sessions - 1), kThursday);
+}
+
+// The stock list every live event carries is written straight out: the same bytes as the
+// reply's document, and each stock's 52-week range over its last 250 sessions' bars.
+TEST_F(SampleMarket, TheStockListTextIsTheDocumentsText) {
+  const MarketData& d = market->data();
+  const Session sessions[] = {{false, kThursday, kSessionSeconds, nepal(kThursday, 16, 0)},
+                              {true, kThursday, 0, nepal(kThursday, 11, 0)},
+                              {true, kThursday, 2 * 3600, nepal(kThursday, 13, 0)}};
+  for (const Session& session : sessions) {
+    const MarketView view = market->view(session);
+    const nlohmann::json list = view.stocksJson();
+    EXPECT_EQ(view.stocksText(), list.dump());
+    ASSERT_EQ(list["stocks"].size(), d.companies.size());
+    for (const auto& stock : list["stocks"]) {
+      const auto found = std::find_if(
+          d.companies.begin(), d.companies.end(),
+          [&](const Company& c) { return c.symbol == stock["symbol"].get<std::string>(); });
+      ASSERT_NE(found, d.companies.end());
+      const size_t c = static_cast<size_t>(found - d.companies.begin());
+      double high = 0, low = 1e18;
+      for (int i = std::max(0, d.sessions - 250); i < d.sessions; ++i) {
+        high = std::max(high, view.stockBar(c, i).bar.high);
+        low = std::min(low, view.stockBar(c, i).bar.low);
+      }
+      EXPECT_DOUBLE_EQ(stock["fiftyTwoWeekHigh"].get<double>(), high) << found->symbol;
+      EXPECT_DOUBLE_EQ(stock["fiftyTwoWeekLow"].get<double>(), low) << found->symbol;
+    }
+  }
 }
 
 // A market forced open at night replays its session up to the wall clock: the day chart runs
