@@ -1,5 +1,6 @@
 // The volume scanner as a person uses it, in the real program at the desktop width: open it
-// from the tools catalogue, read today's spikes, then the multi-day trend.
+// from the tools catalogue, read today's spikes, then the multi-day trend; turn a spike alert
+// on, find it saved when the alerts open again, and turn it off.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,6 +37,27 @@ TEST(VolumeJourney, OpenTheScannerReadTodaysSpikesThenTheTrend) {
       kStepMs, &v))
       << RealApp::describe(v);
   EXPECT_GT(app.screenshot("volume-journey-trend"), 1);
+
+  ASSERT_TRUE(app.clickUntil(
+      "Spike alerts", [](const WindowView& v) { return v.withText("Turn on alerts") != nullptr; },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.clickUntil(
+      "Turn on alerts",
+      [](const WindowView& v) {
+        return v.withText("Alert saved. We will ping you on big volume jumps.") != nullptr;
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.clickUntil(
+      "Spike alerts", [](const WindowView& v) { return v.withText("Save changes") != nullptr; },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  EXPECT_GT(app.screenshot("volume-journey-alert-saved"), 1);
+  ASSERT_TRUE(app.clickUntil(
+      "alert-delete",
+      [](const WindowView& v) { return v.withText("Alert turned off.") != nullptr; }, kStepMs, &v))
+      << RealApp::describe(v);
 }
 
 }  // namespace
