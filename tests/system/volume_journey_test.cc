@@ -13,6 +13,15 @@ namespace {
 constexpr int kStartMs = 180000;
 constexpr int kStepMs = 60000;
 
+// The alert sheet scrolls inside its dialog: on a 720 px window its footer is below the fold.
+void toTheSheetsFooter(RealApp& app) {
+  const WindowView v = app.view();
+  const ShownWidget* sheet = v.named("volume-alert-sheet");
+  if (sheet == nullptr) return;
+  app.scroll(sheet->centreX(), sheet->y + 120, 10);
+  app.waitForPaint(app.view());
+}
+
 TEST(VolumeJourney, OpenTheScannerReadTodaysSpikesThenTheTrend) {
   RealApp app({.backendArgs = {"--market", "closed"}});
   WindowView v;
@@ -42,6 +51,7 @@ TEST(VolumeJourney, OpenTheScannerReadTodaysSpikesThenTheTrend) {
       "Spike alerts", [](const WindowView& v) { return v.withText("Turn on alerts") != nullptr; },
       kStepMs, &v))
       << RealApp::describe(v);
+  toTheSheetsFooter(app);
   ASSERT_TRUE(app.clickUntil(
       "Turn on alerts",
       [](const WindowView& v) {
@@ -54,6 +64,7 @@ TEST(VolumeJourney, OpenTheScannerReadTodaysSpikesThenTheTrend) {
       kStepMs, &v))
       << RealApp::describe(v);
   EXPECT_GT(app.screenshot("volume-journey-alert-saved"), 1);
+  toTheSheetsFooter(app);
   ASSERT_TRUE(app.clickUntil(
       "alert-delete",
       [](const WindowView& v) { return v.withText("Alert turned off.") != nullptr; }, kStepMs, &v))
