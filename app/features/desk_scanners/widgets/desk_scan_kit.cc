@@ -148,9 +148,10 @@ Gtk::Widget* DeskScanSwitchRow::build() const {
   return row;
 }
 
-Gtk::Widget* deskScanFilterSkeleton() {
+Gtk::Widget* deskScanFilterSkeleton(int groups) {
   ui::Children sections;
   for (int count : {4, 4, 6}) {
+    if (static_cast<int>(sections.size()) >= groups) break;
     ui::Children bars{DeskSkeleton{.width = 70, .height = 9}.build(), ui::gap(12)};
     for (int j = 0; j < count; ++j) {
       bars.push_back(DeskSkeleton{.width = 120.0 + (37 * j) % 90, .height = 12}.build());

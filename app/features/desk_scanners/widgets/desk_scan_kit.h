@@ -106,8 +106,9 @@ struct DeskScanSwitchRow {
   Gtk::Widget* build() const;
 };
 
-// The filter pane's placeholder while its options load: three sections of 4, 4 and 6 bars.
-Gtk::Widget* deskScanFilterSkeleton();
+// The filter pane's placeholder while its options load: sections of 4, 4 and 6 bars, the first
+// `groups` of them (all three by default).
+Gtk::Widget* deskScanFilterSkeleton(int groups = 3);
 
 // Cells of the column factories.
 Gtk::Widget* deskScanStockCell(const std::string& symbol, const std::string& name,

@@ -326,7 +326,7 @@ Gtk::Widget* smcDeskPage(ui::BuildContext& ctx, DeskScannerFrame<SmcRow>& frame,
                      .build()}
                           .build());
     if (discoveryLoading) {
-      filters.push_back(DeskSkeleton::rows(6, 32));
+      filters.push_back(deskScanFilterSkeleton(2));
     } else if (s.discovery) {
       const auto biases = s.discovery->biases();
       if (!biases.empty()) {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/page_host.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -673,10 +675,40 @@ Gtk::Widget* volumeDeskPage(ui::BuildContext& ctx, const VolumeDeskHost& host) {
 }
 
 void showVolumeDeskAlerts(ui::BuildContext& ctx) {
-  // The alert sheet's content changes size as it loads and as it is edited; the desktop sheet
-  // dialog keeps the first size of such content, so the desktop opens the same sheet the phone
-  // does, centred at the sheet's width.
-  showVolumeSpikeAlertSheet(ctx);
+  // A tall dialog of a fixed height (0.9 of the window, at most 540 wide) holding the same sheet
+  // the phone opens. The phone sheet opens at 0.88 of a box it may grow to 0.95 of; here that
+  // box is the dialog's height / 0.95, so the strip above the sheet at its opening size keeps
+  // the dialog's close button.
+  constexpr double kHeight = 0.9, kOpen = 0.88, kMax = 0.95;
+  // The dialog's height as the kit sizes it: 0.9 of the window, 24 px clear of its edges, less
+  // the card's border.
+  const int window = ctx.host() != nullptr ? ctx.host()->get_allocated_height() : 0;
+  const int dialog =
+      std::max(0, std::min(static_cast<int>(std::floor(window * kHeight)), window - 48) - 2);
+  const int strip = std::max(44, static_cast<int>(std::lround(dialog - kOpen * dialog / kMax)));
+  const int sheetHeight = std::max(200, dialog - strip);
+  ui::BuildContext context = ctx;
+  showDeskSheetDialog(
+      ctx.overlay(),
+      [context, strip, sheetHeight](ui::ModalRef modal) mutable -> Gtk::Widget* {
+        auto close = [modal]() mutable { modal.close(); };
+        Gtk::Widget* button =
+            DeskIconButton{.icon = "x", .onPressed = close, .tooltip = "Close", .size = 32}.build();
+        Gtk::Widget* top = ui::sized(
+            ui::column({ui::align(
+                ui::padding(ui::named(button, "volume-alert-close"), Insets::only(0, 10, 0, 0)),
+                ui::Alignment::centerRight)}),
+            -1, strip);
+        // The sheet at its opening size, its content scrolling inside it as on a phone, so the
+        // strip and its button stay where they are.
+        Gtk::Widget* sheet = ui::sized(ui::box(ui::scroll(volumeSpikeAlertSheet(context, close)),
+                                               BoxStyle{.color = AppColors::background(),
+                                                        .radius = Corners::top(22),
+                                                        .border = Border{1, AppColors::border()}}),
+                                       -1, sheetHeight);
+        return ui::named(ui::column({top, sheet}), "volume-desk-alert-dialog");
+      },
+      DeskSheetDialogOptions{.fixedHeight = true, .heightFactor = kHeight, .maxWidth = 540});
 }
 
 }  // namespace veltaro

@@ -32,7 +32,7 @@ struct VolumeDeskHost {
 
 Gtk::Widget* volumeDeskPage(ui::BuildContext& ctx, const VolumeDeskHost& host);
 
-// The alert sheet over the desktop page.
+// The alert sheet in a tall dialog over the desktop page.
 void showVolumeDeskAlerts(ui::BuildContext& ctx);
 
 }  // namespace veltaro

@@ -118,6 +118,38 @@ TEST_F(SmcHubPageTest, PhoneTabResultsAndDetailSheet) {
       [&] { return router().location() == StockDetailRoute{.symbol = bear.symbol()}.location(); }));
 }
 
+// Every concept's tab on a phone: its scan lands, its sort and filter sheet opens and closes, and
+// its first result's detail sheet draws the candles with the concept's overlay.
+TEST_F(SmcHubPageTest, EveryConceptFiltersAndDetailChartOnAPhone) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = true});
+  mount(t);
+  for (const SmcConcept c : kSmcConcepts) {
+    const std::string name = SmcConceptX::name(c);
+    ASSERT_TRUE(t.tap("smc-tab-" + name)) << name;
+    ASSERT_TRUE(scanned(t, c)) << name;
+    const SmcState& s = state(t, c);
+    ASSERT_FALSE(s.response->rows.empty()) << name << ": the sample market finds rows";
+    const SmcRow row = s.response->rows.front();
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("smc-tile-" + row.symbol()) != nullptr; })) << name;
+
+    ASSERT_TRUE(t.tap("smc-results-toolbar")) << name;
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Sort & filter"); })) << name;
+    ASSERT_TRUE(t.tap("smc-show-results")) << name;
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("smc-filters-sheet") == nullptr; })) << name;
+
+    ASSERT_TRUE(t.tap("smc-tile-" + row.symbol())) << name;
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Open " + row.symbol() + " details"); }))
+        << name;
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("smc-candle-chart") != nullptr; }, 30000)) << name;
+    if (c == SmcConcept::sweep) {
+      t.settle();
+      t.screenshot("smc-900-dark-sweep-detail");
+    }
+    t.key(GDK_KEY_Escape);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("smc-detail-sheet") == nullptr; })) << name;
+  }
+}
+
 TEST_F(SmcHubPageTest, DesktopPickerTableAndInspector) {
   test::UiTester t({.width = 1280, .height = 860, .dark = true});
   SmcHubPage* page = mount(t);

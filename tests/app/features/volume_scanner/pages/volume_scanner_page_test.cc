@@ -177,6 +177,21 @@ TEST_F(VolumeScannerPageTest, DesktopTableTrendInspectorAndAlert) {
 
   saveAndDelete(
       t, [&] { ASSERT_TRUE(t.tap("Spike alerts")); }, "volume-1280-light-alert");
+
+  // The desktop holds the sheet in a tall dialog at most 540 wide, with a close button of its own;
+  // on a short window the sheet scrolls inside it.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("volume-alert-sheet") == nullptr; }));
+  t.resize(1280, 640);
+  t.settle();
+  ASSERT_TRUE(t.tap("Spike alerts"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("volume-desk-alert-dialog") != nullptr; }));
+  t.settle();
+  EXPECT_LE(t.find("volume-desk-alert-dialog")->get_allocated_width(), 540);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Turn on alerts"); }, 30000));
+  t.settle();
+  t.screenshot("volume-1280x640-light-alert-dialog");
+  ASSERT_TRUE(t.tap("volume-alert-close"));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.find("volume-desk-alert-dialog") == nullptr; }));
 }
 
 }  // namespace
