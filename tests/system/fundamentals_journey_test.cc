@@ -1,6 +1,7 @@
 // The fundamentals tools as a person uses them, in the real program at the desktop width: open
 // the fundamental scanner from the tools catalogue and run a quick scan, then open the
-// comparable-stock tool, pick a stock and switch to the day's movers.
+// comparable-stock tool, pick a stock and switch to the day's movers. The phone layouts and the
+// other theme are the screen tests' (tests/app/features/{fundamental_scanner,comparable_stocks}).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,23 +65,6 @@ TEST(FundamentalsJourney, RankCompaniesThenCompareAStock) {
   ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("fundamental-1280"), 50);
 
-  // The phone layout: the quick scan stays chosen, and a card opens the company's preview.
-  app.resize(900, 800);
-  ASSERT_TRUE(
-      app.waitFor([](const WindowView& v) { return v.withText("More options"); }, kStepMs, &v))
-      << RealApp::describe(v);
-  ASSERT_TRUE(app.waitForPaint(v));
-  EXPECT_GT(app.screenshot("fundamental-900"), 50);
-  ASSERT_TRUE(app.clickUntil(
-      "More options", [](const WindowView& v) { return v.withText("Show results"); }, kStepMs, &v))
-      << RealApp::describe(v);
-  ASSERT_TRUE(app.waitForPaint(v));
-  EXPECT_GT(app.screenshot("fundamental-900-options"), 50);
-  ASSERT_TRUE(app.clickUntil(
-      "Show results", [](const WindowView& v) { return !v.withText("Show results"); }, kStepMs, &v))
-      << RealApp::describe(v);
-  app.resize(1280, 800);
-
   app.request("back");
   ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.named("services-search") != nullptr; },
                           kStepMs, &v))
@@ -105,19 +89,6 @@ TEST(FundamentalsJourney, RankCompaniesThenCompareAStock) {
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("movers-1280"), 50);
-
-  // The phone layout keeps its own tab: the picked stock's peers, then the movers.
-  app.resize(900, 800);
-  ASSERT_TRUE(
-      app.waitFor([](const WindowView& v) { return v.withText("CLOSEST PEERS"); }, kStepMs, &v))
-      << RealApp::describe(v);
-  ASSERT_TRUE(app.waitForPaint(v));
-  EXPECT_GT(app.screenshot("comparable-900"), 50);
-  ASSERT_TRUE(app.clickUntil(
-      "movers-tab", [](const WindowView& v) { return v.withText("Top gainers"); }, kStepMs, &v))
-      << RealApp::describe(v);
-  ASSERT_TRUE(app.waitForPaint(v));
-  EXPECT_GT(app.screenshot("movers-900"), 50);
 }
 
 }  // namespace

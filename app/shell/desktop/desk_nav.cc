@@ -6,6 +6,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/router/location_codec.h"
 #include "app/core/router/router.h"
+#include "app/features/services/models/service_item.h"
 
 namespace veltaro {
 
@@ -208,7 +209,9 @@ bool deskOwnsDesktopLayout(const std::string& path) {
                                               "/calculator",
                                               "/risk-reward",
                                               "/compare-stocks",
-                                              "/seasonality"};
+                                              "/seasonality",
+                                              // Pages the tools catalogue pushes directly.
+                                              kComparableStockPage};
   return owned.count(path) != 0;
 }
 

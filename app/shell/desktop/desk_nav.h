@@ -63,7 +63,8 @@ bool deskSidebarCollapsed(std::optional<bool> choice, double windowWidth);
 
 namespace veltaro {
 
-// The pages that lay themselves out for the desktop and are shown unframed.
+// The pages that lay themselves out for the desktop and are shown unframed: a route's path, or
+// the name of a page pushed directly.
 bool deskOwnsDesktopLayout(const std::string& path);
 // How the shell frames a page in the desktop layout: none shows it as it is (a page with its
 // own desktop layout); otherwise the width of the centred column it stands in (520 for

@@ -8,6 +8,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/overlay_layer.h"
@@ -37,6 +38,8 @@
 #include "app/features/market_scanners/utils/json_values.h"
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/services/utils/scanner_kit_text.h"
+#include "app/features/services/widgets/motion_set.h"
+#include "app/features/services/widgets/scanner_effects.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
@@ -178,6 +181,23 @@ Gtk::Widget* fillBar(double fraction, Color color, int height = 5) {
       {.height = height});
 }
 
+// The same bar growing from empty to its value over `durationMs` (ease-out-cubic) when first
+// shown.
+Gtk::Widget* growBar(double fraction, Color color, int height, int durationMs) {
+  return ScannerGrow{.value = std::clamp(fraction, 0.0, 1.0),
+                     .builder = [color, height](double v) { return fillBar(v, color, height); },
+                     .durationMs = durationMs}
+      .build();
+}
+
+// A card's entrance: it fades in and rises into place 45 ms × its place after the one before
+// (at most 360 ms), once per key.
+Gtk::Widget* stagger(int index, Gtk::Widget* child, const std::shared_ptr<MotionMemory>& memory,
+                     const std::string& key) {
+  return ScannerReveal{.index = index, .child = child, .offset = 6, .memory = memory, .key = key}
+      .build();
+}
+
 Gtk::Widget* heroCard(const StockFundamentals& t) {
   auto stat = [](const std::string& label, const std::string& value) {
     std::string upper = label;
@@ -243,7 +263,7 @@ void showPeerSheet(ui::BuildContext& ctx, const ComparablePeer& peer,
                                  ui::spacer(),
                                  ui::text(std::to_string(peer.metricsCompared()) + " of 6 metrics",
                                           AppTextStyle::text12Regular().textTertiary())}),
-                        ui::gap(8), fillBar(peer.similarity() / 100, sim, 6)}),
+                        ui::gap(8), growBar(peer.similarity() / 100, sim, 6, 650)}),
             BoxStyle{.color = sim.withOpacityFactor(0.10),
                      .radius = Corners(14),
                      .padding = Insets::all(14),
@@ -290,11 +310,11 @@ void showPeerSheet(ui::BuildContext& ctx, const ComparablePeer& peer,
             if (m->direction() != "na") {
               const Color cc = toneColor(closenessTone(m->closeness()));
               under.push_back(ui::gap(6));
-              under.push_back(
-                  ui::row({ui::text("closeness", AppTextStyle::text10Regular().textTertiary()),
-                           ui::gap(8), ui::expanded(fillBar(m->closeness(), cc, 4)), ui::gap(8),
-                           ui::text(plainFixed(std::clamp(m->closeness(), 0.0, 1.0) * 100, 0) + "%",
-                                    AppTextStyle::text11Bold().color(cc))}));
+              under.push_back(ui::row(
+                  {ui::text("closeness", AppTextStyle::text10Regular().textTertiary()), ui::gap(8),
+                   ui::expanded(growBar(m->closeness(), cc, 4, 600)), ui::gap(8),
+                   ui::text(plainFixed(std::clamp(m->closeness(), 0.0, 1.0) * 100, 0) + "%",
+                            AppTextStyle::text11Bold().color(cc))}));
             }
           }
           parts.push_back(ui::gap(6));
@@ -337,69 +357,73 @@ Gtk::Widget* moverChart(ui::BuildContext& ctx, const std::string& symbol, Color 
       return chartNote("chart-no-axes-combined", "Not enough price history yet.");
     const Color grid = AppColors::border();
     const Color label = AppColors::textTertiary();
-    return ui::paint([prices, days, color, grid, label](const Cairo::RefPtr<Cairo::Context>& cr,
-                                                        double w, double h) {
-      const MoverChartGeometry g = moverChartGeometry(w, h);
-      if (!g.drawable()) return;
-      const MoverChartScale scale = moverChartScale(prices);
-      const std::size_t count = prices.size();
-      const std::size_t n = moverChartDrawnCount(count, 1.0);
-      cr->set_line_width(1);
-      paint::setColor(cr, grid, 0.35);
-      for (int j = 0; j <= 3; ++j) {
-        const double y = 10 + j / 3.0 * g.plotHeight;
-        cr->move_to(0, y);
-        cr->line_to(g.plotWidth, y);
+    // The line draws itself from the left over 700 ms when the bars arrive.
+    const auto draw = [prices, days, color, grid, label](double progress) -> Gtk::Widget* {
+      return ui::paint([prices, days, color, grid, label, progress](
+                           const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        const MoverChartGeometry g = moverChartGeometry(w, h);
+        if (!g.drawable()) return;
+        const MoverChartScale scale = moverChartScale(prices);
+        const std::size_t count = prices.size();
+        const std::size_t n = moverChartDrawnCount(count, progress);
+        cr->set_line_width(1);
+        paint::setColor(cr, grid, 0.35);
+        for (int j = 0; j <= 3; ++j) {
+          const double y = 10 + j / 3.0 * g.plotHeight;
+          cr->move_to(0, y);
+          cr->line_to(g.plotWidth, y);
+          cr->stroke();
+        }
+        cr->begin_new_path();
+        cr->move_to(g.x(0, count), g.bottom());
+        for (std::size_t i = 0; i < n; ++i) cr->line_to(g.x(i, count), g.y(prices[i], scale));
+        cr->line_to(g.x(n - 1, count), g.bottom());
+        cr->close_path();
+        auto fill = Cairo::LinearGradient::create(0, 10, 0, g.bottom());
+        fill->add_color_stop_rgba(0, color.red() / 255.0, color.green() / 255.0,
+                                  color.blue() / 255.0, 0.2);
+        fill->add_color_stop_rgba(1, color.red() / 255.0, color.green() / 255.0,
+                                  color.blue() / 255.0, 0);
+        cr->set_source(fill);
+        cr->fill();
+        cr->begin_new_path();
+        for (std::size_t i = 0; i < n; ++i) {
+          const double x = g.x(i, count), y = g.y(prices[i], scale);
+          if (i == 0)
+            cr->move_to(x, y);
+          else
+            cr->line_to(x, y);
+        }
+        paint::setColor(cr, color, 1);
+        cr->set_line_width(2);
+        cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+        cr->set_line_join(Cairo::LINE_JOIN_ROUND);
         cr->stroke();
-      }
-      cr->begin_new_path();
-      cr->move_to(g.x(0, count), g.bottom());
-      for (std::size_t i = 0; i < n; ++i) cr->line_to(g.x(i, count), g.y(prices[i], scale));
-      cr->line_to(g.x(n - 1, count), g.bottom());
-      cr->close_path();
-      auto fill = Cairo::LinearGradient::create(0, 10, 0, g.bottom());
-      fill->add_color_stop_rgba(0, color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0,
-                                0.2);
-      fill->add_color_stop_rgba(1, color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0,
-                                0);
-      cr->set_source(fill);
-      cr->fill();
-      cr->begin_new_path();
-      for (std::size_t i = 0; i < n; ++i) {
-        const double x = g.x(i, count), y = g.y(prices[i], scale);
-        if (i == 0)
-          cr->move_to(x, y);
-        else
-          cr->line_to(x, y);
-      }
-      paint::setColor(cr, color, 1);
-      cr->set_line_width(2);
-      cr->set_line_cap(Cairo::LINE_CAP_ROUND);
-      cr->set_line_join(Cairo::LINE_JOIN_ROUND);
-      cr->stroke();
-      const double lx = g.x(n - 1, count), ly = g.y(prices[n - 1], scale);
-      cr->arc(lx, ly, 3.5, 0, 2 * M_PI);
-      cr->fill();
-      paint::setColor(cr, color, 0.22);
-      cr->arc(lx, ly, 6, 0, 2 * M_PI);
-      cr->fill();
-      paint::setColor(cr, label);
-      cr->select_font_face("sans", Cairo::FONT_SLANT_NORMAL, Cairo::FONT_WEIGHT_NORMAL);
-      cr->set_font_size(9);
-      cr->move_to(g.plotWidth + 4, 5 + 9);
-      cr->show_text(moverShortPrice(scale.top));
-      cr->move_to(g.plotWidth + 4, g.bottom() - 5 + 9);
-      cr->show_text(moverShortPrice(scale.bottom));
-      cr->set_font_size(8);
-      const std::string first = monthDay(days.front());
-      const std::string last = monthDay(days.back());
-      Cairo::TextExtents e;
-      cr->get_text_extents(last, e);
-      cr->move_to(0, g.bottom() + 4 + 8);
-      cr->show_text(first);
-      cr->move_to(g.plotWidth - e.x_advance, g.bottom() + 4 + 8);
-      cr->show_text(last);
-    });
+        const double lx = g.x(n - 1, count), ly = g.y(prices[n - 1], scale);
+        cr->arc(lx, ly, 3.5, 0, 2 * M_PI);
+        cr->fill();
+        paint::setColor(cr, color, 0.22);
+        cr->arc(lx, ly, 6, 0, 2 * M_PI);
+        cr->fill();
+        paint::setColor(cr, label);
+        cr->select_font_face("sans", Cairo::FONT_SLANT_NORMAL, Cairo::FONT_WEIGHT_NORMAL);
+        cr->set_font_size(9);
+        cr->move_to(g.plotWidth + 4, 5 + 9);
+        cr->show_text(moverShortPrice(scale.top));
+        cr->move_to(g.plotWidth + 4, g.bottom() - 5 + 9);
+        cr->show_text(moverShortPrice(scale.bottom));
+        cr->set_font_size(8);
+        const std::string first = monthDay(days.front());
+        const std::string last = monthDay(days.back());
+        Cairo::TextExtents e;
+        cr->get_text_extents(last, e);
+        cr->move_to(0, g.bottom() + 4 + 8);
+        cr->show_text(first);
+        cr->move_to(g.plotWidth - e.x_advance, g.bottom() + 4 + 8);
+        cr->show_text(last);
+      });
+    };
+    return ScannerGrow{.value = 1.0, .builder = draw, .durationMs = 700}.build();
   });
   return ui::card(ui::sized(body, -1, 180),
                   {.padding = Insets::all(10), .border = compBorder(AppColors::border(), 1)});
@@ -512,7 +536,9 @@ void ComparableStockPage::dispose() {
 // --- Phone -------------------------------------------------------------------------------
 
 Gtk::Widget* ComparableStockPage::comparableTab(ui::BuildContext& ctx) {
-  Gtk::Widget* body = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+  // A tab built anew plays its entrances again.
+  auto motion = std::make_shared<MotionMemory>();
+  Gtk::Widget* body = ui::consumer(ctx, [motion](ui::BuildContext& c) -> Gtk::Widget* {
     const ComparableState& s = c.watch(comparableProvider);
     ComparableNotifier* n = &c.notifier(comparableProvider);
     ui::BuildContext bc = c;
@@ -573,6 +599,7 @@ Gtk::Widget* ComparableStockPage::comparableTab(ui::BuildContext& ctx) {
             {.border = compBorder(AppColors::border(), 1)}));
       }
       const StockFundamentals target = r.target;
+      int index = 0;
       for (const ComparablePeer& peer : r.peers) {
         const Color sim = toneColor(simTone(peer.similarity()));
         ui::Children tiles;
@@ -592,7 +619,7 @@ Gtk::Widget* ComparableStockPage::comparableTab(ui::BuildContext& ctx) {
                        .radius = Corners(10),
                        .padding = Insets::all(8)})));
         }
-        parts.push_back(ui::card(
+        Gtk::Widget* card = ui::card(
             ui::column({ui::row({ui::expanded(ui::column(
                                      {ui::row({ui::text(peer.symbol(),
                                                         AppTextStyle::text15Bold().textPrimary(),
@@ -605,12 +632,19 @@ Gtk::Widget* ComparableStockPage::comparableTab(ui::BuildContext& ctx) {
                                                      {.maxLines = 1})})),
                                  ui::text(plainFixed(peer.similarity(), 0) + "%",
                                           AppTextStyle::text18Bold().color(sim))}),
-                        ui::gap(8), fillBar(peer.similarity() / 100, sim), ui::gap(10),
+                        ui::gap(8), growBar(peer.similarity() / 100, sim, 5, 600), ui::gap(10),
                         ui::row(tiles, {.spacing = 6})}),
-            {.border = compBorder(AppColors::border(), 1), .onTap = [bc, peer, target]() mutable {
-               ui::Haptics::mediumImpact();
-               showPeerSheet(bc, peer, target);
-             }}));
+            {.border = compBorder(AppColors::border(), 1)});
+        Gtk::Widget* pressable = ScannerPressable{.child = card,
+                                                  .onTap =
+                                                      [bc, peer, target]() mutable {
+                                                        ui::Haptics::mediumImpact();
+                                                        showPeerSheet(bc, peer, target);
+                                                      },
+                                                  .scale = 0.985,
+                                                  .name = "comparable-peer-" + peer.symbol()}
+                                     .build();
+        parts.push_back(stagger(index++, pressable, motion, *s.symbol + "-" + peer.symbol()));
         parts.push_back(ui::gap(10));
       }
       parts.push_back(ui::box(
@@ -632,9 +666,9 @@ Gtk::Widget* ComparableStockPage::comparableTab(ui::BuildContext& ctx) {
 }
 
 Gtk::Widget* ComparableStockPage::moversTab(ui::BuildContext& ctx) {
-  showGainers_.set(true);
   ProviderContainer* pc = &ctx.container();
-  Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+  auto motion = std::make_shared<MotionMemory>();
+  Gtk::Widget* body = ui::consumer(ctx, [this, motion](ui::BuildContext& c) -> Gtk::Widget* {
     const MoversState& s = c.watch(moversProvider);
     const bool gainers = c.watch(showGainers_);
     MoversNotifier* n = &c.notifier(moversProvider);
@@ -689,27 +723,31 @@ Gtk::Widget* ComparableStockPage::moversTab(ui::BuildContext& ctx) {
     if (!side.patterns.empty()) {
       parts.push_back(fieldLabel("Patterns in this list"));
       parts.push_back(ui::gap(8));
+      int index = 0;
       for (const MoverPattern& p : side.patterns) {
         const bool strong = p.fraction() >= 0.6;
-        parts.push_back(ui::card(
-            ui::column(
-                {ui::row(
-                     {ui::pill(std::to_string(p.matched()) + "/" + std::to_string(p.total()),
-                               AppTextStyle::text11Bold().color(color),
-                               {.color = color.withOpacityFactor(0.16),
-                                .padding = Insets::symmetric(6, 2)}),
-                      ui::gap(8),
-                      ui::expanded(ui::text(p.label(), AppTextStyle::text13SemiBold().textPrimary(),
-                                            {.maxLines = 1})),
-                      ui::text(plainFixed(p.fraction() * 100, 0) + "%",
-                               AppTextStyle::text13Bold().color(color))}),
-                 ui::gap(6),
-                 ui::text(p.description(), AppTextStyle::text12Regular().textSecondary(),
-                          {.wrap = true}),
-                 ui::gap(8), fillBar(p.fraction(), color, 4)}),
-            {.color = strong ? color.withOpacityFactor(0.10) : AppColors::card(),
-             .border =
-                 compBorder(strong ? color.withOpacityFactor(0.30) : AppColors::border(), 1)}));
+        parts.push_back(stagger(
+            index++,
+            ui::card(
+                ui::column({ui::row({ui::pill(std::to_string(p.matched()) + "/" +
+                                                  std::to_string(p.total()),
+                                              AppTextStyle::text11Bold().color(color),
+                                              {.color = color.withOpacityFactor(0.16),
+                                               .padding = Insets::symmetric(6, 2)}),
+                                     ui::gap(8),
+                                     ui::expanded(ui::text(
+                                         p.label(), AppTextStyle::text13SemiBold().textPrimary(),
+                                         {.maxLines = 1})),
+                                     ui::text(plainFixed(p.fraction() * 100, 0) + "%",
+                                              AppTextStyle::text13Bold().color(color))}),
+                            ui::gap(6),
+                            ui::text(p.description(), AppTextStyle::text12Regular().textSecondary(),
+                                     {.wrap = true}),
+                            ui::gap(8), growBar(p.fraction(), color, 4, 600)}),
+                {.color = strong ? color.withOpacityFactor(0.10) : AppColors::card(),
+                 .border =
+                     compBorder(strong ? color.withOpacityFactor(0.30) : AppColors::border(), 1)}),
+            motion, std::string(gainers ? "true" : "false") + "_" + p.key()));
         parts.push_back(ui::gap(8));
       }
     }
@@ -793,6 +831,9 @@ Gtk::Widget* ComparableStockPage::buildPhone(ui::BuildContext& ctx) {
                                    .padding = Insets::symmetric(0, 10)}),
                   [this, value] {
                     ui::Haptics::selectionClick();
+                    // The movers tab opens on its gainers each time it is chosen; a rebuild of
+                    // the page (a theme switch) keeps the side shown.
+                    if (value == 1 && tab_.value() != 1) showGainers_.set(true);
                     tab_.set(value);
                   },
                   {.name = value == 0 ? "comparable-tab" : "movers-tab"}));
@@ -806,7 +847,10 @@ Gtk::Widget* ComparableStockPage::buildPhone(ui::BuildContext& ctx) {
                        Insets::symmetric(16, 8));
   });
   Gtk::Widget* content = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    return c.watch(tab_) == 0 ? comparableTab(c) : moversTab(c);
+    Gtk::Widget* tab = c.watch(tab_) == 0 ? comparableTab(c) : moversTab(c);
+    // The chosen tab fades in over 220 ms.
+    ui::fadeInOnMap(*tab, 220);
+    return tab;
   });
   return ui::column({bar, tabs, ui::expanded(content)});
 }
@@ -1241,7 +1285,9 @@ Gtk::Widget* ComparableStockPage::deskMovers(ui::BuildContext& ctx) {
             break;
           case MoverColumn::sector:
             out.push_back(deskTextColC<Mover>(
-                "Sector", [](const Mover& m) { return m.sector(); }, 150));
+                "Sector",
+                [](const Mover& m) { return m.sector().empty() ? std::string("-") : m.sector(); },
+                150));
             break;
         }
       }

@@ -1,5 +1,8 @@
 #include "app/features/fundamental_scanner/pages/fundamental_scanner_page.h"
 
+#include <glibmm/main.h>
+#include <gtkmm/scrolledwindow.h>
+
 #include <algorithm>
 #include <map>
 
@@ -29,6 +32,7 @@
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
 #include "app/features/fundamental_scanner/models/fundamental_views.h"
 #include "app/features/fundamental_scanner/notifiers/fundamental_scanner_notifier.h"
+#include "app/features/services/widgets/results_scroll.h"
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/services/widgets/scanner_learn_sheet.h"
 
@@ -369,13 +373,24 @@ void FundamentalScannerPage::scanAction() {
   if (container_ == nullptr) return;
   ui::Haptics::mediumImpact();
   ProviderContainer* pc = container_;
-  pc->notifier(fundamentalScannerProvider).scan([this, pc, alive = lifetime()] {
+  // The first scan brings the results section in: once with its loading card, once filled.
+  const bool applied = pc->read(fundamentalScannerProvider).hasApplied;
+  pc->notifier(fundamentalScannerProvider).scan([this, pc, applied, alive = lifetime()] {
     if (!alive.alive()) return;
+    if (!applied) scrollToResultsIfHidden();
     const FundamentalScannerState& s = pc->read(fundamentalScannerProvider);
     if (s.scanError && host() != nullptr) {
       SnackBarExtension::showErrorSnackBar(MessageAnchor(host()), *s.scanError);
     }
     ui::Haptics::lightImpact();
+  });
+  if (!applied) scrollToResultsIfHidden();
+}
+
+void FundamentalScannerPage::scrollToResultsIfHidden() {
+  Glib::signal_idle().connect_once([this, alive = lifetime()] {
+    if (!alive.alive() || !resultsAlive_.alive()) return;
+    scrollResultsIntoViewIfHidden(results_, scroller_, resultsScroll_);
   });
 }
 
@@ -615,7 +630,7 @@ Gtk::Widget* FundamentalScannerPage::buildPhone(ui::BuildContext& ctx) {
                                 ui::pill("FILTERED", AppTextStyle::text10Bold().color(kFundAmber),
                                          {.color = kFundAmber.withOpacityFactor(0.16),
                                           .padding = Insets::symmetric(6, 2)}),
-                                Insets::only(8, 0, 0, 0))}),
+                                Insets::only(0, 0, 0, 8))}),
              ui::text(fineTuneSummary(s.query), AppTextStyle::text12Regular().textSecondary(),
                       {.maxLines = 1})})),
         ui::icon("chevron-right", 18, AppColors::textTertiary())};
@@ -701,7 +716,7 @@ Gtk::Widget* FundamentalScannerPage::buildPhone(ui::BuildContext& ctx) {
   };
   syncSearch(pc->read(fundamentalScannerProvider));
   subscriptions_.push_back(pc->listen(fundamentalScannerProvider, syncSearch));
-  Gtk::Widget* cards = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+  ui::Region* cards = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const FundamentalScannerState& s = c.watch(fundamentalScannerProvider);
     if (!s.discovery || !s.hasApplied || !s.response) return ui::gap(0);
     if (s.response->results.empty()) {
@@ -730,8 +745,12 @@ Gtk::Widget* FundamentalScannerPage::buildPhone(ui::BuildContext& ctx) {
     column->set_opacity(s.isScanning ? 0.45 : 1.0);
     return column;
   });
-  Gtk::Widget* body = ui::column({top, head, searchBox, cards});
+  Gtk::Widget* results = ui::column({head, searchBox, cards});
+  Gtk::Widget* body = ui::column({top, results});
   Gtk::Widget* scroller = ui::scroll(ui::padding(body, Insets::symmetric(16, 12)));
+  scroller_ = dynamic_cast<Gtk::ScrolledWindow*>(scroller);
+  results_ = results;
+  resultsAlive_ = cards->lifetime();
   auto* list = ui::refreshable(scroller, [pc](std::function<void()> done) {
     ui::Haptics::mediumImpact();
     auto& n = pc->notifier(fundamentalScannerProvider);
@@ -1085,6 +1104,10 @@ ui::Children FundamentalScannerPage::deskFilters(ui::BuildContext& c) {
 Gtk::Widget* FundamentalScannerPage::buildDesktop(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   subscriptions_.clear();
+  // No phone results section here: the scan action's scroll finds nothing to do.
+  scroller_ = nullptr;
+  results_ = nullptr;
+  resultsAlive_ = {};
   ProviderContainer* pc = container_;
   const DeskPalette& p = DeskPalette::of();
   auto search = deskSearch_;
@@ -1119,7 +1142,8 @@ Gtk::Widget* FundamentalScannerPage::buildDesktop(ui::BuildContext& ctx) {
   live.fixed.title = "Fundamental Scanner";
   live.fixed.icon = "landmark";
   live.fixed.accent = kFundBrand;
-  live.fixed.actions = {box};
+  // Held at its own width at the header's end.
+  live.fixed.actions = {ui::align(box, ui::Alignment::centerRight)};
   live.fixed.onRefresh = [pc] {
     pc->notifier(fundamentalScannerProvider).loadDiscovery([pc] {
       if (pc->read(fundamentalScannerProvider).hasApplied) {

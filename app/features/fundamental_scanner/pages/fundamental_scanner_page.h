@@ -12,11 +12,17 @@
 #include <memory>
 #include <string>
 
+#include "app/core/state/lifetime.h"
 #include "app/core/state/provider.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
 #include "app/features/fundamental_scanner/models/fundamental_models.h"
+
+namespace Gtk {
+class ScrolledWindow;
+}
 
 namespace veltaro {
 
@@ -42,6 +48,8 @@ class FundamentalScannerPage : public ui::Page {
   void openPreview(ui::BuildContext& ctx, const fundamental::FundamentalStock& stock);
   void openFineTune(ui::BuildContext& ctx);
   ui::Children deskFilters(ui::BuildContext& ctx);
+  // After the next frame: brings the phone results section into sight when none of it shows.
+  void scrollToResultsIfHidden();
 
   ProviderContainer* container_ = nullptr;
   DeskScannerFrame<fundamental::FundamentalStock> frame_;
@@ -55,6 +63,12 @@ class FundamentalScannerPage : public ui::Page {
   // The ranks of the last reply, by symbol; the table's rank cells read them.
   std::shared_ptr<std::map<std::string, std::int64_t>> ranks_;
   std::vector<ProviderSubscription> subscriptions_;
+  // The phone list and its results section (none in the desktop layout), alive with
+  // `resultsAlive_`.
+  Gtk::ScrolledWindow* scroller_ = nullptr;
+  Gtk::Widget* results_ = nullptr;
+  LifetimeToken resultsAlive_;
+  ui::Tween resultsScroll_;
 };
 
 }  // namespace veltaro

@@ -26,6 +26,7 @@
 #include "app/features/services/utils/live_refresh_mixin.h"
 #include "app/features/services/utils/services_layout.h"
 #include "app/features/services/widgets/live_refresh_route.h"
+#include "app/features/services/widgets/results_scroll.h"
 #include "app/features/services/widgets/scanner_kit.h"
 
 namespace veltaro {
@@ -211,33 +212,9 @@ void MarketScannerPage::scrollToResultsAfterFrame() {
 
 void MarketScannerPage::scrollToResultsIfHidden() {
   if (*resultsSection_ == nullptr || *phoneScroller_ == nullptr) return;
-  Gtk::Widget* section = Glib::wrap(*resultsSection_);
-  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(Glib::wrap(*phoneScroller_));
-  if (section == nullptr || scroller == nullptr || !section->get_mapped() ||
-      !scroller->get_mapped() || !section->is_ancestor(*scroller)) {
-    return;
-  }
-  Gtk::Widget* screen = section->get_toplevel();
-  int sx = 0, sy = 0, vx = 0, vy = 0;
-  if (!section->translate_coordinates(*screen, 0, 0, sx, sy) ||
-      !scroller->translate_coordinates(*screen, 0, 0, vx, vy)) {
-    return;
-  }
-  auto adj = scroller->get_vadjustment();
-  const auto target =
-      resultsScrollTarget({.top = static_cast<double>(sy),
-                           .height = static_cast<double>(section->get_height()),
-                           .screenHeight = static_cast<double>(screen->get_height()),
-                           .scale = ScreenScale::factor(),
-                           .viewportTop = static_cast<double>(vy),
-                           .viewportHeight = static_cast<double>(scroller->get_height()),
-                           .offset = adj->get_value(),
-                           .maxOffset = adj->get_upper() - adj->get_page_size()});
-  if (!target) return;
-  const double from = adj->get_value();
-  const double to = *target;
-  resultsScroll_.start(*scroller, 520, Curve::easeOutCubic,
-                       [adj, from, to](double t) { adj->set_value(from + (to - from) * t); });
+  scrollResultsIntoViewIfHidden(Glib::wrap(*resultsSection_),
+                                dynamic_cast<Gtk::ScrolledWindow*>(Glib::wrap(*phoneScroller_)),
+                                resultsScroll_);
 }
 
 Gtk::Widget* MarketScannerPage::buildPhone(ui::BuildContext& ctx) {

@@ -201,8 +201,11 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
                              std::size_t index) -> Gtk::Widget* {
     const auto paths = stack();
     if (paths.empty()) return content;
-    const std::string& path = paths[std::min(index, paths.size() - 1)];
-    const auto width = deskRouteFrameWidth(path, desktopLayout);
+    const std::size_t at = std::min(index, paths.size() - 1);
+    // A page pushed directly has no path of its own: its name stands for it.
+    const auto& pages = DeskNav::target().stack();
+    const std::string direct = at < pages.size() ? pages[at]->directPage : std::string();
+    const auto width = deskRouteFrameWidth(direct.empty() ? paths[at] : direct, desktopLayout);
     if (!width) return content;
     const DeskPalette& p = DeskPalette::of();
     auto* column = Gtk::make_managed<CentredColumn>(*width);

@@ -202,8 +202,16 @@ TEST(ComparableRepositoryTest, FailuresBecomeSentences) {
   ASSERT_TRUE(await<Outcome<ComparableResult>>([&](auto done) {
                 repo->fetchComparable(" nabil ", owner.token(), done);
               }).ok());
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(target, "/api/comparable/NABIL?limit=10");
+  }
+  // The symbol is one path segment, whatever it holds.
+  ASSERT_TRUE(await<Outcome<ComparableResult>>([&](auto done) {
+                repo->fetchComparable(" ab/c ", owner.token(), done);
+              }).ok());
   std::lock_guard lock(mutex);
-  EXPECT_EQ(target, "/api/comparable/NABIL?limit=10");
+  EXPECT_EQ(target, "/api/comparable/AB%2FC?limit=10");
 }
 
 TEST(ComparableOnTheSampleBackend, PeersAndMovers) {

@@ -9,12 +9,32 @@
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/services/app_logger.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro::fundamental {
 namespace {
+
+// Keeps the error lines written while it is installed.
+class ErrorLines : public LogSink {
+ public:
+  void log(const std::string&) override {}
+  void info(const std::string&) override {}
+  void warning(const std::string&) override {}
+  void error(const std::string& text, const std::optional<std::string>&,
+             const std::optional<std::string>&) override {
+    lines.push_back(text);
+  }
+  bool mention(const std::string& part) const {
+    for (const std::string& l : lines) {
+      if (l.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+  std::vector<std::string> lines;
+};
 
 template <typename T>
 std::string failureText(const Outcome<T>& r) {
@@ -90,6 +110,8 @@ TEST_F(FundamentalScannerRepositoryTest, FailuresBecomeSentences) {
       {500, R"({"message": "invalid_range"})", "Please check the min and max range values."},
       {200, "[]", "Fundamental scan returned an unknown response."},
   };
+  auto log = std::make_shared<ErrorLines>();
+  AppLogger::setSinkForTesting(log);
   for (const Case& c : cases) {
     reply(c.status, c.body);
     auto r = await<Outcome<FundamentalScanResponse>>([&](auto done) {
@@ -97,6 +119,9 @@ TEST_F(FundamentalScannerRepositoryTest, FailuresBecomeSentences) {
     });
     EXPECT_EQ(failureText(r), c.sentence) << c.status << " " << c.body;
   }
+  AppLogger::setSinkForTesting(nullptr);
+  // The unshown server text is kept in the log.
+  EXPECT_TRUE(log->mention("Traceback: db down"));
   reply(503, R"({"message": "kaput"})");
   auto r = await<Outcome<FundamentalScanResponse>>(
       [&](auto done) { repo_->scan({}, FundamentalDiscovery::fallback(), owner_.token(), done); });

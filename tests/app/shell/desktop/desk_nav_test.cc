@@ -6,6 +6,7 @@
 
 #include "app/core/router/app_router.h"
 #include "app/core/router/router.h"
+#include "app/features/services/models/service_item.h"
 
 namespace veltaro {
 namespace {
@@ -152,6 +153,8 @@ namespace {
 TEST(DeskRouteFrame, PagesWithoutTheirOwnDesktopLayoutStandInACentredColumn) {
   EXPECT_EQ(deskRouteFrameWidth("/home", true), std::nullopt);
   EXPECT_EQ(deskRouteFrameWidth("/stock-detail", true), std::nullopt);
+  // A page pushed directly, by its name: its desktop layout fills the content area.
+  EXPECT_EQ(deskRouteFrameWidth(kComparableStockPage, true), std::nullopt);
   // Listed, but its desktop layout is not written yet: framed until it is.
   EXPECT_EQ(deskRouteFrameWidth("/news", false), 960);
   EXPECT_EQ(deskRouteFrameWidth("/education", true), 960);

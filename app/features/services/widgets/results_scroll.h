@@ -1,0 +1,23 @@
+#pragma once
+
+// The phone scanner pages' step after a first scan: when no part of the results section is in
+// the visible band of the screen, the list scrolls (520 ms, ease-out-cubic) so that the section
+// stands 8 % down the visible area. Which offset that is comes from `resultsScrollTarget`.
+
+namespace Gtk {
+class ScrolledWindow;
+class Widget;
+}  // namespace Gtk
+
+namespace veltaro {
+
+namespace ui {
+class Tween;
+}
+
+// Scrolls `scroller` to `section` when the section is out of sight; nothing when either is not
+// shown or the section is not inside the scroller. `tween` runs the scroll (the page keeps it).
+void scrollResultsIntoViewIfHidden(Gtk::Widget* section, Gtk::ScrolledWindow* scroller,
+                                   ui::Tween& tween);
+
+}  // namespace veltaro

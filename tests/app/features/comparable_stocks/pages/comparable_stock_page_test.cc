@@ -1,0 +1,203 @@
+// The comparable-stock tool against the sample backend. The phone page (900 px): a stock picked
+// through the search shows its figures and peers, a peer opens the head-to-head sheet, the movers
+// tab switches sides and a mover opens its sheet with the price line, and coming back to the
+// first tab keeps the pick. The desktop page (1280 px): the quick picks, a pick typed into the
+// stock field fills the peer table and the selected peer's comparison, and the "Tool" switch
+// goes to the movers, where a pattern narrows the table and "Losers" starts over; both themes.
+#include "app/features/comparable_stocks/pages/comparable_stock_page.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/network/id_token_source.h"
+#include "app/core/network/veltaro_api_client.h"
+#include "app/features/comparable_stocks/models/comparable_views.h"
+#include "app/features/comparable_stocks/notifiers/comparable_notifiers.h"
+#include "app/features/desk_stock/kit/desk_tech_reads.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+using namespace comparable;
+
+StockModel listed(const char* symbol, const char* name, double turnover) {
+  StockModel s;
+  s.symbol = symbol;
+  s.companyName = name;
+  s.ltp = 500;
+  s.totalTradeValue = turnover;
+  return s;
+}
+
+// The live list the search and the quick picks read.
+class ListedStocks : public StockNotifier {
+ public:
+  AppState<StockListPtr> build() override {
+    return AppState<StockListPtr>::success(std::make_shared<const std::vector<StockModel>>(
+        std::vector<StockModel>{listed("NABIL", "Nabil Bank Limited", 9e7),
+                                listed("PAMC", "Panchakanya Mai Hydropower", 2e8),
+                                listed("NTC", "Nepal Telecom", 5e7)}));
+  }
+};
+
+void typeKeys(test::UiTester& t, const std::string& text) {
+  for (char c : text) t.key(gdk_unicode_to_keyval(static_cast<guint32>(c)));
+}
+
+class ComparableStockPageTest : public ::testing::Test {
+ protected:
+  void mount(test::UiTester& t) {
+    ApiClientSettings settings;
+    settings.baseUrl = backend_.baseUrl();
+    auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+    t.mountPage(std::make_unique<ComparableStockPage>(),
+                {veltaroApiClientProvider.overrideWithValue(client),
+                 stockProvider.overrideWith([] { return std::make_unique<ListedStocks>(); })});
+  }
+  const ComparableState& peers(test::UiTester& t) { return t.container().read(comparableProvider); }
+  const MoversState& movers(test::UiTester& t) { return t.container().read(moversProvider); }
+  bool peersLoaded(test::UiTester& t) {
+    return t.pumpUntil([&] { return peers(t).result && !peers(t).loading; }, 30000);
+  }
+  bool moversLoaded(test::UiTester& t) {
+    return t.pumpUntil([&] { return movers(t).result && !movers(t).loading; }, 30000);
+  }
+
+  test::SampleBackend backend_{{"--market", "closed"}};
+};
+
+TEST_F(ComparableStockPageTest, PhonePeersThenMovers) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = false});
+  mount(t);
+  EXPECT_TRUE(t.hasText("SELECT A STOCK"));
+  EXPECT_TRUE(t.hasText("Search a company or symbol"));
+  EXPECT_TRUE(t.hasText("Compare any stock to its peers"));
+
+  ASSERT_TRUE(t.tap("comparable-stock-selector"));
+  t.settle();
+  typeKeys(t, "pamc");
+  t.pump();
+  t.key(GDK_KEY_Return);
+  ASSERT_TRUE(peersLoaded(t));
+  EXPECT_EQ(peers(t).symbol, "PAMC");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("CLOSEST PEERS"); }));
+  const ComparableResult result = *peers(t).result;
+  ASSERT_FALSE(result.peers.empty());
+  EXPECT_TRUE(t.hasText(result.sector));
+  EXPECT_TRUE(t.hasText("Rs " + num(result.target.ltp())));
+  t.settle();
+  t.screenshot("comparable-900-light-peers");
+
+  // A peer card opens the head-to-head sheet.
+  const ComparablePeer& peer = result.peers.front();
+  ASSERT_TRUE(t.tap(peer.symbol()));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("fundamental match"); }));
+  EXPECT_TRUE(t.hasText(std::to_string(peer.metricsCompared()) + " of 6 metrics"));
+  EXPECT_TRUE(t.hasText("Open " + peer.symbol() + " details"));
+  t.settle();
+  t.screenshot("comparable-900-light-peer-sheet");
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("fundamental match"); }));
+
+  // The movers tab: gainers first, then losers; a mover opens its sheet with the price line.
+  ASSERT_TRUE(t.tap("movers-tab"));
+  ASSERT_TRUE(moversLoaded(t));
+  const MoversResult day = *movers(t).result;
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Top gainers"); }));
+  EXPECT_TRUE(t.hasText("TODAY'S MARKET · TOP " + std::to_string(day.count)));
+  EXPECT_TRUE(t.hasText("PATTERNS IN THIS LIST"));
+  ASSERT_TRUE(t.tap("movers-losers"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Top losers"); }));
+  ASSERT_FALSE(day.losers.movers.empty());
+  const Mover loser = day.losers.movers.front();
+  EXPECT_TRUE(t.hasText(changeText(loser.changePct(), 1)));
+  t.settle();
+  t.screenshot("movers-900-light-losers");
+  t.setDark(true);
+  t.advance(std::chrono::milliseconds(600));
+  t.settle();
+  // The page built again in the other theme keeps the side shown.
+  EXPECT_TRUE(t.hasText("Top losers"));
+  t.screenshot("movers-900-dark-losers");
+  ASSERT_TRUE(t.tap(loser.symbol()));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("KEY NUMBERS"); }));
+  EXPECT_TRUE(t.hasText("LAST 3 MONTHS"));
+  EXPECT_TRUE(t.hasText(changeText(loser.changePct(), 2)));
+  if (!patternsOf(day.losers, loser.symbol()).empty()) {
+    EXPECT_TRUE(t.hasText(traitsLine(false)));
+  }
+  t.settle();
+  t.screenshot("movers-900-dark-sheet");
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("KEY NUMBERS"); }));
+
+  // Back on the first tab the pick and its peers are still there.
+  ASSERT_TRUE(t.tap("comparable-tab"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("CLOSEST PEERS"); }));
+  EXPECT_TRUE(t.hasText("PAMC"));
+  t.settle();
+  t.screenshot("comparable-900-dark-peers");
+  // The movers tab chosen again starts on its gainers.
+  ASSERT_TRUE(t.tap("movers-tab"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Top gainers"); }));
+}
+
+TEST_F(ComparableStockPageTest, DesktopPeersAndTheToolSwitch) {
+  test::UiTester t({.width = 1280, .height = 860, .dark = true});
+  mount(t);
+  // Before a pick: the most traded stocks as chips, busiest first, and the empty card.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Most traded"); }));
+  EXPECT_TRUE(t.hasText("Pick a stock"));
+  EXPECT_TRUE(t.hasText("NTC"));
+
+  ASSERT_TRUE(t.enter("comparable-desk-search", "PAMC"));
+  t.pump();
+  t.key(GDK_KEY_Return);
+  ASSERT_TRUE(peersLoaded(t));
+  const ComparableResult result = *peers(t).result;
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.hasText(peerCountLabel(result.peers.size(), "PAMC")); }, 30000));
+  EXPECT_FALSE(t.hasText("Most traded"));
+  EXPECT_TRUE(t.hasText("Vs PAMC"));
+  EXPECT_TRUE(t.hasText("Match"));
+  const ComparablePeer& top = result.peers.front();
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.find("scan-inspector-" + top.symbol()) != nullptr; }, 30000));
+  EXPECT_TRUE(t.hasText(std::to_string(top.metricsCompared()) + " of 6 metrics"));
+  t.settle();
+  t.screenshot("comparable-1280-dark-peers");
+
+  // The movers tool: a pattern narrows the table, the losers start over on every mover.
+  ASSERT_TRUE(t.tap("Top movers"));
+  ASSERT_TRUE(moversLoaded(t));
+  const MoversResult day = *movers(t).result;
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.hasText("Top " + std::to_string(day.count) + " gainers"); }));
+  ASSERT_FALSE(day.gainers.patterns.empty());
+  const MoverPattern pattern = day.gainers.patterns.front();
+  ASSERT_TRUE(t.tap(deskSentence(pattern.label())));
+  const auto rows = moverRows(&day.gainers, pattern);
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return t.hasText(moverCountLabel(day, true, true, rows ? rows->size() : 0)); }));
+  t.settle();
+  t.screenshot("movers-1280-dark-pattern");
+  ASSERT_TRUE(t.tap("Losers"));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.hasText("Top " + std::to_string(day.count) + " losers"); }));
+  t.setDark(false);
+  t.advance(std::chrono::milliseconds(600));
+  t.settle();
+  t.screenshot("movers-1280-light-losers");
+
+  // Back to the peers: the pick stays.
+  ASSERT_TRUE(t.tap("Peers"));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.hasText(peerCountLabel(result.peers.size(), "PAMC")); }, 30000));
+  t.settle();
+  t.screenshot("comparable-1280-light-peers");
+}
+
+}  // namespace
+}  // namespace veltaro
