@@ -203,7 +203,8 @@ void TradeableStocksPage::confirmDelete(const TradeableStock& stock) {
                                                      "Stock removed successfully");
             });
       },
-      "Delete", "Delete Stock", DialogType::warning, "Cancel",
+      // The error kind draws "Delete" in the loss colour.
+      "Delete", "Delete Stock", DialogType::error, "Cancel",
       [](ui::ModalRef dialog) { dialog.close(); });
 }
 

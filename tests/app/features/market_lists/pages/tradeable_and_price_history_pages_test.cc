@@ -12,6 +12,7 @@
 #include "app/features/market_lists/pages/tradeable_stocks_page.h"
 #include "app/features/stock/notifiers/price_history_notifier.h"
 #include "app/features/stock/repositories/stock_repository.h"
+#include "tests/app/desk_kit/widgets/desk_cells_test_support.h"
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -86,6 +87,18 @@ TEST_F(TradeableStocksPageTest, AnOperatorAddsEditsAndRemovesAStock) {
   EXPECT_TRUE(t.hasText("PAMCX"));
   ASSERT_TRUE(t.tap("tradeable-delete-a"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete Stock"); }));
+  t.settle();
+  {
+    // "Delete" is drawn in the loss colour (Cairo keeps a pixel as B, G, R, A).
+    Gtk::Widget* button = t.find("Delete");
+    ASSERT_NE(button, nullptr);
+    const int w = button->get_allocated_width();
+    const int stride = Cairo::ImageSurface::format_stride_for_width(Cairo::FORMAT_ARGB32, w);
+    const std::vector<unsigned char> px = test::pixelsOf(*button);
+    const unsigned char* p =
+        &px[static_cast<std::size_t>(button->get_allocated_height() / 4 * stride + 4 * (w / 8))];
+    EXPECT_GT(p[2], p[1] + 60);
+  }
   ASSERT_TRUE(t.tap("Delete"));
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("PAMCX"); }));
   EXPECT_EQ(AppSnackBar::currentMessage().value_or(""), "Stock removed successfully");

@@ -2,6 +2,7 @@
 // planner, the comparison and the education list with its failure view.
 
 #include <gtest/gtest.h>
+#include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include "app/core/widgets/app_snack_bar.h"
@@ -297,6 +298,20 @@ TEST(EducationPageTest, FailedReadOffersRetryThenGroupsAndOpensArticles) {
   t.screenshot("education_420_dark");
   ASSERT_TRUE(t.tap("Stop losses"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("What Stop losses means for you."); }));
+  // The detail's text can be selected, but opening it selects nothing (the sheet focuses it).
+  Gtk::Label* body = nullptr;
+  ASSERT_TRUE(t.pumpUntil([&] {
+    for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) {
+           auto* l = dynamic_cast<Gtk::Label*>(w);
+           return l != nullptr && l->get_selectable() && l->get_mapped();
+         })) {
+      body = static_cast<Gtk::Label*>(w);
+    }
+    return body != nullptr;
+  }));
+  t.settle();
+  int start = 0, end = 0;
+  EXPECT_FALSE(body->get_selection_bounds(start, end)) << start << "-" << end;
 }
 
 }  // namespace
