@@ -1,4 +1,5 @@
 #include "market.h"
+#include "stock_facts.h"
 
 #include <map>
 
@@ -343,6 +344,7 @@ json MarketView::stockJson(size_t company) const {
       {"businessDate", dateText(session_.day)},
       {"lastUpdatedDateTime", asOfStamp()},
   };
+  if (const auto dividend = latestDividendPercent(*this, company)) j["dividendPercent"] = *dividend;
   return j;
 }
 

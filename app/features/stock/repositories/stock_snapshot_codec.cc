@@ -98,6 +98,7 @@ StockModel mapBackendStock(const nlohmann::json& map) {
   s.totalTrades = B::asOptInt(B::firstOf(map, {"totalTrades", "transactions"}));
   s.fiftyTwoWeekHigh = B::asOptDouble(B::firstOf(map, {"fiftyTwoWeekHigh"}));
   s.fiftyTwoWeekLow = B::asOptDouble(B::firstOf(map, {"fiftyTwoWeekLow"}));
+  s.dividendPercent = B::asOptDouble(B::firstOf(map, {"dividendPercent"}));
   return s;
 }
 
