@@ -13,37 +13,15 @@
 #include "app/features/desk_market/kit/live_market_rules.h"
 #include "app/features/market/utils/market_heatmap.h"
 #include "app/features/stock/utils/stock_list_ordering.h"
+#include "bench/market_payloads.h"
 
 namespace veltaro {
 namespace {
 
-std::vector<StockModel> market(int count, int tick) {
-  static const char* kSectors[] = {
-      "Commercial Banks",   "Hydro Power", "Microfinance",       "Life Insurance",
-      "Development Banks",  "Finance",     "Non Life Insurance", "Manufacturing And Processing",
-      "Hotels And Tourism", "Investment",  "Tradings",           "Others"};
-  std::vector<StockModel> stocks;
-  stocks.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    StockModel s;
-    s.symbol = "SYM" + std::to_string(i);
-    s.companyName = "Company " + std::to_string(i) + " Limited";
-    s.sectorName = kSectors[i % 12];
-    s.previousClose = 100 + (i * 37) % 900;
-    s.ltp = s.previousClose * (1 + (((i + tick) * 13) % 200 - 100) / 1000.0);
-    s.change = s.ltp - s.previousClose;
-    s.changePercent = s.change / s.previousClose * 100;
-    s.highPrice = s.ltp * 1.01;
-    s.lowPrice = s.ltp * 0.99;
-    s.totalTradeQuantity = 100 + (i * 7919 + tick) % 50000;
-    s.totalTradeValue = static_cast<double>(s.totalTradeQuantity) * s.ltp;
-    stocks.push_back(std::move(s));
-  }
-  return stocks;
-}
+using bench::sampleMarket;
 
 void BM_CopyList(benchmark::State& state) {
-  const auto stocks = market(static_cast<int>(state.range(0)), 1);
+  const auto stocks = sampleMarket(static_cast<int>(state.range(0)), 1);
   for (auto _ : state) {
     std::vector<StockModel> copy = stocks;
     benchmark::DoNotOptimize(copy.data());
@@ -52,7 +30,7 @@ void BM_CopyList(benchmark::State& state) {
 BENCHMARK(BM_CopyList)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 void BM_HeatmapLayout(benchmark::State& state) {
-  const auto stocks = market(static_cast<int>(state.range(0)), 1);
+  const auto stocks = sampleMarket(static_cast<int>(state.range(0)), 1);
   for (auto _ : state) {
     const auto groups = MarketHeatmap::build(stocks);
     const auto breadth = HeatmapBreadth::of(groups);
@@ -64,7 +42,7 @@ void BM_HeatmapLayout(benchmark::State& state) {
 BENCHMARK(BM_HeatmapLayout)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 void BM_LiveNepseFilterAndSort(benchmark::State& state) {
-  const auto stocks = market(static_cast<int>(state.range(0)), 1);
+  const auto stocks = sampleMarket(static_cast<int>(state.range(0)), 1);
   const LiveNepseSortState sort{SortColumn::chPercent, SortOrder::descending};
   const std::string sector = state.range(1) ? "Hydro Power" : kAllSectors;
   for (auto _ : state) {
@@ -78,7 +56,7 @@ BENCHMARK(BM_LiveNepseFilterAndSort)->Args({300, 0})->Args({300, 1})->Unit(bench
 // sort (arg 1: by turnover) and search (arg 2: "bank"), the columns fitted to 1280 px and the
 // table's order of the shown rows (the page hands them over sorted).
 void BM_DeskLiveNepseTable(benchmark::State& state) {
-  const auto stocks = market(static_cast<int>(state.range(0)), 1);
+  const auto stocks = sampleMarket(static_cast<int>(state.range(0)), 1);
   const LiveNepseSortState shared{SortColumn::chPercent, SortOrder::descending};
   DeskLiveNepseSort local;
   if (state.range(1)) local.extra = DeskStockField::turnover;
@@ -114,7 +92,7 @@ BENCHMARK(BM_DeskLiveNepseTable)
 // filter, shown stock) and the treemap's two layout levels (sector blocks, then the tiles inside
 // each) at 1490 by 860, scope All.
 void BM_DeskHeatmapLayout(benchmark::State& state) {
-  const auto stocks = market(static_cast<int>(state.range(0)), 1);
+  const auto stocks = sampleMarket(static_cast<int>(state.range(0)), 1);
   for (auto _ : state) {
     const auto groups = MarketHeatmap::build(stocks);
     const DeskHeatmapView view = deskHeatmapView(groups, std::nullopt, std::nullopt, true);

@@ -1,4 +1,5 @@
 #include "market.h"
+#include "stock_facts.h"
 
 #include <map>
 
@@ -322,6 +323,8 @@ void MarketView::stockFields(size_t company, const std::string& stamp, Put&& put
   put("change", change);
   put("closePrice", session_.open ? json(nullptr) : json(q.ltp));
   put("companyName", c.companyName);
+  if (const auto dividend = latestDividendPercent(*this, company))
+    put("dividendPercent", *dividend);
   put("fiftyTwoWeekHigh", high52);
   put("fiftyTwoWeekLow", low52);
   put("highPrice", q.high);

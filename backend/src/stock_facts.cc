@@ -119,6 +119,12 @@ StockValuation stockValuation(const Company& c, double price) {
   return {epsOf(c, price), bookValue > 0 ? round2Of(price / bookValue) : 0.0};
 }
 
+std::optional<double> latestDividendPercent(const MarketView& view, size_t company) {
+  const auto dividends = dividendsOf(view, view.data().companies[company]);
+  if (dividends.empty()) return std::nullopt;
+  return round2Of(dividends.front().bonus + dividends.front().cash);
+}
+
 json stockDetailJson(const MarketView& view, size_t company) {
   const Company& c = view.data().companies[company];
   const Quote& q = view.quote(company);

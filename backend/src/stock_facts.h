@@ -22,6 +22,9 @@ struct StockValuation {
 };
 StockValuation stockValuation(const Company& company, double price);
 
+// The total percent of the company's latest dividend (the first of its detail's recent
+// dividends), none for a company that pays none: the stock row's `dividendPercent`.
+std::optional<double> latestDividendPercent(const MarketView& view, size_t company);
 // GET /api/stocks/<SYMBOL>/detail
 nlohmann::json stockDetailJson(const MarketView& view, size_t company);
 // GET /api/stocks/<SYMBOL>/financials: {"entries": [...]}, quarterly and annual reports.

@@ -142,6 +142,20 @@ TEST_F(SampleBackendRest, ListsEveryStockWithTheFieldsTheAppReads) {
   }
   EXPECT_EQ(symbols.size(), stocks.size());
 
+  // A row's dividend percent is its latest dividend's total, as the stock's detail lists it; a
+  // company that pays none has no dividend percent.
+  std::size_t paying = 0;
+  for (const json& s : stocks) {
+    if (!s.contains("dividendPercent")) continue;
+    ++paying;
+    const Reply detail = get("/api/stocks/" + s["symbol"].get<std::string>() + "/detail");
+    ASSERT_EQ(detail.status, 200);
+    ASSERT_FALSE(detail.body["recentDividends"].empty()) << s["symbol"];
+    EXPECT_EQ(s["dividendPercent"], detail.body["recentDividends"][0]["totalDividendPct"]);
+    if (paying == 3) break;
+  }
+  EXPECT_EQ(paying, 3u);
+
   const std::string first = stocks[0]["symbol"];
   std::string lower = first;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

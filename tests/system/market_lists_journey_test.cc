@@ -1,6 +1,7 @@
 // The hot and trending lists and the phone EMA list as a person uses them in the real program:
 // the day's most-traded stocks narrowed to a sector and cleared, the trending list moved to a
-// month and to profitable companies, and the EMA cards scrolled at 900 px.
+// month and to profitable companies, and the EMA cards scrolled at 900 px; an operator adding a
+// tradable stock, then working out a buy on the phone calculator.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -101,6 +102,65 @@ TEST(MarketListsJourney, HotStocksOfASectorAndTheMonthsProfitableTrendingStocks)
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("journey-ema-list-900"), 50);
+}
+
+TEST(MarketListsJourney, AnOperatorAddsATradableStockThenWorksOutABuy) {
+  RealApp app({.backendArgs = {"--market", "closed"}});
+  const std::string failure =
+      app.signUp("Hari Thapa", "hari@example.com", "secret-12", kStartMs, kStepMs);
+  ASSERT_TRUE(failure.empty()) << failure;
+  ASSERT_TRUE(app.grantOperator("hari@example.com"));
+  WindowView v;
+  app.resize(900, 800);
+  app.request("push /tradeable-stocks");
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) {
+        return v.location == "/tradeable-stocks" && v.named("tradeable-add") != nullptr;
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  ASSERT_TRUE(app.clickUntil(
+      "tradeable-add", [](const WindowView& v) { return v.named("tradeable-note") != nullptr; },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  // The symbol as a person may type it: lower case, with blanks around.
+  std::string problem;
+  ASSERT_TRUE(app.fill(v, "tradeable-symbol", " ntc ", &problem)) << problem;
+  const ShownWidget* note = v.named("tradeable-note");
+  app.click(note->centreX(), note->centreY());
+  app.typeText("Telecom volume is back");
+  ASSERT_TRUE(app.waitForPaint(app.view()));
+  v = app.view();
+  const ShownWidget* save = v.named("tradeable-save");
+  ASSERT_NE(save, nullptr) << RealApp::describe(v);
+  app.click(save->centreX(), save->centreY());
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) {
+        return v.named("tradeable-note") == nullptr && v.withText("NTC") != nullptr &&
+               v.withText("Telecom volume is back") != nullptr;
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  EXPECT_GT(app.screenshot("journey-tradeable-900"), 50);
+
+  // The phone calculator: a buy of 100 at 500 with the fee schedule's regulator fee.
+  app.request("push /calculator");
+  ASSERT_TRUE(
+      app.waitFor([](const WindowView& v) { return v.named("Units") != nullptr; }, kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  ASSERT_TRUE(app.fill(v, "Units", "100", &problem)) << problem;
+  ASSERT_TRUE(app.fill(v, "Buying Price (Per Unit)", "500", &problem)) << problem;
+  ASSERT_TRUE(app.clickUntil(
+      "Calculate", [](const WindowView& v) { return v.withText("Rs 197.50") != nullptr; }, kStepMs,
+      &v))
+      << RealApp::describe(v);
+  EXPECT_NE(v.withText("Rs 7.50"), nullptr);
+  EXPECT_NE(v.withText("Rs 50.20 K"), nullptr);
+  EXPECT_GT(app.screenshot("journey-calculator-900"), 50);
 }
 
 }  // namespace

@@ -306,6 +306,11 @@ Gtk::Label* text(const std::string& value, const AppTextStyle& style, TextOption
     }
   }
   label->set_selectable(o.selectable);
+  if (o.selectable) {
+    // A label that takes the focus (a sheet or dialog focuses its first focusable child) would
+    // select its whole text and show it highlighted; a person selects what they want by hand.
+    label->signal_grab_focus().connect([label] { label->select_region(0, 0); }, true);
+  }
   setTextStyle(label, style);
   label->show();
   return label;

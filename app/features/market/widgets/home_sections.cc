@@ -405,17 +405,17 @@ Gtk::Widget* homeTurnoverVolumeSlider(const ui::BuildContext& ctx) {
             case LeaderboardKind::turnover:
               list = turnoverList(
                   loading ? std::vector<TurnoverItem>{}
-                          : TurnoverVolumeUtils::toTurnoverItems(firstTen(s.topTurnover)));
+                          : TurnoverVolumeUtils::toTurnoverItems(firstTen(*s.topTurnover)));
               break;
             case LeaderboardKind::volume:
               list =
                   volumeList(loading ? std::vector<VolumeItem>{}
-                                     : TurnoverVolumeUtils::toVolumeItems(firstTen(s.topVolume)));
+                                     : TurnoverVolumeUtils::toVolumeItems(firstTen(*s.topVolume)));
               break;
             default:
               list =
                   tradedList(loading ? std::vector<TradedItem>{}
-                                     : TurnoverVolumeUtils::toTradedItems(firstTen(s.topTraded)));
+                                     : TurnoverVolumeUtils::toTradedItems(firstTen(*s.topTraded)));
               break;
           }
           return leaderCard(heading, AppColors::info(), location, list);

@@ -112,24 +112,36 @@ std::string topListTurnover(double t) {
   return scaled(t).value_or(toFixed(t, 0));
 }
 
+namespace {
+
+// The stocks with a dividend above 0, highest first, as places in `stocks`: the stocks themselves
+// are not moved while sorting.
+std::vector<const StockModel*> dividendOrder(const std::vector<StockModel>& stocks) {
+  std::vector<const StockModel*> out;
+  for (const auto& s : stocks) {
+    if (s.dividendPercent.value_or(0) > 0) out.push_back(&s);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const StockModel* a, const StockModel* b) {
+    return *a->dividendPercent > *b->dividendPercent;
+  });
+  return out;
+}
+
+}  // namespace
+
 std::vector<StockModel> highestDividendStocks(const std::vector<StockModel>& stocks) {
   std::vector<StockModel> out;
-  for (const auto& s : stocks) {
-    if (s.dividendPercent.value_or(0) > 0) out.push_back(s);
-  }
-  std::stable_sort(out.begin(), out.end(), [](const StockModel& a, const StockModel& b) {
-    return *a.dividendPercent > *b.dividendPercent;
-  });
+  for (const StockModel* s : dividendOrder(stocks)) out.push_back(*s);
   return out;
 }
 
 std::vector<TableRow> highestDividendRows(const std::vector<StockModel>& stocks) {
   std::vector<TableRow> rows;
-  const auto listed = highestDividendStocks(stocks);
+  const auto listed = dividendOrder(stocks);
   rows.reserve(listed.size());
   for (std::size_t i = 0; i < listed.size(); ++i) {
-    rows.push_back({std::to_string(i + 1), listed[i].symbol, two(*listed[i].dividendPercent) + "%",
-                    two(listed[i].ltp)});
+    rows.push_back({std::to_string(i + 1), listed[i]->symbol,
+                    two(*listed[i]->dividendPercent) + "%", two(listed[i]->ltp)});
   }
   return rows;
 }

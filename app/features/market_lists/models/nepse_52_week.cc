@@ -131,9 +131,11 @@ void Nepse52WeekNotifier::load() {
       } else if (response.statusCode == 200 && response.data.is_object()) {
         next = AppState<Nepse52WeekResponse>::success(parseNepse52WeekResponse(response.data));
       } else {
+        // A refusal or a body that does not read is a failure the page offers Retry for, never
+        // an empty list.
         AppLogger::w("Nepse52WeekService: non-200 (" + std::to_string(response.statusCode) +
                      ") for /api/market/52-week");
-        next = AppState<Nepse52WeekResponse>::success({});
+        throw AppException::fromStatus(response.statusCode);
       }
     } catch (...) {
       AppLogger::e("Nepse52WeekService: get52Week failed", std::current_exception());

@@ -1,6 +1,10 @@
 #include "app/features/market_lists/models/tradeable_stock.h"
 
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
+
+#include "app/core/utils/text.h"
 
 #include "app/core/utils/strict_fields.h"
 #include "app/features/premium_content/models/premium_fields.h"
@@ -39,6 +43,22 @@ CloudJson TradeableStock::toJson() const {
   j["createdBy"] = createdBy;
   j["isActive"] = isActive;
   return j;
+}
+
+std::string tradeableSymbol(const std::string& typed) {
+  std::string symbol = trimmed(typed);
+  for (char& c : symbol) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return symbol;
+}
+
+std::optional<std::string> tradeableSymbolProblem(const std::string& typed) {
+  const std::string symbol = tradeableSymbol(typed);
+  if (symbol.empty()) return "Please enter a stock symbol";
+  const bool plain = symbol.size() <= 20 && std::all_of(symbol.begin(), symbol.end(), [](char c) {
+                       return std::isalnum(static_cast<unsigned char>(c)) != 0;
+                     });
+  if (!plain) return "Please enter a valid stock symbol";
+  return std::nullopt;
 }
 
 std::string tradeableAddedLine(const TradeableStock& stock) {

@@ -33,6 +33,12 @@ struct TradeableStock {
   CloudJson toJson() const;
 };
 
+// The symbol as stored: the typed text without the blanks around it, upper-cased.
+std::string tradeableSymbol(const std::string& typed);
+// What is wrong with a typed symbol, if anything: "Please enter a stock symbol" when it is blank,
+// "Please enter a valid stock symbol" when it holds more than letters and digits (at most 20).
+std::optional<std::string> tradeableSymbolProblem(const std::string& typed);
+
 // "Added Mar 05, 2025".
 std::string tradeableAddedLine(const TradeableStock& stock);
 

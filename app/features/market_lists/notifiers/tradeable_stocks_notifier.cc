@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "app/core/errors/app_exception.h"
+
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/features/market_lists/repositories/tradeable_stocks_repository.h"
 
@@ -35,32 +37,56 @@ std::function<void(Outcome<void>)> TradeableStocksNotifier::thenRefresh(
   };
 }
 
-void TradeableStocksNotifier::addStock(const TradeableStock& stock,
-                                       std::function<void(Outcome<void>)> done) {
-  std::optional<CloudUser> user;
+void TradeableStocksNotifier::asOperator(std::function<void(Outcome<std::string>)> write) {
+  using Uid = Outcome<std::string>;
+  std::shared_ptr<CloudAuth> auth;
   try {
-    if (auto auth = ref().read(cloudServicesProvider).auth) user = auth->currentUser();
+    auth = ref().read(cloudServicesProvider).auth;
   } catch (...) {
   }
-  if (!user) {
-    if (done) {
-      done(Outcome<void>::failure(std::make_exception_ptr(std::runtime_error("Not signed in"))));
-    }
-    return;
+  if (!auth || !auth->currentUser()) {
+    return write(
+        Uid::failure(std::make_exception_ptr(AppException(AppExceptionKind::authentication))));
   }
-  ref()
-      .read(tradeableStocksRepositoryProvider)
-      ->add(stock, user->uid, thenRefresh(std::move(done)));
+  // A fresh token, so a claim withdrawn since sign-in refuses the write here.
+  const std::string uid = auth->currentUser()->uid;
+  auto owner = lifetime();
+  auth->getIdTokenResult(true, [owner, uid, write](CloudResult<IdTokenResult> token) {
+    if (!owner.alive()) return;
+    if (!token.ok()) {
+      return write(
+          Uid::failure(std::make_exception_ptr(AppException::fromText(token.error().message))));
+    }
+    if (!token.value().isAdmin()) {
+      return write(
+          Uid::failure(std::make_exception_ptr(AppException(AppExceptionKind::permission))));
+    }
+    write(Uid::success(uid));
+  });
+}
+
+void TradeableStocksNotifier::addStock(const TradeableStock& stock,
+                                       std::function<void(Outcome<void>)> done) {
+  asOperator([this, stock, done = thenRefresh(std::move(done))](Outcome<std::string> uid) {
+    if (!uid.ok()) return done(Outcome<void>::failure(uid.error()));
+    ref().read(tradeableStocksRepositoryProvider)->add(stock, uid.value(), done);
+  });
 }
 
 void TradeableStocksNotifier::updateStock(const TradeableStock& stock,
                                           std::function<void(Outcome<void>)> done) {
-  ref().read(tradeableStocksRepositoryProvider)->update(stock, thenRefresh(std::move(done)));
+  asOperator([this, stock, done = thenRefresh(std::move(done))](Outcome<std::string> uid) {
+    if (!uid.ok()) return done(Outcome<void>::failure(uid.error()));
+    ref().read(tradeableStocksRepositoryProvider)->update(stock, done);
+  });
 }
 
 void TradeableStocksNotifier::deleteStock(const std::string& id,
                                           std::function<void(Outcome<void>)> done) {
-  ref().read(tradeableStocksRepositoryProvider)->deactivate(id, thenRefresh(std::move(done)));
+  asOperator([this, id, done = thenRefresh(std::move(done))](Outcome<std::string> uid) {
+    if (!uid.ok()) return done(Outcome<void>::failure(uid.error()));
+    ref().read(tradeableStocksRepositoryProvider)->deactivate(id, done);
+  });
 }
 
 const NotifierProvider<TradeableStocksNotifier> tradeableStocksProvider("tradeableStocksProvider",

@@ -5,6 +5,7 @@
 // shows the change. Created when the page first watches it and dropped when no page does.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/core/state/provider.h"
@@ -15,8 +16,10 @@ namespace veltaro {
 
 class TradeableStocksNotifier : public ReloadingNotifier<std::vector<TradeableStock>> {
  public:
+  // Each write first asks for a fresh token and goes ahead only when it carries the operator
+  // claim: signed out, without the claim or when the token cannot be had, nothing is written and
+  // `done` gets the failure (an `AppException`, whose sentence the page shows).
   // A new entry from the stock's symbol and note (its id, dates, author and flag are not used).
-  // Signed out, nothing is written and `done` gets a failure.
   void addStock(const TradeableStock& stock, std::function<void(Outcome<void>)> done = {});
   // New symbol and note for the entry with the stock's id.
   void updateStock(const TradeableStock& stock, std::function<void(Outcome<void>)> done = {});
@@ -28,6 +31,8 @@ class TradeableStocksNotifier : public ReloadingNotifier<std::vector<TradeableSt
              std::function<void(Outcome<std::vector<TradeableStock>>)> done) override;
 
  private:
+  // Calls `write` with the signed-in operator's id, or with why there is none.
+  void asOperator(std::function<void(Outcome<std::string>)> write);
   // After a write: a failure goes straight to `done`; a success reads the list again first.
   std::function<void(Outcome<void>)> thenRefresh(std::function<void(Outcome<void>)> done);
 };

@@ -1,9 +1,8 @@
 #include "app/features/market_lists/pages/tradeable_stocks_page.h"
 
-#include <algorithm>
-#include <cctype>
 #include <memory>
 
+#include "app/core/errors/app_exception.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -29,12 +28,6 @@ namespace veltaro {
 namespace {
 
 const Color kBrand = Color::hex(0x009E72);
-
-std::string upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
 
 std::string errorText(const std::exception_ptr& error) {
   try {
@@ -117,10 +110,7 @@ void TradeableStocksPage::openEditor(const TradeableStock* editing) {
             .label = "Stock Symbol",
             .hint = "e.g. NABIL, NTC",
             .controller = state->symbol,
-            .validators = {[](const std::string& t) -> std::optional<std::string> {
-              if (t.empty()) return "Please enter a stock symbol";
-              return std::nullopt;
-            }},
+            .validators = {[](const std::string& t) { return tradeableSymbolProblem(t); }},
             .name = "tradeable-symbol",
         });
         auto note = CustomFormField::create({
@@ -142,7 +132,7 @@ void TradeableStocksPage::openEditor(const TradeableStock* editing) {
           if (state->saving.value() || !state->form.validate()) return;
           TradeableStock stock;
           stock.id = original ? original->id : "";
-          stock.symbol = upper(state->symbol->text());
+          stock.symbol = tradeableSymbol(state->symbol->text());
           stock.note = state->note->text();
           stock.createdAt = original ? original->createdAt : DateTime::nowLocal();
           stock.isActive = true;
@@ -151,9 +141,11 @@ void TradeableStocksPage::openEditor(const TradeableStock* editing) {
           auto done = [h, state, ref, edit](Outcome<void> result) {
             state->saving.set(false);
             if (!result.ok()) {
-              // The sheet stays open with what was typed; the failure is logged.
+              // The sheet stays open with what was typed; the user reads why.
               AppLogger::e(std::string("TradeableStocksPage: ") + (edit ? "update" : "add") +
                            " failed: " + errorText(result.error()));
+              SnackBarExtension::showErrorSnackBar(MessageAnchor(h),
+                                                   safeErrorMessage(result.error()));
               return;
             }
             if (!ref.isOpen()) return;
@@ -201,6 +193,8 @@ void TradeableStocksPage::confirmDelete(const TradeableStock& stock) {
             .deleteStock(id, [h, dialog](Outcome<void> result) {
               if (!result.ok()) {
                 AppLogger::e("TradeableStocksPage: delete failed: " + errorText(result.error()));
+                SnackBarExtension::showErrorSnackBar(MessageAnchor(h),
+                                                     safeErrorMessage(result.error()));
                 return;
               }
               if (!dialog.isOpen()) return;
@@ -209,7 +203,8 @@ void TradeableStocksPage::confirmDelete(const TradeableStock& stock) {
                                                      "Stock removed successfully");
             });
       },
-      "Delete", "Delete Stock", DialogType::warning, "Cancel",
+      // The error kind draws "Delete" in the loss colour.
+      "Delete", "Delete Stock", DialogType::error, "Cancel",
       [](ui::ModalRef dialog) { dialog.close(); });
 }
 

@@ -15,30 +15,41 @@ std::string listText(const std::vector<StockModel>& list) {
   return out + "]";
 }
 
-// The lists of the newest snapshot, kept while it is the newest: the provider built again for the
-// same snapshot (its listeners came back, the loading flag moved) takes them instead of sorting
-// the list again. Compared by the snapshot's identity; the weak reference keeps its control
-// block, so a later snapshot never passes for it. Read on the main thread only.
-const TopTurnoverVolumeState& listsOf(const StockListPtr& list) {
+// The lists of a snapshot. The worker that decoded it sorted them: they are shared from the
+// snapshot (whose control block holds the figures), not copied. A snapshot without figures is
+// sorted here, once while it is the newest: the provider built again for the same snapshot (its
+// listeners came back, the loading flag moved) takes the lists instead of sorting again. Compared
+// by the snapshot's identity; the weak reference keeps its control block, so a later snapshot
+// never passes for it. Read on the main thread only.
+TopTurnoverVolumeState listsOf(const StockListPtr& list) {
+  if (const StockListFigures* figures = figuresOf(list)) {
+    TopTurnoverVolumeState lists;
+    lists.topTurnover = SharedStocks(StockListPtr(list, &figures->byTurnover));
+    lists.topVolume = SharedStocks(StockListPtr(list, &figures->byVolume));
+    lists.topTraded = SharedStocks(StockListPtr(list, &figures->byTrades));
+    return lists;
+  }
   static std::weak_ptr<const std::vector<StockModel>> seen;
   static TopTurnoverVolumeState lists;
   const bool same = !seen.owner_before(list) && !list.owner_before(seen) && !seen.expired();
   if (!same) {
-    if (const StockListFigures* figures = figuresOf(list)) {
-      // Sorted by the worker that decoded the list.
-      lists = TopTurnoverVolumeState{};
-      lists.topTurnover = figures->byTurnover;
-      lists.topVolume = figures->byVolume;
-      lists.topTraded = figures->byTrades;
-    } else {
-      lists = topTurnoverVolumeFrom(list.get(), false, std::nullopt);
-    }
+    lists = topTurnoverVolumeFrom(list.get(), false, std::nullopt);
     seen = list;
   }
   return lists;
 }
 
 }  // namespace
+
+SharedStocks::SharedStocks(std::shared_ptr<const std::vector<StockModel>> list)
+    : list_(std::move(list)) {}
+SharedStocks::SharedStocks(std::vector<StockModel> list)
+    : list_(std::make_shared<const std::vector<StockModel>>(std::move(list))) {}
+
+const std::vector<StockModel>& SharedStocks::none() {
+  static const std::vector<StockModel> kNone;
+  return kNone;
+}
 
 std::string TopTurnoverVolumeState::toString() const {
   return "TopTurnoverVolumeState(topTurnover: " + listText(topTurnover) +
@@ -55,9 +66,9 @@ TopTurnoverVolumeState topTurnoverVolumeFrom(const std::vector<StockModel>* stoc
     state.error = error;
     return state;
   }
-  state.topTurnover = sortByTurnoverDesc(*stocks);
-  state.topVolume = sortByVolumeDesc(*stocks);
-  state.topTraded = sortByTradesDesc(*stocks);
+  state.topTurnover = SharedStocks(sortByTurnoverDesc(*stocks));
+  state.topVolume = SharedStocks(sortByVolumeDesc(*stocks));
+  state.topTraded = SharedStocks(sortByTradesDesc(*stocks));
   return state;
 }
 

@@ -66,11 +66,12 @@ StockModel mapStockFields(Find find) {
   s.totalTrades = B::asOptInt(first({"totalTrades", "transactions"}));
   s.fiftyTwoWeekHigh = B::asOptDouble(first({"fiftyTwoWeekHigh"}));
   s.fiftyTwoWeekLow = B::asOptDouble(first({"fiftyTwoWeekLow"}));
+  s.dividendPercent = B::asOptDouble(first({"dividendPercent"}));
   return s;
 }
 
 // Every key `mapStockFields` reads.
-constexpr std::array<std::string_view, 36> kStockKeys = {"symbol",
+constexpr std::array<std::string_view, 37> kStockKeys = {"symbol",
                                                          "percentageChange",
                                                          "perChange",
                                                          "changePercent",

@@ -43,6 +43,15 @@ CloudJson EducationArticle::toJson() const {
   return j;
 }
 
+std::string EducationArticle::toString() const {
+  return "EducationArticle(id: " + id + ", title: " + title + ", content: " + content +
+         ", category: " + category + ", imageUrl: " + imageUrl +
+         ", createdAt: " + createdAt.toIso8601() +
+         ", updatedAt: " + (updatedAt ? updatedAt->toIso8601() : "null") +
+         ", order: " + std::to_string(order) +
+         ", isPublished: " + (isPublished ? "true" : "false") + ")";
+}
+
 std::vector<EducationGroup> groupByCategory(const std::vector<EducationArticle>& articles) {
   std::vector<EducationGroup> groups;
   for (const auto& a : articles) {

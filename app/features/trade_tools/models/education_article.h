@@ -36,6 +36,9 @@ struct EducationArticle {
   // The document's data with its id, its cloud time stamps as local ISO-8601 text.
   static EducationArticle fromDocument(const DocumentSnapshot& document);
   CloudJson toJson() const;
+  // "EducationArticle(id: a1, title: ..., isPublished: true)": the nine fields in order, dates
+  // as ISO-8601 text, a missing update time as null.
+  std::string toString() const;
 };
 
 // The articles by category: groups in the order each category first occurs, articles in list

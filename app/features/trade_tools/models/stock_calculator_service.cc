@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 #include <exception>
+#include <initializer_list>
+#include <utility>
 
 #include "app/core/services/app_logger.h"
 #include "app/features/stock/utils/number_text.h"
@@ -20,7 +22,72 @@ std::string shortest(double value) {
   return text;
 }
 
+// "Name(field: value, ...)".
+std::string recordText(const char* name,
+                       std::initializer_list<std::pair<const char*, std::string>> fields) {
+  std::string out = std::string(name) + "(";
+  bool first = true;
+  for (const auto& [field, value] : fields) {
+    out += (first ? "" : ", ") + std::string(field) + ": " + value;
+    first = false;
+  }
+  return out + ")";
+}
+
 }  // namespace
+
+std::string toString(SellerType type) {
+  return "SellerType." + sellerTypeName(type);
+}
+std::string toString(HoldTime time) {
+  return "HoldTime." + holdTimeName(time);
+}
+
+std::string BuyCalculationInput::toString() const {
+  return recordText("BuyCalculationInput", {{"units", shortest(units)},
+                                            {"buyingPricePerUnit", shortest(buyingPricePerUnit)},
+                                            {"sebonRate", shortest(sebonRate)},
+                                            {"brokerRate", shortest(brokerRate)},
+                                            {"dpFee", shortest(dpFee)}});
+}
+
+std::string BuyCalculationResult::toString() const {
+  return recordText("BuyCalculationResult", {{"totalShareAmount", shortest(totalShareAmount)},
+                                             {"sebonCommission", shortest(sebonCommission)},
+                                             {"brokerCommission", shortest(brokerCommission)},
+                                             {"dpFee", shortest(dpFee)},
+                                             {"totalCharges", shortest(totalCharges)},
+                                             {"costPerShare", shortest(costPerShare)},
+                                             {"totalPayingAmount", shortest(totalPayingAmount)},
+                                             {"netInvestment", shortest(netInvestment)}});
+}
+
+std::string SellCalculationInput::toString() const {
+  return recordText("SellCalculationInput",
+                    {{"units", shortest(units)},
+                     {"purchasedPricePerUnit", shortest(purchasedPricePerUnit)},
+                     {"sellingPricePerUnit", shortest(sellingPricePerUnit)},
+                     {"sellerType", veltaro::toString(sellerType)},
+                     {"holdTime", veltaro::toString(holdTime)},
+                     {"sebonRate", shortest(sebonRate)},
+                     {"brokerRate", shortest(brokerRate)},
+                     {"dpFee", shortest(dpFee)}});
+}
+
+std::string SellCalculationResult::toString() const {
+  return recordText("SellCalculationResult", {{"totalShareAmount", shortest(totalShareAmount)},
+                                              {"purchasedAmount", shortest(purchasedAmount)},
+                                              {"sebonCommission", shortest(sebonCommission)},
+                                              {"brokerCommission", shortest(brokerCommission)},
+                                              {"dpFee", shortest(dpFee)},
+                                              {"capitalGainTax", shortest(capitalGainTax)},
+                                              {"capitalGainTaxRate", shortest(capitalGainTaxRate)},
+                                              {"totalCharges", shortest(totalCharges)},
+                                              {"receivableAmount", shortest(receivableAmount)},
+                                              {"profit", shortest(profit)},
+                                              {"profitPercentage", shortest(profitPercentage)},
+                                              {"isProfit", isProfit ? "true" : "false"}});
+}
 
 std::string sellerTypeName(SellerType type) {
   return type == SellerType::institutional ? "institutional" : "individual";

@@ -17,6 +17,9 @@ enum class HoldTime { lessThanOneYear, moreThanOneYear };
 
 std::string sellerTypeName(SellerType type);
 std::string holdTimeName(HoldTime time);
+// "SellerType.individual", "HoldTime.moreThanOneYear".
+std::string toString(SellerType type);
+std::string toString(HoldTime time);
 
 struct BuyCalculationInput {
   double units = 0;
@@ -26,6 +29,8 @@ struct BuyCalculationInput {
   double dpFee = 0;
   bool operator==(const BuyCalculationInput&) const = default;
   nlohmann::json toJson() const;
+  // "BuyCalculationInput(units: 100.0, ...)": every field in order.
+  std::string toString() const;
 };
 
 struct BuyCalculationResult {
@@ -39,6 +44,8 @@ struct BuyCalculationResult {
   double netInvestment = 0;
   bool operator==(const BuyCalculationResult&) const = default;
   nlohmann::json toJson() const;
+  // "BuyCalculationResult(totalShareAmount: 50000.0, ...)": every field in order.
+  std::string toString() const;
 };
 
 struct SellCalculationInput {
@@ -52,6 +59,8 @@ struct SellCalculationInput {
   double dpFee = 0;
   bool operator==(const SellCalculationInput&) const = default;
   nlohmann::json toJson() const;
+  // "SellCalculationInput(units: 100.0, ...)": every field in order.
+  std::string toString() const;
 };
 
 struct SellCalculationResult {
@@ -69,6 +78,8 @@ struct SellCalculationResult {
   bool isProfit = false;
   bool operator==(const SellCalculationResult&) const = default;
   nlohmann::json toJson() const;
+  // "SellCalculationResult(totalShareAmount: 50000.0, ...)": every field in order.
+  std::string toString() const;
 };
 
 // Stateless; `instance()` is the one the whole process shares.

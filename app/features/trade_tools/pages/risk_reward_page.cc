@@ -172,6 +172,59 @@ RiskRewardInputs RiskRewardPage::inputs() const {
 void RiskRewardPage::edited() {
   shown_.set(false);
   typed_.set(typed_.value() + 1);
+  const auto in = inputs();
+  strip_.present.set(maxQuantity(in.capital, in.entryPrice).has_value());
+  risk_.present.set(riskPreview(in.entryPrice, in.stopLoss).has_value());
+  reward_.present.set(rewardPreview(in.entryPrice, in.target).has_value());
+}
+
+Gtk::Widget* RiskRewardPage::fadingPreview(ui::BuildContext& ctx, Preview& preview,
+                                           std::function<Gtk::Widget*()> build, bool keepPlace) {
+  constexpr int kFadeMs = 200;
+  return ui::consumer(ctx, [this, &preview, build, keepPlace](ui::BuildContext& c) -> Gtk::Widget* {
+    preview.mapped.disconnect();
+    preview.fade.stop();
+    if (c.watch(preview.present)) {
+      // The figures follow the typing inside; the fade-in runs once, when the value comes.
+      auto* live = ui::consumer(c, [this, build](ui::BuildContext& inner) -> Gtk::Widget* {
+        inner.watch(typed_);
+        Gtk::Widget* w = build();
+        return w != nullptr ? w : ui::gap(0);
+      });
+      auto* holder = ui::column({live});
+      ui::fadeInOnMap(*holder, kFadeMs);
+      return holder;
+    }
+    // The value went: the last one fades out, then leaves (or keeps its room).
+    Gtk::Widget* gone = preview.last ? preview.last() : (keepPlace ? build() : nullptr);
+    if (gone == nullptr) return ui::gap(0);
+    auto* holder = ui::column({gone});
+    auto hide = [holder, gone, keepPlace] {
+      if (keepPlace) {
+        // Laid out but not drawn: a child that is not child-visible is measured, never mapped.
+        gone->set_child_visible(false);
+      } else {
+        holder->hide();
+      }
+    };
+    if (!preview.last) {
+      hide();
+      return holder;
+    }
+    preview.last = nullptr;
+    auto fadeOut = [&preview, holder, hide] {
+      preview.mapped.disconnect();
+      preview.fade.start(
+          *holder, kFadeMs, Curve::easeInOut,
+          [holder](double t) { holder->set_opacity(std::clamp(1.0 - t, 0.0, 1.0)); }, hide);
+    };
+    if (holder->get_mapped()) {
+      fadeOut();
+    } else {
+      preview.mapped = holder->signal_map().connect(fadeOut);
+    }
+    return holder;
+  });
 }
 
 void RiskRewardPage::pickStock(const StockModel& stock) {
@@ -220,7 +273,9 @@ void RiskRewardPage::scrollToResults() {
 }
 
 RiskRewardPage::RiskRewardPage() = default;
-RiskRewardPage::~RiskRewardPage() = default;
+RiskRewardPage::~RiskRewardPage() {
+  for (Preview* p : {&strip_, &risk_, &reward_}) p->mapped.disconnect();
+}
 
 Gtk::Widget* RiskRewardPage::buildDesktop(ui::BuildContext& ctx) {
   if (!desk_) desk_ = std::make_unique<DeskRiskRewardView>();
@@ -271,34 +326,46 @@ Gtk::Widget* RiskRewardPage::buildPhone(ui::BuildContext& ctx) {
                             .padding = Insets::symmetric(14, 12),
                             .border = Border{1, AppColors::border()}});
   });
-  Gtk::Widget* strip = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    c.watch(typed_);
-    const auto in = inputs();
-    const auto q = maxQuantity(in.capital, in.entryPrice);
+  // The strip keeps its place while it has nothing to show: the entry price under it is where
+  // the person is typing when the strip comes, and must not move under the caret.
+  auto stripFor = [](std::optional<std::int64_t> q, double entryPrice) {
     auto* shown = ui::box(
         ui::row({ui::expanded(keyValue("Max Quantity", unitsText(q.value_or(0)) + " units")),
-                 ui::expanded(keyValue(
-                     "Investment", nprMoney(static_cast<double>(q.value_or(0)) * in.entryPrice)))},
+                 ui::expanded(keyValue("Investment",
+                                       nprMoney(static_cast<double>(q.value_or(0)) * entryPrice)))},
                 {.spacing = 16}),
         BoxStyle{.color = kBrandGreen.withOpacityFactor(0.08),
                  .radius = 8,
                  .padding = Insets::symmetric(12, 8)});
-    // The strip's place is kept while it has nothing to show: the entry price under it is where
-    // the person is typing when the strip comes, and must not move under the caret. Laid out but
-    // not drawn (a child that is not child-visible is measured, never mapped).
-    auto* slot = ui::column({shown});
-    if (!q) shown->set_child_visible(false);
-    return slot;
-  });
+    return ui::named(shown, "rr-max-quantity");
+  };
+  Gtk::Widget* strip = fadingPreview(
+      ctx, strip_,
+      [this, stripFor]() -> Gtk::Widget* {
+        const auto in = inputs();
+        const auto q = maxQuantity(in.capital, in.entryPrice);
+        if (!q) return stripFor(std::nullopt, 0);
+        strip_.last = [stripFor, q, entry = in.entryPrice] { return stripFor(q, entry); };
+        return stripFor(q, in.entryPrice);
+      },
+      true);
   auto preview = [this, &ctx](bool risk) {
-    return ui::consumer(ctx, [this, risk](ui::BuildContext& c) -> Gtk::Widget* {
-      c.watch(typed_);
-      const auto in = inputs();
-      const auto d =
-          risk ? riskPreview(in.entryPrice, in.stopLoss) : rewardPreview(in.entryPrice, in.target);
-      if (!d) return ui::gap(0);
-      return ui::row({chip(distanceText(*d), risk ? AppColors::loss() : AppColors::gain())});
-    });
+    Preview& slot = risk ? risk_ : reward_;
+    return fadingPreview(
+        ctx, slot,
+        [this, risk, &slot]() -> Gtk::Widget* {
+          const auto in = inputs();
+          const auto d = risk ? riskPreview(in.entryPrice, in.stopLoss)
+                              : rewardPreview(in.entryPrice, in.target);
+          if (!d) return nullptr;
+          auto build = [risk, text = distanceText(*d)] {
+            return ui::named(ui::row({chip(text, risk ? AppColors::loss() : AppColors::gain())}),
+                             risk ? "rr-risk-chip" : "rr-reward-chip");
+          };
+          slot.last = build;
+          return build();
+        },
+        false);
   };
   Gtk::Widget* resultsBlock = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     if (!c.watch(shown_) || !result_) return ui::gap(0);

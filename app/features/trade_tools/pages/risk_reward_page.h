@@ -5,6 +5,7 @@
 // tax, the ratio's grade and two warnings. Live previews follow the typing; the results show
 // after "Calculate" and hide on any edit.
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -52,6 +53,19 @@ class RiskRewardPage : public ui::Page {
   // Bumped by every edit: the previews follow it.
   ui::Observable<int> typed_{0};
   ui::Observable<int> stockChanged_{0};
+  // A live preview (the maximum-quantity strip, the risk and reward chips): whether it has a
+  // value, how to draw the last value it had (for its fade-out) and its fade.
+  struct Preview {
+    ui::Observable<bool> present{false};
+    std::function<Gtk::Widget*()> last;
+    ui::Tween fade;
+    sigc::connection mapped;
+  };
+  Preview strip_;
+  Preview risk_;
+  Preview reward_;
+  Gtk::Widget* fadingPreview(ui::BuildContext& ctx, Preview& preview,
+                             std::function<Gtk::Widget*()> build, bool keepPlace);
   bool scrollPending_ = false;
   WeakWidgetRef scroller_;
   WeakWidgetRef results_;

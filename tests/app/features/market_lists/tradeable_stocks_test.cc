@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/errors/app_exception.h"
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/features/market_lists/models/tradeable_stock.h"
@@ -40,6 +41,21 @@ TEST(TradeableStock, ReadsDefaultsAndRefusesWhatDoesNotRead) {
         entry({{"isActive", "true"}}), entry({{"updatedAt", 7}})}) {
     EXPECT_THROW(TradeableStock::fromJson(bad), std::invalid_argument) << bad.dump();
   }
+}
+
+TEST(TradeableStock, TheSymbolIsTrimmedUpperCasedAndChecked) {
+  EXPECT_EQ(tradeableSymbol("  nabil\t"), "NABIL");
+  const struct {
+    const char* typed;
+    std::optional<std::string> problem;
+  } cases[] = {{"nabil", std::nullopt},
+               {" NIBD84 ", std::nullopt},
+               {"", "Please enter a stock symbol"},
+               {"   ", "Please enter a stock symbol"},
+               {"NA BIL", "Please enter a valid stock symbol"},
+               {"NABIL;DROP", "Please enter a valid stock symbol"},
+               {"ABCDEFGHIJKLMNOPQRSTU", "Please enter a valid stock symbol"}};
+  for (const auto& c : cases) EXPECT_EQ(tradeableSymbolProblem(c.typed), c.problem) << c.typed;
 }
 
 class TradeableStoreTest : public ::testing::Test {
@@ -147,6 +163,30 @@ TEST_F(TradeableStoreTest, AReaderWithoutTheClaimIsRefusedAndNothingIsReadAgain)
   EXPECT_FALSE(wait([&](auto done) { notifier.addStock(s, done); }).ok());
   EXPECT_FALSE(wait([&](auto done) { notifier.deleteStock("kept", done); }).ok());
   EXPECT_FALSE(container.read(tradeableStocksProvider).isLoading());
+  EXPECT_EQ(listed(container), std::vector<std::string>{"kept"});
+}
+
+// A claim withdrawn since sign-in refuses the write before it reaches the store: the notifier asks
+// for a fresh token first.
+TEST_F(TradeableStoreTest, AWithdrawnClaimRefusesTheWriteWithTheSentence) {
+  put("kept", 3);
+  ProviderContainer container({cloudServicesProvider.overrideWithValue(env.cloud.services)});
+  auto sub = container.listen(tradeableStocksProvider, [](const auto&) {});
+  ASSERT_EQ(listed(container), std::vector<std::string>{"kept"});
+  ASSERT_TRUE(setAdminClaim(cloudDatabaseFile(env.dir.path()), "admin@example.com", false).ok());
+  auto& notifier = container.notifier(tradeableStocksProvider);
+  TradeableStock s;
+  s.symbol = "NTC";
+  s.note = "n";
+  for (const auto& refused : {wait([&](auto done) { notifier.addStock(s, done); }),
+                              wait([&](auto done) { notifier.deleteStock("kept", done); })}) {
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(safeErrorMessage(refused.error()),
+              "You do not have permission to access this feature.");
+  }
+  const auto doc = env.cloud.get("tradeable_stocks/kept");
+  ASSERT_TRUE(doc.ok() && doc.value().exists);
+  EXPECT_EQ(doc.value().data["isActive"], true);
   EXPECT_EQ(listed(container), std::vector<std::string>{"kept"});
 }
 

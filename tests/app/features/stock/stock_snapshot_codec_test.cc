@@ -23,6 +23,7 @@ TEST(BackendMappingTest, StockKeysFallbacksAndDerivedChange) {
                                       {"close", "n/a"},
                                       {"transactions", 12},
                                       {"fiftyTwoWeekHigh", nullptr},
+                                      {"dividendPercent", 12.5},
                                       {"unknown", {1, 2}}});
   EXPECT_EQ(s.symbol, "NABIL");
   EXPECT_DOUBLE_EQ(s.ltp, 520.5);
@@ -37,6 +38,8 @@ TEST(BackendMappingTest, StockKeysFallbacksAndDerivedChange) {
   EXPECT_FALSE(s.closePrice.has_value());  // unreadable text: no value
   EXPECT_EQ(s.totalTrades, 12);
   EXPECT_FALSE(s.fiftyTwoWeekHigh.has_value());
+  EXPECT_EQ(s.dividendPercent, 12.5);  // the highest-dividend list reads it
+  EXPECT_FALSE(mapBackendStock(json{{"symbol", "A"}}).dividendPercent.has_value());
   EXPECT_FALSE(s.businessDate.has_value());
 
   struct ChangeCase {

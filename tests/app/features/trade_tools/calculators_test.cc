@@ -55,6 +55,16 @@ TEST(StockCalculatorService, BuyAddsTheStatedFeesOnce) {
   EXPECT_EQ(cur(r.totalPayingAmount), "Rs 50.20 K");
   EXPECT_EQ(r.toJson().size(), 8u);
   EXPECT_EQ(in->toJson()["sebonRate"], 0.00015);
+  EXPECT_EQ(in->toString(),
+            "BuyCalculationInput(units: 100.0, buyingPricePerUnit: 500.0, sebonRate: 0.00015, "
+            "brokerRate: 0.0033, dpFee: 25.0)");
+  EXPECT_EQ(r.toString().rfind("BuyCalculationResult(totalShareAmount: 50000.0, ", 0), 0u);
+  EXPECT_EQ(toString(SellerType::individual), "SellerType.individual");
+  SellCalculationInput sale;
+  sale.holdTime = HoldTime::lessThanOneYear;
+  EXPECT_NE(sale.toString().find("sellerType: SellerType.individual, holdTime: "
+                                 "HoldTime.lessThanOneYear"),
+            std::string::npos);
 }
 
 TEST(StockCalculatorService, SellTaxesTheGainAfterTheSaleFeesByTheSellersRate) {

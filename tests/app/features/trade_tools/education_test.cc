@@ -35,6 +35,10 @@ TEST(EducationArticle, ReadsDefaultsAndRefusesWrongTypes) {
   EXPECT_EQ(EducationArticle::fromJson(article({{"order", 2.7}})).order, 2);
   EXPECT_FALSE(EducationArticle::fromJson(article({{"isPublished", false}})).isPublished);
   EXPECT_EQ(EducationArticle::fromJson(a.toJson()), a);
+  const std::string text = a.toString();
+  EXPECT_EQ(text.rfind("EducationArticle(id: " + a.id + ", title: " + a.title + ", content: ", 0),
+            0u);
+  EXPECT_NE(text.find(", updatedAt: null, order: 0, isPublished: true)"), std::string::npos);
 
   for (const CloudJson& bad : {article({{"title", 5}}), article({{"createdAt", nullptr}}),
                                article({{"createdAt", "yesterday"}}), article({{"order", "1"}}),

@@ -12,6 +12,7 @@
 #include "app/features/market_lists/pages/tradeable_stocks_page.h"
 #include "app/features/stock/notifiers/price_history_notifier.h"
 #include "app/features/stock/repositories/stock_repository.h"
+#include "tests/app/desk_kit/widgets/desk_cells_test_support.h"
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -38,9 +39,10 @@ class TradeableStocksPageTest : public ::testing::Test {
   test::AuthTestEnv env;
 };
 
-TEST_F(TradeableStocksPageTest, AnOperatorAddsAndRemovesAStock) {
+TEST_F(TradeableStocksPageTest, AnOperatorAddsEditsAndRemovesAStock) {
   signUp("admin@example.com", true);
   put("a", "PAMC");
+  put("b", "NICA");
   test::UiTester t({.width = 420, .height = 900, .dark = false});
   t.mountPage(std::make_unique<TradeableStocksPage>(),
               {cloudServicesProvider.overrideWithValue(env.cloud.services)});
@@ -65,18 +67,56 @@ TEST_F(TradeableStocksPageTest, AnOperatorAddsAndRemovesAStock) {
   EXPECT_TRUE(t.hasText("Volume is back"));
   t.screenshot("tradeable_stocks_420_light");
 
+  // An edit keeps the entry; the symbol is checked, then stored trimmed and upper-cased.
+  ASSERT_TRUE(t.tap("tradeable-edit-a"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Edit Stock"); }));
+  ASSERT_TRUE(t.enter("tradeable-symbol", "PA MC"));
+  ASSERT_TRUE(t.tap("tradeable-save"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Please enter a valid stock symbol"); }));
+  ASSERT_TRUE(t.enter("tradeable-symbol", "  pamcx "));
+  ASSERT_TRUE(t.tap("tradeable-save"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("PAMCX") && !t.hasText("Edit Stock"); }));
+  EXPECT_EQ(AppSnackBar::currentMessage().value_or(""), "Stock updated successfully");
+  EXPECT_EQ(env.cloud.get("tradeable_stocks/a").value().data["symbol"], "PAMCX");
+
   ASSERT_TRUE(t.tap("tradeable-delete-a"));
   ASSERT_TRUE(t.pumpUntil(
-      [&] { return t.hasText("Are you sure you want to remove PAMC from tradable stocks?"); }));
+      [&] { return t.hasText("Are you sure you want to remove PAMCX from tradable stocks?"); }));
   ASSERT_TRUE(t.tap("Cancel"));
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Delete Stock"); }));
-  EXPECT_TRUE(t.hasText("PAMC"));
+  EXPECT_TRUE(t.hasText("PAMCX"));
   ASSERT_TRUE(t.tap("tradeable-delete-a"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete Stock"); }));
+  t.settle();
+  {
+    // "Delete" is drawn in the loss colour (Cairo keeps a pixel as B, G, R, A).
+    Gtk::Widget* button = t.find("Delete");
+    ASSERT_NE(button, nullptr);
+    const int w = button->get_allocated_width();
+    const int stride = Cairo::ImageSurface::format_stride_for_width(Cairo::FORMAT_ARGB32, w);
+    const std::vector<unsigned char> px = test::pixelsOf(*button);
+    const unsigned char* p =
+        &px[static_cast<std::size_t>(button->get_allocated_height() / 4 * stride + 4 * (w / 8))];
+    EXPECT_GT(p[2], p[1] + 60);
+  }
   ASSERT_TRUE(t.tap("Delete"));
-  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("PAMC"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("PAMCX"); }));
   EXPECT_EQ(AppSnackBar::currentMessage().value_or(""), "Stock removed successfully");
   EXPECT_TRUE(t.hasText("NABIL"));
+
+  // A claim withdrawn while the page is open: the save is refused with its sentence and the
+  // sheet keeps what was typed.
+  ASSERT_TRUE(setAdminClaim(cloudDatabaseFile(env.dir.path()), "admin@example.com", false).ok());
+  ASSERT_TRUE(t.tap("tradeable-edit-b"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Edit Stock"); }));
+  ASSERT_TRUE(t.enter("tradeable-symbol", "NICL"));
+  ASSERT_TRUE(t.tap("tradeable-save"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return AppSnackBar::currentMessage().value_or("") ==
+           "You do not have permission to access this feature.";
+  }));
+  EXPECT_TRUE(t.hasText("Edit Stock"));
+  EXPECT_EQ(env.cloud.get("tradeable_stocks/b").value().data["symbol"], "NICA");
 }
 
 TEST_F(TradeableStocksPageTest, AReaderSeesTheCardsWithoutTheOperatorsControls) {

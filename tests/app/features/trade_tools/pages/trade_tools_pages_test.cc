@@ -2,6 +2,7 @@
 // planner, the comparison and the education list with its failure view.
 
 #include <gtest/gtest.h>
+#include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include "app/core/widgets/app_snack_bar.h"
@@ -175,6 +176,52 @@ TEST(RiskRewardPageTest, PreviewsChecksAndResults) {
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Risk-Reward Ratio"); }));
 }
 
+// How opaque `w` is drawn: its own opacity times its ancestors'.
+double drawnOpacity(Gtk::Widget* w) {
+  double o = 1;
+  for (; w != nullptr; w = w->get_parent()) o *= w->get_opacity();
+  return o;
+}
+
+// The quantity strip and the risk chip fade in when their value comes and out when it goes; the
+// strip keeps its room, so the entry price stays where it is.
+TEST(RiskRewardPageTest, PreviewsFadeInAndOut) {
+  test::SlowAnimations slow(6);
+  test::UiTester t({.width = 420, .height = 900, .dark = false});
+  t.mountPage(std::make_unique<RiskRewardPage>());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Price Settings"); }));
+  auto opacity = [&](const char* name) {
+    Gtk::Widget* w = t.find(name);
+    return w != nullptr && w->get_mapped() && w->get_child_visible() ? drawnOpacity(w) : -1.0;
+  };
+  auto fadesIn = [&](const char* name) {
+    return t.pumpUntil([&] {
+      const double o = opacity(name);
+      return o >= 0 && o < 1;
+    }) && t.pumpUntil([&] { return opacity(name) == 1.0; });
+  };
+  auto fadesOut = [&](const char* name) {
+    return t.pumpUntil([&] {
+      const double o = opacity(name);
+      return o > 0 && o < 1;
+    }) && t.pumpUntil([&] { return opacity(name) < 0; });
+  };
+  ASSERT_TRUE(t.enter("Total Capital", "5,000"));
+  ASSERT_TRUE(t.enter("Entry Price", "1000"));
+  EXPECT_TRUE(fadesIn("rr-max-quantity"));
+  ASSERT_TRUE(t.enter("Stop Loss", "900"));
+  EXPECT_TRUE(fadesIn("rr-risk-chip"));
+  // Typing on while a preview shows changes its figures without fading it again.
+  ASSERT_TRUE(t.enter("Stop Loss", "950"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("5.00% (NPR 50.00)"); }));
+  EXPECT_EQ(opacity("rr-risk-chip"), 1.0);
+  ASSERT_TRUE(t.enter("Stop Loss", ""));
+  EXPECT_TRUE(fadesOut("rr-risk-chip"));
+  ASSERT_TRUE(t.enter("Total Capital", ""));
+  EXPECT_TRUE(fadesOut("rr-max-quantity"));
+  EXPECT_FALSE(t.hasText("Max Quantity"));
+}
+
 TEST(CompareStocksPageTest, OneSidePickedShowsDashesAndNaForTheOther) {
   test::UiTester t({.width = 420, .height = 900, .dark = false});
   auto page = std::make_unique<CompareStocksPage>();
@@ -251,6 +298,20 @@ TEST(EducationPageTest, FailedReadOffersRetryThenGroupsAndOpensArticles) {
   t.screenshot("education_420_dark");
   ASSERT_TRUE(t.tap("Stop losses"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("What Stop losses means for you."); }));
+  // The detail's text can be selected, but opening it selects nothing (the sheet focuses it).
+  Gtk::Label* body = nullptr;
+  ASSERT_TRUE(t.pumpUntil([&] {
+    for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) {
+           auto* l = dynamic_cast<Gtk::Label*>(w);
+           return l != nullptr && l->get_selectable() && l->get_mapped();
+         })) {
+      body = static_cast<Gtk::Label*>(w);
+    }
+    return body != nullptr;
+  }));
+  t.settle();
+  int start = 0, end = 0;
+  EXPECT_FALSE(body->get_selection_bounds(start, end)) << start << "-" << end;
 }
 
 }  // namespace
