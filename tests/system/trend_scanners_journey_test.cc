@@ -45,21 +45,8 @@ TEST(TrendScannersJourney, ADirectionAndAClassPickedFromTheFilterPane) {
   ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.withText("Run chart") != nullptr; },
                           kStepMs, &v))
       << RealApp::describe(v);
-  // The preview may be taller than the window: the wheel over the link's column brings it in
-  // once the dialog stands still.
-  int lastX = -1;
-  ASSERT_TRUE(app.waitFor(
-      [&](const WindowView& now) {
-        const ShownWidget* l = now.withText("Run chart");
-        if (l == nullptr) return false;
-        if (l->y + l->height < now.height - 8) return true;
-        const bool still = l->x == lastX;
-        lastX = l->x;
-        if (still) app.scroll(l->x + 10, now.height / 2, 3);
-        return false;
-      },
-      kStepMs, &v))
-      << RealApp::describe(v);
+  // The preview may be taller than the window: the link is scrolled into view.
+  ASSERT_TRUE(app.scrollTextIntoView("Run chart", kStepMs, &v)) << RealApp::describe(v);
   ASSERT_TRUE(app.clickUntil(
       "Run chart", [](const WindowView& v) { return v.named("strong-run-dialog") != nullptr; },
       kStepMs, &v))

@@ -218,11 +218,7 @@ Gtk::Widget* ParallelChannelPage::buildPhone(ui::BuildContext& ctx) {
   // The list changes only with what it shows: a rescan that brings the same rows keeps the cards.
   Gtk::Widget* list = range_scan::listRegion<ChannelRow>(
       ctx,
-      [](ui::BuildContext& c) {
-        const ChannelState& s = c.watch(channelProvider);
-        static const std::vector<ChannelRow> kNone;
-        return range_scan::listViewOf(s, s.result ? s.result->listFor(s.active) : kNone, s.active);
-      },
+      [](ui::BuildContext& c) { return range_scan::activeListViewOf(c.watch(channelProvider)); },
       {.error = [n](const std::string& e) { return range_scan::errorCard(e, [n] { n->scan(); }); },
        .skeleton = [] { return range_scan::listSkeleton(); },
        .empty = [](const std::string& key) { return emptyPrompt(key); },

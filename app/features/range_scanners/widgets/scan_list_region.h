@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,14 @@ ListView<Row> listViewOf(const State& s, const std::vector<Row>& rows, std::stri
     v.dimmed = dimWhileScanning && s.isScanning;
   }
   return v;
+}
+
+// The list of the state's active band or class, named by it.
+template <typename State>
+auto activeListViewOf(const State& s) {
+  using Rows = std::decay_t<decltype(s.result->listFor(s.active))>;
+  static const Rows kNone;
+  return listViewOf(s, s.result ? s.result->listFor(s.active) : kNone, s.active);
 }
 
 // What the list shows in each mode.

@@ -670,12 +670,7 @@ Gtk::Widget* TrendContinuationPage::buildPhone(ui::BuildContext& ctx) {
   TrendNotifier* n = &ctx.notifier(trendProvider);
   // The list changes only with what it shows: a rescan that brings the same rows keeps the cards.
   Gtk::Widget* list = range_scan::listRegion<TrendRow>(
-      ctx,
-      [](ui::BuildContext& c) {
-        const TrendState& s = c.watch(trendProvider);
-        static const std::vector<TrendRow> kNone;
-        return range_scan::listViewOf(s, s.result ? s.result->listFor(s.active) : kNone, s.active);
-      },
+      ctx, [](ui::BuildContext& c) { return range_scan::activeListViewOf(c.watch(trendProvider)); },
       {.error = [n](const std::string& e) { return trendErrorCard(e, [n] { n->scan(); }); },
        .skeleton = [] { return trendListSkeleton(5, 108, 10); },
        .empty = [](const std::string& key) { return emptyPrompt(key); },
