@@ -48,22 +48,8 @@ TEST(RangeScannersJourney, ACoilBandItsBoxThenAChannelBand) {
   ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.withText("Box chart") != nullptr; },
                           kStepMs, &v))
       << RealApp::describe(v);
-  // The preview is taller than the window: the link is scrolled into view, with the wheel over
-  // the link's own column once the dialog stands still (a wheel turned while it still slides in
-  // can land beside it, on the barrier).
-  int lastX = -1;
-  ASSERT_TRUE(app.waitFor(
-      [&](const WindowView& now) {
-        const ShownWidget* l = now.withText("Box chart");
-        if (l == nullptr) return false;
-        if (l->y + l->height < now.height - 8) return true;
-        const bool still = l->x == lastX;
-        lastX = l->x;
-        if (still) app.scroll(l->x + 10, now.height / 2, 3);
-        return false;
-      },
-      kStepMs, &v))
-      << RealApp::describe(v);
+  // The preview is taller than the window: the link is scrolled into view.
+  ASSERT_TRUE(app.scrollTextIntoView("Box chart", kStepMs, &v)) << RealApp::describe(v);
   ASSERT_TRUE(app.clickUntil(
       "Box chart",
       [](const WindowView& v) { return v.withTextEndingWith("  Near ceiling") != nullptr; },

@@ -554,6 +554,22 @@ bool RealApp::scrollIntoView(const std::string& name, WindowView* last) {
   return shown;
 }
 
+bool RealApp::scrollTextIntoView(const std::string& text, int timeoutMs, WindowView* last) {
+  // A wheel turned while the dialog still slides in can land beside it, on the barrier.
+  int lastX = -1;
+  return waitFor(
+      [&](const WindowView& now) {
+        const ShownWidget* w = now.withText(text);
+        if (w == nullptr) return false;
+        if (w->y + w->height < now.height - 8) return true;
+        const bool still = w->x == lastX;
+        lastX = w->x;
+        if (still) scroll(w->x + 10, now.height / 2, 3);
+        return false;
+      },
+      timeoutMs, last);
+}
+
 bool RealApp::clickUntil(const std::string& textOrName,
                          const std::function<bool(const WindowView&)>& ok, int timeoutMs,
                          WindowView* last) {

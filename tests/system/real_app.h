@@ -127,6 +127,9 @@ class RealApp {
   // Turns the wheel over the window until the widget named `name` lies wholly in it; false when
   // it is not there or stays out of view. `last` gets the view seen last.
   bool scrollIntoView(const std::string& name, WindowView* last = nullptr);
+  // Waits for a shown text (a link at the foot of a dialog that slides in) and, once it stands
+  // still, turns the wheel over its column until it lies above the window's bottom edge.
+  bool scrollTextIntoView(const std::string& text, int timeoutMs, WindowView* last = nullptr);
   // Clicks the widget with that text (or name) until `ok` holds: a click while something moves
   // over it (a fading splash, a growing card) does not reach it, and a person clicks again.
   bool clickUntil(const std::string& textOrName, const std::function<bool(const WindowView&)>& ok,

@@ -1,6 +1,7 @@
 // The strong-trend and trend-continuation scanners as a person uses them in the real program:
-// opened by their routes, the other direction and the falling class picked with the pointer,
-// the window drawn at 1280 and 900 px.
+// opened by their routes, the other direction and the falling class picked with the pointer, a
+// stock's run chart opened from the inspector, the window drawn at 1280 and 900 px and a stock's
+// sheet opened from its card.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,6 +37,22 @@ TEST(TrendScannersJourney, ADirectionAndAClassPickedFromTheFilterPane) {
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("journey-strong-1280"), 50);
+  // Beside the side rail the frame previews a clicked row in a dialog; its link draws the run.
+  const ShownWidget* header = v.named("desk-table-header-0");
+  const ShownWidget* results = v.named("scan-results");
+  ASSERT_TRUE(header != nullptr && results != nullptr) << RealApp::describe(v);
+  app.click(results->centreX(), header->y + header->height + 26);
+  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.withText("Run chart") != nullptr; },
+                          kStepMs, &v))
+      << RealApp::describe(v);
+  // The preview may be taller than the window: the link is scrolled into view.
+  ASSERT_TRUE(app.scrollTextIntoView("Run chart", kStepMs, &v)) << RealApp::describe(v);
+  ASSERT_TRUE(app.clickUntil(
+      "Run chart", [](const WindowView& v) { return v.named("strong-run-dialog") != nullptr; },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  app.key("Escape");
+  app.key("Escape");
 
   app.request("push /trend-continuation");
   ASSERT_TRUE(app.waitFor(
@@ -60,6 +77,21 @@ TEST(TrendScannersJourney, ADirectionAndAClassPickedFromTheFilterPane) {
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("journey-trend-900"), 50);
+  // A card opens the stock's sheet with its swings.
+  const ShownWidget* card = nullptr;
+  for (const auto& w : v.widgets) {
+    if (w.width > 0 && w.height > 0 && w.name.rfind("trend-card-", 0) == 0) {
+      card = &w;
+      break;
+    }
+  }
+  ASSERT_NE(card, nullptr) << RealApp::describe(v);
+  const std::string cardName = card->name;
+  ASSERT_TRUE(app.clickUntil(
+      cardName, [](const WindowView& v) { return v.withText("What this means") != nullptr; },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  EXPECT_EQ(app.problems(), "");
 }
 
 }  // namespace

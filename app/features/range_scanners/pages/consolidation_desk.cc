@@ -161,7 +161,7 @@ Gtk::Widget* deskWhy(const Row& row) {
                                        .color = tone,
                                        .lowLabel = DeskFormat::price(row.lowerRange()),
                                        .highLabel = DeskFormat::price(row.upperRange()),
-                                       .width = 300,
+                                       .width = 96,  // at the least: it stretches to the box
                                        .showLabels = true}
                       .build()}),
       deskGroup(p));

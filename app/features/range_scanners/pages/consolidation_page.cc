@@ -5,6 +5,7 @@
 #include <gtkmm/stack.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -18,6 +19,7 @@
 #include "app/features/range_scanners/notifiers/range_scanner_notifiers.h"
 #include "app/features/range_scanners/widgets/consolidation_widgets.h"
 #include "app/features/range_scanners/widgets/range_scan_parts.h"
+#include "app/features/range_scanners/widgets/scan_list_region.h"
 
 namespace veltaro::consolidation {
 
@@ -132,10 +134,9 @@ Gtk::Widget* filterChip(ui::BuildContext& ctx, ChipSpec spec) {
   return range_scan::menuButton(ctx, body, "coil-chip-" + spec.caption, std::move(spec.pick));
 }
 
-Gtk::Widget* filterBar(ui::BuildContext& ctx, const ConsolidationState& s,
+Gtk::Widget* filterBar(ui::BuildContext& ctx, const ConsolidationQuery& q,
                        ConsolidationNotifier* n) {
   using range_scan::pickListOf;
-  const ConsolidationQuery& q = s.query;
   return ui::row(
       {ui::expanded(
            filterChip(ctx, {"ruler", "How tight", tightShort(q.maxWidthPct),
@@ -158,14 +159,14 @@ Gtk::Widget* filterBar(ui::BuildContext& ctx, const ConsolidationState& s,
       {.spacing = 8});
 }
 
-Gtk::Widget* countHeader(const ConsolidationState& s, std::size_t count) {
+Gtk::Widget* countHeader(bool scanning, std::size_t count, const std::string& active) {
   Gtk::Widget* left =
-      s.isScanning ? ui::row({ui::text("Scanning…", AppTextStyle::text13SemiBold().textPrimary()),
-                              ui::gap(6), ui::spinner(12, kBrandGreen)})
-                   : ui::text(std::to_string(count) + " stocks",
-                              AppTextStyle::text13SemiBold().textPrimary());
+      scanning ? ui::row({ui::text("Scanning…", AppTextStyle::text13SemiBold().textPrimary()),
+                          ui::gap(6), ui::spinner(12, kBrandGreen)})
+               : ui::text(std::to_string(count) + " stocks",
+                          AppTextStyle::text13SemiBold().textPrimary());
   return ui::row({left, ui::spacer(),
-                  ui::text(class_scan::lowerCase(bandLabel(s.active)),
+                  ui::text(class_scan::lowerCase(bandLabel(active)),
                            AppTextStyle::text12Medium().textTertiary())});
 }
 
@@ -182,9 +183,7 @@ Gtk::Widget* leanDot(Color c, std::int64_t count) {
        ui::gap(3), ui::text(std::to_string(count), AppTextStyle::text11SemiBold().color(c))});
 }
 
-Gtk::Widget* sectorStrip(const ConsolidationScanResult& result) {
-  const std::vector<SectorPressure> top = result.topSectors(8);
-  if (top.empty()) return nullptr;
+Gtk::Widget* sectorStrip(const std::vector<SectorPressure>& top) {
   ui::Children chips;
   for (const SectorPressure& p : top) {
     ui::Children line{ui::text(std::to_string(p.total) + " coiling",
@@ -228,41 +227,66 @@ Gtk::Widget* pageSkeleton() {
 }  // namespace
 
 Gtk::Widget* ConsolidationPage::bandPage(ui::BuildContext& ctx, const std::string& band) {
+  using range_scan::ListMode;
+  using List = range_scan::ListView<ConsolidationRow>;
   auto visited = visited_;
-  return ui::consumer(ctx, [band, visited](ui::BuildContext& c) -> Gtk::Widget* {
-    const ConsolidationState& s = c.watch(consolidationProvider);
-    ConsolidationNotifier* n = &c.notifier(consolidationProvider);
-    const std::vector<ConsolidationRow>& rows = rowsOf(s, band);
-    // A band's cards are built once it has been on screen: the pages beside it cost nothing
-    // until a swipe or a tab brings them in.
-    if (band == s.active) visited->insert(band);
-    ui::Children parts{range_scan::blurb(bandIcon(band), bandSentence(band), bandColor(band)),
-                       ui::gap(12),
-                       filterBar(c, s, n),
-                       ui::gap(14),
-                       countHeader(s, rows.size()),
-                       ui::gap(10)};
-    if (s.scanError) {
-      parts.push_back(range_scan::errorCard(*s.scanError, [n] { n->scan(); }));
-    } else if (s.isScanning && rows.empty()) {
-      parts.push_back(range_scan::listSkeleton());
-    } else if (rows.empty()) {
-      parts.push_back(emptyPrompt(band));
-    } else if (visited->count(band) == 0) {
-      parts.push_back(range_scan::listSkeleton());
-    } else {
-      ui::Children cards;
-      for (const ConsolidationRow& row : rows) cards.push_back(consolidationCard(c, row));
-      parts.push_back(ui::column(cards, {.spacing = 10}));
-    }
-    if (s.result) {
-      if (Gtk::Widget* strip = sectorStrip(*s.result)) {
-        parts.push_back(ui::gap(18));
-        parts.push_back(strip);
-      }
-    }
-    return ui::padding(ui::column(parts), Insets::only(12, 16, 24, 16));
-  });
+  ui::BuildContext outer = ctx;
+  ConsolidationNotifier* n = &ctx.notifier(consolidationProvider);
+  // Each part changes only with what it shows: a rescan that brings the same rows keeps the
+  // cards, and the filter chips stay put while the list below them changes.
+  Gtk::Widget* filters = ui::viewRegion(
+      ctx, [](ui::BuildContext& c) { return c.watch(consolidationProvider).query; },
+      [outer, n](const ConsolidationQuery& q) mutable -> Gtk::Widget* {
+        return filterBar(outer, q, n);
+      });
+  Gtk::Widget* count = ui::viewRegion(
+      ctx,
+      [band](ui::BuildContext& c) {
+        const ConsolidationState& s = c.watch(consolidationProvider);
+        return std::tuple<bool, std::size_t, std::string>(s.isScanning, rowsOf(s, band).size(),
+                                                          s.active);
+      },
+      [](const std::tuple<bool, std::size_t, std::string>& v) -> Gtk::Widget* {
+        return countHeader(std::get<0>(v), std::get<1>(v), std::get<2>(v));
+      });
+  Gtk::Widget* list = range_scan::listRegion<ConsolidationRow>(
+      ctx,
+      [band, visited](ui::BuildContext& c) {
+        const ConsolidationState& s = c.watch(consolidationProvider);
+        // A band's cards are built once it has been on screen: the pages beside it cost
+        // nothing until a swipe or a tab brings them in.
+        if (band == s.active) visited->insert(band);
+        List v = range_scan::listViewOf(s, rowsOf(s, band), band);
+        if (v.mode == ListMode::rows && !visited->count(band)) {
+          v.mode = ListMode::skeleton;
+          v.rows.clear();
+        }
+        return v;
+      },
+      {.error = [n](const std::string& e) { return range_scan::errorCard(e, [n] { n->scan(); }); },
+       .skeleton = [] { return range_scan::listSkeleton(); },
+       .empty = [](const std::string& key) { return emptyPrompt(key); },
+       .rows =
+           [outer](const List& v) mutable {
+             ui::Children cards;
+             for (const ConsolidationRow& row : v.rows)
+               cards.push_back(consolidationCard(outer, row));
+             return ui::column(cards, {.spacing = 10});
+           }});
+  Gtk::Widget* sectors = ui::viewRegion(
+      ctx,
+      [](ui::BuildContext& c) {
+        const ConsolidationState& s = c.watch(consolidationProvider);
+        return s.result ? s.result->topSectors(8) : std::vector<SectorPressure>{};
+      },
+      [](const std::vector<SectorPressure>& top) -> Gtk::Widget* {
+        if (top.empty()) return ui::gap(0);
+        return ui::column({ui::gap(18), sectorStrip(top)});
+      });
+  return ui::padding(
+      ui::column({range_scan::blurb(bandIcon(band), bandSentence(band), bandColor(band)),
+                  ui::gap(12), filters, ui::gap(14), count, ui::gap(10), list, sectors}),
+      Insets::only(12, 16, 24, 16));
 }
 
 Gtk::Widget* ConsolidationPage::phoneBands(ui::BuildContext& ctx) {

@@ -12,6 +12,7 @@
 #include "app/features/range_scanners/notifiers/range_scanner_notifiers.h"
 #include "app/features/range_scanners/widgets/channel_widgets.h"
 #include "app/features/range_scanners/widgets/range_scan_parts.h"
+#include "app/features/range_scanners/widgets/scan_list_region.h"
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/services/widgets/selection_controls.h"
 
@@ -208,20 +209,27 @@ Gtk::Widget* ParallelChannelPage::buildPhone(ui::BuildContext& ctx) {
         ui::row({ui::text(channelBandTitle(s.active), AppTextStyle::text15SemiBold().textPrimary()),
                  ui::spacer(), trailing}));
     parts.push_back(ui::gap(10));
-    if (s.scanError) {
-      parts.push_back(range_scan::errorCard(*s.scanError, [n] { n->scan(); }));
-    } else if (s.isScanning && rows.empty()) {
-      parts.push_back(range_scan::listSkeleton());
-    } else if (rows.empty()) {
-      parts.push_back(emptyPrompt(s.active));
-    } else {
-      ui::Children cards;
-      for (const ChannelRow& row : rows) cards.push_back(channelCard(c, row));
-      parts.push_back(ui::column(cards, {.spacing = 10}));
-    }
     return ui::column(parts);
   });
-  Gtk::Widget* scroller = ui::scroll(ui::padding(body, Insets::only(12, 16, 24, 16)));
+  using range_scan::ListMode;
+  using List = range_scan::ListView<ChannelRow>;
+  ui::BuildContext outer = ctx;
+  ChannelNotifier* n = &ctx.notifier(channelProvider);
+  // The list changes only with what it shows: a rescan that brings the same rows keeps the cards.
+  Gtk::Widget* list = range_scan::listRegion<ChannelRow>(
+      ctx,
+      [](ui::BuildContext& c) { return range_scan::activeListViewOf(c.watch(channelProvider)); },
+      {.error = [n](const std::string& e) { return range_scan::errorCard(e, [n] { n->scan(); }); },
+       .skeleton = [] { return range_scan::listSkeleton(); },
+       .empty = [](const std::string& key) { return emptyPrompt(key); },
+       .rows =
+           [outer](const List& v) mutable {
+             ui::Children cards;
+             for (const ChannelRow& row : v.rows) cards.push_back(channelCard(outer, row));
+             return ui::column(cards, {.spacing = 10});
+           }});
+  Gtk::Widget* scroller =
+      ui::scroll(ui::padding(ui::column({body, list}), Insets::only(12, 16, 24, 16)));
   Gtk::Widget* pull = range_scan::pullToRefresh(scroller, [pc](std::function<void()> done) {
     pc->notifier(channelProvider).refresh(std::move(done));
   });

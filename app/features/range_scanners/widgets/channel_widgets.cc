@@ -135,7 +135,8 @@ Gtk::Widget* channelCard(ui::BuildContext& ctx, const ChannelRow& row) {
                                  AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})),
            ui::gap(8), fitPill(row.fit())}),
       .onTap = [c, row]() mutable { showChannelDetailSheet(c, row); },
-      .widgetName = "channel-card-" + row.symbol()}
+      .widgetName = "channel-card-" + row.symbol(),
+      .pressScale = 0.98}
       .build();
 }
 

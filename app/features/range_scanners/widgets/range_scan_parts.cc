@@ -13,6 +13,7 @@
 #include "app/core/widgets/state_views.h"
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/range_scanners/models/class_scan.h"
+#include "app/features/services/widgets/motion_set.h"
 
 namespace veltaro::range_scan {
 
@@ -227,7 +228,7 @@ Gtk::Widget* ResultCard::build() const {
                                  fn();
                                }});
   card->set_name(widgetName);
-  return card;
+  return pressScaleMotion(card, card, pressScale);
 }
 
 Gtk::Widget* sheetHeader(const std::string& symbol, Gtk::Widget* chip,

@@ -90,6 +90,8 @@ struct ResultCard {
   Gtk::Widget* bottom = nullptr;  // a chevron follows it
   std::function<void()> onTap;    // after a medium haptic
   std::string widgetName;
+  // Drawn at this size while pressed (1: not at all).
+  double pressScale = 1;
   Gtk::Widget* build() const;
 };
 // A sheet's header: the symbol with its chip and the company name when there is one, the price

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <set>
+#include <tuple>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/overlay_layer.h"
@@ -26,7 +29,10 @@
 #include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit_c.h"
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
+#include "app/features/range_scanners/widgets/scan_list_region.h"
 #include "app/features/services/utils/scanner_kit_text.h"
+#include "app/features/services/widgets/motion_set.h"
+#include "app/features/services/widgets/scanner_effects.h"
 #include "app/features/trend_scanners/notifiers/trend_scanner_notifiers.h"
 #include "app/features/trend_scanners/widgets/swing_run_charts.h"
 #include "app/features/trend_scanners/widgets/trend_scanner_kit.h"
@@ -105,7 +111,8 @@ Gtk::Widget* runBar(const StrongRow& row, Color color) {
 }
 
 Gtk::Widget* strongCard(ui::BuildContext& ctx, const StrongRow& row,
-                        const std::optional<std::string>& proximity, std::size_t index) {
+                        const std::optional<std::string>& proximity, std::size_t index,
+                        bool enter) {
   const Color color = st::strongColor(row.trend());
   const bool up = row.isUp();
   ui::Children head{
@@ -128,7 +135,7 @@ Gtk::Widget* strongCard(ui::BuildContext& ctx, const StrongRow& row,
   Gtk::Widget* body = ui::column(
       {ui::row({ui::expanded(ui::column(head)), ui::column(right, {.cross = ui::CrossAxis::end})},
                {.cross = ui::CrossAxis::start}),
-       ui::gap(12), st::runPreview(row, color, -1, 116, true), ui::gap(12),
+       ui::gap(12), st::runPreview(row, color, -1, 116, enter), ui::gap(12),
        ui::row({ui::expanded(statCell(up ? "Last HH" : "Last LH", plainPrice(row.lastHighPrice()))),
                 ui::expanded(statCell(up ? "Last HL" : "Last LL", plainPrice(row.lastLowPrice()))),
                 ui::expanded(statCell("Price", plainPrice(row.ltp())))}),
@@ -142,7 +149,8 @@ Gtk::Widget* strongCard(ui::BuildContext& ctx, const StrongRow& row,
                       .border = Border{1, AppColors::border()},
                       .onTap = [bc, row]() mutable { st::showStrongDetailSheet(bc, row); }});
   card->set_name("strong-card-" + row.symbol());
-  return staggeredEntry(card, index);
+  pressScaleMotion(card, card, 0.985);
+  return enter ? staggeredEntry(card, index) : card;
 }
 
 // --- Phone: sheet ----------------------------------------------------------------------------
@@ -257,8 +265,7 @@ Gtk::Widget* directionPill(const std::string& trend, std::int64_t count, bool se
       [n, trend] { n->setActiveClass(trend); }, {.name = "strong-direction-" + trend});
 }
 
-Gtk::Widget* sortButton(ui::BuildContext& c, const StrongTrendState& s, StrongTrendNotifier* n) {
-  const std::string current = s.query.sort;
+Gtk::Widget* sortButton(ui::BuildContext& c, const std::string& current, StrongTrendNotifier* n) {
   auto* button = ui::tap(
       ui::box(ui::padding(
                   ui::row({ui::icon("arrow-up-down", 14, AppColors::textSecondary()), ui::gap(6),
@@ -285,11 +292,12 @@ Gtk::Widget* sortButton(ui::BuildContext& c, const StrongTrendState& s, StrongTr
   return button;
 }
 
-Gtk::Widget* emptyPrompt(const StrongTrendState& s, StrongTrendNotifier* n) {
+Gtk::Widget* emptyPrompt(const std::string& active, const std::optional<std::string>& proximity,
+                         StrongTrendNotifier* n) {
   ui::Children parts;
-  if (!s.query.proximity) {
-    parts = {ui::icon(classIcon(s.active), 32, AppColors::textTertiary()), ui::gap(10),
-             ui::text("No " + class_scan::lowerCase(st::classLabel(s.active)) + " stocks right now",
+  if (!proximity) {
+    parts = {ui::icon(classIcon(active), 32, AppColors::textTertiary()), ui::gap(10),
+             ui::text("No " + class_scan::lowerCase(st::classLabel(active)) + " stocks right now",
                       AppTextStyle().text15().semiBold().textPrimary(),
                       {.align = ui::TextAlign::center}),
              ui::gap(6),
@@ -300,8 +308,7 @@ Gtk::Widget* emptyPrompt(const StrongTrendState& s, StrongTrendNotifier* n) {
     parts = {
         ui::icon("map-pin", 32, AppColors::textTertiary()),
         ui::gap(10),
-        ui::text("Nothing " + class_scan::lowerCase(st::proximityLabel(*s.query.proximity)) +
-                     " right now",
+        ui::text("Nothing " + class_scan::lowerCase(st::proximityLabel(*proximity)) + " right now",
                  AppTextStyle().text15().semiBold().textPrimary(),
                  {.align = ui::TextAlign::center}),
         ui::gap(6),
@@ -608,39 +615,97 @@ Gtk::Widget* StrongTrendPage::buildPhone(ui::BuildContext& ctx) {
           .memory = proximityPills_}
                           .build());
     }
-    const std::vector<StrongRow> rows =
-        s.result ? s.result->listFor(s.active) : std::vector<StrongRow>{};
-    Gtk::Widget* count =
-        s.isScanning
-            ? ui::row({ui::spinner(14, kBrandGreen), ui::gap(8),
-                       ui::text("Scanning\u2026", AppTextStyle().text13().textSecondary())})
-            : ui::row({ui::text(std::to_string(rows.size()),
-                                AppTextStyle().text14().semiBold().textPrimary()),
-                       ui::text(rows.size() == 1 ? " stock confirmed" : " stocks confirmed",
-                                AppTextStyle().text13().textSecondary())});
     parts.push_back(ui::gap(18));
-    parts.push_back(ui::row({ui::expanded(count), sortButton(c, s, n)}));
-    parts.push_back(ui::gap(12));
-    if (s.scanError) {
-      parts.push_back(trendErrorCard(*s.scanError, [n] { n->scan(); }));
-    } else if (s.isScanning && rows.empty()) {
-      parts.push_back(trendListSkeleton(4, 268, 12));
-    } else if (rows.empty()) {
-      parts.push_back(emptyPrompt(s, n));
-    } else {
-      ui::Children cards;
-      for (std::size_t i = 0; i < rows.size(); ++i) {
-        cards.push_back(strongCard(c, rows[i], s.query.proximity, i));
-      }
-      Gtk::Widget* list = ui::column(cards, {.spacing = 12});
-      if (s.isScanning) {
-        list->set_opacity(0.45);
-        list->set_sensitive(false);
-      }
-      parts.push_back(list);
-    }
     return ui::column(parts);
   });
+  using range_scan::ListMode;
+  using List = range_scan::ListView<StrongRow>;
+  ui::BuildContext outer = ctx;
+  StrongTrendNotifier* n = &ctx.notifier(strongTrendProvider);
+  auto loaded = [](const StrongTrendState& s) {
+    return !((s.isLoadingDiscovery || s.discoveryError) && !s.result);
+  };
+  // The count counts up each time it is shown anew (after "Scanning…" or a new length).
+  Gtk::Widget* count = ui::viewRegion(
+      ctx,
+      [loaded](ui::BuildContext& c) {
+        const StrongTrendState& s = c.watch(strongTrendProvider);
+        const std::size_t shown = s.result ? s.result->listFor(s.active).size() : 0;
+        return std::tuple<bool, bool, std::size_t>(loaded(s), s.isScanning, shown);
+      },
+      [](const std::tuple<bool, bool, std::size_t>& v) -> Gtk::Widget* {
+        if (!std::get<0>(v)) return ui::gap(0);
+        if (std::get<1>(v)) {
+          return ui::row({ui::spinner(14, kBrandGreen), ui::gap(8),
+                          ui::text("Scanning\u2026", AppTextStyle().text13().textSecondary())});
+        }
+        // The number counts up from 0 over 500 ms; the words follow the number shown.
+        Gtk::Widget* line =
+            ScannerGrow{.value = static_cast<double>(std::get<2>(v)),
+                        .builder =
+                            [](double x) {
+                              const long long shown = std::llround(x);
+                              return ui::row(
+                                  {ui::text(std::to_string(shown),
+                                            AppTextStyle().text14().semiBold().textPrimary()),
+                                   ui::text(shown == 1 ? " stock confirmed" : " stocks confirmed",
+                                            AppTextStyle().text13().textSecondary())});
+                            },
+                        .durationMs = 500}
+                .build();
+        ui::fadeInOnMap(*line, 280);
+        return line;
+      });
+  Gtk::Widget* sort = ui::viewRegion(
+      ctx,
+      [loaded](ui::BuildContext& c) {
+        const StrongTrendState& s = c.watch(strongTrendProvider);
+        return loaded(s) ? std::optional<std::string>(s.query.sort) : std::nullopt;
+      },
+      [outer, n](const std::optional<std::string>& current) mutable -> Gtk::Widget* {
+        return current ? sortButton(outer, *current, n) : ui::gap(0);
+      });
+  // The cards enter once per list (its class, sector, proximity and sort); a scan with the
+  // same filters keeps them in place.
+  struct Entered {
+    std::string list;
+    std::set<std::string> symbols;
+  };
+  auto entered = std::make_shared<Entered>();
+  Gtk::Widget* list = range_scan::listRegion<StrongRow>(
+      ctx,
+      [](ui::BuildContext& c) {
+        const StrongTrendState& s = c.watch(strongTrendProvider);
+        static const std::vector<StrongRow> kNone;
+        return range_scan::listViewOf(s, s.result ? s.result->listFor(s.active) : kNone,
+                                      s.active + "|" + s.query.sector.value_or("") + "|" +
+                                          s.query.proximity.value_or("") + "|" + s.query.sort,
+                                      true);
+      },
+      {.error = [n](const std::string& e) { return trendErrorCard(e, [n] { n->scan(); }); },
+       .skeleton = [] { return trendListSkeleton(4, 268, 12); },
+       .empty =
+           [pc, n](const std::string&) {
+             const StrongTrendState& s = pc->read(strongTrendProvider);
+             return emptyPrompt(s.active, s.query.proximity, n);
+           },
+       .rows =
+           [outer, pc, entered](const List& v) mutable {
+             if (entered->list != v.key) {
+               entered->list = v.key;
+               entered->symbols.clear();
+             }
+             const std::optional<std::string> proximity =
+                 pc->read(strongTrendProvider).query.proximity;
+             ui::Children cards;
+             for (std::size_t i = 0; i < v.rows.size(); ++i) {
+               const bool enter = entered->symbols.insert(v.rows[i].symbol()).second;
+               cards.push_back(strongCard(outer, v.rows[i], proximity, i, enter));
+             }
+             return ui::column(cards, {.spacing = 12});
+           }},
+      true);
+  body = ui::column({body, ui::row({ui::expanded(count), sort}), ui::gap(12), list});
   return trendPhoneFrame(bar, body, [pc](std::function<void()> done) {
     pc->notifier(strongTrendProvider).refresh(std::move(done));
   });

@@ -25,6 +25,8 @@
 #include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit_c.h"
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
+#include "app/features/range_scanners/widgets/scan_list_region.h"
+#include "app/features/services/widgets/motion_set.h"
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/trend_scanners/notifiers/trend_scanner_notifiers.h"
 #include "app/features/trend_scanners/widgets/swing_run_charts.h"
@@ -335,7 +337,7 @@ Gtk::Widget* stockRow(ui::BuildContext& ctx, const TrendRow& row) {
                           .border = Border{1, AppColors::border()},
                           .onTap = [bc, row]() mutable { tc::showTrendDetailSheet(bc, row); }});
   card->set_name("trend-card-" + row.symbol());
-  return card;
+  return pressScaleMotion(card, card, 0.98);
 }
 
 Gtk::Widget* emptyPrompt(const std::string& active) {
@@ -660,19 +662,25 @@ Gtk::Widget* TrendContinuationPage::buildPhone(ui::BuildContext& ctx) {
                        ui::gap(14),
                        countHeader(c, s, rows.size(), n),
                        ui::gap(12)};
-    if (s.scanError) {
-      parts.push_back(trendErrorCard(*s.scanError, [n] { n->scan(); }));
-    } else if (s.isScanning && rows.empty()) {
-      parts.push_back(trendListSkeleton(5, 108, 10));
-    } else if (rows.empty()) {
-      parts.push_back(emptyPrompt(s.active));
-    } else {
-      ui::Children cards;
-      for (const TrendRow& row : rows) cards.push_back(stockRow(c, row));
-      parts.push_back(ui::column(cards, {.spacing = 10}));
-    }
     return ui::column(parts);
   });
+  using range_scan::ListMode;
+  using List = range_scan::ListView<TrendRow>;
+  ui::BuildContext outer = ctx;
+  TrendNotifier* n = &ctx.notifier(trendProvider);
+  // The list changes only with what it shows: a rescan that brings the same rows keeps the cards.
+  Gtk::Widget* list = range_scan::listRegion<TrendRow>(
+      ctx, [](ui::BuildContext& c) { return range_scan::activeListViewOf(c.watch(trendProvider)); },
+      {.error = [n](const std::string& e) { return trendErrorCard(e, [n] { n->scan(); }); },
+       .skeleton = [] { return trendListSkeleton(5, 108, 10); },
+       .empty = [](const std::string& key) { return emptyPrompt(key); },
+       .rows =
+           [outer](const List& v) mutable {
+             ui::Children cards;
+             for (const TrendRow& row : v.rows) cards.push_back(stockRow(outer, row));
+             return ui::column(cards, {.spacing = 10});
+           }});
+  body = ui::column({body, list});
   return trendPhoneFrame(bar, body, [pc](std::function<void()> done) {
     pc->notifier(trendProvider).refresh(std::move(done));
   });

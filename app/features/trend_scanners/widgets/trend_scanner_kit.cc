@@ -10,6 +10,9 @@
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
+#include "app/features/services/utils/scanner_motion.h"
+#include "app/features/services/widgets/motion_set.h"
+#include "app/features/services/widgets/scanner_effects.h"
 #include "app/features/trend_scanners/widgets/swing_run_charts.h"
 
 namespace veltaro {
@@ -27,9 +30,13 @@ Gtk::Widget* trendGroupLabel(const std::string& text) {
 }
 
 Gtk::Widget* staggeredEntry(Gtk::Widget* card, std::size_t index) {
-  const int delay = static_cast<int>(std::min<std::size_t>(index, 8)) * 45;
-  ui::fadeInOnMap(*card, 420, Curve::easeOutCubic, delay);
-  return card;
+  const int delay = scannerRevealDelayMs(static_cast<int>(std::min<std::size_t>(index, 8)));
+  return motionEntrance(
+      card, delay + kScannerRevealMs,
+      [delay](double elapsed, int height) {
+        return fadeSlideInFrame(elapsed, delay, kScannerRevealMs, 0.06 * height);
+      },
+      !scannerReduceMotion());
 }
 
 Gtk::Widget* trendListSkeleton(int count, int height, int spacing) {

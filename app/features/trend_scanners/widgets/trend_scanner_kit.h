@@ -24,7 +24,8 @@ namespace veltaro {
 std::string trendUpper(std::string text);
 // A group heading: upper case, small bold letters in the tertiary text colour.
 Gtk::Widget* trendGroupLabel(const std::string& text);
-// The card fades in over 420 ms once shown, after index × 45 ms (the index taken up to 8).
+// The card fades in and rises 6 % of its height into place over 420 ms once shown, after
+// index × 45 ms (the index taken up to 8).
 Gtk::Widget* staggeredEntry(Gtk::Widget* card, std::size_t index);
 // `count` shimmer blocks `height` high, `spacing` apart.
 Gtk::Widget* trendListSkeleton(int count, int height, int spacing);

@@ -99,6 +99,16 @@ TEST_F(RangeScannerPagesTest, ConsolidationPhoneBandsSwipeFiltersAndSheet) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("coil-card-" + first) != nullptr; }));
   t.screenshot("coil-phone-light");
 
+  // A rescan that brings the same rows keeps the cards and the chips where they are.
+  Gtk::Widget* card = t.find("coil-card-" + first);
+  Gtk::Widget* chip = t.find("coil-chip-How tight");
+  t.container().notifier(consolidationProvider).scan();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Scanning…"); }) || !coil(t).isScanning);
+  ASSERT_TRUE(coilScanned(t));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("near floor") && !t.hasText("Scanning…"); }));
+  EXPECT_EQ(t.find("coil-card-" + first), card);
+  EXPECT_EQ(t.find("coil-chip-How tight"), chip);
+
   // A tap on a tab moves the band and the count header's label with it.
   ASSERT_TRUE(t.tap("coil-tab-upperBand"));
   EXPECT_EQ(coil(t).active, "upperBand");

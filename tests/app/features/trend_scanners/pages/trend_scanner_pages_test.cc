@@ -68,6 +68,20 @@ TEST_F(TrendScannerPagesTest, StrongTrendPhoneDirectionCardAndSheet) {
   t.settle();
   t.screenshot("strong-900-light-list");
 
+  // A scan with the same filters keeps the cards in place (they do not enter again); while it
+  // runs the list stays, faded, and takes no touches.
+  const std::string first = up.front().symbol();
+  Gtk::Widget* card = t.find("strong-card-" + first);
+  ASSERT_NE(card, nullptr);
+  t.container().notifier(strongTrendProvider).scan();
+  if (t.pumpUntil([&] { return t.hasText("Scanning\u2026"); }, 2000) && strong(t).isScanning) {
+    EXPECT_FALSE(card->is_sensitive());
+  }
+  ASSERT_TRUE(t.pumpUntil([&] { return settled(strong(t)); }, 30000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(" stocks confirmed"); }));
+  EXPECT_EQ(t.find("strong-card-" + first), card);
+  EXPECT_TRUE(card->is_sensitive());
+
   // The direction switch asks for nothing.
   ASSERT_TRUE(t.tap("strong-direction-strongDowntrend"));
   EXPECT_EQ(strong(t).active, "strongDowntrend");
