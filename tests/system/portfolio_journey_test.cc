@@ -297,5 +297,54 @@ TEST(PortfolioJourney, MakeEditTradeSortAndDelete) {
   EXPECT_TRUE(app.running());
 }
 
+// The Smart Portfolio of the same transactions at 1280 and 900 px with prices ticking: every
+// holding's row is whole in the table beside its symbol, and a row opens the stock page.
+TEST(PortfolioJourney, SmartPortfolioRowsAreWholeAtBothWidths) {
+  RealApp app({.backendArgs = {"--market", "open", "--push-ms", "300"}});
+  const std::string failure =
+      app.signUp("Asha Rai", "asha@example.com", "secret-12", kStartMs, kStepMs);
+  ASSERT_TRUE(failure.empty()) << failure;
+  Journey j(app);
+  ASSERT_TRUE(j.click("rail-portfolio", [](const WindowView& v) {
+    return v.withText("Create portfolio") != nullptr;
+  }));
+  ASSERT_TRUE(j.click("Create portfolio",
+                      [](const WindowView& v) { return v.field("portfolio-name") != nullptr; }));
+  ASSERT_TRUE(j.type("portfolio-name", "main"));
+  ASSERT_TRUE(j.click("save-portfolio", [](const WindowView& v) {
+    return v.named("edit-portfolio-main") != nullptr;
+  }));
+  ASSERT_TRUE(j.transaction("Buy", "SHBB", "20", "400"));
+  ASSERT_TRUE(j.waitFor([](const WindowView& v) { return v.named("holdings-table") != nullptr; },
+                        "holdings table"));
+  ASSERT_TRUE(j.transaction("Buy", "NTIN", "10", "300"));
+
+  app.request("go /smart-portfolio");
+  auto whole = [](const WindowView& v, const std::string& name, const std::string& inside) {
+    const ShownWidget* w = v.named(name);
+    const ShownWidget* box = v.named(inside);
+    return w != nullptr && box != nullptr && w->height >= 40 && w->y >= box->y &&
+           w->y + w->height <= box->y + box->height;
+  };
+  for (int width : {1280, 900}) {
+    app.resize(width, 800);
+    ASSERT_TRUE(j.waitFor(
+        [&](const WindowView& v) {
+          for (const char* s : {"SHBB", "NTIN"}) {
+            if (!whole(v, std::string("holding-row-") + s, "holding-figures") ||
+                !whole(v, std::string("holding-symbol-") + s, "holding-symbols")) {
+              return false;
+            }
+          }
+          return true;
+        },
+        "both holdings whole at " + std::to_string(width) + " px"));
+    app.screenshot("smart-portfolio-" + std::to_string(width));
+  }
+  ASSERT_TRUE(j.click("holding-row-NTIN", [](const WindowView& v) {
+    return v.named("holdings-table") == nullptr && v.withText("NTIN") != nullptr;
+  }));
+}
+
 }  // namespace
 }  // namespace veltaro::test

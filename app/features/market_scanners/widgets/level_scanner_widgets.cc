@@ -14,6 +14,7 @@
 #include "app/core/ui/animated_switch.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
@@ -1534,6 +1535,10 @@ Gtk::Widget* tierList(const std::vector<std::string>& tiers, const std::set<std:
                          .minWidth = 16.0,
                          .minHeight = 16});
     box->set_valign(Gtk::ALIGN_CENTER);
+    // A toggle changes the box's fill and border over 120 ms.
+    auto& registry = ui::StyleRegistry::instance();
+    registry.addLook(*box, registry.classForCss("transition: background-color 120ms ease-out, "
+                                                "border-color 120ms ease-out;"));
     ui::Children row{
         box, ui::gap(10),
         ui::expanded(

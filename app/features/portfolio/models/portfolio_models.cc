@@ -2,12 +2,10 @@
 
 #include <array>
 #include <stdexcept>
-#include <string_view>
-#include <type_traits>
 
 #include "app/core/models/json_fields.h"
 #include "app/core/models/record_reader.h"
-#include "app/features/stock/models/record_fields.h"
+#include "app/core/models/record_semantics.h"
 
 namespace veltaro {
 
@@ -97,98 +95,7 @@ void summaryRecordFields(F&& f, R&... r) {
   f("receivableAmount", r.receivableAmount...);
 }
 
-// A field's value in the text form: an enumeration as "TransactionType.buy", a date in ISO-8601.
-template <typename T>
-std::string recordValueText(const T& v) {
-  return valueText(v);
-}
-std::string recordValueText(TransactionType v) {
-  return "TransactionType." + transactionTypeWord(v);
-}
-std::string recordValueText(PortfolioType v) {
-  return "PortfolioType." + portfolioTypeWord(v);
-}
-std::string recordValueText(const std::optional<TransactionSource>& v) {
-  return v ? "TransactionSource." + transactionSourceWord(*v) : "null";
-}
-std::string recordValueText(const DateTime& v) {
-  return v.toIso8601();
-}
-
-std::size_t recordHashOf(double v) {
-  return hashReal(v);
-}
-std::size_t recordHashOf(const std::optional<double>& v) {
-  return v ? hashReal(*v) : 0x51ed;
-}
-std::size_t recordHashOf(const DateTime& v) {
-  return std::hash<std::int64_t>{}(v.microsecondsSinceEpoch) ^ (v.isUtc ? 1 : 0);
-}
-std::size_t recordHashOf(const std::optional<TransactionSource>& v) {
-  return v ? static_cast<std::size_t>(*v) + 1 : 0;
-}
-template <typename T>
-std::size_t recordHashOf(const T& v) {
-  if constexpr (std::is_enum_v<T>) {
-    return static_cast<std::size_t>(v);
-  } else {
-    return std::hash<T>{}(v);
-  }
-}
-
-bool recordSame(double a, double b) {
-  return sameReal(a, b);
-}
-bool recordSame(const std::optional<double>& a, const std::optional<double>& b) {
-  return sameReal(a, b);
-}
-template <typename T>
-bool recordSame(const T& a, const T& b) {
-  return a == b;
-}
-
-struct RecordTexter {
-  jsonfield::FieldText& text;
-  template <typename T>
-  void operator()(const char* key, const T& v) const {
-    text(key, recordValueText(v));
-  }
-};
-struct RecordHasher {
-  std::size_t& seed;
-  template <typename T>
-  void operator()(const char*, const T& v) const {
-    hashCombine(seed, recordHashOf(v));
-  }
-};
-struct RecordEqual {
-  bool equal = true;
-  template <typename T>
-  void operator()(const char*, const T& a, const T& b) {
-    equal = equal && recordSame(a, b);
-  }
-};
-
-template <typename R, typename Fields>
-std::string recordTextOf(const char* name, const R& r, Fields fields) {
-  jsonfield::FieldText text(name);
-  fields(RecordTexter{text}, r);
-  return text.str();
-}
-template <typename R, typename Fields>
-std::size_t recordHashWith(const char* name, const R& r, Fields fields) {
-  std::size_t seed = std::hash<std::string_view>{}(name);
-  fields(RecordHasher{seed}, r);
-  return seed;
-}
-template <typename R, typename Fields>
-bool recordEqualWith(const R& a, const R& b, Fields fields) {
-  RecordEqual eq;
-  fields(eq, a, b);
-  return eq.equal;
-}
-
-// The field lists as callables, for the helpers above.
+// The field lists as callables, for the record helpers.
 constexpr auto kTransactionFields = [](auto&& f, auto&... r) { transactionRecordFields(f, r...); };
 constexpr auto kPortfolioFields = [](auto&& f, auto&... r) { portfolioRecordFields(f, r...); };
 constexpr auto kHoldingFields = [](auto&& f, auto&... r) { holdingRecordFields(f, r...); };
@@ -196,48 +103,31 @@ constexpr auto kSummaryFields = [](auto&& f, auto&... r) { summaryRecordFields(f
 
 }  // namespace
 
-bool StockTransaction::operator==(const StockTransaction& o) const {
-  return recordEqualWith(*this, o, kTransactionFields);
+// Enumerations in a record's text form: "TransactionType.buy".
+static std::string recordEnumText(TransactionType v) {
+  return "TransactionType." + transactionTypeWord(v);
 }
-std::size_t StockTransaction::hash() const {
-  return recordHashWith("StockTransaction", *this, kTransactionFields);
+static std::string recordEnumText(PortfolioType v) {
+  return "PortfolioType." + portfolioTypeWord(v);
 }
-std::string StockTransaction::toString() const {
-  return recordTextOf("StockTransaction", *this, kTransactionFields);
+static std::string recordEnumText(TransactionSource v) {
+  return "TransactionSource." + transactionSourceWord(v);
 }
 
-bool Portfolio::operator==(const Portfolio& o) const {
-  return recordEqualWith(*this, o, kPortfolioFields);
-}
-std::size_t Portfolio::hash() const {
-  return recordHashWith("Portfolio", *this, kPortfolioFields);
-}
-std::string Portfolio::toString() const {
-  return recordTextOf("Portfolio", *this, kPortfolioFields);
-}
+VELTARO_RECORD_NAN_AWARE_EQUALITY(StockTransaction, kTransactionFields)
+VELTARO_RECORD_HASH_AND_TEXT(StockTransaction, kTransactionFields)
+
+VELTARO_RECORD_NAN_AWARE_EQUALITY(Portfolio, kPortfolioFields)
+VELTARO_RECORD_HASH_AND_TEXT(Portfolio, kPortfolioFields)
 Color Portfolio::color() const {
   return Color::argb(static_cast<std::uint32_t>(colorValue));
 }
 
-bool PortfolioItem::operator==(const PortfolioItem& o) const {
-  return recordEqualWith(*this, o, kHoldingFields);
-}
-std::size_t PortfolioItem::hash() const {
-  return recordHashWith("PortfolioItem", *this, kHoldingFields);
-}
-std::string PortfolioItem::toString() const {
-  return recordTextOf("PortfolioItem", *this, kHoldingFields);
-}
+VELTARO_RECORD_NAN_AWARE_EQUALITY(PortfolioItem, kHoldingFields)
+VELTARO_RECORD_HASH_AND_TEXT(PortfolioItem, kHoldingFields)
 
-bool PortfolioSummary::operator==(const PortfolioSummary& o) const {
-  return recordEqualWith(*this, o, kSummaryFields);
-}
-std::size_t PortfolioSummary::hash() const {
-  return recordHashWith("PortfolioSummary", *this, kSummaryFields);
-}
-std::string PortfolioSummary::toString() const {
-  return recordTextOf("PortfolioSummary", *this, kSummaryFields);
-}
+VELTARO_RECORD_NAN_AWARE_EQUALITY(PortfolioSummary, kSummaryFields)
+VELTARO_RECORD_HASH_AND_TEXT(PortfolioSummary, kSummaryFields)
 
 std::string transactionTypeWord(TransactionType type) {
   return kTypeWords[static_cast<std::size_t>(type)];

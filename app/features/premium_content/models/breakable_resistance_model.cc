@@ -1,5 +1,7 @@
 #include "app/features/premium_content/models/breakable_resistance_model.h"
 
+#include "app/core/models/record_semantics.h"
+
 #include "app/features/premium_content/models/premium_fields.h"
 
 namespace veltaro {
@@ -55,5 +57,25 @@ CloudJson BreakableResistanceModel::toJson() const {
 CloudJson BreakableResistanceModel::toFirestore() const {
   return pickDocument(*this);
 }
+
+namespace {
+
+constexpr auto kBreakableResistanceModelFields = [](auto&& f, auto&... r) {
+  pickHeadFields(f, r...);
+  f("breakableResistanceLevel", r.breakableResistanceLevel...);
+  f("targetLevels", r.targetLevels...);
+  f("keySupportLevels", r.keySupportLevels...);
+  f("keyResistanceLevels", r.keyResistanceLevels...);
+  f("closingResistance", r.closingResistance...);
+  f("nextResistance", r.nextResistance...);
+  f("closingSupport", r.closingSupport...);
+  f("nextSupport", r.nextSupport...);
+  f("entryPrice", r.entryPrice...);
+  pickTailFields(f, r...);
+};
+
+}  // namespace
+
+VELTARO_RECORD_HASH_AND_TEXT(BreakableResistanceModel, kBreakableResistanceModelFields)
 
 }  // namespace veltaro

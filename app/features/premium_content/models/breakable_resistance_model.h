@@ -29,6 +29,9 @@ struct BreakableResistanceModel : PremiumPublication {
   double entryPrice = 0;
 
   bool operator==(const BreakableResistanceModel&) const = default;
+  std::size_t hash() const;
+  // "BreakableResistanceModel(id: ..., ...)".
+  std::string toString() const;
 
   static BreakableResistanceModel fromJson(const CloudJson& json);
   static BreakableResistanceModel fromFirestore(const DocumentSnapshot& document);

@@ -1,5 +1,7 @@
 #include "app/features/premium_content/models/breakout_alert_model.h"
 
+#include "app/core/models/record_semantics.h"
+
 #include <cmath>
 
 #include "app/features/premium_content/models/premium_fields.h"
@@ -145,5 +147,43 @@ std::string alertRatioText(const BreakoutAlertModel& alert) {
 
 #undef VELTARO_RISK_NAMES
 #undef VELTARO_STATUS_NAMES
+
+// In a record's text form: "RiskLevel.<name>".
+static std::string recordEnumText(RiskLevel v) {
+  return std::string("RiskLevel.") + riskLevelName(v);
+}
+
+// In a record's text form: "AlertStatus.<name>".
+static std::string recordEnumText(AlertStatus v) {
+  return std::string("AlertStatus.") + alertStatusName(v);
+}
+
+namespace {
+
+constexpr auto kBreakoutAlertModelFields = [](auto&& f, auto&... r) {
+  f("id", r.id...);
+  f("symbol", r.symbol...);
+  f("stockName", r.stockName...);
+  f("pattern", r.pattern...);
+  f("buyLevel", r.buyLevel...);
+  f("stopLoss", r.stopLoss...);
+  f("targets", r.targets...);
+  f("riskLevel", r.riskLevel...);
+  f("reasoning", r.reasoning...);
+  f("technicalAnalysis", r.technicalAnalysis...);
+  f("status", r.status...);
+  f("isPublished", r.isPublished...);
+  f("publishedAt", r.publishedAt...);
+  f("expiresAt", r.expiresAt...);
+  f("createdAt", r.createdAt...);
+  f("updatedAt", r.updatedAt...);
+  f("createdBy", r.createdBy...);
+};
+
+}  // namespace
+
+VELTARO_RECORD_NAN_AWARE_EQUALITY(BreakoutAlertModel, kBreakoutAlertModelFields)
+
+VELTARO_RECORD_HASH_AND_TEXT(BreakoutAlertModel, kBreakoutAlertModelFields)
 
 }  // namespace veltaro

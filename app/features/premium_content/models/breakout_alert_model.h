@@ -46,7 +46,11 @@ struct BreakoutAlertModel {
   std::optional<DateTime> updatedAt;
   std::string createdBy;
 
-  bool operator==(const BreakoutAlertModel&) const = default;
+  // Field by field; a decimal matches itself also when it is not a number.
+  bool operator==(const BreakoutAlertModel& other) const;
+  std::size_t hash() const;
+  // "BreakoutAlertModel(id: ..., ...)".
+  std::string toString() const;
 
   static BreakoutAlertModel fromJson(const CloudJson& json);
   // Any stored risk or status text reads as a value.

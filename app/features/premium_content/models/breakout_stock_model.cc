@@ -1,5 +1,7 @@
 #include "app/features/premium_content/models/breakout_stock_model.h"
 
+#include "app/core/models/record_semantics.h"
+
 #include "app/features/premium_content/models/premium_fields.h"
 
 namespace veltaro {
@@ -91,5 +93,35 @@ CloudJson BreakoutStockModel::toJson() const {
 CloudJson BreakoutStockModel::toFirestore() const {
   return pickDocument(*this);
 }
+
+namespace {
+
+constexpr auto kBreakoutStockModelFields = [](auto&& f, auto&... r) {
+  pickHeadFields(f, r...);
+  f("keySupportLevels", r.keySupportLevels...);
+  f("keyResistanceLevels", r.keyResistanceLevels...);
+  f("nextSupport", r.nextSupport...);
+  f("nextResistance", r.nextResistance...);
+  f("breakoutLevel", r.breakoutLevel...);
+  f("dayLow", r.dayLow...);
+  f("dayHigh", r.dayHigh...);
+  f("closingSupport", r.closingSupport...);
+  f("entryPrice", r.entryPrice...);
+  f("majorResistance", r.majorResistance...);
+  f("majorSupport", r.majorSupport...);
+  f("breakoutType", r.breakoutType...);
+  f("volumeConfirmation", r.volumeConfirmation...);
+  f("candleClosingConfirmation", r.candleClosingConfirmation...);
+  f("emaConfirmation", r.emaConfirmation...);
+  f("pullbackConfirmation", r.pullbackConfirmation...);
+  f("trendConfirmation", r.trendConfirmation...);
+  pickTailFields(f, r...);
+};
+
+}  // namespace
+
+VELTARO_RECORD_NAN_AWARE_EQUALITY(BreakoutStockModel, kBreakoutStockModelFields)
+
+VELTARO_RECORD_HASH_AND_TEXT(BreakoutStockModel, kBreakoutStockModelFields)
 
 }  // namespace veltaro

@@ -36,7 +36,11 @@ struct BreakoutStockModel : PremiumPublication {
   bool pullbackConfirmation = false;
   bool trendConfirmation = false;
 
-  bool operator==(const BreakoutStockModel&) const = default;
+  // Field by field; a decimal matches itself also when it is not a number.
+  bool operator==(const BreakoutStockModel& other) const;
+  std::size_t hash() const;
+  // "BreakoutStockModel(id: ..., ...)".
+  std::string toString() const;
 
   static BreakoutStockModel fromJson(const CloudJson& json);
   static BreakoutStockModel fromFirestore(const DocumentSnapshot& document);

@@ -1,5 +1,7 @@
 #include "app/features/premium_content/models/investment_stock_model.h"
 
+#include "app/core/models/record_semantics.h"
+
 #include "app/features/premium_content/models/premium_fields.h"
 
 namespace veltaro {
@@ -45,5 +47,20 @@ CloudJson InvestmentStockModel::toJson() const {
 CloudJson InvestmentStockModel::toFirestore() const {
   return pickDocument(*this);
 }
+
+namespace {
+
+constexpr auto kInvestmentStockModelFields = [](auto&& f, auto&... r) {
+  pickHeadFields(f, r...);
+  f("eps", r.eps...);
+  f("pe", r.pe...);
+  f("divYield", r.divYield...);
+  f("reason", r.reason...);
+  pickTailFields(f, r...);
+};
+
+}  // namespace
+
+VELTARO_RECORD_HASH_AND_TEXT(InvestmentStockModel, kInvestmentStockModelFields)
 
 }  // namespace veltaro

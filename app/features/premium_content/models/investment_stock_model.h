@@ -23,6 +23,9 @@ struct InvestmentStockModel : PremiumPublication {
   std::string reason;
 
   bool operator==(const InvestmentStockModel&) const = default;
+  std::size_t hash() const;
+  // "InvestmentStockModel(id: ..., ...)".
+  std::string toString() const;
 
   static InvestmentStockModel fromJson(const CloudJson& json);
   static InvestmentStockModel fromFirestore(const DocumentSnapshot& document);

@@ -1,5 +1,7 @@
 #include "app/features/premium_content/models/nepse_news_model.h"
 
+#include "app/core/models/record_semantics.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -88,5 +90,32 @@ std::string NepseNewsModel::publishedDateDisplay() const {
 }
 
 #undef VELTARO_IMPACT_NAMES
+
+// In a record's text form: "ImpactType.<name>".
+static std::string recordEnumText(ImpactType v) {
+  return std::string("ImpactType.") + impactTypeName(v);
+}
+
+namespace {
+
+constexpr auto kNepseNewsModelFields = [](auto&& f, auto&... r) {
+  f("id", r.id...);
+  f("title", r.title...);
+  f("content", r.content...);
+  f("marketImpact", r.marketImpact...);
+  f("impactType", r.impactType...);
+  f("affectedSectors", r.affectedSectors...);
+  f("affectedStocks", r.affectedStocks...);
+  f("sourceUrl", r.sourceUrl...);
+  f("publishedDate", r.publishedDate...);
+  f("isPublished", r.isPublished...);
+  f("createdAt", r.createdAt...);
+  f("updatedAt", r.updatedAt...);
+  f("createdBy", r.createdBy...);
+};
+
+}  // namespace
+
+VELTARO_RECORD_HASH_AND_TEXT(NepseNewsModel, kNepseNewsModelFields)
 
 }  // namespace veltaro

@@ -39,6 +39,9 @@ struct NepseNewsModel {
   std::string createdBy;
 
   bool operator==(const NepseNewsModel&) const = default;
+  std::size_t hash() const;
+  // "NepseNewsModel(id: ..., ...)".
+  std::string toString() const;
 
   // Strict; `impactType` must be exactly a value's name (missing or null: neutral).
   static NepseNewsModel fromJson(const CloudJson& json);

@@ -98,6 +98,24 @@ void writeTail(CloudJson& j, const M& m) {
   j["updatedAt"] = dateValue(m.updatedAt);
   j["createdBy"] = m.createdBy;
 }
+// The same fields for a record's field list (`f("name", field...)` over one or two records).
+template <typename F, typename M, typename... R>
+void pickHeadFields(F& f, M& m, R&... r) {
+  f("id", m.id, r.id...);
+  if constexpr (requires { m.date; }) f("date", m.date, r.date...);
+  f("stockSymbol", m.stockSymbol, r.stockSymbol...);
+  f("stockName", m.stockName, r.stockName...);
+}
+template <typename F, typename M, typename... R>
+void pickTailFields(F& f, M& m, R&... r) {
+  f("remarks", m.remarks, r.remarks...);
+  f("isPublished", m.isPublished, r.isPublished...);
+  f("publishedAt", m.publishedAt, r.publishedAt...);
+  f("createdAt", m.createdAt, r.createdAt...);
+  f("updatedAt", m.updatedAt, r.updatedAt...);
+  f("createdBy", m.createdBy, r.createdBy...);
+}
+
 // The cloud document of a pick: its JSON map with the pick's dates as cloud timestamps.
 template <typename M>
 CloudJson pickDocument(const M& m) {

@@ -1,5 +1,7 @@
 #include "app/features/premium_content/models/sip_stock_model.h"
 
+#include "app/core/models/record_semantics.h"
+
 #include "app/features/premium_content/models/premium_fields.h"
 
 namespace veltaro {
@@ -49,5 +51,22 @@ CloudJson SipStockModel::toJson() const {
 CloudJson SipStockModel::toFirestore() const {
   return pickDocument(*this);
 }
+
+namespace {
+
+constexpr auto kSipStockModelFields = [](auto&& f, auto&... r) {
+  pickHeadFields(f, r...);
+  f("suggestedSipAmount", r.suggestedSipAmount...);
+  f("targetPrice", r.targetPrice...);
+  f("targetDuration", r.targetDuration...);
+  f("reasons", r.reasons...);
+  pickTailFields(f, r...);
+};
+
+}  // namespace
+
+VELTARO_RECORD_NAN_AWARE_EQUALITY(SipStockModel, kSipStockModelFields)
+
+VELTARO_RECORD_HASH_AND_TEXT(SipStockModel, kSipStockModelFields)
 
 }  // namespace veltaro

@@ -22,7 +22,11 @@ struct SipStockModel : PremiumPublication {
   std::string targetDuration;
   std::vector<std::string> reasons;
 
-  bool operator==(const SipStockModel&) const = default;
+  // Field by field; a decimal matches itself also when it is not a number.
+  bool operator==(const SipStockModel& other) const;
+  std::size_t hash() const;
+  // "SipStockModel(id: ..., ...)".
+  std::string toString() const;
 
   static SipStockModel fromJson(const CloudJson& json);
   static SipStockModel fromFirestore(const DocumentSnapshot& document);

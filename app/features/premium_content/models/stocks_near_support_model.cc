@@ -1,5 +1,7 @@
 #include "app/features/premium_content/models/stocks_near_support_model.h"
 
+#include "app/core/models/record_semantics.h"
+
 #include "app/features/premium_content/models/premium_fields.h"
 
 namespace veltaro {
@@ -80,5 +82,25 @@ CloudJson StocksNearSupportModel::toJson() const {
 CloudJson StocksNearSupportModel::toFirestore() const {
   return pickDocument(*this);
 }
+
+namespace {
+
+constexpr auto kStocksNearSupportModelFields = [](auto&& f, auto&... r) {
+  pickHeadFields(f, r...);
+  f("immediateSupport", r.immediateSupport...);
+  f("immediateResistance", r.immediateResistance...);
+  f("majorSupport", r.majorSupport...);
+  f("majorResistance", r.majorResistance...);
+  f("nextSupport", r.nextSupport...);
+  f("nextResistance", r.nextResistance...);
+  f("supportType", r.supportType...);
+  f("trendDirection", r.trendDirection...);
+  f("entryPrice", r.entryPrice...);
+  pickTailFields(f, r...);
+};
+
+}  // namespace
+
+VELTARO_RECORD_HASH_AND_TEXT(StocksNearSupportModel, kStocksNearSupportModelFields)
 
 }  // namespace veltaro

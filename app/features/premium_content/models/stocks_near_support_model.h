@@ -30,6 +30,9 @@ struct StocksNearSupportModel : PremiumPublication {
   double entryPrice = 0;  // the price when the setup was alerted; 0: not recorded
 
   bool operator==(const StocksNearSupportModel&) const = default;
+  std::size_t hash() const;
+  // "StocksNearSupportModel(id: ..., ...)".
+  std::string toString() const;
 
   // Strict: a missing required field or a value of the wrong type throws
   // std::invalid_argument naming the field.

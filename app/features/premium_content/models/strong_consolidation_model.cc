@@ -1,5 +1,7 @@
 #include "app/features/premium_content/models/strong_consolidation_model.h"
 
+#include "app/core/models/record_semantics.h"
+
 #include "app/features/premium_content/models/premium_fields.h"
 
 namespace veltaro {
@@ -60,5 +62,24 @@ CloudJson StrongConsolidationModel::toJson() const {
 CloudJson StrongConsolidationModel::toFirestore() const {
   return pickDocument(*this);
 }
+
+namespace {
+
+constexpr auto kStrongConsolidationModelFields = [](auto&& f, auto&... r) {
+  pickHeadFields(f, r...);
+  f("consolidationRangeUpper", r.consolidationRangeUpper...);
+  f("consolidationRangeLower", r.consolidationRangeLower...);
+  f("nextSupport", r.nextSupport...);
+  f("nextResistance", r.nextResistance...);
+  f("consolidationDays", r.consolidationDays...);
+  f("upperRangeTouches", r.upperRangeTouches...);
+  f("lowerRangeTouches", r.lowerRangeTouches...);
+  f("entryPrice", r.entryPrice...);
+  pickTailFields(f, r...);
+};
+
+}  // namespace
+
+VELTARO_RECORD_HASH_AND_TEXT(StrongConsolidationModel, kStrongConsolidationModelFields)
 
 }  // namespace veltaro

@@ -29,6 +29,9 @@ struct StrongConsolidationModel : PremiumPublication {
   double entryPrice = 0;
 
   bool operator==(const StrongConsolidationModel&) const = default;
+  std::size_t hash() const;
+  // "StrongConsolidationModel(id: ..., ...)".
+  std::string toString() const;
 
   static StrongConsolidationModel fromJson(const CloudJson& json);
   static StrongConsolidationModel fromFirestore(const DocumentSnapshot& document);

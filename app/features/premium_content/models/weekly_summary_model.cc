@@ -1,5 +1,7 @@
 #include "app/features/premium_content/models/weekly_summary_model.h"
 
+#include "app/core/models/record_semantics.h"
+
 #include "app/features/premium_content/models/premium_fields.h"
 
 namespace veltaro {
@@ -131,5 +133,48 @@ std::string formatTurnover(double x) {
   if (x >= 1e5) return fixed(x / 1e5, 2) + " L";
   return fixed(x, 0);
 }
+
+namespace {
+
+constexpr auto kStockSummaryFields = [](auto&& f, auto&... r) {
+  f("symbol", r.symbol...);
+  f("name", r.name...);
+  f("change", r.change...);
+  f("changePercent", r.changePercent...);
+  f("ltp", r.ltp...);
+};
+
+constexpr auto kSectorPerformanceFields = [](auto&& f, auto&... r) {
+  f("sectorName", r.sectorName...);
+  f("change", r.change...);
+  f("changePercent", r.changePercent...);
+};
+
+constexpr auto kWeeklySummaryModelFields = [](auto&& f, auto&... r) {
+  f("id", r.id...);
+  f("weekStartDate", r.weekStartDate...);
+  f("weekEndDate", r.weekEndDate...);
+  f("nepseIndexChange", r.nepseIndexChange...);
+  f("nepseIndexChangePercent", r.nepseIndexChangePercent...);
+  f("closingIndex", r.closingIndex...);
+  f("weeklyTurnover", r.weeklyTurnover...);
+  f("sectorPerformance", r.sectorPerformance...);
+  f("topGainers", r.topGainers...);
+  f("topLosers", r.topLosers...);
+  f("majorNews", r.majorNews...);
+  f("fullAnalysis", r.fullAnalysis...);
+  f("isPublished", r.isPublished...);
+  f("createdAt", r.createdAt...);
+  f("updatedAt", r.updatedAt...);
+  f("createdBy", r.createdBy...);
+};
+
+}  // namespace
+
+VELTARO_RECORD_HASH_AND_TEXT(StockSummary, kStockSummaryFields)
+
+VELTARO_RECORD_HASH_AND_TEXT(SectorPerformance, kSectorPerformanceFields)
+
+VELTARO_RECORD_HASH_AND_TEXT(WeeklySummaryModel, kWeeklySummaryModelFields)
 
 }  // namespace veltaro

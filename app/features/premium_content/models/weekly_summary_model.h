@@ -22,6 +22,9 @@ struct StockSummary {
   std::optional<double> ltp;
 
   bool operator==(const StockSummary&) const = default;
+  std::size_t hash() const;
+  // "StockSummary(symbol: ..., ...)".
+  std::string toString() const;
   static StockSummary fromJson(const CloudJson& json);
   CloudJson toJson() const;
 };
@@ -33,6 +36,9 @@ struct SectorPerformance {
   double changePercent = 0;
 
   bool operator==(const SectorPerformance&) const = default;
+  std::size_t hash() const;
+  // "SectorPerformance(sectorName: ..., ...)".
+  std::string toString() const;
   static SectorPerformance fromJson(const CloudJson& json);
   CloudJson toJson() const;
 };
@@ -56,6 +62,9 @@ struct WeeklySummaryModel {
   std::string createdBy;
 
   bool operator==(const WeeklySummaryModel&) const = default;
+  std::size_t hash() const;
+  // "WeeklySummaryModel(id: ..., ...)".
+  std::string toString() const;
 
   // Strict: a missing required field or a value of the wrong type (a nested entry's included)
   // throws std::invalid_argument naming the field.

@@ -1,5 +1,7 @@
 #include "app/features/premium_content/models/weekly_trade_setup_model.h"
 
+#include "app/core/models/record_semantics.h"
+
 #include "app/features/premium_content/models/premium_fields.h"
 
 namespace veltaro {
@@ -77,5 +79,30 @@ std::string WeeklyTradeSetupModel::majorResistanceDisplay() const {
 }
 
 #undef VELTARO_TRADE_TYPE_NAMES
+
+// In a record's text form: "TradeType.<name>".
+static std::string recordEnumText(TradeType v) {
+  return std::string("TradeType.") + tradeTypeName(v);
+}
+
+namespace {
+
+constexpr auto kWeeklyTradeSetupModelFields = [](auto&& f, auto&... r) {
+  pickHeadFields(f, r...);
+  f("minorSupport", r.minorSupport...);
+  f("minorResistance", r.minorResistance...);
+  f("majorSupport", r.majorSupport...);
+  f("majorResistance", r.majorResistance...);
+  f("riskRewardRatio", r.riskRewardRatio...);
+  f("tradeType", r.tradeType...);
+  f("keyObservations", r.keyObservations...);
+  pickTailFields(f, r...);
+};
+
+}  // namespace
+
+VELTARO_RECORD_NAN_AWARE_EQUALITY(WeeklyTradeSetupModel, kWeeklyTradeSetupModelFields)
+
+VELTARO_RECORD_HASH_AND_TEXT(WeeklyTradeSetupModel, kWeeklyTradeSetupModelFields)
 
 }  // namespace veltaro

@@ -33,7 +33,11 @@ struct WeeklyTradeSetupModel : PremiumPublication {
   TradeType tradeType = TradeType::swing;
   std::string keyObservations;
 
-  bool operator==(const WeeklyTradeSetupModel&) const = default;
+  // Field by field; a decimal matches itself also when it is not a number.
+  bool operator==(const WeeklyTradeSetupModel& other) const;
+  std::size_t hash() const;
+  // "WeeklyTradeSetupModel(id: ..., ...)".
+  std::string toString() const;
 
   static WeeklyTradeSetupModel fromJson(const CloudJson& json);
   // Any stored trade type text reads as a trade type.

@@ -1,5 +1,7 @@
 #include "app/features/premium_content/models/weekly_watchlist_model.h"
 
+#include "app/core/models/record_semantics.h"
+
 #include "app/features/premium_content/models/premium_fields.h"
 #include "app/features/premium_content/models/weekly_summary_model.h"
 
@@ -106,5 +108,42 @@ CloudJson WeeklyWatchlistModel::toFirestore() const {
 std::string WeeklyWatchlistModel::weekRangeDisplay() const {
   return weekRangeText(weekStartDate, weekEndDate);
 }
+
+// In a record's text form: "TriggerType.<name>".
+static std::string recordEnumText(TriggerType v) {
+  return std::string("TriggerType.") + triggerTypeName(v);
+}
+
+namespace {
+
+constexpr auto kWatchlistStockFields = [](auto&& f, auto&... r) {
+  f("symbol", r.symbol...);
+  f("name", r.name...);
+  f("currentPrice", r.currentPrice...);
+  f("reason", r.reason...);
+  f("triggerType", r.triggerType...);
+  f("supportLevel", r.supportLevel...);
+  f("resistanceLevel", r.resistanceLevel...);
+};
+
+constexpr auto kWeeklyWatchlistModelFields = [](auto&& f, auto&... r) {
+  f("id", r.id...);
+  f("weekStartDate", r.weekStartDate...);
+  f("weekEndDate", r.weekEndDate...);
+  f("stocks", r.stocks...);
+  f("summary", r.summary...);
+  f("isPublished", r.isPublished...);
+  f("createdAt", r.createdAt...);
+  f("updatedAt", r.updatedAt...);
+  f("createdBy", r.createdBy...);
+};
+
+}  // namespace
+
+VELTARO_RECORD_NAN_AWARE_EQUALITY(WatchlistStock, kWatchlistStockFields)
+
+VELTARO_RECORD_HASH_AND_TEXT(WatchlistStock, kWatchlistStockFields)
+
+VELTARO_RECORD_HASH_AND_TEXT(WeeklyWatchlistModel, kWeeklyWatchlistModelFields)
 
 }  // namespace veltaro

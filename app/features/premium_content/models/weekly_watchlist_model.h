@@ -30,7 +30,11 @@ struct WatchlistStock {
   double supportLevel = 0;
   double resistanceLevel = 0;
 
-  bool operator==(const WatchlistStock&) const = default;
+  // Field by field; a decimal matches itself also when it is not a number.
+  bool operator==(const WatchlistStock& other) const;
+  std::size_t hash() const;
+  // "WatchlistStock(symbol: ..., ...)".
+  std::string toString() const;
   static WatchlistStock fromJson(const CloudJson& json);
   CloudJson toJson() const;
 };
@@ -47,6 +51,9 @@ struct WeeklyWatchlistModel {
   std::string createdBy;
 
   bool operator==(const WeeklyWatchlistModel&) const = default;
+  std::size_t hash() const;
+  // "WeeklyWatchlistModel(id: ..., ...)".
+  std::string toString() const;
 
   static WeeklyWatchlistModel fromJson(const CloudJson& json);
   // Any stored trigger text reads as a trigger type (`triggerTypeFromString`).

@@ -9,6 +9,7 @@
 #include "app/core/utils/plain_number.h"
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/core/widgets/state_views.h"
+#include "app/features/charts/repositories/price_chart_repository.h"
 #include "app/features/signals/repositories/stock_signals_repository.h"
 #include "app/features/signals/utils/technical_reads.h"
 #include "app/features/signals/widgets/edge_cards.h"
@@ -133,18 +134,34 @@ Gtk::Widget* content(const ui::BuildContext& ctx, const StockSignals& s,
   const std::string site = productSiteUrl();
   const StockSignals record = s;
   ProviderContainer* container = &ctx.container();
-  return BrandedShareScope::create(
-             {.withFrame = true,
-              .cacheKey = s.symbol + "|" + s.asOfDate + "|" + plainGeneral(s.ltp, 15),
-              .child = column,
-              .prewarmEnabled = true,
-              .shareChild = [container, record] { return shareCard(*container, record); },
-              .brandName = "Veltaro",
-              .title = "Technical Edge",
-              .subtitle = s.symbol,
-              .siteUrl = site,
-              .shareText = buildShareSummary(s, site)})
-      ->widget();
+  // The image shows the price series, so an image rendered ahead of time while the series was on
+  // its way ("Loading chart…") is dropped once it lands: the series' state is part of the key.
+  const std::string key = s.symbol + "|" + s.asOfDate + "|" + plainGeneral(s.ltp, 15);
+  const PriceChartRequest series{s.symbol, "1D", "3M"};
+  auto seriesKey = [key](const AsyncValue<OhlcSeries>& v) {
+    return key + (v.hasError() ? "|failed" : v.value() ? "|series" : "|loading");
+  };
+  BrandedShareScope* scope = BrandedShareScope::create(
+      {.withFrame = true,
+       .cacheKey = key + "|loading",
+       .child = column,
+       .prewarmEnabled = true,
+       .shareChild = [container, record] { return shareCard(*container, record); },
+       .brandName = "Veltaro",
+       .title = "Technical Edge",
+       .subtitle = s.symbol,
+       .siteUrl = site,
+       .shareText = buildShareSummary(s, site)});
+  auto subscription = std::make_shared<ProviderSubscription>(container->listen(
+      priceChartProvider(series),
+      [scope, seriesKey](const AsyncValue<OhlcSeries>& v) { scope->setCacheKey(seriesKey(v)); },
+      true));
+  // The subscription goes with the scope's widget.
+  g_object_set_data_full(G_OBJECT(scope->widget()->gobj()), "vx-share-series",
+                         new std::shared_ptr<ProviderSubscription>(subscription), [](gpointer d) {
+                           delete static_cast<std::shared_ptr<ProviderSubscription>*>(d);
+                         });
+  return scope->widget();
 }
 
 }  // namespace

@@ -1,11 +1,19 @@
 #include "app/features/smart_portfolio/pages/smart_portfolio_page.h"
 
+#include <glibmm/main.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/grid.h>
+#include <gtkmm/scrollbar.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <algorithm>
 #include <cstdio>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/scroll_place.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
@@ -21,6 +29,9 @@ namespace veltaro {
 namespace {
 
 constexpr Color kBrand = Color::hex(0x009E72);
+constexpr int kSymbolWidth = 110;
+constexpr int kRowHeight = 44;
+constexpr int kHeaderHeight = 40;
 
 Gtk::Widget* chip(const std::string& label, bool on, std::function<void()> onTap,
                   const std::string& name) {
@@ -60,6 +71,84 @@ Gtk::Widget* analyticsRow(const std::string& label, const std::string& value,
                                              colour.value_or(AppColors::textPrimary()))),
                          "analytics-" + label)}),
       Insets::symmetric(0, 8));
+}
+
+// The holdings table: the symbol column stays in place while the figures scroll sideways under
+// their header, and the column and the figures scroll up and down together. The two sides share
+// one row of a grid, so their views are always equally tall, and the scroll bars stand outside
+// both views (beside and below the figures): a bar inside one view would take room the other
+// view keeps, and the last rows of one side would be cut off at the bottom.
+Gtk::Widget* splitTable(Gtk::Widget* head, Gtk::Widget* symbols, Gtk::Widget* figures,
+                        const std::shared_ptr<ui::ScrollPlace>& top,
+                        const std::shared_ptr<double>& left) {
+  auto across = Gtk::Adjustment::create(0, 0, 0);
+  auto down = Gtk::Adjustment::create(0, 0, 0);
+  auto* headView =
+      static_cast<Gtk::ScrolledWindow*>(ui::scroll(head, {.vertical = false, .horizontal = true}));
+  headView->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
+  headView->set_hadjustment(across);
+  auto* symbolView = static_cast<Gtk::ScrolledWindow*>(ui::scroll(symbols));
+  symbolView->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_EXTERNAL);
+  symbolView->set_vadjustment(down);
+  auto* figureView = static_cast<Gtk::ScrolledWindow*>(
+      ui::scroll(figures, {.vertical = true, .horizontal = true}));
+  figureView->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_EXTERNAL);
+  figureView->set_hadjustment(across);
+  figureView->set_vadjustment(down);
+  ui::keepScroll(*figureView, top);
+
+  auto* downBar = Gtk::make_managed<Gtk::Scrollbar>(down, Gtk::ORIENTATION_VERTICAL);
+  auto* acrossBar = Gtk::make_managed<Gtk::Scrollbar>(across, Gtk::ORIENTATION_HORIZONTAL);
+  // A bar shows only while its side has more than its view holds. Its room changes the views'
+  // sizes, so it is shown or hidden on the next idle turn, never inside the layout that told.
+  for (auto [bar, adjustment] : {std::pair{downBar, down}, std::pair{acrossBar, across}}) {
+    bar->set_no_show_all(true);
+    Gtk::Scrollbar* b = bar;
+    Gtk::Adjustment* a = adjustment.get();
+    auto pending = std::make_shared<bool>(false);
+    adjustment->signal_changed().connect([b, a, pending] {
+      if (*pending) return;
+      *pending = true;
+      Glib::signal_idle().connect_once(sigc::track_obj(
+          [b, a, pending] {
+            *pending = false;
+            b->set_visible(a->get_upper() - a->get_lower() > a->get_page_size() + 0.5);
+          },
+          *b));
+    });
+  }
+  // The sideways place is kept across rebuilds as the vertical one is.
+  Gtk::Adjustment* a = across.get();
+  auto restored = std::make_shared<bool>(false);
+  across->signal_changed().connect([a, left, restored] {
+    if (*restored || a->get_upper() <= a->get_page_size()) return;
+    *restored = true;
+    a->set_value(std::min(*left, a->get_upper() - a->get_page_size()));
+  });
+  across->signal_value_changed().connect([a, left, restored] {
+    if (*restored) *left = a->get_value();
+  });
+
+  Gtk::Widget* corner =
+      ui::sized(ui::padding(ui::text("Stock", AppTextStyle::text12SemiBold().textSecondary()),
+                            Insets::only(0, 0, 0, 12)),
+                kSymbolWidth, kHeaderHeight);
+  headView->set_hexpand(true);
+  figureView->set_hexpand(true);
+  figureView->set_vexpand(true);
+  symbolView->set_vexpand(true);
+  auto* grid = Gtk::make_managed<Gtk::Grid>();
+  grid->attach(*corner, 0, 0);
+  grid->attach(*ui::divider({.vertical = true}), 1, 0);
+  grid->attach(*headView, 2, 0);
+  grid->attach(*ui::divider(), 0, 1, 4, 1);
+  grid->attach(*ui::named(symbolView, "holding-symbols"), 0, 2);
+  grid->attach(*ui::divider({.vertical = true}), 1, 2);
+  grid->attach(*ui::named(figureView, "holding-figures"), 2, 2);
+  grid->attach(*ui::named(downBar, "holding-figures-down"), 3, 2);
+  grid->attach(*ui::named(acrossBar, "holding-figures-across"), 2, 3);
+  grid->show();
+  return grid;
 }
 
 const char* const kTxLabels[] = {"All", "Buy", "Sell", "Dividend", "Bonus"};
@@ -121,8 +210,7 @@ Gtk::Widget* SmartPortfolioPage::holdingsTab(ui::BuildContext& ctx) {
       return ui::column(std::move(col));
     }
     const char* headers[] = {"Qty", "WACC", "LTP", "Invested", "Current", "P/L", "CH%"};
-    ui::Children head = {
-        ui::sized(ui::text("Stock", AppTextStyle::text12SemiBold().textSecondary()), 110, -1)};
+    ui::Children head;
     for (int i = 0; i < 7; ++i) {
       const bool on = sort_.column && *sort_.column == i;
       std::string label = headers[i];
@@ -138,50 +226,67 @@ Gtk::Widget* SmartPortfolioPage::holdingsTab(ui::BuildContext& ctx) {
           },
           {.name = std::string("sort-") + headers[i]}));
     }
-    ui::Children rows = {ui::row(std::move(head)), ui::divider()};
+    // The symbol column stays where it is while the figures scroll sideways under their header;
+    // the column and the figures scroll up and down together.
+    ui::Children symbols, figures;
     for (std::size_t k = 0; k < shown.size(); ++k) {
       const PortfolioItem& h = shown[k];
       const double ret = smartHoldingReturn(h);
       char qty[32];
       std::snprintf(qty, sizeof qty, "%.0f", h.currentUnits);
       const std::string symbol = h.symbol;
-      Gtk::Widget* symbolCell = ui::sized(
-          ui::row({ui::expanded(ui::text(symbol, AppTextStyle::text14SemiBold().textPrimary(),
-                                         {.maxLines = 1})),
-                   ui::tap(ui::icon("circle-plus", 16, kBrand),
-                           [this, c, symbol]() mutable {
-                             ui::Haptics::selectionClick();
-                             const std::optional<std::string> id =
-                                 c.read(selectedPortfolioIdProvider);
-                             if (!id) {
-                               SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
-                                                                    "No portfolio selected");
-                               return;
-                             }
-                             QuickAddLotSheet::show(c, *id, symbol);
-                           },
-                           {.name = "add-lot-" + symbol})}),
-          110, -1);
+      const BoxStyle stripe{.color = k % 2 == 1 ? AppColors::container() : AppColors::surface()};
+      auto open = [symbol] {
+        StockDetailRoute route;
+        route.symbol = symbol;
+        router().push(route.location());
+      };
+      Gtk::Widget* add = ui::tap(
+          ui::icon("circle-plus", 16, kBrand),
+          [this, c, symbol]() mutable {
+            ui::Haptics::selectionClick();
+            const std::optional<std::string> id = c.read(selectedPortfolioIdProvider);
+            if (!id) {
+              SnackBarExtension::showErrorSnackBar(MessageAnchor(host()), "No portfolio selected");
+              return;
+            }
+            QuickAddLotSheet::show(c, *id, symbol);
+          },
+          {.name = "add-lot-" + symbol});
+      // Each row is 44 px with its bottom line; the cell opens the stock page, its button adds a
+      // purchase.
+      symbols.push_back(ui::column(
+          {ui::named(
+               ui::tap(
+                   ui::sized(ui::box(ui::padding(
+                                         ui::row({ui::expanded(ui::text(
+                                                      symbol,
+                                                      AppTextStyle::text14SemiBold().textPrimary(),
+                                                      {.maxLines = 1})),
+                                                  add}),
+                                         Insets::only(0, 6, 0, 12)),
+                                     stripe),
+                             kSymbolWidth, kRowHeight - 1),
+                   open),
+               "holding-symbol-" + symbol),
+           ui::divider()}));
       Gtk::Widget* row =
-          ui::row({symbolCell, cell(qty, std::nullopt, 50), cell(smartAmount(h.wacc)),
+          ui::row({cell(qty, std::nullopt, 50), cell(smartAmount(h.wacc)),
                    cell(smartAmount(h.lastTradedPrice)), cell(smartAmount(h.investment)),
                    cell(smartAmount(h.currentValue)),
                    cell(smartAmount(h.estimatedGainLoss), signColour(h.estimatedGainLoss)),
                    cell(signedPercent(ret), signColour(ret))});
-      // A row opens the stock page (its add button adds a purchase instead).
-      rows.push_back(
-          ui::named(ui::tap(ui::box(ui::padding(row, Insets::symmetric(0, 12)),
-                                    BoxStyle{.color = k % 2 == 1 ? AppColors::container()
-                                                                 : AppColors::surface()}),
-                            [symbol] {
-                              StockDetailRoute route;
-                              route.symbol = symbol;
-                              router().push(route.location());
-                            }),
-                    "holding-row-" + symbol));
+      figures.push_back(ui::column(
+          {ui::named(ui::tap(ui::sized(ui::box(ui::padding(row, Insets::only(0, 12, 0, 0)), stripe),
+                                       -1, kRowHeight - 1),
+                             open),
+                     "holding-row-" + symbol),
+           ui::divider()}));
     }
-    col.push_back(ui::expanded(
-        ui::scroll(ui::column(std::move(rows)), {.vertical = true, .horizontal = true})));
+    col.push_back(
+        ui::named(ui::expanded(splitTable(ui::row(std::move(head)), ui::column(std::move(symbols)),
+                                          ui::column(std::move(figures)), tableTop_, tableLeft_)),
+                  "holdings-table"));
     return ui::column(std::move(col));
   });
 }

@@ -1,12 +1,18 @@
 // The research kinds beyond the picks: their document readings, writings and texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
+#include "app/features/premium_content/models/breakable_resistance_model.h"
 #include "app/features/premium_content/models/breakout_alert_model.h"
+#include "app/features/premium_content/models/breakout_stock_model.h"
+#include "app/features/premium_content/models/investment_stock_model.h"
 #include "app/features/premium_content/models/nepse_news_model.h"
 #include "app/features/premium_content/models/premium_fields.h"
+#include "app/features/premium_content/models/sip_stock_model.h"
 #include "app/features/premium_content/models/stocks_near_support_model.h"
+#include "app/features/premium_content/models/strong_consolidation_model.h"
 #include "app/features/premium_content/models/weekly_summary_model.h"
 #include "app/features/premium_content/models/weekly_trade_setup_model.h"
 #include "app/features/premium_content/models/weekly_watchlist_model.h"
@@ -349,6 +355,181 @@ TEST(PremiumResearchRecordsTest, NewsSourcesOpenOnlyAsWebLinks) {
        {"", "see the notice", "javascript:alert(1)", "file:///etc/passwd", "https://",
         "ftp://example.com", "https://user@evil.example/", "https://a b.com"})
     EXPECT_FALSE(isWebLink(link)) << link;
+}
+
+// One case per record: its text form begins with its name and first field, a copy equals it and
+// hashes alike, a changed field makes it unequal, and a decimal that is not a number matches
+// itself only in the records whose equality says so.
+struct RecordCase {
+  std::string name;
+  std::string textStart;
+  std::function<std::string()> text;
+  std::function<bool()> copyEqualAndHashedAlike;
+  std::function<bool()> changedDiffers;
+  std::function<bool()> nanCopyEqual;
+  bool nanMatches = false;
+};
+
+template <typename R>
+RecordCase recordCase(std::string name, std::string textStart, R sample,
+                      std::function<void(R&)> change, std::function<void(R&, double)> setDecimal,
+                      bool nanMatches) {
+  return {name,
+          textStart,
+          [sample] { return sample.toString(); },
+          [sample] {
+            const R copy = sample;
+            return copy == sample && copy.hash() == sample.hash();
+          },
+          [sample, change] {
+            R other = sample;
+            change(other);
+            return !(other == sample);
+          },
+          [sample, setDecimal] {
+            R a = sample;
+            setDecimal(a, std::nan(""));
+            const R b = a;
+            return a == b && (!(a == b) || a.hash() == b.hash());
+          },
+          nanMatches};
+}
+
+TEST(PremiumResearchRecordsTest, TextFormsHashesAndEquality) {
+  const DateTime day = DateTime::fromMicros(1736035200000000LL, true);  // 2025-01-05 UTC
+  auto pick = [&](auto& m) {
+    m.id = "p1";
+    m.stockSymbol = "NABIL";
+    m.createdAt = day;
+  };
+  StockSummary gainer{.symbol = "NABIL", .name = "Nabil Bank", .change = 12, .changePercent = 2.5};
+  WeeklySummaryModel summary;
+  summary.id = "w1";
+  summary.topGainers = {gainer};
+  WatchlistStock entry{.symbol = "HDL", .name = "Himalayan", .currentPrice = 1200};
+  WeeklyWatchlistModel watchlist;
+  watchlist.id = "l1";
+  watchlist.stocks = {entry};
+  NepseNewsModel news;
+  news.id = "n1";
+  news.affectedStocks = {"NABIL", "HDL"};
+  BreakoutAlertModel alert;
+  alert.id = "a1";
+  alert.targets = {512.5, 540};
+  StocksNearSupportModel support;
+  pick(support);
+  BreakableResistanceModel resistance;
+  pick(resistance);
+  StrongConsolidationModel box;
+  pick(box);
+  BreakoutStockModel breakout;
+  pick(breakout);
+  WeeklyTradeSetupModel setup;
+  pick(setup);
+  SipStockModel sip;
+  pick(sip);
+  sip.reasons = {"Steady dividends"};
+  InvestmentStockModel invest;
+  pick(invest);
+
+  const std::vector<RecordCase> cases = {
+      recordCase<StockSummary>(
+          "StockSummary", "StockSummary(symbol: NABIL, name: Nabil Bank, change: 12.0", gainer,
+          [](auto& r) { r.ltp = 500; }, [](auto& r, double v) { r.change = v; }, false),
+      recordCase<SectorPerformance>(
+          "SectorPerformance", "SectorPerformance(sectorName: Hydro",
+          {.sectorName = "Hydro", .change = 1, .changePercent = 0.5},
+          [](auto& r) { r.changePercent = 0.6; }, [](auto& r, double v) { r.change = v; }, false),
+      recordCase<WeeklySummaryModel>(
+          "WeeklySummaryModel", "WeeklySummaryModel(id: w1, weekStartDate: ", summary,
+          [](auto& r) { r.topGainers.push_back(r.topGainers.front()); },
+          [](auto& r, double v) { r.closingIndex = v; }, false),
+      recordCase<NepseNewsModel>(
+          "NepseNewsModel", "NepseNewsModel(id: n1, title: , content: ", news,
+          [](auto& r) { std::swap(r.affectedStocks[0], r.affectedStocks[1]); },
+          [](auto& r, double) { r.title = "same"; }, true),
+      recordCase<WatchlistStock>(
+          "WatchlistStock", "WatchlistStock(symbol: HDL, name: Himalayan, currentPrice: 1200.0",
+          entry, [](auto& r) { r.triggerType = TriggerType::breakout; },
+          [](auto& r, double v) { r.supportLevel = v; }, true),
+      recordCase<WeeklyWatchlistModel>(
+          "WeeklyWatchlistModel", "WeeklyWatchlistModel(id: l1, weekStartDate: ", watchlist,
+          [](auto& r) { r.summary = "Quiet week"; },
+          [](auto& r, double v) { r.stocks.front().resistanceLevel = v; }, true),
+      recordCase<BreakoutAlertModel>(
+          "BreakoutAlertModel", "BreakoutAlertModel(id: a1, symbol: , stockName: ", alert,
+          [](auto& r) { std::swap(r.targets[0], r.targets[1]); },
+          [](auto& r, double v) { r.buyLevel = v; }, true),
+      recordCase<StocksNearSupportModel>(
+          "StocksNearSupportModel", "StocksNearSupportModel(id: p1, date: ", support,
+          [](auto& r) { r.trendDirection = "Uptrend"; },
+          [](auto& r, double v) { r.nextSupport = v; }, false),
+      recordCase<BreakableResistanceModel>(
+          "BreakableResistanceModel", "BreakableResistanceModel(id: p1, date: ", resistance,
+          [](auto& r) { r.targetLevels = {600}; },
+          [](auto& r, double v) { r.closingResistance = v; }, false),
+      recordCase<StrongConsolidationModel>(
+          "StrongConsolidationModel", "StrongConsolidationModel(id: p1, date: ", box,
+          [](auto& r) { r.consolidationDays = 12; },
+          [](auto& r, double v) { r.consolidationRangeUpper = v; }, false),
+      recordCase<BreakoutStockModel>(
+          "BreakoutStockModel", "BreakoutStockModel(id: p1, date: ", breakout,
+          [](auto& r) { r.emaConfirmation = true; }, [](auto& r, double v) { r.dayLow = v; }, true),
+      recordCase<WeeklyTradeSetupModel>(
+          "WeeklyTradeSetupModel", "WeeklyTradeSetupModel(id: p1, date: ", setup,
+          [](auto& r) { r.tradeType = TradeType::positional; },
+          [](auto& r, double v) { r.minorSupport = v; }, true),
+      recordCase<SipStockModel>(
+          "SipStockModel", "SipStockModel(id: p1, stockSymbol: NABIL, stockName: , ", sip,
+          [](auto& r) { r.reasons.push_back("Growth"); },
+          [](auto& r, double v) { r.targetPrice = v; }, true),
+      recordCase<InvestmentStockModel>(
+          "InvestmentStockModel", "InvestmentStockModel(id: p1, stockSymbol: NABIL, stockName: , ",
+          invest, [](auto& r) { r.remarks = "Watch the payout"; },
+          [](auto& r, double v) { r.pe = v; }, false),
+  };
+  for (const RecordCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = c.text();
+    EXPECT_EQ(text.rfind(c.textStart, 0), 0u) << text;
+    EXPECT_EQ(text.back(), ')');
+    EXPECT_TRUE(c.copyEqualAndHashedAlike());
+    EXPECT_TRUE(c.changedDiffers());
+    EXPECT_EQ(c.nanCopyEqual(), c.nanMatches);
+  }
+
+  // Whole text forms: enumerations by their name, lists in brackets, absent values as null.
+  news.impactType = ImpactType::positive;
+  news.publishedDate = day;
+  news.createdAt = day;
+  EXPECT_EQ(news.toString(),
+            "NepseNewsModel(id: n1, title: , content: , marketImpact: , impactType: "
+            "ImpactType.positive, affectedSectors: [], affectedStocks: [NABIL, HDL], sourceUrl: "
+            "null, publishedDate: 2025-01-05T00:00:00.000Z, isPublished: false, createdAt: "
+            "2025-01-05T00:00:00.000Z, updatedAt: null, createdBy: )");
+  alert.createdAt = day;
+  alert.status = AlertStatus::targetHit;
+  EXPECT_EQ(alert.toString(),
+            "BreakoutAlertModel(id: a1, symbol: , stockName: , pattern: , buyLevel: 0.0, "
+            "stopLoss: 0.0, targets: [512.5, 540.0], riskLevel: RiskLevel.medium, reasoning: , "
+            "technicalAnalysis: null, status: AlertStatus.targetHit, isPublished: false, "
+            "publishedAt: null, expiresAt: null, createdAt: 2025-01-05T00:00:00.000Z, updatedAt: "
+            "null, createdBy: )");
+  EXPECT_EQ(sip.toString(),
+            "SipStockModel(id: p1, stockSymbol: NABIL, stockName: , suggestedSipAmount: 0.0, "
+            "targetPrice: 0.0, targetDuration: , reasons: [Steady dividends], remarks: null, "
+            "isPublished: false, publishedAt: null, createdAt: 2025-01-05T00:00:00.000Z, "
+            "updatedAt: null, createdBy: )");
+  EXPECT_EQ(watchlist.stocks.front().toString(),
+            "WatchlistStock(symbol: HDL, name: Himalayan, currentPrice: 1200.0, reason: , "
+            "triggerType: TriggerType.technical, supportLevel: 0.0, resistanceLevel: 0.0)");
+  // Equal records hash alike whatever the sign of a zero.
+  StockSummary negativeZero = gainer;
+  negativeZero.change = -0.0;
+  StockSummary zero = gainer;
+  zero.change = 0.0;
+  EXPECT_EQ(negativeZero, zero);
+  EXPECT_EQ(negativeZero.hash(), zero.hash());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtkmm/gesturedrag.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <tuple>
 
@@ -254,6 +255,83 @@ TEST_F(ClassicImportJourney, SmartPortfolioTabsAndQuickAdd) {
   ASSERT_TRUE(t.tap("tab-Holdings"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("P/L \u2193"); }));
 
+  // In a narrow window the figures scroll sideways under their header while the symbol column
+  // stays; the column and the figures scroll up and down as one.
+  t.resize(480, 800);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-row-PAMC") != nullptr; }));
+  auto* figures = dynamic_cast<Gtk::ScrolledWindow*>(t.find("holding-figures"));
+  auto* symbols = dynamic_cast<Gtk::ScrolledWindow*>(t.find("holding-symbols"));
+  ASSERT_NE(figures, nullptr);
+  ASSERT_NE(symbols, nullptr);
+  EXPECT_EQ(figures->get_vadjustment()->gobj(), symbols->get_vadjustment()->gobj());
+  auto xOf = [&](Gtk::Widget* w) {
+    int x = 0, y = 0;
+    w->translate_coordinates(t.window(), 0, 0, x, y);
+    return x;
+  };
+  Gtk::Widget* symbol = t.find("holding-symbol-PAMC");
+  Gtk::Widget* qty = t.find("sort-Qty");
+  ASSERT_NE(symbol, nullptr);
+  ASSERT_NE(qty, nullptr);
+  const int symbolX = xOf(symbol), qtyX = xOf(qty);
+  auto across = figures->get_hadjustment();
+  ASSERT_GT(across->get_upper() - across->get_page_size(), 50);
+  across->set_value(50);
+  t.pump();
+  EXPECT_EQ(xOf(symbol), symbolX);
+  EXPECT_EQ(xOf(qty), qtyX - 50);
+  // The sideways bar stands under the figures, outside both views.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-figures-across")->get_visible(); }));
+  t.screenshot("smart-portfolio-scrolled-dark-480");
+  // Too many rows for the view: both sides scroll to the end together and show the last row
+  // whole (a scroll bar inside one view once cut it off at the bottom).
+  std::optional<bool> more;
+  t.container()
+      .read(portfolioRepositoryProvider)
+      ->addTransactions({buyOf("DIEC", 5, 300), buyOf("SHBB", 5, 300), buyOf("TKUN", 5, 300),
+                         buyOf("ZAO", 5, 300), buyOf("AHPC", 5, 300), buyOf("API", 5, 300),
+                         buyOf("BARUN", 5, 300)},
+                        [&](auto r) { more = r.ok(); });
+  ASSERT_TRUE(t.pumpUntil([&] { return more.has_value(); }, 20000));
+  t.container().notifier(portfolioProvider).refresh();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-row-BARUN") != nullptr; }, 20000));
+  t.resize(480, 640);
+  t.settle();
+  figures = dynamic_cast<Gtk::ScrolledWindow*>(t.find("holding-figures"));
+  symbols = dynamic_cast<Gtk::ScrolledWindow*>(t.find("holding-symbols"));
+  ASSERT_NE(figures, nullptr);
+  ASSERT_NE(symbols, nullptr);
+  auto yOf = [&](Gtk::Widget* w) {
+    int x = 0, y = 0;
+    w->translate_coordinates(t.window(), 0, 0, x, y);
+    return y;
+  };
+  auto down = figures->get_vadjustment();
+  ASSERT_GT(down->get_upper() - down->get_page_size(), 0);
+  down->set_value(down->get_upper() - down->get_page_size());
+  t.settle();
+  Gtk::Widget* lastRow = nullptr;
+  for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) {
+         return std::string(w->get_name()).rfind("holding-row-", 0) == 0;
+       })) {
+    if (lastRow == nullptr || yOf(w) > yOf(lastRow)) lastRow = w;
+  }
+  ASSERT_NE(lastRow, nullptr);
+  const std::string lastSymbol = std::string(lastRow->get_name()).substr(12);
+  Gtk::Widget* lastSymbolCell = t.find("holding-symbol-" + lastSymbol);
+  ASSERT_NE(lastSymbolCell, nullptr);
+  for (auto* side : {figures, symbols}) {
+    Gtk::Widget* view = side->get_child();
+    ASSERT_NE(view, nullptr);
+    Gtk::Widget* last = side == figures ? lastRow : lastSymbolCell;
+    EXPECT_LE(yOf(last) + last->get_allocated_height(), yOf(view) + view->get_allocated_height())
+        << (side == figures ? "figures" : "symbols");
+  }
+  EXPECT_EQ(figures->get_child()->get_allocated_height(),
+            symbols->get_child()->get_allocated_height());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-figures-down") != nullptr; }));
+  t.screenshot("smart-portfolio-end-dark-480");
+
   t.resize(900, 800);
   t.setDark(false);
   ASSERT_TRUE(t.tap("add-lot-PAMC"));
@@ -270,6 +348,7 @@ TEST_F(ClassicImportJourney, SmartPortfolioTabsAndQuickAdd) {
   ASSERT_TRUE(
       t.pumpUntil([&] { return holding("PAMC") && holding("PAMC")->currentUnits == 12.5; }, 20000));
 
+  t.resize(480, 800);
   // A row opens the stock page.
   ASSERT_TRUE(t.tap("holding-row-NTIN"));
   EXPECT_TRUE(t.pumpUntil([&] {

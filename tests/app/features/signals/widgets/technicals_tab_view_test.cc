@@ -14,6 +14,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/pulse_ticker.h"
 #include "app/core/widgets/branded_share_scope.h"
+#include "app/features/charts/repositories/price_chart_repository.h"
 #include "app/features/signals/repositories/stock_signals_repository.h"
 #include "app/features/signals/widgets/edge_cards.h"
 #include "app/features/signals/widgets/edge_paint.h"
@@ -34,7 +35,7 @@ class TechnicalsTabViewTest : public ::testing::Test {
     backend = nullptr;
   }
 
-  void open(test::UiTester& t, const std::string& symbol) {
+  void open(test::UiTester& t, const std::string& symbol, std::vector<Override> extra = {}) {
     ApiClientSettings settings;
     settings.baseUrl = backend->baseUrl();
     auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
@@ -44,9 +45,10 @@ class TechnicalsTabViewTest : public ::testing::Test {
     CloudServices cloud;
     cloud.functions =
         std::make_shared<HttpsCloudFunctions>(functions, test::sampleUserTokens(*backend));
-    container = std::make_unique<ProviderContainer>(
-        std::vector<Override>{veltaroApiClientProvider.overrideWithValue(client),
-                              cloudServicesProvider.overrideWithValue(cloud)});
+    std::vector<Override> overrides{veltaroApiClientProvider.overrideWithValue(client),
+                                    cloudServicesProvider.overrideWithValue(cloud)};
+    overrides.insert(overrides.end(), extra.begin(), extra.end());
+    container = std::make_unique<ProviderContainer>(std::move(overrides));
     host = Gtk::make_managed<ui::PageHost>(container.get());
     t.mount(host);
     router = std::make_unique<Router>(appRouterConfig([] { return true; }));
@@ -173,6 +175,55 @@ TEST_F(TechnicalsTabViewTest, TheShareCardFollowsItsSeries) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("proof-chart") != nullptr; }, 20000));
   EXPECT_FALSE(t.hasText("Loading chart\u2026"));
   t.mount(ui::gap(0));  // the card goes before the container it watches
+}
+
+// Chart loads that wait until the test lets them through.
+class HeldCharts : public PriceChartRepository {
+ public:
+  using PriceChartRepository::PriceChartRepository;
+  void fetchSeries(const std::string& symbol, const std::string& timeframe,
+                   std::optional<std::chrono::system_clock::time_point> from,
+                   std::optional<int> limit, LifetimeToken owner,
+                   std::function<void(Outcome<OhlcSeries>)> done) override {
+    held.push_back([=, this] {
+      PriceChartRepository::fetchSeries(symbol, timeframe, from, limit, owner, done);
+    });
+  }
+  void release() {
+    auto calls = std::move(held);
+    held.clear();
+    for (auto& call : calls) call();
+  }
+  std::vector<std::function<void()>> held;
+};
+
+// An image rendered ahead of time while the price series was still on its way shows "Loading
+// chart…": it is dropped when the series lands and the next one is rendered with the chart.
+TEST_F(TechnicalsTabViewTest, AnImageRenderedBeforeTheSeriesLandsIsRenderedAgain) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = false});
+  ApiClientSettings settings;
+  settings.baseUrl = backend->baseUrl();
+  auto charts = std::make_shared<HeldCharts>(
+      std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource()));
+  open(t, "PAMC",
+       {priceChartRepositoryProvider.overrideWithValue(
+           std::static_pointer_cast<PriceChartRepository>(charts))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("summary-header") != nullptr; }, 30000));
+  BrandedShareScope* scope = BrandedShareScope::maybeOf(t.find("summary-header"));
+  ASSERT_NE(scope, nullptr);
+  ASSERT_FALSE(charts->held.empty());
+  t.advance(std::chrono::milliseconds(300));
+  ASSERT_TRUE(t.pumpUntil([&] { return scope->cachedFile().has_value(); }, 20000));
+  const std::string early = *scope->cachedFile();
+  const int captures = scope->captures();
+
+  charts->release();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("proof-chart") != nullptr; }, 20000));
+  EXPECT_FALSE(scope->cachedFile().has_value());
+  t.advance(std::chrono::milliseconds(300));
+  ASSERT_TRUE(t.pumpUntil([&] { return scope->cachedFile().has_value(); }, 20000));
+  EXPECT_NE(*scope->cachedFile(), early);
+  EXPECT_EQ(scope->captures(), captures + 1);
 }
 
 }  // namespace
