@@ -48,7 +48,10 @@ TEST_F(OscillatorPagesTest, RsiPhoneCardsAndPreview) {
   ASSERT_FALSE(rsi(t).response->results.empty());
   const auto row = rsi(t).response->results.front();
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("rsi-card-" + row.symbol) != nullptr; }));
-  EXPECT_TRUE(t.hasText("Oversold"));
+  EXPECT_TRUE(t.hasText("RSI < 30"));
+  EXPECT_TRUE(t.hasText("Live intraday RSI"));
+  EXPECT_TRUE(t.hasText("SORT BY"));
+  EXPECT_TRUE(t.hasText("RSI 14 \u00b7 daily"));
   t.settle();
   t.screenshot("rsi-900-light");
   // The preview opens in the theme in force.
@@ -57,9 +60,24 @@ TEST_F(OscillatorPagesTest, RsiPhoneCardsAndPreview) {
   t.settle();
   ASSERT_TRUE(t.tap("rsi-card-" + row.symbol));
   ASSERT_TRUE(t.pumpUntil([&] { return rsi(t).seriesFor(row.symbol) != nullptr; }, 30000));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("View chart"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("View chart") && t.hasText("Details"); }));
+  EXPECT_TRUE(t.hasText("Last 120 days"));
+  EXPECT_TRUE(t.hasText("Guides at 30 \u00b7 50 \u00b7 70"));
+  EXPECT_TRUE(t.hasText("14 RSI \u00b7 Daily"));
   t.settle();
   t.screenshot("rsi-900-dark-preview");
+  // The about sheet tells what the filter reads.
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("View chart"); }));
+  ASSERT_TRUE(t.tap("rsi-about"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    for (const auto& text : t.texts()) {
+      if (text.find("RSI measures how fast and far price has moved") != std::string::npos) {
+        return t.hasText("About This Feature");
+      }
+    }
+    return false;
+  }));
 }
 
 TEST_F(OscillatorPagesTest, RsiDesktopTableAndInspector) {
@@ -96,8 +114,32 @@ TEST_F(OscillatorPagesTest, BollingerPhoneCardsAndPreview) {
   ASSERT_TRUE(t.tap("boll-card-" + row.symbol));
   ASSERT_TRUE(t.pumpUntil([&] { return boll(t).snapshotFor(row.symbol) != nullptr; }, 30000));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("ACTIVE SIGNALS"); }));
+  EXPECT_TRUE(t.hasText("Open " + row.symbol + " details"));
+  EXPECT_TRUE(t.hasText("CLOSE") && t.hasText("WIDTH") && t.hasText("20 \u00b7 2\u03c3"));
   t.settle();
   t.screenshot("boll-900-dark-preview");
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("ACTIVE SIGNALS"); }));
+
+  // A custom band out of bounds is refused; one within them lands in the query.
+  ASSERT_TRUE(t.tap("boll-fine-tune"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("BAND SETTINGS") && t.hasText("Tap to set"); }));
+  ASSERT_TRUE(t.tap("Tap to set"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Custom band settings"); }));
+  EXPECT_TRUE(t.hasText("Allowed: 5\u2013200"));
+  ASSERT_TRUE(t.enter("boll-custom-period", "4"));
+  ASSERT_TRUE(t.tap("Apply"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Period must be between 5 and 200"); }));
+  EXPECT_TRUE(t.hasText("Custom band settings"));
+  ASSERT_TRUE(t.enter("boll-custom-period", "30"));
+  ASSERT_TRUE(t.enter("boll-custom-multiplier", "2.5"));
+  ASSERT_TRUE(t.tap("Apply"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Custom band settings"); }));
+  EXPECT_EQ(boll(t).query.period, 30);
+  EXPECT_EQ(boll(t).query.multiplier, 2.5);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("30 \u00b7 2.5\u03c3"); }));
+  t.settle();
+  t.screenshot("boll-900-dark-custom-band");
 }
 
 TEST_F(OscillatorPagesTest, BollingerDesktopTableAndReading) {
