@@ -13,6 +13,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -220,6 +221,18 @@ bool RsiFilterPage::refresh() {
     n.loadDiscovery();
   }
   return true;
+}
+
+// A visible scan whose failure is also told in a snack bar.
+void RsiFilterPage::applyFilter() {
+  if (container_ == nullptr) return;
+  Gtk::Widget* anchor = host();
+  container_->notifier(rsiFilterProvider)
+      .scan(false, [pc = container_, anchor, alive = lifetime()] {
+        if (!alive.alive() || anchor == nullptr) return;
+        const auto& s = pc->read(rsiFilterProvider);
+        if (s.scanError) SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), *s.scanError);
+      });
 }
 
 // --- Phone
@@ -896,8 +909,8 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
       parts.push_back(ScannerLoadingCard{.message = "Scanning stocks..."}.build());
     } else if (s.scanError && !s.response) {
       parts.push_back(ScannerErrorCard{
-          .title = "Scan did not finish", .message = *s.scanError, .onRetry = [n] {
-            n->scan();
+          .title = "Scan did not finish", .message = *s.scanError, .onRetry = [this] {
+            applyFilter();
           }}.build());
     } else if (!s.hasApplied || !s.response) {
       parts.push_back(

@@ -40,6 +40,7 @@ class RsiFilterPage : public ui::Page {
  private:
   ui::Children deskFilters(const rsi_filter::RsiDiscovery& d, std::optional<bool> open);
   void openPreview(ui::BuildContext& ctx, const rsi_filter::RsiStockResult& row);
+  void applyFilter();
 
   ProviderContainer* container_ = nullptr;
   DeskScannerFrame<rsi_filter::RsiStockResult> frame_;

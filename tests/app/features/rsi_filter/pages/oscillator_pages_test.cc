@@ -6,10 +6,12 @@
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/widgets/app_snack_bar.h"
 #include "app/features/bollinger_scanner/notifiers/bollinger_scanner_notifier.h"
 #include "app/features/bollinger_scanner/pages/bollinger_scanner_page.h"
 #include "app/features/rsi_filter/notifiers/rsi_filter_notifier.h"
 #include "app/features/rsi_filter/pages/rsi_filter_page.h"
+#include "app/features/rsi_filter/repositories/rsi_filter_repository.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/ui/ui_tester.h"
@@ -78,6 +80,45 @@ TEST_F(OscillatorPagesTest, RsiPhoneCardsAndPreview) {
     }
     return false;
   }));
+}
+
+// The sample backend's RSI repository, whose scans fail while `failScans` is set.
+class FlakyRsiRepository : public rsi_filter::RsiFilterRepository {
+ public:
+  using RsiFilterRepository::RsiFilterRepository;
+  void scan(const rsi_filter::RsiScanQuery& query, LifetimeToken owner,
+            std::function<void(Outcome<rsi_filter::RsiScanResponse>)> done) override {
+    if (failScans) {
+      done(Outcome<rsi_filter::RsiScanResponse>::failure(
+          std::make_exception_ptr(rsi_filter::RsiFilterException("The RSI scan timed out."))));
+      return;
+    }
+    RsiFilterRepository::scan(query, std::move(owner), std::move(done));
+  }
+  bool failScans = true;
+};
+
+TEST_F(OscillatorPagesTest, RsiPhoneScanFailureIsToldAndTriedAgain) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = true});
+  ApiClientSettings settings;
+  settings.baseUrl = backend_.baseUrl();
+  auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+  auto repo = std::make_shared<FlakyRsiRepository>(client);
+  t.mountPage(std::make_unique<RsiFilterPage>(),
+              {veltaroApiClientProvider.overrideWithValue(client),
+               rsiFilterRepositoryProvider.overrideWithValue(
+                   std::shared_ptr<rsi_filter::RsiFilterRepository>(repo))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Scan did not finish"); }, 30000));
+  EXPECT_TRUE(t.hasText("The RSI scan timed out."));
+  // Trying again while it still fails tells it in a snack bar as well.
+  ASSERT_TRUE(t.tap("Try again"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return AppSnackBar::currentMessage() == std::string("The RSI scan timed out."); }));
+  t.screenshot("rsi-900-dark-failed");
+  repo->failScans = false;
+  ASSERT_TRUE(t.tap("Try again"));
+  ASSERT_TRUE(rsiScanned(t));
+  EXPECT_FALSE(t.hasText("Scan did not finish"));
 }
 
 TEST_F(OscillatorPagesTest, RsiDesktopTableAndInspector) {
