@@ -343,7 +343,10 @@ Gtk::Widget* rsiGaugeCard(const RsiDiscovery& d, const RsiScanQuery& q) {
   const double value = g.value;
   Gtk::Widget* dial = ui::paint(
       [value, needle, bands, tick](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-        const double cx = w / 2, cy = 0.98 * h, r = std::min(0.42 * w, 0.92 * h), b = 26;
+        // The 112 px dial with room above it for the outer half of the band.
+        const double top = 14;
+        h -= top;
+        const double cx = w / 2, cy = top + 0.98 * h, r = std::min(0.42 * w, 0.92 * h), b = 26;
         auto angle = [](double v) { return M_PI + v / 100 * M_PI; };
         const double stops[] = {0, 30, 50, 70, 100};
         cr->set_line_cap(Cairo::LINE_CAP_BUTT);
@@ -384,15 +387,14 @@ Gtk::Widget* rsiGaugeCard(const RsiDiscovery& d, const RsiScanQuery& q) {
         cr->arc(cx, cy, 5, 0, 2 * M_PI);
         cr->fill();
       },
-      {.height = 112});
+      {.height = 112 + 14});
   return ScannerPanel{
       .child = ui::column(
           {dial, ui::gap(4),
            ui::text(std::to_string(static_cast<int>(std::lround(g.value))),
                     AppTextStyle::text28Bold().textPrimary(), {.align = ui::TextAlign::center}),
            ui::text(g.label, AppTextStyle::text12Medium().textTertiary(),
-                    {.maxLines = 1, .align = ui::TextAlign::center})},
-          {.cross = ui::CrossAxis::center}),
+                    {.maxLines = 1, .align = ui::TextAlign::center})}),
       .insets = Insets::symmetric(14, 12)}
       .build();
 }

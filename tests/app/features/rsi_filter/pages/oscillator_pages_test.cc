@@ -119,6 +119,12 @@ TEST_F(OscillatorPagesTest, RsiPhoneScanFailureIsToldAndTriedAgain) {
   ASSERT_TRUE(t.tap("Try again"));
   ASSERT_TRUE(rsiScanned(t));
   EXPECT_FALSE(t.hasText("Scan did not finish"));
+  // A settled timeframe shows the zone gauge at the zone's middle.
+  ASSERT_TRUE(t.tap("Daily"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !rsi(t).query.isLive && rsiScanned(t); }, 30000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Scan by RSI zone") && t.hasText("15"); }));
+  t.settle();
+  t.screenshot("rsi-900-dark-settled");
 }
 
 TEST_F(OscillatorPagesTest, RsiDesktopTableAndInspector) {
