@@ -41,8 +41,8 @@ TEST(OscillatorJourney, AZoneAndASignalPickedFromTheFilterPane) {
   EXPECT_GT(app.screenshot("journey-rsi-1280"), 50);
 
   app.resize(900, 800);
-  ASSERT_TRUE(app.waitFor(
-      [](const WindowView& v) { return v.withText("Advanced filters") != nullptr; }, kStepMs, &v))
+  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.withText("Advanced") != nullptr; },
+                          kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("journey-rsi-900"), 50);

@@ -120,6 +120,59 @@ std::string bandPosition(double b) {
   return "Below lower band";
 }
 
+std::string bollReading(const std::string& key, double b) {
+  const std::string place = b >= 1     ? "trading above the upper band"
+                            : b >= 0.5 ? "in the upper half of its bands"
+                            : b > 0    ? "in the lower half of its bands"
+                                       : "trading below the lower band";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", b);
+  const std::string pb = buf;
+  if (key == "breakout") {
+    return "This stock closed above the upper band. That is a strong upside push. %B of " + pb +
+           " confirms it's " + place + ".";
+  }
+  if (key == "bullish") {
+    return "Price is pressing near the upper band (" + place +
+           "). Momentum is leaning up, but one touch alone is not a buy signal.";
+  }
+  if (key == "squeeze") {
+    return "The bands are pinched tight here. This is a quiet stretch that often comes before a "
+           "bigger move. Watch which way it breaks.";
+  }
+  if (key == "cross") {
+    return "Price is crossing the middle band (the average). That can hint at a trend shift. "
+           "Check the chart before you act.";
+  }
+  if (key == "bearish") {
+    return "Price is pressing near the lower band (" + place +
+           "). Momentum is leaning down. One touch alone is not a sell signal.";
+  }
+  if (key == "oversold") {
+    return "This stock closed below the lower band. That is a sharp drop. %B of " + pb +
+           " shows it's " + place + ".";
+  }
+  return "%B of " + pb + " tells you where price sits: 0 is the lower band, 1 is the upper band.";
+}
+
+std::optional<std::string> bollCustomBandRefusal(std::int64_t period, double multiplier,
+                                                 const BollingerBandSettings& band) {
+  if (period < band.minPeriod || period > band.maxPeriod) {
+    return "Period must be between " + std::to_string(band.minPeriod) + " and " +
+           std::to_string(band.maxPeriod);
+  }
+  if (multiplier < band.minMultiplier || multiplier > band.maxMultiplier) {
+    return "Multiplier must be between " + trimDecimal(band.minMultiplier) + " and " +
+           trimDecimal(band.maxMultiplier);
+  }
+  return std::nullopt;
+}
+
+std::string bollFineTuneSummary(const BollingerScanQuery& q) {
+  return signalTitle(q.signalKey) + " \u00b7 " + std::to_string(q.period) + " \u00b7 " +
+         trimDecimal(q.multiplier) + "\u03c3 \u00b7 near " + trimDecimal(q.proximity) + "%";
+}
+
 BollTone percentBTone(double b) {
   if (b >= 1) return BollTone::gain;
   if (b <= 0) return BollTone::loss;

@@ -1,9 +1,10 @@
 #pragma once
 
 // What the Bollinger scanner's screens say and colour, worked out without a display: each
-// signal's title, subtitle, tone and icon, the band numbers' format, the count line and band
-// summary, bar counts with their unit, where a price sits in its bands, the fine-tune badge,
-// the hold chips and the empty card's one loosening action. Colours are named by tone.
+// signal's title, subtitle, tone and icon, the band numbers' format, the preview's reading, the
+// custom band's bounds, the count line and band summary, bar counts with their unit, where a
+// price sits in its bands, the fine-tune badge, the hold chips and the empty card's one
+// loosening action. Colours are named by tone.
 
 #include <cstdint>
 #include <optional>
@@ -37,6 +38,16 @@ std::string bollTimeframeLabel(const std::string& timeframe);
 
 // Where a %B puts the price: "Above upper band", "Upper half of bands", ...
 std::string bandPosition(double percentB);
+// The preview's plain reading of the scanned signal with the price's place by %B ("trading
+// above the upper band" from 1, the upper or lower half above 0, "trading below the lower
+// band" at 0 and below).
+std::string bollReading(const std::string& signalKey, double percentB);
+// Why a custom band is refused ("Period must be between 5 and 200", "Multiplier must be
+// between 0.5 and 4"), or none within the allowed bounds (inclusive).
+std::optional<std::string> bollCustomBandRefusal(std::int64_t period, double multiplier,
+                                                 const BollingerBandSettings& band);
+// The fine-tune trigger's line: "Breakout · 20 · 2σ · near 1%".
+std::string bollFineTuneSummary(const BollingerScanQuery& query);
 // Gain from 1 up, loss at 0 and below, info between.
 BollTone percentBTone(double percentB);
 

@@ -26,11 +26,13 @@
 #include "app/features/bollinger_scanner/models/bollinger_views.h"
 #include "app/features/bollinger_scanner/notifiers/bollinger_scanner_notifier.h"
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
+#include "app/features/charts/widgets/feature_chart_card.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/services/utils/services_layout.h"
 #include "app/features/services/widgets/live_scanner_bar.h"
 #include "app/features/services/widgets/scanner_kit.h"
+#include "app/features/services/widgets/scanner_learn_sheet.h"
 #include "app/features/services/widgets/scanner_live_mode.h"
 
 namespace veltaro {
@@ -495,6 +497,121 @@ Gtk::Widget* bandCard(const BollingerStockResult& r, const std::string& signal,
       std::move(onTap), {.name = "boll-card-" + r.symbol});
 }
 
+// A band choice: the optional icon and the title over the value, brand green when chosen.
+Gtk::Widget* bollBandTile(const std::string& title, const std::string& value, bool selected,
+                          const std::string& icon) {
+  const Color c = selected ? kBandBrand : AppColors::textPrimary();
+  ui::Children head;
+  if (!icon.empty()) {
+    head.push_back(ui::icon(icon, 14, selected ? kBandBrand : AppColors::textSecondary()));
+    head.push_back(ui::gap(6));
+  }
+  head.push_back(ui::text(title, AppTextStyle::text13SemiBold().color(c)));
+  return ui::column({ui::row(head), ui::gap(4),
+                     ui::text(value, AppTextStyle::text14Bold().color(c), {.maxLines = 1})});
+}
+
+// A number field of the custom band sheet with the allowed range under it.
+Gtk::Widget* bollBandField(const std::string& text, const std::string& hint, bool decimal,
+                           std::function<void(const std::string&)> onChanged,
+                           const std::string& name) {
+  auto* entry = Gtk::make_managed<Gtk::Entry>();
+  entry->set_text(text);
+  entry->set_name(name);
+  entry->show();
+  entry->set_input_purpose(decimal ? Gtk::INPUT_PURPOSE_NUMBER : Gtk::INPUT_PURPOSE_DIGITS);
+  deskPlainEntry(entry, AppTextStyle::text16SemiBold().textPrimary());
+  entry->signal_insert_text().connect(
+      [entry, decimal](const Glib::ustring& t, int*) {
+        for (gunichar ch : t) {
+          if (!(g_unichar_isdigit(ch) || (decimal && ch == '.'))) {
+            entry->signal_insert_text().emission_stop();
+            return;
+          }
+        }
+      },
+      false);
+  entry->signal_changed().connect([entry, onChanged] { onChanged(entry->get_text()); });
+  return ui::column(
+      {ui::box(entry, BoxStyle{.color = AppColors::background().withOpacityFactor(0.7),
+                               .radius = Corners(12),
+                               .padding = Insets::symmetric(12, 8),
+                               .border = Border{1, AppColors::border()}}),
+       ui::gap(4), ui::text(hint, AppTextStyle::text11Medium().textTertiary())});
+}
+
+// The custom band: a period and a multiplier typed in, applied only within the allowed bounds.
+void showBollCustomBandSheet(ui::BuildContext& ctx, const BollingerBandSettings& band,
+                             std::int64_t period, double multiplier) {
+  struct Typed {
+    std::int64_t period;
+    double multiplier;
+  };
+  auto typed = std::make_shared<Typed>(Typed{period, multiplier});
+  ProviderContainer* pc = &ctx.container();
+  ctx.overlay().showSheet(
+      [pc, band, typed](ui::ModalRef modal) mutable -> Gtk::Widget* {
+        Gtk::Widget* anchor = nullptr;
+        auto onPeriod = [typed](const std::string& t) {
+          try {
+            std::size_t used = 0;
+            const long long v = std::stoll(t, &used);
+            if (used == t.size()) typed->period = v;
+          } catch (...) {
+          }
+        };
+        auto onMultiplier = [typed](const std::string& t) {
+          try {
+            std::size_t used = 0;
+            const double v = std::stod(t, &used);
+            if (used == t.size()) typed->multiplier = v;
+          } catch (...) {
+          }
+        };
+        Gtk::Widget* body = ui::column(
+            {ui::text("Custom band settings", AppTextStyle::text16SemiBold().textPrimary()),
+             ui::gap(4),
+             ui::text("SMA period and standard-deviation multiplier.",
+                      AppTextStyle::text12Regular().textSecondary()),
+             ui::gap(16), ScannerBlockLabel{.text = "SMA PERIOD"}.build(), ui::gap(8),
+             bollBandField(std::to_string(typed->period),
+                           "Allowed: " + std::to_string(band.minPeriod) + "\u2013" +
+                               std::to_string(band.maxPeriod),
+                           false, onPeriod, "boll-custom-period"),
+             ui::gap(14), ScannerBlockLabel{.text = "STD DEVIATION (\u03c3)"}.build(), ui::gap(8),
+             bollBandField(trimDecimal(typed->multiplier),
+                           "Allowed: " + trimDecimal(band.minMultiplier) + "\u2013" +
+                               trimDecimal(band.maxMultiplier),
+                           true, onMultiplier, "boll-custom-multiplier"),
+             ui::gap(18)});
+        anchor = body;
+        Gtk::Widget* buttons = ui::row(
+            {ui::expanded(ScannerPrimaryButton{.label = "Cancel",
+                                               .onTap = [modal]() mutable { modal.close(); },
+                                               .icon = "x",
+                                               .color = AppColors::textSecondary()}
+                              .build()),
+             ui::gap(10),
+             ui::expanded(ScannerSolidButton{
+                 .label = "Apply",
+                 .onTap =
+                     [pc, band, typed, modal, anchor]() mutable {
+                       if (auto refusal =
+                               bollCustomBandRefusal(typed->period, typed->multiplier, band)) {
+                         SnackBarExtension::showSnackBar(MessageAnchor(anchor), *refusal);
+                         return;
+                       }
+                       modal.close();
+                       pc->notifier(bollingerScannerProvider)
+                           .setCustomBand(typed->period, typed->multiplier);
+                     },
+                 .icon = "check"}
+                              .build())});
+        return ui::padding(ui::column({body, buttons}), Insets::all(20));
+      },
+      {.scrollControlled = true, .maxHeightFactor = 0.7, .color = AppColors::card()});
+}
+
 // The fine-tune settings: the signal, the hold length of a settled streak, the standard or a
 // custom band and how near a band counts. They change the query only; "Show results" and
 // "Reset" scan.
@@ -539,67 +656,61 @@ void showFineTuneSheet(ui::BuildContext& ctx, std::shared_ptr<DeskScanNumberRowS
                   }}.build());
             }
             parts.push_back(ui::gap(6));
-            parts.push_back(ScannerBlockLabel{.text = "HELD FOR"}.build());
+            parts.push_back(ScannerBlockLabel{.text = "HOW LONG IT HAS HELD"}.build());
             parts.push_back(ui::gap(8));
             parts.push_back(ScannerQuickChipRow{.chips = held}.build());
           }
           const BollingerBandSettings band = d.bandSettings;
           const bool standard = band.isStandard(q.period, q.multiplier);
           parts.push_back(ui::gap(14));
-          parts.push_back(ScannerBlockLabel{.text = "BANDS"}.build());
+          parts.push_back(ScannerBlockLabel{.text = "BAND SETTINGS"}.build());
           parts.push_back(ui::gap(8));
-          parts.push_back(ScannerQuickChipRow{
-              .chips = {ScannerQuickChip{
-                  .label = "Standard " + band.standardLabel(), .selected = standard, .onTap = [n] {
-                    n->setStandardBand();
-                  }}.build()}}.build());
-          parts.push_back(ui::gap(8));
-          parts.push_back(DeskScanNumberRow{
-              .fields = {{.label = "Period",
-                          .value = static_cast<double>(q.period),
-                          .hint = std::to_string(band.minPeriod) + " to " +
-                                  std::to_string(band.maxPeriod),
-                          .onChanged =
-                              [pc, n, band](std::optional<double> v) {
-                                const auto& now = pc->read(bollingerScannerProvider).query;
-                                if (auto p = bollPeriodFrom(v, now.period, band)) {
-                                  n->setCustomBand(*p, now.multiplier);
-                                }
-                              }},
-                         {.label = "Std dev",
-                          .value = q.multiplier,
-                          .hint = trimDecimal(band.minMultiplier) + " to " +
-                                  trimDecimal(band.maxMultiplier),
-                          .suffix = "\u03c3",
-                          .decimal = true,
-                          .onChanged =
-                              [pc, n, band](std::optional<double> v) {
-                                const auto& now = pc->read(bollingerScannerProvider).query;
-                                if (auto m = bollMultiplierFrom(v, now.multiplier, band)) {
-                                  n->setCustomBand(now.period, *m);
-                                }
-                              }}},
-              .state = fields,
-              .name = "boll-sheet-band"}
-                              .build());
-          if ((q.signalKey == "bullish" || q.signalKey == "bearish") &&
-              !d.proximity.allowed.empty()) {
-            ui::Children near;
-            for (double v : d.proximity.allowed) {
-              near.push_back(ScannerQuickChip{
-                  .label = trimDecimal(v) + "%", .selected = q.proximity == v, .onTap = [n, v] {
-                    n->setProximity(v);
-                  }}.build());
+          ui::BuildContext sheetCtx = c;
+          parts.push_back(ui::row(
+              {ui::expanded(ScannerChoiceTile{
+                   .selected = standard,
+                   .onTap = [n] { n->setStandardBand(); },
+                   .child = bollBandTile("Standard", band.standardLabel(), standard, "")}
+                                .build()),
+               ui::expanded(ScannerChoiceTile{
+                   .selected = !standard,
+                   .onTap =
+                       [sheetCtx, pc]() mutable {
+                         const auto& now = pc->read(bollingerScannerProvider);
+                         showBollCustomBandSheet(sheetCtx, now.choices().bandSettings,
+                                                 now.query.period, now.query.multiplier);
+                       },
+                   .child = bollBandTile("Custom",
+                                         standard ? std::string("Tap to set")
+                                                  : std::to_string(q.period) + " \u00b7 " +
+                                                        trimDecimal(q.multiplier) + "\u03c3",
+                                         !standard, "settings-2")}
+                                .build())},
+              {.spacing = 10}));
+          if (!d.proximity.allowed.empty()) {
+            std::vector<std::string> labels;
+            int selected = 0;
+            for (std::size_t i = 0; i < d.proximity.allowed.size(); ++i) {
+              labels.push_back(trimDecimal(d.proximity.allowed[i]) + "%");
+              if (d.proximity.allowed[i] == q.proximity) selected = static_cast<int>(i);
             }
+            const std::vector<double> allowed = d.proximity.allowed;
             parts.push_back(ui::gap(14));
-            parts.push_back(ScannerBlockLabel{.text = "NEAR BAND"}.build());
+            parts.push_back(ScannerBlockLabel{.text = "PROXIMITY"}.build());
+            parts.push_back(ui::gap(4));
+            parts.push_back(ui::text("How close to a band counts as near",
+                                     AppTextStyle::text11Regular().textTertiary()));
             parts.push_back(ui::gap(8));
-            parts.push_back(ScannerQuickChipRow{.chips = near}.build());
+            parts.push_back(ScannerSegmentBar{
+                .labels = labels, .selectedIndex = selected, .onChanged = [n, allowed](int i) {
+                  n->setProximity(allowed[static_cast<std::size_t>(i)]);
+                }}.build());
           }
           return ui::column(parts);
         });
         ProviderContainer* pc = &bc.container();
-        return ScannerSettingsSheet{.title = "Fine-tune",
+        return ScannerSettingsSheet{.title = "More options",
+                                    .icon = "sliders-horizontal",
                                     .content = content,
                                     .onReset =
                                         [pc, apply] {
@@ -615,86 +726,208 @@ void showFineTuneSheet(ui::BuildContext& ctx, std::shared_ptr<DeskScanNumberRowS
 
 }  // namespace
 
+namespace {
+
+// A small spaced label over a one-line value in the colour.
+Gtk::Widget* bollSheetStat(const std::string& label, const std::string& value, Color color,
+                           bool big) {
+  return ui::expanded(ui::column(
+      {ui::text(label, AppTextStyle::text10Medium().textTertiary().letterSpacing(1.1)), ui::gap(4),
+       ui::text(value,
+                (big ? AppTextStyle::text14Bold() : AppTextStyle::text13SemiBold()).color(color),
+                {.maxLines = 1})}));
+}
+
+Gtk::Widget* bollStatRow(const ui::Children& stats) {
+  ui::Children row;
+  for (Gtk::Widget* w : stats) {
+    if (!row.empty()) row.push_back(ScannerStatDivider{.height = 28}.build());
+    row.push_back(w);
+  }
+  return ScannerPanel{.child = ui::row(row, {.spacing = 10})}.build();
+}
+
+// The signal's icon and title in its colour on a tinted pill.
+Gtk::Widget* bollSignalPill(const std::string& key, Color c, bool badge) {
+  return ui::pill(ui::row({ui::icon(signalIcon(key), badge ? 14 : 13, c), ui::gap(4),
+                           ui::text(signalTitle(key), (badge ? AppTextStyle::text12SemiBold()
+                                                             : AppTextStyle::text11SemiBold())
+                                                          .color(c))}),
+                  {.color = c.withOpacityFactor(badge ? 0.14 : 0.12),
+                   .border = Border{1, c.withOpacityFactor(badge ? 0.4 : 0.35)}});
+}
+
+}  // namespace
+
+namespace {
+
+ScannerEducation bollingerEducation() {
+  return {
+      .title = "Bollinger Scanner",
+      .subtitle = "See when a stock is stretched, quiet, or breaking out.",
+      .icon = "chart-candlestick",
+      .whatItIs =
+          "Bollinger bands draw an upper line and a lower line around a stock's average price. "
+          "Most of the time the price stays between the two lines. When it pushes to the edge, or "
+          "when the lines squeeze close together, something is changing. This tool finds those "
+          "stocks.",
+      .howToRead =
+          "Pick the setup you want. A squeeze is when the two lines get very close, which often "
+          "comes before a big move. A breakout is when the price pushes past the upper line. Each "
+          "stock shows %B, which tells you where the price sits. Near 0 is the lower line, near 1 "
+          "is the upper line.",
+      .beginnerNote =
+          "Touching a line is not a buy or sell signal by itself. In a strong trend, a price can "
+          "ride along the line and keep going. Use these setups to find stocks worth a closer "
+          "look, then check the chart.",
+      .traderNote =
+          "Use \"Fine-tune\" to move the band settings and set how close to a line counts as "
+          "near. %B shows where the price sits inside the bands, and width shows how wide the "
+          "bands are. A small width is a squeeze.",
+      .glossary = {
+          {"Middle line", "The average price over the days you chose. The bands sit around it."},
+          {"Upper / lower line", "The normal high and low range around the average price."},
+          {"%B",
+           "Where the price sits in the band. 0 is the lower line, 0.5 is the middle, 1 is "
+           "the upper line."},
+          {"Squeeze",
+           "When the two lines get close. The stock is calm, and a bigger move often follows."},
+          {"Breakout", "When the price pushes past a line with force, often on high volume."}}};
+}
+
+}  // namespace
+
 void BollingerScannerPage::openPreview(ui::BuildContext& ctx, const BollingerStockResult& row) {
   ProviderContainer* pc = &ctx.container();
   pc->notifier(bollingerScannerProvider).loadSnapshot(row.symbol);
+  pc->notifier(bollingerScannerProvider).loadSeries(row.symbol);
   ui::BuildContext bc = ctx;
   ctx.overlay().showSheet(
       [bc, row](ui::ModalRef modal) mutable -> Gtk::Widget* {
         return ui::consumer(bc, [row, modal](ui::BuildContext& c) -> Gtk::Widget* {
           const BollingerScannerState& s = c.watch(bollingerScannerProvider);
+          const BollingerScanQuery& q = s.query;
           const BollingerSymbolSnapshot* snap = s.snapshotFor(row.symbol);
-          const double pb = snap && snap->percentB ? *snap->percentB : row.percentB;
-          const Color tone = appBandTone(percentBTone(pb));
-          ui::Children stats;
-          auto stat = [&](const char* label, std::optional<double> fromSnap, double fromRow) {
-            if (!stats.empty()) stats.push_back(ScannerStatDivider{.height = 22}.build());
-            stats.push_back(ui::expanded(ScannerMiniStat{
-                .label = label, .value = bandNumber(snap && fromSnap ? *fromSnap : fromRow)}
-                                             .build()));
+          auto shown = [snap](std::optional<double> BollingerSymbolSnapshot::*field,
+                              double fromRow) {
+            return snap && (snap->*field) ? *(snap->*field) : fromRow;
           };
-          stat("Close", snap ? snap->close : std::nullopt, row.close);
-          stat("Upper", snap ? snap->upper : std::nullopt, row.upper);
-          stat("Basis", snap ? snap->basis : std::nullopt, row.basis);
-          stat("Lower", snap ? snap->lower : std::nullopt, row.lower);
+          const double pb = shown(&BollingerSymbolSnapshot::percentB, row.percentB);
+          const double width = shown(&BollingerSymbolSnapshot::width, row.width);
+          const Color signal = appBandTone(signalTone(q.signalKey));
+          Gtk::Widget* header = ui::row(
+              {ui::expanded(ui::column(
+                   {ui::text(row.symbol, AppTextStyle::text22Bold().textPrimary()),
+                    ui::text(row.sector.empty() ? row.companyName : row.sector,
+                             AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})})),
+               bollSignalPill(q.signalKey, signal, true)});
+          ui::BuildContext chartCtx = c;
           ui::Children parts{
-              ui::row(
-                  {ui::expanded(ui::column(
-                       {ui::text(row.symbol, AppTextStyle::text22Bold().textPrimary()),
-                        ui::text(row.companyName.empty() ? row.sector : row.companyName,
-                                 AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})})),
-                   ui::pill("%B " + twoDecimals(pb), AppTextStyle::text11SemiBold().color(tone),
-                            {.color = tone.withOpacityFactor(0.14)})}),
-              ui::gap(8), ui::text(bandPosition(pb), AppTextStyle::text13SemiBold().color(tone)),
-              ui::gap(14), ui::row(stats, {.spacing = 8})};
-          std::vector<std::string> active = row.activeSignals;
+              FeatureChartCard{
+                  .kind = FeatureChartKind::bollinger, .symbol = row.symbol, .height = 232}
+                  .build(chartCtx),
+              ui::gap(12),
+              bollStatRow(
+                  {bollSheetStat("CLOSE",
+                                 bandNumber(shown(&BollingerSymbolSnapshot::close, row.close)),
+                                 AppColors::textPrimary(), true),
+                   bollSheetStat("UPPER",
+                                 bandNumber(shown(&BollingerSymbolSnapshot::upper, row.upper)),
+                                 kBandBrand, true),
+                   bollSheetStat("BASIS",
+                                 bandNumber(shown(&BollingerSymbolSnapshot::basis, row.basis)),
+                                 kBandBrand, true),
+                   bollSheetStat("LOWER",
+                                 bandNumber(shown(&BollingerSymbolSnapshot::lower, row.lower)),
+                                 AppColors::loss(), true)}),
+              ui::gap(10),
+              bollStatRow({bollSheetStat("%B", twoDecimals(pb),
+                                         pb > 0 ? kBandBrand : AppColors::loss(), false),
+                           bollSheetStat("WIDTH", twoDecimals(width * 100) + "%",
+                                         AppColors::textPrimary(), false),
+                           bollSheetStat("BAND",
+                                         std::to_string(q.period) + " \u00b7 " +
+                                             trimDecimal(q.multiplier) + "\u03c3",
+                                         AppColors::textPrimary(), false)}),
+              ui::gap(10),
+              ui::box(ui::row({ui::icon("lightbulb", 16, kBandBrand), ui::gap(10),
+                               ui::expanded(ui::text(
+                                   bollReading(q.signalKey, pb),
+                                   AppTextStyle::text12Medium().textSecondary().height(1.5)))},
+                              {.cross = ui::CrossAxis::start}),
+                      BoxStyle{.color = kBandBrand.withOpacityFactor(0.07),
+                               .radius = Corners(12),
+                               .padding = Insets::all(12),
+                               .border = Border{1, kBandBrand.withOpacityFactor(0.22)}})};
+          std::vector<std::string> active;
           if (snap) {
-            active.clear();
             for (const auto& [key, on] : snap->signals) {
               if (on) active.push_back(key);
             }
           }
-          if (!active.empty()) {
-            ui::Children tags;
+          if (!snap && s.snapshotLoadingSymbol == row.symbol) {
+            parts.push_back(ui::gap(12));
+            parts.push_back(ScannerPanel{
+                .child = ui::row({ui::spinner(14, kBandBrand), ui::gap(10),
+                                  ui::text("Loading active signals...",
+                                           AppTextStyle::text12Medium().textSecondary())})}
+                                .build());
+          } else if (!active.empty()) {
+            ui::Children chips;
             for (const auto& key : active) {
-              const Color c = appBandTone(signalTone(key));
-              tags.push_back(ui::pill(signalTitle(key), AppTextStyle::text12SemiBold().color(c),
-                                      {.color = c.withOpacityFactor(0.14)}));
+              chips.push_back(bollSignalPill(key, appBandTone(signalTone(key)), false));
             }
             parts.push_back(ui::gap(14));
-            parts.push_back(ScannerBlockLabel{.text = "ACTIVE SIGNALS"}.build());
+            parts.push_back(ui::text(
+                "ACTIVE SIGNALS", AppTextStyle::text11Medium().textTertiary().letterSpacing(1.1)));
             parts.push_back(ui::gap(8));
-            parts.push_back(ui::wrap(tags, {.spacing = 6, .runSpacing = 6}));
+            parts.push_back(ui::wrap(chips, {.spacing = 6, .runSpacing = 6}));
+          } else if (auto error = s.snapshotErrorFor(row.symbol)) {
+            parts.push_back(ui::gap(12));
+            parts.push_back(ScannerPanel{
+                .child = ui::text(*error, AppTextStyle::text12Regular().color(AppColors::loss()))}
+                                .build());
           }
           parts.push_back(ui::gap(18));
-          parts.push_back(ScannerSolidButton{.label = "Details",
-                                             .onTap =
-                                                 [row, modal] {
-                                                   modal.close();
-                                                   StockDetailRoute{.symbol = row.symbol}.push();
-                                                 },
-                                             .icon = "arrow-up-right"}
+          parts.push_back(ScannerPrimaryButton{.label = "Open " + row.symbol + " details",
+                                               .onTap =
+                                                   [row, modal] {
+                                                     modal.close();
+                                                     StockDetailRoute{.symbol = row.symbol}.push();
+                                                   },
+                                               .icon = "external-link"}
                               .build());
-          return ui::padding(ui::column(parts), Insets::all(20));
+          return ui::column(
+              {ui::padding(header, Insets::only(8, 20, 12, 20)), ui::divider(),
+               ui::expanded(ui::scroll(ui::padding(ui::column(parts), Insets::all(20)),
+                                       {.maxHeight = 760}))});
         });
       },
-      {.scrollControlled = true, .maxHeightFactor = 0.7});
+      {.scrollControlled = true, .maxHeightFactor = 0.88});
 }
 
 Gtk::Widget* BollingerScannerPage::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
+  ui::BuildContext learnCtx = ctx;
+  auto learn = [learnCtx]() mutable { showScannerLearnSheet(learnCtx, bollingerEducation()); };
   Gtk::Widget* bar =
-      customAppBar({.title = "Bollinger Scanner", .subtitle = "Price against its bands"});
-  Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+      customAppBar({.title = "Bollinger Scanner",
+                    .subtitle = "Squeezes, breakouts & band setups",
+                    .actions = {ui::tap(ui::icon("book-open", 20, AppColors::textPrimary()), learn,
+                                        {.tooltip = "About this scanner", .name = "boll-about"}),
+                                ui::gap(8)}});
+  Gtk::Widget* body = ui::consumer(ctx, [this, learn](ui::BuildContext& c) -> Gtk::Widget* {
     const BollingerScannerState& s = c.watch(bollingerScannerProvider);
     BollingerScannerNotifier* n = &c.notifier(bollingerScannerProvider);
     const std::optional<bool> open = liveMode_.watchMarketOpen(c);
     const BollingerScanQuery& q = s.query;
-    ui::Children parts{ScannerHero{.icon = "chart-candlestick",
-                                   .title = "Bollinger Scanner",
-                                   .subtitle = "Breakouts, squeezes and band touches."}
-                           .build(),
-                       ui::gap(14)};
+    ui::Children parts{
+        ScannerHero{.icon = "chart-candlestick",
+                    .title = "Find stretched & squeezed stocks",
+                    .subtitle = "Spot breakouts, squeezes and band setups at a glance.",
+                    .onLearn = learn}
+            .build(),
+        ui::gap(14)};
     if (s.isLoadingDiscovery && !s.discovery) {
       parts.push_back(ScannerLoadingCard{.message = "Loading scanner..."}.build());
       return ui::column(parts);
@@ -786,21 +1019,33 @@ Gtk::Widget* BollingerScannerPage::buildPhone(ui::BuildContext& ctx) {
       parts.push_back(ui::gap(14));
     }
     {
-      const int tuned = bollFineTuneCount(q, d);
+      const bool custom = !d.bandSettings.isStandard(q.period, q.multiplier);
       ui::BuildContext bc = c;
       auto fields = bandFields_;
-      parts.push_back(ScannerPrimaryButton{
-          .label = signalTitle(q.signalKey) + " \u00b7 " + std::to_string(q.period) + " \u00b7 " +
-                   trimDecimal(q.multiplier) + "\u03c3 \u00b7 near " + trimDecimal(q.proximity) +
-                   "%" + (tuned > 0 ? "  (" + std::to_string(tuned) + ")" : std::string()),
-          .onTap =
-              [this, bc, fields]() mutable {
-                showFineTuneSheet(bc, fields, [this, alive = lifetime()] {
-                  if (alive.alive()) applyFilter();
-                });
-              },
-          .icon = "sliders-horizontal"}
-                          .build());
+      ui::Children title{ui::text("More options", AppTextStyle::text13SemiBold().textPrimary())};
+      if (custom) {
+        title.push_back(ui::gap(6));
+        title.push_back(ui::pill("CUSTOM",
+                                 AppTextStyle().text9().bold().color(kBandBrand).letterSpacing(0.4),
+                                 {.color = kBandBrand.withOpacityFactor(0.16)}));
+      }
+      parts.push_back(ui::tap(
+          ScannerPanel{
+              .child = ui::row(
+                  {ui::icon("sliders-horizontal", 18, AppColors::textSecondary()), ui::gap(10),
+                   ui::expanded(ui::column(
+                       {ui::row(title), ui::gap(2),
+                        ui::text(bollFineTuneSummary(q),
+                                 AppTextStyle::text11Regular().textTertiary(), {.maxLines = 1})})),
+                   ui::icon("sliders-vertical", 16, AppColors::textTertiary())},
+                  {.cross = ui::CrossAxis::center})}
+              .build(),
+          [this, bc, fields]() mutable {
+            showFineTuneSheet(bc, fields, [this, alive = lifetime()] {
+              if (alive.alive()) applyFilter();
+            });
+          },
+          {.name = "boll-fine-tune"}));
       parts.push_back(ui::gap(14));
     }
     if (s.isScanning && !s.response) {

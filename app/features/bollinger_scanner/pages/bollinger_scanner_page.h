@@ -1,11 +1,12 @@
 #pragma once
 
 // The Bollinger scanner at /bollinger-scanner. The phone layout shows the live or settled rail,
-// the quick scans, the crossing and sector rows and one card per stock with its %B and bands,
-// and a tapped card opens the stock's band reading; the desktop layout lays the same state out
-// on the scanner frame with the filter pane, a fitted table and a reading panel that draws the
-// band path. Every filter change scans at once. Live results refresh silently every minute
-// while the market is open, and a page opened on a later day than its last scan starts afresh.
+// the quick scans, the crossing and sector rows, the fine-tune panel (with its custom band
+// sheet) and one card per stock with its %B and bands, and a tapped card opens the stock's chart
+// and band reading; the desktop layout lays the same state out on the scanner frame with the
+// filter pane, a fitted table and a reading panel that draws the band path. Every filter change
+// scans at once. Live results refresh silently every minute while the market is open, and a
+// page opened on a later day than its last scan starts afresh.
 
 #include <memory>
 #include <optional>

@@ -40,6 +40,7 @@
 #include "app/features/services/utils/services_layout.h"
 #include "app/features/services/widgets/live_refresh_route.h"
 #include "app/features/services/widgets/live_scanner_bar.h"
+#include "app/features/services/widgets/motion_set.h"
 #include "app/features/services/widgets/pattern_visuals.h"
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/services/widgets/selection_controls.h"
@@ -166,24 +167,48 @@ struct ResultsSection {
   std::string emptyMessage;
   std::vector<Hit> hits;
   bool showCount = false;
+  std::shared_ptr<CandleResultsMemory> memory;
   Gtk::Widget* build(ui::BuildContext& ctx) const {
     Gtk::Widget* content = nullptr;
+    std::string key;
     if (error) {
+      key = "candle-error";
       content =
           ScannerErrorCard{
               .title = "Could not load this scan", .message = *error, .onRetry = onRetry}
               .build();
     } else if (scanning && hits.empty()) {
+      key = "candle-loading";
       content = ScannerLoadingCard{.message = "Scanning stocks…"}.build();
     } else if (hits.empty()) {
+      key = "candle-empty";
       content =
           ScannerEmptyCard{
               .title = emptyTitle, .message = emptyMessage, .icon = "chart-candlestick"}
               .build();
     } else {
+      // A new list (another count or title) plays the cards' entrance, 40 ms apart up to the
+      // ninth; the same list rebuilt stays as it stands.
+      key = "list-" + std::to_string(hits.size()) + "-" + title;
+      const bool enters = memory && memory->lastKey != key;
       ui::Children cards;
-      for (const Hit& h : hits) cards.push_back(hitCard(ctx, h));
+      for (std::size_t i = 0; i < hits.size(); ++i) {
+        Gtk::Widget* card = hitCard(ctx, hits[i]);
+        if (enters) {
+          card = FadeSlideIn{.child = card,
+                             .delayMs = 40 * static_cast<int>(std::min<std::size_t>(i, 8)),
+                             .offset = 10,
+                             .durationMs = 360}
+                     .build();
+        }
+        cards.push_back(card);
+      }
       content = ui::column(cards, {.spacing = 10});
+    }
+    if (memory) {
+      memory->lastKey = key;
+      content =
+          ScannerResultShell{.resultKey = key, .child = content, .memory = memory->shell}.build();
     }
     ui::Children header;
     if (showCount) {
@@ -445,7 +470,9 @@ Gtk::Widget* deskHistoryTable(ui::BuildContext& ctx) {
 
 CandlestickPatternPage::CandlestickPatternPage()
     : biasPills_(std::make_shared<SlideMemory>()),
-      patternPills_(std::make_shared<BIPillRowMemory>()) {}
+      patternPills_(std::make_shared<BIPillRowMemory>()),
+      marketResults_(std::make_shared<CandleResultsMemory>()),
+      historyResults_(std::make_shared<CandleResultsMemory>()) {}
 
 CandlestickPatternPage::~CandlestickPatternPage() = default;
 
@@ -569,7 +596,8 @@ Gtk::Widget* CandlestickPatternPage::buildPhone(ui::BuildContext& ctx) {
                .emptyTitle = "No patterns on record",
                .emptyMessage = "No candlestick patterns were found in this stock's recent history.",
                .hits = s.symbolHits,
-               .showCount = true}
+               .showCount = true,
+               .memory = historyResults_}
                .build(c)});
     }
     const std::optional<bool> open = watchMarketOpen(c);
@@ -679,7 +707,8 @@ Gtk::Widget* CandlestickPatternPage::buildPhone(ui::BuildContext& ctx) {
         .emptyTitle = "No matches found",
         .emptyMessage =
             "Try another pattern or bias. Some sessions have no clean candlestick signals.",
-        .hits = hits}
+        .hits = hits,
+        .memory = marketResults_}
                         .build(c));
     return ui::column(parts);
   });

@@ -9,8 +9,10 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/core/state/provider.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/features/candlestick_patterns/models/candlestick_pattern_models.h"
@@ -21,6 +23,12 @@ namespace veltaro {
 class LiveRefreshMixin;
 struct SlideMemory;
 struct BIPillRowMemory;
+
+// The last body a results section showed, so a new one enters and a rebuilt one stays put.
+struct CandleResultsMemory {
+  std::shared_ptr<ui::SwitchMemory> shell = std::make_shared<ui::SwitchMemory>();
+  std::string lastKey;
+};
 
 class CandlestickPatternPage : public ui::Page {
  public:
@@ -56,6 +64,9 @@ class CandlestickPatternPage : public ui::Page {
   ui::Observable<bool> symbolView_{false};
   std::shared_ptr<SlideMemory> biasPills_;
   std::shared_ptr<BIPillRowMemory> patternPills_;
+  // What the phone's results sections showed last: a new body glides in, the same one stays.
+  std::shared_ptr<CandleResultsMemory> marketResults_;
+  std::shared_ptr<CandleResultsMemory> historyResults_;
 };
 
 }  // namespace veltaro

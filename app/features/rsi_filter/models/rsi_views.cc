@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 
 namespace veltaro::rsi_filter {
@@ -147,6 +148,61 @@ std::string rsiSortLabel(RsiSort sort) {
       return "Most traded";
   }
   return {};
+}
+
+std::string rsiZoneHeadline(const RsiZone& zone) {
+  if (zone.key == "overbought") return "RSI > 70";
+  if (zone.key == "bullish_zone") return "RSI 50-70";
+  if (zone.key == "bearish_zone") return "RSI 30-50";
+  if (zone.key == "oversold") return "RSI < 30";
+  return "RSI " + zone.rangeLabel();
+}
+
+std::string rsiPeriodSubtitle(std::int64_t period) {
+  switch (period) {
+    case 9:
+      return "Short-term";
+    case 14:
+      return "Standard default";
+    case 21:
+      return "Medium-term";
+    case 50:
+      return "Long-term";
+    default:
+      return "RSI lookback";
+  }
+}
+
+std::string rsiAdvancedSummary(const RsiScanQuery& q) {
+  std::vector<std::string> parts{"RSI " + std::to_string(q.period), q.timeframe};
+  if (q.useCustomRange) parts.push_back("range " + whole(q.min) + "\u2013" + whole(q.max));
+  if (q.divergenceKey) parts.push_back("divergence");
+  if (q.minVolume) parts.push_back("min volume");
+  std::string out;
+  for (const auto& part : parts) out += (out.empty() ? "" : " \u00b7 ") + part;
+  return out;
+}
+
+RsiGaugeReading rsiGauge(const RsiDiscovery* d, const RsiScanQuery& q) {
+  if (q.useCustomRange) {
+    return {.value = std::clamp((q.min + q.max) / 2, 0.0, 100.0),
+            .label = "RSI " + whole(q.min) + "-" + whole(q.max),
+            .tone = RsiTone::brand};
+  }
+  const RsiZone* zone = d ? d->zoneByKey(q.zoneKey) : nullptr;
+  if (zone == nullptr) return {.value = 50, .label = "Select zone", .tone = zoneTone("")};
+  return {.value = std::clamp((zone->min + zone->max) / 2, 0.0, 100.0),
+          .label = zone->friendlyName(),
+          .tone = zoneTone(zone->key)};
+}
+
+RsiChangeMark rsiChangeMark(double change) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", change);
+  const double rounded = std::strtod(buf, nullptr);
+  if (rounded == 0) return {.text = "flat", .flat = true};
+  std::snprintf(buf, sizeof buf, "%.1f", std::fabs(rounded));
+  return {.text = buf, .up = rounded > 0};
 }
 
 RsiEmptyCopy rsiEmptyCopy(const RsiScanQuery& q, const RsiDiscovery* d) {

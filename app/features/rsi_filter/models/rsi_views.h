@@ -3,8 +3,8 @@
 // What the RSI filter's screens say and colour, worked out without a display: the colour and
 // word of an RSI value, the zone marks, the count line, the crossing and sort labels, the empty
 // card's wording (which names the filter the relax action drops), the custom range's From/To
-// rule and the facts that decide the desktop table's columns. Colours are named by tone; the
-// screens map tones to the theme.
+// rule, the controls' words, the settled gauge's reading and the facts that decide the desktop
+// table's columns. Colours are named by tone; the screens map tones to the theme.
 
 #include <optional>
 #include <string>
@@ -39,6 +39,32 @@ std::string rsiResultTitle(std::int64_t count, const RsiScanQuery& query,
 std::string rsiCrossLabel(const RsiCrossing& crossing);
 // "Lowest RSI", "Highest RSI", ...
 std::string rsiSortLabel(RsiSort sort);
+// A zone tile's headline: "RSI > 70", "RSI 50-70", "RSI 30-50", "RSI < 30", else "RSI " and the
+// zone's range label.
+std::string rsiZoneHeadline(const RsiZone& zone);
+// Under a period choice: "Short-term" (9), "Standard default" (14), "Medium-term" (21),
+// "Long-term" (50), else "RSI lookback".
+std::string rsiPeriodSubtitle(std::int64_t period);
+// The advanced trigger's line: "RSI 14 · daily · range 30–70 · divergence · min volume", the
+// parts that are set.
+std::string rsiAdvancedSummary(const RsiScanQuery& query);
+// The zone gauge of a settled scan: where its needle points, what it reads under the number and
+// the needle's tone (a custom range: its middle, "RSI 30-70", brand; a zone: its middle, its
+// name, its tone; no zone: 50 and "Select zone").
+struct RsiGaugeReading {
+  double value = 50;
+  std::string label;
+  RsiTone tone = RsiTone::brand;
+};
+RsiGaugeReading rsiGauge(const RsiDiscovery* discovery, const RsiScanQuery& query);
+// A move of RSI rounded to one decimal: "flat" at 0.0, else its size with one decimal; `up`
+// tells the direction.
+struct RsiChangeMark {
+  std::string text;
+  bool flat = false;
+  bool up = false;
+};
+RsiChangeMark rsiChangeMark(double change);
 
 struct RsiEmptyCopy {
   std::string icon;

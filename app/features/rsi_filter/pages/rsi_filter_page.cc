@@ -1,6 +1,7 @@
 #include "app/features/rsi_filter/pages/rsi_filter_page.h"
 
 #include <cairomm/context.h>
+#include <pangomm/layout.h>
 
 #include <cmath>
 #include <cstdio>
@@ -12,7 +13,9 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -24,12 +27,14 @@
 #include "app/features/charts/models/ohlc.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/rsi_filter/models/rsi_views.h"
 #include "app/features/rsi_filter/notifiers/rsi_filter_notifier.h"
 #include "app/features/services/utils/services_layout.h"
 #include "app/features/services/widgets/live_scanner_bar.h"
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/services/widgets/scanner_live_mode.h"
+#include "app/features/stock_detail/utils/detail_format.h"
 
 namespace veltaro {
 
@@ -39,6 +44,17 @@ namespace {
 
 constexpr Color kBrand = Color::hex(0x009E72);
 constexpr Color kAmber = Color::hex(0xC98F0A);
+
+const char* const kAboutText =
+    "RSI measures how fast and far price has moved, on a 0-100 scale.\n\n"
+    "\u2022 Above 70 \u2014 overbought, watch for a pullback.\n"
+    "\u2022 Below 30 \u2014 oversold, watch for a bounce.\n"
+    "\u2022 30-70 is the normal range.\n\n"
+    "Live updates through the trading session and settles at the 3:00 PM close. Daily, Weekly "
+    "and Monthly use settled candles.\n\n"
+    "Crossed today \u2014 stocks that moved across the 30 or 70 line today.\n\n"
+    "Divergence \u2014 price and momentum disagree. Rare, so an empty list is normal.\n\n"
+    "RSI is a hint, not a signal. Always confirm before acting.";
 
 Color appTone(RsiTone tone) {
   switch (tone) {
@@ -81,29 +97,63 @@ void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color c) {
   cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
 }
 
-// The RSI history as a line over the 30, 50 and 70 guides.
+// A 34 px rounded square tinted with the accent, holding the icon in it.
+Gtk::Widget* rsiIconBox(const std::string& icon, Color accent) {
+  return ui::box(ui::center(ui::icon(icon, 18, accent)),
+                 BoxStyle{.color = accent.withOpacityFactor(0.13),
+                          .radius = Corners(10),
+                          .border = Border{1, accent.withOpacityFactor(0.32)},
+                          .minWidth = 34,
+                          .minHeight = 34});
+}
+
+// A 22 px ring in the accent (faint when off), filled inside when on.
+Gtk::Widget* rsiRadioDot(bool on, Color accent) {
+  const Color ring = on ? accent : AppColors::textTertiary().withOpacityFactor(0.5);
+  return ui::paint(
+      [on, ring, accent](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 1;
+        cr->set_line_width(2);
+        setSource(cr, ring);
+        cr->arc(cx, cy, r, 0, 2 * M_PI);
+        cr->stroke();
+        if (on) {
+          setSource(cr, accent);
+          cr->arc(cx, cy, r - 4, 0, 2 * M_PI);
+          cr->fill();
+        }
+      },
+      {.width = 22, .height = 22});
+}
+
+// The RSI history over the 30-70 band and the 30, 50 and 70 guides, the latest value marked in
+// its colour. Values outside 0..100 sit on the edge; a missing value counts as 0.
 Gtk::Widget* rsiPath(const RsiSeriesResponse& series, Color line, Color guide, int height) {
   std::vector<double> values;
   for (const auto& p : series.series) values.push_back(std::clamp(p.rsi, 0.0, 100.0));
+  const Color band = kBrand.withOpacityFactor(0.08);
+  const Color lastColor = values.empty() ? line : appTone(rsiTone(values.back()));
   return ui::paint(
-      [values, line, guide](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+      [values, line, guide, band, lastColor](const Cairo::RefPtr<Cairo::Context>& cr, double w,
+                                             double h) {
         auto y = [h](double v) { return h - v / 100.0 * h; };
+        setSource(cr, band);
+        cr->rectangle(0, y(70), w, y(30) - y(70));
+        cr->fill();
         cr->set_line_width(1);
-        setSource(cr, guide);
-        const std::vector<double> dash{3, 3};
-        cr->set_dash(dash, 0);
+        setSource(cr, guide.withOpacityFactor(0.7));
         for (double level : {30.0, 50.0, 70.0}) {
           cr->move_to(0, y(level));
           cr->line_to(w, y(level));
           cr->stroke();
         }
-        cr->unset_dash();
         if (values.size() < 2) return;
         setSource(cr, line);
-        cr->set_line_width(1.6);
+        cr->set_line_width(2.2);
         cr->set_line_join(Cairo::LINE_JOIN_ROUND);
+        cr->set_line_cap(Cairo::LINE_CAP_ROUND);
         for (std::size_t i = 0; i < values.size(); ++i) {
-          const double x = 2 + i * (w - 4) / static_cast<double>(values.size() - 1);
+          const double x = i * w / static_cast<double>(values.size() - 1);
           if (i == 0) {
             cr->move_to(x, y(values[i]));
           } else {
@@ -111,25 +161,31 @@ Gtk::Widget* rsiPath(const RsiSeriesResponse& series, Color line, Color guide, i
           }
         }
         cr->stroke();
+        setSource(cr, lastColor);
+        cr->arc(w, y(values.back()), 4, 0, 2 * M_PI);
+        cr->fill();
       },
       {.height = height});
 }
 
-// The history area: a spinner while loading, the failure, "No history" or the path.
+// The history area: a spinner while loading, "History could not load." when this stock's
+// history failed, the path from two points, else "Not enough history yet.".
 Gtk::Widget* seriesArea(const RsiFilterState& s, const std::string& symbol, Color line, Color guide,
                         Color muted, int height) {
   const RsiSeriesResponse* series = s.seriesFor(symbol);
   Gtk::Widget* body = nullptr;
-  if (series && series->series.size() >= 2) {
+  if (!series && s.isSeriesLoading(symbol)) {
+    body = ui::center(ui::spinner(18, kBrand));
+  } else if (!series && s.seriesErrorFor(symbol)) {
+    body =
+        ui::center(ui::text("History could not load.", AppTextStyle::text12Regular().color(muted),
+                            {.align = ui::TextAlign::center}));
+  } else if (series && series->series.size() >= 2) {
     body = rsiPath(*series, line, guide, height);
-  } else if (!series && s.isSeriesLoading(symbol)) {
-    body = ui::center(ui::spinner(18));
-  } else if (auto error = s.seriesErrorFor(symbol)) {
-    body = ui::center(ui::text(*error, AppTextStyle::text11Regular().color(muted),
-                               {.maxLines = 2, .align = ui::TextAlign::center}));
   } else {
-    body = ui::center(
-        ui::text(series ? "No history" : "", AppTextStyle::text11Regular().color(muted)));
+    body =
+        ui::center(ui::text("Not enough history yet.", AppTextStyle::text12Regular().color(muted),
+                            {.align = ui::TextAlign::center}));
   }
   return ui::sized(body, -1, height);
 }
@@ -167,10 +223,181 @@ bool RsiFilterPage::refresh() {
   return true;
 }
 
+// A visible scan whose failure is also told in a snack bar.
+void RsiFilterPage::applyFilter() {
+  if (container_ == nullptr) return;
+  Gtk::Widget* anchor = host();
+  container_->notifier(rsiFilterProvider)
+      .scan(false, [pc = container_, anchor, alive = lifetime()] {
+        if (!alive.alive() || anchor == nullptr) return;
+        const auto& s = pc->read(rsiFilterProvider);
+        if (s.scanError) SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), *s.scanError);
+      });
+}
+
 // --- Phone
 // ----------------------------------------------------------------------------------------
 
 namespace {
+
+std::string rsiSigned(double v, int decimals) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%s%.*f", v >= 0 ? "+" : "", decimals, v);
+  return buf;
+}
+
+// The RSI with one decimal over "RSI", in the RSI's colour.
+Gtk::Widget* rsiScoreBadge(double rsi) {
+  const Color tone = appTone(rsiTone(rsi));
+  return ui::box(ui::column({ui::text(oneDecimal(rsi), AppTextStyle::text18Bold().color(tone)),
+                             ui::text("RSI", AppTextStyle::text10Medium().color(tone))},
+                            {.cross = ui::CrossAxis::center}),
+                 BoxStyle{.color = tone.withOpacityFactor(0.13),
+                          .radius = Corners(12),
+                          .padding = Insets::symmetric(0, 8),
+                          .border = Border{1, tone.withOpacityFactor(0.35)},
+                          .minWidth = 66});
+}
+
+// The 0-100 bar in its four bands (30 : 20 : 20 : 30) with a marker where the RSI stands.
+Gtk::Widget* rsiCompactMeter(double rsi) {
+  const Color marker = appTone(rsiTone(rsi));
+  const Color bands[] = {AppColors::info(), AppColors::loss().withOpacityFactor(0.75),
+                         AppColors::gain(), kAmber};
+  const Color edge = AppColors::card();
+  std::vector<Color> fills(std::begin(bands), std::end(bands));
+  return ui::paint(
+      [rsi, marker, fills, edge](const Cairo::RefPtr<Cairo::Context>& cr, double w, double) {
+        const double shares[] = {0.3, 0.2, 0.2, 0.3};
+        cr->save();
+        const double r = 3.5;
+        cr->begin_new_sub_path();
+        cr->arc(r, 6 + r, r, M_PI / 2, 3 * M_PI / 2);
+        cr->arc(w - r, 6 + r, r, -M_PI / 2, M_PI / 2);
+        cr->close_path();
+        cr->clip();
+        double x = 0;
+        for (int i = 0; i < 4; ++i) {
+          setSource(cr, fills[i]);
+          cr->rectangle(x, 6, w * shares[i], 7);
+          cr->fill();
+          x += w * shares[i];
+        }
+        cr->restore();
+        const double left = std::max(0.0, std::min(w - 8, w * std::clamp(rsi, 0.0, 100.0) / 100));
+        paint::roundedRect(cr, left, 2, 8, 15, 4);
+        setSource(cr, marker);
+        cr->fill_preserve();
+        cr->set_line_width(1.4);
+        setSource(cr, edge);
+        cr->stroke();
+      },
+      {.height = 18});
+}
+
+// One stat of the live row: a small label over its value.
+Gtk::Widget* rsiLiveStat(const std::string& label, const std::string& value,
+                         std::optional<Color> color) {
+  return ui::expanded(ui::column(
+      {ui::text(label, AppTextStyle::text10Regular().textTertiary(), {.maxLines = 1}), ui::gap(2),
+       ui::text(value,
+                AppTextStyle::text13SemiBold().color(color.value_or(AppColors::textPrimary())),
+                {.maxLines = 1})}));
+}
+
+// The evidence of a divergence: the signal's icon, the price and RSI moves and its strength.
+Gtk::Widget* rsiEvidenceLine(const RsiStockResult& r) {
+  auto evidence = r.divergenceEvidence();
+  if (!evidence) return nullptr;
+  const bool bullish = r.isBullishDivergence();
+  const Color c = bullish ? AppColors::gain() : AppColors::loss();
+  ui::Children row{ui::icon(bullish ? "trending-up" : "trending-down", 13, c), ui::gap(6),
+                   ui::expanded(ui::text(*evidence, AppTextStyle::text11Medium().textSecondary(),
+                                         {.maxLines = 2}))};
+  if (r.divStrength) {
+    const double v = *r.divStrength;
+    const int lit = v >= 60 ? 3 : v >= 30 ? 2 : 1;
+    row.push_back(ui::gap(6));
+    row.push_back(ui::paint(
+        [lit, c](const Cairo::RefPtr<Cairo::Context>& cr, double, double h) {
+          const double heights[] = {7, 10, 13};
+          for (int i = 0; i < 3; ++i) {
+            paint::roundedRect(cr, i * 6.0, (h - heights[i]) / 2, 4, heights[i], 2);
+            setSource(cr, i < lit ? c : c.withOpacityFactor(0.22));
+            cr->fill();
+          }
+        },
+        {.width = 16, .height = 14}));
+  }
+  return ui::box(ui::padding(ui::row(row), Insets::symmetric(10, 6)),
+                 BoxStyle{.color = c.withOpacityFactor(0.08), .radius = Corners(8)});
+}
+
+// The half-circle gauge of a settled scan: the four bands, the ticks at 0, 30, 50, 70 and 100,
+// the needle at the zone's (or range's) middle and its number and name under it.
+Gtk::Widget* rsiGaugeCard(const RsiDiscovery& d, const RsiScanQuery& q) {
+  const RsiGaugeReading g = rsiGauge(&d, q);
+  const Color needle = appTone(g.tone);
+  const std::vector<Color> bands{AppColors::info(), AppColors::loss(), AppColors::gain(), kAmber};
+  const Color tick = AppColors::textTertiary();
+  const double value = g.value;
+  Gtk::Widget* dial = ui::paint(
+      [value, needle, bands, tick](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        // The 112 px dial with room above it for the outer half of the band.
+        const double top = 14;
+        h -= top;
+        const double cx = w / 2, cy = top + 0.98 * h, r = std::min(0.42 * w, 0.92 * h), b = 26;
+        auto angle = [](double v) { return M_PI + v / 100 * M_PI; };
+        const double stops[] = {0, 30, 50, 70, 100};
+        cr->set_line_cap(Cairo::LINE_CAP_BUTT);
+        cr->set_line_width(b);
+        for (int i = 0; i < 4; ++i) {
+          setSource(cr, bands[static_cast<std::size_t>(i)].withOpacityFactor(0.28));
+          cr->begin_new_sub_path();
+          cr->arc(cx, cy, r, angle(stops[i]), angle(stops[i + 1]));
+          cr->stroke();
+        }
+        cr->set_line_width(1);
+        Pango::FontDescription font("Inter");
+        font.set_absolute_size(10 * PANGO_SCALE);
+        font.set_weight(Pango::WEIGHT_MEDIUM);
+        for (double v : stops) {
+          const double a = angle(v);
+          setSource(cr, tick.withOpacityFactor(0.75));
+          cr->move_to(cx + (r - 0.65 * b) * std::cos(a), cy + (r - 0.65 * b) * std::sin(a));
+          cr->line_to(cx + (r + 0.25 * b) * std::cos(a), cy + (r + 0.25 * b) * std::sin(a));
+          cr->stroke();
+          auto layout = Pango::Layout::create(cr);
+          layout->set_font_description(font);
+          layout->set_text(std::to_string(static_cast<int>(v)));
+          int tw = 0, th = 0;
+          layout->get_pixel_size(tw, th);
+          setSource(cr, tick);
+          cr->move_to(cx + (r - 1.35 * b) * std::cos(a) - tw / 2.0,
+                      cy + (r - 1.35 * b) * std::sin(a) - th / 2.0);
+          layout->show_in_cairo_context(cr);
+        }
+        const double a = angle(std::clamp(value, 0.0, 100.0));
+        setSource(cr, needle);
+        cr->set_line_width(4);
+        cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+        cr->move_to(cx, cy);
+        cr->line_to(cx + (r - 0.8 * b) * std::cos(a), cy + (r - 0.8 * b) * std::sin(a));
+        cr->stroke();
+        cr->arc(cx, cy, 5, 0, 2 * M_PI);
+        cr->fill();
+      },
+      {.height = 112 + 14});
+  return ScannerPanel{
+      .child = ui::column(
+          {dial, ui::gap(4),
+           ui::text(std::to_string(static_cast<int>(std::lround(g.value))),
+                    AppTextStyle::text28Bold().textPrimary(), {.align = ui::TextAlign::center}),
+           ui::text(g.label, AppTextStyle::text12Medium().textTertiary(),
+                    {.maxLines = 1, .align = ui::TextAlign::center})}),
+      .insets = Insets::symmetric(14, 12)}
+      .build();
+}
 
 Gtk::Widget* resultCard(const RsiStockResult& r, std::function<void()> onTap) {
   const Color tone = appTone(rsiTone(r.rsi));
@@ -190,37 +417,40 @@ Gtk::Widget* resultCard(const RsiStockResult& r, std::function<void()> onTap) {
   ui::Children score{ui::text(std::to_string(static_cast<int>(std::lround(r.rsi))),
                               AppTextStyle::text18Bold().color(tone))};
   if (r.rsiChange) {
-    score.push_back(ui::text(
-        DeskFormat::signedValue(*r.rsiChange, 1),
-        AppTextStyle::text10Medium().color(*r.rsiChange > 0   ? AppColors::gain()
-                                           : *r.rsiChange < 0 ? AppColors::loss()
-                                                              : AppColors::textTertiary())));
+    const RsiChangeMark mark = rsiChangeMark(*r.rsiChange);
+    if (mark.flat) {
+      score.push_back(ui::text(mark.text, AppTextStyle::text10Medium().textTertiary()));
+    } else {
+      const Color c = mark.up ? AppColors::gain() : AppColors::loss();
+      score.push_back(ui::row({ui::icon("arrow-up-down", 8, c), ui::gap(2),
+                               ui::text(mark.text, AppTextStyle::text10Bold().color(c))}));
+    }
   }
   ui::Children right;
-  if (r.ltp)
+  if (r.ltp) {
     right.push_back(
-        ui::text(DeskFormat::price(r.ltp), AppTextStyle::text13SemiBold().textPrimary()));
-  if (r.changePct) {
-    right.push_back(ui::text(DeskFormat::percent(r.changePct),
-                             AppTextStyle::text11Medium().color(
-                                 *r.changePct >= 0 ? AppColors::gain() : AppColors::loss())));
+        ui::text(groupedUpToTwoDecimals(*r.ltp), AppTextStyle::text13SemiBold().textPrimary()));
+    if (r.changePct) {
+      right.push_back(ui::text(rsiSigned(*r.changePct, 2) + "%",
+                               AppTextStyle::text11Medium().color(
+                                   *r.changePct >= 0 ? AppColors::gain() : AppColors::loss())));
+    }
+  } else {
+    const Color c = appTone(divergenceTone(r.divergence));
+    right.push_back(ui::box(ui::center(ui::icon(divergenceIcon(r.divergence), 17, c)),
+                            BoxStyle{.color = c.withOpacityFactor(0.12),
+                                     .radius = Corners(17),
+                                     .minWidth = 34,
+                                     .minHeight = 34}));
   }
   ui::Children body{ui::row(
       {ui::box(ui::sized(ui::center(ui::column(score, {.cross = ui::CrossAxis::center})), 52, 52),
                BoxStyle{.color = tone.withOpacityFactor(0.14), .radius = 14}),
        ui::gap(12), ui::expanded(ui::column({ui::row(title), ui::gap(4), ui::row(meta)})),
        ui::column(right, {.cross = ui::CrossAxis::end})})};
-  if (auto evidence = r.divergenceEvidence()) {
-    const Color c = r.isBullishDivergence() ? AppColors::gain() : AppColors::loss();
+  if (Gtk::Widget* line = rsiEvidenceLine(r)) {
     body.push_back(ui::gap(10));
-    body.push_back(ui::box(
-        ui::padding(
-            ui::row({ui::icon(r.isBullishDivergence() ? "trending-up" : "trending-down", 13, c),
-                     ui::gap(6),
-                     ui::expanded(ui::text(*evidence, AppTextStyle::text11Medium().textSecondary(),
-                                           {.maxLines = 2}))}),
-            Insets::symmetric(10, 6)),
-        BoxStyle{.color = c.withOpacityFactor(0.08), .radius = 8}));
+    body.push_back(line);
   }
   return ui::tap(ScannerPanel{.child = ui::column(body)}.build(), std::move(onTap),
                  {.name = "rsi-card-" + r.symbol});
@@ -294,12 +524,17 @@ void showAdvancedSheet(ui::BuildContext& ctx, std::shared_ptr<DeskScanNumberRowS
           ui::Children periods{ScannerBlockLabel{.text = "RSI PERIOD"}.build(), ui::gap(8)};
           ui::Children row;
           for (std::int64_t period : d.periods) {
-            row.push_back(ui::expanded(
-                ScannerChoiceTile{.selected = q.period == period,
-                                  .onTap = [n, period] { n->setPeriod(period); },
-                                  .child = ui::text("RSI " + std::to_string(period),
-                                                    AppTextStyle::text13SemiBold().textPrimary())}
-                    .build()));
+            row.push_back(ui::expanded(ScannerChoiceTile{
+                .selected = q.period == period,
+                .onTap = [n, period] { n->setPeriod(period); },
+                .child = ui::column(
+                    {ui::text("RSI " + std::to_string(period),
+                              AppTextStyle::text14SemiBold().color(
+                                  q.period == period ? kBrand : AppColors::textPrimary()),
+                              {.maxLines = 1}),
+                     ui::text(rsiPeriodSubtitle(period),
+                              AppTextStyle::text10Regular().textTertiary(), {.maxLines = 1})})}
+                                           .build()));
             if (row.size() == 2) {
               periods.push_back(ui::row(row, {.spacing = 10}));
               periods.push_back(ui::gap(10));
@@ -345,6 +580,14 @@ void showAdvancedSheet(ui::BuildContext& ctx, std::shared_ptr<DeskScanNumberRowS
                                  .build());
               divs.push_back(ui::gap(8));
             }
+            if (q.divergenceKey) {
+              divs.push_back(
+                  ui::align(ui::tap(ui::text("Clear divergence filter",
+                                             AppTextStyle::text12SemiBold().color(kBrand)),
+                                    [n] { n->setDivergence(std::nullopt); },
+                                    {.name = "rsi-clear-divergence"}),
+                            ui::Alignment::centerLeft));
+            }
             parts.push_back(ScannerPanel{.child = ui::column(divs)}.build());
             parts.push_back(ui::gap(12));
           }
@@ -363,9 +606,9 @@ void showAdvancedSheet(ui::BuildContext& ctx, std::shared_ptr<DeskScanNumberRowS
             }
             parts.push_back(ScannerPanel{
                 .child = ui::column(
-                    {ScannerBlockLabel{.text = "LIQUIDITY"}.build(), ui::gap(8),
+                    {ScannerBlockLabel{.text = "MINIMUM VOLUME"}.build(), ui::gap(8),
                      ScannerQuickChipRow{.chips = chips}.build(), ui::gap(10),
-                     ui::row({ui::expanded(ui::text("Include untraded today",
+                     ui::row({ui::expanded(ui::text("Include stocks with no trades today",
                                                     AppTextStyle::text13Medium().textPrimary())),
                               DeskSwitch{.value = q.includeStale,
                                          .onChanged = [n](bool on) { n->setIncludeStale(on); }}
@@ -399,81 +642,128 @@ void RsiFilterPage::openPreview(ui::BuildContext& ctx, const RsiStockResult& row
   ui::BuildContext bc = ctx;
   ctx.overlay().showSheet(
       [bc, row](ui::ModalRef modal) mutable -> Gtk::Widget* {
-        return ui::consumer(bc, [row, modal](ui::BuildContext& c) -> Gtk::Widget* {
+        Gtk::Widget* list = ui::consumer(bc, [row](ui::BuildContext& c) -> Gtk::Widget* {
           const RsiFilterState& s = c.watch(rsiFilterProvider);
-          const Color tone = appTone(rsiTone(row.rsi));
-          ui::Children facts{ScannerMiniStat{.label = "RSI " + std::to_string(s.query.period),
-                                             .value = oneDecimal(row.rsi),
-                                             .valueColor = tone}
-                                 .build()};
-          if (row.previousRsi) {
-            facts.push_back(ScannerStatDivider{.height = 22}.build());
-            facts.push_back(
-                ScannerMiniStat{.label = "At last close", .value = oneDecimal(*row.previousRsi)}
-                    .build());
-          }
+          const RsiScanQuery& q = s.query;
+          ui::Children head{
+              ui::text(row.symbol, AppTextStyle::text22Bold().textPrimary()),
+              ui::text(row.sector.empty() ? row.companyName : row.sector,
+                       AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})};
           if (row.ltp) {
-            facts.push_back(ScannerStatDivider{.height = 22}.build());
-            facts.push_back(
-                ScannerMiniStat{.label = "LTP", .value = DeskFormat::price(row.ltp)}.build());
+            ui::Children price{ui::text(groupedUpToTwoDecimals(*row.ltp),
+                                        AppTextStyle::text16SemiBold().textPrimary())};
+            if (row.changePct) {
+              price.push_back(ui::gap(8));
+              price.push_back(ui::text(
+                  rsiSigned(*row.changePct, 2) + "%",
+                  AppTextStyle::text12SemiBold().color(*row.changePct >= 0 ? AppColors::gain()
+                                                                           : AppColors::loss())));
+            }
+            head.push_back(ui::gap(4));
+            head.push_back(ui::row(price, {.cross = ui::CrossAxis::center}));
           }
-          const RsiScanQuery q = s.query;
-          ui::Children parts{
-              ui::row(
-                  {ui::expanded(ui::column(
-                       {ui::text(row.symbol, AppTextStyle::text22Bold().textPrimary()),
-                        ui::text(row.companyName.empty() ? row.sector : row.companyName,
-                                 AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})})),
-                   ui::pill(rsiZoneWord(row.rsi), AppTextStyle::text11SemiBold().color(tone),
-                            {.color = tone.withOpacityFactor(0.14)})}),
-              ui::gap(14),
-              ui::row(facts, {.spacing = 12}),
-              ui::gap(14),
-              ScannerBlockLabel{.text = "RSI PATH \u00b7 120 DAYS"}.build(),
-              ui::gap(8),
-              seriesArea(s, row.symbol, tone, AppColors::border(), AppColors::textTertiary(), 110)};
-          if (auto evidence = row.divergenceEvidence()) {
+          ui::Children parts{ui::row({ui::expanded(ui::column(head)), rsiScoreBadge(row.rsi)},
+                                     {.cross = ui::CrossAxis::start}),
+                             ui::gap(12), rsiCompactMeter(row.rsi)};
+          if (row.previousRsi || row.ltp) {
+            ui::Children stats;
+            if (row.previousRsi) {
+              stats.push_back(
+                  rsiLiveStat("RSI at close", oneDecimal(*row.previousRsi), std::nullopt));
+            }
+            if (row.rsiChange) {
+              const double v = *row.rsiChange;
+              stats.push_back(rsiLiveStat("Move today", rsiSigned(v, 1),
+                                          v > 0   ? std::optional(AppColors::gain())
+                                          : v < 0 ? std::optional(AppColors::loss())
+                                                  : std::nullopt));
+            }
+            if (row.ltp)
+              stats.push_back(rsiLiveStat("Price", groupedUpToTwoDecimals(*row.ltp), {}));
+            if (row.changePct) {
+              stats.push_back(
+                  rsiLiveStat("Change", rsiSigned(*row.changePct, 2) + "%",
+                              *row.changePct >= 0 ? AppColors::gain() : AppColors::loss()));
+            }
             parts.push_back(ui::gap(12));
-            parts.push_back(ui::text(*evidence, AppTextStyle::text12Medium().textSecondary()));
+            parts.push_back(ScannerPanel{.child = ui::row(stats, {.spacing = 8})}.build());
           }
-          parts.push_back(ui::gap(18));
+          if (row.hasDivergence()) {
+            const RsiDivergence* option =
+                s.discovery ? s.discovery->divergenceByKey(row.divergence) : nullptr;
+            const Color tone = appTone(divergenceTone(row.divergence));
+            ui::Children panel{
+                ui::row({ui::icon(divergenceIcon(row.divergence), 16, tone), ui::gap(8),
+                         ui::expanded(ui::text(option ? option->label : prettyKey(row.divergence),
+                                               AppTextStyle::text13SemiBold().textPrimary()))})};
+            if (option && !option->signal.empty()) {
+              panel.push_back(ui::gap(4));
+              panel.push_back(
+                  ui::text(option->signal, AppTextStyle::text11Regular().textSecondary()));
+            }
+            if (Gtk::Widget* line = rsiEvidenceLine(row)) {
+              panel.push_back(ui::gap(8));
+              panel.push_back(line);
+            }
+            parts.push_back(ui::gap(12));
+            parts.push_back(ScannerPanel{.child = ui::column(panel)}.build());
+          }
+          parts.push_back(ui::gap(16));
           parts.push_back(ui::row(
-              {ui::expanded(ScannerPrimaryButton{.label = "View chart",
-                                                 .onTap =
-                                                     [row, q, modal] {
-                                                       modal.close();
-                                                       pushChart(row, q);
-                                                     },
-                                                 .icon = "chart-line"}
-                                .build()),
-               ui::gap(10),
-               ui::expanded(ScannerSolidButton{.label = "Details",
-                                               .onTap =
-                                                   [row, modal] {
-                                                     modal.close();
-                                                     StockDetailRoute{.symbol = row.symbol}.push();
-                                                   },
-                                               .icon = "arrow-up-right"}
-                                .build())}));
+              {ui::expanded(ui::text("RSI path", AppTextStyle().text14().semiBold().textPrimary())),
+               ui::text(std::to_string(q.period) + " RSI \u00b7 " + capitalized(q.timeframe),
+                        AppTextStyle::text11Medium().textTertiary())}));
+          parts.push_back(ui::gap(8));
+          parts.push_back(ScannerPanel{
+              .child = ui::column(
+                  {seriesArea(s, row.symbol, kBrand, AppColors::border(),
+                              AppColors::textSecondary(), 120),
+                   ui::gap(8),
+                   ui::row({ui::expanded(ui::text("Last 120 days",
+                                                  AppTextStyle::text10Regular().textTertiary())),
+                            ui::text("Guides at 30 \u00b7 50 \u00b7 70",
+                                     AppTextStyle::text10Regular().textTertiary())})})}
+                              .build());
           return ui::padding(ui::column(parts), Insets::all(20));
         });
+        ProviderContainer* pc = &bc.container();
+        return ui::column(
+            {ui::expanded(ui::scroll(list, {.maxHeight = 700})),
+             ScannerSheetActionBar{.onReset =
+                                       [row, modal]() mutable {
+                                         modal.close();
+                                         StockDetailRoute{.symbol = row.symbol}.push();
+                                       },
+                                   .onApply =
+                                       [row, pc, modal]() mutable {
+                                         modal.close();
+                                         pushChart(row, pc->read(rsiFilterProvider).query);
+                                       },
+                                   .resetLabel = "Details",
+                                   .applyLabel = "View chart",
+                                   .resetIcon = "info",
+                                   .applyIcon = "chart-candlestick"}
+                 .build()});
       },
-      {.scrollControlled = true, .maxHeightFactor = 0.8});
+      {.scrollControlled = true, .maxHeightFactor = 0.92});
 }
 
 Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
-  Gtk::Widget* bar = customAppBar({.title = "RSI Filter", .subtitle = "Momentum by zone"});
+  Gtk::Widget* bar = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    const bool live = c.watch(rsiFilterProvider).query.isLive;
+    auto* about = ui::tap(ui::icon("info", 20, AppColors::textPrimary()),
+                          [this] { showPremiumDisclaimerBottomSheet(host(), kAboutText, false); },
+                          {.tooltip = "About this scanner", .name = "rsi-about"});
+    return customAppBar({.title = "RSI Filter",
+                         .subtitle = live ? "Live intraday RSI" : "Scan by RSI zone",
+                         .actions = {about, ui::gap(8)}});
+  });
   Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const RsiFilterState& s = c.watch(rsiFilterProvider);
     RsiFilterNotifier* n = &c.notifier(rsiFilterProvider);
     const std::optional<bool> open = liveMode_.watchMarketOpen(c);
-    ui::Children parts{ScannerHero{.icon = "gauge",
-                                   .title = "RSI Filter",
-                                   .subtitle = "Find stocks by momentum: oversold, overbought or "
-                                               "turning."}
-                           .build(),
-                       ui::gap(14)};
+    ui::Children parts;
     if (!s.discovery) {
       if (s.isLoadingDiscovery) {
         parts.push_back(ScannerLoadingCard{.message = "Loading RSI filter..."}.build());
@@ -496,24 +786,23 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
                           .onTimeframe = [n](const std::string& t) { n->setTimeframeExplicit(t); }}
             .build());
     parts.push_back(ui::gap(14));
+    if (!q.isLive) {
+      parts.push_back(rsiGaugeCard(d, q));
+      parts.push_back(ui::gap(14));
+    }
     // Zone tiles, two a row.
     ui::Children tiles;
     for (const RsiZone& z : d.zones) {
       const Color tone = appTone(zoneTone(z.key));
       const bool selected = !q.useCustomRange && q.zoneKey == z.key;
       ui::Children label{
-          ui::row(
-              {ui::icon(zoneIcon(z.key), 16, tone), ui::gap(6),
-               ui::expanded(ui::text(z.friendlyName(), AppTextStyle::text13SemiBold().textPrimary(),
-                                     {.maxLines = 1}))}),
+          ui::row({rsiIconBox(zoneIcon(z.key), tone), ui::spacer(), rsiRadioDot(selected, tone)}),
+          ui::gap(10),
+          ui::text(rsiZoneHeadline(z), AppTextStyle::text15SemiBold().textPrimary(),
+                   {.maxLines = 1}),
           ui::gap(2),
-          ui::text("RSI " + z.rangeLabel(), AppTextStyle::text11Regular().textTertiary())};
-      if (q.isLive && s.summary) {
-        auto it = s.summary->zones.find(z.key);
-        label.push_back(
-            ui::text(std::to_string(it == s.summary->zones.end() ? 0 : it->second) + " now",
-                     AppTextStyle::text11Medium().color(tone)));
-      }
+          ui::text(z.friendlyName(), AppTextStyle::text12Regular().textSecondary(),
+                   {.maxLines = 1})};
       const std::string key = z.key;
       tiles.push_back(ui::expanded(ScannerChoiceTile{.selected = selected,
                                                      .onTap = [n, key] { n->setZone(key); },
@@ -575,6 +864,10 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
       parts.push_back(ui::gap(10));
     }
     if (q.isLive) {
+      parts.push_back(ui::row(
+          {ui::icon("arrow-up-down", 12, AppColors::textTertiary()), ui::gap(6),
+           ui::text("SORT BY", AppTextStyle::text10Bold().textTertiary().letterSpacing(0.5))}));
+      parts.push_back(ui::gap(6));
       const std::vector<RsiSort> sorts(std::begin(kRsiSorts), std::end(kRsiSorts));
       parts.push_back(BIAnimatedPillRow<RsiSort>{
           .options = sorts,
@@ -589,12 +882,28 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
       const int advanced = q.advancedCount();
       ui::BuildContext bc = c;
       auto fields = rangeFields_;
-      parts.push_back(ScannerPrimaryButton{
-          .label = advanced > 0 ? "Advanced filters (" + std::to_string(advanced) + ")"
-                                : std::string("Advanced filters"),
-          .onTap = [bc, fields]() mutable { showAdvancedSheet(bc, fields); },
-          .icon = "sliders-horizontal"}
-                          .build());
+      const Color lead = advanced > 0 ? kBrand : AppColors::textSecondary();
+      ui::Children title{ui::text("Advanced", AppTextStyle::text13SemiBold().textPrimary())};
+      if (advanced > 0) {
+        title.push_back(ui::gap(6));
+        title.push_back(ui::pill(std::to_string(advanced), AppTextStyle::text10Bold().color(kBrand),
+                                 {.color = kBrand.withOpacityFactor(0.15)}));
+      }
+      parts.push_back(ui::tap(
+          ui::box(ui::row({ui::icon("sliders-horizontal", 18, lead), ui::gap(10),
+                           ui::expanded(
+                               ui::column({ui::row(title), ui::gap(2),
+                                           ui::text(rsiAdvancedSummary(q),
+                                                    AppTextStyle::text11Regular().textTertiary(),
+                                                    {.maxLines = 1})})),
+                           ui::icon("sliders-vertical", 16, AppColors::textTertiary())},
+                          {.cross = ui::CrossAxis::center}),
+                  BoxStyle{.color = AppColors::card(),
+                           .radius = Corners(16),
+                           .padding = Insets::all(12),
+                           .border = Border{1, advanced > 0 ? kBrand.withOpacityFactor(0.5)
+                                                            : AppColors::border()}}),
+          [bc, fields]() mutable { showAdvancedSheet(bc, fields); }, {.name = "rsi-advanced"}));
       parts.push_back(ui::gap(14));
     }
     // Results.
@@ -602,8 +911,8 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
       parts.push_back(ScannerLoadingCard{.message = "Scanning stocks..."}.build());
     } else if (s.scanError && !s.response) {
       parts.push_back(ScannerErrorCard{
-          .title = "Scan did not finish", .message = *s.scanError, .onRetry = [n] {
-            n->scan();
+          .title = "Scan did not finish", .message = *s.scanError, .onRetry = [this] {
+            applyFilter();
           }}.build());
     } else if (!s.hasApplied || !s.response) {
       parts.push_back(
@@ -642,6 +951,13 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
         empty.push_back(ScannerSolidButton{
             .label = copy.action, .onTap = [n] { n->relaxNarrowestFilter(); }, .icon = "rotate-ccw"}
                             .build());
+        ui::BuildContext sheetCtx = c;
+        auto fields = rangeFields_;
+        empty.push_back(ui::gap(10));
+        empty.push_back(
+            ui::tap(ui::text("Change filters", AppTextStyle::text12SemiBold().color(kBrand)),
+                    [sheetCtx, fields]() mutable { showAdvancedSheet(sheetCtx, fields); },
+                    {.name = "rsi-change-filters"}));
         parts.push_back(ScannerPanel{.child = ui::column(empty, {.cross = ui::CrossAxis::center}),
                                      .insets = Insets::symmetric(18, 22)}
                             .build());
@@ -940,7 +1256,7 @@ Gtk::Widget* rsiWhy(ui::BuildContext& ctx, const RsiStockResult& row) {
         ui::padding(
             ui::column({ui::row({ui::expanded(ui::text("RSI path", DeskText::overline(p))),
                                  ui::text("30 \u00b7 50 \u00b7 70", DeskText::caption(p))}),
-                        ui::gap(8), seriesArea(s, row.symbol, tone, p.border, p.textMuted, 96)}),
+                        ui::gap(8), seriesArea(s, row.symbol, kBrand, p.border, p.textMuted, 96)}),
             Insets::all(10)),
         BoxStyle{.radius = 8, .border = Border{.width = 1, .color = p.border}}));
     return DeskScanWhy{.children = parts}.build();

@@ -1,8 +1,9 @@
 #pragma once
 
-// The RSI filter at /rsi-filter. The phone layout stacks the timeframe rail, the zone tiles,
-// the crossing, sector and sort rows over the result cards, and a tapped card opens the stock's
-// preview with its RSI path; the desktop layout lays the same state out on the scanner frame
+// The RSI filter at /rsi-filter. The phone layout stacks the timeframe rail, a settled scan's
+// zone gauge, the zone tiles, the crossing, sector and sort rows and the advanced trigger over
+// the result cards, and a tapped card opens the stock's preview with its live figures and RSI
+// path; the desktop layout lays the same state out on the scanner frame
 // with the filter pane, a fitted table and an inspector. Both read rsiFilterProvider; live
 // results refresh silently every minute while the market is open.
 
@@ -39,6 +40,7 @@ class RsiFilterPage : public ui::Page {
  private:
   ui::Children deskFilters(const rsi_filter::RsiDiscovery& d, std::optional<bool> open);
   void openPreview(ui::BuildContext& ctx, const rsi_filter::RsiStockResult& row);
+  void applyFilter();
 
   ProviderContainer* container_ = nullptr;
   DeskScannerFrame<rsi_filter::RsiStockResult> frame_;

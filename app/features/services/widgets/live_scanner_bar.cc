@@ -1,6 +1,7 @@
 #include "app/features/services/widgets/live_scanner_bar.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "app/core/layout/screen_layout.h"
@@ -53,7 +54,14 @@ Gtk::Widget* LiveTimeframeRail::build() const {
       .items = items,
       .selected = known ? wanted : kLiveKey,
       .labelOf =
-          [](const std::string& item) { return item == kLiveKey ? std::string("Live") : item; },
+          [](const std::string& item) {
+            if (item == kLiveKey) return std::string("Live");
+            std::string label = item;  // "daily" reads "Daily"
+            if (!label.empty()) {
+              label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+            }
+            return label;
+          },
       .onSelected =
           [live = onLive, pick = onTimeframe](const std::string& item) {
             if (item == kLiveKey) {

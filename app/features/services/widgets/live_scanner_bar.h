@@ -25,6 +25,7 @@ struct LiveModeRail {
   Gtk::Widget* build() const;
 };
 
+// "Live" and then the timeframes, each with its first letter upper-cased ("daily" reads "Daily").
 struct LiveTimeframeRail {
   std::vector<std::string> timeframes;
   bool live = false;

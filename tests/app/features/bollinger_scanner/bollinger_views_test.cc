@@ -72,6 +72,62 @@ TEST(BollingerViews, PositionInTheBands) {
   }
 }
 
+TEST(BollingerViews, ThePreviewReadsTheScannedSignal) {
+  struct Case {
+    const char* signal;
+    double percentB;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"breakout", 1.0,
+       "This stock closed above the upper band. That is a strong upside push. %B of 1.00 "
+       "confirms it's trading above the upper band."},
+      {"bullish", 0.5,
+       "Price is pressing near the upper band (in the upper half of its bands). Momentum is "
+       "leaning up, but one touch alone is not a buy signal."},
+      {"bearish", 0.2,
+       "Price is pressing near the lower band (in the lower half of its bands). Momentum is "
+       "leaning down. One touch alone is not a sell signal."},
+      {"oversold", 0.0,
+       "This stock closed below the lower band. That is a sharp drop. %B of 0.00 shows it's "
+       "trading below the lower band."},
+      {"squeeze", 0.4,
+       "The bands are pinched tight here. This is a quiet stretch that often comes before a "
+       "bigger move. Watch which way it breaks."},
+      {"cross", 0.55,
+       "Price is crossing the middle band (the average). That can hint at a trend shift. Check "
+       "the chart before you act."},
+      {"walk", -0.126,
+       "%B of -0.13 tells you where price sits: 0 is the lower band, 1 is the upper band."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(bollReading(c.signal, c.percentB), c.text) << c.signal;
+}
+
+TEST(BollingerViews, ACustomBandWithinItsBoundsAndTheTriggerLine) {
+  const BollingerBandSettings band;
+  struct Case {
+    std::int64_t period;
+    double multiplier;
+    std::optional<std::string> refusal;
+  };
+  const Case cases[] = {{4, 2.0, "Period must be between 5 and 200"},
+                        {201, 2.0, "Period must be between 5 and 200"},
+                        {5, 0.5, std::nullopt},
+                        {200, 4.0, std::nullopt},
+                        {20, 4.01, "Multiplier must be between 0.5 and 4"},
+                        {20, 0.49, "Multiplier must be between 0.5 and 4"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(bollCustomBandRefusal(c.period, c.multiplier, band), c.refusal)
+        << c.period << " " << c.multiplier;
+  }
+  BollingerScanQuery q;
+  EXPECT_EQ(bollFineTuneSummary(q), "Breakout \u00b7 20 \u00b7 2\u03c3 \u00b7 near 1%");
+  q.signalKey = "squeeze";
+  q.multiplier = 2.5;
+  q.proximity = 0.5;
+  EXPECT_EQ(bollFineTuneSummary(q), "Squeeze \u00b7 20 \u00b7 2.5\u03c3 \u00b7 near 0.5%");
+}
+
 TEST(BollingerViews, FineTuneCountAndBandFields) {
   BollingerDiscovery d;
   BollingerScanQuery q;

@@ -124,6 +124,66 @@ TEST(RsiViews, TheEmptyCardNamesTheFilterThatGoesNext) {
   }
 }
 
+TEST(RsiViews, ControlWordsHeadlinesPeriodsSummaryAndMoves) {
+  const RsiDiscovery d = RsiDiscovery::fromJson(json::parse(
+      R"({"zones": [{"key": "overbought"}, {"key": "oversold"}, {"key": "mid", "min": 40.4,
+                     "max": 59.6}]})"));
+  EXPECT_EQ(rsiZoneHeadline(d.zones[0]), "RSI > 70");
+  EXPECT_EQ(rsiZoneHeadline(d.zones[1]), "RSI < 30");
+  EXPECT_EQ(rsiZoneHeadline(d.zones[2]), "RSI 40 - 60");
+
+  const std::pair<std::int64_t, const char*> periods[] = {{9, "Short-term"},
+                                                          {14, "Standard default"},
+                                                          {21, "Medium-term"},
+                                                          {50, "Long-term"},
+                                                          {7, "RSI lookback"}};
+  for (const auto& [period, word] : periods) EXPECT_EQ(rsiPeriodSubtitle(period), word) << period;
+
+  RsiScanQuery q;
+  EXPECT_EQ(rsiAdvancedSummary(q), "RSI 14 \u00b7 daily");
+  q.useCustomRange = true;
+  EXPECT_EQ(rsiAdvancedSummary(q), "RSI 14 \u00b7 daily \u00b7 range 30\u201370");
+  q.period = 21;
+  q.timeframe = "weekly";
+  q.divergenceKey = "bullish_divergence";
+  q.minVolume = 1000.0;
+  EXPECT_EQ(rsiAdvancedSummary(q),
+            "RSI 21 \u00b7 weekly \u00b7 range 30\u201370 \u00b7 divergence \u00b7 min volume");
+
+  const RsiDiscovery standard = choices();
+  RsiScanQuery gauge;
+  const RsiGaugeReading oversold = rsiGauge(&standard, gauge);
+  EXPECT_NEAR(oversold.value, 14.9995, 1e-9);
+  EXPECT_EQ(oversold.label, "Oversold");
+  EXPECT_EQ(oversold.tone, RsiTone::gain);
+  gauge.zoneKey.reset();
+  EXPECT_EQ(rsiGauge(&standard, gauge).label, "Select zone");
+  EXPECT_EQ(rsiGauge(&standard, gauge).value, 50);
+  gauge.useCustomRange = true;
+  gauge.min = 20.4;
+  gauge.max = 35.6;
+  const RsiGaugeReading range = rsiGauge(nullptr, gauge);
+  EXPECT_EQ(range.label, "RSI 20-36");
+  EXPECT_DOUBLE_EQ(range.value, 28);
+  EXPECT_EQ(range.tone, RsiTone::brand);
+
+  struct Move {
+    double change;
+    const char* text;
+    bool flat;
+    bool up;
+  };
+  const Move moves[] = {{0.04, "flat", true, false},  {-0.04, "flat", true, false},
+                        {-0.05, "0.1", false, false}, {0.05, "0.1", false, true},
+                        {3.26, "3.3", false, true},   {-12.0, "12.0", false, false}};
+  for (const auto& m : moves) {
+    const RsiChangeMark mark = rsiChangeMark(m.change);
+    EXPECT_EQ(mark.text, m.text) << m.change;
+    EXPECT_EQ(mark.flat, m.flat) << m.change;
+    EXPECT_EQ(mark.up, m.up) << m.change;
+  }
+}
+
 TEST(RsiViews, FromAndToMoveTheOtherBoundAlong) {
   EXPECT_EQ(rsiRangeWithFrom(80, 70), std::make_pair(80.0, 80.0));
   EXPECT_EQ(rsiRangeWithFrom(std::nullopt, 70), std::make_pair(0.0, 70.0));

@@ -1,0 +1,123 @@
+// The candlestick pattern page against the sample backend: the phone page (900 px) and the
+// desktop page (1280 px), each first with today's hits failing to load (told as a failure, not
+// as a session without patterns), then with the hits, a hit's sheet or inspector and a stock's
+// own history, in both themes.
+#include <gtest/gtest.h>
+
+#include "app/core/network/id_token_source.h"
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/ui/page_host.h"
+#include "app/features/candlestick_patterns/notifiers/candlestick_pattern_notifier.h"
+#include "app/features/candlestick_patterns/pages/candlestick_pattern_page.h"
+#include "app/features/candlestick_patterns/repositories/candlestick_pattern_repository.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+using candlestick::CandlestickPatternException;
+using candlestick::CandlestickPatternRepository;
+using candlestick::CandlestickPatternState;
+using candlestick::CandlestickTodayResponse;
+
+constexpr const char* kDown = "The pattern service is not answering.";
+
+// The sample backend's repository, whose "today" request fails while `failToday` is set.
+class FlakyTodayRepository : public CandlestickPatternRepository {
+ public:
+  using CandlestickPatternRepository::CandlestickPatternRepository;
+  void fetchToday(bool live, LifetimeToken owner,
+                  std::function<void(Outcome<CandlestickTodayResponse>)> done) override {
+    if (failToday) {
+      done(Outcome<CandlestickTodayResponse>::failure(
+          std::make_exception_ptr(CandlestickPatternException(kDown))));
+      return;
+    }
+    CandlestickPatternRepository::fetchToday(live, std::move(owner), std::move(done));
+  }
+  bool failToday = true;
+};
+
+class CandlestickPagesTest : public ::testing::Test {
+ protected:
+  void mount(test::UiTester& t) {
+    ApiClientSettings settings;
+    settings.baseUrl = backend_.baseUrl();
+    auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+    repo_ = std::make_shared<FlakyTodayRepository>(client);
+    t.mountPage(std::make_unique<CandlestickPatternPage>(),
+                {veltaroApiClientProvider.overrideWithValue(client),
+                 candlestickPatternRepositoryProvider.overrideWithValue(
+                     std::shared_ptr<CandlestickPatternRepository>(repo_))});
+  }
+  const CandlestickPatternState& state(test::UiTester& t) {
+    return t.container().read(candlestickPatternProvider);
+  }
+  // The first load fails; the page tells it, then loads the day again through its retry.
+  void failThenRetry(test::UiTester& t, const std::string& told, const std::string& retry,
+                     const std::string& shot) {
+    ASSERT_TRUE(t.pumpUntil([&] { return state(t).todayError.has_value(); }, 30000));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(told); }));
+    EXPECT_FALSE(t.hasText("No matches found"));
+    EXPECT_FALSE(t.hasText("0 patterns"));
+    t.settle();
+    t.screenshot(shot);
+    repo_->failToday = false;
+    ASSERT_TRUE(t.tap(retry));
+    ASSERT_TRUE(t.pumpUntil([&] { return !state(t).todayHits.empty() && !state(t).isLoadingToday; },
+                            30000));
+    EXPECT_FALSE(t.hasText(told));
+  }
+
+  test::SampleBackend backend_{{"--market", "closed"}};
+  std::shared_ptr<FlakyTodayRepository> repo_;
+};
+
+TEST_F(CandlestickPagesTest, PhoneCardsSheetAndAFailedDay) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = false});
+  mount(t);
+  failThenRetry(t, kDown, "Try again", "candle-900-light-failed");
+  const auto hit = state(t).visibleMarketHits().front();
+  const std::string card = "candle-hit-" + hit.symbol + "-" + hit.patternKey;
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find(card) != nullptr; }));
+  EXPECT_TRUE(t.hasText("Latest signals"));
+  t.settle();
+  t.screenshot("candle-900-light");
+  // The sheet opens in the theme in force.
+  t.setDark(true);
+  t.advance(std::chrono::milliseconds(600));
+  t.settle();
+  ASSERT_TRUE(t.tap(card));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("What this means"); }));
+  t.settle();
+  t.screenshot("candle-900-dark-sheet");
+}
+
+TEST_F(CandlestickPagesTest, DesktopTableInspectorHistoryAndAFailedDay) {
+  test::UiTester t({.width = 1280, .height = 860, .dark = true});
+  mount(t);
+  failThenRetry(t, "Couldn't load", "Retry", "candle-1280-dark-failed");
+  const auto hit = state(t).visibleMarketHits().front();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("History") && t.hasText("Stock history"); }));
+  t.settle();
+  t.screenshot("candle-1280-dark");
+
+  // A stock's whole history through the desktop picker.
+  ASSERT_TRUE(t.tap("Stock history"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("picker-search") != nullptr; }, 30000));
+  ASSERT_TRUE(t.enter("picker-search", hit.symbol));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("picker-" + hit.symbol) != nullptr; }, 30000));
+  ASSERT_TRUE(t.tap("picker-" + hit.symbol));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Open stock") && t.hasText("Another stock"); }));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return state(t).symbolQuery == hit.symbol && !state(t).isLoadingSymbol; }, 30000));
+  EXPECT_FALSE(state(t).symbolHits.empty());
+  t.setDark(false);
+  t.settle();
+  t.screenshot("candle-1280-light-history");
+}
+
+}  // namespace
+}  // namespace veltaro
