@@ -185,6 +185,27 @@ Gtk::Widget* factorCell(const DeskPalette& p, std::optional<int> score) {
       BoxStyle{.color = c.withOpacityFactor(alpha), .radius = Corners(4), .minHeight = 26});
 }
 
+// What a factor column's header explains when hovered.
+std::string factorTooltip(WatchlistFactor f) {
+  switch (f) {
+    case WatchlistFactor::value:
+      return "P/E against peers";
+    case WatchlistFactor::quality:
+      return "Net profit";
+    case WatchlistFactor::momentum:
+      return "3 month price change";
+    case WatchlistFactor::rsi:
+      return "RSI entry timing";
+    case WatchlistFactor::trend:
+      return "Price against its average";
+    case WatchlistFactor::volume:
+      return "Volume against its average";
+    case WatchlistFactor::squeeze:
+      return "Bollinger squeeze";
+  }
+  return "";
+}
+
 Gtk::Widget* factorGrid(const std::vector<Row>& rows, const std::map<std::string, double>& weights,
                         const DiscoSelection<Row>& sel) {
   const DeskPalette& p = DeskPalette::of();
@@ -199,7 +220,7 @@ Gtk::Widget* factorGrid(const std::vector<Row>& rows, const std::map<std::string
           BoxStyle{.color = p.accent, .radius = Corners(3), .minWidth = 5, .minHeight = 5}));
     }
     auto* cell = ui::expanded(ui::center(ui::row(label)));
-    cell->set_tooltip_text(watchlistFactorPhrase(f));
+    cell->set_tooltip_text(factorTooltip(f));
     head.push_back(cell);
   }
   ui::Children lines{ui::row(head, {.spacing = 4})};

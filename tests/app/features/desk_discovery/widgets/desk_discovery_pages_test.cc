@@ -405,6 +405,13 @@ TEST(DeskDiscoveryPagesTest, AiWatchlistPicksFactorsAndLiquidityTyping) {
   EXPECT_TRUE(t.hasText("Liquid stocks only"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Signals"); }));
   EXPECT_TRUE(t.hasText("Elite"));
+  // The factor headers explain what each factor measures.
+  for (const char* tip :
+       {"P/E against peers", "Net profit", "3 month price change", "RSI entry timing",
+        "Price against its average", "Volume against its average", "Bollinger squeeze"}) {
+    EXPECT_FALSE(t.findAll([&](Gtk::Widget* w) { return w->get_tooltip_text() == tip; }).empty())
+        << tip;
+  }
   t.screenshot("desk_ai_watchlist_1280_dark");
   // Typing a minimum turnover in lakh: 12.5 sets 1250000 once the wait is over.
   ASSERT_TRUE(t.enter("ai-min-turnover", "12.5"));
