@@ -263,14 +263,19 @@ Gtk::Widget* watchlistRadar(const WatchlistRow& row, int size) {
         const auto factors = allWatchlistFactors();
         for (std::size_t i = 0; i < n && i < factors.size(); ++i) {
           const std::string label = watchlistFactorShortLabel(factors[i]);
-          const auto [x, y] = at(i, radius + 13);
+          const auto [ax, ay] = at(i, radius + 13);
           Cairo::TextExtents e;
           cr->get_text_extents(label, e);
+          // Centred on its axis, kept inside the square at the sides.
+          const double x =
+              std::clamp(ax, e.width / 2 + 1, std::max(e.width / 2 + 1, w - e.width / 2 - 1));
+          const double y = ay;
           cr->move_to(x - e.width / 2 - e.x_bearing, y - e.height / 2 - e.y_bearing);
           cr->show_text(label);
         }
       },
       {.width = size, .height = size});
+  area->set_name("wl-radar");
   return area;
 }
 

@@ -425,7 +425,8 @@ Gtk::Widget* driftChart(const MonthDrift& d) {
           cr->arc(p.x, p.y, 4.5, 0, 2 * M_PI);
           setSource(cr, c);
           cr->fill();
-          centred(pctSigned(e.avgPct()), p.x, p.y - 12, 9.5, true, c);
+          // Over its point; under it where the top edge would cut it off.
+          centred(pctSigned(e.avgPct()), p.x, p.y - 12 < 6 ? p.y + 13 : p.y - 12, 9.5, true, c);
           std::string lbl = e.label();
           for (size_t at = lbl.find("BS "); at != std::string::npos; at = lbl.find("BS "))
             lbl.erase(at, 3);

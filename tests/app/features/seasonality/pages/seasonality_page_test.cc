@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/widgets/app_snack_bar.h"
+#include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 #include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -91,6 +92,29 @@ TEST_F(SeasonalityPageTest, AMonthsEraStudyIsDrawnInTheReportAndItsSheet) {
             2u);
   t.settle();
   t.screenshot("seasonality_month_sheet_drift_420_light");
+}
+
+// The phone layout on the sample backend: a stock's sector read by month, then the grid.
+TEST(SeasonalityPhoneTest, AStocksSectorByMonthThenTheGrid) {
+  test::SampleBackend backend{{"--market", "closed"}};
+  test::UiTester t({.width = 900, .height = 900});
+  auto page = std::make_unique<SeasonalityPage>("PAMC");
+  SeasonalityPage* raw = page.get();
+  t.mountPage(std::move(page),
+              {veltaroApiClientProvider.overrideWithValue(test::clientFor(backend))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Tap any month to open it"); }, 60000));
+  EXPECT_NE(raw->target(), "nepse");
+  EXPECT_EQ(t.findAll([](Gtk::Widget* w) { return w->get_name() == "season-month-bars"; }).size(),
+            1u);
+  for (bool dark : {false, true}) {
+    t.setDark(dark);
+    t.settle();
+    t.screenshot(std::string("seasonality_month_900_") + (dark ? "dark" : "light"));
+  }
+  ASSERT_TRUE(t.tap("Grid"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("AVERAGE MOVE BY MONTH"); }, 60000));
+  t.settle();
+  t.screenshot("seasonality_grid_900_dark");
 }
 
 }  // namespace
