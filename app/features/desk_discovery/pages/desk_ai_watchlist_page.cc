@@ -209,7 +209,7 @@ std::string factorTooltip(WatchlistFactor f) {
 Gtk::Widget* factorGrid(const std::vector<Row>& rows, const std::map<std::string, double>& weights,
                         const DiscoSelection<Row>& sel) {
   const DeskPalette& p = DeskPalette::of();
-  ui::Children head{ui::sized(ui::gap(0), 84, -1)};
+  ui::Children head{ui::box(nullptr, BoxStyle{.minWidth = 84})};  // over the symbols
   for (WatchlistFactor f : allWatchlistFactors()) {
     ui::Children label{ui::text(watchlistFactorLabel(f), DeskText::overline(p), {.maxLines = 1})};
     const auto w = weights.find(watchlistFactorKey(f));
@@ -223,7 +223,8 @@ Gtk::Widget* factorGrid(const std::vector<Row>& rows, const std::map<std::string
     cell->set_tooltip_text(factorTooltip(f));
     head.push_back(cell);
   }
-  ui::Children lines{ui::row(head, {.spacing = 4})};
+  // As far in as the rows' own padding, so each label stands over its column.
+  ui::Children lines{ui::padding(ui::row(head, {.spacing = 4}), Insets::symmetric(6, 0))};
   for (const Row& r : rows) {
     ui::Children line{
         ui::sized(ui::text(r.symbol, DeskText::title(p), {.maxLines = 1, .wrap = false}), 84, -1)};

@@ -651,7 +651,7 @@ Gtk::Widget* heatmap(const SeasonalityGrid& grid,
   const double scale = grid.maxAbsAvg();
   const std::optional<std::int64_t> today = grid.today() ? grid.today()->bsMonth() : std::nullopt;
   ui::Children lines;
-  ui::Children header{ui::sized(ui::gap(0), 84, -1)};
+  ui::Children header{ui::box(nullptr, BoxStyle{.minWidth = 84})};  // over the names
   for (const GridMonth& m : months) {
     const bool now = today && *today == m.bsMonth();
     header.push_back(
