@@ -663,12 +663,14 @@ Gtk::Widget* heatmap(const SeasonalityGrid& grid,
   lines.push_back(ui::row(header));
   lines.push_back(ui::gap(3));  // 6 under the month names, with the lines' own 3
   for (const GridRow& row : rows) {
-    ui::Children line{
-        ui::sized(ui::text(row.name(),
-                           row.kind() == "index" ? AppTextStyle().size(10).bold().textPrimary()
-                                                 : AppTextStyle().size(10).medium().textSecondary(),
-                           {.maxLines = 1, .ellipsis = true}),
-                  84, -1)};
+    Gtk::Label* name =
+        ui::text(row.name(),
+                 row.kind() == "index" ? AppTextStyle().size(10).bold().textPrimary()
+                                       : AppTextStyle().size(10).medium().textSecondary(),
+                 {.maxLines = 1, .ellipsis = true});
+    // 84 wide whatever the name: a longer one is cut, so the cells stay under their months.
+    name->set_max_width_chars(1);
+    ui::Children line{ui::sized(name, 84, -1)};
     for (const GridCell& cell : row.months()) {
       const auto avg = cell.avgPct();
       const double t = avg ? std::clamp(std::fabs(*avg) / scale, 0.0, 1.0) : 0;

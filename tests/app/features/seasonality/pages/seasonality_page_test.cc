@@ -4,6 +4,7 @@
 #include "app/features/seasonality/pages/seasonality_page.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/label.h>
 
 #include "app/core/widgets/app_snack_bar.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
@@ -114,6 +115,18 @@ TEST(SeasonalityPhoneTest, AStocksSectorByMonthThenTheGrid) {
   ASSERT_TRUE(t.tap("Grid"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("AVERAGE MOVE BY MONTH"); }, 60000));
   t.settle();
+  // Every row's name takes the same width, however long, so the cells line up under the months.
+  int names = 0;
+  for (const char* n : {"NEPSE Index", "Manufacturing And Processing"}) {
+    for (Gtk::Widget* w : t.findAll([&](Gtk::Widget* w) {
+           auto* l = dynamic_cast<Gtk::Label*>(w);
+           return l != nullptr && l->get_text() == n;
+         })) {
+      ++names;
+      EXPECT_EQ(w->get_allocated_width(), 84) << n;
+    }
+  }
+  EXPECT_EQ(names, 2);
   t.screenshot("seasonality_grid_900_dark");
 }
 
