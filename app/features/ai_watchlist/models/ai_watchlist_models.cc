@@ -340,6 +340,29 @@ Color wlScoreColor(double score) {
   return AppColors::loss();
 }
 
+double wlGaugeNeedleAngle(double value) {
+  return M_PI + value / 100 * M_PI;
+}
+
+std::vector<WlGaugeBand> wlGaugeBands(double value) {
+  constexpr double kBounds[] = {0, 40, 55, 70, 85, 100};
+  constexpr double kHalfGap = 0.0225;
+  const double needle = wlGaugeNeedleAngle(value);
+  std::vector<WlGaugeBand> out;
+  for (int k = 0; k < 5; ++k) {
+    WlGaugeBand b;
+    b.lower = kBounds[k];
+    b.start = M_PI + kBounds[k] / 100 * M_PI + (k == 0 ? 0 : kHalfGap);
+    b.end = M_PI + kBounds[k + 1] / 100 * M_PI - (k == 4 ? 0 : kHalfGap);
+    if (value > b.lower) {
+      const double to = std::min(needle, b.end);
+      if (to > b.start) b.fillEnd = to;
+    }
+    out.push_back(b);
+  }
+  return out;
+}
+
 std::string wlScoreLabel(int score) {
   const int s = std::clamp(score, 0, 100);
   if (s >= 85) return "Elite";

@@ -104,6 +104,18 @@ struct WatchlistDiscovery {
 // The score scale: Elite from 85, Strong from 70, Solid from 55, Neutral from 40, else Weak.
 Color wlScoreColor(double score);
 std::string wlScoreLabel(int score);
+
+// The half-circle score gauge: five bands (0, 40, 55, 70, 85, 100) from pointing left through
+// up to pointing right, 0.045 rad apart; a band is filled from its start up to the needle.
+struct WlGaugeBand {
+  double lower = 0;
+  double start = 0;  // radians, screen angles
+  double end = 0;
+  std::optional<double> fillEnd;  // none: nothing of the band is filled
+  bool operator==(const WlGaugeBand&) const = default;
+};
+std::vector<WlGaugeBand> wlGaugeBands(double value);
+double wlGaugeNeedleAngle(double value);
 // The preset's sentence for a score, e.g. "A strong fit for swing."
 std::string wlScoreSentence(const WatchlistRow& row);
 

@@ -15,6 +15,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/plain_number.h"
+#include "app/core/widgets/paint_helpers.h"
 #include "app/features/ai_watchlist/models/watchlist_candles.h"
 #include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
 #include "app/features/ai_watchlist/utils/watchlist_actions.h"
@@ -106,13 +107,7 @@ Gtk::Widget* wlScoreMeter(int score) {
   const double f = std::clamp(score / 100.0, 0.0, 1.0);
   Gtk::Widget* bar = ui::paint(
       [c, f](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-        const double r = h / 2;
-        auto pill = [&](double width) {
-          cr->begin_new_sub_path();
-          cr->arc(r, r, r, M_PI / 2, 3 * M_PI / 2);
-          cr->arc(std::max(r, width - r), r, r, -M_PI / 2, M_PI / 2);
-          cr->close_path();
-        };
+        auto pill = [&](double width) { paint::roundedRect(cr, 0, 0, width, h, h / 2); };
         const Color track = AppColors::border();
         cr->set_source_rgba(track.red() / 255.0, track.green() / 255.0, track.blue() / 255.0, 0.5);
         pill(w);
@@ -158,12 +153,18 @@ Gtk::Widget* watchlistFactorBars(const WatchlistRow& row,
     const double frac = s / 100.0;
     Gtk::Widget* bar = ui::paint(
         [c, frac](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+          auto pill = [&](double width) { paint::roundedRect(cr, 0, 0, width, h, h / 2); };
           const Color t = AppColors::border();
           cr->set_source_rgba(t.red() / 255.0, t.green() / 255.0, t.blue() / 255.0, 0.6);
-          cr->rectangle(0, 0, w, h);
+          pill(w);
           cr->fill();
-          cr->set_source_rgb(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0);
-          cr->rectangle(0, 0, w * frac, h);
+          const double fill = w * std::clamp(frac, 0.0, 1.0);
+          if (fill <= 0) return;
+          auto g = Cairo::LinearGradient::create(0, 0, fill, 0);
+          g->add_color_stop_rgba(0, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, 0.6);
+          g->add_color_stop_rgba(1, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, 1.0);
+          cr->set_source(g);
+          pill(std::max(fill, h));
           cr->fill();
         },
         {.height = 7});
@@ -171,6 +172,31 @@ Gtk::Widget* watchlistFactorBars(const WatchlistRow& row,
   }
   return ui::column(rows, {.spacing = 14});
 }
+
+namespace {
+
+// "0", the score scale as a gradient, "100" and which way is better.
+Gtk::Widget* scoreScaleLegend() {
+  Gtk::Widget* bar = ui::paint(
+      [](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        auto g = Cairo::LinearGradient::create(0, 0, w, 0);
+        const Color loss = AppColors::loss(), mid = Color::hex(0xE0A93B), gain = AppColors::gain();
+        g->add_color_stop_rgba(0, loss.red() / 255.0, loss.green() / 255.0, loss.blue() / 255.0,
+                               0.7);
+        g->add_color_stop_rgb(0.5, mid.red() / 255.0, mid.green() / 255.0, mid.blue() / 255.0);
+        g->add_color_stop_rgb(1, gain.red() / 255.0, gain.green() / 255.0, gain.blue() / 255.0);
+        cr->set_source(g);
+        cr->rectangle(0, h / 2 - 2, w, 4);
+        cr->fill();
+      },
+      {.height = 12});
+  const AppTextStyle small = AppTextStyle().size(10).medium().textTertiary();
+  return ui::row({ui::text("0", small), ui::expanded(bar), ui::text("100", small),
+                  ui::text("weak \u2192 strong", small)},
+                 {.spacing = 8});
+}
+
+}  // namespace
 
 Gtk::Widget* watchlistRadar(const WatchlistRow& row, int size) {
   std::vector<double> scores;
@@ -181,52 +207,75 @@ Gtk::Widget* watchlistRadar(const WatchlistRow& row, int size) {
   const Color c = wlScoreColor(row.score);
   Gtk::Widget* area = ui::paint(
       [scores, c](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-        static const char* const kLabels[] = {"Val", "Qual", "Mom", "RSI", "Trend", "Vol", "Sqz"};
-        const double cx = w / 2, cy = h / 2;
-        const double radius = std::min(w, h) / 2 - 22;
         const std::size_t n = scores.size();
-        auto at = [&](std::size_t i, double f) {
+        if (n < 3) return;
+        const double cx = w / 2, cy = h / 2;
+        const double radius = std::min(w, h) / 2 - 18;
+        auto at = [&](std::size_t i, double dist) {
           const double a = -M_PI / 2 + 2 * M_PI * static_cast<double>(i) / static_cast<double>(n);
-          return std::pair{cx + std::cos(a) * radius * f, cy + std::sin(a) * radius * f};
+          return std::pair{cx + std::cos(a) * dist, cy + std::sin(a) * dist};
         };
-        const Color grid = AppColors::border();
-        cr->set_source_rgba(grid.red() / 255.0, grid.green() / 255.0, grid.blue() / 255.0, 0.8);
+        auto source = [&](Color col, double alpha) {
+          cr->set_source_rgba(col.red() / 255.0, col.green() / 255.0, col.blue() / 255.0, alpha);
+        };
         cr->set_line_width(1);
+        source(AppColors::border(), 0.6);
         for (double ring : {0.25, 0.5, 0.75, 1.0}) {
-          for (std::size_t i = 0; i <= n; ++i) {
-            const auto [x, y] = at(i % n, ring);
+          for (std::size_t i = 0; i < n; ++i) {
+            const auto [x, y] = at(i, ring * radius);
             if (i == 0)
               cr->move_to(x, y);
             else
               cr->line_to(x, y);
           }
+          cr->close_path();
+          cr->stroke();
+        }
+        source(AppColors::textTertiary(), 0.25);
+        for (std::size_t i = 0; i < n; ++i) {
+          const auto [x, y] = at(i, radius);
+          cr->move_to(cx, cy);
+          cr->line_to(x, y);
           cr->stroke();
         }
         for (std::size_t i = 0; i < n; ++i) {
-          const auto [x, y] = at(i, scores[i]);
+          const auto [x, y] = at(i, std::clamp(scores[i], 0.0, 1.0) * radius);
           if (i == 0)
             cr->move_to(x, y);
           else
             cr->line_to(x, y);
         }
         cr->close_path();
-        cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, 0.25);
+        source(c, 0.2);
         cr->fill_preserve();
-        cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, 1.0);
+        source(c, 1.0);
         cr->set_line_width(2);
+        cr->set_line_join(Cairo::LINE_JOIN_ROUND);
         cr->stroke();
-        const Color t = AppColors::textSecondary();
-        cr->set_source_rgba(t.red() / 255.0, t.green() / 255.0, t.blue() / 255.0, 1.0);
-        cr->set_font_size(10);
-        for (std::size_t i = 0; i < n && i < 7; ++i) {
-          const auto [x, y] = at(i, 1.0 + 14 / std::max(radius, 1.0));
+        for (std::size_t i = 0; i < n; ++i) {
+          const auto [x, y] = at(i, std::clamp(scores[i], 0.0, 1.0) * radius);
+          cr->arc(x, y, 2.6, 0, 2 * M_PI);
+          cr->fill();
+        }
+        source(AppColors::textSecondary(), 1.0);
+        cr->select_font_face("Inter", Cairo::FONT_SLANT_NORMAL, Cairo::FONT_WEIGHT_BOLD);
+        cr->set_font_size(9.5);
+        const auto factors = allWatchlistFactors();
+        for (std::size_t i = 0; i < n && i < factors.size(); ++i) {
+          const std::string label = watchlistFactorShortLabel(factors[i]);
+          const auto [ax, ay] = at(i, radius + 13);
           Cairo::TextExtents e;
-          cr->get_text_extents(kLabels[i], e);
-          cr->move_to(x - e.width / 2, y + e.height / 2);
-          cr->show_text(kLabels[i]);
+          cr->get_text_extents(label, e);
+          // Centred on its axis, kept inside the square at the sides.
+          const double x =
+              std::clamp(ax, e.width / 2 + 1, std::max(e.width / 2 + 1, w - e.width / 2 - 1));
+          const double y = ay;
+          cr->move_to(x - e.width / 2 - e.x_bearing, y - e.height / 2 - e.y_bearing);
+          cr->show_text(label);
         }
       },
       {.width = size, .height = size});
+  area->set_name("wl-radar");
   return area;
 }
 
@@ -420,10 +469,18 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
       open,
       score,
       sectionHead("Why this score", "brain"),
-      wlPanel(ui::column({watchlistFactorBars(row, weights),
-                          ui::text("A dot marks the things this preset cares about most.",
-                                   AppTextStyle::text11Regular().textTertiary())},
-                         {.spacing = 12})),
+      wlPanel(ui::column(
+          {ui::center(watchlistRadar(row, 190)), scoreScaleLegend(), ui::divider(),
+           watchlistFactorBars(row, weights),
+           ui::row(
+               {ui::center(ui::box(
+                    ui::gap(0),
+                    BoxStyle{.color = kBrandGreen, .radius = 3, .minWidth = 6, .minHeight = 6})),
+                ui::expanded(ui::text("A dot marks the things this preset cares about most.",
+                                      AppTextStyle::text11Regular().textTertiary(),
+                                      {.wrap = true}))},
+               {.spacing = 6})},
+          {.spacing = 12})),
       sectionHead("Price over 6 months", "chart-candlestick",
                   "Above the green line means the trend is up."),
       wlPanel(candles.loading  ? ui::sized(ui::center(ui::spinner(24, kBrandGreen)), -1, 200)
@@ -489,13 +546,53 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
 
 Gtk::Widget* watchlistRowTile(int rank, const WatchlistRow& row, std::function<void()> onTap) {
   const Color sc = wlScoreColor(row.score);
-  Gtk::Widget* gauge =
-      ui::sized(ui::column({ui::center(ui::text(std::to_string(row.score),
-                                                AppTextStyle().size(18).weight(800).color(sc))),
-                            ui::center(ui::text(wlScoreLabel(row.score),
-                                                AppTextStyle().size(10).semiBold().color(sc)))},
-                           {.spacing = 2}),
-                56, -1);
+  Gtk::Widget* dial = ui::paint(
+      [score = row.score](const Cairo::RefPtr<Cairo::Context>& cr, double w, double) {
+        const double t = 0.085 * w;
+        const double cx = w / 2, cy = w / 2;
+        const double r = w / 2 - t / 2;
+        cr->set_line_width(t);
+        cr->set_line_cap(Cairo::LINE_CAP_BUTT);
+        for (const WlGaugeBand& b : wlGaugeBands(score)) {
+          const Color bc = wlScoreColor(b.lower);
+          cr->set_source_rgba(bc.red() / 255.0, bc.green() / 255.0, bc.blue() / 255.0, 0.2);
+          cr->begin_new_sub_path();
+          cr->arc(cx, cy, r, b.start, b.end);
+          cr->stroke();
+          if (b.fillEnd) {
+            cr->set_source_rgb(bc.red() / 255.0, bc.green() / 255.0, bc.blue() / 255.0);
+            cr->begin_new_sub_path();
+            cr->arc(cx, cy, r, b.start, *b.fillEnd);
+            cr->stroke();
+          }
+        }
+        const Color needle = AppColors::textPrimary();
+        cr->set_source_rgb(needle.red() / 255.0, needle.green() / 255.0, needle.blue() / 255.0);
+        const double a = wlGaugeNeedleAngle(score);
+        cr->set_line_width(std::max(0.03 * w, 1.6));
+        cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+        cr->move_to(cx, cy);
+        cr->line_to(cx + std::cos(a) * (r - 1.2 * t), cy + std::sin(a) * (r - 1.2 * t));
+        cr->stroke();
+        cr->arc(cx, cy, 0.55 * t, 0, 2 * M_PI);
+        cr->fill();
+      },
+      {.width = 56, .height = static_cast<int>(0.54 * 56)});
+  dial->set_name("wl-score-gauge");
+  Gtk::Widget* gauge = ui::sized(
+      ui::column(
+          {ui::center(dial), ui::gap(3),
+           ui::center(ui::text(std::to_string(std::clamp(row.score, 0, 100)),
+                               AppTextStyle().size(0.26 * 56).weight(800).height(1.0).color(sc))),
+           ui::gap(2),
+           ui::center(ui::text(
+               wlScoreLabel(row.score),
+               AppTextStyle().size(10).semiBold().height(1.1).color(sc.withOpacityFactor(0.9)),
+               {.maxLines = 1}))}),
+      56, -1);
+  if (auto atk = gauge->get_accessible()) {
+    atk->set_name("Score " + std::to_string(row.score) + " out of 100, " + wlScoreLabel(row.score));
+  }
   Gtk::Widget* middle = ui::column(
       {ui::row({ui::text("#" + std::to_string(rank),
                          AppTextStyle::text11SemiBold().color(

@@ -185,10 +185,31 @@ Gtk::Widget* factorCell(const DeskPalette& p, std::optional<int> score) {
       BoxStyle{.color = c.withOpacityFactor(alpha), .radius = Corners(4), .minHeight = 26});
 }
 
+// What a factor column's header explains when hovered.
+std::string factorTooltip(WatchlistFactor f) {
+  switch (f) {
+    case WatchlistFactor::value:
+      return "P/E against peers";
+    case WatchlistFactor::quality:
+      return "Net profit";
+    case WatchlistFactor::momentum:
+      return "3 month price change";
+    case WatchlistFactor::rsi:
+      return "RSI entry timing";
+    case WatchlistFactor::trend:
+      return "Price against its average";
+    case WatchlistFactor::volume:
+      return "Volume against its average";
+    case WatchlistFactor::squeeze:
+      return "Bollinger squeeze";
+  }
+  return "";
+}
+
 Gtk::Widget* factorGrid(const std::vector<Row>& rows, const std::map<std::string, double>& weights,
                         const DiscoSelection<Row>& sel) {
   const DeskPalette& p = DeskPalette::of();
-  ui::Children head{ui::sized(ui::gap(0), 84, -1)};
+  ui::Children head{ui::box(nullptr, BoxStyle{.minWidth = 84})};  // over the symbols
   for (WatchlistFactor f : allWatchlistFactors()) {
     ui::Children label{ui::text(watchlistFactorLabel(f), DeskText::overline(p), {.maxLines = 1})};
     const auto w = weights.find(watchlistFactorKey(f));
@@ -199,10 +220,11 @@ Gtk::Widget* factorGrid(const std::vector<Row>& rows, const std::map<std::string
           BoxStyle{.color = p.accent, .radius = Corners(3), .minWidth = 5, .minHeight = 5}));
     }
     auto* cell = ui::expanded(ui::center(ui::row(label)));
-    cell->set_tooltip_text(watchlistFactorPhrase(f));
+    cell->set_tooltip_text(factorTooltip(f));
     head.push_back(cell);
   }
-  ui::Children lines{ui::row(head, {.spacing = 4})};
+  // As far in as the rows' own padding, so each label stands over its column.
+  ui::Children lines{ui::padding(ui::row(head, {.spacing = 4}), Insets::symmetric(6, 0))};
   for (const Row& r : rows) {
     ui::Children line{
         ui::sized(ui::text(r.symbol, DeskText::title(p), {.maxLines = 1, .wrap = false}), 84, -1)};

@@ -245,13 +245,22 @@ Gtk::Widget* DiscoCarriedPane::take(const std::function<Gtk::Widget*()>& make) {
   if (object_ != nullptr) {
     if (auto* parent = dynamic_cast<Gtk::Container*>(widget_->get_parent()))
       parent->remove(*widget_);
-    if (dark_ == dark) return widget_;
+    if (dark_ == dark) {
+      // The last build's layout padded it with margins; the next one pads it again.
+      widget_->set_margin_top(margins_[0]);
+      widget_->set_margin_end(margins_[1]);
+      widget_->set_margin_bottom(margins_[2]);
+      widget_->set_margin_start(margins_[3]);
+      return widget_;
+    }
     // Its colours are the other theme's.
     g_object_remove_weak_pointer(object_, reinterpret_cast<gpointer*>(&object_));
     ui::discard(widget_);
     object_ = nullptr;
   }
   widget_ = make();
+  margins_ = {widget_->get_margin_top(), widget_->get_margin_end(), widget_->get_margin_bottom(),
+              widget_->get_margin_start()};
   dark_ = dark;
   object_ = G_OBJECT(widget_->gobj());
   g_object_add_weak_pointer(object_, reinterpret_cast<gpointer*>(&object_));

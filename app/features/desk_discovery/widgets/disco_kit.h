@@ -6,6 +6,7 @@
 
 #include <gtkmm/widget.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -132,6 +133,7 @@ class DiscoCarriedPane {
   Gtk::Widget* widget_ = nullptr;
   GObject* object_ = nullptr;
   bool dark_ = false;
+  std::array<int, 4> margins_{};  // as made: top, end, bottom, start
 };
 
 }  // namespace veltaro

@@ -1,9 +1,11 @@
 #include "app/features/seasonality/kit/seasonality_reads.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "app/core/utils/plain_number.h"
+#include "app/core/utils/text.h"
 
 namespace veltaro {
 
@@ -68,6 +70,35 @@ std::string swingWords(const SeasonalMonth& m) {
   return "comparable to";
 }
 
+std::string seasonSectorNotFoundText(const std::string& symbol) {
+  std::string s = trimmed(symbol);
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return "Couldn't find the sector of " + s + ", so the NEPSE index is shown.";
+}
+
+double driftZeroY(double h) {
+  return (h - 26) / 2;
+}
+
+std::vector<DriftPoint> driftPoints(const std::vector<DriftEra>& eras, double w, double h) {
+  double m = 0;
+  for (const DriftEra& e : eras) m = std::max(m, std::fabs(e.avgPct().value_or(0)));
+  if (m <= 0) m = 1;
+  const double slot = eras.empty() ? 0 : w / static_cast<double>(eras.size());
+  const double yb = driftZeroY(h);
+  std::vector<DriftPoint> out;
+  for (size_t i = 0; i < eras.size(); ++i) {
+    out.push_back({static_cast<double>(i) * slot + slot / 2,
+                   yb - eras[i].avgPct().value_or(0) / m * (yb - 10)});
+  }
+  return out;
+}
+
+bool driftRose(const std::vector<DriftEra>& eras) {
+  if (eras.empty()) return true;
+  return eras.back().avgPct().value_or(0) >= eras.front().avgPct().value_or(0);
+}
+
 std::string shortMonthName(const std::string& name) {
   return name.size() > 3 ? name.substr(0, 3) : name;
 }
@@ -124,6 +155,11 @@ std::optional<int> wheelIndexAt(double x, double y, double side, int count) {
   const int index = std::clamp(static_cast<int>(std::floor(a / (M_PI / 6))), 0, 11);
   if (index >= count) return std::nullopt;
   return index;
+}
+
+std::optional<int> monthBarIndexAt(double x, double width, int count) {
+  if (count <= 0 || width <= 0) return std::nullopt;
+  return std::clamp(static_cast<int>(std::floor(x / (width / count))), 0, count - 1);
 }
 
 double wheelWedgeRadius(double value, double scale, double side, double textScale) {

@@ -25,6 +25,8 @@ std::int64_t outcomeUpCount(std::int64_t years, std::optional<double> hitRatePct
 std::string monthReading(const SeasonalMonth& month);
 // "far larger than", "much larger than" or "comparable to".
 std::string swingWords(const SeasonalMonth& month);
+// What a stock's page says when the stock's sector could not be found: the index is shown.
+std::string seasonSectorNotFoundText(const std::string& symbol);
 // The first three letters of a longer month name.
 std::string shortMonthName(const std::string& name);
 
@@ -34,6 +36,18 @@ std::optional<SeasonalMonth> focusedMonth(const std::vector<SeasonalMonth>& mont
                                           std::optional<std::int64_t> focus, std::int64_t current);
 // The drift study of that month, else an empty one.
 MonthDrift driftFor(const SeasonalityReport& report, std::int64_t bsMonth);
+
+// Where the drift chart puts each era in a canvas of w by h: slot centres across the width, the
+// zero line at (h - 26) / 2, an era's average scaled by the largest |average| (1 when none) to
+// 10 px below the top. The line is green when the last era's average is at least the first's.
+struct DriftPoint {
+  double x = 0;
+  double y = 0;
+  bool operator==(const DriftPoint&) const = default;
+};
+std::vector<DriftPoint> driftPoints(const std::vector<DriftEra>& eras, double w, double h);
+double driftZeroY(double h);
+bool driftRose(const std::vector<DriftEra>& eras);
 
 struct AheadLeader {
   std::string monthName;
@@ -53,6 +67,9 @@ namespace veltaro {
 // from 0.34 of the radius to the rim, twelve 30° slots clockwise from 12 o'clock, each gap
 // counted with the wedge before it; none in the centre, outside the circle or past `count`.
 std::optional<int> wheelIndexAt(double x, double y, double side, int count);
+// The month bar under x in bars `width` wide holding `count` months: equal slots, the right
+// edge on the last; none without months.
+std::optional<int> monthBarIndexAt(double x, double width, int count);
 // The wedge's radius for a month value against the largest |value| (`scale`, 1 when none).
 double wheelWedgeRadius(double value, double scale, double side, double textScale = 1.0);
 

@@ -10,6 +10,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
+#include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/features/desk_trade_tools/pages/desk_seasonality_view.h"
 #include "app/features/seasonality/kit/seasonality_reads.h"
@@ -132,13 +133,20 @@ void SeasonalityPage::start(ui::BuildContext& ctx) {
     ready_.set(true);
     return;
   }
-  // The stock's sector comes first; a failed or empty lookup opens on the index, silently.
+  // The stock's sector comes first. A target the user picked meanwhile stands (the answer is
+  // dropped); a failed or empty lookup opens on the index and says so.
   auto repo = ctx.read(seasonalityRepositoryProvider);
   repo->fetchSymbol(*symbol_, lifetime(), [this](Outcome<SeasonalityReport> r) {
+    std::optional<std::string> slug;
     if (r.ok()) {
-      if (const auto t = r.value().target(); t && !t->slug.empty()) {
-        target_.set(t->slug);
+      if (const auto t = r.value().target(); t && !t->slug.empty()) slug = t->slug;
+    }
+    if (!picked_) {
+      if (slug) {
+        target_.set(*slug);
         focus_.set(std::nullopt);
+      } else {
+        SnackBarExtension::showSnackBar(MessageAnchor(*this), seasonSectorNotFoundText(*symbol_));
       }
     }
     ready_.set(true);
@@ -159,6 +167,7 @@ void SeasonalityPage::selectView(int index) {
 }
 
 void SeasonalityPage::selectTarget(const std::string& slug) {
+  picked_ = true;
   focus_.set(std::nullopt);
   target_.set(slug);
 }
@@ -259,8 +268,11 @@ Gtk::Widget* SeasonalityPage::buildPhone(ui::BuildContext& ctx) {
   auto* list = ui::refreshable(scroller, [this](std::function<void()> done) {
     ui::Haptics::mediumImpact();
     refresh();
-    ui::Haptics::lightImpact();
-    if (done) done();
+    // The indicator stays a moment while the views ask again.
+    pullDone_.start(std::chrono::milliseconds(300), [done] {
+      ui::Haptics::lightImpact();
+      if (done) done();
+    });
   });
   list->setIndicatorColour(kBrandGreen);
   return ui::box(ui::column({customAppBar({.title = "Seasonality"}), ui::expanded(list)}),

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "app/core/state/timer_source.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 
@@ -47,6 +48,7 @@ class SeasonalityPage : public ui::Page {
   Gtk::Widget* aheadView(ui::BuildContext& ctx);
 
   std::optional<std::string> symbol_;
+  bool picked_ = false;  // the user chose a target: the symbol's lookup no longer moves it
   ProviderContainer* container_ = nullptr;
   ui::Observable<int> view_{0};
   ui::Observable<std::string> target_{std::string("nepse")};
@@ -54,6 +56,7 @@ class SeasonalityPage : public ui::Page {
   ui::Observable<bool> ready_{false};
   ui::Observable<std::optional<std::int64_t>> focus_;
   std::unique_ptr<DeskSeasonalityView> desk_;
+  Timer pullDone_;
 };
 
 }  // namespace veltaro

@@ -12,6 +12,7 @@
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/plain_number.h"
+#include "app/core/widgets/paint_helpers.h"
 #include "app/features/seasonality/kit/seasonality_reads.h"
 #include "app/features/services/widgets/scanner_kit.h"
 
@@ -227,47 +228,87 @@ Gtk::Widget* yearWheel(const std::vector<SeasonalMonth>& months, std::int64_t cu
   return ui::center(area);
 }
 
-// The months as bars above and below a zero line; a tap picks the month under it.
+// The months as bars above and below a zero line, faint where the month is weak, a dot over the
+// ones unlikely to be chance, the current and the focused month framed; a tap picks the month
+// under it.
 Gtk::Widget* monthBars(const std::vector<SeasonalMonth>& months, std::int64_t current,
                        std::optional<std::int64_t> focus,
                        std::function<void(std::int64_t)> onMonth) {
-  ui::Children bars;
-  double m = 0;
-  for (const SeasonalMonth& mo : months) m = std::max(m, std::fabs(mo.headlinePct().value_or(0)));
-  if (m <= 0) m = 1;
-  for (const SeasonalMonth& mo : months) {
-    const double v = mo.headlinePct().value_or(0);
-    const auto rel = mo.reliability();
-    const bool faint = rel == SeasonalReliability::weak || rel == SeasonalReliability::insufficient;
-    const Color base = v >= 0 ? AppColors::gain() : AppColors::loss();
-    const Color fill = base.withOpacityFactor(faint ? 0.22 : 0.85);
-    const int h = std::max(2, static_cast<int>(std::fabs(v) / m * 50));
-    Gtk::Widget* bar = ui::box(
-        ui::gap(0),
-        BoxStyle{.color = fill, .radius = 3, .minWidth = 14, .minHeight = static_cast<double>(h)});
-    Gtk::Widget* upper =
-        ui::sized(v >= 0 ? ui::align(bar, ui::Alignment::bottomCenter) : ui::gap(0), -1, 52);
-    Gtk::Widget* lower =
-        ui::sized(v < 0 ? ui::align(bar, ui::Alignment::topCenter) : ui::gap(0), -1, 52);
-    const bool isCurrent = mo.bsMonth() == current;
-    const bool isFocus = focus && *focus == mo.bsMonth() && !isCurrent;
-    Gtk::Widget* col = ui::column(
-        {upper, ui::box(ui::gap(0), BoxStyle{.color = AppColors::border(), .minHeight = 1}), lower,
-         ui::center(ui::text(shortMonthName(mo.monthName()),
-                             isCurrent ? AppTextStyle().size(8.5).bold().textPrimary()
-                                       : AppTextStyle().size(8.5).medium().textTertiary()))},
-        {.spacing = 0});
-    Gtk::Widget* framed =
-        ui::box(col, BoxStyle{.radius = 4,
-                              .padding = Insets::all(1),
-                              .border = isCurrent ? Border{1.2, AppColors::textPrimary()}
-                                        : isFocus ? Border{1.2, kBrandGreen}
-                                                  : Border{1.2, Color::transparent()}});
-    const std::int64_t month = mo.bsMonth();
-    bars.push_back(ui::expanded(
-        ui::tap(framed, [onMonth, month] { onMonth(month); }, {.tooltip = mo.monthName()})));
-  }
-  return ui::row(bars, {.spacing = 2});
+  Gtk::DrawingArea* area = ui::paint(
+      [months, current, focus](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        if (months.empty()) return;
+        double m = 0;
+        for (const SeasonalMonth& mo : months)
+          m = std::max(m, std::fabs(mo.headlinePct().value_or(0)));
+        if (m <= 0) m = 1;
+        const double slot = w / static_cast<double>(months.size());
+        const double bw = std::min(0.56 * slot, 22.0);
+        const double y0 = (h - 15) / 2;
+        setSource(cr, AppColors::border());
+        cr->set_line_width(1);
+        cr->move_to(0, y0);
+        cr->line_to(w, y0);
+        cr->stroke();
+        auto rounded = [&](double x, double y, double rw, double rh, double r) {
+          paint::roundedRect(cr, x, y, rw, rh, r);
+        };
+        for (size_t i = 0; i < months.size(); ++i) {
+          const SeasonalMonth& mo = months[i];
+          const double v = mo.headlinePct().value_or(0);
+          const auto rel = mo.reliability();
+          const bool faint =
+              rel == SeasonalReliability::weak || rel == SeasonalReliability::insufficient;
+          const Color c = v >= 0 ? AppColors::gain() : AppColors::loss();
+          const double x = static_cast<double>(i) * slot + slot / 2;
+          const double bh = std::fabs(v) / m * (y0 - 8);
+          const double top = v >= 0 ? y0 - bh : y0;
+          const double drawn = std::max(bh, 1.5);
+          rounded(x - bw / 2, v >= 0 ? y0 - drawn : y0, bw, drawn, 3);
+          setSource(cr, c, faint ? 0.22 : 0.85);
+          if (faint) {
+            cr->fill_preserve();
+            setSource(cr, c, 0.5);
+            cr->stroke();
+          } else {
+            cr->fill();
+          }
+          if (mo.significant()) {
+            setSource(cr, kBrandGreen);
+            cr->arc(x, v >= 0 ? top - 5 : y0 + bh + 5, 2, 0, 2 * M_PI);
+            cr->fill();
+          }
+          const bool isCurrent = mo.bsMonth() == current;
+          const bool isFocus = focus && *focus == mo.bsMonth() && !isCurrent;
+          if (isCurrent || isFocus) {
+            rounded(x - bw / 2 - 2, 0, bw + 4, h - 15, 4);
+            setSource(cr, isCurrent ? AppColors::textPrimary() : kBrandGreen);
+            cr->set_line_width(1.2);
+            cr->stroke();
+            cr->set_line_width(1);
+          }
+          const std::string label = shortMonthName(mo.monthName());
+          cr->select_font_face("Inter", Cairo::FONT_SLANT_NORMAL,
+                               isCurrent ? Cairo::FONT_WEIGHT_BOLD : Cairo::FONT_WEIGHT_NORMAL);
+          cr->set_font_size(8.5);
+          Cairo::TextExtents ext;
+          cr->get_text_extents(label, ext);
+          setSource(cr, isCurrent ? AppColors::textPrimary() : AppColors::textTertiary());
+          cr->move_to(x - ext.width / 2 - ext.x_bearing, h - 15 + 3 - ext.y_bearing);
+          cr->show_text(label);
+        }
+      },
+      {.height = 132});
+  area->set_name("season-month-bars");
+  area->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+  std::vector<std::int64_t> numbers;
+  for (const SeasonalMonth& mo : months) numbers.push_back(mo.bsMonth());
+  area->signal_button_release_event().connect([area, numbers, onMonth](GdkEventButton* e) {
+    const auto index =
+        monthBarIndexAt(e->x, area->get_allocated_width(), static_cast<int>(numbers.size()));
+    if (index) onMonth(numbers[static_cast<size_t>(*index)]);
+    return true;
+  });
+  return area;
 }
 
 Gtk::Widget* focusPanel(const SeasonalMonth& m, bool isCurrent, std::function<void()> openSheet) {
@@ -333,28 +374,81 @@ std::string capsOf(std::string s) {
   return s;
 }
 
+// A month's average in successive eras: a point per era above or below a zero line, joined,
+// with its average over it and the era and its years under the chart; fewer than two observed
+// eras say so instead.
+Gtk::Widget* driftChart(const MonthDrift& d) {
+  const std::vector<DriftEra> eras = d.observedEras();
+  if (eras.size() < 2) {
+    return ui::padding(ui::text("Not enough era history to show drift for " + d.monthName() + ".",
+                                AppTextStyle::text11Medium().textTertiary(), {.wrap = true}),
+                       Insets::symmetric(0, 8));
+  }
+  Gtk::DrawingArea* area = ui::paint(
+      [eras](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        const double yb = driftZeroY(h);
+        setSource(cr, AppColors::border());
+        cr->set_line_width(1);
+        cr->move_to(0, yb + 0.5);
+        cr->line_to(w, yb + 0.5);
+        cr->stroke();
+        const auto points = driftPoints(eras, w, h);
+        setSource(cr, driftRose(eras) ? AppColors::gain() : AppColors::loss(), 0.75);
+        cr->set_line_width(2);
+        for (size_t i = 0; i < points.size(); ++i) {
+          if (i == 0) {
+            cr->move_to(points[i].x, points[i].y);
+          } else {
+            cr->line_to(points[i].x, points[i].y);
+          }
+        }
+        cr->stroke();
+        auto centred = [&](const std::string& t, double x, double y, double size, bool bold,
+                           Color c) {
+          cr->select_font_face("Inter", Cairo::FONT_SLANT_NORMAL,
+                               bold ? Cairo::FONT_WEIGHT_BOLD : Cairo::FONT_WEIGHT_NORMAL);
+          cr->set_font_size(size);
+          Cairo::TextExtents ext;
+          cr->get_text_extents(t, ext);
+          setSource(cr, c);
+          cr->move_to(x - ext.width / 2 - ext.x_bearing, y - ext.height / 2 - ext.y_bearing);
+          cr->show_text(t);
+        };
+        for (size_t i = 0; i < eras.size(); ++i) {
+          const DriftEra& e = eras[i];
+          const DriftPoint p = points[i];
+          const double avg = e.avgPct().value_or(0);
+          const Color c = avg >= 0 ? AppColors::gain() : AppColors::loss();
+          cr->arc(p.x, p.y, 5, 0, 2 * M_PI);
+          setSource(cr, AppColors::card());
+          cr->fill();
+          cr->arc(p.x, p.y, 4.5, 0, 2 * M_PI);
+          setSource(cr, c);
+          cr->fill();
+          // Over its point; under it where the top edge would cut it off.
+          centred(pctSigned(e.avgPct()), p.x, p.y - 12 < 6 ? p.y + 13 : p.y - 12, 9.5, true, c);
+          std::string lbl = e.label();
+          for (size_t at = lbl.find("BS "); at != std::string::npos; at = lbl.find("BS "))
+            lbl.erase(at, 3);
+          centred(lbl, p.x, h - 26 + 8, 8.5, false, AppColors::textTertiary());
+          centred(std::to_string(e.years()) + "y \u00b7 " +
+                      plainFixed(e.hitRatePct().value_or(0), 0) + "% green",
+                  p.x, h - 26 + 19, 8, false, AppColors::textTertiary());
+        }
+      },
+      {.height = 110});
+  area->set_name("season-drift-chart");
+  return area;
+}
+
 Gtk::Widget* driftPanel(const MonthDrift& d, const std::string& monthName) {
   ui::Children head{label("HAS " + capsOf(monthName) + " CHANGED")};
   if (d.hasDrifted()) {
     head.push_back(ui::expanded(ui::gap(0)));
     head.push_back(notePill("Pattern moved", "move-horizontal", kAmber));
   }
-  ui::Children eras;
-  for (const DriftEra& e : d.observedEras()) {
-    std::string lbl = e.label();
-    for (size_t at = lbl.find("BS "); at != std::string::npos; at = lbl.find("BS "))
-      lbl.erase(at, 3);
-    eras.push_back(ui::expanded(ui::column(
-        {ui::center(ui::text(pctSigned(e.avgPct()),
-                             AppTextStyle().size(11).bold().color(pctColor(e.avgPct())))),
-         ui::center(ui::text(lbl, AppTextStyle().size(9).medium().textTertiary())),
-         ui::center(ui::text(std::to_string(e.years()) + "y \u00b7 " +
-                                 plainFixed(e.hitRatePct().value_or(0), 0) + "% green",
-                             AppTextStyle().size(8).textTertiary()))},
-        {.spacing = 3})));
-  }
   return panel(ui::column(
-      {ui::row(head, {.spacing = 8}), ui::row(eras, {.spacing = 6}),
+      {ui::row(head, {.spacing = 8}), driftChart(d),
        ui::text(d.hasDrifted()
                     ? "This month behaves differently now than it used to. Lean on the recent era."
                     : "This month has behaved about the same across eras.",
@@ -512,7 +606,13 @@ void showMonthDetailSheet(ui::BuildContext& ctx, std::optional<MonthDrift> drift
               AppTextStyle().size(10).medium().textTertiary().height(1.4), {.wrap = true}));
         }
         if (drift && drift->observedEras().size() >= 2) {
-          parts.push_back(driftPanel(*drift, m.monthName()));
+          parts.push_back(label("HAS IT CHANGED"));
+          parts.push_back(driftChart(*drift));
+          parts.push_back(ui::text(
+              drift->hasDrifted()
+                  ? "The pattern has moved between eras. Weight the recent numbers more."
+                  : "The pattern looks steady across eras.",
+              AppTextStyle().size(11).medium().textSecondary().height(1.45), {.wrap = true}));
         }
         parts.push_back(label("THE NUMBERS"));
         auto line = [](const std::string& l, const std::string& v) {
@@ -551,7 +651,7 @@ Gtk::Widget* heatmap(const SeasonalityGrid& grid,
   const double scale = grid.maxAbsAvg();
   const std::optional<std::int64_t> today = grid.today() ? grid.today()->bsMonth() : std::nullopt;
   ui::Children lines;
-  ui::Children header{ui::sized(ui::gap(0), 84, -1)};
+  ui::Children header{ui::box(nullptr, BoxStyle{.minWidth = 84})};  // over the names
   for (const GridMonth& m : months) {
     const bool now = today && *today == m.bsMonth();
     header.push_back(
@@ -561,13 +661,16 @@ Gtk::Widget* heatmap(const SeasonalityGrid& grid,
                   34, -1));
   }
   lines.push_back(ui::row(header));
+  lines.push_back(ui::gap(3));  // 6 under the month names, with the lines' own 3
   for (const GridRow& row : rows) {
-    ui::Children line{
-        ui::sized(ui::text(row.name(),
-                           row.kind() == "index" ? AppTextStyle().size(10).bold().textPrimary()
-                                                 : AppTextStyle().size(10).medium().textSecondary(),
-                           {.maxLines = 1, .ellipsis = true}),
-                  84, -1)};
+    Gtk::Label* name =
+        ui::text(row.name(),
+                 row.kind() == "index" ? AppTextStyle().size(10).bold().textPrimary()
+                                       : AppTextStyle().size(10).medium().textSecondary(),
+                 {.maxLines = 1, .ellipsis = true});
+    // 84 wide whatever the name: a longer one is cut, so the cells stay under their months.
+    name->set_max_width_chars(1);
+    ui::Children line{ui::sized(name, 84, -1)};
     for (const GridCell& cell : row.months()) {
       const auto avg = cell.avgPct();
       const double t = avg ? std::clamp(std::fabs(*avg) / scale, 0.0, 1.0) : 0;
@@ -585,6 +688,15 @@ Gtk::Widget* heatmap(const SeasonalityGrid& grid,
                                  : Border{0, Color::transparent()},
                    .minWidth = 32,
                    .minHeight = 30});
+      if (cell.significant()) {
+        face = ui::stack(
+            {face, ui::align(ui::padding(ui::box(ui::gap(0), BoxStyle{.color = Color::hex(0xFFFFFF),
+                                                                      .radius = 1.75,
+                                                                      .minWidth = 3.5,
+                                                                      .minHeight = 3.5}),
+                                         Insets::only(2, 3, 0, 0)),
+                             ui::Alignment::topRight)});
+      }
       Gtk::Widget* slot = ui::padding(face, Insets::only(0, 2, 0, 0));
       if (onCell) {
         slot = ui::tap(slot,
@@ -610,10 +722,16 @@ Gtk::Widget* legend() {
                     ui::text(l, AppTextStyle().size(10).medium().textTertiary())},
                    {.spacing = 5});
   };
-  return ui::row(
-      {swatch(AppColors::loss(), "Fell"), swatch(AppColors::gain(), "Rose"),
-       ui::text("\u25cf unlikely to be chance", AppTextStyle().size(10).medium().textTertiary())},
-      {.spacing = 12});
+  Gtk::Widget* dot =
+      ui::row({ui::center(ui::box(ui::gap(0), BoxStyle{.color = Color::hex(0xFFFFFF),
+                                                       .radius = 2,
+                                                       .border = Border{0.5, AppColors::border()},
+                                                       .minWidth = 4,
+                                                       .minHeight = 4})),
+               ui::text("unlikely to be chance", AppTextStyle().size(10).medium().textTertiary())},
+              {.spacing = 5});
+  return ui::wrap({swatch(AppColors::loss(), "Fell"), swatch(AppColors::gain(), "Rose"), dot},
+                  {.spacing = 12, .runSpacing = 6});
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace veltaro {
 namespace {
 
@@ -52,6 +54,30 @@ TEST(AiWatchlistModelsTest, ScoreScaleAndSentences) {
             "A weak fit for hold today.");
   EXPECT_EQ(wlScoreSentence(row(R"({"score": 85, "preset": "odd"})")),
             "One of the best names right now for swing.");
+}
+
+TEST(AiWatchlistModelsTest, TheGaugeFillsItsBandsUpToTheNeedle) {
+  // Pointing left at 0, up at 50, right at 100; bands 0.045 rad apart.
+  EXPECT_DOUBLE_EQ(wlGaugeNeedleAngle(0), M_PI);
+  EXPECT_DOUBLE_EQ(wlGaugeNeedleAngle(50), 1.5 * M_PI);
+  const auto none = wlGaugeBands(0);
+  ASSERT_EQ(none.size(), 5u);
+  for (const WlGaugeBand& b : none) EXPECT_FALSE(b.fillEnd) << b.lower;
+  EXPECT_DOUBLE_EQ(none[0].start, M_PI);
+  EXPECT_NEAR(none[1].start - none[0].end, 0.045, 1e-12);
+  EXPECT_DOUBLE_EQ(none[4].end, 2 * M_PI);
+  const auto full = wlGaugeBands(100);
+  for (const WlGaugeBand& b : full) EXPECT_EQ(b.fillEnd, b.end) << b.lower;
+  // 62: the first two bands full, the third up to the needle, the rest empty.
+  const auto mid = wlGaugeBands(62);
+  EXPECT_EQ(mid[0].fillEnd, mid[0].end);
+  EXPECT_EQ(mid[1].fillEnd, mid[1].end);
+  ASSERT_TRUE(mid[2].fillEnd);
+  EXPECT_DOUBLE_EQ(*mid[2].fillEnd, wlGaugeNeedleAngle(62));
+  EXPECT_FALSE(mid[3].fillEnd);
+  EXPECT_FALSE(mid[4].fillEnd);
+  // A needle inside the gap after a band fills nothing of the next one.
+  EXPECT_FALSE(wlGaugeBands(40.3)[1].fillEnd);
 }
 
 TEST(AiWatchlistModelsTest, TopFactorsAndThePlainSummary) {

@@ -110,6 +110,24 @@ TEST(SeasonalityReadsTest, OutcomeSquaresAndTheMonthReading) {
   EXPECT_EQ(shortMonthName("Jet"), "Jet");
 }
 
+TEST(SeasonalityReadsTest, TheDriftChartPlacesErasByTheLargestAverage) {
+  const MonthDrift d{json::parse(R"({"eras": [{"years": 6, "avgPct": 2.0},
+      {"years": 5, "avgPct": -4.0}, {"years": 4, "avgPct": 1.0}]})")};
+  const auto eras = d.observedEras();
+  // 300 x 110: slots of 100, zero line at 42, an average of 4 reaches 10 px below the top.
+  EXPECT_DOUBLE_EQ(driftZeroY(110), 42);
+  EXPECT_EQ(driftPoints(eras, 300, 110),
+            (std::vector<DriftPoint>{{50, 42 - 0.5 * 32}, {150, 42 + 32}, {250, 42 - 0.25 * 32}}));
+  EXPECT_FALSE(driftRose(eras));  // 1.0 ends below 2.0
+  const MonthDrift flat{json::parse(R"({"eras": [{"years": 3, "avgPct": 0}, {"years": 3,
+      "avgPct": 0}]})")};
+  EXPECT_EQ(driftPoints(flat.observedEras(), 100, 110),
+            (std::vector<DriftPoint>{{25, 42}, {75, 42}}));
+  EXPECT_TRUE(driftRose(flat.observedEras()));
+  EXPECT_EQ(seasonSectorNotFoundText(" nabil "),
+            "Couldn't find the sector of NABIL, so the NEPSE index is shown.");
+}
+
 TEST(SeasonalityReadsTest, FocusDriftAndLeaders) {
   const SeasonalityReport r{json::parse(R"({"months": [{"bsMonth": 3}, {"bsMonth": 9}],
       "drift": [{"bsMonth": 9, "eras": [{"years": 1, "avgPct": 1}]}]})")};
@@ -155,6 +173,11 @@ TEST(SeasonalityReadsTest, TheWheelHitsTheRingClockwiseFromTheTop) {
   // Every value 0: the minimum fraction 0.12.
   const double r0 = 0.34 * c;
   EXPECT_NEAR(wheelWedgeRadius(0, 1, side), r0 + 0.12 * (0.8 * c - 9 - r0), 1e-9);
+  // The bars: equal slots, the right edge picks the last month.
+  EXPECT_EQ(monthBarIndexAt(0, 240, 12), 0);
+  EXPECT_EQ(monthBarIndexAt(39.9, 240, 12), 1);
+  EXPECT_EQ(monthBarIndexAt(240, 240, 12), 11);
+  EXPECT_EQ(monthBarIndexAt(10, 240, 0), std::nullopt);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The trending and price-volume backend clients: paths and parameters, the sentence every
-// failure becomes (known codes only; any other server text is logged, the status sentence
-// shown), and the trending discovery's fallback.
+// The trending, price-volume, seasonality and AI watchlist backend clients: paths and
+// parameters, the sentence every failure becomes (known codes only; any other server text is
+// logged, the status sentence shown), and the trending discovery's fallback.
 #include "app/features/trending/repositories/trending_repository.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,9 @@
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/services/app_logger.h"
+#include "app/features/ai_watchlist/repositories/ai_watchlist_repository.h"
 #include "app/features/price_volume/repositories/pva_repository.h"
+#include "app/features/seasonality/repositories/seasonality_repository.h"
 #include "tests/app/features/depository/log_text.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/outcome_wait.h"
@@ -129,6 +131,45 @@ TEST_F(TrendingPvaRepositoriesTest, PvaPathsAndSentences) {
                 wait<PvaDiscovery>([&](auto done) { repo.fetchDiscovery(owner_.token(), done); })),
             "Price & Volume is not available yet.");
   EXPECT_EQ(target(), "/api/pva/live/list");
+}
+
+TEST_F(TrendingPvaRepositoriesTest, SeasonalityAndScreenerSentences) {
+  SeasonalityRepository seasons(client_);
+  AiWatchlistRepository screener(client_);
+  struct Case {
+    int status;
+    const char* body;
+    const char* season;
+    const char* screen;
+  } cases[] = {
+      {404, R"({"error": "not_found"})", "No seasonality data for this yet.",
+       "This stock isn't in the screener universe yet."},
+      {404, "", "No seasonality data for this yet.",
+       "This stock isn't in the screener universe yet."},
+      {400, R"({"message": "KeyError: 'pe' at scan.py:88"})",
+       "Seasonality could not load right now (400).",
+       "The screener could not load right now (400)."},
+  };
+  for (const Case& c : cases) {
+    reply(c.status, c.body);
+    EXPECT_EQ(failureText(wait<SeasonalityReport>([&](auto done) {
+                seasons.fetchTarget("banking", std::nullopt, owner_.token(), done);
+              })),
+              c.season)
+        << c.body;
+    EXPECT_EQ(failureText(wait<WatchlistResponse>(
+                  [&](auto done) { screener.scan(WatchlistQuery{}, owner_.token(), done); })),
+              c.screen)
+        << c.body;
+  }
+  // The unknown text is noted in the log, never in a sentence the user reads.
+  EXPECT_NE(log_->all.find("Seasonality: /api/seasonality/banking"), std::string::npos);
+  EXPECT_NE(log_->all.find("AiWatchlist: /api/watchlist/scan"), std::string::npos);
+  reply(200, "{}");
+  ASSERT_TRUE(wait<SeasonalityReport>([&](auto done) {
+                seasons.fetchSymbol(" nabil ", owner_.token(), done);
+              }).ok());
+  EXPECT_EQ(target(), "/api/seasonality/symbol/NABIL");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "app/features/target_alerts/pages/target_alert_page.h"
 #include "app/features/trading_journal/notifiers/trading_journal_notifier.h"
 #include "app/features/trading_journal/pages/trading_journal_page.h"
+#include "app/features/trading_journal/repositories/trading_journal_repository.h"
 #include "app/features/watchlist/pages/stock_alerts_page.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/app/features/watchlist/scripted_server.h"
@@ -297,6 +298,58 @@ TEST(DeskTradingJournalPageTest, APlanIsListedInTheDesktopTable) {
   ASSERT_TRUE(t.tap("Desk plan"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("journal-inspector") != nullptr; }, 10000));
   EXPECT_TRUE(t.hasText("Position"));
+}
+
+// A plan store whose deletions fail: the desktop journal keeps the plan and says why, and never
+// reports a deletion that did not happen.
+class FailingJournals : public TradingJournalRepository {
+ public:
+  FailingJournals() : TradingJournalRepository(CloudServices{}, nullptr) {
+    BuyingEntry entry;
+    entry.units = 100;
+    entry.price = 500;
+    plan_ = TradingJournalModel::create("NABIL", "Nabil Bank Limited", "Kept plan", {entry}, {},
+                                        450, 0, false, false, JournalStatus::draft);
+    plan_.id = "p1";
+  }
+  void fetchJournals(std::function<void(Outcome<std::vector<TradingJournalModel>>)> done) override {
+    done(Outcome<std::vector<TradingJournalModel>>::success({plan_}));
+  }
+  void deleteJournal(const std::string&, std::function<void(Outcome<void>)> done) override {
+    ++deletes;
+    done(Outcome<void>::failure(std::make_exception_ptr(std::runtime_error("store offline"))));
+  }
+  int deletes = 0;
+
+ private:
+  TradingJournalModel plan_;
+};
+
+TEST(DeskTradingJournalPageTest, AFailedDeleteKeepsThePlanAndSaysSo) {
+  auto store = std::make_shared<FailingJournals>();
+  AppSnackBar::clearQueue();
+  test::UiTester t({.width = 1400, .height = 860});
+  t.mountPage(std::make_unique<TradingJournalPage>(),
+              {tradingJournalRepositoryProvider.overrideWithValue(
+                  std::static_pointer_cast<TradingJournalRepository>(store))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("journal-inspector") != nullptr; }, 20000));
+  auto tipped = [&](const std::string& tip) -> Gtk::Widget* {
+    auto all = t.findAll([&](Gtk::Widget* w) { return w->get_tooltip_text() == tip; });
+    return all.empty() ? nullptr : all.front();
+  };
+  ASSERT_NE(tipped("Delete plan"), nullptr);
+  t.click(tipped("Delete plan"));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.hasText("Delete the NABIL plan and its price alerts?"); }));
+  ASSERT_TRUE(t.tap("Delete"));
+  ASSERT_TRUE(t.pumpUntil([&] { return store->deletes == 1; }));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return AppSnackBar::currentMessage() == "Something went wrong. Please try again later.";
+  }));
+  t.settle();
+  EXPECT_TRUE(t.hasText("Kept plan"));
+  EXPECT_NE(t.find("journal-inspector"), nullptr);
+  AppSnackBar::clearQueue();
 }
 
 }  // namespace

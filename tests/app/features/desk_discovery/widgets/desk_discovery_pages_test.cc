@@ -405,6 +405,30 @@ TEST(DeskDiscoveryPagesTest, AiWatchlistPicksFactorsAndLiquidityTyping) {
   EXPECT_TRUE(t.hasText("Liquid stocks only"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Signals"); }));
   EXPECT_TRUE(t.hasText("Elite"));
+  // The factor headers explain what each factor measures.
+  for (const char* tip :
+       {"P/E against peers", "Net profit", "3 month price change", "RSI entry timing",
+        "Price against its average", "Volume against its average", "Bollinger squeeze"}) {
+    EXPECT_FALSE(t.findAll([&](Gtk::Widget* w) { return w->get_tooltip_text() == tip; }).empty())
+        << tip;
+  }
+  // Each factor's label stands over its column, right of the symbols.
+  {
+    Gtk::Widget* first = t.find("factor-row-NABIL");
+    ASSERT_NE(first, nullptr);
+    int above = 0;
+    for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) {
+           auto* l = dynamic_cast<Gtk::Label*>(w);
+           return l != nullptr && l->get_text() == "Value";
+         })) {
+      int x = 0, y = 0;
+      if (!w->translate_coordinates(*first, 0, 0, x, y) || y >= 0 || y < -60) continue;
+      if (x < -20 || x > first->get_allocated_width()) continue;  // not over the grid
+      ++above;
+      EXPECT_GE(x, 84);
+    }
+    EXPECT_EQ(above, 1);
+  }
   t.screenshot("desk_ai_watchlist_1280_dark");
   // Typing a minimum turnover in lakh: 12.5 sets 1250000 once the wait is over.
   ASSERT_TRUE(t.enter("ai-min-turnover", "12.5"));
@@ -522,6 +546,21 @@ TEST(DeskDiscoveryPagesTest, TrendingPendsEditsUntilShowResults) {
   ASSERT_TRUE(t.pumpUntil([&] { return repo->queries.size() == loads + 1; }));
   EXPECT_EQ(repo->queries.back().filter("marketCapMin"), 300000000000.0);
   EXPECT_FALSE(page.pending().has_value());
+  // Reloads move the pane's footer into each new build: it keeps its place and its full label.
+  for (const char* cap : {"40000", "50000", "60000"}) {
+    ASSERT_TRUE(t.enter("range-marketCap-min", cap));
+    t.pump();
+    const std::size_t before = repo->queries.size();
+    ASSERT_TRUE(t.tap("Show results"));
+    ASSERT_TRUE(t.pumpUntil([&] { return repo->queries.size() == before + 1; }));
+    t.settle();
+  }
+  for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) {
+         auto* l = dynamic_cast<Gtk::Label*>(w);
+         return l != nullptr && l->get_text() == "Show results";
+       })) {
+    EXPECT_FALSE(static_cast<Gtk::Label*>(w)->get_layout()->is_ellipsized());
+  }
   t.setDark(false);
   t.screenshot("desk_trending_1280_light");
   t.resize(1100, 900);

@@ -148,7 +148,8 @@ TEST_F(PriceVolumePageTest, DesktopTableBannerAndModes) {
   ASSERT_TRUE(scanned(t));
   EXPECT_TRUE(t.hasText("Price and volume"));
   EXPECT_TRUE(t.hasText("Heavy volume"));
-  EXPECT_TRUE(t.hasText("Volume projected to the full day"));
+  // The results region takes the answer in on its next build.
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Volume projected to the full day"); }, 5000));
   // The table of the first bucket that has stocks (a live answer lists the active bucket's
   // rows and counts them all).
   std::string bucket;

@@ -1,0 +1,134 @@
+// The seasonality page opened for a stock: the stock's sector is looked up first, a target the
+// user picks meanwhile is kept when the lookup answers late, and a failed lookup opens on the
+// index with a word saying so.
+#include "app/features/seasonality/pages/seasonality_page.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/label.h>
+
+#include "app/core/widgets/app_snack_bar.h"
+#include "tests/app/features/desk_market/pages/desk_page_test_support.h"
+#include "tests/app/features/watchlist/scripted_server.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class SeasonalityPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server_.set("GET /api/seasonality/list",
+                {200, R"({"targets": [{"slug": "nepse", "name": "NEPSE", "kind": "index"},
+                                      {"slug": "banking", "name": "Banking", "kind": "sector"}]})"});
+    for (const char* slug : {"nepse", "banking", "hydro"}) {
+      server_.set(std::string("GET /api/seasonality/") + slug,
+                  {200, R"({"target": {"slug": ")" + std::string(slug) + R"("}, "months": []})"});
+    }
+  }
+  SeasonalityPage* mount(test::UiTester& t, const std::string& symbol) {
+    auto page = std::make_unique<SeasonalityPage>(symbol);
+    SeasonalityPage* raw = page.get();
+    t.mountPage(std::move(page), {veltaroApiClientProvider.overrideWithValue(server_.client())});
+    return raw;
+  }
+
+  test::ScriptedServer server_;
+};
+
+TEST_F(SeasonalityPageTest, ALateLookupLeavesTheTargetTheUserPicked) {
+  server_.set("GET /api/seasonality/symbol/NABIL",
+              {200, R"({"target": {"slug": "hydro", "name": "Hydropower"}})", 0, true});
+  test::UiTester t({.width = 420, .height = 900});
+  SeasonalityPage* page = mount(t, " nabil ");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Finding the sector..."); }));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return server_.count("GET", "/api/seasonality/symbol/NABIL") == 1; }));
+  page->selectTarget("banking");
+  server_.release();
+  ASSERT_TRUE(t.pumpUntil([&] { return page->ready(); }, 10000));
+  t.settle();
+  EXPECT_EQ(page->target(), "banking");
+  EXPECT_TRUE(t.hasText("No month history for this target yet."));
+  EXPECT_EQ(server_.count("GET", "/api/seasonality/hydro"), 0u);
+}
+
+TEST_F(SeasonalityPageTest, AFailedOrEmptyLookupOpensOnTheIndexAndSaysSo) {
+  const char* replies[] = {R"({"message": "down"})", R"({"target": {"slug": ""}})"};
+  for (int i = 0; i < 2; ++i) {
+    server_.set("GET /api/seasonality/symbol/NABIL", {i == 0 ? 500 : 200, replies[i]});
+    test::UiTester t({.width = 420, .height = 900});
+    SeasonalityPage* page = mount(t, "nabil");
+    ASSERT_TRUE(t.pumpUntil([&] { return page->ready(); }, 10000)) << i;
+    EXPECT_EQ(page->target(), "nepse");
+    EXPECT_TRUE(t.pumpUntil([&] {
+      return AppSnackBar::currentMessage() ==
+             "Couldn't find the sector of NABIL, so the NEPSE index is shown.";
+    })) << i;
+    EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("No month history for this target yet."); }));
+    AppSnackBar::clearQueue();
+  }
+}
+
+TEST_F(SeasonalityPageTest, AMonthsEraStudyIsDrawnInTheReportAndItsSheet) {
+  server_.set("GET /api/seasonality/nepse", {200, R"({"target": {"slug": "nepse", "name": "NEPSE"},
+                 "months": [{"bsMonth": 1, "monthName": "Baisakh", "years": 11, "avgPct": 2.4,
+                             "hitRatePct": 63.6, "reliability": "moderate"}],
+                 "drift": [{"bsMonth": 1, "monthName": "Baisakh", "driftPts": 3.1,
+                            "eras": [{"label": "BS 2070-2075", "years": 6, "avgPct": 4.0,
+                                      "hitRatePct": 66.7},
+                                     {"label": "BS 2076-2081", "years": 5, "avgPct": 0.9,
+                                      "hitRatePct": 60}]}]})"});
+  test::UiTester t({.width = 420, .height = 900});
+  auto page = std::make_unique<SeasonalityPage>();
+  t.mountPage(std::move(page), {veltaroApiClientProvider.overrideWithValue(server_.client())});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("HAS BAISAKH CHANGED"); }, 10000));
+  EXPECT_TRUE(
+      t.hasText("This month behaves differently now than it used to. Lean on the recent era."));
+  EXPECT_EQ(t.findAll([](Gtk::Widget* w) { return w->get_name() == "season-drift-chart"; }).size(),
+            1u);
+  ASSERT_TRUE(t.tap("Full detail"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("HAS IT CHANGED"); }));
+  EXPECT_TRUE(t.hasText("The pattern has moved between eras. Weight the recent numbers more."));
+  EXPECT_EQ(t.findAll([](Gtk::Widget* w) { return w->get_name() == "season-drift-chart"; }).size(),
+            2u);
+  t.settle();
+  t.screenshot("seasonality_month_sheet_drift_420_light");
+}
+
+// The phone layout on the sample backend: a stock's sector read by month, then the grid.
+TEST(SeasonalityPhoneTest, AStocksSectorByMonthThenTheGrid) {
+  test::SampleBackend backend{{"--market", "closed"}};
+  test::UiTester t({.width = 900, .height = 900});
+  auto page = std::make_unique<SeasonalityPage>("PAMC");
+  SeasonalityPage* raw = page.get();
+  t.mountPage(std::move(page),
+              {veltaroApiClientProvider.overrideWithValue(test::clientFor(backend))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Tap any month to open it"); }, 60000));
+  EXPECT_NE(raw->target(), "nepse");
+  EXPECT_EQ(t.findAll([](Gtk::Widget* w) { return w->get_name() == "season-month-bars"; }).size(),
+            1u);
+  for (bool dark : {false, true}) {
+    t.setDark(dark);
+    t.settle();
+    t.screenshot(std::string("seasonality_month_900_") + (dark ? "dark" : "light"));
+  }
+  ASSERT_TRUE(t.tap("Grid"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("AVERAGE MOVE BY MONTH"); }, 60000));
+  t.settle();
+  // Every row's name takes the same width, however long, so the cells line up under the months.
+  int names = 0;
+  for (const char* n : {"NEPSE Index", "Manufacturing And Processing"}) {
+    for (Gtk::Widget* w : t.findAll([&](Gtk::Widget* w) {
+           auto* l = dynamic_cast<Gtk::Label*>(w);
+           return l != nullptr && l->get_text() == n;
+         })) {
+      ++names;
+      EXPECT_EQ(w->get_allocated_width(), 84) << n;
+    }
+  }
+  EXPECT_EQ(names, 2);
+  t.screenshot("seasonality_grid_900_dark");
+}
+
+}  // namespace
+}  // namespace veltaro
