@@ -189,6 +189,23 @@ Gtk::Widget* deskScanChangeCell(std::optional<double> percent) {
                    ui::Alignment::centerRight);
 }
 
+DeskFigureCell deskScanNumber(const std::string& text, bool small, std::optional<Color> color) {
+  const DeskPalette& p = DeskPalette::of();
+  const std::optional<Color> c = color ? std::optional<Color>(p.fromApp(*color)) : std::nullopt;
+  return DeskFigureCell{.text = text,
+                        .style = small ? DeskText::numberSmall(p, c) : DeskText::number(p, c),
+                        .options = {.maxLines = 1, .align = ui::TextAlign::end, .wrap = false}};
+}
+
+DeskScanChangeKind deskScanChange(std::optional<double> percent) {
+  if (!percent) {
+    return DeskFigureCell{.text = "-",
+                          .style = DeskText::numberSmall(DeskPalette::of()),
+                          .options = {.maxLines = 1, .align = ui::TextAlign::end, .wrap = false}};
+  }
+  return DeskChangePill{.value = percent, .showArrow = true, .compact = true};
+}
+
 Gtk::Widget* deskScanTextCell(const std::string& text) {
   return ui::text(text.empty() ? "-" : text, DeskText::label(DeskPalette::of()), {.maxLines = 1});
 }

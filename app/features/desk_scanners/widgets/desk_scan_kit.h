@@ -15,6 +15,7 @@
 #include "app/core/widgets_logic/calendar_day.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/desk_scanners/kit/desk_scan_debounce.h"
 #include "app/features/desk_scanners/kit/desk_scan_rules.h"
@@ -116,6 +117,10 @@ Gtk::Widget* deskScanStockCell(const std::string& symbol, const std::string& nam
 Gtk::Widget* deskScanNumberCell(const std::string& text, bool small, std::optional<Color> color);
 Gtk::Widget* deskScanChangeCell(std::optional<double> percent);
 Gtk::Widget* deskScanTextCell(const std::string& text);
+// The same number and change cells as cell kinds: a new value shows in the cell shown.
+DeskFigureCell deskScanNumber(const std::string& text, bool small, std::optional<Color> color);
+using DeskScanChangeKind = DeskCellOneOf<DeskFigureCell, DeskChangePill>;
+DeskScanChangeKind deskScanChange(std::optional<double> percent);
 
 // The results table's column factories; every argument that reads a row is a function of it.
 template <typename T>
@@ -131,13 +136,17 @@ struct DeskScanCols {
 
   static DeskColumn<T> stock(Text name, Text symbol,
                              std::function<Gtk::Widget*(const T&)> trailing = {}) {
-    return {.label = "Stock",
-            .flex = 3,
-            .sortKey = [symbol](const T& r) -> std::optional<DeskSortKey> { return symbol(r); },
-            .cell =
-                [name, symbol, trailing](const T& r) {
-                  return deskScanStockCell(symbol(r), name(r), trailing ? trailing(r) : nullptr);
-                }};
+    DeskColumn<T> c{
+        .label = "Stock",
+        .flex = 3,
+        .sortKey = [symbol](const T& r) -> std::optional<DeskSortKey> { return symbol(r); },
+        .cell =
+            [name, symbol, trailing](const T& r) {
+              return deskScanStockCell(symbol(r), name(r), trailing ? trailing(r) : nullptr);
+            }};
+    // A new price leaves the symbol's cell alone (one with a trailing widget is built again).
+    if (!trailing) c.shows = [name, symbol](const T& r) { return symbol(r) + "\n" + name(r); };
+    return c;
   }
   static DeskColumn<T> ltp(Number value, std::string label = "LTP", double width = 92) {
     return number([](double v) { return DeskFormat::price(v); }, std::move(label), value, width);
@@ -147,7 +156,7 @@ struct DeskScanCols {
             .width = width,
             .numeric = true,
             .sortKey = [value](const T& r) { return key(value(r)); },
-            .cell = [value](const T& r) { return deskScanChangeCell(value(r)); }};
+            .cell = [value](const T& r) { return deskScanChange(value(r)); }};
   }
   static DeskColumn<T> number(std::function<std::string(double)> format, std::string label,
                               Number value, double width, Tint color = {}, bool small = false,
@@ -159,8 +168,8 @@ struct DeskScanCols {
             .cell =
                 [format, value, color, small](const T& r) {
                   const auto v = value(r);
-                  return deskScanNumberCell(v ? format(*v) : "-", small,
-                                            color ? color(r) : std::nullopt);
+                  return deskScanNumber(v ? format(*v) : "-", small,
+                                        color ? color(r) : std::nullopt);
                 },
             .tooltip = std::move(tooltip)};
   }
@@ -178,7 +187,8 @@ struct DeskScanCols {
             .width = width,
             .flex = 2,
             .sortKey = [value](const T& r) -> std::optional<DeskSortKey> { return value(r); },
-            .cell = [value](const T& r) { return deskScanTextCell(value(r)); }};
+            .cell = [value](const T& r) { return deskScanTextCell(value(r)); },
+            .shows = value};
   }
   static DeskColumn<T> tag(std::function<Color(const T&)> color, std::string label,
                            std::function<std::optional<std::string>(const T&)> text, double width,
@@ -195,6 +205,11 @@ struct DeskScanCols {
       if (!t || t->empty()) return deskScanTextCell("");
       return DeskScanTag{.text = *t, .color = color(r), .icon = icon ? icon(r) : std::string()}
           .build();
+    };
+    c.shows = [color, text, icon](const T& r) {
+      const auto t = text(r);
+      if (!t || t->empty()) return std::string("-");
+      return *t + "|" + std::to_string(color(r).rgb) + "|" + (icon ? icon(r) : std::string());
     };
     return c;
   }

@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "app/core/router/app_routes.h"
-#include "app/core/theme/app_colors.h"
 #include "app/core/state/async.h"
 #include "app/core/state/timer_source.h"
+#include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/discard.h"
@@ -81,11 +81,18 @@ struct DeskScanResults {
   std::optional<std::string> subtitle;
   ui::Children actions;
   Gtk::Widget* banner = nullptr;
+  // What the actions and the banner show, as a key. Results that differ from the ones shown only
+  // in their rows give the rows to the table shown, and the actions and banner shown stay; with
+  // actions or a banner but no key, every new result is built again.
+  std::string headerKey;
   std::optional<std::string> footnote;
   std::function<std::vector<DeskColumn<T>>(double width)> columnsFor;
   std::function<std::string(const T&)> symbolOf;
   std::string tableKey;
   std::function<Gtk::Widget*(ui::BuildContext&, const T&)> detail;
+  // Whether two rows of one stock show the same detail; unset: equal rows do. The inspector's
+  // quote follows the live stock by itself, so a push that keeps the detail builds nothing there.
+  std::function<bool(const T&, const T&)> sameDetail;
   std::string detailTitle = "Signal";
   std::function<void(const T&)> onChart;
   std::string chartLabel = "Indicator chart";
@@ -200,18 +207,23 @@ class DeskScannerFrame {
     auto fields = live_;
     ui::Children actions = headerActions();
     // The results first: they hold the rows the inspector and the selection read.
+    // A push that changes only the rows gives them to the table shown; the rest stays.
     ui::Region* results = ui::consumer(ctx, [this, fields](ui::BuildContext& c) {
       fields_->results = fields->results(c);
       c.watch(selection_);
       syncSelection();
-      return resultsArea(c, fields_->results);
+      if (Gtk::Widget* kept = keepResults(c, fields_->results)) return kept;
+      Gtk::Widget* area = resultsArea(c, fields_->results);
+      shownArea_.set(area);
+      shownFrame_ = frameOf(fields_->results);
+      return area;
     });
     resultsRegion_ = results;
     resultsAlive_ = results->lifetime();
     Gtk::Widget* body = results;
+    // Built again for another selection; the detail inside follows the selected row's data.
     Gtk::Widget* detail = ui::consumer(ctx, [this](ui::BuildContext& c) {
       c.watch(selection_);
-      c.watch(inspected_);
       return inspector(c);
     });
     Gtk::Widget* trailing = nullptr;
@@ -368,10 +380,11 @@ class DeskScannerFrame {
       if constexpr (std::equality_comparable<T>) {
         const T* row = selectedRow();
         std::optional<T> now = row ? std::optional<T>(*row) : std::nullopt;
-        if (now != inspectedRow_) {
-          inspectedRow_ = std::move(now);
-          inspected_.set(inspected_.value() + 1);
-        }
+        const auto& same = fields_->results.sameDetail;
+        const bool kept = now.has_value() == inspectedRow_.has_value() &&
+                          (!now || (same ? same(*now, *inspectedRow_) : *now == *inspectedRow_));
+        inspectedRow_ = std::move(now);
+        if (!kept) inspected_.set(inspected_.value() + 1);
       }
     });
   }
@@ -400,21 +413,34 @@ class DeskScannerFrame {
     }
   }
 
-  Gtk::Widget* inspectorFor(ui::BuildContext& ctx, const T& row, std::function<void()> onClose) {
+  Gtk::Widget* detailOf(ui::BuildContext& ctx, const T& row) {
+    const auto& r = fields_->results;
+    ui::Children parts;
+    if (r.detail) parts.push_back(r.detail(ctx, row));
+    if (r.onChart) {
+      if (r.detail) parts.push_back(ui::gap(6));
+      parts.push_back(ui::align(DeskLinkButton{.label = r.chartLabel,
+                                               .onPressed = [fn = r.onChart, row] { fn(row); },
+                                               .icon = "chart-candlestick"}
+                                    .build(),
+                                ui::Alignment::centerLeft));
+    }
+    return ui::column(parts);
+  }
+
+  // `inPane`: the inspector pane of the live form, whose detail follows the selected row's data.
+  Gtk::Widget* inspectorFor(ui::BuildContext& ctx, const T& row, std::function<void()> onClose,
+                            bool inPane = false) {
     const auto& r = fields_->results;
     Gtk::Widget* extra = nullptr;
-    if (r.detail || r.onChart) {
-      ui::Children parts;
-      if (r.detail) parts.push_back(r.detail(ctx, row));
-      if (r.onChart) {
-        if (r.detail) parts.push_back(ui::gap(6));
-        parts.push_back(ui::align(DeskLinkButton{.label = r.chartLabel,
-                                                 .onPressed = [fn = r.onChart, row] { fn(row); },
-                                                 .icon = "chart-candlestick"}
-                                      .build(),
-                                  ui::Alignment::centerLeft));
-      }
-      extra = ui::column(parts);
+    if ((r.detail || r.onChart) && inPane && live_) {
+      extra = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+        c.watch(inspected_);
+        const T* now = selectedRow();
+        return now != nullptr ? detailOf(c, *now) : ui::column({});
+      });
+    } else if (r.detail || r.onChart) {
+      extra = detailOf(ctx, row);
     }
     auto* view =
         DeskStockQuickView{
@@ -428,7 +454,7 @@ class DeskScannerFrame {
   }
 
   Gtk::Widget* inspector(ui::BuildContext& ctx) {
-    if (const T* row = selectedRow()) return inspectorFor(ctx, *row, {});
+    if (const T* row = selectedRow()) return inspectorFor(ctx, *row, {}, true);
     const DeskPalette& p = DeskPalette::of();
     return ui::box(ui::center(ui::icon("chart-line", 28, p.textMuted.withOpacityFactor(0.35))),
                    BoxStyle{.color = p.surface});
@@ -444,6 +470,61 @@ class DeskScannerFrame {
           return inspectorFor(root, row, [modal]() mutable { modal.close(); });
         },
         DeskSheetDialogOptions{.fixedHeight = true, .heightFactor = 0.86, .maxWidth = 420});
+  }
+
+  // Everything the results area shows but the rows; none when it cannot be told (actions or a
+  // banner without a key) or there is no table.
+  struct Frame {
+    std::string countLabel;
+    std::optional<std::string> subtitle;
+    std::optional<std::string> footnote;
+    bool dim = false;
+    std::string tableKey;
+    std::vector<std::string> columns;
+    bool dark = false;
+    std::string headerKey;
+    std::size_t actions = 0;
+    bool banner = false;
+    bool operator==(const Frame&) const = default;
+  };
+  std::optional<Frame> frameOf(const DeskScanResults<T>& r) const {
+    if ((!r.actions.empty() || r.banner != nullptr) && r.headerKey.empty()) return std::nullopt;
+    std::optional<std::size_t> count;
+    if (r.rows) count = r.rows->size();
+    if (deskScanContent(count, r.loading, r.error.has_value()) != DeskScanContent::table) {
+      return std::nullopt;
+    }
+    Frame f{.countLabel = r.countLabel(*count),
+            .subtitle = r.subtitle,
+            .footnote = r.footnote,
+            .dim = r.refreshing && *count > 0,
+            .tableKey = r.tableKey,
+            .dark = AppColors::isDark(),
+            .headerKey = r.headerKey,
+            .actions = r.actions.size(),
+            .banner = r.banner != nullptr};
+    for (const auto& c : r.columnsFor(tableWidth_)) f.columns.push_back(c.label);
+    return f;
+  }
+
+  // The results area shown, with `r`'s rows in its table, when `r` differs from what it shows
+  // only in its rows; else none. The actions and banner `r` brings are not needed then.
+  Gtk::Widget* keepResults(ui::BuildContext& c, const DeskScanResults<T>& r) {
+    Gtk::Widget* area = shownArea_.get();
+    DeskTableView* view = shownTable_.get();
+    if (area == nullptr || view == nullptr || area->get_parent() != c.region() || !shownFrame_) {
+      return nullptr;
+    }
+    const std::optional<Frame> frame = frameOf(r);
+    if (!frame || !(*frame == *shownFrame_) || shownKey_ != r.tableKey) return nullptr;
+    for (Gtk::Widget* w : r.actions) {
+      if (w != nullptr && w->get_parent() == nullptr) ui::discardNow(w);
+    }
+    if (r.banner != nullptr && r.banner->get_parent() == nullptr) ui::discardNow(r.banner);
+    DeskTable<T>::setRows(view, *r.rows);
+    if (shownSelection_ != selected_) view->setRowCount(r.rows->size());
+    shownSelection_ = selected_;
+    return area;
   }
 
   Gtk::Widget* resultsArea(ui::BuildContext& ctx, const DeskScanResults<T>& r) {
@@ -589,6 +670,8 @@ class DeskScannerFrame {
   ui::Region* resultsRegion_ = nullptr;
   LifetimeToken resultsAlive_;
   ui::detail::ShownWidget<DeskTableView> shownTable_;
+  ui::detail::ShownWidget<Gtk::Widget> shownArea_;
+  std::optional<Frame> shownFrame_;
   std::string shownKey_;
   std::vector<std::string> shownColumns_;
   bool shownDark_ = false;

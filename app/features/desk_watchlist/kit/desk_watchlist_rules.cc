@@ -1,6 +1,7 @@
 #include "app/features/desk_watchlist/kit/desk_watchlist_rules.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "app/core/utils/text.h"
 #include "app/features/desk_alerts/kit/desk_alert_rules.h"
@@ -75,15 +76,26 @@ bool DeskWlRow::matches(const std::string& status) const {
 std::vector<DeskWlRow> deskWlRows(const std::vector<WatchlistItem>& items,
                                   const std::vector<StockModel>* stocks,
                                   const std::map<std::string, bool>& stars) {
-  std::map<std::string, const StockModel*> bySymbol;
+  // The list is short and the market long: the list's symbols are looked up as the market's
+  // stocks go by, the first stock of a symbol counting.
+  std::map<std::string_view, std::vector<std::size_t>> wanted;
+  for (std::size_t i = 0; i < items.size(); ++i) wanted[items[i].symbol].push_back(i);
+  std::vector<const StockModel*> found(items.size(), nullptr);
   if (stocks != nullptr) {
-    for (const StockModel& s : *stocks) bySymbol.emplace(s.symbol, &s);
+    for (const StockModel& s : *stocks) {
+      auto it = wanted.find(s.symbol);
+      if (it == wanted.end()) continue;
+      for (std::size_t i : it->second) {
+        if (found[i] == nullptr) found[i] = &s;
+      }
+    }
   }
   std::vector<DeskWlRow> rows;
   rows.reserve(items.size());
-  for (const WatchlistItem& item : items) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const WatchlistItem& item = items[i];
     DeskWlRow row{.item = item};
-    if (auto it = bySymbol.find(item.symbol); it != bySymbol.end()) row.stock = *it->second;
+    if (found[i] != nullptr) row.stock = *found[i];
     auto star = stars.find(item.symbol);
     row.starred = star != stars.end() ? star->second : item.isFavorite;
     rows.push_back(std::move(row));

@@ -12,10 +12,12 @@
 #include "app/core/utils/text.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_form_field.h"
+#include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_cells.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_frames.h"
@@ -26,6 +28,8 @@
 #include "app/features/desk_alerts/widgets/desk_price_alert_dialog.h"
 #include "app/features/desk_market/widgets/desk_market_cells.h"
 #include "app/features/desk_market/widgets/desk_market_table.h"
+#include "app/features/desk_market/widgets/live_parts.h"
+#include "app/features/desk_portfolio/widgets/desk_pv3_kit.h"
 #include "app/features/desk_watchlist/widgets/desk_hover_tooltip.h"
 #include "app/features/desk_watchlist/widgets/desk_stock_autocomplete.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
@@ -96,6 +100,16 @@ Gtk::Widget* num(const DeskPalette& p, const std::string& text, bool muted = fal
                   {.maxLines = 1, .align = ui::TextAlign::end, .wrap = false});
 }
 
+// Shows a figure's new text in a cell `num` built, where the row's menu cell holds it.
+std::function<bool(Gtk::Widget&, const DeskWlRow&)> numUpdate(
+    const DeskPalette& p, std::function<std::string(const DeskWlRow&)> text, bool muted = false) {
+  const AppTextStyle style = muted ? DeskText::numberSmall(p) : DeskText::number(p);
+  return [style, text](Gtk::Widget& shown, const DeskWlRow& r) {
+    Gtk::Widget* figure = inMenuCell(shown);
+    return figure != nullptr && deskShowFigure(*figure, text(r), style);
+  };
+}
+
 std::optional<DeskSortKey> keyFor(DeskWlCol col, const DeskWlRow& r) {
   return deskWlSortKey(col, r);
 }
@@ -158,6 +172,79 @@ Gtk::Widget* rangeCell(const DeskPalette& p, const DeskWlRow& r) {
                             DeskFormat::price(r.stock->fiftyTwoWeekHigh));
   bar->set_halign(Gtk::ALIGN_END);
   return bar;
+}
+
+// What the summary strip shows.
+struct StripView {
+  DeskWlSummary summary;
+  // The best and worst rows' symbols and moves, when the table is wide enough to show them.
+  std::optional<std::pair<std::string, std::optional<double>>> best, worst;
+  bool operator==(const StripView&) const = default;
+};
+
+// The strip's figures in order: stocks, average change, then best and worst when shown.
+std::vector<DeskStat> stripStats(const StripView& v) {
+  const DeskPalette& p = DeskPalette::of();
+  const DeskWlSummary& s = v.summary;
+  std::vector<DeskStat> stats{DeskStat{.label = "Stocks",
+                                       .value = std::to_string(s.rows),
+                                       .sub = deskWlStocksSub(s.starred, s.alerts)},
+                              DeskStat{.label = "Avg change",
+                                       .value = s.average ? DeskFormat::percent(*s.average) : "-",
+                                       .color = p.change(s.average)}};
+  auto extreme = [&](const char* label, const std::pair<std::string, std::optional<double>>& r) {
+    stats.push_back(DeskStat{.label = label,
+                             .value = r.first,
+                             .sub = r.second ? DeskFormat::percent(*r.second) : "-",
+                             .subColor = p.change(r.second)});
+  };
+  if (v.best) extreme("Best", *v.best);
+  if (v.worst) extreme("Worst", *v.worst);
+  return stats;
+}
+
+// The strip's widgets that take new figures.
+struct StripParts {
+  std::vector<DeskPv3StatParts> stats;
+  Gtk::Widget* up = nullptr;
+  Gtk::Widget* down = nullptr;
+  Gtk::Widget* bar = nullptr;
+  bool best = false, worst = false;
+};
+
+Gtk::Widget* summaryStripOf(const StripView& v, StripParts& parts) {
+  const DeskPalette& p = DeskPalette::of();
+  const DeskWlSummary& s = v.summary;
+  const std::vector<DeskStat> stats = stripStats(v);
+  parts = StripParts{.best = v.best.has_value(), .worst = v.worst.has_value()};
+  parts.stats.resize(stats.size());
+  std::vector<Gtk::Widget*> built;
+  for (std::size_t i = 0; i < stats.size(); ++i)
+    built.push_back(deskPv3Stat(stats[i], parts.stats[i]));
+  parts.up = ui::figureText(std::to_string(s.up), DeskText::number(p, p.gain));
+  parts.down = ui::figureText(std::to_string(s.down), DeskText::number(p, p.loss));
+  parts.bar = DeskBreadthBar{.up = s.up, .flat = s.flat, .down = s.down}.build();
+  ui::Children items{
+      built[0], ui::column({ui::text("Up / down", DeskText::overline(p)), ui::gap(4),
+                            ui::row({parts.up, ui::text(" / ", DeskText::number(p, p.textMuted)),
+                                     parts.down}),
+                            ui::gap(5), ui::sized(parts.bar, 120, -1)})};
+  items.insert(items.end(), built.begin() + 1, built.end());
+  return ui::named(DeskSummaryStrip{.items = items}.build(), "wl-summary");
+}
+
+// Shows `v` in the strip's widgets; false when a best or worst stat comes or goes.
+bool showStrip(StripParts& parts, const StripView& v) {
+  if (parts.best != v.best.has_value() || parts.worst != v.worst.has_value()) return false;
+  const std::vector<DeskStat> stats = stripStats(v);
+  if (stats.size() != parts.stats.size()) return false;
+  for (std::size_t i = 0; i < stats.size(); ++i) {
+    if (!deskPv3ShowStat(parts.stats[i], stats[i])) return false;
+  }
+  const DeskWlSummary& s = v.summary;
+  live::setText(parts.up, std::to_string(s.up));
+  live::setText(parts.down, std::to_string(s.down));
+  return DeskBreadthBar{.up = s.up, .flat = s.flat, .down = s.down}.showIn(*parts.bar);
 }
 
 }  // namespace
@@ -232,15 +319,7 @@ Gtk::Widget* DesktopWatchlistPage::build(ui::BuildContext& ctx) {
       return ui::text(selected ? selected->name : "Watchlist", DeskText::h2(DeskPalette::of()),
                       {.maxLines = 1});
     });
-    Gtk::Widget* freshness = ui::consumer(c, [](ui::BuildContext& cc) -> Gtk::Widget* {
-      const auto& summary = cc.watch(marketSummaryStreamProvider);
-      if (!summary) return ui::column({});
-      const MarketSummary* s = &*summary;
-      const bool live = s->marketStatus == "open";
-      return ui::named(
-          DeskFreshness{.live = live, .label = deskAsOfLabel(s->asOf, live).value_or("")}.build(),
-          "wl-freshness");
-    });
+    Gtk::Widget* freshness = freshnessPill(c);
     auto* layout =
         DeskToolLayout{
             .title = "",
@@ -263,24 +342,36 @@ Gtk::Widget* DesktopWatchlistPage::build(ui::BuildContext& ctx) {
 // ----- side pane -----
 
 Gtk::Widget* DesktopWatchlistPage::side(ui::BuildContext& ctx) {
-  Gtk::Widget* rail = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    const View v = gather(c);
-    const std::size_t count = v.lists != nullptr ? v.lists->size() : 0;
-    const bool canAdd = count < kDeskWlMaxLists;
-    std::function<void()> onAdd;
-    if (canAdd) onAdd = [this] { createList(); };
-    return DeskPaneSection{
-        .title = "Watchlists",
-        .child = listsRail(c, v),
-        .trailing = ui::named(DeskIconButton{.icon = "plus",
-                                             .onPressed = onAdd,
-                                             .tooltip = canAdd ? "New watchlist" : "Up to 10 lists",
-                                             .size = 26,
-                                             .iconSize = 15}
-                                  .build(),
-                              "wl-new-list")}
-        .build();
-  });
+  // Built again only when a list, the selection or the selected list's count changes.
+  Gtk::Widget* rail = ui::viewRegion(
+      ctx,
+      [this](ui::BuildContext& c) {
+        const View v = gather(c);
+        RailView r{.error = v.listsError, .selectedId = v.selectedId};
+        if (v.lists != nullptr) r.lists = *v.lists;
+        if (v.selectedId && loadedListId_ == v.selectedId && v.items != nullptr) {
+          r.count = static_cast<long long>(v.rows.size());
+        }
+        return r;
+      },
+      [this](const RailView& v) -> Gtk::Widget* {
+        const std::size_t count = v.lists ? v.lists->size() : 0;
+        const bool canAdd = count < kDeskWlMaxLists;
+        std::function<void()> onAdd;
+        if (canAdd) onAdd = [this] { createList(); };
+        return DeskPaneSection{
+            .title = "Watchlists",
+            .child = listsRail(v),
+            .trailing =
+                ui::named(DeskIconButton{.icon = "plus",
+                                         .onPressed = onAdd,
+                                         .tooltip = canAdd ? "New watchlist" : "Up to 10 lists",
+                                         .size = 26,
+                                         .iconSize = 15}
+                              .build(),
+                          "wl-new-list")}
+            .build();
+      });
   auto token = lifetime_.token();
   Gtk::Widget* search =
       DeskStockAutocomplete{.onSelected =
@@ -301,16 +392,35 @@ Gtk::Widget* DesktopWatchlistPage::side(ui::BuildContext& ctx) {
                             .name = "wl-add-stock"}
           .build(ctx);
   Gtk::Widget* addSection = DeskPaneSection{.title = "Add stock", .child = search}.build();
-  Gtk::Widget* filters = ui::consumer(
-      ctx, [this](ui::BuildContext& c) -> Gtk::Widget* { return filterSections(c, gather(c)); });
+  // New counts go into the option list shown; other statuses or sectors build it again.
+  Gtk::Widget* filters = ui::patchRegion(
+      ctx,
+      [this](ui::BuildContext& c) {
+        const View v = gather(c);
+        FilterView f{.status = status_, .sector = sector_};
+        if (v.rows.empty()) return f;
+        f.empty = false;
+        for (const std::string& s : v.statuses) {
+          long long n = 0;
+          for (const auto& r : v.rows) n += r.matches(s) ? 1 : 0;
+          f.statuses.push_back({.value = s, .label = deskWlStatusLabel(s), .count = n});
+        }
+        f.sectors = deskWlSectorCounts(v.rows);
+        return f;
+      },
+      [](const FilterView& f) {
+        FilterView shape = f;
+        for (auto& o : shape.statuses) o.count.reset();
+        return shape;
+      },
+      [this](const FilterView& f) { return filterSections(f); });
   return ui::column({rail, addSection, filters});
 }
 
-Gtk::Widget* DesktopWatchlistPage::listsRail(ui::BuildContext& c, const View& v) {
+Gtk::Widget* DesktopWatchlistPage::listsRail(const RailView& v) {
   const DeskPalette& p = DeskPalette::of();
-  (void)c;
-  if (v.lists == nullptr) {
-    if (v.listsError) {
+  if (!v.lists) {
+    if (v.error) {
       return ui::align(
           DeskLinkButton{
               .label = "Retry",
@@ -327,10 +437,7 @@ Gtk::Widget* DesktopWatchlistPage::listsRail(ui::BuildContext& c, const View& v)
   ui::Children rows;
   for (const Watchlist& w : lists) {
     const bool selected = v.selectedId == w.id;
-    std::optional<long long> count;
-    if (selected && loadedListId_ == v.selectedId && v.items != nullptr) {
-      count = static_cast<long long>(v.rows.size());
-    }
+    const std::optional<long long> count = selected ? v.count : std::nullopt;
     const Color mark =
         w.isDefault ? p.warning : (selected ? DeskPalette::brandGreen : p.textSecondary);
     // Hovered: the "More" button in place of the count.
@@ -393,21 +500,15 @@ Gtk::Widget* DesktopWatchlistPage::listsRail(ui::BuildContext& c, const View& v)
   return ui::column(rows, {.spacing = 2});
 }
 
-Gtk::Widget* DesktopWatchlistPage::filterSections(ui::BuildContext& c, const View& v) {
-  (void)c;
-  if (v.rows.empty()) return ui::column({});
+Gtk::Widget* DesktopWatchlistPage::filterSections(const FilterView& v) {
+  if (v.empty) return ui::column({});
   ui::Children parts;
-  std::vector<DeskOption<std::string>> options;
-  for (const std::string& s : v.statuses) {
-    long long n = 0;
-    for (const auto& r : v.rows) n += r.matches(s) ? 1 : 0;
-    options.push_back({.value = s, .label = deskWlStatusLabel(s), .count = n});
-  }
+  const std::vector<DeskOption<std::string>>& options = v.statuses;
   auto token = lifetime_.token();
   parts.push_back(
       DeskPaneSection{.title = "Show",
                       .child = DeskOptionList<std::string>{.options = options,
-                                                           .selected = status_,
+                                                           .selected = v.status,
                                                            .onSelect =
                                                                [this, token](const std::string& s) {
                                                                  if (!token.alive()) return;
@@ -417,7 +518,7 @@ Gtk::Widget* DesktopWatchlistPage::filterSections(ui::BuildContext& c, const Vie
                                                            .dense = true}
                                    .build()}
           .build());
-  const auto sectors = deskWlSectorCounts(v.rows);
+  const auto& sectors = v.sectors;
   if (sectors.size() >= 2) {
     std::vector<DeskOption<std::optional<std::string>>> sectorOptions{
         {.value = std::nullopt, .label = "All sectors"}};
@@ -429,7 +530,7 @@ Gtk::Widget* DesktopWatchlistPage::filterSections(ui::BuildContext& c, const Vie
                                     .child =
                                         DeskDropdown<std::optional<std::string>>{
                                             .options = sectorOptions,
-                                            .selected = sector_,
+                                            .selected = v.sector,
                                             .onChanged =
                                                 [this, token](const std::optional<std::string>& s) {
                                                   if (!token.alive()) return;
@@ -496,54 +597,90 @@ Gtk::Widget* DesktopWatchlistPage::body(ui::BuildContext& ctx) {
       });
 }
 
+Gtk::Widget* DesktopWatchlistPage::summaryStrip(ui::BuildContext& ctx) {
+  auto parts = std::make_shared<StripParts>();
+  return ui::viewRegion(
+      ctx,
+      [this](ui::BuildContext& c) {
+        const View v = gather(c);
+        StripView view{.summary = deskWlSummary(v.rows)};
+        if (tableWidth_ == 0 || tableWidth_ >= 720) {
+          auto of = [&](std::size_t i) {
+            return std::make_pair(v.rows[i].symbol(), v.rows[i].changePercent());
+          };
+          if (view.summary.best) view.best = of(*view.summary.best);
+          if (view.summary.worst) view.worst = of(*view.summary.worst);
+        }
+        // The rows' places in the list are not shown.
+        view.summary.best.reset();
+        view.summary.worst.reset();
+        return view;
+      },
+      [parts](const StripView& v) { return summaryStripOf(v, *parts); },
+      [parts](Gtk::Widget&, const StripView& v) { return showStrip(*parts, v); });
+}
+
+// The market's freshness in the header; a new time changes its text in place.
+Gtk::Widget* DesktopWatchlistPage::freshnessPill(ui::BuildContext& ctx) {
+  struct Fresh {
+    bool known = false;
+    bool live = false;
+    std::string text;
+    bool operator==(const Fresh&) const = default;
+  };
+  struct Shown {
+    Gtk::Widget* text = nullptr;
+    bool live = false;
+  };
+  auto shown = std::make_shared<Shown>();
+  return ui::viewRegion(
+      ctx,
+      [](ui::BuildContext& c) {
+        const auto& summary = c.watch(marketSummaryStreamProvider);
+        if (!summary) return Fresh{};
+        const bool live = summary->marketStatus == "open";
+        return Fresh{true, live, deskAsOfLabel(summary->asOf, live).value_or("")};
+      },
+      [shown](const Fresh& f) -> Gtk::Widget* {
+        *shown = Shown{.live = f.live};
+        if (!f.known) return ui::column({});
+        Gtk::Widget* pill = DeskFreshness{.live = f.live, .label = f.text}.build();
+        if (auto texts = live::all<ui::FigureLabel>(pill); !texts.empty())
+          shown->text = texts.front();
+        return ui::named(pill, "wl-freshness");
+      },
+      [shown](Gtk::Widget&, const Fresh& f) {
+        // The market opening or closing changes the pill's dot and colours: built again.
+        const std::string text = deskFreshnessText(f.live, f.text);
+        if (shown->text == nullptr || !f.known || f.live != shown->live || text.empty()) {
+          return false;
+        }
+        live::setText(shown->text, text);
+        return true;
+      });
+}
+
 Gtk::Widget* DesktopWatchlistPage::results(ui::BuildContext& ctx) {
-  Gtk::Widget* strip = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    const DeskPalette& p = DeskPalette::of();
-    const View v = gather(c);
-    const DeskWlSummary s = deskWlSummary(v.rows);
-    ui::Children items{
-        DeskStat{.label = "Stocks",
-                 .value = std::to_string(s.rows),
-                 .sub = deskWlStocksSub(s.starred, s.alerts)}
-            .build(),
-        ui::column({ui::text("Up / down", DeskText::overline(p)), ui::gap(4),
-                    ui::row({ui::text(std::to_string(s.up), DeskText::number(p, p.gain)),
-                             ui::text(" / ", DeskText::number(p, p.textMuted)),
-                             ui::text(std::to_string(s.down), DeskText::number(p, p.loss))}),
-                    ui::gap(5),
-                    ui::sized(DeskBreadthBar{.up = s.up, .flat = s.flat, .down = s.down}.build(),
-                              120, -1)}),
-        DeskStat{.label = "Avg change",
-                 .value = s.average ? DeskFormat::percent(*s.average) : "-",
-                 .color = p.change(s.average)}
-            .build()};
-    if (tableWidth_ == 0 || tableWidth_ >= 720) {
-      auto stat = [&](const char* label, std::size_t i) {
-        const auto cp = v.rows[i].changePercent();
-        return DeskStat{.label = label,
-                        .value = v.rows[i].symbol(),
-                        .sub = cp ? DeskFormat::percent(*cp) : "-",
-                        .subColor = p.change(cp)}
-            .build();
-      };
-      if (s.best) items.push_back(stat("Best", *s.best));
-      if (s.worst) items.push_back(stat("Worst", *s.worst));
-    }
-    return ui::named(DeskSummaryStrip{.items = items}.build(), "wl-summary");
-  });
-  Gtk::Widget* title = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    const View v = gather(c);
-    ui::Children parts{ui::named(ui::text(deskWlCountText(v.visible.size(), v.rows.size()),
-                                          DeskText::title(DeskPalette::of())),
-                                 "wl-count")};
-    parts.push_back(ui::spacer());
-    if (v.visible.size() != v.rows.size()) {
-      parts.push_back(DeskLinkButton{
-          .label = "Clear filters", .onPressed = [this] { clearFilters(); }, .icon = "x"}
-                          .build());
-    }
-    return ui::row(parts);
-  });
+  Gtk::Widget* strip = summaryStrip(ctx);
+  // The count and "Clear filters": built again when a filter or the list changes what it says.
+  Gtk::Widget* title = ui::viewRegion(
+      ctx,
+      [this](ui::BuildContext& c) {
+        const View v = gather(c);
+        return std::make_pair(v.visible.size(), v.rows.size());
+      },
+      [this](const std::pair<std::size_t, std::size_t>& n) -> Gtk::Widget* {
+        ui::Children parts{ui::named(
+            ui::text(deskWlCountText(n.first, n.second), DeskText::title(DeskPalette::of())),
+            "wl-count")};
+        parts.push_back(ui::spacer());
+        if (n.first != n.second) {
+          parts.push_back(DeskLinkButton{
+              .label = "Clear filters", .onPressed = [this] { clearFilters(); }, .icon = "x"}
+                              .build());
+        }
+        return ui::row(parts);
+      });
   auto token = lifetime_.token();
   Gtk::Widget* clearSlot = ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
     c.watch(version_);
@@ -679,18 +816,21 @@ DeskMarketTable<DeskWlRow> DesktopWatchlistPage::table(const TableView& v) {
         },
         .shows = [](const R& r) { return std::string(r.starred ? "starred" : "star"); }});
   push(DeskWlCol::stock,
-       {.label = "Stock", .cell = [p](const R& r) -> Gtk::Widget* {
+       {.label = "Stock",
+        .cell = [p](const R& r) -> Gtk::Widget* {
           const std::string name = trimmed(r.name());
           ui::Children lines{ui::text(r.symbol(), DeskText::title(p), {.maxLines = 1})};
           if (!name.empty()) lines.push_back(ui::text(name, DeskText::caption(p), {.maxLines = 1}));
           return ui::row({DeskSymbolBadge{.symbol = r.symbol(), .size = 26}.build(), ui::gap(10),
                           ui::expanded(ui::column(lines))});
-        }});
+        },
+        .shows = [](const R& r) { return r.symbol() + "\n" + trimmed(r.name()); }});
   push(DeskWlCol::ltp, {.label = "LTP",
                         .width = 84 + d,
                         .numeric = true,
                         .cell = [p](const R& r) { return num(p, ltpText(r)); },
-                        .shows = ltpText});
+                        .shows = ltpText,
+                        .update = numUpdate(p, ltpText)});
   if (fit.ch) {
     push(DeskWlCol::ch,
          {.label = "Ch",
@@ -705,6 +845,13 @@ DeskMarketTable<DeskWlRow> DesktopWatchlistPage::table(const TableView& v) {
               [](const R& r) {
                 const auto ch = r.hasPrice() ? r.change() : std::nullopt;
                 return ch ? std::to_string(*ch) : std::string("-");
+              },
+          .update =
+              [p](Gtk::Widget& shown, const R& r) {
+                const auto ch = r.hasPrice() ? r.change() : std::nullopt;
+                Gtk::Widget* figure = inMenuCell(shown);
+                return figure != nullptr && deskShowFigure(*figure, DeskFormat::signedValue(ch),
+                                                           DeskText::number(p).color(p.change(ch)));
               }});
   }
   push(DeskWlCol::chPct, {.label = "Ch %",
@@ -725,70 +872,115 @@ DeskMarketTable<DeskWlRow> DesktopWatchlistPage::table(const TableView& v) {
                                        DeskChangePill{.value = r.changePercent()}.update(*pill);
                               }});
   if (fit.hl) {
-    push(DeskWlCol::high, {.label = "High",
-                           .width = 78 + d,
-                           .numeric = true,
-                           .cell = [p](const R& r) { return num(p, DeskFormat::price(r.high())); },
-                           .shows = [](const R& r) { return DeskFormat::price(r.high()); }});
-    push(DeskWlCol::low, {.label = "Low",
-                          .width = 78 + d,
-                          .numeric = true,
-                          .cell = [p](const R& r) { return num(p, DeskFormat::price(r.low())); },
-                          .shows = [](const R& r) { return DeskFormat::price(r.low()); }});
+    push(DeskWlCol::high,
+         {.label = "High",
+          .width = 78 + d,
+          .numeric = true,
+          .cell = [p](const R& r) { return num(p, DeskFormat::price(r.high())); },
+          .shows = [](const R& r) { return DeskFormat::price(r.high()); },
+          .update = numUpdate(p, [](const R& r) { return DeskFormat::price(r.high()); })});
+    push(DeskWlCol::low,
+         {.label = "Low",
+          .width = 78 + d,
+          .numeric = true,
+          .cell = [p](const R& r) { return num(p, DeskFormat::price(r.low())); },
+          .shows = [](const R& r) { return DeskFormat::price(r.low()); },
+          .update = numUpdate(p, [](const R& r) { return DeskFormat::price(r.low()); })});
   }
   if (fit.prev) {
     push(DeskWlCol::prev,
-         {.label = "Prev close", .width = 88 + d, .numeric = true, .cell = [p](const R& r) {
-            return num(p, DeskFormat::price(r.prevClose()), true);
-          }});
+         {.label = "Prev close",
+          .width = 88 + d,
+          .numeric = true,
+          .cell = [p](const R& r) { return num(p, DeskFormat::price(r.prevClose()), true); },
+          .shows = [](const R& r) { return DeskFormat::price(r.prevClose()); },
+          .update = numUpdate(
+              p, [](const R& r) { return DeskFormat::price(r.prevClose()); }, true)});
   }
   if (fit.vol) {
-    push(DeskWlCol::vol,
-         {.label = "Vol", .width = 80 + d, .numeric = true, .cell = [p](const R& r) {
-            return num(p,
-                       r.stock
-                           ? DeskFormat::compact(static_cast<double>(r.stock->totalTradeQuantity))
-                           : "-",
-                       true);
-          }});
+    auto volText = [](const R& r) {
+      return r.stock ? DeskFormat::compact(static_cast<double>(r.stock->totalTradeQuantity))
+                     : std::string("-");
+    };
+    push(DeskWlCol::vol, {.label = "Vol",
+                          .width = 80 + d,
+                          .numeric = true,
+                          .cell = [p, volText](const R& r) { return num(p, volText(r), true); },
+                          .shows = volText,
+                          .update = numUpdate(p, volText, true)});
   }
   if (fit.turnover) {
+    auto turnoverText = [](const R& r) {
+      return r.stock ? DeskFormat::compact(r.stock->totalTradeValue) : std::string("-");
+    };
     push(DeskWlCol::turnover,
-         {.label = "Turnover", .width = 92 + d, .numeric = true, .cell = [p](const R& r) {
-            return num(p, r.stock ? DeskFormat::compact(r.stock->totalTradeValue) : "-", true);
-          }});
+         {.label = "Turnover",
+          .width = 92 + d,
+          .numeric = true,
+          .cell = [p, turnoverText](const R& r) { return num(p, turnoverText(r), true); },
+          .shows = turnoverText,
+          .update = numUpdate(p, turnoverText, true)});
   }
   if (fit.range) {
-    push(DeskWlCol::range,
-         {.label = "52W range", .width = 112 + d, .numeric = true, .cell = [p](const R& r) {
-            return rangeCell(p, r);
-          }});
+    push(DeskWlCol::range, {.label = "52W range",
+                            .width = 112 + d,
+                            .numeric = true,
+                            .cell = [p](const R& r) { return rangeCell(p, r); },
+                            .shows =
+                                [](const R& r) {
+                                  const auto pos = r.yearPosition();
+                                  if (!pos || !r.stock) return std::string("-");
+                                  return std::to_string(*pos) + "|" +
+                                         DeskFormat::price(r.stock->fiftyTwoWeekLow) + "|" +
+                                         DeskFormat::price(r.stock->fiftyTwoWeekHigh);
+                                }});
   }
   if (fit.alert) {
-    push(std::nullopt, {.label = "", .width = 16, .cell = [](const R&) { return ui::column({}); }});
+    push(std::nullopt, {.label = "",
+                        .width = 16,
+                        .cell = [](const R&) { return ui::column({}); },
+                        .shows = [](const R&) { return std::string(); }});
   }
   {
     DeskColumn<R> alertCol{.label = fit.alert ? "Alert" : "",
                            .width = fit.alert ? 124.0 : 36.0,
                            .numeric = !fit.alert,
-                           .cell = [this, token, p, fit](const R& r) {
-                             const WatchlistItem item = r.item;
-                             return ui::named(alertCell(p, item, !fit.alert,
-                                                        [this, token, item] {
-                                                          if (token.alive()) alertSettings(item);
-                                                        }),
-                                              "wl-alert:" + item.symbol);
-                           }};
+                           .cell =
+                               [this, token, p, fit](const R& r) {
+                                 // The row as it is when pressed: a cell kept through a push.
+                                 return ui::named(alertCell(p, r.item, !fit.alert,
+                                                            [this, token, symbol = r.symbol()] {
+                                                              if (!token.alive()) return;
+                                                              if (const auto row = shownRow(symbol))
+                                                                alertSettings(row->item);
+                                                            }),
+                                                  "wl-alert:" + r.item.symbol);
+                               },
+                           .shows =
+                               [](const R& r) {
+                                 const DeskWlAlertLook look = deskWlAlertLook(r.item);
+                                 return r.item.symbol + "|" + (look.active ? "a" : "") +
+                                        (look.hit ? "h" : "") + "|" + look.text + "|" +
+                                        look.tooltip;
+                               }};
     push(fit.alert ? std::optional(DeskWlCol::alert) : std::nullopt, std::move(alertCol));
   }
-  push(std::nullopt, {.label = "", .width = 32, .numeric = true, .cell = [this, token](const R& r) {
-                        return moreButton(
-                            [this, token, r]() -> std::vector<std::optional<DeskMenuEntry>> {
-                              if (!token.alive()) return {};
-                              return rowEntries(r);
-                            },
-                            "wl-more:" + r.symbol());
-                      }});
+  push(
+      std::nullopt,
+      {.label = "",
+       .width = 32,
+       .numeric = true,
+       .cell =
+           [this, token](const R& r) {
+             return moreButton(
+                 [this, token, symbol = r.symbol()]() -> std::vector<std::optional<DeskMenuEntry>> {
+                   if (!token.alive()) return {};
+                   const auto row = shownRow(symbol);
+                   return row ? rowEntries(*row) : std::vector<std::optional<DeskMenuEntry>>{};
+                 },
+                 "wl-more:" + r.symbol());
+           },
+       .shows = [](const R& r) { return r.symbol(); }});
   std::optional<DeskSort> shownSort;
   for (std::size_t i = 0; i < colOf.size(); ++i) {
     if (colOf[i] == sort_.col) shownSort = DeskSort{static_cast<int>(i), sort_.ascending};

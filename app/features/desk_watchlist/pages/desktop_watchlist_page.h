@@ -21,6 +21,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/widgets_logic/text_controller.h"
 #include "app/desk_kit/widgets/desk_context_menu.h"
+#include "app/desk_kit/widgets/desk_controls.h"
 #include "app/features/desk_watchlist/kit/desk_watchlist_rules.h"
 
 namespace veltaro {
@@ -61,11 +62,31 @@ class DesktopWatchlistPage {
   View gather(ui::BuildContext& c);
   void bump() { version_.set(version_.value() + 1); }
 
+  // What the lists rail shows: the lists, which is selected and the selected list's count.
+  struct RailView {
+    std::optional<std::vector<Watchlist>> lists;  // none while loading or failed
+    bool error = false;
+    std::optional<std::string> selectedId;
+    std::optional<long long> count;
+    bool operator==(const RailView&) const = default;
+  };
+  // What the status and sector filters show; a push that moves a stock from gainers to losers
+  // changes only the counts.
+  struct FilterView {
+    std::vector<DeskOption<std::string>> statuses;
+    std::map<std::string, int> sectors;
+    std::string status;
+    std::optional<std::string> sector;
+    bool empty = true;  // no rows: no filters
+    bool operator==(const FilterView&) const = default;
+  };
   Gtk::Widget* side(ui::BuildContext& ctx);
-  Gtk::Widget* listsRail(ui::BuildContext& c, const View& v);
-  Gtk::Widget* filterSections(ui::BuildContext& c, const View& v);
+  Gtk::Widget* listsRail(const RailView& v);
+  Gtk::Widget* filterSections(const FilterView& v);
+  Gtk::Widget* freshnessPill(ui::BuildContext& ctx);
   Gtk::Widget* body(ui::BuildContext& ctx);
   Gtk::Widget* results(ui::BuildContext& ctx);
+  Gtk::Widget* summaryStrip(ui::BuildContext& ctx);
   // What the table shows: a push that changes only rows (prices) shows them in the table in
   // place; a change of the rest builds the table again.
   struct TableView {

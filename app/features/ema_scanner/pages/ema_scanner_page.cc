@@ -785,6 +785,11 @@ std::vector<DeskColumn<EmaScannerRow>> emaColumns(const std::string& indicator, 
                }
                return ui::align(DeskChangePill{.value = r.dayChangePct}.build(),
                                 ui::Alignment::centerRight);
+             },
+             .shows = [](const Row& r) -> std::string {
+               if (r.stale) return "stale";
+               if (!r.dayChangePct) return "-";
+               return DeskChangePill{.value = r.dayChangePct}.shows();
              }});
         break;
       case EmaDeskColumn::signal:

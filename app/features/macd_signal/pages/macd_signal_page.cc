@@ -320,7 +320,12 @@ std::vector<DeskColumn<MacdDeskRow>> macdColumns(bool withDivergence, double wid
               return ui::row({ui::icon(up ? kBullishIcon : kBearishIcon, 12, c), ui::gap(5),
                               ui::text(macdNumber(r.result.histogram), DeskText::number(p, c))},
                              {.main = ui::MainAxis::end});
-            }};
+            },
+            .shows =
+                [](const Row& r) {
+                  return macdNumber(r.result.histogram) +
+                         (histogramRising(r.result.histogram) ? "+" : "-");
+                }};
       case MacdColumn::divergence:
         return Cols::tag(
             [](const Row& r) { return appTone(macdDeskDivergenceTone(r.result.divergence)); },
@@ -1093,6 +1098,8 @@ Gtk::Widget* MacdSignalPage::buildDesktop(ui::BuildContext& ctx) {
     r.detail = [](ui::BuildContext& dc, const MacdDeskRow& row) {
       return macdDesktopWhy(dc, row.result);
     };
+    // The detail reads the scan's figures of the row, not its live price.
+    r.sameDetail = [](const MacdDeskRow& a, const MacdDeskRow& b) { return a.result == b.result; };
     r.chartLabel = "MACD chart";
     r.onChart = [pc](const MacdDeskRow& row) {
       openIndicatorChart(row.result.symbol, pc->read(macdSignalProvider).query);

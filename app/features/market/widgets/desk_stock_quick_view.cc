@@ -18,6 +18,7 @@
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_cells.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
@@ -41,6 +42,17 @@ void openStock(const std::string& symbol) {
   } else {
     StockDetailRoute{.symbol = symbol}.push();
   }
+}
+
+// The labels under `root`, in tree order.
+std::vector<Gtk::Label*> labelsIn(Gtk::Widget* root) {
+  std::vector<Gtk::Label*> out;
+  std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& w) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(&w)) out.push_back(label);
+    for (Gtk::Widget* child : deskChildren(w)) walk(*child);
+  };
+  walk(*root);
+  return out;
 }
 
 // Raised by `dy` pixels from the bottom of a bottom-aligned row.
@@ -152,104 +164,172 @@ Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {
   Gtk::Widget* extraWidget = extra;
   const auto title = extraTitle;
   const auto close = onClose;
-  // The scroll container stays; the region inside it follows the live stock.
-  auto* top = ui::consumer(ctx, [sym, close](ui::BuildContext& c) {
+  // The scroll container stays; the region inside it follows the live stock: a new price shows
+  // in the figures shown, and the rest (the chart below them) stays. Another name, sector,
+  // market state or watchlist mark builds it again.
+  struct Quote {
+    bool known = false;
+    std::string name;
+    double ltp = 0;
+    double change = 0;
+    double changePercent = 0;
+    bool open = false;
+    std::string sector;
+    bool saved = false;
+    bool operator==(const Quote&) const = default;
+    bool sameFrame(const Quote& o) const {
+      return known == o.known && name == o.name && open == o.open && sector == o.sector &&
+             saved == o.saved;
+    }
+  };
+  struct Shown {
+    Quote quote;
+    Gtk::Widget* price = nullptr;
+    Gtk::Widget* change = nullptr;
+    Gtk::Widget* pill = nullptr;
+    std::shared_ptr<double> alertPrice = std::make_shared<double>(0);
+  };
+  auto shown = std::make_shared<Shown>();
+  auto priceStyle = [] { return DeskText::numberLarge(DeskPalette::of()).size(24); };
+  auto changeStyle = [](double change) {
     const DeskPalette& p = DeskPalette::of();
-    const auto& hooks = DeskStockInspectorHooks::instance();
-    const std::optional<StockModel>& stock = c.watch(deskLiveStockProvider(sym));
-    const std::string name = deskStockDisplayName(stock);
+    return DeskText::number(p).color(p.change(change));
+  };
+  ProviderContainer* container = ctx.hasContainer() ? &ctx.container() : nullptr;
+  auto* top = ui::viewRegion(
+      ctx,
+      [sym](ui::BuildContext& c) {
+        const auto& hooks = DeskStockInspectorHooks::instance();
+        const std::optional<StockModel>& stock = c.watch(deskLiveStockProvider(sym));
+        Quote q{.name = deskStockDisplayName(stock)};
+        if (stock) {
+          q.known = true;
+          q.ltp = stock->ltp;
+          q.change = stock->change;
+          q.changePercent = stock->changePercent;
+          q.open = hooks.marketOpen ? hooks.marketOpen(c)
+                                    : isMarketOpen(c.watch(marketSummaryStreamProvider));
+          q.sector = stock->sectorName;
+        }
+        if (hooks.onWatchlist && hooks.toggleWatchlist && c.hasContainer()) {
+          q.saved = hooks.onWatchlist(c, upper(sym));
+        }
+        return q;
+      },
+      [sym, close, ctx, container, shown, priceStyle](const Quote& q) -> Gtk::Widget* {
+        const DeskPalette& p = DeskPalette::of();
+        const auto& hooks = DeskStockInspectorHooks::instance();
+        ui::BuildContext c = ctx;
+        const std::string& name = q.name;
+        shown->quote = q;
+        shown->price = shown->change = shown->pill = nullptr;
+        *shown->alertPrice = q.ltp;
 
-    ui::Children head{DeskSymbolBadge{.symbol = sym, .size = 36}.build(), ui::gap(10)};
-    ui::Children names{ui::text(sym, DeskText::h2(p), {.maxLines = 1})};
-    if (!name.empty()) names.push_back(ui::text(name, DeskText::caption(p), {.maxLines = 1}));
-    head.push_back(ui::expanded(ui::column(names)));
-    if (close) {
-      head.push_back(DeskIconButton{.icon = desk_icons::kClose,
-                                    .onPressed = close,
-                                    .tooltip = "Close",
-                                    .size = 28,
-                                    .iconSize = 15}
-                         .build());
-    }
-    ui::Children col{ui::row(head), ui::gap(14)};
+        ui::Children head{DeskSymbolBadge{.symbol = sym, .size = 36}.build(), ui::gap(10)};
+        ui::Children names{ui::text(sym, DeskText::h2(p), {.maxLines = 1})};
+        if (!name.empty()) names.push_back(ui::text(name, DeskText::caption(p), {.maxLines = 1}));
+        head.push_back(ui::expanded(ui::column(names)));
+        if (close) {
+          head.push_back(DeskIconButton{.icon = desk_icons::kClose,
+                                        .onPressed = close,
+                                        .tooltip = "Close",
+                                        .size = 28,
+                                        .iconSize = 15}
+                             .build());
+        }
+        ui::Children col{ui::row(head), ui::gap(14)};
 
-    if (!stock) {
-      col.push_back(DeskSkeleton{.width = 160, .height = 24, .radius = 6}.build());
-    } else {
-      col.push_back(ui::row(
-          {ui::text(DeskFormat::price(stock->ltp), DeskText::numberLarge(p).size(24),
-                    {.maxLines = 1}),
-           ui::gap(10), raised(DeskChangeText{.value = stock->change}.build(), 3), ui::gap(8),
-           raised(DeskChangePill{.value = stock->changePercent, .showArrow = true}.build(), 2)},
-          {.cross = ui::CrossAxis::end}));
-      ui::Children meta;
-      const bool open = hooks.marketOpen ? hooks.marketOpen(c)
-                                         : isMarketOpen(c.watch(marketSummaryStreamProvider));
-      if (open) {
-        meta.push_back(
-            ui::named(DeskLiveDot{.color = p.gain, .size = 5}.build(), "quick-view-live"));
-        meta.push_back(ui::gap(4));
-      }
-      if (!stock->sectorName.empty()) {
-        meta.push_back(ui::expanded(
-            ui::text(deskSectorName(stock->sectorName), DeskText::caption(p), {.maxLines = 1})));
-      }
-      if (!meta.empty()) {
-        col.push_back(ui::gap(4));
-        col.push_back(ui::row(meta));
-      }
-    }
-    col.push_back(ui::gap(14));
+        if (!q.known) {
+          col.push_back(DeskSkeleton{.width = 160, .height = 24, .radius = 6}.build());
+        } else {
+          shown->price = ui::text(DeskFormat::price(q.ltp), priceStyle(), {.maxLines = 1});
+          shown->change = DeskChangeText{.value = q.change}.build();
+          shown->pill = DeskChangePill{.value = q.changePercent, .showArrow = true}.build();
+          col.push_back(ui::row({shown->price, ui::gap(10), raised(shown->change, 3), ui::gap(8),
+                                 raised(shown->pill, 2)},
+                                {.cross = ui::CrossAxis::end}));
+          ui::Children meta;
+          if (q.open) {
+            meta.push_back(
+                ui::named(DeskLiveDot{.color = p.gain, .size = 5}.build(), "quick-view-live"));
+            meta.push_back(ui::gap(4));
+          }
+          if (!q.sector.empty()) {
+            meta.push_back(ui::expanded(
+                ui::text(deskSectorName(q.sector), DeskText::caption(p), {.maxLines = 1})));
+          }
+          if (!meta.empty()) {
+            col.push_back(ui::gap(4));
+            col.push_back(ui::row(meta));
+          }
+        }
+        col.push_back(ui::gap(14));
 
-    ui::Children actions{ui::expanded(DeskButton{.label = "Open stock",
-                                                 .onPressed = [sym] { openStock(sym); },
-                                                 .icon = desk_icons::kOpen,
-                                                 .primary = true,
-                                                 .compact = true}
-                                          .build())};
-    ProviderContainer* container = c.hasContainer() ? &c.container() : nullptr;
-    if (hooks.onWatchlist && hooks.toggleWatchlist && container != nullptr) {
-      const bool saved = hooks.onWatchlist(c, upper(sym));
-      auto toggle = hooks.toggleWatchlist;
-      auto self = std::make_shared<Gtk::Widget*>(nullptr);
-      auto* button = DeskIconButton{.icon = desk_icons::kWatchlist,
-                                    .onPressed = [toggle, container, self, name,
-                                                  sym] { toggle(*container, *self, name, sym); },
-                                    .tooltip = saved ? "Remove from watchlist" : "Add to watchlist",
-                                    .size = 34,
-                                    .iconSize = 17,
-                                    .active = saved}
-                         .build();
-      ui::named(button, "quick-view-watchlist");
-      *self = button;
-      actions.push_back(ui::gap(6));
-      actions.push_back(button);
-    }
-    if (hooks.openPriceAlert && container != nullptr) {
-      const double price = stock ? stock->ltp : 0;
-      auto open = hooks.openPriceAlert;
-      auto self = std::make_shared<Gtk::Widget*>(nullptr);
-      auto* button =
-          DeskIconButton{.icon = desk_icons::kPriceAlert,
-                         .onPressed = [open, container, self, name, sym,
-                                       price] { open(*container, *self, name, sym, price); },
-                         .tooltip = "Set a price alert",
-                         .size = 34,
-                         .iconSize = 17}
-              .build();
-      ui::named(button, "quick-view-price-alert");
-      *self = button;
-      actions.push_back(ui::gap(4));
-      actions.push_back(button);
-    }
-    col.push_back(ui::row(actions));
+        ui::Children actions{ui::expanded(DeskButton{.label = "Open stock",
+                                                     .onPressed = [sym] { openStock(sym); },
+                                                     .icon = desk_icons::kOpen,
+                                                     .primary = true,
+                                                     .compact = true}
+                                              .build())};
+        if (hooks.onWatchlist && hooks.toggleWatchlist && container != nullptr) {
+          auto toggle = hooks.toggleWatchlist;
+          auto self = std::make_shared<Gtk::Widget*>(nullptr);
+          auto* button =
+              DeskIconButton{.icon = desk_icons::kWatchlist,
+                             .onPressed = [toggle, container, self, name,
+                                           sym] { toggle(*container, *self, name, sym); },
+                             .tooltip = q.saved ? "Remove from watchlist" : "Add to watchlist",
+                             .size = 34,
+                             .iconSize = 17,
+                             .active = q.saved}
+                  .build();
+          ui::named(button, "quick-view-watchlist");
+          *self = button;
+          actions.push_back(ui::gap(6));
+          actions.push_back(button);
+        }
+        if (hooks.openPriceAlert && container != nullptr) {
+          auto open = hooks.openPriceAlert;
+          auto self = std::make_shared<Gtk::Widget*>(nullptr);
+          // The price when pressed: the figures change in place.
+          auto* button =
+              DeskIconButton{.icon = desk_icons::kPriceAlert,
+                             .onPressed =
+                                 [open, container, self, name, sym, price = shown->alertPrice] {
+                                   open(*container, *self, name, sym, *price);
+                                 },
+                             .tooltip = "Set a price alert",
+                             .size = 34,
+                             .iconSize = 17}
+                  .build();
+          ui::named(button, "quick-view-price-alert");
+          *self = button;
+          actions.push_back(ui::gap(4));
+          actions.push_back(button);
+        }
+        col.push_back(ui::row(actions));
 
-    if (hooks.chart) {
-      col.push_back(ui::gap(16));
-      col.push_back(hooks.chart(c, sym));
-    }
-    return ui::column(col);
-  });
+        if (hooks.chart) {
+          col.push_back(ui::gap(16));
+          col.push_back(hooks.chart(c, sym));
+        }
+        return ui::column(col);
+      },
+      [shown, priceStyle, changeStyle](Gtk::Widget&, const Quote& q) {
+        if (!shown->quote.sameFrame(q) || !q.known || shown->price == nullptr ||
+            shown->change == nullptr || shown->pill == nullptr) {
+          return false;
+        }
+        if (!DeskChangePill{.value = q.changePercent, .showArrow = true}.update(*shown->pill) ||
+            !deskShowFigure(*shown->price, DeskFormat::price(q.ltp), priceStyle()) ||
+            !deskShowFigure(*shown->change, DeskFormat::signedValue(q.change),
+                            changeStyle(q.change))) {
+          return false;
+        }
+        shown->quote = q;
+        *shown->alertPrice = q.ltp;
+        return true;
+      });
   // The page's own block sits between two regions, so that their rebuilds leave
   // it alone.
   ui::Children blocks{top};
@@ -262,20 +342,70 @@ Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {
     }
     blocks.push_back(extraWidget);
   }
-  blocks.push_back(ui::consumer(ctx, [sym](ui::BuildContext& c) -> Gtk::Widget* {
-    const std::optional<StockModel>& stock = c.watch(deskLiveStockProvider(sym));
-    if (!stock) return ui::column({});
-    ui::Children col{ui::gap(16), deskKeyValues(deskStockKeyValues(*stock))};
-    if (deskShowsYearRange(*stock)) {
-      col.push_back(ui::gap(14));
-      col.push_back(DeskRangeBar{.label = "52W range",
+  // The key figures and the 52-week range: new values show in the rows and bar shown.
+  struct Figures {
+    std::optional<std::vector<std::pair<std::string, std::string>>> rows;  // none: no stock
+    std::optional<DeskRangeBar> range;
+    bool operator==(const Figures& o) const {
+      auto sameRange = [](const std::optional<DeskRangeBar>& a,
+                          const std::optional<DeskRangeBar>& b) {
+        return a.has_value() == b.has_value() &&
+               (!a || (a->low == b->low && a->high == b->high && a->value == b->value));
+      };
+      return rows == o.rows && sameRange(range, o.range);
+    }
+  };
+  struct FiguresShown {
+    Figures figures;
+    std::vector<Gtk::Label*> labels;  // each row's name and value, in order
+    Gtk::Widget* range = nullptr;
+  };
+  auto figuresShown = std::make_shared<FiguresShown>();
+  blocks.push_back(ui::viewRegion(
+      ctx,
+      [sym](ui::BuildContext& c) {
+        const std::optional<StockModel>& stock = c.watch(deskLiveStockProvider(sym));
+        Figures f;
+        if (!stock) return f;
+        f.rows = deskStockKeyValues(*stock);
+        if (deskShowsYearRange(*stock)) {
+          f.range = DeskRangeBar{.label = "52W range",
                                  .low = *stock->fiftyTwoWeekLow,
                                  .high = *stock->fiftyTwoWeekHigh,
-                                 .value = stock->ltp}
-                        .build());
-    }
-    return ui::column(col);
-  }));
+                                 .value = stock->ltp};
+        }
+        return f;
+      },
+      [figuresShown](const Figures& f) -> Gtk::Widget* {
+        *figuresShown = FiguresShown{.figures = f};
+        if (!f.rows) return ui::column({});
+        Gtk::Widget* values = deskKeyValues(*f.rows);
+        figuresShown->labels = labelsIn(values);
+        ui::Children col{ui::gap(16), values};
+        if (f.range) {
+          figuresShown->range = f.range->build();
+          col.push_back(ui::gap(14));
+          col.push_back(figuresShown->range);
+        }
+        return ui::column(col);
+      },
+      [figuresShown](Gtk::Widget&, const Figures& f) {
+        FiguresShown& s = *figuresShown;
+        if (!f.rows || !s.figures.rows || f.rows->size() != s.figures.rows->size() ||
+            s.labels.size() != 2 * f.rows->size() ||
+            f.range.has_value() != s.figures.range.has_value()) {
+          return false;
+        }
+        for (std::size_t i = 0; i < f.rows->size(); ++i) {
+          if ((*f.rows)[i].first != (*s.figures.rows)[i].first) return false;
+        }
+        if (f.range && (s.range == nullptr || !f.range->showIn(*s.range))) return false;
+        for (std::size_t i = 0; i < f.rows->size(); ++i) {
+          ui::setText(s.labels[2 * i + 1], (*f.rows)[i].second);
+        }
+        s.figures = f;
+        return true;
+      }));
   auto* scroller = ui::scroll(ui::padding(ui::column(blocks), Insets::only(14, 16, 20, 16)));
   // It fills its pane and, where it is not given the height, shows all of its content.
   scroller->set_vexpand(true);
@@ -299,28 +429,67 @@ Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {
 
 Gtk::Widget* DeskStockQuoteStrip::build(ui::BuildContext& ctx) const {
   const std::string sym = symbol;
-  return ui::consumer(ctx, [sym](ui::BuildContext& c) {
-    const DeskPalette& p = DeskPalette::of();
-    const std::optional<StockModel>& stock = c.watch(deskLiveStockProvider(sym));
-    const std::string name = deskStockDisplayName(stock);
-    ui::Children names{ui::text(sym, DeskText::title(p), {.maxLines = 1})};
-    if (!name.empty()) names.push_back(ui::text(name, DeskText::caption(p), {.maxLines = 1}));
-    ui::Children row{DeskSymbolBadge{.symbol = sym, .size = 32}.build(), ui::gap(12),
-                     ui::expanded(ui::column(names))};
-    if (stock) {
-      row.push_back(ui::gap(12));
-      row.push_back(
-          ui::text(DeskFormat::price(stock->ltp), DeskText::number(p).size(14), {.maxLines = 1}));
-      row.push_back(ui::gap(10));
-      row.push_back(DeskChangePill{.value = stock->changePercent, .showArrow = true}.build());
-    }
-    row.push_back(ui::gap(10));
-    row.push_back(ui::icon(desk_icons::kViewAll, 16, p.textMuted));
-    auto* hover = deskHover(ui::row(row), {.onTap = [sym] { openStock(sym); },
-                                           .borderRadius = 12,
-                                           .padding = Insets::symmetric(12, 10)});
-    return ui::box(hover, Desk::surface(p.surface, Desk::shape(12, Border{1, p.border})));
-  });
+  // A new price shows in the figures shown; another name, or a stock found or lost, builds it
+  // again.
+  struct Quote {
+    bool known = false;
+    std::string name;
+    double ltp = 0;
+    double changePercent = 0;
+    bool operator==(const Quote&) const = default;
+  };
+  struct Shown {
+    Quote quote;
+    Gtk::Widget* price = nullptr;
+    Gtk::Widget* pill = nullptr;
+  };
+  auto shown = std::make_shared<Shown>();
+  auto priceStyle = [] { return DeskText::number(DeskPalette::of()).size(14); };
+  return ui::viewRegion(
+      ctx,
+      [sym](ui::BuildContext& c) {
+        const std::optional<StockModel>& stock = c.watch(deskLiveStockProvider(sym));
+        Quote q{.known = stock.has_value(), .name = deskStockDisplayName(stock)};
+        if (stock) {
+          q.ltp = stock->ltp;
+          q.changePercent = stock->changePercent;
+        }
+        return q;
+      },
+      [sym, shown, priceStyle](const Quote& q) -> Gtk::Widget* {
+        const DeskPalette& p = DeskPalette::of();
+        *shown = Shown{.quote = q};
+        ui::Children names{ui::text(sym, DeskText::title(p), {.maxLines = 1})};
+        if (!q.name.empty()) {
+          names.push_back(ui::text(q.name, DeskText::caption(p), {.maxLines = 1}));
+        }
+        ui::Children row{DeskSymbolBadge{.symbol = sym, .size = 32}.build(), ui::gap(12),
+                         ui::expanded(ui::column(names))};
+        if (q.known) {
+          shown->price = ui::text(DeskFormat::price(q.ltp), priceStyle(), {.maxLines = 1});
+          shown->pill = DeskChangePill{.value = q.changePercent, .showArrow = true}.build();
+          row.push_back(ui::gap(12));
+          row.push_back(shown->price);
+          row.push_back(ui::gap(10));
+          row.push_back(shown->pill);
+        }
+        row.push_back(ui::gap(10));
+        row.push_back(ui::icon(desk_icons::kViewAll, 16, p.textMuted));
+        auto* hover = deskHover(ui::row(row), {.onTap = [sym] { openStock(sym); },
+                                               .borderRadius = 12,
+                                               .padding = Insets::symmetric(12, 10)});
+        return ui::box(hover, Desk::surface(p.surface, Desk::shape(12, Border{1, p.border})));
+      },
+      [shown, priceStyle](Gtk::Widget&, const Quote& q) {
+        if (!q.known || !shown->quote.known || q.name != shown->quote.name ||
+            shown->price == nullptr || shown->pill == nullptr ||
+            !DeskChangePill{.value = q.changePercent, .showArrow = true}.update(*shown->pill) ||
+            !deskShowFigure(*shown->price, DeskFormat::price(q.ltp), priceStyle())) {
+          return false;
+        }
+        shown->quote = q;
+        return true;
+      });
 }
 
 namespace {

@@ -1178,7 +1178,12 @@ std::vector<DeskColumn<RsiStockResult>> rsiColumns(const std::vector<RsiStockRes
                                                .color = p.fromApp(appTone(rsiTone(r.rsi))),
                                                .band = std::make_pair(30.0, 70.0)}
                               .build();
-                        }};
+                        },
+                        .shows =
+                            [](const Row& r) {
+                              return std::to_string(r.rsi) + "|" +
+                                     std::to_string(appTone(rsiTone(r.rsi)).rgb);
+                            }};
       cols.push_back({c, spec.priority});
     } else if (l == "RSI ch") {
       cols.push_back({Cols::number([](double v) { return DeskFormat::signedValue(v, 1); }, "RSI ch",

@@ -817,6 +817,7 @@ Gtk::Widget* StrongTrendPage::buildDesktop(ui::BuildContext& ctx) {
                                     .onChanged = [n](const std::string& v) { n->setSort(v); },
                                     .icon = "arrow-up-down"}
               .build());
+      r.headerKey = "sort:" + s.query.sort;
     }
     r.emptyAfter = strongDesktopEmpty(s, n);
     const auto proximity = s.query.proximity;

@@ -13,6 +13,7 @@
 
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
+#include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 #include "tests/support/manual_timers.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -490,6 +491,91 @@ TEST_F(DeskScannerFrameTest, FilterControlsTakeNewValuesInPlaceAndKeepTheFocusAn
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Range"); }));
   ASSERT_TRUE(t.pumpUntil([&] { return window->get_focus() == t.find("from-0"); }));
   EXPECT_NE(t.find("from-0"), entry);
+}
+
+// A scanner of the kit's columns: the stock, its price and its move follow the feed.
+struct MoveRow {
+  std::string symbol;
+  double ltp = 0;
+  std::optional<double> change;
+  bool operator==(const MoveRow&) const = default;
+};
+
+class MoveFeed : public Notifier<std::vector<MoveRow>> {
+ public:
+  std::vector<MoveRow> build() override { return {}; }
+  void show(std::vector<MoveRow> rows) { setState(std::move(rows)); }
+};
+const NotifierProvider<MoveFeed> moveFeedProvider("moveFeedProvider");
+
+class MovesPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override { return buildDesktop(ctx); }
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override {
+    DeskScannerFrame<MoveRow>::LiveFields live;
+    live.fixed = {.title = "Movers", .icon = "activity"};
+    live.results = [](ui::BuildContext& c) {
+      using Cols = DeskScanCols<MoveRow>;
+      const auto& rows = c.watch(moveFeedProvider);
+      return DeskScanResults<MoveRow>{
+          .rows = rows.empty() ? std::nullopt : std::optional(rows),
+          .countLabel = [](std::size_t n) { return std::to_string(n) + " stocks"; },
+          .columnsFor =
+              [](double) {
+                return std::vector<DeskColumn<MoveRow>>{
+                    Cols::stock([](const MoveRow& r) { return r.symbol + " Limited"; },
+                                [](const MoveRow& r) { return r.symbol; }),
+                    Cols::ltp([](const MoveRow& r) { return r.ltp; }),
+                    Cols::change([](const MoveRow& r) { return r.change; })};
+              },
+          .symbolOf = [](const MoveRow& r) { return r.symbol; },
+          .tableKey = "moves"};
+    };
+    return frame.build(ctx, std::move(live));
+  }
+  DeskScannerFrame<MoveRow> frame;
+};
+
+// A push of new prices builds nothing: the results card, its header and the table stay, the
+// stock cells are left alone and the prices and change pills show the new figures in the cells
+// shown; a row whose move is lost shows a dash in its place.
+TEST_F(DeskScannerFrameTest, APushOfNewPricesBuildsNoWidget) {
+  test::UiTester t({.width = 1280, .height = 700});
+  t.mountPage(std::make_unique<MovesPage>(), overrides());
+  auto& feed = t.container().notifier(moveFeedProvider);
+  auto rows = [](double shift) {
+    std::vector<MoveRow> out;
+    for (int i = 0; i < 8; ++i)
+      out.push_back({"S" + std::to_string(i), 100.0 + i + shift, 1.5 + i});
+    return out;
+  };
+  feed.show(rows(0));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("8 stocks") && t.hasText("S7 Limited"); }));
+  t.settle();
+  Gtk::Widget* card = t.find("scan-results");
+  Gtk::Widget* name = t.findShown("S3 Limited");
+  ASSERT_NE(card, nullptr);
+  ASSERT_NE(name, nullptr);
+  {
+    test::PackCounter built;
+    auto moved = rows(0.5);
+    for (auto& r : moved) *r.change = -*r.change;  // every pill turns from gain to loss
+    feed.show(moved);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(DeskFormat::price(103.5)); }));
+    t.settle();
+    EXPECT_EQ(built.count(), 0);
+    EXPECT_TRUE(t.hasText(DeskFormat::percent(-4.5)));
+    EXPECT_FALSE(t.hasText(DeskFormat::price(103)));
+  }
+  EXPECT_EQ(t.find("scan-results"), card);
+  EXPECT_EQ(t.findShown("S3 Limited"), name);
+  auto lost = rows(1);
+  lost[2].change.reset();
+  feed.show(lost);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(DeskFormat::price(103)); }));
+  t.settle();
+  EXPECT_TRUE(t.hasText("-"));
+  EXPECT_EQ(t.find("scan-results"), card);
 }
 
 }  // namespace

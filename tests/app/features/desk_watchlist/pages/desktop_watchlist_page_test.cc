@@ -5,10 +5,13 @@
 #include <gtkmm/label.h>
 
 #include "app/core/network/veltaro_api_client.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
 #include "app/features/watchlist/pages/watchlist_page.h"
 #include "app/features/watchlist/repositories/watchlist_repository.h"
+#include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 #include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/ui/ui_tester.h"
@@ -309,24 +312,31 @@ class WatchedStocks : public StockNotifier {
   }
 };
 
-// A push changes the prices in the table shown: the table, its rows and the cells whose figure
-// stayed are the widgets already there; the new price is in the row that moved.
-TEST(DesktopWatchlistLive, APushChangesThePricesInTheTableShown) {
-  test::ScriptedServer server;
+// The page over one list of NABIL and SHBB, its prices from a stock list the test moves.
+WatchedStocks* mountTwoStocks(test::ScriptedServer& server, test::UiTester& t) {
   server.set("GET /api/watchlists", {200, R"({"items": [{"id": "A", "name": "Mine"}]})"});
   server.set("GET /api/watchlists/A/items",
              {200, R"({"items": [{"watchlistId": "A", "symbol": "NABIL"},)"
                    R"( {"watchlistId": "A", "symbol": "SHBB"}]})"});
+  auto stocks = std::make_shared<WatchedStocks*>(nullptr);
+  t.mountPage(std::make_unique<WatchlistPage>(),
+              {veltaroApiClientProvider.overrideWithValue(server.client()),
+               stockProvider.overrideWith([stocks] {
+                 auto n = std::make_unique<WatchedStocks>();
+                 *stocks = n.get();
+                 return n;
+               })});
+  EXPECT_TRUE(t.pumpUntil([&] { return *stocks != nullptr; }, 20000));
+  return *stocks;
+}
+
+// A push changes the prices in the table shown: the table, its rows and the cells whose figure
+// stayed are the widgets already there; the new price is in the row that moved.
+TEST(DesktopWatchlistLive, APushChangesThePricesInTheTableShown) {
+  test::ScriptedServer server;
   test::UiTester t({.width = 1280, .height = 820, .dark = true});
-  WatchedStocks* stocks = nullptr;
-  t.mountPage(
-      std::make_unique<WatchlistPage>(),
-      {veltaroApiClientProvider.overrideWithValue(server.client()), stockProvider.overrideWith([&] {
-         auto n = std::make_unique<WatchedStocks>();
-         stocks = n.get();
-         return n;
-       })});
-  ASSERT_TRUE(t.pumpUntil([&] { return stocks != nullptr; }, 20000));
+  WatchedStocks* stocks = mountTwoStocks(server, t);
+  ASSERT_NE(stocks, nullptr);
   // A figure's label in the table (the inspector shows the selected stock's too).
   auto inTable = [&](const std::string& text) -> Gtk::Widget* {
     const auto found = t.findAll([&](Gtk::Widget* w) {
@@ -355,6 +365,56 @@ TEST(DesktopWatchlistLive, APushChangesThePricesInTheTableShown) {
   EXPECT_EQ(t.find("wl-table"), table);
   EXPECT_EQ(t.find("wl-star:NABIL"), nabilStar);
   EXPECT_EQ(inTable("400.00"), shbbPrice);
+}
+
+// A push that moves prices builds no widget anywhere on the page: the summary strip, the lists
+// rail, the filters, the header's pill and the table take the new figures where they are, and the
+// filter typed keeps its text, caret and focus.
+TEST(DesktopWatchlistLive, APushBuildsNoWidgetAndKeepsTheFilterTyped) {
+  test::ScriptedServer server;
+  test::UiTester t({.width = 1280, .height = 820, .dark = true});
+  WatchedStocks* stocks = mountTwoStocks(server, t);
+  ASSERT_NE(stocks, nullptr);
+  // The average move of the two stocks (the fixture gives SHBB the same change on 395).
+  auto average = [](double nabil, double change) {
+    return DeskFormat::percent((change / (nabil - change) * 100 + change / 395 * 100) / 2);
+  };
+  stocks->show(500, 10);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("500.00") && t.find("wl-summary"); }, 20000));
+  // The strip's figures are drawn to fit their place.
+  auto inStrip = [&](const std::string& text) {
+    return !t.findAll([&](Gtk::Widget* w) {
+               auto* fit = dynamic_cast<DeskFitText*>(w);
+               return fit != nullptr && fit->text() == text;
+             }).empty();
+  };
+  ASSERT_TRUE(t.pumpUntil([&] { return inStrip(average(500, 10)); }));
+  auto* filter = dynamic_cast<Gtk::Entry*>(t.find("wl-filter"));
+  ASSERT_NE(filter, nullptr);
+  filter->grab_focus();
+  ASSERT_TRUE(t.enter("wl-filter", "NAB"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("1 of 2 stocks"); }));
+  filter->set_position(2);
+  t.settle();
+  Gtk::Widget* strip = t.find("wl-summary");
+  Gtk::Widget* rail = t.find("wl-list:Mine");
+
+  {
+    test::PackCounter built;
+    stocks->show(512.5, 22.5);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("512.50"); }, 20000));
+    ASSERT_TRUE(t.pumpUntil([&] { return inStrip(average(512.5, 22.5)); }));
+    t.settle();
+    EXPECT_EQ(built.count(), 0);
+  }
+  EXPECT_FALSE(inStrip(average(500, 10)));
+  EXPECT_EQ(t.find("wl-summary"), strip);
+  EXPECT_EQ(t.find("wl-list:Mine"), rail);
+  EXPECT_EQ(t.find("wl-filter"), filter);
+  EXPECT_TRUE(filter->has_focus());
+  EXPECT_EQ(filter->get_text(), "NAB");
+  EXPECT_EQ(filter->get_position(), 2);
+  EXPECT_TRUE(t.hasText("1 of 2 stocks"));
 }
 
 }  // namespace

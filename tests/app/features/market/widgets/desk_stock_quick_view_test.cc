@@ -7,8 +7,10 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page.h"
+#include "app/desk_kit/theme/desk_format.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
+#include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -125,6 +127,44 @@ TEST(DeskStockQuickViewTest, TellsTheLinkedPaneEachNewSymbolOnceAfterTheFrame) {
   page->setState([&] { page->symbol = "HIDCL"; });
   ASSERT_TRUE(t.pumpUntil([&] { return told.size() == 2; }));
   EXPECT_EQ(told, (std::vector<std::string>{"NABIL", "HIDCL"}));
+}
+
+// A new price of the stock inspected builds nothing: the quote, the key figures and the range
+// bar show it in the widgets shown.
+TEST(DeskStockQuickViewTest, ANewPriceShowsInTheWidgetsShown) {
+  test::UiTester t({.width = 420, .height = 900});
+  test::HandStocks* stocks = nullptr;
+  t.mountPage(std::make_unique<InspectorPage>("NABIL"),
+              {stockProvider.overrideWith(test::hand(stocks, std::vector<StockModel>{nabil(true)})),
+               deskLiveStockProvider.overrideWith([](Ref& ref, const std::string& symbol) {
+                 const auto& state = ref.watch(stockProvider);
+                 const StockListPtr* list = state.data();
+                 return list != nullptr && *list ? deskFindLiveStock(**list, symbol)
+                                                 : std::optional<StockModel>();
+               }),
+               market("open")});
+  ASSERT_TRUE(t.pumpUntil([&] { return stocks != nullptr && t.hasText("512.40"); }));
+  t.settle();
+  Gtk::Widget* price = t.findShown("512.40");
+  Gtk::Widget* trades = t.findShown("Trades");
+  StockModel moved = nabil(true);
+  moved.ltp = 498.1;
+  moved.change = -5.1;
+  moved.changePercent = -1.01;
+  moved.totalTrades = 4400;
+  {
+    test::PackCounter built;
+    stocks->show({moved});
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("498.10"); }));
+    t.settle();
+    EXPECT_EQ(built.count(), 0);
+  }
+  EXPECT_EQ(t.findShown("498.10"), price);
+  EXPECT_EQ(t.findShown("Trades"), trades);
+  EXPECT_TRUE(t.hasText(DeskFormat::percent(-1.01)));
+  EXPECT_TRUE(t.hasText(DeskFormat::signedValue(-5.1)));
+  EXPECT_FALSE(t.hasText("512.40"));
+  EXPECT_NE(t.find("quick-view-live"), nullptr);
 }
 
 }  // namespace
