@@ -35,8 +35,7 @@ constexpr int kSettleMs = 10000;
 // Routes whose screens are not written yet: they show the holding page. A route leaves the
 // table when its screen lands (the crawl then says so).
 const std::set<std::string>& unbuiltRoutes() {
-  static const std::set<std::string> routes = {
-  };
+  static const std::set<std::string> routes = {};
   return routes;
 }
 
@@ -188,11 +187,15 @@ class Crawler {
     app_ = std::make_unique<RealApp>(
         RealAppOptions{.backendArgs = {"--market", "open", "--push-ms", "200"}});
     logRead_ = 0;
-    const std::string failure =
-        app_->signUp("Crawl Person", "crawl-" + std::to_string(starts_++) + "@example.com",
-                     "secret-12", kStartMs, kStepMs);
+    const std::string email = "crawl-" + std::to_string(starts_++) + "@example.com";
+    const std::string failure = app_->signUp("Crawl Person", email, "secret-12", kStartMs, kStepMs);
     if (!failure.empty()) {
       fault("(sign-up)", failure);
+      return false;
+    }
+    // An operator, so the console's pages are opened themselves rather than their gate's refusal.
+    if (!app_->grantOperator(email)) {
+      fault("(grant)", "the account could not be made an operator");
       return false;
     }
     WindowView v = app_->view();
@@ -230,6 +233,8 @@ class Crawler {
       fault(stop.path, "shows the holding page");
     } else if (v.page == "built" && unbuiltRoutes().contains(stop.path)) {
       fault(stop.path, "has its screen now: take it out of the unbuilt routes");
+    } else if (stop.path.starts_with("/admin") && v.withText("Access Denied")) {
+      fault(stop.path, "refuses the operator");
     }
     if (cross) {
       // Across the line, while the page shows.
