@@ -85,7 +85,6 @@ struct DesktopNewsPage::View {
   std::optional<std::vector<NewsModel>> items;
   std::map<std::string, int> ranks;
   bool refreshing = false;
-  std::vector<StockModel> stocks;
   std::size_t storyCount() const { return recap ? recap->stories.size() : 0; }
 };
 
@@ -118,8 +117,6 @@ DesktopNewsPage::View DesktopNewsPage::view(ui::BuildContext& c) {
     if (v.list != nullptr) v.items = *v.list;
     v.refreshing = v.listLoading && v.list != nullptr;
   }
-  const auto& stocks = c.watch(stockProvider);
-  if (const StockListPtr* data = stocks.data(); data != nullptr && *data) v.stocks = **data;
   return v;
 }
 
@@ -382,9 +379,12 @@ Gtk::Widget* DesktopNewsPage::symbolFilter(ui::BuildContext& ctx) {
     c.watch(revision_);
     const DeskPalette& p = DeskPalette::of();
     const std::string text = c.watch(filterText_);
-    const auto& state = c.watch(stockProvider);
+    // The stock list is read only while a text is typed: the saved chips stay through pushes.
     std::vector<StockModel> stocks;
-    if (const StockListPtr* data = state.data(); data != nullptr && *data) stocks = **data;
+    if (!trimmed(text).empty()) {
+      const auto& state = c.watch(stockProvider);
+      if (const StockListPtr* data = state.data(); data != nullptr && *data) stocks = **data;
+    }
     const std::vector<StockModel> matches = deskNewsSymbolMatches(stocks, text);
     if (!matches.empty()) {
       ui::Children rows;

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <algorithm>
 
 #include "app/core/network/veltaro_api_client.h"
 #include "app/features/news/notifiers/news_notifier.h"
 #include "app/features/news/pages/news_list_page.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/ui/ui_tester.h"
@@ -121,6 +125,71 @@ TEST(DesktopNewsPageTest, AnUnlistedSymbolGetsItsOwnEmptyFeedAndShowAllNewsRetur
   ASSERT_TRUE(t.tap("Show all news"));
   ASSERT_TRUE(t.pumpUntil([&] { return !readerTitle(t).empty(); }, 20000));
   EXPECT_FALSE(t.hasText("No news for ZZQX"));
+}
+
+// A stock list the test moves by hand.
+class MovedStocks : public StockNotifier {
+ public:
+  AppState<StockListPtr> build() override { return AppState<StockListPtr>::loading(); }
+  void show(double ltp) {
+    StockModel s;
+    s.symbol = "PAMC";
+    s.companyName = "PAMC Limited";
+    s.ltp = ltp;
+    s.previousClose = 500;
+    setState(AppState<StockListPtr>::success(
+        std::make_shared<const std::vector<StockModel>>(std::vector<StockModel>{s})));
+  }
+};
+
+// Price pushes change nothing the page shows: the rows, the article read, the feeds pane and the
+// list's scroll are the widgets already there.
+TEST(DesktopNewsPageTest, PricePushesLeaveTheListTheReaderAndTheFeedsInPlace) {
+  test::SampleBackend backend({"--market", "closed"});
+  auto client = std::make_shared<VeltaroApiClient>(
+      ApiClientSettings{.baseUrl = backend.baseUrl()},
+      std::make_shared<test::FakeUserTokens>("news-user", backend.idTokenKey()));
+  test::UiTester t({.width = 1280, .height = 600, .dark = false});
+  MovedStocks* stocks = nullptr;
+  t.mountPage(std::make_unique<NewsListPage>(),
+              {veltaroApiClientProvider.overrideWithValue(client), stockProvider.overrideWith([&] {
+                 auto n = std::make_unique<MovedStocks>();
+                 stocks = n.get();
+                 return n;
+               })});
+  // The app's other screens keep the stock list streaming.
+  auto sub = t.container().listen(stockProvider, [](const auto&) {});
+  const NewsQuery all;
+  ASSERT_TRUE(t.pumpUntil([&] { return listOf(t, all).hasData() && stocks != nullptr; }, 20000));
+  const auto first = *listOf(t, all).value();
+  ASSERT_GE(first.size(), 3u);
+  ASSERT_TRUE(t.tap("news-row:" + first[2].id));
+  ASSERT_TRUE(t.pumpUntil([&] { return readerTitle(t) == first[2].title; }, 20000));
+  t.settle();
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(t.find("news-list"));
+  ASSERT_NE(scroller, nullptr);
+  auto adj = scroller->get_vadjustment();
+  adj->set_value(std::min(60.0, adj->get_upper() - adj->get_page_size()));
+  const double offset = adj->get_value();
+  Gtk::Widget* row = t.find("news-row:" + first[2].id);
+  Gtk::Widget* title = t.find("news-reader-title");
+  Gtk::Widget* sources = t.find("news-sources");
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(title, nullptr);
+  ASSERT_NE(sources, nullptr);
+  for (double ltp : {501.0, 502.5, 499.0}) {
+    stocks->show(ltp);
+    t.settle();
+  }
+  EXPECT_EQ(t.find("news-list"), scroller);
+  EXPECT_EQ(scroller->get_vadjustment()->get_value(), offset);
+  EXPECT_EQ(t.find("news-row:" + first[2].id), row);
+  EXPECT_EQ(t.find("news-reader-title"), title);
+  EXPECT_EQ(t.find("news-sources"), sources);
+  EXPECT_EQ(readerTitle(t), first[2].title);
+  // Typed text still finds the stock of the newest list.
+  ASSERT_TRUE(t.enter("news-symbol-filter", "pam"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("news-symbol-match:PAMC") != nullptr; }, 20000));
 }
 
 }  // namespace
