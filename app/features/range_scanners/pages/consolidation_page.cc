@@ -20,6 +20,7 @@
 #include "app/features/range_scanners/widgets/consolidation_widgets.h"
 #include "app/features/range_scanners/widgets/range_scan_parts.h"
 #include "app/features/range_scanners/widgets/scan_list_region.h"
+#include "app/features/services/widgets/motion_set.h"
 
 namespace veltaro::consolidation {
 
@@ -328,13 +329,14 @@ Gtk::Widget* ConsolidationPage::phoneBands(ui::BuildContext& ctx) {
         return ui::gap(0);
       });
   // Seen before the cards (capture): a drag that goes sideways takes the pointer from the card
-  // under it, so a swipe never opens a sheet.
+  // under it (its press lets go), so a swipe never opens a sheet.
   auto drag = Gtk::GestureDrag::create(*stack);
   drag->set_propagation_phase(Gtk::PHASE_CAPTURE);
   Gtk::GestureDrag* dragRaw = drag.get();
-  drag->signal_drag_update().connect([dragRaw](double dx, double dy) {
+  drag->signal_drag_update().connect([dragRaw, stack](double dx, double dy) {
     if (std::abs(dx) > 24 && std::abs(dx) > 1.5 * std::abs(dy)) {
       dragRaw->set_state(Gtk::EVENT_SEQUENCE_CLAIMED);
+      releasePressScales(stack);
     }
   });
   drag->signal_drag_end().connect([this, stack, alive = lifetime()](double dx, double dy) {

@@ -138,7 +138,8 @@ Gtk::Widget* consolidationCard(ui::BuildContext& ctx, const ConsolidationRow& ro
                     AppColors::gain()),
            ui::spacer()}),
       .onTap = [c, row]() mutable { showConsolidationDetailSheet(c, row); },
-      .widgetName = "coil-card-" + row.symbol()}
+      .widgetName = "coil-card-" + row.symbol(),
+      .pressScale = 0.98}
       .build();
 }
 

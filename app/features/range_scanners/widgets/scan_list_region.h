@@ -16,6 +16,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/widget.h>
 
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/view_region.h"
 
@@ -101,14 +102,16 @@ struct ListParts {
 
 // The list area of `select`'s view, built by `parts`. Rows a scan runs over fade to
 // kDimmedOpacity over 200 ms and back when the reply keeps them; with `fadeBetweenModes`, a
-// change between the error card, the skeleton, the empty prompt and the rows fades the new part
-// in over 300 ms.
+// change between the error card, the skeleton, the empty prompt and the rows, or to rows of
+// another list, cross-fades the old part out (ease-in) and the new in (ease-out) over 300 ms,
+// both aligned to the top.
 template <typename Row, typename Select>
 ui::Region* listRegion(const ui::BuildContext& ctx, Select select, ListParts<Row> parts,
                        bool fadeBetweenModes = false) {
   struct Shown {
     std::optional<ListView<Row>> view;
     ui::Tween dimming;
+    std::shared_ptr<ui::SwitchMemory> fade = std::make_shared<ui::SwitchMemory>();
   };
   auto shown = std::make_shared<Shown>();
   auto dim = [shown](Gtk::Widget& w, const ListView<Row>& v, bool animate) {
@@ -131,11 +134,18 @@ ui::Region* listRegion(const ui::BuildContext& ctx, Select select, ListParts<Row
       [parts = std::move(parts), shown, dim,
        fadeBetweenModes](const ListView<Row>& v) -> Gtk::Widget* {
         Gtk::Widget* w = parts.build(v);
-        dim(*w, v, false);
-        if (fadeBetweenModes && shown->view && shown->view->mode != v.mode &&
-            v.mode != ListMode::none) {
-          ui::fadeInOnMap(*w, 300);
+        if (fadeBetweenModes) {
+          const std::string key = std::to_string(static_cast<int>(v.mode)) +
+                                  (v.mode == ListMode::rows ? "|" + v.key : std::string());
+          w = ui::animatedSwitch(key, w,
+                                 {.durationMs = 300,
+                                  .inCurve = Curve::easeOut,
+                                  .outCurve = Curve::easeIn,
+                                  .slideFraction = 0,
+                                  .memory = shown->fade});
+          w->set_name("scan-list-fade");
         }
+        dim(*w, v, false);
         shown->view = v;
         return w;
       },

@@ -1,6 +1,7 @@
 #include "app/features/services/widgets/motion_set.h"
 
 #include <gtkmm/bin.h>
+#include <gtkmm/container.h>
 
 #include <algorithm>
 #include <chrono>
@@ -204,7 +205,20 @@ Gtk::Widget* pressScaleMotion(Gtk::Widget* content, Gtk::Widget* target, double 
         return false;
       },
       false);
+  // A gesture above that takes the pointer (a sideways swipe) lets go through
+  // releasePressScales: this release never sees the button come up.
+  content->set_data("veltaro-press-release", new std::function<void()>(release),
+                    [](void* p) { delete static_cast<std::function<void()>*>(p); });
   return content;
+}
+
+void releasePressScales(Gtk::Widget* root) {
+  if (root == nullptr) return;
+  if (auto* release = static_cast<std::function<void()>*>(root->get_data("veltaro-press-release")))
+    (*release)();
+  if (auto* container = dynamic_cast<Gtk::Container*>(root)) {
+    container->forall([](Gtk::Widget& child) { releasePressScales(&child); });
+  }
 }
 
 double drawnPressScale(Gtk::Widget* widget) {

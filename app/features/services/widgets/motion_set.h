@@ -52,6 +52,10 @@ Gtk::Widget* pressScaleMotion(Gtk::Widget* content, Gtk::Widget* target, double 
                               int downMs = 120, Curve down = Curve::easeOut, int upMs = 120,
                               Curve up = Curve::easeOut);
 
+// Brings every press-scaled widget in `root` (itself included) back to full size, for a gesture
+// that took the pointer from them.
+void releasePressScales(Gtk::Widget* root);
+
 // The scale a press-scaled widget is drawn at now (1 at rest or without press motion).
 double drawnPressScale(Gtk::Widget* widget);
 

@@ -241,7 +241,7 @@ Gtk::Widget* strongSheet(ui::BuildContext& ctx, const StrongRow& row, ui::ModalR
 // --- Phone: page parts -----------------------------------------------------------------------
 
 Gtk::Widget* directionPill(const std::string& trend, std::int64_t count, bool selected,
-                           StrongTrendNotifier* n) {
+                           StrongTrendNotifier* n, ChoiceLooks& looks) {
   const Color c = st::strongColor(trend);
   const Color fg = selected ? c : AppColors::textSecondary();
   Gtk::Widget* badge =
@@ -256,13 +256,15 @@ Gtk::Widget* directionPill(const std::string& trend, std::int64_t count, bool se
            (selected ? AppTextStyle().text13().semiBold() : AppTextStyle().text13()).color(fg)),
        ui::gap(6), badge},
       {.main = ui::MainAxis::center});
-  return ui::tap(
-      ui::box(ui::padding(content, Insets::symmetric(10, 10)),
-              BoxStyle{.color = selected ? c.withOpacityFactor(0.14) : AppColors::surface(),
-                       .radius = Corners(12),
-                       .border = selected ? Border{1.4, c.withOpacityFactor(0.55)}
-                                          : Border{1, AppColors::border()}}),
-      [n, trend] { n->setActiveClass(trend); }, {.name = "strong-direction-" + trend});
+  // A change of selection cross-fades the pill's two looks over 180 ms.
+  return choiceLook(
+      ui::tap(ui::box(ui::padding(content, Insets::symmetric(10, 10)),
+                      BoxStyle{.color = selected ? c.withOpacityFactor(0.14) : AppColors::surface(),
+                               .radius = Corners(12),
+                               .border = selected ? Border{1.4, c.withOpacityFactor(0.55)}
+                                                  : Border{1, AppColors::border()}}),
+              [n, trend] { n->setActiveClass(trend); }, {.name = "strong-direction-" + trend}),
+      selected, trend, looks, 180, "strong-direction-look-" + trend);
 }
 
 Gtk::Widget* sortButton(ui::BuildContext& c, const std::string& current, StrongTrendNotifier* n) {
@@ -591,8 +593,8 @@ Gtk::Widget* StrongTrendPage::buildPhone(ui::BuildContext& ctx) {
     parts.push_back(ui::gap(8));
     ui::Children pills;
     for (const std::string& trend : st::kStrongClasses) {
-      pills.push_back(ui::expanded(
-          directionPill(trend, s.result ? s.result->countFor(trend) : 0, trend == s.active, n)));
+      pills.push_back(ui::expanded(directionPill(trend, s.result ? s.result->countFor(trend) : 0,
+                                                 trend == s.active, n, directionLooks_)));
     }
     parts.push_back(ui::row(pills, {.spacing = 10}));
     const auto kinds = s.discovery ? s.discovery->proximityKinds() : std::vector<std::string>{};

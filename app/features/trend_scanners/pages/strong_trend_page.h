@@ -13,6 +13,7 @@
 #include "app/core/ui/page.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
 #include "app/features/trend_scanners/models/strong_trend_models.h"
+#include "app/features/trend_scanners/widgets/trend_scanner_kit.h"
 
 namespace veltaro {
 
@@ -34,6 +35,7 @@ class StrongTrendPage : public ui::Page {
   DeskScannerFrame<strong_trend::StrongRow> frame_;
   std::shared_ptr<BIPillRowMemory> sectorPills_;
   std::shared_ptr<BIPillRowMemory> proximityPills_;
+  ChoiceLooks directionLooks_;
 };
 
 // The about text of the scanner.

@@ -168,7 +168,7 @@ Gtk::Widget* marketPulse(const TrendState& s) {
        .border = Border{1, AppColors::border()}});
 }
 
-Gtk::Widget* directionSwitch(const TrendState& s, TrendNotifier* n) {
+Gtk::Widget* directionSwitch(const TrendState& s, TrendNotifier* n, ChoiceLooks& looks) {
   ui::Children segments;
   for (const std::string& trend : tc::kTrendClasses) {
     const bool selected = trend == s.active;
@@ -187,13 +187,15 @@ Gtk::Widget* directionSwitch(const TrendState& s, TrendNotifier* n) {
                   AppTextStyle().text12().semiBold().color(selected ? c.withOpacityFactor(0.9)
                                                                     : AppColors::textTertiary()),
                   {.align = ui::TextAlign::center})});
-    segments.push_back(ui::expanded(
+    // A change of selection cross-fades the segment's two looks over 200 ms.
+    segments.push_back(ui::expanded(choiceLook(
         ui::tap(ui::box(ui::padding(content, Insets::symmetric(6, 8)),
                         selected ? BoxStyle{.color = c.withOpacityFactor(0.16),
                                             .radius = Corners(10),
                                             .border = Border{1, c.withOpacityFactor(0.4)}}
                                  : BoxStyle{.radius = Corners(10)}),
-                [n, trend] { n->setActiveClass(trend); }, {.name = "trend-class-" + trend})));
+                [n, trend] { n->setActiveClass(trend); }, {.name = "trend-class-" + trend}),
+        selected, trend, looks, 200, "trend-class-look-" + trend)));
   }
   return ui::box(ui::padding(ui::row(segments, {.spacing = 4}), Insets::all(4)),
                  BoxStyle{.color = AppColors::card(),
@@ -640,7 +642,7 @@ Gtk::Widget* TrendContinuationPage::buildPhone(ui::BuildContext& ctx) {
   Gtk::Widget* bar = customAppBar({.title = "Trend Continuation",
                                    .subtitle = "Filter stocks by their trend direction",
                                    .actions = {info}});
-  Gtk::Widget* body = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+  Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const TrendState& s = c.watch(trendProvider);
     TrendNotifier* n = &c.notifier(trendProvider);
     if (s.isLoadingDiscovery && !s.result) {
@@ -654,14 +656,9 @@ Gtk::Widget* TrendContinuationPage::buildPhone(ui::BuildContext& ctx) {
     }
     const std::vector<TrendRow> rows =
         s.result ? s.result->listFor(s.active) : std::vector<TrendRow>{};
-    ui::Children parts{marketPulse(s),
-                       ui::gap(12),
-                       directionSwitch(s, n),
-                       ui::gap(12),
-                       filterBar(c, s, n),
-                       ui::gap(14),
-                       countHeader(c, s, rows.size(), n),
-                       ui::gap(12)};
+    ui::Children parts{
+        marketPulse(s),     ui::gap(12), directionSwitch(s, n, directionLooks_), ui::gap(12),
+        filterBar(c, s, n), ui::gap(14), countHeader(c, s, rows.size(), n),      ui::gap(12)};
     return ui::column(parts);
   });
   using range_scan::ListMode;

@@ -11,6 +11,7 @@
 #include "app/core/ui/page.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
 #include "app/features/trend_scanners/models/trend_continuation_models.h"
+#include "app/features/trend_scanners/widgets/trend_scanner_kit.h"
 
 namespace veltaro {
 
@@ -25,6 +26,7 @@ class TrendContinuationPage : public ui::Page {
 
   ProviderContainer* container_ = nullptr;
   DeskScannerFrame<trend_continuation::TrendRow> frame_;
+  ChoiceLooks directionLooks_;
 };
 
 // The about text of the scanner.

@@ -137,4 +137,18 @@ Gtk::Widget* trendSectorSection(const class_scan::ScanDiscovery& discovery,
       .build();
 }
 
+Gtk::Widget* choiceLook(Gtk::Widget* look, bool selected, const std::string& choice,
+                        ChoiceLooks& looks, int durationMs, const std::string& name) {
+  std::shared_ptr<ui::SwitchMemory>& memory = looks[choice];
+  if (!memory) memory = std::make_shared<ui::SwitchMemory>();
+  auto* fade = ui::animatedSwitch(selected ? "selected" : "plain", look,
+                                  {.durationMs = durationMs,
+                                   .inCurve = Curve::easeOut,
+                                   .outCurve = Curve::easeOut,
+                                   .slideFraction = 0,
+                                   .memory = memory});
+  fade->set_name(name);
+  return fade;
+}
+
 }  // namespace veltaro

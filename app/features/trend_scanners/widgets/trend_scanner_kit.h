@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "app/core/theme/color.h"
 #include "app/features/range_scanners/models/class_scan.h"
 
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/builders.h"
 
 namespace veltaro {
@@ -34,6 +36,13 @@ Gtk::Widget* trendErrorCard(const std::string& message, std::function<void()> on
 // "Open <symbol>", full width in the accent green; pushes the stock's page.
 Gtk::Widget* openStockButton(const std::string& symbol, const std::string& name);
 Gtk::Widget* outlinedAccentButton(const std::string& label, std::function<void()> onTap);
+// What each choice of a class switch last showed, kept by its page across rebuilds.
+using ChoiceLooks = std::map<std::string, std::shared_ptr<ui::SwitchMemory>>;
+// The look of `choice` (selected or not) under the name `name`; when its selection changed
+// since the row was last built, the old look cross-fades into the new over `durationMs`
+// (ease-out).
+Gtk::Widget* choiceLook(Gtk::Widget* look, bool selected, const std::string& choice,
+                        ChoiceLooks& looks, int durationMs, const std::string& name);
 // The phone page: the app bar over the body, which scrolls and refreshes on a pull.
 Gtk::Widget* trendPhoneFrame(Gtk::Widget* bar, Gtk::Widget* body,
                              std::function<void(std::function<void()>)> onRefresh);

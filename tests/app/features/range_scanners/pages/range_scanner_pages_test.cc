@@ -13,6 +13,7 @@
 #include "app/features/range_scanners/notifiers/range_scanner_notifiers.h"
 #include "app/features/range_scanners/pages/consolidation_page.h"
 #include "app/features/range_scanners/pages/parallel_channel_page.h"
+#include "app/features/services/widgets/motion_set.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -156,6 +157,38 @@ TEST_F(RangeScannerPagesTest, ConsolidationPhoneBandsSwipeFiltersAndSheet) {
   t.key(GDK_KEY_Escape);
   ASSERT_TRUE(t.pumpUntil([&] { return !t.host()->overlay().hasModal(); }));
   t.screenshot("coil-phone-dark");
+}
+
+// A held card shrinks to 0.98 over 120 ms; a band swipe that takes the pointer brings it back
+// (this display runs no gestures, so the test lets go the way the swipe does).
+TEST_F(RangeScannerPagesTest, ConsolidationCardPressScalesAndASwipeLetsGo) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = false});
+  test::ManualAnimations time(t);
+  mount<ConsolidationPage>(t);
+  ASSERT_TRUE(coilScanned(t));
+  const std::string first = coil(t).result->listFor("lowerBand").front().symbol();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("coil-card-" + first) != nullptr; }));
+  time.advance(2000);
+  Gtk::Widget* card = t.find("coil-card-" + first);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(drawnPressScale(card), 1);
+  GdkEvent* e = gdk_event_new(GDK_BUTTON_PRESS);
+  e->button.window = GDK_WINDOW(g_object_ref(card->get_window()->gobj()));
+  e->button.send_event = TRUE;
+  e->button.button = 1;
+  e->button.x = e->button.y = 10;
+  gtk_widget_event(card->gobj(), e);
+  gdk_event_free(e);
+  time.advance(0);
+  time.advance(60);
+  EXPECT_GT(drawnPressScale(card), 0.98);
+  EXPECT_LT(drawnPressScale(card), 1);
+  time.advance(80);
+  EXPECT_DOUBLE_EQ(drawnPressScale(card), 0.98);
+  releasePressScales(t.find("coil-bands"));
+  time.advance(0);
+  time.advance(140);
+  EXPECT_DOUBLE_EQ(drawnPressScale(card), 1);
 }
 
 TEST_F(RangeScannerPagesTest, ConsolidationDesktopBandsTableInspectorAndBoxDialog) {

@@ -6,6 +6,7 @@
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/core/widgets_logic/calendar_day.h"
 #include "app/features/trend_scanners/notifiers/trend_scanner_notifiers.h"
 #include "app/features/trend_scanners/pages/strong_trend_page.h"
@@ -104,6 +105,49 @@ TEST_F(TrendScannerPagesTest, StrongTrendPhoneDirectionCardAndSheet) {
   t.setDark(true);
   t.settle();
   t.screenshot("strong-900-dark-sheet");
+}
+
+// Choosing another direction cross-fades the two pills' looks over 180 ms and the old list into
+// the new one over 300 ms; on the continuation page the class segments cross-fade over 200 ms.
+TEST_F(TrendScannerPagesTest, PhoneClassChoicesAndListCrossFadeOnTheTestClock) {
+  auto fading = [](test::UiTester& t, const std::string& name) {
+    auto* fade = dynamic_cast<ui::AnimatedSwitch*>(t.find(name));
+    return fade != nullptr && fade->animating();
+  };
+  {
+    test::UiTester t({.width = 900, .height = 1100, .dark = false});
+    test::ManualAnimations time(t);
+    mount<StrongTrendPage>(t);
+    ASSERT_TRUE(t.pumpUntil([&] { return settled(strong(t)); }, 30000));
+    time.advance(2000);
+    ASSERT_FALSE(fading(t, "strong-direction-look-strongDowntrend"));
+    ASSERT_TRUE(t.tap("strong-direction-strongDowntrend"));
+    time.advance(0);
+    EXPECT_TRUE(fading(t, "strong-direction-look-strongDowntrend"));
+    EXPECT_TRUE(fading(t, "strong-direction-look-strongUptrend"));
+    EXPECT_TRUE(fading(t, "scan-list-fade"));
+    time.advance(170);
+    EXPECT_TRUE(fading(t, "strong-direction-look-strongDowntrend"));
+    time.advance(20);
+    EXPECT_FALSE(fading(t, "strong-direction-look-strongDowntrend"));
+    EXPECT_TRUE(fading(t, "scan-list-fade"));
+    time.advance(120);
+    EXPECT_FALSE(fading(t, "scan-list-fade"));
+  }
+  test::UiTester t({.width = 900, .height = 1100, .dark = true});
+  test::ManualAnimations time(t);
+  mount<TrendContinuationPage>(t);
+  ASSERT_TRUE(t.pumpUntil([&] { return settled(trend(t)); }, 30000));
+  time.advance(2000);
+  ASSERT_TRUE(t.tap("trend-class-downtrend"));
+  time.advance(0);
+  EXPECT_TRUE(fading(t, "trend-class-look-downtrend"));
+  EXPECT_TRUE(fading(t, "trend-class-look-uptrend"));
+  EXPECT_FALSE(fading(t, "trend-class-look-sideways"));
+  time.advance(190);
+  EXPECT_TRUE(fading(t, "trend-class-look-downtrend"));
+  time.advance(20);
+  EXPECT_FALSE(fading(t, "trend-class-look-downtrend"));
 }
 
 TEST_F(TrendScannerPagesTest, StrongTrendDesktopTableInspectorAndRunDialog) {
