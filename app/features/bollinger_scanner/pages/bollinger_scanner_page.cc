@@ -2,6 +2,7 @@
 
 #include <cairomm/context.h>
 #include <glibmm/main.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -31,6 +33,7 @@
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/services/utils/services_layout.h"
 #include "app/features/services/widgets/live_scanner_bar.h"
+#include "app/features/services/widgets/results_scroll.h"
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/services/widgets/scanner_learn_sheet.h"
 #include "app/features/services/widgets/scanner_live_mode.h"
@@ -443,15 +446,27 @@ bool BollingerScannerPage::refresh() {
   return true;
 }
 
+// The first scan brings the results section in: once with its loading card, once filled.
 void BollingerScannerPage::applyFilter() {
   if (container_ == nullptr) return;
   Gtk::Widget* anchor = host();
+  const bool applied = container_->read(bollingerScannerProvider).hasApplied;
   container_->notifier(bollingerScannerProvider)
-      .scan(false, [pc = container_, anchor, alive = lifetime()] {
-        if (!alive.alive() || anchor == nullptr) return;
+      .scan(false, [this, pc = container_, anchor, applied, alive = lifetime()] {
+        if (!alive.alive()) return;
+        if (!applied) scrollToResultsIfHidden();
         const auto& s = pc->read(bollingerScannerProvider);
-        if (s.scanError) SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), *s.scanError);
+        if (s.scanError && anchor != nullptr)
+          SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), *s.scanError);
       });
+  if (!applied) scrollToResultsIfHidden();
+}
+
+void BollingerScannerPage::scrollToResultsIfHidden() {
+  Glib::signal_idle().connect_once([this, alive = lifetime()] {
+    if (!alive.alive() || !resultsAlive_.alive()) return;
+    scrollResultsIntoViewIfHidden(results_, scroller_, resultsScroll_);
+  });
 }
 
 // --- Phone
@@ -917,6 +932,7 @@ Gtk::Widget* BollingerScannerPage::buildPhone(ui::BuildContext& ctx) {
                                         {.tooltip = "About this scanner", .name = "boll-about"}),
                                 ui::gap(8)}});
   Gtk::Widget* body = ui::consumer(ctx, [this, learn](ui::BuildContext& c) -> Gtk::Widget* {
+    results_ = nullptr;
     const BollingerScannerState& s = c.watch(bollingerScannerProvider);
     BollingerScannerNotifier* n = &c.notifier(bollingerScannerProvider);
     const std::optional<bool> open = liveMode_.watchMarketOpen(c);
@@ -1048,6 +1064,7 @@ Gtk::Widget* BollingerScannerPage::buildPhone(ui::BuildContext& ctx) {
           {.name = "boll-fine-tune"}));
       parts.push_back(ui::gap(14));
     }
+    const std::size_t resultsFrom = parts.size();
     if (s.isScanning && !s.response) {
       parts.push_back(ScannerLoadingCard{.message = "Scanning stocks..."}.build());
     } else if (s.scanError && !s.response) {
@@ -1086,13 +1103,33 @@ Gtk::Widget* BollingerScannerPage::buildPhone(ui::BuildContext& ctx) {
         }
       }
     }
+    if (parts.size() > resultsFrom) {
+      ui::Children section(parts.begin() + static_cast<std::ptrdiff_t>(resultsFrom), parts.end());
+      parts.resize(resultsFrom);
+      results_ = ui::column(section);
+      results_->set_name("boll-results");
+      parts.push_back(results_);
+    }
     return ui::column(parts);
   });
   ProviderContainer* pc = container_;
   Gtk::Widget* scroller = ui::scroll(ui::padding(body, Insets::symmetric(16, 12)));
+  scroller_ = dynamic_cast<Gtk::ScrolledWindow*>(scroller);
+  resultsAlive_ = static_cast<ui::Region*>(body)->lifetime();
+  // The catalogue reload ends with its own scan; an applied scan runs once more after it.
   auto* list = ui::refreshable(scroller, [pc](std::function<void()> done) {
-    auto& n = pc->notifier(bollingerScannerProvider);
-    n.loadDiscovery(done);
+    ui::Haptics::mediumImpact();
+    pc->notifier(bollingerScannerProvider).loadDiscovery([pc, done] {
+      auto finish = [done] {
+        ui::Haptics::lightImpact();
+        if (done) done();
+      };
+      if (pc->read(bollingerScannerProvider).hasApplied) {
+        pc->notifier(bollingerScannerProvider).scan(false, finish);
+      } else {
+        finish();
+      }
+    });
   });
   return ui::column({bar, ui::expanded(list)});
 }

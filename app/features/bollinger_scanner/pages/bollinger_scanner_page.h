@@ -11,12 +11,18 @@
 #include <memory>
 #include <optional>
 
+#include "app/core/state/lifetime.h"
 #include "app/core/state/provider.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/features/bollinger_scanner/models/bollinger_scanner_models.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
 #include "app/features/services/widgets/scanner_live_mode.h"
+
+namespace Gtk {
+class ScrolledWindow;
+}  // namespace Gtk
 
 namespace veltaro {
 
@@ -43,7 +49,16 @@ class BollingerScannerPage : public ui::Page {
   ui::Children deskFilters(bool marketOpen);
   void openPreview(ui::BuildContext& ctx, const bollinger::BollingerStockResult& row);
 
+  // Brings the results section into view after the next frame.
+  void scrollToResultsIfHidden();
+
   ProviderContainer* container_ = nullptr;
+  // The phone list and its results section (rebuilt with the body: alive while
+  // `resultsAlive_`).
+  Gtk::ScrolledWindow* scroller_ = nullptr;
+  Gtk::Widget* results_ = nullptr;
+  LifetimeToken resultsAlive_;
+  ui::Tween resultsScroll_;
   DeskScannerFrame<bollinger::BollingerStockResult> frame_;
   ScannerLiveMode liveMode_;
   std::shared_ptr<DeskScanNumberRowState> bandFields_;

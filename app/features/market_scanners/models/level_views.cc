@@ -199,7 +199,7 @@ std::string SrLadderRow::caption() const {
 std::optional<double> resultsScrollTarget(const ResultsScrollGeometry& g) {
   const bool visible = g.top < g.screenHeight - g.bottomInset - 80 * g.scale &&
                        g.top + g.height > g.topInset + 56 * g.scale;
-  if (visible) return std::nullopt;
+  if (visible && !g.evenWhenVisible) return std::nullopt;
   const double target = g.offset + (g.top - g.viewportTop) - 0.08 * g.viewportHeight;
   return std::clamp(target, 0.0, std::max(0.0, g.maxOffset));
 }

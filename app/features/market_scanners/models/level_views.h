@@ -82,6 +82,8 @@ struct ResultsScrollGeometry {
   double screenHeight = 0, topInset = 0, bottomInset = 0, scale = 1;
   double viewportTop = 0, viewportHeight = 0;
   double offset = 0, maxOffset = 0;
+  // Aligns the section even when it counts as visible.
+  bool evenWhenVisible = false;
 };
 std::optional<double> resultsScrollTarget(const ResultsScrollGeometry& g);
 

@@ -1,6 +1,8 @@
 #include "app/features/rsi_filter/pages/rsi_filter_page.h"
 
 #include <cairomm/context.h>
+#include <glibmm/main.h>
+#include <gtkmm/scrolledwindow.h>
 #include <pangomm/layout.h>
 
 #include <cmath>
@@ -32,6 +34,7 @@
 #include "app/features/rsi_filter/notifiers/rsi_filter_notifier.h"
 #include "app/features/services/utils/services_layout.h"
 #include "app/features/services/widgets/live_scanner_bar.h"
+#include "app/features/services/widgets/results_scroll.h"
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/services/widgets/scanner_live_mode.h"
 #include "app/features/stock_detail/utils/detail_format.h"
@@ -224,15 +227,26 @@ bool RsiFilterPage::refresh() {
 }
 
 // A visible scan whose failure is also told in a snack bar.
+// The list moves to the results while the scan runs and once more when it is in.
 void RsiFilterPage::applyFilter() {
   if (container_ == nullptr) return;
   Gtk::Widget* anchor = host();
   container_->notifier(rsiFilterProvider)
-      .scan(false, [pc = container_, anchor, alive = lifetime()] {
-        if (!alive.alive() || anchor == nullptr) return;
+      .scan(false, [this, pc = container_, anchor, alive = lifetime()] {
+        if (!alive.alive()) return;
+        scrollToResults();
         const auto& s = pc->read(rsiFilterProvider);
-        if (s.scanError) SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), *s.scanError);
+        if (s.scanError && anchor != nullptr)
+          SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), *s.scanError);
       });
+  scrollToResults();
+}
+
+void RsiFilterPage::scrollToResults() {
+  Glib::signal_idle().connect_once([this, alive = lifetime()] {
+    if (!alive.alive() || !resultsAlive_.alive()) return;
+    alignResultsInView(results_, scroller_, resultsScroll_);
+  });
 }
 
 // --- Phone
@@ -760,6 +774,7 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
                          .actions = {about, ui::gap(8)}});
   });
   Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    results_ = nullptr;
     const RsiFilterState& s = c.watch(rsiFilterProvider);
     RsiFilterNotifier* n = &c.notifier(rsiFilterProvider);
     const std::optional<bool> open = liveMode_.watchMarketOpen(c);
@@ -907,6 +922,7 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
       parts.push_back(ui::gap(14));
     }
     // Results.
+    const std::size_t resultsFrom = parts.size();
     if (s.isScanning && !s.response) {
       parts.push_back(ScannerLoadingCard{.message = "Scanning stocks..."}.build());
     } else if (s.scanError && !s.response) {
@@ -916,7 +932,7 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
           }}.build());
     } else if (!s.hasApplied || !s.response) {
       parts.push_back(
-          ScannerSolidButton{.label = "Scan", .onTap = [n] { n->scan(); }, .icon = "search"}
+          ScannerSolidButton{.label = "Scan", .onTap = [this] { applyFilter(); }, .icon = "search"}
               .build());
     } else {
       const RsiScanResponse& r = *s.response;
@@ -969,10 +985,17 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
         }
       }
     }
+    ui::Children section(parts.begin() + static_cast<std::ptrdiff_t>(resultsFrom), parts.end());
+    parts.resize(resultsFrom);
+    results_ = ui::column(section);
+    results_->set_name("rsi-results");
+    parts.push_back(results_);
     return ui::column(parts);
   });
   ProviderContainer* pc = container_;
   Gtk::Widget* scroller = ui::scroll(ui::padding(body, Insets::symmetric(16, 12)));
+  scroller_ = dynamic_cast<Gtk::ScrolledWindow*>(scroller);
+  resultsAlive_ = static_cast<ui::Region*>(body)->lifetime();
   auto* list = ui::refreshable(scroller, [pc](std::function<void()> done) {
     pc->notifier(rsiFilterProvider).refreshScan(done);
   });

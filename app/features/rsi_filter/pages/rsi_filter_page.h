@@ -10,12 +10,18 @@
 #include <memory>
 #include <optional>
 
+#include "app/core/state/lifetime.h"
 #include "app/core/state/provider.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
 #include "app/features/rsi_filter/models/rsi_filter_models.h"
 #include "app/features/services/widgets/scanner_live_mode.h"
+
+namespace Gtk {
+class ScrolledWindow;
+}  // namespace Gtk
 
 namespace veltaro {
 
@@ -42,7 +48,16 @@ class RsiFilterPage : public ui::Page {
   void openPreview(ui::BuildContext& ctx, const rsi_filter::RsiStockResult& row);
   void applyFilter();
 
+  // Brings the results section into view after the next frame.
+  void scrollToResults();
+
   ProviderContainer* container_ = nullptr;
+  // The phone list and its results section (rebuilt with the body: alive while
+  // `resultsAlive_`).
+  Gtk::ScrolledWindow* scroller_ = nullptr;
+  Gtk::Widget* results_ = nullptr;
+  LifetimeToken resultsAlive_;
+  ui::Tween resultsScroll_;
   DeskScannerFrame<rsi_filter::RsiStockResult> frame_;
   ScannerLiveMode liveMode_;
   std::shared_ptr<DeskScanNumberRowState> rangeFields_;

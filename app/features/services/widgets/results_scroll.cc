@@ -9,8 +9,10 @@
 
 namespace veltaro {
 
-void scrollResultsIntoViewIfHidden(Gtk::Widget* section, Gtk::ScrolledWindow* scroller,
-                                   ui::Tween& tween) {
+namespace {
+
+void scrollResults(Gtk::Widget* section, Gtk::ScrolledWindow* scroller, ui::Tween& tween,
+                   bool evenWhenVisible) {
   if (section == nullptr || scroller == nullptr || !section->get_mapped() ||
       !scroller->get_mapped() || !section->is_ancestor(*scroller)) {
     return;
@@ -30,12 +32,24 @@ void scrollResultsIntoViewIfHidden(Gtk::Widget* section, Gtk::ScrolledWindow* sc
                            .viewportTop = static_cast<double>(vy),
                            .viewportHeight = static_cast<double>(scroller->get_height()),
                            .offset = adj->get_value(),
-                           .maxOffset = adj->get_upper() - adj->get_page_size()});
+                           .maxOffset = adj->get_upper() - adj->get_page_size(),
+                           .evenWhenVisible = evenWhenVisible});
   if (!target) return;
   const double from = adj->get_value();
   const double to = *target;
   tween.start(*scroller, 520, Curve::easeOutCubic,
               [adj, from, to](double t) { adj->set_value(from + (to - from) * t); });
+}
+
+}  // namespace
+
+void scrollResultsIntoViewIfHidden(Gtk::Widget* section, Gtk::ScrolledWindow* scroller,
+                                   ui::Tween& tween) {
+  scrollResults(section, scroller, tween, false);
+}
+
+void alignResultsInView(Gtk::Widget* section, Gtk::ScrolledWindow* scroller, ui::Tween& tween) {
+  scrollResults(section, scroller, tween, true);
 }
 
 }  // namespace veltaro

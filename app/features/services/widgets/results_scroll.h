@@ -19,5 +19,7 @@ class Tween;
 // shown or the section is not inside the scroller. `tween` runs the scroll (the page keeps it).
 void scrollResultsIntoViewIfHidden(Gtk::Widget* section, Gtk::ScrolledWindow* scroller,
                                    ui::Tween& tween);
+// The same scroll, also when the section is in sight: its top comes to rest 8 % down.
+void alignResultsInView(Gtk::Widget* section, Gtk::ScrolledWindow* scroller, ui::Tween& tween);
 
 }  // namespace veltaro

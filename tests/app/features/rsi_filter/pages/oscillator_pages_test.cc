@@ -2,6 +2,9 @@
 // with its cards and preview sheet, the desktop page (1280 px) with its table and inspector, in
 // both themes.
 #include <gtest/gtest.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <atomic>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
@@ -9,6 +12,7 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/bollinger_scanner/notifiers/bollinger_scanner_notifier.h"
 #include "app/features/bollinger_scanner/pages/bollinger_scanner_page.h"
+#include "app/features/bollinger_scanner/repositories/bollinger_scanner_repository.h"
 #include "app/features/rsi_filter/notifiers/rsi_filter_notifier.h"
 #include "app/features/rsi_filter/pages/rsi_filter_page.h"
 #include "app/features/rsi_filter/repositories/rsi_filter_repository.h"
@@ -38,6 +42,33 @@ class OscillatorPagesTest : public ::testing::Test {
   }
   bool bollScanned(test::UiTester& t) {
     return t.pumpUntil([&] { return boll(t).response && !boll(t).isScanning; }, 30000);
+  }
+
+  // Where the named results section's top stands in its scrolling list's visible area, as a
+  // share of that area's height; none while it is not shown.
+  std::optional<double> resultsTopShare(test::UiTester& t, const std::string& name) {
+    Gtk::Widget* section = t.find(name);
+    if (section == nullptr || !section->get_mapped()) return std::nullopt;
+    Gtk::Widget* up = section->get_parent();
+    while (up != nullptr && dynamic_cast<Gtk::ScrolledWindow*>(up) == nullptr) {
+      up = up->get_parent();
+    }
+    int x = 0, y = 0;
+    if (up == nullptr || !section->translate_coordinates(*up, 0, 0, x, y)) return std::nullopt;
+    return static_cast<double>(y) / up->get_height();
+  }
+
+  // Whether the list has moved so that the section rests 8 % down its visible area, or as far
+  // as the list goes.
+  bool resultsAligned(test::UiTester& t, const std::string& name) {
+    const auto share = resultsTopShare(t, name);
+    if (!share) return false;
+    Gtk::Widget* up = t.find(name)->get_parent();
+    while (dynamic_cast<Gtk::ScrolledWindow*>(up) == nullptr) up = up->get_parent();
+    auto adj = dynamic_cast<Gtk::ScrolledWindow*>(up)->get_vadjustment();
+    const bool atEnd =
+        adj->get_value() > 0 && adj->get_value() >= adj->get_upper() - adj->get_page_size() - 1;
+    return std::abs(*share - 0.08) < 0.02 || atEnd;
   }
 
   test::SampleBackend backend_{{"--market", "closed"}};
@@ -99,7 +130,7 @@ class FlakyRsiRepository : public rsi_filter::RsiFilterRepository {
 };
 
 TEST_F(OscillatorPagesTest, RsiPhoneScanFailureIsToldAndTriedAgain) {
-  test::UiTester t({.width = 900, .height = 1000, .dark = true});
+  test::UiTester t({.width = 900, .height = 560, .dark = true});
   ApiClientSettings settings;
   settings.baseUrl = backend_.baseUrl();
   auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
@@ -119,6 +150,10 @@ TEST_F(OscillatorPagesTest, RsiPhoneScanFailureIsToldAndTriedAgain) {
   ASSERT_TRUE(t.tap("Try again"));
   ASSERT_TRUE(rsiScanned(t));
   EXPECT_FALSE(t.hasText("Scan did not finish"));
+  // The results section is shown after the retry.
+  t.advance(std::chrono::milliseconds(600));
+  t.settle();
+  EXPECT_TRUE(resultsTopShare(t, "rsi-results").has_value());
   // A settled timeframe shows the zone gauge at the zone's middle.
   ASSERT_TRUE(t.tap("Daily"));
   ASSERT_TRUE(t.pumpUntil([&] { return !rsi(t).query.isLive && rsiScanned(t); }, 30000));
@@ -187,6 +222,61 @@ TEST_F(OscillatorPagesTest, BollingerPhoneCardsAndPreview) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("30 \u00b7 2.5\u03c3"); }));
   t.settle();
   t.screenshot("boll-900-dark-custom-band");
+}
+
+// The sample backend's Bollinger repository, counting the scans it is asked for.
+class CountingBollingerRepository : public bollinger::BollingerScannerRepository {
+ public:
+  using BollingerScannerRepository::BollingerScannerRepository;
+  void scan(const bollinger::BollingerScanQuery& query, LifetimeToken owner,
+            std::function<void(Outcome<bollinger::BollingerScanResponse>)> done) override {
+    ++scans;
+    BollingerScannerRepository::scan(query, std::move(owner), std::move(done));
+  }
+  std::atomic<int> scans{0};
+};
+
+TEST_F(OscillatorPagesTest, BollingerFirstScanScrollsToResultsAndPullScansTwice) {
+  test::UiTester t({.width = 900, .height = 420, .dark = false});
+  ApiClientSettings settings;
+  settings.baseUrl = backend_.baseUrl();
+  auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+  auto repo = std::make_shared<CountingBollingerRepository>(client);
+  t.mountPage(std::make_unique<BollingerScannerPage>(),
+              {veltaroApiClientProvider.overrideWithValue(client),
+               bollingerScannerRepositoryProvider.overrideWithValue(
+                   std::shared_ptr<bollinger::BollingerScannerRepository>(repo))});
+  ASSERT_TRUE(bollScanned(t));
+  t.advance(std::chrono::milliseconds(600));
+  t.settle();
+  // The page opens at its controls, the results below the fold.
+  const auto before = resultsTopShare(t, "boll-results");
+  ASSERT_TRUE(before.has_value());
+  ASSERT_GT(*before, 0.8);
+  // A pull with a scan applied scans inside the catalogue reload and once more after it.
+  const int scansBefore = repo->scans;
+  t.key(GDK_KEY_F5);
+  ASSERT_TRUE(t.pumpUntil([&] { return repo->scans == scansBefore + 2 && bollScanned(t); }, 30000));
+  t.advance(std::chrono::milliseconds(600));
+  t.settle();
+  EXPECT_EQ(repo->scans, scansBefore + 2);
+  // A refresh or a later filter leaves the list where it is.
+  EXPECT_GT(*resultsTopShare(t, "boll-results"), 0.8);
+  ASSERT_TRUE(t.tap("Mid cross"));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return boll(t).query.signalKey == "cross" && bollScanned(t); }, 30000));
+  t.advance(std::chrono::milliseconds(600));
+  t.settle();
+  EXPECT_GT(*resultsTopShare(t, "boll-results"), 0.8);
+  // After a reset the first filter brings the results section in view, 8 % down.
+  t.container().notifier(bollingerScannerProvider).resetFilters();
+  t.settle();
+  ASSERT_TRUE(t.tap("Squeeze"));
+  ASSERT_TRUE(bollScanned(t));
+  t.advance(std::chrono::milliseconds(600));
+  t.settle();
+  EXPECT_TRUE(resultsAligned(t, "boll-results"));
+  t.screenshot("boll-900-light-scrolled");
 }
 
 TEST_F(OscillatorPagesTest, BollingerDesktopTableAndReading) {
