@@ -297,7 +297,15 @@ Gtk::Widget* appTextField(AppTextFieldOptions o) {
     kids.push_back(ui::text(o.prefix, AppTextStyle::text16Regular().textSecondary()));
     kids.push_back(ui::gap(8));
   }
+  if (o.leading != nullptr) {
+    kids.push_back(o.leading);
+    kids.push_back(ui::gap(8));
+  }
   kids.push_back(ui::expanded(entry));
+  if (o.trailing != nullptr) {
+    kids.push_back(ui::gap(8));
+    kids.push_back(o.trailing);
+  }
   auto look = [enabled = o.enabled, focus = o.focusColor.value_or(kBrandGreen)](bool focused) {
     Border border = !enabled  ? Border{1, kSoftGray.withOpacityFactor(0.1)}
                     : focused ? Border{1.5, focus}

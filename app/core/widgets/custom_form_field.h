@@ -103,6 +103,10 @@ struct AppTextFieldOptions {
   std::string prefix;
   std::string name;
   std::optional<Color> focusColor;  // the outline while focused; default the brand green
+  // Shown inside the outline before the text (after `prefix`) and after it, e.g. a search icon
+  // and a clear button (managed widgets; none by default).
+  Gtk::Widget* leading = nullptr;
+  Gtk::Widget* trailing = nullptr;
 };
 Gtk::Widget* appTextField(AppTextFieldOptions options);
 

@@ -1,10 +1,14 @@
 #include "tests/support/ui/pointer_drag.h"
 
+#include <gtest/gtest.h>
 #include <gtkmm/widget.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
+#include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/page_host.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro::test {
@@ -38,6 +42,21 @@ void dragVertically(UiTester& t, Gtk::Widget* widget, double fromY, double toY, 
   if (!release) return;
   pointerAt(widget, GDK_BUTTON_RELEASE, toY);
   t.pump();
+}
+
+void expectSheetDrags(UiTester& t, double initial, double min, double max) {
+  const ui::ModalRef sheet = t.host()->overlay().topModal();
+  ASSERT_TRUE(sheet.isOpen());
+  const int h = t.host()->get_allocated_height();
+  EXPECT_NEAR(sheet.surface()->get_allocated_height(), initial * h, 2);
+  Gtk::Widget* handle = t.find("sheet-drag");
+  ASSERT_NE(handle, nullptr);
+  dragVertically(t, handle, 200, 200 + (initial - min + 0.04) * h);
+  t.advance(std::chrono::milliseconds(400));
+  EXPECT_TRUE(sheet.isOpen());
+  EXPECT_NEAR(sheet.surface()->get_allocated_height(), min * h, 2);
+  dragVertically(t, handle, 600, 0);
+  EXPECT_NEAR(sheet.surface()->get_allocated_height(), max * h, 2);
 }
 
 }  // namespace veltaro::test

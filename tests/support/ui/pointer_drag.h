@@ -20,4 +20,9 @@ void pointerAt(Gtk::Widget* widget, GdkEventType type, double y);
 void dragVertically(UiTester& t, Gtk::Widget* widget, double fromY, double toY,
                     bool release = true);
 
+// Checks the top sheet of the tester's page host: it stands at `initial` of the host's height,
+// a drag by its handle to just under `min` settles back on `min` (still open), and a drag far up
+// stops at `max`. Reports failures through gtest.
+void expectSheetDrags(UiTester& t, double initial, double min, double max);
+
 }  // namespace veltaro::test

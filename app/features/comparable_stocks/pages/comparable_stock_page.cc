@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <optional>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
@@ -11,6 +14,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/cross_fade.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
@@ -190,6 +194,34 @@ Gtk::Widget* growBar(double fraction, Color color, int height, int durationMs) {
       .build();
 }
 
+// A pattern bar: it grows from empty the first time its card shows, and when a reload brings a
+// new length for a card already on screen it moves from the length shown (`lengths`, by key).
+Gtk::Widget* patternBar(double fraction, Color color, std::map<std::string, double>& lengths,
+                        const std::string& key) {
+  const double to = std::clamp(fraction, 0.0, 1.0);
+  auto last = lengths.find(key);
+  const double from = last == lengths.end() ? 0.0 : last->second;
+  lengths[key] = to;
+  if (from == to) return fillBar(to, color, 4);
+  return ScannerGrow{
+      .value = 1,
+      .builder = [from, to, color](double p) { return fillBar(from + (to - from) * p, color, 4); },
+      .durationMs = 600}
+      .build();
+}
+
+// A segment whose look eases from the one it had at the last build to the one it has now over
+// `durationMs`; unchanged, it shows at once.
+Gtk::Widget* easedSegment(bool wasSelected, bool selected,
+                          const std::function<Gtk::Widget*(bool)>& look, int durationMs,
+                          Curve curve) {
+  if (wasSelected == selected) return look(selected);
+  ui::CrossFade* fade =
+      ui::crossFade(look(wasSelected), {.durationMs = durationMs, .curve = curve});
+  fade->switchToWhenShown(look(selected));
+  return fade;
+}
+
 // A card's entrance: it fades in and rises into place 45 ms × its place after the one before
 // (at most 360 ms), once per key.
 Gtk::Widget* stagger(int index, Gtk::Widget* child, const std::shared_ptr<MotionMemory>& memory,
@@ -326,10 +358,9 @@ void showPeerSheet(ui::BuildContext& ctx, const ComparablePeer& peer,
         parts.push_back(openStockButton(peer.symbol()));
         return ui::padding(ui::column(parts), Insets::all(20));
       },
-      ui::SheetOptions{.scrollControlled = true,
-                       .maxHeightFactor = 0.82,
-                       .color = AppColors::background(),
-                       .radius = Corners::top(22)});
+      ui::SheetOptions{.color = AppColors::background(),
+                       .radius = Corners::top(22),
+                       .drag = SheetDrag{.initial = 0.82, .min = 0.5, .max = 0.95}});
 }
 
 // --- Mover chart and sheet ---------------------------------------------------------------
@@ -519,8 +550,8 @@ void showMoverSheet(ui::BuildContext& ctx, bool gainer, const Mover& mover,
         parts.push_back(openStockButton(mover.symbol()));
         return ui::padding(ui::column(parts), Insets::all(20));
       },
-      ui::SheetOptions{
-          .scrollControlled = true, .maxHeightFactor = 0.84, .color = AppColors::background()});
+      ui::SheetOptions{.color = AppColors::background(),
+                       .drag = SheetDrag{.initial = 0.84, .min = 0.5, .max = 0.95}});
 }
 
 }  // namespace
@@ -668,7 +699,14 @@ Gtk::Widget* ComparableStockPage::comparableTab(ui::BuildContext& ctx) {
 Gtk::Widget* ComparableStockPage::moversTab(ui::BuildContext& ctx) {
   ProviderContainer* pc = &ctx.container();
   auto motion = std::make_shared<MotionMemory>();
-  Gtk::Widget* body = ui::consumer(ctx, [this, motion](ui::BuildContext& c) -> Gtk::Widget* {
+  // The side and bar lengths last shown: a side switch eases the switch and starts the bars
+  // over; a reload moves them on.
+  struct Shown {
+    std::optional<bool> gainers;
+    std::map<std::string, double> bars;
+  };
+  auto shown = std::make_shared<Shown>();
+  Gtk::Widget* body = ui::consumer(ctx, [this, motion, shown](ui::BuildContext& c) -> Gtk::Widget* {
     const MoversState& s = c.watch(moversProvider);
     const bool gainers = c.watch(showGainers_);
     MoversNotifier* n = &c.notifier(moversProvider);
@@ -691,27 +729,33 @@ Gtk::Widget* ComparableStockPage::moversTab(ui::BuildContext& ctx) {
              ? nullptr
              : ui::text(dateLabel(r.asOfDate), AppTextStyle::text11Medium().textTertiary())})};
     parts.push_back(ui::gap(10));
-    auto segment = [this, gainers](const std::string& label, const std::string& icon, Color col,
-                                   bool value) {
-      const bool selected = gainers == value;
-      const Color fg = selected ? col : AppColors::textSecondary();
-      return ui::expanded(ui::tap(
-          ui::box(ui::row({ui::icon(icon, 16, selected ? col : fg), ui::gap(6),
-                           ui::text(label, (selected ? AppTextStyle::text13SemiBold()
-                                                     : AppTextStyle::text13Medium())
-                                               .color(fg))},
-                          {.main = ui::MainAxis::center}),
-                  BoxStyle{.color = selected ? col.withOpacityFactor(0.16) : Color::transparent(),
-                           .radius = Corners(10),
-                           .padding = Insets::symmetric(0, 10),
-                           .border = compBorder(
-                               selected ? col.withOpacityFactor(0.45) : Color::transparent(), 1)}),
-          [this, value] {
-            ui::Haptics::selectionClick();
-            showGainers_.set(value);
-            showGainers_.notify();
-          },
-          {.name = std::string("movers-") + (value ? "gainers" : "losers")}));
+    if (shown->gainers != gainers) shown->bars.clear();
+    const bool wasGainers = shown->gainers.value_or(gainers);
+    shown->gainers = gainers;
+    auto segment = [this, gainers, wasGainers](const std::string& label, const std::string& icon,
+                                               Color col, bool value) {
+      auto look = [label, icon, col](bool selected) {
+        const Color fg = selected ? col : AppColors::textSecondary();
+        return ui::box(
+            ui::row({ui::icon(icon, 16, fg), ui::gap(6),
+                     ui::text(label, (selected ? AppTextStyle::text13SemiBold()
+                                               : AppTextStyle::text13Medium())
+                                         .color(fg))},
+                    {.main = ui::MainAxis::center}),
+            BoxStyle{.color = selected ? col.withOpacityFactor(0.16) : Color::transparent(),
+                     .radius = Corners(10),
+                     .padding = Insets::symmetric(0, 10),
+                     .border = compBorder(
+                         selected ? col.withOpacityFactor(0.45) : Color::transparent(), 1)});
+      };
+      return ui::expanded(
+          ui::tap(easedSegment(wasGainers == value, gainers == value, look, 180, Curve::linear),
+                  [this, value] {
+                    ui::Haptics::selectionClick();
+                    showGainers_.set(value);
+                    showGainers_.notify();
+                  },
+                  {.name = std::string("movers-") + (value ? "gainers" : "losers")}));
     };
     parts.push_back(ui::card(ui::row({segment("Gainers", "trending-up", AppColors::gain(), true),
                                       segment("Losers", "trending-down", AppColors::loss(), false)},
@@ -743,7 +787,7 @@ Gtk::Widget* ComparableStockPage::moversTab(ui::BuildContext& ctx) {
                             ui::gap(6),
                             ui::text(p.description(), AppTextStyle::text12Regular().textSecondary(),
                                      {.wrap = true}),
-                            ui::gap(8), growBar(p.fraction(), color, 4, 600)}),
+                            ui::gap(8), patternBar(p.fraction(), color, shown->bars, p.key())}),
                 {.color = strong ? color.withOpacityFactor(0.10) : AppColors::card(),
                  .border =
                      compBorder(strong ? color.withOpacityFactor(0.30) : AppColors::border(), 1)}),
@@ -815,20 +859,26 @@ Gtk::Widget* ComparableStockPage::buildPhone(ui::BuildContext& ctx) {
   Gtk::Widget* bar = customAppBar({.title = "Comparable Stock", .actions = {about}});
   Gtk::Widget* tabs = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const int tab = c.watch(tab_);
-    auto segment = [this, tab](const std::string& label, const std::string& icon, int value) {
-      const bool selected = tab == value;
-      const Color fg = selected ? Color::hex(0xFFFFFF) : AppColors::textSecondary();
+    const int wasTab = shownTab_ < 0 ? tab : shownTab_;
+    shownTab_ = tab;
+    auto segment = [this, tab, wasTab](const std::string& label, const std::string& icon,
+                                       int value) {
+      auto look = [label, icon](bool selected) {
+        const Color fg = selected ? Color::hex(0xFFFFFF) : AppColors::textSecondary();
+        return ui::box(
+            ui::row(
+                {ui::icon(icon, 16, fg), ui::gap(6),
+                 ui::text(label,
+                          (selected ? AppTextStyle::text13SemiBold() : AppTextStyle::text13Medium())
+                              .color(fg),
+                          {.maxLines = 1})},
+                {.main = ui::MainAxis::center}),
+            BoxStyle{.color = selected ? kCompBrand : Color::transparent(),
+                     .radius = Corners(10),
+                     .padding = Insets::symmetric(0, 10)});
+      };
       return ui::expanded(
-          ui::tap(ui::box(ui::row({ui::icon(icon, 16, fg), ui::gap(6),
-                                   ui::text(label,
-                                            (selected ? AppTextStyle::text13SemiBold()
-                                                      : AppTextStyle::text13Medium())
-                                                .color(fg),
-                                            {.maxLines = 1})},
-                                  {.main = ui::MainAxis::center}),
-                          BoxStyle{.color = selected ? kCompBrand : Color::transparent(),
-                                   .radius = Corners(10),
-                                   .padding = Insets::symmetric(0, 10)}),
+          ui::tap(easedSegment(wasTab == value, tab == value, look, 200, Curve::easeOut),
                   [this, value] {
                     ui::Haptics::selectionClick();
                     // The movers tab opens on its gainers each time it is chosen; a rebuild of

@@ -35,6 +35,8 @@ class ComparableStockPage : public ui::Page {
 
   // 0 the comparable tab, 1 the movers tab; the desktop's tool starts from it.
   ui::Observable<int> tab_{0};
+  // The tab the switch last showed, so a change eases its segments (-1 before the first build).
+  int shownTab_ = -1;
   ui::Observable<bool> showGainers_{true};
   // The desktop's choices: which tool, which side and pattern.
   ui::Observable<bool> deskMoversTool_{false};

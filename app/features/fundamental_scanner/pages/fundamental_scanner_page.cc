@@ -690,6 +690,14 @@ Gtk::Widget* FundamentalScannerPage::buildPhone(ui::BuildContext& ctx) {
   });
   auto search = phoneSearch_;
   ProviderContainer* pc = container_;
+  Gtk::Widget* clear = ui::tap(ui::icon("x", 16, AppColors::textTertiary()),
+                               [pc, search] {
+                                 ui::Haptics::selectionClick();
+                                 search->setText("");
+                                 pc->notifier(fundamentalScannerProvider).setSearchQuery("");
+                               },
+                               {.tooltip = "Clear", .name = "fundamental-search-clear"});
+  // The search icon and the clear button stand inside the field's outline.
   Gtk::Widget* field =
       appTextField({.hint = "Search symbol or company",
                     .controller = search,
@@ -697,17 +705,10 @@ Gtk::Widget* FundamentalScannerPage::buildPhone(ui::BuildContext& ctx) {
                         [pc](const std::string& t) {
                           pc->notifier(fundamentalScannerProvider).setSearchQuery(t);
                         },
-                    .name = "fundamental-search"});
-  Gtk::Widget* clear = ui::tap(ui::icon("x", 16, AppColors::textTertiary()),
-                               [pc, search] {
-                                 ui::Haptics::selectionClick();
-                                 search->setText("");
-                                 pc->notifier(fundamentalScannerProvider).setSearchQuery("");
-                               },
-                               {.tooltip = "Clear"});
-  Gtk::Widget* searchRow = ui::row(
-      {ui::icon("search", 16, AppColors::textTertiary()), ui::gap(8), ui::expanded(field), clear});
-  Gtk::Widget* searchBox = ui::padding(searchRow, Insets::only(0, 0, 0, 10));
+                    .name = "fundamental-search",
+                    .leading = ui::icon("search", 16, AppColors::textTertiary()),
+                    .trailing = clear});
+  Gtk::Widget* searchBox = ui::padding(field, Insets::only(0, 0, 0, 10));
   const auto syncSearch = [searchBox, clear, search](const FundamentalScannerState& s) {
     const bool show = s.discovery && s.hasApplied && s.response && !s.response->results.empty();
     searchBox->set_visible(show);

@@ -10,11 +10,15 @@
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/ui/animation.h"
+#include "app/core/ui/cross_fade.h"
+#include "app/core/ui/page_host.h"
 #include "app/features/comparable_stocks/models/comparable_views.h"
 #include "app/features/comparable_stocks/notifiers/comparable_notifiers.h"
 #include "app/features/desk_stock/kit/desk_tech_reads.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/support/sample_backend.h"
+#include "tests/support/ui/pointer_drag.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -44,6 +48,16 @@ class ListedStocks : public StockNotifier {
 
 void typeKeys(test::UiTester& t, const std::string& text) {
   for (char c : text) t.key(gdk_unicode_to_keyval(static_cast<guint32>(c)));
+}
+
+// Whether the segment named `name` is easing between its two looks.
+bool easing(test::UiTester& t, const std::string& name) {
+  Gtk::Widget* segment = t.find(name);
+  if (segment == nullptr) return false;
+  return !t.findAll([segment](Gtk::Widget* w) {
+             auto* fade = dynamic_cast<ui::CrossFade*>(w);
+             return fade != nullptr && fade->animating() && w->is_ancestor(*segment);
+           }).empty();
 }
 
 class ComparableStockPageTest : public ::testing::Test {
@@ -98,6 +112,8 @@ TEST_F(ComparableStockPageTest, PhonePeersThenMovers) {
   EXPECT_TRUE(t.hasText("Open " + peer.symbol() + " details"));
   t.settle();
   t.screenshot("comparable-900-light-peer-sheet");
+  // The sheet opens at 82 % of the height and is dragged between 50 % and 95 %.
+  test::expectSheetDrags(t, 0.82, 0.5, 0.95);
   t.key(GDK_KEY_Escape);
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("fundamental match"); }));
 
@@ -130,6 +146,8 @@ TEST_F(ComparableStockPageTest, PhonePeersThenMovers) {
   }
   t.settle();
   t.screenshot("movers-900-dark-sheet");
+  EXPECT_NEAR(t.host()->overlay().topModal().surface()->get_allocated_height(),
+              0.84 * t.host()->get_allocated_height(), 2);
   t.key(GDK_KEY_Escape);
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("KEY NUMBERS"); }));
 
@@ -142,6 +160,29 @@ TEST_F(ComparableStockPageTest, PhonePeersThenMovers) {
   // The movers tab chosen again starts on its gainers.
   ASSERT_TRUE(t.tap("movers-tab"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Top gainers"); }));
+
+  t.settle();
+  test::ManualAnimations time(t);
+  // A switch eases both of its segments over its time (180 ms the side, 200 ms the tab).
+  auto eases = [&](const char* chosen, const char* other, int ms) {
+    ASSERT_TRUE(t.tap(chosen));
+    time.advance(ms / 2);
+    EXPECT_TRUE(easing(t, chosen)) << chosen;
+    EXPECT_TRUE(easing(t, other)) << chosen;
+    time.advance(ms / 2 + 40);
+    EXPECT_FALSE(easing(t, chosen)) << chosen;
+  };
+  eases("movers-losers", "movers-gainers", 180);
+  time.advance(1000);
+  ASSERT_EQ(ui::animationsInFlight(), 0);
+  // A reload bringing the same patterns leaves their cards and bars where they stand.
+  bool reloaded = false;
+  t.container().notifier(moversProvider).load([&] { reloaded = true; });
+  ASSERT_TRUE(t.pumpUntil([&] { return reloaded; }, 30000));
+  t.pump();
+  EXPECT_EQ(ui::animationsInFlight(), 0);
+  EXPECT_TRUE(t.hasText("Top losers"));
+  eases("comparable-tab", "movers-tab", 200);
 }
 
 TEST_F(ComparableStockPageTest, DesktopPeersAndTheToolSwitch) {

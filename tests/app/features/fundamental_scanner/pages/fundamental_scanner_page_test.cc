@@ -174,8 +174,19 @@ TEST_F(FundamentalScannerPageTest, PhoneSearchAndClearFiltersBringTheResultsInto
   EXPECT_FALSE(state(t).isScanning);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(noMatchTitle("zzzz")); }));
   EXPECT_TRUE(t.hasText("0 of " + std::to_string(state(t).response->results.size()) + " shown"));
-  ASSERT_TRUE(t.enter("fundamental-search", ""));
+  // The clear button (like the search icon) sits inside the field's outline: the nearest box
+  // holding both it and the text is the field, not the results column.
+  Gtk::Widget* entry = t.find("fundamental-search");
+  Gtk::Widget* clear = t.find("fundamental-search-clear");
+  ASSERT_NE(entry, nullptr);
+  ASSERT_NE(clear, nullptr);
+  Gtk::Widget* outline = clear->get_parent();
+  while (outline != nullptr && !entry->is_ancestor(*outline)) outline = outline->get_parent();
+  ASSERT_NE(outline, nullptr);
+  EXPECT_LT(outline->get_allocated_height(), 2 * entry->get_allocated_height() + 24);
+  ASSERT_TRUE(t.tap("fundamental-search-clear"));
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText(noMatchTitle("zzzz")); }));
+  EXPECT_EQ(state(t).searchQuery, "");
 }
 
 TEST_F(FundamentalScannerPageTest, DesktopFiltersRangeEditorAndInspector) {

@@ -103,16 +103,7 @@ TEST_P(MarketScannerPagesTest, PhoneCardsAndStockSheet) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(blockText); }, 30000));
   // The sheet opens at 88 % of the height and is dragged between 50 % and 95 %.
   const ui::ModalRef sheet = t.host()->overlay().topModal();
-  const int h = t.host()->get_allocated_height();
-  EXPECT_NEAR(sheet.surface()->get_allocated_height(), 0.88 * h, 2);
-  Gtk::Widget* handle = t.find("sheet-drag");
-  ASSERT_NE(handle, nullptr);
-  test::dragVertically(t, handle, 200, 200 + 0.42 * h);  // to 46 %: back to 50 %
-  t.advance(std::chrono::milliseconds(400));
-  EXPECT_TRUE(sheet.isOpen());
-  EXPECT_NEAR(sheet.surface()->get_allocated_height(), 0.5 * h, 2);
-  test::dragVertically(t, handle, 600, 0);
-  EXPECT_NEAR(sheet.surface()->get_allocated_height(), 0.95 * h, 2);
+  test::expectSheetDrags(t, 0.88, 0.5, 0.95);
   // A theme switch builds the open sheet again in the new theme.
   const auto lightClasses = sheet.surface()->get_style_context()->list_classes();
   t.setDark(true);
