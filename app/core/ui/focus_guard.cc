@@ -23,6 +23,60 @@ std::string widgetPath(const Gtk::Widget& widget) {
   return path;
 }
 
+namespace {
+
+constexpr const char* kWatchKey = "veltaro-focus-watch";
+
+// One per watched window, owned by the window. `focus` is the widget whose destruction is
+// watched: alive whenever it is set, since its destruction clears it.
+struct FocusWatch {
+  GtkWindow* window = nullptr;
+  GtkWidget* focus = nullptr;
+  gulong destroyHandler = 0;
+};
+
+void forgetFocus(FocusWatch& watch) {
+  if (watch.focus != nullptr && watch.destroyHandler != 0)
+    g_signal_handler_disconnect(watch.focus, watch.destroyHandler);
+  watch.focus = nullptr;
+  watch.destroyHandler = 0;
+}
+
+void onFocusDestroyed(GtkWidget* widget, gpointer data) {
+  auto* watch = static_cast<FocusWatch*>(data);
+  forgetFocus(*watch);
+  if (gtk_window_get_focus(watch->window) == widget) gtk_window_set_focus(watch->window, nullptr);
+}
+
+void onSetFocus(GtkWindow* window, GtkWidget*, gpointer data) {
+  auto* watch = static_cast<FocusWatch*>(data);
+  GtkWidget* focus = gtk_window_get_focus(window);
+  if (focus == watch->focus) return;
+  forgetFocus(*watch);
+  if (focus == nullptr) return;
+  watch->focus = focus;
+  watch->destroyHandler =
+      g_signal_connect(focus, "destroy", G_CALLBACK(onFocusDestroyed), watch);
+}
+
+void freeWatch(gpointer data) {
+  auto* watch = static_cast<FocusWatch*>(data);
+  forgetFocus(*watch);
+  delete watch;
+}
+
+}  // namespace
+
+void watchFocusLifetime(Gtk::Window& window) {
+  GObject* object = G_OBJECT(window.gobj());
+  if (g_object_get_data(object, kWatchKey) != nullptr) return;
+  auto* watch = new FocusWatch;
+  watch->window = window.gobj();
+  g_object_set_data_full(object, kWatchKey, watch, freeWatch);
+  g_signal_connect_after(object, "set-focus", G_CALLBACK(onSetFocus), watch);
+  onSetFocus(watch->window, nullptr, watch);
+}
+
 bool dropHiddenFocus(Gtk::Window& window) {
   Gtk::Widget* focus = window.get_focus();
   if (focus == nullptr || focus->get_mapped()) return false;

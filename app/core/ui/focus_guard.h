@@ -20,6 +20,13 @@ namespace veltaro::ui {
 // True when `window`'s focus widget is not on screen and was let go.
 bool dropHiddenFocus(Gtk::Window& window);
 
+// GTK clears a window's focus when the focus widget leaves the window, but only while each
+// container above it still names it as its focus child; when that chain was broken (a container
+// told of another focus child), the window keeps pointing at the widget after it was destroyed,
+// and the next key is handed to freed memory. Once watched, a window lets go of its focus the
+// moment the focus widget is destroyed. Watching a window twice is the same as once.
+void watchFocusLifetime(Gtk::Window& window);
+
 // Where a widget sits, for a log line: its names (or types) from the window down.
 std::string widgetPath(const Gtk::Widget& widget);
 

@@ -447,6 +447,7 @@ void PageHost::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
   focusConnection_.disconnect();
   window_ = window;
   if (window_ == nullptr) return;
+  watchFocusLifetime(*window_);
   keyConnection_ =
       window_->signal_key_press_event().connect([this](GdkEventKey* e) { return onKey(e); }, false);
   keyReleaseConnection_ = window_->signal_key_release_event().connect(

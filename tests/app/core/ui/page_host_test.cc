@@ -438,5 +438,26 @@ TEST(PageHost, KeysNeverGoToAFieldThatIsNotOnScreen) {
   EXPECT_EQ(t.window().get_focus(), shown);
 }
 
+TEST(PageHost, AFocusedFieldDestroyedOutOfTurnLeavesNoFocusBehind) {
+  // GTK lets go of a window's focus only through the containers' focus children; with that
+  // chain broken, a destroyed field stayed the window's focus and the next key went to freed
+  // memory.
+  test::UiTester t({.width = 420, .height = 700});
+  auto page = std::make_unique<HiddenFieldPage>();
+  t.mountPage(std::move(page));
+  auto* shown = dynamic_cast<Gtk::Entry*>(t.find("shown-field"));
+  ASSERT_NE(shown, nullptr);
+  shown->grab_focus();
+  ASSERT_EQ(t.window().get_focus(), shown);
+  Gtk::Container* column = shown->get_parent();
+  gtk_container_set_focus_child(column->gobj(), nullptr);
+  GtkWidget* field = GTK_WIDGET(shown->gobj());
+  gtk_widget_destroy(field);
+  EXPECT_EQ(gtk_window_get_focus(t.window().gobj()), nullptr);
+  test::ToolkitComplaints complaints;
+  t.key(GDK_KEY_a);
+  EXPECT_EQ(complaints.text(), "");
+}
+
 }  // namespace
 }  // namespace veltaro
