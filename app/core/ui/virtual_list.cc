@@ -65,6 +65,15 @@ VirtualList::VirtualList(int rowHeight, CreateRow create, BindRow bind, std::siz
   add(*layout_);
   layout_->show();
   get_vadjustment()->signal_value_changed().connect([this] { update(false); });
+  signal_realize().connect([this] {
+    shown_ = true;
+    if (sizePending_) sizeLayout();
+    if (pendingScroll_) {
+      const std::size_t index = *pendingScroll_;
+      pendingScroll_.reset();
+      scrollToIndex(index);
+    }
+  });
   layout_->signal_size_allocate().connect(
       [this](Gtk::Allocation& a) {
         const int w = a.get_width();
@@ -99,8 +108,7 @@ void VirtualList::setCount(std::size_t count) {
   } else if (count != count_) {
     // Sizing the layout resizes its window even to the size it has, which redraws every row.
     count_ = count;
-    layout_->set_size(std::max(width_, 1), static_cast<guint>(contentHeight()));
-    static_cast<ListLayout*>(layout_)->setContentHeight(contentHeight());
+    sizeLayout();
   }
   update(true);
 }
@@ -115,8 +123,13 @@ void VirtualList::measure() {
   tops_.assign(count_ + 1, 0);
   for (std::size_t i = 0; i < count_; ++i) tops_[i + 1] = tops_[i] + std::max(0, heightOf_(i));
   if (contentHeight() == before) return;
-  layout_->set_size(std::max(width_, 1), static_cast<guint>(contentHeight()));
+  sizeLayout();
+}
+
+void VirtualList::sizeLayout() {
   static_cast<ListLayout*>(layout_)->setContentHeight(contentHeight());
+  sizePending_ = outOfWindow();
+  if (!sizePending_) layout_->set_size(std::max(width_, 1), static_cast<guint>(contentHeight()));
 }
 
 int VirtualList::contentHeight() const {
@@ -141,6 +154,10 @@ void VirtualList::rebindRow(std::size_t index) {
 }
 
 void VirtualList::scrollToIndex(std::size_t index) {
+  if (outOfWindow()) {
+    pendingScroll_ = index;
+    return;
+  }
   auto adj = get_vadjustment();
   const double target = rowTop(std::min(index, count_ == 0 ? 0 : count_ - 1));
   adj->set_value(std::min(target, std::max(0.0, adj->get_upper() - adj->get_page_size())));
@@ -158,7 +175,7 @@ void VirtualList::applyWidth(int width) {
   for (std::size_t s = 0; s < pool_.size(); ++s) {
     pool_[s]->set_size_request(width_, heightOf_ ? placed_[s].second : rowHeight_);
   }
-  layout_->set_size(std::max(width_, 1), static_cast<guint>(contentHeight()));
+  sizeLayout();
 }
 
 bool VirtualList::ownerGone() const {

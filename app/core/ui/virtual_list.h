@@ -62,6 +62,12 @@ class VirtualList : public Gtk::ScrolledWindow {
   // The tree holding the list was taken out for good: nothing is built or bound any more.
   bool ownerGone() const;
   void applyWidth(int width);
+  // Sizes the layout to the rows. GTK keeps the scroll indicator of a scrolled window tied to its
+  // position after the window was taken out of the window it showed in, and complains on widgets
+  // that are gone when the position moves then: a list that has been shown and is out of the
+  // window (moved into another build) keeps its size and scroll changes until it is back.
+  void sizeLayout();
+  bool outOfWindow() const { return shown_ && !get_realized(); }
   // Rows of differing heights: their tops again, and the list's height with them.
   void measure();
   int contentHeight() const;
@@ -73,6 +79,9 @@ class VirtualList : public Gtk::ScrolledWindow {
   BindRow bind_;
   std::size_t overscan_;
   std::size_t count_ = 0;
+  bool shown_ = false;
+  bool sizePending_ = false;
+  std::optional<std::size_t> pendingScroll_;
   Gtk::Layout* layout_;
   std::vector<Gtk::Widget*> pool_;
   std::vector<std::optional<std::size_t>> bound_;

@@ -5,12 +5,14 @@
 #include <gtkmm/layout.h>
 
 #include <array>
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
+#include "tests/support/ui/toolkit_complaints.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -280,6 +282,41 @@ TEST(VirtualList, AListTakenOutWithItsTreeBindsNothing) {
   t.pump();
   EXPECT_EQ(binds, 0);
   EXPECT_EQ(ui::discardedPending(), 0);
+}
+
+TEST(VirtualList, AListMovedToAnotherBuildTakesItsNewCountWithoutAComplaint) {
+  // A table kept across a rebuild is taken out of the old tree and put into the new one. GTK's
+  // scroll indicator stays tied to the list's position after the list left the window, so a
+  // shorter list that pulled the position back while out of the window made GTK complain on
+  // widgets that were gone.
+  test::UiTester t({.width = 360, .height = 400});
+  auto* list = ui::virtualList(
+      40, [] { return ui::text(""); },
+      [](Gtk::Widget& row, std::size_t i) {
+        static_cast<Gtk::Label&>(row).set_text("Row " + std::to_string(i));
+      });
+  list->setCount(1000);
+  auto* first = ui::column({ui::expanded(list)});
+  t.mount(first);
+  t.settle();
+  list->scrollToIndex(990);
+  t.settle();
+  auto adjustment = list->get_vadjustment();
+  ASSERT_GT(adjustment->get_value(), 30000.0);
+  // GTK fades its indicator out on its own clock; the next move would fade it in.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+  while (std::chrono::steady_clock::now() < until) t.pump();
+
+  test::ToolkitComplaints complaints;
+  static_cast<Gtk::Container*>(list->get_parent())->remove(*list);
+  list->setCount(5);
+  list->scrollToIndex(3);
+  auto* second = ui::column({ui::expanded(list)});
+  t.mount(second);
+  t.settle();
+  EXPECT_EQ(complaints.text(), "");
+  EXPECT_EQ(adjustment->get_value(), 0.0);
+  EXPECT_TRUE(t.hasText("Row 4"));
 }
 
 }  // namespace
