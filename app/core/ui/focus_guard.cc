@@ -55,8 +55,7 @@ void onSetFocus(GtkWindow* window, GtkWidget*, gpointer data) {
   forgetFocus(*watch);
   if (focus == nullptr) return;
   watch->focus = focus;
-  watch->destroyHandler =
-      g_signal_connect(focus, "destroy", G_CALLBACK(onFocusDestroyed), watch);
+  watch->destroyHandler = g_signal_connect(focus, "destroy", G_CALLBACK(onFocusDestroyed), watch);
 }
 
 void freeWatch(gpointer data) {
