@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
 #include <gtkmm/layout.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <array>
-#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -303,9 +303,6 @@ TEST(VirtualList, AListMovedToAnotherBuildTakesItsNewCountWithoutAComplaint) {
   t.settle();
   auto adjustment = list->get_vadjustment();
   ASSERT_GT(adjustment->get_value(), 30000.0);
-  // GTK fades its indicator out on its own clock; the next move would fade it in.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
-  while (std::chrono::steady_clock::now() < until) t.pump();
 
   test::ToolkitComplaints complaints;
   static_cast<Gtk::Container*>(list->get_parent())->remove(*list);
@@ -317,6 +314,34 @@ TEST(VirtualList, AListMovedToAnotherBuildTakesItsNewCountWithoutAComplaint) {
   EXPECT_EQ(complaints.text(), "");
   EXPECT_EQ(adjustment->get_value(), 0.0);
   EXPECT_TRUE(t.hasText("Row 4"));
+}
+
+TEST(ScrollIndicatorGuard, AScrollerMovedWhileOutOfTheWindowMovesWithoutAComplaint) {
+  // The same for any scrolled window: a position set while it is out of the window (a scroll
+  // animation that ends as its page is taken out) is taken without a complaint.
+  test::UiTester t({.width = 360, .height = 400});
+  auto* content = ui::sized(ui::text("Tall"), 300, 5000);
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->add(*content);
+  scroller->show_all();
+  auto* first = ui::column({ui::expanded(scroller)});
+  t.mount(first);
+  t.settle();
+  auto adjustment = scroller->get_vadjustment();
+  adjustment->set_value(2000);
+  t.settle();
+  ASSERT_EQ(adjustment->get_value(), 2000.0);
+
+  test::ToolkitComplaints complaints;
+  static_cast<Gtk::Container*>(scroller->get_parent())->remove(*scroller);
+  adjustment->set_value(100);
+  auto* second = ui::column({ui::expanded(scroller)});
+  t.mount(second);
+  t.settle();
+  adjustment->set_value(300);
+  t.settle();
+  EXPECT_EQ(complaints.text(), "");
+  EXPECT_EQ(adjustment->get_value(), 300.0);
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+#include "app/core/ui/scroll_indicator_guard.h"
+
+#include <gtk/gtk.h>
+
+#include <cstddef>
+
+namespace veltaro::ui {
+
+namespace {
+
+// Where, in a scrolled window's private part, each indicator sits: the indicators' ties carry
+// their address. Found once on a scrolled window of our own; -1 where none was found.
+struct IndicatorPlaces {
+  std::ptrdiff_t horizontal = -1;
+  std::ptrdiff_t vertical = -1;
+};
+
+constexpr std::ptrdiff_t kSearchBytes = 4096;
+
+guint valueChangedId() {
+  static const guint id = g_signal_lookup("value-changed", GTK_TYPE_ADJUSTMENT);
+  return id;
+}
+
+char* privateOf(GtkScrolledWindow* scrolled) {
+  return reinterpret_cast<char*>(scrolled->priv);
+}
+
+std::ptrdiff_t findTie(GtkAdjustment* adjustment, char* base) {
+  if (adjustment == nullptr || base == nullptr) return -1;
+  for (std::ptrdiff_t at = 0; at < kSearchBytes; at += sizeof(void*)) {
+    if (g_signal_handler_find(
+            adjustment, static_cast<GSignalMatchType>(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA),
+            valueChangedId(), 0, nullptr, nullptr, base + at) != 0)
+      return at;
+  }
+  return -1;
+}
+
+IndicatorPlaces findPlaces() {
+  IndicatorPlaces places;
+  GtkWidget* window = gtk_offscreen_window_new();
+  GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+  gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(scrolled), TRUE);
+  gtk_container_add(GTK_CONTAINER(window), scrolled);
+  gtk_widget_show_all(window);
+  gtk_widget_realize(scrolled);
+  auto* s = GTK_SCROLLED_WINDOW(scrolled);
+  char* base = privateOf(s);
+  places.horizontal = findTie(gtk_scrolled_window_get_hadjustment(s), base);
+  places.vertical = findTie(gtk_scrolled_window_get_vadjustment(s), base);
+  gtk_widget_destroy(window);
+  return places;
+}
+
+IndicatorPlaces& places() {
+  static IndicatorPlaces p;
+  return p;
+}
+
+void untie(GtkAdjustment* adjustment, char* base, std::ptrdiff_t at) {
+  if (adjustment == nullptr || at < 0) return;
+  g_signal_handlers_disconnect_matched(
+      adjustment, static_cast<GSignalMatchType>(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA),
+      valueChangedId(), 0, nullptr, nullptr, base + at);
+}
+
+gboolean onUnrealize(GSignalInvocationHint*, guint count, const GValue* params, gpointer) {
+  if (count == 0) return TRUE;
+  GObject* object = static_cast<GObject*>(g_value_get_object(&params[0]));
+  if (object == nullptr || !GTK_IS_SCROLLED_WINDOW(object)) return TRUE;
+  auto* s = GTK_SCROLLED_WINDOW(object);
+  char* base = privateOf(s);
+  untie(gtk_scrolled_window_get_hadjustment(s), base, places().horizontal);
+  untie(gtk_scrolled_window_get_vadjustment(s), base, places().vertical);
+  return TRUE;
+}
+
+}  // namespace
+
+void guardScrollIndicators() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  places() = findPlaces();
+  if (places().horizontal < 0 && places().vertical < 0) return;
+  g_signal_add_emission_hook(g_signal_lookup("unrealize", GTK_TYPE_WIDGET), 0, onUnrealize, nullptr,
+                             nullptr);
+}
+
+}  // namespace veltaro::ui
