@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace veltaro::ui {
@@ -26,9 +27,15 @@ char* privateOf(GtkScrolledWindow* scrolled) {
   return reinterpret_cast<char*>(scrolled->priv);
 }
 
-std::ptrdiff_t findTie(GtkAdjustment* adjustment, char* base) {
+// The indicators lie inside the private part, which comes before the instance: the search stops
+// there, so that the scrolled window's own tie (its address) is never taken for one.
+std::ptrdiff_t findTie(GtkAdjustment* adjustment, GtkScrolledWindow* scrolled) {
+  char* base = privateOf(scrolled);
+  auto* instance = reinterpret_cast<char*>(scrolled);
   if (adjustment == nullptr || base == nullptr) return -1;
-  for (std::ptrdiff_t at = 0; at < kSearchBytes; at += sizeof(void*)) {
+  const std::ptrdiff_t limit =
+      instance > base ? std::min(kSearchBytes, instance - base) : kSearchBytes;
+  for (std::ptrdiff_t at = 0; at < limit; at += sizeof(void*)) {
     if (g_signal_handler_find(
             adjustment, static_cast<GSignalMatchType>(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA),
             valueChangedId(), 0, nullptr, nullptr, base + at) != 0)
@@ -37,20 +44,28 @@ std::ptrdiff_t findTie(GtkAdjustment* adjustment, char* base) {
   return -1;
 }
 
-IndicatorPlaces findPlaces() {
-  IndicatorPlaces places;
-  GtkWidget* window = gtk_offscreen_window_new();
+IndicatorPlaces placesIn(GtkWidget* window) {
   GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
   gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(scrolled), TRUE);
   gtk_container_add(GTK_CONTAINER(window), scrolled);
   gtk_widget_show_all(window);
   gtk_widget_realize(scrolled);
   auto* s = GTK_SCROLLED_WINDOW(scrolled);
-  char* base = privateOf(s);
-  places.horizontal = findTie(gtk_scrolled_window_get_hadjustment(s), base);
-  places.vertical = findTie(gtk_scrolled_window_get_vadjustment(s), base);
-  gtk_widget_destroy(window);
+  IndicatorPlaces places{findTie(gtk_scrolled_window_get_hadjustment(s), s),
+                         findTie(gtk_scrolled_window_get_vadjustment(s), s)};
+  gtk_widget_destroy(scrolled);
   return places;
+}
+
+// Two scrolled windows must agree: an indicator sits at the same place in each, anything else
+// found near by chance does not.
+IndicatorPlaces findPlaces() {
+  GtkWidget* window = gtk_offscreen_window_new();
+  const IndicatorPlaces a = placesIn(window);
+  const IndicatorPlaces b = placesIn(window);
+  gtk_widget_destroy(window);
+  return {a.horizontal == b.horizontal ? a.horizontal : -1,
+          a.vertical == b.vertical ? a.vertical : -1};
 }
 
 IndicatorPlaces& places() {
