@@ -232,6 +232,9 @@ Gtk::Widget* DeskChangePill::build() const {
   auto* pill = Gtk::make_managed<DeskScaleDown>(box);
   pill->set_halign(Gtk::ALIGN_START);
   pill->set_valign(Gtk::ALIGN_CENTER);
+  // The look it was built with: an update of the same sign sets no icon (which would lay the pill
+  // out again).
+  deskNewLook(*pill, pillLookKey(*this));
   return pill;
 }
 

@@ -71,10 +71,22 @@ void dashedLine(const Cr& cr, double x0, double y0, double x1, double y1, double
 
 using Pts = std::vector<std::pair<double, double>>;
 
-// Dashes measured along the path from its start: `dash` drawn, `gap` skipped.
-void dashedPath(const Cr& cr, const Pts& pts, double dash, double gap) {
-  double phase = 0;  // distance into the current dash+gap period
+// Where a dash pattern stands some way along a path: `phase` into the dash (drawing) or the gap.
+struct DashAt {
+  double phase = 0;
   bool drawing = true;
+};
+
+// The pattern's place `length` further along.
+DashAt dashAfter(DashAt at, double length, double dash, double gap) {
+  const double into = std::fmod((at.drawing ? 0 : dash) + at.phase + length, dash + gap);
+  return into < dash ? DashAt{into, true} : DashAt{into - dash, false};
+}
+
+// Dashes measured along the path from `at`: `dash` drawn, `gap` skipped.
+void dashedPath(const Cr& cr, const Pts& pts, double dash, double gap, DashAt at) {
+  double phase = at.phase;  // distance into the current dash or gap
+  bool drawing = at.drawing;
   for (size_t i = 1; i < pts.size(); ++i) {
     double x0 = pts[i - 1].first, y0 = pts[i - 1].second;
     const double x1 = pts[i].first, y1 = pts[i].second;
@@ -101,10 +113,12 @@ void dashedPath(const Cr& cr, const Pts& pts, double dash, double gap) {
   cr->stroke();
 }
 
-void strokePath(const Cr& cr, const Pts& pts, bool dashed) {
+constexpr double kDash = 5, kGap = 4;
+
+void strokePath(const Cr& cr, const Pts& pts, bool dashed, DashAt at = {}) {
   if (pts.empty()) return;
   if (dashed) {
-    dashedPath(cr, pts, 5, 4);
+    dashedPath(cr, pts, kDash, kGap, at);
     return;
   }
   cr->move_to(pts[0].first, pts[0].second);
@@ -112,20 +126,44 @@ void strokePath(const Cr& cr, const Pts& pts, bool dashed) {
   cr->stroke();
 }
 
-// Walks every point, breaking the line at missing values.
+// The line through the points in view (and the one either side, where it leaves the plot),
+// broken at missing values. The points before the view are only measured: a dashed line's
+// dashes stay where they fall on the whole line, however far the chart is panned.
 template <typename Get>
-void brokenLine(const Cr& cr, size_t count, Get get, bool dashed) {
+void brokenLine(const Cr& cr, const ChartLayout& l, size_t count, Get get, bool dashed) {
+  if (count == 0) return;
+  const int n = static_cast<int>(count);
+  const int first = std::clamp(l.startIndex - 1, 0, n - 1);
+  const int last = std::clamp(l.endIndex + 1, 0, n - 1);
+  DashAt at;
+  if (dashed && first > 0) {
+    // How far along its run the line is when it comes into view.
+    std::optional<std::pair<double, double>> previous;
+    double along = 0;
+    for (int i = 0; i <= first; ++i) {
+      const auto p = get(static_cast<size_t>(i));
+      if (!p) {
+        previous.reset();
+        along = 0;
+        continue;
+      }
+      if (previous) along += std::hypot(p->first - previous->first, p->second - previous->second);
+      previous = p;
+    }
+    at = dashAfter({}, along, kDash, kGap);
+  }
   Pts current;
-  for (size_t i = 0; i < count; ++i) {
-    const auto p = get(i);
+  for (int i = first; i <= last; ++i) {
+    const auto p = get(static_cast<size_t>(i));
     if (p) {
       current.push_back(*p);
     } else {
-      strokePath(cr, current, dashed);
+      strokePath(cr, current, dashed, at);
       current.clear();
+      at = {};
     }
   }
-  strokePath(cr, current, dashed);
+  strokePath(cr, current, dashed, at);
 }
 
 void clipTo(const Cr& cr, const ChartRect& r) {
@@ -310,10 +348,10 @@ void paintEmaOverlay(const Cr& cr, const ChartLayout& l, const std::vector<EmaSe
   };
   paint::setColor(cr, AppColors::info());
   brokenLine(
-      cr, points.size(), [&](size_t i) { return at(points[i].fast, i); }, false);
+      cr, l, points.size(), [&](size_t i) { return at(points[i].fast, i); }, false);
   paint::setColor(cr, kAmber);
   brokenLine(
-      cr, points.size(), [&](size_t i) { return at(points[i].slow, i); }, true);
+      cr, l, points.size(), [&](size_t i) { return at(points[i].slow, i); }, true);
   // Cross markers.
   const bool bullishScan = signalType == "bullish";
   for (const EmaCrossEvent& e : crosses) {
@@ -382,11 +420,11 @@ void paintMacdPanel(const Cr& cr, const ChartLayout& l, const std::vector<MacdSe
   cr->set_line_width(2);
   paint::setColor(cr, AppColors::info());
   brokenLine(
-      cr, points.size(), [&](size_t i) { return at(points[i].macd, i); }, false);
+      cr, l, points.size(), [&](size_t i) { return at(points[i].macd, i); }, false);
   cr->set_line_width(1.8);
   paint::setColor(cr, kAmber);
   brokenLine(
-      cr, points.size(), [&](size_t i) { return at(points[i].signal, i); }, true);
+      cr, l, points.size(), [&](size_t i) { return at(points[i].signal, i); }, true);
   // Cross dots.
   std::optional<bool> active;
   if (signalType == "bullish_crossover" || signalType == "above_zero" ||
@@ -462,7 +500,7 @@ void paintRsiPanel(const Cr& cr, const ChartLayout& l, const std::vector<RsiSeri
   cr->set_line_join(Cairo::LINE_JOIN_ROUND);
   paint::setColor(cr, AppColors::info());
   brokenLine(
-      cr, points.size(),
+      cr, l, points.size(),
       [&](size_t i) -> std::optional<std::pair<double, double>> {
         if (!points[i].rsi) return std::nullopt;
         return std::make_pair(l.xCenterForIndex(static_cast<int>(i)), yFor(*points[i].rsi));

@@ -408,15 +408,20 @@ bool deskStockShowsSame(const StockModel& a, const StockModel& b) {
 }
 
 Gtk::Widget* DeskMarketFreshness::build(ui::BuildContext& ctx) const {
-  // What the pill says; a new time changes its text in place.
+  // What the pill says; a new time changes its text in place. The market opening or closing
+  // changes the whole pill (its dot or clock, its colours), so it is built again.
   struct View {
     bool known = false;
     bool open = false;
     std::string text;
     bool operator==(const View&) const = default;
   };
+  struct Shown {
+    Gtk::Widget* text = nullptr;
+    bool open = false;
+  };
   auto given = asOf;
-  auto shown = std::make_shared<Gtk::Widget*>(nullptr);
+  auto shown = std::make_shared<Shown>();
   return ui::viewRegion(
       ctx,
       [given](ui::BuildContext& c) {
@@ -428,16 +433,18 @@ Gtk::Widget* DeskMarketFreshness::build(ui::BuildContext& ctx) const {
         return View{true, open, label.value_or("")};
       },
       [shown](const View& v) -> Gtk::Widget* {
-        *shown = nullptr;
+        *shown = Shown{.open = v.open};
         if (!v.known) return ui::column({});
         Gtk::Widget* pill = DeskFreshness{.live = v.open, .label = v.text}.build();
-        if (auto texts = live::all<ui::FigureLabel>(pill); !texts.empty()) *shown = texts.front();
+        if (auto texts = live::all<ui::FigureLabel>(pill); !texts.empty())
+          shown->text = texts.front();
         return ui::named(pill, "desk-market-freshness");
       },
       [shown](Gtk::Widget&, const View& v) {
         const std::string text = deskFreshnessText(v.open, v.text);
-        if (*shown == nullptr || !v.known || text.empty()) return false;
-        live::setText(*shown, text);
+        if (shown->text == nullptr || !v.known || v.open != shown->open || text.empty())
+          return false;
+        live::setText(shown->text, text);
         return true;
       });
 }

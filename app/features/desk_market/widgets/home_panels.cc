@@ -1675,7 +1675,9 @@ Gtk::Widget* holdingRow(const HomeHoldingLine& line, HoldingRowParts& parts) {
   auto* texts = ui::column(
       {ui::text(line.symbol, DeskText::title(p).size(13), {.maxLines = 1}), parts.units});
   texts->set_valign(Gtk::ALIGN_CENTER);
-  parts.value = ui::figureText(homeRupees(line.value), DeskText::number(p));
+  // One line, so a figure: a new value of the width shown only redraws (a label that may wrap
+  // would lay out the whole body again on every price).
+  parts.value = ui::figureText(homeRupees(line.value), DeskText::number(p), {.maxLines = 1});
   return ui::sized(
       deskHover(ui::row({DeskSymbolBadge{.symbol = line.symbol, .size = 24}.build(), ui::gap(10),
                          ui::expanded(texts), parts.value, rightIn(slot, 58)}),

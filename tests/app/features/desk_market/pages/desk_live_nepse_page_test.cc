@@ -2,6 +2,7 @@
 // look a single click opens below it, the local and shared sorts, the search and the sector.
 #include "app/features/desk_market/pages/desk_live_nepse_page.h"
 
+#include <gtkmm/image.h>
 #include <gtkmm/label.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <tuple>
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
@@ -212,8 +214,8 @@ std::vector<Gtk::Widget*> widgetsOf(Gtk::Widget* w) {
 }
 
 // A push's new counts and time change the breadth's figures, bar and the pill's text where they
-// are: nothing is built; a count that falls to zero takes the muted colour in place. An empty
-// list builds the breadth again.
+// are: nothing is built; a count that falls to zero takes the muted colour in place. The market
+// closing or opening builds the pill again. An empty list builds the breadth again.
 TEST(DeskLiveNepsePage, APushChangesTheBreadthAndFreshnessInPlace) {
   test::UiTester t({.width = 320, .height = 640, .dark = true});
   test::HandStocks* stocks = nullptr;
@@ -263,6 +265,25 @@ TEST(DeskLiveNepsePage, APushChangesTheBreadthAndFreshnessInPlace) {
   }
   // Nothing unchanged: its zero is muted like the circuits' zeros.
   EXPECT_EQ(colourOf("Unchanged"), colourOf("Upper circuit"));
+  // The market closing shows the day beside the clock icon, and opening again the live dot: the
+  // pill is the other one, not the live one with another text.
+  auto clockIcons = [&] {
+    int n = 0;
+    for (Gtk::Widget* w : widgetsOf(t.find("t-freshness")))
+      n += dynamic_cast<Gtk::Image*>(w) != nullptr;
+    return n;
+  };
+  ASSERT_EQ(clockIcons(), 0);
+  for (const auto& [status, asOf, shown, icons] :
+       {std::tuple{"closed", "Dec 30, 2026 3:00 PM", "Dec 30, 2026", 1},
+        std::tuple{"open", "Dec 31, 2026 11:00 AM", "Live · 11:00 AM", 0}}) {
+    SCOPED_TRACE(status);
+    day.marketStatus = status;
+    day.asOf = asOf;
+    summary->show(day);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(shown); }, 5000));
+    EXPECT_EQ(clockIcons(), icons);
+  }
   test::PackCounter built;
   stocks->show({});
   ASSERT_TRUE(t.pumpUntil([&] { return widgetsOf(t.find("t-breadth")) != breadth; }, 5000));

@@ -41,6 +41,7 @@ using test::hand;
 using test::HandIndices;
 using test::HandStocks;
 using test::HandSummary;
+using test::LayoutCounter;
 using test::PackCounter;
 
 std::string labelText(test::UiTester& t, const std::string& name) {
@@ -699,42 +700,6 @@ StockModel listed(const std::string& symbol, double changePercent, double turnov
   s.totalTrades = static_cast<std::int64_t>(turnover / 50000);
   return s;
 }
-
-// The widgets under `root` laid out and restyled while it lives, by type.
-class LayoutCounter {
- public:
-  explicit LayoutCounter(Gtk::Widget* root)
-      : root_(root->gobj()),
-        allocate_(g_signal_lookup("size-allocate", GTK_TYPE_WIDGET)),
-        restyle_(g_signal_lookup("style-updated", GTK_TYPE_WIDGET)),
-        allocateHook_(g_signal_add_emission_hook(allocate_, 0, &counted, &allocated_, nullptr)),
-        restyleHook_(g_signal_add_emission_hook(restyle_, 0, &counted, &restyled_, nullptr)) {
-    allocated_.root = restyled_.root = root_;
-  }
-  ~LayoutCounter() {
-    g_signal_remove_emission_hook(allocate_, allocateHook_);
-    g_signal_remove_emission_hook(restyle_, restyleHook_);
-  }
-  const std::map<std::string, int>& allocated() const { return allocated_.byType; }
-  const std::map<std::string, int>& restyled() const { return restyled_.byType; }
-
- private:
-  struct Counts {
-    GtkWidget* root = nullptr;
-    std::map<std::string, int> byType;
-  };
-  static gboolean counted(GSignalInvocationHint*, guint, const GValue* values, gpointer data) {
-    auto* counts = static_cast<Counts*>(data);
-    auto* w = GTK_WIDGET(g_value_get_object(&values[0]));
-    if (w == counts->root || gtk_widget_is_ancestor(w, counts->root))
-      ++counts->byType[G_OBJECT_TYPE_NAME(w)];
-    return TRUE;
-  }
-  GtkWidget* root_;
-  guint allocate_, restyle_;
-  Counts allocated_, restyled_;
-  gulong allocateHook_, restyleHook_;
-};
 
 // The tables rank the list the worker ranked (or rank it themselves when it came without), and
 // a push changes only the texts of the rows whose figures it moves: nothing is built, a figure

@@ -1,14 +1,18 @@
 #pragma once
 
-// What the tests of live parts share: a count of the widgets built while a push is applied, and
-// notifiers of the stock list, the indices and the market summary that the test sets by hand.
+// What the tests of live parts share: counts of the widgets built, laid out and restyled while a
+// push is applied, and notifiers of the stock list, the indices and the market summary that the
+// test sets by hand.
 
 #include <glib-object.h>
 #include <gtk/gtk.h>
+#include <gtkmm/widget.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -36,6 +40,42 @@ class PackCounter {
   guint signal_;
   gulong hook_;
   int count_ = 0;
+};
+
+// The widgets under `root` laid out and restyled while it lives, by type.
+class LayoutCounter {
+ public:
+  explicit LayoutCounter(Gtk::Widget* root)
+      : root_(root->gobj()),
+        allocate_(g_signal_lookup("size-allocate", GTK_TYPE_WIDGET)),
+        restyle_(g_signal_lookup("style-updated", GTK_TYPE_WIDGET)),
+        allocateHook_(g_signal_add_emission_hook(allocate_, 0, &counted, &allocated_, nullptr)),
+        restyleHook_(g_signal_add_emission_hook(restyle_, 0, &counted, &restyled_, nullptr)) {
+    allocated_.root = restyled_.root = root_;
+  }
+  ~LayoutCounter() {
+    g_signal_remove_emission_hook(allocate_, allocateHook_);
+    g_signal_remove_emission_hook(restyle_, restyleHook_);
+  }
+  const std::map<std::string, int>& allocated() const { return allocated_.byType; }
+  const std::map<std::string, int>& restyled() const { return restyled_.byType; }
+
+ private:
+  struct Counts {
+    GtkWidget* root = nullptr;
+    std::map<std::string, int> byType;
+  };
+  static gboolean counted(GSignalInvocationHint*, guint, const GValue* values, gpointer data) {
+    auto* counts = static_cast<Counts*>(data);
+    auto* w = GTK_WIDGET(g_value_get_object(&values[0]));
+    if (w == counts->root || gtk_widget_is_ancestor(w, counts->root))
+      ++counts->byType[G_OBJECT_TYPE_NAME(w)];
+    return TRUE;
+  }
+  GtkWidget* root_;
+  guint allocate_, restyle_;
+  Counts allocated_, restyled_;
+  gulong allocateHook_, restyleHook_;
 };
 
 // A list notifier whose list the test sets.

@@ -714,7 +714,8 @@ TEST_F(DeskPortfolioPage, FiguresOfNewWidthsRedrawWithoutLayingOutTheRows) {
   t.screenshot("desk-portfolio-figures-new-widths-1280-dark");
 }
 
-// The home's portfolio panel shows new prices in its value, figures and rows as they are.
+// The home's portfolio panel shows new prices in its value, figures and rows as they are, and
+// lays out nothing for figures as wide as the ones shown.
 TEST_F(DeskPortfolioPage, HomePanelTakesLivePricesInPlace) {
   test::AnimationsOff still;
   test::UiTester t({.width = 1280, .height = 900, .dark = true});
@@ -733,6 +734,7 @@ TEST_F(DeskPortfolioPage, HomePanelTakesLivePricesInPlace) {
     (std::string(symbol) == "NABIL" ? nabil : std::string(symbol) == "HDL" ? hdl : nica) = ltp;
     const double value = 10 * nabil + 4 * hdl + 5 * nica;
     test::PackCounter built;
+    test::LayoutCounter laidOut(panel);
     stocks(t).reprice(symbol, ltp);
     ASSERT_TRUE(t.pumpUntil([&] {
       return t.hasText("Rs " + DeskFormat::whole(value)) &&
@@ -741,6 +743,8 @@ TEST_F(DeskPortfolioPage, HomePanelTakesLivePricesInPlace) {
     t.settle();
     EXPECT_EQ(built.count(), 0);
     EXPECT_EQ(fresh(panel), std::vector<std::string>{});
+    // Figures of the widths shown only redraw: nothing in the panel is laid out again.
+    EXPECT_EQ(laidOut.allocated(), (std::map<std::string, int>{}));
   }
   t.screenshot("home-portfolio-live-prices-dark");
 }
