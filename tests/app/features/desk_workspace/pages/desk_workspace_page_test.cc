@@ -4,8 +4,10 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
+
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <cmath>
 #include <map>
@@ -479,8 +481,19 @@ TEST(DeskWorkspacePage, PanesKeepTheirPlaceAcrossLayoutsAndMenusFloatByTheirButt
   }));
   EXPECT_TRUE(t.pumpUntil([&] { return t.find("ws-link-item:Blue") == nullptr; }));
   // Escape closes a popover; a press outside it does too.
+  // The layout picker is as high as its two rows of tiles, not the height they would need one
+  // under another.
   ASSERT_TRUE(t.tap("ws-layout"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-layout:grid4") != nullptr; }));
+  t.settle();
+  Gtk::Widget* tile = t.find("ws-layout:grid4");
+  Gtk::Widget* card = tile;
+  while (card != nullptr && dynamic_cast<Gtk::ScrolledWindow*>(card) == nullptr) {
+    card = card->get_parent();
+  }
+  ASSERT_NE(card, nullptr);
+  EXPECT_LE(card->get_allocated_height(), 2 * 74 + 6 + 2 * 8 + 2);
+  EXPECT_GE(card->get_allocated_height(), 2 * 74 + 6);
   t.key(GDK_KEY_Escape);
   EXPECT_TRUE(t.pumpUntil([&] { return t.find("ws-layout:grid4") == nullptr; }));
   DeskWorkspacePage::setSignedInCheckForTesting(nullptr);
