@@ -690,14 +690,14 @@ Gtk::Widget* KivoPaperTradingPage::buildPortfolioTab(ui::BuildContext& ctx) {
         return ui::column(std::move(cards), {.spacing = 10});
       });
   Gtk::Widget* actions =
-      ui::row({outlinedButton(
-                   "trophy", "Leaderboard", kGreen, [] { PaperLeaderboardRoute{}.push(); },
-                   "open-leaderboard"),
-               ui::gap(12),
-               outlinedButton(
-                   "rotate-ccw", "Reset", AppColors::loss(),
-                   [this, context]() mutable { showSetCapitalDialog(context, false, true); },
-                   "reset-capital")});
+      equalShares({outlinedButton(
+                       "trophy", "Leaderboard", kGreen, [] { PaperLeaderboardRoute{}.push(); },
+                       "open-leaderboard"),
+                   outlinedButton(
+                       "rotate-ccw", "Reset", AppColors::loss(),
+                       [this, context]() mutable { showSetCapitalDialog(context, false, true); },
+                       "reset-capital")},
+                  12);
   ProviderContainer* c = &ctx.container();
   return ui::refreshable(
       ui::scroll(ui::padding(ui::column({value, holdings, actions, ui::gap(24)}, {.spacing = 14}),

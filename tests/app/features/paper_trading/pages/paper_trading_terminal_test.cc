@@ -397,6 +397,12 @@ TEST(PaperTradingTerminal, ASettledBuyShowsOnThePortfolioTab) {
   EXPECT_GT(xOf("Investment"), xOf("Avg. Cost (WACC)"));
   EXPECT_EQ(xOf("Today's Gain"), xOf("Investment"));
   EXPECT_EQ(xOf("Current Value"), xOf("Investment"));
+  // The two actions under the cards are as wide as each other.
+  Gtk::Widget* board = t.find("open-leaderboard");
+  Gtk::Widget* reset = t.find("reset-capital");
+  ASSERT_NE(board, nullptr);
+  ASSERT_NE(reset, nullptr);
+  EXPECT_EQ(board->get_allocated_width(), reset->get_allocated_width());
 }
 
 TEST(PaperTradingTerminal, OrderBookReadsCompletedOrdersFifteenAtATimeNearTheEnd) {
