@@ -1840,32 +1840,38 @@ Gtk::Widget* homePortfolioPanel(const ui::BuildContext& ctx, int limit) {
       },
       [container, limit, ctx](const std::pair<Kind, std::optional<std::string>>& v) {
         const auto& [kind, title] = v;
+        Gtk::Widget* frame = nullptr;
         switch (kind) {
           case Kind::loading:
-            return portfolioFrame(std::nullopt, portfolioLoading(), container);
+            frame = portfolioFrame(std::nullopt, portfolioLoading(), container);
+            break;
           case Kind::firstRun:
-            return portfolioFrame(title, portfolioFirstRun(container), container);
+            frame = portfolioFrame(title, portfolioFirstRun(container), container);
+            break;
           case Kind::classicError:
-            return portfolioFrame(
+            frame = portfolioFrame(
                 title,
                 DeskError{
                     .onRetry = [container] { container->notifier(portfolioProvider).refresh(); },
                     .compact = true}
                     .build(),
                 container);
+            break;
           case Kind::freshError:
-            return portfolioFrame(
+            frame = portfolioFrame(
                 std::nullopt,
                 DeskError{.onRetry = [container] { container->invalidate(portfolioListProvider); },
                           .compact = true}
                     .build(),
                 container);
+            break;
           case Kind::body:
+            frame = portfolioFrame(title, portfolioBody(ctx, limit), container);
             break;
         }
-        Gtk::Widget* frame = portfolioFrame(title, portfolioBody(ctx, limit), container);
-        // A classic body brings the stored holdings in line with the transactions once a run,
-        // as the classic page does, after it is first shown.
+        // The classic panel brings the stored holdings in line with the transactions once a run,
+        // as the classic page does, after it is first shown: also while it shows no holdings
+        // yet, as the stored ones may be missing or stale.
         if (container->read(portfolioStyleProvider) == PortfolioStyle::classic) {
           postToMainLoop(widgetLifetime(frame),
                          [container] { ClassicHoldingsSync::run(*container); });

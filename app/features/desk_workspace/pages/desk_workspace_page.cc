@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
@@ -110,6 +111,9 @@ struct WsPaneNav {
   std::function<void(const ServiceItem&)> openService;
   // The window's top overlay, where the pane's popovers float.
   std::function<ui::OverlayLayer*()> overlay;
+  // Builds the start page again once the saved location has opened (the start page stays empty
+  // while it is pending, and the user may come back to it).
+  std::function<void()> pendingEnded;
   ~WsPaneNav() {
     if (router && listener) router->removeListener(listener);
   }
@@ -221,6 +225,11 @@ class WsStartPage : public ui::Page {
     const auto& p = DeskPalette::of();
     auto nav = nav_.lock();
     if (!nav || nav->initialLocation) {
+      if (nav) {
+        nav->pendingEnded = [this, token = alive_.token()] {
+          if (token.alive()) setState();
+        };
+      }
       return ui::box(ui::spacer(), {.color = p.surface});
     }
     auto tile = [&p](const std::string& label, Gtk::Widget* icon,
@@ -1615,7 +1624,10 @@ WsPaneNav& DeskWorkspacePage::navFor(const std::string& paneId, const WsPane& pa
       }
       n->location = top;
       n->depth = depth;
-      if (path != kWsPaneStart) n->initialLocation.reset();
+      if (path != kWsPaneStart && n->initialLocation) {
+        n->initialLocation.reset();
+        if (auto ended = std::exchange(n->pendingEnded, nullptr)) ended();
+      }
       std::optional<std::string> location, title;
       const WsBook& book = container_->read(deskWorkspaceProvider);
       std::optional<WsPane> pane;

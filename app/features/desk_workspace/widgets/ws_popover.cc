@@ -121,7 +121,7 @@ void sync(const std::shared_ptr<WsPopoverState>& s) {
   });
   const auto at = s->controller->at();
   const WsPopoverOptions o = s->options;
-  auto place = [weak, at, o, scroller, panel, fixed](int w, int h) {
+  auto place = [weak, at, o, scroller, panel, fixed, content](int w, int h) {
     auto st = weak.lock();
     fixed->set_size_request(w, h);
     Gtk::Widget* top = fixed;
@@ -140,10 +140,12 @@ void sync(const std::shared_ptr<WsPopoverState>& s) {
     const WsPopoverPlace p =
         wsPlacePopover(anchorRect, at, w, h, o.width, o.maxHeight, o.alignRight);
     const int width = static_cast<int>(p.width);
+    // The content's own height at the card's inner width (a scrolled window asks its child
+    // for a height without a width, which for a wrap of tiles is the height of one tile a row).
     int minH = 0, natH = 0;
     panel->set_size_request(width, -1);
-    panel->get_preferred_height_for_width(width, minH, natH);
-    const int height = std::min(natH, static_cast<int>(p.maxHeight));
+    content->get_preferred_height_for_width(std::max(1, width - 2), minH, natH);
+    const int height = std::min(natH + 2, static_cast<int>(p.maxHeight));
     scroller->set_max_content_height(std::max(1, height - 2));
     panel->set_size_request(width, height);
     const double y = p.below ? p.top : h - p.bottomOffset - height;

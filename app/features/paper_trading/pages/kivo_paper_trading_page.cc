@@ -1,5 +1,6 @@
 #include "app/features/paper_trading/pages/kivo_paper_trading_page.h"
 
+#include <gtkmm/box.h>
 #include <gtkmm/entry.h>
 
 #include <cmath>
@@ -181,6 +182,13 @@ Gtk::Widget* detailItem(const std::string& label, const std::string& value,
                                  {.spacing = 2}));
 }
 
+// A row whose figures each take the same share of its width, whatever their texts.
+Gtk::Widget* equalShares(ui::Children figures, int spacing = 0) {
+  Gtk::Widget* row = ui::row(std::move(figures), {.spacing = spacing});
+  static_cast<Gtk::Box*>(row)->set_homogeneous(true);
+  return row;
+}
+
 // The portfolio tab's value card; without a summary every figure is 0 and the chips are left out.
 Gtk::Widget* valueCard(const PaperTradingSummary* s) {
   const double worth = s ? s->currentWorth : 0;
@@ -199,10 +207,10 @@ Gtk::Widget* valueCard(const PaperTradingSummary* s) {
                ui::figureText(usd(std::fabs(pnl)), AppTextStyle::text13SemiBold().color(tone))})};
   if (s != nullptr) {
     parts.push_back(ui::gap(8));
-    parts.push_back(
-        ui::row({chip("Invested", usd(s->totalInvested)), chip("Balance", usd(s->walletBalance)),
-                 chip("Holdings", std::to_string(s->holdingsCount))},
-                {.spacing = 8}));
+    parts.push_back(equalShares(
+        {chip("Invested", usd(s->totalInvested)), chip("Balance", usd(s->walletBalance)),
+         chip("Holdings", std::to_string(s->holdingsCount))},
+        8));
   }
   return ui::card(ui::column(std::move(parts), {.spacing = 4}),
                   {.radius = 12,
@@ -237,16 +245,17 @@ Gtk::Widget* expandableHoldingCard(const PortfolioItem& h, bool expanded,
     const Color change = h.change >= 0 ? kGreen : AppColors::loss();
     const std::string symbol = h.symbol;
     parts.push_back(ui::divider());
-    parts.push_back(ui::row({detailItem("Avg. Cost (WACC)", usd(h.wacc)),
-                             detailItem("Investment", usd(h.investment))}));
+    parts.push_back(equalShares({detailItem("Avg. Cost (WACC)", usd(h.wacc)),
+                                 detailItem("Investment", usd(h.investment))}));
     parts.push_back(
-        ui::row({detailItem("P&L %", (gain ? "+" : "") + fixedDecimals(pct, 2) + "%", tone),
-                 detailItem("Today's Gain", usd(h.todaysGain), today)}));
-    parts.push_back(ui::row({detailItem("Change",
-                                        (h.change >= 0 ? "+" : "") + fixedDecimals(h.change, 1) +
-                                            " (" + fixedDecimals(h.changePercentage, 2) + "%)",
-                                        change),
-                             detailItem("Current Value", usd(h.currentValue))}));
+        equalShares({detailItem("P&L %", (gain ? "+" : "") + fixedDecimals(pct, 2) + "%", tone),
+                     detailItem("Today's Gain", usd(h.todaysGain), today)}));
+    parts.push_back(
+        equalShares({detailItem("Change",
+                                (h.change >= 0 ? "+" : "") + fixedDecimals(h.change, 1) + " (" +
+                                    fixedDecimals(h.changePercentage, 2) + "%)",
+                                change),
+                     detailItem("Current Value", usd(h.currentValue))}));
     parts.push_back(ui::tap(
         ui::box(
             ui::center(ui::text("View Stock Detail", AppTextStyle::text13SemiBold().color(kGreen))),
@@ -681,14 +690,14 @@ Gtk::Widget* KivoPaperTradingPage::buildPortfolioTab(ui::BuildContext& ctx) {
         return ui::column(std::move(cards), {.spacing = 10});
       });
   Gtk::Widget* actions =
-      ui::row({outlinedButton(
-                   "trophy", "Leaderboard", kGreen, [] { PaperLeaderboardRoute{}.push(); },
-                   "open-leaderboard"),
-               ui::gap(12),
-               outlinedButton(
-                   "rotate-ccw", "Reset", AppColors::loss(),
-                   [this, context]() mutable { showSetCapitalDialog(context, false, true); },
-                   "reset-capital")});
+      equalShares({outlinedButton(
+                       "trophy", "Leaderboard", kGreen, [] { PaperLeaderboardRoute{}.push(); },
+                       "open-leaderboard"),
+                   outlinedButton(
+                       "rotate-ccw", "Reset", AppColors::loss(),
+                       [this, context]() mutable { showSetCapitalDialog(context, false, true); },
+                       "reset-capital")},
+                  12);
   ProviderContainer* c = &ctx.container();
   return ui::refreshable(
       ui::scroll(ui::padding(ui::column({value, holdings, actions, ui::gap(24)}, {.spacing = 14}),

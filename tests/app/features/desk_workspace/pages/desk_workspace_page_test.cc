@@ -4,8 +4,10 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
+
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <cmath>
 #include <map>
@@ -479,10 +481,62 @@ TEST(DeskWorkspacePage, PanesKeepTheirPlaceAcrossLayoutsAndMenusFloatByTheirButt
   }));
   EXPECT_TRUE(t.pumpUntil([&] { return t.find("ws-link-item:Blue") == nullptr; }));
   // Escape closes a popover; a press outside it does too.
+  // The layout picker is as high as its two rows of tiles, not the height they would need one
+  // under another.
   ASSERT_TRUE(t.tap("ws-layout"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-layout:grid4") != nullptr; }));
+  t.settle();
+  Gtk::Widget* tile = t.find("ws-layout:grid4");
+  Gtk::Widget* card = tile;
+  while (card != nullptr && dynamic_cast<Gtk::ScrolledWindow*>(card) == nullptr) {
+    card = card->get_parent();
+  }
+  ASSERT_NE(card, nullptr);
+  EXPECT_LE(card->get_allocated_height(), 2 * 74 + 6 + 2 * 8 + 2);
+  EXPECT_GE(card->get_allocated_height(), 2 * 74 + 6);
   t.key(GDK_KEY_Escape);
   EXPECT_TRUE(t.pumpUntil([&] { return t.find("ws-layout:grid4") == nullptr; }));
+
+  // Back from the saved page: the start page beneath it shows its tiles (it was built empty
+  // while the saved page was opening).
+  ASSERT_TRUE(t.tap("ws-back:pp"));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.find("More") != nullptr; }));
+  DeskWorkspacePage::setSignedInCheckForTesting(nullptr);
+}
+
+// "3 columns" in a 1280 px window: with the side rail open the page gets 1044 px and shows the
+// first pane beside the other two stacked, with it collapsed 1208 px and three columns; every
+// pane lies whole inside the page, 6 px from its right edge.
+TEST(DeskWorkspacePage, ThreePanesFitAt1280WithTheRailOpenOrCollapsed) {
+  test::SampleBackend backend({"--market", "closed"});
+  DeskWorkspacePage::setSignedInCheckForTesting([] { return true; });
+  struct Case {
+    int width;
+    const char* split;
+  };
+  for (const Case& c :
+       {Case{1280 - 236, "ws-split:cols3-2col/r"}, Case{1280 - 72, "ws-split:cols3/r"}}) {
+    SCOPED_TRACE(c.width);
+    auto prefs = std::make_shared<MemoryDeskPrefs>();
+    test::UiTester t({.width = c.width, .height = 720, .dark = false});
+    t.mountPage(std::make_unique<DeskWorkspacePage>(), overridesFor(backend, prefs));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.container().read(deskWorkspaceProvider).loaded; }));
+    t.container().notifier(deskWorkspaceProvider).setLayout(WsLayout::cols3);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find(c.split) != nullptr; }));
+    t.settle();
+    const auto panes = t.container().read(deskWorkspaceProvider).active().visiblePanes();
+    ASSERT_EQ(panes.size(), 3u);
+    for (const WsPane& pane : panes) {
+      Gtk::Widget* w = t.find("ws-pane:" + pane.id);
+      ASSERT_NE(w, nullptr) << pane.id;
+      const Gdk::Rectangle r = placeOf(w);
+      EXPECT_GE(r.get_x(), 6) << pane.id;
+      EXPECT_LE(r.get_x() + r.get_width(), c.width - 6) << pane.id;
+      EXPECT_LE(r.get_y() + r.get_height(), 720 - 6) << pane.id;
+      EXPECT_GT(r.get_width(), 300) << pane.id;
+    }
+    t.screenshot("desk-workspace-cols3-" + std::to_string(c.width) + "-light");
+  }
   DeskWorkspacePage::setSignedInCheckForTesting(nullptr);
 }
 

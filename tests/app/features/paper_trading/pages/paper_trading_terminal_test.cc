@@ -379,7 +379,30 @@ TEST(PaperTradingTerminal, ASettledBuyShowsOnThePortfolioTab) {
   // Sunday: the second working day.
   t.advance(std::chrono::hours(61));
   ASSERT_TRUE(t.tap("PORTFOLIO"));
-  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("10.0 Shares, LTP: 500.0"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("10.0 Shares, LTP: 500.0"); }));
+
+  // The summary's figures take a third of their row each and the open card's a half, whatever
+  // their texts: the second figures of its three rows stand in one column.
+  ASSERT_TRUE(t.tap("holding-NABIL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Avg. Cost (WACC)"); }));
+  t.settle();
+  auto xOf = [&](const std::string& text) {
+    Gtk::Widget* w = t.findText(text);
+    int x = -1, y = -1;
+    if (w != nullptr) w->translate_coordinates(t.window(), 0, 0, x, y);
+    return x;
+  };
+  const int invested = xOf("Invested"), balance = xOf("Balance"), count = xOf("Holdings");
+  EXPECT_NEAR(balance - invested, count - balance, 1);
+  EXPECT_GT(xOf("Investment"), xOf("Avg. Cost (WACC)"));
+  EXPECT_EQ(xOf("Today's Gain"), xOf("Investment"));
+  EXPECT_EQ(xOf("Current Value"), xOf("Investment"));
+  // The two actions under the cards are as wide as each other.
+  Gtk::Widget* board = t.find("open-leaderboard");
+  Gtk::Widget* reset = t.find("reset-capital");
+  ASSERT_NE(board, nullptr);
+  ASSERT_NE(reset, nullptr);
+  EXPECT_EQ(board->get_allocated_width(), reset->get_allocated_width());
 }
 
 TEST(PaperTradingTerminal, OrderBookReadsCompletedOrdersFifteenAtATimeNearTheEnd) {

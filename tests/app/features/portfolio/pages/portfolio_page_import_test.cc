@@ -16,7 +16,11 @@
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "app/features/portfolio/pages/portfolio_page.h"
 #include "app/features/portfolio/repositories/portfolio_repository.h"
+#include "app/features/portfolio/services/classic_holdings_sync.h"
 #include "app/features/portfolio_import/widgets/import_file_picker.h"
+#include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
+#include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
+#include "app/features/smart_portfolio/models/smart_portfolio_rules.h"
 #include "app/features/smart_portfolio/pages/smart_portfolio_page.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
@@ -354,6 +358,59 @@ TEST_F(ClassicImportJourney, SmartPortfolioTabsAndQuickAdd) {
   EXPECT_TRUE(t.pumpUntil([&] {
     return router().location() == StockDetailRoute{.symbol = "NTIN"}.location();
   })) << router().location();
+}
+
+// The dashboard's totals are those the new-style portfolio works out from the same transactions,
+// also after the new style sold and bought since the stored holdings were last synced.
+TEST_F(ClassicImportJourney, SmartPortfolioTotalsAreThoseOfTheNewStyle) {
+  test::AnimationsOff still;
+  {
+    test::UiTester t({.width = 1280, .height = 900, .dark = false});
+    t.mountPage(std::make_unique<SmartPortfolioPage>(), overrides());
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No Portfolio Found"); }, 20000));
+    makeMain(t);
+    std::optional<bool> added;
+    t.container()
+        .read(portfolioRepositoryProvider)
+        ->addTransactions({buyOf("PAMC", 10, 400), buyOf("NTIN", 20, 600)},
+                          [&](auto r) { added = r.ok(); });
+    ASSERT_TRUE(t.pumpUntil([&] { return added.has_value(); }, 20000));
+    ASSERT_TRUE(*added);
+    bool synced = false;
+    ClassicHoldingsSync::run(t.container(), true, [&] { synced = true; });
+    ASSERT_TRUE(t.pumpUntil([&] { return synced; }, 20000));
+    // The new style sells part of one holding and buys another; the stored holdings do not
+    // know of either.
+    StockTransaction sell = buyOf("PAMC", 4, 450);
+    sell.type = TransactionType::sell;
+    sell.source.reset();
+    std::optional<bool> edited;
+    t.container()
+        .read(portfolioV3RepositoryProvider)
+        ->addTransactions({sell, buyOf("SHBB", 6, 300)}, [&](auto r) { edited = r.ok(); });
+    ASSERT_TRUE(t.pumpUntil([&] { return edited.has_value(); }, 20000));
+    ASSERT_TRUE(*edited);
+  }
+  test::UiTester t({.width = 1280, .height = 900, .dark = false});
+  t.mountPage(std::make_unique<SmartPortfolioPage>(), overrides());
+  t.container().notifier(selectedPortfolioV3IdProvider).select(portfolioId);
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        return t.container().read(activeTransactionsProvider).current.has_value() &&
+               t.find("holding-row-SHBB") != nullptr;
+      },
+      20000));
+  t.settle();
+  const PortfolioTotals totals = t.container().read(portfolioTotalsProvider);
+  EXPECT_EQ(totals.openCount, 3);
+  EXPECT_NEAR(totals.marketValue, 16000, 0.005);  // (6 + 20 + 6) at 500
+  EXPECT_NEAR(totals.invested, 16200, 0.005);     // 6 at 400, 20 at 600, 6 at 300
+  EXPECT_TRUE(t.hasText("Rs. " + smartAmount(totals.marketValue))) << totals.marketValue;
+  EXPECT_TRUE(t.hasText("Rs. " + smartAmount(totals.invested))) << totals.invested;
+  const auto pamc = holding("PAMC");
+  ASSERT_TRUE(pamc.has_value());
+  EXPECT_DOUBLE_EQ(pamc->currentUnits, 6);
+  t.screenshot("smart-portfolio-totals-light");
 }
 
 }  // namespace

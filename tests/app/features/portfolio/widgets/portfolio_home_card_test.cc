@@ -18,35 +18,20 @@
 namespace veltaro {
 namespace {
 
-TEST(PortfolioHomeCard, FollowsTheStyleAndSyncsTheClassicHoldings) {
-  test::TempDir dir;
-  BoxStore boxes(dir.path() + "/boxes");
-  BoxCacheService::resetForTesting();
-  ClassicHoldingsSync::resetForTesting();
-  bool opened = false;
-  BoxCacheService::init([&] { opened = true; }, &boxes);
-  ASSERT_TRUE(test::pumpUntil([&] { return opened; }, 10000));
-  // The classic style is stored: the card starts with the classic panel.
-  BoxCacheService::metadataBox()->put(PortfolioStyleStore::kStyleKey, "classic");
-
-  test::CloudEnv cloud(dir.path() + "/cloud");
-  auto user = cloud.signUp("sita@example.com");
-  ASSERT_TRUE(user.ok());
-  const std::string root = "users/" + user.value().uid;
-  // The account's own record (a signed-in user without one is signed out by the home).
-  ASSERT_TRUE(
-      cloud
-          .set(root,
-               {{"uid", user.value().uid}, {"email", "sita@example.com"}, {"fullName", "Sita"}})
-          .ok());
-  ASSERT_TRUE(
+// Sita's account: her record, the default portfolio "p1" and three trades of two stocks, and no
+// stored holdings. Gives the account's root path.
+std::string seedClassicTrades(test::CloudEnv& cloud, const std::string& uid) {
+  const std::string root = "users/" + uid;
+  EXPECT_TRUE(
+      cloud.set(root, {{"uid", uid}, {"email", "sita@example.com"}, {"fullName", "Sita"}}).ok());
+  EXPECT_TRUE(
       cloud
           .set(root + "/portfolios/p1",
                {{"name", "sita"}, {"isDefault", true}, {"createdAt", Timestamp::now().toJson()}})
           .ok());
   auto trade = [&](const std::string& id, const std::string& symbol, const std::string& type,
                    double units, double price) {
-    ASSERT_TRUE(cloud
+    EXPECT_TRUE(cloud
                     .set(root + "/transactions/" + id, {{"id", id},
                                                         {"symbol", symbol},
                                                         {"portfolioId", "p1"},
@@ -60,18 +45,55 @@ TEST(PortfolioHomeCard, FollowsTheStyleAndSyncsTheClassicHoldings) {
   trade("t1", "PAMC", "buy", 100, 300);
   trade("t2", "PAMC", "sell", 40, 350);
   trade("t3", "NTIN", "buy", 50, 200);
-  // No stored holdings yet: only the sync can show them.
+  return root;
+}
 
-  test::SampleBackend backend({"--market", "closed"});
-  ApiClientSettings settings;
-  settings.baseUrl = backend.baseUrl();
-  auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
-
-  {
-    test::UiTester t({.width = 400, .height = 1400, .dark = false});
+// Sita's classic-style account over a fresh box store, the stored style "classic"; the box
+// service and the holdings sync start afresh and are reset again at the end.
+struct ClassicAccount {
+  ClassicAccount() : boxes(dir.path() + "/boxes"), cloud(dir.path() + "/cloud") {
+    BoxCacheService::resetForTesting();
+    ClassicHoldingsSync::resetForTesting();
+    bool opened = false;
+    BoxCacheService::init([&] { opened = true; }, &boxes);
+    EXPECT_TRUE(test::pumpUntil([&] { return opened; }, 10000));
+    BoxCacheService::metadataBox()->put(PortfolioStyleStore::kStyleKey, "classic");
+    auto user = cloud.signUp("sita@example.com");
+    EXPECT_TRUE(user.ok());
+    if (user.ok()) root = seedClassicTrades(cloud, user.value().uid);
+  }
+  ~ClassicAccount() {
+    BoxCacheService::resetForTesting();
+    ClassicHoldingsSync::resetForTesting();
+  }
+  // The home over the account and the sample backend (market closed).
+  void mountHome(test::UiTester& t) {
+    if (!client) {
+      ApiClientSettings settings;
+      settings.baseUrl = backend.baseUrl();
+      client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+    }
     t.mountPage(std::make_unique<DashboardScreen>(),
                 {veltaroApiClientProvider.overrideWithValue(client),
                  cloudServicesProvider.overrideWithValue(cloud.services)});
+  }
+  test::TempDir dir;
+  BoxStore boxes;
+  test::CloudEnv cloud;
+  std::string root;
+  test::SampleBackend backend{{"--market", "closed"}};
+  std::shared_ptr<VeltaroApiClient> client;
+};
+
+TEST(PortfolioHomeCard, FollowsTheStyleAndSyncsTheClassicHoldings) {
+  // The classic style is stored: the card starts with the classic panel. No stored holdings
+  // yet: only the sync can show them.
+  ClassicAccount account;
+  test::CloudEnv& cloud = account.cloud;
+  const std::string& root = account.root;
+  {
+    test::UiTester t({.width = 400, .height = 1400, .dark = false});
+    account.mountHome(t);
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Your Holdings"); }, 20000));
     // Never an empty portfolio while the holdings are being rebuilt.
     ASSERT_TRUE(t.pumpUntil(
@@ -106,8 +128,25 @@ TEST(PortfolioHomeCard, FollowsTheStyleAndSyncsTheClassicHoldings) {
     t.setDark(true);
     t.screenshot("portfolio-home-card-new-400-dark");
   }
-  BoxCacheService::resetForTesting();
-  ClassicHoldingsSync::resetForTesting();
+}
+
+// The desktop home's classic panel rebuilds the stored holdings from the transactions as the
+// classic page does: an account with trades and no stored holdings shows them.
+TEST(PortfolioHomeCard, TheDesktopPanelSyncsTheClassicHoldings) {
+  ClassicAccount account;
+  test::CloudEnv& cloud = account.cloud;
+  const std::string& root = account.root;
+  {
+    test::UiTester t({.width = 1280, .height = 900, .dark = false});
+    account.mountHome(t);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("home-grid-band-2") != nullptr; }, 20000));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("PAMC") && t.hasText("NTIN"); }, 20000));
+    EXPECT_TRUE(ClassicHoldingsSync::completed());
+    auto stored = cloud.get(root + "/holdings/p1_PAMC");
+    ASSERT_TRUE(stored.ok() && stored.value().exists);
+    EXPECT_DOUBLE_EQ(stored.value().data["currentUnits"].get<double>(), 60);
+    t.screenshot("home-portfolio-panel-classic-1280-light");
+  }
 }
 
 TEST(PortfolioHomeCard, NewStyleWithoutTransactionsInvitesTheImport) {

@@ -1,0 +1,125 @@
+// The workspace as a person lays it out, in the real program's 1280 px window with prices
+// ticking: "3 columns" from the layout button with the side rail open, then with it collapsed;
+// each time every pane lies whole inside the window.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/system/real_app.h"
+
+namespace veltaro::test {
+namespace {
+
+constexpr int kStartMs = 180000;
+constexpr int kStepMs = 60000;
+
+// The panes shown, by their names.
+std::vector<const ShownWidget*> panesIn(const WindowView& v) {
+  std::vector<const ShownWidget*> out;
+  for (const auto& w : v.widgets) {
+    if (w.name.rfind("ws-pane:", 0) == 0 && w.width > 0 && w.height > 0) out.push_back(&w);
+  }
+  return out;
+}
+
+// Waits until the panes stand still (the rail's slide is over): the same places in two views in
+// a row. Gives the last view.
+WindowView settledPanes(RealApp& app) {
+  auto places = [](const WindowView& v) {
+    std::vector<int> out;
+    for (const ShownWidget* p : panesIn(v)) out.insert(out.end(), {p->x, p->y, p->width});
+    return out;
+  };
+  WindowView v = app.view();
+  for (int i = 0; i < 40; ++i) {
+    app.waitForPaint(v);
+    WindowView next = app.view();
+    if (places(next) == places(v)) return next;
+    v = std::move(next);
+  }
+  return v;
+}
+
+// Three panes, each whole inside the window, none narrower than `minWidth`.
+::testing::AssertionResult threeWholePanes(const WindowView& v, int minWidth) {
+  const auto panes = panesIn(v);
+  if (panes.size() != 3) {
+    return ::testing::AssertionFailure() << panes.size() << " panes\n" << RealApp::describe(v);
+  }
+  for (const ShownWidget* p : panes) {
+    if (p->x < 0 || p->y < 0 || p->x + p->width > v.width || p->y + p->height > v.height ||
+        p->width < minWidth) {
+      return ::testing::AssertionFailure()
+             << p->name << " at " << p->x << "," << p->y << " " << p->width << "x" << p->height
+             << " in " << v.width << "x" << v.height;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Clicks the widget named `name` once and waits for `ok`; a click that did not reach it (the
+// view still moving) is given again, at most three times. (A toggle clicked until `ok` holds
+// would undo itself.)
+bool clickOnceFor(RealApp& app, const std::string& name,
+                  const std::function<bool(const WindowView&)>& ok, WindowView* last) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    WindowView v = app.view();
+    if (!app.waitForPaint(v)) return false;
+    v = app.view();
+    const ShownWidget* w = v.named(name);
+    if (w == nullptr) {
+      *last = v;
+      return false;
+    }
+    app.click(w->centreX(), w->centreY());
+    if (app.waitFor(ok, 10000, last)) return true;
+  }
+  return false;
+}
+
+TEST(WorkspaceJourney, ThreeColumnsAt1280WithTheRailOpenAndCollapsed) {
+  RealApp app({.backendArgs = {"--market", "open", "--push-ms", "500"}});
+  WindowView v;
+  const std::string failure =
+      app.signUp("Kiran Rai", "kiran@example.com", "secret-12", kStartMs, kStepMs);
+  ASSERT_TRUE(failure.empty()) << failure;
+  ASSERT_TRUE(app.clickUntil(
+      "rail-workspace", [](const WindowView& v) { return v.named("ws-layout") != nullptr; },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  ASSERT_TRUE(clickOnceFor(
+      app, "ws-layout", [](const WindowView& v) { return v.named("ws-layout:cols3") != nullptr; },
+      &v))
+      << RealApp::describe(v);
+  // With the rail open the page is under 1100 px: the first pane beside the other two.
+  ASSERT_TRUE(app.clickUntil(
+      "ws-layout:cols3",
+      [](const WindowView& v) {
+        return v.named("ws-split:cols3-2col/r") != nullptr && v.named("ws-layout:cols3") == nullptr;
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return panesIn(v).size() == 3; }, kStepMs, &v))
+      << RealApp::describe(v);
+  v = settledPanes(app);
+  EXPECT_TRUE(threeWholePanes(v, 300));
+  app.screenshot("workspace-cols3-rail-open");
+  // Collapsed, the page is wide enough for three columns.
+  ASSERT_TRUE(clickOnceFor(
+      app, "rail-toggle",
+      [](const WindowView& v) {
+        return v.named("ws-split:cols3/r") != nullptr && panesIn(v).size() == 3;
+      },
+      &v))
+      << RealApp::describe(v);
+  v = settledPanes(app);
+  EXPECT_TRUE(threeWholePanes(v, 300));
+  app.screenshot("workspace-cols3-rail-collapsed");
+  EXPECT_EQ(app.problems(), "");
+}
+
+}  // namespace
+}  // namespace veltaro::test
