@@ -71,8 +71,9 @@ std::unique_ptr<ui::Page> makeAdminStocksNearSupportPage() {
        {decimal<T>("Next Support", &T::nextSupport, true, true),
         decimal<T>("Next Resistance", &T::nextResistance, true, true)}},
       {"Entry Price (Alert Time LTP)", {decimal<T>("Entry Price", &T::entryPrice, false, true)}},
-      {"", {choice<T>("Support Type", kSupportTypes, &T::supportType)}},
-      {"", {choice<T>("Trend Direction", kTrendDirections, &T::trendDirection)}},
+      headedChoice<T>("Support Type", kSupportTypes, &T::supportType, "Select support type"),
+      headedChoice<T>("Trend Direction", kTrendDirections, &T::trendDirection,
+                      "Select trend direction"),
       {"", {remarks<T>()}},
   };
   k.cardBody = [](const T& r) {
@@ -247,11 +248,10 @@ std::unique_ptr<ui::Page> makeAdminBreakoutStockPage() {
        {decimal<T>("Major Resistance", &T::majorResistance, false),
         decimal<T>("Major Support", &T::majorSupport, false)}},
       {"Entry Price (Alert Time LTP)", {decimal<T>("Entry Price", &T::entryPrice, false)}},
-      {"",
-       {choice<T>(
-           "Breakout Type",
-           {"Fresh Breakout", "Retest Done", "Pullback in Progress", "Extended After Breakout"},
-           &T::breakoutType)}},
+      headedChoice<T>(
+          "Breakout Type",
+          {"Fresh Breakout", "Retest Done", "Pullback in Progress", "Extended After Breakout"},
+          &T::breakoutType, "Select breakout type"),
       {"Breakout Strength", {flag<T>("Volume Confirmation", &T::volumeConfirmation)}},
       {"", {flag<T>("Candle Closing Confirmation", &T::candleClosingConfirmation)}},
       {"", {flag<T>("EMA Confirmation", &T::emaConfirmation)}},
