@@ -425,7 +425,7 @@ BoxStyle adminReorderRowLook(double lift) {
                 .border = Border{1, AppColors::border()}};
   if (lift > 0) {
     look.shadows = {
-        Shadow{Color::argb(0x40000000).withOpacityFactor(lift), 0, 4 * lift, 12 * lift, 0}};
+        Shadow{Color::argb(0x38000000).withOpacityFactor(lift), 0, 3 * lift, 6 * lift, 0}};
   }
   return look;
 }

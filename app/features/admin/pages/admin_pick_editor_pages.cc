@@ -238,16 +238,19 @@ std::unique_ptr<ui::Page> makeAdminBreakoutStockPage() {
   auto k = pickKind<AdminBreakoutStockNotifier, T>(adminBreakoutStockProvider, "Breakout Stocks",
                                                    "No Breakout Stocks", "Add Breakout Stock");
   k.rows = {
+      // An edit shows a level only when it is above 0; the next resistance always.
       {"Breakout Level",
-       {decimal<T>("Breakout Level (Resistance Broken)", &T::breakoutLevel, false)}},
-      {"", {decimal<T>("Day Low", &T::dayLow, false), decimal<T>("Day High", &T::dayHigh, false)}},
+       {decimal<T>("Breakout Level (Resistance Broken)", &T::breakoutLevel, false, true)}},
+      {"",
+       {decimal<T>("Day Low", &T::dayLow, false, true),
+        decimal<T>("Day High", &T::dayHigh, false, true)}},
       {"Support & Resistance",
        {decimal<T>("Next Resistance", &T::nextResistance, false),
-        decimal<T>("Closing Support", &T::closingSupport, false)}},
+        decimal<T>("Closing Support", &T::closingSupport, false, true)}},
       {"Major Levels",
-       {decimal<T>("Major Resistance", &T::majorResistance, false),
-        decimal<T>("Major Support", &T::majorSupport, false)}},
-      {"Entry Price (Alert Time LTP)", {decimal<T>("Entry Price", &T::entryPrice, false)}},
+       {decimal<T>("Major Resistance", &T::majorResistance, false, true),
+        decimal<T>("Major Support", &T::majorSupport, false, true)}},
+      {"Entry Price (Alert Time LTP)", {decimal<T>("Entry Price", &T::entryPrice, false, true)}},
       headedChoice<T>(
           "Breakout Type",
           {"Fresh Breakout", "Retest Done", "Pullback in Progress", "Extended After Breakout"},

@@ -4,6 +4,7 @@
 #include "app/features/admin/pages/admin_pick_editor_pages.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/entry.h>
 
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/features/admin/pages/admin_dashboard_page.h"
@@ -223,12 +224,21 @@ TEST_F(AdminEditorTest, TextDropDownsShowTheirHintsAndKeepUnofferedTexts) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NICA"); }, 30000));
   edit(t, "brk-1");
   EXPECT_TRUE(t.hasText("Select breakout type"));
+  // A level of 0 opens empty, the next resistance as its number.
+  auto fieldText = [&](const std::string& name) {
+    auto* entry = dynamic_cast<Gtk::Entry*>(t.find(name));
+    return entry == nullptr ? std::string("(none)") : std::string(entry->get_text());
+  };
+  EXPECT_EQ(fieldText("admin-field-Breakout Level (Resistance Broken)"), "900.0");
+  EXPECT_EQ(fieldText("admin-field-Day Low"), "");
+  EXPECT_EQ(fieldText("admin-field-Next Resistance"), "0.0");
   pick(t, "admin-field-Breakout Type", "Retest Done");
   t.setDark(true);
   t.screenshot("admin-breakout-sheet-dark-1280");
   ASSERT_TRUE(t.tap("admin-save"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Retest Done"); }, 30000));
   EXPECT_EQ(stored(breakout)["breakoutType"], "Retest Done");
+  EXPECT_EQ(stored(breakout)["dayLow"], 0.0);
 }
 
 }  // namespace
