@@ -189,7 +189,9 @@ std::string baseCss(const ThemeData& t, const Palette& p) {
       << p.textPrimary.withOpacityFactor(0.10).css() << ", "
       << p.textPrimary.withOpacityFactor(0.10).css() << "); }\n";
   // Menu entries are tap targets: their rules come after the reset.
-  css << ".vx-menu-item { padding: 0 16px; min-height: 0; }\n";
+  // Their padding holds under the pointer and the focus too, which the reset clears.
+  css << ".vx-menu-item, .vx-menu-item:hover, .vx-menu-item:active, .vx-menu-item:focus {"
+         " padding: 0 16px; min-height: 0; }\n";
   css << ".vx-menu-item:hover { background-image: linear-gradient("
       << p.textPrimary.withOpacityFactor(0.06).css() << ", "
       << p.textPrimary.withOpacityFactor(0.06).css() << "); }\n";

@@ -213,7 +213,7 @@ void CustomFormField::userEdited(const std::string& text) {
   o_.controller->setText(text);
   syncing_ = false;
   if (o_.onChanged) o_.onChanged(text);
-  validate();
+  if (o_.checkWhileTyping) validate();
 }
 
 bool CustomFormField::validate() {
@@ -337,9 +337,9 @@ Gtk::Widget* appTextField(AppTextFieldOptions o) {
   return frame;
 }
 
-Gtk::Widget* customFormDropdown(CustomFormDropdownOptions o) {
+Gtk::Widget* customDropdownButton(CustomFormDropdownOptions o) {
   const bool empty = o.value.empty();
-  auto* valueText = ui::text(empty ? "Select an option" : o.value,
+  auto* valueText = ui::text(empty ? o.hint : o.value,
                              AppTextStyle::text14Regular().poppins().color(
                                  empty ? AppColors::textSecondary() : AppColors::textPrimary()),
                              {.maxLines = 1});
@@ -356,7 +356,7 @@ Gtk::Widget* customFormDropdown(CustomFormDropdownOptions o) {
                                             .border = Border{1, AppColors::border()}},
                             .hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.04),
                             .pressedOverlay = AppColors::textPrimary().withOpacityFactor(0.08)},
-       .name = shared->label});
+       .name = shared->name.empty() ? shared->label : shared->name});
   button->signal_clicked().connect([shared, button] {
     std::optional<std::size_t> selected;
     for (std::size_t i = 0; i < shared->options.size(); ++i) {
@@ -370,9 +370,13 @@ Gtk::Widget* customFormDropdown(CustomFormDropdownOptions o) {
                            }
                          });
   });
-  return ui::column(
-      {ui::text(shared->label, AppTextStyle::text14Medium().textSecondary().poppins()), ui::gap(4),
-       button});
+  return button;
+}
+
+Gtk::Widget* customFormDropdown(CustomFormDropdownOptions o) {
+  std::string label = o.label;
+  return ui::column({ui::text(label, AppTextStyle::text14Medium().textSecondary().poppins()),
+                     ui::gap(4), customDropdownButton(std::move(o))});
 }
 
 void CustomDropdown::show(Gtk::Widget* anchor, const std::vector<std::string>& labels,

@@ -43,6 +43,9 @@ struct CustomFormFieldOptions {
   Gtk::Widget* prefixIcon = nullptr;
   std::function<void(const std::string&)> onChanged;
   std::string name;
+  // False: the checks run only when the form is validated (a save), and a message stays until
+  // the next validation.
+  bool checkWhileTyping = true;
 };
 
 class CustomFormField {
@@ -112,11 +115,15 @@ Gtk::Widget* appTextField(AppTextFieldOptions options);
 
 struct CustomFormDropdownOptions {
   std::string label;
-  std::string value;  // empty: nothing chosen
+  std::string value;  // empty: nothing chosen, the hint shows
   std::vector<std::string> options;
   std::function<void(const std::string&)> onChanged;
+  std::string hint = "Select an option";
+  std::string name;  // the button's name; empty: the label
 };
 Gtk::Widget* customFormDropdown(CustomFormDropdownOptions options);
+// The outlined button alone, for a form that names it with a heading of its own.
+Gtk::Widget* customDropdownButton(CustomFormDropdownOptions options);
 
 class CustomDropdown {
  public:

@@ -6,21 +6,25 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/widgets/custom_container.h"
 
 namespace veltaro {
 
 AdminGatePage::AdminGatePage(std::function<std::unique_ptr<ui::Page>()> buildAllowed,
-                             AdminClaimCheck check)
-    : buildAllowed_(std::move(buildAllowed)), check_(std::move(check)) {}
+                             AdminClaimCheck check, std::string title)
+    : buildAllowed_(std::move(buildAllowed)), check_(std::move(check)), title_(std::move(title)) {}
 
 AdminGatePage::~AdminGatePage() {
   waitForTop_.disconnect();
 }
 
 Gtk::Widget* AdminGatePage::buildPhone(ui::BuildContext& /*ctx*/) {
-  if (checking_) {
-    return ui::center(ui::text("Checking access…", AppTextStyle::text14Regular()));
-  }
+  return ui::box(ui::column({customAppBar({.title = title_}), ui::expanded(body())}),
+                 BoxStyle{.color = AppColors::background()});
+}
+
+Gtk::Widget* AdminGatePage::body() {
+  if (checking_) return ui::center(ui::named(ui::spinner(32), "admin-gate-checking"));
   if (access_ == AdminAccess::failed) {
     return ui::center(ui::column(
         {ui::icon("circle-alert", 48, AppColors::loss()),

@@ -14,6 +14,11 @@ const RoutePageBuilder* RoutePageTable::find(const std::string& path) const {
   return it == builders_.end() ? nullptr : &it->second;
 }
 
+std::string RoutePageTable::titleOf(const std::string& path) const {
+  auto it = titles_.find(path);
+  return it == titles_.end() ? std::string() : it->second;
+}
+
 const std::function<std::unique_ptr<ui::Page>(const std::any&)>* RoutePageTable::findDirect(
     const std::string& name) const {
   auto it = direct_.find(name);
@@ -33,7 +38,7 @@ std::unique_ptr<ui::Page> buildRoutePage(const RouteMatch& match, const RoutePag
     return std::make_unique<HoldingPage>(match.route->title);
   };
   if (isAdminPath(route.path)) {
-    return std::make_unique<AdminGatePage>(build, checkAdminClaim);
+    return std::make_unique<AdminGatePage>(build, checkAdminClaim, table.titleOf(route.path));
   }
   return build();
 }

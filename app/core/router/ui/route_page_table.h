@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/core/router/router.h"
 #include "app/core/ui/page.h"
@@ -33,12 +34,20 @@ class RoutePageTable {
     direct_[std::move(name)] = std::move(build);
   }
 
+  // The title of a route's page, for what stands in for it before it is built (an operator
+  // page's gate); a route without one gets none.
+  void title(std::string_view path, std::string text) {
+    titles_[std::string(path)] = std::move(text);
+  }
+  std::string titleOf(const std::string& path) const;
+
   const RoutePageBuilder* find(const std::string& path) const;
   const std::function<std::unique_ptr<ui::Page>(const std::any&)>* findDirect(
       const std::string& name) const;
 
  private:
   std::map<std::string, RoutePageBuilder> builders_;
+  std::map<std::string, std::string> titles_;
   std::map<std::string, std::function<std::unique_ptr<ui::Page>(const std::any&)>> direct_;
 };
 

@@ -76,6 +76,7 @@ Gtk::Widget* AdminAppSettingsPage::form(ui::BuildContext& c) {
       o.lines = 6;
     }
     if (f.kind == SettingsFieldKind::web) o.validators = {settingsAddressCheck};
+    o.checkWhileTyping = false;
     auto field = CustomFormField::create(o);
     form_.add(field);
     parts.push_back(field->widget());

@@ -42,6 +42,7 @@ Gtk::Widget* AdminBroadcastNotificationPage::buildPhone(ui::BuildContext& ctx) {
   title.validators = {
       [](const std::string& t) { return broadcastRequired(t, "Title is required"); }};
   title.onChanged = [this](const std::string& t) { titleText_.set(t); };
+  title.checkWhileTyping = false;
   auto titleField = CustomFormField::create(title);
   form_.add(titleField);
   CustomFormFieldOptions message;
@@ -53,6 +54,7 @@ Gtk::Widget* AdminBroadcastNotificationPage::buildPhone(ui::BuildContext& ctx) {
   message.validators = {
       [](const std::string& t) { return broadcastRequired(t, "Message is required"); }};
   message.onChanged = [this](const std::string& t) { messageText_.set(t); };
+  message.checkWhileTyping = false;
   auto messageField = CustomFormField::create(message);
   form_.add(messageField);
 

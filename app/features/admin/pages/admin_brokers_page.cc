@@ -4,12 +4,14 @@
 #include <gtkmm/eventbox.h>
 #include <gtkmm/gesturedrag.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
@@ -41,15 +43,6 @@ Gtk::Widget* positionBadge(std::size_t position, Gtk::Label** label = nullptr) {
       36);
 }
 
-BoxStyle reorderRowLook(bool lifted) {
-  BoxStyle look{.color = AppColors::card(),
-                .radius = 10,
-                .padding = Insets::symmetric(12, 10),
-                .border = Border{1, AppColors::border()}};
-  if (lifted) look.shadows = {Shadow{Color::argb(0x40000000), 0, 4, 12, 0}};
-  return look;
-}
-
 struct BrokerSheet {
   std::optional<BrokerModel> edited;
   std::shared_ptr<TextController> name, code, email, phone, address, website;
@@ -65,7 +58,28 @@ struct ReorderDrag {
   Glib::RefPtr<Gtk::GestureDrag> gesture;
   int current = -1;  // the dragged row's position now
   double startY = 0;
+  // The row raised or lowered now, and how far (0 to 1, in eighths).
+  Gtk::Widget* lifted = nullptr;
+  double lift = 0;
+  ui::Tween tween;
 };
+
+// Moves `row` from its lift now to `to` over the lift's time; a row still lowering from the
+// last drop comes down at once.
+void liftRow(ReorderDrag& d, Gtk::Widget* row, double to) {
+  if (d.lifted != nullptr && d.lifted != row) {
+    d.tween.stop();
+    ui::restyled(d.lifted, adminReorderRowLook(0));
+    d.lift = 0;
+  }
+  d.lifted = row;
+  const double from = d.lift;
+  ReorderDrag* dp = &d;
+  d.tween.start(*row, kReorderLiftMs, Curve::easeInOut, [dp, row, from, to](double v) {
+    dp->lift = std::round((from + (to - from) * v) * 8) / 8;
+    ui::restyled(row, adminReorderRowLook(dp->lift));
+  });
+}
 
 class AdminBrokersPage : public ui::Page {
  public:
@@ -196,7 +210,7 @@ class AdminBrokersPage : public ui::Page {
         lines.push_back(ui::text("Code: " + *b.id, AppTextStyle::text12Regular().textSecondary()));
       }
       parts.push_back(ui::expanded(ui::column(lines, {.spacing = 2})));
-      Gtk::Widget* row = ui::box(ui::row(parts, {.spacing = 12}), reorderRowLook(false));
+      Gtk::Widget* row = ui::box(ui::row(parts, {.spacing = 12}), adminReorderRowLook(0));
       row->set_name("admin-reorder-row-" + b.id.value_or(std::to_string(i)));
       drag->rows.push_back(row);
       drag->badges.push_back(badge);
@@ -215,7 +229,7 @@ class AdminBrokersPage : public ui::Page {
     drag->gesture->signal_drag_begin().connect([d, area](double, double y) {
       d->startY = y;
       d->current = rowAt(*d, *area, y);
-      if (d->current >= 0) ui::restyled(d->rows[d->current], reorderRowLook(true));
+      if (d->current >= 0) liftRow(*d, d->rows[d->current], 1);
     });
     drag->gesture->signal_drag_update().connect([this, d, area](double, double dy) {
       if (d->current < 0) return;
@@ -232,7 +246,7 @@ class AdminBrokersPage : public ui::Page {
       d->current = target;
     });
     drag->gesture->signal_drag_end().connect([d](double, double) {
-      if (d->current >= 0) ui::restyled(d->rows[d->current], reorderRowLook(false));
+      if (d->current >= 0) liftRow(*d, d->rows[d->current], 0);
       d->current = -1;
     });
     return area;
@@ -337,6 +351,7 @@ class AdminBrokersPage : public ui::Page {
       o.type = type;
       o.lines = lines;
       o.name = "admin-broker-field-" + label;
+      o.checkWhileTyping = false;
       return CustomFormField::create(o)->widget();
     };
     auto submit = [this, alive = lifetime(), sheet, ref] {
@@ -402,6 +417,18 @@ class AdminBrokersPage : public ui::Page {
 };
 
 }  // namespace
+
+BoxStyle adminReorderRowLook(double lift) {
+  BoxStyle look{.color = AppColors::card(),
+                .radius = 10,
+                .padding = Insets::symmetric(12, 10),
+                .border = Border{1, AppColors::border()}};
+  if (lift > 0) {
+    look.shadows = {
+        Shadow{Color::argb(0x38000000).withOpacityFactor(lift), 0, 3 * lift, 6 * lift, 0}};
+  }
+  return look;
+}
 
 std::unique_ptr<ui::Page> makeAdminBrokersPage() {
   return std::make_unique<AdminBrokersPage>();

@@ -9,10 +9,17 @@
 
 #include <memory>
 
+#include "app/core/theme/box_style.h"
 #include "app/core/ui/page.h"
 
 namespace veltaro {
 
 std::unique_ptr<ui::Page> makeAdminBrokersPage();
+
+// A reorder row's look, `lift` from 0 (at rest) to 1 (held by a drag: raised with a shadow of
+// elevation 4). A drag raises its row over kReorderLiftMs and a drop lowers it again, in
+// eighths of a lift.
+BoxStyle adminReorderRowLook(double lift);
+inline constexpr int kReorderLiftMs = 200;
 
 }  // namespace veltaro

@@ -232,6 +232,17 @@ EditorField<T> choice(std::string label, std::vector<std::string> options, std::
   return f;
 }
 
+// A choice under a heading of its own name, which stands for its label; nothing chosen shows
+// `hint`.
+template <typename T>
+EditorRow<T> headedChoice(std::string heading, std::vector<std::string> options,
+                          std::string T::*member, std::string hint) {
+  EditorField<T> f = choice<T>(heading, std::move(options), member);
+  f.label.clear();
+  f.hint = std::move(hint);
+  return {std::move(heading), {std::move(f)}};
+}
+
 // A choice among an enumeration's values, shown by their labels; nothing chosen stores the
 // value `fromLabel` gives an empty text.
 template <typename T, typename E>
@@ -621,22 +632,18 @@ class EditorPage : public ui::Page {
       auto value = state->choices[index];
       auto* drop = ui::consumer(ctx, [f, value](ui::BuildContext& c) {
         const std::string& chosen = c.watch(*value);
-        ui::Children chips;
-        for (const auto& option : f.options) {
-          const bool on = option == chosen;
-          chips.push_back(ui::tap(
-              ui::box(ui::text(option, on ? AppTextStyle::text12SemiBold().color(kEditorGreen)
-                                          : AppTextStyle::text12Regular().textSecondary()),
-                      BoxStyle{.color = on ? kEditorGreen.withOpacityFactor(0.15)
-                                           : AppColors::container(),
-                               .radius = 8,
-                               .padding = Insets::symmetric(10, 6),
-                               .border = Border{1, on ? kEditorGreen : AppColors::border()}}),
-              [value, option, on] { value->set(on ? "" : option); },
-              {.name = "admin-choice-" + option}));
-        }
-        return ui::wrap(chips, {.spacing = 8, .runSpacing = 8});
+        // A stored text that is none of the options shows the hint and stays as stored.
+        const bool offered =
+            std::find(f.options.begin(), f.options.end(), chosen) != f.options.end();
+        CustomFormDropdownOptions o;
+        o.value = offered ? chosen : std::string();
+        o.options = f.options;
+        o.onChanged = [value](const std::string& v) { value->set(v); };
+        if (!f.hint.empty()) o.hint = f.hint;
+        o.name = f.name;
+        return customDropdownButton(std::move(o));
       });
+      if (f.label.empty()) return drop;
       return ui::column({ui::text(f.label, AppTextStyle::text13Medium().textSecondary()), drop},
                         {.spacing = 6});
     }
@@ -657,6 +664,7 @@ class EditorPage : public ui::Page {
       o.type = CustomFieldType::multiline;
     }
     if (f.check) o.validators = {f.check};
+    o.checkWhileTyping = false;
     auto field = CustomFormField::create(o);
     state->form.add(field);
     if (f.note.empty()) return field->widget();

@@ -292,6 +292,7 @@ void AdminEducationPage::showArticleDialog(std::optional<EducationEntry> entry) 
           o.type = type;
           o.lines = lines;
           o.name = name;
+          o.checkWhileTyping = false;
           return CustomFormField::create(o)->widget();
         };
         auto* category = ui::consumer(ctx, [sheet](ui::BuildContext& c) {

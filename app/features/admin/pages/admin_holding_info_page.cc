@@ -272,6 +272,7 @@ class AdminHoldingInfoPage : public ui::Page {
       } else {
         o.validators = {[](const std::string& t) { return shareCountCheck(t); }};
       }
+      o.checkWhileTyping = false;
       auto f = CustomFormField::create(o);
       sheet->form.add(f);
       return f->widget();

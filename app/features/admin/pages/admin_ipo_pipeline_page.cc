@@ -181,6 +181,7 @@ class AdminIpoPipelinePage : public ui::Page {
       o.type = type;
       o.name = "admin-ipo-field-" + label;
       if (check) o.validators = {std::move(check)};
+      o.checkWhileTyping = false;
       auto f = CustomFormField::create(o);
       sheet->form.add(f);
       return f->widget();

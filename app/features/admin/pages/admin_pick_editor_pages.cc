@@ -71,8 +71,9 @@ std::unique_ptr<ui::Page> makeAdminStocksNearSupportPage() {
        {decimal<T>("Next Support", &T::nextSupport, true, true),
         decimal<T>("Next Resistance", &T::nextResistance, true, true)}},
       {"Entry Price (Alert Time LTP)", {decimal<T>("Entry Price", &T::entryPrice, false, true)}},
-      {"", {choice<T>("Support Type", kSupportTypes, &T::supportType)}},
-      {"", {choice<T>("Trend Direction", kTrendDirections, &T::trendDirection)}},
+      headedChoice<T>("Support Type", kSupportTypes, &T::supportType, "Select support type"),
+      headedChoice<T>("Trend Direction", kTrendDirections, &T::trendDirection,
+                      "Select trend direction"),
       {"", {remarks<T>()}},
   };
   k.cardBody = [](const T& r) {
@@ -237,21 +238,23 @@ std::unique_ptr<ui::Page> makeAdminBreakoutStockPage() {
   auto k = pickKind<AdminBreakoutStockNotifier, T>(adminBreakoutStockProvider, "Breakout Stocks",
                                                    "No Breakout Stocks", "Add Breakout Stock");
   k.rows = {
+      // An edit shows a level only when it is above 0; the next resistance always.
       {"Breakout Level",
-       {decimal<T>("Breakout Level (Resistance Broken)", &T::breakoutLevel, false)}},
-      {"", {decimal<T>("Day Low", &T::dayLow, false), decimal<T>("Day High", &T::dayHigh, false)}},
+       {decimal<T>("Breakout Level (Resistance Broken)", &T::breakoutLevel, false, true)}},
+      {"",
+       {decimal<T>("Day Low", &T::dayLow, false, true),
+        decimal<T>("Day High", &T::dayHigh, false, true)}},
       {"Support & Resistance",
        {decimal<T>("Next Resistance", &T::nextResistance, false),
-        decimal<T>("Closing Support", &T::closingSupport, false)}},
+        decimal<T>("Closing Support", &T::closingSupport, false, true)}},
       {"Major Levels",
-       {decimal<T>("Major Resistance", &T::majorResistance, false),
-        decimal<T>("Major Support", &T::majorSupport, false)}},
-      {"Entry Price (Alert Time LTP)", {decimal<T>("Entry Price", &T::entryPrice, false)}},
-      {"",
-       {choice<T>(
-           "Breakout Type",
-           {"Fresh Breakout", "Retest Done", "Pullback in Progress", "Extended After Breakout"},
-           &T::breakoutType)}},
+       {decimal<T>("Major Resistance", &T::majorResistance, false, true),
+        decimal<T>("Major Support", &T::majorSupport, false, true)}},
+      {"Entry Price (Alert Time LTP)", {decimal<T>("Entry Price", &T::entryPrice, false, true)}},
+      headedChoice<T>(
+          "Breakout Type",
+          {"Fresh Breakout", "Retest Done", "Pullback in Progress", "Extended After Breakout"},
+          &T::breakoutType, "Select breakout type"),
       {"Breakout Strength", {flag<T>("Volume Confirmation", &T::volumeConfirmation)}},
       {"", {flag<T>("Candle Closing Confirmation", &T::candleClosingConfirmation)}},
       {"", {flag<T>("EMA Confirmation", &T::emaConfirmation)}},

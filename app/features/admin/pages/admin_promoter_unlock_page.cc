@@ -155,6 +155,7 @@ class AdminPromoterUnlockPage : public ui::Page {
       o.type = CustomFieldType::number;
       o.name = "admin-lockin-field-" + label;
       o.validators = {[](const std::string& t) { return shareCountCheck(t); }};
+      o.checkWhileTyping = false;
       auto f = CustomFormField::create(o);
       sheet->form.add(f);
       return f->widget();

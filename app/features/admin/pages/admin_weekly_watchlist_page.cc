@@ -36,31 +36,25 @@ std::shared_ptr<CustomFormField> sheetField(StockSheet& s, const std::string& la
   o.validators = {std::move(check)};
   if (lines > 1) o.lines = lines;
   o.name = "admin-field-" + label;
+  o.checkWhileTyping = false;
   auto field = CustomFormField::create(o);
   s.form.add(field);
   return field;
 }
 
 Gtk::Widget* triggerChoice(ui::BuildContext& ctx, const std::shared_ptr<StockSheet>& s) {
-  auto* chips = ui::consumer(ctx, [s](ui::BuildContext& c) {
-    const TriggerType chosen = c.watch(s->trigger);
-    ui::Children items;
-    for (TriggerType t : kTriggers) {
-      const bool on = t == chosen;
-      items.push_back(ui::tap(
-          ui::box(
-              ui::text(triggerTypeLabel(t), on ? AppTextStyle::text12SemiBold().color(kEditorGreen)
-                                               : AppTextStyle::text12Regular().textSecondary()),
-              BoxStyle{.color = on ? kEditorGreen.withOpacityFactor(0.15) : AppColors::container(),
-                       .radius = 8,
-                       .padding = Insets::symmetric(10, 6),
-                       .border = Border{1, on ? kEditorGreen : AppColors::border()}}),
-          [s, t] { s->trigger.set(t); },
-          {.name = std::string("admin-choice-") + triggerTypeLabel(t)}));
-    }
-    return ui::wrap(items, {.spacing = 8, .runSpacing = 8});
+  auto* drop = ui::consumer(ctx, [s](ui::BuildContext& c) {
+    CustomFormDropdownOptions o;
+    o.value = triggerTypeLabel(c.watch(s->trigger));
+    for (TriggerType t : kTriggers) o.options.push_back(triggerTypeLabel(t));
+    o.onChanged = [s](const std::string& label) {
+      for (TriggerType t : kTriggers)
+        if (label == triggerTypeLabel(t)) s->trigger.set(t);
+    };
+    o.name = "admin-field-Trigger Type";
+    return customDropdownButton(std::move(o));
   });
-  return ui::column({ui::text("Trigger Type", AppTextStyle::text13Medium().textSecondary()), chips},
+  return ui::column({ui::text("Trigger Type", AppTextStyle::text13Medium().textSecondary()), drop},
                     {.spacing = 6});
 }
 

@@ -36,6 +36,14 @@ void addAdminConsoleRoutePages(RoutePageTable& table) {
   table.add<AdminEducationRoute>([](const AdminEducationRoute&, const RouterState&) {
     return std::make_unique<AdminEducationPage>();
   });
+  // The titles the gate shows before a page is built.
+  table.title(AdminDashboardRoute::kPath, "Admin Panel");
+  table.title(AdminUsersRoute::kPath, "User Management");
+  table.title(AdminAppSettingsRoute::kPath, "App Settings");
+  table.title(AdminBroadcastNotificationRoute::kPath, "Broadcast Notification");
+  table.title(AdminFeedbackRoute::kPath, "Feedback");
+  table.title(AdminReviewsRoute::kPath, "App Reviews");
+  table.title(AdminEducationRoute::kPath, "Education Articles");
 }
 
 }  // namespace veltaro

@@ -26,6 +26,12 @@ void addAdminMarketDataRoutePages(RoutePageTable& table) {
   table.add<AdminPromoterUnlockRoute>([](const AdminPromoterUnlockRoute&, const RouterState&) {
     return makeAdminPromoterUnlockPage();
   });
+  // The titles the gate shows before a page is built.
+  table.title(AdminAccumulationDistributionRoute::kPath, "Acc/Dist Data Management");
+  table.title(AdminBrokersRoute::kPath, "Manage Brokers");
+  table.title(AdminHoldingInfoRoute::kPath, "Stock Holdings");
+  table.title(AdminIpoPipelineRoute::kPath, "IPO Pipeline");
+  table.title(AdminPromoterUnlockRoute::kPath, "Promoter Unlock");
 }
 
 }  // namespace veltaro

@@ -14,24 +14,29 @@ namespace veltaro {
 namespace {
 
 template <typename Route>
-void addEditor(RoutePageTable& table, std::unique_ptr<ui::Page> (*make)()) {
+void addEditor(RoutePageTable& table, std::unique_ptr<ui::Page> (*make)(), const char* title) {
   table.add<Route>([make](const Route&, const RouterState&) { return make(); });
+  table.title(Route::kPath, title);
 }
 
 }  // namespace
 
 void addAdminPremiumRoutePages(RoutePageTable& table) {
-  addEditor<AdminStocksNearSupportRoute>(table, makeAdminStocksNearSupportPage);
-  addEditor<AdminBreakableResistanceRoute>(table, makeAdminBreakableResistancePage);
-  addEditor<AdminStrongConsolidationRoute>(table, makeAdminStrongConsolidationPage);
-  addEditor<AdminWeeklyTradeSetupRoute>(table, makeAdminWeeklyTradeSetupPage);
-  addEditor<AdminBreakoutStockRoute>(table, makeAdminBreakoutStockPage);
-  addEditor<AdminSipStocksRoute>(table, makeAdminSipStocksPage);
-  addEditor<AdminInvestmentStocksRoute>(table, makeAdminInvestmentStocksPage);
-  addEditor<AdminWeeklySummaryRoute>(table, makeAdminWeeklySummaryPage);
-  addEditor<AdminWeeklyWatchlistRoute>(table, makeAdminWeeklyWatchlistPage);
-  addEditor<AdminNepseNewsRoute>(table, makeAdminNepseNewsPage);
-  addEditor<AdminBreakoutAlertsRoute>(table, makeAdminBreakoutAlertsPage);
+  addEditor<AdminStocksNearSupportRoute>(table, makeAdminStocksNearSupportPage,
+                                         "Stocks Near Support");
+  addEditor<AdminBreakableResistanceRoute>(table, makeAdminBreakableResistancePage,
+                                           "Breakable Resistance");
+  addEditor<AdminStrongConsolidationRoute>(table, makeAdminStrongConsolidationPage,
+                                           "Strong Consolidation");
+  addEditor<AdminWeeklyTradeSetupRoute>(table, makeAdminWeeklyTradeSetupPage,
+                                        "Weekly Trade Setups");
+  addEditor<AdminBreakoutStockRoute>(table, makeAdminBreakoutStockPage, "Breakout Stocks");
+  addEditor<AdminSipStocksRoute>(table, makeAdminSipStocksPage, "SIP Stocks");
+  addEditor<AdminInvestmentStocksRoute>(table, makeAdminInvestmentStocksPage, "Investment Stocks");
+  addEditor<AdminWeeklySummaryRoute>(table, makeAdminWeeklySummaryPage, "Weekly Summaries");
+  addEditor<AdminWeeklyWatchlistRoute>(table, makeAdminWeeklyWatchlistPage, "Weekly Watchlists");
+  addEditor<AdminNepseNewsRoute>(table, makeAdminNepseNewsPage, "NEPSE News");
+  addEditor<AdminBreakoutAlertsRoute>(table, makeAdminBreakoutAlertsPage, "Breakout Alerts");
 }
 
 }  // namespace veltaro

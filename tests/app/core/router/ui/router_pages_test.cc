@@ -73,7 +73,11 @@ TEST_F(RouterPagesTest, EveryLocationOpensItsPageOrHoldingPage) {
     ASSERT_EQ(host->depth(), 1u) << location;
     auto* page = host->top();
     if (isAdminPath(route.path)) {
-      EXPECT_NE(dynamic_cast<AdminGatePage*>(page), nullptr) << location;
+      auto* gate = dynamic_cast<AdminGatePage*>(page);
+      ASSERT_NE(gate, nullptr) << location;
+      // Its views stand under the operator page's own title.
+      EXPECT_FALSE(gate->title().empty()) << location;
+      EXPECT_TRUE(tester.hasText(gate->title())) << location;
       continue;
     }
     ASSERT_NE(page, nullptr) << location;
@@ -168,8 +172,7 @@ TEST_F(RouterPagesTest, APageClosesItselfFromUnderThePagesAboveIt) {
 TEST_F(RouterPagesTest, OperatorPagesShowNothingWithoutTheClaim) {
   router.go("/admin/users");
   tester.pump();
-  ASSERT_TRUE(
-      tester.pumpUntil([&] { return tester.hasText("Access Denied"); }));
+  ASSERT_TRUE(tester.pumpUntil([&] { return tester.hasText("Access Denied"); }));
   EXPECT_FALSE(tester.hasText("Admin: users"));
 }
 
@@ -185,7 +188,7 @@ TEST(AdminGate, ShowsTheOperatorPageOnlyOnceAllowed) {
       [] { return std::make_unique<HoldingPage>("Operator console"); },
       [&](std::function<void(AdminAccess)> done) { answer = std::move(done); }));
   tester.pump();
-  EXPECT_TRUE(tester.hasText("Checking access…"));
+  EXPECT_NE(tester.find("admin-gate-checking"), nullptr);
   EXPECT_FALSE(tester.hasText("Operator console"));
   ASSERT_TRUE(answer);
   answer(AdminAccess::allowed);

@@ -7,6 +7,7 @@
 
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/ui/style_registry.h"
 #include "app/features/admin/models/admin_market_data.h"
 #include "app/features/admin/pages/admin_brokers_page.h"
 #include "app/features/admin/pages/admin_holding_info_page.h"
@@ -34,36 +35,49 @@ bool showsErrorText(test::UiTester& t) {
   return false;
 }
 
-// Presses on `widget` at `from`, moves to `to` (its own coordinates) and lets go.
-void dragWithin(Gtk::Widget* widget, double x, double from, double to) {
+// Sends a press, a move or a release with the first button at (x, y) of `widget`.
+void pointer(Gtk::Widget* widget, GdkEventType type, double x, double y) {
   auto window = widget->get_window();
   ASSERT_TRUE(window);
   GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window->gobj()));
-  auto send = [&](GdkEventType type, double y) {
-    GdkEvent* e = gdk_event_new(type);
-    if (type == GDK_MOTION_NOTIFY) {
-      e->motion.window = GDK_WINDOW(g_object_ref(window->gobj()));
-      e->motion.send_event = TRUE;
-      e->motion.time = GDK_CURRENT_TIME;
-      e->motion.x = x;
-      e->motion.y = y;
-      e->motion.state = GDK_BUTTON1_MASK;
-    } else {
-      e->button.window = GDK_WINDOW(g_object_ref(window->gobj()));
-      e->button.send_event = TRUE;
-      e->button.time = GDK_CURRENT_TIME;
-      e->button.button = 1;
-      e->button.x = x;
-      e->button.y = y;
-    }
-    gdk_event_set_device(e, gdk_seat_get_pointer(seat));
-    gtk_widget_event(widget->gobj(), e);
-    gdk_event_free(e);
-  };
-  send(GDK_BUTTON_PRESS, from);
+  GdkEvent* e = gdk_event_new(type);
+  if (type == GDK_MOTION_NOTIFY) {
+    e->motion.window = GDK_WINDOW(g_object_ref(window->gobj()));
+    e->motion.send_event = TRUE;
+    e->motion.time = GDK_CURRENT_TIME;
+    e->motion.x = x;
+    e->motion.y = y;
+    e->motion.state = GDK_BUTTON1_MASK;
+  } else {
+    e->button.window = GDK_WINDOW(g_object_ref(window->gobj()));
+    e->button.send_event = TRUE;
+    e->button.time = GDK_CURRENT_TIME;
+    e->button.button = 1;
+    e->button.x = x;
+    e->button.y = y;
+  }
+  gdk_event_set_device(e, gdk_seat_get_pointer(seat));
+  gtk_widget_event(widget->gobj(), e);
+  gdk_event_free(e);
+}
+
+// Presses on `widget` at `from` and moves to `to` (its own coordinates), holding the button.
+void pressAndMove(Gtk::Widget* widget, double x, double from, double to) {
+  pointer(widget, GDK_BUTTON_PRESS, x, from);
   const int steps = 8;
-  for (int i = 1; i <= steps; ++i) send(GDK_MOTION_NOTIFY, from + (to - from) * i / steps);
-  send(GDK_BUTTON_RELEASE, to);
+  for (int i = 1; i <= steps; ++i)
+    pointer(widget, GDK_MOTION_NOTIFY, x, from + (to - from) * i / steps);
+}
+
+// How far a reorder row is lifted now: the highest lift whose look it wears (a row keeps the
+// resting look it was built with under a lift), or -1.
+double liftOf(Gtk::Widget* row) {
+  auto style = row->get_style_context();
+  for (int eighth = 8; eighth >= 0; --eighth) {
+    if (style->has_class(ui::StyleRegistry::instance().classFor(adminReorderRowLook(eighth / 8.0))))
+      return eighth / 8.0;
+  }
+  return -1;
 }
 
 class AdminMarketDataPagesTest : public ::testing::Test {
@@ -154,9 +168,26 @@ TEST_F(AdminMarketDataPagesTest, BrokersAreAddedEditedReorderedAndDeleted) {
   int x = 0, y1 = 0, y2 = 0;
   first->translate_coordinates(*list, 20, first->get_allocated_height() / 2, x, y1);
   second->translate_coordinates(*list, 20, second->get_allocated_height() / 2, x, y2);
-  dragWithin(list, x, y1, y2 + 4);
-  t.pump();
-  t.screenshot("admin-brokers-reorder-light-1280");
+  {
+    // The held row rises over the lift's time on the test's clock and comes down after the drop.
+    test::ManualAnimations clock(t);
+    pressAndMove(list, x, y1, y2 + 4);
+    t.pump();
+    EXPECT_EQ(liftOf(first), 0);
+    EXPECT_EQ(liftOf(second), 0);
+    clock.advance(kReorderLiftMs / 2);
+    EXPECT_GT(liftOf(first), 0);
+    EXPECT_LT(liftOf(first), 1);
+    clock.advance(kReorderLiftMs / 2 + 10);
+    EXPECT_EQ(liftOf(first), 1);
+    EXPECT_EQ(liftOf(second), 0);
+    t.screenshot("admin-brokers-reorder-light-1280");
+    pointer(list, GDK_BUTTON_RELEASE, x, y2 + 4);
+    t.pump();
+    EXPECT_EQ(liftOf(first), 1);
+    clock.advance(kReorderLiftMs + 10);
+    EXPECT_EQ(liftOf(first), 0);
+  }
   ASSERT_TRUE(t.tap("admin-save-order"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Order saved successfully"); }, 30000));
   EXPECT_EQ(env.cloud.get("my_brokers/" + beta).value().data["order"], 0);

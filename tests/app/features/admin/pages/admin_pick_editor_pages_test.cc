@@ -4,10 +4,13 @@
 #include "app/features/admin/pages/admin_pick_editor_pages.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/entry.h>
 
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/features/admin/pages/admin_dashboard_page.h"
+#include "app/features/premium_content/models/breakout_stock_model.h"
 #include "app/features/premium_content/models/sip_stock_model.h"
+#include "app/features/premium_content/models/stocks_near_support_model.h"
 #include "app/features/premium_content/repositories/premium_content_repository.h"
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/support/ui/ui_tester.h"
@@ -41,7 +44,20 @@ class AdminEditorTest : public ::testing::Test {
     doc["extraNote"] = "kept by edits";  // a field no form shows
     ASSERT_TRUE(env.cloud.set(kPick, doc).ok());
   }
-  CloudJson stored() { return env.cloud.get(kPick).value().data; }
+  CloudJson stored(const std::string& path = kPick) { return env.cloud.get(path).value().data; }
+  void edit(test::UiTester& t, const std::string& id) {
+    ASSERT_TRUE(t.tap("admin-menu-" + id));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Edit"); }));
+    ASSERT_TRUE(t.tap("Edit"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Edit Entry"); }));
+  }
+  // Opens a drop-down and takes one of its entries (the last match lies on top).
+  void pick(test::UiTester& t, const std::string& dropdown, const std::string& entry) {
+    ASSERT_TRUE(t.tap(dropdown)) << dropdown;
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(entry); })) << entry;
+    ASSERT_TRUE(t.tap(entry)) << entry;
+    t.settle();
+  }
 
   test::AuthTestEnv env;
 };
@@ -62,6 +78,8 @@ TEST_F(AdminEditorTest, OperatorEditsPublishesAndDeletesAPick) {
   ASSERT_TRUE(t.tap("Edit"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Edit Entry"); }));
   ASSERT_TRUE(t.enter("Suggested SIP Amount (Rs.)", "12,5"));
+  t.settle();
+  EXPECT_FALSE(t.hasText("Invalid"));  // checked at the save, not while typing
   ASSERT_TRUE(t.tap("admin-save"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Invalid"); }));
   EXPECT_EQ(stored()["suggestedSipAmount"], 500.0);
@@ -144,6 +162,83 @@ TEST_F(AdminEditorTest, TheConsoleListsItsTiles) {
   t.setDark(true);
   t.resize(900, 1000);
   t.screenshot("admin-console-dark-900");
+}
+
+// The text drop-downs show their hint while nothing offered is chosen; a stored text that is
+// none of the offered ones shows the hint and is written back unless another one is chosen.
+TEST_F(AdminEditorTest, TextDropDownsShowTheirHintsAndKeepUnofferedTexts) {
+  signIn(true);
+  const std::string support = "premium_content/stocks_near_support/items/sup-1";
+  StocksNearSupportModel s;
+  s.id = "sup-1";
+  s.date = parseDateTimeText("2025-01-05T10:00:00");
+  s.stockSymbol = "NABIL";
+  s.stockName = "Nabil Bank";
+  s.immediateSupport = 500;
+  s.immediateResistance = 540;
+  s.majorSupport = 480;
+  s.majorResistance = 560;
+  s.nextSupport = 470;
+  s.nextResistance = 580;
+  s.supportType = "Round Number";  // none of the offered types
+  s.createdAt = s.date;
+  s.createdBy = "analyst-1";
+  ASSERT_TRUE(env.cloud.set(support, s.toFirestore()).ok());
+  const std::string breakout = "premium_content/breakout_stock/items/brk-1";
+  BreakoutStockModel b;
+  b.id = "brk-1";
+  b.date = s.date;
+  b.stockSymbol = "NICA";
+  b.stockName = "NIC Asia";
+  b.breakoutLevel = 900;
+  b.createdAt = s.date;
+  b.createdBy = "analyst-1";
+  ASSERT_TRUE(env.cloud.set(breakout, b.toFirestore()).ok());
+
+  {
+    test::UiTester t({.width = 1280, .height = 1000, .dark = false});
+    t.mountPage(makeAdminStocksNearSupportPage(), env.overrides());
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL"); }, 30000));
+    edit(t, "sup-1");
+    EXPECT_TRUE(t.hasText("Select support type"));
+    EXPECT_TRUE(t.hasText("Select trend direction"));
+    pick(t, "admin-field-Trend Direction", "Sideways");
+    EXPECT_FALSE(t.hasText("Select trend direction"));
+    EXPECT_TRUE(t.hasText("Select support type"));
+    t.screenshot("admin-support-sheet-light-1280");
+    ASSERT_TRUE(t.tap("admin-save"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Updated successfully"); }, 30000));
+    CloudJson doc = stored(support);
+    EXPECT_EQ(doc["supportType"], "Round Number");
+    EXPECT_EQ(doc["trendDirection"], "Sideways");
+    edit(t, "sup-1");
+    pick(t, "admin-field-Support Type", "Swing Low Support");
+    EXPECT_FALSE(t.hasText("Select support type"));
+    ASSERT_TRUE(t.tap("admin-save"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Swing Low Support"); }, 30000));
+    EXPECT_EQ(stored(support)["supportType"], "Swing Low Support");
+  }
+
+  test::UiTester t({.width = 1280, .height = 1000, .dark = false});
+  t.mountPage(makeAdminBreakoutStockPage(), env.overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NICA"); }, 30000));
+  edit(t, "brk-1");
+  EXPECT_TRUE(t.hasText("Select breakout type"));
+  // A level of 0 opens empty, the next resistance as its number.
+  auto fieldText = [&](const std::string& name) {
+    auto* entry = dynamic_cast<Gtk::Entry*>(t.find(name));
+    return entry == nullptr ? std::string("(none)") : std::string(entry->get_text());
+  };
+  EXPECT_EQ(fieldText("admin-field-Breakout Level (Resistance Broken)"), "900.0");
+  EXPECT_EQ(fieldText("admin-field-Day Low"), "");
+  EXPECT_EQ(fieldText("admin-field-Next Resistance"), "0.0");
+  pick(t, "admin-field-Breakout Type", "Retest Done");
+  t.setDark(true);
+  t.screenshot("admin-breakout-sheet-dark-1280");
+  ASSERT_TRUE(t.tap("admin-save"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Retest Done"); }, 30000));
+  EXPECT_EQ(stored(breakout)["breakoutType"], "Retest Done");
+  EXPECT_EQ(stored(breakout)["dayLow"], 0.0);
 }
 
 }  // namespace

@@ -45,6 +45,13 @@ class AdminResearchEditorTest : public ::testing::Test {
     ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Edit"); }));
     ASSERT_TRUE(t.tap("Delete"));
   }
+  // Opens a drop-down and takes one of its entries (the last match lies on top).
+  void pick(test::UiTester& t, const std::string& dropdown, const std::string& entry) {
+    ASSERT_TRUE(t.tap(dropdown)) << dropdown;
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(entry); })) << entry;
+    ASSERT_TRUE(t.tap(entry)) << entry;
+    t.settle();
+  }
   static std::string shown(test::UiTester& t) {
     std::string all;
     for (const auto& s : t.texts()) all += s + " | ";
@@ -212,7 +219,7 @@ TEST_F(AdminResearchEditorTest, NewsItemKeepsOnlyWebLinksAndTrimmedLists) {
   ASSERT_TRUE(t.enter("Title", "Policy rate cut"));
   typeLines(t, "admin-field-Content", "The central bank cut its policy rate.");
   typeLines(t, "admin-field-Market Impact", "Cheaper credit for banks");
-  ASSERT_TRUE(t.tap("admin-choice-Positive"));
+  pick(t, "admin-field-Impact Type", "Positive");
   ASSERT_TRUE(t.enter("Affected Sectors", " Banking ,, Insurance,"));
   ASSERT_TRUE(t.enter("Affected Stocks", "nabil, NICA"));
   ASSERT_TRUE(t.enter("Source URL (Optional)", "javascript:alert(1)"));
@@ -279,7 +286,7 @@ TEST_F(AdminResearchEditorTest, BreakoutAlertTargetsAreCutAtCommas) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Edit Alert"); }));
   ASSERT_TRUE(t.enter("Buy Level", "abc"));
   ASSERT_TRUE(t.enter("Targets", "12,5"));
-  ASSERT_TRUE(t.tap("admin-choice-High Risk"));
+  pick(t, "admin-field-Risk Level", "High Risk");
   ASSERT_TRUE(t.tap("admin-save"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Invalid"); }));
   EXPECT_EQ(stored(path)["buyLevel"], 380.75);
