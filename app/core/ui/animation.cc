@@ -1,9 +1,11 @@
 #include "app/core/ui/animation.h"
+#include "app/core/ui/css_duration.h"
 
 #include <gtk/gtk.h>
 #include <gtkmm/settings.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace veltaro::ui {
@@ -107,6 +109,10 @@ double slowdown = 1.0;
 
 void setAnimationSlowdownForTesting(double factor) {
   slowdown = factor > 0 ? factor : 1.0;
+}
+
+std::string cssDuration(int durationMs) {
+  return std::to_string(std::lround(durationMs * slowdown)) + "ms";
 }
 
 void Tween::start(Gtk::Widget& widget, int durationMs, Curve curve,

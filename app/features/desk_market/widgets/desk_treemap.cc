@@ -338,9 +338,17 @@ void DeskTreemapView::relayout(double width, double height) {
   height_ = height;
   ++layouts_;
   layout_ = deskTreemapLayout(o_.groups, {0, 0, width, height});
-  // The hover follows its stock (or sector) into the new layout: a push that moves, adds or
-  // drops tiles shifts their indexes, and the old index would mark and card another stock.
-  // What the new layout no longer holds is no longer hovered.
+  // With the pointer on the map, the hover is what lies under it in the new layout: a push
+  // that moves tiles (turnover reorders them) must not leave the mark and the card on a stock
+  // that moved away while the pointer rests on another one, which a click would open.
+  if (memory_->pointer) {
+    hoverAt(memory_->pointer->x, memory_->pointer->y);
+    nameLayout();
+    return;
+  }
+  // Otherwise the hover follows its stock (or sector) into the new layout: a push that moves,
+  // adds or drops tiles shifts their indexes, and the old index would mark and card another
+  // stock. What the new layout no longer holds is no longer hovered.
   const auto follow = [](std::optional<std::size_t>& index, std::optional<std::string>& name,
                          const auto& items, const auto& nameOf) {
     index.reset();
@@ -357,6 +365,10 @@ void DeskTreemapView::relayout(double width, double height) {
          [](const HeatmapLayout::Tile& t) -> const std::string& { return t.tile.symbol; });
   follow(memory_->hoveredLabel, memory_->hoveredSector, layout_.groups,
          [](const HeatmapLayout::Group& g) -> const std::string& { return g.name; });
+  nameLayout();
+}
+
+void DeskTreemapView::nameLayout() {
   if (auto* accessible = gtk_widget_get_accessible(GTK_WIDGET(gobj()))) {
     const std::string name =
         "Market heatmap of " + std::to_string(layout_.tiles.size()) + " stocks";
@@ -514,7 +526,7 @@ void DeskTreemapView::draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   cr->stroke();
 }
 
-void DeskTreemapView::moveTo(double x, double y) {
+bool DeskTreemapView::hoverAt(double x, double y) {
   const auto tile = layout_.tileAt(x, y);
   const auto label = tile ? std::nullopt : layout_.bandAt(x, y);
   const bool changed = tile != memory_->hoveredTile || label != memory_->hoveredLabel;
@@ -522,14 +534,18 @@ void DeskTreemapView::moveTo(double x, double y) {
   memory_->hoveredLabel = label;
   memory_->hoveredSymbol = tile ? std::optional(layout_.tiles[*tile].tile.symbol) : std::nullopt;
   memory_->hoveredSector = label ? std::optional(layout_.groups[*label].name) : std::nullopt;
-  memory_->pointer = DeskPoint{x, y};
   if (changed) {
-    area_->queue_draw();
     if (auto window = area_->get_window()) {
       window->set_cursor(tile || label ? Gdk::Cursor::create(get_display(), "pointer")
                                        : Glib::RefPtr<Gdk::Cursor>());
     }
   }
+  return changed;
+}
+
+void DeskTreemapView::moveTo(double x, double y) {
+  memory_->pointer = DeskPoint{x, y};
+  if (hoverAt(x, y)) area_->queue_draw();
   showCard();
 }
 

@@ -5,8 +5,8 @@
 // symbol, change and turnover as far as they fit. Hover highlights a tile and shows its card;
 // a click selects (and, when the owner previews, previews 350 ms later); a second click on the
 // same tile under 350 ms opens it; a click on a label strip picks the sector. The click pair,
-// the pending preview and the hover (by stock, so a push that moves or adds tiles keeps it)
-// survive the owner's rebuilds in a DeskTreemapMemory.
+// the pending preview and the hover (the tile under the pointer, found again when a push moves
+// or adds tiles) survive the owner's rebuilds in a DeskTreemapMemory.
 //
 //   auto* map = DeskTreemap{.groups = groups, .stocks = bySymbol, .selected = shown,
 //                           .onSelect = ..., .onOpen = ..., .onSector = ...,
@@ -90,6 +90,9 @@ class DeskTreemapView : public Gtk::Overlay {
 
  private:
   void relayout(double width, double height);
+  // Hovers what lies at (x, y) of the layout shown; whether the hover changed.
+  bool hoverAt(double x, double y);
+  void nameLayout();
   void draw(const Cairo::RefPtr<Cairo::Context>& cr);
   void showCard();
   struct Hover {

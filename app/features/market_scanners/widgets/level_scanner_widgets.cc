@@ -13,6 +13,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/animated_switch.h"
 #include "app/core/ui/animation.h"
+#include "app/core/ui/css_duration.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
@@ -1537,8 +1538,9 @@ Gtk::Widget* tierList(const std::vector<std::string>& tiers, const std::set<std:
     box->set_valign(Gtk::ALIGN_CENTER);
     // A toggle changes the box's fill and border over 120 ms.
     auto& registry = ui::StyleRegistry::instance();
-    registry.addLook(*box, registry.classForCss("transition: background-color 120ms ease-out, "
-                                                "border-color 120ms ease-out;"));
+    const std::string over = ui::cssDuration(120) + " ease-out";
+    registry.addLook(*box, registry.classForCss("transition: background-color " + over +
+                                                ", border-color " + over + ";"));
     ui::Children row{
         box, ui::gap(10),
         ui::expanded(

@@ -14,6 +14,7 @@
 #include "app/features/news/models/news_model.h"
 #include "app/features/notifications/utils/notification_days.h"
 #include "app/features/services/utils/scanner_kit_text.h"
+#include "app/features/stock_detail/broker/models/broker_share_text.h"
 #include "tests/support/process_zone.h"
 
 namespace veltaro {
@@ -57,6 +58,12 @@ std::vector<Shown> shownTexts() {
        "Jan 1"},
       {"home chart time", [] { return ChartUtils::timestampToTime(kMicros / 1000); }, "01:45 AM"},
       {"home chart date", [] { return ChartUtils::timestampToDate(kMicros / 1000); }, "Jan 1"},
+      {"broker data day", [] { return brokerDataDate(DateTime::fromMicros(kMicros, true)); },
+       "Jan 01, 2024"},
+      {"broker data day as written", [] { return brokerDataDate(parseDateTimeText("2024-01-01")); },
+       "Jan 01, 2024"},
+      {"broker data day from the backend",
+       [] { return brokerDataDate(parseBackendDateTimeText("2024-01-01")); }, "Jan 01, 2024"},
       {"news time", [] { return std::to_string(newsLocalTime(kMicros).tm_hour); }, "1"},
       // A backend stamp without a zone is Nepal time.
       {"zone-less scanner stamp",

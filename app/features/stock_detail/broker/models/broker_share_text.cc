@@ -4,6 +4,7 @@
 #include <cctype>
 #include <ctime>
 
+#include "app/core/utils/market_time.h"
 #include "app/core/utils/text.h"
 #include "app/features/stock/utils/market_index_utils.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
@@ -93,11 +94,14 @@ std::string brokerShortLabel(const BrokerStockEntry& row) {
 
 std::string brokerDataDate(const std::optional<DateTime>& at) {
   if (!at) return "";
-  const std::time_t seconds = static_cast<std::time_t>(at->microsecondsSinceEpoch / 1'000'000);
+  std::time_t seconds = static_cast<std::time_t>(at->microsecondsSinceEpoch / 1'000'000);
   std::tm tm{};
   if (at->isUtc) {
+    // A moment: the day it is in Nepal.
+    seconds += static_cast<std::time_t>(MarketTime::kNepalOffset.count());
     gmtime_r(&seconds, &tm);
   } else {
+    // A day as the backend wrote it.
     localtime_r(&seconds, &tm);
   }
   static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",

@@ -51,12 +51,17 @@ void fillNames(std::vector<AccDistEntry>& entries, const BrokerNames& names) {
 }
 
 // The last ISO date a date-range text names, at midnight local time.
+// Now as a moment (shown as the day it is in Nepal).
+DateTime nowInstant() {
+  return DateTime::fromMicros(DateTime::nowLocal().microsecondsSinceEpoch, true);
+}
+
 std::optional<DateTime> dataDate(const std::optional<std::string>& range) {
   if (!range) return std::nullopt;
   for (std::size_t at = range->size() < 10 ? 0 : range->size() - 10 + 1; at-- > 0;) {
     if (!isIsoDateAt(*range, at)) continue;
     try {
-      return parseDateTimeText(range->substr(at, 10));
+      return parseBackendDateTimeText(range->substr(at, 10));
     } catch (const std::exception&) {
       return std::nullopt;
     }
@@ -180,7 +185,7 @@ void StockBrokerRepository::fetchStockBrokerAnalysis(
     analysis.lists = buildStockBrokerLists(both.page[0].entries, both.page[1].entries);
     analysis.lastUpdated = dataDate(both.page[0].dateRange);
     if (!analysis.lastUpdated) analysis.lastUpdated = dataDate(both.page[1].dateRange);
-    if (!analysis.lastUpdated) analysis.lastUpdated = DateTime::nowLocal();
+    if (!analysis.lastUpdated) analysis.lastUpdated = nowInstant();
     done(Outcome<StockBrokerAnalysis>::success(std::move(analysis)));
   });
 }
@@ -215,7 +220,7 @@ void StockBrokerRepository::fetchBrokerAnalysis(
               analysis.lists = buildBrokerStockLists(both->page[0].entries, both->page[1].entries);
               analysis.lastUpdated = dataDate(both->page[0].dateRange);
               if (!analysis.lastUpdated) analysis.lastUpdated = dataDate(both->page[1].dateRange);
-              if (!analysis.lastUpdated) analysis.lastUpdated = DateTime::nowLocal();
+              if (!analysis.lastUpdated) analysis.lastUpdated = nowInstant();
               done(Outcome<StockBrokerAnalysis>::success(std::move(analysis)));
             });
   }

@@ -2,17 +2,21 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
+#include "app/core/ui/view_region.h"
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/stock/utils/number_text.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
 #include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
 #include "app/features/stock_detail/broker/widgets/compare_table_parts.h"
+#include "app/features/stock_detail/repositories/live_stock_record.h"
 
 namespace veltaro {
 
@@ -36,27 +40,29 @@ std::string twoDecimals(double v) {
   return toFixed(v, 2);
 }
 
-Gtk::Widget* line(const std::string& label, const Cell& left, const Cell& right) {
-  return compareTableLine(label, left, right);
-}
+// One row of the table as data, so the table shown takes new figures where they are.
+struct CompareRow {
+  enum class Kind { header, section, line };
+  Kind kind = Kind::line;
+  std::string label;
+  Cell left;
+  Cell right;
+  bool operator==(const CompareRow&) const = default;
+};
 
-Gtk::Widget* section(const std::string& title) {
-  return compareTableSection(title);
-}
-
-Gtk::Widget* comparison(const StockModel& a, const CompareFacts& fa, const StockModel& b,
-                        const CompareFacts& fb) {
-  ui::Children rows;
-  auto add = [&](Gtk::Widget* w) {
-    rows.push_back(w);
-    rows.push_back(ui::divider({.thickness = 0.5, .color = AppColors::border()}));
+std::vector<CompareRow> comparisonRows(const StockModel& a, const CompareFacts& fa,
+                                       const StockModel& b, const CompareFacts& fb) {
+  std::vector<CompareRow> out;
+  auto section = [&](const std::string& title) {
+    out.push_back({.kind = CompareRow::Kind::section, .label = title});
   };
   auto both = [&](const std::string& label,
                   const std::function<Cell(const StockModel&, const CompareFacts&)>& cell) {
-    add(line(label, cell(a, fa), cell(b, fb)));
+    out.push_back({.label = label, .left = cell(a, fa), .right = cell(b, fb)});
   };
-  add(compareTableHeader(a.symbol, b.symbol));
-  add(section("Price Data"));
+  out.push_back(
+      {.kind = CompareRow::Kind::header, .left = plain(a.symbol), .right = plain(b.symbol)});
+  section("Price Data");
   both("LTP", [](const StockModel& s, const CompareFacts&) { return plain(compareMoney(s.ltp)); });
   both("Change", [](const StockModel& s, const CompareFacts&) {
     return Cell{compareChange(s.change), signColor(s.change)};
@@ -73,7 +79,7 @@ Gtk::Widget* comparison(const StockModel& a, const CompareFacts& fa, const Stock
        [](const StockModel& s, const CompareFacts&) { return plain(compareMoney(s.highPrice)); });
   both("Low Price",
        [](const StockModel& s, const CompareFacts&) { return plain(compareMoney(s.lowPrice)); });
-  add(section("52-Week Range"));
+  section("52-Week Range");
   both("52W High", [](const StockModel&, const CompareFacts& f) {
     return orNa(f.fiftyTwoWeekHigh(), compareMoney);
   });
@@ -84,7 +90,7 @@ Gtk::Widget* comparison(const StockModel& a, const CompareFacts& fa, const Stock
        [](const StockModel&, const CompareFacts& f) { return orNa(f.avg120Day(), compareMoney); });
   both("180 Day Avg",
        [](const StockModel&, const CompareFacts& f) { return orNa(f.avg180Day(), compareMoney); });
-  add(section("Trading Volume"));
+  section("Trading Volume");
   both("Total Trades", [](const StockModel& s, const CompareFacts&) {
     return plain(s.totalTrades ? groupedWhole(*s.totalTrades) : "N/A");
   });
@@ -99,7 +105,7 @@ Gtk::Widget* comparison(const StockModel& a, const CompareFacts& fa, const Stock
   both("Total Sell Qty", [](const StockModel& s, const CompareFacts&) {
     return plain(groupedWhole(s.totalSellQty));
   });
-  add(section("Valuation"));
+  section("Valuation");
   both("P/E Ratio",
        [](const StockModel&, const CompareFacts& f) { return orNa(f.peRatio(), twoDecimals); });
   both("P/BV Ratio",
@@ -109,7 +115,7 @@ Gtk::Widget* comparison(const StockModel& a, const CompareFacts& fa, const Stock
   both("Market Cap", [](const StockModel&, const CompareFacts& f) {
     return orNa(f.marketCap(), compareLargeAmount);
   });
-  add(section("Financial Metrics"));
+  section("Financial Metrics");
   both("EPS", [](const StockModel&, const CompareFacts& f) {
     return orNa(f.eps(), [](double v) { return "Rs " + toFixed(v, 2); });
   });
@@ -121,7 +127,7 @@ Gtk::Widget* comparison(const StockModel& a, const CompareFacts& fa, const Stock
     if (!v) return plain("N/A");
     return Cell{toFixed(*v, 2) + "%", signColor(v)};
   });
-  add(section("Capital Structure"));
+  section("Capital Structure");
   // Share counts carry no currency.
   both("Shares Outstanding", [](const StockModel&, const CompareFacts& f) {
     return orNa(f.sharesOutstanding(), compareLargeCount);
@@ -134,7 +140,7 @@ Gtk::Widget* comparison(const StockModel& a, const CompareFacts& fa, const Stock
   both("Total Paid-up Capital", [](const StockModel&, const CompareFacts& f) {
     return orNa(f.paidUpCapital(), compareLargeAmount);
   });
-  add(section("Company Info"));
+  section("Company Info");
   both("Company", [](const StockModel& s, const CompareFacts&) {
     return plain(s.companyName.empty() ? "N/A" : s.companyName);
   });
@@ -144,6 +150,25 @@ Gtk::Widget* comparison(const StockModel& a, const CompareFacts& fa, const Stock
   both("Listed On", [](const StockModel&, const CompareFacts& f) {
     return plain(f.listingDate().value_or("N/A"));
   });
+  return out;
+}
+
+Gtk::Widget* comparisonCard(const std::vector<CompareRow>& table) {
+  ui::Children rows;
+  for (const CompareRow& r : table) {
+    switch (r.kind) {
+      case CompareRow::Kind::header:
+        rows.push_back(compareTableHeader(r.left.text, r.right.text));
+        break;
+      case CompareRow::Kind::section:
+        rows.push_back(compareTableSection(r.label));
+        break;
+      case CompareRow::Kind::line:
+        rows.push_back(compareTableLine(r.label, r.left, r.right));
+        break;
+    }
+    rows.push_back(ui::divider({.thickness = 0.5, .color = AppColors::border()}));
+  }
   return ui::padding(ui::box(ui::column(rows), BoxStyle{.color = AppColors::surface(),
                                                         .radius = 8,
                                                         .border = Border{1, AppColors::border()}}),
@@ -191,10 +216,25 @@ Gtk::Widget* compareStocksTabView(ui::BuildContext& ctx, std::optional<StockMode
                        .border = Border{1, AppColors::border()}}),
           Insets::symmetric(16, 0)));
     } else {
-      auto facts = [&](const StockModel& s) {
-        return CompareFacts(s, readDetail ? readDetail(c, s.symbol) : std::nullopt);
-      };
-      parts.push_back(comparison(stock, facts(stock), *other, facts(*other)));
+      // The screen's side follows the live row (the second side is the copy taken when it was
+      // picked); new figures change the table's texts and colours where they are.
+      parts.push_back(ui::patchRegion(
+          c,
+          [stock, second = *other, readDetail](ui::BuildContext& r) {
+            auto facts = [&](const StockModel& s) {
+              return CompareFacts(s, readDetail ? readDetail(r, s.symbol) : std::nullopt);
+            };
+            const std::optional<StockModel>& live = r.watch(stockLiveRecordProvider(stock.symbol));
+            const StockModel& left = live ? *live : stock;
+            return comparisonRows(left, facts(left), second, facts(second));
+          },
+          // The card holds no handlers: rows of the same kinds and labels patch in place.
+          [](const std::vector<CompareRow>& rows) {
+            std::vector<std::pair<CompareRow::Kind, std::string>> shape;
+            for (const CompareRow& r : rows) shape.emplace_back(r.kind, r.label);
+            return shape;
+          },
+          comparisonCard));
     }
     parts.push_back(ui::gap(20));
     return ui::scroll(ui::column(parts));

@@ -18,6 +18,7 @@ namespace veltaro {
 struct CompareCell {
   std::string text;
   Color color;
+  bool operator==(const CompareCell&) const = default;
 };
 
 // The colour of a change by its sign: gain above 0, loss below, secondary at 0, NaN or none.

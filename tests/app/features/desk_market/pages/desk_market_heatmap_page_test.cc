@@ -315,7 +315,8 @@ TEST(DeskMarketHeatmapPage, TheMouseHoversPreviewsPicksAndOpens) {
   h.t.settle();
   DeskTreemapView* view = treemapOf(h.t);
   ServerPointer pointer(h.t);
-  pointer.moveTo(view, h.tile("UPPER")->rect);
+  const HeatRect upper = h.tile("UPPER")->rect;
+  pointer.moveTo(view, upper);
   ASSERT_TRUE(h.t.pumpUntil([&] { return view->hovered() == "UPPER" && view->card(); }, 5000));
   EXPECT_NE(labelsUnder(h.t, view->card()).find("UPPER|"), std::string::npos);
   EXPECT_TRUE(h.t.hasText("3 stocks"));
@@ -332,6 +333,26 @@ TEST(DeskMarketHeatmapPage, TheMouseHoversPreviewsPicksAndOpens) {
   ASSERT_NE(view->card(), nullptr);
   EXPECT_NE(labelsUnder(h.t, view->card()).find("UPPER|"), std::string::npos)
       << labelsUnder(h.t, view->card());
+
+  // A push that lays another stock where the pointer rests (a bigger hydro stock takes UPPER's
+  // place): the mark and the card are that stock's, which a click would open, not UPPER's.
+  list.push_back(traded("NHPC", "Hydro Power", 8e7, -1.2));
+  h.stocks->show(list);
+  ASSERT_TRUE(h.t.pumpUntil([&] { return h.tile("NHPC") != nullptr; }, 5000));
+  h.t.settle();
+  const auto at =
+      view->layout().tileAt((upper.left + upper.right) / 2, (upper.top + upper.bottom) / 2);
+  ASSERT_TRUE(at.has_value());
+  const std::string under = view->layout().tiles[*at].tile.symbol;
+  ASSERT_NE(under, "UPPER") << "the push should move UPPER from under the pointer";
+  EXPECT_EQ(view->hovered(), std::optional<std::string>(under));
+  ASSERT_NE(view->card(), nullptr);
+  EXPECT_NE(labelsUnder(h.t, view->card()).find(under + "|"), std::string::npos)
+      << labelsUnder(h.t, view->card());
+  list.pop_back();
+  h.stocks->show(list);
+  ASSERT_TRUE(h.t.pumpUntil([&] { return h.tile("NHPC") == nullptr; }, 5000));
+  h.t.settle();
 
   // A click on NICA: the quick look of NICA 350 ms later.
   pointer.moveTo(view, h.tile("NICA")->rect);

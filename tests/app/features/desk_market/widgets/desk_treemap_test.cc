@@ -166,7 +166,8 @@ TEST(DeskTreemap, HoverCardFlipsAndAShrunkLayoutClearsTheHover) {
   EXPECT_EQ(view->card(), nullptr);
   EXPECT_EQ(memory->hoveredLabel, std::optional<std::size_t>(0));
 
-  // The last tile hovered, then the owner filters to one sector: the hover is cleared.
+  // The last tile hovered, then the owner filters to one sector: no index of the old layout
+  // stays; the hover is what the new layout has under the pointer.
   view->moveTo(ax, ay);
   ASSERT_EQ(memory->hoveredTile, std::optional<std::size_t>(4));
   auto groups = sampleGroups();
@@ -174,7 +175,10 @@ TEST(DeskTreemap, HoverCardFlipsAndAShrunkLayoutClearsTheHover) {
   view = mountTreemap(t, calls, memory, true, groups);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->layout().tiles.size(), 3u);
-  EXPECT_EQ(memory->hoveredTile, std::nullopt);
+  const auto under = view->layout().tileAt(ax, ay);
+  EXPECT_EQ(memory->hoveredTile, under);
+  EXPECT_EQ(view->hovered(),
+            under ? std::optional(view->layout().tiles[*under].tile.symbol) : std::nullopt);
 }
 
 // Whether `inner` lies inside `outer` grown by `by` on every side.

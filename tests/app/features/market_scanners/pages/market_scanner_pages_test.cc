@@ -2,9 +2,12 @@
 // stock sheet, the desktop page (1280 px) with its table and inspector, in both themes; and the
 // pivot scanner's live mode with its minute refresh.
 #include <gtest/gtest.h>
+#include <gtkmm/box.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <optional>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
@@ -25,6 +28,51 @@
 
 namespace veltaro {
 namespace {
+
+// The fill and border a box paints now (mid-transition: the colours of that moment).
+struct BoxColours {
+  Gdk::RGBA fill;
+  Gdk::RGBA border;
+  bool operator==(const BoxColours& o) const { return fill == o.fill && border == o.border; }
+  friend void PrintTo(const BoxColours& c, std::ostream* os) {
+    *os << "fill " << c.fill.to_string() << ", border " << c.border.to_string();
+  }
+};
+
+BoxColours boxColours(Gtk::Widget& w) {
+  auto ctx = w.get_style_context();
+  GdkRGBA* fill = nullptr;
+  GdkRGBA* border = nullptr;
+  gtk_style_context_get(ctx->gobj(), gtk_style_context_get_state(ctx->gobj()), "background-color",
+                        &fill, "border-top-color", &border, nullptr);
+  BoxColours out{Gdk::RGBA(fill, true), Gdk::RGBA(border, true)};
+  gdk_rgba_free(fill);
+  gdk_rgba_free(border);
+  return out;
+}
+
+double distance(const Gdk::RGBA& a, const Gdk::RGBA& b) {
+  return std::abs(a.get_red() - b.get_red()) + std::abs(a.get_green() - b.get_green()) +
+         std::abs(a.get_blue() - b.get_blue()) + std::abs(a.get_alpha() - b.get_alpha());
+}
+
+// The check box of a tier's row in the desktop filter pane.
+Gtk::Widget* tierBox(test::UiTester& t, const std::string& tier) {
+  Gtk::Widget* row = t.find("level-tier-" + tier);
+  if (row == nullptr) return nullptr;
+  std::vector<Gtk::Widget*> all{row};
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const int w = all[i]->get_allocated_width();
+    if (dynamic_cast<Gtk::Box*>(all[i]) != nullptr && w == all[i]->get_allocated_height() &&
+        w >= 16 && w <= 20) {
+      return all[i];
+    }
+    if (auto* c = dynamic_cast<Gtk::Container*>(all[i])) {
+      for (Gtk::Widget* child : c->get_children()) all.push_back(child);
+    }
+  }
+  return nullptr;
+}
 
 class MarketScannerPagesTest : public ::testing::TestWithParam<MarketScannerKind> {
  protected:
@@ -157,10 +205,42 @@ TEST_F(MarketScannerPagesTest, DesktopTierListTogglesWithItsTooltips) {
   }
   EXPECT_TRUE(t.hasText("Large") && t.hasText("Medium") && t.hasText("Small"));
   const std::vector<std::string> before = state(t, kind).query.tiers;
+  const bool wasOn = std::find(before.begin(), before.end(), "mid") != before.end();
+  // The toggled box keeps its widget and eases from the old fill and border to the new (the
+  // transition stretched, so a loaded machine's late frames still catch it under way): the first
+  // style it takes with its new look paints colours nearer the old ones than the new.
+  t.settle();
+  Gtk::Widget* box = tierBox(t, "mid");
+  ASSERT_NE(box, nullptr);
+  const BoxColours old = boxColours(*box);
+  const auto oldClasses = box->get_style_context()->list_classes();
+  std::optional<BoxColours> first;
+  auto restyled = box->signal_style_updated().connect([&] {
+    if (!first && box->get_style_context()->list_classes() != oldClasses) first = boxColours(*box);
+  });
+  std::optional<test::SlowAnimations> slow(std::in_place, 20);
   ASSERT_TRUE(t.tap("level-tier-mid"));
   const auto& tiers = state(t, kind).query.tiers;
-  EXPECT_NE(std::find(tiers.begin(), tiers.end(), "mid") != tiers.end(),
-            std::find(before.begin(), before.end(), "mid") != before.end());
+  EXPECT_NE(std::find(tiers.begin(), tiers.end(), "mid") != tiers.end(), wasOn);
+  ASSERT_TRUE(t.pumpUntil([&] { return first.has_value(); }));
+  Gtk::Widget* up = box;
+  while (up != nullptr && up != t.find("level-tier-mid")) up = up->get_parent();
+  EXPECT_NE(up, nullptr) << "the toggled row was built again";
+  // It lands on the new colours: filled and bordered in the tier's tone when on, an empty box
+  // when off.
+  auto landed = [&] {
+    const BoxColours now = boxColours(*box);
+    return (wasOn ? now.fill.get_alpha() < 0.001 : now.fill.get_alpha() > 0.999) &&
+           distance(now.border, old.border) > 0.1;
+  };
+  ASSERT_TRUE(t.pumpUntil(landed, 10000));
+  const BoxColours shown = boxColours(*box);
+  EXPECT_LT(distance(first->fill, old.fill) + distance(first->border, old.border),
+            distance(first->fill, shown.fill) + distance(first->border, shown.border))
+      << "first " << ::testing::PrintToString(*first) << ", old " << ::testing::PrintToString(old)
+      << ", shown " << ::testing::PrintToString(shown);
+  slow.reset();
+  restyled.disconnect();
   t.advance(std::chrono::seconds(1));
   ASSERT_TRUE(scanned(t, kind));
   t.settle();

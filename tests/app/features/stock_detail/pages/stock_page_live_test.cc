@@ -17,6 +17,7 @@
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
 #include "app/features/charts/notifiers/candle_chart_notifier.h"
+#include "app/features/stock_detail/broker/models/broker_formats.h"
 #include "app/features/stock_detail/pages/stock_detail_page.h"
 #include "app/features/stock_detail/repositories/market_data_services.h"
 #include "app/features/stock_detail/repositories/stock_detail_service.h"
@@ -24,6 +25,7 @@
 #include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/sample_backend_clients.h"
+#include "tests/support/ui/stock_search_pick.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -55,6 +57,8 @@ StockModel liveRow(int step) {
 std::vector<StockModel> liveList(int step) {
   StockModel other;
   other.symbol = "NTIN";
+  other.securityName = "Ntin Test Limited";
+  other.companyName = "Ntin Test Limited";
   other.ltp = 300 + step;
   other.previousClose = 300;
   return {other, liveRow(step)};
@@ -266,6 +270,34 @@ TEST_F(StockPageLive, PhoneTodaysDataAndDepthQuoteFollowTheLiveRowInPlace) {
   PackCounter again;
   push(t, 6);
   EXPECT_EQ(again.count(), 0);
+}
+
+// Compare's own side follows the live row in the table shown; the picked side stays the copy
+// taken when it was picked.
+TEST_F(StockPageLive, PhoneCompareFollowsTheLiveRowOnItsOwnSide) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = true});
+  mount(t);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Compare Stocks"); }, 20000));
+  ASSERT_TRUE(t.tap("Compare Stocks"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Select a stock to compare"); }));
+  ASSERT_TRUE(t.tap("Select"));
+  ASSERT_TRUE(test::pickInStockSearch(t, "NTIN", "NTIN - "));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Metrics"); }));
+  ASSERT_TRUE(quiet(t));
+  Gtk::Widget* header = t.findShown("Metrics");
+  EXPECT_TRUE(t.hasText(compareMoney(liveRow(0).ltp)));
+  for (int step = 1; step <= 3; ++step) {
+    push(t, step);
+    SCOPED_TRACE(step);
+    EXPECT_TRUE(t.hasText(compareMoney(liveRow(step).ltp)));
+    EXPECT_TRUE(t.hasText(compareChange(liveRow(step).change)));
+    EXPECT_TRUE(t.hasText(compareMoney(liveRow(step).highPrice)));
+  }
+  EXPECT_FALSE(t.hasText(compareMoney(liveRow(0).ltp)));
+  EXPECT_EQ(t.findShown("Metrics"), header);
+  EXPECT_TRUE(t.hasText(compareMoney(liveList(0).front().ltp)));
+  EXPECT_FALSE(t.hasText(compareMoney(liveList(3).front().ltp)));
+  t.screenshot("stock-compare-live-900-dark");
 }
 
 }  // namespace

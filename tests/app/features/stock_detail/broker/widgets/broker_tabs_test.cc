@@ -16,6 +16,7 @@
 #include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/ui/stock_search_pick.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -110,8 +111,9 @@ TEST_F(BrokerTabsTest, BrokerActivityOfAnUnknownStockIsAnEmptyAnalysis) {
 TEST_F(BrokerTabsTest, CompareShowsBothStocksAndNamesShareCountsWithoutRupees) {
   test::SampleBackend backend({"--market", "closed"});
   test::UiTester t({.width = 900, .height = 900, .dark = false});
+  // A symbol neither the live list nor the backend knows: the tab shows the stock it was given.
   StockModel stock;
-  stock.symbol = "LABB";
+  stock.symbol = "ZZCO";
   stock.ltp = 650;
   stock.change = -12.3;
   stock.companyName = "";
@@ -126,17 +128,7 @@ TEST_F(BrokerTabsTest, CompareShowsBothStocksAndNamesShareCountsWithoutRupees) {
   });
   EXPECT_TRUE(t.hasText("Select a stock to compare"));
   ASSERT_TRUE(t.tap("Select"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.enter("Search stocks by symbol or name", "VBIN"); }));
-  std::string tile;
-  ASSERT_TRUE(t.pumpUntil(
-      [&] {
-        for (const auto& text : t.texts()) {
-          if (text.rfind("VBIN - ", 0) == 0) tile = text;
-        }
-        return !tile.empty();
-      },
-      20000));
-  ASSERT_TRUE(t.tap(tile));
+  ASSERT_TRUE(test::pickInStockSearch(t, "VBIN", "VBIN - "));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Metrics"); }));
   EXPECT_FALSE(t.hasText("Select a stock to compare"));
   EXPECT_TRUE(t.hasText("Rs -12.30"));
