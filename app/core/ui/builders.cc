@@ -205,6 +205,9 @@ Gtk::Widget* center(Gtk::Widget* child) {
 }
 
 Gtk::Widget* sized(Gtk::Widget* child, int width, int height) {
+  // A gap given a size is a fixed box: the row or column it joins keeps that size instead of
+  // making it the gap's own along its axis.
+  g_object_set_data(G_OBJECT(child->gobj()), kGapKey, nullptr);
   child->set_size_request(width, height);
   return child;
 }

@@ -474,7 +474,7 @@ Gtk::Widget* DeskTrendingPage::filterPane(ui::BuildContext& ctx) {
     std::vector<std::optional<double>> bounds;  // min, max per key
     bool operator==(const RangeView&) const = default;
   };
-  auto states = std::make_shared<std::map<std::string, std::shared_ptr<DeskNumberFieldState>>>();
+  auto states = rangeFields_;
   Gtk::Widget* ranges = ui::patchRegion(
       ctx,
       [this](ui::BuildContext& c) {

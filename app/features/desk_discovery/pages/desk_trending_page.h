@@ -6,8 +6,10 @@
 // filter pane's edits not applied yet, which "Show results" applies together. The pane is built
 // once and moved into every build of the frame, so a reload keeps a field's focus and caret.
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
@@ -19,6 +21,7 @@ namespace veltaro {
 
 template <typename T>
 class DiscoFrame;
+struct DeskNumberFieldState;
 
 class DeskTrendingPage {
  public:
@@ -35,6 +38,10 @@ class DeskTrendingPage {
   ui::Observable<std::optional<TrendingQuery>> pending_;
   DiscoCarriedPane pane_;
   DiscoCarriedPane footer_;
+  // The range fields' texts by field, kept over every build of the pane (a theme switch builds
+  // it anew), so a field reads as typed.
+  std::shared_ptr<std::map<std::string, std::shared_ptr<DeskNumberFieldState>>> rangeFields_ =
+      std::make_shared<std::map<std::string, std::shared_ptr<DeskNumberFieldState>>>();
 };
 
 }  // namespace veltaro

@@ -311,7 +311,10 @@ Gtk::Widget* seasonBars(const std::vector<SeasonalMonth>& months, std::int64_t c
         if (bars.empty()) return;
         const double slot = w / static_cast<double>(bars.size());
         const double width = std::min(34.0, slot / 2);
-        const double zero = (h - 40) / 2;
+        // The bars share the height above the month names, below a strip that keeps the
+        // tallest bar's value and significance dot inside the chart.
+        const double room = 8;
+        const double zero = room + (h - room - 40) / 2;
         paint::setColor(cr, hair(palette));
         cr->rectangle(0, zero, w, 1);
         cr->fill();
@@ -336,7 +339,7 @@ Gtk::Widget* seasonBars(const std::vector<SeasonalMonth>& months, std::int64_t c
           const double cx = static_cast<double>(i) * slot + slot / 2;
           const double v = b.v.value_or(0);
           const Color c = v < 0 ? palette.loss : palette.gain;
-          const double len = deskSeasonBarLength(b.v, scale, zero);
+          const double len = deskSeasonBarLength(b.v, scale, zero - room);
           const double top = v >= 0 ? zero - len : zero;
           paint::roundedRect(cr, cx - width / 2, top, width, len, 4);
           paint::setColor(cr, c, b.faint ? 0.2 : 0.85);

@@ -239,7 +239,22 @@ class AutocompleteBox : public Gtk::Box {
     fillDrop();
   }
 
-  void hideDrop() { drop_.remove(); }
+  // The card's shadow reaches past the card, and the toolkit repaints only the card's own area
+  // when the card changes size or goes: the page under the overlay is painted again whole, so no
+  // shadow of an earlier card stays on it.
+  Gtk::Overlay* dropHolder() const {
+    for (Gtk::Widget* w = drop_.mounted() ? drop_.widget() : nullptr; w != nullptr;
+         w = w->get_parent()) {
+      if (auto* overlay = dynamic_cast<Gtk::Overlay*>(w)) return overlay;
+    }
+    return nullptr;
+  }
+
+  void hideDrop() {
+    Gtk::Overlay* holder = dropHolder();
+    drop_.remove();
+    if (holder != nullptr) holder->queue_draw();
+  }
 
   void fillDrop() {
     if (panel_ == nullptr || !drop_.mounted()) return;
@@ -251,11 +266,13 @@ class AutocompleteBox : public Gtk::Box {
                                                DeskText::bodyMuted(p)),
                                       Insets::symmetric(12, 10)),
                          Gtk::PACK_SHRINK);
+      if (Gtk::Overlay* holder = dropHolder()) holder->queue_draw();
       return;
     }
     for (int i = 0; i < static_cast<int>(matches_.size()); ++i) {
       panel_->pack_start(*matchRow(matches_[i], i), Gtk::PACK_SHRINK);
     }
+    if (Gtk::Overlay* holder = dropHolder()) holder->queue_draw();
   }
 
   Gtk::Widget* matchRow(const StockModel& s, int index) {

@@ -83,21 +83,21 @@ Gtk::Widget* filterRow(ui::BuildContext& ctx, const ChannelState& s, ChannelNoti
       s.result && s.result->date ? std::optional<Day>(localDay(*s.result->date)) : std::nullopt;
   const std::optional<Day> shown = resultDay ? resultDay : q.date;
   const std::optional<Day> initial = q.date ? q.date : resultDay;
+  Gtk::Widget* region = ctx.region();
   Gtk::Widget* day =
-      ScannerDateSelector{
-          .date = calendarOf(shown),
-          .isLatest = !q.date,
-          .onPick =
-              [n, initial] {
-                ScannerDateSelector::pickDate(nullptr, calendarOf(initial),
-                                              [n](std::optional<CalendarDay> d) {
-                                                if (d)
-                                                  n->setDate(Day(std::chrono::days(d->serial())));
-                                              });
-              },
-          .onClear = q.date ? std::function<void()>([n] { n->setDate(std::nullopt); })
-                            : std::function<void()>(),
-          .enabled = !s.isScanning}
+      ScannerDateSelector{.date = calendarOf(shown),
+                          .isLatest = !q.date,
+                          .onPick =
+                              [region, n, initial] {
+                                ScannerDateSelector::pickDate(
+                                    region, calendarOf(initial), [n](std::optional<CalendarDay> d) {
+                                      if (d) n->setDate(Day(std::chrono::days(d->serial())));
+                                    });
+                              },
+                          .onClear = q.date
+                                         ? std::function<void()>([n] { n->setDate(std::nullopt); })
+                                         : std::function<void()>(),
+                          .enabled = !s.isScanning}
           .build();
   using range_scan::pickListOf;
   Gtk::Widget* row = ui::row(

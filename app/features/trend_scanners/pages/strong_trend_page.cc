@@ -156,14 +156,17 @@ Gtk::Widget* strongCard(ui::BuildContext& ctx, const StrongRow& row,
 // --- Phone: sheet ----------------------------------------------------------------------------
 
 Gtk::Widget* gridCell(const std::string& label, const std::string& value, Color color) {
-  return ui::box(
-      ui::column(
-          {ui::text(trendUpper(label), AppTextStyle().text9().letterSpacing(0.5).textTertiary()),
-           ui::gap(4), ui::text(value, AppTextStyle().text20().bold().monospace().color(color))}),
-      BoxStyle{.color = AppColors::card(),
-               .radius = Corners(14),
-               .padding = Insets::all(14),
-               .border = Border{1, AppColors::border()}});
+  return ui::named(
+      ui::box(
+          ui::column({ui::text(trendUpper(label),
+                               AppTextStyle().text9().letterSpacing(0.5).textTertiary()),
+                      ui::gap(4),
+                      ui::text(value, AppTextStyle().text20().bold().monospace().color(color))}),
+          BoxStyle{.color = AppColors::card(),
+                   .radius = Corners(14),
+                   .padding = Insets::all(14),
+                   .border = Border{1, AppColors::border()}}),
+      "strong-cell-" + label);
 }
 
 Gtk::Widget* swingList(const StrongRow& row) {
@@ -218,8 +221,11 @@ Gtk::Widget* strongSheet(ui::BuildContext& ctx, const StrongRow& row, ui::ModalR
                ui::gap(12), ui::expanded(ui::column(title)), ui::gap(8), trendChip(row.trend())}),
       Insets::symmetric(16, 12));
   const std::int64_t strength = row.highRunLength() + row.lowRunLength() + 2;
+  // Two cells of one width, whatever their values' widths.
   auto cells = [](Gtk::Widget* a, Gtk::Widget* b) {
-    return ui::row({ui::expanded(a), ui::expanded(b)}, {.spacing = 12});
+    Gtk::Widget* row = ui::row({ui::expanded(a), ui::expanded(b)}, {.spacing = 12});
+    if (auto* box = dynamic_cast<Gtk::Box*>(row)) box->set_homogeneous(true);
+    return row;
   };
   Gtk::Widget* grid = ui::column(
       {cells(gridCell("Higher Highs", std::to_string(row.risingHighs()), AppColors::gain()),

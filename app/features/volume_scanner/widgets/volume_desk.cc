@@ -1,8 +1,13 @@
 #include "app/features/volume_scanner/widgets/volume_desk.h"
 
+#include <glibmm/main.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <utility>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -701,11 +706,33 @@ void showVolumeDeskAlerts(ui::BuildContext& ctx) {
             -1, strip);
         // The sheet at its opening size, its content scrolling inside it as on a phone, so the
         // strip and its button stay where they are.
-        Gtk::Widget* sheet = ui::sized(ui::box(ui::scroll(volumeSpikeAlertSheet(context, close)),
-                                               BoxStyle{.color = AppColors::background(),
-                                                        .radius = Corners::top(22),
-                                                        .border = Border{1, AppColors::border()}}),
-                                       -1, sheetHeight);
+        Gtk::Widget* content = volumeSpikeAlertSheet(context, close);
+        // Inside the dialog some of its labels keep the size they were first measured at (a
+        // caption of one line asked for two), so the sheet opened taller than it stays and the
+        // first tap moved it. Each time it is laid out at a new size, every widget in it is
+        // measured again once it is placed; a layout at the size it had leaves it.
+        auto size = std::make_shared<std::pair<int, int>>(0, 0);
+        content->signal_size_allocate().connect([content, size](Gtk::Allocation& a) {
+          const std::pair<int, int> now{a.get_width(), a.get_height()};
+          if (now == *size) return;
+          *size = now;
+          Glib::signal_idle().connect_once(sigc::track_obj(
+              [content] {
+                std::function<void(Gtk::Widget*)> measure = [&measure](Gtk::Widget* w) {
+                  w->queue_resize();
+                  if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+                    for (Gtk::Widget* k : c->get_children()) measure(k);
+                  }
+                };
+                measure(content);
+              },
+              *content));
+        });
+        Gtk::Widget* sheet = ui::sized(
+            ui::box(ui::scroll(content), BoxStyle{.color = AppColors::background(),
+                                                  .radius = Corners::top(22),
+                                                  .border = Border{1, AppColors::border()}}),
+            -1, sheetHeight);
         return ui::named(ui::column({top, sheet}), "volume-desk-alert-dialog");
       },
       DeskSheetDialogOptions{.fixedHeight = true, .heightFactor = kHeight, .maxWidth = 540});

@@ -138,6 +138,19 @@ TEST(Builders, GapsFollowTheirRowOrColumn) {
   EXPECT_LT(r->get_allocated_height(), 30);
 }
 
+TEST(Builders, ASizedGapKeepsItsSizeInARowOrColumn) {
+  test::UiTester t({.width = 300, .height = 300});
+  Gtk::Widget* across = ui::sized(ui::gap(0), 72, -1);
+  Gtk::Widget* down = ui::sized(ui::gap(0), -1, 20);
+  Gtk::Widget* both = ui::sized(ui::gap(4), 10, 10);
+  t.mount(ui::align(ui::column({ui::row({across, ui::text("a"), both}), down, ui::text("b")}),
+                    ui::Alignment::topLeft));
+  EXPECT_EQ(across->get_allocated_width(), 72);
+  EXPECT_EQ(down->get_allocated_height(), 20);
+  EXPECT_EQ(both->get_allocated_width(), 10);
+  EXPECT_EQ(both->get_allocated_height(), 10);
+}
+
 // A pane as wide as its parent makes it, given less than its content needs (as one not yet
 // placed is), lays the content out at its minimum: nothing inside gets a negative width.
 TEST(Builders, APaneNarrowerThanItsContentGivesTheContentItsMinimum) {

@@ -3,6 +3,7 @@
 // the empty and failure states, and each page's own controls; screenshots in both themes.
 
 #include <gtest/gtest.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
 #include <nlohmann/json.hpp>
@@ -562,6 +563,11 @@ TEST(DeskDiscoveryPagesTest, TrendingPendsEditsUntilShowResults) {
     EXPECT_FALSE(static_cast<Gtk::Label*>(w)->get_layout()->is_ellipsized());
   }
   t.setDark(false);
+  t.settle();
+  // The pane built anew for the theme keeps the field as typed.
+  auto* capMin = dynamic_cast<Gtk::Entry*>(t.find("range-marketCap-min"));
+  ASSERT_NE(capMin, nullptr);
+  EXPECT_EQ(capMin->get_text(), "60000");
   t.screenshot("desk_trending_1280_light");
   t.resize(1100, 900);
   t.screenshot("desk_trending_1100_light");

@@ -1,8 +1,14 @@
 // The desktop seasonality view on the sample backend at 1280 px, as a user reads it: a month's
 // report with its detail in the pane, another month picked in the bars, the grid with a cell's
-// figures, the months ahead with their top sectors, and below 1180 px the detail inline.
+// figures, the months ahead with their top sectors, and below 1180 px the detail inline; the
+// month bars' marks inside the chart, and the symbol search's drop-down leaving the page clean.
 
+#include <gdkmm/pixbuf.h>
 #include <gtest/gtest.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/overlay.h>
+
+#include <vector>
 
 #include "app/features/seasonality/pages/seasonality_page.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
@@ -40,7 +46,8 @@ TEST(DeskSeasonalityViewTest, MonthGridAheadAndTheNarrowDetail) {
   EXPECT_TRUE(t.hasText("History"));
   t.settle();
   t.screenshot("desk_seasonality_grid_1280_light");
-  auto cells = t.findAll([](Gtk::Widget* w) { return w->get_name().rfind("season-cell-", 0) == 0; });
+  auto cells =
+      t.findAll([](Gtk::Widget* w) { return w->get_name().rfind("season-cell-", 0) == 0; });
   ASSERT_FALSE(cells.empty());
   t.click(cells.front());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Average") && t.hasText("Years"); }));
@@ -61,6 +68,99 @@ TEST(DeskSeasonalityViewTest, MonthGridAheadAndTheNarrowDetail) {
   EXPECT_TRUE(t.find("season-detail-pane") == nullptr);
   t.settle();
   t.screenshot("desk_seasonality_month_1100_light");
+}
+
+// The brand green of the significance dots, give or take the edge's blending.
+bool isDotGreen(const unsigned char* bgra) {
+  return std::abs(bgra[2] - 0x00) < 40 && std::abs(bgra[1] - 0x9E) < 40 &&
+         std::abs(bgra[0] - 0x72) < 40 && bgra[1] > bgra[2] + 60;
+}
+
+// What the window shows in `r` (window coordinates), as its X server holds it.
+std::vector<guint8> onScreen(Gtk::Widget& any, const Gdk::Rectangle& r) {
+  auto pixbuf = Gdk::Pixbuf::create(any.get_toplevel()->get_window(), r.get_x(), r.get_y(),
+                                    r.get_width(), r.get_height());
+  if (!pixbuf) return {};
+  std::vector<guint8> out;
+  for (int y = 0; y < pixbuf->get_height(); ++y) {
+    const guint8* line = pixbuf->get_pixels() + y * pixbuf->get_rowstride();
+    out.insert(out.end(), line, line + pixbuf->get_width() * pixbuf->get_n_channels());
+  }
+  return out;
+}
+
+TEST(DeskSeasonalityViewTest, TheBarsKeepTheirMarksInsideAndTheSearchLeavesNoShadow) {
+  test::SampleBackend backend{{"--market", "closed"}};
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  t.mountPage(std::make_unique<SeasonalityPage>(),
+              {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("All months"); }, kSlow));
+  t.settle();
+  auto* bars = dynamic_cast<Gtk::Overlay*>(t.find("season-bars"));
+  ASSERT_NE(bars, nullptr);
+  Gtk::Widget* chart = bars->get_child();
+  ASSERT_NE(chart, nullptr);
+  const int w = chart->get_allocated_width(), h = chart->get_allocated_height();
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, w, h);
+  {
+    auto cr = Cairo::Context::create(surface);
+    gtk_widget_draw(chart->gobj(), cr->cobj());
+  }
+  surface->flush();
+  int dotsAbove = 0, dotsAtTheEdge = 0;
+  for (int y = 0; y < h / 2; ++y) {
+    const unsigned char* line = surface->get_data() + y * surface->get_stride();
+    for (int x = 0; x < w; ++x) {
+      if (!isDotGreen(line + 4 * x)) continue;
+      ++dotsAbove;
+      if (y < 2) ++dotsAtTheEdge;
+    }
+  }
+  // The sample's largest move (a significant month) is marked, and no mark reaches the top edge.
+  EXPECT_GT(dotsAbove, 0);
+  EXPECT_EQ(dotsAtTheEdge, 0);
+
+  auto* field = dynamic_cast<Gtk::Entry*>(t.find("season-stock-search"));
+  ASSERT_NE(field, nullptr);
+  Gtk::Widget& window = *field->get_toplevel();
+  field->grab_focus();
+  field->set_text("N");
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        return !t.findAll([](Gtk::Widget* w) {
+                   return w->get_name().rfind("match-", 0) == 0;
+                 }).empty();
+      },
+      kSlow));
+  // The drop-down grows and shrinks with its matches as the symbol is typed, then goes; each
+  // frame paints only what the change invalidated, as on screen.
+  int left = 0, top = 0, right = 0;
+  for (const char* typed : {"NABIL", "N", "NAB", "N"}) {
+    field->set_text(typed);
+    field->set_position(-1);
+    t.frame();
+    Gtk::Widget* drop = t.find("desk-stock-dropdown");
+    ASSERT_NE(drop, nullptr) << typed;
+    int x = 0, y = 0;
+    ASSERT_TRUE(drop->translate_coordinates(window, 0, 0, x, y));
+    left = x;
+    top = y;
+    right = std::max(right, x + drop->get_allocated_width());
+  }
+  field->set_text("");
+  t.frame();
+  ASSERT_EQ(t.find("desk-stock-dropdown"), nullptr);
+  const Gdk::Rectangle area(left, top, right + 80 - left, 320);
+  const std::vector<guint8> shown = onScreen(window, area);
+  // The same page painted afresh.
+  window.queue_draw();
+  t.pump();
+  const std::vector<guint8> fresh = onScreen(window, area);
+  ASSERT_FALSE(fresh.empty());
+  ASSERT_EQ(shown.size(), fresh.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < shown.size(); ++i) differing += shown[i] != fresh[i] ? 1 : 0;
+  EXPECT_EQ(differing, 0u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/widgets_logic/calendar_day.h"
 #include "app/features/range_scanners/notifiers/range_scanner_notifiers.h"
 #include "app/features/range_scanners/pages/consolidation_page.h"
 #include "app/features/range_scanners/pages/parallel_channel_page.h"
@@ -286,7 +287,17 @@ TEST_F(RangeScannerPagesTest, ChannelRailSelectsAndSheet) {
   ASSERT_TRUE(channelScanned(t));
   ASSERT_TRUE(channel(t).result->date);
   const Day latest = localDay(*channel(t).result->date);
-  t.container().notifier(channelProvider).setDate(latest - std::chrono::days(7));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    Gtk::Widget* chip = t.find("scanner-date");
+    return chip != nullptr && chip->is_sensitive();
+  }));
+  ASSERT_TRUE(t.tap("scanner-date"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("Use this date") != nullptr; }));
+  ASSERT_TRUE(t.tap("1 week ago"));
+  ASSERT_TRUE(t.tap("Use this date"));
+  ASSERT_TRUE(channel(t).query.date);
+  EXPECT_EQ(*channel(t).query.date,
+            Day(std::chrono::days(CalendarDay::today().plusDays(-7).serial())));
   ASSERT_TRUE(channelScanned(t));
   ASSERT_TRUE(t.pumpUntil([&] {
     Gtk::Widget* clear = t.find("scanner-date-clear");

@@ -101,6 +101,11 @@ TEST_F(TrendScannerPagesTest, StrongTrendPhoneDirectionCardAndSheet) {
   EXPECT_TRUE(t.hasText("Last swing level"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("strong-run-chart-" + symbol) != nullptr; }, 30000));
   t.settle();
+  // The count grid's cells share one width, however wide their values read.
+  const int cellWidth = t.find("strong-cell-Higher Highs")->get_allocated_width();
+  for (const char* cell : {"Higher Lows", "Lower Lows", "Lower Highs", "Last Price", "Strength"}) {
+    EXPECT_EQ(t.find(std::string("strong-cell-") + cell)->get_allocated_width(), cellWidth) << cell;
+  }
   t.screenshot("strong-900-light-sheet");
   t.setDark(true);
   t.settle();

@@ -190,6 +190,19 @@ TEST_F(VolumeScannerPageTest, DesktopTableTrendInspectorAndAlert) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Turn on alerts"); }, 30000));
   t.settle();
   t.screenshot("volume-1280x640-light-alert-dialog");
+  // The sheet is laid out at its final height from the first: a chip's tap moves nothing.
+  Gtk::Widget* footer = t.find("alert-footer");
+  ASSERT_NE(footer, nullptr);
+  const int sheetHeight = t.find("volume-alert-sheet")->get_allocated_height();
+  int x = 0, footerTop = 0;
+  footer->translate_coordinates(*t.find("volume-alert-sheet"), 0, 0, x, footerTop);
+  ASSERT_TRUE(t.tap("alert-multiplier-3"));
+  t.settle();
+  EXPECT_EQ(t.find("volume-alert-sheet")->get_allocated_height(), sheetHeight);
+  int footerTopAfter = 0;
+  t.find("alert-footer")
+      ->translate_coordinates(*t.find("volume-alert-sheet"), 0, 0, x, footerTopAfter);
+  EXPECT_EQ(footerTopAfter, footerTop);
   ASSERT_TRUE(t.tap("volume-alert-close"));
   EXPECT_TRUE(t.pumpUntil([&] { return t.find("volume-desk-alert-dialog") == nullptr; }));
 }
