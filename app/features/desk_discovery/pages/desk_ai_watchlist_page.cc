@@ -271,7 +271,7 @@ Gtk::Widget* why(const Row& r, const std::map<std::string, double>& weights) {
               {ui::row({ui::text(std::to_string(r.score), DeskText::numberHero(p, c)), ui::gap(4),
                         ui::text("/ 100", DeskText::caption(p)), ui::expanded(ui::gap(0)),
                         DiscoTag{.label = wlScoreLabel(r.score), .color = c}.build()}),
-               ui::gap(8), wlScoreMeter(r.score), ui::gap(10),
+               ui::gap(8), wlScoreMeter(r.score, 1, 8), ui::gap(10),
                ui::row({ui::expanded(
                             DeskStat{.label = "Base score", .value = std::to_string(r.baseScore)}
                                 .build()),
