@@ -3,6 +3,8 @@
 #include <chrono>
 
 #include "app/core/state/async.h"
+#include "app/features/ai_watchlist/models/watchlist_candles.h"
+#include "app/features/charts/repositories/price_chart_repository.h"
 
 namespace veltaro {
 
@@ -144,5 +146,29 @@ void AiWatchlistNotifier::resetLiquidity() {
 }
 
 const NotifierProvider<AiWatchlistNotifier> aiWatchlistProvider("aiWatchlistProvider");
+
+// --- The detail sheet's candles ---------------------------------------------------------------
+AsyncValue<OhlcSeries> WatchlistCandleNotifier::build() {
+  // A provider cannot listen to itself while it is being built: the hold is taken just after.
+  // Hold and timer go with this notifier, so a series disposed sooner (signing out) drops both.
+  const NotifierProvider<WatchlistCandleNotifier>* self = &watchlistCandleProvider(symbol_);
+  ProviderContainer* container = &ref().container();
+  postToMainLoop(lifetime(), [this, self, container] {
+    hold_ = container->listen(*self, [](const AsyncValue<OhlcSeries>&) {});
+    release_.start(kWatchlistCandleKeep, [this] { hold_.close(); });
+  });
+  return ReloadingNotifier<OhlcSeries>::build();
+}
+
+void WatchlistCandleNotifier::fetch(LifetimeToken owner,
+                                    std::function<void(Outcome<OhlcSeries>)> done) {
+  ref()
+      .read(priceChartRepositoryProvider)
+      ->fetchSeries(symbol_, "1D", std::nullopt, kWatchlistCandleLimit, std::move(owner),
+                    std::move(done));
+}
+
+const NotifierProviderFamily<WatchlistCandleNotifier, std::string> watchlistCandleProvider(
+    "watchlistCandleProvider", {.autoDispose = true});
 
 }  // namespace veltaro

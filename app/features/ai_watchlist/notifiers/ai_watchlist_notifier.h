@@ -3,15 +3,20 @@
 // The AI watchlist's state, alive as long as the app: the discovery, the query, the last scan
 // and the loading flags and error texts. Its first read loads the discovery, seeds the query
 // from the server's defaults and runs the first scan; after a first scan every filter change
-// scans again 280 ms after the last one. Only the newest scan lands.
+// scans again 280 ms after the last one. Only the newest scan lands. Also the detail sheet's
+// candles of one stock, kept a while after the sheet closes.
 
+#include <chrono>
 #include <optional>
 #include <string>
 
+#include "app/core/state/async_value.h"
 #include "app/core/state/provider.h"
+#include "app/core/state/reloading_notifier.h"
 #include "app/core/state/request_generation.h"
 #include "app/core/state/timer_source.h"
 #include "app/features/ai_watchlist/repositories/ai_watchlist_repository.h"
+#include "app/features/charts/models/ohlc.h"
 
 namespace veltaro {
 
@@ -57,5 +62,30 @@ class AiWatchlistNotifier : public Notifier<AiWatchlistState> {
 std::string aiWatchlistErrorText(const std::exception_ptr& error);
 
 extern const NotifierProvider<AiWatchlistNotifier> aiWatchlistProvider;
+
+// The AI watchlist's daily bars of one stock, for its detail sheet's price chart: one read of
+// about six months, kept for 180 s from the first request by a screen (also when the sheet
+// closes sooner), so a sheet reopened for the same stock meanwhile shows the chart without a new
+// request. After that the series goes once no sheet watches it. (A read with nobody watching
+// keeps nothing: the series holds itself only from the main-loop turn after its first build.)
+inline constexpr std::chrono::seconds kWatchlistCandleKeep{180};
+
+class WatchlistCandleNotifier : public ReloadingNotifier<OhlcSeries> {
+ public:
+  explicit WatchlistCandleNotifier(std::string symbol) : symbol_(std::move(symbol)) {}
+  AsyncValue<OhlcSeries> build() override;
+
+ protected:
+  void fetch(LifetimeToken owner, std::function<void(Outcome<OhlcSeries>)> done) override;
+
+ private:
+  std::string symbol_;
+  // Its own hold on the series, let go 180 s after the first read.
+  ProviderSubscription hold_;
+  Timer release_;
+};
+
+// Keyed by the stock's symbol; auto-dispose once its 180 s are over and nobody watches it.
+extern const NotifierProviderFamily<WatchlistCandleNotifier, std::string> watchlistCandleProvider;
 
 }  // namespace veltaro

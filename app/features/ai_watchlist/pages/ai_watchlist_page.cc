@@ -3,6 +3,8 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -15,9 +17,18 @@
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/desk_discovery/pages/desk_ai_watchlist_page.h"
 #include "app/features/market_scanners/utils/json_values.h"
+#include "app/features/services/widgets/scanner_effects.h"
 #include "app/features/services/widgets/scanner_kit.h"
 
 namespace veltaro {
+
+// Each new scan's rows make their entrance once (rows fading and rising in one after another,
+// their gauges counting up); a build with the same scan shows them at rest.
+struct AiWatchlistEntrances {
+  std::shared_ptr<MotionMemory> played = std::make_shared<MotionMemory>();
+  std::optional<WatchlistResponse> last;
+  int scan = 0;
+};
 
 namespace {
 
@@ -131,7 +142,9 @@ Gtk::Widget* AiWatchlistPage::buildPhone(ui::BuildContext& ctx) {
     }
     return ui::column(parts, {.spacing = 10});
   });
-  Gtk::Widget* results = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+  if (!entrances_) entrances_ = std::make_shared<AiWatchlistEntrances>();
+  auto entrances = entrances_;
+  Gtk::Widget* results = ui::consumer(ctx, [entrances](ui::BuildContext& c) -> Gtk::Widget* {
     const AiWatchlistState& s = c.watch(aiWatchlistProvider);
     AiWatchlistNotifier* n = &c.notifier(aiWatchlistProvider);
     ui::BuildContext bc = c;
@@ -139,7 +152,7 @@ Gtk::Widget* AiWatchlistPage::buildPhone(ui::BuildContext& ctx) {
     if (s.response) {
       ui::Children strip{ui::text("TOP " + std::to_string(s.response->meta.returned),
                                   AppTextStyle::text12SemiBold().textTertiary().letterSpacing(1.2),
-                                  {.maxLines = 1, .wrap = false})};
+                                  {.maxLines = 1, .ellipsis = false, .wrap = false})};
       if (s.isScanning) strip.push_back(ui::spinner(11, kBrandGreen));
       strip.push_back(ui::expanded(ui::gap(0)));
       if (const std::string day = shortDay(s.response->meta.asOfDate); !day.empty()) {
@@ -184,11 +197,24 @@ Gtk::Widget* AiWatchlistPage::buildPhone(ui::BuildContext& ctx) {
       int rank = 0;
       const WatchlistPreset preset = s.query.preset;
       const auto weights = s.discovery->weightsFor(preset);
+      if (entrances->last != s.response) {
+        entrances->last = s.response;
+        ++entrances->scan;
+      }
       for (const WatchlistRow& row : s.response->results) {
+        const std::string key = std::to_string(entrances->scan) + "/" + row.symbol;
+        const bool fresh = !entrances->played->played.contains(key);
+        rows.push_back(ScannerReveal{.index = rank,
+                                     .child = watchlistRowTile(
+                                         rank + 1, row,
+                                         [bc, preset, row, weights]() mutable {
+                                           showWatchlistDetailSheet(bc, preset, row, weights);
+                                         },
+                                         fresh),
+                                     .memory = entrances->played,
+                                     .key = key}
+                           .build());
         ++rank;
-        rows.push_back(watchlistRowTile(rank, row, [bc, preset, row, weights]() mutable {
-          showWatchlistDetailSheet(bc, preset, row, weights);
-        }));
       }
       Gtk::Widget* list = ui::column(rows, {.spacing = 10});
       if (s.isScanning) list = ui::box(list, BoxStyle{.opacity = 0.45});

@@ -13,6 +13,7 @@
 namespace veltaro {
 
 class DeskAiWatchlistPage;
+struct AiWatchlistEntrances;
 
 class AiWatchlistPage : public ui::Page {
  public:
@@ -26,6 +27,8 @@ class AiWatchlistPage : public ui::Page {
  private:
   ProviderContainer* container_ = nullptr;
   std::unique_ptr<DeskAiWatchlistPage> desk_;
+  // Which scan's rows have made their entrance, kept across builds of the page.
+  std::shared_ptr<AiWatchlistEntrances> entrances_;
 };
 
 }  // namespace veltaro

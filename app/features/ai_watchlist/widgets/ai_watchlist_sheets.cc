@@ -6,11 +6,16 @@
 #include <cmath>
 #include <memory>
 
+#include <gtkmm/box.h>
+#include <sigc++/adaptors/track_obj.h>
+
 #include "app/core/router/app_routes.h"
 #include "app/core/state/lifetime.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/toolkit.h"
@@ -20,7 +25,7 @@
 #include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
 #include "app/features/ai_watchlist/utils/watchlist_actions.h"
 #include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
-#include "app/features/charts/repositories/price_chart_repository.h"
+#include "app/features/services/widgets/motion_set.h"
 #include "app/features/services/widgets/scanner_kit.h"
 
 namespace veltaro {
@@ -101,36 +106,58 @@ Gtk::Widget* sectionHead(const std::string& title, const std::string& icon,
 
 }  // namespace
 
-// The five-step scale as a bar, its fill at the score and the step names under it.
-Gtk::Widget* wlScoreMeter(int score) {
+// The five-step scale as a track `height` thick, its fill grown to `progress` of the score with
+// a ringed knob at the fill's end, and the step names under it.
+Gtk::Widget* wlScoreMeter(int score, double progress, int height) {
   const Color c = wlScoreColor(score);
-  const double f = std::clamp(score / 100.0, 0.0, 1.0);
+  const double f = std::clamp(score / 100.0, 0.0, 1.0) * std::clamp(progress, 0.0, 1.0);
+  const double thick = height;
   Gtk::Widget* bar = ui::paint(
-      [c, f](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-        auto pill = [&](double width) { paint::roundedRect(cr, 0, 0, width, h, h / 2); };
-        const Color track = AppColors::border();
-        cr->set_source_rgba(track.red() / 255.0, track.green() / 255.0, track.blue() / 255.0, 0.5);
-        pill(w);
+      [c, f, thick](const Cairo::RefPtr<Cairo::Context>& cr, double w, double) {
+        auto rgba = [&](Color col, double a) {
+          cr->set_source_rgba(col.red() / 255.0, col.green() / 255.0, col.blue() / 255.0, a);
+        };
+        rgba(AppColors::border(), 0.5);
+        paint::roundedRect(cr, 0, 6, w, thick, thick / 2);
         cr->fill();
-        if (f > 0) {
-          cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, 1.0);
-          pill(std::max(h, w * f));
+        const double fill = w * f;
+        if (fill > 0) {
+          auto g = Cairo::LinearGradient::create(0, 0, fill, 0);
+          g->add_color_stop_rgba(0, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, 0.55);
+          g->add_color_stop_rgba(1, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, 1.0);
+          cr->set_source(g);
+          paint::roundedRect(cr, 0, 6, fill, thick, std::min(thick / 2, fill / 2));
           cr->fill();
         }
+        const double left = std::clamp(fill - 12, 0.0, std::max(0.0, w - 24));
+        cr->arc(left + 12, 12, 12 - 1.2, 0, 2 * M_PI);
+        rgba(AppColors::background(), 1.0);
+        cr->fill_preserve();
+        rgba(c, 1.0);
+        cr->set_line_width(2.4);
+        cr->stroke();
+        cr->arc(left + 12, 12, 4, 0, 2 * M_PI);
+        cr->fill();
       },
-      {.height = 12});
+      {.height = height + 12});
+  bar->set_name("wl-score-meter");
   ui::Children names;
-  for (const char* n : {"Weak", "Neutral", "Solid", "Strong", "Elite"}) {
-    const bool on = wlScoreLabel(score) == n;
-    names.push_back(ui::expanded(
-        ui::center(ui::text(n, on ? AppTextStyle().size(10).bold().color(c)
-                                  : AppTextStyle().size(10).medium().textTertiary()))));
+  const char* const steps[] = {"Weak", "Neutral", "Solid", "Strong", "Elite"};
+  for (int i = 0; i < 5; ++i) {
+    const bool on = wlScoreLabel(score) == steps[i];
+    const ui::TextAlign align = i == 0   ? ui::TextAlign::start
+                                : i == 4 ? ui::TextAlign::end
+                                         : ui::TextAlign::center;
+    names.push_back(ui::expanded(ui::text(steps[i],
+                                          on ? AppTextStyle().size(10).bold().color(c)
+                                             : AppTextStyle().size(10).medium().textTertiary(),
+                                          {.align = align})));
   }
   return ui::column({bar, ui::row(names)}, {.spacing = 6});
 }
 
 Gtk::Widget* watchlistFactorBars(const WatchlistRow& row,
-                                 const std::map<std::string, double>& weights) {
+                                 const std::map<std::string, double>& weights, double progress) {
   ui::Children rows;
   for (WatchlistFactor f : allWatchlistFactors()) {
     const auto fs = row.factor(f);
@@ -150,7 +177,7 @@ Gtk::Widget* watchlistFactorBars(const WatchlistRow& row,
     line.push_back(ui::sized(ui::text(std::to_string(s), AppTextStyle::text12SemiBold().color(c),
                                       {.align = ui::TextAlign::end}),
                              30, -1));
-    const double frac = s / 100.0;
+    const double frac = s / 100.0 * std::clamp(progress, 0.0, 1.0);
     Gtk::Widget* bar = ui::paint(
         [c, frac](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
           auto pill = [&](double width) { paint::roundedRect(cr, 0, 0, width, h, h / 2); };
@@ -198,11 +225,12 @@ Gtk::Widget* scoreScaleLegend() {
 
 }  // namespace
 
-Gtk::Widget* watchlistRadar(const WatchlistRow& row, int size) {
+Gtk::Widget* watchlistRadar(const WatchlistRow& row, int size, double progress) {
   std::vector<double> scores;
   for (WatchlistFactor f : allWatchlistFactors()) {
     const auto fs = row.factor(f);
-    scores.push_back(fs ? std::clamp(fs->score / 100.0, 0.0, 1.0) : 0.0);
+    scores.push_back((fs ? std::clamp(fs->score / 100.0, 0.0, 1.0) : 0.0) *
+                     std::clamp(progress, 0.0, 1.0));
   }
   const Color c = wlScoreColor(row.score);
   Gtk::Widget* area = ui::paint(
@@ -281,13 +309,82 @@ Gtk::Widget* watchlistRadar(const WatchlistRow& row, int size) {
 
 namespace {
 
-// The chart's state in the sheet: loading, failed, or the series.
-struct CandleState {
-  bool loading = true;
-  bool failed = false;
-  OhlcSeries series;
-  bool operator==(const CandleState&) const = default;
+// One of the detail sheet's runs from 0 to 1, stepped on the frames of the sheet's root: the
+// blocks drawn from it follow its value, so blocks built again (a fresh row arriving) carry on
+// from where it stands instead of starting over.
+class WlSheetRun {
+ public:
+  explicit WlSheetRun(int durationMs) : durationMs_(durationMs) {}
+  WlSheetRun(const WlSheetRun&) = delete;
+  WlSheetRun& operator=(const WlSheetRun&) = delete;
+
+  double t() const { return t_; }
+  bool started() const { return started_; }
+  // From 0 to 1 over the run's duration (at once when animations are off).
+  void start(Gtk::Widget& anchor) {
+    started_ = true;
+    t_ = 0;
+    tween_.start(anchor, durationMs_, Curve::linear, [this](double v) {
+      t_ = v;
+      stepped_.emit();
+    });
+  }
+  // A run whose anchor went mid-way (the sheet built anew for a theme) ends where it was going.
+  void settle() {
+    if (!started_ || tween_.running() || t_ >= 1) return;
+    t_ = 1;
+    stepped_.emit();
+  }
+  // Calls `step(t)` now and at every step of the run while `owner` lives.
+  void follow(Gtk::Widget& owner, std::function<void(double)> step) {
+    step(t_);
+    stepped_.connect(sigc::track_obj([this, step] { step(t_); }, owner));
+  }
+
+ private:
+  int durationMs_;
+  double t_ = 0;
+  bool started_ = false;
+  sigc::signal<void> stepped_;
+  ui::Tween tween_;
 };
+
+// The sheet's three runs: the blocks' staggered entry, the score, meter, radar and bars growing
+// into place, and the price chart's candles and average (started once its series is there).
+struct WlSheetMotion {
+  WlSheetRun enter{500};
+  WlSheetRun viz{900};
+  WlSheetRun chart{1100};
+};
+
+// A block built again from `build(t)` at every step of `run`.
+Gtk::Widget* wlStepped(WlSheetRun& run, std::function<Gtk::Widget*(double)> build) {
+  auto* holder = Gtk::make_managed<Gtk::Box>();
+  holder->show();
+  run.follow(*holder, [holder, build, drawn = -1.0](double t) mutable {
+    if (t == drawn) return;
+    drawn = t;
+    ui::discardChildren(*holder);
+    Gtk::Widget* child = build(t);
+    holder->pack_start(*child, true, true);
+    child->show();
+  });
+  return holder;
+}
+
+// Block `index` of the sheet fading in while it rises 14 px into place: it starts 40 ms after
+// the one before it and takes 250 ms of the entry run.
+Gtk::Widget* wlStaggered(const std::shared_ptr<WlSheetMotion>& motion, int index, Gtk::Widget* child) {
+  const double begin = std::min(0.08 * index, 0.6);
+  const double end = std::min(begin + 0.5, 1.0);
+  auto frame = [motion, begin, end](double, int) {
+    const double v = applyCurve(Curve::easeOutCubic,
+                                std::clamp((motion->enter.t() - begin) / (end - begin), 0.0, 1.0));
+    return MotionFrame{v, (1 - v) * 14};
+  };
+  const bool play = !motion->enter.started() || motion->enter.t() < end;
+  return motionEntrance(child, 500, frame, play);
+}
 
 Gtk::Widget* chartUnavailable() {
   return ui::sized(
@@ -305,12 +402,17 @@ void setRgba(const Cairo::RefPtr<Cairo::Context>& cr, Color c, double a) {
 }
 
 // Daily candles with the 50-session average over them and a dashed line at the last price.
-Gtk::Widget* priceChart(const OhlcSeries& series) {
+// The chart run grows every candle from the middle of its body and draws the average from left
+// to right; the run starts when the chart is first shown, not again when it is built anew.
+Gtk::Widget* priceChart(const OhlcSeries& series, const std::shared_ptr<WlSheetMotion>& motion,
+                        Gtk::Widget* root) {
   const auto bars = completeBars(series);
   if (bars.size() < 3) return chartUnavailable();
   const auto sma = alignSma(series, simpleMovingAverage(series));
-  return ui::paint(
-      [bars, sma](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+  Gtk::DrawingArea* area = ui::paint(
+      [bars, sma, motion](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        const double progress =
+            std::clamp(applyCurve(Curve::easeOutCubic, motion->chart.t()), 0.0, 1.0);
         const size_t n = bars.size();
         double lo = 1e300, hi = -1e300;
         for (const OhlcPoint& b : bars) lo = std::min(lo, *b.low), hi = std::max(hi, *b.high);
@@ -336,15 +438,18 @@ Gtk::Widget* priceChart(const OhlcSeries& series) {
         for (size_t j = 0; j < n; ++j) {
           const OhlcPoint& b = bars[j];
           const double c = *b.close;
+          const double mid = (*b.open + c) / 2;
+          auto grown = [&](double v) { return yOf(mid + (v - mid) * progress); };
           const Color col = *b.open <= c ? AppColors::gain() : AppColors::loss();
           setRgba(cr, col, b.live ? 0.6 : 0.9);
           cr->set_line_width(1.1);
-          cr->move_to(xOf(j), yOf(*b.high));
-          cr->line_to(xOf(j), yOf(*b.low));
+          cr->move_to(xOf(j), grown(*b.high));
+          cr->line_to(xOf(j), grown(*b.low));
           cr->stroke();
-          const double top = yOf(std::max(*b.open, c));
-          const double bottom = std::max(top + 0.8, yOf(std::min(*b.open, c)));
-          cr->rectangle(xOf(j) - body / 2, top, body, bottom - top);
+          const double top = grown(std::max(*b.open, c));
+          const double bottom = std::max(top + 0.8, grown(std::min(*b.open, c)));
+          paint::roundedRect(cr, xOf(j) - body / 2, top, body, bottom - top,
+                             std::min({1.4, body / 2, (bottom - top) / 2}));
           setRgba(cr, col, 1.0);
           if (b.live) {
             cr->stroke();
@@ -355,8 +460,9 @@ Gtk::Widget* priceChart(const OhlcSeries& series) {
         setRgba(cr, kBrandGreen, 0.9);
         cr->set_line_width(2);
         cr->set_line_join(Cairo::LINE_JOIN_ROUND);
+        const size_t drawn = static_cast<size_t>(std::ceil(static_cast<double>(n) * progress));
         bool drawing = false;
-        for (size_t j = 0; j < n && j < sma.size(); ++j) {
+        for (size_t j = 0; j < drawn && j < sma.size(); ++j) {
           if (!sma[j]) {
             drawing = false;
             continue;
@@ -370,7 +476,7 @@ Gtk::Widget* priceChart(const OhlcSeries& series) {
         }
         cr->stroke();
         const double last = *bars.back().close;
-        setRgba(cr, AppColors::textSecondary(), 0.5);
+        setRgba(cr, AppColors::textSecondary(), 0.5 * progress);
         cr->set_line_width(1);
         std::vector<double> dashes{5, 4};
         cr->set_dash(dashes, 0);
@@ -378,11 +484,18 @@ Gtk::Widget* priceChart(const OhlcSeries& series) {
         cr->line_to(w, yOf(last));
         cr->stroke();
         cr->unset_dash();
-        setRgba(cr, AppColors::textPrimary(), 1.0);
+        setRgba(cr, AppColors::textPrimary(), progress);
         cr->arc(xOf(n - 1), yOf(last), 2.6, 0, 2 * M_PI);
         cr->fill();
       },
       {.height = 200});
+  area->set_name("wl-price-chart");
+  motion->chart.follow(*area, [area](double) { area->queue_draw(); });
+  // After the chart's first frame, once per sheet: the candles grow as the series arrives.
+  area->signal_map().connect([motion, root] {
+    if (!motion->chart.started()) motion->chart.start(*root);
+  });
+  return area;
 }
 
 std::string boostText(double b) {
@@ -391,9 +504,11 @@ std::string boostText(double b) {
 }
 
 Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
-                        const std::map<std::string, double>& weights, const CandleState& candles,
+                        const std::map<std::string, double>& weights,
+                        const std::shared_ptr<WlSheetMotion>& motion, Gtk::Widget* root,
                         ui::ModalRef modal) {
   const std::string name = row.companyName.empty() ? row.sector : row.companyName;
+  const AsyncValue<OhlcSeries>& candles = c.watch(watchlistCandleProvider(row.symbol));
   const bool saved = c.watch(watchlistSavedSymbolsProvider).contains([&] {
     std::string s = row.symbol;
     for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -442,9 +557,15 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
   const Color sc = wlScoreColor(row.score);
   const double boost = row.boost();
   const Color bc = changeColor(boost);
+  // The score counts up with the visual run; a fresh score carries the count on towards it.
+  Gtk::Label* counted = ui::text("0", AppTextStyle().size(32).weight(800).color(sc));
+  counted->set_name("wl-score-count");
+  motion->viz.follow(*counted, [counted, target = row.score](double t) {
+    counted->set_text(
+        std::to_string(static_cast<int>(std::lround(target * applyCurve(Curve::easeOut, t)))));
+  });
   Gtk::Widget* score = wlPanel(ui::column(
-      {ui::row({ui::text(std::to_string(row.score), AppTextStyle().size(32).weight(800).color(sc)),
-                ui::text("/100", AppTextStyle::text14Medium().textTertiary()),
+      {ui::row({counted, ui::text("/100", AppTextStyle::text14Medium().textTertiary()),
                 ui::expanded(ui::column(
                     {ui::text(wlScoreLabel(row.score) + " rating",
                               AppTextStyle::text13Medium().semiBold().color(sc)),
@@ -452,7 +573,10 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
                               {.wrap = true})},
                     {.spacing = 2}))},
                {.spacing = 8}),
-       wlScoreMeter(row.score),
+       wlStepped(motion->viz,
+               [s = row.score](double t) {
+                 return wlScoreMeter(s, applyCurve(Curve::easeOutCubic, t), 12);
+               }),
        ui::row(
            {ui::expanded(
                 ui::column({ui::center(ui::text(std::to_string(row.baseScore),
@@ -464,28 +588,42 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
                  ui::center(ui::text("Big-player boost",
                                      AppTextStyle::text11Regular().textTertiary()))}))})},
       {.spacing = 12}));
+  auto grown = [motion](std::function<Gtk::Widget*(double)> build) {
+    return wlStepped(motion->viz,
+                   [build](double t) { return build(applyCurve(Curve::easeOutCubic, t)); });
+  };
+  const bool charted = candles.hasData() && candles.value() != nullptr;
   ui::Children blocks{
-      actions,
-      open,
-      score,
-      sectionHead("Why this score", "brain"),
-      wlPanel(ui::column(
-          {ui::center(watchlistRadar(row, 190)), scoreScaleLegend(), ui::divider(),
-           watchlistFactorBars(row, weights),
-           ui::row(
-               {ui::center(ui::box(
-                    ui::gap(0),
-                    BoxStyle{.color = kBrandGreen, .radius = 3, .minWidth = 6, .minHeight = 6})),
-                ui::expanded(ui::text("A dot marks the things this preset cares about most.",
-                                      AppTextStyle::text11Regular().textTertiary(),
-                                      {.wrap = true}))},
-               {.spacing = 6})},
-          {.spacing = 12})),
-      sectionHead("Price over 6 months", "chart-candlestick",
-                  "Above the green line means the trend is up."),
-      wlPanel(candles.loading  ? ui::sized(ui::center(ui::spinner(24, kBrandGreen)), -1, 200)
-              : candles.failed ? chartUnavailable()
-                               : priceChart(candles.series))};
+      wlStaggered(motion, 0, ui::column({actions, open}, {.spacing = 12})),
+      wlStaggered(motion, 1, score),
+      wlStaggered(
+          motion, 2,
+          ui::column(
+              {sectionHead("Why this score", "brain"),
+               wlPanel(ui::column(
+                   {ui::center(grown([row](double p) { return watchlistRadar(row, 190, p); })),
+                    scoreScaleLegend(), ui::divider(), grown([row, weights](double p) {
+                      return watchlistFactorBars(row, weights, p);
+                    }),
+                    ui::row({ui::center(ui::box(ui::gap(0), BoxStyle{.color = kBrandGreen,
+                                                                     .radius = 3,
+                                                                     .minWidth = 6,
+                                                                     .minHeight = 6})),
+                             ui::expanded(ui::text(
+                                 "A dot marks the things this preset cares about most.",
+                                 AppTextStyle::text11Regular().textTertiary(), {.wrap = true}))},
+                            {.spacing = 6})},
+                   {.spacing = 12}))},
+              {.spacing = 12})),
+      wlStaggered(
+          motion, 3,
+          ui::column({sectionHead("Price over 6 months", "chart-candlestick",
+                                  "Above the green line means the trend is up."),
+                      wlPanel(charted ? priceChart(*candles.value(), motion, root)
+                              : candles.hasError()
+                                  ? chartUnavailable()
+                                  : ui::sized(ui::center(ui::spinner(24, kBrandGreen)), -1, 200))},
+                     {.spacing = 12}))};
   if (boost != 0) {
     ui::Children lines;
     if (row.structureBonus != 0) {
@@ -507,8 +645,10 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
                                         AppTextStyle::text12Bold().color(AppColors::gain()))},
                               {.spacing = 8}));
     }
-    blocks.push_back(sectionHead("Big-player activity", "users"));
-    blocks.push_back(wlPanel(ui::column(lines, {.spacing = 10})));
+    blocks.push_back(wlStaggered(motion, static_cast<int>(blocks.size()),
+                               ui::column({sectionHead("Big-player activity", "users"),
+                                           wlPanel(ui::column(lines, {.spacing = 10}))},
+                                          {.spacing = 12})));
   }
   if (!row.tags.empty()) {
     ui::Children tags;
@@ -522,8 +662,11 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
                                       .padding = Insets::symmetric(9, 4),
                                       .border = Border{1, st.color.withOpacityFactor(0.3)}}));
     }
-    blocks.push_back(sectionHead("Things we noticed", "eye"));
-    blocks.push_back(wlPanel(ui::wrap(tags, {.spacing = 6, .runSpacing = 6})));
+    blocks.push_back(
+        wlStaggered(motion, static_cast<int>(blocks.size()),
+                  ui::column({sectionHead("Things we noticed", "eye"),
+                              wlPanel(ui::wrap(tags, {.spacing = 6, .runSpacing = 6}))},
+                             {.spacing = 12})));
   }
   Gtk::Widget* header = ui::row(
       {ui::expanded(ui::column({ui::text(row.symbol, AppTextStyle().size(18).bold().textPrimary()),
@@ -544,51 +687,62 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
 
 }  // namespace
 
-Gtk::Widget* watchlistRowTile(int rank, const WatchlistRow& row, std::function<void()> onTap) {
+Gtk::Widget* watchlistRowTile(int rank, const WatchlistRow& row, std::function<void()> onTap,
+                              bool animate) {
   const Color sc = wlScoreColor(row.score);
-  Gtk::Widget* dial = ui::paint(
-      [score = row.score](const Cairo::RefPtr<Cairo::Context>& cr, double w, double) {
-        const double t = 0.085 * w;
-        const double cx = w / 2, cy = w / 2;
-        const double r = w / 2 - t / 2;
-        cr->set_line_width(t);
-        cr->set_line_cap(Cairo::LINE_CAP_BUTT);
-        for (const WlGaugeBand& b : wlGaugeBands(score)) {
-          const Color bc = wlScoreColor(b.lower);
-          cr->set_source_rgba(bc.red() / 255.0, bc.green() / 255.0, bc.blue() / 255.0, 0.2);
-          cr->begin_new_sub_path();
-          cr->arc(cx, cy, r, b.start, b.end);
-          cr->stroke();
-          if (b.fillEnd) {
-            cr->set_source_rgb(bc.red() / 255.0, bc.green() / 255.0, bc.blue() / 255.0);
+  // The dial and the number under it, drawn for the score `score` reached so far.
+  auto dialAt = [sc](double score) -> Gtk::Widget* {
+    Gtk::Widget* dial = ui::paint(
+        [score](const Cairo::RefPtr<Cairo::Context>& cr, double w, double) {
+          const double t = 0.085 * w;
+          const double cx = w / 2, cy = w / 2;
+          const double r = w / 2 - t / 2;
+          cr->set_line_width(t);
+          cr->set_line_cap(Cairo::LINE_CAP_BUTT);
+          for (const WlGaugeBand& b : wlGaugeBands(score)) {
+            const Color bc = wlScoreColor(b.lower);
+            cr->set_source_rgba(bc.red() / 255.0, bc.green() / 255.0, bc.blue() / 255.0, 0.2);
             cr->begin_new_sub_path();
-            cr->arc(cx, cy, r, b.start, *b.fillEnd);
+            cr->arc(cx, cy, r, b.start, b.end);
             cr->stroke();
+            if (b.fillEnd) {
+              cr->set_source_rgb(bc.red() / 255.0, bc.green() / 255.0, bc.blue() / 255.0);
+              cr->begin_new_sub_path();
+              cr->arc(cx, cy, r, b.start, *b.fillEnd);
+              cr->stroke();
+            }
           }
-        }
-        const Color needle = AppColors::textPrimary();
-        cr->set_source_rgb(needle.red() / 255.0, needle.green() / 255.0, needle.blue() / 255.0);
-        const double a = wlGaugeNeedleAngle(score);
-        cr->set_line_width(std::max(0.03 * w, 1.6));
-        cr->set_line_cap(Cairo::LINE_CAP_ROUND);
-        cr->move_to(cx, cy);
-        cr->line_to(cx + std::cos(a) * (r - 1.2 * t), cy + std::sin(a) * (r - 1.2 * t));
-        cr->stroke();
-        cr->arc(cx, cy, 0.55 * t, 0, 2 * M_PI);
-        cr->fill();
-      },
-      {.width = 56, .height = static_cast<int>(0.54 * 56)});
-  dial->set_name("wl-score-gauge");
+          const Color needle = AppColors::textPrimary();
+          cr->set_source_rgb(needle.red() / 255.0, needle.green() / 255.0, needle.blue() / 255.0);
+          const double a = wlGaugeNeedleAngle(score);
+          cr->set_line_width(std::max(0.03 * w, 1.6));
+          cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+          cr->move_to(cx, cy);
+          cr->line_to(cx + std::cos(a) * (r - 1.2 * t), cy + std::sin(a) * (r - 1.2 * t));
+          cr->stroke();
+          cr->arc(cx, cy, 0.55 * t, 0, 2 * M_PI);
+          cr->fill();
+        },
+        {.width = 56, .height = static_cast<int>(0.54 * 56)});
+    dial->set_name("wl-score-gauge");
+    Gtk::Label* number =
+        ui::text(std::to_string(static_cast<int>(std::lround(score))),
+                 AppTextStyle().size(0.26 * 56).weight(800).height(1.0).color(sc));
+    number->set_name("wl-score-number");
+    return ui::column({ui::center(dial), ui::gap(3), ui::center(number)});
+  };
   Gtk::Widget* gauge = ui::sized(
-      ui::column(
-          {ui::center(dial), ui::gap(3),
-           ui::center(ui::text(std::to_string(std::clamp(row.score, 0, 100)),
-                               AppTextStyle().size(0.26 * 56).weight(800).height(1.0).color(sc))),
-           ui::gap(2),
-           ui::center(ui::text(
-               wlScoreLabel(row.score),
-               AppTextStyle().size(10).semiBold().height(1.1).color(sc.withOpacityFactor(0.9)),
-               {.maxLines = 1}))}),
+      ui::column({animate ? ScannerGrow{.value = static_cast<double>(std::clamp(row.score, 0, 100)),
+                                        .builder = dialAt,
+                                        .durationMs = 1100,
+                                        .delayMs = 120 + 45 * std::clamp(rank - 1, 0, 8)}
+                                .build()
+                          : dialAt(std::clamp(row.score, 0, 100)),
+                  ui::gap(2),
+                  ui::center(ui::text(wlScoreLabel(row.score),
+                                      AppTextStyle().size(10).semiBold().height(1.1).color(
+                                          sc.withOpacityFactor(0.9)),
+                                      {.maxLines = 1}))}),
       56, -1);
   if (auto atk = gauge->get_accessible()) {
     atk->set_name("Score " + std::to_string(row.score) + " out of 100, " + wlScoreLabel(row.score));
@@ -638,21 +792,30 @@ void showWatchlistDetailSheet(ui::BuildContext& ctx, WatchlistPreset preset,
                     [shown](Outcome<std::optional<WatchlistRow>> r) {
                       if (r.ok() && r.value()) shown->set(*r.value());
                     });
-  // About six months of daily bars for the chart.
-  auto candles = std::make_shared<ui::Observable<CandleState>>(CandleState{});
-  ctx.read(priceChartRepositoryProvider)
-      ->fetchSeries(row.symbol, "1D", std::nullopt, kWatchlistCandleLimit, alive->token(),
-                    [candles](Outcome<OhlcSeries> r) {
-                      CandleState next{.loading = false, .failed = !r.ok()};
-                      if (r.ok()) next.series = std::move(r).value();
-                      candles->set(std::move(next));
-                    });
+  // The runs belong to the sheet, not to one build of it: a fresh row rebuilds the blocks
+  // without starting them over.
+  auto motion = std::make_shared<WlSheetMotion>();
   ui::BuildContext bc = ctx;
   ctx.overlay().showSheet(
-      [bc, shown, candles, weights](ui::ModalRef modal) mutable {
-        return ui::scroll(ui::consumer(bc, [shown, candles, weights, modal](ui::BuildContext& c) {
-          return detailBody(c, c.watch(*shown), weights, c.watch(*candles), modal);
-        }));
+      [bc, shown, weights, motion](ui::ModalRef modal) mutable {
+        // The runs step on this box's frames: it stays while the blocks in it are rebuilt.
+        auto* root = Gtk::make_managed<Gtk::Box>();
+        Gtk::Widget* body =
+            ui::consumer(bc, [shown, weights, motion, root, modal](ui::BuildContext& c) {
+              return detailBody(c, c.watch(*shown), weights, motion, root, modal);
+            });
+        root->pack_start(*body, true, true);
+        body->show();
+        root->show();
+        root->signal_map().connect([motion, root] {
+          if (motion->enter.started()) {
+            for (WlSheetRun* run : {&motion->enter, &motion->viz, &motion->chart}) run->settle();
+            return;
+          }
+          motion->enter.start(*root);
+          motion->viz.start(*root);
+        });
+        return ui::scroll(root);
       },
       {.onClosed = [alive](std::any) {},
        .drag = SheetDrag{.initial = 0.92, .min = 0.55, .max = 0.96},

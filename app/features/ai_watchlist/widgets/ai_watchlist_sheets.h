@@ -17,15 +17,21 @@ void showWatchlistDetailSheet(ui::BuildContext& ctx, WatchlistPreset preset,
 void showWatchlistFiltersSheet(ui::BuildContext& ctx);
 void showWatchlistInfoSheet(ui::BuildContext& ctx);
 
-// The score on the five-step scale: a bar filled to the score, the step names under it.
-Gtk::Widget* wlScoreMeter(int score);
-// One bar per factor with the row's score, a dot on the factors the preset weighs 0.2 or more.
+// The score on the five-step scale: a track `height` thick filled to `progress` (0..1) of the
+// score, a knob at the fill's end, the step names under it.
+Gtk::Widget* wlScoreMeter(int score, double progress, int height);
+// One bar per factor with the row's score (grown to `progress`), a dot on the factors the preset
+// weighs 0.2 or more.
 Gtk::Widget* watchlistFactorBars(const WatchlistRow& row,
-                                 const std::map<std::string, double>& weights);
-// The seven factor scores on a radar `size` across, in the row's score colour.
-Gtk::Widget* watchlistRadar(const WatchlistRow& row, int size);
+                                 const std::map<std::string, double>& weights, double progress = 1);
+// The seven factor scores on a radar `size` across, in the row's score colour; the score shape
+// grows from the centre with `progress`.
+Gtk::Widget* watchlistRadar(const WatchlistRow& row, int size, double progress = 1);
 
-// One row of the list: score, rank, symbol, name, price, change and strength chips.
-Gtk::Widget* watchlistRowTile(int rank, const WatchlistRow& row, std::function<void()> onTap);
+// One row of the list: score, rank, symbol, name, price, change and strength chips. With
+// `animate`, its gauge counts up from 0 over 1100 ms, each rank starting 45 ms after the one
+// above it (the ninth and later together).
+Gtk::Widget* watchlistRowTile(int rank, const WatchlistRow& row, std::function<void()> onTap,
+                              bool animate = true);
 
 }  // namespace veltaro

@@ -7,6 +7,7 @@
 #include "app/core/services/app_logger.h"
 #include "app/core/services/push_notification_service.h"
 #include "app/core/state/timer_source.h"
+#include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
 #include "app/features/auth/repositories/auth_repository.h"
 #include "app/features/depository/notifiers/credentials_notifier.h"
 #include "app/features/desk_alerts/notifiers/switched_off_alerts.h"
@@ -103,6 +104,7 @@ std::vector<PerUserProvider>& perUserList() {
       {&meroShareCredentialsProvider},
       {&isAdminProvider},
       {&strategyListProvider},
+      {nullptr, &watchlistCandleProvider},
   };
   return list;
 }

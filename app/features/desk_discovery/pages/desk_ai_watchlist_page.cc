@@ -271,7 +271,7 @@ Gtk::Widget* why(const Row& r, const std::map<std::string, double>& weights) {
               {ui::row({ui::text(std::to_string(r.score), DeskText::numberHero(p, c)), ui::gap(4),
                         ui::text("/ 100", DeskText::caption(p)), ui::expanded(ui::gap(0)),
                         DiscoTag{.label = wlScoreLabel(r.score), .color = c}.build()}),
-               ui::gap(8), wlScoreMeter(r.score), ui::gap(10),
+               ui::gap(8), wlScoreMeter(r.score, 1, 8), ui::gap(10),
                ui::row({ui::expanded(
                             DeskStat{.label = "Base score", .value = std::to_string(r.baseScore)}
                                 .build()),
@@ -409,7 +409,9 @@ Gtk::Widget* DeskAiWatchlistPage::filterPane(ui::BuildContext& ctx) {
                                  .minTurnover = s.query.minTurnover,
                                  .showReset = reset};
           },
-          [](const LiquidityView& v) { return v.showReset; },
+          // Only the guard changes which controls take input; the reset link shows and hides in
+          // place, so the first digit that moves a limit off its default keeps the caret there.
+          [](const LiquidityView& v) { return v.guard; },
           [container, priceState, turnoverState](const LiquidityView& v) {
             const DeskPalette& p = DeskPalette::of();
             auto* fields = discoNarrowFields(ui::row(
@@ -445,6 +447,15 @@ Gtk::Widget* DeskAiWatchlistPage::filterPane(ui::BuildContext& ctx) {
                 {.spacing = 8}));
             fields->set_opacity(v.guard ? 1.0 : 0.4);
             fields->set_sensitive(v.guard);
+            Gtk::Widget* reset =
+                DeskLinkButton{
+                    .label = "Reset",
+                    .onPressed =
+                        [container] { container->notifier(aiWatchlistProvider).resetLiquidity(); },
+                    .icon = "rotate-ccw"}
+                    .build();
+            reset->set_no_show_all(true);
+            reset->set_visible(v.showReset);
             return DeskPaneSection{
                 .title = "Liquidity",
                 .child = ui::column(
@@ -457,16 +468,7 @@ Gtk::Widget* DeskAiWatchlistPage::filterPane(ui::BuildContext& ctx) {
                                          }}
                               .build()}),
                      ui::gap(10), fields}),
-                .trailing = v.showReset
-                                ? DeskLinkButton{.label = "Reset",
-                                                 .onPressed =
-                                                     [container] {
-                                                       container->notifier(aiWatchlistProvider)
-                                                           .resetLiquidity();
-                                                     },
-                                                 .icon = "rotate-ccw"}
-                                      .build()
-                                : nullptr}
+                .trailing = reset}
                 .build();
           });
   return ui::column({choices, liquidity});

@@ -1,8 +1,11 @@
 #include "app/features/desk_discovery/widgets/disco_kit.h"
 
+#include <glibmm/main.h>
 #include <gtkmm/container.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/window.h>
+#include <sigc++/adaptors/track_obj.h>
 
 #include <cmath>
 
@@ -243,8 +246,26 @@ DiscoCarriedPane::~DiscoCarriedPane() {
 Gtk::Widget* DiscoCarriedPane::take(const std::function<Gtk::Widget*()>& make) {
   const bool dark = DeskPalette::of().isDark;
   if (object_ != nullptr) {
+    // Taking the pane out of its window drops the keyboard focus: a field being typed in gets
+    // it back, caret and all, once the pane is in the new build.
+    Gtk::Entry* typing = nullptr;
+    if (auto* window = dynamic_cast<Gtk::Window*>(widget_->get_toplevel())) {
+      auto* focus = dynamic_cast<Gtk::Entry*>(window->get_focus());
+      if (focus != nullptr && focus->is_ancestor(*widget_)) typing = focus;
+    }
     if (auto* parent = dynamic_cast<Gtk::Container*>(widget_->get_parent()))
       parent->remove(*widget_);
+    if (typing != nullptr && dark_ == dark) {
+      const int caret = typing->get_position();
+      Glib::signal_idle().connect_once(sigc::track_obj(
+                                           [typing, caret] {
+                                             if (!typing->get_mapped()) return;
+                                             typing->grab_focus_without_selecting();
+                                             typing->set_position(caret);
+                                           },
+                                           *typing),
+                                       G_PRIORITY_HIGH_IDLE);
+    }
     if (dark_ == dark) {
       // The last build's layout padded it with margins; the next one pads it again.
       widget_->set_margin_top(margins_[0]);

@@ -1,12 +1,15 @@
 // The AI watchlist's state holder: the discovery seeds the query and the first scan, filter
 // changes scan once 280 ms after the last, a refresh keeps the user's choices but not the
-// limits, an overtaken scan lands nowhere, and the query's parameters.
+// limits, an overtaken scan lands nowhere, and the query's parameters. The detail sheet's candles:
+// one read a stock, kept 180 s from the first request.
 #include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 
+#include "app/features/auth/utils/logout_flow.h"
+#include "app/features/charts/repositories/price_chart_repository.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/test_paths.h"
 
@@ -137,6 +140,88 @@ TEST_F(AiWatchlistNotifierTest, ARefreshKeepsChoicesButNotLimitsAndResetSwitches
   EXPECT_EQ(p[2].second, "true");
   EXPECT_EQ(p[3].second, "20.0");
   EXPECT_EQ(p[4].second, "500000.0");
+}
+
+// Answers each series request when the test says so.
+class HeldCharts : public PriceChartRepository {
+ public:
+  HeldCharts() : PriceChartRepository(nullptr) {}
+  struct Call {
+    std::string symbol, timeframe;
+    bool from = false;
+    std::optional<int> limit;
+    std::function<void(Outcome<OhlcSeries>)> done;
+  };
+  std::deque<Call> calls;
+  void fetchSeries(const std::string& symbol, const std::string& timeframe,
+                   std::optional<std::chrono::system_clock::time_point> from,
+                   std::optional<int> limit, LifetimeToken,
+                   std::function<void(Outcome<OhlcSeries>)> done) override {
+    calls.push_back({symbol, timeframe, from.has_value(), limit, std::move(done)});
+  }
+};
+
+// NABIL's series over held chart answers, on a clock the test moves.
+class WatchlistCandleProviderTest : public ::testing::Test {
+ protected:
+  test::AppFakeClock clock;
+  std::shared_ptr<HeldCharts> charts = std::make_shared<HeldCharts>();
+  ProviderContainer container{{priceChartRepositoryProvider.overrideWithValue(
+      std::static_pointer_cast<PriceChartRepository>(charts))}};
+  const NotifierProvider<WatchlistCandleNotifier>& nabil = watchlistCandleProvider("NABIL");
+};
+
+TEST_F(WatchlistCandleProviderTest, OneReadIsKeptFor180SecondsFromTheFirstRequest) {
+  auto sheet = container.listen(nabil, [](const auto&) {});
+  EXPECT_TRUE(container.read(nabil).isLoading());
+  ASSERT_TRUE(test::pumpUntil([&] { return charts->calls.size() == 1; }));
+  EXPECT_EQ(charts->calls[0].symbol, "NABIL");
+  EXPECT_EQ(charts->calls[0].timeframe, "1D");
+  EXPECT_FALSE(charts->calls[0].from);
+  EXPECT_EQ(charts->calls[0].limit, 140);
+  OhlcSeries series;
+  series.symbol = "NABIL";
+  series.points.push_back(OhlcPoint{.open = 1, .high = 2, .low = 0.5, .close = 1.5});
+  charts->calls[0].done(Outcome<OhlcSeries>::success(series));
+  ASSERT_TRUE(container.read(nabil).hasData());
+
+  // The sheet closes at once; reopened two minutes later it finds the series, asking nothing.
+  sheet.close();
+  clock->advance(std::chrono::seconds(120));
+  test::pumpUntil([] { return false; }, 20);
+  ASSERT_TRUE(container.exists(nabil));
+  sheet = container.listen(nabil, [](const auto&) {});
+  EXPECT_EQ(*container.read(nabil).value(), series);
+
+  // Still watched when the 180 s are over: it stays until the sheet lets go.
+  clock->advance(std::chrono::seconds(61));
+  test::pumpUntil([] { return false; }, 20);
+  EXPECT_TRUE(container.exists(nabil));
+  sheet.close();
+  EXPECT_TRUE(test::pumpUntil([&] { return !container.exists(nabil); }));
+  test::pumpUntil([] { return false; }, 20);
+  EXPECT_EQ(charts->calls.size(), 1u);
+
+  // Gone: the next sheet reads again, and a failure is the provider's error.
+  sheet = container.listen(nabil, [](const auto&) {});
+  ASSERT_TRUE(test::pumpUntil([&] { return charts->calls.size() == 2; }));
+  charts->calls[1].done(Outcome<OhlcSeries>::failure(
+      std::make_exception_ptr(PriceChartException("Symbol not found"))));
+  EXPECT_TRUE(container.read(nabil).hasError());
+}
+
+TEST_F(WatchlistCandleProviderTest, SigningOutDropsAKeptSeriesWithItsTimer) {
+  auto sheet = container.listen(nabil, [](const auto&) {});
+  ASSERT_TRUE(test::pumpUntil([&] { return charts->calls.size() == 1; }));
+  sheet.close();
+  test::pumpUntil([] { return false; }, 20);
+  ASSERT_TRUE(container.exists(nabil));  // kept by its own hold
+  resetPerUserProviders(container);
+  EXPECT_TRUE(test::pumpUntil([&] { return !container.exists(nabil); }));
+  clock->advance(std::chrono::seconds(200));  // the dropped hold's timer runs nothing
+  test::pumpUntil([] { return false; }, 20);
+  EXPECT_FALSE(container.exists(nabil));
+  EXPECT_EQ(charts->calls.size(), 1u);
 }
 
 }  // namespace

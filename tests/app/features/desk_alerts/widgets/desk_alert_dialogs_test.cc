@@ -11,6 +11,7 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/figure_label.h"
 #include "app/core/ui/page.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/desk_alerts/widgets/desk_price_alert_dialog.h"
@@ -23,6 +24,7 @@
 #include "app/features/trading_journal/repositories/trading_journal_repository.h"
 #include "app/features/watchlist/pages/stock_alerts_page.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
+#include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 #include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
@@ -248,6 +250,41 @@ TEST(DeskTargetAlertsPageTest, FailedSwitchAndDeleteKeepTheAlertAndSayWhy) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No target alerts"); }, 10000));
 }
 
+// The target alerts table's columns at the widths the window gives it: the type column labelled
+// from 860 px of table, "Change" from 740, "Hit" from 1000, "Next level" from 1080 and the
+// actions from 820.
+TEST(DeskTargetAlertsPageTest, TheColumnsFollowTheTableWidth) {
+  test::ScriptedServer server;
+  server.set("GET /api/alerts/target", {.status = 200, .body = kDeskOneTargetAlert});
+  test::UiTester t({.width = 1280, .height = 820});
+  t.mountPage(std::make_unique<TargetAlertPage>(),
+              {veltaroApiClientProvider.overrideWithValue(server.client())});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("target-switch-NABIL") != nullptr; }, 20000));
+  struct Case {
+    int window;
+    std::vector<std::string> titles;
+  };
+  const std::vector<std::string> narrow = {"Stock", "", "Levels", "LTP", "Distance", "On"};
+  const std::vector<std::string> full = {"Stock",      "Type",     "Levels", "LTP", "Change",
+                                         "Next level", "Distance", "Hit",    "On",  ""};
+  const std::vector<Case> cases = {
+      {1000, narrow},  // a table of about 700 px
+      {1080, {"Stock", "", "Levels", "LTP", "Change", "Distance", "On"}},
+      {1160, {"Stock", "", "Levels", "LTP", "Change", "Distance", "On", ""}},
+      {1220, {"Stock", "Type", "Levels", "LTP", "Change", "Distance", "On", ""}},  // about 900
+      {1350, {"Stock", "Type", "Levels", "LTP", "Change", "Distance", "Hit", "On", ""}},
+      {1450, full},
+      {1550, full},
+      {1000, narrow},  // and back
+  };
+  for (const Case& c : cases) {
+    t.resize(c.window, 820);
+    EXPECT_TRUE(t.pumpUntil([&] { return test::deskHeaderRow(t).titles == c.titles; }, 3000))
+        << c.window << " px window, table " << test::deskHeaderRow(t).width << ": "
+        << ::testing::PrintToString(test::deskHeaderRow(t).titles);
+  }
+}
+
 TEST(DeskTradingJournalPageTest, APlanIsListedInTheDesktopTable) {
   test::SampleBackend backend({"--market", "closed"});
   test::TempDir dir;
@@ -321,18 +358,25 @@ class FailingJournals : public TradingJournalRepository {
   }
   int deletes = 0;
 
+ protected:
+  const TradingJournalModel& plan() const { return plan_; }
+
  private:
   TradingJournalModel plan_;
 };
+
+// The desktop journal over `store`, once its inspector is there.
+bool showsTheInspector(test::UiTester& t, const std::shared_ptr<TradingJournalRepository>& store) {
+  t.mountPage(std::make_unique<TradingJournalPage>(),
+              {tradingJournalRepositoryProvider.overrideWithValue(store)});
+  return t.pumpUntil([&] { return t.find("journal-inspector") != nullptr; }, 20000);
+}
 
 TEST(DeskTradingJournalPageTest, AFailedDeleteKeepsThePlanAndSaysSo) {
   auto store = std::make_shared<FailingJournals>();
   AppSnackBar::clearQueue();
   test::UiTester t({.width = 1400, .height = 860});
-  t.mountPage(std::make_unique<TradingJournalPage>(),
-              {tradingJournalRepositoryProvider.overrideWithValue(
-                  std::static_pointer_cast<TradingJournalRepository>(store))});
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("journal-inspector") != nullptr; }, 20000));
+  ASSERT_TRUE(showsTheInspector(t, store));
   auto tipped = [&](const std::string& tip) -> Gtk::Widget* {
     auto all = t.findAll([&](Gtk::Widget* w) { return w->get_tooltip_text() == tip; });
     return all.empty() ? nullptr : all.front();
@@ -349,6 +393,80 @@ TEST(DeskTradingJournalPageTest, AFailedDeleteKeepsThePlanAndSaysSo) {
   t.settle();
   EXPECT_TRUE(t.hasText("Kept plan"));
   EXPECT_NE(t.find("journal-inspector"), nullptr);
+  AppSnackBar::clearQueue();
+}
+
+// A plan store that reads the plan but refuses to write its new status.
+class RefusingStatusJournals : public FailingJournals {
+ public:
+  void getJournal(const std::string&,
+                  std::function<void(Outcome<std::optional<TradingJournalModel>>)> done) override {
+    done(Outcome<std::optional<TradingJournalModel>>::success(plan()));
+  }
+  void updateFields(const std::string&, nlohmann::json fields,
+                    std::function<void(Outcome<void>)> done) override {
+    written.push_back(fields);
+    done(Outcome<void>::failure(std::make_exception_ptr(std::runtime_error("store offline"))));
+  }
+  std::vector<nlohmann::json> written;
+};
+
+TEST(DeskTradingJournalPageTest, AStatusChangeTheStoreRefusesSaysSoAndKeepsTheOldStatus) {
+  auto store = std::make_shared<RefusingStatusJournals>();
+  AppSnackBar::clearQueue();
+  test::UiTester t({.width = 1400, .height = 860});
+  ASSERT_TRUE(showsTheInspector(t, store));
+  // The inspector's status menu: open it and pick "Active".
+  auto inInspector = [&](const std::string& name) -> Gtk::Widget* {
+    for (Gtk::Widget* w : t.findAll([&](Gtk::Widget* w) { return w->get_name() == name; })) {
+      for (Gtk::Widget* up = w; up != nullptr; up = up->get_parent()) {
+        if (up->get_name() == "journal-inspector") return w;
+      }
+    }
+    return nullptr;
+  };
+  Gtk::Widget* menu = inInspector("desk-dropdown");
+  ASSERT_NE(menu, nullptr);
+  t.click(menu);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-dropdown-menu") != nullptr; }));
+  Gtk::Widget* active = nullptr;
+  for (Gtk::Widget* w : t.findAll([&](Gtk::Widget* w) {
+         const char* shown = ui::shownText(w->gobj());
+         return shown != nullptr && std::string(shown) == "Active";
+       })) {
+    for (Gtk::Widget* up = w; up != nullptr; up = up->get_parent()) {
+      if (up->get_name() == "desk-dropdown-menu") active = w;
+    }
+  }
+  ASSERT_NE(active, nullptr);
+  Gtk::Widget* item = active;
+  while (item != nullptr && dynamic_cast<Gtk::Button*>(item) == nullptr) item = item->get_parent();
+  if (item != nullptr) {
+    static_cast<Gtk::Button*>(item)->clicked();
+  } else {
+    t.click(active);
+  }
+  ASSERT_TRUE(t.pumpUntil([&] { return !store->written.empty(); }));
+  EXPECT_EQ(store->written.front().value("status", ""), "active");
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return AppSnackBar::currentMessage() == "Something went wrong. Please try again later.";
+  }));
+  t.settle();
+  // The plan, its inspector and its menu still say Draft.
+  const auto* plans = t.container().read(tradingJournalProvider).value();
+  ASSERT_NE(plans, nullptr);
+  ASSERT_EQ(plans->size(), 1u);
+  EXPECT_EQ(plans->front().status, JournalStatus::draft);
+  menu = inInspector("desk-dropdown");
+  ASSERT_NE(menu, nullptr);
+  bool saysDraft = false;
+  for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) {
+         const char* shown = ui::shownText(w->gobj());
+         return shown != nullptr && std::string(shown) == "Draft";
+       })) {
+    for (Gtk::Widget* up = w; up != nullptr; up = up->get_parent()) saysDraft |= up == menu;
+  }
+  EXPECT_TRUE(saysDraft);
   AppSnackBar::clearQueue();
 }
 

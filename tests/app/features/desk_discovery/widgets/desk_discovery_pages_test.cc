@@ -2,6 +2,7 @@
 // inspector, the click rule's preview in a narrow frame, columns that drop as the table narrows,
 // the empty and failure states, and each page's own controls; screenshots in both themes.
 
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
@@ -431,6 +432,22 @@ TEST(DeskDiscoveryPagesTest, AiWatchlistPicksFactorsAndLiquidityTyping) {
     EXPECT_EQ(above, 1);
   }
   t.screenshot("desk_ai_watchlist_1280_dark");
+  // Typed a key at a time, a minimum price keeps the caret in its field while its first digit
+  // brings the reset link.
+  auto* price = dynamic_cast<Gtk::Entry*>(t.find("ai-min-price"));
+  ASSERT_NE(price, nullptr);
+  price->grab_focus();
+  price->select_region(0, -1);
+  for (guint key : {GDK_KEY_1, GDK_KEY_5, GDK_KEY_0}) {
+    t.key(key);
+    t.advance(300ms);
+    t.pump();
+  }
+  price = dynamic_cast<Gtk::Entry*>(t.find("ai-min-price"));
+  ASSERT_NE(price, nullptr);
+  EXPECT_EQ(price->get_text(), "150");
+  EXPECT_TRUE(price->has_focus());
+  EXPECT_TRUE(t.hasText("Reset"));
   // Typing a minimum turnover in lakh: 12.5 sets 1250000 once the wait is over.
   ASSERT_TRUE(t.enter("ai-min-turnover", "12.5"));
   t.advance(300ms);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
@@ -48,6 +49,38 @@ inline bool showsNamePrefix(UiTester& t, const std::string& prefix) {
   return !t.findAll([&](Gtk::Widget* w) {
              return std::string(w->get_name()).rfind(prefix, 0) == 0 && w->is_visible();
            }).empty();
+}
+
+// The column titles of the desk table shown (one entry a column, "" for an untitled one) and
+// the width its header row got. The first column must sort (it names the header row).
+struct DeskHeaderRow {
+  std::vector<std::string> titles;
+  int width = 0;
+};
+inline void collectLabels(Gtk::Widget* w, std::string& out) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(w)) out += label->get_text();
+  if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+    for (Gtk::Widget* child : c->get_children()) collectLabels(child, out);
+  }
+}
+inline DeskHeaderRow deskHeaderRow(UiTester& t) {
+  DeskHeaderRow row;
+  Gtk::Widget* first = t.find("desk-table-header-0");
+  if (first == nullptr) return row;
+  Gtk::Widget* box = first;
+  while (box->get_parent() != nullptr &&
+         dynamic_cast<Gtk::Container*>(box->get_parent())->get_children().size() < 3) {
+    box = box->get_parent();
+  }
+  box = box->get_parent();
+  if (box == nullptr) return row;
+  row.width = box->get_allocated_width();
+  for (Gtk::Widget* cell : dynamic_cast<Gtk::Container*>(box)->get_children()) {
+    std::string title;
+    collectLabels(cell, title);
+    row.titles.push_back(title);
+  }
+  return row;
 }
 
 // Clicks the market table's header titled `label`.

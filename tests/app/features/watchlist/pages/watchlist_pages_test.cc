@@ -14,6 +14,7 @@
 #include "app/features/watchlist/pages/stock_alerts_page.h"
 #include "app/features/watchlist/pages/watchlist_page.h"
 #include "app/features/watchlist/repositories/watchlist_repository.h"
+#include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 #include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
@@ -317,6 +318,39 @@ TEST_F(WatchlistPagesTest, DesktopStockAlertsSearchAndSwitchOffAndOn) {
     if (i.symbol != syms[1]) continue;
     EXPECT_EQ(i.alertType, AlertType::percentageChange);
     EXPECT_EQ(i.alertValue, 5.0);
+  }
+}
+
+// The price alerts table's columns at the widths the window gives it: "Change" from 640 px of
+// table, the actions from 820, and 24 px more for the fixed columns from 1100.
+TEST_F(WatchlistPagesTest, DesktopStockAlertsColumnsFollowTheTableWidth) {
+  test::UiTester t({.width = 1280, .height = 820});
+  t.mountPage(std::make_unique<StockAlertsPage>(), overrides());
+  const auto syms = symbols(t);
+  const std::string list = lists_[0].id;
+  addItem(list, syms[0]);
+  await<void>([&](auto done) {
+    repo_->updateAlertSettings(list, syms[0], true, AlertType::priceAbove, 5000.0,
+                               LifetimeToken::always(), done);
+  });
+  t.container().notifier(alertProvider).refresh();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("alert-switch-" + syms[0]) != nullptr; }, 20000));
+  struct Case {
+    int window;
+    std::vector<std::string> titles;
+  };
+  const std::vector<std::string> narrow = {"Stock",  "Alert when", "LTP",
+                                           "Change", "Distance",   "On"};
+  const std::vector<std::string> wide = {"Stock",    "Alert when", "LTP", "Change",
+                                         "Distance", "On",         ""};
+  const std::vector<Case> cases = {
+      {1000, narrow}, {1100, narrow}, {1200, wide}, {1500, wide}, {1000, narrow},
+  };
+  for (const Case& c : cases) {
+    t.resize(c.window, 820);
+    EXPECT_TRUE(t.pumpUntil([&] { return test::deskHeaderRow(t).titles == c.titles; }, 3000))
+        << c.window << " px window, table " << test::deskHeaderRow(t).width << ": "
+        << ::testing::PrintToString(test::deskHeaderRow(t).titles);
   }
 }
 
