@@ -463,7 +463,9 @@ void BollingerScannerPage::applyFilter() {
 }
 
 void BollingerScannerPage::scrollToResultsIfHidden() {
-  Glib::signal_idle().connect_once([this, alive = lifetime()] {
+  if (host() == nullptr) return;
+  // After the frame that lays out a rebuilt results section.
+  afterNextFrame(*host(), [this, alive = lifetime()] {
     if (!alive.alive() || !resultsAlive_.alive()) return;
     scrollResultsIntoViewIfHidden(results_, scroller_, resultsScroll_);
   });
