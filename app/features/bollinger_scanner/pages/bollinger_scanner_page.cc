@@ -738,7 +738,10 @@ void showFineTuneSheet(ui::BuildContext& ctx, std::shared_ptr<DeskScanNumberRowS
                                     .onClose = [modal]() mutable { modal.close(); }}
             .build();
       },
-      {.scrollControlled = true, .maxHeightFactor = 0.88});
+      // Opens at 86 % of the height and is dragged between 50 % and 95 %.
+      {.color = AppColors::card(),
+       .drag = SheetDrag{.initial = 0.86, .min = 0.5, .max = 0.95},
+       .followTheme = true});
 }
 
 }  // namespace

@@ -694,7 +694,13 @@ void showAdvancedSheet(ui::BuildContext& ctx, std::shared_ptr<DeskScanNumberRowS
                                     .onClose = [modal]() mutable { modal.close(); }}
             .build();
       },
-      {.scrollControlled = true, .maxHeightFactor = 0.88});
+      // Opens at 88 % of the height, is dragged between 50 % and 95 % and settles on the
+      // nearest of the three.
+      {.color = AppColors::background(),
+       .radius = Corners::top(22),
+       .drag =
+           SheetDrag{.initial = 0.88, .min = 0.5, .max = 0.95, .snap = true, .snapSizes = {0.88}},
+       .followTheme = true});
 }
 
 }  // namespace
@@ -1036,9 +1042,11 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
                                    {.align = ui::TextAlign::center}));
         }
         empty.push_back(ui::gap(12));
-        empty.push_back(ScannerSolidButton{
-            .label = copy.action, .onTap = [n] { n->relaxNarrowestFilter(); }, .icon = "rotate-ccw"}
-                            .build());
+        Gtk::Widget* relax = ScannerSolidButton{.label = copy.action,
+                                                .onTap = [n] { n->relaxNarrowestFilter(); },
+                                                .icon = "rotate-ccw"}
+                                 .build();
+        empty.push_back(relax);
         ui::BuildContext sheetCtx = c;
         auto fields = rangeFields_;
         empty.push_back(ui::gap(10));
@@ -1046,9 +1054,10 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
             ui::tap(ui::text("Change filters", AppTextStyle::text12SemiBold().color(kBrand)),
                     [sheetCtx, fields]() mutable { showAdvancedSheet(sheetCtx, fields); },
                     {.name = "rsi-change-filters"}));
-        parts.push_back(ScannerPanel{.child = ui::column(empty, {.cross = ui::CrossAxis::center}),
-                                     .insets = Insets::symmetric(18, 22)}
-                            .build());
+        Gtk::Widget* emptyColumn = ui::column(empty, {.cross = ui::CrossAxis::center});
+        relax->set_halign(Gtk::ALIGN_FILL);  // the one full-width line of the card
+        parts.push_back(
+            ScannerPanel{.child = emptyColumn, .insets = Insets::symmetric(18, 22)}.build());
       } else {
         ui::BuildContext bc = c;
         ui::Children cards;

@@ -126,6 +126,17 @@ TEST_F(OscillatorPagesTest, RsiPhoneCardsAndPreview) {
     }
     return false;
   }));
+  // The advanced sheet opens at 88 % with its settings over the action bar, and is dragged
+  // between 50 % and 95 %.
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("About This Feature"); }));
+  t.settle();
+  ASSERT_TRUE(t.tap("rsi-advanced"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Show results") && t.hasText("RSI PERIOD"); }));
+  t.settle();
+  test::expectSheetDrags(t, 0.88, 0.5, 0.95);
+  t.settle();
+  t.screenshot("rsi-900-dark-advanced");
 }
 
 // The sample backend's RSI repository, whose scans fail while `failScans` is set and wait for
