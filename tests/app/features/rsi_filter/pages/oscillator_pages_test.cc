@@ -292,6 +292,8 @@ TEST_F(OscillatorPagesTest, BollingerPhoneCardsAndPreview) {
   // A custom band out of bounds is refused; one within them lands in the query.
   ASSERT_TRUE(t.tap("boll-fine-tune"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("BAND SETTINGS") && t.hasText("Tap to set"); }));
+  t.settle();
+  test::expectSheetDrags(t, 0.86, 0.5, 0.95);
   ASSERT_TRUE(t.tap("Tap to set"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Custom band settings"); }));
   EXPECT_TRUE(t.hasText("Allowed: 5\u2013200"));
