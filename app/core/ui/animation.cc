@@ -151,6 +151,12 @@ void setAnimationTimeForTesting(std::function<std::int64_t()> nowUs) {
   timeForTesting = std::move(nowUs);
 }
 
+std::int64_t animationTimeUs(Gtk::Widget& widget) {
+  if (timeForTesting) return timeForTesting();
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(widget.gobj());
+  return clock != nullptr ? gdk_frame_clock_get_frame_time(clock) : g_get_monotonic_time();
+}
+
 int animationsInFlight() {
   return inFlight;
 }
@@ -210,6 +216,72 @@ void fadeInOnMap(Gtk::Widget& widget, int durationMs, Curve curve, int delayMs) 
   }
   widget.set_opacity(0.0);
   fade->mapped = widget.signal_map().connect(onMap);
+}
+
+double CarriedTween::value() const {
+  return from_ + (to_ - from_) * applyCurve(curve_, progress_);
+}
+
+void CarriedTween::aim(double target, bool animate) {
+  if (!aimed_ || !animate) {
+    aimed_ = true;
+    from_ = to_ = target;
+    progress_ = 1;
+    tween_.stop();
+    return;
+  }
+  if (target == to_) return;
+  from_ = value();
+  to_ = target;
+  progress_ = 0;
+  startUs_ = -1;
+  tween_.stop();
+}
+
+void CarriedTween::forget() {
+  aimed_ = false;
+  progress_ = 1;
+  tween_.stop();
+}
+
+void CarriedTween::drive(Gtk::Widget& widget, std::function<void(double)> onValue) {
+  pending_.disconnect();
+  if (!running()) return;
+  if (widget.get_mapped()) {
+    runOn(widget, std::move(onValue));
+    return;
+  }
+  std::weak_ptr<CarriedTween> weak = weak_from_this();
+  pending_ = widget.signal_map().connect([weak, target = &widget, onValue] {
+    if (auto self = weak.lock()) self->runOn(*target, onValue);
+  });
+}
+
+void CarriedTween::runOn(Gtk::Widget& widget, std::function<void(double)> onValue) {
+  pending_.disconnect();
+  if (!running()) return;
+  // The run's time goes on while no widget shows it; a widget that takes it over starts where
+  // that time stands.
+  const std::int64_t now = animationTimeUs(widget);
+  if (startUs_ < 0) startUs_ = now - std::llround(progress_ * durationMs_ * 1000.0);
+  const double left = durationMs_ - static_cast<double>(now - startUs_) / 1000.0;
+  std::weak_ptr<CarriedTween> weak = weak_from_this();
+  Gtk::Widget* target = &widget;
+  tween_.start(widget, std::max(1, static_cast<int>(std::ceil(left))), Curve::linear,
+               [weak, target, onValue](double t) {
+                 auto self = weak.lock();
+                 if (!self) return;
+                 const double elapsed =
+                     static_cast<double>(animationTimeUs(*target) - self->startUs_) / 1000.0;
+                 double p = std::clamp(elapsed / self->durationMs_, 0.0, 1.0);
+                 // The tween's own end ends the run; a widget taken off the screen (by a rebuild,
+                 // or its page hidden) only pauses it: a new widget, or this one shown again,
+                 // carries it on.
+                 if (t >= 1 && target->get_mapped()) p = 1;
+                 self->progress_ = std::max(self->progress_, p);
+                 if (onValue) onValue(self->value());
+                 if (t >= 1 && self->running()) self->drive(*target, onValue);
+               });
 }
 
 }  // namespace veltaro::ui

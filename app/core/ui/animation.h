@@ -51,8 +51,47 @@ void setAnimationSlowdownForTesting(double factor);
 // frame clock back.
 void setAnimationTimeForTesting(std::function<std::int64_t()> nowUs);
 
+// The time tweens count in (microseconds) for `widget`: its frame clock's frame time, or the
+// time a test set.
+std::int64_t animationTimeUs(Gtk::Widget& widget);
+
 // How many tweens run now; tests wait for none before they look at a still picture.
 int animationsInFlight();
+
+// A value shown by widgets that rebuilds replace (a gauge's needle, a list's opacity): the page
+// keeps it (in a shared_ptr) and each build reads `value()` and hands its widget to `drive`. A
+// new target runs from the value shown to the target over `durationMs` along `curve`; a widget
+// built part-way through a run carries the run on where the old one left it, so a rebuild
+// neither restarts nor cuts it short.
+class CarriedTween : public std::enable_shared_from_this<CarriedTween> {
+ public:
+  CarriedTween(int durationMs, Curve curve) : durationMs_(durationMs), curve_(curve) {}
+
+  // The value to show now; the target once the run is over.
+  double value() const;
+  double target() const { return to_; }
+  bool running() const { return progress_ < 1; }
+  // Where the value goes. The first target (or any with `animate` off) is shown at once; a
+  // changed one starts a run from the value shown.
+  void aim(double target, bool animate = true);
+  // The next target is a first one again (the widgets showing it went away).
+  void forget();
+  // Runs what is left of the run on `widget`'s frames, from when it is mapped, calling
+  // `onValue` with each new value.
+  void drive(Gtk::Widget& widget, std::function<void(double)> onValue);
+
+ private:
+  void runOn(Gtk::Widget& widget, std::function<void(double)> onValue);
+
+  int durationMs_;
+  Curve curve_;
+  bool aimed_ = false;
+  double from_ = 0, to_ = 0;
+  double progress_ = 1;        // share of the run's time gone
+  std::int64_t startUs_ = -1;  // on the tweens' time, from the first frame of the run
+  Tween tween_;
+  sigc::connection pending_;
+};
 
 // Fades a widget's opacity from 0 to 1 (once, when first mapped), e.g. a section's fade-in.
 // With animations off it stays fully opaque.

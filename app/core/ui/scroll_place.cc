@@ -15,7 +15,8 @@ void keepScroll(Gtk::ScrolledWindow& scroller, std::shared_ptr<ScrollPlace> plac
     bool setting = false;
   };
   auto keep = std::make_shared<Keep>();
-  Glib::RefPtr<Gtk::Adjustment> adj = scroller.get_vadjustment();
+  Glib::RefPtr<Gtk::Adjustment> adj =
+      place->sideways ? scroller.get_hadjustment() : scroller.get_vadjustment();
   Gtk::Adjustment* a = adj.get();
   Gtk::ScrolledWindow* s = &scroller;
   // Both handlers go with the scroller (its adjustment can outlive it).

@@ -15,12 +15,14 @@ class ScrolledWindow;
 namespace veltaro::ui {
 
 struct ScrollPlace {
-  double offset = 0;  // vertical, in pixels from the top
+  double offset = 0;  // vertical, in pixels from the top (sideways from the left)
+  bool sideways = false;
 };
 
-// Keeps `scroller`'s vertical offset in `place`: once the scroller has its size the offset is put
-// back (as far as its content reaches; a content that grows later is followed until the offset
-// fits), and from then on every move of the offset while the scroller is shown is recorded.
+// Keeps `scroller`'s vertical (or, for a sideways place, horizontal) offset in `place`: once the
+// scroller has its size the offset is put back (as far as its content reaches; a content that grows
+// later is followed until the offset fits), and from then on every move of the offset while the
+// scroller is shown is recorded.
 void keepScroll(Gtk::ScrolledWindow& scroller, std::shared_ptr<ScrollPlace> place);
 
 }  // namespace veltaro::ui

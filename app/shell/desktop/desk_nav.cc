@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "app/core/router/app_link_navigator.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/location_codec.h"
 #include "app/core/router/router.h"
@@ -211,7 +212,8 @@ bool deskOwnsDesktopLayout(const std::string& path) {
                                               "/compare-stocks",
                                               "/seasonality",
                                               // Pages the tools catalogue pushes directly.
-                                              kComparableStockPage};
+                                              kComparableStockPage,
+                                              kCandlestickPatternPage};
   return owned.count(path) != 0;
 }
 

@@ -463,7 +463,9 @@ void BollingerScannerPage::applyFilter() {
 }
 
 void BollingerScannerPage::scrollToResultsIfHidden() {
-  Glib::signal_idle().connect_once([this, alive = lifetime()] {
+  if (host() == nullptr) return;
+  // After the frame that lays out a rebuilt results section.
+  afterNextFrame(*host(), [this, alive = lifetime()] {
     if (!alive.alive() || !resultsAlive_.alive()) return;
     scrollResultsIntoViewIfHidden(results_, scroller_, resultsScroll_);
   });
@@ -736,7 +738,10 @@ void showFineTuneSheet(ui::BuildContext& ctx, std::shared_ptr<DeskScanNumberRowS
                                     .onClose = [modal]() mutable { modal.close(); }}
             .build();
       },
-      {.scrollControlled = true, .maxHeightFactor = 0.88});
+      // Opens at 86 % of the height and is dragged between 50 % and 95 %.
+      {.color = AppColors::card(),
+       .drag = SheetDrag{.initial = 0.86, .min = 0.5, .max = 0.95},
+       .followTheme = true});
 }
 
 }  // namespace

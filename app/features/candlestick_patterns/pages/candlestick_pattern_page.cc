@@ -207,8 +207,15 @@ struct ResultsSection {
     }
     if (memory) {
       memory->lastKey = key;
-      content =
-          ScannerResultShell{.resultKey = key, .child = content, .memory = memory->shell}.build();
+      content = ScannerResultShell{.resultKey = key,
+                                   .child = content,
+                                   .memory = memory->shell,
+                                   .durationMs = 220,
+                                   .slideFraction = 0.03,
+                                   .inCurve = Curve::easeOutCubic,
+                                   .outCurve = Curve::easeOutCubic}
+                    .build();
+      content->set_name("candle-results-switch");
     }
     ui::Children header;
     if (showCount) {

@@ -5,6 +5,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <pangomm/layout.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -13,6 +14,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/cross_fade.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/widgets/app_snack_bar.h"
@@ -195,10 +197,22 @@ Gtk::Widget* seriesArea(const RsiFilterState& s, const std::string& symbol, Colo
 
 }  // namespace
 
+struct RsiFilterPage::SortLooks {
+  std::array<std::shared_ptr<ScannerLookMemory>, std::size(kRsiSorts)> chips = [] {
+    std::array<std::shared_ptr<ScannerLookMemory>, std::size(kRsiSorts)> out;
+    for (auto& c : out) c = std::make_shared<ScannerLookMemory>();
+    return out;
+  }();
+  std::shared_ptr<ui::ScrollPlace> place =
+      std::make_shared<ui::ScrollPlace>(ui::ScrollPlace{.sideways = true});
+};
+
 RsiFilterPage::RsiFilterPage()
-    : rangeFields_(std::make_shared<DeskScanNumberRowState>()),
+    : gaugeMotion_(std::make_shared<GaugeMotion>()),
+      listFade_(std::make_shared<ui::CarriedTween>(180, Curve::easeInOut)),
+      rangeFields_(std::make_shared<DeskScanNumberRowState>()),
       sectorPills_(std::make_shared<BIPillRowMemory>()),
-      sortPills_(std::make_shared<BIPillRowMemory>()) {}
+      sortLooks_(std::make_shared<SortLooks>()) {}
 
 RsiFilterPage::~RsiFilterPage() = default;
 
@@ -243,7 +257,9 @@ void RsiFilterPage::applyFilter() {
 }
 
 void RsiFilterPage::scrollToResults() {
-  Glib::signal_idle().connect_once([this, alive = lifetime()] {
+  if (host() == nullptr) return;
+  // After the frame that lays out a rebuilt results section.
+  afterNextFrame(*host(), [this, alive = lifetime()] {
     if (!alive.alive() || !resultsAlive_.alive()) return;
     alignResultsInView(results_, scroller_, resultsScroll_);
   });
@@ -348,15 +364,19 @@ Gtk::Widget* rsiEvidenceLine(const RsiStockResult& r) {
 }
 
 // The half-circle gauge of a settled scan: the four bands, the ticks at 0, 30, 50, 70 and 100,
-// the needle at the zone's (or range's) middle and its number and name under it.
-Gtk::Widget* rsiGaugeCard(const RsiDiscovery& d, const RsiScanQuery& q) {
+// the needle at the zone's (or range's) middle and its number and name under it. A new target
+// sweeps the needle and the number there; the number and the name cross-fade as they change.
+Gtk::Widget* rsiGaugeCard(const RsiDiscovery& d, const RsiScanQuery& q,
+                          const std::shared_ptr<RsiFilterPage::GaugeMotion>& motion) {
   const RsiGaugeReading g = rsiGauge(&d, q);
   const Color needle = appTone(g.tone);
   const std::vector<Color> bands{AppColors::info(), AppColors::loss(), AppColors::gain(), kAmber};
   const Color tick = AppColors::textTertiary();
-  const double value = g.value;
+  motion->sweep->aim(g.value);
+  std::shared_ptr<ui::CarriedTween> sweep = motion->sweep;
   Gtk::Widget* dial = ui::paint(
-      [value, needle, bands, tick](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+      [sweep, needle, bands, tick](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        const double value = sweep->value();
         // The 112 px dial with room above it for the outer half of the band.
         const double top = 14;
         h -= top;
@@ -402,14 +422,35 @@ Gtk::Widget* rsiGaugeCard(const RsiDiscovery& d, const RsiScanQuery& q) {
         cr->fill();
       },
       {.height = 112 + 14});
-  return ScannerPanel{
-      .child = ui::column(
-          {dial, ui::gap(4),
-           ui::text(std::to_string(static_cast<int>(std::lround(g.value))),
-                    AppTextStyle::text28Bold().textPrimary(), {.align = ui::TextAlign::center}),
-           ui::text(g.label, AppTextStyle::text12Medium().textTertiary(),
-                    {.maxLines = 1, .align = ui::TextAlign::center})}),
-      .insets = Insets::symmetric(14, 12)}
+  auto numberText = [](double v) {
+    return ui::text(std::to_string(static_cast<int>(std::lround(v))),
+                    AppTextStyle::text28Bold().textPrimary(), {.align = ui::TextAlign::center});
+  };
+  auto labelText = [](const std::string& label) {
+    return ui::text(label, AppTextStyle::text12Medium().textTertiary(),
+                    {.maxLines = 1, .align = ui::TextAlign::center});
+  };
+  constexpr ui::CrossFade::Options kTextFade{.durationMs = 220, .curve = Curve::easeInOut};
+  motion->number = static_cast<int>(std::lround(sweep->value()));
+  ui::CrossFade* number = ui::crossFade(numberText(sweep->value()), kTextFade);
+  number->set_name("rsi-gauge-number");
+  sweep->drive(*dial, [dial, number, motion, numberText](double v) {
+    dial->queue_draw();
+    const int shown = static_cast<int>(std::lround(v));
+    if (shown == motion->number) return;
+    motion->number = shown;
+    number->switchTo(numberText(v));
+  });
+  ui::CrossFade* label = nullptr;
+  if (motion->label && *motion->label != g.label) {
+    label = ui::crossFade(labelText(*motion->label), kTextFade);
+    label->switchToWhenShown(labelText(g.label));
+  } else {
+    label = ui::crossFade(labelText(g.label), kTextFade);
+  }
+  motion->label = g.label;
+  return ScannerPanel{.child = ui::column({dial, ui::gap(4), number, label}),
+                      .insets = Insets::symmetric(14, 12)}
       .build();
 }
 
@@ -608,20 +649,28 @@ void showAdvancedSheet(ui::BuildContext& ctx, std::shared_ptr<DeskScanNumberRowS
           // Liquidity, live only.
           if (q.isLive) {
             ui::Children chips;
+            // Four equal segments, 42 high.
             for (double v : {0.0, 1000.0, 10000.0, 50000.0}) {
               const bool selected = v == 0 ? !q.minVolume : q.minVolume == v;
-              chips.push_back(ScannerQuickChip{
-                  .label = v == 0 ? std::string("Any")
-                                  : std::to_string(static_cast<int>(v / 1000)) + "k+",
+              const std::string label =
+                  v == 0 ? std::string("Any") : std::to_string(static_cast<int>(v / 1000)) + "k+";
+              chips.push_back(ui::expanded(ScannerChoiceTile{
                   .selected = selected,
-                  .onTap = [n, v] {
-                    n->setMinVolume(v > 0 ? std::optional<double>(v) : std::nullopt);
-                  }}.build());
+                  .onTap =
+                      [n, v] { n->setMinVolume(v > 0 ? std::optional<double>(v) : std::nullopt); },
+                  .child = ui::sized(
+                      ui::center(ui::text(label,
+                                          AppTextStyle::text13SemiBold().color(
+                                              selected ? kBrand : AppColors::textSecondary()),
+                                          {.maxLines = 1})),
+                      -1, 42),
+                  .insets = Insets::symmetric(8, 0)}
+                                               .build()));
             }
             parts.push_back(ScannerPanel{
                 .child = ui::column(
                     {ScannerBlockLabel{.text = "MINIMUM VOLUME"}.build(), ui::gap(8),
-                     ScannerQuickChipRow{.chips = chips}.build(), ui::gap(10),
+                     ui::row(chips, {.spacing = 8}), ui::gap(10),
                      ui::row({ui::expanded(ui::text("Include stocks with no trades today",
                                                     AppTextStyle::text13Medium().textPrimary())),
                               DeskSwitch{.value = q.includeStale,
@@ -645,7 +694,13 @@ void showAdvancedSheet(ui::BuildContext& ctx, std::shared_ptr<DeskScanNumberRowS
                                     .onClose = [modal]() mutable { modal.close(); }}
             .build();
       },
-      {.scrollControlled = true, .maxHeightFactor = 0.88});
+      // Opens at 88 % of the height, is dragged between 50 % and 95 % and settles on the
+      // nearest of the three.
+      {.color = AppColors::background(),
+       .radius = Corners::top(22),
+       .drag =
+           SheetDrag{.initial = 0.88, .min = 0.5, .max = 0.95, .snap = true, .snapSizes = {0.88}},
+       .followTheme = true});
 }
 
 }  // namespace
@@ -742,7 +797,7 @@ void RsiFilterPage::openPreview(ui::BuildContext& ctx, const RsiStockResult& row
         });
         ProviderContainer* pc = &bc.container();
         return ui::column(
-            {ui::expanded(ui::scroll(list, {.maxHeight = 700})),
+            {ui::expanded(ui::scroll(list)),
              ScannerSheetActionBar{.onReset =
                                        [row, modal]() mutable {
                                          modal.close();
@@ -759,7 +814,15 @@ void RsiFilterPage::openPreview(ui::BuildContext& ctx, const RsiStockResult& row
                                    .applyIcon = "chart-candlestick"}
                  .build()});
       },
-      {.scrollControlled = true, .maxHeightFactor = 0.92});
+      {.color = AppColors::background(),
+       .radius = Corners::top(22),
+       .barrierColor = Color::hex(0x000000).withOpacityFactor(0.55),
+       // Opens at 62 % of the height, is dragged between 40 % and 92 % and settles at 40, 62
+       // or 92 %; the action bar stays under the scrolling list.
+       .drag =
+           SheetDrag{
+               .initial = 0.62, .min = 0.4, .max = 0.92, .snap = true, .snapSizes = {0.62, 0.92}},
+       .followTheme = true});
 }
 
 Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
@@ -802,8 +865,12 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
             .build());
     parts.push_back(ui::gap(14));
     if (!q.isLive) {
-      parts.push_back(rsiGaugeCard(d, q));
+      parts.push_back(rsiGaugeCard(d, q, gaugeMotion_));
       parts.push_back(ui::gap(14));
+    } else {
+      // Shown again later, the gauge starts at its target.
+      gaugeMotion_->sweep->forget();
+      gaugeMotion_->label.reset();
     }
     // Zone tiles, two a row.
     ui::Children tiles;
@@ -883,14 +950,25 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
           {ui::icon("arrow-up-down", 12, AppColors::textTertiary()), ui::gap(6),
            ui::text("SORT BY", AppTextStyle::text10Bold().textTertiary().letterSpacing(0.5))}));
       parts.push_back(ui::gap(6));
-      const std::vector<RsiSort> sorts(std::begin(kRsiSorts), std::end(kRsiSorts));
-      parts.push_back(BIAnimatedPillRow<RsiSort>{
-          .options = sorts,
-          .selected = q.sort,
-          .label = [](const RsiSort& sort) { return rsiSortLabel(sort); },
-          .onSelected = [n](const RsiSort& sort) { n->setSort(sort); },
-          .memory = sortPills_}
-                          .build());
+      // Tinted chips, 34 high; a change of look runs 180 ms. The selected chip does nothing.
+      ui::Children chips;
+      for (std::size_t i = 0; i < std::size(kRsiSorts); ++i) {
+        const RsiSort sort = kRsiSorts[i];
+        const bool selected = q.sort == sort;
+        chips.push_back(ScannerQuickChip{.label = rsiSortLabel(sort),
+                                         .selected = selected,
+                                         .onTap =
+                                             [n, sort, selected] {
+                                               if (!selected) n->setSort(sort);
+                                             },
+                                         .memory = sortLooks_->chips[i],
+                                         .tinted = true,
+                                         .height = 34,
+                                         .lookMs = 180}
+                            .build());
+      }
+      parts.push_back(
+          ScannerQuickChipRow{.chips = chips, .height = 34, .place = sortLooks_->place}.build());
       parts.push_back(ui::gap(14));
     }
     {
@@ -964,9 +1042,11 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
                                    {.align = ui::TextAlign::center}));
         }
         empty.push_back(ui::gap(12));
-        empty.push_back(ScannerSolidButton{
-            .label = copy.action, .onTap = [n] { n->relaxNarrowestFilter(); }, .icon = "rotate-ccw"}
-                            .build());
+        Gtk::Widget* relax = ScannerSolidButton{.label = copy.action,
+                                                .onTap = [n] { n->relaxNarrowestFilter(); },
+                                                .icon = "rotate-ccw"}
+                                 .build();
+        empty.push_back(relax);
         ui::BuildContext sheetCtx = c;
         auto fields = rangeFields_;
         empty.push_back(ui::gap(10));
@@ -974,20 +1054,46 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
             ui::tap(ui::text("Change filters", AppTextStyle::text12SemiBold().color(kBrand)),
                     [sheetCtx, fields]() mutable { showAdvancedSheet(sheetCtx, fields); },
                     {.name = "rsi-change-filters"}));
-        parts.push_back(ScannerPanel{.child = ui::column(empty, {.cross = ui::CrossAxis::center}),
-                                     .insets = Insets::symmetric(18, 22)}
-                            .build());
+        Gtk::Widget* emptyColumn = ui::column(empty, {.cross = ui::CrossAxis::center});
+        relax->set_halign(Gtk::ALIGN_FILL);  // the one full-width line of the card
+        parts.push_back(
+            ScannerPanel{.child = emptyColumn, .insets = Insets::symmetric(18, 22)}.build());
       } else {
         ui::BuildContext bc = c;
+        ui::Children cards;
         for (const RsiStockResult& row : r.results) {
-          parts.push_back(resultCard(row, [this, bc, row]() mutable { openPreview(bc, row); }));
-          parts.push_back(ui::gap(10));
+          cards.push_back(resultCard(row, [this, bc, row]() mutable { openPreview(bc, row); }));
         }
+        // The list stays in place, faded, while a new scan runs.
+        Gtk::Widget* list = ui::column(cards, {.spacing = 10});
+        list->set_name("rsi-result-list");
+        listFade_->aim(s.isScanning ? 0.45 : 1.0);
+        list->set_opacity(listFade_->value());
+        listFade_->drive(*list, [list](double v) { list->set_opacity(v); });
+        parts.push_back(list);
+        parts.push_back(ui::gap(10));
       }
+    }
+    // A change of case, of the count or of the reply's date cross-fades the area.
+    std::string shellKey = "rsi-scan";
+    if (s.isScanning && !s.response) {
+      shellKey = "rsi-loading";
+    } else if (s.scanError && !s.response) {
+      shellKey = "rsi-error";
+    } else if (s.hasApplied && s.response) {
+      const RsiScanResponse& r = *s.response;
+      shellKey = "rsi-results-" +
+                 std::to_string(r.total.value_or(static_cast<std::int64_t>(r.results.size()))) +
+                 "-" + std::to_string(r.date ? std::chrono::system_clock::to_time_t(*r.date) : 0);
     }
     ui::Children section(parts.begin() + static_cast<std::ptrdiff_t>(resultsFrom), parts.end());
     parts.resize(resultsFrom);
-    results_ = ui::column(section);
+    results_ = ui::column({ScannerResultShell{.resultKey = shellKey,
+                                              .child = ui::column(section),
+                                              .memory = resultShell_,
+                                              .inCurve = Curve::easeOutCubic,
+                                              .outCurve = Curve::easeOutCubic}
+                               .build()});
     results_->set_name("rsi-results");
     parts.push_back(results_);
     return ui::column(parts);

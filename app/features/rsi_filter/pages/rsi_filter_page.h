@@ -5,13 +5,17 @@
 // the result cards, and a tapped card opens the stock's preview with its live figures and RSI
 // path; the desktop layout lays the same state out on the scanner frame
 // with the filter pane, a fitted table and an inspector. Both read rsiFilterProvider; live
-// results refresh silently every minute while the market is open.
+// results refresh silently every minute while the market is open. On the phone the gauge sweeps
+// to a new zone, the cards fade while a scan runs and the results area cross-fades between its
+// cases; the preview sheet is dragged between 40 % and 92 % and settles at 40, 62 or 92 %.
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/core/state/lifetime.h"
 #include "app/core/state/provider.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
@@ -43,6 +47,15 @@ class RsiFilterPage : public ui::Page {
   bool liveRefreshEnabled() const { return liveMode_.enabled(); }
   const LiveRefreshMixin* liveRefresh() const { return liveMode_.refresh(); }
 
+  // What the zone gauge showed last, across rebuilds: the needle's sweep (650 ms,
+  // ease-out-cubic), the whole number under it and the zone's name.
+  struct GaugeMotion {
+    std::shared_ptr<ui::CarriedTween> sweep =
+        std::make_shared<ui::CarriedTween>(650, Curve::easeOutCubic);
+    int number = 0;
+    std::optional<std::string> label;
+  };
+
  private:
   ui::Children deskFilters(const rsi_filter::RsiDiscovery& d, std::optional<bool> open);
   void openPreview(ui::BuildContext& ctx, const rsi_filter::RsiStockResult& row);
@@ -58,12 +71,19 @@ class RsiFilterPage : public ui::Page {
   Gtk::Widget* results_ = nullptr;
   LifetimeToken resultsAlive_;
   ui::Tween resultsScroll_;
+  std::shared_ptr<GaugeMotion> gaugeMotion_;
+  // The result list's opacity: faded while a new scan runs.
+  std::shared_ptr<ui::CarriedTween> listFade_;
+  // The results area's cross-fade when it changes case, count or date.
+  std::shared_ptr<ui::SwitchMemory> resultShell_ = std::make_shared<ui::SwitchMemory>();
   DeskScannerFrame<rsi_filter::RsiStockResult> frame_;
   ScannerLiveMode liveMode_;
   std::shared_ptr<DeskScanNumberRowState> rangeFields_;
-  // Where the sector and sort rows' highlights and scroll stood, across rebuilds.
+  // Where the sector row's highlight and scroll stood, across rebuilds.
   std::shared_ptr<BIPillRowMemory> sectorPills_;
-  std::shared_ptr<BIPillRowMemory> sortPills_;
+  // The sort chips' looks and where the user left their row, across rebuilds.
+  struct SortLooks;
+  std::shared_ptr<SortLooks> sortLooks_;
 };
 
 }  // namespace veltaro

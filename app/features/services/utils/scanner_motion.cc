@@ -87,6 +87,11 @@ ScannerKitLook scannerChipLook(bool selected, Color accent, const ScannerKitPale
   return {theme.card, theme.border, 1, theme.textSecondary};
 }
 
+ScannerKitLook scannerTintedChipLook(bool selected, Color accent, const ScannerKitPalette& theme) {
+  if (selected) return {accent.withOpacityFactor(0.12), accent, 1, accent};
+  return scannerChipLook(false, accent, theme);
+}
+
 ScannerKitLook scannerChoiceTileLook(bool selected, Color accent, const ScannerKitPalette& theme) {
   if (selected) {
     return {accent.withOpacityFactor(0.12), accent.withOpacityFactor(0.85), 1.4,

@@ -79,6 +79,9 @@ inline constexpr int kScannerChipLookMs = 200;
 inline constexpr int kScannerChoiceTileLookMs = 180;
 // Selected: filled and outlined in the accent with a white label; else the card with a border.
 ScannerKitLook scannerChipLook(bool selected, Color accent, const ScannerKitPalette& theme);
+// A tinted chip: selected, the accent at 12 % outlined in the accent with an accent label; else
+// as `scannerChipLook`.
+ScannerKitLook scannerTintedChipLook(bool selected, Color accent, const ScannerKitPalette& theme);
 // Selected: the accent at 12 % with a 1.4 outline at 85 %; else the card with a 1.0 border.
 ScannerKitLook scannerChoiceTileLook(bool selected, Color accent, const ScannerKitPalette& theme);
 // The look `elapsedMs` into a change from `from` to `to` that runs `durationMs`.

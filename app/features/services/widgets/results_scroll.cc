@@ -1,5 +1,6 @@
 #include "app/features/services/widgets/results_scroll.h"
 
+#include <glibmm/main.h>
 #include <gtkmm/adjustment.h>
 #include <gtkmm/scrolledwindow.h>
 
@@ -42,6 +43,30 @@ void scrollResults(Gtk::Widget* section, Gtk::ScrolledWindow* scroller, ui::Twee
 }
 
 }  // namespace
+
+void afterNextFrame(Gtk::Widget& widget, std::function<void()> fn) {
+  GdkFrameClock* clock =
+      widget.get_realized() ? gtk_widget_get_frame_clock(widget.gobj()) : nullptr;
+  if (clock == nullptr) {
+    Glib::signal_idle().connect_once(std::move(fn));
+    return;
+  }
+  struct Pending {
+    std::function<void()> fn;
+    gulong handler = 0;
+  };
+  auto* pending = new Pending{std::move(fn)};
+  pending->handler = g_signal_connect_data(
+      clock, "after-paint", G_CALLBACK(+[](GdkFrameClock* c, gpointer data) {
+        auto* p = static_cast<Pending*>(data);
+        std::function<void()> run = std::move(p->fn);
+        g_signal_handler_disconnect(c, p->handler);  // frees `p`
+        if (run) run();
+      }),
+      pending, +[](gpointer data, GClosure*) { delete static_cast<Pending*>(data); },
+      GConnectFlags{});
+  gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
+}
 
 void scrollResultsIntoViewIfHidden(Gtk::Widget* section, Gtk::ScrolledWindow* scroller,
                                    ui::Tween& tween) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The phone scanner pages' step after a first scan: when no part of the results section is in
 // the visible band of the screen, the list scrolls (520 ms, ease-out-cubic) so that the section
 // stands 8 % down the visible area. Which offset that is comes from `resultsScrollTarget`.
@@ -21,5 +23,9 @@ void scrollResultsIntoViewIfHidden(Gtk::Widget* section, Gtk::ScrolledWindow* sc
                                    ui::Tween& tween);
 // The same scroll, also when the section is in sight: its top comes to rest 8 % down.
 void alignResultsInView(Gtk::Widget* section, Gtk::ScrolledWindow* scroller, ui::Tween& tween);
+
+// Runs `fn` once after `widget`'s next painted frame, when a rebuild asked for in that frame has
+// been laid out (at once on the idle loop while the widget has no frame clock).
+void afterNextFrame(Gtk::Widget& widget, std::function<void()> fn);
 
 }  // namespace veltaro

@@ -4,6 +4,7 @@
 #include <gtkmm/eventbox.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/overlay.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/widget.h>
 
 #include <algorithm>
@@ -199,8 +200,10 @@ Gtk::Widget* ScannerQuickChipRow::build() const {
   ui::Children row;
   for (Gtk::Widget* chip : chips) row.push_back(chip);
   auto* line = ui::row(std::move(row), {.spacing = px(8)});
-  line->set_size_request(-1, px(38));
-  return ui::scroll(line, {.vertical = false, .horizontal = true});
+  line->set_size_request(-1, px(height));
+  Gtk::Widget* scroller = ui::scroll(line, {.vertical = false, .horizontal = true});
+  if (place) ui::keepScroll(*static_cast<Gtk::ScrolledWindow*>(scroller), place);
+  return scroller;
 }
 
 Gtk::Widget* ScannerChoiceTile::build() const {
@@ -274,10 +277,10 @@ Gtk::Widget* ScannerDatePill::build() const {
 
 Gtk::Widget* ScannerResultShell::build() const {
   return ui::animatedSwitch(resultKey, child,
-                            {.durationMs = 260,
-                             .inCurve = Curve::easeOut,
-                             .outCurve = Curve::easeIn,
-                             .slideFraction = 0.04,
+                            {.durationMs = durationMs,
+                             .inCurve = inCurve,
+                             .outCurve = outCurve,
+                             .slideFraction = slideFraction,
                              .memory = memory});
 }
 
@@ -348,12 +351,16 @@ Gtk::Widget* ScannerBlockLabel::build() const {
 
 Gtk::Widget* ScannerQuickChip::build() const {
   const Color accent = color.value_or(kBrand);
-  const ScannerKitLook look = scannerChipLook(selected, accent, kitPalette());
+  auto lookOf = [&](bool on) {
+    return tinted ? scannerTintedChipLook(on, accent, kitPalette())
+                  : scannerChipLook(on, accent, kitPalette());
+  };
+  const ScannerKitLook look = lookOf(selected);
   std::optional<ScannerKitLook> from;
-  if (auto was = lastShown(memory, selected)) from = scannerChipLook(*was, accent, kitPalette());
+  if (auto was = lastShown(memory, selected)) from = lookOf(*was);
   // The label in both states, one over the other, so a change of look can fade between them.
   auto foreground = [&](bool on) {
-    const Color fg = scannerChipLook(on, accent, kitPalette()).foreground;
+    const Color fg = lookOf(on).foreground;
     ui::Children parts;
     if (!icon.empty()) {
       parts.push_back(ui::icon(icon, px(14), fg));
@@ -371,9 +378,9 @@ Gtk::Widget* ScannerQuickChip::build() const {
   layers->add_overlay(*on);
   layers->set_overlay_pass_through(*on, true);
   Gtk::Widget* content = ui::padding(ui::center(layers), Insets::symmetric(scaled(14), 0));
-  auto* surface = Gtk::make_managed<KitLookBox>(content, look, from, kScannerChipLookMs, scaled(19),
+  auto* surface = Gtk::make_managed<KitLookBox>(content, look, from, lookMs, scaled(height / 2.0),
                                                 off, on, selected);
-  surface->set_size_request(-1, px(38));
+  surface->set_size_request(-1, px(height));
   surface->show_all();
   return ui::tap(surface,
                  [fn = onTap] {

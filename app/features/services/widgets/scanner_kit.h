@@ -12,6 +12,8 @@
 
 #include "app/core/theme/box_style.h"
 #include "app/core/theme/color.h"
+#include "app/core/ui/scroll_place.h"
+#include "app/core/utils/curves.h"
 #include "app/core/widgets_logic/calendar_day.h"
 #include "app/features/services/utils/scanner_motion.h"
 #include "app/features/services/widgets/selection_controls.h"
@@ -58,9 +60,12 @@ struct ScannerSegmentBar {
   Gtk::Widget* build() const;
 };
 
-// Chips in one horizontally scrolling line, 38 high and 8 apart.
+// Chips in one horizontally scrolling line, 38 high (or `height`) and 8 apart.
+// A `place` (kept by the page, sideways) holds where the user left the row across rebuilds.
 struct ScannerQuickChipRow {
   std::vector<Gtk::Widget*> chips;
+  int height = 38;
+  std::shared_ptr<ui::ScrollPlace> place;
   Gtk::Widget* build() const;
 };
 
@@ -70,7 +75,8 @@ struct ScannerLookMemory {
   std::optional<bool> shownSelected;
 };
 
-// A pill chip; a rebuilt chip whose `memory` saw the other state changes its look over 200 ms.
+// A pill chip; a rebuilt chip whose `memory` saw the other state changes its look over 200 ms
+// (or `lookMs`). A `tinted` chip draws its selection as a tint (`scannerTintedChipLook`).
 struct ScannerQuickChip {
   std::string label;
   bool selected = false;
@@ -78,6 +84,9 @@ struct ScannerQuickChip {
   std::string icon;
   std::optional<Color> color;  // none: brand green
   std::shared_ptr<ScannerLookMemory> memory;
+  bool tinted = false;
+  int height = 38;
+  int lookMs = kScannerChipLookMs;
   Gtk::Widget* build() const;
 };
 
@@ -210,13 +219,17 @@ struct ScannerSettingsSheet {
 };
 
 // The frame around a scanner's result body: a new `resultKey` fades the new body in while it
-// rises from 4 % of its height below, and the old one out while it sinks, both over 260 ms;
-// a new body under the same key replaces the old one at once. `memory` (kept by the page)
-// holds what was shown last.
+// rises from `slideFraction` of its height below, and the old one out while it sinks, both over
+// `durationMs` (260 ms and 4 % unless a page asks otherwise); a new body under the same key
+// replaces the old one at once. `memory` (kept by the page) holds what was shown last.
 struct ScannerResultShell {
   std::string resultKey;
   Gtk::Widget* child = nullptr;
   std::shared_ptr<ui::SwitchMemory> memory;
+  int durationMs = 260;
+  double slideFraction = 0.04;
+  Curve inCurve = Curve::easeOut;
+  Curve outCurve = Curve::easeIn;
   Gtk::Widget* build() const;
 };
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/core/router/app_link_navigator.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/router.h"
 #include "app/features/services/models/service_item.h"
@@ -155,6 +156,7 @@ TEST(DeskRouteFrame, PagesWithoutTheirOwnDesktopLayoutStandInACentredColumn) {
   EXPECT_EQ(deskRouteFrameWidth("/stock-detail", true), std::nullopt);
   // A page pushed directly, by its name: its desktop layout fills the content area.
   EXPECT_EQ(deskRouteFrameWidth(kComparableStockPage, true), std::nullopt);
+  EXPECT_EQ(deskRouteFrameWidth(kCandlestickPatternPage, true), std::nullopt);
   // Listed, but its desktop layout is not written yet: framed until it is.
   EXPECT_EQ(deskRouteFrameWidth("/news", false), 960);
   EXPECT_EQ(deskRouteFrameWidth("/education", true), 960);

@@ -6,6 +6,7 @@
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/page_host.h"
 #include "app/features/candlestick_patterns/notifiers/candlestick_pattern_notifier.h"
 #include "app/features/candlestick_patterns/pages/candlestick_pattern_page.h"
@@ -56,19 +57,24 @@ class CandlestickPagesTest : public ::testing::Test {
     return t.container().read(candlestickPatternProvider);
   }
   // The first load fails; the page tells it, then loads the day again through its retry.
+  // `afterRetry` looks at the page once the day is in, with the animations on the test's time.
   void failThenRetry(test::UiTester& t, const std::string& told, const std::string& retry,
-                     const std::string& shot) {
+                     const std::string& shot,
+                     const std::function<void(test::ManualAnimations&)>& afterRetry = {}) {
     ASSERT_TRUE(t.pumpUntil([&] { return state(t).todayError.has_value(); }, 30000));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(told); }));
     EXPECT_FALSE(t.hasText("No matches found"));
     EXPECT_FALSE(t.hasText("0 patterns"));
     t.settle();
     t.screenshot(shot);
+    test::ManualAnimations time(t);
     repo_->failToday = false;
     ASSERT_TRUE(t.tap(retry));
     ASSERT_TRUE(t.pumpUntil([&] { return !state(t).todayHits.empty() && !state(t).isLoadingToday; },
                             30000));
     EXPECT_FALSE(t.hasText(told));
+    if (afterRetry) afterRetry(time);
+    time.advance(2000);
   }
 
   test::SampleBackend backend_{{"--market", "closed"}};
@@ -78,10 +84,28 @@ class CandlestickPagesTest : public ::testing::Test {
 TEST_F(CandlestickPagesTest, PhoneCardsSheetAndAFailedDay) {
   test::UiTester t({.width = 900, .height = 1000, .dark = false});
   mount(t);
-  failThenRetry(t, kDown, "Try again", "candle-900-light-failed");
-  const auto hit = state(t).visibleMarketHits().front();
-  const std::string card = "candle-hit-" + hit.symbol + "-" + hit.patternKey;
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find(card) != nullptr; }));
+  std::string card;
+  // The cards replace the failure over 220 ms.
+  failThenRetry(
+      t, kDown, "Try again", "candle-900-light-failed", [&](test::ManualAnimations& time) {
+        const auto hit = state(t).visibleMarketHits().front();
+        card = "candle-hit-" + hit.symbol + "-" + hit.patternKey;
+        ASSERT_TRUE(t.pumpUntil([&] { return t.find(card) != nullptr; }));
+        auto switching = [&] {
+          return !t.findAll([](Gtk::Widget* w) {
+                     auto* shell = dynamic_cast<ui::AnimatedSwitch*>(w);
+                     return shell != nullptr && shell->get_name() == "candle-results-switch" &&
+                            shell->animating();
+                   }).empty();
+        };
+        time.advance(0);
+        EXPECT_TRUE(switching());
+        time.advance(200);
+        EXPECT_TRUE(switching());
+        time.advance(30);
+        EXPECT_FALSE(switching());
+      });
+  ASSERT_FALSE(card.empty());
   EXPECT_TRUE(t.hasText("Latest signals"));
   t.settle();
   t.screenshot("candle-900-light");

@@ -2,22 +2,28 @@
 // with its cards and preview sheet, the desktop page (1280 px) with its table and inspector, in
 // both themes.
 #include <gtest/gtest.h>
+#include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <atomic>
+#include <cmath>
+#include <utility>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/ui/cross_fade.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/bollinger_scanner/notifiers/bollinger_scanner_notifier.h"
 #include "app/features/bollinger_scanner/pages/bollinger_scanner_page.h"
 #include "app/features/bollinger_scanner/repositories/bollinger_scanner_repository.h"
+#include "app/features/rsi_filter/models/rsi_views.h"
 #include "app/features/rsi_filter/notifiers/rsi_filter_notifier.h"
 #include "app/features/rsi_filter/pages/rsi_filter_page.h"
 #include "app/features/rsi_filter/repositories/rsi_filter_repository.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/ui/pointer_drag.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -59,7 +65,7 @@ class OscillatorPagesTest : public ::testing::Test {
   }
 
   // Whether the list has moved so that the section rests 8 % down its visible area, or as far
-  // as the list goes.
+  // as the list goes (give or take a few pixels the content below grows by afterwards).
   bool resultsAligned(test::UiTester& t, const std::string& name) {
     const auto share = resultsTopShare(t, name);
     if (!share) return false;
@@ -67,7 +73,7 @@ class OscillatorPagesTest : public ::testing::Test {
     while (dynamic_cast<Gtk::ScrolledWindow*>(up) == nullptr) up = up->get_parent();
     auto adj = dynamic_cast<Gtk::ScrolledWindow*>(up)->get_vadjustment();
     const bool atEnd =
-        adj->get_value() > 0 && adj->get_value() >= adj->get_upper() - adj->get_page_size() - 1;
+        adj->get_value() > 0 && adj->get_value() >= adj->get_upper() - adj->get_page_size() - 8;
     return std::abs(*share - 0.08) < 0.02 || atEnd;
   }
 
@@ -99,6 +105,15 @@ TEST_F(OscillatorPagesTest, RsiPhoneCardsAndPreview) {
   EXPECT_TRUE(t.hasText("14 RSI \u00b7 Daily"));
   t.settle();
   t.screenshot("rsi-900-dark-preview");
+  // The sheet is dragged between 40 % and 92 % and settles on the nearest of 40, 62 and 92 %.
+  test::expectSheetDrags(t, 0.62, 0.4, 0.92);
+  {
+    const ui::ModalRef sheet = t.host()->overlay().topModal();
+    const int h = t.host()->get_allocated_height();
+    test::dragVertically(t, t.find("sheet-drag"), 100, 100 + 0.21 * h);
+    t.advance(std::chrono::milliseconds(400));
+    EXPECT_NEAR(sheet.surface()->get_allocated_height(), 0.62 * h, 2);
+  }
   // The about sheet tells what the filter reads.
   t.key(GDK_KEY_Escape);
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("View chart"); }));
@@ -111,9 +126,21 @@ TEST_F(OscillatorPagesTest, RsiPhoneCardsAndPreview) {
     }
     return false;
   }));
+  // The advanced sheet opens at 88 % with its settings over the action bar, and is dragged
+  // between 50 % and 95 %.
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("About This Feature"); }));
+  t.settle();
+  ASSERT_TRUE(t.tap("rsi-advanced"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Show results") && t.hasText("RSI PERIOD"); }));
+  t.settle();
+  test::expectSheetDrags(t, 0.88, 0.5, 0.95);
+  t.settle();
+  t.screenshot("rsi-900-dark-advanced");
 }
 
-// The sample backend's RSI repository, whose scans fail while `failScans` is set.
+// The sample backend's RSI repository, whose scans fail while `failScans` is set and wait for
+// `release` while `holdScans` is.
 class FlakyRsiRepository : public rsi_filter::RsiFilterRepository {
  public:
   using RsiFilterRepository::RsiFilterRepository;
@@ -124,9 +151,22 @@ class FlakyRsiRepository : public rsi_filter::RsiFilterRepository {
           std::make_exception_ptr(rsi_filter::RsiFilterException("The RSI scan timed out."))));
       return;
     }
+    if (holdScans) {
+      held = [this, query, owner, done = std::move(done)]() mutable {
+        RsiFilterRepository::scan(query, std::move(owner), std::move(done));
+      };
+      return;
+    }
     RsiFilterRepository::scan(query, std::move(owner), std::move(done));
   }
+  // Sends the scan held back.
+  void release() {
+    holdScans = false;
+    if (auto run = std::exchange(held, nullptr)) run();
+  }
   bool failScans = true;
+  bool holdScans = false;
+  std::function<void()> held;
 };
 
 TEST_F(OscillatorPagesTest, RsiPhoneScanFailureIsToldAndTriedAgain) {
@@ -150,16 +190,62 @@ TEST_F(OscillatorPagesTest, RsiPhoneScanFailureIsToldAndTriedAgain) {
   ASSERT_TRUE(t.tap("Try again"));
   ASSERT_TRUE(rsiScanned(t));
   EXPECT_FALSE(t.hasText("Scan did not finish"));
-  // The results section is shown after the retry.
+  // The list moves to the results after the retry: the section rests 8 % down.
   t.advance(std::chrono::milliseconds(600));
   t.settle();
-  EXPECT_TRUE(resultsTopShare(t, "rsi-results").has_value());
+  EXPECT_TRUE(resultsAligned(t, "rsi-results")) << resultsTopShare(t, "rsi-results").value_or(-1);
   // A settled timeframe shows the zone gauge at the zone's middle.
   ASSERT_TRUE(t.tap("Daily"));
   ASSERT_TRUE(t.pumpUntil([&] { return !rsi(t).query.isLive && rsiScanned(t); }, 30000));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Scan by RSI zone") && t.hasText("15"); }));
   t.settle();
   t.screenshot("rsi-900-dark-settled");
+  // Another zone sweeps the needle and its number there (650 ms) and fades the list (180 ms)
+  // while the scan runs; the rebuild when the reply comes carries the sweep on.
+  auto gaugeNumber = [&] {
+    auto* fade = dynamic_cast<ui::CrossFade*>(t.find("rsi-gauge-number"));
+    auto* label = fade ? dynamic_cast<Gtk::Label*>(fade->current()) : nullptr;
+    return label ? std::stoi(label->get_text()) : -1;
+  };
+  auto listOpacity = [&] { return t.find("rsi-result-list")->get_opacity(); };
+  ASSERT_EQ(gaugeNumber(), 15);
+  // Timers and animations both on the test's time from here.
+  test::ManualAnimations time(t);
+  // Animation time first: a run that a timer starts begins at the new time.
+  auto step = [&](int ms) {
+    time.advance(ms);
+    t.advance(std::chrono::milliseconds(ms));
+  };
+  repo->holdScans = true;
+  ASSERT_TRUE(t.tap("RSI > 70"));
+  const auto target =
+      static_cast<int>(std::lround(rsi_filter::rsiGauge(&*rsi(t).discovery, rsi(t).query).value));
+  ASSERT_GT(target, 50);
+  time.advance(0);
+  step(90);
+  const int early = gaugeNumber();
+  EXPECT_GT(early, 15);
+  EXPECT_LT(early, target);
+  EXPECT_DOUBLE_EQ(listOpacity(), 1.0);
+  // The scan starts 320 ms after the tap, rebuilding the gauge part-way through its sweep.
+  step(240);
+  ASSERT_TRUE(rsi(t).isScanning);
+  time.advance(0);
+  const int carried = gaugeNumber();
+  EXPECT_GT(carried, early);
+  EXPECT_LT(carried, target);
+  step(90);
+  EXPECT_GT(listOpacity(), 0.5);
+  EXPECT_LT(listOpacity(), 0.95);
+  step(100);
+  EXPECT_NEAR(listOpacity(), 0.45, 0.01);
+  // The reply rebuilds the page again; the sweep still ends on time, on the target.
+  repo->release();
+  ASSERT_TRUE(rsiScanned(t));
+  t.pump();
+  step(200);
+  EXPECT_EQ(gaugeNumber(), target);
+  EXPECT_DOUBLE_EQ(listOpacity(), 1.0);
 }
 
 TEST_F(OscillatorPagesTest, RsiDesktopTableAndInspector) {
@@ -206,6 +292,8 @@ TEST_F(OscillatorPagesTest, BollingerPhoneCardsAndPreview) {
   // A custom band out of bounds is refused; one within them lands in the query.
   ASSERT_TRUE(t.tap("boll-fine-tune"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("BAND SETTINGS") && t.hasText("Tap to set"); }));
+  t.settle();
+  test::expectSheetDrags(t, 0.86, 0.5, 0.95);
   ASSERT_TRUE(t.tap("Tap to set"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Custom band settings"); }));
   EXPECT_TRUE(t.hasText("Allowed: 5\u2013200"));
