@@ -277,22 +277,24 @@ Gtk::Widget* Desk52WeekPage::build(ui::BuildContext& ctx) {
     });
     Gtk::Widget* detail = nullptr;
     if (wide) {
-      detail = ui::consumer(c, [this](ui::BuildContext& cc) -> Gtk::Widget* {
-        const auto& state = cc.watch(nepse52WeekProvider);
-        cc.watch(sector_);
-        const auto& picked = cc.watch(selected_);
-        const Nepse52WeekResponse* response = state.data();
-        std::optional<std::string> symbol;
-        if (response != nullptr) {
-          const auto rows = scoped(cc, *response, cc.watch(tab_));
-          for (const auto& e : rows) {
-            if (picked && e.symbol == *picked) symbol = picked;
-          }
-          if (!symbol && !rows.empty()) symbol = rows.front().symbol;
-        }
-        if (!symbol) return ui::column({});
-        return deskInspector(cc, symbol);
-      });
+      detail = deskInspectorRegion(
+          c,
+          [this](ui::BuildContext& cc) -> std::optional<std::string> {
+            const auto& state = cc.watch(nepse52WeekProvider);
+            cc.watch(sector_);
+            const auto& picked = cc.watch(selected_);
+            const Nepse52WeekResponse* response = state.data();
+            std::optional<std::string> symbol;
+            if (response != nullptr) {
+              const auto rows = scoped(cc, *response, cc.watch(tab_));
+              for (const auto& e : rows) {
+                if (picked && e.symbol == *picked) symbol = picked;
+              }
+              if (!symbol && !rows.empty()) symbol = rows.front().symbol;
+            }
+            return symbol;
+          },
+          false);
     }
     return DeskToolLayout{.title = "52W High & Low",
                           .icon = DeskToolIcon{.icon = kIcon}.build(),

@@ -3,11 +3,13 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/view_region.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_market/widgets/desk_market_cells.h"
+#include "app/features/desk_market/widgets/desk_shown_table.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
@@ -65,47 +67,67 @@ void DeskChangeSummaryPage::refresh() {
 }
 
 Gtk::Widget* DeskChangeSummaryPage::side(ui::BuildContext& ctx) {
-  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    const std::vector<StockModel>* stocks = stocksOf(c.watch(stockProvider));
-    const DeskChangeGroup current = c.watch(group_);
+  // The groups keep their rows (and their clicks) while the choice stays; a push changes the
+  // counts and the bar in place.
+  struct GroupsView {
+    bool loaded = false;
     std::vector<DeskOption<DeskChangeGroup>> options;
-    int counts[5] = {0, 0, 0, 0, 0};
-    if (stocks != nullptr) {
-      for (const StockModel& s : *stocks) {
-        for (DeskChangeGroup g : kGroups) counts[static_cast<int>(g)] += deskChangeGroupHas(g, s);
-      }
-    }
-    for (DeskChangeGroup g : kGroups) {
-      DeskOption<DeskChangeGroup> o{
-          .value = g, .label = deskChangeGroupLabel(g), .color = colorOf(g)};
-      if (stocks != nullptr) o.count = static_cast<long long>(counts[static_cast<int>(g)]);
-      options.push_back(std::move(o));
-    }
-    Gtk::Widget* bar =
-        stocks != nullptr
-            ? DeskBreadthBar{.up = counts[0], .flat = counts[2], .down = counts[1]}.build()
-            : DeskSkeleton{.height = 6, .radius = 3}.build();
-    auto token = lifetime_.token();
-    return DeskPaneSection{
-        .title = "Today",
-        .child = ui::column(
-            {bar, ui::gap(12),
-             DeskOptionList<DeskChangeGroup>{.options = options,
-                                             .selected = current,
-                                             .onSelect =
-                                                 [this, token](const DeskChangeGroup& g) {
-                                                   if (token.alive()) group_.set(g);
-                                                 }}
-                 .build()}),
-        .trailing = stocks != nullptr
-                        ? DeskCount{.count = static_cast<long long>(stocks->size())}.build()
-                        : nullptr}
-        .build();
-  });
+    DeskChangeGroup current{};
+    int up = 0, flat = 0, down = 0;
+    long long total = 0;
+    bool operator==(const GroupsView&) const = default;
+  };
+  auto token = lifetime_.token();
+  return ui::patchRegion(
+      ctx,
+      [this](ui::BuildContext& c) {
+        const std::vector<StockModel>* stocks = stocksOf(c.watch(stockProvider));
+        GroupsView v;
+        v.loaded = stocks != nullptr;
+        v.current = c.watch(group_);
+        int counts[5] = {0, 0, 0, 0, 0};
+        if (stocks != nullptr) {
+          for (const StockModel& s : *stocks) {
+            for (DeskChangeGroup g : kGroups)
+              counts[static_cast<int>(g)] += deskChangeGroupHas(g, s);
+          }
+          v.total = static_cast<long long>(stocks->size());
+        }
+        for (DeskChangeGroup g : kGroups) {
+          DeskOption<DeskChangeGroup> o{
+              .value = g, .label = deskChangeGroupLabel(g), .color = colorOf(g)};
+          if (stocks != nullptr) o.count = static_cast<long long>(counts[static_cast<int>(g)]);
+          v.options.push_back(std::move(o));
+        }
+        v.up = counts[0];
+        v.down = counts[1];
+        v.flat = counts[2];
+        return v;
+      },
+      [](const GroupsView& v) { return std::pair(v.loaded, v.current); },
+      [this, token](const GroupsView& v) {
+        Gtk::Widget* bar = v.loaded
+                               ? DeskBreadthBar{.up = v.up, .flat = v.flat, .down = v.down}.build()
+                               : DeskSkeleton{.height = 6, .radius = 3}.build();
+        return DeskPaneSection{
+            .title = "Today",
+            .child = ui::column(
+                {bar, ui::gap(12),
+                 DeskOptionList<DeskChangeGroup>{.options = v.options,
+                                                 .selected = v.current,
+                                                 .onSelect =
+                                                     [this, token](const DeskChangeGroup& g) {
+                                                       if (token.alive()) group_.set(g);
+                                                     }}
+                     .build()}),
+            .trailing = v.loaded ? DeskCount{.count = v.total}.build() : nullptr}
+            .build();
+      });
 }
 
 Gtk::Widget* DeskChangeSummaryPage::body(ui::BuildContext& ctx) {
-  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+  auto shown = std::make_shared<DeskShownTable>();
+  return ui::consumer(ctx, [this, shown](ui::BuildContext& c) -> Gtk::Widget* {
     const DeskPalette& p = DeskPalette::of();
     const auto& state = c.watch(stockProvider);
     const std::vector<StockModel>* stocks = stocksOf(state);
@@ -115,7 +137,10 @@ Gtk::Widget* DeskChangeSummaryPage::body(ui::BuildContext& ctx) {
     const int width = c.watch(tableWidth_);
     const bool loading = stocks == nullptr && !state.isError();
     const std::vector<StockModel> rows = rowsOf(stocks, group);
+    const std::string heading =
+        loading ? deskChangeGroupLabel(group) : deskChangeGroupHeadline(group, rows.size());
     Gtk::Widget* area = nullptr;
+    DeskMarketTableView* table = nullptr;
     if (loading) {
       area = DeskTableLoading{.rows = 12}.build();
     } else if (stocks == nullptr) {
@@ -148,7 +173,9 @@ Gtk::Widget* DeskChangeSummaryPage::body(ui::BuildContext& ctx) {
           .memory = memory_};
       deskWireStockRows<StockModel>(marketTable, c, token, selected_, wide,
                                     [](const StockModel& s) { return s.symbol; });
-      auto* table = marketTable.build();
+      if (Gtk::Widget* kept = shown->keep(c, deskChangeGroupLabel(group), heading, marketTable))
+        return kept;
+      table = marketTable.build();
       area = DeskTableFrame{
           .child = deskMeasured(table, [this, token](int px) {
             if (token.alive()) tableWidth_.set(px);
@@ -158,12 +185,9 @@ Gtk::Widget* DeskChangeSummaryPage::body(ui::BuildContext& ctx) {
     dot->set_size_request(8, 8);
     dot->set_valign(Gtk::ALIGN_CENTER);
     area->set_vexpand(true);
-    return ui::column(
-        {DeskResultsHeader{.title = loading ? deskChangeGroupLabel(group)
-                                            : deskChangeGroupHeadline(group, rows.size()),
-                           .leading = dot}
-             .build(),
-         ui::expanded(area)});
+    return shown->show(ui::column({DeskResultsHeader{.title = heading, .leading = dot}.build(),
+                                   ui::expanded(area)}),
+                       table, deskChangeGroupLabel(group), heading);
   });
 }
 
@@ -173,7 +197,7 @@ Gtk::Widget* DeskChangeSummaryPage::build(ui::BuildContext& ctx) {
   auto frame = [this, token](ui::BuildContext& c, bool wide) -> Gtk::Widget* {
     Gtk::Widget* detail = nullptr;
     if (wide) {
-      detail = ui::consumer(c, [this](ui::BuildContext& cc) -> Gtk::Widget* {
+      detail = deskInspectorRegion(c, [this](ui::BuildContext& cc) -> std::optional<std::string> {
         const std::vector<StockModel>* stocks = stocksOf(cc.watch(stockProvider));
         const DeskChangeGroup group = cc.watch(group_);
         const auto& picked = cc.watch(selected_);
@@ -183,7 +207,7 @@ Gtk::Widget* DeskChangeSummaryPage::build(ui::BuildContext& ctx) {
           if (picked && s.symbol == *picked) symbol = picked;
         }
         if (!symbol) symbol = deskChangeGroupFirst(group, rows);
-        return deskInspector(cc, symbol);
+        return symbol;
       });
     }
     return DeskToolLayout{.title = "Change Summary",

@@ -387,17 +387,19 @@ Gtk::Widget* DeskFloorSheetPage::build(ui::BuildContext& ctx) {
     });
     Gtk::Widget* detail = nullptr;
     if (wide) {
-      detail = ui::consumer(c, [this](ui::BuildContext& cc) -> Gtk::Widget* {
-        const FloorSheetState& s = cc.watch(floorSheetProvider);
-        const auto& picked = cc.watch(selected_);
-        std::optional<std::string> symbol;
-        for (const auto& item : s.items) {
-          if (picked && idOf(item) == *picked) symbol = item.symbol;
-        }
-        if (!symbol && !s.items.empty()) symbol = s.items.front().symbol;
-        if (!symbol) return ui::column({});
-        return deskInspector(cc, symbol);
-      });
+      detail = deskInspectorRegion(
+          c,
+          [this](ui::BuildContext& cc) -> std::optional<std::string> {
+            const FloorSheetState& s = cc.watch(floorSheetProvider);
+            const auto& picked = cc.watch(selected_);
+            std::optional<std::string> symbol;
+            for (const auto& item : s.items) {
+              if (picked && idOf(item) == *picked) symbol = item.symbol;
+            }
+            if (!symbol && !s.items.empty()) symbol = s.items.front().symbol;
+            return symbol;
+          },
+          false);
     }
     return DeskToolLayout{.title = "Floor Sheet",
                           .icon = DeskToolIcon{.icon = kIcon}.build(),

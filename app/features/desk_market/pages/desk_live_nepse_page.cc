@@ -232,19 +232,8 @@ Gtk::Widget* DeskLiveNepsePage::side(ui::BuildContext& ctx) {
   Gtk::Widget* breadth = deskBreadthRegion(ctx);
   // The sector list keeps its rows (and their click handlers) while the sectors and the
   // selection stay; the counts change in place.
-  struct SectorsView {
-    std::vector<DeskOption<std::string>> options;
-    std::string selected;
-    bool operator==(const SectorsView& o) const {
-      return selected == o.selected &&
-             std::equal(options.begin(), options.end(), o.options.begin(), o.options.end(),
-                        [](const auto& a, const auto& b) {
-                          return a.value == b.value && a.label == b.label && a.count == b.count;
-                        });
-    }
-  };
   auto* container = &ctx.container();
-  Gtk::Widget* sectors = ui::patchRegion(
+  Gtk::Widget* sectors = deskSectorSection(
       ctx,
       [](ui::BuildContext& c) {
         const auto& state = c.watch(stockProvider);
@@ -253,7 +242,7 @@ Gtk::Widget* DeskLiveNepsePage::side(ui::BuildContext& ctx) {
         const std::vector<StockModel>& all = data != nullptr && *data ? **data : none;
         const std::vector<std::string>& names = c.watch(availableSectorsProvider);
         const std::string current = c.watch(sectorFilterProvider);
-        SectorsView v;
+        DeskSectorChoice v;
         bool holds = false;
         for (const std::string& name : names) {
           DeskOption<std::string> o{.value = name};
@@ -273,24 +262,8 @@ Gtk::Widget* DeskLiveNepsePage::side(ui::BuildContext& ctx) {
         v.selected = holds ? current : kAllSectors;
         return v;
       },
-      [](const SectorsView& v) {
-        std::vector<std::string> values;
-        for (const auto& o : v.options) values.push_back(o.value);
-        return std::pair(v.selected, values);
-      },
-      [container](const SectorsView& v) {
-        return DeskPaneSection{.title = "Sector",
-                               .child =
-                                   DeskOptionList<std::string>{
-                                       .options = v.options,
-                                       .selected = v.selected,
-                                       .onSelect =
-                                           [container](const std::string& value) {
-                                             container->notifier(sectorFilterProvider).set(value);
-                                           },
-                                       .dense = true}
-                                       .build()}
-            .build();
+      [container](const std::string& value) {
+        container->notifier(sectorFilterProvider).set(value);
       });
   return ui::column({search, breadth, sectors});
 }
@@ -312,17 +285,20 @@ Gtk::Widget* DeskLiveNepsePage::build(ui::BuildContext& ctx) {
                                            "Refresh");
     Gtk::Widget* detail = nullptr;
     if (wide) {
-      detail = ui::consumer(c, [this](ui::BuildContext& cc) -> Gtk::Widget* {
-        const Shown s = shown(cc);
-        if (!s.selected) {
-          const DeskPalette& p = DeskPalette::of();
-          return ui::box(
-              ui::center(ui::icon("chart-line", 28, p.textMuted.withOpacityFactor(0.35))),
-              BoxStyle{.color = p.surface});
-        }
-        return ui::named(DeskStockQuickView{.symbol = *s.selected}.build(cc),
-                         "live-nepse-inspector-" + *s.selected);
-      });
+      const ui::BuildContext base = c;
+      detail = ui::viewRegion(
+          c, [this](ui::BuildContext& cc) { return shown(cc).selected; },
+          [base](const std::optional<std::string>& symbol) -> Gtk::Widget* {
+            if (!symbol) {
+              const DeskPalette& p = DeskPalette::of();
+              return ui::box(
+                  ui::center(ui::icon("chart-line", 28, p.textMuted.withOpacityFactor(0.35))),
+                  BoxStyle{.color = p.surface});
+            }
+            ui::BuildContext cc = base;
+            return ui::named(DeskStockQuickView{.symbol = *symbol}.build(cc),
+                             "live-nepse-inspector-" + *symbol);
+          });
     }
     return DeskToolLayout{.title = "Live NEPSE",
                           .icon = DeskToolIcon{.icon = "activity"}.build(),

@@ -510,8 +510,8 @@ Gtk::Widget* DeskLiveSectorPage::build(ui::BuildContext& ctx) {
   auto frame = [this, token](ui::BuildContext& c, bool wide) -> Gtk::Widget* {
     Gtk::Widget* detail = nullptr;
     if (wide) {
-      detail = ui::consumer(c, [this](ui::BuildContext& cc) -> Gtk::Widget* {
-        return deskInspector(cc, shown(cc).selected);
+      detail = deskInspectorRegion(c, [this](ui::BuildContext& cc) -> std::optional<std::string> {
+        return shown(cc).selected;
       });
     }
     Gtk::Widget* asOf = ui::consumer(

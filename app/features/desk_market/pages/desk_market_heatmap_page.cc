@@ -452,12 +452,12 @@ Gtk::Widget* DeskMarketHeatmapPage::build(ui::BuildContext& ctx) {
   auto frame = [this, token](ui::BuildContext& c, bool wide) -> Gtk::Widget* {
     Gtk::Widget* detail = nullptr;
     if (wide) {
-      detail = ui::consumer(c, [this](ui::BuildContext& cc) -> Gtk::Widget* {
+      detail = deskInspectorRegion(c, [this](ui::BuildContext& cc) -> std::optional<std::string> {
         const std::vector<HeatmapGroup>* all = groups(cc);
         const DeskHeatmapView view =
             deskHeatmapView(all != nullptr ? *all : std::vector<HeatmapGroup>{}, cc.watch(sector_),
                             cc.watch(selected_), true);
-        return deskInspector(cc, view.shown);
+        return view.shown;
       });
     }
     Gtk::Widget* scopes = ui::consumer(c, [this, token](ui::BuildContext& cc) -> Gtk::Widget* {

@@ -4,6 +4,7 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/utils/text.h"
 #include "app/core/widgets_logic/text_controller.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -13,6 +14,7 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_market/widgets/desk_market_cells.h"
+#include "app/features/desk_market/widgets/desk_shown_table.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
@@ -105,52 +107,72 @@ Gtk::Widget* DeskSectorStocksPage::side(ui::BuildContext& ctx) {
                                                     .name = "sector-stocks-search"}
                                         .build(),
                                     Insets::only(16, 16, 0, 16));
-  Gtk::Widget* rest = ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
-    const DeskPalette& p = DeskPalette::of();
-    const Sector sector = c.watch(sector_);
-    const auto sectors = sectorList(c.watch(sectorsProvider));
-    const auto stocks = sectorStocks(stocksOf(c.watch(stockProvider)), sector.id);
-    int up = 0, down = 0;
-    for (const auto& s : stocks) {
-      up += s.change > 0;
-      down += s.change < 0;
-    }
-    const int flat = static_cast<int>(stocks.size()) - up - down;
-    ui::Children index;
-    for (const auto& i : sectors) {
-      if (i.id != sector.id) continue;
-      index.push_back(ui::row({ui::text(DeskFormat::price(i.currentValue),
-                                        DeskText::numberLarge(p).size(20), {.maxLines = 1}),
-                               ui::gap(8), DeskChangePill{.value = i.perChange}.build()}));
-      index.push_back(ui::gap(12));
-      break;
-    }
-    index.push_back(DeskBreadthBar{.up = up, .flat = flat, .down = down}.build());
-    index.push_back(ui::gap(6));
-    index.push_back(DeskBreadthCounts{.up = up, .flat = flat, .down = down}.build());
-    ui::Children parts{DeskPaneSection{.title = "Index", .child = ui::column(index)}.build()};
-    if (!sectors.empty()) {
-      ui::Children items;
-      for (const auto& i : sectors) {
-        const Sector next{i.index, static_cast<int>(i.id)};
-        items.push_back(deskSectorPaneItem(
-            deskSectorName(i.index), i.id == sector.id,
-            [this, token, next] {
-              if (!token.alive()) return;
-              selected_.set(std::nullopt);
-              sector_.set(next);
-            },
-            i.perChange));
-      }
-      parts.push_back(DeskPaneSection{.title = "Sectors", .child = ui::column(items)}.build());
-    }
-    return ui::column(parts);
-  });
+  // The sectors keep their rows (and their clicks) while the list and the choice stay; a push
+  // changes the figures, the bar and the moves in place.
+  struct PaneView {
+    Sector sector;
+    std::optional<std::pair<double, double>> index;  // the sector's value and move
+    int up = 0, flat = 0, down = 0;
+    std::vector<Sector> sectors;
+    std::vector<double> moves;
+    bool operator==(const PaneView&) const = default;
+  };
+  Gtk::Widget* rest = ui::patchRegion(
+      ctx,
+      [this](ui::BuildContext& c) {
+        PaneView v;
+        v.sector = c.watch(sector_);
+        const auto sectors = sectorList(c.watch(sectorsProvider));
+        const auto stocks = sectorStocks(stocksOf(c.watch(stockProvider)), v.sector.id);
+        for (const auto& s : stocks) {
+          v.up += s.change > 0;
+          v.down += s.change < 0;
+        }
+        v.flat = static_cast<int>(stocks.size()) - v.up - v.down;
+        for (const auto& i : sectors) {
+          if (i.id == v.sector.id && !v.index) v.index = std::pair(i.currentValue, i.perChange);
+          v.sectors.push_back(Sector{i.index, static_cast<int>(i.id)});
+          v.moves.push_back(i.perChange);
+        }
+        return v;
+      },
+      [](const PaneView& v) { return std::pair(v.sector, v.sectors); },
+      [this, token](const PaneView& v) {
+        const DeskPalette& p = DeskPalette::of();
+        ui::Children index;
+        if (v.index) {
+          index.push_back(ui::row({ui::text(DeskFormat::price(v.index->first),
+                                            DeskText::numberLarge(p).size(20), {.maxLines = 1}),
+                                   ui::gap(8), DeskChangePill{.value = v.index->second}.build()}));
+          index.push_back(ui::gap(12));
+        }
+        index.push_back(DeskBreadthBar{.up = v.up, .flat = v.flat, .down = v.down}.build());
+        index.push_back(ui::gap(6));
+        index.push_back(DeskBreadthCounts{.up = v.up, .flat = v.flat, .down = v.down}.build());
+        ui::Children parts{DeskPaneSection{.title = "Index", .child = ui::column(index)}.build()};
+        if (!v.sectors.empty()) {
+          ui::Children items;
+          for (std::size_t k = 0; k < v.sectors.size(); ++k) {
+            const Sector next = v.sectors[k];
+            items.push_back(deskSectorPaneItem(
+                deskSectorName(next.name), next.id == v.sector.id,
+                [this, token, next] {
+                  if (!token.alive()) return;
+                  selected_.set(std::nullopt);
+                  sector_.set(next);
+                },
+                v.moves[k]));
+          }
+          parts.push_back(DeskPaneSection{.title = "Sectors", .child = ui::column(items)}.build());
+        }
+        return ui::column(parts);
+      });
   return ui::column({search, rest});
 }
 
 Gtk::Widget* DeskSectorStocksPage::body(ui::BuildContext& ctx) {
-  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+  auto kept = std::make_shared<DeskShownTable>();
+  return ui::consumer(ctx, [this, kept](ui::BuildContext& c) -> Gtk::Widget* {
     const DeskPalette& p = DeskPalette::of();
     const auto& state = c.watch(stockProvider);
     const std::vector<StockModel>* stocks = stocksOf(state);
@@ -163,7 +185,11 @@ Gtk::Widget* DeskSectorStocksPage::body(ui::BuildContext& ctx) {
     const auto rows = matching(sectorStocks(stocks, sector.id), query);
     std::string title = "Stocks";
     if (!loading) title = std::to_string(rows.size()) + (rows.size() == 1 ? " stock" : " stocks");
+    // The empty table says whether a search found nothing.
+    const std::string shape =
+        std::to_string(sector.id) + (deskSearchNeedle(query).empty() ? "" : "|search");
     Gtk::Widget* area = nullptr;
+    DeskMarketTableView* table = nullptr;
     if (loading) {
       area = DeskTableLoading{.rows = 12}.build();
     } else if (stocks == nullptr) {
@@ -201,12 +227,14 @@ Gtk::Widget* DeskSectorStocksPage::body(ui::BuildContext& ctx) {
           .memory = memory_};
       deskWireStockRows<StockModel>(marketTable, c, token, selected_, wide,
                                     [](const StockModel& s) { return s.symbol; });
+      if (Gtk::Widget* results = kept->keep(c, shape, title, marketTable)) return results;
+      table = marketTable.build();
       area = DeskTableFrame{
-          .child = deskMeasured(marketTable.build(), [this, token](int px) {
+          .child = deskMeasured(table, [this, token](int px) {
             if (token.alive()) tableWidth_.set(px);
           })}.build();
     }
-    return deskResults(title, std::nullopt, area);
+    return kept->show(deskResults(title, std::nullopt, area), table, shape, title);
   });
 }
 
@@ -216,7 +244,7 @@ Gtk::Widget* DeskSectorStocksPage::build(ui::BuildContext& ctx) {
   auto frame = [this, token](ui::BuildContext& c, bool wide) -> Gtk::Widget* {
     Gtk::Widget* detail = nullptr;
     if (wide) {
-      detail = ui::consumer(c, [this](ui::BuildContext& cc) -> Gtk::Widget* {
+      detail = deskInspectorRegion(c, [this](ui::BuildContext& cc) -> std::optional<std::string> {
         const auto rows =
             matching(sectorStocks(stocksOf(cc.watch(stockProvider)), cc.watch(sector_).id),
                      cc.watch(query_));
@@ -226,7 +254,7 @@ Gtk::Widget* DeskSectorStocksPage::build(ui::BuildContext& ctx) {
           if (picked && s.symbol == *picked) symbol = picked;
         }
         if (!symbol) symbol = firstSymbol(rows);
-        return deskInspector(cc, symbol);
+        return symbol;
       });
     }
     // The title follows the sector picked in the side pane.

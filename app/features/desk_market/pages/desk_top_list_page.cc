@@ -11,6 +11,7 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_market/widgets/desk_market_cells.h"
+#include "app/features/desk_market/widgets/desk_shown_table.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock/notifiers/top_turnover_volume_notifier.h"
@@ -66,49 +67,45 @@ void DeskTopListPage::refresh() {
 }
 
 Gtk::Widget* DeskTopListPage::sectors(ui::BuildContext& ctx) {
-  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    const auto& state = c.watch(stockProvider);
-    const auto* data = state.data();
-    const std::map<std::string, long long> counts = data != nullptr && *data
-                                                        ? deskTopListCounts(list_, **data)
-                                                        : std::map<std::string, long long>{};
-    long long total = 0;
-    for (const auto& [name, n] : counts) total += n;
-    const std::vector<std::string>& names = c.watch(availableSectorsProvider);
-    const std::string current = c.watch(topTradersSectorFilterProvider);
-    std::vector<DeskOption<std::string>> options;
-    bool holds = false;
-    for (const std::string& name : names) {
-      DeskOption<std::string> o{.value = name};
-      if (name == kAllSectors) {
-        o.label = "All sectors";
-        o.count = total;
-      } else {
-        o.label = deskSectorName(name);
-        const auto it = counts.find(name);
-        o.count = it == counts.end() ? 0 : it->second;
-      }
-      holds = holds || name == current;
-      options.push_back(std::move(o));
-    }
-    ProviderContainer* container = &c.container();
-    return DeskPaneSection{.title = "Sector",
-                           .child =
-                               DeskOptionList<std::string>{
-                                   .options = options,
-                                   .selected = holds ? current : kAllSectors,
-                                   .onSelect =
-                                       [container](const std::string& v) {
-                                         container->notifier(topTradersSectorFilterProvider).set(v);
-                                       },
-                                   .dense = true}
-                                   .build()}
-        .build();
-  });
+  ProviderContainer* container = &ctx.container();
+  return deskSectorSection(
+      ctx,
+      [this](ui::BuildContext& c) {
+        const auto& state = c.watch(stockProvider);
+        const auto* data = state.data();
+        const std::map<std::string, long long> counts = data != nullptr && *data
+                                                            ? deskTopListCounts(list_, **data)
+                                                            : std::map<std::string, long long>{};
+        long long total = 0;
+        for (const auto& [name, n] : counts) total += n;
+        const std::vector<std::string>& names = c.watch(availableSectorsProvider);
+        const std::string current = c.watch(topTradersSectorFilterProvider);
+        DeskSectorChoice v;
+        bool holds = false;
+        for (const std::string& name : names) {
+          DeskOption<std::string> o{.value = name};
+          if (name == kAllSectors) {
+            o.label = "All sectors";
+            o.count = total;
+          } else {
+            o.label = deskSectorName(name);
+            const auto it = counts.find(name);
+            o.count = it == counts.end() ? 0 : it->second;
+          }
+          holds = holds || name == current;
+          v.options.push_back(std::move(o));
+        }
+        v.selected = holds ? current : kAllSectors;
+        return v;
+      },
+      [container](const std::string& value) {
+        container->notifier(topTradersSectorFilterProvider).set(value);
+      });
 }
 
 Gtk::Widget* DeskTopListPage::body(ui::BuildContext& ctx) {
-  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+  auto shown = std::make_shared<DeskShownTable>();
+  return ui::consumer(ctx, [this, shown](ui::BuildContext& c) -> Gtk::Widget* {
     const DeskPalette& p = DeskPalette::of();
     const Kind kind = kindOf(list_);
     const std::vector<StockModel>& rows = c.watch(rowsOf(list_));
@@ -124,6 +121,7 @@ Gtk::Widget* DeskTopListPage::body(ui::BuildContext& ctx) {
     std::string title = kind.title;
     if (!loadingEmpty && !failed) title = deskTopListCountTitle(list_, rows.size());
     Gtk::Widget* area = nullptr;
+    DeskMarketTableView* table = nullptr;
     if (failed) {
       area =
           DeskTableFrame{.child = ui::center(DeskError{.onRetry = [this] { refresh(); }}.build())}
@@ -171,14 +169,18 @@ Gtk::Widget* DeskTopListPage::body(ui::BuildContext& ctx) {
           .memory = memory_};
       deskWireStockRows<StockModel>(marketTable, c, token, selected_, wide,
                                     [](const StockModel& s) { return s.symbol; });
-      auto* table = marketTable.build();
+      if (Gtk::Widget* kept = shown->keep(c, sector, title, marketTable)) return kept;
+      table = marketTable.build();
       area = DeskTableFrame{
           .child = deskMeasured(table, [this, token](int px) {
             if (token.alive()) tableWidth_.set(px);
           })}.build();
     }
-    return deskResults(
-        title, sector == kAllSectors ? std::nullopt : std::optional(deskSectorName(sector)), area);
+    return shown->show(
+        deskResults(title,
+                    sector == kAllSectors ? std::nullopt : std::optional(deskSectorName(sector)),
+                    area),
+        table, sector, title);
   });
 }
 
@@ -193,7 +195,7 @@ Gtk::Widget* DeskTopListPage::build(ui::BuildContext& ctx) {
     if (list_ == DeskTopList::losers) tint = p.loss;
     Gtk::Widget* detail = nullptr;
     if (wide) {
-      detail = ui::consumer(c, [this](ui::BuildContext& cc) -> Gtk::Widget* {
+      detail = deskInspectorRegion(c, [this](ui::BuildContext& cc) -> std::optional<std::string> {
         const std::vector<StockModel>& rows = cc.watch(rowsOf(list_));
         const auto& picked = cc.watch(selected_);
         std::optional<std::string> symbol;
@@ -201,7 +203,7 @@ Gtk::Widget* DeskTopListPage::build(ui::BuildContext& ctx) {
           if (picked && s.symbol == *picked) symbol = picked;
         }
         if (!symbol && !rows.empty()) symbol = rows.front().symbol;
-        return deskInspector(cc, symbol);
+        return symbol;
       });
     }
     return DeskToolLayout{.title = kind.title,

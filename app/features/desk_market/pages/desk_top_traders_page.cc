@@ -280,7 +280,7 @@ Gtk::Widget* DeskTopTradersPage::build(ui::BuildContext& ctx) {
     ranges->set_size_request(-1, 30);
     Gtk::Widget* detail = nullptr;
     if (wide) {
-      detail = ui::consumer(c, [this](ui::BuildContext& cc) -> Gtk::Widget* {
+      detail = deskInspectorRegion(c, [this](ui::BuildContext& cc) -> std::optional<std::string> {
         const std::vector<E>* list = rowsOf(cc.watch(topRankingsProvider(cc.watch(type_))));
         const auto& picked = cc.watch(selected_);
         std::optional<std::string> symbol;
@@ -290,7 +290,7 @@ Gtk::Widget* DeskTopTradersPage::build(ui::BuildContext& ctx) {
           }
           if (!symbol && !list->empty()) symbol = list->front().symbol;
         }
-        return deskInspector(cc, symbol);
+        return symbol;
       });
     }
     return DeskToolLayout{

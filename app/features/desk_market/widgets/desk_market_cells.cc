@@ -575,6 +575,40 @@ Gtk::Widget* deskInspector(ui::BuildContext& ctx, const std::optional<std::strin
   return ui::named(DeskStockQuickView{.symbol = *symbol}.build(ctx), "desk-inspector-" + *symbol);
 }
 
+Gtk::Widget* deskInspectorRegion(ui::BuildContext& ctx,
+                                 std::function<std::optional<std::string>(ui::BuildContext&)> pick,
+                                 bool placeholder) {
+  const ui::BuildContext base = ctx;
+  return ui::viewRegion(
+      ctx, std::move(pick),
+      [base, placeholder](const std::optional<std::string>& symbol) -> Gtk::Widget* {
+        if (!symbol && !placeholder) return ui::column({});
+        ui::BuildContext c = base;
+        return deskInspector(c, symbol);
+      });
+}
+
+Gtk::Widget* deskSectorSection(ui::BuildContext& ctx,
+                               std::function<DeskSectorChoice(ui::BuildContext&)> select,
+                               std::function<void(const std::string&)> onSelect) {
+  return ui::patchRegion(
+      ctx, std::move(select),
+      [](const DeskSectorChoice& v) {
+        std::vector<std::string> values;
+        for (const auto& o : v.options) values.push_back(o.value);
+        return std::pair(v.selected, values);
+      },
+      [onSelect = std::move(onSelect)](const DeskSectorChoice& v) {
+        return DeskPaneSection{.title = "Sector",
+                               .child = DeskOptionList<std::string>{.options = v.options,
+                                                                    .selected = v.selected,
+                                                                    .onSelect = onSelect,
+                                                                    .dense = true}
+                                            .build()}
+            .build();
+      });
+}
+
 Gtk::Widget* deskMeasured(Gtk::Widget* child, std::function<void(int width)> onWidth) {
   auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   holder->pack_start(*child, true, true);

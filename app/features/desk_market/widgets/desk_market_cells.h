@@ -21,6 +21,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/widgets/desk_cells.h"
+#include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/desk_market/kit/live_market_rules.h"
 #include "app/features/desk_market/widgets/desk_market_table.h"
@@ -152,7 +153,27 @@ Gtk::Widget* deskSectorPaneItem(const std::string& label, bool selected,
 // that reports its width whenever it is laid out.
 Gtk::Widget* deskRefreshButton(std::function<void()> onRefresh);
 Gtk::Widget* deskInspector(ui::BuildContext& ctx, const std::optional<std::string>& symbol);
+// The inspector beside a live table, as a region: `pick` works out the symbol shown from what it
+// watches (on every push); the inspector is built again only when that symbol changes, so a push
+// reaches only its figures and a press on its buttons or chart is never lost to a rebuild.
+// Without `placeholder` no symbol shows nothing.
+Gtk::Widget* deskInspectorRegion(ui::BuildContext& ctx,
+                                 std::function<std::optional<std::string>(ui::BuildContext&)> pick,
+                                 bool placeholder = true);
 Gtk::Widget* deskMeasured(Gtk::Widget* child, std::function<void(int width)> onWidth);
+
+// A side pane's sector choice: the options and the one chosen.
+struct DeskSectorChoice {
+  std::vector<DeskOption<std::string>> options;
+  std::string selected;
+  bool operator==(const DeskSectorChoice&) const = default;
+};
+// The "Sector" section of a live page's side pane, as a region: `select` works out the choice from
+// what it watches; the rows (and their clicks) stay while the sectors and the choice do, and a
+// push changes the counts in place.
+Gtk::Widget* deskSectorSection(ui::BuildContext& ctx,
+                               std::function<DeskSectorChoice(ui::BuildContext&)> select,
+                               std::function<void(const std::string&)> onSelect);
 
 // The results header over the table area, which fills the rest.
 Gtk::Widget* deskResults(const std::string& title, const std::optional<std::string>& subtitle,

@@ -5,11 +5,13 @@
 // search box, the table with its loading, error and empty states, and the selected row in an
 // inspector pane (from 1180 px) or a quick-look dialog (narrower). A view keeps one frame as a
 // member (its search, selection and click memory survive rebuilds) and hands it its fields on
-// every build. Typing, a click and a live push rebuild only the table and the inspector.
+// every build. Typing, a click and a live push reach the table shown in place (its rows, prices and
+// selection) and rebuild only the inspector.
 
 #include <gtkmm/adjustment.h>
 #include <gtkmm/box.h>
 
+#include <any>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -91,6 +93,7 @@ class SmToolPage {
   Gtk::Widget* build(ui::BuildContext& ctx, SmToolFields<T> fields) {
     *alive_ = false;
     alive_ = std::make_shared<bool>(true);
+    shownTable_ = {};
     fields_ = std::make_shared<SmToolFields<T>>(std::move(fields));
     page_ = ctx.page();
     container_ = &ctx.container();
@@ -128,8 +131,7 @@ class SmToolPage {
       panel = ui::consumer(ctx, [this, alive](ui::BuildContext& c) -> Gtk::Widget* {
         c.watch(query_);
         c.watch(selection_);
-        const auto& stocks = c.watch(smStocksBySymbolProvider);
-        return table(c, std::make_shared<const SmStocksBySymbol>(stocks));
+        return table(c, c.watch(smStocksBySymbolProvider));
       });
       tableRegion_ = static_cast<ui::Region*>(panel);
       tableAlive_ = tableRegion_->lifetime();
@@ -246,9 +248,40 @@ class SmToolPage {
     return box;
   }
 
-  Gtk::Widget* table(ui::BuildContext& /*c*/, const SmStocksPtr& stocks) {
+  // The table, built once for its columns and sort: a push, a new query or another pick give the
+  // table shown its new rows, prices and selection in place, so its scroll, hover and a press
+  // under way stay.
+  Gtk::Widget* table(ui::BuildContext& c, const SmStocksBySymbol& stocks) {
     auto alive = alive_;
-    const auto columns = fields_->columnsFor(tableWidth_, stocks);
+    std::vector<T> shown;
+    for (std::size_t i : visible(stocks)) shown.push_back(fields_->rows[i]);
+    const T* sel = selected(stocks);
+    const std::optional<std::string> selKey =
+        sel ? std::optional<std::string>(fields_->keyOf(*sel)) : std::nullopt;
+    ShownTable& t = shownTable_;
+    // An empty result names the query: another query shows it anew.
+    const bool sameEmpty = !shown.empty() || (t.query && *t.query == query_.value());
+    if (t.holder != nullptr && t.holder->get_parent() == c.region() && sameEmpty) {
+      // The columns' cells read the live stocks held here: new stocks are seen by every cell.
+      *t.stocks = stocks;
+      *t.selected = selKey;
+      if (labelsOf(fields_->columnsFor(tableWidth_, t.stocks)) == t.labels) {
+        *t.query = query_.value();
+        // Every shown row is bound again (its prices are not in the row); a cell whose key is
+        // the one shown stays.
+        auto data = std::any_cast<std::shared_ptr<std::vector<T>>>(t.view->data());
+        *data = std::move(shown);
+        t.view->setRowCount(data->size());
+        return t.holder;
+      }
+    }
+    t = {};
+    t.stocks = std::make_shared<SmStocksBySymbol>(stocks);
+    t.selected = std::make_shared<std::optional<std::string>>(selKey);
+    t.query = std::make_shared<std::string>(query_.value());
+    const SmStocksPtr live = t.stocks;
+    const auto columns = fields_->columnsFor(tableWidth_, live);
+    t.labels = labelsOf(columns);
     std::optional<int> sortIndex;
     if (fields_->initialSort) {
       for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -264,12 +297,6 @@ class SmToolPage {
       place_ = {};
       tableKey_ = key;
     }
-    std::vector<T> shown;
-    for (std::size_t i : visible(*stocks)) shown.push_back(fields_->rows[i]);
-    const T* sel = selected(*stocks);
-    const std::optional<std::string> selKey =
-        sel ? std::optional<std::string>(fields_->keyOf(*sel)) : std::nullopt;
-    const std::string query = query_.value();
     auto* view =
         DeskTable<T>{.columns = columns,
                      .rows = shown,
@@ -280,13 +307,13 @@ class SmToolPage {
                      .rowHeight = fields_->rowHeight,
                      .initialSort = sortIndex,
                      .initialAscending = false,
-                     .isSelected = [keyOf = fields_->keyOf, selKey](
-                                       const T& row) { return selKey && keyOf(row) == *selKey; },
+                     .isSelected = [keyOf = fields_->keyOf, selKey = t.selected](
+                                       const T& row) { return *selKey && keyOf(row) == **selKey; },
                      .empty =
-                         [label = fields_->emptyLabel, icon = fields_->emptyIcon, query] {
-                           const bool none = smSearchQuery(query).empty();
+                         [label = fields_->emptyLabel, icon = fields_->emptyIcon, query = t.query] {
+                           const bool none = smSearchQuery(*query).empty();
                            return ui::center(DeskEmpty{.icon = none ? icon : "search-x",
-                                                       .title = smEmptyTitle(label, query),
+                                                       .title = smEmptyTitle(label, *query),
                                                        .compact = true}
                                                  .build());
                          },
@@ -305,15 +332,24 @@ class SmToolPage {
     holder->show();
     holder->pack_start(*view, true, true);
     anchor_ = holder;
-    holder->signal_size_allocate().connect([this, alive, stocks](Gtk::Allocation& a) {
+    t.view = view;
+    t.holder = holder;
+    holder->signal_size_allocate().connect([this, alive, live](Gtk::Allocation& a) {
       if (!*alive || a.get_width() <= 1) return;
       const double w = a.get_width();
       const bool changed =
-          fields_->columnsFor(w, stocks).size() != fields_->columnsFor(tableWidth_, stocks).size();
+          fields_->columnsFor(w, live).size() != fields_->columnsFor(tableWidth_, live).size();
       tableWidth_ = w;
       if (changed && tableAlive_.alive()) tableRegion_->markDirty();
     });
     return holder;
+  }
+
+  static std::vector<std::string> labelsOf(const std::vector<DeskColumn<T>>& columns) {
+    std::vector<std::string> out;
+    out.reserve(columns.size());
+    for (const auto& col : columns) out.push_back(col.label);
+    return out;
   }
 
   Gtk::Widget* inspectorFor(ui::BuildContext& ctx, const T& row,
@@ -367,6 +403,16 @@ class SmToolPage {
   double tableWidth_ = 800;
   std::string tableKey_;
   DeskTablePlace place_;
+  // The table the table region shows (none before its first build and after the page's build).
+  struct ShownTable {
+    Gtk::Widget* holder = nullptr;
+    DeskTableView* view = nullptr;
+    std::shared_ptr<SmStocksBySymbol> stocks;              // what its cells read
+    std::shared_ptr<std::optional<std::string>> selected;  // the key of the row shown selected
+    std::shared_ptr<std::string> query;                    // for its empty state
+    std::vector<std::string> labels;                       // its columns
+  };
+  ShownTable shownTable_;
   ui::Region* tableRegion_ = nullptr;
   LifetimeToken tableAlive_;
   Gtk::Widget* anchor_ = nullptr;

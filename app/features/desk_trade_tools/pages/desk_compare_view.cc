@@ -1,7 +1,9 @@
 #include "app/features/desk_trade_tools/pages/desk_compare_view.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -9,6 +11,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
+#include "app/core/ui/view_region.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -72,6 +75,71 @@ Gtk::Widget* metricCell(const DeskCompareMetric& m, const Side& side, bool winne
   auto* cell = ui::center(content);
   cell->set_size_request(-1, 34);
   return cell;
+}
+
+// The chips shown under the empty comparison, by position.
+struct MostTradedChips {
+  std::vector<std::string> symbols;
+  std::vector<Gtk::Widget*> taps;
+  std::vector<Gtk::Label*> labels;
+  std::vector<Gtk::Widget*> badges;
+};
+
+// "Most traded": a chip for each of the stocks of largest turnover. A push that changes them
+// changes the symbols on the chips shown, so a press under way is never lost to a rebuild; a
+// chip picks the stock it shows, as the newest list has it.
+Gtk::Widget* mostTradedChips(ui::BuildContext& ctx, std::function<void(const StockModel&)> pick) {
+  auto chips = std::make_shared<MostTradedChips>();
+  ProviderContainer* container = &ctx.container();
+  return ui::viewRegion(
+      ctx,
+      [](ui::BuildContext& c) {
+        std::vector<std::string> symbols;
+        const auto* data = c.watch(stockProvider).data();
+        if (data == nullptr || !*data) return symbols;
+        for (const auto& m : deskMostTraded(**data)) symbols.push_back(m.symbol);
+        return symbols;
+      },
+      [chips, container, pick](const std::vector<std::string>& symbols) -> Gtk::Widget* {
+        *chips = MostTradedChips{.symbols = symbols};
+        if (symbols.empty()) return ui::column({});
+        const DeskPalette& p = DeskPalette::of();
+        ui::Children row;
+        for (std::size_t i = 0; i < symbols.size(); ++i) {
+          Gtk::Widget* badge = DeskSymbolBadge{.symbol = symbols[i], .size = 20}.build();
+          Gtk::Label* label =
+              ui::text(symbols[i], DeskText::body(p).size(12).weight(600), {.maxLines = 1});
+          Gtk::Widget* chip = ui::tap(
+              ui::box(ui::row({badge, ui::gap(6), label}),
+                      Desk::surface(p.neutralFill(), Desk::shape(999), Insets::only(4, 12, 4, 4))),
+              [chips, container, pick, i] {
+                if (i >= chips->symbols.size()) return;
+                const auto* data = container->read(stockProvider).data();
+                if (data == nullptr || !*data) return;
+                if (auto m = deskFindLiveStock(**data, chips->symbols[i])) pick(*m);
+              },
+              {.name = "compare-chip-" + symbols[i]});
+          chips->taps.push_back(chip);
+          chips->labels.push_back(label);
+          chips->badges.push_back(badge);
+          row.push_back(chip);
+        }
+        return ui::column(
+            {ui::gap(16),
+             ui::center(ui::text("Most traded", DeskText::overline(p), {.maxLines = 1})),
+             ui::gap(10),
+             ui::center(ui::sized(ui::wrap(row, {.spacing = 8, .runSpacing = 8}), 520, -1))});
+      },
+      [chips](Gtk::Widget&, const std::vector<std::string>& symbols) {
+        if (symbols.empty() || symbols.size() != chips->symbols.size()) return false;
+        for (std::size_t i = 0; i < symbols.size(); ++i) {
+          ui::setText(chips->labels[i], symbols[i]);
+          DeskSymbolBadge{.symbol = symbols[i], .size = 20}.update(*chips->badges[i]);
+          chips->taps[i]->set_name("compare-chip-" + symbols[i]);
+        }
+        chips->symbols = symbols;
+        return true;
+      });
 }
 
 }  // namespace
@@ -244,28 +312,7 @@ Gtk::Widget* DeskCompareView::build(ui::BuildContext& ctx) {
 
     Gtk::Widget* main = nullptr;
     if (!hasLeft && !hasRight) {
-      auto* chipsRegion = ui::consumer(c, [this](ui::BuildContext& cc) -> Gtk::Widget* {
-        const DeskPalette& pp = DeskPalette::of();
-        const auto& state = cc.watch(stockProvider);
-        const auto* data = state.data();
-        if (data == nullptr || !*data) return ui::column({});
-        const auto top = deskMostTraded(**data);
-        if (top.empty()) return ui::column({});
-        ui::Children chips;
-        for (const auto& m : top) {
-          chips.push_back(ui::tap(
-              ui::box(ui::row({DeskSymbolBadge{.symbol = m.symbol, .size = 20}.build(), ui::gap(6),
-                               ui::text(m.symbol, DeskText::body(pp).size(12).weight(600),
-                                        {.maxLines = 1})}),
-                      Desk::surface(pp.neutralFill(), Desk::shape(999), Insets::only(4, 12, 4, 4))),
-              [this, m] { fill(m); }, {.name = "compare-chip-" + m.symbol}));
-        }
-        return ui::column(
-            {ui::gap(16),
-             ui::center(ui::text("Most traded", DeskText::overline(pp), {.maxLines = 1})),
-             ui::gap(10),
-             ui::center(ui::sized(ui::wrap(chips, {.spacing = 8, .runSpacing = 8}), 520, -1))});
-      });
+      Gtk::Widget* chipsRegion = mostTradedChips(c, [this](const StockModel& m) { fill(m); });
       main =
           DeskPanel{.child = ui::scroll(ui::padding(
                         ui::center(ui::column(

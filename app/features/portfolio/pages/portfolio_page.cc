@@ -29,6 +29,17 @@ namespace veltaro {
 
 namespace {
 
+// The market's as-of text alone: the page, its buttons and its menu are built again when the text
+// changes, not on every push of the market summary.
+const Provider<std::optional<std::string>> portfolioMarketAsOfProvider(
+    "portfolioMarketAsOfProvider",
+    [](Ref& ref) -> std::optional<std::string> {
+      const auto& market = ref.watch(marketSummaryStreamProvider);
+      if (market && market->asOf && !market->asOf->empty()) return *market->asOf;
+      return std::nullopt;
+    },
+    {.autoDispose = true});
+
 constexpr Color kBrand = Color::hex(0x009E72);
 
 const char* const kInstructions[] = {
@@ -292,10 +303,10 @@ Gtk::Widget* PortfolioPage::buildPhone(ui::BuildContext& ctx) {
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const AppState<PortfolioList>& list = c.watch(portfoliosProvider);
     const std::optional<Portfolio>& selected = c.watch(selectedPortfolioProvider);
-    const auto& market = c.watch(marketSummaryStreamProvider);
+    const std::optional<std::string>& asOf = c.watch(portfolioMarketAsOfProvider);
     std::string subtitle = "Manage your investments";
-    if (market && market->asOf && !market->asOf->empty()) {
-      subtitle = *market->asOf;
+    if (asOf) {
+      subtitle = *asOf;
     } else if (selected) {
       subtitle = selected->name;
     }

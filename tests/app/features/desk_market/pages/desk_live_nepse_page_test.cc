@@ -158,9 +158,11 @@ std::string textsOf(const std::vector<Gtk::Widget*>& labels) {
 
 // Live pushes change the figures in the rows shown: the table and its header stay, and so do the
 // side pane's sector rows (their counts do not move).
+// A push changes the rows and the inspector's figures in the widgets shown: the table, its header,
+// the side pane and the inspector (its buttons and chart) stay.
 TEST(DeskLiveNepsePage, PushesChangeTheShownRowsInPlace) {
   test::SampleBackend backend({"--market", "open", "--replay-speed", "600", "--push-ms", "500"});
-  test::UiTester t({.width = 1100, .height = 800, .dark = true});
+  test::UiTester t({.width = 1280, .height = 800, .dark = true});
   t.mountPage(std::make_unique<LiveNepsePage>(),
               {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
   ASSERT_TRUE(
@@ -172,10 +174,31 @@ TEST(DeskLiveNepsePage, PushesChangeTheShownRowsInPlace) {
   Gtk::Label* allSectors = t.findText("All sectors");
   ASSERT_NE(header, nullptr);
   ASSERT_NE(allSectors, nullptr);
-  ASSERT_TRUE(t.pumpUntil([&] { return textsOf(labelsOf(tableOf(t))) != before; }, 30000));
+  const auto inspector = [&]() -> Gtk::Widget* {
+    auto found = t.findAll([](Gtk::Widget* w) {
+      return std::string(w->get_name()).rfind("live-nepse-inspector-", 0) == 0 && w->get_mapped();
+    });
+    return found.size() == 1 ? found.front() : nullptr;
+  };
+  // A picked row keeps its inspector whatever a push does to the rows' order.
+  const std::string picked = table->keys().at(2);
+  ASSERT_TRUE(t.tap(picked));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("live-nepse-inspector-" + picked) != nullptr; }));
+  t.settle();
+  Gtk::Widget* shownInspector = inspector();
+  ASSERT_NE(shownInspector, nullptr);
+  const std::string picking = textsOf(labelsOf(table));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        const std::string now = textsOf(labelsOf(tableOf(t)));
+        return now != before && now != picking;
+      },
+      30000));
+  t.settle();
   EXPECT_EQ(tableOf(t), table);
   EXPECT_EQ(t.find("desk-market-header-0"), header);
   EXPECT_EQ(t.findText("All sectors"), allSectors);
+  EXPECT_EQ(inspector(), shownInspector);
 }
 
 // The side pane's breadth and the freshness pill alone, over a market the test sets.

@@ -24,6 +24,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
 #include "app/features/desk_market/kit/desk_floor_sheet.h"
 #include "app/features/desk_stock/kit/desk_floor_sheet_rules.h"
@@ -365,6 +366,8 @@ TEST_F(DesktopStockDetailPageTest, FloorSheetFiltersAfterAPauseAndSortsOnTheBack
   EXPECT_FALSE(t.hasText(deskFloorDayLabel(first, std::nullopt)));
 }
 
+// The buyers' list, sorted by the user, keeps its sort when a broker in it is picked; the broker's
+// breakdown hands its trades to the floor sheet.
 TEST_F(DesktopStockDetailPageTest, ABrokersTradesOpenTheFloorSheetFiltered) {
   test::UiTester t({.width = 1280, .height = 900, .dark = true});
   ASSERT_NO_FATAL_FAILURE(openBrokers(t));
@@ -373,15 +376,39 @@ TEST_F(DesktopStockDetailPageTest, ABrokersTradesOpenTheFloorSheetFiltered) {
   };
   t.settle();
   t.screenshot("desk-stock-brokers-1280-dark");
-  const std::string broker = analysis().topBuyStocks.front().sector;
-  // The top buyer's row, in the buyers' list.
-  auto rows = t.findAll([&](Gtk::Widget* w) {
-    auto* label = dynamic_cast<Gtk::Label*>(w);
-    if (label == nullptr || label->get_text() != broker) return false;
+  const auto inBuyers = [](Gtk::Widget* w) {
     for (Gtk::Widget* up = w; up != nullptr; up = up->get_parent()) {
       if (up->get_name() == "desk-brokers-buyer") return true;
     }
     return false;
+  };
+  const auto buyers = [&]() -> DeskTableView* {
+    auto found = t.findAll([&](Gtk::Widget* w) {
+      return dynamic_cast<DeskTableView*>(w) != nullptr && w->get_mapped() && inBuyers(w);
+    });
+    return found.size() == 1 ? dynamic_cast<DeskTableView*>(found.front()) : nullptr;
+  };
+  // "Shares" (the third column) twice: fewest shares first.
+  for (int click = 0; click < 2; ++click) {
+    auto headers = t.findAll([&](Gtk::Widget* w) {
+      return w->get_name() == "desk-table-header-2" && w->get_mapped() && inBuyers(w);
+    });
+    ASSERT_EQ(headers.size(), 1u);
+    dynamic_cast<Gtk::Button*>(headers.front())->clicked();
+    t.pump();
+  }
+  ASSERT_NE(buyers(), nullptr);
+  const DeskTableSortState fewestFirst{2, true};
+  ASSERT_EQ(buyers()->sortState(), fewestFirst);
+  const std::vector<std::size_t> order = buyers()->shownRows();
+  ASSERT_GT(order.size(), 1u);
+  ASSERT_NE(order.front(), 0u);
+
+  const std::string broker = analysis().topBuyStocks.front().sector;
+  // The top buyer's row, in the buyers' list.
+  auto rows = t.findAll([&](Gtk::Widget* w) {
+    auto* label = dynamic_cast<Gtk::Label*>(w);
+    return label != nullptr && label->get_text() == broker && inBuyers(w);
   });
   ASSERT_FALSE(rows.empty());
   Gtk::Widget* row = rows.front();
@@ -390,6 +417,10 @@ TEST_F(DesktopStockDetailPageTest, ABrokersTradesOpenTheFloorSheetFiltered) {
   dynamic_cast<Gtk::Button*>(row)->clicked();
   t.pump();
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("broker-floor-sheet") != nullptr; }));
+  t.settle();
+  ASSERT_NE(buyers(), nullptr);
+  EXPECT_EQ(buyers()->sortState(), fewestFirst);
+  EXPECT_EQ(buyers()->shownRows(), order);
   ASSERT_TRUE(t.tap("broker-floor-sheet"));
   EXPECT_EQ(desk()->tab(), DeskStockTab::floorSheet);
   EXPECT_EQ(desk()->buyer(), broker);

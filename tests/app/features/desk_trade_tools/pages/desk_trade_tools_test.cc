@@ -1,8 +1,12 @@
 // The desktop trade tools typed into as a user would at 1280 px: the calculators (each keeps
-// its entries while another is shown), the risk/reward view and the comparison's start.
+// its entries while another is shown), the risk/reward view and the comparison's start, whose
+// chips take live pushes in place.
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/trade_tools/pages/calculator_page.h"
 #include "app/features/trade_tools/pages/compare_stocks_page.h"
 #include "app/features/trade_tools/pages/risk_reward_page.h"
@@ -165,6 +169,75 @@ TEST(DeskCompareViewTest, StartsWithThePickPanel) {
   EXPECT_TRUE(t.hasText("Compare Stocks"));
   EXPECT_FALSE(t.hasText("Swap"));
   t.screenshot("desk_compare_start_1280_dark");
+}
+
+// A stock list the test moves by hand: stock "S<i>" has `turnover[i]` traded.
+class TradedStocks : public StockNotifier {
+ public:
+  AppState<StockListPtr> build() override { return AppState<StockListPtr>::loading(); }
+  void show(const std::vector<double>& turnover, double ltp) {
+    std::vector<StockModel> list;
+    for (std::size_t i = 0; i < turnover.size(); ++i) {
+      StockModel s;
+      s.symbol = "S" + std::to_string(i);
+      s.companyName = s.symbol + " Limited";
+      s.ltp = ltp;
+      s.previousClose = 500;
+      s.totalTradeValue = turnover[i];
+      list.push_back(s);
+    }
+    setState(AppState<StockListPtr>::success(
+        std::make_shared<const std::vector<StockModel>>(std::move(list))));
+  }
+};
+
+// The "Most traded" chips change in place: a push, even one that reorders them, builds no widget
+// on the page (a chip pressed as a push lands keeps its press), and a chip picks what it shows.
+TEST(DeskCompareViewTest, MostTradedChipsTakePushesInPlace) {
+  test::UiTester t({.width = 1280, .height = 860, .dark = false});
+  TradedStocks* stocks = nullptr;
+  t.mountPage(std::make_unique<CompareStocksPage>(), {stockProvider.overrideWith([&] {
+                auto n = std::make_unique<TradedStocks>();
+                stocks = n.get();
+                return n;
+              })});
+  ASSERT_TRUE(t.pumpUntil([&] { return stocks != nullptr; }));
+  std::vector<double> turnover{100, 200, 300, 400, 500, 600, 700, 800, 900, 1000};
+  stocks->show(turnover, 500);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("compare-chip-S9") != nullptr; }));
+  EXPECT_EQ(t.find("compare-chip-S1"), nullptr);  // eight of ten
+  t.settle();
+  const auto widgets = [&] {
+    auto all = t.findAll([](Gtk::Widget*) { return true; });
+    return std::set<Gtk::Widget*>(all.begin(), all.end());
+  };
+  const auto before = widgets();
+  // The widgets on the page now that were not there before.
+  const auto built = [&] {
+    std::size_t n = 0;
+    for (Gtk::Widget* w : widgets()) n += before.count(w) == 0 ? 1 : 0;
+    return n;
+  };
+  Gtk::Widget* first = t.find("compare-chip-S9");
+
+  stocks->show(turnover, 501);  // prices move
+  t.settle();
+  EXPECT_EQ(built(), 0u);
+
+  turnover[0] = 5000;  // S0 leads, S2 drops out
+  stocks->show(turnover, 502);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("compare-chip-S0") != nullptr; }));
+  t.settle();
+  EXPECT_EQ(built(), 0u);
+  EXPECT_EQ(t.find("compare-chip-S0"), first);
+  EXPECT_EQ(t.find("compare-chip-S2"), nullptr);
+  EXPECT_TRUE(t.hasText("S0"));
+  EXPECT_FALSE(t.hasText("S2"));
+
+  ASSERT_TRUE(t.tap("compare-chip-S0"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("compare-left") == nullptr; }));
+  EXPECT_TRUE(t.hasText("S0 Limited"));
+  EXPECT_FALSE(t.hasText("Most traded"));
 }
 
 }  // namespace

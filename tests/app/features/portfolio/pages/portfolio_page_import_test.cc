@@ -13,6 +13,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/services/box_cache_service.h"
 #include "app/core/ui/refreshable.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "app/features/portfolio/pages/portfolio_page.h"
 #include "app/features/portfolio/repositories/portfolio_repository.h"
@@ -24,6 +25,7 @@
 #include "app/features/smart_portfolio/pages/smart_portfolio_page.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
+#include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 #include "tests/app/features/portfolio/sample_stocks.h"
 #include "tests/app/features/portfolio/swipe_away.h"
 #include "tests/support/test_paths.h"
@@ -165,6 +167,34 @@ TEST_F(ClassicImportJourney, CsvWithAReplaceThenWorkbookWithAMerge) {
 
 // A holding card swiped away asks first and is deleted only on "Delete"; a pull reloads
 // holdings stored behind the page's back.
+// A market summary that the page does not show (only its as-of time) builds nothing again: the
+// empty page's button stays under the pointer; a new as-of time reaches the header.
+TEST_F(ClassicImportJourney, MarketPushesLeaveTheEmptyPageInPlace) {
+  test::UiTester t({.width = 900, .height = 800, .dark = false});
+  MarketSummary first;
+  first.asOf = "Thu, Dec 31, 1:10 PM";
+  test::HandSummary* market = nullptr;
+  auto all = overrides();
+  all.push_back(marketSummaryStreamProvider.overrideWith(test::hand(market, first)));
+  t.mountPage(std::make_unique<PortfolioPage>(), all);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("create-portfolio") != nullptr; }, 20000));
+  ASSERT_NE(market, nullptr);
+  t.settle();
+  Gtk::Widget* create = t.find("create-portfolio");
+  for (int push = 1; push <= 3; ++push) {
+    MarketSummary next = first;
+    next.totalTurnover = 1e9 + push;
+    market->show(next);
+    t.settle();
+  }
+  EXPECT_EQ(t.find("create-portfolio"), create);
+  EXPECT_TRUE(t.hasText("Thu, Dec 31, 1:10 PM"));
+  MarketSummary later = first;
+  later.asOf = "Thu, Dec 31, 1:11 PM";
+  market->show(later);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Thu, Dec 31, 1:11 PM"); }));
+}
+
 TEST_F(ClassicImportJourney, SwipeAwayAHoldingAndPullToRefresh) {
   test::AnimationsOff still;
   test::UiTester t({.width = 900, .height = 800, .dark = false});

@@ -1,0 +1,131 @@
+// The smart-money tools' frame takes live prices, a search and a pick into the table shown: its
+// rows, cells and selection change in place, and its sort and scroll stay.
+#include "app/features/desk_smart_money/widgets/sm_tool_page.h"
+
+#include <gtest/gtest.h>
+
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+struct SmHolding {
+  std::string symbol;
+  double units = 0;
+  bool operator==(const SmHolding&) const = default;
+};
+
+// A stock list the test moves by hand: every stock at `ltp`.
+class SmPricedStocks : public StockNotifier {
+ public:
+  AppState<StockListPtr> build() override { return AppState<StockListPtr>::loading(); }
+  void show(const std::vector<std::string>& symbols, double ltp) {
+    std::vector<StockModel> list;
+    for (const auto& symbol : symbols) {
+      StockModel s;
+      s.symbol = symbol;
+      s.ltp = ltp;
+      list.push_back(s);
+    }
+    setState(AppState<StockListPtr>::success(
+        std::make_shared<const std::vector<StockModel>>(std::move(list))));
+  }
+};
+
+class SmHoldingsPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override { return buildDesktop(ctx); }
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override {
+    SmToolFields<SmHolding> f;
+    f.title = "Holdings";
+    for (int i = 0; i < 40; ++i) f.rows.push_back({"S" + std::to_string(i), 100.0 + i});
+    f.columnsFor = [](double, const SmStocksPtr& stocks) {
+      return std::vector<DeskColumn<SmHolding>>{
+          {.label = "Stock",
+           .flex = 2,
+           .sortKey = [](const SmHolding& h) { return DeskSortKey{h.symbol}; },
+           .cell = [](const SmHolding& h) -> Gtk::Widget* { return ui::text(h.symbol); }},
+          {.label = "Units",
+           .numeric = true,
+           .sortKey = [](const SmHolding& h) { return DeskSortKey{h.units}; },
+           .cell = [](const SmHolding& h) -> Gtk::Widget* {
+             return ui::text(DeskFormat::whole(h.units));
+           }},
+          {.label = "LTP", .numeric = true, .cell = [stocks](const SmHolding& h) -> Gtk::Widget* {
+             const StockModel* s = smStockOf(*stocks, h.symbol);
+             return ui::text(s ? DeskFormat::price(s->ltp) : "-");
+           }}};
+    };
+    f.keyOf = [](const SmHolding& h) { return h.symbol; };
+    f.symbolOf = [](const SmHolding& h) { return h.symbol; };
+    f.countLabel = [](std::size_t shown, std::size_t) { return std::to_string(shown) + " held"; };
+    f.emptyLabel = "Nothing held";
+    return frame.build(ctx, std::move(f));
+  }
+  SmToolPage<SmHolding> frame;
+};
+
+DeskTableView* smTableOf(test::UiTester& t) {
+  auto found = t.findAll([](Gtk::Widget* w) {
+    return w->get_name() == "sm-table" && dynamic_cast<DeskTableView*>(w) != nullptr &&
+           w->get_mapped();
+  });
+  return found.size() == 1 ? dynamic_cast<DeskTableView*>(found.front()) : nullptr;
+}
+
+TEST(SmToolPageTest, PricesASearchAndAPickReachTheTableShown) {
+  test::UiTester t({.width = 1280, .height = 800, .dark = true});
+  SmPricedStocks* stocks = nullptr;
+  auto owned = std::make_unique<SmHoldingsPage>();
+  SmHoldingsPage* page = owned.get();
+  t.mountPage(std::move(owned), {stockProvider.overrideWith([&] {
+                auto n = std::make_unique<SmPricedStocks>();
+                stocks = n.get();
+                return n;
+              })});
+  std::vector<std::string> symbols;
+  for (int i = 0; i < 40; ++i) symbols.push_back("S" + std::to_string(i));
+  ASSERT_TRUE(t.pumpUntil([&] { return stocks != nullptr; }));
+  stocks->show(symbols, 500);
+  ASSERT_TRUE(t.pumpUntil([&] { return smTableOf(t) != nullptr && t.hasText("500.00"); }));
+  ASSERT_TRUE(t.tap("Units"));  // most units first: S39 on top
+  ASSERT_TRUE(t.tap("S37"));
+  t.settle();
+  DeskTableView* table = smTableOf(t);
+  table->list()->get_vadjustment()->set_value(40);
+  t.settle();
+  EXPECT_EQ(page->frame.selectedKey(), "S37");
+  const DeskTableSortState mostFirst{1, false};
+  const auto expectPlace = [&](const char* step) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(smTableOf(t), table);
+    EXPECT_EQ(table->sortState(), mostFirst);
+    EXPECT_EQ(table->list()->get_vadjustment()->get_value(), 40);
+  };
+
+  stocks->show(symbols, 512.5);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("512.50"); }));
+  EXPECT_FALSE(t.hasText("500.00"));
+  expectPlace("a push");
+
+  ASSERT_TRUE(t.tap("S36"));
+  t.settle();
+  EXPECT_EQ(page->frame.selectedKey(), "S36");
+  expectPlace("another pick");
+
+  // A search narrows the rows shown in place; one that finds nothing says what it looked for.
+  ASSERT_TRUE(t.enter("sm-search", "S3"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("S20"); }));
+  EXPECT_EQ(smTableOf(t), table);
+  EXPECT_TRUE(t.hasText("S36"));
+  ASSERT_TRUE(t.enter("sm-search", "zz"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(smEmptyTitle("Nothing held", "zz")); }));
+  ASSERT_TRUE(t.enter("sm-search", "zzq"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(smEmptyTitle("Nothing held", "zzq")); }));
+  EXPECT_FALSE(t.hasText(smEmptyTitle("Nothing held", "zz")));
+}
+
+}  // namespace
+}  // namespace veltaro
