@@ -75,6 +75,14 @@ Color toneColor(CompTone tone) {
   return AppColors::textSecondary();
 }
 
+// A peer's similarity (0-100) in its colour, and a metric's closeness (0-1) in its colour.
+Color simColor(double similarity) {
+  return toneColor(simTone(similarity));
+}
+Color closenessColor(double closeness) {
+  return toneColor(closenessTone(closeness));
+}
+
 Color deskTone(const DeskPalette& p, CompTone tone) {
   switch (tone) {
     case CompTone::gain:
@@ -270,7 +278,7 @@ void showPeerSheet(ui::BuildContext& ctx, const ComparablePeer& peer,
                    const StockFundamentals& target) {
   ctx.overlay().showSheet(
       [peer, target](ui::ModalRef) -> Gtk::Widget* {
-        const Color sim = toneColor(simTone(peer.similarity()));
+        const Color sim = simColor(peer.similarity());
         ui::Children parts;
         parts.push_back(ui::row(
             {ui::expanded(ui::column(
@@ -340,7 +348,7 @@ void showPeerSheet(ui::BuildContext& ctx, const ComparablePeer& peer,
                   ui::Alignment::centerRight));
             }
             if (m->direction() != "na") {
-              const Color cc = toneColor(closenessTone(m->closeness()));
+              const Color cc = closenessColor(m->closeness());
               under.push_back(ui::gap(6));
               under.push_back(ui::row(
                   {ui::text("closeness", AppTextStyle::text10Regular().textTertiary()), ui::gap(8),
@@ -632,7 +640,7 @@ Gtk::Widget* ComparableStockPage::comparableTab(ui::BuildContext& ctx) {
       const StockFundamentals target = r.target;
       int index = 0;
       for (const ComparablePeer& peer : r.peers) {
-        const Color sim = toneColor(simTone(peer.similarity()));
+        const Color sim = simColor(peer.similarity());
         ui::Children tiles;
         for (const char* key : {"pe", "pb", "eps", "mcap"}) {
           const std::string k = key;

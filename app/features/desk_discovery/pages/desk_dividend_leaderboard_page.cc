@@ -219,7 +219,7 @@ Gtk::Widget* DeskDividendLeaderboardPage::build(ui::BuildContext& ctx) {
               const bool rows = !s.entries.empty();
               ui::Children parts;
               if (s.error && rows) parts.push_back(DiscoInlineError{.onRetry = refresh}.build());
-              const auto years = recentFiscalYears();
+              const auto years = FiscalYearOptions::recentYears();
               std::vector<DeskOption<std::string>> yearOptions{{.value = "", .label = "Latest"}};
               for (const auto& y : years) yearOptions.push_back({.value = y, .label = "FY " + y});
               const std::string requested =

@@ -210,9 +210,9 @@ FundamentalScanResponse FundamentalScanResponse::fromJson(const json& map) {
   FundamentalScanResponse r;
   const json params = asMap(member(map, "params"));
   const json meta = asMap(member(map, "meta"));
-  r.offset = toInt(member(params, "offset")).value_or(0);
-  r.total = toInt(member(meta, "total")).value_or(0);
-  r.hiddenNoFiling = toInt(member(meta, "hiddenNoFiling")).value_or(0);
+  r.params.offset = toInt(member(params, "offset")).value_or(0);
+  r.meta.total = toInt(member(meta, "total")).value_or(0);
+  r.meta.hiddenNoFiling = toInt(member(meta, "hiddenNoFiling")).value_or(0);
   r.results = objectsOf<FundamentalStock>(
       member(map, "results"), [](const json& e) { return FundamentalStock::fromJson(e); },
       [](const FundamentalStock& s) -> const std::string& { return s.symbol; });
@@ -225,12 +225,12 @@ FundamentalDiscovery FundamentalDiscovery::fromJson(const json& map) {
   d.sortKeys = stringList(member(map, "sortKeys"));
   d.sortDirections = stringList(member(map, "sortDirections"));
   const json defaults = asMap(member(map, "defaults"));
-  if (std::string s = text(defaults, "sort"); !s.empty()) d.defaultSort = s;
-  if (std::string s = text(defaults, "direction"); !s.empty()) d.defaultDirection = s;
-  d.defaultLimit = toInt(member(defaults, "limit")).value_or(50);
+  if (std::string s = text(defaults, "sort"); !s.empty()) d.defaults.sort = s;
+  if (std::string s = text(defaults, "direction"); !s.empty()) d.defaults.direction = s;
+  d.defaults.limit = toInt(member(defaults, "limit")).value_or(50);
   const json limit = asMap(member(asMap(member(map, "bounds")), "limit"));
-  d.limitMin = toInt(member(limit, "min")).value_or(1);
-  d.limitMax = toInt(member(limit, "max")).value_or(500);
+  d.bounds.limit.min = toInt(member(limit, "min")).value_or(1);
+  d.bounds.limit.max = toInt(member(limit, "max")).value_or(500);
   d.sectors = objectsOf<FundamentalSector>(
       member(map, "sectors"),
       [](const json& e) {
@@ -305,6 +305,18 @@ const FundamentalRange* rangeOf(const FundamentalRanges& ranges, const std::stri
   return nullptr;
 }
 
+FundamentalScanQuery FundamentalScanQuery::copyWith(const Changes& changes) const {
+  FundamentalScanQuery q = *this;
+  if (changes.sector) q.sector = changes.sector;
+  if (changes.clearSector) q.sector.reset();
+  if (changes.sort) q.sort = *changes.sort;
+  if (changes.direction) q.direction = *changes.direction;
+  if (changes.limit) q.limit = *changes.limit;
+  if (changes.ranges) q.ranges = *changes.ranges;
+  q.offset = 0;
+  return q;
+}
+
 std::vector<std::pair<std::string, std::string>> FundamentalScanQuery::toQueryParameters(
     const FundamentalDiscovery& discovery) const {
   std::vector<std::pair<std::string, std::string>> out;
@@ -312,7 +324,7 @@ std::vector<std::pair<std::string, std::string>> FundamentalScanQuery::toQueryPa
   out.emplace_back("sort", sort);
   out.emplace_back("direction", direction);
   out.emplace_back("limit", std::to_string(limit));
-  out.emplace_back("offset", "0");
+  out.emplace_back("offset", std::to_string(offset));
   for (const auto& [metric, range] : ranges) {
     const FundamentalRangeParam* p = discovery.rangeParamFor(metric);
     if (p == nullptr) continue;

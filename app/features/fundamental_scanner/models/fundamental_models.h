@@ -52,10 +52,22 @@ struct FundamentalStock {
   bool operator==(const FundamentalStock&) const = default;
 };
 
+// The reply's "params": only the first result's position is kept (the rows are numbered from it).
+struct FundamentalResponseParams {
+  std::int64_t offset = 0;
+  bool operator==(const FundamentalResponseParams&) const = default;
+};
+
+// The reply's "meta": companies that match, and those left out for want of a filing.
+struct FundamentalMeta {
+  std::int64_t total = 0;
+  std::int64_t hiddenNoFiling = 0;
+  bool operator==(const FundamentalMeta&) const = default;
+};
+
 struct FundamentalScanResponse {
-  std::int64_t offset = 0;          // params.offset: the first result's position
-  std::int64_t total = 0;           // meta.total: companies that match
-  std::int64_t hiddenNoFiling = 0;  // meta.hiddenNoFiling: matching but without a filing
+  FundamentalResponseParams params;
+  FundamentalMeta meta;
   std::vector<FundamentalStock> results;
 
   static FundamentalScanResponse fromJson(const nlohmann::json& map);
@@ -76,15 +88,32 @@ struct FundamentalRangeParam {
   bool operator==(const FundamentalRangeParam&) const = default;
 };
 
+// What a scan asks for before the user changes anything.
+struct FundamentalDefaults {
+  std::string sort = "mcap";
+  std::string direction = "desc";
+  std::int64_t limit = 50;
+  bool operator==(const FundamentalDefaults&) const = default;
+};
+
+// How many results a scan may ask for.
+struct FundamentalLimitBounds {
+  std::int64_t min = 1;
+  std::int64_t max = 500;
+  bool operator==(const FundamentalLimitBounds&) const = default;
+};
+
+struct FundamentalBounds {
+  FundamentalLimitBounds limit;
+  bool operator==(const FundamentalBounds&) const = default;
+};
+
 struct FundamentalDiscovery {
   std::vector<std::string> metrics;
   std::vector<std::string> sortKeys;
   std::vector<std::string> sortDirections;
-  std::string defaultSort = "mcap";
-  std::string defaultDirection = "desc";
-  std::int64_t defaultLimit = 50;
-  std::int64_t limitMin = 1;
-  std::int64_t limitMax = 500;
+  FundamentalDefaults defaults;
+  FundamentalBounds bounds;
   std::vector<FundamentalSector> sectors;
   std::vector<FundamentalRangeParam> rangeParams;
   std::map<std::string, std::string> notes;
@@ -116,7 +145,19 @@ struct FundamentalScanQuery {
   std::string sort = "mcap";
   std::string direction = "desc";
   std::int64_t limit = 50;
+  std::int64_t offset = 0;  // no paging: every copy asks from the first result
   FundamentalRanges ranges;
+
+  // A copy with each given field replaced; `clearSector` removes the sector, over a given one.
+  struct Changes {
+    std::optional<std::string> sector;
+    bool clearSector = false;
+    std::optional<std::string> sort;
+    std::optional<std::string> direction;
+    std::optional<std::int64_t> limit;
+    std::optional<FundamentalRanges> ranges;
+  };
+  FundamentalScanQuery copyWith(const Changes& changes) const;
 
   bool hasFilters() const { return (sector && !sector->empty()) || !ranges.empty(); }
   // The scan's parameters in the order sent: sector, sort, direction, limit, offset, then each

@@ -34,8 +34,8 @@ std::string deskNumberText(double v) {
 
 }  // namespace
 
-const std::vector<FundamentalPreset>& fundamentalPresets() {
-  static const std::vector<FundamentalPreset> presets = {
+const std::vector<ScannerPreset>& scannerPresets() {
+  static const std::vector<ScannerPreset> presets = {
       {"top_value",
        "Top value",
        "starred-symbolic",
@@ -65,8 +65,8 @@ const std::vector<FundamentalPreset>& fundamentalPresets() {
   return presets;
 }
 
-const FundamentalPreset* presetByKey(const std::string& key) {
-  for (const FundamentalPreset& p : fundamentalPresets()) {
+const ScannerPreset* presetByKey(const std::string& key) {
+  for (const ScannerPreset& p : scannerPresets()) {
     if (p.key == key) return &p;
   }
   return nullptr;
@@ -90,7 +90,7 @@ bool sameQuery(const FundamentalScanQuery& a, const FundamentalScanQuery& b) {
 }
 
 std::optional<std::string> selectedPresetKey(const FundamentalScanQuery& query) {
-  for (const FundamentalPreset& p : fundamentalPresets()) {
+  for (const ScannerPreset& p : scannerPresets()) {
     if (sameQuery(query, p.query)) return p.key;
   }
   return std::nullopt;
@@ -222,7 +222,7 @@ std::string resultsHeaderText(const FundamentalScannerState& state) {
     return std::to_string(state.visibleResults().size()) + " of " +
            std::to_string(state.response->results.size()) + " shown";
   }
-  return std::to_string(state.response->total) + " matching";
+  return std::to_string(state.response->meta.total) + " matching";
 }
 
 std::optional<std::string> hiddenNoFilingNotice(std::int64_t count) {
@@ -240,7 +240,7 @@ std::optional<std::int64_t> rankOf(const FundamentalScanResponse& response,
                                    const std::string& symbol) {
   for (std::size_t i = 0; i < response.results.size(); ++i) {
     if (response.results[i].symbol == symbol) {
-      return response.offset + static_cast<std::int64_t>(i) + 1;
+      return response.params.offset + static_cast<std::int64_t>(i) + 1;
     }
   }
   return std::nullopt;
@@ -370,21 +370,21 @@ std::string deskCountLabel(const FundamentalScannerState& state, std::size_t sho
     return std::to_string(shown) + " of " + std::to_string(state.response->results.size());
   }
   const std::int64_t total =
-      state.response ? state.response->total : static_cast<std::int64_t>(shown);
+      state.response ? state.response->meta.total : static_cast<std::int64_t>(shown);
   return total == 1 ? "1 company" : std::to_string(total) + " companies";
 }
 
 std::optional<std::string> deskFooterNote(const FundamentalScannerState& state) {
   if (!state.response || state.hasSearch()) return std::nullopt;
   const auto n = static_cast<std::int64_t>(state.response->results.size());
-  if (n >= state.response->total) return std::nullopt;
-  return "Top " + std::to_string(n) + " of " + std::to_string(state.response->total);
+  if (n >= state.response->meta.total) return std::nullopt;
+  return "Top " + std::to_string(n) + " of " + std::to_string(state.response->meta.total);
 }
 
 std::vector<std::string> deskBannerNotices(const FundamentalScannerState& state) {
   std::vector<std::string> out;
   if (state.discovery && state.discoveryError) out.emplace_back("Offline, using saved options");
-  const std::int64_t hidden = state.response ? state.response->hiddenNoFiling : 0;
+  const std::int64_t hidden = state.response ? state.response->meta.hiddenNoFiling : 0;
   if (hidden > 0) {
     out.push_back(std::to_string(hidden) + (hidden == 1 ? " stock" : " stocks") +
                   " hidden, no filing yet");
@@ -396,8 +396,8 @@ std::string deskCalloutTitle(const FundamentalScannerState& state, const std::st
   const std::string label = fundLabel(state.query.sort);
   const auto rank = state.response ? rankOf(*state.response, symbol) : std::nullopt;
   if (!rank) return "Ranked by " + label;
-  return "#" + std::to_string(*rank) + " of " + std::to_string(state.response->total) + " by " +
-         label;
+  return "#" + std::to_string(*rank) + " of " + std::to_string(state.response->meta.total) +
+         " by " + label;
 }
 
 std::vector<FundFact> deskFacts(const FundamentalScannerState& state,

@@ -19,7 +19,7 @@ struct FundamentalScannerState;
 
 enum class FundTone { brand, info, accent, amber };
 
-struct FundamentalPreset {
+struct ScannerPreset {
   std::string key;
   std::string label;
   std::string icon;
@@ -27,8 +27,8 @@ struct FundamentalPreset {
   FundamentalScanQuery query;
   std::vector<std::string> visibleMetrics;
 };
-const std::vector<FundamentalPreset>& fundamentalPresets();
-const FundamentalPreset* presetByKey(const std::string& key);
+const std::vector<ScannerPreset>& scannerPresets();
+const ScannerPreset* presetByKey(const std::string& key);
 
 // Same sector, sort, direction and ranges (the limit and the ranges' order do not count).
 bool sameRanges(const FundamentalRanges& a, const FundamentalRanges& b);

@@ -43,15 +43,16 @@ FundamentalDiscovery mergeWithFallback(FundamentalDiscovery d) {
 }
 
 FundamentalScanQuery queryForDiscovery(FundamentalScanQuery q, const FundamentalDiscovery& d) {
-  if (d.limitMin > d.limitMax) throw std::invalid_argument("limit bounds are inverted");
-  if (!contains(d.sortKeys, q.sort)) q.sort = d.defaultSort;
-  if (!contains(d.sortDirections, q.direction)) q.direction = d.defaultDirection;
+  if (d.bounds.limit.min > d.bounds.limit.max)
+    throw std::invalid_argument("limit bounds are inverted");
+  if (!contains(d.sortKeys, q.sort)) q.sort = d.defaults.sort;
+  if (!contains(d.sortDirections, q.direction)) q.direction = d.defaults.direction;
   FundamentalRanges kept;
   for (auto& entry : q.ranges) {
     if (d.rangeParamFor(entry.first) != nullptr) kept.push_back(std::move(entry));
   }
   q.ranges = std::move(kept);
-  q.limit = std::clamp(q.limit, d.limitMin, d.limitMax);
+  q.limit = std::clamp(q.limit, d.bounds.limit.min, d.bounds.limit.max);
   return q;
 }
 
@@ -206,18 +207,18 @@ void FundamentalScannerNotifier::loadSymbol(const std::string& raw) {
 }
 
 void FundamentalScannerNotifier::setSort(const std::string& sortKey) {
-  update([&](FundamentalScannerState& s) { s.query.sort = sortKey; });
+  update([&](FundamentalScannerState& s) { s.query = s.query.copyWith({.sort = sortKey}); });
   if (!contains(state().visibleMetrics, sortKey)) toggleVisibleMetric(sortKey);
 }
 
 void FundamentalScannerNotifier::setDirection(const std::string& direction) {
-  update([&](FundamentalScannerState& s) { s.query.direction = direction; });
+  update([&](FundamentalScannerState& s) { s.query = s.query.copyWith({.direction = direction}); });
 }
 
 void FundamentalScannerNotifier::setSector(std::optional<std::string> slug) {
   update([&](FundamentalScannerState& s) {
-    if (slug && slug->empty()) slug.reset();
-    s.query.sector = std::move(slug);
+    const bool none = !slug || slug->empty();
+    s.query = none ? s.query.copyWith({.clearSector = true}) : s.query.copyWith({.sector = slug});
   });
 }
 
@@ -278,9 +279,9 @@ void FundamentalScannerNotifier::resetFilters() {
   update([](FundamentalScannerState& s) {
     const FundamentalDiscovery& d = s.choices();
     FundamentalScanQuery q;
-    q.sort = d.defaultSort;
-    q.direction = d.defaultDirection;
-    q.limit = d.defaultLimit;
+    q.sort = d.defaults.sort;
+    q.direction = d.defaults.direction;
+    q.limit = d.defaults.limit;
     s.query = std::move(q);
     s.visibleMetrics = visibleForDiscovery({"eps", "pe"}, d);
     s.searchQuery.clear();

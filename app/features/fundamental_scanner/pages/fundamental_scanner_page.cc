@@ -395,7 +395,7 @@ void FundamentalScannerPage::scrollToResultsIfHidden() {
 }
 
 void FundamentalScannerPage::applyPreset(const std::string& key) {
-  const FundamentalPreset* p = presetByKey(key);
+  const ScannerPreset* p = presetByKey(key);
   if (p == nullptr || container_ == nullptr) return;
   ui::Haptics::selectionClick();
   container_->notifier(fundamentalScannerProvider).applyPreset(p->query, p->visibleMetrics);
@@ -609,7 +609,7 @@ Gtk::Widget* FundamentalScannerPage::buildPhone(ui::BuildContext& ctx) {
     parts.push_back(ui::gap(8));
     const auto selected = selectedPresetKey(s.query);
     ui::Children chips;
-    for (const FundamentalPreset& p : fundamentalPresets()) {
+    for (const ScannerPreset& p : scannerPresets()) {
       const std::string key = p.key;
       chips.push_back(ScannerQuickChip{.label = p.label,
                                        .selected = selected == key,
@@ -677,7 +677,7 @@ Gtk::Widget* FundamentalScannerPage::buildPhone(ui::BuildContext& ctx) {
     parts.push_back(ui::row(
         {ui::expanded(ui::text(resultsHeaderText(s), AppTextStyle::text16SemiBold().textPrimary())),
          right}));
-    if (auto notice = hiddenNoFilingNotice(s.response->hiddenNoFiling)) {
+    if (auto notice = hiddenNoFilingNotice(s.response->meta.hiddenNoFiling)) {
       parts.push_back(ui::gap(8));
       parts.push_back(ui::card(
           ui::row({ui::icon("triangle-alert", 14, kFundAmber), ui::gap(8),
@@ -903,7 +903,8 @@ void fillRanks(RankMap& ranks, const FundamentalScannerState& s) {
   ranks.clear();
   if (!s.response) return;
   for (std::size_t i = 0; i < s.response->results.size(); ++i) {
-    ranks[s.response->results[i].symbol] = s.response->offset + static_cast<std::int64_t>(i) + 1;
+    ranks[s.response->results[i].symbol] =
+        s.response->params.offset + static_cast<std::int64_t>(i) + 1;
   }
 }
 
@@ -1045,7 +1046,7 @@ ui::Children FundamentalScannerPage::deskFilters(ui::BuildContext& c) {
                           .build()})}
                     .build());
   std::vector<DeskOption<std::string>> presets;
-  for (const FundamentalPreset& pr : fundamentalPresets()) {
+  for (const ScannerPreset& pr : scannerPresets()) {
     presets.push_back({.value = pr.key,
                        .label = deskSentenceCase(pr.label),
                        .icon = pr.icon,

@@ -6,7 +6,7 @@
 
 namespace veltaro {
 
-std::vector<std::string> recentFiscalYears(int year, int month) {
+std::vector<std::string> FiscalYearOptions::recentYears(int year, int month) {
   const int newestEnd = month >= 7 ? year : year - 1;
   std::vector<std::string> labels;
   for (int end = newestEnd; end > newestEnd - 4; --end) {
@@ -15,11 +15,11 @@ std::vector<std::string> recentFiscalYears(int year, int month) {
   return labels;
 }
 
-std::vector<std::string> recentFiscalYears() {
+std::vector<std::string> FiscalYearOptions::recentYears() {
   const std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
-  return recentFiscalYears(tm.tm_year + 1900, tm.tm_mon + 1);
+  return recentYears(tm.tm_year + 1900, tm.tm_mon + 1);
 }
 
 double dividendPrimary(const DividendLeaderboardEntry& e, const std::string& sort) {

@@ -11,11 +11,13 @@
 
 namespace veltaro {
 
-// Four labels "YYYY/YYYY", newest first; the newest ends with this calendar year from July on
-// and with the year before until then (`month` 1..12).
-std::vector<std::string> recentFiscalYears(int year, int month);
-// The same for today's local date.
-std::vector<std::string> recentFiscalYears();
+// The fiscal years a list offers: four labels "YYYY/YYYY", newest first; the newest ends with
+// this calendar year from July on and with the year before until then (`month` 1..12).
+struct FiscalYearOptions {
+  static std::vector<std::string> recentYears(int year, int month);
+  // The same for today's local date.
+  static std::vector<std::string> recentYears();
+};
 
 inline constexpr const char* kDividendSortTotal = "total";
 inline constexpr const char* kDividendSortYield = "yield";

@@ -117,26 +117,20 @@ void Nepse52WeekNotifier::refresh() {
   load();
 }
 
-void Nepse52WeekNotifier::load() {
-  auto client = ref().read(veltaroApiClientProvider);
-  auto token = lifetime();
-  // Only the newest request's reply applies (a refresh may overtake the first load).
-  auto ticket = requests_.next();
-  client->get("/api/market/52-week", token, [this, token, ticket](Outcome<HttpResponse> reply) {
-    AppState<Nepse52WeekResponse> next = AppState<Nepse52WeekResponse>::loading();
+void Nepse52WeekService::get52Week(LifetimeToken owner,
+                                   std::function<void(Outcome<Nepse52WeekResponse>)> done) {
+  client_->get("/api/market/52-week", owner, [done](Outcome<HttpResponse> reply) {
     try {
       const HttpResponse& response = reply.value();
-      if (response.statusCode == 404) {
-        next = AppState<Nepse52WeekResponse>::success({});
-      } else if (response.statusCode == 200 && response.data.is_object()) {
-        next = AppState<Nepse52WeekResponse>::success(parseNepse52WeekResponse(response.data));
-      } else {
-        // A refusal or a body that does not read is a failure the page offers Retry for, never
-        // an empty list.
-        AppLogger::w("Nepse52WeekService: non-200 (" + std::to_string(response.statusCode) +
-                     ") for /api/market/52-week");
-        throw AppException::fromStatus(response.statusCode);
+      if (response.statusCode == 404) return done(Outcome<Nepse52WeekResponse>::success({}));
+      if (response.statusCode == 200 && response.data.is_object()) {
+        return done(Outcome<Nepse52WeekResponse>::success(parseNepse52WeekResponse(response.data)));
       }
+      // A refusal or a body that does not read is a failure the page offers Retry for, never
+      // an empty list.
+      AppLogger::w("Nepse52WeekService: non-200 (" + std::to_string(response.statusCode) +
+                   ") for /api/market/52-week");
+      throw AppException::fromStatus(response.statusCode);
     } catch (...) {
       AppLogger::e("Nepse52WeekService: get52Week failed", std::current_exception());
       std::exception_ptr error = std::current_exception();
@@ -146,9 +140,26 @@ void Nepse52WeekNotifier::load() {
         error = std::make_exception_ptr(AppException::fromHttpError(failure));
       } catch (...) {
       }
-      next = AppState<Nepse52WeekResponse>::error(
-          ApiError{"fifty_two_week_failed", safeErrorMessage(error), std::nullopt, std::nullopt});
+      done(Outcome<Nepse52WeekResponse>::failure(error));
     }
+  });
+}
+
+const Provider<std::shared_ptr<Nepse52WeekService>> nepse52WeekServiceProvider(
+    "nepse52WeekServiceProvider", [](Ref& ref) {
+      return std::make_shared<Nepse52WeekService>(ref.watch(veltaroApiClientProvider));
+    });
+
+void Nepse52WeekNotifier::load() {
+  auto service = ref().read(nepse52WeekServiceProvider);
+  auto token = lifetime();
+  // Only the newest request's reply applies (a refresh may overtake the first load).
+  auto ticket = requests_.next();
+  service->get52Week(token, [this, token, ticket](Outcome<Nepse52WeekResponse> reply) {
+    auto next = reply.ok() ? AppState<Nepse52WeekResponse>::success(std::move(reply).value())
+                           : AppState<Nepse52WeekResponse>::error(
+                                 ApiError{"fifty_two_week_failed", safeErrorMessage(reply.error()),
+                                          std::nullopt, std::nullopt});
     postToMainLoop(token, [this, ticket, next = std::move(next)]() mutable {
       if (ticket.current()) setState(std::move(next));
     });

@@ -10,7 +10,12 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+#include <memory>
+
 #include "app/core/state/app_state.h"
+#include "app/core/state/async.h"
+#include "app/core/state/lifetime.h"
 #include "app/core/state/provider.h"
 #include "app/core/state/request_generation.h"
 
@@ -45,6 +50,27 @@ struct Nepse52WeekFilter {
   static std::vector<Nepse52WeekEntry> filterFor(const Nepse52WeekResponse& response,
                                                  Nepse52WeekTab tab);
 };
+
+class VeltaroApiClient;
+
+// Reads the list from the backend: a 404 is the empty list (none published yet); any other
+// refusal, a transport failure or a body that does not read is a failure, logged.
+class Nepse52WeekService {
+ public:
+  explicit Nepse52WeekService(std::shared_ptr<VeltaroApiClient> client)
+      : client_(std::move(client)) {}
+  virtual ~Nepse52WeekService() = default;
+
+  // GET /api/market/52-week.
+  virtual void get52Week(LifetimeToken owner,
+                         std::function<void(Outcome<Nepse52WeekResponse>)> done);
+
+ private:
+  std::shared_ptr<VeltaroApiClient> client_;
+};
+
+// Built with the REST client it watches: a new client gives a new service.
+extern const Provider<std::shared_ptr<Nepse52WeekService>> nepse52WeekServiceProvider;
 
 class Nepse52WeekNotifier : public Notifier<AppState<Nepse52WeekResponse>> {
  public:

@@ -177,7 +177,7 @@ Gtk::Widget* DividendLeaderboardPage::buildPhone(ui::BuildContext& ctx) {
                   {.spacing = 10}));
       ui::Children years;
       std::vector<std::optional<std::string>> values = {std::nullopt};
-      for (const auto& label : recentFiscalYears()) values.emplace_back(label);
+      for (const auto& label : FiscalYearOptions::recentYears()) values.emplace_back(label);
       for (const auto& value : values) {
         const bool selected = value == s.requestedFiscalYear;
         // The selected year is no choice to make again: its tap does nothing.

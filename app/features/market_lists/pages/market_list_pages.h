@@ -26,6 +26,17 @@ class TopListPage : public ui::Page {
   std::unique_ptr<DeskTopListPage> desk_;
 };
 
+// The four pages of the family, one per list.
+template <TopListKind Kind>
+class TopListKindPage : public TopListPage {
+ public:
+  TopListKindPage() : TopListPage(Kind) {}
+};
+using TopGainersPage = TopListKindPage<TopListKind::gainers>;
+using TopLosersPage = TopListKindPage<TopListKind::losers>;
+using TopTransactionsPage = TopListKindPage<TopListKind::volume>;
+using TopTurnoverPage = TopListKindPage<TopListKind::turnover>;
+
 class HighestDividendPage : public ui::Page {
  public:
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;

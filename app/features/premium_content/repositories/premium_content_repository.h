@@ -150,6 +150,30 @@ class PremiumContentRepository {
     list<InvestmentStockModel>(publishedOnly, std::move(done));
   }
 
+  // The kinds' writes by name (the editors' notifiers call these).
+#define VELTARO_PREMIUM_WRITES(Name, Record)                           \
+  void create##Name(const Record& record, CloudStatusCallback done) {  \
+    create<Record>(record, std::move(done));                           \
+  }                                                                    \
+  void update##Name(const Record& record, CloudStatusCallback done) {  \
+    update<Record>(record, std::move(done));                           \
+  }                                                                    \
+  void delete##Name(const std::string& id, CloudStatusCallback done) { \
+    remove<Record>(id, std::move(done));                               \
+  }
+  VELTARO_PREMIUM_WRITES(WeeklySummary, WeeklySummaryModel)
+  VELTARO_PREMIUM_WRITES(NepseNews, NepseNewsModel)
+  VELTARO_PREMIUM_WRITES(WeeklyWatchlist, WeeklyWatchlistModel)
+  VELTARO_PREMIUM_WRITES(BreakoutAlert, BreakoutAlertModel)
+  VELTARO_PREMIUM_WRITES(StocksNearSupport, StocksNearSupportModel)
+  VELTARO_PREMIUM_WRITES(BreakableResistance, BreakableResistanceModel)
+  VELTARO_PREMIUM_WRITES(StrongConsolidation, StrongConsolidationModel)
+  VELTARO_PREMIUM_WRITES(BreakoutStock, BreakoutStockModel)
+  VELTARO_PREMIUM_WRITES(WeeklyTradeSetup, WeeklyTradeSetupModel)
+  VELTARO_PREMIUM_WRITES(SipStock, SipStockModel)
+  VELTARO_PREMIUM_WRITES(InvestmentStock, InvestmentStockModel)
+#undef VELTARO_PREMIUM_WRITES
+
  private:
   // The kind-free halves of the reads: the query and its failure, the documents in order.
   void listDocuments(const char* segment, const char* orderField, int limit, bool keepsUndated,

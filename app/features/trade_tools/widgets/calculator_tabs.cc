@@ -174,7 +174,7 @@ struct FeeInputs {
   }
 };
 
-class BuyTab : public TabBase {
+class BuyTabView : public TabBase {
  public:
   using TabBase::TabBase;
   Gtk::Widget* build(ui::BuildContext& ctx) override {
@@ -236,7 +236,7 @@ Gtk::Widget* marks(const std::vector<std::string>& options, const std::string& s
   return customCheckboxGroup({.options = options, .selected = selected, .onChanged = onChanged});
 }
 
-class SellTab : public TabBase {
+class SellTabView : public TabBase {
  public:
   using TabBase::TabBase;
   Gtk::Widget* build(ui::BuildContext& ctx) override {
@@ -331,7 +331,7 @@ std::string lowered(std::string s) {
   return s;
 }
 
-class AdjustmentTab : public TabBase {
+class AdjustmentTabView : public TabBase {
  public:
   using TabBase::TabBase;
   Gtk::Widget* build(ui::BuildContext& ctx) override {
@@ -377,7 +377,7 @@ class AdjustmentTab : public TabBase {
   double price_ = 0;
 };
 
-class GrahamTab : public TabBase {
+class GrahamTabView : public TabBase {
  public:
   using TabBase::TabBase;
   Gtk::Widget* build(ui::BuildContext& ctx) override {
@@ -405,7 +405,7 @@ class GrahamTab : public TabBase {
   double number_ = 0;
 };
 
-class SipTab : public TabBase {
+class SipTabView : public TabBase {
  public:
   using TabBase::TabBase;
   Gtk::Widget* build(ui::BuildContext& ctx) override {
@@ -486,9 +486,9 @@ class SipTab : public TabBase {
   SipPlan plan_;
 };
 
-class AveragingTab : public TabBase {
+class AveragingTabView : public TabBase {
  public:
-  explicit AveragingTab(const ui::Page& page) : TabBase(page) {
+  explicit AveragingTabView(const ui::Page& page) : TabBase(page) {
     addEntry();
     addEntry();
   }
@@ -571,17 +571,17 @@ const std::vector<std::string>& calculatorTabLabels() {
 std::unique_ptr<CalculatorTab> makeCalculatorTab(int index, const ui::Page& page) {
   switch (index) {
     case 1:
-      return std::make_unique<SellTab>(page);
+      return std::make_unique<SellTabView>(page);
     case 2:
-      return std::make_unique<AdjustmentTab>(page);
+      return std::make_unique<AdjustmentTabView>(page);
     case 3:
-      return std::make_unique<SipTab>(page);
+      return std::make_unique<SipTabView>(page);
     case 4:
-      return std::make_unique<GrahamTab>(page);
+      return std::make_unique<GrahamTabView>(page);
     case 5:
-      return std::make_unique<AveragingTab>(page);
+      return std::make_unique<AveragingTabView>(page);
     default:
-      return std::make_unique<BuyTab>(page);
+      return std::make_unique<BuyTabView>(page);
   }
 }
 

@@ -27,10 +27,9 @@ namespace veltaro {
 
 namespace {
 
-template <typename Route>
-void addTopList(RoutePageTable& table, TopListKind kind) {
-  table.add<Route>(
-      [kind](const Route&, const RouterState&) { return std::make_unique<TopListPage>(kind); });
+template <typename Route, typename Page>
+void addTopList(RoutePageTable& table) {
+  table.add<Route>([](const Route&, const RouterState&) { return std::make_unique<Page>(); });
 }
 
 }  // namespace
@@ -50,10 +49,10 @@ void addMarketListsRoutePages(RoutePageTable& table) {
   });
   table.add<WHighLowRoute>(
       [](const WHighLowRoute&, const RouterState&) { return std::make_unique<WHighLowPage>(); });
-  addTopList<TopGainersRoute>(table, TopListKind::gainers);
-  addTopList<TopLosersRoute>(table, TopListKind::losers);
-  addTopList<TopTurnoverRoute>(table, TopListKind::turnover);
-  addTopList<TopTransactionsRoute>(table, TopListKind::volume);
+  addTopList<TopGainersRoute, TopGainersPage>(table);
+  addTopList<TopLosersRoute, TopLosersPage>(table);
+  addTopList<TopTurnoverRoute, TopTurnoverPage>(table);
+  addTopList<TopTransactionsRoute, TopTransactionsPage>(table);
   table.add<DividendLeaderboardRoute>([](const DividendLeaderboardRoute&, const RouterState&) {
     return std::make_unique<DividendLeaderboardPage>();
   });

@@ -45,19 +45,19 @@ TEST(FundamentalReaders, AScanKeepsValidStocksAndDefaults) {
   EXPECT_EQ(r.results[0].pe, 12.0);
   EXPECT_EQ(r.results[0].epsQuarter, std::nullopt);
   EXPECT_EQ(r.results[0].valueFor("ltp"), std::nullopt);
-  EXPECT_EQ(r.total, 212);
-  EXPECT_EQ(r.hiddenNoFiling, 3);
-  EXPECT_EQ(r.offset, 5);
+  EXPECT_EQ(r.meta.total, 212);
+  EXPECT_EQ(r.meta.hiddenNoFiling, 3);
+  EXPECT_EQ(r.params.offset, 5);
 
   const auto d = FundamentalDiscovery::fromJson(json::parse(
       R"({"metrics": ["eps", " ", null], "sectors": [{"slug": ""}, {"slug": "banking"}],
           "rangeParams": [{"metric": "pe", "min": "peMin"}, {"max": "x"}]})"));
   EXPECT_EQ(d.metrics, std::vector<std::string>{"eps"});
-  EXPECT_EQ(d.defaultSort, "mcap");
-  EXPECT_EQ(d.defaultDirection, "desc");
-  EXPECT_EQ(d.defaultLimit, 50);
-  EXPECT_EQ(d.limitMin, 1);
-  EXPECT_EQ(d.limitMax, 500);
+  EXPECT_EQ(d.defaults.sort, "mcap");
+  EXPECT_EQ(d.defaults.direction, "desc");
+  EXPECT_EQ(d.defaults.limit, 50);
+  EXPECT_EQ(d.bounds.limit.min, 1);
+  EXPECT_EQ(d.bounds.limit.max, 500);
   EXPECT_EQ(d.sectors.size(), 1u);
   ASSERT_EQ(d.rangeParams.size(), 1u);
   EXPECT_EQ(d.rangeParams[0].maxKey, "");
@@ -89,6 +89,15 @@ TEST(FundamentalQuery, SendsTheExactKeys) {
                {"npMin", "100000000"},
                {"mcapMin", "0.33"},
                {"mcapMax", "10000000000"}}));
+  // A copy replaces what it is given; clearing the sector wins over a sector given with it.
+  const FundamentalScanQuery c =
+      q.copyWith({.sector = "finance", .clearSector = true, .limit = 20});
+  EXPECT_FALSE(c.sector);
+  EXPECT_EQ(c.sort, "pe");
+  EXPECT_EQ(c.limit, 20);
+  EXPECT_EQ(c.offset, 0);
+  EXPECT_EQ(c.ranges, q.ranges);
+  EXPECT_EQ(q.copyWith({.sector = "finance"}).sector, "finance");
 }
 
 TEST(FundamentalFormats, CompactMetricAndRangeLabels) {
@@ -129,9 +138,9 @@ TEST(FundamentalDiscoveryRules, QueryAndVisibleMetricsFollowTheChoices) {
   FundamentalDiscovery d = FundamentalDiscovery::fallback();
   d.sortKeys = {"eps", "pb"};
   d.sortDirections = {"asc"};
-  d.defaultSort = "eps";
-  d.defaultDirection = "asc";
-  d.limitMax = 20;
+  d.defaults.sort = "eps";
+  d.defaults.direction = "asc";
+  d.bounds.limit.max = 20;
   d.rangeParams = {{"pb", "pbMin", "pbMax"}};
   FundamentalScanQuery q;
   q.sector = "nowhere";
@@ -143,7 +152,7 @@ TEST(FundamentalDiscoveryRules, QueryAndVisibleMetricsFollowTheChoices) {
   EXPECT_EQ(out.sector, "nowhere");
   ASSERT_EQ(out.ranges.size(), 1u);
   EXPECT_EQ(out.ranges[0].first, "pb");
-  d.limitMin = 30;
+  d.bounds.limit.min = 30;
   EXPECT_THROW(queryForDiscovery(q, d), std::invalid_argument);
 
   FundamentalDiscovery m;
@@ -283,7 +292,7 @@ TEST(FundamentalDesk, CountsNotesAndPanel) {
   FundamentalScannerState s;
   s.discovery = FundamentalDiscovery::fallback();
   s.discoveryError = "down";
-  s.response = FundamentalScanResponse{.total = 212, .hiddenNoFiling = 1};
+  s.response = FundamentalScanResponse{.meta = {.total = 212, .hiddenNoFiling = 1}};
   for (const char* sym : {"ABA", "BBB", "ABX"}) s.response->results.push_back({.symbol = sym});
   EXPECT_EQ(deskCountLabel(s, 3), "212 companies");
   EXPECT_EQ(deskFooterNote(s), "Top 3 of 212");
@@ -300,7 +309,7 @@ TEST(FundamentalDesk, CountsNotesAndPanel) {
   // Ranks come from the full list, whatever the search keeps.
   EXPECT_EQ(rankOf(*s.response, "ABX"), 3);
   EXPECT_EQ(deskCalloutTitle(s, "ABX"), "#3 of 212 by Market cap");
-  s.response->total = 1;
+  s.response->meta.total = 1;
   s.searchQuery.clear();
   EXPECT_EQ(deskCountLabel(s, 1), "1 company");
 

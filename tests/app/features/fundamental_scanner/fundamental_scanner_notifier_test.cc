@@ -43,7 +43,7 @@ class HeldFundamentalRepository : public FundamentalScannerRepository {
 FundamentalScanResponse rows(std::vector<const char*> symbols) {
   FundamentalScanResponse r;
   for (const char* s : symbols) r.results.push_back({.symbol = s});
-  r.total = static_cast<std::int64_t>(symbols.size());
+  r.meta.total = static_cast<std::int64_t>(symbols.size());
   return r;
 }
 
@@ -113,11 +113,11 @@ TEST_F(FundamentalScannerNotifierTest, AFailedOrInvertedListFallsBackAndStillSca
   // A reload after a scan does not scan by itself; inverted bounds count as a failed load.
   notifier().loadDiscovery();
   FundamentalDiscovery inverted;
-  inverted.limitMin = 30;
-  inverted.limitMax = 20;
+  inverted.bounds.limit.min = 30;
+  inverted.bounds.limit.max = 20;
   discover(Outcome<FundamentalDiscovery>::success(inverted));
   EXPECT_TRUE(state().discoveryError.has_value());
-  EXPECT_EQ(state().discovery->limitMax, 500);
+  EXPECT_EQ(state().discovery->bounds.limit.max, 500);
   EXPECT_EQ(repo_->scans.size(), 1u);
 }
 

@@ -161,7 +161,7 @@ TEST(FundamentalOnTheSampleBackend, AnswersEveryRequest) {
   EXPECT_TRUE(first.pe && first.eps && first.pb && first.bvps && first.mcap &&
               first.netProfitAnnual && first.listedShares && first.floatedShares);
   EXPECT_TRUE(first.epsQuarter && first.epsFiscalYear);
-  EXPECT_EQ(scan.value().total, static_cast<std::int64_t>(scan.value().results.size()));
+  EXPECT_EQ(scan.value().meta.total, static_cast<std::int64_t>(scan.value().results.size()));
 
   q.sort = "roe";
   EXPECT_EQ(failureText(await<Outcome<FundamentalScanResponse>>(

@@ -21,10 +21,10 @@ DividendLeaderboardEntry entry() {
 }
 
 TEST(DividendLeaderboardView, FiscalYearsTurnInJuly) {
-  EXPECT_EQ(recentFiscalYears(2026, 3),
+  EXPECT_EQ(FiscalYearOptions::recentYears(2026, 3),
             (std::vector<std::string>{"2024/2025", "2023/2024", "2022/2023", "2021/2022"}));
-  EXPECT_EQ(recentFiscalYears(2026, 7).front(), "2025/2026");
-  EXPECT_EQ(recentFiscalYears(2026, 6).front(), "2024/2025");
+  EXPECT_EQ(FiscalYearOptions::recentYears(2026, 7).front(), "2025/2026");
+  EXPECT_EQ(FiscalYearOptions::recentYears(2026, 6).front(), "2024/2025");
 }
 
 TEST(DividendLeaderboardView, TheSortSwapsTheFiguresTitlesAndCaption) {

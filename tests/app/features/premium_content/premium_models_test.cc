@@ -343,14 +343,14 @@ TEST_F(PremiumStoreTest, ByIdWritesAndTheServersUpdateTime) {
   const DateTime edited = parseDateTimeText("2024-06-01T12:00:00");
   auto draft = alertOn("draft", std::nullopt);
   draft.updatedAt = edited;
-  ASSERT_TRUE(answer<Status>([&](auto done) { repo.create(draft, done); }).ok());
+  ASSERT_TRUE(answer<Status>([&](auto done) { repo.createBreakoutAlert(draft, done); }).ok());
   auto read = byId("draft");
   ASSERT_TRUE(read.ok() && read.value());
   EXPECT_EQ(*read.value(), draft);
 
   // An update stores the server's time whatever the record held; a missing document fails.
   const auto before = DateTime::nowLocal().microsecondsSinceEpoch;
-  ASSERT_TRUE(answer<Status>([&](auto done) { repo.update(draft, done); }).ok());
+  ASSERT_TRUE(answer<Status>([&](auto done) { repo.updateBreakoutAlert(draft, done); }).ok());
   const auto updated = byId("draft").value();
   ASSERT_TRUE(updated && updated->updatedAt);
   EXPECT_GE(updated->updatedAt->microsecondsSinceEpoch, before - 1000000);
@@ -360,8 +360,7 @@ TEST_F(PremiumStoreTest, ByIdWritesAndTheServersUpdateTime) {
   ASSERT_TRUE(env.cloud.set(premiumItemsPath("breakout_alerts") + "/bad", {{"status", 3}}).ok());
   EXPECT_FALSE(byId("bad").value());
 
-  ASSERT_TRUE(
-      answer<Status>([&](auto done) { repo.remove<BreakoutAlertModel>("draft", done); }).ok());
+  ASSERT_TRUE(answer<Status>([&](auto done) { repo.deleteBreakoutAlert("draft", done); }).ok());
   EXPECT_FALSE(byId("draft").value());
 }
 

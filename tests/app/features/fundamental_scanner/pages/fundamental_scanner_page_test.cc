@@ -64,7 +64,7 @@ TEST_F(FundamentalScannerPageTest, PhoneQuickScanRangeSheetAndPreview) {
   EXPECT_TRUE(t.hasText("All sectors"));
   EXPECT_TRUE(t.hasText("Market Cap · highest first"));
   EXPECT_TRUE(t.pumpUntil(
-      [&] { return t.hasText(std::to_string(state(t).response->total) + " matching"); }));
+      [&] { return t.hasText(std::to_string(state(t).response->meta.total) + " matching"); }));
   EXPECT_TRUE(t.hasText("MCap ↓"));
 
   ASSERT_TRUE(t.tap("Cheap banks"));
@@ -208,7 +208,7 @@ TEST_F(FundamentalScannerPageTest, DesktopFiltersRangeEditorAndInspector) {
   const std::string top = first.response->results.front().symbol;
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("scan-inspector-" + top) != nullptr; }, 30000));
   ASSERT_TRUE(t.pumpUntil([&] { return state(t).symbolSnapshots.count(top) > 0; }, 30000));
-  EXPECT_TRUE(t.hasText("#1 of " + std::to_string(first.response->total) + " by Market cap"));
+  EXPECT_TRUE(t.hasText("#1 of " + std::to_string(first.response->meta.total) + " by Market cap"));
   t.settle();
   t.screenshot("fundamental-1280-dark-table");
 
