@@ -1,14 +1,21 @@
 #include "app/core/ui/overlay_layer.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <gdkmm/pixbuf.h>
 #include <gtest/gtest.h>
+#include <gtkmm/box.h>
+#include <gtkmm/drawingarea.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/eventbox.h>
+#include <gtkmm/layout.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/page_host.h"
@@ -196,6 +203,57 @@ TEST(Overlay, MenusPickAnItemOrNothing) {
   EXPECT_FALSE(picked.has_value());
   EXPECT_FALSE(none.isOpen());
   EXPECT_FALSE(host.overlay().hasModal());
+}
+
+// A page of rows laid out in a scrolling layout, each with a drawing of its own (a sparkline).
+class RowsPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext&) override {
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    auto* layout = Gtk::make_managed<Gtk::Layout>();
+    layout->set_size(420, 1400);
+    for (int i = 0; i < 20; ++i) {
+      auto* area = Gtk::make_managed<Gtk::DrawingArea>();
+      area->set_size_request(400, 60);
+      area->signal_draw().connect([](const Cairo::RefPtr<Cairo::Context>& cr) {
+        cr->set_source_rgb(0, 1, 0);
+        cr->paint();
+        return true;
+      });
+      layout->put(*area, 10, i * 70);
+      areas.push_back(area);
+    }
+    scroller->add(*layout);
+    scroller->set_vexpand(true);
+    scroller->show_all();
+    return scroller;
+  }
+  std::vector<Gtk::DrawingArea*> areas;
+};
+
+// The colour of the window at one point as the display shows it.
+std::array<int, 3> shownPixel(Gtk::Window& window, int x, int y) {
+  Glib::RefPtr<Gdk::Pixbuf> shot = Gdk::Pixbuf::create(window.get_window(), x, y, 1, 1);
+  const guint8* p = shot->get_pixels();
+  return {p[0], p[1], p[2]};
+}
+
+TEST(Overlay, RowsDrawnAgainUnderAnOpenModalStayUnderIt) {
+  test::UiTester t({.width = 420, .height = 700, .dark = false});
+  auto page = std::make_unique<RowsPage>();
+  RowsPage* rows = page.get();
+  ui::PageHost& host = t.mountPage(std::move(page));
+  auto dialog = host.overlay().showDialog([](ui::ModalRef) { return ui::text("Dialog body"); });
+  t.pump();
+  for (auto* a : rows->areas) a->queue_draw();
+  t.pump();
+  const std::array<int, 3> green{0, 255, 0};
+  EXPECT_NE(shownPixel(t.window(), 30, 20), green) << "dimmed under the barrier";
+  Gtk::Widget* surface = dialog.surface();
+  int sx = 0, sy = 0;
+  ASSERT_TRUE(surface->translate_coordinates(t.window(), 0, 0, sx, sy));
+  const auto inside = shownPixel(t.window(), sx + surface->get_allocated_width() / 2, sy + 2);
+  EXPECT_GT(inside[0], 200) << "the dialog's surface shows over the rows";
 }
 
 TEST(Overlay, EntriesStayAboveModals) {
