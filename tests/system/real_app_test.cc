@@ -93,7 +93,9 @@ class LiveSoak : public ::testing::TestWithParam<SoakCase> {};
 
 TEST_P(LiveSoak, TwoThousandPushesKeepMemoryFlat) {
   // A small allocator quarantine, so the sanitizer's hold on freed memory does not read as growth.
-  RealApp app({.backendArgs = {"--market", "open", "--push-ms", "50"},
+  // Pushes every 30 ms: about what the program takes on two busy cores (a push every 20 ms, faster
+  // than it reads them, leaves it behind the stream for minutes).
+  RealApp app({.backendArgs = {"--market", "open", "--push-ms", "30"},
                .asanOptions = "quarantine_size_mb=16:thread_local_quarantine_size_kb=256"});
   WindowView v;
   ASSERT_TRUE(signUpThroughTheWindow(app, v));
