@@ -13,6 +13,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/utils/bikram_sambat.h"
 #include "app/core/utils/text.h"
+#include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/sortable_universal_table.h"
 #include "app/core/widgets_logic/calendar_day.h"
 #include "app/features/broker_tools/widgets/broker_tool_kit.h"
@@ -47,7 +48,7 @@ Gtk::Entry* filterField(const std::string& hint) {
   entry->set_alignment(0.5);
   entry->set_has_frame(false);
   entry->set_width_chars(4);
-  ui::styled(entry, AppTextStyle::text12Medium().poppins().color(AppColors::textPrimary()).style());
+  stylePlainInput(entry, AppTextStyle::text12Medium().poppins().color(AppColors::textPrimary()));
   entry->show();
   return entry;
 }
