@@ -35,20 +35,43 @@ class ListLayout : public Gtk::Layout {
   void get_preferred_height_for_width_vfunc(int, int& minimum, int& natural) const override {
     get_preferred_height_vfunc(minimum, natural);
   }
+  // The layout gives its children the size they ask for; a row asks for the list's width only
+  // once the list has heard of it (after this allocation). Until then a row narrower than the
+  // list (a new list's rows, or the rows of a list just widened) is widened here, so that the
+  // frame drawn with the new width shows whole rows rather than rows laid out at their least
+  // width.
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    Gtk::Layout::on_size_allocate(allocation);
+    const int width = allocation.get_width();
+    for (Gtk::Widget* row : get_children()) {
+      if (!row->get_visible()) continue;
+      // The allocation a widget keeps is inside its margins; the one it is given is outside.
+      Gtk::Allocation a = row->get_allocation();
+      const int start = row->get_margin_start();
+      const int top = row->get_margin_top();
+      if (a.get_width() + start + row->get_margin_end() >= width) continue;
+      a.set_x(a.get_x() - start);
+      a.set_y(a.get_y() - top);
+      a.set_height(a.get_height() + top + row->get_margin_bottom());
+      a.set_width(width);
+      row->size_allocate(a);
+    }
+  }
 
  private:
   int contentHeight_ = 0;
 };
 
 // A row that is a resize boundary stops the resize its move queues, and would be laid out again
-// where it was: it is placed at once, as the layout places its children (at its least size).
+// where it was: it is placed at once, as the layout places its children (at its least size, and
+// at least as wide as the list).
 // A row not placed yet is left to the layout.
-void placeRow(Gtk::Widget& row, int top) {
+void placeRow(Gtk::Widget& row, int top, int listWidth) {
   if (!row.get_visible() || !row.get_realized()) return;
   Gtk::Requisition minimum;
   Gtk::Requisition natural;
   row.get_preferred_size(minimum, natural);
-  Gtk::Allocation a(0, top, minimum.width, minimum.height);
+  Gtk::Allocation a(0, top, std::max(minimum.width, listWidth), minimum.height);
   row.size_allocate(a);
 }
 
@@ -228,7 +251,7 @@ void VirtualList::update(bool rebindAll) {
       layout_->move(*row, 0, place.first);
       if (bind_) bind_(*row, i);
       bound_[slot] = i;
-      placeRow(*row, place.first);
+      placeRow(*row, place.first, layout_->get_allocated_width());
     } else if (rebindAll && bind_) {
       bind_(*row, i);
     }

@@ -67,6 +67,47 @@ TEST(VirtualList, BuildsOnlyTheRowsInViewAndRebindsThem) {
   EXPECT_FALSE(t.hasText("Row 5000 *"));
 }
 
+// A list that widens (a pane beside a collapsing side bar) hears of its new width only after the
+// allocation that brings it; its rows are that wide in that very allocation, so the frame drawn
+// with it does not show rows laid out at their least width (a table row's shared column empty).
+TEST(VirtualList, RowsAreAsWideAsTheListInTheAllocationThatWidensIt) {
+  test::UiTester t({.width = 360, .height = 400});
+  auto* list = ui::virtualList(
+      40, [] { return ui::text(""); },
+      [](Gtk::Widget& row, std::size_t i) {
+        static_cast<Gtk::Label&>(row).set_text("Row " + std::to_string(i));
+      });
+  list->setCount(50);
+  t.mount(list);
+  auto* layout = dynamic_cast<Gtk::Layout*>(list->get_child());
+  ASSERT_NE(layout, nullptr);
+  // Each shown row's width; every row starts at the list's left edge.
+  auto rowWidths = [&] {
+    std::vector<int> widths;
+    for (Gtk::Widget* row : layout->get_children()) {
+      if (!row->get_visible()) continue;
+      widths.push_back(row->get_allocated_width());
+      EXPECT_EQ(row->get_allocation().get_x(), 0);
+    }
+    return widths;
+  };
+  const auto whole = [&] {
+    return std::vector<int>(rowWidths().size(), layout->get_allocated_width());
+  };
+  ASSERT_FALSE(rowWidths().empty());
+  EXPECT_EQ(rowWidths(), whole());
+
+  int minimum = 0, natural = 0;
+  list->get_preferred_width(minimum, natural);
+  list->get_preferred_height(minimum, natural);
+  Gtk::Allocation wider = list->get_allocation();
+  wider.set_width(wider.get_width() + 240);
+  list->size_allocate(wider);
+  EXPECT_EQ(rowWidths(), whole());
+  t.pump();
+  EXPECT_EQ(rowWidths(), whole());
+}
+
 // Rows a rebind leaves at their places are not moved: a move queues a resize of the list, so
 // every rebind would lay the window out again.
 TEST(VirtualList, ARebindKeepsRowsInPlaceWithoutALayoutAndAScrollMovesThem) {

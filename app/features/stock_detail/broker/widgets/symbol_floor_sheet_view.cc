@@ -1,5 +1,6 @@
 #include "app/features/stock_detail/broker/widgets/symbol_floor_sheet_view.h"
 
+#include <gtkmm/box.h>
 #include <gtkmm/entry.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/utils/bikram_sambat.h"
 #include "app/core/utils/text.h"
+#include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/sortable_universal_table.h"
 #include "app/core/widgets_logic/calendar_day.h"
 #include "app/features/broker_tools/widgets/broker_tool_kit.h"
@@ -46,7 +48,7 @@ Gtk::Entry* filterField(const std::string& hint) {
   entry->set_alignment(0.5);
   entry->set_has_frame(false);
   entry->set_width_chars(4);
-  ui::styled(entry, AppTextStyle::text12Medium().poppins().color(AppColors::textPrimary()).style());
+  stylePlainInput(entry, AppTextStyle::text12Medium().poppins().color(AppColors::textPrimary()));
   entry->show();
   return entry;
 }
@@ -176,10 +178,12 @@ Gtk::Widget* floorsheetTabView(ui::BuildContext& ctx, const std::string& symbol)
                 notifier().refresh();
               },
               {.tooltip = "Refresh", .name = "Refresh"});
+  // The two fields and the date box take one equal share each, whatever text they hold: an
+  // expanded child of a plain row would widen by the length of the picked date.
+  Gtk::Widget* fields = ui::row({fieldBox(buyer), fieldBox(seller), dateRegion}, {.spacing = 8});
+  static_cast<Gtk::Box*>(fields)->set_homogeneous(true);
   Gtk::Widget* filterBar =
-      ui::box(ui::row({ui::expanded(fieldBox(buyer)), ui::expanded(fieldBox(seller)),
-                       ui::expanded(dateRegion), filterButton, refreshButton},
-                      {.spacing = 8}),
+      ui::box(ui::row({ui::expanded(fields), filterButton, refreshButton}, {.spacing = 8}),
               BoxStyle{.color = AppColors::appBarBackground(), .padding = Insets::all(8)});
 
   Gtk::Widget* summary = ui::consumer(ctx, [&provider](ui::BuildContext& c) -> Gtk::Widget* {

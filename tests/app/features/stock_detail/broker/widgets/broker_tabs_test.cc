@@ -168,7 +168,14 @@ TEST_F(BrokerTabsTest, FloorSheetPagesFiltersRetriesAndShowsBulkDeals) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Page 1 of 2"); }, 20000));
   EXPECT_EQ(bb->get_text(), "");
 
-  // The date is picked and shown in Bikram Sambat: the first of this Nepali month.
+  // The date is picked and shown in Bikram Sambat: the first of this Nepali month. The BB, SB
+  // and date boxes keep their equal shares of the bar once the date's text is longer than "Date".
+  auto widths = [&] {
+    return std::vector<int>{t.find("BB")->get_allocated_width(),
+                            t.find("SB")->get_allocated_width(),
+                            t.find("Date")->get_allocated_width()};
+  };
+  const std::vector<int> before = widths();
   const BsDate today = bsToday();
   const BsDate first{today.year, today.month, 1};
   ASSERT_TRUE(t.tap("Date"));
@@ -176,6 +183,9 @@ TEST_F(BrokerTabsTest, FloorSheetPagesFiltersRetriesAndShowsBulkDeals) {
   EXPECT_TRUE(t.hasText(bsMonthName(first.month) + " " + std::to_string(first.year)));
   ASSERT_TRUE(t.tap("bs-day-1"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(formatBsDate(first)); }));
+  t.settle();
+  EXPECT_EQ(widths(), before);
+  EXPECT_NEAR(before[0], before[1], 1);  // a homogeneous box hands the odd pixel to one
   t.screenshot("stock-floorsheet-bs-date-900-light");
   ASSERT_TRUE(t.tap("Refresh"));
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText(formatBsDate(first)); }));
