@@ -72,7 +72,8 @@ TEST_F(PriceVolumePageTest, PhonePillsCardsAndSheet) {
   mount(t);
   ASSERT_TRUE(scanned(t));
   EXPECT_TRUE(pva(t).query.isLive);
-  EXPECT_TRUE(t.hasText("Strong up"));
+  // The page is built again from the answer on the main loop's next turns.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Strong up"); }));
   EXPECT_TRUE(t.hasText("Price went up and a lot of shares traded. Buyers are serious."));
   EXPECT_TRUE(t.hasText("VOLUME STRENGTH"));
   EXPECT_TRUE(t.hasText("1.5\u00d7 avg"));
@@ -165,7 +166,8 @@ TEST_F(PriceVolumePageTest, DesktopTableBannerAndModes) {
     ASSERT_TRUE(scanned(t));
   }
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Vs usual"); }));
-  EXPECT_TRUE(t.hasText("Today (est.)"));  // the inspector's first bar, projected
+  // The inspector's first bar, projected.
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Today (est.)"); }, 5000));
   const long long count = pva(t).response->countFor(bucket);
   const long long shown = static_cast<long long>(pva(t).response->listFor(bucket).size());
   EXPECT_TRUE(t.hasText(pvaDeskTitle(bucket, std::max(count, shown))));
