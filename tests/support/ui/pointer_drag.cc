@@ -13,35 +13,62 @@
 
 namespace veltaro::test {
 
-void pointerAt(Gtk::Widget* widget, GdkEventType type, double y) {
+namespace {
+
+// A button-1 event on `widget` alone: at widget ordinates (`x`, `y`) when `local`, else at the
+// screen ordinate `y` (the sheets read only that).
+void pointerEvent(Gtk::Widget* widget, GdkEventType type, double x, double y, bool local) {
   auto gdkWindow = widget->get_window();
   if (!gdkWindow) return;
   GdkEvent* e = gdk_event_new(type);
   if (type == GDK_MOTION_NOTIFY) {
     e->motion.window = GDK_WINDOW(g_object_ref(gdkWindow->gobj()));
     e->motion.send_event = TRUE;
-    e->motion.y_root = y;
+    (local ? e->motion.y : e->motion.y_root) = y;
+    e->motion.x = x;
     e->motion.state = GDK_BUTTON1_MASK;
   } else {
     e->button.window = GDK_WINDOW(g_object_ref(gdkWindow->gobj()));
     e->button.send_event = TRUE;
     e->button.button = 1;
-    e->button.y_root = y;
+    (local ? e->button.y : e->button.y_root) = y;
+    e->button.x = x;
   }
   gtk_widget_event(widget->gobj(), e);
   gdk_event_free(e);
 }
 
-void dragVertically(UiTester& t, Gtk::Widget* widget, double fromY, double toY, bool release) {
-  pointerAt(widget, GDK_BUTTON_PRESS, fromY);
-  const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(toY - fromY) / 20)));
-  for (int i = 1; i <= steps; ++i) {
-    pointerAt(widget, GDK_MOTION_NOTIFY, fromY + (toY - fromY) * i / steps);
-  }
+}  // namespace
+
+void pointerAt(Gtk::Widget* widget, GdkEventType type, double y) {
+  pointerEvent(widget, type, 0, y, false);
+}
+
+void pointerAcross(Gtk::Widget* widget, GdkEventType type, double x) {
+  pointerEvent(widget, type, x, widget->get_allocated_height() / 2.0, true);
+}
+
+namespace {
+
+void dragWith(UiTester& t, Gtk::Widget* widget, double from, double to, bool release,
+              void (*send)(Gtk::Widget*, GdkEventType, double)) {
+  send(widget, GDK_BUTTON_PRESS, from);
+  const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(to - from) / 20)));
+  for (int i = 1; i <= steps; ++i) send(widget, GDK_MOTION_NOTIFY, from + (to - from) * i / steps);
   t.pump();
   if (!release) return;
-  pointerAt(widget, GDK_BUTTON_RELEASE, toY);
+  send(widget, GDK_BUTTON_RELEASE, to);
   t.pump();
+}
+
+}  // namespace
+
+void dragAcross(UiTester& t, Gtk::Widget* widget, double fromX, double toX, bool release) {
+  dragWith(t, widget, fromX, toX, release, pointerAcross);
+}
+
+void dragVertically(UiTester& t, Gtk::Widget* widget, double fromY, double toY, bool release) {
+  dragWith(t, widget, fromY, toY, release, pointerAt);
 }
 
 void expectSheetDrags(UiTester& t, double initial, double min, double max) {

@@ -15,6 +15,11 @@ class UiTester;
 // A pointer event on `widget` alone at the screen ordinate `y`: a press or release of button 1
 // (GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE) or a move with it held (GDK_MOTION_NOTIFY).
 void pointerAt(Gtk::Widget* widget, GdkEventType type, double y);
+// The same at the ordinate `x` across `widget` itself (0 at its left edge).
+void pointerAcross(Gtk::Widget* widget, GdkEventType type, double x);
+// A press at `fromX` across `widget`, moves of at most 20 px to `toX` and, unless `release` is
+// false, a release there; pumps after the moves and after the release.
+void dragAcross(UiTester& t, Gtk::Widget* widget, double fromX, double toX, bool release = true);
 // A press at `fromY`, moves of at most 20 px to `toY` and, unless `release` is false, a release
 // there; pumps after the moves and after the release.
 void dragVertically(UiTester& t, Gtk::Widget* widget, double fromY, double toY,

@@ -20,6 +20,7 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/range_slider.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -512,15 +513,14 @@ Gtk::Widget* resultCard(const RsiStockResult& r, std::function<void()> onTap) {
 }
 
 // The custom range's "From" and "To" fields; a typed bound that passes the other one moves it.
-// With `scan`, each change scans at once.
+// Each change scans at once.
 Gtk::Widget* rsiRangeRow(ProviderContainer& pc, const RsiScanQuery& q,
-                         std::shared_ptr<DeskScanNumberRowState> fields, const std::string& name,
-                         bool scan) {
+                         std::shared_ptr<DeskScanNumberRowState> fields, const std::string& name) {
   ProviderContainer* c = &pc;
   RsiFilterNotifier* n = &pc.notifier(rsiFilterProvider);
-  auto set = [n, scan](std::pair<double, double> range) {
+  auto set = [n](std::pair<double, double> range) {
     n->setRange(range.first, range.second);
-    if (scan) n->scan();
+    n->scan();
   };
   return DeskScanNumberRow{
       .fields = {{.label = "From",
@@ -546,49 +546,73 @@ Gtk::Widget* rsiRangeRow(ProviderContainer& pc, const RsiScanQuery& q,
 
 // The advanced settings: a custom range, the period, a divergence signal and, live, the
 // liquidity floor. They change the query only; "Show results" and "Reset" scan.
-void showAdvancedSheet(ui::BuildContext& ctx, std::shared_ptr<DeskScanNumberRowState> fields) {
+// The custom range: the switch, and while it is on the two-thumb slider over 0..100 in whole
+// steps. The slider is made once and follows the query in place, so a drag in progress keeps
+// its thumb while each movement reaches the query.
+Gtk::Widget* rsiCustomRangeTile(ui::BuildContext& bc) {
+  RsiFilterNotifier* n = &bc.notifier(rsiFilterProvider);
+  const RsiScanQuery& q0 = bc.read(rsiFilterProvider).query;
+  auto* slider = Gtk::make_managed<RangeSlider>(
+      RangeSlider::Options{.active = kBrand,
+                           .onChanged = [n](double low, double high) { n->setRange(low, high); }},
+      RangeSliderValues{q0.min, q0.max});
+  slider->set_name("rsi-range-slider");
+  Gtk::Widget* sliderRow = ui::padding(slider, Insets::only(6, 0, 0, 0));
+  sliderRow->set_no_show_all(true);
+  sliderRow->show_all();
+  sliderRow->set_visible(q0.useCustomRange);
+  Gtk::Widget* head = ui::consumer(bc, [n, slider, sliderRow](ui::BuildContext& c) -> Gtk::Widget* {
+    const RsiScanQuery& q = c.watch(rsiFilterProvider).query;
+    slider->setValues({q.min, q.max});
+    sliderRow->set_visible(q.useCustomRange);
+    Gtk::Widget* toggle = DeskSwitch{
+        .value = q.useCustomRange, .onChanged = [n](bool on) {
+          n->setCustomRangeEnabled(on);
+        }}.build();
+    toggle->set_name("rsi-custom-range");
+    return ui::row({ui::expanded(ui::column(
+                        {ui::text("Custom Range", AppTextStyle::text15Bold().textPrimary()),
+                         ui::text(q.useCustomRange ? "RSI " + std::to_string(std::lround(q.min)) +
+                                                         "-" + std::to_string(std::lround(q.max))
+                                                   : std::string("Optional"),
+                                  AppTextStyle::text11Regular().textSecondary())})),
+                    toggle});
+  });
+  return ScannerPanel{.child = ui::column({head, sliderRow})}.build();
+}
+
+// The advanced settings: a custom range, the period, a divergence signal and, live, the
+// liquidity floor. They change the query only; "Show results" and "Reset" scan.
+void showAdvancedSheet(ui::BuildContext& ctx) {
   ui::BuildContext bc = ctx;
   ctx.overlay().showSheet(
-      [bc, fields](ui::ModalRef modal) mutable -> Gtk::Widget* {
-        Gtk::Widget* content = ui::consumer(bc, [fields](ui::BuildContext& c) -> Gtk::Widget* {
+      [bc](ui::ModalRef modal) mutable -> Gtk::Widget* {
+        Gtk::Widget* rest = ui::consumer(bc, [](ui::BuildContext& c) -> Gtk::Widget* {
           const RsiFilterState& s = c.watch(rsiFilterProvider);
           RsiFilterNotifier* n = &c.notifier(rsiFilterProvider);
-          ProviderContainer* pc = &c.container();
           if (!s.discovery) return ui::gap(0);
           const RsiDiscovery& d = *s.discovery;
           const RsiScanQuery& q = s.query;
           ui::Children parts;
-          // Custom range.
-          ui::Children range{ui::row(
-              {ui::expanded(ui::column(
-                   {ui::text("Custom Range", AppTextStyle::text15Bold().textPrimary()),
-                    ui::text(q.useCustomRange ? "RSI " + std::to_string(std::lround(q.min)) + "-" +
-                                                    std::to_string(std::lround(q.max))
-                                              : std::string("Optional"),
-                             AppTextStyle::text11Regular().textSecondary())})),
-               DeskSwitch{.value = q.useCustomRange,
-                          .onChanged = [n](bool on) { n->setCustomRangeEnabled(on); }}
-                   .build()})};
-          if (q.useCustomRange) {
-            range.push_back(ui::gap(10));
-            range.push_back(rsiRangeRow(*pc, q, fields, "rsi-sheet-range", false));
-          }
-          parts.push_back(ScannerPanel{.child = ui::column(range)}.build());
-          parts.push_back(ui::gap(12));
           // Period.
           ui::Children periods{ScannerBlockLabel{.text = "RSI PERIOD"}.build(), ui::gap(8)};
           ui::Children row;
           for (std::int64_t period : d.periods) {
+            const bool on = q.period == period;
             row.push_back(ui::expanded(ScannerChoiceTile{
-                .selected = q.period == period,
+                .selected = on,
+                .look = ScannerTileLook::option,
                 .onTap = [n, period] { n->setPeriod(period); },
-                .child = ui::column(
-                    {ui::text("RSI " + std::to_string(period),
-                              AppTextStyle::text14SemiBold().color(
-                                  q.period == period ? kBrand : AppColors::textPrimary()),
-                              {.maxLines = 1}),
-                     ui::text(rsiPeriodSubtitle(period),
-                              AppTextStyle::text10Regular().textTertiary(), {.maxLines = 1})})}
+                .child = ui::row(
+                    {rsiRadioDot(on, kBrand), ui::gap(10),
+                     ui::expanded(ui::column({ui::text("RSI " + std::to_string(period),
+                                                       AppTextStyle::text14SemiBold().color(
+                                                           on ? kBrand : AppColors::textPrimary()),
+                                                       {.maxLines = 1}),
+                                              ui::text(rsiPeriodSubtitle(period),
+                                                       AppTextStyle::text10Regular().textTertiary(),
+                                                       {.maxLines = 1})}))},
+                    {.cross = ui::CrossAxis::center})}
                                            .build()));
             if (row.size() == 2) {
               periods.push_back(ui::row(row, {.spacing = 10}));
@@ -656,6 +680,7 @@ void showAdvancedSheet(ui::BuildContext& ctx, std::shared_ptr<DeskScanNumberRowS
                   v == 0 ? std::string("Any") : std::to_string(static_cast<int>(v / 1000)) + "k+";
               chips.push_back(ui::expanded(ScannerChoiceTile{
                   .selected = selected,
+                  .look = ScannerTileLook::option,
                   .onTap =
                       [n, v] { n->setMinVolume(v > 0 ? std::optional<double>(v) : std::nullopt); },
                   .child = ui::sized(
@@ -680,6 +705,10 @@ void showAdvancedSheet(ui::BuildContext& ctx, std::shared_ptr<DeskScanNumberRowS
           }
           return ui::column(parts);
         });
+        // Without a discovery the sheet shows nothing.
+        Gtk::Widget* content = bc.read(rsiFilterProvider).discovery
+                                   ? ui::column({rsiCustomRangeTile(bc), ui::gap(12), rest})
+                                   : rest;
         ProviderContainer* pc = &bc.container();
         return ScannerSettingsSheet{.title = "Advanced",
                                     .icon = "sliders-horizontal",
@@ -955,16 +984,14 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
       for (std::size_t i = 0; i < std::size(kRsiSorts); ++i) {
         const RsiSort sort = kRsiSorts[i];
         const bool selected = q.sort == sort;
-        chips.push_back(ScannerQuickChip{.label = rsiSortLabel(sort),
-                                         .selected = selected,
-                                         .onTap =
-                                             [n, sort, selected] {
-                                               if (!selected) n->setSort(sort);
-                                             },
-                                         .memory = sortLooks_->chips[i],
-                                         .tinted = true,
-                                         .height = 34,
-                                         .lookMs = 180}
+        chips.push_back(ScannerQuickChip{
+            .label = rsiSortLabel(sort),
+            .selected = selected,
+            .onTap = selected ? std::function<void()>() : [n, sort] { n->setSort(sort); },
+            .memory = sortLooks_->chips[i],
+            .tinted = true,
+            .height = 34,
+            .lookMs = 180}
                             .build());
       }
       parts.push_back(
@@ -974,7 +1001,6 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
     {
       const int advanced = q.advancedCount();
       ui::BuildContext bc = c;
-      auto fields = rangeFields_;
       const Color lead = advanced > 0 ? kBrand : AppColors::textSecondary();
       ui::Children title{ui::text("Advanced", AppTextStyle::text13SemiBold().textPrimary())};
       if (advanced > 0) {
@@ -996,7 +1022,7 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
                            .padding = Insets::all(12),
                            .border = Border{1, advanced > 0 ? kBrand.withOpacityFactor(0.5)
                                                             : AppColors::border()}}),
-          [bc, fields]() mutable { showAdvancedSheet(bc, fields); }, {.name = "rsi-advanced"}));
+          [bc]() mutable { showAdvancedSheet(bc); }, {.name = "rsi-advanced"}));
       parts.push_back(ui::gap(14));
     }
     // Results.
@@ -1048,12 +1074,10 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
                                  .build();
         empty.push_back(relax);
         ui::BuildContext sheetCtx = c;
-        auto fields = rangeFields_;
         empty.push_back(ui::gap(10));
-        empty.push_back(
-            ui::tap(ui::text("Change filters", AppTextStyle::text12SemiBold().color(kBrand)),
-                    [sheetCtx, fields]() mutable { showAdvancedSheet(sheetCtx, fields); },
-                    {.name = "rsi-change-filters"}));
+        empty.push_back(ui::tap(
+            ui::text("Change filters", AppTextStyle::text12SemiBold().color(kBrand)),
+            [sheetCtx]() mutable { showAdvancedSheet(sheetCtx); }, {.name = "rsi-change-filters"}));
         Gtk::Widget* emptyColumn = ui::column(empty, {.cross = ui::CrossAxis::center});
         relax->set_halign(Gtk::ALIGN_FILL);  // the one full-width line of the card
         parts.push_back(
@@ -1220,7 +1244,7 @@ ui::Children RsiFilterPage::deskFilters(const RsiDiscovery& d, std::optional<boo
         n->scan();
       }}.build());
   if (q.useCustomRange) {
-    fine.push_back(rsiRangeRow(*pc, q, rangeFields_, "rsi-range", true));
+    fine.push_back(rsiRangeRow(*pc, q, rangeFields_, "rsi-range"));
   }
   if (!d.divergences.empty()) {
     std::vector<DeskOption<std::string>> divs{{.value = "", .label = "Any"}};

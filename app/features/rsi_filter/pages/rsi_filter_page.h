@@ -7,7 +7,8 @@
 // with the filter pane, a fitted table and an inspector. Both read rsiFilterProvider; live
 // results refresh silently every minute while the market is open. On the phone the gauge sweeps
 // to a new zone, the cards fade while a scan runs and the results area cross-fades between its
-// cases; the preview sheet is dragged between 40 % and 92 % and settles at 40, 62 or 92 %.
+// cases; the preview sheet is dragged between 40 % and 92 % and settles at 40, 62 or 92 %. The
+// advanced sheet sets a custom range with a two-thumb slider, the desktop pane with two fields.
 
 #include <memory>
 #include <optional>

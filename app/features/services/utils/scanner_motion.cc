@@ -100,6 +100,11 @@ ScannerKitLook scannerChoiceTileLook(bool selected, Color accent, const ScannerK
   return {theme.card, theme.border, 1, theme.textSecondary};
 }
 
+ScannerKitLook scannerOptionTileLook(bool selected, Color accent, const ScannerKitPalette& theme) {
+  if (selected) return {accent.withOpacityFactor(0.14), accent, 1.5, accent};
+  return {theme.background.withOpacityFactor(0.55), theme.border, 1, theme.textSecondary};
+}
+
 ScannerKitLook scannerKitLookFrame(const ScannerKitLook& from, const ScannerKitLook& to,
                                    double elapsedMs, int durationMs) {
   const double t = durationMs <= 0 ? 1 : std::clamp(elapsedMs / durationMs, 0.0, 1.0);

@@ -72,6 +72,7 @@ struct ScannerKitPalette {
   Color card;
   Color border;
   Color textSecondary;
+  Color background;
 };
 
 // A chip's look changes over 200 ms, a choice tile's over 180 ms (linear).
@@ -84,6 +85,9 @@ ScannerKitLook scannerChipLook(bool selected, Color accent, const ScannerKitPale
 ScannerKitLook scannerTintedChipLook(bool selected, Color accent, const ScannerKitPalette& theme);
 // Selected: the accent at 12 % with a 1.4 outline at 85 %; else the card with a 1.0 border.
 ScannerKitLook scannerChoiceTileLook(bool selected, Color accent, const ScannerKitPalette& theme);
+// An option tile: selected, the accent at 14 % with a 1.5 accent outline and an accent label;
+// else the background at 55 % with a 1.0 border.
+ScannerKitLook scannerOptionTileLook(bool selected, Color accent, const ScannerKitPalette& theme);
 // The look `elapsedMs` into a change from `from` to `to` that runs `durationMs`.
 ScannerKitLook scannerKitLookFrame(const ScannerKitLook& from, const ScannerKitLook& to,
                                    double elapsedMs, int durationMs);

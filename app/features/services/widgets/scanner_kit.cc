@@ -137,7 +137,8 @@ class KitLookBox : public Gtk::EventBox {
 };
 
 ScannerKitPalette kitPalette() {
-  return {AppColors::card(), AppColors::border(), AppColors::textSecondary()};
+  return {AppColors::card(), AppColors::border(), AppColors::textSecondary(),
+          AppColors::background()};
 }
 
 // The look a rebuilt chip or tile starts from: the other state's, when its memory saw that.
@@ -208,11 +209,13 @@ Gtk::Widget* ScannerQuickChipRow::build() const {
 
 Gtk::Widget* ScannerChoiceTile::build() const {
   const Color accent = color.value_or(kBrand);
-  const ScannerKitLook look = scannerChoiceTileLook(selected, accent, kitPalette());
+  auto lookOf = [&](bool on) {
+    return this->look == ScannerTileLook::option ? scannerOptionTileLook(on, accent, kitPalette())
+                                                 : scannerChoiceTileLook(on, accent, kitPalette());
+  };
+  const ScannerKitLook look = lookOf(selected);
   std::optional<ScannerKitLook> from;
-  if (auto was = lastShown(memory, selected)) {
-    from = scannerChoiceTileLook(*was, accent, kitPalette());
-  }
+  if (auto was = lastShown(memory, selected)) from = lookOf(*was);
   Gtk::Widget* content =
       ui::padding(child != nullptr ? child : ui::gap(0), insets.value_or(Insets::all(scaled(12))));
   auto* surface = Gtk::make_managed<KitLookBox>(content, look, from, kScannerChoiceTileLookMs,
@@ -384,8 +387,9 @@ Gtk::Widget* ScannerQuickChip::build() const {
   surface->show_all();
   return ui::tap(surface,
                  [fn = onTap] {
+                   if (!fn) return;  // an inert chip gives no feedback either
                    ui::Haptics::selectionClick();
-                   if (fn) fn();
+                   fn();
                  },
                  {.name = "chip:" + label});
 }

@@ -76,7 +76,8 @@ struct ScannerLookMemory {
 };
 
 // A pill chip; a rebuilt chip whose `memory` saw the other state changes its look over 200 ms
-// (or `lookMs`). A `tinted` chip draws its selection as a tint (`scannerTintedChipLook`).
+// (or `lookMs`). A `tinted` chip draws its selection as a tint (`scannerTintedChipLook`). A chip
+// without `onTap` is inert: a tap gives no haptic either.
 struct ScannerQuickChip {
   std::string label;
   bool selected = false;
@@ -90,10 +91,15 @@ struct ScannerQuickChip {
   Gtk::Widget* build() const;
 };
 
+// How a choice tile draws its selection: the kit's tint (`scannerChoiceTileLook`) or an option
+// tile's (`scannerOptionTileLook`).
+enum class ScannerTileLook { kit, option };
+
 // A selectable option tile; the whole tile takes taps. A rebuilt tile whose `memory` saw the
 // other state changes its look over 180 ms.
 struct ScannerChoiceTile {
   bool selected = false;
+  ScannerTileLook look = ScannerTileLook::kit;
   std::function<void()> onTap;
   Gtk::Widget* child = nullptr;
   std::optional<Color> color;    // none: brand green

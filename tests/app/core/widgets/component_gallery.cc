@@ -16,6 +16,7 @@
 #include "app/core/widgets/custom_tab_bar.h"
 #include "app/core/widgets/festive_decorations.h"
 #include "app/core/widgets/festive_kite.h"
+#include "app/core/widgets/range_slider.h"
 #include "app/core/widgets/sortable_universal_table.h"
 #include "app/core/widgets/state_views.h"
 #include "app/core/widgets_logic/table_sort.h"
@@ -236,6 +237,8 @@ Gtk::Widget* formsPage() {
               {.label = "Broker", .value = "", .options = {"Broker 1", "Broker 58"}}),
           customCheckboxGroup({.options = {"Buy", "Sell", "IPO"}, .selected = "Buy"}),
           customSearch({.hint = "Search stocks"}),
+          section("Range slider", Gtk::make_managed<RangeSlider>(RangeSlider::Options{},
+                                                                 RangeSliderValues{30, 70})),
           section("Pill tabs", customTabBarOnly({.labels = {"Overview", "Chart", "Depth", "News"},
                                                  .selectedColor = AppColors::textPrimary(),
                                                  .unselectedColor = AppColors::textSecondary(),

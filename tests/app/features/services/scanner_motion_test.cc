@@ -99,7 +99,8 @@ TEST(ScannerMotionTest, PageSwitchThumbAndLabelsFollowThePosition) {
 
 // A chip turns selected over 200 ms and a tile over 180 ms, linearly, and stay at their end.
 TEST(ScannerMotionTest, ChipAndTileLooksChangeOverTheirTimes) {
-  const ScannerKitPalette theme{Color::hex(0x202020), Color::hex(0x404040), Color::hex(0x808080)};
+  const ScannerKitPalette theme{Color::hex(0x202020), Color::hex(0x404040), Color::hex(0x808080),
+                                Color::hex(0x101010)};
   const Color red = Color::hex(0xDC2626);
   struct Case {
     std::string what;
@@ -141,6 +142,12 @@ TEST(ScannerMotionTest, ChipAndTileLooksChangeOverTheirTimes) {
   EXPECT_EQ(tile.outline, red.withOpacityFactor(0.85));
   EXPECT_DOUBLE_EQ(tile.outlineWidth, 1.4);
   EXPECT_DOUBLE_EQ(scannerChoiceTileLook(false, red, theme).outlineWidth, 1.0);
+  // An option tile: a 14 % tint with a full 1.5 outline, else the background at 55 %.
+  EXPECT_EQ(scannerOptionTileLook(true, red, theme),
+            (ScannerKitLook{red.withOpacityFactor(0.14), red, 1.5, red}));
+  EXPECT_EQ(scannerOptionTileLook(false, red, theme),
+            (ScannerKitLook{theme.background.withOpacityFactor(0.55), theme.border, 1,
+                            theme.textSecondary}));
 }
 
 TEST(ScannerMotionTest, AccentGradientRunsFromALighterColourToItself) {

@@ -2,6 +2,7 @@
 // with its cards and preview sheet, the desktop page (1280 px) with its table and inspector, in
 // both themes.
 #include <gtest/gtest.h>
+#include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
@@ -11,9 +12,11 @@
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/theme/app_colors.h"
 #include "app/core/ui/cross_fade.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/core/widgets/range_slider.h"
 #include "app/features/bollinger_scanner/notifiers/bollinger_scanner_notifier.h"
 #include "app/features/bollinger_scanner/pages/bollinger_scanner_page.h"
 #include "app/features/bollinger_scanner/repositories/bollinger_scanner_repository.h"
@@ -21,6 +24,7 @@
 #include "app/features/rsi_filter/notifiers/rsi_filter_notifier.h"
 #include "app/features/rsi_filter/pages/rsi_filter_page.h"
 #include "app/features/rsi_filter/repositories/rsi_filter_repository.h"
+#include "app/features/services/widgets/scanner_kit.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/ui/pointer_drag.h"
@@ -137,6 +141,59 @@ TEST_F(OscillatorPagesTest, RsiPhoneCardsAndPreview) {
   test::expectSheetDrags(t, 0.88, 0.5, 0.95);
   t.settle();
   t.screenshot("rsi-900-dark-advanced");
+  // The period tiles and volume segments draw as option tiles: the selected one tinted at 14 %
+  // with a full 1.5 outline, the others the background at 55 %.
+  const ScannerKitPalette theme{AppColors::card(), AppColors::border(), AppColors::textSecondary(),
+                                AppColors::background()};
+  auto tileAround = [&](const std::string& text) -> Gtk::Widget* {
+    Gtk::Widget* w = t.findText(text);
+    while (w != nullptr && w->get_name() != "choice-tile") w = w->get_parent();
+    return w;
+  };
+  const Color brand = Color::hex(0x009E72);
+  ASSERT_NE(tileAround("RSI 14"), nullptr);
+  EXPECT_EQ(drawnKitLook(tileAround("RSI 14")), scannerOptionTileLook(true, brand, theme));
+  EXPECT_EQ(drawnKitLook(tileAround("1k+")), scannerOptionTileLook(false, brand, theme));
+  // The custom range shows a two-thumb slider over 0..100. A drag takes the nearer thumb and
+  // moves its bound in whole steps, showing the values meanwhile; the thumbs stop at each other;
+  // the arrow keys move the focused thumb and Tab passes to the other. Nothing scans meanwhile.
+  EXPECT_EQ(t.find("rsi-range-slider"), nullptr);
+  auto* toggle = dynamic_cast<Gtk::Button*>(t.find("rsi-custom-range"));
+  ASSERT_NE(toggle, nullptr);
+  toggle->clicked();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("rsi-range-slider") != nullptr; }));
+  t.settle();
+  auto* slider = dynamic_cast<RangeSlider*>(t.find("rsi-range-slider"));
+  ASSERT_NE(slider, nullptr);
+  const RangeSliderScale scale = slider->scale();
+  auto at = [&](double v) { return rangeSliderPosition(scale, v); };
+  const auto range = [&] { return std::pair(rsi(t).query.min, rsi(t).query.max); };
+  EXPECT_TRUE(rsi(t).query.useCustomRange);
+  test::dragAcross(t, slider, at(30) + 2, at(20), false);
+  EXPECT_TRUE(slider->labelsShown());
+  test::pointerAcross(slider, GDK_BUTTON_RELEASE, at(20));
+  t.pump();
+  EXPECT_FALSE(slider->labelsShown());
+  EXPECT_EQ(range(), std::pair(20.0, 70.0));
+  test::dragAcross(t, slider, at(70) - 2, at(85.3));
+  EXPECT_EQ(range(), std::pair(20.0, 85.0));
+  test::dragAcross(t, slider, at(20), at(97));
+  EXPECT_EQ(range(), std::pair(85.0, 85.0));
+  t.key(GDK_KEY_Left);
+  t.key(GDK_KEY_Left);
+  t.key(GDK_KEY_Tab);
+  t.key(GDK_KEY_Right);
+  EXPECT_EQ(range(), std::pair(83.0, 86.0));
+  EXPECT_TRUE(t.hasText("RSI 83-86"));
+  t.advance(std::chrono::milliseconds(400));
+  EXPECT_FALSE(rsi(t).isScanning);
+  t.screenshot("rsi-900-dark-range");
+  ASSERT_TRUE(rsi(t).responseQuery.has_value());
+  EXPECT_NE(rsi(t).responseQuery->min, 83);
+  ASSERT_TRUE(t.tap("Show results"));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return !rsi(t).isScanning && rsi(t).responseQuery->min == 83; }, 30000));
+  EXPECT_EQ(rsi(t).responseQuery->max, 86);
 }
 
 // The sample backend's RSI repository, whose scans fail while `failScans` is set and wait for
