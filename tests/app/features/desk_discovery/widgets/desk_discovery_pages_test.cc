@@ -433,9 +433,18 @@ TEST(DeskDiscoveryPagesTest, AiWatchlistPicksFactorsAndLiquidityTyping) {
   }
   t.screenshot("desk_ai_watchlist_1280_dark");
   // Typed a key at a time, a minimum price keeps the caret in its field while its first digit
-  // brings the reset link.
+  // brings the reset link, and the fields stay where they were.
   auto* price = dynamic_cast<Gtk::Entry*>(t.find("ai-min-price"));
   ASSERT_NE(price, nullptr);
+  EXPECT_FALSE(t.hasText("Reset"));
+  auto placeOf = [&](const char* name) {
+    Gtk::Widget* w = t.find(name);
+    int x = -1, y = -1;
+    if (w != nullptr) w->translate_coordinates(*w->get_toplevel(), 0, 0, x, y);
+    return std::pair{x, y};
+  };
+  const auto pricePlace = placeOf("ai-min-price");
+  const auto turnoverPlace = placeOf("ai-min-turnover");
   price->grab_focus();
   price->select_region(0, -1);
   for (guint key : {GDK_KEY_1, GDK_KEY_5, GDK_KEY_0}) {
@@ -448,6 +457,8 @@ TEST(DeskDiscoveryPagesTest, AiWatchlistPicksFactorsAndLiquidityTyping) {
   EXPECT_EQ(price->get_text(), "150");
   EXPECT_TRUE(price->has_focus());
   EXPECT_TRUE(t.hasText("Reset"));
+  EXPECT_EQ(placeOf("ai-min-price"), pricePlace);
+  EXPECT_EQ(placeOf("ai-min-turnover"), turnoverPlace);
   // Typing a minimum turnover in lakh: 12.5 sets 1250000 once the wait is over.
   ASSERT_TRUE(t.enter("ai-min-turnover", "12.5"));
   t.advance(300ms);
