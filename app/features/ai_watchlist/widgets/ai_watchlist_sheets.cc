@@ -374,7 +374,8 @@ Gtk::Widget* wlStepped(WlSheetRun& run, std::function<Gtk::Widget*(double)> buil
 
 // Block `index` of the sheet fading in while it rises 14 px into place: it starts 40 ms after
 // the one before it and takes 250 ms of the entry run.
-Gtk::Widget* wlStaggered(const std::shared_ptr<WlSheetMotion>& motion, int index, Gtk::Widget* child) {
+Gtk::Widget* wlStaggered(const std::shared_ptr<WlSheetMotion>& motion, int index,
+                         Gtk::Widget* child) {
   const double begin = std::min(0.08 * index, 0.6);
   const double end = std::min(begin + 0.5, 1.0);
   auto frame = [motion, begin, end](double, int) {
@@ -401,7 +402,92 @@ void setRgba(const Cairo::RefPtr<Cairo::Context>& cr, Color c, double a) {
   cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, a);
 }
 
-// Daily candles with the 50-session average over them and a dashed line at the last price.
+}  // namespace
+
+void paintWatchlistPrices(const Cairo::RefPtr<Cairo::Context>& cr,
+                          const std::vector<OhlcPoint>& bars,
+                          const std::vector<std::optional<double>>& sma, double progress, double w,
+                          double h) {
+  progress = std::clamp(progress, 0.0, 1.0);
+  if (bars.size() < 3) return;
+  const size_t n = bars.size();
+  double lo = 1e300, hi = -1e300;
+  for (const OhlcPoint& b : bars) lo = std::min(lo, *b.low), hi = std::max(hi, *b.high);
+  for (const auto& v : sma) {
+    if (v) lo = std::min(lo, *v), hi = std::max(hi, *v);
+  }
+  if (!std::isfinite(lo) || !std::isfinite(hi) || hi <= lo) return;
+  for (double f : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+    setRgba(cr, AppColors::border(), 0.4);
+    cr->set_line_width(1);
+    cr->move_to(0, f * h);
+    cr->line_to(w, f * h);
+    cr->stroke();
+  }
+  const double plot = w - 4;
+  const double body = std::max(1.6, plot / static_cast<double>(n) * 0.6);
+  const double lo2 = lo - 0.06 * (hi - lo);
+  const double span = hi + 0.06 * (hi - lo) - lo2;
+  auto xOf = [&](size_t j) {
+    return 2 + plot * static_cast<double>(j) / static_cast<double>(n - 1);
+  };
+  auto yOf = [&](double v) { return (1 - (v - lo2) / span) * h; };
+  for (size_t j = 0; j < n; ++j) {
+    const OhlcPoint& b = bars[j];
+    const double c = *b.close;
+    const double mid = (*b.open + c) / 2;
+    auto grown = [&](double v) { return yOf(mid + (v - mid) * progress); };
+    const Color col = *b.open <= c ? AppColors::gain() : AppColors::loss();
+    setRgba(cr, col, b.live ? 0.6 : 0.9);
+    cr->set_line_width(1.1);
+    cr->move_to(xOf(j), grown(*b.high));
+    cr->line_to(xOf(j), grown(*b.low));
+    cr->stroke();
+    const double top = grown(std::max(*b.open, c));
+    const double bottom = std::max(top + 0.8, grown(std::min(*b.open, c)));
+    paint::roundedRect(cr, xOf(j) - body / 2, top, body, bottom - top,
+                       std::min({1.4, body / 2, (bottom - top) / 2}));
+    setRgba(cr, col, 1.0);
+    if (b.live) {
+      cr->stroke();
+    } else {
+      cr->fill();
+    }
+  }
+  setRgba(cr, kBrandGreen, 0.9);
+  cr->set_line_width(2);
+  cr->set_line_join(Cairo::LINE_JOIN_ROUND);
+  const size_t drawn = static_cast<size_t>(std::ceil(static_cast<double>(n) * progress));
+  bool drawing = false;
+  for (size_t j = 0; j < drawn && j < sma.size(); ++j) {
+    if (!sma[j]) {
+      drawing = false;
+      continue;
+    }
+    if (drawing) {
+      cr->line_to(xOf(j), yOf(*sma[j]));
+    } else {
+      cr->move_to(xOf(j), yOf(*sma[j]));
+      drawing = true;
+    }
+  }
+  cr->stroke();
+  const double last = *bars.back().close;
+  setRgba(cr, AppColors::textSecondary(), 0.5 * progress);
+  cr->set_line_width(1);
+  std::vector<double> dashes{5, 4};
+  cr->set_dash(dashes, 0);
+  cr->move_to(0, yOf(last));
+  cr->line_to(w, yOf(last));
+  cr->stroke();
+  cr->unset_dash();
+  setRgba(cr, AppColors::textPrimary(), progress);
+  cr->arc(xOf(n - 1), yOf(last), 2.6, 0, 2 * M_PI);
+  cr->fill();
+}
+
+namespace {
+
 // The chart run grows every candle from the middle of its body and draws the average from left
 // to right; the run starts when the chart is first shown, not again when it is built anew.
 Gtk::Widget* priceChart(const OhlcSeries& series, const std::shared_ptr<WlSheetMotion>& motion,
@@ -411,82 +497,8 @@ Gtk::Widget* priceChart(const OhlcSeries& series, const std::shared_ptr<WlSheetM
   const auto sma = alignSma(series, simpleMovingAverage(series));
   Gtk::DrawingArea* area = ui::paint(
       [bars, sma, motion](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-        const double progress =
-            std::clamp(applyCurve(Curve::easeOutCubic, motion->chart.t()), 0.0, 1.0);
-        const size_t n = bars.size();
-        double lo = 1e300, hi = -1e300;
-        for (const OhlcPoint& b : bars) lo = std::min(lo, *b.low), hi = std::max(hi, *b.high);
-        for (const auto& v : sma) {
-          if (v) lo = std::min(lo, *v), hi = std::max(hi, *v);
-        }
-        if (!std::isfinite(lo) || !std::isfinite(hi) || hi <= lo) return;
-        for (double f : {0.0, 0.25, 0.5, 0.75, 1.0}) {
-          setRgba(cr, AppColors::border(), 0.4);
-          cr->set_line_width(1);
-          cr->move_to(0, f * h);
-          cr->line_to(w, f * h);
-          cr->stroke();
-        }
-        const double plot = w - 4;
-        const double body = std::max(1.6, plot / static_cast<double>(n) * 0.6);
-        const double lo2 = lo - 0.06 * (hi - lo);
-        const double span = hi + 0.06 * (hi - lo) - lo2;
-        auto xOf = [&](size_t j) {
-          return 2 + plot * static_cast<double>(j) / static_cast<double>(n - 1);
-        };
-        auto yOf = [&](double v) { return (1 - (v - lo2) / span) * h; };
-        for (size_t j = 0; j < n; ++j) {
-          const OhlcPoint& b = bars[j];
-          const double c = *b.close;
-          const double mid = (*b.open + c) / 2;
-          auto grown = [&](double v) { return yOf(mid + (v - mid) * progress); };
-          const Color col = *b.open <= c ? AppColors::gain() : AppColors::loss();
-          setRgba(cr, col, b.live ? 0.6 : 0.9);
-          cr->set_line_width(1.1);
-          cr->move_to(xOf(j), grown(*b.high));
-          cr->line_to(xOf(j), grown(*b.low));
-          cr->stroke();
-          const double top = grown(std::max(*b.open, c));
-          const double bottom = std::max(top + 0.8, grown(std::min(*b.open, c)));
-          paint::roundedRect(cr, xOf(j) - body / 2, top, body, bottom - top,
-                             std::min({1.4, body / 2, (bottom - top) / 2}));
-          setRgba(cr, col, 1.0);
-          if (b.live) {
-            cr->stroke();
-          } else {
-            cr->fill();
-          }
-        }
-        setRgba(cr, kBrandGreen, 0.9);
-        cr->set_line_width(2);
-        cr->set_line_join(Cairo::LINE_JOIN_ROUND);
-        const size_t drawn = static_cast<size_t>(std::ceil(static_cast<double>(n) * progress));
-        bool drawing = false;
-        for (size_t j = 0; j < drawn && j < sma.size(); ++j) {
-          if (!sma[j]) {
-            drawing = false;
-            continue;
-          }
-          if (drawing) {
-            cr->line_to(xOf(j), yOf(*sma[j]));
-          } else {
-            cr->move_to(xOf(j), yOf(*sma[j]));
-            drawing = true;
-          }
-        }
-        cr->stroke();
-        const double last = *bars.back().close;
-        setRgba(cr, AppColors::textSecondary(), 0.5 * progress);
-        cr->set_line_width(1);
-        std::vector<double> dashes{5, 4};
-        cr->set_dash(dashes, 0);
-        cr->move_to(0, yOf(last));
-        cr->line_to(w, yOf(last));
-        cr->stroke();
-        cr->unset_dash();
-        setRgba(cr, AppColors::textPrimary(), progress);
-        cr->arc(xOf(n - 1), yOf(last), 2.6, 0, 2 * M_PI);
-        cr->fill();
+        paintWatchlistPrices(cr, bars, sma, applyCurve(Curve::easeOutCubic, motion->chart.t()), w,
+                             h);
       },
       {.height = 200});
   area->set_name("wl-price-chart");
@@ -574,9 +586,9 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
                     {.spacing = 2}))},
                {.spacing = 8}),
        wlStepped(motion->viz,
-               [s = row.score](double t) {
-                 return wlScoreMeter(s, applyCurve(Curve::easeOutCubic, t), 12);
-               }),
+                 [s = row.score](double t) {
+                   return wlScoreMeter(s, applyCurve(Curve::easeOutCubic, t), 12);
+                 }),
        ui::row(
            {ui::expanded(
                 ui::column({ui::center(ui::text(std::to_string(row.baseScore),
@@ -590,7 +602,7 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
       {.spacing = 12}));
   auto grown = [motion](std::function<Gtk::Widget*(double)> build) {
     return wlStepped(motion->viz,
-                   [build](double t) { return build(applyCurve(Curve::easeOutCubic, t)); });
+                     [build](double t) { return build(applyCurve(Curve::easeOutCubic, t)); });
   };
   const bool charted = candles.hasData() && candles.value() != nullptr;
   ui::Children blocks{
@@ -615,15 +627,15 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
                             {.spacing = 6})},
                    {.spacing = 12}))},
               {.spacing = 12})),
-      wlStaggered(
-          motion, 3,
-          ui::column({sectionHead("Price over 6 months", "chart-candlestick",
-                                  "Above the green line means the trend is up."),
-                      wlPanel(charted ? priceChart(*candles.value(), motion, root)
-                              : candles.hasError()
-                                  ? chartUnavailable()
-                                  : ui::sized(ui::center(ui::spinner(24, kBrandGreen)), -1, 200))},
-                     {.spacing = 12}))};
+      wlStaggered(motion, 3,
+                  ui::column(
+                      {sectionHead("Price over 6 months", "chart-candlestick",
+                                   "Above the green line means the trend is up."),
+                       wlPanel(charted ? priceChart(*candles.value(), motion, root)
+                               : candles.hasError()
+                                   ? chartUnavailable()
+                                   : ui::sized(ui::center(ui::spinner(24, kBrandGreen)), -1, 200))},
+                      {.spacing = 12}))};
   if (boost != 0) {
     ui::Children lines;
     if (row.structureBonus != 0) {
@@ -646,9 +658,9 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
                               {.spacing = 8}));
     }
     blocks.push_back(wlStaggered(motion, static_cast<int>(blocks.size()),
-                               ui::column({sectionHead("Big-player activity", "users"),
-                                           wlPanel(ui::column(lines, {.spacing = 10}))},
-                                          {.spacing = 12})));
+                                 ui::column({sectionHead("Big-player activity", "users"),
+                                             wlPanel(ui::column(lines, {.spacing = 10}))},
+                                            {.spacing = 12})));
   }
   if (!row.tags.empty()) {
     ui::Children tags;
@@ -664,9 +676,9 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
     }
     blocks.push_back(
         wlStaggered(motion, static_cast<int>(blocks.size()),
-                  ui::column({sectionHead("Things we noticed", "eye"),
-                              wlPanel(ui::wrap(tags, {.spacing = 6, .runSpacing = 6}))},
-                             {.spacing = 12})));
+                    ui::column({sectionHead("Things we noticed", "eye"),
+                                wlPanel(ui::wrap(tags, {.spacing = 6, .runSpacing = 6}))},
+                               {.spacing = 12})));
   }
   Gtk::Widget* header = ui::row(
       {ui::expanded(ui::column({ui::text(row.symbol, AppTextStyle().size(18).bold().textPrimary()),
@@ -725,9 +737,8 @@ Gtk::Widget* watchlistRowTile(int rank, const WatchlistRow& row, std::function<v
         },
         {.width = 56, .height = static_cast<int>(0.54 * 56)});
     dial->set_name("wl-score-gauge");
-    Gtk::Label* number =
-        ui::text(std::to_string(static_cast<int>(std::lround(score))),
-                 AppTextStyle().size(0.26 * 56).weight(800).height(1.0).color(sc));
+    Gtk::Label* number = ui::text(std::to_string(static_cast<int>(std::lround(score))),
+                                  AppTextStyle().size(0.26 * 56).weight(800).height(1.0).color(sc));
     number->set_name("wl-score-number");
     return ui::column({ui::center(dial), ui::gap(3), ui::center(number)});
   };

@@ -4,11 +4,16 @@
 // save, alert and stock-page actions; a fresh per-stock reading replaces the scan's row when it
 // arrives), the filters (liquidity guard and its two limits) and the guide.
 
+#include <cairomm/context.h>
+
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/core/ui/consumer.h"
 #include "app/features/ai_watchlist/models/ai_watchlist_models.h"
+#include "app/features/charts/models/ohlc.h"
 
 namespace veltaro {
 
@@ -27,6 +32,15 @@ Gtk::Widget* watchlistFactorBars(const WatchlistRow& row,
 // The seven factor scores on a radar `size` across, in the row's score colour; the score shape
 // grows from the centre with `progress`.
 Gtk::Widget* watchlistRadar(const WatchlistRow& row, int size, double progress = 1);
+// The detail sheet's price chart on a `w` x `h` canvas: a candle per complete bar with the
+// 50-session average over them and a dashed line and dot at the last close. At `progress` p of
+// the entry run (0..1) each candle stands at p of its height around its body's middle, the
+// average reaches the first ceil(n * p) bars and the last-price marks fade in; fewer than three
+// bars, or prices without a range, paint nothing.
+void paintWatchlistPrices(const Cairo::RefPtr<Cairo::Context>& cr,
+                          const std::vector<OhlcPoint>& bars,
+                          const std::vector<std::optional<double>>& sma, double progress, double w,
+                          double h);
 
 // One row of the list: score, rank, symbol, name, price, change and strength chips. With
 // `animate`, its gauge counts up from 0 over 1100 ms, each rank starting 45 ms after the one

@@ -456,6 +456,16 @@ Gtk::Widget* DeskAiWatchlistPage::filterPane(ui::BuildContext& ctx) {
                     .build();
             reset->set_no_show_all(true);
             reset->set_visible(v.showReset);
+            // While the link is hidden an empty, untouchable one of the same make keeps its room,
+            // so the fields under the title keep their place (and the one being typed in stays
+            // in view) when it shows.
+            Gtk::Widget* room = DeskLinkButton{.label = "", .icon = "rotate-ccw"}.build();
+            room->set_opacity(0);
+            room->set_sensitive(false);
+            room->set_can_focus(false);
+            room->set_no_show_all(true);
+            room->set_visible(!v.showReset);
+            Gtk::Widget* resetSlot = ui::row({reset, room});
             return DeskPaneSection{
                 .title = "Liquidity",
                 .child = ui::column(
@@ -468,7 +478,7 @@ Gtk::Widget* DeskAiWatchlistPage::filterPane(ui::BuildContext& ctx) {
                                          }}
                               .build()}),
                      ui::gap(10), fields}),
-                .trailing = reset}
+                .trailing = resetSlot}
                 .build();
           });
   return ui::column({choices, liquidity});

@@ -4,10 +4,13 @@
 #include <gtkmm/container.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 #include <sigc++/adaptors/track_obj.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "app/core/ui/discard.h"
 #include "app/core/widgets/paint_helpers.h"
@@ -238,6 +241,27 @@ Gtk::Widget* discoNarrowFields(Gtk::Widget* w) {
   return w;
 }
 
+namespace {
+
+Gtk::ScrolledWindow* scrollOf(Gtk::Widget& w) {
+  return dynamic_cast<Gtk::ScrolledWindow*>(
+      Glib::wrap(gtk_widget_get_ancestor(w.gobj(), GTK_TYPE_SCROLLED_WINDOW), true));
+}
+
+// Scrolls the pane holding `w` to `value` once its range allows it; false while it is not laid
+// out yet.
+bool scrollTo(Gtk::Widget& w, double value) {
+  Gtk::ScrolledWindow* sw = scrollOf(w);
+  if (sw == nullptr) return false;
+  auto adj = sw->get_vadjustment();
+  const double end = adj->get_upper() - adj->get_page_size();
+  if (end <= 0) return false;
+  adj->set_value(std::min(value, end));
+  return true;
+}
+
+}  // namespace
+
 DiscoCarriedPane::~DiscoCarriedPane() {
   if (object_ != nullptr)
     g_object_remove_weak_pointer(object_, reinterpret_cast<gpointer*>(&object_));
@@ -253,15 +277,29 @@ Gtk::Widget* DiscoCarriedPane::take(const std::function<Gtk::Widget*()>& make) {
       auto* focus = dynamic_cast<Gtk::Entry*>(window->get_focus());
       if (focus != nullptr && focus->is_ancestor(*widget_)) typing = focus;
     }
+    // The new build scrolls the pane from its top: it goes back to where the user left it once
+    // it is laid out, so the controls stay put under the pointer and the caret.
+    double scrolled = 0;
+    if (auto* sw = scrollOf(*widget_)) scrolled = sw->get_vadjustment()->get_value();
     if (auto* parent = dynamic_cast<Gtk::Container*>(widget_->get_parent()))
       parent->remove(*widget_);
+    if (scrolled > 0 && dark_ == dark) {
+      Gtk::Widget* pane = widget_;
+      auto once = std::make_shared<sigc::connection>();
+      *once = pane->signal_size_allocate().connect([pane, scrolled, once](Gtk::Allocation&) {
+        if (scrollTo(*pane, scrolled)) once->disconnect();
+      });
+    }
     if (typing != nullptr && dark_ == dark) {
       const int caret = typing->get_position();
+      Gtk::Widget* pane = widget_;
       Glib::signal_idle().connect_once(sigc::track_obj(
-                                           [typing, caret] {
+                                           [typing, caret, pane, scrolled] {
                                              if (!typing->get_mapped()) return;
                                              typing->grab_focus_without_selecting();
                                              typing->set_position(caret);
+                                             // Taking the focus may have scrolled the pane.
+                                             if (scrolled > 0) scrollTo(*pane, scrolled);
                                            },
                                            *typing),
                                        G_PRIORITY_HIGH_IDLE);

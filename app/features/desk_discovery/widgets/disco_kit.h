@@ -123,7 +123,7 @@ Gtk::Widget* discoInspectorSkeleton();
 Gtk::Widget* discoNarrowFields(Gtk::Widget* w);
 
 // A filter pane built once and moved into every build of its page, so a reload keeps a field's
-// focus and caret; built again after a theme switch.
+// focus and caret and the pane's scroll place; built again after a theme switch.
 class DiscoCarriedPane {
  public:
   ~DiscoCarriedPane();

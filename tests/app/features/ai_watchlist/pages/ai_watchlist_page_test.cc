@@ -1,15 +1,18 @@
 // The phone AI watchlist on the sample backend: the scored picks, each with its score gauge, and
 // a pick's detail sheet with the factor radar, the score scale and the factor bars, in both
 // themes at 900 px. Then the motion on the test's animation time: the rows' gauges count up one
-// after another and stay at rest when the list is built again; the sheet's score counts up, and
-// its chart's series is read once for a sheet reopened within 180 s.
+// after another and stay at rest when the list is built again; the sheet's score counts up, its
+// chart draws itself once the series is there, and the series is read once for a sheet reopened
+// within 180 s.
 #include "app/features/ai_watchlist/pages/ai_watchlist_page.h"
 
 #include <gtest/gtest.h>
 
+#include <cairomm/surface.h>
 #include <gtkmm/label.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
 #include "app/features/charts/repositories/price_chart_repository.h"
@@ -120,9 +123,36 @@ TEST(AiWatchlistPageTest, GaugesAndTheSheetCountUpOnTheAnimationTime) {
                       fresh = r.ok() && r.value() ? r.value()->score : std::stoi(scores[0]);
                     });
   ASSERT_TRUE(t.pumpUntil([&] { return fresh.has_value(); }, kSlow));
+  // How tall the chart's tallest mark is, off its grid lines.
+  auto tallestMark = [&] {
+    Gtk::Widget* chart = t.find("wl-price-chart");
+    const int w = chart->get_allocated_width(), h = chart->get_allocated_height();
+    auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, w, h);
+    gtk_widget_draw(chart->gobj(), Cairo::Context::create(surface)->cobj());
+    surface->flush();
+    auto onGrid = [h](int y) {
+      for (double f : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+        if (std::abs(y + 0.5 - f * h) < 1.5) return true;
+      }
+      return false;
+    };
+    int tallest = 0;
+    for (int x = 0; x < w; ++x) {
+      int painted = 0;
+      for (int y = 0; y < h; ++y) {
+        if (!onGrid(y) && surface->get_data()[y * surface->get_stride() + x * 4 + 3] > 0) ++painted;
+      }
+      tallest = std::max(tallest, painted);
+    }
+    return tallest;
+  };
   ASSERT_TRUE(t.tap("#1"));
   ASSERT_TRUE(t.pumpUntil([&] { return texts("wl-score-count").size() == 1; }, kSlow));
   EXPECT_EQ(texts("wl-score-count").front(), "0");
+  // The chart's run starts with the series: every candle a sliver at its body's middle, no wick
+  // and no average line yet; all of it once the run is over.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("wl-price-chart") != nullptr; }, kSlow));
+  EXPECT_LE(tallestMark(), 3);
   t.pump();
   time.advance(450);
   const int midway = std::stoi(texts("wl-score-count").front());
@@ -132,6 +162,7 @@ TEST(AiWatchlistPageTest, GaugesAndTheSheetCountUpOnTheAnimationTime) {
   EXPECT_EQ(texts("wl-score-count").front(), std::to_string(*fresh));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("wl-price-chart") != nullptr; }, kSlow));
   EXPECT_EQ(charts->requests, 1);
+  EXPECT_GT(tallestMark(), 20);
   t.key(GDK_KEY_Escape);
   ASSERT_TRUE(t.pumpUntil([&] { return texts("wl-score-count").empty(); }));
   // Reopened two minutes later: the chart at once, without asking again.

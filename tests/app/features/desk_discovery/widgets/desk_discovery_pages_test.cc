@@ -4,8 +4,10 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
+
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <nlohmann/json.hpp>
 #include <set>
@@ -433,9 +435,28 @@ TEST(DeskDiscoveryPagesTest, AiWatchlistPicksFactorsAndLiquidityTyping) {
   }
   t.screenshot("desk_ai_watchlist_1280_dark");
   // Typed a key at a time, a minimum price keeps the caret in its field while its first digit
-  // brings the reset link.
+  // brings the reset link, and the fields stay where they were in a pane scrolled to its end.
+  t.resize(1280, 340);
   auto* price = dynamic_cast<Gtk::Entry*>(t.find("ai-min-price"));
   ASSERT_NE(price, nullptr);
+  EXPECT_FALSE(t.hasText("Reset"));
+  {
+    auto* pane = dynamic_cast<Gtk::ScrolledWindow*>(price->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+    ASSERT_NE(pane, nullptr);
+    auto adj = pane->get_vadjustment();
+    ASSERT_GT(adj->get_upper() - adj->get_page_size(), 30)
+        << adj->get_upper() << " " << adj->get_page_size() << " " << pane->get_allocated_height();
+    adj->set_value(adj->get_upper() - adj->get_page_size());
+    t.pump();
+  }
+  auto placeOf = [&](const char* name) {
+    Gtk::Widget* w = t.find(name);
+    int x = -1, y = -1;
+    if (w != nullptr) w->translate_coordinates(*w->get_toplevel(), 0, 0, x, y);
+    return std::pair{x, y};
+  };
+  const auto pricePlace = placeOf("ai-min-price");
+  const auto turnoverPlace = placeOf("ai-min-turnover");
   price->grab_focus();
   price->select_region(0, -1);
   for (guint key : {GDK_KEY_1, GDK_KEY_5, GDK_KEY_0}) {
@@ -446,8 +467,11 @@ TEST(DeskDiscoveryPagesTest, AiWatchlistPicksFactorsAndLiquidityTyping) {
   price = dynamic_cast<Gtk::Entry*>(t.find("ai-min-price"));
   ASSERT_NE(price, nullptr);
   EXPECT_EQ(price->get_text(), "150");
-  EXPECT_TRUE(price->has_focus());
+  EXPECT_TRUE(price->is_focus());  // the window's focus (a resized test window loses its own)
   EXPECT_TRUE(t.hasText("Reset"));
+  EXPECT_EQ(placeOf("ai-min-price"), pricePlace);
+  EXPECT_EQ(placeOf("ai-min-turnover"), turnoverPlace);
+  t.resize(1280, 860);
   // Typing a minimum turnover in lakh: 12.5 sets 1250000 once the wait is over.
   ASSERT_TRUE(t.enter("ai-min-turnover", "12.5"));
   t.advance(300ms);
