@@ -124,6 +124,14 @@ Gtk::Widget* keyValueTile(const std::string& key, const std::string& value, KeyV
   return tile;
 }
 
+Gtk::Widget* customAppBarSubtitle(const std::string& text) {
+  const bool dark = AppColors::isDark();
+  return ui::text(text,
+                  AppTextStyle::text12Regular().poppins().color(dark ? Color::hex(0x6E8094)
+                                                                     : Color::hex(0x64748B)),
+                  {.maxLines = 1});
+}
+
 Gtk::Widget* customAppBar(CustomAppBarOptions o) {
   const bool dark = AppColors::isDark();
   Color bg = o.background.value_or(dark ? Color::hex(0x030712) : Color::hex(0xECF3FF));
@@ -149,11 +157,10 @@ Gtk::Widget* customAppBar(CustomAppBarOptions o) {
   }
   ui::Children titleKids = {
       ui::text(o.title, AppTextStyle::text16Bold().spaceGrotesk().color(fg), {.maxLines = 1})};
-  if (!o.subtitle.empty()) {
-    titleKids.push_back(ui::text(o.subtitle,
-                                 AppTextStyle::text12Regular().poppins().color(
-                                     dark ? Color::hex(0x6E8094) : Color::hex(0x64748B)),
-                                 {.maxLines = 1}));
+  if (o.subtitleWidget != nullptr) {
+    titleKids.push_back(o.subtitleWidget);
+  } else if (!o.subtitle.empty()) {
+    titleKids.push_back(customAppBarSubtitle(o.subtitle));
   }
   auto* titles = ui::column(titleKids, {.main = ui::MainAxis::center});
   ui::Children kids = {leading, ui::gap(8), ui::expanded(titles)};

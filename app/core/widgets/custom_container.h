@@ -46,6 +46,8 @@ Gtk::Widget* keyValueTile(const std::string& key, const std::string& value,
 struct CustomAppBarOptions {
   std::string title;
   std::string subtitle;
+  // Shown in place of `subtitle` (a region whose text follows a live value).
+  Gtk::Widget* subtitleWidget = nullptr;
   Gtk::Widget* leading = nullptr;  // replaces the back button
   std::vector<Gtk::Widget*> actions;
   int toolbarHeight = 56;
@@ -55,6 +57,8 @@ struct CustomAppBarOptions {
   std::function<void()> onBack;
 };
 Gtk::Widget* customAppBar(CustomAppBarOptions options);
+// The header's subtitle text, as `customAppBar` shows it.
+Gtk::Widget* customAppBarSubtitle(const std::string& text);
 
 // The app-wide back action of page headers (the router sets it: pop the current page).
 void setAppBarBackHandler(std::function<void(Gtk::Widget* origin)> handler);

@@ -779,7 +779,12 @@ class NumberEntry : public Gtk::Entry, public ui::Patchable {
     set_input_purpose(other->get_input_purpose());
     if (get_placeholder_text() != other->get_placeholder_text())
       set_placeholder_text(other->get_placeholder_text());
-    if (get_text() != other->get_text()) set_text(other->get_text());
+    if (get_text() != other->get_text()) {
+      set_text(other->get_text());
+      // A number set while the person types (a clamp) leaves the caret after it, where the next
+      // key goes on.
+      if (has_focus()) set_position(-1);
+    }
   }
 
  private:

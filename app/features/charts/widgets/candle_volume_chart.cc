@@ -177,6 +177,9 @@ Gtk::Widget* CandleVolumeChart::buildArea() {
   auto* box = Gtk::make_managed<WheelBox>();
   box->add(*area);
   box->set_visible_window(false);
+  // The drawing area has a window of its own that asks for no pointer events: under it, the
+  // box's input window would get none of them, so it lies above the area.
+  box->set_above_child(true);
   box->set_name("candle-chart-area");
   box->add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK | Gdk::BUTTON_PRESS_MASK |
                   Gdk::BUTTON_RELEASE_MASK | Gdk::POINTER_MOTION_MASK | Gdk::TOUCH_MASK |

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/view_region.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_controls.h"
@@ -45,65 +46,106 @@ Gtk::Widget* well(Gtk::Widget* content) {
 }
 
 // Folds the stock's live price into its candles while the candle style is chosen and the market
-// is open. A region of no size that runs on every update of the stock.
+// is open. A region of no size that runs on every update of the stock and keeps the one widget it
+// shows.
 Gtk::Widget* liveTicks(ui::BuildContext& ctx, const std::string& symbol) {
   return ui::consumer(ctx, [symbol](ui::BuildContext& c) {
+    auto shown = [&c]() -> Gtk::Widget* {
+      const auto children =
+          c.region() != nullptr ? c.region()->get_children() : std::vector<Gtk::Widget*>{};
+      return children.empty() ? ui::gap(0) : children.front();
+    };
     const std::optional<StockModel>& stock = c.watch(deskLiveStockProvider(symbol));
-    if (!stock || !(stock->ltp > 0)) return ui::gap(0);
-    if (c.read(chartStyleProvider) != ChartStyle::candle) return ui::gap(0);
-    if (!isMarketOpen(c.read(marketSummaryStreamProvider))) return ui::gap(0);
+    if (!stock || !(stock->ltp > 0)) return shown();
+    if (c.read(chartStyleProvider) != ChartStyle::candle) return shown();
+    if (!isMarketOpen(c.read(marketSummaryStreamProvider))) return shown();
     const LiveTick tick{stock->ltp, std::chrono::time_point_cast<std::chrono::milliseconds>(
                                         std::chrono::system_clock::now())};
     c.container().notifier(candleChartProvider(symbol)).onLiveTick(tick);
-    return ui::gap(0);
+    return shown();
   });
 }
+
+// What fixes the chart block's widgets: the timeframe chosen and whether there are bars. New
+// bars of the same series (a live tick folded in) reach the chart shown.
+struct QuickChartFrame {
+  CandleTimeframe timeframe = CandleTimeframe::oneDay;
+  enum class Kind { loading, empty, bars } kind = Kind::loading;
+  std::string seriesLabel;
+  bool operator==(const QuickChartFrame&) const = default;
+};
 
 }  // namespace
 
 Gtk::Widget* deskQuickViewChart(ui::BuildContext& ctx, const std::string& symbol) {
   auto memory = memoryOf(ctx, symbol);
-  Gtk::Widget* block = ui::consumer(ctx, [symbol, memory](ui::BuildContext& c) {
-    const DeskPalette& p = DeskPalette::of();
-    const CandleChartState& chart = c.watch(candleChartProvider(symbol));
-    CandleTimeframe shown = CandleTimeframe::oneDay;
-    for (CandleTimeframe t : kQuickViewTimeframes) {
-      if (t == chart.timeframe) shown = t;
-    }
-    auto* container = &c.container();
-    Gtk::Widget* timeframes = DeskSegmented<CandleTimeframe>{
-        .values = {kQuickViewTimeframes.begin(), kQuickViewTimeframes.end()},
-        .selected = shown,
-        .labelOf = [](const CandleTimeframe& t) { return label(t); },
-        .onChanged =
-            [container, symbol](const CandleTimeframe& t) {
-              container->notifier(candleChartProvider(symbol)).selectTimeframe(t);
-            },
-        .dense = true}
-                                  .build();
-    timeframes->set_halign(Gtk::ALIGN_START);
+  ProviderContainer* container = ctx.hasContainer() ? &ctx.container() : nullptr;
+  Gtk::Widget* block = ui::viewRegion(
+      ctx,
+      [symbol](ui::BuildContext& c) {
+        const CandleChartState& chart = c.watch(candleChartProvider(symbol));
+        QuickChartFrame f;
+        for (CandleTimeframe t : kQuickViewTimeframes) {
+          if (t == chart.timeframe) f.timeframe = t;
+        }
+        if (chart.isLoading && !chart.hasData()) {
+          f.kind = QuickChartFrame::Kind::loading;
+        } else if (!chart.hasData()) {
+          f.kind = QuickChartFrame::Kind::empty;
+        } else {
+          f.kind = QuickChartFrame::Kind::bars;
+          f.seriesLabel = chart.series.label;
+        }
+        return f;
+      },
+      [ctx, container, symbol, memory](const QuickChartFrame& f) -> Gtk::Widget* {
+        const DeskPalette& p = DeskPalette::of();
+        Gtk::Widget* timeframes = DeskSegmented<CandleTimeframe>{
+            .values = {kQuickViewTimeframes.begin(), kQuickViewTimeframes.end()},
+            .selected = f.timeframe,
+            .labelOf = [](const CandleTimeframe& t) { return label(t); },
+            .onChanged =
+                [container, symbol](const CandleTimeframe& t) {
+                  if (container != nullptr)
+                    container->notifier(candleChartProvider(symbol)).selectTimeframe(t);
+                },
+            .dense = true}
+                                      .build();
+        timeframes->set_halign(Gtk::ALIGN_START);
 
-    Gtk::Widget* content;
-    if (chart.isLoading && !chart.hasData()) {
-      auto* spinner = ui::spinner(18);
-      content = ui::named(ui::center(spinner), "quick-view-chart-loading");
-    } else if (!chart.hasData()) {
-      content = ui::center(ui::text("No chart data", DeskText::caption(p)));
-    } else {
-      const std::string key = "candle_" + symbol + "_" + chart.series.label;
-      Gtk::Widget* candles = CandleVolumeChart::create({.series = chart.series,
-                                                        .intraday = isIntraday(chart.timeframe),
-                                                        .height = 196,
-                                                        .showControls = false,
-                                                        .initialBars = 60,
-                                                        .key = key,
-                                                        .memory = memory})
-                                 ->widget();
-      content = ui::padding(ui::named(candles, "quick-view-chart"), Insets::only(6, 0, 0, 0));
-      content->set_valign(Gtk::ALIGN_START);
-    }
-    return ui::column({timeframes, ui::gap(8), well(content)});
-  });
+        Gtk::Widget* content;
+        if (f.kind == QuickChartFrame::Kind::loading) {
+          auto* spinner = ui::spinner(18);
+          content = ui::named(ui::center(spinner), "quick-view-chart-loading");
+        } else if (f.kind == QuickChartFrame::Kind::empty) {
+          content = ui::center(ui::text("No chart data", DeskText::caption(p)));
+        } else {
+          const CandleVolumeChartOptions shape{.intraday = isIntraday(f.timeframe),
+                                               .height = 196,
+                                               .showControls = false,
+                                               .initialBars = 60,
+                                               .key = "candle_" + symbol + "_" + f.seriesLabel,
+                                               .memory = memory};
+          auto withBars = [shape](const CandleSeries& series) {
+            CandleVolumeChartOptions o = shape;
+            o.series = series;
+            return o;
+          };
+          Gtk::Widget* candles = ui::viewRegion(
+              ctx,
+              [symbol](ui::BuildContext& c) { return c.watch(candleChartProvider(symbol)).series; },
+              [withBars](const CandleSeries& series) {
+                return CandleVolumeChart::create(withBars(series))->widget();
+              },
+              [withBars](Gtk::Widget& shown, const CandleSeries& series) {
+                CandleVolumeChart* chart = CandleVolumeChart::around(&shown);
+                return chart != nullptr && chart->update(withBars(series));
+              });
+          content = ui::padding(ui::named(candles, "quick-view-chart"), Insets::only(6, 0, 0, 0));
+          content->set_valign(Gtk::ALIGN_START);
+        }
+        return ui::column({timeframes, ui::gap(8), well(content)});
+      });
   return ui::column({block, liveTicks(ctx, symbol)});
 }
 

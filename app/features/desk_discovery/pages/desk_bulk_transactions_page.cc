@@ -19,6 +19,7 @@
 #include "app/features/bulk_deals/notifiers/bulk_day_notifier.h"
 #include "app/features/desk_discovery/kit/bulk_desk_rules.h"
 #include "app/features/desk_discovery/widgets/disco_frame.h"
+#include "app/features/desk_market/widgets/live_parts.h"
 #include "app/features/market/widgets/desk_stock_quick_view.h"
 #include "app/features/market/widgets/market_page_parts.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
@@ -784,21 +785,50 @@ Gtk::Widget* DeskBulkTransactionsPage::build(ui::BuildContext& ctx) {
         .inspector = [day](ui::BuildContext& ic, const Row& row,
                            std::function<void()> close) -> Gtk::Widget* {
           if (!day) return ui::gap(0);
-          // The facts follow the stock's price in place of their own.
-          auto priced = [&ic](const std::string& symbol,
+          // The facts follow the stock's price: only "Vs LTP" reads it, and a new price sets
+          // that text and its colour on the facts shown.
+          auto priced = [&ic](const std::string& symbol, double rate,
                               std::function<Gtk::Widget*(std::optional<double>)> facts) {
+            struct Priced {
+              std::optional<double> ltp;
+              BulkVsLtpText vs;
+              bool operator==(const Priced& o) const { return vs == o.vs; }
+            };
+            auto vsText = std::make_shared<Gtk::Widget*>(nullptr);
             return ui::viewRegion(
                 ic,
-                [symbol](ui::BuildContext& r) {
-                  return ltpIn(r.watch(bulkLtpBySymbolProvider), symbol);
+                [symbol, rate](ui::BuildContext& r) {
+                  const auto ltp = ltpIn(r.watch(bulkLtpBySymbolProvider), symbol);
+                  return Priced{ltp, bulkVsLtpText(bulkVsLtp(rate, ltp))};
                 },
-                [facts = std::move(facts)](const std::optional<double>& ltp) {
-                  return facts(ltp);
+                [facts = std::move(facts), vsText](const Priced& v) {
+                  Gtk::Widget* built = facts(v.ltp);
+                  *vsText = nullptr;
+                  bool next = false;
+                  for (Gtk::Widget* w : live::all<Gtk::Widget>(built)) {
+                    const char* text = ui::shownText(w->gobj());
+                    if (text == nullptr) continue;
+                    if (next) {
+                      *vsText = w;
+                      break;
+                    }
+                    next = std::string(text) == "Vs LTP";
+                  }
+                  return built;
+                },
+                [vsText](Gtk::Widget&, const Priced& v) {
+                  if (!v.vs.present || *vsText == nullptr) return false;
+                  const DeskPalette& p = DeskPalette::of();
+                  live::setText(*vsText, v.vs.text);
+                  live::setStyle(*vsText, DeskText::number(p, signColor(p, v.vs).value_or(p.text))
+                                              .size(13)
+                                              .weight(600));
+                  return true;
                 });
           };
           if (const auto* d = std::get_if<Deal>(&row)) {
             return DeskStockQuickView{.symbol = d->symbol,
-                                      .extra = priced(d->symbol,
+                                      .extra = priced(d->symbol, d->rate,
                                                       [d = *d, day](std::optional<double> ltp) {
                                                         return dealInspector(d, *day, ltp);
                                                       }),
@@ -808,7 +838,7 @@ Gtk::Widget* DeskBulkTransactionsPage::build(ui::BuildContext& ctx) {
           }
           if (const auto* s = std::get_if<BulkStockRollup>(&row)) {
             return DeskStockQuickView{.symbol = s->symbol,
-                                      .extra = priced(s->symbol,
+                                      .extra = priced(s->symbol, bulkAverageRate(*s),
                                                       [s = *s, day](std::optional<double> ltp) {
                                                         return stockInspector(s, *day, ltp);
                                                       }),

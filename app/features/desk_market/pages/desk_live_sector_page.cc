@@ -10,11 +10,14 @@
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_cells.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_market/widgets/desk_market_cells.h"
+#include "app/features/desk_market/widgets/desk_shown_table.h"
+#include "app/features/desk_market/widgets/live_parts.h"
 #include "app/features/market/models/market_summary.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
@@ -352,121 +355,223 @@ Gtk::Widget* DeskLiveSectorPage::side(ui::BuildContext& ctx) {
   return DeskPaneSection{.title = "Sectors", .child = list, .trailing = dropdown}.build();
 }
 
-Gtk::Widget* DeskLiveSectorPage::boardPanel(ui::BuildContext& c, const Shown& s,
-                                            DeskLiveBoard board, double width, Gtk::Widget* tabs) {
-  const Board& data = s.boards[static_cast<std::size_t>(board)];
-  Gtk::Widget* child = nullptr;
-  if (!data.rows && data.error) {
-    auto token = lifetime_.token();
-    child = ui::center(DeskError{.onRetry =
-                                     [this, token] {
-                                       if (token.alive()) refresh();
-                                     },
-                                 .compact = true}
-                           .build());
-  } else if (!data.rows) {
-    child = DeskSkeleton::rows(8, 34);
-  } else {
-    auto& [identity, memory] = memories_[static_cast<std::size_t>(board)];
-    const std::string key = deskBoardKey(board) + ":" + s.scopeName;
-    if (!memory || identity != key) {
-      identity = key;
-      memory = std::make_shared<DeskMarketTableMemory>();
-    }
-    auto ranks = std::make_shared<std::map<std::string, int>>();
-    for (std::size_t i = 0; i < data.rows->size(); ++i) {
-      ranks->emplace((*data.rows)[i].symbol, static_cast<int>(i) + 1);
-    }
-    int initial = 0;
-    auto cols = boardColumns(board, width, ranks, initial);
-    const std::string empty = boardEmpty(board);
-    DeskMarketTable<DeskMover> table{
-        .columns = std::move(cols),
-        .rows = *data.rows,
-        .selected = s.selected,
-        .sort = DeskSort{.column = initial, .ascending = board == DeskLiveBoard::losers},
-        .rowHeight = 34,
-        .empty =
-            [empty] { return DeskEmpty{.icon = "list", .title = empty, .compact = true}.build(); },
-        .hPadding = 12,
-        .memory = memory};
-    deskWireStockRows<DeskMover>(table, c, lifetime_.token(), selected_, c.watch(wide_),
-                                 [](const DeskMover& m) { return m.symbol; });
-    child = ui::named(table.build(), "live-sector-board-" + deskBoardKey(board));
-  }
-  child->set_vexpand(true);
-  ui::Children actions;
-  if (tabs != nullptr) actions.push_back(tabs);
-  return DeskPanel{
-      .title = boardTitle(board),
-      .titleTrailing = data.rows
-                           ? DeskCount{.count = static_cast<long long>(data.rows->size())}.build()
-                           : nullptr,
-      .actions = std::move(actions),
-      .child = child,
-      .padding = Insets::all(0),
-      .expand = true}
-      .build();
+Gtk::Widget* DeskLiveSectorPage::boardPanel(ui::BuildContext& ctx, DeskLiveBoard board,
+                                            double width, std::function<Gtk::Widget*()> tabs) {
+  auto shownTable = std::make_shared<DeskShownTable>();
+  auto token = lifetime_.token();
+  return ui::consumer(
+      ctx, [this, token, board, width, tabs, shownTable](ui::BuildContext& c) -> Gtk::Widget* {
+        const Shown s = shown(c);
+        const Board& data = s.boards[static_cast<std::size_t>(board)];
+        Gtk::Widget* child = nullptr;
+        DeskMarketTableView* view = nullptr;
+        std::string key;
+        if (!data.rows && data.error) {
+          child = ui::center(DeskError{.onRetry =
+                                           [this, token] {
+                                             if (token.alive()) refresh();
+                                           },
+                                       .compact = true}
+                                 .build());
+        } else if (!data.rows) {
+          child = DeskSkeleton::rows(8, 34);
+        } else {
+          auto& [identity, memory] = memories_[static_cast<std::size_t>(board)];
+          key = deskBoardKey(board) + ":" + s.scopeName;
+          if (!memory || identity != key) {
+            identity = key;
+            memory = std::make_shared<DeskMarketTableMemory>();
+          }
+          auto ranks = std::make_shared<std::map<std::string, int>>();
+          for (std::size_t i = 0; i < data.rows->size(); ++i) {
+            ranks->emplace((*data.rows)[i].symbol, static_cast<int>(i) + 1);
+          }
+          int initial = 0;
+          auto cols = boardColumns(board, width, ranks, initial);
+          const std::string empty = boardEmpty(board);
+          DeskMarketTable<DeskMover> table{
+              .columns = std::move(cols),
+              .rows = *data.rows,
+              .selected = s.selected,
+              .sort = DeskSort{.column = initial, .ascending = board == DeskLiveBoard::losers},
+              .rowHeight = 34,
+              .empty =
+                  [empty] {
+                    return DeskEmpty{.icon = "list", .title = empty, .compact = true}.build();
+                  },
+              .hPadding = 12,
+              .memory = memory};
+          deskWireStockRows<DeskMover>(table, c, lifetime_.token(), selected_, c.watch(wide_),
+                                       [](const DeskMover& m) { return m.symbol; });
+          // New rows of the same board and scope reach the table shown, and its count in place.
+          const std::string count = std::to_string(data.rows->size());
+          if (Gtk::Widget* kept = shownTable->keep(c, key, count, table)) return kept;
+          view = table.build();
+          child = ui::named(view, "live-sector-board-" + deskBoardKey(board));
+        }
+        child->set_vexpand(true);
+        ui::Children actions;
+        if (tabs) actions.push_back(tabs());
+        Gtk::Widget* panel =
+            DeskPanel{
+                .title = boardTitle(board),
+                .titleTrailing =
+                    data.rows
+                        ? DeskCount{.count = static_cast<long long>(data.rows->size())}.build()
+                        : nullptr,
+                .actions = std::move(actions),
+                .child = child,
+                .padding = Insets::all(0),
+                .expand = true}
+                .build();
+        return shownTable->show(panel, view, key,
+                                data.rows ? std::to_string(data.rows->size()) : std::string());
+      });
+}
+
+namespace {
+
+// What the summary strip shows of the scope; a push changes its figures in place.
+struct SectorStripView {
+  bool known = false;
+  bool withTrades = false;
+  std::string name;
+  double value = 0, change = 0, perChange = 0;
+  double turnover = 0, volume = 0, trades = 0;
+  int total = 0, advanced = 0, unchanged = 0, declined = 0;
+  bool operator==(const SectorStripView&) const = default;
+};
+
+}  // namespace
+
+Gtk::Widget* DeskLiveSectorPage::summaryStrip(ui::BuildContext& ctx, bool withTrades) {
+  // The figures the strip shows, found when it is built; a push sets their texts.
+  struct Parts {
+    SectorStripView view;
+    Gtk::Widget* value = nullptr;
+    Gtk::Widget* change = nullptr;
+    Gtk::Widget* pill = nullptr;
+    std::vector<DeskFitText*> stats;  // turnover, volume and trades when shown
+    Gtk::Widget* total = nullptr;
+    Gtk::Widget* bar = nullptr;
+    std::vector<Gtk::Widget*> counts;  // up, flat, down
+  };
+  auto parts = std::make_shared<Parts>();
+  auto statValues = [](const SectorStripView& v) {
+    std::vector<std::string> out{v.turnover > 0 ? DeskFormat::rupees(v.turnover) : "-",
+                                 v.volume > 0 ? DeskFormat::compact(v.volume) : "-"};
+    if (v.withTrades) out.push_back(v.trades > 0 ? DeskFormat::whole(v.trades) : "-");
+    return out;
+  };
+  auto valueStyle = [] { return DeskText::numberLarge(DeskPalette::of()).size(26); };
+  auto changeStyle = [](double change) {
+    const DeskPalette& p = DeskPalette::of();
+    return DeskText::number(p).color(p.change(change));
+  };
+  return ui::viewRegion(
+      ctx,
+      [this, withTrades](ui::BuildContext& c) {
+        const Shown s = shown(c);
+        SectorStripView v{.withTrades = withTrades};
+        if (!s.scope) return v;
+        const MarketIndexModel& i = *s.scope;
+        const DeskSectorSummary sum = deskSectorSummary(&i, s.scoped);
+        v.known = true;
+        v.name = s.scopeName;
+        v.value = i.currentValue;
+        v.change = i.change;
+        v.perChange = i.perChange;
+        v.turnover = s.turnover;
+        v.volume = sum.volume;
+        v.trades = sum.trades;
+        v.total = static_cast<int>(s.scoped.size());
+        v.advanced = sum.advanced;
+        v.unchanged = sum.unchanged;
+        v.declined = sum.declined;
+        return v;
+      },
+      [parts, statValues, valueStyle](const SectorStripView& v) -> Gtk::Widget* {
+        const DeskPalette& p = DeskPalette::of();
+        *parts = Parts{.view = v};
+        if (!v.known) return DeskSkeleton{.height = 84, .radius = 12}.build();
+        parts->value = ui::text(DeskFormat::price(v.value), valueStyle(), {.maxLines = 1});
+        parts->change = DeskChangeText{.value = v.change}.build();
+        parts->pill = DeskChangePill{.value = v.perChange}.build();
+        Gtk::Widget* head =
+            ui::column({ui::text(v.name, DeskText::title(p), {.maxLines = 1}), ui::gap(4),
+                        ui::row({ui::expanded(Gtk::make_managed<DeskScaleDown>(parts->value)),
+                                 ui::gap(8), parts->change, ui::gap(8), parts->pill})});
+        parts->total =
+            ui::text(std::to_string(v.total) + " stocks", DeskText::overline(p), {.maxLines = 1});
+        parts->bar =
+            DeskBreadthBar{.up = v.advanced, .flat = v.unchanged, .down = v.declined}.build();
+        Gtk::Widget* counts =
+            DeskBreadthCounts{.up = v.advanced, .flat = v.unchanged, .down = v.declined}.build();
+        for (Gtk::Widget* w : live::all<Gtk::Widget>(counts)) {
+          if (ui::shownText(w->gobj()) != nullptr) parts->counts.push_back(w);
+        }
+        Gtk::Widget* breadth =
+            ui::column({parts->total, ui::gap(6), parts->bar, ui::gap(6), counts});
+        auto* grid = Gtk::make_managed<Gtk::Grid>();
+        grid->set_column_homogeneous(true);
+        grid->set_column_spacing(16);
+        int col = 0;
+        auto put = [&](Gtk::Widget* w, int span) {
+          w->set_valign(Gtk::ALIGN_CENTER);
+          grid->attach(*w, col, 0, span, 1);
+          col += span;
+        };
+        const auto values = statValues(v);
+        const char* const labels[] = {"Turnover", "Vol", "Trades"};
+        put(head, 5);
+        for (std::size_t k = 0; k < values.size(); ++k) {
+          Gtk::Widget* stat = DeskStat{.label = labels[k], .value = values[k]}.build();
+          if (auto fit = live::all<DeskFitText>(stat); !fit.empty()) parts->stats.push_back(fit[0]);
+          put(k == 0 ? stripCell(stat, true) : stat, 3);
+        }
+        put(stripCell(breadth, true), 4);
+        grid->show_all();
+        return ui::named(DeskPanel{.child = grid, .padding = Insets::symmetric(16, 14)}.build(),
+                         "live-sector-summary");
+      },
+      [parts, statValues, valueStyle, changeStyle](Gtk::Widget&, const SectorStripView& v) {
+        Parts& shown = *parts;
+        const auto values = statValues(v);
+        // Another scope, or the trades column shown or not, lays the strip out anew.
+        if (!v.known || !shown.view.known || v.name != shown.view.name ||
+            v.withTrades != shown.view.withTrades || shown.stats.size() != values.size() ||
+            shown.counts.size() != 3 || shown.value == nullptr || shown.change == nullptr ||
+            shown.pill == nullptr || shown.total == nullptr || shown.bar == nullptr) {
+          return false;
+        }
+        if (!DeskChangePill{.value = v.perChange}.update(*shown.pill) ||
+            !DeskBreadthBar{.up = v.advanced, .flat = v.unchanged, .down = v.declined}.showIn(
+                *shown.bar) ||
+            !deskShowFigure(*shown.value, DeskFormat::price(v.value), valueStyle()) ||
+            !deskShowFigure(*shown.change, DeskFormat::signedValue(v.change),
+                            changeStyle(v.change))) {
+          return false;
+        }
+        for (std::size_t k = 0; k < values.size(); ++k) shown.stats[k]->setText(values[k]);
+        live::setText(shown.total, std::to_string(v.total) + " stocks");
+        const int n[] = {v.advanced, v.unchanged, v.declined};
+        const char* const words[] = {" up", " flat", " down"};
+        for (std::size_t k = 0; k < 3; ++k) {
+          live::setText(shown.counts[k], std::to_string(n[k]) + words[k]);
+        }
+        shown.view = v;
+        return true;
+      });
 }
 
 Gtk::Widget* DeskLiveSectorPage::body(ui::BuildContext& ctx) {
   auto token = lifetime_.token();
+  // Laid out by the width and the board tab alone: the strip and each board take pushes in
+  // regions of their own.
   Gtk::Widget* content = ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
-    const DeskPalette& p = DeskPalette::of();
-    const Shown s = shown(c);
     const int measured = c.watch(bodyWidth_);
     const double width = measured > 0 ? measured : 900;
-    // The summary strip.
-    Gtk::Widget* strip = nullptr;
-    if (!s.scope) {
-      strip = DeskSkeleton{.height = 84, .radius = 12}.build();
-    } else {
-      const MarketIndexModel& i = *s.scope;
-      const DeskSectorSummary sum = deskSectorSummary(&i, s.scoped);
-      auto* value = Gtk::make_managed<DeskScaleDown>(ui::text(
-          DeskFormat::price(i.currentValue), DeskText::numberLarge(p).size(26), {.maxLines = 1}));
-      Gtk::Widget* head = ui::column(
-          {ui::text(s.scopeName, DeskText::title(p), {.maxLines = 1}), ui::gap(4),
-           ui::row({ui::expanded(value), ui::gap(8), DeskChangeText{.value = i.change}.build(),
-                    ui::gap(8), DeskChangePill{.value = i.perChange}.build()})});
-      const int total = static_cast<int>(s.scoped.size());
-      Gtk::Widget* breadth = ui::column(
-          {ui::text(std::to_string(total) + " stocks", DeskText::overline(p), {.maxLines = 1}),
-           ui::gap(6),
-           DeskBreadthBar{.up = sum.advanced, .flat = sum.unchanged, .down = sum.declined}.build(),
-           ui::gap(6),
-           DeskBreadthCounts{.up = sum.advanced, .flat = sum.unchanged, .down = sum.declined}
-               .build()});
-      auto* grid = Gtk::make_managed<Gtk::Grid>();
-      grid->set_column_homogeneous(true);
-      grid->set_column_spacing(16);
-      int col = 0;
-      auto put = [&](Gtk::Widget* w, int span) {
-        w->set_valign(Gtk::ALIGN_CENTER);
-        grid->attach(*w, col, 0, span, 1);
-        col += span;
-      };
-      put(head, 5);
-      put(stripCell(DeskStat{.label = "Turnover",
-                             .value = s.turnover > 0 ? DeskFormat::rupees(s.turnover) : "-"}
-                        .build(),
-                    true),
-          3);
-      put(DeskStat{.label = "Vol", .value = sum.volume > 0 ? DeskFormat::compact(sum.volume) : "-"}
-              .build(),
-          3);
-      if (width >= 720) {
-        put(DeskStat{.label = "Trades",
-                     .value = sum.trades > 0 ? DeskFormat::whole(sum.trades) : "-"}
-                .build(),
-            3);
-      }
-      put(stripCell(breadth, true), 4);
-      grid->show_all();
-      strip = ui::named(DeskPanel{.child = grid, .padding = Insets::symmetric(16, 14)}.build(),
-                        "live-sector-summary");
-    }
-    // The boards.
+    Gtk::Widget* strip = summaryStrip(c, width >= 720);
     Gtk::Widget* boards = nullptr;
     if (deskLiveSectorGrid(width)) {
       const double cell = (width - 12) / 2;
@@ -476,7 +581,7 @@ Gtk::Widget* DeskLiveSectorPage::body(ui::BuildContext& ctx) {
       grid->set_column_spacing(12);
       grid->set_row_spacing(12);
       for (std::size_t b = 0; b < kBoards.size(); ++b) {
-        Gtk::Widget* panel = boardPanel(c, s, kBoards[b], cell, nullptr);
+        Gtk::Widget* panel = boardPanel(c, kBoards[b], cell, nullptr);
         panel->set_hexpand(true);
         panel->set_vexpand(true);
         grid->attach(*panel, static_cast<int>(b % 2), static_cast<int>(b / 2));
@@ -485,16 +590,18 @@ Gtk::Widget* DeskLiveSectorPage::body(ui::BuildContext& ctx) {
       boards = grid;
     } else {
       const DeskLiveBoard current = c.watch(board_);
-      Gtk::Widget* tabs = DeskSegmented<DeskLiveBoard>{.values = {kBoards.begin(), kBoards.end()},
-                                                       .selected = current,
-                                                       .labelOf = boardTab,
-                                                       .onChanged =
-                                                           [this, token](const DeskLiveBoard& b) {
-                                                             if (token.alive()) board_.set(b);
-                                                           },
-                                                       .dense = true}
-                              .build();
-      boards = boardPanel(c, s, current, width, ui::named(tabs, "live-sector-tabs"));
+      boards = boardPanel(c, current, width, [this, token, current] {
+        Gtk::Widget* tabs = DeskSegmented<DeskLiveBoard>{.values = {kBoards.begin(), kBoards.end()},
+                                                         .selected = current,
+                                                         .labelOf = boardTab,
+                                                         .onChanged =
+                                                             [this, token](const DeskLiveBoard& b) {
+                                                               if (token.alive()) board_.set(b);
+                                                             },
+                                                         .dense = true}
+                                .build();
+        return ui::named(tabs, "live-sector-tabs");
+      });
     }
     boards->set_vexpand(true);
     return ui::column({strip, ui::gap(12), ui::expanded(boards)});
@@ -514,8 +621,9 @@ Gtk::Widget* DeskLiveSectorPage::build(ui::BuildContext& ctx) {
         return shown(cc).selected;
       });
     }
-    Gtk::Widget* asOf = ui::consumer(
-        c, [this](ui::BuildContext& cc) { return DeskMarketFreshness{shown(cc).asOf}.build(cc); });
+    Gtk::Widget* asOf = DeskMarketFreshness{.asOfOf = [this](ui::BuildContext& cc) {
+                          return shown(cc).asOf;
+                        }}.build(c);
     return DeskToolLayout{
         .title = "Live NEPSE by Sector",
         .icon = DeskToolIcon{.icon = kIcon}.build(),

@@ -66,8 +66,11 @@ class DeskLiveSectorPage {
   Shown shown(ui::BuildContext& c);
   Gtk::Widget* side(ui::BuildContext& ctx);
   Gtk::Widget* body(ui::BuildContext& ctx);
-  Gtk::Widget* boardPanel(ui::BuildContext& c, const Shown& s, DeskLiveBoard board, double width,
-                          Gtk::Widget* tabs);
+  Gtk::Widget* summaryStrip(ui::BuildContext& ctx, bool withTrades);
+  // A board's panel, a region of its own that gives new rows to the table shown; `tabs` makes
+  // the board tabs shown in its header (none: the boards are laid out side by side).
+  Gtk::Widget* boardPanel(ui::BuildContext& ctx, DeskLiveBoard board, double width,
+                          std::function<Gtk::Widget*()> tabs);
 
   SelectorIndices selectorIndices_;
   RankingSectorFor rankingSectorFor_;

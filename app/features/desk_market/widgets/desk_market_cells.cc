@@ -421,13 +421,15 @@ Gtk::Widget* DeskMarketFreshness::build(ui::BuildContext& ctx) const {
     bool open = false;
   };
   auto given = asOf;
+  auto givenOf = asOfOf;
   auto shown = std::make_shared<Shown>();
   return ui::viewRegion(
       ctx,
-      [given](ui::BuildContext& c) {
+      [given, givenOf](ui::BuildContext& c) {
         DeskMarketClock clock = c.watch(deskMarketClockProvider);
+        const std::optional<std::string> time = givenOf ? givenOf(c) : given;
         if (!clock.isOpen) return View{};
-        if (given) clock.asOf = given;
+        if (time) clock.asOf = time;
         const bool open = *clock.isOpen;
         const auto label = open ? clock.time() : clock.day();
         return View{true, open, label.value_or("")};

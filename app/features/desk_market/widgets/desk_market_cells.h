@@ -130,6 +130,9 @@ bool deskStockShowsSame(const StockModel& a, const StockModel& b);
 // while the market is open, else the day. `asOf` replaces the clock's label.
 struct DeskMarketFreshness {
   std::optional<std::string> asOf;
+  // The time shown worked out from what the page watches, in the pill's own region (a push that
+  // leaves it the same changes nothing); it takes the place of `asOf`.
+  std::function<std::optional<std::string>(ui::BuildContext&)> asOfOf;
   Gtk::Widget* build(ui::BuildContext& ctx) const;
 };
 

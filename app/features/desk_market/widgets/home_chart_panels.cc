@@ -569,6 +569,9 @@ Gtk::Widget* treemap(std::shared_ptr<TreemapState> state) {
   state->area = area;
   auto* events = Gtk::make_managed<Gtk::EventBox>();
   events->set_visible_window(false);
+  // Above the drawing area (a window of its own that asks for no pointer events), or the
+  // pointer never reaches the box.
+  events->set_above_child(true);
   events->add_events(Gdk::POINTER_MOTION_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_RELEASE_MASK);
   events->add(*area);
   events->signal_motion_notify_event().connect([state, area, events](GdkEventMotion* e) {

@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/container.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/window.h>
 
 #include <algorithm>
@@ -35,7 +36,15 @@ std::optional<std::vector<int>> deskFocusPathIn(Gtk::Widget& root) {
   return path;
 }
 
-void deskFocusAt(Gtk::Widget& root, const std::vector<int>& path) {
+std::optional<DeskFocusCaret> deskFocusCaretIn(Gtk::Widget& root) {
+  auto* window = dynamic_cast<Gtk::Window*>(root.get_toplevel());
+  auto* entry = dynamic_cast<Gtk::Entry*>(window != nullptr ? window->get_focus() : nullptr);
+  if (entry == nullptr || !entry->is_ancestor(root)) return std::nullopt;
+  return DeskFocusCaret{.position = entry->get_position(), .text = entry->get_text()};
+}
+
+void deskFocusAt(Gtk::Widget& root, const std::vector<int>& path,
+                 const std::optional<DeskFocusCaret>& caret) {
   Gtk::Widget* w = &root;
   for (int index : path) {
     auto* container = dynamic_cast<Gtk::Container*>(w);
@@ -44,7 +53,14 @@ void deskFocusAt(Gtk::Widget& root, const std::vector<int>& path) {
     if (index < 0 || static_cast<std::size_t>(index) >= children.size()) return;
     w = children[static_cast<std::size_t>(index)];
   }
-  if (w->get_can_focus() && w->is_visible()) w->grab_focus();
+  if (!w->get_can_focus() || !w->is_visible()) return;
+  if (auto* entry = dynamic_cast<Gtk::Entry*>(w)) {
+    entry->grab_focus_without_selecting();
+    const bool same = caret && caret->text == entry->get_text();
+    entry->set_position(same ? caret->position : -1);
+    return;
+  }
+  w->grab_focus();
 }
 
 std::optional<std::vector<int>> deskPatchBlocks(Gtk::Widget& shown, Gtk::Widget& fresh) {

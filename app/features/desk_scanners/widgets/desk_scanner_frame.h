@@ -60,7 +60,17 @@ Gtk::Widget* deskScanStatusPill(const DeskScanFreshness& freshness);
 // none when the focus is elsewhere.
 std::optional<std::vector<int>> deskFocusPathIn(Gtk::Widget& root);
 // Gives the focus to the widget at `path` under `root` when there is one that takes it.
-void deskFocusAt(Gtk::Widget& root, const std::vector<int>& path);
+// The caret of a focused entry and the text it stood in.
+struct DeskFocusCaret {
+  int position = 0;
+  std::string text;
+};
+// An entry there takes the focus with its text unselected and its caret where it was, or after
+// its text when the text is another (a value set while typing), so typing goes on there.
+void deskFocusAt(Gtk::Widget& root, const std::vector<int>& path,
+                 const std::optional<DeskFocusCaret>& caret = std::nullopt);
+// The caret of the entry under `root` that has the keyboard focus, if one has.
+std::optional<DeskFocusCaret> deskFocusCaretIn(Gtk::Widget& root);
 // Shows the blocks of `fresh` (a column built for new values) in `shown` (the column a build put
 // up before) when both have as many: a block of the same controls takes the new values in place
 // (`ui::patch`), another is replaced by the fresh one. Returns the places of the replaced blocks;
@@ -244,16 +254,19 @@ class DeskScannerFrame {
         // controls are the same takes the new values in place and keeps the focus, a caret, a
         // hover; a block with other controls takes its old one's place.
         std::optional<std::vector<int>> focus;
-        if (auto children = c.region()->get_children(); !children.empty())
+        std::optional<DeskFocusCaret> caret;
+        if (auto children = c.region()->get_children(); !children.empty()) {
           focus = deskFocusPathIn(*children.front());
+          caret = deskFocusCaretIn(*children.front());
+        }
         Gtk::Widget* current = shown->get();
         if (current != nullptr && current->get_parent() == c.region()) {
           if (const auto replaced = deskPatchBlocks(*current, *pane)) {
             ui::discardNow(pane);
             if (focus && !focus->empty() &&
                 std::find(replaced->begin(), replaced->end(), focus->front()) != replaced->end()) {
-              postToMainLoop(c.region()->lifetime(), [current, path = *focus] {
-                if (!deskFocusPathIn(*current)) deskFocusAt(*current, path);
+              postToMainLoop(c.region()->lifetime(), [current, path = *focus, caret] {
+                if (!deskFocusPathIn(*current)) deskFocusAt(*current, path, caret);
               });
             }
             return current;
@@ -263,11 +276,11 @@ class DeskScannerFrame {
         // was in, and the one at its place in the new pane takes it back.
         shown->set(pane);
         if (focus) {
-          postToMainLoop(c.region()->lifetime(), [region = c.region(), path = *focus] {
+          postToMainLoop(c.region()->lifetime(), [region = c.region(), path = *focus, caret] {
             // A control the page moves into each pane takes the focus back itself.
             if (auto children = region->get_children();
                 !children.empty() && !deskFocusPathIn(*children.front()))
-              deskFocusAt(*children.front(), path);
+              deskFocusAt(*children.front(), path, caret);
           });
         }
         return pane;

@@ -189,8 +189,9 @@ class DeskTradeLabFrame {
     }
   }
 
-  // The rows of the picks that pass the filters, joined with their live stocks.
-  std::vector<Row> rows(ui::BuildContext& c) const {
+  // The rows of the picks that pass the filters, joined with their live stocks (watched, so a
+  // push builds the region again, when `live`).
+  std::vector<Row> rows(ui::BuildContext& c, bool live = true) const {
     std::vector<Row> out;
     if (!f_->items) return out;
     for (const T& item : *f_->items) {
@@ -199,7 +200,8 @@ class DeskTradeLabFrame {
       std::string upper = symbol;
       for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
       Row row{.item = item, .id = f_->idOf(item), .symbol = symbol, .name = f_->nameOf(item)};
-      row.stock = c.watch(deskLiveStockProvider(upper));
+      row.stock =
+          live ? c.watch(deskLiveStockProvider(upper)) : c.read(deskLiveStockProvider(upper));
       if (f_->alertPriceOf) row.alertPrice = f_->alertPriceOf(item).value_or(0);
       row.fromAlert = useAlertPrice_;
       out.push_back(std::move(row));
@@ -234,9 +236,26 @@ class DeskTradeLabFrame {
     route.push();
   }
 
+  // The setup beside the quick view follows the stock's price: a push shows its new texts in
+  // the setup shown (its handlers follow from the pick alone).
+  Gtk::Widget* setupRegion(ui::BuildContext& c, const Row& row) {
+    auto setupOf = f_->setupOf;
+    std::string upper = row.symbol;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return ui::patchRegion(
+        c, [upper](ui::BuildContext& cc) { return cc.watch(deskLiveStockProvider(upper)); },
+        [](const std::optional<StockModel>&) { return true; },
+        [setupOf, row, c](const std::optional<StockModel>& stock) {
+          Row live = row;
+          live.stock = stock;
+          ui::BuildContext ctx = c;
+          return setupOf(ctx, live);
+        });
+  }
+
   Gtk::Widget* quickView(ui::BuildContext& c, const Row& row, std::function<void()> onClose) {
     auto* view = DeskStockQuickView{.symbol = row.symbol,
-                                    .extra = f_->setupOf ? f_->setupOf(c, row) : nullptr,
+                                    .extra = f_->setupOf ? setupRegion(c, row) : nullptr,
                                     .extraTitle = f_->setupTitle,
                                     .onClose = std::move(onClose)}
                      .build(c);
@@ -304,8 +323,17 @@ class DeskTradeLabFrame {
          ui::gap(4), value});
   }
 
-  Gtk::Widget* statsStrip(const std::vector<Row>& shown) {
-    const DeskPalette& p = DeskPalette::of();
+  // What the stats strip shows of the rows and their live prices.
+  struct StatsView {
+    int up = 0, down = 0;
+    std::optional<double> avg;
+    std::optional<std::string> topSymbol;
+    double topChange = 0;
+    std::optional<DeskTime> latest;
+    bool operator==(const StatsView&) const = default;
+  };
+
+  StatsView statsOf(const std::vector<Row>& shown) const {
     int up = 0, down = 0;
     double sum = 0;
     int live = 0;
@@ -328,27 +356,38 @@ class DeskTradeLabFrame {
         }
       }
     }
-    auto tone = [&](std::optional<double> v) {
-      if (!v || *v == 0) return p.neutral;
-      return *v > 0 ? p.gain : p.loss;
+    StatsView v{.up = up, .down = down};
+    if (live > 0) v.avg = sum / live;
+    if (top != nullptr) {
+      v.topSymbol = top->symbol;
+      v.topChange = top->stock->changePercent;
+    }
+    if (latest != nullptr) v.latest = latestAt;
+    return v;
+  }
+
+  Gtk::Widget* statsStrip(const StatsView& v) {
+    const DeskPalette& p = DeskPalette::of();
+    const int up = v.up, down = v.down;
+    const std::optional<double> avg = v.avg;
+    auto tone = [&](std::optional<double> value) {
+      if (!value || *value == 0) return p.neutral;
+      return *value > 0 ? p.gain : p.loss;
     };
     auto big = [&](const std::string& text, Color color) {
       return ui::text(text, DeskText::number(p, color).size(18).weight(700), {.maxLines = 1});
     };
-    const std::optional<double> avg = live > 0 ? std::optional<double>(sum / live) : std::nullopt;
     ui::Children cells{
         stat(p, "Up / down",
              ui::row({big(std::to_string(up), up == 0 ? p.text : p.gain), big(" / ", p.textMuted),
                       big(std::to_string(down), down == 0 ? p.text : p.loss)})),
         stat(p, "Avg change", big(avg ? DeskFormat::percent(avg) : "-", tone(avg)))};
-    if (top != nullptr) {
+    if (v.topSymbol) {
       cells.push_back(stat(p, "Top today",
-                           ui::row({big(top->symbol + " ", p.text),
-                                    big(DeskFormat::percent(top->stock->changePercent),
-                                        tone(top->stock->changePercent))})));
+                           ui::row({big(*v.topSymbol + " ", p.text),
+                                    big(DeskFormat::percent(v.topChange), tone(v.topChange))})));
     }
-    if (latest != nullptr)
-      cells.push_back(stat(p, "Latest pick", big(DeskFormat::date(latestAt), p.text)));
+    if (v.latest) cells.push_back(stat(p, "Latest pick", big(DeskFormat::date(v.latest), p.text)));
     ui::Children row;
     for (std::size_t i = 0; i < cells.size(); ++i) {
       if (i > 0) row.push_back(ui::divider({.color = p.hairline(), .vertical = true}));
@@ -442,7 +481,10 @@ class DeskTradeLabFrame {
     }
     ui::Children parts;
     if (!shown.empty()) {
-      parts.push_back(statsStrip(shown));
+      // Live prices change the strip's texts in place.
+      parts.push_back(ui::patchRegion(
+          c, [this](ui::BuildContext& cc) { return statsOf(rows(cc)); },
+          [this](const StatsView& v) { return statsStrip(v); }));
       parts.push_back(ui::gap(16));
     }
     ui::Children actions;
@@ -472,6 +514,14 @@ class DeskTradeLabFrame {
           .onAction = [this] { reset(); }}.build()))));
       return ui::column(parts);
     }
+    // Live prices reach the table shown through a region of its own; the rest of the page is
+    // built again only by a click (a filter, a pick, the price toggle).
+    parts.push_back(ui::expanded(panel(ui::consumer(
+        c, [this](ui::BuildContext& cc) -> Gtk::Widget* { return tableFor(cc, rows(cc)); }))));
+    return ui::column(parts);
+  }
+
+  Gtk::Widget* tableFor(ui::BuildContext& c, const std::vector<Row>& shown) {
     const std::optional<std::string> shownId =
         shownPick(shown) ? std::optional<std::string>(shownPick(shown)->id) : std::nullopt;
     auto alive = alive_;
@@ -479,8 +529,12 @@ class DeskTradeLabFrame {
     DeskTableView* table = shownTable_.get();
     if (table != nullptr && tableFields_ == f_ && tableColumns_ == columnCount) {
       // The same fields and columns (a live price, a new selection, another filter): the table
-      // shown moves into this build and takes the rows, its sort, scroll and row widgets staying.
-      if (auto* parent = dynamic_cast<Gtk::Container*>(table->get_parent())) parent->remove(*table);
+      // shown takes the rows (moving into this build of the page when it is another), its sort,
+      // scroll and row widgets staying.
+      if (auto* parent = dynamic_cast<Gtk::Container*>(table->get_parent());
+          parent != nullptr && parent != c.region()) {
+        parent->remove(*table);
+      }
       const bool remark = markedId_ != shownId;
       markedId_ = shownId;
       DeskTable<Row>::setRows(table, shown);
@@ -512,9 +566,7 @@ class DeskTradeLabFrame {
       tableFields_ = f_;
       tableColumns_ = columnCount;
     }
-    parts.push_back(ui::expanded(panel(table)));
-    (void)c;
-    return ui::column(parts);
+    return table;
   }
 
   const Row* shownPick(const std::vector<Row>& shown) const {
@@ -525,23 +577,29 @@ class DeskTradeLabFrame {
   }
 
   Gtk::Widget* layout(ui::BuildContext& c) {
-    const std::vector<Row> shown = rows(c);
+    const std::vector<Row> shown = rows(c, false);
     Gtk::Widget* detail = nullptr;
     if (const Row* pick = shownPick(shown)) {
       detail = quickView(c, *pick, {});
     } else if (f_->loading && !f_->items) {
       detail = DeskSkeleton::rows(6, 40);
     }
-    auto* freshness = ui::consumer(c, [](ui::BuildContext& cc) -> Gtk::Widget* {
-      const auto& summary = cc.watch(marketSummaryStreamProvider);
-      const AppState<IndexListPtr>& indices = cc.watch(marketIndicesProvider);
-      const IndexListPtr* list = indices.data();
-      const auto pill = tradeLabFreshness(
-          summary, list != nullptr && *list ? nepseIndexIn(**list) : std::nullopt);
-      if (!pill) return ui::gap(0);
-      return ui::named(DeskFreshness{.live = pill->live, .label = pill->label}.build(),
-                       "trade-lab-freshness");
-    });
+    auto* freshness = ui::patchRegion(
+        c,
+        [](ui::BuildContext& cc) {
+          const auto& summary = cc.watch(marketSummaryStreamProvider);
+          const AppState<IndexListPtr>& indices = cc.watch(marketIndicesProvider);
+          const IndexListPtr* list = indices.data();
+          return tradeLabFreshness(summary,
+                                   list != nullptr && *list ? nepseIndexIn(**list) : std::nullopt);
+        },
+        // A new time changes the pill's text; the market opening or closing builds it again.
+        [](const std::optional<TradeLabFreshness>& pill) { return pill && pill->live; },
+        [](const std::optional<TradeLabFreshness>& pill) -> Gtk::Widget* {
+          if (!pill) return ui::gap(0);
+          return ui::named(DeskFreshness{.live = pill->live, .label = pill->label}.build(),
+                           "trade-lab-freshness");
+        });
     return DeskToolLayout{
         .title = f_->title,
         .icon = DeskToolIcon{.icon = f_->icon}.build(),

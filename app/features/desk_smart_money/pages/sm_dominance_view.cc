@@ -232,7 +232,7 @@ Gtk::Widget* SmDominanceView::build(ui::BuildContext& ctx, const DeskDominanceHa
   };
   f.initialSort = "Lead";
   if (!sorted.empty()) {
-    f.summary = [sorted](const SmStocksBySymbol&) {
+    f.summary = [sorted]() {
       const DeskPalette& p = DeskPalette::of();
       const SmDominanceSummary s = smDominanceSummary(sorted);
       return smStatStrip(

@@ -173,7 +173,7 @@ Gtk::Widget* SmFlowTool::build(ui::BuildContext& ctx, SmFlowToolFields f) {
   };
   out.initialSort = f.byAmount ? smFlowAmountLabel(side) : smFlowUnitsLabel(side);
   if (!sorted.empty()) {
-    out.summary = [sorted, side](const SmStocksBySymbol&) {
+    out.summary = [sorted, side]() {
       const DeskPalette& p = DeskPalette::of();
       const SmFlowSummary s = smFlowSummary(sorted);
       const Color tone = side == SmSide::buy ? p.gain : p.loss;

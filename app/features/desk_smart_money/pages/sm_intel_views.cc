@@ -189,7 +189,7 @@ Gtk::Widget* SmShareToolDesk::build(ui::BuildContext& ctx, const SmShareToolHand
   };
   f.initialSort = buy ? "Bought" : "Sold";
   if (!sorted.empty()) {
-    f.summary = [sorted, buy](const SmStocksBySymbol&) {
+    f.summary = [sorted, buy]() {
       const DeskPalette& pal = DeskPalette::of();
       std::set<std::string> stocks, brokers;
       std::int64_t qty = 0;
@@ -381,7 +381,7 @@ Gtk::Widget* SmHoldingsDesk::build(ui::BuildContext& ctx, const SmHoldingsHandov
     return smCountLabel(shown, total, "stocks");
   };
   if (!h.rows.empty()) {
-    f.summary = [rows = h.rows](const SmStocksBySymbol&) {
+    f.summary = [rows = h.rows]() {
       const DeskPalette& p = DeskPalette::of();
       std::int64_t kept = 0;
       const H* most = nullptr;
@@ -555,7 +555,7 @@ Gtk::Widget* SmMatchingDesk::build(ui::BuildContext& ctx, const SmMatchingHandov
   };
   f.initialSort = "Units";
   if (!sorted.empty()) {
-    f.summary = [sorted](const SmStocksBySymbol&) {
+    f.summary = [sorted]() {
       std::set<std::string> stocks;
       std::int64_t units = 0;
       double value = 0;

@@ -63,8 +63,9 @@ struct SmToolFields {
   std::function<std::string(std::size_t shown, std::size_t total)> countLabel;
   std::optional<std::string> initialSort;
   double rowHeight = 44;
-  // The summary strip, shown only when the data is ready.
-  std::function<Gtk::Widget*(const SmStocksBySymbol&)> summary;
+  // The summary strip, shown only when the data is ready: figures of the rows alone, built with
+  // the page (a live push leaves it as it is).
+  std::function<Gtk::Widget*()> summary;
   // A footer under the table (the flow tool's load-more row).
   Gtk::Widget* loadMore = nullptr;
   // Every scroll of the table: its offset and the largest offset.
@@ -102,12 +103,7 @@ class SmToolPage {
 
     ui::Children body;
     if (ready && fields_->summary) {
-      auto fields = fields_;
-      body.push_back(ui::consumer(ctx, [fields](ui::BuildContext& c) -> Gtk::Widget* {
-        const auto& stocks = c.watch(smStocksBySymbolProvider);
-        Gtk::Widget* strip = fields->summary(stocks);
-        return strip == nullptr ? nullptr : ui::column({strip, ui::gap(14)});
-      }));
+      if (Gtk::Widget* strip = fields_->summary()) body.push_back(ui::column({strip, ui::gap(14)}));
     }
     Gtk::Widget* title = ui::consumer(ctx, [this, alive](ui::BuildContext& c) -> Gtk::Widget* {
       c.watch(query_);

@@ -291,6 +291,9 @@ Gtk::Widget* deskStockLineChart(std::vector<ChartPoint> points, std::vector<std:
   area->set_vexpand(true);
   auto* events = Gtk::make_managed<Gtk::EventBox>();
   events->set_visible_window(false);
+  // Above the drawing area (a window of its own that asks for no pointer events), or the
+  // pointer never reaches the box.
+  events->set_above_child(true);
   events->add_events(Gdk::POINTER_MOTION_MASK | Gdk::LEAVE_NOTIFY_MASK);
   events->add(*area);
   events->signal_realize().connect([events] {

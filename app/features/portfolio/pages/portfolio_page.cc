@@ -2,6 +2,7 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/label.h>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
@@ -9,6 +10,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
@@ -29,8 +31,8 @@ namespace veltaro {
 
 namespace {
 
-// The market's as-of text alone: the page, its buttons and its menu are built again when the text
-// changes, not on every push of the market summary.
+// The market's as-of text alone: the header's text follows it, and a push of the market summary
+// that leaves it the same changes nothing.
 const Provider<std::optional<std::string>> portfolioMarketAsOfProvider(
     "portfolioMarketAsOfProvider",
     [](Ref& ref) -> std::optional<std::string> {
@@ -303,13 +305,22 @@ Gtk::Widget* PortfolioPage::buildPhone(ui::BuildContext& ctx) {
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const AppState<PortfolioList>& list = c.watch(portfoliosProvider);
     const std::optional<Portfolio>& selected = c.watch(selectedPortfolioProvider);
-    const std::optional<std::string>& asOf = c.watch(portfolioMarketAsOfProvider);
-    std::string subtitle = "Manage your investments";
-    if (asOf) {
-      subtitle = *asOf;
-    } else if (selected) {
-      subtitle = selected->name;
-    }
+    // The market's as-of time reaches the header's text in place: nothing else is built again
+    // when it changes.
+    const std::string selectedName = selected ? selected->name : std::string();
+    Gtk::Widget* subtitle = ui::viewRegion(
+        c,
+        [selectedName](ui::BuildContext& r) {
+          const std::optional<std::string>& asOf = r.watch(portfolioMarketAsOfProvider);
+          if (asOf) return *asOf;
+          return selectedName.empty() ? std::string("Manage your investments") : selectedName;
+        },
+        [](const std::string& text) { return customAppBarSubtitle(text); },
+        [](Gtk::Widget& shown, const std::string& text) {
+          auto* label = dynamic_cast<Gtk::Label*>(&shown);
+          if (label != nullptr) ui::setText(label, text);
+          return label != nullptr;
+        });
     const PortfolioList* portfolios = list.data();
     const bool ready = portfolios != nullptr && !portfolios->empty();
     std::vector<Gtk::Widget*> actions;
@@ -336,7 +347,7 @@ Gtk::Widget* PortfolioPage::buildPhone(ui::BuildContext& ctx) {
                        : nullptr});
     if (body == nullptr) body = overview(c);
     ui::Children col = {
-        customAppBar({.title = "Portfolio", .subtitle = subtitle, .actions = actions}),
+        customAppBar({.title = "Portfolio", .subtitleWidget = subtitle, .actions = actions}),
         ui::expanded(body)};
     if (ready) col.push_back(portfolioSwitcher(c));
     return ui::box(ui::column(std::move(col)), BoxStyle{.color = AppColors::background()});

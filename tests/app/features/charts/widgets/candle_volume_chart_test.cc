@@ -1,5 +1,5 @@
-// The candle chart on screen: its zoom controls, and the stock inspector's chart block fed by
-// the sample backend.
+// The candle chart on screen: its zoom controls, the display's own pointer on it, and the stock
+// inspector's chart block fed by the sample backend.
 #include "app/features/charts/widgets/candle_volume_chart.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "app/features/charts/widgets/desk_quick_view_chart.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/widgets/desk_stock_quick_view.h"
+#include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -82,6 +83,36 @@ TEST(CandleVolumeChartTest, ControlsZoomFitAndResetTheWindow) {
   t.screenshot("candle-chart-controls-dark");
   t.setDark(false);
   t.screenshot("candle-chart-controls-light");
+}
+
+// The display's own pointer, as a person moves it, reaches the chart through its windows: a
+// drag pans into history, Ctrl with the wheel zooms, a click selects the bar under it.
+TEST(CandleVolumeChartTest, ThePointerOfTheDisplayPansZoomsAndSelects) {
+  test::UiTester t({.width = 600, .height = 420});
+  auto page = std::make_unique<ChartPage>(daily(300));
+  ChartPage* p = page.get();
+  t.mountPage(std::move(page));
+  t.settle();
+  Gtk::Widget* area = t.find("candle-chart-area");
+  ASSERT_NE(area, nullptr);
+  const CandleViewport first = p->chart->viewport();
+  test::ServerPointer pointer(t);
+  pointer.moveOnto(area, std::pair{200, 100});
+  pointer.run("mousedown 1");
+  for (int x = 220; x <= 440; x += 20) pointer.moveOnto(area, std::pair{x, 100});
+  pointer.run("mouseup 1");
+  t.settle();
+  EXPECT_LT(p->chart->viewport().start, first.start);
+  EXPECT_EQ(p->chart->viewport().count, first.count);
+
+  pointer.run("keydown Control_L click 4 keyup Control_L");
+  t.settle();
+  EXPECT_LT(p->chart->viewport().count, first.count);
+
+  pointer.moveOnto(area, std::pair{300, 100});
+  pointer.click();
+  t.settle();
+  EXPECT_TRUE(p->chart->selected());
 }
 
 TEST(CandleVolumeChartTest, FewOrNoBars) {
@@ -168,6 +199,22 @@ TEST(CandleVolumeChartTest, QuickViewShowsTheStocksCandlesFromTheBackend) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("quick-view-chart") != nullptr; }, 20000));
   EXPECT_TRUE(t.hasText("1D"));
   EXPECT_FALSE(t.container().read(candleChartProvider("PAMC")).series.candles.empty());
+
+  // A live price folded into the last bar reaches the chart shown: the timeframe control and the
+  // chart stay under the pointer.
+  t.settle();
+  Gtk::Widget* day = t.findShown("1D");
+  Gtk::Widget* chart = t.find("quick-view-chart");
+  const auto last = [&] {
+    return t.container().read(candleChartProvider("PAMC")).series.candles.back().close;
+  };
+  const double price = last() + 7.25;
+  const CandleTime at = t.container().read(candleChartProvider("PAMC")).series.candles.back().time;
+  t.container().notifier(candleChartProvider("PAMC")).onLiveTick(LiveTick{price, at});
+  ASSERT_TRUE(t.pumpUntil([&] { return last() == price; }, 5000));
+  t.settle();
+  EXPECT_EQ(t.findShown("1D"), day);
+  EXPECT_EQ(t.find("quick-view-chart"), chart);
 
   // Another timeframe loads the daily bars of a month.
   ASSERT_TRUE(t.tap("1M"));

@@ -348,18 +348,52 @@ TEST(DeskDiscoveryPagesTest, BulkDayTakesPricesInTheCellsShown) {
       out.insert(dynamic_cast<Gtk::Label*>(w)->get_text());
     return out;
   };
+  // NABIL's deal in the inspector: the text after its "Vs LTP" fact.
+  auto inspector = [&]() -> Gtk::Widget* {
+    auto found = t.findAll([](Gtk::Widget* w) {
+      const std::string name = w->get_name();
+      return name.rfind("disco-inspector-", 0) == 0 && name.find(":NABIL:") != std::string::npos &&
+             w->get_mapped();
+    });
+    return found.size() == 1 ? found.front() : nullptr;
+  };
+  if (inspector() == nullptr) {
+    ASSERT_TRUE(t.tap("NABIL"));
+  }
+  ASSERT_TRUE(t.pumpUntil([&] { return inspector() != nullptr; }));
+  auto vsLtp = [&]() -> Gtk::Label* {
+    std::vector<Gtk::Label*> shown;
+    std::function<void(Gtk::Widget*)> walk = [&](Gtk::Widget* w) {
+      if (auto* l = dynamic_cast<Gtk::Label*>(w)) shown.push_back(l);
+      if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+        for (Gtk::Widget* child : c->get_children()) walk(child);
+      }
+    };
+    walk(inspector());
+    for (std::size_t i = 0; i + 1 < shown.size(); ++i) {
+      if (shown[i]->get_text() == "Vs LTP") return shown[i + 1];
+    }
+    return nullptr;
+  };
+  t.settle();
+  Gtk::Label* fact = vsLtp();
+  ASSERT_NE(fact, nullptr);
+  const std::string factBefore = fact->get_text();
   const auto table = tables();
   ASSERT_EQ(table.size(), 1u);
   const auto upper = labels("UPPER");
   ASSERT_FALSE(upper.empty());
   const auto before = texts();
 
-  // NABIL's price moves: its "Vs LTP" changes in the same table, UPPER's row is left as it was.
+  // NABIL's price moves: its "Vs LTP" changes in the same table and in the inspector's facts
+  // shown, UPPER's row is left as it was.
   stocks->move(5100);
   t.pump();
   EXPECT_EQ(tables(), table);
   EXPECT_EQ(labels("UPPER"), upper);
   EXPECT_NE(texts(), before);
+  EXPECT_EQ(vsLtp(), fact);
+  EXPECT_NE(fact->get_text(), factBefore);
 }
 
 class FakeScreener : public AiWatchlistRepository {

@@ -191,5 +191,64 @@ TEST(DeskLiveSectorPage, SectorsHoldTheirOrderWhileThePointerRestsOnThem) {
   EXPECT_TRUE(t.pumpUntil([&] { return order() == now; }, 5000));
 }
 
+StockModel moving(const std::string& symbol, double ltp, double percent) {
+  StockModel s;
+  s.symbol = symbol;
+  s.ltp = ltp;
+  s.changePercent = percent;
+  s.change = ltp * percent / 100;
+  s.totalTradeQuantity = 1000;
+  s.totalTradeValue = ltp * 1000;
+  return s;
+}
+
+// A push changes the summary strip's figures and the boards' rows where they are: the strip,
+// its texts and each board's table stay, so a press or a hover on them outlives the push.
+TEST(DeskLiveSectorPage, PushesReachTheStripAndTheBoardsShown) {
+  test::HandStocks* stocks = nullptr;
+  test::HandIndices* indices = nullptr;
+  test::HandList<SectorsNotifier, IndexListPtr>* sectors = nullptr;
+  MarketIndexModel nepse;
+  nepse.id = 58;
+  nepse.index = "NEPSE";
+  nepse.currentValue = 2790.5;
+  nepse.change = -4;
+  nepse.perChange = -0.14;
+  const std::vector<StockModel> first{moving("AAA", 500, 2), moving("BBB", 300, -1)};
+  test::UiTester t({.width = 1280, .height = 900, .dark = false});
+  t.mountPage(std::make_unique<LiveNepseSectorPage>(),
+              {stockProvider.overrideWith(test::hand(stocks, first)),
+               marketIndicesProvider.overrideWith(
+                   test::hand(indices, std::vector<MarketIndexModel>{nepse})),
+               sectorsProvider.overrideWith(test::hand(sectors, std::vector<MarketIndexModel>{}))});
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        return t.find("live-sector-summary") != nullptr && board(t, "gainers") != nullptr &&
+               t.hasText(DeskFormat::price(2790.5));
+      },
+      20000));
+  t.settle();
+  Gtk::Widget* strip = t.find("live-sector-summary");
+  Gtk::Widget* value = t.findShown(DeskFormat::price(2790.5));
+  Gtk::Widget* breadth = t.findShown("1 up");
+  DeskMarketTableView* gainers = board(t, "gainers");
+  DeskMarketTableView* turnover = board(t, "turnover");
+
+  nepse.currentValue = 2801.25;
+  nepse.change = 6.75;
+  nepse.perChange = 0.24;
+  indices->show({nepse});
+  stocks->show({moving("AAA", 510, 4), moving("BBB", 310, 2.5)});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(DeskFormat::price(2801.25)); }, 5000));
+  t.settle();
+  EXPECT_EQ(t.find("live-sector-summary"), strip);
+  EXPECT_EQ(t.findShown(DeskFormat::price(2801.25)), value);
+  EXPECT_EQ(t.findShown("2 up"), breadth);
+  EXPECT_EQ(board(t, "gainers"), gainers);
+  EXPECT_EQ(board(t, "turnover"), turnover);
+  EXPECT_EQ(gainers->keys(), (std::vector<std::string>{"AAA", "BBB"}));
+  EXPECT_TRUE(t.hasText(DeskFormat::price(510)));
+}
+
 }  // namespace
 }  // namespace veltaro

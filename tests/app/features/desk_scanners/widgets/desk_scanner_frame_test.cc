@@ -477,20 +477,28 @@ TEST_F(DeskScannerFrameTest, FilterControlsTakeNewValuesInPlaceAndKeepTheFocusAn
   ASSERT_NE(banks, nullptr);
   EXPECT_TRUE(banks->options().selected);
 
-  // A value set elsewhere replaces the text; the field keeps the focus.
+  // A value set elsewhere (a clamp of what is typed) replaces the text; the field keeps the
+  // focus, and the caret goes after the new text, where the next key goes on.
   page->lowest.set(20);
   t.settle();
   EXPECT_EQ(t.find("from-0"), entry);
   EXPECT_EQ(entry->get_text(), "20");
   EXPECT_EQ(window->get_focus(), entry);
+  EXPECT_EQ(entry->get_position(), 2);
 
   // Another block joins the pane: it is built again, and the field at the same place takes the
-  // focus back.
+  // focus back with the caret where it was, nothing selected.
+  entry->set_position(1);
   page->custom.set(true);
   t.settle();
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Range"); }));
   ASSERT_TRUE(t.pumpUntil([&] { return window->get_focus() == t.find("from-0"); }));
   EXPECT_NE(t.find("from-0"), entry);
+  auto* moved = dynamic_cast<Gtk::Entry*>(t.find("from-0"));
+  ASSERT_NE(moved, nullptr);
+  int from = 0, to = 0;
+  EXPECT_FALSE(moved->get_selection_bounds(from, to));
+  EXPECT_EQ(moved->get_position(), 1);
 }
 
 // A scanner of the kit's columns: the stock, its price and its move follow the feed.

@@ -196,13 +196,23 @@ TEST_F(DeskTradeLabFrameTest, LivePricesAndAClickKeepTheSortTheScrollAndTheSelec
   raw->frame.onRowTap({.item = picks[40], .id = "p40", .symbol = "S40"});
   t.settle();
   ASSERT_TRUE(t.pumpUntil([&] { return offset() == 1539; }, 3000)) << offset();
-  // Live prices change the rows of the table shown: its widgets, sort and scroll stay.
+  // Live prices change the rows of the table shown: its widgets, sort and scroll stay, and so
+  // do the filters, the header and the inspector around it (a press on them outlives a push).
   DeskTableView* shown = table();
+  Gtk::Widget* filter = t.findShown("Downtrend");
+  Gtk::Widget* open = t.findShown("Open stock");
+  Gtk::Widget* setup = t.findShown("Support at " + DeskFormat::price(140.0));
+  ASSERT_NE(filter, nullptr);
+  ASSERT_NE(open, nullptr);
+  ASSERT_NE(setup, nullptr);
   for (int push = 0; push <= 5; ++push) {
     SCOPED_TRACE("push " + std::to_string(push));
     if (push > 0) stocks->show(prices(push));
     t.settle();
     EXPECT_EQ(table(), shown);
+    EXPECT_EQ(t.findShown("Downtrend"), filter);
+    EXPECT_EQ(t.findShown("Open stock"), open);
+    EXPECT_EQ(t.findShown("Support at " + DeskFormat::price(140.0)), setup);
     EXPECT_EQ(offset(), 1539);
     EXPECT_EQ(table()->sortState(), sort);
     EXPECT_EQ(raw->frame.selectedId(), "p40");

@@ -1,5 +1,6 @@
 // The smart-money tools' frame takes live prices, a search and a pick into the table shown: its
-// rows, cells and selection change in place, and its sort and scroll stay.
+// rows, cells and selection change in place, its sort and scroll stay, and its summary strip is
+// left alone.
 #include "app/features/desk_smart_money/widgets/sm_tool_page.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,9 @@ class SmHoldingsPage : public ui::Page {
     f.symbolOf = [](const SmHolding& h) { return h.symbol; };
     f.countLabel = [](std::size_t shown, std::size_t) { return std::to_string(shown) + " held"; };
     f.emptyLabel = "Nothing held";
+    f.summary = [] {
+      return ui::named(smStatStrip({DeskStat{.label = "Stocks", .value = "40"}}), "sm-summary");
+    };
     return frame.build(ctx, std::move(f));
   }
   SmToolPage<SmHolding> frame;
@@ -98,8 +102,12 @@ TEST(SmToolPageTest, PricesASearchAndAPickReachTheTableShown) {
   t.settle();
   EXPECT_EQ(page->frame.selectedKey(), "S37");
   const DeskTableSortState mostFirst{1, false};
+  // The summary strip holds figures of the rows alone: a push leaves it as it is.
+  Gtk::Widget* summary = t.find("sm-summary");
+  ASSERT_NE(summary, nullptr);
   const auto expectPlace = [&](const char* step) {
     SCOPED_TRACE(step);
+    EXPECT_EQ(t.find("sm-summary"), summary);
     EXPECT_EQ(smTableOf(t), table);
     EXPECT_EQ(table->sortState(), mostFirst);
     EXPECT_EQ(table->list()->get_vadjustment()->get_value(), 40);

@@ -165,10 +165,8 @@ TEST_F(ClassicImportJourney, CsvWithAReplaceThenWorkbookWithAMerge) {
   t.screenshot("classic-portfolio-light-900");
 }
 
-// A holding card swiped away asks first and is deleted only on "Delete"; a pull reloads
-// holdings stored behind the page's back.
-// A market summary that the page does not show (only its as-of time) builds nothing again: the
-// empty page's button stays under the pointer; a new as-of time reaches the header.
+// A market summary builds nothing of the page again: the empty page's button stays under the
+// pointer through pushes, and a new as-of time reaches the header's text in place.
 TEST_F(ClassicImportJourney, MarketPushesLeaveTheEmptyPageInPlace) {
   test::UiTester t({.width = 900, .height = 800, .dark = false});
   MarketSummary first;
@@ -193,7 +191,11 @@ TEST_F(ClassicImportJourney, MarketPushesLeaveTheEmptyPageInPlace) {
   later.asOf = "Thu, Dec 31, 1:11 PM";
   market->show(later);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Thu, Dec 31, 1:11 PM"); }));
+  EXPECT_EQ(t.find("create-portfolio"), create);
 }
+
+// A holding card swiped away asks first and is deleted only on "Delete"; a pull reloads
+// holdings stored behind the page's back.
 
 TEST_F(ClassicImportJourney, SwipeAwayAHoldingAndPullToRefresh) {
   test::AnimationsOff still;
