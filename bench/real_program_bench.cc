@@ -154,14 +154,23 @@ struct Page {
 
 bool clicked(RealApp& app, const char* target);
 bool openPage(RealApp& app, const Page& page);
+bool step(RealApp& app, const std::string& target,
+          const std::function<bool(const WindowView&)>& ok);
 
 bool open(RealApp& app, const Page& page) {
   if (page.width > 0) app.resize(page.width, 720);
   if (page.location != nullptr || page.rail != nullptr) {
     if (!openPage(app, page)) return false;
   }
-  for (const char* target : page.clicks) {
-    if (!clicked(app, target)) return false;
+  for (size_t i = 0; i < page.clicks.size(); ++i) {
+    if (i + 1 == page.clicks.size()) return clicked(app, page.clicks[i]);
+    // A control that opens the next (a menu) is pressed until the next shows: pressed while the
+    // page it lies on was still coming in, it may have opened nothing.
+    const std::string next = page.clicks[i + 1];
+    if (!step(app, page.clicks[i], [&](const WindowView& v) {
+          return v.withText(next) != nullptr || v.named(next) != nullptr;
+        }))
+      return false;
   }
   return true;
 }

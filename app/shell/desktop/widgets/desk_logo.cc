@@ -36,9 +36,10 @@ class RoundedClip : public Gtk::Bin {
 }  // namespace
 
 Gtk::Widget* deskLogo(int size, double radius, std::optional<int> cacheWidth) {
-  Gtk::Widget* logo = Assets::images.veltaroLogo.image({.width = static_cast<double>(size),
-                                                        .height = static_cast<double>(size),
-                                                        .cacheWidth = cacheWidth});
+  Gtk::Widget* logo =
+      Assets::images.veltaroLogo.image({.width = static_cast<double>(size),
+                                        .height = static_cast<double>(size),
+                                        .cacheWidth = cacheWidth.value_or(size * 3)});
   auto* clipped = Gtk::make_managed<RoundedClip>(*logo, radius);
   clipped->set_halign(Gtk::ALIGN_CENTER);
   clipped->set_valign(Gtk::ALIGN_CENTER);
