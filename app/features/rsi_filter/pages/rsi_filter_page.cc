@@ -645,6 +645,7 @@ void showAdvancedSheet(ui::BuildContext& ctx) {
               const std::string key = dv.key;
               divs.push_back(ScannerChoiceTile{
                   .selected = selected,
+                  .look = ScannerTileLook::signal,
                   .onTap =
                       [n, key, selected] {
                         n->setDivergence(selected ? std::nullopt : std::optional<std::string>(key));
@@ -916,6 +917,7 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
                    {.maxLines = 1})};
       const std::string key = z.key;
       tiles.push_back(ui::expanded(ScannerChoiceTile{.selected = selected,
+                                                     .look = ScannerTileLook::zone,
                                                      .onTap = [n, key] { n->setZone(key); },
                                                      .child = ui::column(label),
                                                      .color = tone}

@@ -105,6 +105,22 @@ ScannerKitLook scannerOptionTileLook(bool selected, Color accent, const ScannerK
   return {theme.background.withOpacityFactor(0.55), theme.border, 1, theme.textSecondary};
 }
 
+ScannerKitLook scannerZoneTileLook(bool selected, Color accent, const ScannerKitPalette& theme) {
+  if (selected) {
+    return {accent.withOpacityFactor(0.12), accent.withOpacityFactor(0.70), 1.4,
+            theme.textSecondary};
+  }
+  return scannerChoiceTileLook(false, accent, theme);
+}
+
+ScannerKitLook scannerSignalCardLook(bool selected, Color accent, const ScannerKitPalette& theme) {
+  if (selected) {
+    return {accent.withOpacityFactor(0.10), accent.withOpacityFactor(0.70), 1.4,
+            theme.textSecondary};
+  }
+  return {theme.card, theme.border, 1, theme.textSecondary};
+}
+
 ScannerKitLook scannerKitLookFrame(const ScannerKitLook& from, const ScannerKitLook& to,
                                    double elapsedMs, int durationMs) {
   const double t = durationMs <= 0 ? 1 : std::clamp(elapsedMs / durationMs, 0.0, 1.0);

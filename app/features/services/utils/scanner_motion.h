@@ -88,6 +88,12 @@ ScannerKitLook scannerChoiceTileLook(bool selected, Color accent, const ScannerK
 // An option tile: selected, the accent at 14 % with a 1.5 accent outline and an accent label;
 // else the background at 55 % with a 1.0 border.
 ScannerKitLook scannerOptionTileLook(bool selected, Color accent, const ScannerKitPalette& theme);
+// A zone tile: selected, the accent at 12 % with a 1.4 outline at 70 %; else as a choice tile.
+ScannerKitLook scannerZoneTileLook(bool selected, Color accent, const ScannerKitPalette& theme);
+// A signal card: selected, the accent at 10 % with a 1.4 outline at 70 %; else the card with a 1.0
+// border. Its changes run over 200 ms.
+inline constexpr int kScannerSignalCardLookMs = 200;
+ScannerKitLook scannerSignalCardLook(bool selected, Color accent, const ScannerKitPalette& theme);
 // The look `elapsedMs` into a change from `from` to `to` that runs `durationMs`.
 ScannerKitLook scannerKitLookFrame(const ScannerKitLook& from, const ScannerKitLook& to,
                                    double elapsedMs, int durationMs);

@@ -210,16 +210,27 @@ Gtk::Widget* ScannerQuickChipRow::build() const {
 Gtk::Widget* ScannerChoiceTile::build() const {
   const Color accent = color.value_or(kBrand);
   auto lookOf = [&](bool on) {
-    return this->look == ScannerTileLook::option ? scannerOptionTileLook(on, accent, kitPalette())
-                                                 : scannerChoiceTileLook(on, accent, kitPalette());
+    switch (this->look) {
+      case ScannerTileLook::option:
+        return scannerOptionTileLook(on, accent, kitPalette());
+      case ScannerTileLook::zone:
+        return scannerZoneTileLook(on, accent, kitPalette());
+      case ScannerTileLook::signal:
+        return scannerSignalCardLook(on, accent, kitPalette());
+      case ScannerTileLook::kit:
+        break;
+    }
+    return scannerChoiceTileLook(on, accent, kitPalette());
   };
+  const int lookMs =
+      this->look == ScannerTileLook::signal ? kScannerSignalCardLookMs : kScannerChoiceTileLookMs;
   const ScannerKitLook look = lookOf(selected);
   std::optional<ScannerKitLook> from;
   if (auto was = lastShown(memory, selected)) from = lookOf(*was);
   Gtk::Widget* content =
       ui::padding(child != nullptr ? child : ui::gap(0), insets.value_or(Insets::all(scaled(12))));
-  auto* surface = Gtk::make_managed<KitLookBox>(content, look, from, kScannerChoiceTileLookMs,
-                                                scaled(14), nullptr, nullptr, selected);
+  auto* surface = Gtk::make_managed<KitLookBox>(content, look, from, lookMs, scaled(14), nullptr,
+                                                nullptr, selected);
   surface->show_all();
   return ui::tap(surface,
                  [fn = onTap] {

@@ -93,7 +93,7 @@ struct ScannerQuickChip {
 
 // How a choice tile draws its selection: the kit's tint (`scannerChoiceTileLook`) or an option
 // tile's (`scannerOptionTileLook`).
-enum class ScannerTileLook { kit, option };
+enum class ScannerTileLook { kit, option, zone, signal };
 
 // A selectable option tile; the whole tile takes taps. A rebuilt tile whose `memory` saw the
 // other state changes its look over 180 ms.

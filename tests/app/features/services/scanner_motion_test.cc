@@ -148,6 +148,16 @@ TEST(ScannerMotionTest, ChipAndTileLooksChangeOverTheirTimes) {
   EXPECT_EQ(scannerOptionTileLook(false, red, theme),
             (ScannerKitLook{theme.background.withOpacityFactor(0.55), theme.border, 1,
                             theme.textSecondary}));
+  // A zone tile outlines at 70 %; a signal card tints at 10 % and outlines at 70 %.
+  EXPECT_EQ(scannerZoneTileLook(true, red, theme),
+            (ScannerKitLook{red.withOpacityFactor(0.12), red.withOpacityFactor(0.70), 1.4,
+                            theme.textSecondary}));
+  EXPECT_EQ(scannerZoneTileLook(false, red, theme), scannerChoiceTileLook(false, red, theme));
+  EXPECT_EQ(scannerSignalCardLook(true, red, theme),
+            (ScannerKitLook{red.withOpacityFactor(0.10), red.withOpacityFactor(0.70), 1.4,
+                            theme.textSecondary}));
+  EXPECT_EQ(scannerSignalCardLook(false, red, theme),
+            (ScannerKitLook{theme.card, theme.border, 1, theme.textSecondary}));
 }
 
 TEST(ScannerMotionTest, AccentGradientRunsFromALighterColourToItself) {
