@@ -8,8 +8,12 @@
 # folder's CTest file reads. A suite named in ALONE (suites whose cases leave state behind that
 # the next case of the process would see) goes there case by case: one process per case.
 #
+# GROUP n puts n suites in one process (`A.*:B.*:C.*`, one CTest test, named by its filter, so
+# `ctest -R Suite` still finds it): for programs whose start costs more than a whole typical
+# suite, where hundreds of processes would spend most of the run starting.
+#
 # As a script (cmake -P): TEST_EXECUTABLE and SUITES_FILE are given, ALONE (comma-separated)
-# may be; writes one filter a line: `Suite.*` or `Suite.Case`.
+# and GROUP may be; writes one filter a line: `Suite.*`, `Suite.Case` or `A.*:B.*`.
 if(CMAKE_SCRIPT_MODE_FILE)
   execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
                   OUTPUT_VARIABLE _listing RESULT_VARIABLE _result ERROR_VARIABLE _errors)
@@ -39,22 +43,49 @@ if(CMAKE_SCRIPT_MODE_FILE)
     endif()
   endforeach()
   list(REMOVE_DUPLICATES _filters)
+  if(GROUP GREATER 1)
+    # Consecutive suites (the program's own order) share a process; a case that runs alone stays
+    # alone.
+    set(_grouped "")
+    set(_group "")
+    foreach(_filter IN LISTS _filters)
+      if(NOT _filter MATCHES "\\.\\*$")
+        list(APPEND _grouped "${_filter}")
+        continue()
+      endif()
+      list(APPEND _group "${_filter}")
+      list(LENGTH _group _size)
+      if(_size EQUAL GROUP)
+        list(JOIN _group ":" _joined)
+        list(APPEND _grouped "${_joined}")
+        set(_group "")
+      endif()
+    endforeach()
+    if(_group)
+      list(JOIN _group ":" _joined)
+      list(APPEND _grouped "${_joined}")
+    endif()
+    set(_filters "${_grouped}")
+  endif()
   list(JOIN _filters "\n" _content)
   file(WRITE "${SUITES_FILE}.new" "${_content}\n")
   file(RENAME "${SUITES_FILE}.new" "${SUITES_FILE}")
   return()
 endif()
 
-# veltaro_add_gtest_suites(target [ALONE suite...] PROPERTIES name value ...): registers
-# `target`'s suites with the given test properties (each value one argument).
+# veltaro_add_gtest_suites(target [GROUP n] [ALONE suite...] PROPERTIES name value ...):
+# registers `target`'s suites with the given test properties (each value one argument).
 function(veltaro_add_gtest_suites target)
-  cmake_parse_arguments(ARG "" "" "ALONE;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "GROUP" "ALONE;PROPERTIES" ${ARGN})
+  if(NOT ARG_GROUP)
+    set(ARG_GROUP 1)
+  endif()
   list(JOIN ARG_ALONE "," _alone)
   set(_suites_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.txt)
   set(_include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${target}>
-            -D SUITES_FILE=${_suites_file} -D ALONE=${_alone}
+            -D SUITES_FILE=${_suites_file} -D ALONE=${_alone} -D GROUP=${ARG_GROUP}
             -P ${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake
     VERBATIM)
   set(_properties "")
