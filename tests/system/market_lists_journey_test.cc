@@ -128,8 +128,16 @@ TEST(MarketListsJourney, AnOperatorAddsATradableStockThenWorksOutABuy) {
   // The symbol as a person may type it: lower case, with blanks around.
   std::string problem;
   ASSERT_TRUE(app.fill(v, "tradeable-symbol", " ntc ", &problem)) << problem;
-  const ShownWidget* note = v.named("tradeable-note");
-  app.click(note->centreX(), note->centreY());
+  // Clicked where the note is once the dialog stands still (clicked again until it takes the
+  // keyboard), so the words go to the note, not the symbol.
+  ASSERT_TRUE(app.clickUntil(
+      "tradeable-note",
+      [](const WindowView& v) {
+        const ShownWidget* note = v.named("tradeable-note");
+        return note != nullptr && note->focused;
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
   app.typeText("Telecom volume is back");
   ASSERT_TRUE(app.waitForPaint(app.view()));
   v = app.view();

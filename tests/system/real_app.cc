@@ -457,12 +457,23 @@ void RealApp::resize(int width, int height) {
       {"windowsize", std::to_string(windowId()), std::to_string(width), std::to_string(height)});
 }
 
+// A point outside the window is a test's mistake (a place read while the view still moved):
+// said at once, instead of a pointer that stays where it was (xdotool takes "-4" for an option).
+static void checkInWindow(const char* what, int x, int y) {
+  if (x < 0 || y < 0) {
+    throw std::runtime_error(std::string(what) + " outside the window at " + std::to_string(x) +
+                             "," + std::to_string(y));
+  }
+}
+
 void RealApp::click(int x, int y) {
+  checkInWindow("click", x, y);
   xdotool({"mousemove", "--window", std::to_string(windowId()), std::to_string(x),
            std::to_string(y), "click", "1"});
 }
 
 void RealApp::pointTo(int x, int y) {
+  checkInWindow("pointer", x, y);
   xdotool(
       {"mousemove", "--window", std::to_string(windowId()), std::to_string(x), std::to_string(y)});
 }
@@ -533,6 +544,7 @@ void RealApp::key(const std::string& keysym) {
 }
 
 void RealApp::scroll(int x, int y, int notches) {
+  checkInWindow("wheel", x, y);
   xdotool({"mousemove", "--window", std::to_string(windowId()), std::to_string(x),
            std::to_string(y), "click", "--repeat", std::to_string(notches < 0 ? -notches : notches),
            "--delay", "30", notches < 0 ? "4" : "5"});
@@ -619,7 +631,7 @@ bool RealApp::fill(const WindowView& seen, const std::string& field, const std::
     if (problem != nullptr) *problem = "no field '" + field + "'";
     return false;
   }
-  const int x = w->centreX(), y = w->centreY();
+  int x = w->centreX(), y = w->centreY();
   // The field's own name, where it has one: a click taken while the form was still moving can
   // focus the field that was under the pointer a moment ago (another field at the same place).
   const std::string name = w->name.find("GtkEntry") == std::string::npos ? w->name : "";
@@ -650,12 +662,23 @@ bool RealApp::fill(const WindowView& seen, const std::string& field, const std::
     // A click during a transition lands on the picture of the old view; click again, as a
     // person would, once it is over.
     bool ready = false;
+    WindowView last;
     for (int attempt = 0; attempt < 10 && !ready; ++attempt) {
+      // Where the field is now: a page that is still filling moves it (a list that arrives
+      // above it).
+      if (attempt > 0) {
+        const WindowView moved = view();
+        const ShownWidget* again = name.empty() ? moved.field(field) : moved.named(name);
+        if (again != nullptr) x = again->centreX(), y = again->centreY();
+      }
       click(x, y);
-      ready = waitFor(focused, 3000);
+      ready = waitFor(focused, 3000, &last);
     }
     if (!ready) {
-      if (problem != nullptr) *problem = "the field '" + field + "' took no focus";
+      if (problem != nullptr) {
+        *problem = "the field '" + field + "' took no focus (clicked at " + std::to_string(x) +
+                   "," + std::to_string(y) + ")\n" + describe(last);
+      }
       return false;
     }
     // What was there goes (a person corrects a field by selecting all and typing again).
