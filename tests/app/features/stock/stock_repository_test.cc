@@ -413,9 +413,9 @@ TEST_F(FramedStockRepositoryTest, APushWhoseListsAreDecodedAtDifferentMomentsApp
 }
 
 // The app's one event hub as the repository sees it.
-class HubEvents : public LiveEventSource {
+class EventsOfTheHub : public LiveEventSource {
  public:
-  explicit HubEvents(MarketSseHub& hub) : hub_(hub) {}
+  explicit EventsOfTheHub(MarketSseHub& hub) : hub_(hub) {}
   void ensureStarted() override { hub_.ensureStarted(); }
   Stream<SseEvent> eventsOf(const std::string& name) const override { return hub_.eventsOf(name); }
 
@@ -440,7 +440,7 @@ TEST_F(FramedStockRepositoryTest, PushesThatArriveDuringASlowHandlingApplyOnceTh
   });
   setStocks(404, "{}");  // the live lists alone
   auto repo = std::make_shared<StockRepositoryV2>(
-      StockRepositoryDeps{client_, std::make_shared<HubEvents>(hub), nullptr});
+      StockRepositoryDeps{client_, std::make_shared<EventsOfTheHub>(hub), nullptr});
   std::vector<std::string> seen;
   auto sub = repo->getAllStocksStream().listen([&](const StockListPtr& list) {
     seen.push_back(list->at(0).symbol);
