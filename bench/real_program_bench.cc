@@ -457,14 +457,13 @@ void watch(RealApp& app, const std::vector<Page>& pages, int seconds, int window
       const double summaries = static_cast<double>(delta(before, after, "market:market-summary"));
       const long long heap = after.count("heap:allocated") / 1024;
       std::printf(
-          "%-12s %5d %8.1f %9.1f %8.1f %10.1f %8lld %6lld %6.1f %9ld %9ld %9lld %9lld\n",
-          page.name, at,
+          "%-12s %5d %8.1f %9.1f %8.1f %10.1f %8lld %6lld %6.1f %9ld %9ld %9lld %9lld\n", page.name,
+          at,
           applied > 0 ? static_cast<double>(delta(before, after, "live:lag-us")) / applied / 1000.0
                       : 0.0,
           applied / wall, frames / wall, summaries / wall, delta(before, after, "sse:superseded"),
           after.count("waiting:posts"), 100.0 * static_cast<double>(ui1 - ui0) / (wall * 1e6),
-          app.rssKiB(), app.ownedResidentKiB(), heap,
-          after.count("heap:mapped") / 1024 - heap);
+          app.rssKiB(), app.ownedResidentKiB(), heap, after.count("heap:mapped") / 1024 - heap);
       std::fflush(stdout);
       before = after;
       ui0 = ui1;

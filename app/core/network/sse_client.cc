@@ -140,8 +140,7 @@ class SseClient::StreamReader {
 
  private:
   bool isSnapshot(const std::string& name) const {
-    return std::find(snapshotEvents_.begin(), snapshotEvents_.end(), name) !=
-           snapshotEvents_.end();
+    return std::find(snapshotEvents_.begin(), snapshotEvents_.end(), name) != snapshotEvents_.end();
   }
 
   SseParser parser_;
@@ -238,8 +237,8 @@ void SseClient::connect() {
     onHead(attempt, status, type == h.end() ? std::string() : type->second);
   };
   // The body is parsed on the IO thread; the reader is the transport's from here on.
-  auto reader = std::make_shared<StreamReader>(settings_.limits, snapshotEvents_,
-                                               attempt->handover, eventsRead_);
+  auto reader = std::make_shared<StreamReader>(settings_.limits, snapshotEvents_, attempt->handover,
+                                               eventsRead_);
   request.readChunk = [reader](std::string_view chunk) { return reader->read(chunk); };
   handlers.onRead = [this, attempt](std::any&) { onRead(attempt); };
   handlers.onDone = [this, attempt](TransportResult result) {

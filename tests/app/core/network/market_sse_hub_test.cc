@@ -78,8 +78,9 @@ TEST(MarketSseHubTest, ProviderUsesTheRestBaseUrlAndClosesOnDispose) {
         std::make_shared<VeltaroApiClient>(settings, nullptr))});
     auto& hub = container.read(marketSseHubProvider);
     hub->ensureStarted();
-    sub = hub->eventsOf("live-indices")
-              .listen([&](const SseEvent& e) { indices.push_back(e.data); }, [&] { closed = true; });
+    sub =
+        hub->eventsOf("live-indices")
+            .listen([&](const SseEvent& e) { indices.push_back(e.data); }, [&] { closed = true; });
     ASSERT_TRUE(test::pumpUntil([&] { return indices.size() == 2; }));
   }
   EXPECT_TRUE(closed);

@@ -334,10 +334,10 @@ TEST(SseClientTest, PushesReadDuringASlowHandlingHandOverTheNewestSnapshotsAndEv
   for (const auto& e : h.events) got.push_back(e.event + ":" + e.data);
   // The older stock lists and summaries were dropped; every index and status event came, in
   // order; the newest stock list and summary come where they were read.
-  EXPECT_EQ(got, (std::vector<std::string>{"live-stocks:s1", "live-indices:i2", "live-indices:i3",
-                                           "market-status:closed", "live-indices:i4",
-                                           "live-indices:i5", "live-stocks:s6", "live-indices:i6",
-                                           "market-summary:m6"}));
+  EXPECT_EQ(got,
+            (std::vector<std::string>{"live-stocks:s1", "live-indices:i2", "live-indices:i3",
+                                      "market-status:closed", "live-indices:i4", "live-indices:i5",
+                                      "live-stocks:s6", "live-indices:i6", "market-summary:m6"}));
   h.client->dispose();
 }
 
