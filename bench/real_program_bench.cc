@@ -414,6 +414,48 @@ void measureScroll(RealApp& app) {
       static_cast<double>(after.count("frames:gap-max-us")) / 1000);
 }
 
+// Every page that watches live data, in the order the bench visits them.
+std::vector<Page> livePages() {
+  return {
+      Page{"home"},
+      Page{"portfolio", "rail-portfolio"},
+      Page{"analysis", "Analysis"},
+      Page{"Live Market", "Live Market"},
+      Page{"Heatmap", "Heatmap"},
+      Page{"workspace", "Workspace"},
+      Page{"ws-single", nullptr, nullptr, 0, {"ws-layout", "ws-layout:single"}},
+      Page{"ws-cols2", nullptr, nullptr, 0, {"ws-layout", "ws-layout:cols2"}},
+      Page{"ws-rows2", nullptr, nullptr, 0, {"ws-layout", "ws-layout:rows2"}},
+      Page{"ws-cols3", nullptr, nullptr, 0, {"ws-layout", "ws-layout:cols3"}},
+      Page{"ws-bigLeft", nullptr, nullptr, 0, {"ws-layout", "ws-layout:bigLeft"}},
+      Page{"ws-grid6", nullptr, nullptr, 0, {"ws-layout", "ws-layout:grid6"}},
+      Page{"ws-grid4", nullptr, nullptr, 0, {"ws-layout", "ws-layout:grid4"}},
+      Page{"account", "Settings"},
+      Page{"stock", nullptr, "/stock-detail?symbol=PAMC"},
+      Page{"stock-tech", nullptr, nullptr, 0, {"desk-stock-tab-Technicals"}},
+      Page{"stock-depth", nullptr, nullptr, 0, {"desk-stock-tab-Market depth"}},
+      Page{"stock-floor", nullptr, nullptr, 0, {"desk-stock-tab-Floor sheet"}},
+      Page{"stock-brokers", nullptr, nullptr, 0, {"desk-stock-tab-Brokers"}},
+      Page{"stock-history", nullptr, nullptr, 0, {"desk-stock-tab-Price history"}},
+      Page{"stock-fundam", nullptr, nullptr, 0, {"desk-stock-tab-Fundamentals"}},
+      Page{"stock-compare", nullptr, nullptr, 0, {"desk-stock-tab-Compare"}},
+      Page{"stock-divid", nullptr, nullptr, 0, {"desk-stock-tab-Dividends"}},
+      Page{"stock-news", nullptr, nullptr, 0, {"desk-stock-tab-News"}},
+      Page{"watchlist", nullptr, "/watchlist"},
+      Page{"ema-scanner", nullptr, "/ema-scanner"},
+      Page{"rsi-filter", nullptr, "/rsi-filter"},
+      Page{"macd-signal", nullptr, "/macd-signal"},
+      Page{"strong-trend", nullptr, "/strong-trend"},
+      Page{"swing", nullptr, "/swing-trades"},
+      Page{"paper", nullptr, "/kivo-paper-trading"},
+      Page{"broker-anal", nullptr, "/broker-analysis"},
+      Page{"top-brokers", nullptr, "/top-brokers"},
+      Page{"broker-hold", nullptr, "/broker-holdings"},
+      Page{"broker-heat", nullptr, "/broker-heatmap", 0, {}, true},
+      Page{"stock-phone", nullptr, "/stock-detail?symbol=NTIN", 900},
+  };
+}
+
 // Signs the bench's person up and types in what they keep; false (said on stderr) on a failure.
 bool signedUpWithData(RealApp& app) {
   const std::string failure =
@@ -476,44 +518,8 @@ void run(const char* pushMs, int seconds, const char* label) {
   RealApp app(RealAppOptions{.backendArgs = {"--market", "open", "--push-ms", pushMs}});
   if (!signedUpWithData(app)) return;
   const char* only = std::getenv("VELTARO_BENCH_PAGES");
-  const std::vector<Page> pages = {
-      Page{"home"},
-      Page{"portfolio", "rail-portfolio"},
-      Page{"analysis", "Analysis"},
-      Page{"Live Market", "Live Market"},
-      Page{"Heatmap", "Heatmap"},
-      Page{"workspace", "Workspace"},
-      Page{"ws-single", nullptr, nullptr, 0, {"ws-layout", "ws-layout:single"}},
-      Page{"ws-cols2", nullptr, nullptr, 0, {"ws-layout", "ws-layout:cols2"}},
-      Page{"ws-rows2", nullptr, nullptr, 0, {"ws-layout", "ws-layout:rows2"}},
-      Page{"ws-cols3", nullptr, nullptr, 0, {"ws-layout", "ws-layout:cols3"}},
-      Page{"ws-bigLeft", nullptr, nullptr, 0, {"ws-layout", "ws-layout:bigLeft"}},
-      Page{"ws-grid6", nullptr, nullptr, 0, {"ws-layout", "ws-layout:grid6"}},
-      Page{"ws-grid4", nullptr, nullptr, 0, {"ws-layout", "ws-layout:grid4"}},
-      Page{"account", "Settings"},
-      Page{"stock", nullptr, "/stock-detail?symbol=PAMC"},
-      Page{"stock-tech", nullptr, nullptr, 0, {"desk-stock-tab-Technicals"}},
-      Page{"stock-depth", nullptr, nullptr, 0, {"desk-stock-tab-Market depth"}},
-      Page{"stock-floor", nullptr, nullptr, 0, {"desk-stock-tab-Floor sheet"}},
-      Page{"stock-brokers", nullptr, nullptr, 0, {"desk-stock-tab-Brokers"}},
-      Page{"stock-history", nullptr, nullptr, 0, {"desk-stock-tab-Price history"}},
-      Page{"stock-fundam", nullptr, nullptr, 0, {"desk-stock-tab-Fundamentals"}},
-      Page{"stock-compare", nullptr, nullptr, 0, {"desk-stock-tab-Compare"}},
-      Page{"stock-divid", nullptr, nullptr, 0, {"desk-stock-tab-Dividends"}},
-      Page{"stock-news", nullptr, nullptr, 0, {"desk-stock-tab-News"}},
-      Page{"watchlist", nullptr, "/watchlist"},
-      Page{"ema-scanner", nullptr, "/ema-scanner"},
-      Page{"rsi-filter", nullptr, "/rsi-filter"},
-      Page{"macd-signal", nullptr, "/macd-signal"},
-      Page{"strong-trend", nullptr, "/strong-trend"},
-      Page{"swing", nullptr, "/swing-trades"},
-      Page{"paper", nullptr, "/kivo-paper-trading"},
-      Page{"broker-anal", nullptr, "/broker-analysis"},
-      Page{"top-brokers", nullptr, "/top-brokers"},
-      Page{"broker-hold", nullptr, "/broker-holdings"},
-      Page{"broker-heat", nullptr, "/broker-heatmap", 0, {}, true},
-      Page{"stock-phone", nullptr, "/stock-detail?symbol=NTIN", 900},
-  };
+  const std::vector<Page> pages = livePages();
+
   // A page that follows another (a tab, a layout) opens only after it.
   std::string previous;
   for (const Page& page : pages) {
@@ -577,10 +583,17 @@ int main(int argc, char** argv) {
     if (!signedUpWithData(app)) return 1;
     std::printf("a push every %s ms\n", pushMs.c_str());
     if (lag) {
-      watch(app,
-            {Page{"home"}, Page{"portfolio", "rail-portfolio"}, Page{"Live Market", "Live Market"},
-             Page{"stock", nullptr, "/stock-detail?symbol=PAMC"}},
-            seconds, 10);
+      std::vector<Page> pages = {Page{"home"}, Page{"portfolio", "rail-portfolio"},
+                                 Page{"Live Market", "Live Market"},
+                                 Page{"stock", nullptr, "/stock-detail?symbol=PAMC"}};
+      // Other pages by name (a tab or layout opens after the page it lies on, named too).
+      if (const char* only = std::getenv("VELTARO_BENCH_PAGES")) {
+        pages.clear();
+        for (const Page& page : livePages()) {
+          if (listed(only, page.name)) pages.push_back(page);
+        }
+      }
+      watch(app, pages, seconds, 10);
     } else {
       watch(app, {Page{"home"}}, seconds, 60);
     }
