@@ -12,6 +12,16 @@
 // On the broker heatmap it also scrolls the page with the wheel and gives the frames a second and
 // the longest gap between two frames (a stall).
 // Run from the bench preset: build/bench/bin/real_program_bench [seconds-per-page [pushes]]
+// "lag [seconds [push-ms]]": the same account with a push every 20 ms (or push-ms) on the home,
+// the desktop portfolio, Live Market and a stock's page, `seconds` each (60 unless given), and
+// every 10 s how far the program's handling runs behind the stream: the time from the stream's
+// bytes being read to their data being applied (mean over the window), the applications and the
+// live-data frames and the summaries handed over a second, the pushes the stream client dropped
+// because a newer one came before the main loop took them, the main loop's posts waiting, the UI
+// thread's CPU, and the memory: resident, owned (anonymous and shared), the heap in use and the
+// allocator's free memory.
+// "memory [minutes [push-ms]]": the same figures minute by minute on the home (10 minutes, a push
+// every 2 s unless given).
 // VELTARO_BENCH_PAGES (names joined by commas, e.g. "home,Heatmap") measures only those pages
 // (the names are the first column of the output).
 // It needs a display (Xvfb) and xdotool, as the system tests do: scripts/test-session runs it.
@@ -404,21 +414,9 @@ void measureScroll(RealApp& app) {
       static_cast<double>(after.count("frames:gap-max-us")) / 1000);
 }
 
-void run(const char* pushMs, int seconds, const char* label) {
-  RealApp app(RealAppOptions{.backendArgs = {"--market", "open", "--push-ms", pushMs}});
-  const std::string failure =
-      app.signUp("Bench User", "bench@example.com", "secret-12", 180000, 60000);
-  if (!failure.empty()) {
-    std::fprintf(stderr, "sign-up failed: %s\n", failure.c_str());
-    return;
-  }
-  if (!portfolioOfFive(app)) {
-    std::fprintf(stderr, "the portfolio could not be typed in\n");
-    return;
-  }
-  personalData(app);
-  const char* only = std::getenv("VELTARO_BENCH_PAGES");
-  const std::vector<Page> pages = {
+// Every page that watches live data, in the order the bench visits them.
+std::vector<Page> livePages() {
+  return {
       Page{"home"},
       Page{"portfolio", "rail-portfolio"},
       Page{"analysis", "Analysis"},
@@ -456,6 +454,72 @@ void run(const char* pushMs, int seconds, const char* label) {
       Page{"broker-heat", nullptr, "/broker-heatmap", 0, {}, true},
       Page{"stock-phone", nullptr, "/stock-detail?symbol=NTIN", 900},
   };
+}
+
+// Signs the bench's person up and types in what they keep; false (said on stderr) on a failure.
+bool signedUpWithData(RealApp& app) {
+  const std::string failure =
+      app.signUp("Bench User", "bench@example.com", "secret-12", 180000, 60000);
+  if (!failure.empty()) {
+    std::fprintf(stderr, "sign-up failed: %s\n", failure.c_str());
+    return false;
+  }
+  if (!portfolioOfFive(app)) {
+    std::fprintf(stderr, "the portfolio could not be typed in\n");
+    return false;
+  }
+  personalData(app);
+  return true;
+}
+
+// Page by page, window by window: how far the applied data runs behind the stream (a program
+// that falls behind shows a lag that grows from window to window) and what memory it holds.
+void watch(RealApp& app, const std::vector<Page>& pages, int seconds, int window) {
+  std::printf("%-12s %5s %8s %9s %8s %10s %8s %6s %6s %9s %9s %9s %9s\n", "page", "at s", "lag ms",
+              "applied/s", "frames/s", "summary/s", "dropped", "posts", "UI %", "RSS KiB",
+              "owned KiB", "heap KiB", "free KiB");
+  for (const Page& page : pages) {
+    if (!open(app, page)) {
+      std::fprintf(stderr, "%s: not opened\n", page.name);
+      continue;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    WindowView before = app.view();
+    long long ui0 = app.cpuMicros(true);
+    auto t0 = std::chrono::steady_clock::now();
+    for (int at = window; at <= seconds; at += window) {
+      std::this_thread::sleep_for(t0 + std::chrono::seconds(window) -
+                                  std::chrono::steady_clock::now());
+      const WindowView after = app.view();
+      const long long ui1 = app.cpuMicros(true);
+      const auto t1 = std::chrono::steady_clock::now();
+      const double wall = std::chrono::duration<double>(t1 - t0).count();
+      const double applied = static_cast<double>(delta(before, after, "live:lag:n"));
+      const double frames = static_cast<double>(delta(before, after, "frame-batch:frames"));
+      const double summaries = static_cast<double>(delta(before, after, "market:market-summary"));
+      const long long heap = after.count("heap:allocated") / 1024;
+      std::printf(
+          "%-12s %5d %8.1f %9.1f %8.1f %10.1f %8lld %6lld %6.1f %9ld %9ld %9lld %9lld\n", page.name,
+          at,
+          applied > 0 ? static_cast<double>(delta(before, after, "live:lag-us")) / applied / 1000.0
+                      : 0.0,
+          applied / wall, frames / wall, summaries / wall, delta(before, after, "sse:superseded"),
+          after.count("waiting:posts"), 100.0 * static_cast<double>(ui1 - ui0) / (wall * 1e6),
+          app.rssKiB(), app.ownedResidentKiB(), heap, after.count("heap:mapped") / 1024 - heap);
+      std::fflush(stdout);
+      before = after;
+      ui0 = ui1;
+      t0 = t1;
+    }
+  }
+}
+
+void run(const char* pushMs, int seconds, const char* label) {
+  RealApp app(RealAppOptions{.backendArgs = {"--market", "open", "--push-ms", pushMs}});
+  if (!signedUpWithData(app)) return;
+  const char* only = std::getenv("VELTARO_BENCH_PAGES");
+  const std::vector<Page> pages = livePages();
+
   // A page that follows another (a tab, a layout) opens only after it.
   std::string previous;
   for (const Page& page : pages) {
@@ -510,6 +574,31 @@ void run(const char* pushMs, int seconds, const char* label) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "lag" || mode == "memory") {
+    const bool lag = mode == "lag";
+    const std::string pushMs = argc > 3 ? argv[3] : lag ? "20" : "2000";
+    const int seconds = argc > 2 ? std::atoi(argv[2]) * (lag ? 1 : 60) : lag ? 60 : 600;
+    RealApp app(RealAppOptions{.backendArgs = {"--market", "open", "--push-ms", pushMs}});
+    if (!signedUpWithData(app)) return 1;
+    std::printf("a push every %s ms\n", pushMs.c_str());
+    if (lag) {
+      std::vector<Page> pages = {Page{"home"}, Page{"portfolio", "rail-portfolio"},
+                                 Page{"Live Market", "Live Market"},
+                                 Page{"stock", nullptr, "/stock-detail?symbol=PAMC"}};
+      // Other pages by name (a tab or layout opens after the page it lies on, named too).
+      if (const char* only = std::getenv("VELTARO_BENCH_PAGES")) {
+        pages.clear();
+        for (const Page& page : livePages()) {
+          if (listed(only, page.name)) pages.push_back(page);
+        }
+      }
+      watch(app, pages, seconds, 10);
+    } else {
+      watch(app, {Page{"home"}}, seconds, 60);
+    }
+    return 0;
+  }
   // The program under test times each region's build too (the probe's names and ms per push).
   setenv("VELTARO_UI_PROBE_REGIONS", "1", 1);
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;

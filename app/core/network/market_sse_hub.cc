@@ -21,6 +21,11 @@ MarketSseHub::~MarketSseHub() {
 void MarketSseHub::ensureStarted() {
   if (client_ || events_.isClosed()) return;
   client_ = factory_(baseUrl_ + kPath);
+  // The stock list and the market summary each carry the whole current state, so a newer one
+  // replaces an older one that still waits for the main loop. An index event may carry one of
+  // its two lists alone, and a status event is laid over the summary before it: every one of
+  // those is handed over.
+  client_->setSnapshotEvents({"live-stocks", "market-summary"});
   subscription_ = client_->events().listen([this](const SseEvent& e) {
     events_.add(e);
     if (probeCountsEnabled()) countProbeEvent("market:" + e.event);

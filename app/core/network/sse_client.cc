@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 #include <variant>
@@ -10,6 +11,7 @@
 #include "app/core/network/sse_parser.h"
 #include "app/core/platform/http/http_transport.h"
 #include "app/core/services/app_logger.h"
+#include "app/core/utils/probe_counters.h"
 
 namespace veltaro {
 
@@ -50,42 +52,103 @@ std::exception_ptr failureOf(const TransportError& e) {
 
 }  // namespace
 
-// What the IO thread read of one or more chunks: the events and suggested waits in the order
-// they came, and whether the stream went past its limits there.
+// What the IO thread read and the main loop takes in one go: the events and suggested waits in
+// the order they came, whether the stream went past its limits there, and how many snapshot
+// events newer ones of their names superseded while they waited.
 struct SseClient::Read {
-  std::vector<std::variant<SseEvent, std::chrono::milliseconds>> items;
+  struct Event {
+    SseEvent event;
+    std::chrono::steady_clock::time_point readAt;
+  };
+  std::vector<std::variant<Event, std::chrono::milliseconds>> items;
   bool overLimit = false;
   std::optional<std::string> failure;
+  std::size_t superseded = 0;
+};
+
+// The one hand-over of a connection between the IO thread and the main loop, under its lock. The
+// main loop is woken once for whatever gathers here until it takes it.
+struct SseClient::Handover {
+  std::mutex mutex;
+  Read waiting;
+  bool wakePosted = false;
+
+  Read take() {
+    std::lock_guard lock(mutex);
+    wakePosted = false;
+    return std::exchange(waiting, {});
+  }
 };
 
 // The parser of one connection, on the transport's IO thread: the main loop gets only whole
 // events, and only for the chunks that complete one.
 class SseClient::StreamReader {
  public:
-  explicit StreamReader(SseLimits limits) : parser_(limits) {
-    eventsSub_ =
-        parser_.events().listen([this](const SseEvent& e) { read_.items.emplace_back(e); });
+  StreamReader(SseLimits limits, std::vector<std::string> snapshotEvents,
+               std::shared_ptr<Handover> handover,
+               std::shared_ptr<std::atomic<std::uint64_t>> eventsRead)
+      : parser_(limits),
+        snapshotEvents_(std::move(snapshotEvents)),
+        handover_(std::move(handover)),
+        eventsRead_(std::move(eventsRead)) {
+    eventsSub_ = parser_.events().listen([this](const SseEvent& e) {
+      fresh_.items.emplace_back(Read::Event{e, std::chrono::steady_clock::now()});
+    });
     retrySub_ = parser_.retryUpdates().listen(
-        [this](std::chrono::milliseconds d) { read_.items.emplace_back(d); });
+        [this](std::chrono::milliseconds d) { fresh_.items.emplace_back(d); });
   }
 
+  // A value (the main loop's wake) only when this chunk put something into a hand-over the main
+  // loop had not yet been woken for.
   std::any read(std::string_view chunk) {
     if (reportedOverLimit_) return {};
     try {
       parser_.addBytes(chunk);
     } catch (const std::exception& e) {
-      read_.failure = e.what();
+      fresh_.failure = e.what();
     } catch (...) {
-      read_.failure = "unknown error";
+      fresh_.failure = "unknown error";
     }
-    if (parser_.overLimit()) read_.overLimit = reportedOverLimit_ = true;
-    if (read_.items.empty() && !read_.overLimit && !read_.failure) return {};
-    return std::exchange(read_, {});
+    if (parser_.overLimit()) fresh_.overLimit = reportedOverLimit_ = true;
+    if (fresh_.items.empty() && !fresh_.overLimit && !fresh_.failure) return {};
+    std::lock_guard lock(handover_->mutex);
+    Read& waiting = handover_->waiting;
+    for (auto& item : fresh_.items) {
+      if (auto* e = std::get_if<Read::Event>(&item)) {
+        eventsRead_->fetch_add(1);
+        if (isSnapshot(e->event.event)) {
+          const std::string& name = e->event.event;
+          auto older = std::find_if(waiting.items.begin(), waiting.items.end(), [&](auto& w) {
+            const auto* we = std::get_if<Read::Event>(&w);
+            return we != nullptr && we->event.event == name;
+          });
+          if (older != waiting.items.end()) {
+            waiting.items.erase(older);
+            ++waiting.superseded;
+          }
+        }
+      }
+      waiting.items.push_back(std::move(item));
+    }
+    if (fresh_.overLimit) waiting.overLimit = true;
+    if (fresh_.failure && !waiting.failure) waiting.failure = std::move(fresh_.failure);
+    fresh_ = {};
+    if (handover_->wakePosted) return {};
+    handover_->wakePosted = true;
+    return true;
   }
 
  private:
+  bool isSnapshot(const std::string& name) const {
+    return std::find(snapshotEvents_.begin(), snapshotEvents_.end(), name) != snapshotEvents_.end();
+  }
+
   SseParser parser_;
-  Read read_;
+  const std::vector<std::string> snapshotEvents_;
+  std::shared_ptr<Handover> handover_;
+  std::shared_ptr<std::atomic<std::uint64_t>> eventsRead_;
+  // What the chunk being read brought, before it joins the hand-over.
+  Read fresh_;
   bool reportedOverLimit_ = false;
   Subscription eventsSub_;
   Subscription retrySub_;
@@ -93,6 +156,7 @@ class SseClient::StreamReader {
 
 struct SseClient::Attempt {
   std::uint64_t generation = 0;
+  std::shared_ptr<Handover> handover = std::make_shared<Handover>();
   std::optional<std::uint64_t> request;
   bool headSeen = false;
   bool released = false;
@@ -173,11 +237,10 @@ void SseClient::connect() {
     onHead(attempt, status, type == h.end() ? std::string() : type->second);
   };
   // The body is parsed on the IO thread; the reader is the transport's from here on.
-  auto reader = std::make_shared<StreamReader>(settings_.limits);
+  auto reader = std::make_shared<StreamReader>(settings_.limits, snapshotEvents_, attempt->handover,
+                                               eventsRead_);
   request.readChunk = [reader](std::string_view chunk) { return reader->read(chunk); };
-  handlers.onRead = [this, attempt](std::any& read) {
-    onRead(attempt, std::any_cast<Read&>(read));
-  };
+  handlers.onRead = [this, attempt](std::any&) { onRead(attempt); };
   handlers.onDone = [this, attempt](TransportResult result) {
     attempt->request.reset();  // finished: nothing left to abort
     if (result.error) {
@@ -209,9 +272,26 @@ void SseClient::onHead(const std::shared_ptr<Attempt>& attempt, int status,
   attempt->headSeen = true;
 }
 
-void SseClient::onRead(const std::shared_ptr<Attempt>& attempt, Read& read) {
+namespace {
+// The read moment of the event being handed to the listeners (main loop only).
+std::optional<std::chrono::steady_clock::time_point> eventInHandReadAt;
+}  // namespace
+
+std::optional<std::chrono::steady_clock::time_point> SseClient::readAtOfEventInHand() {
+  return eventInHandReadAt;
+}
+
+void SseClient::onRead(const std::shared_ptr<Attempt>& attempt) {
+  Read read = attempt->handover->take();
   if (isStale(*attempt) || !attempt->headSeen) return;
   if (read.failure) AppLogger::e(tag_ + " parser threw on chunk", std::string_view(*read.failure));
+  if (read.superseded > 0 && probeCountsEnabled()) {
+    addProbeCount("sse:superseded", static_cast<long long>(read.superseded));
+  }
+  struct InHand {
+    explicit InHand(std::chrono::steady_clock::time_point at) { eventInHandReadAt = at; }
+    ~InHand() { eventInHandReadAt.reset(); }
+  };
   try {
     for (auto& item : read.items) {
       // A listener may pause, reconnect or dispose the client: nothing more of this attempt.
@@ -221,7 +301,9 @@ void SseClient::onRead(const std::shared_ptr<Attempt>& attempt, Read& read) {
         suggestedDelay_ = *d;
       } else if (!events_.isClosed()) {
         currentDelay_ = kInitialDelay;
-        events_.add(std::get<SseEvent>(item));
+        auto& e = std::get<Read::Event>(item);
+        const InHand inHand(e.readAt);
+        events_.add(e.event);
       }
     }
   } catch (const std::exception& e) {

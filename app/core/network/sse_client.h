@@ -1,10 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/core/errors/app_exception.h"
 #include "app/core/network/broadcast_stream.h"
@@ -31,7 +33,11 @@ struct SseClientSettings {
 // Keeps one event-stream connection open while started and not paused, reconnecting after 1 s,
 // doubling up to 30 s (a server-suggested delay replaces the next wait once, but no wait is ever
 // shorter than the first step, whatever the server suggests). The body is parsed on the
-// transport's IO thread; the events reach the listeners on the main loop, in order.
+// transport's IO thread; the events reach the listeners on the main loop, in order. What the IO
+// thread has read waits for the main loop in one hand-over: while the main loop is busy, an
+// event that carries a whole current state replaces the older one of its name still waiting
+// (`setSnapshotEvents`), so a main loop that falls behind the stream is handed the newest state,
+// never a replay of older ones, and what waits stays one event of each such name.
 class SseClient {
  public:
   static constexpr std::chrono::milliseconds kInitialDelay{1'000};
@@ -47,6 +53,12 @@ class SseClient {
   virtual void reconnect();
   virtual void dispose();
 
+  // The names of the events that each carry the whole current state of what they stand for: one
+  // read while an older one of its name still waits for the main loop supersedes it (the older
+  // one is dropped; the newer one is handed over after what came between). Every other event is
+  // handed over, each one, in the order it came. Takes effect from the next connection attempt.
+  void setSnapshotEvents(std::vector<std::string> names) { snapshotEvents_ = std::move(names); }
+
   Stream<SseEvent> events() const { return events_.stream(); }
   // One AppException per failed or ended connection.
   Stream<AppException> errors() const { return errors_.stream(); }
@@ -55,15 +67,23 @@ class SseClient {
   std::uint64_t generation() const { return generation_; }
   std::chrono::milliseconds currentDelay() const { return currentDelay_; }
   bool isPaused() const { return paused_; }
+  // Events read off the stream so far (handed over or superseded); any thread.
+  std::uint64_t eventsRead() const { return eventsRead_->load(); }
+
+  // Within a listener of `events()`: when the IO thread read the event being handed over (the
+  // program's probe measures from it how far its handling of the stream runs behind). None
+  // elsewhere.
+  static std::optional<std::chrono::steady_clock::time_point> readAtOfEventInHand();
 
  private:
   struct Attempt;
   struct Read;
+  struct Handover;
   class StreamReader;
   void connect();
   bool isStale(const Attempt& attempt) const;
   void onHead(const std::shared_ptr<Attempt>& attempt, int status, const std::string& type);
-  void onRead(const std::shared_ptr<Attempt>& attempt, Read& read);
+  void onRead(const std::shared_ptr<Attempt>& attempt);
   void reconnectPath(const std::shared_ptr<Attempt>& attempt, const std::string& reason,
                      std::exception_ptr failure);
   void release(Attempt& attempt);
@@ -85,6 +105,9 @@ class SseClient {
   std::optional<std::chrono::milliseconds> suggestedDelay_;
   std::shared_ptr<Attempt> current_;
   TimerSource::TimerId timer_ = 0;
+  std::vector<std::string> snapshotEvents_;
+  std::shared_ptr<std::atomic<std::uint64_t>> eventsRead_ =
+      std::make_shared<std::atomic<std::uint64_t>>(0);
 };
 
 }  // namespace veltaro

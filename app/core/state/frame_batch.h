@@ -45,7 +45,10 @@ class FrameBatch {
   FrameBatch& operator=(const FrameBatch&) = delete;
 
   // Runs `apply` at the next frame, in place of an apply under `key` that has not run yet.
-  void post(const void* key, std::function<void()> apply);
+  // `readAt`: when the event stream's bytes of this data were read (the probe's figure of how far
+  // the applies run behind the stream: "live:lag-us" over "live:lag:n").
+  void post(const void* key, std::function<void()> apply,
+            std::optional<std::chrono::steady_clock::time_point> readAt = std::nullopt);
   // Drops the apply waiting under `key` and what it expects (its owner is going away).
   void cancel(const void* key);
   // Data for `key` is on its way: a frame falling due meanwhile waits for it (see above). Each
@@ -67,6 +70,7 @@ class FrameBatch {
   struct Waiting {
     const void* key;
     std::function<void()> apply;
+    std::optional<std::chrono::steady_clock::time_point> readAt;
   };
   struct Expected {
     const void* key;
@@ -152,14 +156,16 @@ inline void FrameBatch::resumeIfComplete() {
   arm(std::chrono::milliseconds(0));
 }
 
-inline void FrameBatch::post(const void* key, std::function<void()> apply) {
+inline void FrameBatch::post(const void* key, std::function<void()> apply,
+                             std::optional<std::chrono::steady_clock::time_point> readAt) {
   auto it = std::find_if(waiting_.begin(), waiting_.end(),
                          [key](const Waiting& w) { return w.key == key; });
   if (it != waiting_.end()) {
     it->apply = std::move(apply);
+    it->readAt = readAt;
     return;
   }
-  waiting_.push_back({key, std::move(apply)});
+  waiting_.push_back({key, std::move(apply), readAt});
   arm(kFrame);
 }
 
@@ -208,6 +214,12 @@ inline void FrameBatch::flush() {
   }
   std::exception_ptr failure;
   for (auto& w : due) {
+    if (w.readAt && probeCountsEnabled()) {
+      const auto lag = std::chrono::steady_clock::now() - *w.readAt;
+      addProbeCount("live:lag-us",
+                    std::chrono::duration_cast<std::chrono::microseconds>(lag).count());
+      countProbeEvent("live:lag:n");
+    }
     try {
       w.apply();
     } catch (...) {

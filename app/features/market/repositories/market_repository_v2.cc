@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/core/models/json_fields.h"
+#include "app/core/network/sse_client.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/box_store.h"
 #include "app/core/services/app_logger.h"
@@ -220,6 +221,7 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
     // Any event, even one that does not parse, shows that the stream is alive.
     lastSseAt_ = deps_.now();
     using Decoded = std::variant<std::monostate, MarketSummary, MarketStatusEvent>;
+    const auto readAt = SseClient::readAtOfEventInHand();
     FrameBatch::app().expect(this);
     // Settles once the event's summary (if any) was posted, however the continuation ends.
     struct Settle {
@@ -235,7 +237,7 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
           if (status) return readMarketStatusEvent(json);
           return parseLiveSummary(json);
         },
-        [weak = weak_from_this(), status,
+        [weak = weak_from_this(), status, readAt,
          key = static_cast<const void*>(this)](Outcome<Decoded> decoded) {
           const Settle settle{key};
           auto self = weak.lock();
@@ -259,21 +261,25 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
             return;
           }
           self->emittedFromBackend_ = true;
-          self->emit(std::move(summary), true);
+          self->emit(std::move(summary), true, readAt);
         });
   }
 
   // The newest summary is the hub's at once (a status event lays over it); the listeners get it
   // at the next frame, once however many came within that frame.
-  void emit(MarketSummary summary, bool persist) {
+  void emit(MarketSummary summary, bool persist,
+            std::optional<std::chrono::steady_clock::time_point> readAt = std::nullopt) {
     last_ = summary;
     if (persist) this->persist(std::move(summary));
-    FrameBatch::app().post(this, [weak = weak_from_this()] {
-      auto self = weak.lock();
-      if (!self || self->disposed_ || !self->last_) return;
-      self->shown_ = self->last_;
-      if (!self->controller_.isClosed()) self->controller_.add(*self->shown_);
-    });
+    FrameBatch::app().post(
+        this,
+        [weak = weak_from_this()] {
+          auto self = weak.lock();
+          if (!self || self->disposed_ || !self->last_) return;
+          self->shown_ = self->last_;
+          if (!self->controller_.isClosed()) self->controller_.add(*self->shown_);
+        },
+        readAt);
   }
 
   struct PendingWrite {

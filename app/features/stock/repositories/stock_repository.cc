@@ -8,6 +8,7 @@
 
 #include "app/core/models/json_fields.h"
 #include "app/core/network/market_sse_hub.h"
+#include "app/core/network/sse_client.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/box_store.h"
 #include "app/core/platform/cloud/cloud_providers.h"
@@ -114,10 +115,13 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
  protected:
   // The REST read; calls `done` with the list to emit, or nothing on a failure (logged).
   virtual void fetchRest(std::function<void(ListPtr)> done) = 0;
-  // Decodes one live event's data.
-  // Decodes one live event's data into a ready list (none: the event carries no list).
-  virtual void decodeSseEvent(const std::string& data,
-                              std::function<void(Outcome<std::optional<ListPtr>>)> done) = 0;
+  // Decodes live events' data, in the order they came, into one ready list: the newest list
+  // they carry (none: they carry no list).
+  virtual void decodeSseEvents(std::vector<std::string> data,
+                               std::function<void(Outcome<std::optional<ListPtr>>)> done) = 0;
+  // Whether each live event carries the whole list, so that of the events waiting to be decoded
+  // the newest alone counts.
+  virtual bool eachEventCarriesTheWholeList() const { return true; }
   // The moment the list's figures stand for, when its records carry one.
   virtual std::optional<Moment> asOfOf(const List&) const { return std::nullopt; }
 
@@ -207,27 +211,30 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
     });
   }
 
-  // One event is decoded at a time; events that arrive meanwhile wait, the newest replacing the
-  // older (each carries the whole current list), so a main loop that falls behind the stream
-  // skips lists instead of piling decoded ones up.
+  // One decode runs at a time; events that arrive meanwhile wait and are decoded together next:
+  // the newest alone when each carries the whole current list, so a main loop that falls behind
+  // the stream skips lists instead of piling decoded ones up.
   void handleSseEvent(const SseEvent& event) {
     if (decoding_) {
-      waiting_ = event;
+      if (eachEventCarriesTheWholeList()) waiting_.clear();
+      waiting_.push_back(event.data);
+      waitingReadAt_ = SseClient::readAtOfEventInHand();
       return;
     }
-    decodeLive(event);
+    decodeLive({event.data}, SseClient::readAtOfEventInHand());
   }
 
-  // The frame that falls due while the event decodes waits for its list, so that the records of
+  // The frame that falls due while the events decode waits for their list, so that the records of
   // one push (stocks, indices, summary) change the screens in one frame.
-  void decodeLive(const SseEvent& event) {
+  void decodeLive(std::vector<std::string> data,
+                  std::optional<std::chrono::steady_clock::time_point> readAt) {
     decoding_ = true;
     FrameBatch::app().expect(this);
     std::weak_ptr<ListHub> weak = this->shared_from_this();
-    const std::string eventName = event.event;
-    decodeSseEvent(
-        event.data,
-        guard_.guard<ListPtr>([weak, eventName](Outcome<std::optional<ListPtr>> result) {
+    const std::string eventName = eventName_;
+    decodeSseEvents(
+        std::move(data),
+        guard_.guard<ListPtr>([weak, eventName, readAt](Outcome<std::optional<ListPtr>> result) {
           auto self = weak.lock();
           if (!self) return;
           self->decoding_ = false;
@@ -236,13 +243,12 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
           } else if (auto list = std::move(result).value(); list && *list && !self->disposed_) {
             stockLogInfo(self->name_ + ": SSE " + eventName + " \xE2\x86\x92 " +
                          std::to_string((*list)->size()));
-            self->emitFromBackend(std::move(*list), Source::live);
+            self->emitFromBackend(std::move(*list), Source::live, readAt);
           }
           FrameBatch::app().settle(self.get());
-          if (self->waiting_ && !self->disposed_) {
-            const SseEvent next = std::move(*self->waiting_);
-            self->waiting_.reset();
-            self->decodeLive(next);
+          if (!self->waiting_.empty() && !self->disposed_) {
+            self->decodeLive(std::exchange(self->waiting_, {}),
+                             std::exchange(self->waitingReadAt_, std::nullopt));
           }
         }));
   }
@@ -252,7 +258,8 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
   // A list from the backend is shown and stored unless the one shown is newer: by the records'
   // own time where both lists carry one; else a REST reply that lands after a live list is the
   // older of the two (the live events always carry the whole current list).
-  void emitFromBackend(ListPtr list, Source source) {
+  void emitFromBackend(ListPtr list, Source source,
+                       std::optional<std::chrono::steady_clock::time_point> readAt = std::nullopt) {
     if (disposed_) return;
     const std::optional<Moment> asOf = asOfOf(*list);
     if (fromBackend_) {
@@ -267,16 +274,20 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
     fromBackend_ = true;
     latestSource_ = source;
     latestAsOf_ = asOf;
-    emit(std::move(list), true);
+    emit(std::move(list), true, readAt);
   }
 
   // The list reaches the listeners at the next frame; a newer one that comes before then
   // replaces it, so several pushes within one frame are applied once.
-  void emit(ListPtr list, bool persist) {
+  void emit(ListPtr list, bool persist,
+            std::optional<std::chrono::steady_clock::time_point> readAt = std::nullopt) {
     if (disposed_) return;
-    FrameBatch::app().post(this, [weak = this->weak_from_this(), list = std::move(list), persist] {
-      if (auto self = weak.lock()) self->apply(list, persist);
-    });
+    FrameBatch::app().post(
+        this,
+        [weak = this->weak_from_this(), list = std::move(list), persist] {
+          if (auto self = weak.lock()) self->apply(list, persist);
+        },
+        readAt);
   }
 
   void apply(const ListPtr& list, bool persist) {
@@ -378,9 +389,11 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
   SnapshotLifecycleGuard guard_;
   Subscription sseSubscription_;
   ListPtr latest_;
-  // A live event is being decoded; the newest one that came meanwhile.
+  // Live events are being decoded; the data of those that came meanwhile, and when the newest of
+  // them was read off the stream.
   bool decoding_ = false;
-  std::optional<SseEvent> waiting_;
+  std::vector<std::string> waiting_;
+  std::optional<std::chrono::steady_clock::time_point> waitingReadAt_;
   // Whether `latest_` came from the backend, from which source and for which moment.
   bool fromBackend_ = false;
   Source latestSource_ = Source::rest;
@@ -444,9 +457,10 @@ class StocksHub final : public ListHub<StockModel> {
         });
   }
 
-  void decodeSseEvent(const std::string& data,
-                      std::function<void(Outcome<std::optional<ListPtr>>)> done) override {
-    decodeQueue_.decode(data, std::move(done));
+  // Each event carries the whole list: the newest is the one that counts.
+  void decodeSseEvents(std::vector<std::string> data,
+                       std::function<void(Outcome<std::optional<ListPtr>>)> done) override {
+    decodeQueue_.decode(std::move(data.back()), std::move(done));
   }
 
  private:
@@ -520,29 +534,42 @@ class IndicesHub final : public ListHub<MarketIndexModel> {
         });
   }
 
-  // Parses and maps the event on a worker; the sectors it carries are published when it lands.
-  void decodeSseEvent(const std::string& data,
-                      std::function<void(Outcome<std::optional<ListPtr>>)> done) override {
+  // An index event may carry the sectors alone, or the top indices alone.
+  bool eachEventCarriesTheWholeList() const override { return false; }
+
+  // Parses and maps the events on a worker, in the order they came: each list an event carries
+  // replaces the one before, so the newest top list and the newest sector list are what count.
+  // The sectors are published when they land; an event that does not parse is logged and the
+  // others still count.
+  void decodeSseEvents(std::vector<std::string> data,
+                       std::function<void(Outcome<std::optional<ListPtr>>)> done) override {
     struct Decoded {
       std::optional<ListPtr> top;
       std::optional<List> sectors;
+      std::vector<std::exception_ptr> failures;
     };
     runAsync(
         LifetimeToken::always(),
-        [data]() {
+        [data = std::move(data)]() {
           noteJsonWork();
-          const auto json = nlohmann::json::parse(data);
           Decoded decoded;
-          if (!json.is_object()) return decoded;
-          if (const auto* list = jsonfield::find(json, "sectors"); list && list->is_array()) {
-            decoded.sectors = mapSectors(*list);
-          }
-          if (const auto* list = jsonfield::find(json, "top"); list && list->is_array()) {
-            List top;
-            for (const auto& item : *list) {
-              if (item.is_object()) top.push_back(mapBackendTopIndex(item));
+          for (const std::string& text : data) {
+            try {
+              const auto json = nlohmann::json::parse(text);
+              if (!json.is_object()) continue;
+              if (const auto* list = jsonfield::find(json, "sectors"); list && list->is_array()) {
+                decoded.sectors = mapSectors(*list);
+              }
+              if (const auto* list = jsonfield::find(json, "top"); list && list->is_array()) {
+                List top;
+                for (const auto& item : *list) {
+                  if (item.is_object()) top.push_back(mapBackendTopIndex(item));
+                }
+                decoded.top = share(std::move(top));
+              }
+            } catch (...) {
+              decoded.failures.push_back(std::current_exception());
             }
-            decoded.top = share(std::move(top));
           }
           return decoded;
         },
@@ -555,8 +582,11 @@ class IndicesHub final : public ListHub<MarketIndexModel> {
           }
           Decoded decoded = std::move(result).value();
           auto self = weak.lock();
-          if (self && !self->disposed() && decoded.sectors) {
-            self->publishSectors(std::move(*decoded.sectors));
+          if (self && !self->disposed()) {
+            for (const auto& failure : decoded.failures) {
+              stockLogError(self->name() + ": SSE live-indices parse failed", failure);
+            }
+            if (decoded.sectors) self->publishSectors(std::move(*decoded.sectors));
           }
           done(Outcome<std::optional<ListPtr>>::success(std::move(decoded.top)));
         });

@@ -17,8 +17,8 @@ using test::SseTestServer;
 const SseReply kLiveStream{
     200,
     "text/event-stream",
-    {"event: live-stocks\ndata: [1]\n\n", "event: market-status\ndata: open\n\n",
-     "event: nobody-listens\ndata: x\n\n", "event: live-stocks\ndata: [2]\n\n"},
+    {"event: live-indices\ndata: [1]\n\n", "event: market-status\ndata: open\n\n",
+     "event: nobody-listens\ndata: x\n\n", "event: live-indices\ndata: [2]\n\n"},
     5s};
 
 struct HubHarness {
@@ -34,15 +34,15 @@ struct HubHarness {
 
 TEST(MarketSseHubTest, ReadersShareOneConnectionAndGetOnlyTheirEvents) {
   HubHarness h({kLiveStream});
-  std::vector<std::string> stocks, status;
+  std::vector<std::string> indices, status;
   h.hub->ensureStarted();
   auto a =
-      h.hub->eventsOf("live-stocks").listen([&](const SseEvent& e) { stocks.push_back(e.data); });
+      h.hub->eventsOf("live-indices").listen([&](const SseEvent& e) { indices.push_back(e.data); });
   h.hub->ensureStarted();
   auto b =
       h.hub->eventsOf("market-status").listen([&](const SseEvent& e) { status.push_back(e.data); });
-  ASSERT_TRUE(test::pumpUntil([&] { return stocks.size() == 2; }));
-  EXPECT_EQ(stocks, (std::vector<std::string>{"[1]", "[2]"}));
+  ASSERT_TRUE(test::pumpUntil([&] { return indices.size() == 2; }));
+  EXPECT_EQ(indices, (std::vector<std::string>{"[1]", "[2]"}));
   EXPECT_EQ(status, (std::vector<std::string>{"open"}));
   EXPECT_EQ(h.server.connectionCount(), 1u);
   EXPECT_EQ(h.hub->client()->uri(), h.server.baseUrl() + "/sse/market");
@@ -50,26 +50,26 @@ TEST(MarketSseHubTest, ReadersShareOneConnectionAndGetOnlyTheirEvents) {
 
 TEST(MarketSseHubTest, PausedHubReconnectsOnlyOnReconnect) {
   HubHarness h({kLiveStream});
-  std::vector<std::string> stocks;
+  std::vector<std::string> indices;
   auto sub =
-      h.hub->eventsOf("live-stocks").listen([&](const SseEvent& e) { stocks.push_back(e.data); });
+      h.hub->eventsOf("live-indices").listen([&](const SseEvent& e) { indices.push_back(e.data); });
   // reconnect() on a hub that never started opens the connection.
   h.hub->reconnect();
-  ASSERT_TRUE(test::pumpUntil([&] { return stocks.size() == 2; }));
+  ASSERT_TRUE(test::pumpUntil([&] { return indices.size() == 2; }));
   h.hub->pause();
   h.hub->ensureStarted();
   test::pumpUntil([] { return false; }, 150);
   EXPECT_EQ(h.server.connectionCount(), 1u);
   EXPECT_TRUE(h.timers->pending.empty());
   h.hub->reconnect();
-  ASSERT_TRUE(test::pumpUntil([&] { return stocks.size() == 4; }));
+  ASSERT_TRUE(test::pumpUntil([&] { return indices.size() == 4; }));
   EXPECT_EQ(h.server.connectionCount(), 2u);
 }
 
 TEST(MarketSseHubTest, ProviderUsesTheRestBaseUrlAndClosesOnDispose) {
   SseTestServer server({kLiveStream});
   bool closed = false;
-  std::vector<std::string> stocks;
+  std::vector<std::string> indices;
   Subscription sub;
   {
     ApiClientSettings settings;
@@ -78,9 +78,10 @@ TEST(MarketSseHubTest, ProviderUsesTheRestBaseUrlAndClosesOnDispose) {
         std::make_shared<VeltaroApiClient>(settings, nullptr))});
     auto& hub = container.read(marketSseHubProvider);
     hub->ensureStarted();
-    sub = hub->eventsOf("live-stocks")
-              .listen([&](const SseEvent& e) { stocks.push_back(e.data); }, [&] { closed = true; });
-    ASSERT_TRUE(test::pumpUntil([&] { return stocks.size() == 2; }));
+    sub =
+        hub->eventsOf("live-indices")
+            .listen([&](const SseEvent& e) { indices.push_back(e.data); }, [&] { closed = true; });
+    ASSERT_TRUE(test::pumpUntil([&] { return indices.size() == 2; }));
   }
   EXPECT_TRUE(closed);
 }

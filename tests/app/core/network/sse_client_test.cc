@@ -294,5 +294,52 @@ TEST(SseClientTest, TheTransportReadsAStreamOnItsThreadAndHandsItOverInOrderUnti
   EXPECT_EQ(readsOnMain, 0);
 }
 
+// Holds the main loop, as a slow handling does, until the client has read `count` events off
+// the stream.
+bool holdUntilRead(const SseClient& client, std::uint64_t count) {
+  const auto until = std::chrono::steady_clock::now() + 10s;
+  while (client.eventsRead() < count) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(2ms);
+  }
+  return true;
+}
+
+TEST(SseClientTest, PushesReadDuringASlowHandlingHandOverTheNewestSnapshotsAndEveryOtherEvent) {
+  // One push, then five more while the listener is still busy with the first; a status event
+  // comes between the third and the fourth.
+  auto push = [](int n) {
+    const std::string k = std::to_string(n);
+    return "event: live-stocks\ndata: s" + k + "\n\nevent: live-indices\ndata: i" + k +
+           "\n\nevent: market-summary\ndata: m" + k + "\n\n";
+  };
+  SseReply reply{200, "text/event-stream", {"event: live-stocks\ndata: s1\n\n"}, 5s};
+  for (int n = 2; n <= 6; ++n) {
+    reply.chunks.push_back(push(n));
+    if (n == 3) reply.chunks.push_back("event: market-status\ndata: closed\n\n");
+  }
+  reply.restAfter = std::make_shared<std::atomic<bool>>(false);
+  Harness h({reply});
+  h.client->setSnapshotEvents({"live-stocks", "market-summary"});
+  bool held = false;
+  auto slow = h.client->events().listen([&](const SseEvent& e) {
+    if (e.data != "s1") return;
+    *reply.restAfter = true;
+    held = holdUntilRead(*h.client, 17);
+  });
+  h.client->start();
+  ASSERT_TRUE(test::pumpUntil([&] { return !h.events.empty() && h.events.back().data == "m6"; }));
+  ASSERT_TRUE(held);
+  std::vector<std::string> got;
+  for (const auto& e : h.events) got.push_back(e.event + ":" + e.data);
+  // The older stock lists and summaries were dropped; every index and status event came, in
+  // order; the newest stock list and summary come where they were read.
+  EXPECT_EQ(got,
+            (std::vector<std::string>{"live-stocks:s1", "live-indices:i2", "live-indices:i3",
+                                      "market-status:closed", "live-indices:i4", "live-indices:i5",
+                                      "live-stocks:s6", "live-indices:i6", "market-summary:m6"}));
+  h.client->dispose();
+}
+
 }  // namespace
 }  // namespace veltaro

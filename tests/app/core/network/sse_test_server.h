@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -52,6 +53,8 @@ struct SseReply {
   std::vector<std::string> chunks;
   // How long the stream stays open after its chunks (until the server stops).
   std::chrono::milliseconds holdOpen{0};
+  // When set, the chunks after the first wait until it is true.
+  std::shared_ptr<std::atomic<bool>> restAfter;
 };
 
 // An event-stream server on 127.0.0.1 whose n-th connection gets the n-th reply (the last one
@@ -72,9 +75,13 @@ class SseTestServer {
       res.status = reply.status;
       res.set_chunked_content_provider(
           reply.contentType, [this, reply](size_t, httplib::DataSink& sink) {
-            for (const auto& c : reply.chunks) {
+            for (std::size_t i = 0; i < reply.chunks.size(); ++i) {
+              const auto& c = reply.chunks[i];
               if (!sink.write(c.data(), c.size())) return false;
               std::this_thread::sleep_for(std::chrono::milliseconds(15));
+              while (i == 0 && reply.restAfter && !*reply.restAfter && !stopping_) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+              }
             }
             auto until = std::chrono::steady_clock::now() + reply.holdOpen;
             while (!stopping_ && std::chrono::steady_clock::now() < until && sink.is_writable()) {

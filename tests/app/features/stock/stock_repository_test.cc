@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "app/core/network/market_sse_hub.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/box_store.h"
 #include "app/core/services/app_logger.h"
@@ -19,6 +20,7 @@
 #include "app/core/state/worker_threads.h"
 #include "app/features/stock/utils/stock_list_figures.h"
 #include "app/features/stock/utils/stock_list_ordering.h"
+#include "tests/app/core/network/sse_test_server.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/test_paths.h"
@@ -410,6 +412,70 @@ TEST_F(FramedStockRepositoryTest, APushWhoseListsAreDecodedAtDifferentMomentsApp
   repo->dispose();
 }
 
+// The app's one event hub as the repository sees it.
+class EventsOfTheHub : public LiveEventSource {
+ public:
+  explicit EventsOfTheHub(MarketSseHub& hub) : hub_(hub) {}
+  void ensureStarted() override { hub_.ensureStarted(); }
+  Stream<SseEvent> eventsOf(const std::string& name) const override { return hub_.eventsOf(name); }
+
+ private:
+  MarketSseHub& hub_;
+};
+
+TEST_F(FramedStockRepositoryTest, PushesThatArriveDuringASlowHandlingApplyOnceTheNewest) {
+  // Six pushes: the screens take long over the first, and the other five arrive meanwhile.
+  auto push = [](int n) {
+    const std::string symbol = "P" + std::to_string(n);
+    return "event: live-stocks\ndata: " + backendStocks({{symbol.c_str(), 100.0 + n}}).dump() +
+           "\n\n";
+  };
+  test::SseReply reply{200, "text/event-stream", {push(1)}, std::chrono::seconds(5)};
+  for (int n = 2; n <= 6; ++n) reply.chunks.push_back(push(n));
+  reply.restAfter = std::make_shared<std::atomic<bool>>(false);
+  test::SseTestServer server({reply});
+  auto timers = std::make_shared<test::FakeTimers>();
+  MarketSseHub hub(server.baseUrl(), [timers](const std::string& uri) {
+    return std::make_unique<SseClient>(uri, SseClientSettings{.timers = timers});
+  });
+  setStocks(404, "{}");  // the live lists alone
+  auto repo = std::make_shared<StockRepositoryV2>(
+      StockRepositoryDeps{client_, std::make_shared<EventsOfTheHub>(hub), nullptr});
+  std::vector<std::string> seen;
+  auto sub = repo->getAllStocksStream().listen([&](const StockListPtr& list) {
+    seen.push_back(list->at(0).symbol);
+    if (seen.back() != "P1") return;
+    // The slow handling: the main loop is held until the other pushes have been read.
+    *reply.restAfter = true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (hub.client()->eventsRead() < 6 && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  waitDecoded("_StocksHub: SSE live-stocks");
+  sink_->lines.clear();
+  ASSERT_TRUE(test::pumpUntil([&] { return FrameBatch::app().pending(); }));
+  nextFrame();
+  ASSERT_EQ(seen, (std::vector<std::string>{"P1"}));
+  ASSERT_EQ(hub.client()->eventsRead(), 6u);
+
+  // The five pushes read meanwhile: one list decoded, one application, the newest.
+  waitDecoded("_StocksHub: SSE live-stocks");
+  ASSERT_TRUE(test::pumpUntil([&] { return FrameBatch::app().pending(); }));
+  nextFrame();
+  EXPECT_EQ(seen, (std::vector<std::string>{"P1", "P6"}));
+  test::pumpUntil([] { return false; }, 100);
+  nextFrame();
+  EXPECT_EQ(seen.size(), 2u);
+  EXPECT_EQ(std::count_if(sink_->lines.begin(), sink_->lines.end(),
+                          [](const std::string& l) {
+                            return l.find("SSE live-stocks") != std::string::npos;
+                          }),
+            1);
+  repo->dispose();
+  hub.dispose();
+}
+
 TEST_F(FramedStockRepositoryTest, TheSnapshotIsWrittenOncePerPeriodAndTheLastListWhenDisposed) {
   using std::chrono::seconds;
   auto repo = repository(seconds(30), frames_);
@@ -648,6 +714,15 @@ TEST_F(StockRepositoryTest, IndicesAndSectors) {
   events_->send("live-indices", R"({"sectors":[{"id":54,"index":"Hydro","currentValue":3000}]})");
   ASSERT_TRUE(test::pumpUntil([&] { return sectors.size() == 2; }));
   EXPECT_EQ(top.size(), 1u);  // sectors only
+
+  // Events that come while one decodes are decoded together, and each list counts from the
+  // event that carried it last: the sectors of the second are not lost to the third's top list.
+  events_->send("live-indices", R"({"top":[{"id":58,"index":"NEPSE Index","close":2101}]})");
+  events_->send("live-indices", R"({"sectors":[{"id":55,"index":"Finance","currentValue":900}]})");
+  events_->send("live-indices", "not json");
+  events_->send("live-indices", R"({"top":[{"id":58,"index":"NEPSE Index","close":2103}]})");
+  ASSERT_TRUE(test::pumpUntil([&] { return top.back()->at(0).close == 2103; }));
+  ASSERT_TRUE(test::pumpUntil([&] { return sectors.back()->at(0).index == "Finance"; }));
 }
 
 TEST_F(StockRepositoryTest, StockBySymbolAndPriceHistory) {
