@@ -916,11 +916,14 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
           ui::text(z.friendlyName(), AppTextStyle::text12Regular().textSecondary(),
                    {.maxLines = 1})};
       const std::string key = z.key;
+      std::shared_ptr<ScannerLookMemory>& memory = zoneLooks_[key];
+      if (!memory) memory = std::make_shared<ScannerLookMemory>();
       tiles.push_back(ui::expanded(ScannerChoiceTile{.selected = selected,
                                                      .look = ScannerTileLook::zone,
                                                      .onTap = [n, key] { n->setZone(key); },
                                                      .child = ui::column(label),
-                                                     .color = tone}
+                                                     .color = tone,
+                                                     .memory = memory}
                                        .build()));
     }
     for (std::size_t i = 0; i < tiles.size(); i += 2) {

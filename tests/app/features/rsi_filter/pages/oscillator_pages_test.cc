@@ -273,6 +273,20 @@ TEST_F(OscillatorPagesTest, RsiPhoneScanFailureIsToldAndTriedAgain) {
     time.advance(ms);
     t.advance(std::chrono::milliseconds(ms));
   };
+  // The selected zone tile is drawn 1.015 times its size in its zone look; the others at theirs.
+  auto zoneTile = [&](const std::string& headline) -> Gtk::Widget* {
+    Gtk::Widget* w = t.findText(headline);
+    while (w != nullptr && w->get_name() != "choice-tile") w = w->get_parent();
+    return w;
+  };
+  ASSERT_NE(zoneTile("RSI < 30"), nullptr);
+  ASSERT_NE(zoneTile("RSI > 70"), nullptr);
+  EXPECT_DOUBLE_EQ(drawnKitScale(zoneTile("RSI < 30")), 1.015);
+  EXPECT_EQ(drawnKitLook(zoneTile("RSI < 30")),
+            scannerZoneTileLook(true, AppColors::gain(),
+                                {AppColors::card(), AppColors::border(),
+                                 AppColors::textSecondary(), AppColors::background()}));
+  EXPECT_DOUBLE_EQ(drawnKitScale(zoneTile("RSI > 70")), 1.0);
   repo->holdScans = true;
   ASSERT_TRUE(t.tap("RSI > 70"));
   const auto target =
@@ -284,8 +298,16 @@ TEST_F(OscillatorPagesTest, RsiPhoneScanFailureIsToldAndTriedAgain) {
   EXPECT_GT(early, 15);
   EXPECT_LT(early, target);
   EXPECT_DOUBLE_EQ(listOpacity(), 1.0);
+  // Half way through its 180 ms the tapped tile has grown most of the way (ease-out) and the
+  // one left has shrunk as far.
+  EXPECT_GT(drawnKitScale(zoneTile("RSI > 70")), 1.0075);
+  EXPECT_LT(drawnKitScale(zoneTile("RSI > 70")), 1.015);
+  EXPECT_GT(drawnKitScale(zoneTile("RSI < 30")), 1.0);
+  EXPECT_LT(drawnKitScale(zoneTile("RSI < 30")), 1.0075);
   // The scan starts 320 ms after the tap, rebuilding the gauge part-way through its sweep.
   step(240);
+  EXPECT_DOUBLE_EQ(drawnKitScale(zoneTile("RSI > 70")), 1.015);
+  EXPECT_DOUBLE_EQ(drawnKitScale(zoneTile("RSI < 30")), 1.0);
   ASSERT_TRUE(rsi(t).isScanning);
   time.advance(0);
   const int carried = gaugeNumber();
