@@ -11,6 +11,7 @@
 // 92 % and settles at 40, 62 or 92 %. The advanced sheet sets a custom range with a two-thumb
 // slider, the desktop pane with two fields.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -83,6 +84,8 @@ class RsiFilterPage : public ui::Page {
   DeskScannerFrame<rsi_filter::RsiStockResult> frame_;
   ScannerLiveMode liveMode_;
   std::shared_ptr<DeskScanNumberRowState> rangeFields_;
+  // Which of the custom range's From and To fields the user has emptied.
+  std::shared_ptr<std::array<bool, 2>> rangeEmptied_ = std::make_shared<std::array<bool, 2>>();
   // Where the sector row's highlight and scroll stood, across rebuilds.
   std::shared_ptr<BIPillRowMemory> sectorPills_;
   // Whether each zone tile (by zone key) was last drawn selected, so a tapped tile grows into

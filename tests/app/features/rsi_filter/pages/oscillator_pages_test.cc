@@ -3,6 +3,7 @@
 // both themes.
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
@@ -158,11 +159,23 @@ TEST_F(OscillatorPagesTest, RsiPhoneCardsAndPreview) {
   // moves its bound in whole steps, showing the values meanwhile; the thumbs stop at each other;
   // the arrow keys move the focused thumb and Tab passes to the other. Nothing scans meanwhile.
   EXPECT_EQ(t.find("rsi-range-slider"), nullptr);
+  // The results behind the sheet stay where they are as the first advanced setting brings the
+  // trigger's count.
+  auto placeOf = [&](const char* name) {
+    Gtk::Widget* w = t.find(name);
+    int x = -1, y = -1;
+    if (w != nullptr) w->translate_coordinates(*w->get_toplevel(), 0, 0, x, y);
+    return std::pair{x, y};
+  };
+  ASSERT_EQ(rsi(t).query.advancedCount(), 0);
+  const auto resultsPlace = placeOf("rsi-results");
   auto* toggle = dynamic_cast<Gtk::Button*>(t.find("rsi-custom-range"));
   ASSERT_NE(toggle, nullptr);
   toggle->clicked();
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("rsi-range-slider") != nullptr; }));
   t.settle();
+  EXPECT_EQ(rsi(t).query.advancedCount(), 1);
+  EXPECT_EQ(placeOf("rsi-results"), resultsPlace);
   auto* slider = dynamic_cast<RangeSlider*>(t.find("rsi-range-slider"));
   ASSERT_NE(slider, nullptr);
   const RangeSliderScale scale = slider->scale();
@@ -339,6 +352,31 @@ TEST_F(OscillatorPagesTest, RsiDesktopTableAndInspector) {
   EXPECT_TRUE(t.hasText("Fine-tune"));
   t.settle();
   t.screenshot("rsi-1280-dark");
+  // The custom range's fields: an emptied To counts as 100 and stays empty for the next digits;
+  // a From above To takes To along.
+  ASSERT_TRUE(t.tap("Custom range"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("rsi-range-1") != nullptr; }));
+  ASSERT_TRUE(rsiScanned(t));
+  auto field = [&](const char* name) { return dynamic_cast<Gtk::Entry*>(t.find(name)); };
+  ASSERT_NE(field("rsi-range-1"), nullptr);
+  field("rsi-range-1")->grab_focus();
+  field("rsi-range-1")->select_region(0, -1);
+  t.key(GDK_KEY_BackSpace);
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(t.pumpUntil([&] { return rsi(t).query.max == 100; }));
+  t.pump();
+  ASSERT_NE(field("rsi-range-1"), nullptr);
+  EXPECT_EQ(field("rsi-range-1")->get_text(), "");
+  EXPECT_TRUE(field("rsi-range-1")->has_focus());
+  for (guint k : {GDK_KEY_4, GDK_KEY_5}) t.key(k);
+  EXPECT_EQ(field("rsi-range-1")->get_text(), "45");
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(t.pumpUntil([&] { return rsi(t).query.max == 45; })) << rsi(t).query.max << " " << rsi(t).query.min;
+  EXPECT_EQ(field("rsi-range-1")->get_text(), "45");
+  ASSERT_TRUE(t.enter("rsi-range-0", "80"));
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(t.pumpUntil([&] { return rsi(t).query.min == 80; }));
+  EXPECT_EQ(rsi(t).query.max, 80);
   t.setDark(false);
   t.settle();
   t.screenshot("rsi-1280-light");
@@ -466,6 +504,30 @@ TEST_F(OscillatorPagesTest, BollingerDesktopTableAndReading) {
   t.setDark(false);
   t.settle();
   t.screenshot("boll-1280-light");
+
+  // Typed into the band's period at the foot of the filter pane, a custom band scans and the
+  // pane stays where the user has it, with the field still in view and typed in.
+  auto* period = dynamic_cast<Gtk::Entry*>(t.find("boll-band-0"));
+  ASSERT_NE(period, nullptr);
+  Gtk::Widget* up = period->get_parent();
+  while (up != nullptr && dynamic_cast<Gtk::ScrolledWindow*>(up) == nullptr) up = up->get_parent();
+  ASSERT_NE(up, nullptr);
+  auto pane = dynamic_cast<Gtk::ScrolledWindow*>(up)->get_vadjustment();
+  pane->set_value(pane->get_upper() - pane->get_page_size());
+  t.settle();
+  const double place = pane->get_value();
+  ASSERT_GT(place, 0);
+  period->grab_focus();
+  period->select_region(0, -1);
+  for (guint k : {GDK_KEY_3, GDK_KEY_0}) t.key(k);
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(t.pumpUntil([&] { return boll(t).query.period == 30 && !boll(t).isScanning; }, 30000));
+  t.settle();
+  EXPECT_DOUBLE_EQ(pane->get_value(), place);
+  period = dynamic_cast<Gtk::Entry*>(t.find("boll-band-0"));
+  ASSERT_NE(period, nullptr);
+  EXPECT_TRUE(period->has_focus());
+  EXPECT_EQ(period->get_text(), "30");
 }
 
 }  // namespace
