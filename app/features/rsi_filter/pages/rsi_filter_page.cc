@@ -1308,9 +1308,12 @@ ui::Children RsiFilterPage::deskFilters(const RsiDiscovery& d, std::optional<boo
           n->scan();
         }}.build());
   }
+  // The count is there unseen at 0, so the section keeps its make as settings come and go.
   const int advanced = q.advancedCount();
-  section("Fine-tune", ui::column(fine, {.spacing = 8}),
-          advanced >= 1 ? DeskCount{.count = advanced, .emphasized = true}.build() : nullptr);
+  Gtk::Widget* count = DeskCount{.count = advanced, .emphasized = true}.build();
+  count->set_no_show_all(true);
+  count->set_visible(advanced >= 1);
+  section("Fine-tune", ui::column(fine, {.spacing = 8}), count);
   return out;
 }
 
