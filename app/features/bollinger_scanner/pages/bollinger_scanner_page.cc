@@ -2,6 +2,7 @@
 
 #include <cairomm/context.h>
 #include <glibmm/main.h>
+#include <gtkmm/grid.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
@@ -603,28 +604,37 @@ void showBollCustomBandSheet(ui::BuildContext& ctx, const BollingerBandSettings&
                            true, onMultiplier, "boll-custom-multiplier"),
              ui::gap(18)});
         anchor = body;
-        Gtk::Widget* buttons = ui::row(
-            {ui::expanded(ScannerPrimaryButton{.label = "Cancel",
-                                               .onTap = [modal]() mutable { modal.close(); },
-                                               .icon = "x",
-                                               .color = AppColors::textSecondary()}
-                              .build()),
-             ui::gap(10),
-             ui::expanded(ScannerSolidButton{
-                 .label = "Apply",
-                 .onTap =
-                     [pc, band, typed, modal, anchor]() mutable {
-                       if (auto refusal =
-                               bollCustomBandRefusal(typed->period, typed->multiplier, band)) {
-                         SnackBarExtension::showSnackBar(MessageAnchor(anchor), *refusal);
-                         return;
-                       }
-                       modal.close();
-                       pc->notifier(bollingerScannerProvider)
-                           .setCustomBand(typed->period, typed->multiplier);
-                     },
-                 .icon = "check"}
-                              .build())});
+        Gtk::Widget* cancel = ScannerPrimaryButton{.label = "Cancel",
+                                                   .onTap = [modal]() mutable { modal.close(); },
+                                                   .icon = "x",
+                                                   .color = AppColors::textSecondary()}
+                                  .build();
+        Gtk::Widget* applyButton =
+            ScannerSolidButton{
+                .label = "Apply",
+                .onTap =
+                    [pc, band, typed, modal, anchor]() mutable {
+                      if (auto refusal =
+                              bollCustomBandRefusal(typed->period, typed->multiplier, band)) {
+                        SnackBarExtension::showSnackBar(MessageAnchor(anchor), *refusal);
+                        return;
+                      }
+                      modal.close();
+                      pc->notifier(bollingerScannerProvider)
+                          .setCustomBand(typed->period, typed->multiplier);
+                    },
+                .icon = "check"}
+                .build();
+        // "Cancel" takes one share of the width, "Apply" two.
+        auto* buttons = Gtk::make_managed<Gtk::Grid>();
+        buttons->set_column_homogeneous(true);
+        buttons->set_column_spacing(10);
+        buttons->attach(*cancel, 0, 0, 1, 1);
+        buttons->attach(*applyButton, 1, 0, 2, 1);
+        cancel->set_hexpand(true);
+        applyButton->set_hexpand(true);
+        buttons->set_name("boll-custom-buttons");
+        buttons->show();
         return ui::padding(ui::column({body, buttons}), Insets::all(20));
       },
       {.scrollControlled = true, .maxHeightFactor = 0.7, .color = AppColors::card()});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/grid.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
@@ -414,6 +415,19 @@ TEST_F(OscillatorPagesTest, BollingerPhoneCardsAndPreview) {
   ASSERT_TRUE(t.tap("Tap to set"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Custom band settings"); }));
   EXPECT_TRUE(t.hasText("Allowed: 5\u2013200"));
+  // "Cancel" takes one share of the width, "Apply" two.
+  t.settle();
+  {
+    Gtk::Widget* buttons = t.find("boll-custom-buttons");
+    ASSERT_NE(buttons, nullptr);
+    auto* grid = dynamic_cast<Gtk::Grid*>(buttons);
+    ASSERT_NE(grid, nullptr);
+    Gtk::Widget* cancel = grid->get_child_at(0, 0);
+    Gtk::Widget* apply = grid->get_child_at(1, 0);
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_NE(apply, nullptr);
+    EXPECT_NEAR(apply->get_allocated_width(), 2 * cancel->get_allocated_width() + 10, 2);
+  }
   ASSERT_TRUE(t.enter("boll-custom-period", "4"));
   ASSERT_TRUE(t.tap("Apply"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Period must be between 5 and 200"); }));
