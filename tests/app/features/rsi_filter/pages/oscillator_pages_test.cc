@@ -14,6 +14,8 @@
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/router/router.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/cross_fade.h"
 #include "app/core/ui/page_host.h"
@@ -381,6 +383,17 @@ TEST_F(OscillatorPagesTest, RsiDesktopTableAndInspector) {
   t.setDark(false);
   t.settle();
   t.screenshot("rsi-1280-light");
+  // The inspector's link opens the selected stock's RSI chart.
+  ASSERT_TRUE(t.tap("Reset"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return !rsi(t).query.useCustomRange && rsiScanned(t) &&
+                   !rsi(t).response->results.empty(); }, 30000));
+  const std::string selected = rsi(t).response->results.front().symbol;
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("RSI chart"); }));
+  ASSERT_TRUE(t.tap("RSI chart"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return router().location().rfind(std::string(IndicatorChartRoute::kPath), 0) == 0; }));
+  EXPECT_NE(router().location().find(selected), std::string::npos) << router().location();
 }
 
 TEST_F(OscillatorPagesTest, BollingerPhoneCardsAndPreview) {
