@@ -131,7 +131,8 @@ struct RsiQuery {
   BarPeriod bars = BarPeriod::day;
   double min = 0, max = 100;
   bool hasCondition = false;
-  std::string divergence;  // "", "bullish", "bearish", "any"
+  // "", "any", or a row label ("bullish_divergence") or its side ("bullish") to start with.
+  std::string divergence;
   std::string sector;      // a slug
   std::string crossing;
   std::string sort = "rsi";
@@ -187,6 +188,7 @@ RsiQuery rsiQueryOf(const httplib::Request& req, bool live, const MarketData& da
   }
   q.divergence = param(req, "divergence");
   if (!q.divergence.empty() && q.divergence != "bullish" && q.divergence != "bearish" &&
+      q.divergence != "bullish_divergence" && q.divergence != "bearish_divergence" &&
       q.divergence != "any") {
     throw HttpError{400, "invalid_divergence"};
   }
@@ -619,11 +621,12 @@ void Backend::rsiScans(const Request& req, Response& res) const {
             {"timeframes", {"daily", "weekly", "monthly"}},
             {"zones", std::move(zones)},
             {"divergence",
-             {{{"key", "bullish"},
+             // Keyed by the label a row carries, so a row's divergence names its option.
+             {{{"key", "bullish_divergence"},
                {"label", "Bullish divergence"},
                {"signal", "Price made a lower low while RSI held higher."},
                {"description", "Selling is losing strength."}},
-              {{"key", "bearish"},
+              {{"key", "bearish_divergence"},
                {"label", "Bearish divergence"},
                {"signal", "Price made a higher high while RSI stayed lower."},
                {"description", "Buying is losing strength."}}}},

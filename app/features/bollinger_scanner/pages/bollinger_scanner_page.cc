@@ -2,6 +2,7 @@
 
 #include <cairomm/context.h>
 #include <glibmm/main.h>
+#include <gtkmm/grid.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/bollinger_scanner/models/bollinger_views.h"
 #include "app/features/bollinger_scanner/notifiers/bollinger_scanner_notifier.h"
@@ -602,28 +604,37 @@ void showBollCustomBandSheet(ui::BuildContext& ctx, const BollingerBandSettings&
                            true, onMultiplier, "boll-custom-multiplier"),
              ui::gap(18)});
         anchor = body;
-        Gtk::Widget* buttons = ui::row(
-            {ui::expanded(ScannerPrimaryButton{.label = "Cancel",
-                                               .onTap = [modal]() mutable { modal.close(); },
-                                               .icon = "x",
-                                               .color = AppColors::textSecondary()}
-                              .build()),
-             ui::gap(10),
-             ui::expanded(ScannerSolidButton{
-                 .label = "Apply",
-                 .onTap =
-                     [pc, band, typed, modal, anchor]() mutable {
-                       if (auto refusal =
-                               bollCustomBandRefusal(typed->period, typed->multiplier, band)) {
-                         SnackBarExtension::showSnackBar(MessageAnchor(anchor), *refusal);
-                         return;
-                       }
-                       modal.close();
-                       pc->notifier(bollingerScannerProvider)
-                           .setCustomBand(typed->period, typed->multiplier);
-                     },
-                 .icon = "check"}
-                              .build())});
+        Gtk::Widget* cancel = ScannerPrimaryButton{.label = "Cancel",
+                                                   .onTap = [modal]() mutable { modal.close(); },
+                                                   .icon = "x",
+                                                   .color = AppColors::textSecondary()}
+                                  .build();
+        Gtk::Widget* applyButton =
+            ScannerSolidButton{
+                .label = "Apply",
+                .onTap =
+                    [pc, band, typed, modal, anchor]() mutable {
+                      if (auto refusal =
+                              bollCustomBandRefusal(typed->period, typed->multiplier, band)) {
+                        SnackBarExtension::showSnackBar(MessageAnchor(anchor), *refusal);
+                        return;
+                      }
+                      modal.close();
+                      pc->notifier(bollingerScannerProvider)
+                          .setCustomBand(typed->period, typed->multiplier);
+                    },
+                .icon = "check"}
+                .build();
+        // "Cancel" takes one share of the width, "Apply" two.
+        auto* buttons = Gtk::make_managed<Gtk::Grid>();
+        buttons->set_column_homogeneous(true);
+        buttons->set_column_spacing(10);
+        buttons->attach(*cancel, 0, 0, 1, 1);
+        buttons->attach(*applyButton, 1, 0, 2, 1);
+        cancel->set_hexpand(true);
+        applyButton->set_hexpand(true);
+        buttons->set_name("boll-custom-buttons");
+        buttons->show();
         return ui::padding(ui::column({body, buttons}), Insets::all(20));
       },
       {.scrollControlled = true, .maxHeightFactor = 0.7, .color = AppColors::card()});
@@ -1267,17 +1278,28 @@ ui::Children BollingerScannerPage::deskFilters(bool marketOpen) {
   }
   const BollingerBandSettings band = d.bandSettings;
   const bool standard = band.isStandard(q.period, q.multiplier);
-  fine.push_back(DeskScanSubLabel{.text = "Bands",
-                                  .trailing = standard ? ui::text("Standard", DeskText::caption(p))
-                                                       : DeskLinkButton{.label = "Standard",
-                                                                        .onPressed =
-                                                                            [this, n] {
-                                                                              n->setStandardBand();
-                                                                              applyFilter();
-                                                                            },
-                                                                        .icon = "rotate-ccw"}
-                                                             .build()}
-                     .build());
+  // The caption and the link are one control in two looks, so a change of band takes its new
+  // values in place and the pane (with a field being typed in) stays where it is.
+  Gtk::Widget* resetIcon = ui::icon("rotate-ccw", 14, p.deepBrandGreen());
+  resetIcon->set_no_show_all(true);
+  resetIcon->set_visible(!standard);
+  Gtk::Widget* bandsTrailing = deskPatchableHover(
+      ui::row({ui::text("Standard",
+                        standard ? DeskText::caption(p)
+                                 : DeskText::label(p).weight(600).color(p.deepBrandGreen()),
+                        {.maxLines = 1}),
+               ui::gap(2), resetIcon}),
+      {.onTap = standard ? std::function<void()>()
+                         : std::function<void()>([this, n] {
+                             n->setStandardBand();
+                             applyFilter();
+                           }),
+       .borderRadius = 6,
+       .padding = Insets::symmetric(8, 5),
+       .enabled = !standard,
+       .name = "boll-standard-band"});
+  bandsTrailing->set_valign(Gtk::ALIGN_CENTER);
+  fine.push_back(DeskScanSubLabel{.text = "Bands", .trailing = bandsTrailing}.build());
   fine.push_back(DeskScanNumberRow{
       .fields = {{.label = "Period",
                   .value = static_cast<double>(q.period),
@@ -1318,9 +1340,12 @@ ui::Children BollingerScannerPage::deskFilters(bool marketOpen) {
           applyFilter();
         }}.build());
   }
+  // The count is there unseen at 0, so the section keeps its make as settings come and go.
   const int tuned = bollFineTuneCount(q, d);
-  section("Fine-tune", ui::column(fine, {.spacing = 8}),
-          tuned >= 1 ? DeskCount{.count = tuned, .emphasized = true}.build() : nullptr);
+  Gtk::Widget* count = DeskCount{.count = tuned, .emphasized = true}.build();
+  count->set_no_show_all(true);
+  count->set_visible(tuned >= 1);
+  section("Fine-tune", ui::column(fine, {.spacing = 8}), count);
   return out;
 }
 

@@ -513,30 +513,40 @@ Gtk::Widget* resultCard(const RsiStockResult& r, std::function<void()> onTap) {
 }
 
 // The custom range's "From" and "To" fields; a typed bound that passes the other one moves it.
-// Each change scans at once.
+// Each change scans at once. A field the user has emptied stays empty while its bound stands
+// where an empty field puts it (From at 0, To at 100), so digits typed next are not added to a
+// number put back; `emptied` keeps which field that is across rebuilds.
 Gtk::Widget* rsiRangeRow(ProviderContainer& pc, const RsiScanQuery& q,
-                         std::shared_ptr<DeskScanNumberRowState> fields, const std::string& name) {
+                         std::shared_ptr<DeskScanNumberRowState> fields,
+                         std::shared_ptr<std::array<bool, 2>> emptied, const std::string& name) {
   ProviderContainer* c = &pc;
   RsiFilterNotifier* n = &pc.notifier(rsiFilterProvider);
   auto set = [n](std::pair<double, double> range) {
     n->setRange(range.first, range.second);
     n->scan();
   };
+  auto shown = [&emptied](std::size_t i, double bound, double whenEmpty) -> std::optional<double> {
+    if ((*emptied)[i] && bound == whenEmpty) return std::nullopt;
+    (*emptied)[i] = false;
+    return bound;
+  };
   return DeskScanNumberRow{
       .fields = {{.label = "From",
-                  .value = q.min,
+                  .value = shown(0, q.min, 0),
                   .hint = "0",
                   .decimal = true,
                   .onChanged =
-                      [c, set](std::optional<double> v) {
+                      [c, set, emptied](std::optional<double> v) {
+                        (*emptied)[0] = !v;
                         set(rsiRangeWithFrom(v, c->read(rsiFilterProvider).query.max));
                       }},
                  {.label = "To",
-                  .value = q.max,
+                  .value = shown(1, q.max, 100),
                   .hint = "100",
                   .decimal = true,
                   .onChanged =
-                      [c, set](std::optional<double> v) {
+                      [c, set, emptied](std::optional<double> v) {
+                        (*emptied)[1] = !v;
                         set(rsiRangeWithTo(c->read(rsiFilterProvider).query.min, v));
                       }}},
       .state = std::move(fields),
@@ -916,11 +926,14 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
           ui::text(z.friendlyName(), AppTextStyle::text12Regular().textSecondary(),
                    {.maxLines = 1})};
       const std::string key = z.key;
+      std::shared_ptr<ScannerLookMemory>& memory = zoneLooks_[key];
+      if (!memory) memory = std::make_shared<ScannerLookMemory>();
       tiles.push_back(ui::expanded(ScannerChoiceTile{.selected = selected,
                                                      .look = ScannerTileLook::zone,
                                                      .onTap = [n, key] { n->setZone(key); },
                                                      .child = ui::column(label),
-                                                     .color = tone}
+                                                     .color = tone,
+                                                     .memory = memory}
                                        .build()));
     }
     for (std::size_t i = 0; i < tiles.size(); i += 2) {
@@ -1005,11 +1018,17 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
       ui::BuildContext bc = c;
       const Color lead = advanced > 0 ? kBrand : AppColors::textSecondary();
       ui::Children title{ui::text("Advanced", AppTextStyle::text13SemiBold().textPrimary())};
-      if (advanced > 0) {
-        title.push_back(ui::gap(6));
-        title.push_back(ui::pill(std::to_string(advanced), AppTextStyle::text10Bold().color(kBrand),
-                                 {.color = kBrand.withOpacityFactor(0.15)}));
+      // Without a count an empty, unseen pill keeps the line as tall as with one, so the first
+      // advanced setting moves nothing under the trigger.
+      Gtk::Widget* count =
+          ui::pill(advanced > 0 ? std::to_string(advanced) : std::string(),
+                   AppTextStyle::text10Bold().color(kBrand), {.color = kBrand.withOpacityFactor(0.15)});
+      if (advanced == 0) {
+        count->set_opacity(0);
+        count->set_sensitive(false);
       }
+      title.push_back(ui::gap(6));
+      title.push_back(count);
       parts.push_back(ui::tap(
           ui::box(ui::row({ui::icon("sliders-horizontal", 18, lead), ui::gap(10),
                            ui::expanded(
@@ -1246,7 +1265,7 @@ ui::Children RsiFilterPage::deskFilters(const RsiDiscovery& d, std::optional<boo
         n->scan();
       }}.build());
   if (q.useCustomRange) {
-    fine.push_back(rsiRangeRow(*pc, q, rangeFields_, "rsi-range"));
+    fine.push_back(rsiRangeRow(*pc, q, rangeFields_, rangeEmptied_, "rsi-range"));
   }
   if (!d.divergences.empty()) {
     std::vector<DeskOption<std::string>> divs{{.value = "", .label = "Any"}};
@@ -1289,9 +1308,12 @@ ui::Children RsiFilterPage::deskFilters(const RsiDiscovery& d, std::optional<boo
           n->scan();
         }}.build());
   }
+  // The count is there unseen at 0, so the section keeps its make as settings come and go.
   const int advanced = q.advancedCount();
-  section("Fine-tune", ui::column(fine, {.spacing = 8}),
-          advanced >= 1 ? DeskCount{.count = advanced, .emphasized = true}.build() : nullptr);
+  Gtk::Widget* count = DeskCount{.count = advanced, .emphasized = true}.build();
+  count->set_no_show_all(true);
+  count->set_visible(advanced >= 1);
+  section("Fine-tune", ui::column(fine, {.spacing = 8}), count);
   return out;
 }
 

@@ -6,10 +6,13 @@
 // path; the desktop layout lays the same state out on the scanner frame
 // with the filter pane, a fitted table and an inspector. Both read rsiFilterProvider; live
 // results refresh silently every minute while the market is open. On the phone the gauge sweeps
-// to a new zone, the cards fade while a scan runs and the results area cross-fades between its
-// cases; the preview sheet is dragged between 40 % and 92 % and settles at 40, 62 or 92 %. The
-// advanced sheet sets a custom range with a two-thumb slider, the desktop pane with two fields.
+// to a new zone, a selected zone tile grows a little, the cards fade while a scan runs and the
+// results area cross-fades between its cases; the preview sheet is dragged between 40 % and
+// 92 % and settles at 40, 62 or 92 %. The advanced sheet sets a custom range with a two-thumb
+// slider, the desktop pane with two fields.
 
+#include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +35,7 @@ namespace veltaro {
 
 struct BIPillRowMemory;
 struct DeskScanNumberRowState;
+struct ScannerLookMemory;
 
 class RsiFilterPage : public ui::Page {
  public:
@@ -80,8 +84,13 @@ class RsiFilterPage : public ui::Page {
   DeskScannerFrame<rsi_filter::RsiStockResult> frame_;
   ScannerLiveMode liveMode_;
   std::shared_ptr<DeskScanNumberRowState> rangeFields_;
+  // Which of the custom range's From and To fields the user has emptied.
+  std::shared_ptr<std::array<bool, 2>> rangeEmptied_ = std::make_shared<std::array<bool, 2>>();
   // Where the sector row's highlight and scroll stood, across rebuilds.
   std::shared_ptr<BIPillRowMemory> sectorPills_;
+  // Whether each zone tile (by zone key) was last drawn selected, so a tapped tile grows into
+  // its selected look and the one left shrinks back.
+  std::map<std::string, std::shared_ptr<ScannerLookMemory>> zoneLooks_;
   // The sort chips' looks and where the user left their row, across rebuilds.
   struct SortLooks;
   std::shared_ptr<SortLooks> sortLooks_;

@@ -113,6 +113,28 @@ ScannerKitLook scannerZoneTileLook(bool selected, Color accent, const ScannerKit
   return scannerChoiceTileLook(false, accent, theme);
 }
 
+ScannerTileFrame scannerZoneTile(bool selected, Color accent, const ScannerKitPalette& theme) {
+  return {scannerZoneTileLook(selected, accent, theme),
+          selected ? kScannerZoneTileSelectedScale : 1.0};
+}
+
+ScannerTileFrame scannerZoneTileFrame(const ScannerTileFrame& from, const ScannerTileFrame& to,
+                                      double elapsedMs) {
+  auto progress = [elapsedMs](int durationMs) {
+    return applyCurve(Curve::easeOutCubic, std::clamp(elapsedMs / durationMs, 0.0, 1.0));
+  };
+  const double lookT = progress(kScannerZoneTileLookMs);
+  const double scaleT = progress(kScannerZoneTileScaleMs);
+  ScannerTileFrame f{to.look, from.scale + (to.scale - from.scale) * scaleT};
+  if (scaleT >= 1) f.scale = to.scale;
+  if (lookT < 1) {
+    f.look = {from.look.fill.mix(to.look.fill, lookT), from.look.outline.mix(to.look.outline, lookT),
+              from.look.outlineWidth + (to.look.outlineWidth - from.look.outlineWidth) * lookT,
+              from.look.foreground.mix(to.look.foreground, lookT)};
+  }
+  return f;
+}
+
 ScannerKitLook scannerSignalCardLook(bool selected, Color accent, const ScannerKitPalette& theme) {
   if (selected) {
     return {accent.withOpacityFactor(0.10), accent.withOpacityFactor(0.70), 1.4,

@@ -90,6 +90,21 @@ ScannerKitLook scannerChoiceTileLook(bool selected, Color accent, const ScannerK
 ScannerKitLook scannerOptionTileLook(bool selected, Color accent, const ScannerKitPalette& theme);
 // A zone tile: selected, the accent at 12 % with a 1.4 outline at 70 %; else as a choice tile.
 ScannerKitLook scannerZoneTileLook(bool selected, Color accent, const ScannerKitPalette& theme);
+// A tile's look and the size it is drawn at about its centre (1: its own size).
+struct ScannerTileFrame {
+  ScannerKitLook look;
+  double scale = 1;
+  bool operator==(const ScannerTileFrame&) const = default;
+};
+// A zone tile as a whole: selected, its look drawn 1.015 times its size; else its own size.
+inline constexpr double kScannerZoneTileSelectedScale = 1.015;
+ScannerTileFrame scannerZoneTile(bool selected, Color accent, const ScannerKitPalette& theme);
+// A zone tile `elapsedMs` into a change from `from` to `to`: the look runs 220 ms and the size
+// 180 ms, both on an ease-out-cubic curve.
+inline constexpr int kScannerZoneTileLookMs = 220;
+inline constexpr int kScannerZoneTileScaleMs = 180;
+ScannerTileFrame scannerZoneTileFrame(const ScannerTileFrame& from, const ScannerTileFrame& to,
+                                      double elapsedMs);
 // A signal card: selected, the accent at 10 % with a 1.4 outline at 70 %; else the card with a 1.0
 // border. Its changes run over 200 ms.
 inline constexpr int kScannerSignalCardLookMs = 200;

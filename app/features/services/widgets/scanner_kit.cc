@@ -74,26 +74,46 @@ class SegmentThumb : public Gtk::DrawingArea {
   ui::Tween tween_;
 };
 
-// The surface of a kit chip or tile: draws its look (fill and outline) under its content, and
-// changes it from the look its memory last saw. `onLayer` (a chip's selected label) fades in
-// as the look becomes selected, `offLayer` out.
+// How a kit surface's change runs: the frame `elapsedMs` into the change from one to the other.
+using KitFrameStep =
+    std::function<ScannerTileFrame(const ScannerTileFrame&, const ScannerTileFrame&, double)>;
+
+// The surface of a kit chip or tile: draws its look (fill and outline) under its content, the
+// whole at its frame's scale about its centre, and changes it from the frame its memory last
+// saw. `onLayer` (a chip's selected label) fades in as the look becomes selected, `offLayer` out.
 class KitLookBox : public Gtk::EventBox {
  public:
   KitLookBox(Gtk::Widget* content, ScannerKitLook look, std::optional<ScannerKitLook> from,
              int durationMs, double radius, Gtk::Widget* offLayer, Gtk::Widget* onLayer,
              bool selected)
-      : look_(look), radius_(radius), off_(offLayer), on_(onLayer), selected_(selected) {
+      : KitLookBox(content, ScannerTileFrame{look},
+                   from ? std::optional<ScannerTileFrame>(ScannerTileFrame{*from}) : std::nullopt,
+                   durationMs,
+                   [durationMs](const ScannerTileFrame& a, const ScannerTileFrame& b, double ms) {
+                     return ScannerTileFrame{scannerKitLookFrame(a.look, b.look, ms, durationMs)};
+                   },
+                   radius, offLayer, onLayer, selected) {}
+
+  KitLookBox(Gtk::Widget* content, ScannerTileFrame frame, std::optional<ScannerTileFrame> from,
+             int durationMs, KitFrameStep step, double radius, Gtk::Widget* offLayer,
+             Gtk::Widget* onLayer, bool selected)
+      : frame_(frame),
+        maxScale_(std::max(frame.scale, from ? from->scale : 1.0)),
+        radius_(radius),
+        off_(offLayer),
+        on_(onLayer),
+        selected_(selected) {
     set_visible_window(false);
     add(*content);
     setLayers(1);
-    if (from && *from != look && ui::animationsEnabled()) {
-      look_ = *from;
+    if (from && *from != frame && ui::animationsEnabled()) {
+      frame_ = *from;
       setLayers(0);
-      signal_map().connect([this, to = look, from = *from, durationMs] {
+      signal_map().connect([this, to = frame, from = *from, durationMs, step = std::move(step)] {
         if (started_) return;
         started_ = true;
-        tween_.start(*this, durationMs, Curve::linear, [this, to, from, durationMs](double t) {
-          look_ = scannerKitLookFrame(from, to, t * durationMs, durationMs);
+        tween_.start(*this, durationMs, Curve::linear, [this, to, from, durationMs, step](double t) {
+          frame_ = step(from, to, t * durationMs);
           setLayers(t);
           queue_draw();
         });
@@ -101,21 +121,43 @@ class KitLookBox : public Gtk::EventBox {
     }
   }
 
-  const ScannerKitLook& look() const { return look_; }
+  const ScannerKitLook& look() const { return frame_.look; }
+  double scale() const { return frame_.scale; }
 
  protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    Gtk::EventBox::on_size_allocate(allocation);
+    if (maxScale_ <= 1) return;
+    // A grown surface draws past its edges by its growth's half on each side.
+    const int dx = static_cast<int>(std::ceil(allocation.get_width() * (maxScale_ - 1) / 2)) + 1;
+    const int dy = static_cast<int>(std::ceil(allocation.get_height() * (maxScale_ - 1) / 2)) + 1;
+    Gtk::Allocation clip(allocation.get_x() - dx, allocation.get_y() - dy,
+                         allocation.get_width() + 2 * dx, allocation.get_height() + 2 * dy);
+    clip.join(get_clip());
+    set_clip(clip);
+  }
+
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
     const double w = get_allocated_width(), h = get_allocated_height();
+    const ScannerKitLook& look = frame_.look;
+    cr->save();
+    if (frame_.scale != 1) {
+      cr->translate(w / 2, h / 2);
+      cr->scale(frame_.scale, frame_.scale);
+      cr->translate(-w / 2, -h / 2);
+    }
     const double r = std::min(radius_, std::min(w, h) / 2);
-    paint::setColor(cr, look_.fill);
+    paint::setColor(cr, look.fill);
     paint::roundedRect(cr, 0, 0, w, h, r);
     cr->fill();
-    const double lw = look_.outlineWidth;
-    paint::setColor(cr, look_.outline);
+    const double lw = look.outlineWidth;
+    paint::setColor(cr, look.outline);
     cr->set_line_width(lw);
     paint::roundedRect(cr, lw / 2, lw / 2, w - lw, h - lw, std::max(0.0, r - lw / 2));
     cr->stroke();
-    return Gtk::EventBox::on_draw(cr);
+    const bool handled = Gtk::EventBox::on_draw(cr);
+    cr->restore();
+    return handled;
   }
 
  private:
@@ -127,7 +169,8 @@ class KitLookBox : public Gtk::EventBox {
     off_->set_opacity(1 - on);
   }
 
-  ScannerKitLook look_;
+  ScannerTileFrame frame_;
+  double maxScale_;
   double radius_;
   Gtk::Widget* off_;
   Gtk::Widget* on_;
@@ -150,6 +193,26 @@ std::optional<bool> lastShown(const std::shared_ptr<ScannerLookMemory>& memory, 
 }
 
 }  // namespace
+
+namespace {
+
+KitLookBox* firstKitLookBox(Gtk::Widget* widget) {
+  if (widget == nullptr) return nullptr;
+  if (auto* box = dynamic_cast<KitLookBox*>(widget)) return box;
+  if (auto* container = dynamic_cast<Gtk::Container*>(widget)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (KitLookBox* box = firstKitLookBox(child)) return box;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+double drawnKitScale(Gtk::Widget* widget) {
+  KitLookBox* box = firstKitLookBox(widget);
+  return box != nullptr ? box->scale() : 1;
+}
 
 std::optional<ScannerKitLook> drawnKitLook(Gtk::Widget* widget) {
   if (widget == nullptr) return std::nullopt;
@@ -222,15 +285,26 @@ Gtk::Widget* ScannerChoiceTile::build() const {
     }
     return scannerChoiceTileLook(on, accent, kitPalette());
   };
-  const int lookMs =
-      this->look == ScannerTileLook::signal ? kScannerSignalCardLookMs : kScannerChoiceTileLookMs;
-  const ScannerKitLook look = lookOf(selected);
-  std::optional<ScannerKitLook> from;
-  if (auto was = lastShown(memory, selected)) from = lookOf(*was);
+  const std::optional<bool> was = lastShown(memory, selected);
   Gtk::Widget* content =
       ui::padding(child != nullptr ? child : ui::gap(0), insets.value_or(Insets::all(scaled(12))));
-  auto* surface = Gtk::make_managed<KitLookBox>(content, look, from, lookMs, scaled(14), nullptr,
-                                                nullptr, selected);
+  KitLookBox* surface = nullptr;
+  if (this->look == ScannerTileLook::zone) {
+    // A zone tile also grows while selected; its look and size change on their own times.
+    std::optional<ScannerTileFrame> from;
+    if (was) from = scannerZoneTile(*was, accent, kitPalette());
+    surface = Gtk::make_managed<KitLookBox>(
+        content, scannerZoneTile(selected, accent, kitPalette()), from,
+        std::max(kScannerZoneTileLookMs, kScannerZoneTileScaleMs), scannerZoneTileFrame,
+        scaled(14), nullptr, nullptr, selected);
+  } else {
+    const int lookMs =
+        this->look == ScannerTileLook::signal ? kScannerSignalCardLookMs : kScannerChoiceTileLookMs;
+    std::optional<ScannerKitLook> from;
+    if (was) from = lookOf(*was);
+    surface = Gtk::make_managed<KitLookBox>(content, lookOf(selected), from, lookMs, scaled(14),
+                                            nullptr, nullptr, selected);
+  }
   surface->show_all();
   return ui::tap(surface,
                  [fn = onTap] {

@@ -91,12 +91,14 @@ struct ScannerQuickChip {
   Gtk::Widget* build() const;
 };
 
-// How a choice tile draws its selection: the kit's tint (`scannerChoiceTileLook`) or an option
-// tile's (`scannerOptionTileLook`).
+// How a choice tile draws its selection: the kit's tint (`scannerChoiceTileLook`), an option
+// tile's (`scannerOptionTileLook`), a zone tile's, which also grows (`scannerZoneTile`), or a
+// signal card's (`scannerSignalCardLook`).
 enum class ScannerTileLook { kit, option, zone, signal };
 
 // A selectable option tile; the whole tile takes taps. A rebuilt tile whose `memory` saw the
-// other state changes its look over 180 ms.
+// other state changes its look over 180 ms (a signal card over 200 ms; a zone tile its look
+// over 220 ms and its size over 180 ms).
 struct ScannerChoiceTile {
   bool selected = false;
   ScannerTileLook look = ScannerTileLook::kit;
@@ -110,6 +112,8 @@ struct ScannerChoiceTile {
 
 // The look a chip or tile (or the first one inside `widget`) draws now; none without one.
 std::optional<ScannerKitLook> drawnKitLook(Gtk::Widget* widget);
+// The size a chip or tile (or the first one inside `widget`) is drawn at now (1 without one).
+double drawnKitScale(Gtk::Widget* widget);
 
 // A tinted square holding an icon (or `child`) in `color` at 0.42 of its size.
 struct ScannerIconTile {

@@ -203,6 +203,21 @@ TEST(RsiFilterOnTheSampleBackend, AnswersEveryRequest) {
     EXPECT_TRUE(live.value().results.front().previousRsi.has_value());
   }
 
+  // A divergence scan's rows carry the label of the option asked for, so the preview names it.
+  for (const RsiDivergence& option : d.divergences) {
+    RsiScanQuery q;
+    q.zoneKey.reset();
+    q.useCustomRange = true;
+    q.divergenceKey = option.key;
+    auto found = scanOf(q);
+    ASSERT_TRUE(found.ok()) << failureText(found);
+    ASSERT_FALSE(found.value().results.empty()) << option.key;
+    for (const auto& row : found.value().results) {
+      EXPECT_TRUE(row.hasDivergence()) << row.symbol;
+      EXPECT_EQ(d.divergenceByKey(row.divergence), &option) << row.symbol;
+    }
+  }
+
   RsiScanQuery settled;
   settled.isLive = false;
   settled.zoneKey.reset();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/core/utils/curves.h"
@@ -158,6 +159,52 @@ TEST(ScannerMotionTest, ChipAndTileLooksChangeOverTheirTimes) {
                             theme.textSecondary}));
   EXPECT_EQ(scannerSignalCardLook(false, red, theme),
             (ScannerKitLook{theme.card, theme.border, 1, theme.textSecondary}));
+}
+
+TEST(ScannerMotionTest, ASelectedZoneTileGrowsWhileItsLookChanges) {
+  const ScannerKitPalette theme{Color::hex(0x111111), Color::hex(0x222222), Color::hex(0x333333),
+                                Color::hex(0x444444)};
+  const Color gold = Color::hex(0xC98F0A);
+  const ScannerTileFrame off = scannerZoneTile(false, gold, theme);
+  const ScannerTileFrame on = scannerZoneTile(true, gold, theme);
+  EXPECT_EQ(on, (ScannerTileFrame{scannerZoneTileLook(true, gold, theme), 1.015}));
+  EXPECT_EQ(off, (ScannerTileFrame{scannerZoneTileLook(false, gold, theme), 1.0}));
+  EXPECT_EQ(kScannerZoneTileLookMs, 220);
+  EXPECT_EQ(kScannerZoneTileScaleMs, 180);
+  // The look runs 220 ms and the size 180 ms, both on an ease-out-cubic curve: the size is
+  // home before the look is.
+  struct Case {
+    const char* what;
+    double elapsedMs;
+    double lookT;
+    double scaleT;
+  };
+  const Case cases[] = {
+      {"before", -5, 0, 0},
+      {"start", 0, 0, 0},
+      {"half the size's run", 90, applyCurve(Curve::easeOutCubic, 90.0 / 220),
+       applyCurve(Curve::easeOutCubic, 0.5)},
+      {"size home", 180, applyCurve(Curve::easeOutCubic, 180.0 / 220), 1},
+      {"end", 220, 1, 1},
+      {"after", 400, 1, 1},
+  };
+  for (const auto& [from, to] : {std::pair{off, on}, std::pair{on, off}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (to.scale > 1 ? " selecting" : " clearing"));
+      const ScannerTileFrame f = scannerZoneTileFrame(from, to, c.elapsedMs);
+      EXPECT_DOUBLE_EQ(f.scale, from.scale + (to.scale - from.scale) * c.scaleT);
+      if (c.lookT == 1) {
+        EXPECT_EQ(f.look, to.look);
+        continue;
+      }
+      EXPECT_EQ(f.look.fill, from.look.fill.mix(to.look.fill, c.lookT));
+      EXPECT_EQ(f.look.outline, from.look.outline.mix(to.look.outline, c.lookT));
+      EXPECT_DOUBLE_EQ(f.look.outlineWidth,
+                       from.look.outlineWidth +
+                           (to.look.outlineWidth - from.look.outlineWidth) * c.lookT);
+    }
+    EXPECT_EQ(scannerZoneTileFrame(from, to, 220), to);
+  }
 }
 
 TEST(ScannerMotionTest, AccentGradientRunsFromALighterColourToItself) {

@@ -3,6 +3,8 @@
 // both themes.
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/grid.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
@@ -12,6 +14,8 @@
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/router/router.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/cross_fade.h"
 #include "app/core/ui/page_host.h"
@@ -158,11 +162,23 @@ TEST_F(OscillatorPagesTest, RsiPhoneCardsAndPreview) {
   // moves its bound in whole steps, showing the values meanwhile; the thumbs stop at each other;
   // the arrow keys move the focused thumb and Tab passes to the other. Nothing scans meanwhile.
   EXPECT_EQ(t.find("rsi-range-slider"), nullptr);
+  // The results behind the sheet stay where they are as the first advanced setting brings the
+  // trigger's count.
+  auto placeOf = [&](const char* name) {
+    Gtk::Widget* w = t.find(name);
+    int x = -1, y = -1;
+    if (w != nullptr) w->translate_coordinates(*w->get_toplevel(), 0, 0, x, y);
+    return std::pair{x, y};
+  };
+  ASSERT_EQ(rsi(t).query.advancedCount(), 0);
+  const auto resultsPlace = placeOf("rsi-results");
   auto* toggle = dynamic_cast<Gtk::Button*>(t.find("rsi-custom-range"));
   ASSERT_NE(toggle, nullptr);
   toggle->clicked();
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("rsi-range-slider") != nullptr; }));
   t.settle();
+  EXPECT_EQ(rsi(t).query.advancedCount(), 1);
+  EXPECT_EQ(placeOf("rsi-results"), resultsPlace);
   auto* slider = dynamic_cast<RangeSlider*>(t.find("rsi-range-slider"));
   ASSERT_NE(slider, nullptr);
   const RangeSliderScale scale = slider->scale();
@@ -273,6 +289,20 @@ TEST_F(OscillatorPagesTest, RsiPhoneScanFailureIsToldAndTriedAgain) {
     time.advance(ms);
     t.advance(std::chrono::milliseconds(ms));
   };
+  // The selected zone tile is drawn 1.015 times its size in its zone look; the others at theirs.
+  auto zoneTile = [&](const std::string& headline) -> Gtk::Widget* {
+    Gtk::Widget* w = t.findText(headline);
+    while (w != nullptr && w->get_name() != "choice-tile") w = w->get_parent();
+    return w;
+  };
+  ASSERT_NE(zoneTile("RSI < 30"), nullptr);
+  ASSERT_NE(zoneTile("RSI > 70"), nullptr);
+  EXPECT_DOUBLE_EQ(drawnKitScale(zoneTile("RSI < 30")), 1.015);
+  EXPECT_EQ(drawnKitLook(zoneTile("RSI < 30")),
+            scannerZoneTileLook(true, AppColors::gain(),
+                                {AppColors::card(), AppColors::border(),
+                                 AppColors::textSecondary(), AppColors::background()}));
+  EXPECT_DOUBLE_EQ(drawnKitScale(zoneTile("RSI > 70")), 1.0);
   repo->holdScans = true;
   ASSERT_TRUE(t.tap("RSI > 70"));
   const auto target =
@@ -284,8 +314,16 @@ TEST_F(OscillatorPagesTest, RsiPhoneScanFailureIsToldAndTriedAgain) {
   EXPECT_GT(early, 15);
   EXPECT_LT(early, target);
   EXPECT_DOUBLE_EQ(listOpacity(), 1.0);
+  // Half way through its 180 ms the tapped tile has grown most of the way (ease-out) and the
+  // one left has shrunk as far.
+  EXPECT_GT(drawnKitScale(zoneTile("RSI > 70")), 1.0075);
+  EXPECT_LT(drawnKitScale(zoneTile("RSI > 70")), 1.015);
+  EXPECT_GT(drawnKitScale(zoneTile("RSI < 30")), 1.0);
+  EXPECT_LT(drawnKitScale(zoneTile("RSI < 30")), 1.0075);
   // The scan starts 320 ms after the tap, rebuilding the gauge part-way through its sweep.
   step(240);
+  EXPECT_DOUBLE_EQ(drawnKitScale(zoneTile("RSI > 70")), 1.015);
+  EXPECT_DOUBLE_EQ(drawnKitScale(zoneTile("RSI < 30")), 1.0);
   ASSERT_TRUE(rsi(t).isScanning);
   time.advance(0);
   const int carried = gaugeNumber();
@@ -317,9 +355,45 @@ TEST_F(OscillatorPagesTest, RsiDesktopTableAndInspector) {
   EXPECT_TRUE(t.hasText("Fine-tune"));
   t.settle();
   t.screenshot("rsi-1280-dark");
+  // The custom range's fields: an emptied To counts as 100 and stays empty for the next digits;
+  // a From above To takes To along.
+  ASSERT_TRUE(t.tap("Custom range"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("rsi-range-1") != nullptr; }));
+  ASSERT_TRUE(rsiScanned(t));
+  auto field = [&](const char* name) { return dynamic_cast<Gtk::Entry*>(t.find(name)); };
+  ASSERT_NE(field("rsi-range-1"), nullptr);
+  field("rsi-range-1")->grab_focus();
+  field("rsi-range-1")->select_region(0, -1);
+  t.key(GDK_KEY_BackSpace);
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(t.pumpUntil([&] { return rsi(t).query.max == 100; }));
+  t.pump();
+  ASSERT_NE(field("rsi-range-1"), nullptr);
+  EXPECT_EQ(field("rsi-range-1")->get_text(), "");
+  EXPECT_TRUE(field("rsi-range-1")->has_focus());
+  for (guint k : {GDK_KEY_4, GDK_KEY_5}) t.key(k);
+  EXPECT_EQ(field("rsi-range-1")->get_text(), "45");
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(t.pumpUntil([&] { return rsi(t).query.max == 45; })) << rsi(t).query.max << " " << rsi(t).query.min;
+  EXPECT_EQ(field("rsi-range-1")->get_text(), "45");
+  ASSERT_TRUE(t.enter("rsi-range-0", "80"));
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(t.pumpUntil([&] { return rsi(t).query.min == 80; }));
+  EXPECT_EQ(rsi(t).query.max, 80);
   t.setDark(false);
   t.settle();
   t.screenshot("rsi-1280-light");
+  // The inspector's link opens the selected stock's RSI chart.
+  ASSERT_TRUE(t.tap("Reset"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return !rsi(t).query.useCustomRange && rsiScanned(t) &&
+                   !rsi(t).response->results.empty(); }, 30000));
+  const std::string selected = rsi(t).response->results.front().symbol;
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("RSI chart"); }));
+  ASSERT_TRUE(t.tap("RSI chart"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return router().location().rfind(std::string(IndicatorChartRoute::kPath), 0) == 0; }));
+  EXPECT_NE(router().location().find(selected), std::string::npos) << router().location();
 }
 
 TEST_F(OscillatorPagesTest, BollingerPhoneCardsAndPreview) {
@@ -354,6 +428,19 @@ TEST_F(OscillatorPagesTest, BollingerPhoneCardsAndPreview) {
   ASSERT_TRUE(t.tap("Tap to set"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Custom band settings"); }));
   EXPECT_TRUE(t.hasText("Allowed: 5\u2013200"));
+  // "Cancel" takes one share of the width, "Apply" two.
+  t.settle();
+  {
+    Gtk::Widget* buttons = t.find("boll-custom-buttons");
+    ASSERT_NE(buttons, nullptr);
+    auto* grid = dynamic_cast<Gtk::Grid*>(buttons);
+    ASSERT_NE(grid, nullptr);
+    Gtk::Widget* cancel = grid->get_child_at(0, 0);
+    Gtk::Widget* apply = grid->get_child_at(1, 0);
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_NE(apply, nullptr);
+    EXPECT_NEAR(apply->get_allocated_width(), 2 * cancel->get_allocated_width() + 10, 2);
+  }
   ASSERT_TRUE(t.enter("boll-custom-period", "4"));
   ASSERT_TRUE(t.tap("Apply"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Period must be between 5 and 200"); }));
@@ -444,6 +531,30 @@ TEST_F(OscillatorPagesTest, BollingerDesktopTableAndReading) {
   t.setDark(false);
   t.settle();
   t.screenshot("boll-1280-light");
+
+  // Typed into the band's period at the foot of the filter pane, a custom band scans and the
+  // pane stays where the user has it, with the field still in view and typed in.
+  auto* period = dynamic_cast<Gtk::Entry*>(t.find("boll-band-0"));
+  ASSERT_NE(period, nullptr);
+  Gtk::Widget* up = period->get_parent();
+  while (up != nullptr && dynamic_cast<Gtk::ScrolledWindow*>(up) == nullptr) up = up->get_parent();
+  ASSERT_NE(up, nullptr);
+  auto pane = dynamic_cast<Gtk::ScrolledWindow*>(up)->get_vadjustment();
+  pane->set_value(pane->get_upper() - pane->get_page_size());
+  t.settle();
+  const double place = pane->get_value();
+  ASSERT_GT(place, 0);
+  period->grab_focus();
+  period->select_region(0, -1);
+  for (guint k : {GDK_KEY_3, GDK_KEY_0}) t.key(k);
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(t.pumpUntil([&] { return boll(t).query.period == 30 && !boll(t).isScanning; }, 30000));
+  t.settle();
+  EXPECT_DOUBLE_EQ(pane->get_value(), place);
+  period = dynamic_cast<Gtk::Entry*>(t.find("boll-band-0"));
+  ASSERT_NE(period, nullptr);
+  EXPECT_TRUE(period->has_focus());
+  EXPECT_EQ(period->get_text(), "30");
 }
 
 }  // namespace
