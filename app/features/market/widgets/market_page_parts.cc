@@ -73,11 +73,14 @@ Gtk::Widget* rankingTable(RankingTableOptions o) {
   }
   t.onSortChanged = [keep](std::optional<int> column, TableSortOrder order) {
     if (keep == nullptr) return;
-    *keep = {column, order, true};
+    keep->column = column;
+    keep->order = order;
+    keep->set = true;
   };
   t.onRowTap = [](std::size_t, const TableRow& row) {
     if (row.size() >= 2) openStockDetail(row[1]);
   };
+  if (keep != nullptr) t.scrollPlace = keep->scroll;
   return SortableUniversalTable::create(std::move(t))->widget();
 }
 

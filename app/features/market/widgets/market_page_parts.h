@@ -6,11 +6,13 @@
 #include <gtkmm/widget.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/core/theme/color.h"
+#include "app/core/ui/scroll_place.h"
 #include "app/core/widgets_logic/table_sort.h"
 
 namespace veltaro {
@@ -30,15 +32,17 @@ Gtk::Widget* marketDropdown(MarketDropdownOptions options);
 // Opens the stock's detail page (a light tick first).
 void openStockDetail(const std::string& symbol);
 
-// The sort of a ranking table that a page keeps across rebuilds.
+// The sort and the scroll offset of a ranking table that a page keeps across rebuilds.
 struct KeptTableSort {
   std::optional<int> column;
   TableSortOrder order = TableSortOrder::none;
   bool set = false;
+  std::shared_ptr<ui::ScrollPlace> scroll = std::make_shared<ui::ScrollPlace>();
 };
 
 // A ranking table (see rankingTableLayout) of ready rows. `coloured` paints the CH and CH%
-// columns in `colour`. Row taps open the stock of the row's second cell.
+// columns in `colour`. Row taps open the stock of the row's second cell. New rows go to the
+// table shown with `SortableUniversalTable::of(widget)->setRows(rows)`.
 struct RankingTableOptions {
   int tab = 0;
   std::vector<TableRow> rows;

@@ -1,7 +1,9 @@
 // The live market pages mounted with fake market data, and opened by location.
 #include <gtest/gtest.h>
 
+#include <gtkmm/adjustment.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <optional>
 
@@ -12,6 +14,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/virtual_list.h"
+#include "app/core/widgets/sortable_universal_table.h"
 #include "app/features/market/notifiers/live_nepse_sector.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/pages/change_summary_screen.h"
@@ -82,10 +85,11 @@ MarketIndexModel index(std::int64_t id, const char* name, const char* type, doub
 
 class FakeIndices : public MarketIndicesNotifier {
  public:
+  static inline double nepse = 2712.35;
   AppState<IndexListPtr> build() override {
     return AppState<IndexListPtr>::success(
         std::make_shared<const std::vector<MarketIndexModel>>(std::vector<MarketIndexModel>{
-            index(58, "NEPSE Index", "index", 2712.35, 18.2, 0.68, 0),
+            index(58, "NEPSE Index", "index", nepse, 18.2, 0.68, 0),
             index(51, "Banking SubIndex", "sector", 1402.1, -3.2, -0.23, 0),
             index(54, "HydroPower Sub-Index", "sector", 3120.5, 40.1, 1.30, 0),
             index(57, "Others Sub Index", "sub_index", 2010.0, 0, 0, 0),
@@ -193,6 +197,7 @@ void screenshots(test::UiTester& t, const std::string& name) {
 class MarketPagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    FakeIndices::nepse = 2712.35;
     FakeStocks::next = AppState<StockListPtr>::success(
         std::make_shared<const std::vector<StockModel>>(fixtureStocks()));
     RankingReplies::lists = {
@@ -335,6 +340,76 @@ TEST_F(MarketPagesTest, SectorPageBuildsTablesFromStocksOrFromTheSectorRankings)
   t.pump();
   EXPECT_EQ(shownAmong(t, kSymbols), (std::vector<std::string>{"NICA"}));
   screenshots(t, "live-nepse-sector");
+}
+
+// The phone layout while prices are pushed: the table keeps its scroll offset, its sort and its
+// rows' widgets (new figures in place), the chips, the summary and the app bar stay; a rebuild
+// of the page (a theme switch) opens the table where the user left it.
+TEST_F(MarketPagesTest, SectorPageKeepsTheUsersPlaceThroughPushes) {
+  auto market = [](double lift) {
+    std::vector<StockModel> stocks;
+    for (int i = 0; i < 40; ++i) {
+      const std::string symbol = "G" + std::to_string(10 + i);
+      stocks.push_back(stock(symbol.c_str(), "Commercial Banks", 51, 100 + i + lift, 1,
+                             5.0 - i * 0.1, 1e6, 1000));
+    }
+    FakeStocks::next = AppState<StockListPtr>::success(
+        std::make_shared<const std::vector<StockModel>>(std::move(stocks)));
+  };
+  market(0);
+  test::UiTester t({.width = 400, .height = 820, .dark = false});
+  t.mountPage(std::make_unique<LiveNepseSectorPage>(), fakeMarket());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("G10"); }));
+  auto tableNow = [&]() -> SortableUniversalTable* {
+    auto all = t.findAll([](Gtk::Widget* w) { return SortableUniversalTable::of(*w) != nullptr; });
+    return all.size() == 1 ? SortableUniversalTable::of(*all.front()) : nullptr;
+  };
+  auto rowsScroller = [&]() -> Gtk::ScrolledWindow* {
+    SortableUniversalTable* table = tableNow();
+    if (table == nullptr) return nullptr;
+    auto all = t.findAll([&](Gtk::Widget* w) {
+      auto* s = dynamic_cast<Gtk::ScrolledWindow*>(w);
+      return s != nullptr && w->is_ancestor(*table->widget());
+    });
+    return all.empty() ? nullptr : static_cast<Gtk::ScrolledWindow*>(all.front());
+  };
+  ASSERT_TRUE(t.tap("header:LTP"));  // the highest price first
+  t.pump();
+  ASSERT_NE(rowsScroller(), nullptr);
+  ASSERT_GT(rowsScroller()->get_vadjustment()->get_upper(), 1000);
+  rowsScroller()->get_vadjustment()->set_value(300);
+  t.pump();
+  SortableUniversalTable* table = tableNow();
+  Gtk::Label* price = t.findText("131.00");  // G41, the ninth row
+  Gtk::Widget* refresh = t.find("Refresh");
+  Gtk::Widget* chip = t.find("chip:Banking");
+  Gtk::Label* value = t.findText("2712.35");
+  ASSERT_NE(price, nullptr);
+  ASSERT_NE(chip, nullptr);
+  ASSERT_NE(value, nullptr);
+
+  for (int push = 1; push <= 5; ++push) {
+    market(push);
+    FakeIndices::nepse = 2712.35 + push;
+    t.container().invalidate(stockProvider);
+    t.container().invalidate(marketIndicesProvider);
+    t.pump();
+  }
+  EXPECT_EQ(tableNow(), table);
+  EXPECT_EQ(rowsScroller()->get_vadjustment()->get_value(), 300);
+  EXPECT_EQ(table->sortState().column, 4);
+  EXPECT_EQ(t.findText("136.00"), price);
+  EXPECT_EQ(t.find("Refresh"), refresh);
+  EXPECT_EQ(t.find("chip:Banking"), chip);
+  EXPECT_EQ(t.findText("2717.35"), value);
+
+  // The page built again keeps the place.
+  t.setDark(true);
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return rowsScroller() != nullptr && rowsScroller()->get_vadjustment()->get_value() == 300;
+  }));
+  EXPECT_NE(tableNow(), table);
+  EXPECT_EQ(tableNow()->sortState().column, 4);
 }
 
 TEST_F(MarketPagesTest, ChangeSummarySortsItsTabAndClearsTheSort) {
