@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <gtkmm/adjustment.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
@@ -86,11 +87,12 @@ MarketIndexModel index(std::int64_t id, const char* name, const char* type, doub
 class FakeIndices : public MarketIndicesNotifier {
  public:
   static inline double nepse = 2712.35;
+  static inline double bankingMove = -0.23;
   AppState<IndexListPtr> build() override {
     return AppState<IndexListPtr>::success(
         std::make_shared<const std::vector<MarketIndexModel>>(std::vector<MarketIndexModel>{
             index(58, "NEPSE Index", "index", nepse, 18.2, 0.68, 0),
-            index(51, "Banking SubIndex", "sector", 1402.1, -3.2, -0.23, 0),
+            index(51, "Banking SubIndex", "sector", 1402.1, -3.2, bankingMove, 0),
             index(54, "HydroPower Sub-Index", "sector", 3120.5, 40.1, 1.30, 0),
             index(57, "Others Sub Index", "sub_index", 2010.0, 0, 0, 0),
         }));
@@ -198,6 +200,7 @@ class MarketPagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FakeIndices::nepse = 2712.35;
+    FakeIndices::bankingMove = -0.23;
     FakeStocks::next = AppState<StockListPtr>::success(
         std::make_shared<const std::vector<StockModel>>(fixtureStocks()));
     RankingReplies::lists = {
@@ -402,6 +405,44 @@ TEST_F(MarketPagesTest, SectorPageKeepsTheUsersPlaceThroughPushes) {
   EXPECT_EQ(t.find("Refresh"), refresh);
   EXPECT_EQ(t.find("chip:Banking"), chip);
   EXPECT_EQ(t.findText("2717.35"), value);
+
+  // While the pointer is on the chips a push that reorders them keeps the order shown; the new
+  // order comes once it has left.
+  auto chipOrder = [&] {
+    std::vector<std::string> names;
+    for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) {
+           return w->get_name().rfind("chip:", 0) == 0;
+         })) {
+      names.push_back(w->get_name());
+    }
+    return names;
+  };
+  auto crossing = [&](GdkEventType type, GdkNotifyType detail) {
+    Gtk::Widget* area = chip;
+    while (area != nullptr && dynamic_cast<Gtk::EventBox*>(area) == nullptr)
+      area = area->get_parent();
+    ASSERT_NE(area, nullptr);
+    GdkEvent* e = gdk_event_new(type);
+    e->crossing.window = static_cast<GdkWindow*>(g_object_ref(area->get_window()->gobj()));
+    e->crossing.detail = detail;
+    gtk_widget_event(area->gobj(), e);
+    gdk_event_free(e);
+  };
+  const auto before = chipOrder();
+  ASSERT_NE(before.front(), "chip:Banking");
+  crossing(GDK_ENTER_NOTIFY, GDK_NOTIFY_NONLINEAR);
+  FakeIndices::bankingMove = 5.0;
+  t.container().invalidate(marketIndicesProvider);
+  t.pump();
+  EXPECT_EQ(chipOrder(), before);
+  EXPECT_EQ(t.find("chip:Banking"), chip);
+  crossing(GDK_LEAVE_NOTIFY, GDK_NOTIFY_INFERIOR);  // onto a chip
+  t.pump();
+  EXPECT_EQ(chipOrder(), before);
+  crossing(GDK_LEAVE_NOTIFY, GDK_NOTIFY_NONLINEAR);
+  t.pump();
+  EXPECT_EQ(chipOrder().front(), "chip:Banking");
+  chip = t.find("chip:Banking");
 
   // The page built again keeps the place.
   t.setDark(true);
