@@ -536,6 +536,7 @@ TEST_F(MarketPagesTest, ALiveTickKeepsTheWidgetsAndShowsTheNewFigures) {
     auto stocks = fixtureStocks();
     stocks[0].ltp = nabilLtp;
     stocks[0].changePercent = nabilPercent;
+    if (nabilPercent < 0) stocks[0].change = -1;
     FakeStocks::next = AppState<StockListPtr>::success(
         std::make_shared<const std::vector<StockModel>>(std::move(stocks)));
   };
@@ -570,10 +571,22 @@ TEST_F(MarketPagesTest, ALiveTickKeepsTheWidgetsAndShowsTheNewFigures) {
     Gtk::Label* price = t.findText("512.40");
     Gtk::Label* title = t.findText("Live Nepse");
     ASSERT_NE(price, nullptr);
+    Gtk::Widget* advanced = t.find("Advanced");
+    ASSERT_NE(advanced, nullptr);
     tick(t, 514.0);
     EXPECT_EQ(t.findText("514.00"), price);
     EXPECT_FALSE(t.hasText("512.40"));
     EXPECT_EQ(t.findText("Live Nepse"), title);
+    // New breadth counts reach the count cells shown (they are buttons under the pointer).
+    const auto advancing = [&] {
+      return std::string(static_cast<Gtk::Label*>(t.findAll([&](Gtk::Widget* w) {
+                            return dynamic_cast<Gtk::Label*>(w) && w->is_ancestor(*advanced);
+                          }).front())->get_text());
+    };
+    EXPECT_EQ(advancing(), "3");
+    tick(t, 500.0, -1.0);
+    EXPECT_EQ(t.find("Advanced"), advanced);
+    EXPECT_EQ(advancing(), "2");
   }
 }
 
