@@ -1,10 +1,8 @@
 #include "app/features/market/pages/live_nepse_sector_page.h"
 
 #include <gtkmm/adjustment.h>
-#include <gtkmm/eventbox.h>
 #include <gtkmm/scrolledwindow.h>
 
-#include <numeric>
 
 #include "app/core/state/timer_source.h"
 #include "app/core/theme/app_colors.h"
@@ -18,7 +16,6 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_tab_bar.h"
 #include "app/core/widgets/sortable_universal_table.h"
-#include "app/features/desk_market/kit/desk_sector_rules.h"
 #include "app/features/desk_market/pages/desk_live_sector_page.h"
 #include "app/features/market/models/market_summary.h"
 #include "app/features/market/notifiers/live_nepse_sector.h"
@@ -227,18 +224,13 @@ Gtk::Widget* LiveNepseSectorPage::chipStrip(ui::BuildContext& ctx) {
         const auto& sectors = listOf(c.watch(sectorsProvider));
         const SectorSortOption sort = c.watch(sort_);
         const Selection sel = c.watch(selection_);
-        c.watch(chipsReleased_);
+        c.watch(chipHold_.released());
         const auto ordered = liveNepseSelectorIndices(indices, sectors, sort);
         std::vector<std::string> keys;
         for (const auto& index : ordered) {
           keys.push_back(isLiveNepseIndex(index) ? "nepse" : std::to_string(index.id));
         }
-        std::vector<std::size_t> order(ordered.size());
-        std::iota(order.begin(), order.end(), 0);
-        if (chipsHeld_ && chipsSort_ == sort) order = deskHeldOrder(chipKeys_, keys);
-        chipsSort_ = sort;
-        chipKeys_.clear();
-        for (std::size_t at : order) chipKeys_.push_back(keys[at]);
+        const auto order = chipHold_.order(0, keys, static_cast<int>(sort));
         std::vector<LiveChip> chips;
         for (std::size_t at : order) {
           const MarketIndexModel& index = ordered[at];
@@ -306,22 +298,7 @@ Gtk::Widget* LiveNepseSectorPage::chipStrip(ui::BuildContext& ctx) {
         ui::keepScroll(*scroller, chipPlace_);
         return static_cast<Gtk::Widget*>(scroller);
       });
-  auto* area = Gtk::make_managed<Gtk::EventBox>();
-  area->add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
-  area->signal_enter_notify_event().connect([this](GdkEventCrossing*) {
-    chipsHeld_ = true;
-    return false;
-  });
-  area->signal_leave_notify_event().connect([this](GdkEventCrossing* e) {
-    // Onto a chip inside is still on the strip.
-    if (e->detail == GDK_NOTIFY_INFERIOR || !chipsHeld_) return false;
-    chipsHeld_ = false;
-    chipsReleased_.set(chipsReleased_.value() + 1);
-    return false;
-  });
-  area->add(*strip);
-  area->show();
-  return area;
+  return chipHold_.follow(strip);
 }
 
 Gtk::Widget* LiveNepseSectorPage::summaryBox(ui::BuildContext& ctx) {

@@ -64,10 +64,7 @@ class LiveNepseSectorPage : public ui::Page {
   std::shared_ptr<TabController> tabs_;
   std::array<KeptTableSort, 4> sorts_{};
   // The chips' order while the pointer is on the strip, by key ("nepse" or the index id).
-  bool chipsHeld_ = false;
-  std::vector<std::string> chipKeys_;
-  std::optional<SectorSortOption> chipsSort_;
-  ui::Observable<int> chipsReleased_{0};
+  MarketListHold chipHold_;
   std::shared_ptr<ui::ScrollPlace> chipPlace_ =
       std::make_shared<ui::ScrollPlace>(ui::ScrollPlace{.sideways = true});
   ProviderContainer* container_ = nullptr;

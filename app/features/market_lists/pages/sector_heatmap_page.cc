@@ -150,12 +150,13 @@ Gtk::Widget* SectorHeatmapPage::buildPhone(ui::BuildContext& ctx) {
   ProviderContainer* container = &ctx.container();
   const ui::BuildContext base = ctx;
   auto* sort = &sort_;
+  auto* hold = &hold_;
   Gtk::Widget* body = ui::viewRegion(
       ctx,
       [](ui::BuildContext& c) {
         return bodyView(c.watch(marketIndicesProvider), c.watch(sectorsProvider));
       },
-      [container, base, sort](const BodyView& v) -> Gtk::Widget* {
+      [container, base, sort, hold](const BodyView& v) -> Gtk::Widget* {
         switch (v.kind) {
           case BodyView::Kind::error:
             return ui::center(
@@ -197,14 +198,28 @@ Gtk::Widget* SectorHeatmapPage::buildPhone(ui::BuildContext& ctx) {
                                                   }
                                                 }}))});
         });
+        // While the pointer rests on the cards they keep their order (a push sorted by the
+        // move would slide another card under it); the new order comes once it has left.
         Gtk::Widget* cards = ui::patchRegion(
             base,
-            [sort](ui::BuildContext& c) {
+            [sort, hold](ui::BuildContext& c) {
               const auto* main = listOf(c.watch(marketIndicesProvider));
               const auto* subs = listOf(c.watch(sectorsProvider));
               const SectorSortOption option = c.watch(*sort);
+              c.watch(hold->released());
               if (main == nullptr || subs == nullptr) return SectorHeatmapSections{};
-              return sectorHeatmapSections(*main, *subs, option);
+              SectorHeatmapSections s = sectorHeatmapSections(*main, *subs, option);
+              auto held = [&](int list, std::vector<SectorCardView>& cards) {
+                std::vector<std::string> keys;
+                for (const auto& card : cards) keys.push_back(std::to_string(card.id));
+                std::vector<SectorCardView> out;
+                for (std::size_t at : hold->order(list, keys, static_cast<int>(option)))
+                  out.push_back(cards[at]);
+                cards = std::move(out);
+              };
+              held(0, s.main);
+              held(1, s.subs);
+              return s;
             },
             [](const SectorHeatmapSections& s) {
               return std::pair(keysOf(s.main), keysOf(s.subs));
@@ -216,7 +231,7 @@ Gtk::Widget* SectorHeatmapPage::buildPhone(ui::BuildContext& ctx) {
               parts.push_back(ui::gap(scaledPx(16)));
               return ui::column(parts);
             });
-        return ui::named(ui::scroll(ui::padding(ui::column({sortRow, cards}),
+        return ui::named(ui::scroll(ui::padding(ui::column({sortRow, hold->follow(cards)}),
                                                 Insets::symmetric(scaled(16), scaled(12)))),
                          "sector-heatmap-scroll");
       });

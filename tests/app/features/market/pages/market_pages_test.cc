@@ -14,6 +14,7 @@
 #include "app/core/router/ui/router_page_sync.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/ui/builders.h"
 #include "app/core/ui/virtual_list.h"
 #include "app/core/widgets/sortable_universal_table.h"
 #include "app/features/market/notifiers/live_nepse_sector.h"
@@ -24,6 +25,7 @@
 #include "app/features/market/pages/market_heatmap_page.h"
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/market/pages/top_traders_screen.h"
+#include "app/features/market/widgets/market_page_parts.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/market_rankings.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
@@ -451,6 +453,35 @@ TEST_F(MarketPagesTest, SectorPageKeepsTheUsersPlaceThroughPushes) {
   }));
   EXPECT_NE(tableNow(), table);
   EXPECT_EQ(tableNow()->sortState().column, 4);
+}
+
+// The order a list shows while the pointer rests on it: the rows as they were, a row that came
+// after them; once the pointer has left (or another sort is asked for), the order of the push.
+TEST(MarketListHold, KeepsTheOrderShownWhileThePointerRests) {
+  MarketListHold hold;
+  test::UiTester t({.width = 400, .height = 400});
+  Gtk::Widget* area = hold.follow(ui::text("rows"));
+  t.mount(area);
+  auto cross = [&](GdkEventType type, GdkNotifyType detail) {
+    GdkEvent* e = gdk_event_new(type);
+    e->crossing.window = static_cast<GdkWindow*>(g_object_ref(area->get_window()->gobj()));
+    e->crossing.detail = detail;
+    gtk_widget_event(area->gobj(), e);
+    gdk_event_free(e);
+  };
+  using Order = std::vector<std::size_t>;
+  EXPECT_EQ(hold.order(0, {"a", "b", "c"}, 1), (Order{0, 1, 2}));
+  cross(GDK_ENTER_NOTIFY, GDK_NOTIFY_NONLINEAR);
+  EXPECT_EQ(hold.order(0, {"c", "a", "d", "b"}, 1), (Order{1, 3, 0, 2}));  // a b c, then d
+  EXPECT_EQ(hold.order(1, {"x", "y"}, 1), (Order{0, 1}));  // a list of its own
+  const int released = hold.released().value();
+  cross(GDK_LEAVE_NOTIFY, GDK_NOTIFY_INFERIOR);  // onto a row: still on the list
+  EXPECT_EQ(hold.released().value(), released);
+  EXPECT_EQ(hold.order(1, {"y", "x"}, 1), (Order{1, 0}));
+  EXPECT_EQ(hold.order(0, {"b", "a", "c", "d"}, 2), (Order{0, 1, 2, 3}));  // another sort
+  cross(GDK_LEAVE_NOTIFY, GDK_NOTIFY_NONLINEAR);
+  EXPECT_EQ(hold.released().value(), released + 1);
+  EXPECT_EQ(hold.order(1, {"y", "x"}, 2), (Order{0, 1}));
 }
 
 TEST_F(MarketPagesTest, ChangeSummarySortsItsTabAndClearsTheSort) {
