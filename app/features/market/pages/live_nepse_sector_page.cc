@@ -3,6 +3,7 @@
 #include <gtkmm/adjustment.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <tuple>
 
 #include "app/core/state/timer_source.h"
 #include "app/core/theme/app_colors.h"
@@ -246,8 +247,10 @@ Gtk::Widget* LiveNepseSectorPage::chipStrip(ui::BuildContext& ctx) {
         return chips;
       },
       [](const std::vector<LiveChip>& chips) {
-        std::vector<std::pair<std::optional<std::int64_t>, std::string>> shape;
-        for (const auto& chip : chips) shape.emplace_back(chip.id, chip.name);
+        // A chip's look (its surface) goes with its button, which a patch keeps as shown: the
+        // choice is part of the shape.
+        std::vector<std::tuple<std::optional<std::int64_t>, std::string, bool>> shape;
+        for (const auto& chip : chips) shape.emplace_back(chip.id, chip.name, chip.selected);
         return shape;
       },
       [this](const std::vector<LiveChip>& chips) {

@@ -110,16 +110,18 @@ Gtk::Widget* section(const std::string& title, const std::vector<SectorCardView>
   return ui::column(parts);
 }
 
-// What fixes the cards' widgets and their taps: each card's name, id and whether it opens.
+// What fixes the cards' widgets and their taps: each card's name, id and whether it opens, and
+// its tint (the surface of a card that opens goes with its button, which a patch keeps as shown).
 struct CardKey {
   std::string name;
   std::int64_t id = 0;
   bool opens = false;
+  SectorTint background = SectorTint::neutral;
   bool operator==(const CardKey&) const = default;
 };
 std::vector<CardKey> keysOf(const std::vector<SectorCardView>& cards) {
   std::vector<CardKey> out;
-  for (const auto& c : cards) out.push_back({c.name, c.id, c.opens});
+  for (const auto& c : cards) out.push_back({c.name, c.id, c.opens, c.background});
   return out;
 }
 
