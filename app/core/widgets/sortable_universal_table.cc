@@ -15,6 +15,8 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/patch.h"
+#include "app/core/ui/scroll_place.h"
 #include "app/core/ui/toolkit.h"
 
 namespace veltaro {
@@ -116,6 +118,7 @@ SortableUniversalTable* SortableUniversalTable::create(Options options) {
         t->rebuildVisible();
       });
     });
+    if (t->o_.scrollPlace) ui::keepScroll(*p.scroller, t->o_.scrollPlace);
     rows = ui::expanded(p.scroller);
   }
   t->root_ = ui::named(ui::column({p.hintSlot, p.headerSlot, rows}), "SortableUniversalTable");
@@ -128,9 +131,60 @@ SortableUniversalTable* SortableUniversalTable::create(Options options) {
   return t;
 }
 
+SortableUniversalTable* SortableUniversalTable::of(Gtk::Widget& widget) {
+  return static_cast<SortableUniversalTable*>(
+      g_object_get_data(G_OBJECT(widget.gobj()), "vx-sortable-table"));
+}
+
 void SortableUniversalTable::setRows(std::vector<TableRow> rows) {
+  Parts& p = *parts_;
+  // What each place showed, to leave the places whose row did not change alone.
+  std::vector<TableRow> before;
+  before.reserve(p.order.size());
+  for (std::size_t i : p.order) before.push_back(o_.rows[i]);
   o_.rows = std::move(rows);
-  rebuild();
+  p.order = displayedRowOrder(o_.rows, o_.sortableColumns, state_);
+  // A row's new cells go to the row shown at its place; a row with cells of the caller's own
+  // (whose handlers may follow the text) is built again.
+  auto refresh = [&](std::size_t position, Gtk::Widget* shown) -> Gtk::Widget* {
+    if (position < before.size() && before[position] == o_.rows[p.order[position]]) return shown;
+    Gtk::Widget* fresh = buildRow(position);
+    if (p.layout) fresh->set_size_request(std::max(1, p.width), o_.rowHeight);
+    if (o_.cellBuilders.empty() && ui::patchAndFree(*shown, fresh, ui::PatchScope::shaped))
+      return shown;
+    return fresh;
+  };
+  if (o_.shrinkWrap) {
+    std::vector<Gtk::Widget*> shown = p.rowsColumn->get_children();
+    for (std::size_t i = 0; i < shown.size() || i < p.order.size(); ++i) {
+      if (i >= p.order.size()) {
+        ui::discard(shown[i]);
+      } else if (i >= shown.size()) {
+        p.rowsColumn->pack_start(*buildRow(i), false, false);
+      } else if (Gtk::Widget* row = refresh(i, shown[i]); row != shown[i]) {
+        ui::discard(shown[i]);
+        p.rowsColumn->pack_start(*row, false, false);
+        p.rowsColumn->reorder_child(*row, static_cast<int>(i));
+      }
+    }
+    return;
+  }
+  for (auto it = p.builtRows.begin(); it != p.builtRows.end();) {
+    if (it->first >= p.order.size()) {
+      ui::discard(it->second);
+      it = p.builtRows.erase(it);
+      continue;
+    }
+    if (Gtk::Widget* row = refresh(it->first, it->second); row != it->second) {
+      ui::discard(it->second);
+      p.layout->put(*row, 0, static_cast<int>(it->first) * o_.rowHeight);
+      it->second = row;
+    }
+    ++it;
+  }
+  p.layout->set_size(std::max(1, p.width),
+                     static_cast<guint>(p.order.size() * static_cast<std::size_t>(o_.rowHeight)));
+  rebuildVisible();
 }
 
 void SortableUniversalTable::tapHeader(int column) {
@@ -183,10 +237,15 @@ Gtk::Widget* SortableUniversalTable::buildRow(std::size_t position) {
       o_.rowColor.value_or(position % 2 == 0 ? AppColors::surface() : AppColors::container());
   Gtk::Widget* content = flexRow(cells, flex);
   if (o_.onRowTap) {
-    auto tap = o_.onRowTap;
-    TableRow copy = row;
+    // The row shown at this place when it is tapped: new rows reach the rows built in place.
     content = ui::tap(
-        content, [tap, position, copy] { tap(position, copy); },
+        content,
+        [this, position] {
+          if (position >= parts_->order.size()) return;
+          const TableRow row = o_.rows[parts_->order[position]];
+          const auto tap = o_.onRowTap;
+          tap(position, row);
+        },
         {.style =
              InteractiveStyle{.hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.04),
                               .pressedOverlay = AppColors::textPrimary().withOpacityFactor(0.08)},
@@ -198,6 +257,23 @@ Gtk::Widget* SortableUniversalTable::buildRow(std::size_t position) {
 void SortableUniversalTable::rebuild() {
   Parts& p = *parts_;
   p.order = displayedRowOrder(o_.rows, o_.sortableColumns, state_);
+  rebuildHeader();
+  if (o_.shrinkWrap) {
+    ui::discardChildren(*p.rowsColumn);
+    for (std::size_t i = 0; i < p.order.size(); ++i) {
+      p.rowsColumn->pack_start(*buildRow(i), false, false);
+    }
+  } else {
+    for (auto& [pos, w] : p.builtRows) ui::discard(w);
+    p.builtRows.clear();
+    p.layout->set_size(std::max(1, p.width),
+                       static_cast<guint>(p.order.size() * static_cast<std::size_t>(o_.rowHeight)));
+    rebuildVisible();
+  }
+}
+
+void SortableUniversalTable::rebuildHeader() {
+  Parts& p = *parts_;
   const Color headerBg = o_.headerColor.value_or(AppColors::card());
 
   ui::discardChildren(*p.hintSlot);
@@ -263,19 +339,6 @@ void SortableUniversalTable::rebuild() {
   auto* header = ui::column(
       {ui::expanded(ui::padding(flexRow(heads, flex), Insets::symmetric(0, 6))), ui::divider()});
   p.headerSlot->pack_start(*ui::box(header, BoxStyle{.color = headerBg}), false, false);
-
-  if (o_.shrinkWrap) {
-    ui::discardChildren(*p.rowsColumn);
-    for (std::size_t i = 0; i < p.order.size(); ++i) {
-      p.rowsColumn->pack_start(*buildRow(i), false, false);
-    }
-  } else {
-    for (auto& [pos, w] : p.builtRows) ui::discard(w);
-    p.builtRows.clear();
-    p.layout->set_size(std::max(1, p.width),
-                       static_cast<guint>(p.order.size() * static_cast<std::size_t>(o_.rowHeight)));
-    rebuildVisible();
-  }
 }
 
 void SortableUniversalTable::relayoutRows() {

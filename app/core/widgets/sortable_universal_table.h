@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@
 #include "app/core/widgets_logic/table_sort.h"
 
 namespace veltaro {
+
+namespace ui {
+struct ScrollPlace;
+}
 
 // Makes the view of one cell: (row position in the displayed order, column, cell text).
 using CellBuilder = std::function<Gtk::Widget*(std::size_t, int, const std::string&)>;
@@ -38,13 +43,19 @@ class SortableUniversalTable {
     std::map<int, Color> columnTextColors;
     std::map<int, int> columnFlex;
     std::function<void(std::optional<int>, TableSortOrder)> onSortChanged;
+    // Where the rows' scroller was left, kept by the owner: a table built again opens there.
+    std::shared_ptr<ui::ScrollPlace> scrollPlace;
   };
 
   // The table lives as long as its widget.
   static SortableUniversalTable* create(Options options);
+  // The table whose widget `widget` is (null for any other widget).
+  static SortableUniversalTable* of(Gtk::Widget& widget);
   Gtk::Widget* widget() const { return root_; }
 
-  // New rows (a live update); the sort state stays.
+  // New rows (a live update), shown in the rows already built: a row whose cells changed takes
+  // the new texts in place, the header, the sort, the scroll offset and the row under the
+  // pointer stay. A row tap reports the row shown at that place when it is tapped.
   void setRows(std::vector<TableRow> rows);
   const TableSortState& sortState() const { return state_; }
   // What a header tap and the "Clear Sort" chip do.
@@ -56,6 +67,7 @@ class SortableUniversalTable {
  private:
   SortableUniversalTable() = default;
   void rebuild();
+  void rebuildHeader();
   void rebuildVisible();
   void relayoutRows();
   Gtk::Widget* buildRow(std::size_t position);

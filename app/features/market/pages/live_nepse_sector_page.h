@@ -5,9 +5,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
+#include "app/core/ui/scroll_place.h"
 #include "app/core/widgets_logic/text_controller.h"
 #include "app/features/market/notifiers/live_nepse_sector.h"
 #include "app/features/market/widgets/market_page_parts.h"
@@ -38,6 +40,15 @@ class LiveNepseSectorPage : public ui::Page {
     std::string name = "NEPSE";
     bool operator==(const Selection&) const = default;
   };
+  // One chip of the index strip as shown.
+  struct LiveChip {
+    std::optional<std::int64_t> id;  // none: the market index
+    std::string name;
+    std::string change;
+    bool up = true;
+    bool selected = false;
+    bool operator==(const LiveChip&) const = default;
+  };
   Gtk::Widget* appBar(ui::BuildContext& ctx);
   Gtk::Widget* body(ui::BuildContext& ctx);
   Gtk::Widget* header(ui::BuildContext& ctx);
@@ -52,7 +63,10 @@ class LiveNepseSectorPage : public ui::Page {
   ui::Observable<int> tab_{0};
   std::shared_ptr<TabController> tabs_;
   std::array<KeptTableSort, 4> sorts_{};
-  double chipScroll_ = 0;
+  // The chips' order while the pointer is on the strip, by key ("nepse" or the index id).
+  MarketListHold chipHold_;
+  std::shared_ptr<ui::ScrollPlace> chipPlace_ =
+      std::make_shared<ui::ScrollPlace>(ui::ScrollPlace{.sideways = true});
   ProviderContainer* container_ = nullptr;
   ProviderSubscription stockSub_;
   std::unique_ptr<DeskLiveSectorPage> desk_;

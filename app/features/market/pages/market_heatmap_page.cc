@@ -244,8 +244,8 @@ Gtk::Widget* MarketHeatmapPage::buildPhone(ui::BuildContext& ctx) {
       [](const std::string& subtitle) {
         return customAppBar({.title = "Market Heatmap", .subtitle = subtitle, .toolbarHeight = 60});
       });
-  // The breadth card changes only when its counts or the turnover do.
-  Gtk::Widget* breadth = ui::viewRegion(
+  // The breadth card changes only when its counts or the turnover do, in place.
+  Gtk::Widget* breadth = ui::patchRegion(
       ctx,
       [this](ui::BuildContext& c) -> std::optional<HeatmapBreadth> {
         const HeatmapGroups g = groups(c);

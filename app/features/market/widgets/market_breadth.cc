@@ -106,8 +106,14 @@ BreadthView breadthView(ui::BuildContext& c) {
 
 }  // namespace
 
+// The counts' cells open fixed tabs: new counts reach the cells shown, and only another state
+// builds them again.
+BreadthView::Kind breadthShape(const BreadthView& view) {
+  return view.kind;
+}
+
 Gtk::Widget* marketIndicatorsFromStockWidget(const ui::BuildContext& ctx) {
-  return ui::viewRegion(ctx, breadthView, [](const BreadthView& view) -> Gtk::Widget* {
+  return ui::patchRegion(ctx, breadthView, breadthShape, [](const BreadthView& view) -> Gtk::Widget* {
     switch (view.kind) {
       case BreadthView::Kind::initial:
         return nullptr;
@@ -125,7 +131,7 @@ Gtk::Widget* marketIndicatorsFromStockWidget(const ui::BuildContext& ctx) {
 }
 
 Gtk::Widget* circularProgressIndicators(const ui::BuildContext& ctx) {
-  return ui::viewRegion(ctx, breadthView, [](const BreadthView& view) -> Gtk::Widget* {
+  return ui::patchRegion(ctx, breadthView, breadthShape, [](const BreadthView& view) -> Gtk::Widget* {
     if (view.kind == BreadthView::Kind::error) {
       return ui::box(
           ui::center(ui::text("Error loading data", AppTextStyle::text13Regular().textSecondary())),

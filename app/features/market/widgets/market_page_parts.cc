@@ -1,5 +1,9 @@
 #include "app/features/market/widgets/market_page_parts.h"
 
+#include <gtkmm/eventbox.h>
+
+#include <numeric>
+
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -7,6 +11,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/sortable_universal_table.h"
+#include "app/features/desk_market/kit/desk_sector_rules.h"
 #include "app/features/market/utils/ranking_table_rows.h"
 
 namespace veltaro {
@@ -73,12 +78,47 @@ Gtk::Widget* rankingTable(RankingTableOptions o) {
   }
   t.onSortChanged = [keep](std::optional<int> column, TableSortOrder order) {
     if (keep == nullptr) return;
-    *keep = {column, order, true};
+    keep->column = column;
+    keep->order = order;
+    keep->set = true;
   };
   t.onRowTap = [](std::size_t, const TableRow& row) {
     if (row.size() >= 2) openStockDetail(row[1]);
   };
+  if (keep != nullptr) t.scrollPlace = keep->scroll;
   return SortableUniversalTable::create(std::move(t))->widget();
+}
+
+Gtk::Widget* MarketListHold::follow(Gtk::Widget* area) {
+  auto* box = Gtk::make_managed<Gtk::EventBox>();
+  box->add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
+  box->signal_enter_notify_event().connect([this](GdkEventCrossing*) {
+    over_ = true;
+    return false;
+  });
+  box->signal_leave_notify_event().connect([this](GdkEventCrossing* e) {
+    // Onto a row inside is still on the list.
+    if (e->detail == GDK_NOTIFY_INFERIOR || !over_) return false;
+    over_ = false;
+    released_.set(released_.value() + 1);
+    return false;
+  });
+  box->add(*area);
+  box->show();
+  return box;
+}
+
+std::vector<std::size_t> MarketListHold::order(int list, const std::vector<std::string>& now,
+                                               int sort) {
+  std::vector<std::size_t> out(now.size());
+  std::iota(out.begin(), out.end(), 0);
+  if (sort_ != sort) shown_.clear();
+  sort_ = sort;
+  auto& shown = shown_[list];
+  if (over_ && !shown.empty()) out = deskHeldOrder(shown, now);
+  shown.clear();
+  for (std::size_t at : out) shown.push_back(now[at]);
+  return out;
 }
 
 Gtk::Widget* centredNote(const std::string& text) {

@@ -6,11 +6,15 @@
 #include <gtkmm/widget.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/core/theme/color.h"
+#include "app/core/ui/observable.h"
+#include "app/core/ui/scroll_place.h"
 #include "app/core/widgets_logic/table_sort.h"
 
 namespace veltaro {
@@ -30,15 +34,17 @@ Gtk::Widget* marketDropdown(MarketDropdownOptions options);
 // Opens the stock's detail page (a light tick first).
 void openStockDetail(const std::string& symbol);
 
-// The sort of a ranking table that a page keeps across rebuilds.
+// The sort and the scroll offset of a ranking table that a page keeps across rebuilds.
 struct KeptTableSort {
   std::optional<int> column;
   TableSortOrder order = TableSortOrder::none;
   bool set = false;
+  std::shared_ptr<ui::ScrollPlace> scroll = std::make_shared<ui::ScrollPlace>();
 };
 
 // A ranking table (see rankingTableLayout) of ready rows. `coloured` paints the CH and CH%
-// columns in `colour`. Row taps open the stock of the row's second cell.
+// columns in `colour`. Row taps open the stock of the row's second cell. New rows go to the
+// table shown with `SortableUniversalTable::of(widget)->setRows(rows)`.
 struct RankingTableOptions {
   int tab = 0;
   std::vector<TableRow> rows;
@@ -46,6 +52,29 @@ struct RankingTableOptions {
   KeptTableSort* keep = nullptr;
 };
 Gtk::Widget* rankingTable(RankingTableOptions options);
+
+// Holds the order of live lists while the pointer rests on them: a push that reorders a list
+// sorted by a live figure would move another row under the pointer, and a tap meant for one
+// would open another. The rows keep the order they had when the pointer came (their figures
+// still change in place); once it has left, `released()` moves and the lists take the order of
+// the last push. The page keeps one; the lists' region watches `released()` and asks `order`.
+class MarketListHold {
+ public:
+  // Wraps `area` (built outside the lists' region, which it holds) in the widget that follows
+  // the pointer; returns that widget.
+  Gtk::Widget* follow(Gtk::Widget* area);
+  // The positions in `now` (list `list`'s keys in the order of the last push) in the order to
+  // show; `sort` names the order asked for, and another one lets go of the order held.
+  std::vector<std::size_t> order(int list, const std::vector<std::string>& now, int sort);
+  ui::Observable<int>& released() { return released_; }
+  bool holding() const { return over_; }
+
+ private:
+  bool over_ = false;
+  std::optional<int> sort_;
+  std::map<int, std::vector<std::string>> shown_;
+  ui::Observable<int> released_{0};
+};
 
 // A centred message in the secondary text colour.
 Gtk::Widget* centredNote(const std::string& text);

@@ -110,16 +110,18 @@ Gtk::Widget* section(const std::string& title, const std::vector<SectorCardView>
   return ui::column(parts);
 }
 
-// What fixes the cards' widgets and their taps: each card's name, id and whether it opens.
+// What fixes the cards' widgets and their taps: each card's name, id and whether it opens, and
+// its tint (the surface of a card that opens goes with its button, which a patch keeps as shown).
 struct CardKey {
   std::string name;
   std::int64_t id = 0;
   bool opens = false;
+  SectorTint background = SectorTint::neutral;
   bool operator==(const CardKey&) const = default;
 };
 std::vector<CardKey> keysOf(const std::vector<SectorCardView>& cards) {
   std::vector<CardKey> out;
-  for (const auto& c : cards) out.push_back({c.name, c.id, c.opens});
+  for (const auto& c : cards) out.push_back({c.name, c.id, c.opens, c.background});
   return out;
 }
 
@@ -150,12 +152,13 @@ Gtk::Widget* SectorHeatmapPage::buildPhone(ui::BuildContext& ctx) {
   ProviderContainer* container = &ctx.container();
   const ui::BuildContext base = ctx;
   auto* sort = &sort_;
+  auto* hold = &hold_;
   Gtk::Widget* body = ui::viewRegion(
       ctx,
       [](ui::BuildContext& c) {
         return bodyView(c.watch(marketIndicesProvider), c.watch(sectorsProvider));
       },
-      [container, base, sort](const BodyView& v) -> Gtk::Widget* {
+      [container, base, sort, hold](const BodyView& v) -> Gtk::Widget* {
         switch (v.kind) {
           case BodyView::Kind::error:
             return ui::center(
@@ -197,14 +200,28 @@ Gtk::Widget* SectorHeatmapPage::buildPhone(ui::BuildContext& ctx) {
                                                   }
                                                 }}))});
         });
+        // While the pointer rests on the cards they keep their order (a push sorted by the
+        // move would slide another card under it); the new order comes once it has left.
         Gtk::Widget* cards = ui::patchRegion(
             base,
-            [sort](ui::BuildContext& c) {
+            [sort, hold](ui::BuildContext& c) {
               const auto* main = listOf(c.watch(marketIndicesProvider));
               const auto* subs = listOf(c.watch(sectorsProvider));
               const SectorSortOption option = c.watch(*sort);
+              c.watch(hold->released());
               if (main == nullptr || subs == nullptr) return SectorHeatmapSections{};
-              return sectorHeatmapSections(*main, *subs, option);
+              SectorHeatmapSections s = sectorHeatmapSections(*main, *subs, option);
+              auto held = [&](int list, std::vector<SectorCardView>& cards) {
+                std::vector<std::string> keys;
+                for (const auto& card : cards) keys.push_back(std::to_string(card.id));
+                std::vector<SectorCardView> out;
+                for (std::size_t at : hold->order(list, keys, static_cast<int>(option)))
+                  out.push_back(cards[at]);
+                cards = std::move(out);
+              };
+              held(0, s.main);
+              held(1, s.subs);
+              return s;
             },
             [](const SectorHeatmapSections& s) {
               return std::pair(keysOf(s.main), keysOf(s.subs));
@@ -216,7 +233,7 @@ Gtk::Widget* SectorHeatmapPage::buildPhone(ui::BuildContext& ctx) {
               parts.push_back(ui::gap(scaledPx(16)));
               return ui::column(parts);
             });
-        return ui::named(ui::scroll(ui::padding(ui::column({sortRow, cards}),
+        return ui::named(ui::scroll(ui::padding(ui::column({sortRow, hold->follow(cards)}),
                                                 Insets::symmetric(scaled(16), scaled(12)))),
                          "sector-heatmap-scroll");
       });

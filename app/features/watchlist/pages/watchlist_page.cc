@@ -9,6 +9,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/style_registry.h"
@@ -154,14 +155,21 @@ Gtk::Widget* WatchlistPage::buildPhone(ui::BuildContext& ctx) {
 }
 
 Gtk::Widget* WatchlistPage::appBar(ui::BuildContext& ctx) {
-  return ui::consumer(ctx, [](ui::BuildContext& c) {
-    const std::optional<Watchlist>& selected = c.watch(selectedWatchlistProvider);
-    const auto& summary = c.watch(marketSummaryStreamProvider);
-    std::string subtitle;
-    if (summary && summary->asOf) subtitle = *summary->asOf;
-    return customAppBar(
-        {.title = selected ? selected->name : "My Watchlist", .subtitle = subtitle});
-  });
+  // A push's time reaches the subtitle shown; the back button stays.
+  return ui::patchRegion(
+      ctx,
+      [](ui::BuildContext& c) {
+        const std::optional<Watchlist>& selected = c.watch(selectedWatchlistProvider);
+        const auto& summary = c.watch(marketSummaryStreamProvider);
+        std::string subtitle;
+        if (summary && summary->asOf) subtitle = *summary->asOf;
+        return std::pair<std::string, std::string>(selected ? selected->name : "My Watchlist",
+                                                   subtitle);
+      },
+      [](const std::pair<std::string, std::string>& bar) { return bar.second.empty(); },
+      [](const std::pair<std::string, std::string>& bar) {
+        return customAppBar({.title = bar.first, .subtitle = bar.second});
+      });
 }
 
 Gtk::Widget* WatchlistPage::body(ui::BuildContext& ctx) {

@@ -1,9 +1,11 @@
 #include <gdk/gdk.h>
 #include <gtest/gtest.h>
 
+#include <gtkmm/adjustment.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <array>
@@ -388,6 +390,63 @@ TEST(TablesTest, HeaderTapsSortAndClearRestoresOrder) {
   ASSERT_TRUE(m.t.tap("header:Turnover"));
   table->setRows({{"x", "1K"}, {"y", "2K"}});
   EXPECT_EQ(table->displayedRows()[0][0], "y");
+}
+
+// New rows of a live table reach the rows built: the header, the scroll offset and each row's
+// widgets stay, changed cells show the new text in place, and a tap reports the row shown at
+// that place now. Fewer rows shorten the table.
+TEST(TablesTest, NewRowsChangeTheShownRowsInPlace) {
+  auto rowsOf = [](int lift, int count) {
+    std::vector<TableRow> rows;
+    for (int i = 0; i < count; ++i) {
+      rows.push_back({"S" + std::to_string(100 + i), std::to_string(1000 - i + lift)});
+    }
+    return rows;
+  };
+  SortableUniversalTable* table = nullptr;
+  std::vector<std::string> tapped;
+  Mounted m([&] {
+    table = SortableUniversalTable::create(
+        {.headers = {"Symbol", "Price"},
+         .rows = rowsOf(0, 60),
+         .sortableColumns = {{0, SortType::string}, {1, SortType::numeric}},
+         .onRowTap = [&](std::size_t, const TableRow& row) { tapped.push_back(row[0]); },
+         .initialSortColumn = 1});
+    return table->widget();
+  });
+  auto* scroller = static_cast<Gtk::ScrolledWindow*>(m.t.findAll([&](Gtk::Widget* w) {
+    return dynamic_cast<Gtk::ScrolledWindow*>(w) != nullptr && w->is_ancestor(*table->widget());
+  }).front());
+  m.t.pump();
+  scroller->get_vadjustment()->set_value(440);  // row 10 at the top
+  m.t.pump();
+  Gtk::Widget* header = m.t.find("header:Price");
+  Gtk::Label* kept = m.t.findText("S112");
+  Gtk::Label* price = m.t.findText("988");
+  ASSERT_NE(kept, nullptr);
+  ASSERT_NE(price, nullptr);
+
+  table->setRows(rowsOf(5, 60));
+  m.t.pump();
+  EXPECT_EQ(m.t.find("header:Price"), header);
+  EXPECT_EQ(scroller->get_vadjustment()->get_value(), 440);
+  EXPECT_EQ(m.t.findText("S112"), kept);  // the same row at the same place
+  EXPECT_EQ(m.t.findText("993"), price);
+
+  // Another stock now heads the price order: every row shows the stock of its place.
+  auto reordered = rowsOf(5, 60);
+  reordered[59][1] = "5000";
+  table->setRows(reordered);
+  m.t.pump();
+  EXPECT_EQ(m.t.findText("S111"), kept);
+  ASSERT_TRUE(m.t.tap("S111"));
+  EXPECT_EQ(tapped, (std::vector<std::string>{"S111"}));
+
+  table->setRows(rowsOf(0, 3));
+  m.t.pump();
+  EXPECT_FALSE(m.t.hasText("S111"));
+  EXPECT_EQ(table->displayedRows().size(), 3u);
+  EXPECT_EQ(scroller->get_vadjustment()->get_value(), 0);
 }
 
 TEST(BrandedShareTest, OneShareAtATimeAndFilesAreRemoved) {

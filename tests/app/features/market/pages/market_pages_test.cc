@@ -1,7 +1,10 @@
 // The live market pages mounted with fake market data, and opened by location.
 #include <gtest/gtest.h>
 
+#include <gtkmm/adjustment.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <optional>
 
@@ -11,7 +14,9 @@
 #include "app/core/router/ui/router_page_sync.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/ui/builders.h"
 #include "app/core/ui/virtual_list.h"
+#include "app/core/widgets/sortable_universal_table.h"
 #include "app/features/market/notifiers/live_nepse_sector.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/pages/change_summary_screen.h"
@@ -20,6 +25,7 @@
 #include "app/features/market/pages/market_heatmap_page.h"
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/market/pages/top_traders_screen.h"
+#include "app/features/market/widgets/market_page_parts.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/market_rankings.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
@@ -82,11 +88,13 @@ MarketIndexModel index(std::int64_t id, const char* name, const char* type, doub
 
 class FakeIndices : public MarketIndicesNotifier {
  public:
+  static inline double nepse = 2712.35;
+  static inline double bankingMove = -0.23;
   AppState<IndexListPtr> build() override {
     return AppState<IndexListPtr>::success(
         std::make_shared<const std::vector<MarketIndexModel>>(std::vector<MarketIndexModel>{
-            index(58, "NEPSE Index", "index", 2712.35, 18.2, 0.68, 0),
-            index(51, "Banking SubIndex", "sector", 1402.1, -3.2, -0.23, 0),
+            index(58, "NEPSE Index", "index", nepse, 18.2, 0.68, 0),
+            index(51, "Banking SubIndex", "sector", 1402.1, -3.2, bankingMove, 0),
             index(54, "HydroPower Sub-Index", "sector", 3120.5, 40.1, 1.30, 0),
             index(57, "Others Sub Index", "sub_index", 2010.0, 0, 0, 0),
         }));
@@ -193,6 +201,8 @@ void screenshots(test::UiTester& t, const std::string& name) {
 class MarketPagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    FakeIndices::nepse = 2712.35;
+    FakeIndices::bankingMove = -0.23;
     FakeStocks::next = AppState<StockListPtr>::success(
         std::make_shared<const std::vector<StockModel>>(fixtureStocks()));
     RankingReplies::lists = {
@@ -337,6 +347,143 @@ TEST_F(MarketPagesTest, SectorPageBuildsTablesFromStocksOrFromTheSectorRankings)
   screenshots(t, "live-nepse-sector");
 }
 
+// The phone layout while prices are pushed: the table keeps its scroll offset, its sort and its
+// rows' widgets (new figures in place), the chips, the summary and the app bar stay; a rebuild
+// of the page (a theme switch) opens the table where the user left it.
+TEST_F(MarketPagesTest, SectorPageKeepsTheUsersPlaceThroughPushes) {
+  auto market = [](double lift) {
+    std::vector<StockModel> stocks;
+    for (int i = 0; i < 40; ++i) {
+      const std::string symbol = "G" + std::to_string(10 + i);
+      stocks.push_back(stock(symbol.c_str(), "Commercial Banks", 51, 100 + i + lift, 1,
+                             5.0 - i * 0.1, 1e6, 1000));
+    }
+    FakeStocks::next = AppState<StockListPtr>::success(
+        std::make_shared<const std::vector<StockModel>>(std::move(stocks)));
+  };
+  market(0);
+  test::UiTester t({.width = 400, .height = 820, .dark = false});
+  t.mountPage(std::make_unique<LiveNepseSectorPage>(), fakeMarket());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("G10"); }));
+  auto tableNow = [&]() -> SortableUniversalTable* {
+    auto all = t.findAll([](Gtk::Widget* w) { return SortableUniversalTable::of(*w) != nullptr; });
+    return all.size() == 1 ? SortableUniversalTable::of(*all.front()) : nullptr;
+  };
+  auto rowsScroller = [&]() -> Gtk::ScrolledWindow* {
+    SortableUniversalTable* table = tableNow();
+    if (table == nullptr) return nullptr;
+    auto all = t.findAll([&](Gtk::Widget* w) {
+      auto* s = dynamic_cast<Gtk::ScrolledWindow*>(w);
+      return s != nullptr && w->is_ancestor(*table->widget());
+    });
+    return all.empty() ? nullptr : static_cast<Gtk::ScrolledWindow*>(all.front());
+  };
+  ASSERT_TRUE(t.tap("header:LTP"));  // the highest price first
+  t.pump();
+  ASSERT_NE(rowsScroller(), nullptr);
+  ASSERT_GT(rowsScroller()->get_vadjustment()->get_upper(), 1000);
+  rowsScroller()->get_vadjustment()->set_value(300);
+  t.pump();
+  SortableUniversalTable* table = tableNow();
+  Gtk::Label* price = t.findText("131.00");  // G41, the ninth row
+  Gtk::Widget* refresh = t.find("Refresh");
+  Gtk::Widget* chip = t.find("chip:Banking");
+  Gtk::Label* value = t.findText("2712.35");
+  ASSERT_NE(price, nullptr);
+  ASSERT_NE(chip, nullptr);
+  ASSERT_NE(value, nullptr);
+
+  for (int push = 1; push <= 5; ++push) {
+    market(push);
+    FakeIndices::nepse = 2712.35 + push;
+    t.container().invalidate(stockProvider);
+    t.container().invalidate(marketIndicesProvider);
+    t.pump();
+  }
+  EXPECT_EQ(tableNow(), table);
+  EXPECT_EQ(rowsScroller()->get_vadjustment()->get_value(), 300);
+  EXPECT_EQ(table->sortState().column, 4);
+  EXPECT_EQ(t.findText("136.00"), price);
+  EXPECT_EQ(t.find("Refresh"), refresh);
+  EXPECT_EQ(t.find("chip:Banking"), chip);
+  EXPECT_EQ(t.findText("2717.35"), value);
+
+  // While the pointer is on the chips a push that reorders them keeps the order shown; the new
+  // order comes once it has left.
+  auto chipOrder = [&] {
+    std::vector<std::string> names;
+    for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) {
+           return w->get_name().rfind("chip:", 0) == 0;
+         })) {
+      names.push_back(w->get_name());
+    }
+    return names;
+  };
+  auto crossing = [&](GdkEventType type, GdkNotifyType detail) {
+    Gtk::Widget* area = chip;
+    while (area != nullptr && dynamic_cast<Gtk::EventBox*>(area) == nullptr)
+      area = area->get_parent();
+    ASSERT_NE(area, nullptr);
+    GdkEvent* e = gdk_event_new(type);
+    e->crossing.window = static_cast<GdkWindow*>(g_object_ref(area->get_window()->gobj()));
+    e->crossing.detail = detail;
+    gtk_widget_event(area->gobj(), e);
+    gdk_event_free(e);
+  };
+  const auto before = chipOrder();
+  ASSERT_NE(before.front(), "chip:Banking");
+  crossing(GDK_ENTER_NOTIFY, GDK_NOTIFY_NONLINEAR);
+  FakeIndices::bankingMove = 5.0;
+  t.container().invalidate(marketIndicesProvider);
+  t.pump();
+  EXPECT_EQ(chipOrder(), before);
+  EXPECT_EQ(t.find("chip:Banking"), chip);
+  crossing(GDK_LEAVE_NOTIFY, GDK_NOTIFY_INFERIOR);  // onto a chip
+  t.pump();
+  EXPECT_EQ(chipOrder(), before);
+  crossing(GDK_LEAVE_NOTIFY, GDK_NOTIFY_NONLINEAR);
+  t.pump();
+  EXPECT_EQ(chipOrder().front(), "chip:Banking");
+  chip = t.find("chip:Banking");
+
+  // The page built again keeps the place.
+  t.setDark(true);
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return rowsScroller() != nullptr && rowsScroller()->get_vadjustment()->get_value() == 300;
+  }));
+  EXPECT_NE(tableNow(), table);
+  EXPECT_EQ(tableNow()->sortState().column, 4);
+}
+
+// The order a list shows while the pointer rests on it: the rows as they were, a row that came
+// after them; once the pointer has left (or another sort is asked for), the order of the push.
+TEST(MarketListHold, KeepsTheOrderShownWhileThePointerRests) {
+  MarketListHold hold;
+  test::UiTester t({.width = 400, .height = 400});
+  Gtk::Widget* area = hold.follow(ui::text("rows"));
+  t.mount(area);
+  auto cross = [&](GdkEventType type, GdkNotifyType detail) {
+    GdkEvent* e = gdk_event_new(type);
+    e->crossing.window = static_cast<GdkWindow*>(g_object_ref(area->get_window()->gobj()));
+    e->crossing.detail = detail;
+    gtk_widget_event(area->gobj(), e);
+    gdk_event_free(e);
+  };
+  using Order = std::vector<std::size_t>;
+  EXPECT_EQ(hold.order(0, {"a", "b", "c"}, 1), (Order{0, 1, 2}));
+  cross(GDK_ENTER_NOTIFY, GDK_NOTIFY_NONLINEAR);
+  EXPECT_EQ(hold.order(0, {"c", "a", "d", "b"}, 1), (Order{1, 3, 0, 2}));  // a b c, then d
+  EXPECT_EQ(hold.order(1, {"x", "y"}, 1), (Order{0, 1}));  // a list of its own
+  const int released = hold.released().value();
+  cross(GDK_LEAVE_NOTIFY, GDK_NOTIFY_INFERIOR);  // onto a row: still on the list
+  EXPECT_EQ(hold.released().value(), released);
+  EXPECT_EQ(hold.order(1, {"y", "x"}, 1), (Order{1, 0}));
+  EXPECT_EQ(hold.order(0, {"b", "a", "c", "d"}, 2), (Order{0, 1, 2, 3}));  // another sort
+  cross(GDK_LEAVE_NOTIFY, GDK_NOTIFY_NONLINEAR);
+  EXPECT_EQ(hold.released().value(), released + 1);
+  EXPECT_EQ(hold.order(1, {"y", "x"}, 2), (Order{0, 1}));
+}
+
 TEST_F(MarketPagesTest, ChangeSummarySortsItsTabAndClearsTheSort) {
   auto stocks = fixtureStocks();
   stocks.push_back(stock("CIRC", "Others", 57, 114.75, 14.75, 14.75, 1e6, 100));  // +14.75 %
@@ -420,6 +567,7 @@ TEST_F(MarketPagesTest, ALiveTickKeepsTheWidgetsAndShowsTheNewFigures) {
     auto stocks = fixtureStocks();
     stocks[0].ltp = nabilLtp;
     stocks[0].changePercent = nabilPercent;
+    if (nabilPercent < 0) stocks[0].change = -1;
     FakeStocks::next = AppState<StockListPtr>::success(
         std::make_shared<const std::vector<StockModel>>(std::move(stocks)));
   };
@@ -454,10 +602,22 @@ TEST_F(MarketPagesTest, ALiveTickKeepsTheWidgetsAndShowsTheNewFigures) {
     Gtk::Label* price = t.findText("512.40");
     Gtk::Label* title = t.findText("Live Nepse");
     ASSERT_NE(price, nullptr);
+    Gtk::Widget* advanced = t.find("Advanced");
+    ASSERT_NE(advanced, nullptr);
     tick(t, 514.0);
     EXPECT_EQ(t.findText("514.00"), price);
     EXPECT_FALSE(t.hasText("512.40"));
     EXPECT_EQ(t.findText("Live Nepse"), title);
+    // New breadth counts reach the count cells shown (they are buttons under the pointer).
+    const auto advancing = [&] {
+      return std::string(static_cast<Gtk::Label*>(t.findAll([&](Gtk::Widget* w) {
+                            return dynamic_cast<Gtk::Label*>(w) && w->is_ancestor(*advanced);
+                          }).front())->get_text());
+    };
+    EXPECT_EQ(advancing(), "3");
+    tick(t, 500.0, -1.0);
+    EXPECT_EQ(t.find("Advanced"), advanced);
+    EXPECT_EQ(advancing(), "2");
   }
 }
 
