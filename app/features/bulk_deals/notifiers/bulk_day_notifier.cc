@@ -76,4 +76,14 @@ const Provider<LtpBySymbol> bulkLtpBySymbolProvider("bulkLtpBySymbolProvider",
                                                     },
                                                     {.autoDispose = true});
 
+const ProviderFamily<std::optional<double>, std::string> bulkLtpOfProvider(
+    "bulkLtpOfProvider",
+    [](Ref& ref, const std::string& symbol) -> std::optional<double> {
+      const LtpBySymbol& prices = ref.watch(bulkLtpBySymbolProvider);
+      const auto it = prices.find(symbol);
+      if (it == prices.end()) return std::nullopt;
+      return it->second;
+    },
+    {.autoDispose = true});
+
 }  // namespace veltaro

@@ -5,6 +5,7 @@
 // totals are the newest page's that carries them.
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "app/core/state/reloading_notifier.h"
@@ -24,5 +25,9 @@ extern const NotifierProvider<BulkDayNotifier> bulkDayProvider;
 // has none): told only when a price changed, so a push that moves volumes alone reaches no deal.
 using LtpBySymbol = std::map<std::string, double>;
 extern const Provider<LtpBySymbol> bulkLtpBySymbolProvider;
+
+// One stock's price of that list (none while it is not listed): told only when that price
+// changed, so a push that moves other stocks reaches none of its cards.
+extern const ProviderFamily<std::optional<double>, std::string> bulkLtpOfProvider;
 
 }  // namespace veltaro

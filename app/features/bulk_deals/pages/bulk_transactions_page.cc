@@ -1,6 +1,7 @@
 #include "app/features/bulk_deals/pages/bulk_transactions_page.h"
 
 #include <gtkmm/box.h>
+#include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
@@ -34,10 +35,48 @@ void openStock(const std::string& symbol) {
   if (!symbol.empty()) StockDetailRoute{.symbol = symbol}.push();
 }
 
+// Today's price of one stock: a push that leaves it alone wakes none of its cards.
 std::optional<double> priceOf(ui::BuildContext& c, const std::string& symbol) {
-  const LtpBySymbol& prices = c.watch(bulkLtpBySymbolProvider);
-  auto it = prices.find(symbol);
-  return it == prices.end() ? std::nullopt : std::optional<double>(it->second);
+  return c.watch(bulkLtpOfProvider(symbol));
+}
+
+void chipLabelsIn(Gtk::Widget& w, std::vector<Gtk::Label*>& out) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(&w)) {
+    out.push_back(label);
+    return;
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(&w)) {
+    for (Gtk::Widget* child : container->get_children()) chipLabelsIn(*child, out);
+  }
+}
+
+// What a card's chips show: their texts in order and their looks (a chip's colour and icon).
+struct ChipTexts {
+  std::vector<std::string> texts;
+  std::vector<int> looks;
+};
+
+// A card's chips that follow today's price: a new price sets the texts of the chips shown, and
+// only chips that come, go or change their look are built again.
+template <typename View, typename Build, typename Texts>
+Gtk::Widget* liveChips(const ui::BuildContext& ctx, std::function<View(ui::BuildContext&)> select,
+                       Build build, Texts textsOf) {
+  auto looks = std::make_shared<std::vector<int>>();
+  return ui::viewRegion(
+      ctx, std::move(select),
+      [build, textsOf, looks](const View& v) -> Gtk::Widget* {
+        *looks = textsOf(v).looks;
+        return build(v);
+      },
+      [textsOf, looks](Gtk::Widget& shown, const View& v) {
+        const ChipTexts now = textsOf(v);
+        if (now.looks != *looks) return false;
+        std::vector<Gtk::Label*> labels;
+        chipLabelsIn(shown, labels);
+        if (labels.size() != now.texts.size()) return false;
+        for (std::size_t i = 0; i < labels.size(); ++i) ui::setText(labels[i], now.texts[i]);
+        return true;
+      });
 }
 
 Gtk::Widget* sortPill(const std::string& label, std::function<void()> onTap) {
@@ -126,12 +165,20 @@ Gtk::Widget* BulkTransactionsPage::buildPhone(ui::BuildContext& ctx) {
       for (const BulkTransactionModel* d : deals) {
         cards->push_back([deal = *d, summary, cardContext] {
           const std::string symbol = deal.symbol;
-          Gtk::Widget* hints = ui::patchRegion(
+          Gtk::Widget* hints = liveChips<std::vector<BulkHint>>(
               cardContext,
               [deal, summary](ui::BuildContext& h) {
                 return bulkDealHints(deal, priceOf(h, deal.symbol), *summary);
               },
-              [](const std::vector<BulkHint>& v) { return bulkDealHintsPart(v); });
+              [](const std::vector<BulkHint>& v) { return bulkDealHintsPart(v); },
+              [](const std::vector<BulkHint>& v) {
+                ChipTexts t;
+                for (const BulkHint& h : v) {
+                  t.texts.push_back(h.text);
+                  t.looks.push_back(static_cast<int>(h.tone));
+                }
+                return t;
+              });
           return bulkDealCard(deal, hints, [symbol] { openStock(symbol); });
         });
       }
@@ -142,11 +189,20 @@ Gtk::Widget* BulkTransactionsPage::buildPhone(ui::BuildContext& ctx) {
       for (const auto& r : day->stocks) {
         cards->push_back([r, rank = ++rank, total, cardContext] {
           const std::string symbol = r.symbol;
-          Gtk::Widget* chips = ui::patchRegion(
+          Gtk::Widget* chips = liveChips<std::optional<BulkToneText>>(
               cardContext,
               [r](ui::BuildContext& h) { return bulkAverageChip(r, priceOf(h, r.symbol)); },
               [r](const std::optional<BulkToneText>& average) {
                 return bulkStockChips(r, average);
+              },
+              [r](const std::optional<BulkToneText>& average) {
+                // The broker chips after the average's never change.
+                ChipTexts t;
+                t.looks.push_back(average ? static_cast<int>(average->tone) : -1);
+                if (average) t.texts.push_back(average->text);
+                if (auto top = r.topBuyer()) t.texts.push_back("Top buyer #" + top->brokerId);
+                if (auto top = r.topSeller()) t.texts.push_back("Top seller #" + top->brokerId);
+                return t;
               });
           return bulkStockCard(r, rank, total, chips, [symbol] { openStock(symbol); });
         });

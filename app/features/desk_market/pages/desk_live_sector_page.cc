@@ -1,9 +1,13 @@
 #include "app/features/desk_market/pages/desk_live_sector_page.h"
 
 #include <gtkmm/grid.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <map>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/view_region.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -14,6 +18,7 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_market/widgets/desk_market_cells.h"
 #include "app/features/desk_market/widgets/desk_shown_table.h"
@@ -269,18 +274,100 @@ struct SectorPaneRow {
   bool operator==(const SectorPaneRow&) const = default;
 };
 
-// The side pane's list (no rows while loading) and what fixes its widgets and handlers: the
-// rows' scopes in order and the one chosen.
+// The side pane's list (no rows while loading).
 struct SectorPaneView {
   std::vector<SectorPaneRow> rows;
   bool operator==(const SectorPaneView&) const = default;
 };
-using SectorPaneShape = std::vector<std::pair<std::optional<std::int64_t>, bool>>;
 
-SectorPaneShape sectorPaneShape(const SectorPaneView& v) {
-  SectorPaneShape shape;
-  for (const auto& r : v.rows) shape.emplace_back(r.id, r.selected);
-  return shape;
+std::string sectorPaneKey(const SectorPaneRow& r) {
+  return r.id ? std::to_string(*r.id) : std::string("nepse");
+}
+
+// The side pane's rows shown, by their scopes, in the order shown.
+struct SectorPaneShown {
+  std::vector<std::string> keys;
+  std::vector<Gtk::Widget*> rows;  // the list's children
+};
+
+DeskHover* paneHoverIn(Gtk::Widget& w) {
+  if (auto* hover = dynamic_cast<DeskHover*>(&w)) return hover;
+  if (auto* box = dynamic_cast<Gtk::Container*>(&w)) {
+    for (Gtk::Widget* child : box->get_children()) {
+      if (DeskHover* hover = paneHoverIn(*child)) return hover;
+    }
+  }
+  return nullptr;
+}
+
+// Shows `v` in the rows shown when it holds the same scopes: each row takes its figures and
+// whether it is chosen, and a new order moves the rows themselves, so a row keeps its focus,
+// hover and press. The pane's scroll follows the chosen row by as far as it moved, so it stays
+// where it was in view. False when other rows are needed.
+bool showSectorPane(Gtk::Widget& list, SectorPaneShown& shown, const SectorPaneView& v,
+                    const std::function<Gtk::Widget*(const SectorPaneRow&)>& item) {
+  auto* column = dynamic_cast<Gtk::Box*>(&list);
+  if (column == nullptr || v.rows.empty() || v.rows.size() != shown.keys.size()) return false;
+  std::map<std::string, std::size_t> slotOf;
+  for (std::size_t i = 0; i < shown.keys.size(); ++i) slotOf.emplace(shown.keys[i], i);
+  std::vector<std::size_t> from;  // each new row's slot until now
+  std::vector<bool> taken(shown.keys.size(), false);
+  for (const SectorPaneRow& r : v.rows) {
+    const auto it = slotOf.find(sectorPaneKey(r));
+    if (it == slotOf.end() || taken[it->second]) return false;
+    taken[it->second] = true;
+    from.push_back(it->second);
+  }
+  for (std::size_t j = 0; j < v.rows.size(); ++j) {
+    Gtk::Widget* row = shown.rows[from[j]];
+    Gtk::Widget* fresh = item(v.rows[j]);
+    DeskHover* surface = paneHoverIn(*row);
+    DeskHover* freshSurface = paneHoverIn(*fresh);
+    DeskHoverOptions options;
+    if (freshSurface != nullptr) options = freshSurface->options();
+    if (surface == nullptr || freshSurface == nullptr ||
+        !ui::patchAndFree(*row, fresh, ui::PatchScope::shaped)) {
+      ui::discardNow(fresh);
+      return false;
+    }
+    // The surface keeps its own look; its click and choice are the fresh one's.
+    surface->update(std::move(options));
+  }
+  // The slots stay where they are: a row moved from one to another moves by their distance.
+  std::optional<int> moved;
+  for (std::size_t j = 0; j < v.rows.size(); ++j) {
+    if (!v.rows[j].selected || from[j] == j) continue;
+    const Gtk::Allocation was = shown.rows[from[j]]->get_allocation();
+    const Gtk::Allocation now = shown.rows[j]->get_allocation();
+    if (was.get_height() > 1 && now.get_height() > 1) moved = now.get_y() - was.get_y();
+    break;
+  }
+  if (moved) {
+    GtkWidget* pane = gtk_widget_get_ancestor(list.gobj(), GTK_TYPE_SCROLLED_WINDOW);
+    std::size_t chosen = 0;
+    while (chosen < v.rows.size() && !v.rows[chosen].selected) ++chosen;
+    Gtk::Widget* row = shown.rows[from[chosen]];
+    int x = 0, y = 0;
+    if (pane != nullptr &&
+        gtk_widget_translate_coordinates(row->gobj(), pane, 0, 0, &x, &y)) {
+      GtkAdjustment* adj = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(pane));
+      const double page = gtk_adjustment_get_page_size(adj);
+      // Only a row in view is followed.
+      if (y + row->get_allocated_height() > 0 && y < page) {
+        gtk_adjustment_set_value(adj, gtk_adjustment_get_value(adj) + *moved);
+      }
+    }
+  }
+  std::vector<Gtk::Widget*> rows;
+  std::vector<std::string> keys;
+  for (std::size_t j = 0; j < v.rows.size(); ++j) {
+    rows.push_back(shown.rows[from[j]]);
+    keys.push_back(sectorPaneKey(v.rows[j]));
+    column->reorder_child(*rows.back(), static_cast<int>(j));
+  }
+  shown.rows = std::move(rows);
+  shown.keys = std::move(keys);
+  return true;
 }
 
 }  // namespace
@@ -302,9 +389,21 @@ Gtk::Widget* DeskLiveSectorPage::side(ui::BuildContext& ctx) {
         .build();
   });
   // A push changes the rows' figures in place; while the pointer rests on the list, its rows
-  // keep their order, and a new order comes once it has left (or the person picks another).
+  // keep their order, and a new order comes once it has left (or the person picks another). A
+  // choice or a new order changes the rows shown, never builds them again.
   auto sortHeld = std::make_shared<std::optional<SectorSortOption>>();
-  Gtk::Widget* list = ui::patchRegion(
+  auto shownRows = std::make_shared<SectorPaneShown>();
+  auto item = [this, token](const SectorPaneRow& r) {
+    return deskSectorPaneItem(
+        r.label, r.selected,
+        [this, token, next = r.id] {
+          if (!token.alive()) return;
+          selected_.set(std::nullopt);
+          indexId_.set(next);
+        },
+        r.perChange);
+  };
+  Gtk::Widget* list = ui::viewRegion(
       ctx,
       [this, sortHeld](ui::BuildContext& c) {
         const auto& indices = indexList(c.watch(marketIndicesProvider));
@@ -322,14 +421,14 @@ Gtk::Widget* DeskLiveSectorPage::side(ui::BuildContext& ctx) {
                           .label = displayName(i),
                           .selected = nepse ? !id : (id && *id == i.id),
                           .perChange = i.perChange});
-          keys.push_back(nepse ? "nepse" : std::to_string(i.id));
+          keys.push_back(sectorPaneKey(rows.back()));
         }
         SectorPaneView v;
         for (std::size_t at : sectorHold_.order(keys)) v.rows.push_back(rows[at]);
         return v;
       },
-      sectorPaneShape,
-      [this, token](const SectorPaneView& v) -> Gtk::Widget* {
+      [this, item, shownRows](const SectorPaneView& v) -> Gtk::Widget* {
+        *shownRows = SectorPaneShown{};
         ui::Children items;
         if (v.rows.empty()) {
           for (int i = 0; i < 8; ++i) {
@@ -338,18 +437,17 @@ Gtk::Widget* DeskLiveSectorPage::side(ui::BuildContext& ctx) {
           }
         }
         for (const auto& r : v.rows) {
-          items.push_back(deskSectorPaneItem(
-              r.label, r.selected,
-              [this, token, next = r.id] {
-                if (!token.alive()) return;
-                selected_.set(std::nullopt);
-                indexId_.set(next);
-              },
-              r.perChange));
+          Gtk::Widget* row = item(r);
+          shownRows->keys.push_back(sectorPaneKey(r));
+          shownRows->rows.push_back(row);
+          items.push_back(row);
         }
         Gtk::Widget* column = ui::column(items);
         sectorHold_.followRows(*column);
         return column;
+      },
+      [item, shownRows](Gtk::Widget& shown, const SectorPaneView& v) {
+        return showSectorPane(shown, *shownRows, v, item);
       });
   sectorHold_.setArea(list);
   return DeskPaneSection{.title = "Sectors", .child = list, .trailing = dropdown}.build();
@@ -374,7 +472,15 @@ Gtk::Widget* DeskLiveSectorPage::boardPanel(ui::BuildContext& ctx, DeskLiveBoard
                                        .compact = true}
                                  .build());
         } else if (!data.rows) {
-          child = DeskSkeleton::rows(8, 34);
+          // The rows standing in for a table while it loads ask for no more height than the
+          // table does (it scrolls in its place): a page taller than the window for a moment
+          // would stretch the side pane and drop its scroll.
+          auto* clip = Gtk::make_managed<Gtk::ScrolledWindow>();
+          clip->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_EXTERNAL);
+          clip->set_propagate_natural_height(true);
+          clip->add(*DeskSkeleton::rows(8, 34));
+          clip->show_all();
+          child = clip;
         } else {
           auto& [identity, memory] = memories_[static_cast<std::size_t>(board)];
           key = deskBoardKey(board) + ":" + s.scopeName;

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/adjustment.h>
+#include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <map>
+
 #include "app/core/router/app_routes.h"
+#include "app/core/ui/consumer.h"
 #include "app/features/bulk_deals/notifiers/bulk_day_notifier.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 #include "tests/app/features/desk_market/pages/live_parts_test_support.h"
@@ -67,7 +71,8 @@ TEST(BulkTransactionsPageTest, ThreeViewsAndTheirWays) {
 }
 
 // A push reaches the cards in place: the same cards, scroller and order, each deal's hint against
-// today's price following the new price.
+// today's price following the new price in the chips shown (nothing is built for it), and a push
+// that moves other stocks wakes none of the cards.
 TEST(BulkTransactionsPageTest, StockPushesChangeTheCardsInPlaceAndKeepTheScrollAndOrder) {
   test::SampleBackend backend({"--market", "closed"});
   test::UiTester t({.width = 900, .height = 900});
@@ -80,8 +85,12 @@ TEST(BulkTransactionsPageTest, StockPushesChangeTheCardsInPlaceAndKeepTheScrollA
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("bulk-summary") != nullptr; }, 30000));
   const BulkDay day = *t.container().read(bulkDayProvider).value();
   ASSERT_GT(day.deals.size(), 60u);
-  // Every stock of the day at one price, raised by each push.
-  auto prices = [&](double ltp) {
+  double lowest = day.deals.front().rate;
+  for (const auto& d : day.deals) lowest = std::min(lowest, d.rate);
+  ASSERT_GT(lowest, 0);
+  // Every stock of the day at one price, below every deal's rate (so each deal's hint keeps its
+  // tone), and a stock of no deal at its own price.
+  auto prices = [&](double ltp, double other) {
     std::vector<StockModel> list;
     for (const auto& r : day.stocks) {
       StockModel s;
@@ -89,9 +98,13 @@ TEST(BulkTransactionsPageTest, StockPushesChangeTheCardsInPlaceAndKeepTheScrollA
       s.ltp = ltp;
       list.push_back(s);
     }
+    StockModel s;
+    s.symbol = "NODEAL";
+    s.ltp = other;
+    list.push_back(s);
     return list;
   };
-  stocks->show(prices(100));
+  stocks->show(prices(lowest / 2, 10));
   ASSERT_TRUE(t.tap("bulk-sort"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Biggest first"); }));
   auto scroller = [&]() -> Gtk::ScrolledWindow* {
@@ -105,9 +118,27 @@ TEST(BulkTransactionsPageTest, StockPushesChangeTheCardsInPlaceAndKeepTheScrollA
         [](Gtk::Widget* w) { return std::string(w->get_name()).rfind("bulk-deal-", 0) == 0; });
   };
   auto priceHints = [&] {
+    return t.findAll([](Gtk::Widget* w) {
+      auto* label = dynamic_cast<Gtk::Label*>(w);
+      return label != nullptr &&
+             std::string(label->get_text()).find("today's price") != std::string::npos;
+    });
+  };
+  auto hintTexts = [&] {
     std::vector<std::string> out;
-    for (const std::string& text : t.texts()) {
-      if (text.find("today's price") != std::string::npos) out.push_back(text);
+    for (Gtk::Widget* w : priceHints()) out.push_back(dynamic_cast<Gtk::Label*>(w)->get_text());
+    return out;
+  };
+  // The hint parts' regions, with what each shows and how often it was built.
+  auto hintRegions = [&] {
+    std::map<ui::Region*, std::pair<Gtk::Widget*, int>> out;
+    for (Gtk::Widget* w : priceHints()) {
+      for (Gtk::Widget* up = w->get_parent(); up != nullptr; up = up->get_parent()) {
+        if (auto* region = dynamic_cast<ui::Region*>(up)) {
+          out[region] = {region->get_children().front(), region->buildCount()};
+          break;
+        }
+      }
     }
     return out;
   };
@@ -122,10 +153,13 @@ TEST(BulkTransactionsPageTest, StockPushesChangeTheCardsInPlaceAndKeepTheScrollA
   Gtk::ScrolledWindow* shownScroller = scroller();
   scroller()->get_vadjustment()->set_value(1539);
   t.settle();
-  auto hints = priceHints();
+  const auto labels = priceHints();
+  auto hints = hintTexts();
   ASSERT_FALSE(hints.empty());
+  auto regions = hintRegions();
+  ASSERT_FALSE(regions.empty());
   for (int push = 1; push <= 5; ++push) {
-    stocks->show(prices(100 + 40 * push));
+    stocks->show(prices(lowest / (2 + push), 10));
     t.settle();
     SCOPED_TRACE("push " + std::to_string(push));
     EXPECT_EQ(scroller(), shownScroller);
@@ -133,10 +167,21 @@ TEST(BulkTransactionsPageTest, StockPushesChangeTheCardsInPlaceAndKeepTheScrollA
     EXPECT_EQ(offset(), 1539);
     EXPECT_TRUE(page->biggestFirst());
     EXPECT_TRUE(t.hasText("Biggest first"));
-    const auto now = priceHints();
+    // The chips shown took the new texts.
+    EXPECT_EQ(priceHints(), labels);
+    const auto now = hintTexts();
     EXPECT_NE(now, hints);
     hints = now;
+    for (const auto& [region, was] : hintRegions()) {
+      EXPECT_EQ(region->get_children().front(), regions.at(region).first);
+    }
   }
+  // Another stock moves: no card's part is built.
+  regions = hintRegions();
+  stocks->show(prices(lowest / 7, 20));
+  t.settle();
+  EXPECT_EQ(hintRegions(), regions);
+  EXPECT_EQ(hintTexts(), hints);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "app/features/desk_market/pages/desk_live_sector_page.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/widgets/desk_hover.h"
@@ -189,6 +191,97 @@ TEST(DeskLiveSectorPage, SectorsHoldTheirOrderWhileThePointerRestsOnThem) {
   pointer.moveOnto(t.findShown("Top gainers"));
   const std::vector<std::string> now{names[2], names[0], names[1]};
   EXPECT_TRUE(t.pumpUntil([&] { return order() == now; }, 5000));
+}
+
+// The sector chosen in a side pane scrolled down: choosing it keeps the pane where it was, and a
+// push that reorders the sectors while the pointer is elsewhere moves the rows shown, so the
+// chosen row keeps its widget, its choice and the keyboard focus, and the pane scrolls with it:
+// it stays where it was in view.
+TEST(DeskLiveSectorPage, TheChosenSectorKeepsItsPlaceInTheScrolledPane) {
+  test::HandList<SectorsNotifier, IndexListPtr>* sectors = nullptr;
+  test::HandIndices* indices = nullptr;
+  test::HandStocks* stocks = nullptr;
+  MarketIndexModel nepse;
+  nepse.id = 58;
+  nepse.index = "NEPSE";
+  nepse.currentValue = 2790.5;
+  nepse.perChange = 20;
+  // Sixteen sectors, each a point below the one before: the pane shows them in that order,
+  // under NEPSE.
+  std::vector<MarketIndexModel> list;
+  std::vector<std::string> names;
+  for (int i = 0; i < 16; ++i) {
+    list.push_back(sector(60 + i, "Sector " + std::to_string(i), 10 - i));
+    names.push_back(deskSectorName(list.back().index));
+  }
+  // A sector's boards load from the backend, under rows that stand in for them meanwhile.
+  test::SampleBackend backend({"--market", "closed"});
+  test::UiTester t({.width = 1280, .height = 520, .dark = true});
+  t.mountPage(std::make_unique<LiveNepseSectorPage>(),
+              {veltaroApiClientProvider.overrideWithValue(clientFor(backend)),
+               sectorsProvider.overrideWith(test::hand(sectors, list)),
+               marketIndicesProvider.overrideWith(
+                   test::hand(indices, std::vector<MarketIndexModel>{nepse})),
+               stockProvider.overrideWith(test::hand(stocks, std::vector<StockModel>{}))});
+  // A sector's row (its name is the summary's title too once it is chosen).
+  auto row = [&](const std::string& name) -> DeskHover* {
+    for (Gtk::Widget* w : t.findAll([&](Gtk::Widget* w) {
+           auto* label = dynamic_cast<Gtk::Label*>(w);
+           return label != nullptr && label->get_text() == name &&
+                  w->get_ancestor(DeskHover::get_type()) != nullptr;
+         })) {
+      return dynamic_cast<DeskHover*>(w->get_ancestor(DeskHover::get_type()));
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(t.pumpUntil([&] { return row(names.back()) != nullptr; }, 20000));
+  t.settle();
+  auto* pane = dynamic_cast<Gtk::ScrolledWindow*>(
+      row(names.front())->get_ancestor(Gtk::ScrolledWindow::get_type()));
+  ASSERT_NE(pane, nullptr);
+  auto adj = pane->get_vadjustment();
+  ASSERT_GT(adj->get_upper() - adj->get_page_size(), 200);
+  // Where a row lies in the pane's view.
+  auto inView = [&](Gtk::Widget* w) {
+    int x = 0, y = 0;
+    EXPECT_TRUE(w->translate_coordinates(*pane, 0, 0, x, y));
+    return y;
+  };
+  const int pitch = inView(row(names[1])) - inView(row(names[0]));
+  ASSERT_GT(pitch, 20);
+  adj->set_value(200);
+  t.settle();
+  DeskHover* chosen = row(names[12]);
+  ASSERT_NE(chosen, nullptr);
+  const int at = inView(chosen);
+  ASSERT_GT(at, 0);
+  ASSERT_LT(at, adj->get_page_size());
+  test::ServerPointer pointer(t);
+  pointer.moveOnto(chosen);
+  pointer.click();
+  ASSERT_TRUE(t.pumpUntil([&] { return row(names[12]) && row(names[12])->options().selected; }));
+  t.settle();
+  EXPECT_EQ(adj->get_value(), 200);
+  ASSERT_EQ(row(names[12]), chosen);
+  EXPECT_EQ(inView(chosen), at);
+  chosen->grab_focus();
+  // The pointer away from the list, so nothing holds its order.
+  pointer.moveOnto(t.findShown("Top gainers"));
+  t.settle();
+
+  // It rises four places: the rows move, the pane with it.
+  list[12].perChange = 10 - 8 + 0.5;
+  sectors->show(list);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(DeskFormat::percent(2.5)); }, 5000));
+  t.settle();
+  ASSERT_EQ(row(names[12]), chosen);
+  EXPECT_TRUE(chosen->options().selected);
+  EXPECT_TRUE(chosen->has_focus());
+  EXPECT_EQ(adj->get_value(), 200 - 4 * pitch);
+  EXPECT_EQ(inView(chosen), at);
+  // It is the ninth sector now, under NEPSE.
+  EXPECT_LT(inView(row(names[7])), at);
+  EXPECT_GT(inView(row(names[8])), at);
 }
 
 StockModel moving(const std::string& symbol, double ltp, double percent) {
