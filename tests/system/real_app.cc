@@ -626,9 +626,15 @@ bool RealApp::fill(const WindowView& seen, const std::string& field, const std::
   // Where the field is now: the view may still have been moving when `seen` was taken.
   WindowView now = view();
   const ShownWidget* w = now.field(field);
+  // A page still loading (an operator's page while the claim is checked) shows its field in a
+  // moment: a person waits for it.
+  if (w == nullptr &&
+      waitFor([&](const WindowView& v) { return v.field(field) != nullptr; }, 10000, &now)) {
+    w = now.field(field);
+  }
   if (w == nullptr) w = seen.field(field);
   if (w == nullptr) {
-    if (problem != nullptr) *problem = "no field '" + field + "'";
+    if (problem != nullptr) *problem = "no field '" + field + "'\n" + describe(now);
     return false;
   }
   int x = w->centreX(), y = w->centreY();

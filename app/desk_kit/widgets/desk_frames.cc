@@ -281,16 +281,47 @@ void DeskSplitView::get_preferred_height_vfunc(int& minimum, int& natural) const
   }
 }
 
+DeskSplitLayout DeskSplitView::layoutFor(int width) const {
+  return deskSplitLayout(
+      width, DeskSplitShape{.sideWidth = sideWidth_,
+                            .minSide = o_.minSide,
+                            .maxSide = o_.maxSide,
+                            .sideMinWidth = sidePane_ != nullptr ? o_.sideMinWidth : 1e12,
+                            .hasDetail = detailPane_ != nullptr,
+                            .detailWidth = o_.detailWidth,
+                            .detailMinWidth = o_.detailMinWidth});
+}
+
+Gtk::SizeRequestMode DeskSplitView::get_request_mode_vfunc() const {
+  return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
+}
+
+void DeskSplitView::get_preferred_height_for_width_vfunc(int width, int& minimum,
+                                                         int& natural) const {
+  const DeskSplitLayout layout = layoutFor(width);
+  minimum = natural = 0;
+  auto measure = [&](Gtk::Widget* w, bool shown, double partWidth) {
+    if (w == nullptr || !shown || !w->get_visible()) return;
+    int min = 0, nat = 0;
+    w->get_preferred_height_for_width(std::max(1, static_cast<int>(std::lround(partWidth))), min,
+                                      nat);
+    minimum = std::max(minimum, min);
+    natural = std::max(natural, nat);
+  };
+  measure(sidePane_, layout.showSide, layout.side);
+  measure(handle_, layout.showSide, kDeskSplitHandle);
+  measure(bodyPane_, true, layout.body);
+  measure(divider_, layout.showDetail, 1);
+  measure(detailPane_, layout.showDetail, layout.detail);
+}
+
+void DeskSplitView::get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const {
+  get_preferred_width_vfunc(minimum, natural);
+}
+
 void DeskSplitView::on_size_allocate(Gtk::Allocation& a) {
   set_allocation(a);
-  layout_ = deskSplitLayout(
-      a.get_width(), DeskSplitShape{.sideWidth = sideWidth_,
-                                    .minSide = o_.minSide,
-                                    .maxSide = o_.maxSide,
-                                    .sideMinWidth = sidePane_ != nullptr ? o_.sideMinWidth : 1e12,
-                                    .hasDetail = detailPane_ != nullptr,
-                                    .detailWidth = o_.detailWidth,
-                                    .detailMinWidth = o_.detailMinWidth});
+  layout_ = layoutFor(a.get_width());
   int x = a.get_x();
   const int y = a.get_y(), h = a.get_height();
   auto place = [&](Gtk::Widget* w, bool shown, double width) {

@@ -102,10 +102,16 @@ class DeskSplitView : public Gtk::Container {
   GType child_type_vfunc() const override;
   void get_preferred_width_vfunc(int& minimum, int& natural) const override;
   void get_preferred_height_vfunc(int& minimum, int& natural) const override;
+  // Each part's height at the width it gets: a part measured at its least width (text wrapped
+  // at its narrowest) would ask for more than it takes, and the page would outgrow the window.
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override;
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
+  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
   void on_size_allocate(Gtk::Allocation& allocation) override;
 
  private:
   void restyleHandle();
+  DeskSplitLayout layoutFor(int width) const;
   std::vector<Gtk::Widget*> parts() const;
 
   Options o_;

@@ -1571,6 +1571,35 @@ TEST(DeskSplitViewTest, PanesFollowTheWidthAndTheHandleStopsAtItsBounds) {
   EXPECT_FALSE(split->dragging());
 }
 
+// A page on the split asks for the height its parts take at the widths they get: a wrapping text
+// measured at its least width (a word a line) would make the page outgrow a short window.
+TEST(DeskSplitViewTest, ItsHeightIsThePartsHeightAtTheWidthsTheyGet) {
+  test::UiTester t({.width = 1280, .height = 720});
+  std::string words;
+  for (int i = 0; i < 60; ++i) words += "wrapping words ";
+  auto* text = Gtk::make_managed<Gtk::Label>(words);
+  text->set_line_wrap(true);
+  text->set_xalign(0);
+  auto* body = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  body->pack_start(*text, Gtk::PACK_SHRINK);
+  body->show_all();
+  auto* split = Gtk::make_managed<DeskSplitView>(
+      DeskSplitView::Options{.side = ui::text("filters"), .body = body});
+  t.mount(split);
+  ASSERT_TRUE(split->layout().showSide);
+  // The text's height at the body's width, not at a width of its own choosing (asked for a height
+  // alone, it answers for another width: one line here, a word a line for other contents).
+  int atBodyWidth = 0, unused = 0;
+  body->get_preferred_height_for_width(static_cast<int>(std::lround(split->layout().body)),
+                                       atBodyWidth, unused);
+  int alone = 0;
+  body->get_preferred_height(alone, unused);
+  ASSERT_NE(alone, atBodyWidth);  // the fixture wraps at the body's width
+  int minimum = 0, natural = 0;
+  split->get_preferred_height_for_width(split->get_allocated_width(), minimum, natural);
+  EXPECT_EQ(minimum, atBodyWidth);
+}
+
 // What the window draws, frame by frame, and which widgets outside `pane` it lays out.
 class PaneWork {
  public:
