@@ -8,6 +8,8 @@ namespace veltaro {
 inline constexpr Color kBrandGreen = Color::hex(0x009E72);
 inline constexpr Color kBrandViolet = Color::hex(0x7C3AED);
 inline constexpr Color kSoftGray = Color::hex(0x9CA3AF);
+// The amber of pending states and cautions.
+inline constexpr Color kAmberTone = Color::hex(0xC98F0A);
 
 // The nineteen colours of the palette, as they stand at one moment.
 struct Palette {

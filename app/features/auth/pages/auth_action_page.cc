@@ -20,8 +20,6 @@ namespace veltaro {
 
 namespace {
 
-const Color kBrand = Color::hex(0x009E72);
-
 std::string successTitle(const std::string& mode) {
   if (mode == kActionModeResetPassword) return "Password updated";
   if (mode == kActionModeVerifyEmail || mode == kActionModeRecoverEmail) return "Email verified";
@@ -60,7 +58,7 @@ Gtk::Widget* AuthActionPage::buildPhone(ui::BuildContext& ctx) {
     const AuthActionState& state = c.watch(authActionProvider);
     switch (state.status) {
       case AuthActionStatus::verifying: {
-        auto* spinner = ui::spinner(32, kBrand);
+        auto* spinner = ui::spinner(32, kBrandGreen);
         return ui::center(ui::column(
             {ui::center(spinner), ui::gap(16),
              ui::text("Verifying your link\u2026", AppTextStyle::text14Medium().textSecondary(),
@@ -107,13 +105,13 @@ Gtk::Widget* AuthActionPage::buildForm(ui::BuildContext&, const AuthActionState&
   const std::string intro = email.empty() ? "Choose a new password for your account."
                                           : "Choose a new password for " + email + ".";
   auto* column = ui::column({
-      ui::row(
-          {ui::card(
-               ui::icon("lock-keyhole", 20, kBrand),
-               {.radius = 10, .color = kBrand.withOpacityFactor(0.12), .padding = Insets::all(8)}),
-           ui::gap(12),
-           ui::expanded(
-               ui::text("Set a new password", AppTextStyle::text18SemiBold().textPrimary()))}),
+      ui::row({ui::card(ui::icon("lock-keyhole", 20, kBrandGreen),
+                        {.radius = 10,
+                         .color = kBrandGreen.withOpacityFactor(0.12),
+                         .padding = Insets::all(8)}),
+               ui::gap(12),
+               ui::expanded(
+                   ui::text("Set a new password", AppTextStyle::text18SemiBold().textPrimary()))}),
       ui::gap(12),
       ui::text(intro, AppTextStyle::text14Regular().textSecondary()),
       ui::gap(20),
@@ -125,7 +123,7 @@ Gtk::Widget* AuthActionPage::buildForm(ui::BuildContext&, const AuthActionState&
                     .onPressed = [this] { submit(); },
                     .height = 46,
                     .labelStyle = AppTextStyle().text16().semiBold().white(),
-                    .color = kBrand,
+                    .color = kBrandGreen,
                     .loading = state.status == AuthActionStatus::submitting,
                     .name = "action-update-password"}),
   });
@@ -157,7 +155,7 @@ Gtk::Widget* AuthActionPage::buildResult(bool success, const AuthActionState& st
                         },
                     .height = 46,
                     .labelStyle = AppTextStyle().text16().semiBold().white(),
-                    .color = kBrand,
+                    .color = kBrandGreen,
                     .name = success ? "action-continue" : "action-new-link"}),
   }));
 }

@@ -34,8 +34,6 @@ namespace veltaro {
 
 namespace {
 
-const Color kBrand = Color::hex(0x009E72);
-
 std::int64_t nowMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
              std::chrono::system_clock::now().time_since_epoch())
@@ -118,7 +116,7 @@ Gtk::Widget* deskButton(const std::string& label, std::function<void()> onTap, b
   BoxStyle box{.radius = 12};
   std::optional<Color> hover;
   if (primary) {
-    box.color = kBrand;
+    box.color = kBrandGreen;
     hover = Color::hex(0xFFFFFF).withOpacityFactor(0.08);
   } else {
     box.color = p.isDark ? Color::hex(0xFFFFFF).withOpacityFactor(0.04) : Color::hex(0xFFFFFF);
@@ -154,7 +152,7 @@ class DeskAuthBackdrop : public Gtk::Box {
     cr->paint();
     const double cx = w / 2, cy = h / 2 * (1 - 0.55), radius = 0.9 * std::min(w, h);
     auto glow = Cairo::RadialGradient::create(cx, cy, 0, cx, cy, radius);
-    const Color c = kBrand;
+    const Color c = kBrandGreen;
     glow->add_color_stop_rgba(0, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0,
                               p.isDark ? 0.16 : 0.10);
     glow->add_color_stop_rgba(1, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, 0);
@@ -165,7 +163,7 @@ class DeskAuthBackdrop : public Gtk::Box {
 };
 
 Gtk::Widget* link(const std::string& label, std::function<void()> onTap, const std::string& name) {
-  return ui::tap(ui::text(label, AppTextStyle().text14().semiBold().color(kBrand)),
+  return ui::tap(ui::text(label, AppTextStyle().text14().semiBold().color(kBrandGreen)),
                  std::move(onTap), {.name = name});
 }
 
@@ -272,7 +270,7 @@ Gtk::Widget* AuthPage::buildSwitchPrompt(Motion& motion) {
   const std::string action = login ? "Sign Up" : "Login";
   auto* line = ui::center(ui::row({
       ui::text(question, AppTextStyle::text14Regular().textSecondary()),
-      ui::text(action, AppTextStyle().text14().semiBold().color(kBrand)),
+      ui::text(action, AppTextStyle().text14().semiBold().color(kBrandGreen)),
   }));
   const AuthMode other = login ? AuthMode::signup : AuthMode::login;
   return ui::tap(fadeSlide(question + action, line, motion.prompt),
@@ -387,7 +385,7 @@ Gtk::Widget* AuthPage::buildPrimaryButton(ui::BuildContext& ctx, bool desk) {
                          .onPressed = [this] { submit(); },
                          .height = 48,
                          .labelStyle = AppTextStyle().text16().semiBold().white(),
-                         .color = kBrand,
+                         .color = kBrandGreen,
                          .radius = 12,
                          .loading = loading,
                          .name = "auth-submit"});

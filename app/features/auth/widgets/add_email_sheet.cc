@@ -23,8 +23,6 @@ namespace veltaro {
 
 namespace {
 
-const Color kBrand = Color::hex(0x009E72);
-
 ui::SheetOptions sheetOptions(bool dismissible, ui::ClosedFn onClosed) {
   ui::SheetOptions options;
   options.scrollControlled = true;
@@ -45,9 +43,10 @@ Gtk::Widget* sheetFrame(const std::string& iconName, const std::string& title, u
                                               .padding = Insets::all(0)}),
                            44, 4)),
       ui::gap(16),
-      ui::row({ui::card(ui::icon(iconName, 20, kBrand), {.radius = 10,
-                                                         .color = kBrand.withOpacityFactor(0.12),
-                                                         .padding = Insets::all(8)}),
+      ui::row({ui::card(ui::icon(iconName, 20, kBrandGreen),
+                        {.radius = 10,
+                         .color = kBrandGreen.withOpacityFactor(0.12),
+                         .padding = Insets::all(8)}),
                ui::gap(12),
                ui::expanded(ui::text(title, AppTextStyle::text18SemiBold().textPrimary()))}),
       ui::gap(12),
@@ -62,7 +61,7 @@ Gtk::Widget* spacedButton(const std::string& label, std::function<void()> onPres
                        .onPressed = std::move(onPressed),
                        .height = 46,
                        .labelStyle = AppTextStyle().text16().semiBold().white(),
-                       .color = kBrand,
+                       .color = kBrandGreen,
                        .loading = loading,
                        .name = name});
 }

@@ -19,8 +19,6 @@ namespace veltaro {
 
 namespace {
 
-const Color kBrand = Color::hex(0x009E72);
-
 AppTextStyle segmentStyle(bool selected) {
   return selected ? AppTextStyle().text14().semiBold().white()
                   : AppTextStyle().text14().medium().textSecondary();
@@ -85,7 +83,7 @@ Gtk::Widget* thumbLayer(AuthMode selected, AuthMode previous) {
   auto* area = ui::paint([thumb](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
     const double width = w / 2;
     paint::roundedRect(cr, thumb->position * (w - width), 0, width, h, 10);
-    paint::setColor(cr, kBrand);
+    paint::setColor(cr, kBrandGreen);
     cr->fill();
   });
   if (from == to) return area;
@@ -133,12 +131,13 @@ Gtk::Widget* authDivider(const std::string& label) {
 Gtk::Widget* authLogo(int size) {
   auto* mark = Assets::images.veltaroLogo.image(
       {.width = static_cast<double>(size), .height = static_cast<double>(size)});
-  return ui::center(ui::card(ui::sized(mark, size, size),
-                             {.radius = 20,
-                              .color = Color::argb(0x00000000),
-                              .padding = Insets::all(2),
-                              .border = Border{1, kBrand.withOpacityFactor(0.35)},
-                              .shadows = {Shadow{kBrand.withOpacityFactor(0.25), 0, 4, 16, 0}}}));
+  return ui::center(
+      ui::card(ui::sized(mark, size, size),
+               {.radius = 20,
+                .color = Color::argb(0x00000000),
+                .padding = Insets::all(2),
+                .border = Border{1, kBrandGreen.withOpacityFactor(0.35)},
+                .shadows = {Shadow{kBrandGreen.withOpacityFactor(0.25), 0, 4, 16, 0}}}));
 }
 
 Gtk::Widget* socialAuthButtons(ui::BuildContext& ctx) {
@@ -146,7 +145,7 @@ Gtk::Widget* socialAuthButtons(ui::BuildContext& ctx) {
     const bool loading = c.watch(oAuthProvider(SocialAuthType::google)).isLoading();
     Gtk::Widget* content;
     if (loading) {
-      auto* spinner = ui::spinner(22, kBrand);
+      auto* spinner = ui::spinner(22, kBrandGreen);
       content = ui::center(spinner);
     } else {
       content = ui::center(ui::row(

@@ -23,8 +23,6 @@ namespace veltaro {
 
 namespace {
 
-const Color kBrand = Color::hex(0x009E72);
-
 std::string labelOf(const std::optional<std::string>& key) {
   for (const BrokerHoldingSector& s : brokerHoldingSectors()) {
     if (s.key == key) return s.label;
@@ -39,9 +37,9 @@ constexpr std::size_t kRowsShown = 5;  // broker rows a side
 class HoldingCard : public Gtk::Box {
  public:
   HoldingCard() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
-    symbol_ = ui::text("", AppTextStyle::text12Bold().color(kBrand), {.maxLines = 1});
+    symbol_ = ui::text("", AppTextStyle::text12Bold().color(kBrandGreen), {.maxLines = 1});
     card_ = ui::card(
-        ui::column({ui::align(ui::pill(symbol_, {.color = kBrand.withOpacityFactor(0.1)}),
+        ui::column({ui::align(ui::pill(symbol_, {.color = kBrandGreen.withOpacityFactor(0.1)}),
                               ui::Alignment::centerLeft),
                     ui::row({ui::expanded(side(true)), ui::gap(12), ui::divider({.vertical = true}),
                              ui::gap(12), ui::expanded(side(false))},
@@ -247,14 +245,17 @@ Gtk::Widget* BrokerHoldingsPage::buildPhone(ui::BuildContext& ctx) {
       const bool chosen = p == period;
       const std::string label(brokerHoldingPeriodLabel(p));
       Gtk::Widget* tab = ui::box(
-          ui::padding(ui::center(ui::text(
-                          label, chosen ? AppTextStyle::text13SemiBold().weight(700).color(kBrand)
-                                        : AppTextStyle::text13Medium().textSecondary())),
-                      Insets::symmetric(0, 10)),
-          BoxStyle{.color = chosen ? std::optional(kBrand.withOpacityFactor(0.1)) : std::nullopt,
-                   .border = chosen ? std::optional(Border{0, kBrand}) : std::nullopt});
+          ui::padding(
+              ui::center(ui::text(
+                  label, chosen ? AppTextStyle::text13SemiBold().weight(700).color(kBrandGreen)
+                                : AppTextStyle::text13Medium().textSecondary())),
+              Insets::symmetric(0, 10)),
+          BoxStyle{
+              .color = chosen ? std::optional(kBrandGreen.withOpacityFactor(0.1)) : std::nullopt,
+              .border = chosen ? std::optional(Border{0, kBrandGreen}) : std::nullopt});
       if (chosen) {
-        tab = ui::column({tab, ui::box(ui::sized(ui::gap(0), -1, 2), BoxStyle{.color = kBrand})});
+        tab = ui::column(
+            {tab, ui::box(ui::sized(ui::gap(0), -1, 2), BoxStyle{.color = kBrandGreen})});
       }
       tabs.push_back(ui::expanded(
           ui::tap(tab, [this, p] { period_.set(p); }, {.name = "holdings-period-" + label})));
@@ -262,7 +263,7 @@ Gtk::Widget* BrokerHoldingsPage::buildPhone(ui::BuildContext& ctx) {
 
     Gtk::Widget* content = nullptr;
     if (state.isLoading) {
-      content = ui::center(ui::spinner(28, kBrand));
+      content = ui::center(ui::spinner(28, kBrandGreen));
     } else if (state.error) {
       content = ui::scroll(ui::center(
           ui::column({ui::icon("circle-alert", 40, AppColors::loss()), ui::gap(12),
@@ -272,8 +273,8 @@ Gtk::Widget* BrokerHoldingsPage::buildPhone(ui::BuildContext& ctx) {
                       ui::text(*state.error, AppTextStyle::text12Regular().textSecondary(),
                                {.align = ui::TextAlign::center}),
                       ui::gap(12),
-                      ui::tap(ui::pill("Retry", AppTextStyle::text13SemiBold().color(kBrand),
-                                       {.color = kBrand.withOpacityFactor(0.1)}),
+                      ui::tap(ui::pill("Retry", AppTextStyle::text13SemiBold().color(kBrandGreen),
+                                       {.color = kBrandGreen.withOpacityFactor(0.1)}),
                               [this] { refresh(); }, {.name = "holdings-retry"})},
                      {.cross = ui::CrossAxis::center})));
     } else if (state.holdings.empty()) {

@@ -22,7 +22,6 @@ namespace veltaro {
 
 namespace {
 
-const Color kBrand = Color::hex(0x009E72);
 const Color kViolet = Color::hex(0x7C3AED);
 
 bool has(const std::optional<std::string>& v) {
@@ -53,7 +52,7 @@ Gtk::Widget* brandButton(const std::string& icon, const std::string& label,
                           ui::text(label, AppTextStyle::text14SemiBold().color(white))})),
       {.radius = 10,
        .padding = Insets::symmetric(14, 12),
-       .gradient = Gradient{{kBrand, Color::hex(0x00C48C)}, 135},
+       .gradient = Gradient{{kBrandGreen, Color::hex(0x00C48C)}, 135},
        .onTap = std::move(onTap)});
 }
 
@@ -86,10 +85,10 @@ void openLink(const std::string& link) {
 
 Gtk::Widget* numberBadge(std::int64_t number, int size) {
   return ui::card(ui::sized(ui::center(ui::text(std::to_string(number),
-                                                AppTextStyle::text14Bold().color(kBrand),
+                                                AppTextStyle::text14Bold().color(kBrandGreen),
                                                 {.align = ui::TextAlign::center})),
                             size, size),
-                  {.radius = 10, .color = kBrand.withOpacityFactor(0.1), .padding = Insets()});
+                  {.radius = 10, .color = kBrandGreen.withOpacityFactor(0.1), .padding = Insets()});
 }
 
 Gtk::Widget* detailRow(const std::string& icon, const std::string& label, const std::string& value,
@@ -200,7 +199,7 @@ Gtk::Widget* MyBrokersPage::buildPhone(ui::BuildContext& ctx) {
         call_ = ui::named(ui::card(ui::icon("phone", 18, Color::hex(0xFFFFFF)),
                                    {.radius = 10,
                                     .padding = Insets::all(10),
-                                    .gradient = Gradient{{kBrand, Color::hex(0x00C48C)}, 135},
+                                    .gradient = Gradient{{kBrandGreen, Color::hex(0x00C48C)}, 135},
                                     .onTap = [number] { call(number); }}),
                           tag + "-call");
       }

@@ -18,8 +18,6 @@ namespace veltaro {
 
 namespace {
 
-const Color kBrand = Color::hex(0x009E72);
-
 Gtk::Widget* sideTable(const std::vector<TopBrokerEntry>& rows, std::int64_t visible,
                        const std::string& amountTitle, const std::string& name) {
   ui::Children lines;
@@ -32,7 +30,7 @@ Gtk::Widget* sideTable(const std::vector<TopBrokerEntry>& rows, std::int64_t vis
                                          AppTextStyle::text12SemiBold().color(Color::hex(0xFFFFFF)),
                                          {.align = ui::TextAlign::end}))}),
           Insets::symmetric(12, 10)),
-      BoxStyle{.gradient = Gradient{{kBrand, kBrand.withOpacityFactor(0.75)}, 90}}));
+      BoxStyle{.gradient = Gradient{{kBrandGreen, kBrandGreen.withOpacityFactor(0.75)}, 90}}));
   const std::size_t shown = std::min<std::size_t>(rows.size(), static_cast<std::size_t>(visible));
   for (std::size_t i = 0; i < shown; ++i) {
     lines.push_back(ui::box(
@@ -136,7 +134,7 @@ Gtk::Widget* TopBrokersPage::buildPhone(ui::BuildContext& ctx) {
 
     Gtk::Widget* results = nullptr;
     if (state.isLoading() && !state.hasData()) {
-      results = ui::sized(ui::center(ui::spinner(28, kBrand)), -1, 300);
+      results = ui::sized(ui::center(ui::spinner(28, kBrandGreen)), -1, 300);
     } else if (state.hasError() || value == nullptr) {
       results =
           ui::column({ui::icon("circle-alert", 36, AppColors::loss()),

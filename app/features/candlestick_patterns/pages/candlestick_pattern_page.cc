@@ -51,7 +51,6 @@ using namespace candlestick;
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
 using Hit = CandlestickPatternHit;
 
 const char* const kAboutText =
@@ -229,7 +228,7 @@ struct ResultsSection {
     }
     if (scanning && !hits.empty()) {
       header.push_back(ui::gap(8));
-      header.push_back(ui::spinner(14, kBrand));
+      header.push_back(ui::spinner(14, kBrandGreen));
     }
     return ui::column({ui::row(header), ui::gap(10), content});
   }
@@ -238,7 +237,7 @@ struct ResultsSection {
 Gtk::Widget* searchButton(std::function<void()> onTap) {
   return ui::tap(
       ScannerPanel{
-          .child = ui::row({ui::icon("search", 16, kBrand), ui::gap(10),
+          .child = ui::row({ui::icon("search", 16, kBrandGreen), ui::gap(10),
                             ui::expanded(ui::text("Search a stock's pattern history",
                                                   AppTextStyle::text13SemiBold().textPrimary())),
                             ui::icon("arrow-right", 16, AppColors::textTertiary())})}
@@ -571,9 +570,9 @@ Gtk::Widget* CandlestickPatternPage::buildPhone(ui::BuildContext& ctx) {
     if (symbolView && !s.symbolQuery.empty()) {
       const std::string sym = s.symbolQuery;
       Gtk::Widget* header = ui::column(
-          {ui::align(ui::tap(ui::row({ui::icon("chevron-left", 14, kBrand), ui::gap(4),
+          {ui::align(ui::tap(ui::row({ui::icon("chevron-left", 14, kBrandGreen), ui::gap(4),
                                       ui::text("Market scan",
-                                               AppTextStyle::text12SemiBold().color(kBrand))}),
+                                               AppTextStyle::text12SemiBold().color(kBrandGreen))}),
                              [this] { symbolView_.set(false); }, {.name = "candle-back"}),
                      ui::Alignment::centerLeft),
            ui::gap(10),
@@ -583,7 +582,7 @@ Gtk::Widget* CandlestickPatternPage::buildPhone(ui::BuildContext& ctx) {
                     {ui::text(sym, AppTextStyle::text20Bold().textPrimary()),
                      ui::text("Pattern history", AppTextStyle::text11Regular().textSecondary())})),
                 s.isLoadingSymbol
-                    ? ui::spinner(16, kBrand)
+                    ? ui::spinner(16, kBrandGreen)
                     : ui::tap(
                           ui::pill(
                               ui::row({ui::icon("search", 12, AppColors::textPrimary()), ui::gap(4),
@@ -620,22 +619,24 @@ Gtk::Widget* CandlestickPatternPage::buildPhone(ui::BuildContext& ctx) {
       parts.push_back(ui::gap(12));
     }
     const std::string biasKey = s.selectedBias ? biasWire(*s.selectedBias) : "";
-    parts.push_back(AppPillRail{
-        .items = {"", "bullish", "bearish", "indecision"},
-        .selected = biasKey,
-        .labelOf =
-            [](const std::string& k) {
-              return k.empty() ? std::string("All") : biasLabel(biasFromWire(k));
-            },
-        .onSelected =
-            [n](const std::string& k) {
-              n->setBias(k.empty() ? std::nullopt : std::optional(biasFromWire(k)));
-            },
-        .accentOf =
-            [](const std::string& k) { return k.empty() ? kBrand : biasColor(biasFromWire(k)); },
-        .fullWidth = true,
-        .memory = biasPills_}
-                        .build());
+    parts.push_back(
+        AppPillRail{.items = {"", "bullish", "bearish", "indecision"},
+                    .selected = biasKey,
+                    .labelOf =
+                        [](const std::string& k) {
+                          return k.empty() ? std::string("All") : biasLabel(biasFromWire(k));
+                        },
+                    .onSelected =
+                        [n](const std::string& k) {
+                          n->setBias(k.empty() ? std::nullopt : std::optional(biasFromWire(k)));
+                        },
+                    .accentOf =
+                        [](const std::string& k) {
+                          return k.empty() ? kBrandGreen : biasColor(biasFromWire(k));
+                        },
+                    .fullWidth = true,
+                    .memory = biasPills_}
+            .build());
     parts.push_back(ui::gap(12));
     if (s.isLoadingPatterns) {
       parts.push_back(ScannerLoadingCard{.message = "Loading patterns…"}.build());

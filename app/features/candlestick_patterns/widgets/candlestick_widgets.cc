@@ -21,8 +21,6 @@ namespace veltaro::candlestick {
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
-
 Glib::RefPtr<Pango::Layout> label(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text,
                                   double size, Pango::Weight weight) {
   auto layout = Pango::Layout::create(cr);
@@ -133,8 +131,8 @@ Gtk::Widget* historyList(ui::BuildContext& ctx, const CandlestickPatternHit& hit
       if (mine) {
         name.push_back(ui::gap(6));
         name.push_back(ui::pill(
-            "This one", AppTextStyle::text10Bold().color(kBrand),
-            {.color = kBrand.withOpacityFactor(0.14), .padding = Insets::symmetric(6, 2)}));
+            "This one", AppTextStyle::text10Bold().color(kBrandGreen),
+            {.color = kBrandGreen.withOpacityFactor(0.14), .padding = Insets::symmetric(6, 2)}));
       }
       rows.push_back(ui::box(
           ui::row({ui::box(nullptr,
@@ -146,7 +144,7 @@ Gtk::Widget* historyList(ui::BuildContext& ctx, const CandlestickPatternHit& hit
                         ui::text(biasLabel(h.bias), AppTextStyle::text11Medium().color(tone))})),
                    ui::text(h.date ? monthDayYear(h.date->day) : "\u2014",
                             AppTextStyle::text11Regular().textSecondary())}),
-          BoxStyle{.color = mine ? kBrand.withOpacityFactor(0.06) : Color::transparent(),
+          BoxStyle{.color = mine ? kBrandGreen.withOpacityFactor(0.06) : Color::transparent(),
                    .padding = Insets::symmetric(14, 10)}));
     }
     if (hits.size() > 12) {
@@ -242,12 +240,12 @@ Gtk::Widget* detailBody(ui::BuildContext& ctx, const CandlestickPatternHit& hit)
   const std::string symbol = hit.symbol;
   parts.push_back(ui::tap(
       ui::box(ui::center(ui::row(
-                  {ui::icon("external-link", 16, kBrand), ui::gap(8),
-                   ui::text("Open " + symbol, AppTextStyle::text14SemiBold().color(kBrand))})),
-              BoxStyle{.color = kBrand.withOpacityFactor(0.14),
+                  {ui::icon("external-link", 16, kBrandGreen), ui::gap(8),
+                   ui::text("Open " + symbol, AppTextStyle::text14SemiBold().color(kBrandGreen))})),
+              BoxStyle{.color = kBrandGreen.withOpacityFactor(0.14),
                        .radius = Corners(12),
                        .padding = Insets::symmetric(16, 12),
-                       .border = Border{1, kBrand.withOpacityFactor(0.3)}}),
+                       .border = Border{1, kBrandGreen.withOpacityFactor(0.3)}}),
       [symbol] { StockDetailRoute{.symbol = symbol}.push(); }, {.name = "candle-open-stock"}));
   return ui::padding(ui::column(parts), Insets::only(12, 16, 24, 16));
 }
@@ -378,7 +376,7 @@ Gtk::Widget* candleChart(const PatternChartWindow& window, const std::string& pi
         if (marked) {
           paint::roundedRect(cr, static_cast<double>(*first) * slot + 1.5, top,
                              static_cast<double>(*last - *first + 1) * slot - 3, ph, 6);
-          paint::setColor(cr, kBrand, 0.10);
+          paint::setColor(cr, kBrandGreen, 0.10);
           cr->fill();
         }
         std::size_t pin = first.value_or(0);
@@ -417,12 +415,12 @@ Gtk::Widget* candleChart(const PatternChartWindow& window, const std::string& pi
           const double cx = bw / 2 <= pw - bw / 2 ? std::clamp(px, bw / 2, pw - bw / 2) : pw / 2;
           const double by = std::max(0.0, top - bh - 3);
           paint::roundedRect(cr, cx - bw / 2, by, bw, bh, 6);
-          paint::setColor(cr, kBrand);
+          paint::setColor(cr, kBrandGreen);
           cr->fill();
           cr->set_source_rgb(1, 1, 1);
           cr->move_to(cx - tw / 2, by + 3);
           layout->show_in_cairo_context(cr);
-          paint::setColor(cr, kBrand, 0.7);
+          paint::setColor(cr, kBrandGreen, 0.7);
           cr->set_line_width(1.3);
           cr->move_to(cx, by + bh);
           cr->line_to(px, std::max(tip, by + bh));

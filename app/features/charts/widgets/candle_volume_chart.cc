@@ -33,7 +33,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
 constexpr const char* kChartKey = "vx-candle-chart";
 
 // The wheel zooms about the pointer only with Ctrl or Shift held, so a plain wheel keeps
@@ -415,7 +414,7 @@ Gtk::Widget* chartStyleToggle(const ui::BuildContext& ctx) {
   Gtk::Widget* track = ui::paint(
       [toggle](const Cairo::RefPtr<Cairo::Context>& cr, double, double h) {
         paint::roundedRect(cr, toggle->thumb * 30, 0, 30, h, 7);
-        paint::setColor(cr, kBrand);
+        paint::setColor(cr, kBrandGreen);
         cr->fill();
       },
       {.width = 60, .height = 30});

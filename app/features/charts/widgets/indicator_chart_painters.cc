@@ -14,7 +14,6 @@ namespace veltaro {
 namespace {
 
 using Cr = Cairo::RefPtr<Cairo::Context>;
-constexpr Color kAmber = Color::hex(0xC98F0A);
 constexpr Color kWhite = Color::hex(0xFFFFFF);
 
 struct Text {
@@ -349,7 +348,7 @@ void paintEmaOverlay(const Cr& cr, const ChartLayout& l, const std::vector<EmaSe
   paint::setColor(cr, AppColors::info());
   brokenLine(
       cr, l, points.size(), [&](size_t i) { return at(points[i].fast, i); }, false);
-  paint::setColor(cr, kAmber);
+  paint::setColor(cr, kAmberTone);
   brokenLine(
       cr, l, points.size(), [&](size_t i) { return at(points[i].slow, i); }, true);
   // Cross markers.
@@ -422,7 +421,7 @@ void paintMacdPanel(const Cr& cr, const ChartLayout& l, const std::vector<MacdSe
   brokenLine(
       cr, l, points.size(), [&](size_t i) { return at(points[i].macd, i); }, false);
   cr->set_line_width(1.8);
-  paint::setColor(cr, kAmber);
+  paint::setColor(cr, kAmberTone);
   brokenLine(
       cr, l, points.size(), [&](size_t i) { return at(points[i].signal, i); }, true);
   // Cross dots.
@@ -582,12 +581,13 @@ void paintReadout(const Cr& cr, const CrosshairReadout& r) {
                       {"L", r.candle.low, hl},
                       {"C", r.candle.effectiveClose(), std::nullopt}});
   if (r.ema)
-    sections.push_back({{"Fast", r.ema->fast, AppColors::info()}, {"Slow", r.ema->slow, kAmber}});
+    sections.push_back(
+        {{"Fast", r.ema->fast, AppColors::info()}, {"Slow", r.ema->slow, kAmberTone}});
   if (r.macd) {
     const bool negative = r.macd->histogram && *r.macd->histogram < 0;
     sections.push_back(
         {{"MACD", r.macd->macd, AppColors::info()},
-         {"Signal", r.macd->signal, kAmber},
+         {"Signal", r.macd->signal, kAmberTone},
          {"Hist", r.macd->histogram, negative ? AppColors::loss() : AppColors::gain()}});
   }
   if (r.rsi) {

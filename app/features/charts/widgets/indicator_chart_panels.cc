@@ -13,7 +13,6 @@ namespace veltaro::indicator_chart {
 
 namespace {
 constexpr Color kGreen = Color::hex(0x009E72);
-constexpr Color kAmber = Color::hex(0xC98F0A);
 
 Color toneColor(const std::string& tone) {
   if (tone == "bullish") return AppColors::gain();
@@ -130,12 +129,13 @@ Gtk::Widget* whyMatchedCard(const std::string& title, const std::string& body,
               },
               {.name = "learn-more"});
   return ui::card(
-      ui::column({ui::row({ui::icon("lightbulb", static_cast<int>(scaled(16)), kAmber), ui::gap(8),
-                           ui::expanded(
-                               ui::text(title, AppTextStyle().text13().semiBold().textPrimary()))}),
-                  ui::gap(8),
-                  ui::text(body, AppTextStyle().text12().regular().textSecondary().height(1.45)),
-                  ui::gap(8), ui::align(link, ui::Alignment::centerLeft)}),
+      ui::column(
+          {ui::row(
+               {ui::icon("lightbulb", static_cast<int>(scaled(16)), kAmberTone), ui::gap(8),
+                ui::expanded(ui::text(title, AppTextStyle().text13().semiBold().textPrimary()))}),
+           ui::gap(8),
+           ui::text(body, AppTextStyle().text12().regular().textSecondary().height(1.45)),
+           ui::gap(8), ui::align(link, ui::Alignment::centerLeft)}),
       {.radius = 14, .padding = Insets::all(14), .border = Border{1, AppColors::border()}});
 }
 

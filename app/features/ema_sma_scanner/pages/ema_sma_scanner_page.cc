@@ -49,8 +49,6 @@ const char* const kCrossoverAboutText =
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
-constexpr Color kAmber = Color::hex(0xC98F0A);
 const char* const kFrames[] = {"1D", "1W", "1M"};
 
 EmaScannerNotifier& notifierOf(ProviderContainer* pc) {
@@ -117,7 +115,7 @@ Gtk::Widget* resultTile(const EmaStockResult& r, Moment now, std::function<void(
   if (const auto days = r.daysSinceCross(now)) {
     const Color c = r.crossKind == "bullish"   ? AppColors::gain()
                     : r.crossKind == "bearish" ? AppColors::loss()
-                                               : kBrand;
+                                               : kBrandGreen;
     top.push_back(ui::pill(ui::row({ui::icon("git-commit-horizontal", 12, c), ui::gap(4),
                                     ui::text(crossBadgeText(*days, r.recentCrossDate),
                                              AppTextStyle::text11SemiBold().color(c))}),
@@ -248,7 +246,7 @@ void EmaSmaScannerPage::openPreview(ui::BuildContext& ctx, const EmaStockResult&
                    ScannerStatDivider{.height = 32}.build(),
                    big(averageLabel(q.indicator, q.fast), formatStat(fast), AppColors::gain()),
                    ScannerStatDivider{.height = 32}.build(),
-                   big(averageLabel(q.indicator, q.slow), formatStat(slow), kAmber)},
+                   big(averageLabel(q.indicator, q.slow), formatStat(slow), kAmberTone)},
                   {.spacing = 8})}
                               .build());
           parts.push_back(ui::gap(14));
@@ -265,7 +263,7 @@ void EmaSmaScannerPage::openPreview(ui::BuildContext& ctx, const EmaStockResult&
             return ui::center(ui::text(t, AppTextStyle::text12Regular().textSecondary()));
           };
           if (loading && !series) {
-            area = ui::center(ui::spinner(24, kBrand));
+            area = ui::center(ui::spinner(24, kBrandGreen));
           } else if (error && !series) {
             area = centred("History could not load.");
           } else if (!series || series->series.size() < 2) {
@@ -282,7 +280,7 @@ void EmaSmaScannerPage::openPreview(ui::BuildContext& ctx, const EmaStockResult&
             area = ScannerPanel{.child = ui::column(
                                     {ui::row({key(AppColors::info(), "Price", false), ui::gap(12),
                                               key(AppColors::gain(), "Fast", false), ui::gap(12),
-                                              key(kAmber, "Slow", true)}),
+                                              key(kAmberTone, "Slow", true)}),
                                      ui::gap(8),
                                      [&] {
                                        Gtk::Widget* chart =
@@ -318,16 +316,16 @@ void EmaSmaScannerPage::openPreview(ui::BuildContext& ctx, const EmaStockResult&
           parts.push_back(ui::gap(10));
           parts.push_back(ui::card(
               ui::center(ui::row(
-                  {ui::icon("arrow-up-right", 16, kBrand), ui::gap(6),
-                   ui::text("Open details", AppTextStyle::text14SemiBold().color(kBrand))})),
+                  {ui::icon("arrow-up-right", 16, kBrandGreen), ui::gap(6),
+                   ui::text("Open details", AppTextStyle::text14SemiBold().color(kBrandGreen))})),
               {.radius = 12,
                .color = Color::transparent(),
                .padding = Insets::all(12),
-               .border = Border{.width = 1, .color = kBrand},
+               .border = Border{.width = 1, .color = kBrandGreen},
                .onTap = [modal]() mutable { modal.close(std::string("open")); }}));
           if (s.isSnapshotLoading(row.symbol) && !snap) {
             parts.push_back(ui::gap(10));
-            parts.push_back(ui::align(ui::spinner(18, kBrand), ui::Alignment::center));
+            parts.push_back(ui::align(ui::spinner(18, kBrandGreen), ui::Alignment::center));
           }
           return ui::padding(ui::column(parts), Insets::all(20));
         });
@@ -631,12 +629,12 @@ Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
       } else if (s.response) {
         const EmaScanResponse& r = *s.response;
         Gtk::Widget* trailing =
-            s.isScanning
-                ? ui::row({ui::spinner(12, kBrand), ui::gap(6),
-                           ui::text("Updating\u2026", AppTextStyle::text12Medium().color(kBrand))})
-                : ui::pill(monthDay(r.date), AppTextStyle::text11Medium().textSecondary(),
-                           {.color = AppColors::card(),
-                            .border = Border{.width = 1, .color = AppColors::border()}});
+            s.isScanning ? ui::row({ui::spinner(12, kBrandGreen), ui::gap(6),
+                                    ui::text("Updating\u2026",
+                                             AppTextStyle::text12Medium().color(kBrandGreen))})
+                         : ui::pill(monthDay(r.date), AppTextStyle::text11Medium().textSecondary(),
+                                    {.color = AppColors::card(),
+                                     .border = Border{.width = 1, .color = AppColors::border()}});
         parts.push_back(
             ui::row({ui::expanded(ui::text(std::to_string(r.results.size()) + " Matching Stocks",
                                            AppTextStyle::text16SemiBold().textPrimary())),
@@ -701,7 +699,7 @@ Gtk::Widget* crossDesktopPath(const EmaSeriesResponse* series, bool loading,
   const DeskPalette& p = DeskPalette::of();
   Gtk::Widget* body = nullptr;
   if (loading && !series) {
-    body = ui::center(ui::spinner(16, kBrand));
+    body = ui::center(ui::spinner(16, kBrandGreen));
   } else if (error && !series) {
     body = ui::center(ui::text("Couldn't load", DeskText::caption(p)));
   } else if (series && series->series.size() >= 2) {

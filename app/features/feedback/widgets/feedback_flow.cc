@@ -22,7 +22,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
 constexpr Color kStarGold = Color::hex(0xF5B301);
 
 // The five-pointed star, filled or outlined.
@@ -163,7 +162,7 @@ class SendButton : public Gtk::Box {
  private:
   // Paints the rounded fill under its content.
   struct Fill : Gtk::Box {
-    Color color = kBrand;
+    Color color = kBrandGreen;
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
       paint::roundedRect(cr, 0, 0, get_allocated_width(), get_allocated_height(), 14);
       paint::setColor(cr, color);
@@ -173,7 +172,7 @@ class SendButton : public Gtk::Box {
   };
 
   static Color fillFor(Look look) {
-    return look == Look::disabled ? kBrand.withOpacityFactor(0.3) : kBrand;
+    return look == Look::disabled ? kBrandGreen.withOpacityFactor(0.3) : kBrandGreen;
   }
 
   Gtk::Widget* label() {
@@ -252,7 +251,7 @@ class MessageFrame : public Gtk::Box {
     for (int i = kGlow; i >= 1 && f > 0; --i) {
       paint::roundedRect(cr, -i, -i, w + 2 * i, h + 2 * i, r + i);
       const double fall = 1.0 - static_cast<double>(i) / (kGlow + 1);
-      paint::setColor(cr, kBrand, 0.05 * fall * fall * f);
+      paint::setColor(cr, kBrandGreen, 0.05 * fall * fall * f);
       cr->fill();
     }
     paint::roundedRect(cr, 0, 0, w, h, r);
@@ -260,7 +259,7 @@ class MessageFrame : public Gtk::Box {
     cr->fill();
     const double width = 1 + 0.5 * f;
     paint::roundedRect(cr, width / 2, width / 2, w - width, h - width, r - width / 2);
-    paint::setColor(cr, AppColors::border().mix(kBrand, f));
+    paint::setColor(cr, AppColors::border().mix(kBrandGreen, f));
     cr->set_line_width(width);
     cr->stroke();
     return Gtk::Box::on_draw(cr);
@@ -376,16 +375,18 @@ class FeedbackFlowView : public Gtk::Box {
   Gtk::Widget* attachment() {
     const auto& image = controller_->image();
     if (!image) {
-      Gtk::Widget* leading = controller_->picking()
-                                 ? ui::text("…", AppTextStyle::text14Medium().color(kBrand))
-                                 : static_cast<Gtk::Widget*>(ui::icon("image-plus", 18, kBrand));
-      auto* content = ui::row(
-          {leading, ui::gap(8),
-           ui::text("Add screenshot", AppTextStyle::text14Medium().color(kBrand), {.maxLines = 1})},
-          {.main = ui::MainAxis::center});
+      Gtk::Widget* leading =
+          controller_->picking()
+              ? ui::text("…", AppTextStyle::text14Medium().color(kBrandGreen))
+              : static_cast<Gtk::Widget*>(ui::icon("image-plus", 18, kBrandGreen));
+      auto* content =
+          ui::row({leading, ui::gap(8),
+                   ui::text("Add screenshot", AppTextStyle::text14Medium().color(kBrandGreen),
+                            {.maxLines = 1})},
+                  {.main = ui::MainAxis::center});
       auto* pill = ui::box(content, BoxStyle{.radius = 24,
                                              .padding = Insets::symmetric(16, 10),
-                                             .border = Border{1.2, kBrand}});
+                                             .border = Border{1.2, kBrandGreen}});
       const bool enabled = !controller_->sending() && !controller_->picking();
       return ui::padding(ui::align(feedbackPressable(
                                        pill, [this] { controller_->pickImage(); },
@@ -436,12 +437,13 @@ class FeedbackFlowView : public Gtk::Box {
   }
 
   Gtk::Widget* thanks(bool animate) {
-    auto* badge = ui::box(ui::center(ui::icon("check", 34, Color::hex(0xFFFFFF))),
-                          BoxStyle{.color = kBrand, .radius = 36, .minWidth = 72, .minHeight = 72});
+    auto* badge =
+        ui::box(ui::center(ui::icon("check", 34, Color::hex(0xFFFFFF))),
+                BoxStyle{.color = kBrandGreen, .radius = 36, .minWidth = 72, .minHeight = 72});
     auto* done = feedbackPressable(
         ui::box(ui::center(ui::text(controller_->options().doneLabel,
                                     AppTextStyle::text16SemiBold().color(Color::hex(0xFFFFFF)))),
-                BoxStyle{.color = kBrand, .radius = 14, .padding = Insets::symmetric(16, 14)}),
+                BoxStyle{.color = kBrandGreen, .radius = 14, .padding = Insets::symmetric(16, 14)}),
         [this] { controller_->done(); }, "feedback_done");
     // The badge grows in once, when the thanks first show.
     if (animate) badge = popIn(badge, 520, Curve::easeOutBack);

@@ -12,8 +12,6 @@ bool feedbackPromptSheetOpen = false;
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
-
 struct PromptSheetState {
   bool submitted = false;
   bool dirty = false;
@@ -44,19 +42,19 @@ void askDiscard(const std::shared_ptr<PromptSheetState>& state) {
   std::weak_ptr<PromptSheetState> weak = state;
   state->overlay->showDialog(
       [](ui::ModalRef dialog) {
-        return ui::padding(
-            ui::column(
-                {ui::text("Discard your feedback?", AppTextStyle::text18SemiBold().textPrimary()),
-                 ui::gap(8),
-                 ui::text("What you picked and wrote here will not be sent.",
-                          AppTextStyle::text14Regular().textSecondary()),
-                 ui::gap(20),
-                 ui::row({ui::spacer(),
-                          dialogButton("Keep editing", kBrand, [dialog] { dialog.close(false); }),
-                          ui::gap(8),
-                          dialogButton("Discard", AppColors::loss(),
-                                       [dialog] { dialog.close(true); })})}),
-            Insets::all(20));
+        return ui::padding(ui::column({ui::text("Discard your feedback?",
+                                                AppTextStyle::text18SemiBold().textPrimary()),
+                                       ui::gap(8),
+                                       ui::text("What you picked and wrote here will not be sent.",
+                                                AppTextStyle::text14Regular().textSecondary()),
+                                       ui::gap(20),
+                                       ui::row({ui::spacer(),
+                                                dialogButton("Keep editing", kBrandGreen,
+                                                             [dialog] { dialog.close(false); }),
+                                                ui::gap(8),
+                                                dialogButton("Discard", AppColors::loss(),
+                                                             [dialog] { dialog.close(true); })})}),
+                           Insets::all(20));
       },
       {.onClosed = [weak](std::any result) {
         auto s = weak.lock();

@@ -12,15 +12,13 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
-
 Gtk::Widget* checkCircle(bool ticked, int size) {
   Gtk::Widget* inside =
       ticked ? static_cast<Gtk::Widget*>(ui::icon("check", size - 6, Color::hex(0xFFFFFF)))
              : ui::gap(0);
   auto* circle =
       ui::box(ui::center(inside),
-              BoxStyle{.color = ticked ? std::optional<Color>(kBrand) : std::nullopt,
+              BoxStyle{.color = ticked ? std::optional<Color>(kBrandGreen) : std::nullopt,
                        .radius = Corners(size / 2.0),
                        .border = ticked ? std::nullopt
                                         : std::optional<Border>(Border{
@@ -55,18 +53,19 @@ Gtk::Widget* JourneyPage::stepCard(std::size_t index, const JourneyStep& step) {
   const bool open = open_ == index;
   const int ticked = progress_.tickedTasks(step);
   Gtk::Widget* number =
-      complete ? static_cast<Gtk::Widget*>(ui::icon("check", 18, kBrand))
-               : ui::text(std::to_string(index + 1), AppTextStyle::text14Bold().color(kBrand));
-  auto* numberCircle = ui::box(
-      ui::center(number), BoxStyle{.color = kBrand.withOpacityFactor(0.12), .radius = Corners(18)});
+      complete ? static_cast<Gtk::Widget*>(ui::icon("check", 18, kBrandGreen))
+               : ui::text(std::to_string(index + 1), AppTextStyle::text14Bold().color(kBrandGreen));
+  auto* numberCircle =
+      ui::box(ui::center(number),
+              BoxStyle{.color = kBrandGreen.withOpacityFactor(0.12), .radius = Corners(18)});
   numberCircle->set_size_request(36, 36);
   numberCircle->set_valign(Gtk::ALIGN_CENTER);
   auto* titles = ui::column(
       {ui::text(step.title, AppTextStyle().size(15).semiBold().textPrimary()),
        ui::text(step.subtitle, AppTextStyle::text12Regular().textSecondary()), ui::gap(2),
-       ui::text(
-           std::to_string(ticked) + " / " + std::to_string(step.subSteps.size()) + " tasks",
-           AppTextStyle::text12Medium().color(complete ? kBrand : AppColors::textTertiary()))});
+       ui::text(std::to_string(ticked) + " / " + std::to_string(step.subSteps.size()) + " tasks",
+                AppTextStyle::text12Medium().color(complete ? kBrandGreen
+                                                            : AppColors::textTertiary()))});
   auto* stepCheck = ui::tap(
       checkCircle(complete, 26),
       [this, index] {
@@ -93,24 +92,24 @@ Gtk::Widget* JourneyPage::stepCard(std::size_t index, const JourneyStep& step) {
     for (std::size_t i = 0; i < step.subSteps.size(); ++i) {
       const JourneySubStep& sub = step.subSteps[i];
       const bool done = progress_.ticked(step.subStepKey(i));
-      auto* line = ui::tap(
-          ui::row(
-              {checkCircle(done, 20), ui::gap(10),
-               ui::expanded(ui::text(sub.title, AppTextStyle::text13Medium().color(
-                                                    done ? kBrand : AppColors::textPrimary())))}),
-          [this, index, i] {
-            ui::Haptics::lightImpact();
-            progress_.toggleTask(journeySteps()[index], i);
-            changed();
-          },
-          {.name = "task:" + step.subStepKey(i)});
+      auto* line =
+          ui::tap(ui::row({checkCircle(done, 20), ui::gap(10),
+                           ui::expanded(ui::text(
+                               sub.title, AppTextStyle::text13Medium().color(
+                                              done ? kBrandGreen : AppColors::textPrimary())))}),
+                  [this, index, i] {
+                    ui::Haptics::lightImpact();
+                    progress_.toggleTask(journeySteps()[index], i);
+                    changed();
+                  },
+                  {.name = "task:" + step.subStepKey(i)});
       ui::Children blocks{line};
       for (const JourneyContentBlock& b : sub.blocks) {
         ui::Children block;
         if (b.heading) {
           auto* tag = ui::pill(
-              *b.heading, AppTextStyle::text11SemiBold().color(kBrand),
-              {.color = kBrand.withOpacityFactor(0.10), .padding = Insets::symmetric(8, 3)});
+              *b.heading, AppTextStyle::text11SemiBold().color(kBrandGreen),
+              {.color = kBrandGreen.withOpacityFactor(0.10), .padding = Insets::symmetric(8, 3)});
           tag->set_halign(Gtk::ALIGN_START);
           block.push_back(tag);
           block.push_back(ui::gap(6));
@@ -126,20 +125,21 @@ Gtk::Widget* JourneyPage::stepCard(std::size_t index, const JourneyStep& step) {
                            .radius = Corners(10),
                            .padding = Insets::all(12),
                            .border = Border{.width = 1,
-                                            .color = done ? kBrand.withOpacityFactor(0.3)
+                                            .color = done ? kBrandGreen.withOpacityFactor(0.3)
                                                           : AppColors::divider()}}));
       tiles.push_back(ui::gap(10));
     }
     if (step.finalNote) {
       tiles.push_back(ui::box(
-          ui::row({ui::icon("info", 16, kBrand), ui::gap(8),
-                   ui::expanded(ui::text(*step.finalNote,
-                                         AppTextStyle::text12Regular().color(kBrand).height(1.4)))},
-                  {.cross = ui::CrossAxis::start}),
-          BoxStyle{.color = kBrand.withOpacityFactor(0.08),
+          ui::row(
+              {ui::icon("info", 16, kBrandGreen), ui::gap(8),
+               ui::expanded(ui::text(
+                   *step.finalNote, AppTextStyle::text12Regular().color(kBrandGreen).height(1.4)))},
+              {.cross = ui::CrossAxis::start}),
+          BoxStyle{.color = kBrandGreen.withOpacityFactor(0.08),
                    .radius = Corners(10),
                    .padding = Insets::all(12),
-                   .border = Border{.width = 1, .color = kBrand.withOpacityFactor(0.25)}}));
+                   .border = Border{.width = 1, .color = kBrandGreen.withOpacityFactor(0.25)}}));
     }
     col.push_back(ui::padding(ui::column(tiles), Insets::all(12)));
   }
@@ -147,7 +147,7 @@ Gtk::Widget* JourneyPage::stepCard(std::size_t index, const JourneyStep& step) {
                  BoxStyle{.color = AppColors::card(),
                           .radius = Corners(14),
                           .border = Border{.width = 1,
-                                           .color = complete ? kBrand.withOpacityFactor(0.4)
+                                           .color = complete ? kBrandGreen.withOpacityFactor(0.4)
                                                              : AppColors::divider()}});
 }
 
@@ -160,7 +160,7 @@ Gtk::Widget* JourneyPage::buildPhone(ui::BuildContext& ctx) {
   });
   auto* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     c.watch(version_);
-    if (loading_) return ui::sized(ui::center(ui::spinner(28, kBrand)), -1, 400);
+    if (loading_) return ui::sized(ui::center(ui::spinner(28, kBrandGreen)), -1, 400);
     const auto& steps = journeySteps();
     const int done = progress_.completedSteps(steps);
     const int percent = journeyPercent(done, static_cast<int>(steps.size()));
@@ -177,14 +177,14 @@ Gtk::Widget* JourneyPage::buildPhone(ui::BuildContext& ctx) {
             cr->fill();
           };
           pill(w, AppColors::border());
-          if (percent > 0) pill(w * percent / 100.0, kBrand);
+          if (percent > 0) pill(w * percent / 100.0, kBrandGreen);
         },
         {.height = 6});
     ui::Children col{ui::card(
         ui::column({ui::row({ui::expanded(ui::text("Your Progress",
                                                    AppTextStyle::text14SemiBold().textPrimary())),
                              ui::text(std::to_string(percent) + "%",
-                                      AppTextStyle::text14Bold().color(kBrand))}),
+                                      AppTextStyle::text14Bold().color(kBrandGreen))}),
                     ui::gap(10), bar}),
         {.radius = 14, .color = AppColors::card(), .padding = Insets::all(14)})};
     for (std::size_t i = 0; i < steps.size(); ++i) {

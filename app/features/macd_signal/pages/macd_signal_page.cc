@@ -42,9 +42,6 @@ using namespace macd_signal;
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
-constexpr Color kAmber = Color::hex(0xC98F0A);
-
 Color appTone(MacdTone tone) {
   switch (tone) {
     case MacdTone::gain:
@@ -58,7 +55,7 @@ Color appTone(MacdTone tone) {
     case MacdTone::brand:
       break;
   }
-  return kBrand;
+  return kBrandGreen;
 }
 
 Color deskTone(const DeskPalette& p, MacdTone tone) {
@@ -74,7 +71,7 @@ Color deskTone(const DeskPalette& p, MacdTone tone) {
     case MacdTone::brand:
       break;
   }
-  return p.fromApp(kBrand);
+  return p.fromApp(kBrandGreen);
 }
 
 std::optional<CalendarDay> calendarDayOf(const std::optional<Day>& day) {
@@ -203,12 +200,12 @@ Gtk::Widget* macdDesktopPath(const MacdSeriesResponse* series, bool loading,
   const DeskPalette& p = DeskPalette::of();
   Gtk::Widget* body = nullptr;
   if (loading && !series) {
-    body = ui::center(ui::spinner(16, kBrand));
+    body = ui::center(ui::spinner(16, kBrandGreen));
   } else if (error && !series) {
     body = ui::center(ui::text("Couldn't load", DeskText::caption(p)));
   } else if (series && series->series.size() >= 2) {
     body = macdChart(pointsOf(series),
-                     {.macd = kBrand,
+                     {.macd = kBrandGreen,
                       .signal = p.warning,
                       .positive = p.gain.withOpacityFactor(0.5),
                       .negative = p.loss.withOpacityFactor(0.5),
@@ -219,7 +216,7 @@ Gtk::Widget* macdDesktopPath(const MacdSeriesResponse* series, bool loading,
   }
   auto* card = ui::box(
       ui::padding(ui::column({ui::row({ui::expanded(ui::text("MACD path", DeskText::overline(p))),
-                                       deskLegend(p, kBrand, "MACD", false), ui::gap(10),
+                                       deskLegend(p, kBrandGreen, "MACD", false), ui::gap(10),
                                        deskLegend(p, p.warning, "Signal", true)}),
                               ui::gap(10), ui::sized(body, -1, 96)}),
                   Insets::all(10)),
@@ -559,8 +556,8 @@ Gtk::Widget* MacdSignalPage::phoneResults(ui::BuildContext& ctx) {
             (r.date ? std::to_string(r.date->time_since_epoch().count()) : std::string("latest"));
       Gtk::Widget* trailing =
           s.isScanning
-              ? ui::row({ui::spinner(12, kBrand), ui::gap(6),
-                         ui::text("Updating…", AppTextStyle::text11SemiBold().color(kBrand))})
+              ? ui::row({ui::spinner(12, kBrandGreen), ui::gap(6),
+                         ui::text("Updating…", AppTextStyle::text11SemiBold().color(kBrandGreen))})
               : ScannerDatePill::fromDate(day).build();
       ui::Children parts{ui::row({ui::expanded(ui::text(std::to_string(count) + " Matching Stocks",
                                                         AppTextStyle::text15Bold().textPrimary())),
@@ -577,7 +574,7 @@ Gtk::Widget* MacdSignalPage::phoneResults(ui::BuildContext& ctx) {
         ui::BuildContext bc = c;
         for (const MacdStockResult& row : r.results) {
           const bool up = histogramRising(row.histogram);
-          const Color tone = up ? kBrand : AppColors::loss();
+          const Color tone = up ? kBrandGreen : AppColors::loss();
           ui::Children top{
               ScannerIconTile{.icon = up ? kBullishIcon : kBearishIcon, .color = tone, .size = 40}
                   .build(),
@@ -701,8 +698,8 @@ void MacdSignalPage::openOptions(ui::BuildContext& ctx) {
             std::optional<std::string> key;
             Color color;
           };
-          const Choice choices[] = {{"Any", std::nullopt, kBrand},
-                                    {"Bullish", "bullish_divergence", kBrand},
+          const Choice choices[] = {{"Any", std::nullopt, kBrandGreen},
+                                    {"Bullish", "bullish_divergence", kBrandGreen},
                                     {"Bearish", "bearish_divergence", Color::hex(0xEF4444)}};
           ui::Children row;
           for (const Choice& ch : choices) {
@@ -769,7 +766,7 @@ void MacdSignalPage::openPreview(ui::BuildContext& ctx, const MacdStockResult& r
           const MacdSeriesResponse* series = s.seriesFor(row.symbol);
           const MacdFigures f = shownFigures(row, snap);
           const MacdDiscovery* d = s.discovery ? &*s.discovery : nullptr;
-          const Color histColor = histogramRising(f.histogram) ? kBrand : AppColors::loss();
+          const Color histColor = histogramRising(f.histogram) ? kBrandGreen : AppColors::loss();
           const bool up = histogramRising(f.histogram);
           ui::Children parts{
               ui::row(
@@ -784,14 +781,15 @@ void MacdSignalPage::openPreview(ui::BuildContext& ctx, const MacdStockResult& r
               ui::gap(12),
               ui::box(
                   ui::padding(
-                      ui::row({ui::icon("lightbulb", 16, kBrand), ui::gap(8),
+                      ui::row({ui::icon("lightbulb", 16, kBrandGreen), ui::gap(8),
                                ui::expanded(ui::text(macdReadingLine(row.symbol, d, s.query),
                                                      AppTextStyle::text12Regular().textSecondary(),
                                                      {.wrap = true}))}),
                       Insets::all(12)),
-                  BoxStyle{.color = kBrand.withOpacityFactor(0.07),
-                           .radius = 12,
-                           .border = Border{.width = 1, .color = kBrand.withOpacityFactor(0.2)}}),
+                  BoxStyle{
+                      .color = kBrandGreen.withOpacityFactor(0.07),
+                      .radius = 12,
+                      .border = Border{.width = 1, .color = kBrandGreen.withOpacityFactor(0.2)}}),
               ui::gap(12)};
           auto bigStat = [](const char* label, double v, Color c) {
             return ui::expanded(ui::column(
@@ -799,9 +797,9 @@ void MacdSignalPage::openPreview(ui::BuildContext& ctx, const MacdStockResult& r
                  ui::text(macdNumber(v), AppTextStyle::text16Bold().color(c))},
                 {.cross = ui::CrossAxis::center}));
           };
-          parts.push_back(ScannerPanel{.child = ui::row({bigStat("MACD", f.macd, kBrand),
+          parts.push_back(ScannerPanel{.child = ui::row({bigStat("MACD", f.macd, kBrandGreen),
                                                          ScannerStatDivider{.height = 34}.build(),
-                                                         bigStat("Signal", f.signal, kAmber),
+                                                         bigStat("Signal", f.signal, kAmberTone),
                                                          ScannerStatDivider{.height = 34}.build(),
                                                          bigStat("Hist", f.histogram, histColor)})}
                               .build());
@@ -814,7 +812,7 @@ void MacdSignalPage::openPreview(ui::BuildContext& ctx, const MacdStockResult& r
           Gtk::Widget* area = nullptr;
           const auto seriesError = s.seriesErrorFor(row.symbol);
           if (s.isSeriesLoading(row.symbol) && !series) {
-            area = ui::center(ui::spinner(18, kBrand));
+            area = ui::center(ui::spinner(18, kBrandGreen));
           } else if (seriesError && !series) {
             area = ui::center(
                 ui::text("History could not load.", AppTextStyle::text12Regular().textSecondary()));
@@ -831,7 +829,7 @@ void MacdSignalPage::openPreview(ui::BuildContext& ctx, const MacdStockResult& r
           const std::vector<std::string> active = activeSignals(snap);
           if (!snap && s.isSnapshotLoading(row.symbol)) {
             parts.push_back(ScannerPanel{
-                .child = ui::row({ui::spinner(14, kBrand), ui::gap(8),
+                .child = ui::row({ui::spinner(14, kBrandGreen), ui::gap(8),
                                   ui::text("Loading active signals...",
                                            AppTextStyle::text12Regular().textSecondary())})}
                                 .build());
@@ -998,7 +996,7 @@ Gtk::Widget* MacdSignalPage::buildDesktop(ui::BuildContext& ctx) {
   DeskScannerFrame<MacdDeskRow>::LiveFields live;
   live.fixed.title = "MACD Filter";
   live.fixed.icon = kMacdIcon;
-  live.fixed.accent = kBrand;
+  live.fixed.accent = kBrandGreen;
   live.fixed.onRefresh = [this] { reload(); };
   live.freshness = [](ui::BuildContext& c) -> std::optional<DeskScanFreshness> {
     const MacdSignalState& s = c.watch(macdSignalProvider);

@@ -27,8 +27,6 @@ namespace veltaro {
 
 namespace {
 
-const Color kBrand = Color::hex(0x009E72);
-
 std::string errorText(const std::exception_ptr& error) {
   try {
     if (error) std::rethrow_exception(error);
@@ -49,7 +47,7 @@ Gtk::Widget* stockCard(const TradeableStock& s, bool admin, std::function<void()
                        std::function<void()> remove) {
   ui::Children head = {
       ui::box(ui::text(s.symbol, AppTextStyle::text14Bold().white()),
-              BoxStyle{.color = kBrand, .radius = 6, .padding = Insets::symmetric(10, 4)}),
+              BoxStyle{.color = kBrandGreen, .radius = 6, .padding = Insets::symmetric(10, 4)}),
       ui::spacer()};
   if (admin) {
     head.push_back(iconAction("pencil", AppColors::textSecondary(), "Edit",
@@ -166,7 +164,7 @@ void TradeableStocksPage::openEditor(const TradeableStock* editing) {
                                .onPressed = submit,
                                .height = 48,
                                .labelStyle = AppTextStyle().text16().semiBold().white(),
-                               .color = kBrand,
+                               .color = kBrandGreen,
                                .loading = c.watch(state->saving),
                                .name = "tradeable-save"});
         });
@@ -220,16 +218,16 @@ Gtk::Widget* TradeableStocksPage::buildPhone(ui::BuildContext& ctx) {
           ui::icon("circle-alert", 48, AppColors::loss()),
           ui::text("Failed to load stocks", AppTextStyle::text16Medium().textPrimary())};
       if (state.isRetrying()) {
-        parts.push_back(ui::spinner(24, kBrand));
+        parts.push_back(ui::spinner(24, kBrandGreen));
       } else {
         parts.push_back(customButton({.label = "Retry",
                                       .onPressed = [this] { refresh(); },
-                                      .color = kBrand,
+                                      .color = kBrandGreen,
                                       .name = "Retry"}));
       }
       content = ui::center(ui::column(parts, {.spacing = 12, .cross = ui::CrossAxis::center}));
     } else if (list == nullptr) {
-      content = ui::center(ui::spinner(32, kBrand));
+      content = ui::center(ui::spinner(32, kBrandGreen));
     } else if (list->empty()) {
       content = ui::center(ui::column(
           {ui::icon("trending-up", 56, AppColors::textTertiary()),
@@ -260,7 +258,7 @@ Gtk::Widget* TradeableStocksPage::buildPhone(ui::BuildContext& ctx) {
                                           .icon = "plus",
                                           .height = 48,
                                           .labelStyle = AppTextStyle().text14().semiBold().white(),
-                                          .color = kBrand,
+                                          .color = kBrandGreen,
                                           .radius = 16,
                                           .name = "tradeable-add"}),
                             Insets::all(16));

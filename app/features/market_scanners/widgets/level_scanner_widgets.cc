@@ -38,8 +38,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kAmber = Color::hex(0xC98F0A);
-
 Color deskBrand(const DeskPalette& p) {
   return p.isDark ? Color::hex(0x009E72) : Color::hex(0x007A58);
 }
@@ -135,7 +133,7 @@ Color levelPhoneColor(LevelTone tone) {
     case LevelTone::info:
       return AppColors::info();
     case LevelTone::amber:
-      return kAmber;
+      return kAmberTone;
     case LevelTone::secondary:
       return AppColors::textSecondary();
   }
@@ -481,11 +479,11 @@ Gtk::Widget* capDetail(const nlohmann::json& d) {
                            ui::text(compactMoney(cap), AppTextStyle::text12Bold().textPrimary())}),
                   ui::gap(14),
                   sizeScale(cap,
-                            {kAmber, AppColors::info(), kBrandGreen, AppColors::textPrimary(),
+                            {kAmberTone, AppColors::info(), kBrandGreen, AppColors::textPrimary(),
                              AppColors::border()},
                             34),
                   ui::gap(8),
-                  ui::row({legendDot(kAmber, "Small"), ui::spacer(),
+                  ui::row({legendDot(kAmberTone, "Small"), ui::spacer(),
                            legendDot(AppColors::info(), "Medium"), ui::spacer(),
                            legendDot(kBrandGreen, "Large")})}),
       Insets::only(12, 14, 14, 14));

@@ -44,8 +44,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
-
 constexpr int kDayHeadingHeight = 34;
 
 struct FilterChip {
@@ -116,7 +114,8 @@ class PillTrack : public Gtk::Box {
       cr->arc(x + r, h - r, r, M_PI / 2, M_PI);
       cr->arc(x + r, r, r, M_PI, 3 * M_PI / 2);
       cr->close_path();
-      cr->set_source_rgba(kBrand.red() / 255.0, kBrand.green() / 255.0, kBrand.blue() / 255.0, 1.0);
+      cr->set_source_rgba(kBrandGreen.red() / 255.0, kBrandGreen.green() / 255.0,
+                          kBrandGreen.blue() / 255.0, 1.0);
       cr->fill();
     }
     return Gtk::Box::on_draw(cr);
@@ -537,12 +536,12 @@ Gtk::Widget* NotificationInboxPage::phoneList(ui::BuildContext& ctx) {
                ui::text("Error loading notifications", AppTextStyle::text16SemiBold().textPrimary(),
                         {.align = ui::TextAlign::center}),
                ui::gap(8),
-               ui::center(
-                   ui::tap(ui::text("Tap to retry", AppTextStyle::text14SemiBold().color(kBrand)),
-                           [container] {
-                             container->notifier(paginatedNotificationsProvider).fetchInitial();
-                           },
-                           {.name = "Tap to retry"}))}),
+               ui::center(ui::tap(
+                   ui::text("Tap to retry", AppTextStyle::text14SemiBold().color(kBrandGreen)),
+                   [container] {
+                     container->notifier(paginatedNotificationsProvider).fetchInitial();
+                   },
+                   {.name = "Tap to retry"}))}),
           Insets::only(120, 24, 24, 24));
     }
     const auto filtered = applyNotificationFilter(filter, state.notifications);
@@ -793,7 +792,7 @@ Gtk::Widget* NotificationInboxPage::deskList(ui::BuildContext& ctx) {
       }
     }
     if (state.isLoadingMore) {
-      col.push_back(ui::padding(ui::center(ui::spinner(16, kBrand)), Insets::all(12)));
+      col.push_back(ui::padding(ui::center(ui::spinner(16, kBrandGreen)), Insets::all(12)));
     } else if (state.hasMore) {
       col.push_back(
           ui::padding(ui::center(DeskButton{

@@ -21,8 +21,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
-
 std::string markupOf(const std::string& text, const std::vector<NotificationLink>& links) {
   std::string markup;
   std::size_t at = 0;

@@ -14,7 +14,6 @@ namespace veltaro {
 namespace {
 
 constexpr Color kViolet = Color::hex(0x7C3AED);
-constexpr Color kAmber = Color::hex(0xC98F0A);
 
 Gtk::Widget* collateralItem(const std::string& label, const std::string& amount, Color color) {
   return ui::expanded(ui::column(
@@ -84,7 +83,7 @@ Gtk::Widget* paperOverviewCard(const PaperTradingSummary& summary,
          ui::row(
              {collateralItem("Total", shortForm(summary.totalCollateral), AppColors::textPrimary()),
               collateralDivider(),
-              collateralItem("Utilized", shortForm(summary.utilizedCollateral), kAmber),
+              collateralItem("Utilized", shortForm(summary.utilizedCollateral), kAmberTone),
               collateralDivider(),
               collateralItem("Available", shortForm(summary.availableCollateral),
                              AppColors::gain())}),

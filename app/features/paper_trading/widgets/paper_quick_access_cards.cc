@@ -12,12 +12,11 @@ namespace veltaro {
 namespace {
 
 constexpr Color kGreen = Color::hex(0x009E72);
-constexpr Color kAmber = Color::hex(0xC98F0A);
 
 Gtk::Widget* topBadge(int rank) {
   return ui::box(ui::text("TOP " + std::to_string(rank),
                           AppTextStyle::text10Bold().color(Color::hex(0xFFFFFF))),
-                 BoxStyle{.gradient = Gradient{{kAmber, kAmber.withOpacityFactor(0.8)}, 90},
+                 BoxStyle{.gradient = Gradient{{kAmberTone, kAmberTone.withOpacityFactor(0.8)}, 90},
                           .radius = 8,
                           .padding = Insets::symmetric(6, 2)});
 }
@@ -59,7 +58,7 @@ Gtk::Widget* paperQuickAccessCards(std::function<void()> onLiveMarketTap,
       {quickAccessCard("activity", kGreen, std::move(onLiveMarketTap), "View all stocks",
                        "Live Market", nullptr, "quick-live-market"),
        ui::gap(12),
-       quickAccessCard("trophy", kAmber, std::move(onLeaderboardTap),
+       quickAccessCard("trophy", kAmberTone, std::move(onLeaderboardTap),
                        userRank ? "Rank #" + std::to_string(*userRank) : "See rankings",
                        "Leaderboard", userRank && *userRank <= 10 ? topBadge(*userRank) : nullptr,
                        "quick-leaderboard")});

@@ -27,7 +27,6 @@ namespace veltaro {
 namespace {
 
 constexpr Color kGreen = Color::hex(0x009E72);
-constexpr Color kAmber = Color::hex(0xC98F0A);
 
 void fillWith(const Cairo::RefPtr<Cairo::Context>& cr, Color c) {
   cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
@@ -351,7 +350,7 @@ Gtk::Widget* sellableRow(ui::BuildContext& ctx, const std::shared_ptr<Ticket>& t
         loaded ? "Sellable: " + fixedDecimals(*in.sellableUnits, 0) + " units"
                : "Available: " + fixedDecimals(s->holding->currentUnits, 0) + " units";
     Gtk::Widget* warning = loaded && *in.sellableUnits < s->holding->currentUnits
-                               ? ui::tooltip(ui::icon("triangle-alert", 14, kAmber),
+                               ? ui::tooltip(ui::icon("triangle-alert", 14, kAmberTone),
                                              "Some units are in pending settlement")
                                : nullptr;
     return ui::row(
@@ -392,7 +391,8 @@ Gtk::Widget* orderSummary(ui::BuildContext& ctx, const std::shared_ptr<Ticket>& 
           summaryRow("SEBON Fee (0.015%)", rs(f.sebonFee), false, AppColors::textSecondary()));
       rows.push_back(summaryRow("DP Charge", rs(f.dpCharge), false, AppColors::textSecondary()));
       if (!buy && f.capitalGainsTax > 0) {
-        rows.push_back(summaryRow("CGT (7.5% on profit)", rs(f.capitalGainsTax), false, kAmber));
+        rows.push_back(
+            summaryRow("CGT (7.5% on profit)", rs(f.capitalGainsTax), false, kAmberTone));
       }
       rows.push_back(summaryRow("Total Fees", rs(f.total), false, AppColors::loss()));
       rows.push_back(ui::divider());

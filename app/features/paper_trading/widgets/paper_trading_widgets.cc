@@ -25,7 +25,6 @@ namespace veltaro {
 namespace {
 
 constexpr Color kGreen = Color::hex(0x009E72);
-constexpr Color kAmber = Color::hex(0xC98F0A);
 
 std::string rsIndian(double v) {
   return "Rs. " + indianMoney(v);
@@ -198,8 +197,8 @@ Gtk::Widget* orderDetail(const std::string& label, const std::string& value) {
 Gtk::Widget* pendingCard(const PendingSettlement& s) {
   Gtk::Widget* countdown =
       ui::box(ui::text(WorkingDayUtils::getSettlementCountdownText(s.settlementDate),
-                       AppTextStyle::text11SemiBold().color(kAmber)),
-              BoxStyle{.color = kAmber.withOpacityFactor(0.15),
+                       AppTextStyle::text11SemiBold().color(kAmberTone)),
+              BoxStyle{.color = kAmberTone.withOpacityFactor(0.15),
                        .radius = 6,
                        .padding = Insets::symmetric(8, 3)});
   return ui::named(
@@ -260,13 +259,14 @@ Gtk::Widget* tradeDepthPanel(ui::BuildContext& ctx, const std::string& symbol) {
 Gtk::Widget* settlementDetailItem(const PendingSettlement& s) {
   const bool buy = s.type == TransactionType::buy;
   const AppTextStyle value = AppTextStyle::text12SemiBold().textPrimary();
-  ui::Children fees = {ui::text("Fee Breakdown", AppTextStyle::text12Bold().color(kAmber)),
+  ui::Children fees = {ui::text("Fee Breakdown", AppTextStyle::text12Bold().color(kAmberTone)),
                        spread("Brokerage", ui::text(rsIndian(s.brokerage), value)),
                        spread("SEBON Fee", ui::text(rsIndian(s.sebonFee), value)),
                        spread("DP Charge", ui::text(rsIndian(s.dpCharge), value))};
   if (s.capitalGainsTax > 0) {
-    fees.push_back(spread("CGT (7.5%)", ui::text(rsIndian(s.capitalGainsTax),
-                                                 AppTextStyle::text12SemiBold().color(kAmber))));
+    fees.push_back(spread(
+        "CGT (7.5%)",
+        ui::text(rsIndian(s.capitalGainsTax), AppTextStyle::text12SemiBold().color(kAmberTone))));
   }
   fees.push_back(ui::divider());
   fees.push_back(
@@ -290,10 +290,10 @@ Gtk::Widget* settlementDetailItem(const PendingSettlement& s) {
                        spread("Transaction Amount", ui::text(rsIndian(s.units * s.price), value))},
                       {.spacing = 4}),
            BoxStyle{.color = AppColors::container(), .radius = 8, .padding = Insets::all(10)}),
-       ui::box(
-           ui::column(std::move(fees), {.spacing = 4}),
-           BoxStyle{
-               .color = kAmber.withOpacityFactor(0.08), .radius = 8, .padding = Insets::all(10)}),
+       ui::box(ui::column(std::move(fees), {.spacing = 4}),
+               BoxStyle{.color = kAmberTone.withOpacityFactor(0.08),
+                        .radius = 8,
+                        .padding = Insets::all(10)}),
        ui::row({ui::icon("calendar", 12, AppColors::textTertiary()), ui::gap(6),
                 ui::text("Traded on " + formatLocalDate(s.tradeDate, "%b %d, %Y"),
                          AppTextStyle::text11Regular().textTertiary())})},
@@ -304,9 +304,10 @@ Gtk::Widget* pendingSettlementsCard(const std::vector<PendingSettlement>& settle
                                     std::function<void()> onSeeAll, bool isLoading) {
   if (settlements.empty() && !isLoading) return nullptr;
   ui::Children header = {
-      ui::box(ui::icon("hourglass", 18, kAmber), BoxStyle{.color = kAmber.withOpacityFactor(0.12),
-                                                          .radius = 10,
-                                                          .padding = Insets::all(8)}),
+      ui::box(ui::icon("hourglass", 18, kAmberTone),
+              BoxStyle{.color = kAmberTone.withOpacityFactor(0.12),
+                       .radius = 10,
+                       .padding = Insets::all(8)}),
       ui::gap(10),
       ui::expanded(
           ui::column({ui::text("Pending Settlements", AppTextStyle::text14Bold().textPrimary()),

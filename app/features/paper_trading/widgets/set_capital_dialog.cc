@@ -20,7 +20,6 @@ namespace veltaro {
 namespace {
 
 constexpr Color kViolet = Color::hex(0x7C3AED);
-constexpr Color kAmber = Color::hex(0xC98F0A);
 constexpr Color kGreen = Color::hex(0x009E72);
 
 struct CapitalForm {
@@ -112,7 +111,7 @@ void rebuildLive(const std::shared_ptr<CapitalForm>& form) {
                                 actionButton(
                                     form->isReset ? "Reset" : "Start Trading",
                                     form->error ? AppColors::textTertiary()
-                                                : (form->isReset ? kAmber : kViolet),
+                                                : (form->isReset ? kAmberTone : kViolet),
                                     Color::
                                         hex(0xFFFFFF),
                                     [weak] {
@@ -157,14 +156,14 @@ void SetCapitalDialog::show(ui::BuildContext& ctx, std::optional<double> current
                                                      : "Choose your starting capital",
                                                AppTextStyle::text12Regular().textSecondary())}))});
         Gtk::Widget* notice =
-            reset ? ui::box(
-                        ui::row({ui::icon("triangle-alert", 16, kAmber), ui::gap(8),
-                                 ui::expanded(ui::text(
-                                     "All holdings and transaction history will be deleted.",
-                                     AppTextStyle::text12Medium().color(kAmber), {.wrap = true}))}),
-                        BoxStyle{.color = kAmber.withOpacityFactor(0.1),
-                                 .radius = 10,
-                                 .padding = Insets::all(12)})
+            reset ? ui::box(ui::row({ui::icon("triangle-alert", 16, kAmberTone), ui::gap(8),
+                                     ui::expanded(ui::text(
+                                         "All holdings and transaction history will be deleted.",
+                                         AppTextStyle::text12Medium().color(kAmberTone),
+                                         {.wrap = true}))}),
+                            BoxStyle{.color = kAmberTone.withOpacityFactor(0.1),
+                                     .radius = 10,
+                                     .padding = Insets::all(12)})
                   : ui::box(ui::column(
                                 {instructionRow("coins",
                                                 "You are provided with up to NPR "

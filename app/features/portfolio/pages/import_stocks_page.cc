@@ -20,9 +20,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
-constexpr Color kAmber = Color::hex(0xC98F0A);
-
 std::string twoDecimals(double v) {
   char buf[48];
   std::snprintf(buf, sizeof buf, "%.2f", v);
@@ -55,11 +52,12 @@ Gtk::Widget* primary(const std::string& label, std::function<void()> onTap, bool
       loading ? ui::spinner(18, Color::hex(0xFFFFFF))
               : ui::text(label, AppTextStyle::text14SemiBold().color(Color::hex(0xFFFFFF)));
   const bool enabled = !loading && onTap;
-  return ui::tap(ui::box(ui::center(content),
-                         BoxStyle{.color = enabled ? kBrand : kBrand.withOpacityFactor(0.4),
-                                  .radius = 12,
-                                  .padding = Insets::symmetric(16, 14)}),
-                 enabled ? std::move(onTap) : std::function<void()>(), {.name = name});
+  return ui::tap(
+      ui::box(ui::center(content),
+              BoxStyle{.color = enabled ? kBrandGreen : kBrandGreen.withOpacityFactor(0.4),
+                       .radius = 12,
+                       .padding = Insets::symmetric(16, 14)}),
+      enabled ? std::move(onTap) : std::function<void()>(), {.name = name});
 }
 
 const char* resolutionLabel(PortfolioImportConflictResolution r) {
@@ -113,22 +111,23 @@ Gtk::Widget* ImportStocksPage::stepper() {
              : ui::text(std::to_string(i + 1),
                         AppTextStyle::text12SemiBold().color(current ? Color::hex(0xFFFFFF)
                                                                      : AppColors::textTertiary()));
-    Gtk::Widget* circle = ui::column(
-        {ui::center(ui::box(ui::center(ui::sized(mark, 16, 16)),
-                            BoxStyle{.color = done || current ? kBrand : AppColors::container(),
-                                     .radius = 16,
-                                     .padding = Insets::all(8)})),
-         ui::gap(4),
-         ui::text(labels[i],
-                  AppTextStyle::text12Medium().color(done || current ? kBrand
-                                                                     : AppColors::textTertiary()),
-                  {.align = ui::TextAlign::center})});
+    Gtk::Widget* circle =
+        ui::column({ui::center(ui::box(
+                        ui::center(ui::sized(mark, 16, 16)),
+                        BoxStyle{.color = done || current ? kBrandGreen : AppColors::container(),
+                                 .radius = 16,
+                                 .padding = Insets::all(8)})),
+                    ui::gap(4),
+                    ui::text(labels[i],
+                             AppTextStyle::text12Medium().color(
+                                 done || current ? kBrandGreen : AppColors::textTertiary()),
+                             {.align = ui::TextAlign::center})});
     row.push_back(
         ui::tap(circle, [this, i] { goToStep(i); }, {.name = std::string("step-") + labels[i]}));
     if (i < 2) {
       row.push_back(ui::expanded(
           ui::padding(ui::box(ui::sized(ui::gap(0), -1, 2),
-                              BoxStyle{.color = i < step_ ? kBrand : AppColors::border()}),
+                              BoxStyle{.color = i < step_ ? kBrandGreen : AppColors::border()}),
                       Insets::only(0, 6, 18, 6))));
     }
   }
@@ -150,8 +149,8 @@ Gtk::Widget* ImportStocksPage::guideStep() {
   int n = 1;
   for (const Item& item : items) {
     col.push_back(card(ui::row(
-        {ui::box(ui::text(std::to_string(n++), AppTextStyle::text14SemiBold().color(kBrand)),
-                 BoxStyle{.color = kBrand.withOpacityFactor(0.12),
+        {ui::box(ui::text(std::to_string(n++), AppTextStyle::text14SemiBold().color(kBrandGreen)),
+                 BoxStyle{.color = kBrandGreen.withOpacityFactor(0.12),
                           .radius = 16,
                           .padding = Insets::symmetric(11, 6)}),
          ui::gap(12),
@@ -168,7 +167,7 @@ Gtk::Widget* ImportStocksPage::guideStep() {
 Gtk::Widget* ImportStocksPage::uploadStep() {
   return ui::column(
       {card(ui::column(
-           {ui::center(ui::icon("upload", 36, kBrand)), ui::gap(10),
+           {ui::center(ui::icon("upload", 36, kBrandGreen)), ui::gap(10),
             ui::text("Upload CSV File", AppTextStyle::text16SemiBold().textPrimary(),
                      {.align = ui::TextAlign::center}),
             ui::gap(6),
@@ -219,15 +218,16 @@ Gtk::Widget* ImportStocksPage::verifyStep() {
   auto option = [this](const char* label, bool manual) {
     const bool selected = manualWacc_ == manual;
     return ui::expanded(ui::tap(
-        ui::box(ui::text(label,
-                         AppTextStyle::text12SemiBold().color(
-                             selected ? kBrand : AppColors::textSecondary()),
-                         {.align = ui::TextAlign::center}),
-                BoxStyle{.color = selected ? kBrand.withOpacityFactor(0.10) : AppColors::card(),
-                         .radius = 10,
-                         .padding = Insets::symmetric(10, 12),
-                         .border = Border{selected ? 2.0 : 1.0,
-                                          selected ? kBrand : AppColors::border()}}),
+        ui::box(
+            ui::text(label,
+                     AppTextStyle::text12SemiBold().color(selected ? kBrandGreen
+                                                                   : AppColors::textSecondary()),
+                     {.align = ui::TextAlign::center}),
+            BoxStyle{.color = selected ? kBrandGreen.withOpacityFactor(0.10) : AppColors::card(),
+                     .radius = 10,
+                     .padding = Insets::symmetric(10, 12),
+                     .border = Border{selected ? 2.0 : 1.0,
+                                      selected ? kBrandGreen : AppColors::border()}}),
         [this, manual] { setManualWacc(manual); }, {.name = label}));
   };
   ui::Children col = {
@@ -240,18 +240,18 @@ Gtk::Widget* ImportStocksPage::verifyStep() {
                                 option("Enter WACC manually", true)})}))};
   if (!p.warnings.empty()) {
     ui::Children notes = {
-        ui::row({ui::icon("triangle-alert", 16, kAmber), ui::gap(6),
-                 ui::text("Notes", AppTextStyle::text14SemiBold().color(kAmber))})};
+        ui::row({ui::icon("triangle-alert", 16, kAmberTone), ui::gap(6),
+                 ui::text("Notes", AppTextStyle::text14SemiBold().color(kAmberTone))})};
     for (const std::string& w : p.warnings) {
-      notes.push_back(
-          ui::text("  \u2022  " + w, AppTextStyle::text12Regular().color(kAmber), {.wrap = true}));
+      notes.push_back(ui::text("  \u2022  " + w, AppTextStyle::text12Regular().color(kAmberTone),
+                               {.wrap = true}));
     }
     col.push_back(ui::gap(12));
     col.push_back(ui::box(ui::column(std::move(notes)),
-                          BoxStyle{.color = kAmber.withOpacityFactor(0.10),
+                          BoxStyle{.color = kAmberTone.withOpacityFactor(0.10),
                                    .radius = 12,
                                    .padding = Insets::all(12),
-                                   .border = Border{1, kAmber.withOpacityFactor(0.4)}}));
+                                   .border = Border{1, kAmberTone.withOpacityFactor(0.4)}}));
   }
   ui::Children list = {
       ui::text("Stocks to Import", AppTextStyle::text14SemiBold().textPrimary()), ui::gap(8),
@@ -318,12 +318,13 @@ Gtk::Widget* ImportStocksPage::verifyStep() {
                      PortfolioImportConflictResolution::skip}) {
         const bool on = r == current;
         choices.push_back(ui::tap(
-            ui::box(ui::text(resolutionLabel(r), AppTextStyle::text12Medium().color(
-                                                     on ? kBrand : AppColors::textSecondary())),
-                    BoxStyle{.color = on ? kBrand.withOpacityFactor(0.10) : AppColors::card(),
-                             .radius = 8,
-                             .padding = Insets::symmetric(10, 6),
-                             .border = Border{1, on ? kBrand : AppColors::border()}}),
+            ui::box(
+                ui::text(resolutionLabel(r), AppTextStyle::text12Medium().color(
+                                                 on ? kBrandGreen : AppColors::textSecondary())),
+                BoxStyle{.color = on ? kBrandGreen.withOpacityFactor(0.10) : AppColors::card(),
+                         .radius = 8,
+                         .padding = Insets::symmetric(10, 6),
+                         .border = Border{1, on ? kBrandGreen : AppColors::border()}}),
             [this, symbol, r] { setState([this, symbol, r] { resolutions_[symbol] = r; }); },
             {.name = "resolve-" + symbol + "-" + resolutionLabel(r)}));
         choices.push_back(ui::gap(6));

@@ -42,8 +42,6 @@ const Provider<std::optional<std::string>> portfolioMarketAsOfProvider(
     },
     {.autoDispose = true});
 
-constexpr Color kBrand = Color::hex(0x009E72);
-
 const char* const kInstructions[] = {
     "Swipe left on any stock to remove it from your portfolio.",
     "Tap the bottom \"+\" icon to create or add another portfolio. The selected portfolio will be "
@@ -63,7 +61,7 @@ Gtk::Widget* brandButton(const std::string& label, std::function<void()> onTap,
   return ui::tap(
       ui::box(ui::text(label, AppTextStyle::text14SemiBold().color(Color::hex(0xFFFFFF)),
                        {.align = ui::TextAlign::center}),
-              BoxStyle{.color = kBrand, .radius = 10, .padding = Insets::symmetric(18, 12)}),
+              BoxStyle{.color = kBrandGreen, .radius = 10, .padding = Insets::symmetric(18, 12)}),
       std::move(onTap), {.name = name});
 }
 
@@ -98,7 +96,7 @@ Gtk::Widget* PortfolioPage::instructionsNote() {
 void PortfolioPage::showInfoDialog() {
   host()->overlay().showDialog([](ui::ModalRef modal) -> Gtk::Widget* {
     ui::Children col = {
-        ui::row({ui::icon("info", 18, kBrand), ui::gap(8),
+        ui::row({ui::icon("info", 18, kBrandGreen), ui::gap(8),
                  ui::text("Instructions", AppTextStyle::text16SemiBold().textPrimary())}),
         ui::gap(12)};
     for (const char* line : kInstructions) {
@@ -106,7 +104,7 @@ void PortfolioPage::showInfoDialog() {
       col.push_back(ui::gap(6));
     }
     col.push_back(
-        ui::align(ui::tap(ui::text("Got it", AppTextStyle::text14SemiBold().color(kBrand)),
+        ui::align(ui::tap(ui::text("Got it", AppTextStyle::text14SemiBold().color(kBrandGreen)),
                           [modal] { modal.close(); }, {.name = "got-it"}),
                   ui::Alignment::centerRight));
     return ui::padding(ui::column(std::move(col)), Insets::all(20));
@@ -156,7 +154,7 @@ void PortfolioPage::openMenu(ui::BuildContext& ctx, Gtk::Widget* anchor) {
   auto alive = lifetime();
   host()->overlay().showMenu(
       anchor,
-      {{.label = "Try the new portfolio", .icon = "sparkles", .color = kBrand},
+      {{.label = "Try the new portfolio", .icon = "sparkles", .color = kBrandGreen},
        {.label = "Import Stocks", .icon = "upload"},
        {.label = "Recalculate Holdings", .icon = "refresh-cw"},
        {.label = "Instructions", .icon = "info"}},
@@ -260,7 +258,7 @@ Gtk::Widget* PortfolioPage::overview(ui::BuildContext& ctx) {
     } else if (const ApiError* e = summary.errorValue()) {
       col.push_back(ui::text("Error: " + e->message, AppTextStyle::text14Regular().loss()));
     } else {
-      col.push_back(ui::center(ui::spinner(20, kBrand)));
+      col.push_back(ui::center(ui::spinner(20, kBrandGreen)));
     }
     col.push_back(ui::gap(8));
     if (const PortfolioItems* list = items.data()) {
@@ -284,7 +282,7 @@ Gtk::Widget* PortfolioPage::overview(ui::BuildContext& ctx) {
     } else if (const ApiError* e = items.errorValue()) {
       col.push_back(ui::text("Error: " + e->message, AppTextStyle::text14Regular().loss()));
     } else {
-      col.push_back(ui::center(ui::spinner(20, kBrand)));
+      col.push_back(ui::center(ui::spinner(20, kBrandGreen)));
     }
     col.push_back(ui::gap(16));
     col.push_back(instructionsNote());
@@ -325,7 +323,7 @@ Gtk::Widget* PortfolioPage::buildPhone(ui::BuildContext& ctx) {
     const bool ready = portfolios != nullptr && !portfolios->empty();
     std::vector<Gtk::Widget*> actions;
     if (ready) {
-      actions.push_back(ui::tap(ui::icon("circle-plus", 22, kBrand),
+      actions.push_back(ui::tap(ui::icon("circle-plus", 22, kBrandGreen),
                                 [this, c]() mutable { showAddStock(c); },
                                 {.tooltip = "Add Stock", .name = "add-stock"}));
       auto anchor = std::make_shared<Gtk::Widget*>(nullptr);

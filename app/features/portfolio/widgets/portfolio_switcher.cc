@@ -13,7 +13,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
 
 }  // namespace
 
@@ -53,7 +52,7 @@ void showCreatePortfolioDialog(ui::BuildContext& ctx) {
                       ui::tap(ui::text("Cancel", AppTextStyle::text14Medium().textSecondary()),
                               [modal] { modal.close(); }, {.name = "cancel-create"}),
                       ui::gap(20),
-                      ui::tap(ui::text("Create", AppTextStyle::text14SemiBold().color(kBrand)),
+                      ui::tap(ui::text("Create", AppTextStyle::text14SemiBold().color(kBrandGreen)),
                               create, {.name = "confirm-create"})})}),
         Insets::all(20));
   });
@@ -70,7 +69,7 @@ Gtk::Widget* portfolioSwitcher(ui::BuildContext& ctx) {
         chips.push_back(ui::tap(
             ui::box(ui::text(p.name, AppTextStyle::text12SemiBold().color(
                                          on ? Color::hex(0xFFFFFF) : AppColors::textPrimary())),
-                    BoxStyle{.color = on ? kBrand : AppColors::container(),
+                    BoxStyle{.color = on ? kBrandGreen : AppColors::container(),
                              .radius = 16,
                              .padding = Insets::symmetric(14, 8)}),
             [c, id = p.id]() mutable { c.notifier(selectedPortfolioIdProvider).select(id); },
@@ -78,7 +77,7 @@ Gtk::Widget* portfolioSwitcher(ui::BuildContext& ctx) {
         chips.push_back(ui::gap(8));
       }
     }
-    chips.push_back(ui::tap(ui::icon("plus-circle", 24, kBrand),
+    chips.push_back(ui::tap(ui::icon("plus-circle", 24, kBrandGreen),
                             [c]() mutable { showCreatePortfolioDialog(c); },
                             {.name = "new-portfolio"}));
     return ui::box(ui::sized(ui::scroll(ui::row(std::move(chips)), {.horizontal = true}), -1, 40),
@@ -96,12 +95,12 @@ Gtk::Widget* portfolioListState(ui::BuildContext& ctx, const AppState<std::vecto
          ui::text("Error loading portfolios", AppTextStyle::text16SemiBold().textPrimary(),
                   {.align = ui::TextAlign::center}),
          ui::gap(8),
-         ui::center(ui::tap(ui::text("Retry", AppTextStyle::text14SemiBold().color(kBrand)),
+         ui::center(ui::tap(ui::text("Retry", AppTextStyle::text14SemiBold().color(kBrandGreen)),
                             [ctx]() mutable { ctx.notifier(portfoliosProvider).refresh(); },
                             {.name = "retry"}))}));
   }
   const std::vector<Portfolio>* portfolios = list.data();
-  if (portfolios == nullptr) return ui::center(ui::spinner(24, kBrand));
+  if (portfolios == nullptr) return ui::center(ui::spinner(24, kBrandGreen));
   if (!portfolios->empty()) return nullptr;
   ui::Children col = {ui::center(ui::icon(empty.icon, 48, AppColors::textTertiary())), ui::gap(10),
                       ui::text(empty.title, AppTextStyle::text18SemiBold().textPrimary(),

@@ -14,8 +14,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
-
 std::string dayText(std::int64_t millis) {
   const std::time_t t = static_cast<std::time_t>(millis / 1000);
   std::tm tm{};
@@ -106,7 +104,7 @@ void ApplyHistoryPage::load() {
 Gtk::Widget* ApplyHistoryPage::buildPhone(ui::BuildContext& /*ctx*/) {
   ui::Children col;
   if (loading_) {
-    col.push_back(ui::center(ui::spinner(24, kBrand)));
+    col.push_back(ui::center(ui::spinner(24, kBrandGreen)));
   } else if (error_) {
     col.push_back(ui::text(*error_, AppTextStyle::text14Regular().loss()));
   } else if (accounts_.empty()) {
@@ -120,7 +118,8 @@ Gtk::Widget* ApplyHistoryPage::buildPhone(ui::BuildContext& /*ctx*/) {
          ui::center(ui::tap(
              ui::box(ui::text("Add a login",
                               AppTextStyle::text14SemiBold().color(Color::hex(0xFFFFFF))),
-                     BoxStyle{.color = kBrand, .radius = 10, .padding = Insets::symmetric(18, 10)}),
+                     BoxStyle{
+                         .color = kBrandGreen, .radius = 10, .padding = Insets::symmetric(18, 10)}),
              [] { router().push("/credentials"); }, {.name = "add-login"}))})));
   }
   for (const Account& a : accounts_) {
@@ -128,7 +127,7 @@ Gtk::Widget* ApplyHistoryPage::buildPhone(ui::BuildContext& /*ctx*/) {
     if (a.error) {
       rows.push_back(ui::text(*a.error, AppTextStyle::text12Regular().loss(), {.wrap = true}));
     } else if (!a.applications) {
-      rows.push_back(ui::padding(ui::spinner(16, kBrand), Insets::all(8)));
+      rows.push_back(ui::padding(ui::spinner(16, kBrandGreen), Insets::all(8)));
     } else if (a.applications->empty()) {
       rows.push_back(ui::text("No applications yet", AppTextStyle::text12Regular().textTertiary()));
     } else {

@@ -18,8 +18,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kAmber = Color::hex(0xC98F0A);
-
 void openPortfolioV3() {
   PortfolioV3Route{}.push();
 }
@@ -126,9 +124,10 @@ Gtk::Widget* summary(const PortfolioTotals& totals, AnimatedAmount& amount) {
   };
   if (totals.anyMissingPrice) {
     children.push_back(ui::gap(8));
-    children.push_back(ui::row({ui::icon("info", 14, kAmber), ui::gap(4),
-                                ui::text("Add missing buy prices for exact profit",
-                                         poppins(AppTextStyle::text11Medium()).color(kAmber))}));
+    children.push_back(
+        ui::row({ui::icon("info", 14, kAmberTone), ui::gap(4),
+                 ui::text("Add missing buy prices for exact profit",
+                          poppins(AppTextStyle::text11Medium()).color(kAmberTone))}));
   }
   return ui::padding(ui::column(std::move(children)), Insets::all(16));
 }

@@ -35,7 +35,6 @@ const char* const kPremiumDisclaimerText =
 
 namespace {
 
-constexpr Color kAmber = Color::hex(0xC98F0A);
 // Room the title row, the button and the gaps take from the sheet's height.
 constexpr int kFixedParts = 20 + 28 + 16 + 16 + 48 + 20 + 24;
 
@@ -59,7 +58,7 @@ void showPremiumDisclaimerBottomSheet(Gtk::Widget* context, const std::string& t
         if (showDisclaimer) {
           middle.push_back(ui::gap(20));
           middle.push_back(ui::named(
-              ui::row({ui::icon("triangle-alert", 18, kAmber), ui::gap(8),
+              ui::row({ui::icon("triangle-alert", 18, kAmberTone), ui::gap(8),
                        ui::text("Disclaimer",
                                 AppTextStyle::text14SemiBold().color(AppColors::textPrimary()))}),
               "premium-disclaimer"));

@@ -38,8 +38,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
-
 const char* const kAboutText =
     "This screen checks how many shares traded behind a price move. A price change means more "
     "when a lot of shares change hands.\n\n"
@@ -74,16 +72,17 @@ void showPickerSheet(ui::BuildContext& ctx, const std::string& title,
         for (const auto& [value, label] : options) {
           const bool on = current && *current == value;
           ui::Children line{
-              ui::expanded(ui::text(label, on ? AppTextStyle::text14SemiBold().color(kBrand)
+              ui::expanded(ui::text(label, on ? AppTextStyle::text14SemiBold().color(kBrandGreen)
                                               : AppTextStyle::text14Medium().textPrimary()))};
-          if (on) line.push_back(ui::icon("check", 18, kBrand));
+          if (on) line.push_back(ui::icon("check", 18, kBrandGreen));
           rows.push_back(ui::card(
               ui::row(line),
               {.radius = 12,
-               .color = on ? kBrand.withOpacityFactor(0.12) : AppColors::surface(),
+               .color = on ? kBrandGreen.withOpacityFactor(0.12) : AppColors::surface(),
                .padding = Insets::symmetric(14, 12),
-               .border = Border{.width = 1,
-                                .color = on ? kBrand.withOpacityFactor(0.60) : AppColors::border()},
+               .border =
+                   Border{.width = 1,
+                          .color = on ? kBrandGreen.withOpacityFactor(0.60) : AppColors::border()},
                .margin = Insets::only(0, 0, 8, 0),
                .onTap = [modal, onPick, v = value] {
                  ui::Haptics::selectionClick();
@@ -227,32 +226,33 @@ Gtk::Widget* errorCard(const std::string& title, const std::string& message,
   return pvaPanel(ui::column(
       {ui::text(title, AppTextStyle::text14SemiBold().textPrimary()), ui::gap(4),
        ui::text(message, AppTextStyle::text12Regular().textSecondary()), ui::gap(8),
-       ui::align(
-           ui::tap(ui::row({ui::icon("rotate-cw", 15, kBrand),
-                            ui::text("Try again", AppTextStyle::text13SemiBold().color(kBrand))},
-                           {.spacing = 6}),
-                   [retry] {
-                     ui::Haptics::selectionClick();
-                     retry();
-                   }),
-           ui::Alignment::centerLeft)}));
+       ui::align(ui::tap(ui::row({ui::icon("rotate-cw", 15, kBrandGreen),
+                                  ui::text("Try again",
+                                           AppTextStyle::text13SemiBold().color(kBrandGreen))},
+                                 {.spacing = 6}),
+                         [retry] {
+                           ui::Haptics::selectionClick();
+                           retry();
+                         }),
+                 ui::Alignment::centerLeft)}));
 }
 
 Gtk::Widget* emptyPrompt() {
-  return pvaPanel(ui::column({ui::center(ui::box(ui::center(ui::icon("search-x", 24, kBrand)),
-                                                 BoxStyle{.color = kBrand.withOpacityFactor(0.10),
-                                                          .radius = 26,
-                                                          .minWidth = 52,
-                                                          .minHeight = 52})),
-                              ui::gap(12),
-                              ui::text("Nothing in this group right now",
-                                       AppTextStyle::text14SemiBold().textPrimary(),
-                                       {.align = ui::TextAlign::center}),
-                              ui::gap(4),
-                              ui::text("Try another sector, group, or volume strength.",
-                                       AppTextStyle::text12Regular().textSecondary(),
-                                       {.align = ui::TextAlign::center})}),
-                  20);
+  return pvaPanel(
+      ui::column(
+          {ui::center(ui::box(ui::center(ui::icon("search-x", 24, kBrandGreen)),
+                              BoxStyle{.color = kBrandGreen.withOpacityFactor(0.10),
+                                       .radius = 26,
+                                       .minWidth = 52,
+                                       .minHeight = 52})),
+           ui::gap(12),
+           ui::text("Nothing in this group right now", AppTextStyle::text14SemiBold().textPrimary(),
+                    {.align = ui::TextAlign::center}),
+           ui::gap(4),
+           ui::text("Try another sector, group, or volume strength.",
+                    AppTextStyle::text12Regular().textSecondary(),
+                    {.align = ui::TextAlign::center})}),
+      20);
 }
 
 Gtk::Widget* skeleton() {
@@ -700,7 +700,7 @@ Gtk::Widget* PriceVolumePage::buildDesktop(ui::BuildContext& ctx) {
   DeskScannerFrame<PvaRow>::LiveFields live;
   live.fixed.title = "Price & Volume";
   live.fixed.icon = "chart-column-big";
-  live.fixed.accent = kBrand;
+  live.fixed.accent = kBrandGreen;
   live.fixed.onRefresh = [pc] { pc->notifier(pvaProvider).refresh(); };
   live.freshness = [this](ui::BuildContext& c) -> std::optional<DeskScanFreshness> {
     const PvaState& s = c.watch(pvaProvider);

@@ -19,8 +19,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
-
 void source(const Cairo::RefPtr<Cairo::Context>& cr, Color c) {
   cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
 }
@@ -142,10 +140,11 @@ Gtk::Widget* detailSheet(const ui::BuildContext& ctx, const PvaRow& row, ui::Mod
   Gtk::Widget* open = ui::tap(
       ui::box(
           ui::center(ui::row(
-              {ui::icon("external-link", 17, kBrand),
-               ui::text("Open stock details", AppTextStyle::text14SemiBold().color(kBrand))},
+              {ui::icon("external-link", 17, kBrandGreen),
+               ui::text("Open stock details", AppTextStyle::text14SemiBold().color(kBrandGreen))},
               {.spacing = 8})),
-          BoxStyle{.radius = 12, .border = Border{.width = 1.2, .color = kBrand}, .minHeight = 46}),
+          BoxStyle{
+              .radius = 12, .border = Border{.width = 1.2, .color = kBrandGreen}, .minHeight = 46}),
       [modal] { modal.close(std::string("open")); });
   return ui::padding(
       ui::column({header, ui::gap(14), stats, ui::gap(16), verdictCard(row, c), ui::gap(16),

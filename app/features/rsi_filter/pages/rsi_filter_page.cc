@@ -48,9 +48,6 @@ using namespace rsi_filter;
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
-constexpr Color kAmber = Color::hex(0xC98F0A);
-
 const char* const kAboutText =
     "RSI measures how fast and far price has moved, on a 0-100 scale.\n\n"
     "\u2022 Above 70 \u2014 overbought, watch for a pullback.\n"
@@ -71,13 +68,13 @@ Color appTone(RsiTone tone) {
     case RsiTone::info:
       return AppColors::info();
     case RsiTone::amber:
-      return kAmber;
+      return kAmberTone;
     case RsiTone::brand:
-      return kBrand;
+      return kBrandGreen;
     case RsiTone::tertiary:
       return AppColors::textTertiary();
   }
-  return kBrand;
+  return kBrandGreen;
 }
 
 std::string oneDecimal(double v) {
@@ -137,7 +134,7 @@ Gtk::Widget* rsiRadioDot(bool on, Color accent) {
 Gtk::Widget* rsiPath(const RsiSeriesResponse& series, Color line, Color guide, int height) {
   std::vector<double> values;
   for (const auto& p : series.series) values.push_back(std::clamp(p.rsi, 0.0, 100.0));
-  const Color band = kBrand.withOpacityFactor(0.08);
+  const Color band = kBrandGreen.withOpacityFactor(0.08);
   const Color lastColor = values.empty() ? line : appTone(rsiTone(values.back()));
   return ui::paint(
       [values, line, guide, band, lastColor](const Cairo::RefPtr<Cairo::Context>& cr, double w,
@@ -181,7 +178,7 @@ Gtk::Widget* seriesArea(const RsiFilterState& s, const std::string& symbol, Colo
   const RsiSeriesResponse* series = s.seriesFor(symbol);
   Gtk::Widget* body = nullptr;
   if (!series && s.isSeriesLoading(symbol)) {
-    body = ui::center(ui::spinner(18, kBrand));
+    body = ui::center(ui::spinner(18, kBrandGreen));
   } else if (!series && s.seriesErrorFor(symbol)) {
     body =
         ui::center(ui::text("History could not load.", AppTextStyle::text12Regular().color(muted),
@@ -294,7 +291,7 @@ Gtk::Widget* rsiScoreBadge(double rsi) {
 Gtk::Widget* rsiCompactMeter(double rsi) {
   const Color marker = appTone(rsiTone(rsi));
   const Color bands[] = {AppColors::info(), AppColors::loss().withOpacityFactor(0.75),
-                         AppColors::gain(), kAmber};
+                         AppColors::gain(), kAmberTone};
   const Color edge = AppColors::card();
   std::vector<Color> fills(std::begin(bands), std::end(bands));
   return ui::paint(
@@ -371,7 +368,8 @@ Gtk::Widget* rsiGaugeCard(const RsiDiscovery& d, const RsiScanQuery& q,
                           const std::shared_ptr<RsiFilterPage::GaugeMotion>& motion) {
   const RsiGaugeReading g = rsiGauge(&d, q);
   const Color needle = appTone(g.tone);
-  const std::vector<Color> bands{AppColors::info(), AppColors::loss(), AppColors::gain(), kAmber};
+  const std::vector<Color> bands{AppColors::info(), AppColors::loss(), AppColors::gain(),
+                                 kAmberTone};
   const Color tick = AppColors::textTertiary();
   motion->sweep->aim(g.value);
   std::shared_ptr<ui::CarriedTween> sweep = motion->sweep;
@@ -563,7 +561,7 @@ Gtk::Widget* rsiCustomRangeTile(ui::BuildContext& bc) {
   RsiFilterNotifier* n = &bc.notifier(rsiFilterProvider);
   const RsiScanQuery& q0 = bc.read(rsiFilterProvider).query;
   auto* slider = Gtk::make_managed<RangeSlider>(
-      RangeSlider::Options{.active = kBrand,
+      RangeSlider::Options{.active = kBrandGreen,
                            .onChanged = [n](double low, double high) { n->setRange(low, high); }},
       RangeSliderValues{q0.min, q0.max});
   slider->set_name("rsi-range-slider");
@@ -613,16 +611,16 @@ void showAdvancedSheet(ui::BuildContext& ctx) {
                 .selected = on,
                 .look = ScannerTileLook::option,
                 .onTap = [n, period] { n->setPeriod(period); },
-                .child = ui::row(
-                    {rsiRadioDot(on, kBrand), ui::gap(10),
-                     ui::expanded(ui::column({ui::text("RSI " + std::to_string(period),
-                                                       AppTextStyle::text14SemiBold().color(
-                                                           on ? kBrand : AppColors::textPrimary()),
-                                                       {.maxLines = 1}),
-                                              ui::text(rsiPeriodSubtitle(period),
-                                                       AppTextStyle::text10Regular().textTertiary(),
-                                                       {.maxLines = 1})}))},
-                    {.cross = ui::CrossAxis::center})}
+                .child = ui::row({rsiRadioDot(on, kBrandGreen), ui::gap(10),
+                                  ui::expanded(ui::column(
+                                      {ui::text("RSI " + std::to_string(period),
+                                                AppTextStyle::text14SemiBold().color(
+                                                    on ? kBrandGreen : AppColors::textPrimary()),
+                                                {.maxLines = 1}),
+                                       ui::text(rsiPeriodSubtitle(period),
+                                                AppTextStyle::text10Regular().textTertiary(),
+                                                {.maxLines = 1})}))},
+                                 {.cross = ui::CrossAxis::center})}
                                            .build()));
             if (row.size() == 2) {
               periods.push_back(ui::row(row, {.spacing = 10}));
@@ -673,7 +671,7 @@ void showAdvancedSheet(ui::BuildContext& ctx) {
             if (q.divergenceKey) {
               divs.push_back(
                   ui::align(ui::tap(ui::text("Clear divergence filter",
-                                             AppTextStyle::text12SemiBold().color(kBrand)),
+                                             AppTextStyle::text12SemiBold().color(kBrandGreen)),
                                     [n] { n->setDivergence(std::nullopt); },
                                     {.name = "rsi-clear-divergence"}),
                             ui::Alignment::centerLeft));
@@ -697,7 +695,7 @@ void showAdvancedSheet(ui::BuildContext& ctx) {
                   .child = ui::sized(
                       ui::center(ui::text(label,
                                           AppTextStyle::text13SemiBold().color(
-                                              selected ? kBrand : AppColors::textSecondary()),
+                                              selected ? kBrandGreen : AppColors::textSecondary()),
                                           {.maxLines = 1})),
                       -1, 42),
                   .insets = Insets::symmetric(8, 0)}
@@ -825,7 +823,7 @@ void RsiFilterPage::openPreview(ui::BuildContext& ctx, const RsiStockResult& row
           parts.push_back(ui::gap(8));
           parts.push_back(ScannerPanel{
               .child = ui::column(
-                  {seriesArea(s, row.symbol, kBrand, AppColors::border(),
+                  {seriesArea(s, row.symbol, kBrandGreen, AppColors::border(),
                               AppColors::textSecondary(), 120),
                    ui::gap(8),
                    ui::row({ui::expanded(ui::text("Last 120 days",
@@ -1016,13 +1014,13 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
     {
       const int advanced = q.advancedCount();
       ui::BuildContext bc = c;
-      const Color lead = advanced > 0 ? kBrand : AppColors::textSecondary();
+      const Color lead = advanced > 0 ? kBrandGreen : AppColors::textSecondary();
       ui::Children title{ui::text("Advanced", AppTextStyle::text13SemiBold().textPrimary())};
       // Without a count an empty, unseen pill keeps the line as tall as with one, so the first
       // advanced setting moves nothing under the trigger.
-      Gtk::Widget* count =
-          ui::pill(advanced > 0 ? std::to_string(advanced) : std::string(),
-                   AppTextStyle::text10Bold().color(kBrand), {.color = kBrand.withOpacityFactor(0.15)});
+      Gtk::Widget* count = ui::pill(advanced > 0 ? std::to_string(advanced) : std::string(),
+                                    AppTextStyle::text10Bold().color(kBrandGreen),
+                                    {.color = kBrandGreen.withOpacityFactor(0.15)});
       if (advanced == 0) {
         count->set_opacity(0);
         count->set_sensitive(false);
@@ -1041,7 +1039,7 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
                   BoxStyle{.color = AppColors::card(),
                            .radius = Corners(16),
                            .padding = Insets::all(12),
-                           .border = Border{1, advanced > 0 ? kBrand.withOpacityFactor(0.5)
+                           .border = Border{1, advanced > 0 ? kBrandGreen.withOpacityFactor(0.5)
                                                             : AppColors::border()}}),
           [bc]() mutable { showAdvancedSheet(bc); }, {.name = "rsi-advanced"}));
       parts.push_back(ui::gap(14));
@@ -1077,7 +1075,7 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
       parts.push_back(ui::gap(10));
       if (r.results.empty()) {
         const RsiEmptyCopy copy = rsiEmptyCopy(q, &d);
-        ui::Children empty{ui::icon(copy.icon, 21, kBrand), ui::gap(8),
+        ui::Children empty{ui::icon(copy.icon, 21, kBrandGreen), ui::gap(8),
                            ui::text(copy.title, AppTextStyle::text14Bold().textPrimary(),
                                     {.align = ui::TextAlign::center}),
                            ui::gap(4),
@@ -1097,7 +1095,7 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
         ui::BuildContext sheetCtx = c;
         empty.push_back(ui::gap(10));
         empty.push_back(ui::tap(
-            ui::text("Change filters", AppTextStyle::text12SemiBold().color(kBrand)),
+            ui::text("Change filters", AppTextStyle::text12SemiBold().color(kBrandGreen)),
             [sheetCtx]() mutable { showAdvancedSheet(sheetCtx); }, {.name = "rsi-change-filters"}));
         Gtk::Widget* emptyColumn = ui::column(empty, {.cross = ui::CrossAxis::center});
         relax->set_halign(Gtk::ALIGN_FILL);  // the one full-width line of the card
@@ -1435,11 +1433,11 @@ Gtk::Widget* rsiWhy(ui::BuildContext& ctx, const RsiStockResult& row) {
                           .build());
     }
     parts.push_back(ui::box(
-        ui::padding(
-            ui::column({ui::row({ui::expanded(ui::text("RSI path", DeskText::overline(p))),
-                                 ui::text("30 \u00b7 50 \u00b7 70", DeskText::caption(p))}),
-                        ui::gap(8), seriesArea(s, row.symbol, kBrand, p.border, p.textMuted, 96)}),
-            Insets::all(10)),
+        ui::padding(ui::column({ui::row({ui::expanded(ui::text("RSI path", DeskText::overline(p))),
+                                         ui::text("30 \u00b7 50 \u00b7 70", DeskText::caption(p))}),
+                                ui::gap(8),
+                                seriesArea(s, row.symbol, kBrandGreen, p.border, p.textMuted, 96)}),
+                    Insets::all(10)),
         BoxStyle{.radius = 8, .border = Border{.width = 1, .color = p.border}}));
     return DeskScanWhy{.children = parts}.build();
   });
@@ -1455,7 +1453,7 @@ Gtk::Widget* RsiFilterPage::buildDesktop(ui::BuildContext& ctx) {
   DeskScannerFrame<RsiStockResult>::LiveFields live;
   live.fixed.title = "RSI Filter";
   live.fixed.icon = "gauge";
-  live.fixed.accent = kBrand;
+  live.fixed.accent = kBrandGreen;
   live.fixed.onRefresh = [pc] {
     auto& n = pc->notifier(rsiFilterProvider);
     if (n.state().discovery) {

@@ -1,21 +1,20 @@
 #include "app/features/services/utils/selection_controls.h"
+#include "app/core/theme/app_colors.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace veltaro {
 
-namespace {
-constexpr Color kBrand = Color::hex(0x009E72);
-}
+namespace {}
 
 Color slidingToggleColorAt(const std::vector<std::optional<Color>>& colors, double position) {
-  if (colors.empty()) return kBrand;
+  if (colors.empty()) return kBrandGreen;
   const int last = static_cast<int>(colors.size()) - 1;
   const int lo = std::clamp(static_cast<int>(std::floor(position)), 0, last);
   const int hi = std::clamp(static_cast<int>(std::ceil(position)), 0, last);
-  const Color a = colors[static_cast<std::size_t>(lo)].value_or(kBrand);
-  const Color b = colors[static_cast<std::size_t>(hi)].value_or(kBrand);
+  const Color a = colors[static_cast<std::size_t>(lo)].value_or(kBrandGreen);
+  const Color b = colors[static_cast<std::size_t>(hi)].value_or(kBrandGreen);
   return a.mix(b, std::clamp(position - lo, 0.0, 1.0));
 }
 

@@ -17,12 +17,10 @@ namespace veltaro {
 namespace {
 
 constexpr const char* kLiveKey = "__live__";
-constexpr Color kBrand = Color::hex(0x009E72);
-constexpr Color kAmber = Color::hex(0xC98F0A);
 
 std::function<Color(const std::string&)> liveAccent(std::optional<bool> marketOpen) {
   return [open = marketOpen.value_or(false)](const std::string& item) {
-    return item == kLiveKey && open ? AppColors::gain() : kBrand;
+    return item == kLiveKey && open ? AppColors::gain() : kBrandGreen;
   };
 }
 
@@ -82,9 +80,9 @@ Gtk::Widget* LiveResultHeader::build() const {
       ui::expanded(
           ui::text(liveResultNoun(count, noun), AppTextStyle().text13().medium().textSecondary()))};
   if (scanning) {
-    parts.push_back(ui::spinner(12, kBrand));
+    parts.push_back(ui::spinner(12, kBrandGreen));
     parts.push_back(ui::gap(7));
-    parts.push_back(ui::text("Updating", AppTextStyle().text11().medium().color(kBrand)));
+    parts.push_back(ui::text("Updating", AppTextStyle().text11().medium().color(kBrandGreen)));
   } else if (const auto label = liveFreshnessLabel(settledDate, asOf, live, marketOpen)) {
     if (live && marketOpen) {
       parts.push_back(livePulseDot(6));
@@ -108,12 +106,13 @@ Gtk::Widget* VolumePaceBanner::build() const {
           cr->close_path();
         };
         pillPath(w);
-        cr->set_source_rgba(kAmber.red() / 255.0, kAmber.green() / 255.0, kAmber.blue() / 255.0,
-                            0.18);
+        cr->set_source_rgba(kAmberTone.red() / 255.0, kAmberTone.green() / 255.0,
+                            kAmberTone.blue() / 255.0, 0.18);
         cr->fill();
         if (fill > 0) {
           pillPath(w * fill);
-          cr->set_source_rgb(kAmber.red() / 255.0, kAmber.green() / 255.0, kAmber.blue() / 255.0);
+          cr->set_source_rgb(kAmberTone.red() / 255.0, kAmberTone.green() / 255.0,
+                             kAmberTone.blue() / 255.0);
           cr->fill();
         }
       },
@@ -126,13 +125,14 @@ Gtk::Widget* VolumePaceBanner::build() const {
                     "at 3:00 PM.",
                 AppTextStyle().text11().regular().textSecondary().height(1.35)),
        ui::gap(8), bar});
-  return ui::box(ui::row({ui::align(ui::icon("trending-up", 15, kAmber), ui::Alignment::topLeft),
-                          ui::gap(9), ui::expanded(body)},
-                         {.cross = ui::CrossAxis::start}),
-                 BoxStyle{.color = kAmber.withOpacityFactor(0.08),
-                          .radius = Corners(scaled(12)),
-                          .padding = Insets::all(scaled(12)),
-                          .border = Border{1, kAmber.withOpacityFactor(0.22)}});
+  return ui::box(
+      ui::row({ui::align(ui::icon("trending-up", 15, kAmberTone), ui::Alignment::topLeft),
+               ui::gap(9), ui::expanded(body)},
+              {.cross = ui::CrossAxis::start}),
+      BoxStyle{.color = kAmberTone.withOpacityFactor(0.08),
+               .radius = Corners(scaled(12)),
+               .padding = Insets::all(scaled(12)),
+               .border = Border{1, kAmberTone.withOpacityFactor(0.22)}});
 }
 
 }  // namespace veltaro
@@ -176,12 +176,13 @@ Gtk::Widget* LiveCrossingRow::build() const {
       ui::icon("calendar-clock", scaledPx(13), AppColors::textSecondary()), ui::gap(scaledPx(6)),
       ui::expanded(ui::text(title, AppTextStyle().text13().semiBold().textPrimary()))};
   if (hasSelection) {
-    heading.push_back(ui::tap(ui::text("Clear", AppTextStyle().text11().semiBold().color(kBrand)),
-                              [fn = onClear] {
-                                ui::Haptics::selectionClick();
-                                if (fn) fn();
-                              },
-                              {.name = "crossing-clear"}));
+    heading.push_back(
+        ui::tap(ui::text("Clear", AppTextStyle().text11().semiBold().color(kBrandGreen)),
+                [fn = onClear] {
+                  ui::Haptics::selectionClick();
+                  if (fn) fn();
+                },
+                {.name = "crossing-clear"}));
   }
   ui::Children line;
   for (Gtk::Widget* chip : chips) line.push_back(chip);

@@ -13,8 +13,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kAmber = Color::hex(0xC98F0A);
-
 void pill(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w, double h) {
   paint::roundedRect(cr, x, y, w, h, h / 2);
 }
@@ -114,17 +112,19 @@ Gtk::Widget* FormingBanner::build() const {
                              AppTextStyle().text11().textSecondary().height(1.35))};
   if (progress) {
     text.push_back(ui::gap(scaledPx(8)));
-    text.push_back(ui::named(
-        fillBar(*progress, kAmber, kAmber.withOpacityFactor(0.18), scaledPx(3)), "forming-bar"));
+    text.push_back(
+        ui::named(fillBar(*progress, kAmberTone, kAmberTone.withOpacityFactor(0.18), scaledPx(3)),
+                  "forming-bar"));
   }
-  return ui::named(ui::box(ui::row({ui::icon("clock", scaledPx(15), kAmber), ui::gap(scaledPx(9)),
-                                    ui::expanded(ui::column(std::move(text)))},
-                                   {.cross = ui::CrossAxis::start}),
-                           BoxStyle{.color = kAmber.withOpacityFactor(0.08),
-                                    .radius = Corners(scaled(12)),
-                                    .padding = Insets::all(scaled(12)),
-                                    .border = Border{1, kAmber.withOpacityFactor(0.22)}}),
-                   "forming-banner");
+  return ui::named(
+      ui::box(ui::row({ui::icon("clock", scaledPx(15), kAmberTone), ui::gap(scaledPx(9)),
+                       ui::expanded(ui::column(std::move(text)))},
+                      {.cross = ui::CrossAxis::start}),
+              BoxStyle{.color = kAmberTone.withOpacityFactor(0.08),
+                       .radius = Corners(scaled(12)),
+                       .padding = Insets::all(scaled(12)),
+                       .border = Border{1, kAmberTone.withOpacityFactor(0.22)}}),
+      "forming-banner");
 }
 
 }  // namespace veltaro

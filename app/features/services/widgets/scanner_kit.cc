@@ -25,8 +25,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
-
 int px(double v) {
   return scaledPx(v);
 }
@@ -271,7 +269,7 @@ Gtk::Widget* ScannerQuickChipRow::build() const {
 }
 
 Gtk::Widget* ScannerChoiceTile::build() const {
-  const Color accent = color.value_or(kBrand);
+  const Color accent = color.value_or(kBrandGreen);
   auto lookOf = [&](bool on) {
     switch (this->look) {
       case ScannerTileLook::option:
@@ -396,10 +394,10 @@ Gtk::Widget* ScannerPanel::build() const {
 }
 
 Gtk::Widget* ScannerHero::build() const {
-  auto* tile = ui::sized(
-      ui::box(ui::center(ui::icon(icon, px(22), kBrand)),
-              BoxStyle{.color = kBrand.withOpacityFactor(0.18), .radius = Corners(scaled(12))}),
-      px(40), px(40));
+  auto* tile = ui::sized(ui::box(ui::center(ui::icon(icon, px(22), kBrandGreen)),
+                                 BoxStyle{.color = kBrandGreen.withOpacityFactor(0.18),
+                                          .radius = Corners(scaled(12))}),
+                         px(40), px(40));
   ui::Children parts{
       tile, ui::gap(px(12)),
       ui::expanded(ui::column(
@@ -407,12 +405,12 @@ Gtk::Widget* ScannerHero::build() const {
            ui::text(subtitle, AppTextStyle().text11().regular().textSecondary().height(1.4))}))};
   if (onLearn) {
     auto* pill =
-        ui::box(ui::row({ui::icon("graduation-cap", px(13), kBrand), ui::gap(4),
-                         ui::text("Learn", AppTextStyle().text11().semiBold().color(kBrand))}),
-                BoxStyle{.color = kBrand.withOpacityFactor(0.14),
+        ui::box(ui::row({ui::icon("graduation-cap", px(13), kBrandGreen), ui::gap(4),
+                         ui::text("Learn", AppTextStyle().text11().semiBold().color(kBrandGreen))}),
+                BoxStyle{.color = kBrandGreen.withOpacityFactor(0.14),
                          .radius = Corners(scaled(14)),
                          .padding = Insets::symmetric(scaled(10), scaled(5)),
-                         .border = Border{1, kBrand.withOpacityFactor(0.30)}});
+                         .border = Border{1, kBrandGreen.withOpacityFactor(0.30)}});
     parts.push_back(ui::gap(px(8)));
     parts.push_back(ui::tap(pill,
                             [fn = onLearn] {
@@ -422,12 +420,12 @@ Gtk::Widget* ScannerHero::build() const {
                             {.name = "Learn"}));
   }
   return ui::box(ui::row(parts),
-                 BoxStyle{.gradient = Gradient{.colors = {kBrand.withOpacityFactor(0.16),
-                                                          kBrand.withOpacityFactor(0.04)},
+                 BoxStyle{.gradient = Gradient{.colors = {kBrandGreen.withOpacityFactor(0.16),
+                                                          kBrandGreen.withOpacityFactor(0.04)},
                                                .angle = 135},
                           .radius = Corners(scaled(16)),
                           .padding = Insets::all(scaled(14)),
-                          .border = Border{1, kBrand.withOpacityFactor(0.25)}});
+                          .border = Border{1, kBrandGreen.withOpacityFactor(0.25)}});
 }
 
 Gtk::Widget* ScannerBlockLabel::build() const {
@@ -438,7 +436,7 @@ Gtk::Widget* ScannerBlockLabel::build() const {
 }
 
 Gtk::Widget* ScannerQuickChip::build() const {
-  const Color accent = color.value_or(kBrand);
+  const Color accent = color.value_or(kBrandGreen);
   auto lookOf = [&](bool on) {
     return tinted ? scannerTintedChipLook(on, accent, kitPalette())
                   : scannerChipLook(on, accent, kitPalette());
@@ -481,10 +479,11 @@ Gtk::Widget* ScannerQuickChip::build() const {
 
 Gtk::Widget* ScannerDateSelector::build() const {
   const bool clears = scannerDateSelectorClears(date, isLatest);
-  ui::Children parts{
-      ui::icon("calendar", px(14), kBrand), ui::gap(px(7)),
-      ui::text(scannerDateSelectorLabel(date), AppTextStyle().text12().semiBold().color(kBrand)),
-      ui::gap(px(4)), ui::icon("chevron-down", px(14), kBrand.withOpacityFactor(0.8))};
+  ui::Children parts{ui::icon("calendar", px(14), kBrandGreen), ui::gap(px(7)),
+                     ui::text(scannerDateSelectorLabel(date),
+                              AppTextStyle().text12().semiBold().color(kBrandGreen)),
+                     ui::gap(px(4)),
+                     ui::icon("chevron-down", px(14), kBrandGreen.withOpacityFactor(0.8))};
   auto* pick = ui::tap(ui::row(parts),
                        [fn = onPick] {
                          ui::Haptics::selectionClick();
@@ -494,19 +493,20 @@ Gtk::Widget* ScannerDateSelector::build() const {
   ui::Children row{pick};
   if (clears) {
     row.push_back(ui::gap(px(2)));
-    row.push_back(ui::tap(
-        ui::padding(ui::icon("x", px(13), kBrand.withOpacityFactor(0.75)), Insets::all(scaled(3))),
-        [fn = onClear] {
-          ui::Haptics::lightImpact();
-          if (fn) fn();
-        },
-        {.enabled = enabled, .tooltip = "Latest", .name = "scanner-date-clear"}));
+    row.push_back(ui::tap(ui::padding(ui::icon("x", px(13), kBrandGreen.withOpacityFactor(0.75)),
+                                      Insets::all(scaled(3))),
+                          [fn = onClear] {
+                            ui::Haptics::lightImpact();
+                            if (fn) fn();
+                          },
+                          {.enabled = enabled, .tooltip = "Latest", .name = "scanner-date-clear"}));
   }
-  auto* chip = ui::box(
-      ui::row(row), BoxStyle{.color = kBrand.withOpacityFactor(clears ? 0.18 : 0.13),
-                             .radius = Corners(scaled(16)),
-                             .padding = Insets::symmetric(scaled(12), scaled(7)),
-                             .border = Border{1, kBrand.withOpacityFactor(clears ? 0.75 : 0.55)}});
+  auto* chip =
+      ui::box(ui::row(row),
+              BoxStyle{.color = kBrandGreen.withOpacityFactor(clears ? 0.18 : 0.13),
+                       .radius = Corners(scaled(16)),
+                       .padding = Insets::symmetric(scaled(12), scaled(7)),
+                       .border = Border{1, kBrandGreen.withOpacityFactor(clears ? 0.75 : 0.55)}});
   if (!enabled) chip->set_opacity(0.5);
   return chip;
 }
@@ -523,16 +523,16 @@ void ScannerDateSelector::pickDate(Gtk::Widget* context, std::optional<CalendarD
 Gtk::Widget* ScannerLoadingCard::build() const {
   return ScannerPanel{
       .child = ui::row(
-          {ui::spinner(px(22), kBrand), ui::gap(px(12)),
+          {ui::spinner(px(22), kBrandGreen), ui::gap(px(12)),
            ui::expanded(ui::text(message, AppTextStyle().text13().medium().textSecondary()))})}
       .build();
 }
 
 Gtk::Widget* ScannerErrorCard::build() const {
-  auto* retry =
-      ui::tap(ui::row({ui::icon("rotate-ccw", px(15), kBrand), ui::gap(6),
-                       ui::text("Try again", AppTextStyle().text13().semiBold().color(kBrand))}),
-              onRetry ? onRetry : [] {}, {.name = "Try again"});
+  auto* retry = ui::tap(
+      ui::row({ui::icon("rotate-ccw", px(15), kBrandGreen), ui::gap(6),
+               ui::text("Try again", AppTextStyle().text13().semiBold().color(kBrandGreen))}),
+      onRetry ? onRetry : [] {}, {.name = "Try again"});
   return ScannerPanel{
       .child = ui::column({ui::text(title, AppTextStyle().text14().semiBold().textPrimary()),
                            ui::gap(px(6)),
@@ -555,7 +555,7 @@ Gtk::Widget* ScannerEmptyCard::build() const {
 }
 
 Gtk::Widget* ScannerPrimaryButton::build() const {
-  const Color accent = color.value_or(kBrand);
+  const Color accent = color.value_or(kBrandGreen);
   auto* body = ui::box(
       ui::center(ui::row({ui::icon(icon, px(17), accent), ui::gap(px(8)),
                           ui::text(label, AppTextStyle().text14().semiBold().color(accent))})),
@@ -586,7 +586,7 @@ Gtk::Widget* ScannerSolidButton::build() const {
     content = ui::row(parts);
   }
   auto* body = ui::box(ui::center(content),
-                       BoxStyle{.color = active ? kBrand : kBrand.withOpacityFactor(0.5),
+                       BoxStyle{.color = active ? kBrandGreen : kBrandGreen.withOpacityFactor(0.5),
                                 .radius = Corners(scaled(14))});
   body->set_size_request(-1, px(50));
   return ui::tap(body,

@@ -14,8 +14,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
-
 int px(double v) {
   return scaledPx(v);
 }
@@ -37,10 +35,10 @@ Gtk::Widget* grabHandle() {
 }
 
 Gtk::Widget* header(const ScannerEducation& e) {
-  auto* tile = ui::sized(
-      ui::box(ui::center(ui::icon(e.icon, px(22), kBrand)),
-              BoxStyle{.color = kBrand.withOpacityFactor(0.12), .radius = Corners(scaled(13))}),
-      px(44), px(44));
+  auto* tile = ui::sized(ui::box(ui::center(ui::icon(e.icon, px(22), kBrandGreen)),
+                                 BoxStyle{.color = kBrandGreen.withOpacityFactor(0.12),
+                                          .radius = Corners(scaled(13))}),
+                         px(44), px(44));
   return ui::padding(
       ui::row(
           {tile, ui::gap(px(12)),
@@ -72,11 +70,11 @@ Gtk::Widget* noteCard(const std::string& icon, const std::string& title, const s
 }
 
 Gtk::Widget* termRow(const ScannerTerm& t) {
-  auto* dot = ui::padding(
-      ui::box(
-          ui::gap(0),
-          BoxStyle{.color = kBrand, .radius = Corners(3), .minWidth = px(6), .minHeight = px(6)}),
-      Insets::only(px(6), 0, 0, 0));
+  auto* dot = ui::padding(ui::box(ui::gap(0), BoxStyle{.color = kBrandGreen,
+                                                       .radius = Corners(3),
+                                                       .minWidth = px(6),
+                                                       .minHeight = px(6)}),
+                          Insets::only(px(6), 0, 0, 0));
   Gtk::Label* text = ui::text("", AppTextStyle().text13().medium().textSecondary());
   text->set_line_wrap(true);
   text->set_xalign(0);
@@ -101,7 +99,7 @@ ui::ModalRef showScannerLearnSheet(ui::BuildContext& ctx, const ScannerEducation
             ui::gap(px(16)),
             section("eye", "How to read it", e.howToRead),
             ui::gap(px(16)),
-            noteCard("sprout", "New to this", e.beginnerNote, kBrand),
+            noteCard("sprout", "New to this", e.beginnerNote, kBrandGreen),
             ui::gap(px(10)),
             noteCard("target", "If you trade these", e.traderNote, AppColors::info()),
         };
@@ -118,7 +116,7 @@ ui::ModalRef showScannerLearnSheet(ui::BuildContext& ctx, const ScannerEducation
                 ui::text("Got it", AppTextStyle().text14().semiBold().color(Color::hex(0xFFFFFF)))),
             [modal] { modal.close(); },
             {.style =
-                 InteractiveStyle{.box = BoxStyle{.color = kBrand,
+                 InteractiveStyle{.box = BoxStyle{.color = kBrandGreen,
                                                   .radius = Corners(scaled(12)),
                                                   .padding = Insets::symmetric(0, scaled(14))}},
              .name = "Got it"}));

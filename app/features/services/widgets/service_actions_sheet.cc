@@ -22,8 +22,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
-
 Gtk::Widget* actionTile(const std::string& icon, const std::string& label, Color color,
                         std::function<void()> onTap, bool enabled) {
   auto* row =
@@ -81,7 +79,7 @@ ui::ModalRef ServiceActionsSheet::show(ui::BuildContext& ctx, const ServiceItem&
                   actionTile("pin-off", "Remove from Trading Desk", AppColors::loss(), pin, true);
               break;
             case DeskPinOffer::pin:
-              pinRow = actionTile("pin", "Pin to Trading Desk", kBrand, pin, true);
+              pinRow = actionTile("pin", "Pin to Trading Desk", kBrandGreen, pin, true);
               break;
             case DeskPinOffer::full:
               pinRow =
@@ -155,7 +153,7 @@ ui::ModalRef TradingDeskEditBottomSheet::show(ui::BuildContext& ctx) {
             rows.push_back(label(upper));
             for (const ServiceItem* tool : tools) {
               const bool on = std::find(pinned.begin(), pinned.end(), tool->title) != pinned.end();
-              auto* mark = on ? ui::icon("circle-check", static_cast<int>(scaled(20)), kBrand)
+              auto* mark = on ? ui::icon("circle-check", static_cast<int>(scaled(20)), kBrandGreen)
                               : ui::icon("circle-plus", static_cast<int>(scaled(20)), tertiary);
               rows.push_back(ui::tap(rowOf(*tool, mark, AppColors::textPrimary()),
                                      [page, tool] {

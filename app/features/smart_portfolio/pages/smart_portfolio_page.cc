@@ -28,7 +28,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
 constexpr int kSymbolWidth = 110;
 constexpr int kRowHeight = 44;
 constexpr int kHeaderHeight = 40;
@@ -38,7 +37,7 @@ Gtk::Widget* chip(const std::string& label, bool on, std::function<void()> onTap
   return ui::tap(
       ui::box(ui::text(label, AppTextStyle::text12SemiBold().color(
                                   on ? Color::hex(0xFFFFFF) : AppColors::textSecondary())),
-              BoxStyle{.color = on ? kBrand.withOpacityFactor(0.25) : AppColors::card(),
+              BoxStyle{.color = on ? kBrandGreen.withOpacityFactor(0.25) : AppColors::card(),
                        .radius = 16,
                        .padding = Insets::symmetric(14, 7)}),
       std::move(onTap), {.name = name});
@@ -196,7 +195,7 @@ Gtk::Widget* SmartPortfolioPage::holdingsTab(ui::BuildContext& ctx) {
     }
     const PortfolioItems* list = items.data();
     if (list == nullptr) {
-      col.push_back(ui::center(ui::spinner(20, kBrand)));
+      col.push_back(ui::center(ui::spinner(20, kBrandGreen)));
       return ui::column(std::move(col));
     }
     const std::vector<PortfolioItem> shown =
@@ -216,9 +215,9 @@ Gtk::Widget* SmartPortfolioPage::holdingsTab(ui::BuildContext& ctx) {
       std::string label = headers[i];
       if (on) label += sort_.ascending ? " \u2191" : " \u2193";
       head.push_back(ui::tap(
-          ui::box(cell(label, on ? std::optional<Color>(kBrand) : AppColors::textSecondary(),
+          ui::box(cell(label, on ? std::optional<Color>(kBrandGreen) : AppColors::textSecondary(),
                        i == 0 ? 50 : 90),
-                  BoxStyle{.color = on ? kBrand.withOpacityFactor(0.08)
+                  BoxStyle{.color = on ? kBrandGreen.withOpacityFactor(0.08)
                                        : Color::hex(0x000000).withOpacityFactor(0)}),
           [this, i] {
             ui::Haptics::selectionClick();
@@ -242,7 +241,7 @@ Gtk::Widget* SmartPortfolioPage::holdingsTab(ui::BuildContext& ctx) {
         router().push(route.location());
       };
       Gtk::Widget* add = ui::tap(
-          ui::icon("circle-plus", 16, kBrand),
+          ui::icon("circle-plus", 16, kBrandGreen),
           [this, c, symbol]() mutable {
             ui::Haptics::selectionClick();
             const std::optional<std::string> id = c.read(selectedPortfolioIdProvider);
@@ -399,7 +398,7 @@ Gtk::Widget* SmartPortfolioPage::transactionsTab(ui::BuildContext& ctx) {
             ui::text("No transactions found", AppTextStyle::text14Regular().textSecondary())));
       }
     } else {
-      col.push_back(ui::center(ui::spinner(20, kBrand)));
+      col.push_back(ui::center(ui::spinner(20, kBrandGreen)));
     }
     return ui::scroll(ui::column(std::move(col)));
   });
@@ -472,15 +471,16 @@ Gtk::Widget* SmartPortfolioPage::content(ui::BuildContext& ctx) {
   const char* tabs[] = {"Holdings", "Performance", "Transactions", "Reports"};
   ui::Children bar;
   for (int i = 0; i < 4; ++i) {
-    bar.push_back(ui::expanded(ui::tap(
-        ui::box(ui::text(tabs[i],
-                         AppTextStyle::text14SemiBold().color(
-                             tab_ == i ? kBrand : AppColors::textSecondary()),
-                         {.align = ui::TextAlign::center}),
-                BoxStyle{.padding = Insets::symmetric(8, 10),
-                         .border = tab_ == i ? Border{0, kBrand} : Border{0, AppColors::border()}}),
-        [this, i] { setState([this, i] { tab_ = i; }); },
-        {.name = std::string("tab-") + tabs[i]})));
+    bar.push_back(ui::expanded(
+        ui::tap(ui::box(ui::text(tabs[i],
+                                 AppTextStyle::text14SemiBold().color(
+                                     tab_ == i ? kBrandGreen : AppColors::textSecondary()),
+                                 {.align = ui::TextAlign::center}),
+                        BoxStyle{.padding = Insets::symmetric(8, 10),
+                                 .border = tab_ == i ? Border{0, kBrandGreen}
+                                                     : Border{0, AppColors::border()}}),
+                [this, i] { setState([this, i] { tab_ = i; }); },
+                {.name = std::string("tab-") + tabs[i]})));
   }
   // The tab views keep their state in the page, so each finds its filter, sort or period again.
   Gtk::Widget* view = tab_ == 0   ? holdingsTab(ctx)

@@ -18,8 +18,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
-
 struct LotForm {
   std::string quantity, price;
   std::optional<std::string> quantityError, priceError;
@@ -98,7 +96,8 @@ void QuickAddLotSheet::show(ui::BuildContext& ctx, const std::string& portfolioI
                                  ? static_cast<Gtk::Widget*>(ui::spinner(16, Color::hex(0xFFFFFF)))
                                  : ui::text("Save", AppTextStyle::text14SemiBold().color(
                                                         Color::hex(0xFFFFFF)))),
-                  BoxStyle{.color = kBrand, .radius = 10, .padding = Insets::symmetric(16, 12)}),
+                  BoxStyle{
+                      .color = kBrandGreen, .radius = 10, .padding = Insets::symmetric(16, 12)}),
               form->submitting ? std::function<void()>() : std::function<void()>(submit),
               {.enabled = !form->submitting, .name = "save-lot"});
           ui::Children col = {

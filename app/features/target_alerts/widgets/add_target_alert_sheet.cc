@@ -21,8 +21,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
-
 // One open sheet: the form, the saving flag and the box its content is rebuilt into.
 struct SheetState {
   SheetState(ui::BuildContext context, std::optional<TargetAlert> existing,
@@ -89,8 +87,9 @@ Gtk::Widget* stockSelector(const std::shared_ptr<SheetState>& state) {
   ui::Children line;
   if (!symbol.empty()) {
     line = {
-        ui::pill(symbol, AppTextStyle::text14Bold().color(kBrand),
-                 {.color = kBrand.withOpacityFactor(0.12), .padding = Insets::symmetric(10, 5)}),
+        ui::pill(
+            symbol, AppTextStyle::text14Bold().color(kBrandGreen),
+            {.color = kBrandGreen.withOpacityFactor(0.12), .padding = Insets::symmetric(10, 5)}),
         ui::gap(10),
         ui::expanded(ui::text(name, AppTextStyle::text12Regular().color(AppColors::textTertiary()),
                               {.maxLines = 1}))};
@@ -192,7 +191,7 @@ Gtk::Widget* content(const std::shared_ptr<SheetState>& state) {
   }
   if (form.canAddLevel()) {
     col.push_back(
-        ui::align(ui::tap(ui::text("Add Level", AppTextStyle::text14Medium().color(kBrand)),
+        ui::align(ui::tap(ui::text("Add Level", AppTextStyle::text14Medium().color(kBrandGreen)),
                           [weak] {
                             auto s = weak.lock();
                             if (!s || s->saving) return;
@@ -209,7 +208,7 @@ Gtk::Widget* content(const std::shared_ptr<SheetState>& state) {
                                                              if (auto s = weak.lock()) save(s);
                                                            },
                               .height = 48,
-                              .color = kBrand,
+                              .color = kBrandGreen,
                               .loading = state->saving,
                               .name = "save-alert"}));
   return ui::padding(ui::column(col), Insets::only(8, 20, 24, 20));

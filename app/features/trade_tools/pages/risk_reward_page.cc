@@ -25,8 +25,6 @@ namespace veltaro {
 
 namespace {
 
-const Color kAmber = Color::hex(0xC98F0A);
-
 Color toneColor(RiskRewardTone tone) {
   switch (tone) {
     case RiskRewardTone::excellent:
@@ -34,7 +32,7 @@ Color toneColor(RiskRewardTone tone) {
     case RiskRewardTone::good:
       return kBrandGreen;
     case RiskRewardTone::acceptable:
-      return kAmber;
+      return kAmberTone;
     case RiskRewardTone::poor:
       return AppColors::loss().withOpacityFactor(0.7);
     case RiskRewardTone::bad:
@@ -109,7 +107,7 @@ Gtk::Widget* results(const RiskRewardResult& r, double capital) {
     parts.push_back(warning("Investment exceeds your capital!", *w, AppColors::loss()));
   }
   if (const auto w = circuitWarning(r)) {
-    parts.push_back(warning("Stop loss beyond circuit breaker", *w, kAmber));
+    parts.push_back(warning("Stop loss beyond circuit breaker", *w, kAmberTone));
   }
   const RiskRewardTone tone = riskRewardTone(r.riskRewardRatio);
   const Color grade = toneColor(tone);

@@ -39,7 +39,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kAmber = Color::hex(0xC98F0A);
 constexpr std::size_t kMaxRows = 5;
 
 std::string fmt0(double v) {
@@ -548,7 +547,7 @@ Gtk::Widget* CreateEditJournalPage::riskCard() {
   });
   return cardBox(ui::column(
       {ui::row(
-           {ui::icon("shield", 16, kAmber),
+           {ui::icon("shield", 16, kAmberTone),
             ui::text("Risk Management", AppTextStyle::text14Bold().textPrimary()),
             ui::text("optional", AppTextStyle::text11Regular().color(AppColors::textTertiary()))},
            {.spacing = 6}),

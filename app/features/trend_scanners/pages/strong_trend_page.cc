@@ -60,8 +60,6 @@ const char* const kStrongTrendAboutText =
 
 namespace {
 
-constexpr Color kAmber = Color::hex(0xC98F0A);
-
 const std::vector<std::pair<std::string, std::string>> kPhoneSorts{{"change", "Change %"},
                                                                    {"swings", "Run length"},
                                                                    {"highMove", "Peak move"},
@@ -123,14 +121,15 @@ Gtk::Widget* strongCard(ui::BuildContext& ctx, const StrongRow& row,
   }
   if (!row.sector().empty()) {
     head.push_back(ui::text(trendUpper(row.sector()),
-                            AppTextStyle().text10().bold().letterSpacing(0.5).color(kAmber),
+                            AppTextStyle().text10().bold().letterSpacing(0.5).color(kAmberTone),
                             {.maxLines = 1}));
   }
   ui::Children right{trendChip(row.trend())};
   if (const auto caption = st::proximityCaption(row, proximity)) {
     right.push_back(ui::gap(6));
-    right.push_back(ui::row({ui::icon("map-pin", 12, kAmber), ui::gap(3),
-                             ui::text(*caption, AppTextStyle().text11().medium().color(kAmber))}));
+    right.push_back(
+        ui::row({ui::icon("map-pin", 12, kAmberTone), ui::gap(3),
+                 ui::text(*caption, AppTextStyle().text11().medium().color(kAmberTone))}));
   }
   Gtk::Widget* body = ui::column(
       {ui::row({ui::expanded(ui::column(head)), ui::column(right, {.cross = ui::CrossAxis::end})},

@@ -55,8 +55,6 @@ const char* const kTrendContinuationAboutText =
 
 namespace {
 
-constexpr Color kAmber = Color::hex(0xC98F0A);
-
 std::string classIcon(const std::string& trend) {
   if (trend == "uptrend") return "trending-up";
   if (trend == "downtrend") return "trending-down";
@@ -438,7 +436,7 @@ Gtk::Widget* trendSheet(ui::BuildContext& ctx, const TrendRow& row) {
       .color = AppColors::card(), .radius = Corners(14), .border = Border{1, AppColors::border()}};
   ui::Children parts{
       ui::box(ui::padding(
-                  ui::column({ui::row({ui::icon("lightbulb", 16, kAmber), ui::gap(6),
+                  ui::column({ui::row({ui::icon("lightbulb", 16, kAmberTone), ui::gap(6),
                                        ui::text("What this means",
                                                 AppTextStyle().text13().semiBold().textPrimary())}),
                               ui::gap(8),

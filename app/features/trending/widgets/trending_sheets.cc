@@ -27,8 +27,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
-
 // Runs `fn` once when `widget` is destroyed.
 void whenDestroyed(Gtk::Widget* widget, std::function<void()> fn) {
   auto* held = new std::function<void()>(std::move(fn));
@@ -132,14 +130,14 @@ Gtk::Widget* stockSheetBody(const TrendingStock& s, std::int64_t matched, std::i
           .padding = Insets::all(14),
           .border = Border{.width = 1, .color = hc.withOpacityFactor(0.28)}});
   Gtk::Widget* reading = ui::box(
-      ui::row({ui::icon("lightbulb", 16, kBrand),
+      ui::row({ui::icon("lightbulb", 16, kBrandGreen),
                ui::expanded(ui::text(trendingReading(s, heat),
                                      AppTextStyle::text13Regular().textPrimary().height(1.45)))},
               {.spacing = 10, .cross = ui::CrossAxis::start}),
-      BoxStyle{.color = kBrand.withOpacityFactor(0.07),
+      BoxStyle{.color = kBrandGreen.withOpacityFactor(0.07),
                .radius = 12,
                .padding = Insets::all(12),
-               .border = Border{.width = 1, .color = kBrand.withOpacityFactor(0.18)}});
+               .border = Border{.width = 1, .color = kBrandGreen.withOpacityFactor(0.18)}});
   const TrendingDriver main = mainDriver(s.components);
   ui::Children drivers;
   int i = 0;
@@ -224,10 +222,11 @@ struct FiltersDraft {
 };
 
 BoxStyle rangeLook(bool active) {
-  return active ? BoxStyle{.color = kBrand.withOpacityFactor(0.06),
+  return active ? BoxStyle{.color = kBrandGreen.withOpacityFactor(0.06),
                            .radius = 14,
                            .padding = Insets::all(12),
-                           .border = Border{.width = 1.4, .color = kBrand.withOpacityFactor(0.60)}}
+                           .border =
+                               Border{.width = 1.4, .color = kBrandGreen.withOpacityFactor(0.60)}}
                 : BoxStyle{.color = AppColors::card(),
                            .radius = 14,
                            .padding = Insets::all(12),
@@ -427,7 +426,7 @@ void showTrendingFiltersSheet(ui::BuildContext& ctx) {
                  .applyIcon = "circle-check"}
                                         .build();
              return ui::column(
-                 {ui::padding(ui::row({ui::icon("sliders-horizontal", 18, kBrand),
+                 {ui::padding(ui::row({ui::icon("sliders-horizontal", 18, kBrandGreen),
                                        ui::text("More options",
                                                 AppTextStyle::text16SemiBold().textPrimary())},
                                       {.spacing = 8}),

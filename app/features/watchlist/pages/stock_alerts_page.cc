@@ -30,14 +30,12 @@ Gtk::Widget* StockAlertsPage::buildDesktop(ui::BuildContext& ctx) {
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
-
 Gtk::Widget* fab(const std::string& label, std::function<void()> onTap) {
   return ui::align(
       ui::padding(
           ui::tap(ui::box(ui::row({ui::icon("plus", 18, Color::hex(0xFFFFFF)), ui::gap(6),
                                    ui::text(label, AppTextStyle::text14SemiBold().white())}),
-                          BoxStyle{.color = kBrand,
+                          BoxStyle{.color = kBrandGreen,
                                    .radius = Corners(24),
                                    .padding = Insets::symmetric(18, 12),
                                    .shadows = {Shadow{Color::argb(0x33000000), 0, 2, 8, 0}}}),
@@ -62,17 +60,18 @@ void addAlertRow(ui::Children& rows, Gtk::Widget* line, const AlertActionScope& 
 // Loading, failure and empty states of the alerts; null while there are alerts to show.
 Gtk::Widget* alertsState(const AsyncValue<std::vector<WatchlistItem>>& state,
                          const std::string& failure, std::function<void()> retry) {
-  if (state.isLoading() && state.value() == nullptr) return ui::center(ui::spinner(28, kBrand));
+  if (state.isLoading() && state.value() == nullptr)
+    return ui::center(ui::spinner(28, kBrandGreen));
   if (state.hasError() && state.value() == nullptr) {
-    return ui::center(
-        ui::column({ui::center(ui::icon("circle-alert", 44, AppColors::loss())), ui::gap(12),
-                    ui::text(failure, AppTextStyle::text14Medium().textPrimary(),
-                             {.align = ui::TextAlign::center}),
-                    ui::gap(8),
-                    ui::center(ui::tap(
-                        ui::padding(ui::text("Retry", AppTextStyle::text14SemiBold().color(kBrand)),
-                                    Insets::symmetric(12, 8)),
-                        std::move(retry), {.name = "Retry"}))}));
+    return ui::center(ui::column(
+        {ui::center(ui::icon("circle-alert", 44, AppColors::loss())), ui::gap(12),
+         ui::text(failure, AppTextStyle::text14Medium().textPrimary(),
+                  {.align = ui::TextAlign::center}),
+         ui::gap(8),
+         ui::center(ui::tap(
+             ui::padding(ui::text("Retry", AppTextStyle::text14SemiBold().color(kBrandGreen)),
+                         Insets::symmetric(12, 8)),
+             std::move(retry), {.name = "Retry"}))}));
   }
   return nullptr;
 }
@@ -111,16 +110,16 @@ Gtk::Widget* StockAlertsPage::buildPhone(ui::BuildContext& ctx) {
     ui::Children rows;
     for (const WatchlistItem& item : items) {
       const bool on = item.alertEnabled;
-      auto* bell = ui::tap(
-          ui::box(
-              ui::icon(on ? "bell-ring" : "bell-off", 18, on ? kBrand : AppColors::textSecondary()),
-              BoxStyle{.color = on ? kBrand.withOpacityFactor(0.12)
-                                   : AppColors::textSecondary().withOpacityFactor(0.10),
-                       .radius = Corners(18),
-                       .padding = Insets::all(9)}),
-          [scope, item] { toggleAlert(scope, item); },
-          {.tooltip = on ? "Switch alert off" : "Switch alert on",
-           .name = "alert-bell:" + item.key()});
+      auto* bell =
+          ui::tap(ui::box(ui::icon(on ? "bell-ring" : "bell-off", 18,
+                                   on ? kBrandGreen : AppColors::textSecondary()),
+                          BoxStyle{.color = on ? kBrandGreen.withOpacityFactor(0.12)
+                                               : AppColors::textSecondary().withOpacityFactor(0.10),
+                                   .radius = Corners(18),
+                                   .padding = Insets::all(9)}),
+                  [scope, item] { toggleAlert(scope, item); },
+                  {.tooltip = on ? "Switch alert off" : "Switch alert on",
+                   .name = "alert-bell:" + item.key()});
       auto* symbolCol = ui::column(
           {ui::text(item.symbol, AppTextStyle::text16Medium().textPrimary(), {.maxLines = 1}),
            ui::gap(2),
@@ -188,7 +187,8 @@ Gtk::Widget* AlertPage::buildPhone(ui::BuildContext& ctx) {
   AlertActionScope scope{&ctx.container(), host(), lifetime(), "/alerts"};
   auto* body = ui::consumer(ctx, [scope](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& state = c.watch(alertProvider);
-    if (state.isLoading() && state.value() == nullptr) return ui::center(ui::spinner(28, kBrand));
+    if (state.isLoading() && state.value() == nullptr)
+      return ui::center(ui::spinner(28, kBrandGreen));
     if (state.hasError() && state.value() == nullptr) {
       return ui::center(ui::text("Error: " + errorTextForm(state.error()),
                                  AppTextStyle::text14Regular().textSecondary(),

@@ -40,7 +40,6 @@ Gtk::Widget* WatchlistPage::buildDesktop(ui::BuildContext& ctx) {
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
 constexpr int kRowHeight = 44;
 constexpr int kBellWidth = 44;
 
@@ -77,7 +76,7 @@ Gtk::Widget* brandButton(const std::string& label, const std::string& icon,
   return ui::tap(ui::box(ui::row({icon.empty() ? nullptr : ui::icon(icon, 18, Color::hex(0xFFFFFF)),
                                   icon.empty() ? nullptr : ui::gap(6),
                                   ui::text(label, AppTextStyle::text14SemiBold().white())}),
-                         BoxStyle{.color = kBrand,
+                         BoxStyle{.color = kBrandGreen,
                                   .radius = Corners(24),
                                   .padding = Insets::symmetric(18, 12),
                                   .shadows = {Shadow{Color::argb(0x33000000), 0, 2, 8, 0}}}),
@@ -177,7 +176,7 @@ Gtk::Widget* WatchlistPage::body(ui::BuildContext& ctx) {
     switch (c.watch(body_)) {
       case Body::loading:
         list_.reset();
-        return ui::center(ui::spinner(28, kBrand));
+        return ui::center(ui::spinner(28, kBrandGreen));
       case Body::error: {
         list_.reset();
         AppLogger::e("Error loading watchlist", std::make_exception_ptr(MessageException(error_)));
@@ -242,15 +241,16 @@ Gtk::Widget* WatchlistPage::sortBar(ui::BuildContext& ctx) {
     for (const Column& col : kColumns) {
       const bool active = col.sort == sort.column;
       Gtk::Widget* content = ui::text(
-          col.title, AppTextStyle::text12Bold().color(active ? kBrand : AppColors::textSecondary()),
+          col.title,
+          AppTextStyle::text12Bold().color(active ? kBrandGreen : AppColors::textSecondary()),
           {.maxLines = 1, .align = ui::TextAlign::center});
       if (active) {
         content = ui::box(
             ui::row(
                 {content, ui::gap(2),
                  ui::icon(sort.order == WatchlistSortOrder::ascending ? "arrow-up" : "arrow-down",
-                          10, kBrand)}),
-            BoxStyle{.color = kBrand.withOpacityFactor(0.10),
+                          10, kBrandGreen)}),
+            BoxStyle{.color = kBrandGreen.withOpacityFactor(0.10),
                      .radius = 4,
                      .padding = Insets::symmetric(4, 2)});
       }
@@ -352,7 +352,7 @@ Gtk::Widget* WatchlistPage::rows(ui::BuildContext&) {
         const WatchlistItem* item = itemFor(s.symbol);
         const bool on = item != nullptr && item->alertEnabled;
         ui::setIcon(parts->bell, on ? "bell-ring" : "bell-off", 16,
-                    on ? kBrand : AppColors::textSecondary());
+                    on ? kBrandGreen : AppColors::textSecondary());
       });
   list->setCount(rows_.size());
   list->set_vexpand(true);

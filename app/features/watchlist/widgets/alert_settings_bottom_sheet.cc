@@ -22,8 +22,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
-
 struct SheetState {
   WatchlistItem item;
   bool enabled = false;
@@ -63,12 +61,12 @@ Gtk::Widget* radioRow(const std::shared_ptr<SheetState>& state, AlertType type) 
   const bool selected = state->type == type;
   auto* dot = ui::box(
       ui::center(selected ? ui::box(ui::sized(ui::gap(0), 10, 10),
-                                    BoxStyle{.color = kBrand, .radius = Corners(5)})
+                                    BoxStyle{.color = kBrandGreen, .radius = Corners(5)})
                           : ui::sized(ui::gap(0), 10, 10)),
-      BoxStyle{
-          .radius = Corners(10),
-          .padding = Insets::all(3),
-          .border = Border{.width = 2, .color = selected ? kBrand : AppColors::textTertiary()}});
+      BoxStyle{.radius = Corners(10),
+               .padding = Insets::all(3),
+               .border = Border{.width = 2,
+                                .color = selected ? kBrandGreen : AppColors::textTertiary()}});
   std::weak_ptr<SheetState> weak = state;
   return ui::tap(
       ui::padding(ui::row({dot, ui::gap(12),
@@ -168,7 +166,7 @@ Gtk::Widget* content(const std::shared_ptr<SheetState>& state) {
                                       if (auto s = weak.lock()) save(s);
                                     },
                                 .height = 48,
-                                .color = kBrand,
+                                .color = kBrandGreen,
                                 .loading = state->saving,
                                 .name = "save-alert-settings"}),
                   Insets::only(8, 20, 20, 20)),

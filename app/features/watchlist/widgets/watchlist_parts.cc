@@ -20,8 +20,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
-
 Gtk::Widget* textButton(const std::string& label, Color color, std::function<void()> onTap) {
   return ui::tap(ui::padding(ui::text(label, AppTextStyle::text14SemiBold().color(color)),
                              Insets::symmetric(12, 8)),
@@ -35,7 +33,7 @@ Gtk::Widget* toggleSwitch(bool on, std::function<void()> onToggle, const std::st
                        BoxStyle{.color = Color::hex(0xFFFFFF), .radius = Corners(9)});
   auto* track =
       ui::box(ui::row(on ? ui::Children{ui::spacer(), knob} : ui::Children{knob, ui::spacer()}),
-              BoxStyle{.color = on ? kBrand : AppColors::border(),
+              BoxStyle{.color = on ? kBrandGreen : AppColors::border(),
                        .radius = Corners(12),
                        .padding = Insets::all(3)});
   auto* target = ui::tap(ui::sized(track, 44, 24), std::move(onToggle),
@@ -65,12 +63,12 @@ void showOptionsSheet(Gtk::Widget* context, const std::string& title,
             Insets::only(4, 20, 8, 20))};
         for (const SheetEntry& e : entries) {
           col.push_back(ui::tap(
-              ui::padding(
-                  ui::row({ui::icon(e.icon, 20, e.danger ? AppColors::loss() : kBrand), ui::gap(16),
-                           ui::text(e.label,
-                                    AppTextStyle::text14Medium().color(
-                                        e.danger ? AppColors::loss() : AppColors::textPrimary()))}),
-                  Insets::symmetric(20, 14)),
+              ui::padding(ui::row({ui::icon(e.icon, 20, e.danger ? AppColors::loss() : kBrandGreen),
+                                   ui::gap(16),
+                                   ui::text(e.label, AppTextStyle::text14Medium().color(
+                                                         e.danger ? AppColors::loss()
+                                                                  : AppColors::textPrimary()))}),
+                          Insets::symmetric(20, 14)),
               [sheet, picked, action = e.action] {
                 *picked = action;
                 sheet.close();
@@ -134,7 +132,7 @@ void showWatchlistNameDialog(Gtk::Widget* context, const std::string& title,
                         ui::row({ui::spacer(),
                                  textButton("Cancel", AppColors::textSecondary(),
                                             [dialog] { dialog.close(); }),
-                                 ui::gap(8), textButton(confirmLabel, kBrand, confirm)})}),
+                                 ui::gap(8), textButton(confirmLabel, kBrandGreen, confirm)})}),
             Insets::all(20));
       },
       {.onClosed = [name, onName](std::any) {

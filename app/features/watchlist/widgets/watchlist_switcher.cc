@@ -23,7 +23,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
 constexpr Color kViolet = Color::hex(0x7C4DFF);
 
 void createList(ProviderContainer* container, Gtk::Widget* anchor) {
@@ -113,13 +112,13 @@ Gtk::Widget* chipLook(const Watchlist& list, bool selected) {
                              {.maxLines = 1}));
   return ui::box(
       ui::center(ui::row(content)),
-      BoxStyle{
-          .color = selected ? kBrand : AppColors::container(),
-          .radius = Corners(18),
-          .padding = Insets::symmetric(14, 0),
-          .border = Border{.width = 1,
-                           .color = selected ? kBrand : AppColors::border().withOpacityFactor(0.6)},
-          .minHeight = 34});
+      BoxStyle{.color = selected ? kBrandGreen : AppColors::container(),
+               .radius = Corners(18),
+               .padding = Insets::symmetric(14, 0),
+               .border = Border{.width = 1,
+                                .color = selected ? kBrandGreen
+                                                  : AppColors::border().withOpacityFactor(0.6)},
+               .minHeight = 34});
 }
 
 // The selected look of each chip lies over its plain look; a change of selection fades it in
@@ -196,7 +195,7 @@ Gtk::Widget* watchlistSwitcher(ui::BuildContext& ctx) {
           ui::text("Error loading watchlists", AppTextStyle::text12Regular().textSecondary()));
     }
     if (lists.isLoading() || lists.value() == nullptr) {
-      return ui::sized(ui::center(ui::spinner(18, kBrand)), -1, 40);
+      return ui::sized(ui::center(ui::spinner(18, kBrandGreen)), -1, 40);
     }
     const std::vector<Watchlist>& all = *lists.value();
     auto* selection = new ChipSelection();
@@ -211,11 +210,12 @@ Gtk::Widget* watchlistSwitcher(ui::BuildContext& ctx) {
       row.push_back(ui::gap(8));
       auto anchor = std::make_shared<Gtk::Widget*>(nullptr);
       Gtk::Button* add = ui::tap(
-          ui::box(ui::icon("plus", 18, kBrand),
-                  BoxStyle{.color = kBrand.withOpacityFactor(0.08),
-                           .radius = Corners(18),
-                           .padding = Insets::all(8),
-                           .border = Border{.width = 1, .color = kBrand.withOpacityFactor(0.3)}}),
+          ui::box(
+              ui::icon("plus", 18, kBrandGreen),
+              BoxStyle{.color = kBrandGreen.withOpacityFactor(0.08),
+                       .radius = Corners(18),
+                       .padding = Insets::all(8),
+                       .border = Border{.width = 1, .color = kBrandGreen.withOpacityFactor(0.3)}}),
           [container, anchor] {
             ui::Haptics::lightImpact();
             createList(container, *anchor);

@@ -22,8 +22,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
-
 struct SheetState {
   ProviderContainer* container = nullptr;
   NotificationNudgeContext context = NotificationNudgeContext::generic;
@@ -79,7 +77,7 @@ Gtk::Widget* textButton(const std::string& label, const AppTextStyle& style, boo
 
 Gtk::Widget* content(const std::shared_ptr<SheetState>& state) {
   if (!state->permission) {
-    return ui::padding(ui::center(ui::spinner(22, kBrand)), Insets::all(40));
+    return ui::padding(ui::center(ui::spinner(22, kBrandGreen)), Insets::all(40));
   }
   const auto& summary = state->container->read(marketSummaryStreamProvider);
   NotificationNudgeService& service = NotificationNudgeService::instance();
@@ -93,10 +91,10 @@ Gtk::Widget* content(const std::shared_ptr<SheetState>& state) {
     };
   };
   ui::Children col{
-      ui::center(
-          ui::box(ui::icon(copy.icon, 30, kBrand), BoxStyle{.color = kBrand.withOpacityFactor(0.12),
-                                                            .radius = Corners(32),
-                                                            .padding = Insets::all(17)})),
+      ui::center(ui::box(ui::icon(copy.icon, 30, kBrandGreen),
+                         BoxStyle{.color = kBrandGreen.withOpacityFactor(0.12),
+                                  .radius = Corners(32),
+                                  .padding = Insets::all(17)})),
       ui::gap(16),
       ui::text(copy.title, AppTextStyle().text20().bold().textPrimary(),
                {.align = ui::TextAlign::center}),
@@ -109,7 +107,7 @@ Gtk::Widget* content(const std::shared_ptr<SheetState>& state) {
       ui::gap(18)};
   for (const std::string& bullet : copy.bullets) {
     col.push_back(
-        ui::row({ui::icon("circle-check", 18, kBrand), ui::gap(10),
+        ui::row({ui::icon("circle-check", 18, kBrandGreen), ui::gap(10),
                  ui::expanded(ui::text(bullet, AppTextStyle::text14Medium().textPrimary()))},
                 {.cross = ui::CrossAxis::start}));
     col.push_back(ui::gap(10));
@@ -118,7 +116,7 @@ Gtk::Widget* content(const std::shared_ptr<SheetState>& state) {
   col.push_back(customButton({.label = blocked ? "Open Settings" : copy.ctaLabel,
                               .onPressed = state->busy ? std::function<void()>() : run(onEnable),
                               .height = 48,
-                              .color = kBrand,
+                              .color = kBrandGreen,
                               .loading = state->busy,
                               .name = "nudge-enable"}));
   col.push_back(ui::gap(6));

@@ -14,8 +14,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
-
 struct Draft {
   CalculationSettings settings;
   bool saving = false;
@@ -27,7 +25,8 @@ Gtk::Widget* preview(const std::vector<Holding>& holdings, const CalculationSett
   if (p.openCount == 0) return nullptr;
   const double profit = p.total - p.invested;
   ui::Children col = {
-      ui::text("Your portfolio with these settings", pv3Text(11, 600).color(kBrand)), ui::gap(10),
+      ui::text("Your portfolio with these settings", pv3Text(11, 600).color(kBrandGreen)),
+      ui::gap(10),
       ui::row(
           {ui::expanded(ui::column(
                {ui::text(draft.deductExitCharges ? "You would get" : "Market value",
@@ -45,24 +44,24 @@ Gtk::Widget* preview(const std::vector<Holding>& holdings, const CalculationSett
                            pv3Text(10).textTertiary()));
   }
   return ui::box(ui::column(std::move(col)),
-                 BoxStyle{.color = kBrand.withOpacityFactor(0.07),
+                 BoxStyle{.color = kBrandGreen.withOpacityFactor(0.07),
                           .radius = 16,
                           .padding = Insets::all(16),
-                          .border = Border{1, kBrand.withOpacityFactor(0.20)}});
+                          .border = Border{1, kBrandGreen.withOpacityFactor(0.20)}});
 }
 
 Gtk::Widget* option(const std::string& label, const std::string& note, bool selected,
                     std::function<void()> onTap) {
   ui::Children row = {ui::expanded(ui::column(
-      {ui::text(label, pv3Text(13, 600).color(selected ? kBrand : AppColors::textPrimary())),
+      {ui::text(label, pv3Text(13, 600).color(selected ? kBrandGreen : AppColors::textPrimary())),
        ui::text(note, pv3Text(10).textTertiary())}))};
-  if (selected) row.push_back(ui::icon("check-circle-2", 18, kBrand));
+  if (selected) row.push_back(ui::icon("check-circle-2", 18, kBrandGreen));
   return pv3Pressable(
       ui::row(std::move(row)), std::move(onTap), "taxpayer-" + label,
-      BoxStyle{.color = selected ? kBrand.withOpacityFactor(0.10) : AppColors::surface(),
+      BoxStyle{.color = selected ? kBrandGreen.withOpacityFactor(0.10) : AppColors::surface(),
                .radius = 14,
                .padding = Insets::all(14),
-               .border = selected ? Border{1.5, kBrand} : Border{1, AppColors::border()}});
+               .border = selected ? Border{1.5, kBrandGreen} : Border{1, AppColors::border()}});
 }
 
 Gtk::Widget* toggle(const std::string& title, const std::string& description, bool value,

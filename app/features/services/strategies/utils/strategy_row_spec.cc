@@ -12,7 +12,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kBrand = Color::hex(0x009E72);
 constexpr const char* kHold = "circle-check";
 constexpr const char* kSell = "log-out";
 constexpr const char* kWatch = "eye";
@@ -65,7 +64,7 @@ StrategyRowSpec conservative(const StrategyRow& r) {
   if (r.volRank || r.momRank || r.yieldRank) {
     s.visual = FactorBars{{{"Calm", AppColors::info(), strategyFactorStrength(r.volRank)},
                            {"Rising", AppColors::gain(), strategyFactorStrength(r.momRank)},
-                           {"Pays well", kBrand, strategyFactorStrength(r.yieldRank)}}};
+                           {"Pays well", kBrandGreen, strategyFactorStrength(r.yieldRank)}}};
   }
   s.tradeNote =
       "A safe, steady pick that scores well on three things at once: it stays calm, it has been "
@@ -91,7 +90,7 @@ StrategyRowSpec bookClosure(const StrategyRow& r) {
         "Not yet. This one is coming up soon. Keep it on your watchlist and get ready to buy when "
         "it enters the window.";
   } else {
-    s.action = hold("Buy and hold", kBrand);
+    s.action = hold("Buy and hold", kBrandGreen);
     s.tradeNote = "Buy now and hold for the " + one(r.totalDividendPct.value_or(0)) +
                   "% dividend. Then sell before the deadline";
     if (r.daysToBookClose) {
@@ -111,7 +110,7 @@ StrategyRowSpec bookClosure(const StrategyRow& r) {
 
 StrategyRowSpec trendPullback(const StrategyRow& r) {
   StrategyRowSpec s;
-  s.action = hold("Buy the dip", kBrand);
+  s.action = hold("Buy the dip", kBrandGreen);
   const bool rising = r.maSlope20dPct.value_or(0) > 0;
   if (r.distanceToMaPct) s.stats.push_back({"From line", one(std::fabs(*r.distanceToMaPct)) + "%"});
   if (r.maSlope20dPct) s.stats.push_back({"Line trend", signedOne(*r.maSlope20dPct) + "%"});
@@ -136,7 +135,7 @@ StrategyRowSpec trendPullback(const StrategyRow& r) {
 
 StrategyRowSpec supportBounce(const StrategyRow& r) {
   StrategyRowSpec s;
-  s.action = hold("Buy the bounce", kBrand);
+  s.action = hold("Buy the bounce", kBrandGreen);
   if (r.support) s.stats.push_back({"Floor", "Rs " + TrendingFormat::price(*r.support)});
   if (r.touches) s.stats.push_back({"Held", std::to_string(*r.touches) + "x"});
   if (r.rewardRisk) s.stats.push_back({"Reward:Risk", fixedOne(*r.rewardRisk) + "x"});
