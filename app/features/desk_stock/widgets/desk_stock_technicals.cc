@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -23,6 +24,7 @@
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
 #include "app/features/market_scanners/utils/json_values.h"
 #include "app/features/signals/repositories/stock_signals_repository.h"
+#include "app/features/stock_detail/repositories/live_stock_record.h"
 
 namespace veltaro {
 
@@ -739,12 +741,12 @@ std::optional<double> distancePct(double price, double ltp) {
   return (price - ltp) / ltp * 100;
 }
 
-Gtk::Widget* levelsPanel(const StockSignals& s) {
+// The rooms, the nearest levels and the price between them, at the price of `v`.
+Gtk::Widget* levelsBody(const DeskKeyLevels& v) {
   const DeskPalette& p = DeskPalette::of();
-  const double ltp = s.ltp;
-  const auto levels = deskNearLevels(s);
-  std::vector<DeskLevel> above, below;
-  for (const auto& l : levels) (l.price > ltp ? above : below).push_back(l);
+  const double ltp = v.price;
+  const std::vector<DeskLevel>& above = v.above;
+  const std::vector<DeskLevel>& below = v.below;
   auto room = [&](const std::string& label, const std::optional<DeskLevel>& level) {
     return ui::column(
         {techCaption(label), ui::gap(4),
@@ -781,16 +783,35 @@ Gtk::Widget* levelsPanel(const StockSignals& s) {
     col.push_back(levelRow(above[i]));
   }
   col.push_back(ui::padding(
-      ui::box(
-          ui::padding(ui::row({ui::icon("locate-fixed", 12, p.text), ui::gap(6),
-                               ui::text("LTP", DeskText::title(p).size(12.5)), ui::spacer(),
-                               ui::text(DeskFormat::price(ltp), DeskText::number(p).weight(700)),
-                               ui::sized(ui::gap(0), 62, -1)},
-                              {.cross = ui::CrossAxis::center}),
-                      Insets::symmetric(0, 8)),
-          BoxStyle{.color = trackColor(p), .radius = 8, .minHeight = 30}),
+      ui::box(ui::padding(
+                  ui::row({ui::icon("locate-fixed", 12, p.text), ui::gap(6),
+                           ui::text("LTP", DeskText::title(p).size(12.5)), ui::spacer(),
+                           ui::named(ui::text(DeskFormat::price(ltp),
+                                              DeskText::number(p).weight(700)),
+                                     "desk-tech-ltp"),
+                           ui::sized(ui::gap(0), 62, -1)},
+                          {.cross = ui::CrossAxis::center}),
+                  Insets::symmetric(0, 8)),
+              BoxStyle{.color = trackColor(p), .radius = 8, .minHeight = 30}),
       Insets::symmetric(2, 0)));
   for (std::size_t i = 0; i < below.size() && i < 3; ++i) col.push_back(levelRow(below[i]));
+  return ui::column(col);
+}
+
+// The levels are the record's; the price they are read against is today's live price, the one
+// the page's header shows, so a push moves the LTP and the distances where they are.
+Gtk::Widget* levelsPanel(ui::BuildContext& ctx, const std::string& symbol,
+                         const StockSignals& s) {
+  const DeskPalette& p = DeskPalette::of();
+  Gtk::Widget* body = ui::patchRegion(
+      ctx,
+      [symbol, levels = deskLevelsOf(s), recordPrice = s.ltp](ui::BuildContext& c) {
+        const std::optional<StockModel>& live = c.watch(stockLiveRecordProvider(symbol));
+        return deskKeyLevels(levels, recordPrice,
+                             live ? std::optional(live->ltp) : std::nullopt);
+      },
+      [](const DeskKeyLevels& v) { return levelsBody(v); });
+  Children col{body};
   if (s.technicalSummary) {
     const auto week = s.technicalSummary->weekPosition();
     if (week && week->percentOfRange() && week->low() && week->high()) {
@@ -1386,7 +1407,8 @@ Gtk::Widget* statePanel(Gtk::Widget* child, const std::string& name) {
   return ui::named(DeskPanel{.child = ui::padding(child, Insets::symmetric(60, 0))}.build(), name);
 }
 
-Gtk::Widget* dashboard(ui::BuildContext& ctx, const StockSignals& s, int columns, double width,
+Gtk::Widget* dashboard(ui::BuildContext& ctx, const std::string& symbol, const StockSignals& s,
+                       int columns, double width,
                        const std::function<void()>& onRefresh,
                        const std::function<void()>& onOpenSeasonality) {
   std::vector<Cell> cells;
@@ -1400,7 +1422,7 @@ Gtk::Widget* dashboard(ui::BuildContext& ctx, const StockSignals& s, int columns
         w = chartPanel(ctx, s, *place.cell.height);
         break;
       case DeskTechPanel::levels:
-        w = levelsPanel(s);
+        w = levelsPanel(ctx, symbol, s);
         break;
       case DeskTechPanel::trend:
         w = trendPanel(s);
@@ -1459,7 +1481,7 @@ Gtk::Widget* deskTechnicalsTab(ui::BuildContext& ctx, const std::string& symbol,
       return statePanel(DeskEmpty{.icon = "radar", .title = "0 signals"}.build(),
                         "desk-tech-empty");
     }
-    return dashboard(c, s, columns, key % 2 == 1 ? 1000 : 900, reload, onOpenSeasonality);
+    return dashboard(c, symbol, s, columns, key % 2 == 1 ? 1000 : 900, reload, onOpenSeasonality);
   });
   body->set_hexpand(true);
   auto* frame = deskHeldToWidth(body, kFrameWidth);
