@@ -53,7 +53,8 @@ void add_needed(const unsigned char* data, size_t size, GPtrArray* out) {
 }
 
 gpointer load_libraries(gpointer data) {
-  g_auto(GStrv) names = static_cast<gchar**>(data);
+  g_autofree gchar* path = static_cast<gchar*>(data);
+  g_auto(GStrv) names = veltaro_module_needed_libraries(path);
   // Loaded for good: the module needs every one of them for the life of the process.
   for (gchar** name = names; *name != nullptr; ++name) dlopen(*name, RTLD_NOW | RTLD_LOCAL);
   return nullptr;
@@ -80,10 +81,10 @@ gchar** veltaro_module_needed_libraries(const gchar* path) {
 
 void veltaro_project_preload_module_libraries(VeltaroProject* self) {
   g_return_if_fail(VELTARO_IS_PROJECT(self));
-  gchar** names = veltaro_module_needed_libraries(veltaro_project_get_module_path(self));
-  GThread* thread = g_thread_try_new("module-preload", load_libraries, names, nullptr);
+  gchar* path = g_strdup(veltaro_project_get_module_path(self));
+  GThread* thread = g_thread_try_new("module-preload", load_libraries, path, nullptr);
   if (thread == nullptr) {
-    g_strfreev(names);
+    g_free(path);
     return;
   }
   g_thread_unref(thread);
