@@ -23,7 +23,8 @@
 // "memory [minutes [push-ms]]": the same figures minute by minute on the home (10 minutes, a push
 // every 2 s unless given).
 // VELTARO_BENCH_PAGES (names joined by commas, e.g. "home,Heatmap") measures only those pages
-// (the names are the first column of the output).
+// (the names are the first column of the output); a tab or a layout named without the page it
+// lies on opens after that page, which is not measured.
 // It needs a display (Xvfb) and xdotool, as the system tests do: scripts/test-session runs it.
 #include <unistd.h>
 
@@ -32,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -194,12 +196,8 @@ bool openPage(RealApp& app, const Page& page) {
   }
   const char* railEntry = page.rail;
   if (railEntry == nullptr) return true;
-  const WindowView v = app.view();
-  const auto* entry = v.withText(railEntry);
-  if (entry == nullptr) entry = v.named(railEntry);
-  if (entry == nullptr) return false;
-  app.click(entry->centreX(), entry->centreY());
-  return true;
+  // Once it is placed on screen: a control of a page still coming in has no place yet.
+  return step(app, railEntry, [](const WindowView&) { return true; });
 }
 
 // Clicks the widget with that text or name until `ok` holds; says what failed on stderr.
@@ -456,6 +454,46 @@ std::vector<Page> livePages() {
   };
 }
 
+// A tab or a layout: opened by clicks on the page before it in the list (its lead).
+bool follows(const Page& page) {
+  return page.rail == nullptr && page.location == nullptr && !page.clicks.empty();
+}
+
+// A page to measure, and the page it lies on when that one is not measured too (opened first).
+struct Visit {
+  Page page;
+  std::optional<Page> lead;
+};
+
+// The pages of `all` named in `only` (every one when null), in order, each with its lead.
+std::vector<Visit> visits(const std::vector<Page>& all, const char* only) {
+  std::vector<Visit> out;
+  std::optional<Page> previous;
+  for (const Page& page : all) {
+    if (!follows(page)) previous = page;
+    if (only != nullptr && !listed(only, page.name)) continue;
+    Visit v{page, std::nullopt};
+    if (follows(page) && only != nullptr && previous && !listed(only, previous->name)) {
+      v.lead = previous;
+    }
+    out.push_back(std::move(v));
+  }
+  return out;
+}
+
+// Opens the visit's lead (when it has one) and then its page; says what failed on stderr.
+bool open(RealApp& app, const Visit& v) {
+  if (v.lead && !open(app, *v.lead)) {
+    std::fprintf(stderr, "%s: not opened\n", v.lead->name);
+    return false;
+  }
+  if (!open(app, v.page)) {
+    std::fprintf(stderr, "%s: not opened\n", v.page.name);
+    return false;
+  }
+  return true;
+}
+
 // Signs the bench's person up and types in what they keep; false (said on stderr) on a failure.
 bool signedUpWithData(RealApp& app) {
   const std::string failure =
@@ -474,15 +512,13 @@ bool signedUpWithData(RealApp& app) {
 
 // Page by page, window by window: how far the applied data runs behind the stream (a program
 // that falls behind shows a lag that grows from window to window) and what memory it holds.
-void watch(RealApp& app, const std::vector<Page>& pages, int seconds, int window) {
+void watch(RealApp& app, const std::vector<Visit>& pages, int seconds, int window) {
   std::printf("%-12s %5s %8s %9s %8s %10s %8s %6s %6s %9s %9s %9s %9s\n", "page", "at s", "lag ms",
               "applied/s", "frames/s", "summary/s", "dropped", "posts", "UI %", "RSS KiB",
               "owned KiB", "heap KiB", "free KiB");
-  for (const Page& page : pages) {
-    if (!open(app, page)) {
-      std::fprintf(stderr, "%s: not opened\n", page.name);
-      continue;
-    }
+  for (const Visit& visit : pages) {
+    const Page& page = visit.page;
+    if (!open(app, visit)) continue;
     std::this_thread::sleep_for(std::chrono::seconds(3));
     WindowView before = app.view();
     long long ui0 = app.cpuMicros(true);
@@ -517,24 +553,10 @@ void watch(RealApp& app, const std::vector<Page>& pages, int seconds, int window
 void run(const char* pushMs, int seconds, const char* label) {
   RealApp app(RealAppOptions{.backendArgs = {"--market", "open", "--push-ms", pushMs}});
   if (!signedUpWithData(app)) return;
-  const char* only = std::getenv("VELTARO_BENCH_PAGES");
-  const std::vector<Page> pages = livePages();
-
   // A page that follows another (a tab, a layout) opens only after it.
-  std::string previous;
-  for (const Page& page : pages) {
-    const bool follows = page.rail == nullptr && page.location == nullptr && !page.clicks.empty();
-    if (!follows) previous = page.name;
-    if (only != nullptr && !listed(only, page.name)) continue;
-    if (follows && only != nullptr && !listed(only, previous)) {
-      const auto lead = std::find_if(pages.begin(), pages.end(),
-                                     [&](const Page& p) { return p.name == previous; });
-      if (lead != pages.end() && !open(app, *lead)) continue;
-    }
-    if (!open(app, page)) {
-      std::fprintf(stderr, "%s: not opened\n", page.name);
-      continue;
-    }
+  for (const Visit& visit : visits(livePages(), std::getenv("VELTARO_BENCH_PAGES"))) {
+    const Page& page = visit.page;
+    if (!open(app, visit)) continue;
     const Figures f = measure(app, seconds);
     std::printf("%-12s %-22s pushes %4lld  CPU %5.2f %%  UI thread %5.2f %%  UI ms/push %7.2f\n",
                 page.name, label, f.pushes, f.cpuPercent, f.uiPercent, f.uiMsPerPush);
@@ -583,19 +605,12 @@ int main(int argc, char** argv) {
     if (!signedUpWithData(app)) return 1;
     std::printf("a push every %s ms\n", pushMs.c_str());
     if (lag) {
-      std::vector<Page> pages = {Page{"home"}, Page{"portfolio", "rail-portfolio"},
-                                 Page{"Live Market", "Live Market"},
-                                 Page{"stock", nullptr, "/stock-detail?symbol=PAMC"}};
-      // Other pages by name (a tab or layout opens after the page it lies on, named too).
-      if (const char* only = std::getenv("VELTARO_BENCH_PAGES")) {
-        pages.clear();
-        for (const Page& page : livePages()) {
-          if (listed(only, page.name)) pages.push_back(page);
-        }
-      }
-      watch(app, pages, seconds, 10);
+      // Other pages by name (a tab or layout opens after the page it lies on).
+      const char* only = std::getenv("VELTARO_BENCH_PAGES");
+      watch(app, visits(livePages(), only != nullptr ? only : "home,portfolio,Live Market,stock"),
+            seconds, 10);
     } else {
-      watch(app, {Page{"home"}}, seconds, 60);
+      watch(app, {Visit{Page{"home"}, std::nullopt}}, seconds, 60);
     }
     return 0;
   }

@@ -307,9 +307,7 @@ std::vector<DeskChartLevel> deskChartLevels(const StockSignals& s) {
   return out;
 }
 
-std::vector<DeskLevel> deskNearLevels(const StockSignals& s) {
-  const double ltp = s.ltp;
-  if (ltp <= 0) return {};
+std::vector<DeskLevel> deskLevelsOf(const StockSignals& s) {
   std::vector<DeskLevel> all;
   if (s.sr) {
     for (const SrLevel& level : s.sr->levels()) {
@@ -338,6 +336,11 @@ std::vector<DeskLevel> deskNearLevels(const StockSignals& s) {
                      "Fib " + deskFibLabel(asString(member(level.raw, "label"))), std::nullopt});
     }
   }
+  return all;
+}
+
+std::vector<DeskLevel> deskNearLevels(const std::vector<DeskLevel>& all, double ltp) {
+  if (ltp <= 0) return {};
   std::vector<DeskLevel> near;
   for (const DeskLevel& level : all) {
     if (std::fabs(level.price - ltp) <= ltp * 0.12) near.push_back(level);
@@ -352,6 +355,20 @@ std::vector<DeskLevel> deskNearLevels(const StockSignals& s) {
     if (!crowded) kept.push_back(level);
   }
   return kept;
+}
+
+std::vector<DeskLevel> deskNearLevels(const StockSignals& s) {
+  if (s.ltp <= 0) return {};
+  return deskNearLevels(deskLevelsOf(s), s.ltp);
+}
+
+DeskKeyLevels deskKeyLevels(const std::vector<DeskLevel>& levels, double recordPrice,
+                            std::optional<double> livePrice) {
+  DeskKeyLevels out{.price = livePrice && *livePrice > 0 ? *livePrice : recordPrice};
+  for (const DeskLevel& level : deskNearLevels(levels, out.price)) {
+    (level.price > out.price ? out.above : out.below).push_back(level);
+  }
+  return out;
 }
 
 std::vector<DeskSignalRow> deskSignalRows(const StockSignals& s) {

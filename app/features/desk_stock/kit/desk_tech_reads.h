@@ -74,6 +74,20 @@ std::vector<DeskChartLevel> deskChartLevels(const StockSignals& s);
 // Support/resistance, pivot and Fibonacci levels within 12 % of the price, highest first, with
 // near-equal levels (closer than 0.35 % of the price) folded into the highest.
 std::vector<DeskLevel> deskNearLevels(const StockSignals& s);
+// The same around another price (today's live one): `levels` from `deskLevelsOf`.
+std::vector<DeskLevel> deskNearLevels(const std::vector<DeskLevel>& levels, double price);
+// Every support/resistance, pivot and Fibonacci level of the record, in the record's order.
+std::vector<DeskLevel> deskLevelsOf(const StockSignals& s);
+
+// The key levels panel at a price: the levels near it above it and the others, each highest
+// first. The price is today's live price when one is known (above 0), else the record's.
+struct DeskKeyLevels {
+  double price = 0;
+  std::vector<DeskLevel> above, below;
+  bool operator==(const DeskKeyLevels&) const = default;
+};
+DeskKeyLevels deskKeyLevels(const std::vector<DeskLevel>& levels, double recordPrice,
+                            std::optional<double> livePrice);
 // Dow rows, candle patterns, averages' cross, MACD cross, RSI divergence, band break and volume
 // spike; newest first, undated last.
 std::vector<DeskSignalRow> deskSignalRows(const StockSignals& s);

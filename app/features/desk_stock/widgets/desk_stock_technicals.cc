@@ -1,5 +1,6 @@
 #include "app/features/desk_stock/widgets/desk_stock_technicals.h"
 
+#include <gtkmm/box.h>
 #include <gtkmm/grid.h>
 #include <pangomm/layout.h>
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -19,10 +21,12 @@
 #include "app/features/charts/repositories/price_chart_repository.h"
 #include "app/features/charts/widgets/candle_chart_overlay.h"
 #include "app/features/charts/widgets/candle_volume_chart.h"
+#include "app/features/desk_market/widgets/live_parts.h"
 #include "app/features/desk_stock/kit/desk_tech_reads.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
 #include "app/features/market_scanners/utils/json_values.h"
 #include "app/features/signals/repositories/stock_signals_repository.h"
+#include "app/features/stock_detail/repositories/live_stock_record.h"
 
 namespace veltaro {
 
@@ -739,58 +743,120 @@ std::optional<double> distancePct(double price, double ltp) {
   return (price - ltp) / ltp * 100;
 }
 
-Gtk::Widget* levelsPanel(const StockSignals& s) {
-  const DeskPalette& p = DeskPalette::of();
-  const double ltp = s.ltp;
-  const auto levels = deskNearLevels(s);
+// The levels a key levels body shows: the three nearest above the price and the three nearest at
+// or below it. While they stay the same, a new price changes only the figures.
+struct ShownLevels {
   std::vector<DeskLevel> above, below;
-  for (const auto& l : levels) (l.price > ltp ? above : below).push_back(l);
-  auto room = [&](const std::string& label, const std::optional<DeskLevel>& level) {
-    return ui::column(
-        {techCaption(label), ui::gap(4),
-         ui::text(level ? DeskFormat::percent(distancePct(level->price, ltp)) : "-",
-                  DeskText::numberLarge(p).size(19)),
-         ui::gap(2),
-         captionText(level ? level->label + " " + DeskFormat::price(level->price) : "None near")},
-        {.cross = ui::CrossAxis::start});
-  };
-  Children col{
-      ui::row({ui::expanded(
-                   room("Room up", above.empty() ? std::nullopt : std::optional(above.back()))),
-               ui::gap(12), hairline(p, true), ui::gap(12),
-               ui::expanded(room("Room down",
-                                 below.empty() ? std::nullopt : std::optional(below.front())))}),
-      ui::gap(12)};
-  auto levelRow = [&](const DeskLevel& l) {
-    Children r{ui::box(ui::sized(ui::gap(0), 7, 7),
-                       BoxStyle{.color = levelKindColor(p, l.kind), .radius = 3.5}),
-               ui::gap(8), ui::text(l.label, DeskText::body(p).size(12.5), {.maxLines = 1})};
-    if (l.note) {
-      r.push_back(ui::gap(6));
-      r.push_back(captionText(*l.note));
-    }
-    r.push_back(ui::spacer());
-    r.push_back(ui::text(DeskFormat::price(l.price), DeskText::number(p)));
-    r.push_back(
-        ui::sized(ui::text(DeskFormat::percent(distancePct(l.price, ltp), 1),
-                           DeskText::numberSmall(p, p.textMuted), {.align = ui::TextAlign::end}),
-                  62, -1));
-    return ui::sized(ui::row(r, {.cross = ui::CrossAxis::center}), -1, 30);
-  };
-  for (std::size_t i = above.size() > 3 ? above.size() - 3 : 0; i < above.size(); ++i) {
-    col.push_back(levelRow(above[i]));
+  bool operator==(const ShownLevels&) const = default;
+};
+
+ShownLevels shownLevels(const DeskKeyLevels& v) {
+  ShownLevels out;
+  out.above.assign(v.above.size() > 3 ? v.above.end() - 3 : v.above.begin(), v.above.end());
+  out.below.assign(v.below.begin(), v.below.size() > 3 ? v.below.begin() + 3 : v.below.end());
+  return out;
+}
+
+std::string roomText(const std::vector<DeskLevel>& levels, bool up, double ltp) {
+  if (levels.empty()) return "-";
+  return DeskFormat::percent(distancePct((up ? levels.back() : levels.front()).price, ltp));
+}
+
+// The rooms, the nearest levels and the price between them, with the figures a new price changes.
+class KeyLevelsBody : public Gtk::Box {
+ public:
+  explicit KeyLevelsBody(const DeskKeyLevels& v)
+      : Gtk::Box(Gtk::ORIENTATION_VERTICAL), shown_(shownLevels(v)) {
+    const DeskPalette& p = DeskPalette::of();
+    const double ltp = v.price;
+    const std::vector<DeskLevel>& above = shown_.above;
+    const std::vector<DeskLevel>& below = shown_.below;
+    auto room = [&](const std::string& label, bool up, Gtk::Widget*& figure) {
+      const std::vector<DeskLevel>& side = up ? above : below;
+      const DeskLevel* level = side.empty() ? nullptr : up ? &side.back() : &side.front();
+      figure = ui::figureText(roomText(side, up, ltp), DeskText::numberLarge(p).size(19));
+      return ui::column(
+          {techCaption(label), ui::gap(4), figure, ui::gap(2),
+           captionText(level ? level->label + " " + DeskFormat::price(level->price) : "None near")},
+          {.cross = ui::CrossAxis::start});
+    };
+    Children col{ui::row({ui::expanded(room("Room up", true, roomUp_)), ui::gap(12),
+                          hairline(p, true), ui::gap(12),
+                          ui::expanded(room("Room down", false, roomDown_))}),
+                 ui::gap(12)};
+    auto levelRow = [&](const DeskLevel& l) {
+      Children r{ui::box(ui::sized(ui::gap(0), 7, 7),
+                         BoxStyle{.color = levelKindColor(p, l.kind), .radius = 3.5}),
+                 ui::gap(8), ui::text(l.label, DeskText::body(p).size(12.5), {.maxLines = 1})};
+      if (l.note) {
+        r.push_back(ui::gap(6));
+        r.push_back(captionText(*l.note));
+      }
+      r.push_back(ui::spacer());
+      r.push_back(ui::text(DeskFormat::price(l.price), DeskText::number(p)));
+      Gtk::Widget* distance = ui::placedText(DeskFormat::percent(distancePct(l.price, ltp), 1),
+                                             DeskText::numberSmall(p, p.textMuted),
+                                             {.align = ui::TextAlign::end});
+      distances_.push_back(distance);
+      r.push_back(ui::sized(distance, 62, -1));
+      return ui::sized(ui::row(r, {.cross = ui::CrossAxis::center}), -1, 30);
+    };
+    for (const DeskLevel& l : above) col.push_back(levelRow(l));
+    ltp_ = ui::named(ui::figureText(DeskFormat::price(ltp), DeskText::number(p).weight(700)),
+                     "desk-tech-ltp");
+    col.push_back(ui::padding(
+        ui::box(ui::padding(ui::row({ui::icon("locate-fixed", 12, p.text), ui::gap(6),
+                                     ui::text("LTP", DeskText::title(p).size(12.5)),
+                                     ui::spacer(), ltp_, ui::sized(ui::gap(0), 62, -1)},
+                                    {.cross = ui::CrossAxis::center}),
+                            Insets::symmetric(0, 8)),
+                BoxStyle{.color = trackColor(p), .radius = 8, .minHeight = 30}),
+        Insets::symmetric(2, 0)));
+    for (const DeskLevel& l : below) col.push_back(levelRow(l));
+    Gtk::Widget* content = ui::column(col);
+    pack_start(*content, Gtk::PACK_EXPAND_WIDGET);
+    show_all();
   }
-  col.push_back(ui::padding(
-      ui::box(
-          ui::padding(ui::row({ui::icon("locate-fixed", 12, p.text), ui::gap(6),
-                               ui::text("LTP", DeskText::title(p).size(12.5)), ui::spacer(),
-                               ui::text(DeskFormat::price(ltp), DeskText::number(p).weight(700)),
-                               ui::sized(ui::gap(0), 62, -1)},
-                              {.cross = ui::CrossAxis::center}),
-                      Insets::symmetric(0, 8)),
-          BoxStyle{.color = trackColor(p), .radius = 8, .minHeight = 30}),
-      Insets::symmetric(2, 0)));
-  for (std::size_t i = 0; i < below.size() && i < 3; ++i) col.push_back(levelRow(below[i]));
+
+  // The figures at the new price, when the same levels are shown; false when others are.
+  bool show(const DeskKeyLevels& v) {
+    ShownLevels next = shownLevels(v);
+    if (!(next == shown_)) return false;
+    live::setText(roomUp_, roomText(shown_.above, true, v.price));
+    live::setText(roomDown_, roomText(shown_.below, false, v.price));
+    live::setText(ltp_, DeskFormat::price(v.price));
+    std::size_t i = 0;
+    for (const auto* side : {&shown_.above, &shown_.below}) {
+      for (const DeskLevel& l : *side) {
+        live::setText(distances_[i++], DeskFormat::percent(distancePct(l.price, v.price), 1));
+      }
+    }
+    return true;
+  }
+
+ private:
+  ShownLevels shown_;
+  Gtk::Widget* roomUp_ = nullptr;
+  Gtk::Widget* roomDown_ = nullptr;
+  Gtk::Widget* ltp_ = nullptr;
+  std::vector<Gtk::Widget*> distances_;  // the rows' distances from the price, top to bottom
+};
+
+// The levels are the record's; the price they are read against is today's live price, the one
+// the page's header shows, so a push moves the LTP and the distances where they are.
+Gtk::Widget* levelsPanel(ui::BuildContext& ctx, const std::string& symbol,
+                         const StockSignals& s) {
+  const DeskPalette& p = DeskPalette::of();
+  Gtk::Widget* body = ui::viewRegion(
+      ctx,
+      [symbol, levels = deskLevelsOf(s), recordPrice = s.ltp](ui::BuildContext& c) {
+        const std::optional<StockModel>& live = c.watch(stockLiveRecordProvider(symbol));
+        return deskKeyLevels(levels, recordPrice,
+                             live ? std::optional(live->ltp) : std::nullopt);
+      },
+      [](const DeskKeyLevels& v) { return Gtk::make_managed<KeyLevelsBody>(v); },
+      [](KeyLevelsBody& shown, const DeskKeyLevels& v) { return shown.show(v); });
+  Children col{body};
   if (s.technicalSummary) {
     const auto week = s.technicalSummary->weekPosition();
     if (week && week->percentOfRange() && week->low() && week->high()) {
@@ -1386,7 +1452,8 @@ Gtk::Widget* statePanel(Gtk::Widget* child, const std::string& name) {
   return ui::named(DeskPanel{.child = ui::padding(child, Insets::symmetric(60, 0))}.build(), name);
 }
 
-Gtk::Widget* dashboard(ui::BuildContext& ctx, const StockSignals& s, int columns, double width,
+Gtk::Widget* dashboard(ui::BuildContext& ctx, const std::string& symbol, const StockSignals& s,
+                       int columns, double width,
                        const std::function<void()>& onRefresh,
                        const std::function<void()>& onOpenSeasonality) {
   std::vector<Cell> cells;
@@ -1400,7 +1467,7 @@ Gtk::Widget* dashboard(ui::BuildContext& ctx, const StockSignals& s, int columns
         w = chartPanel(ctx, s, *place.cell.height);
         break;
       case DeskTechPanel::levels:
-        w = levelsPanel(s);
+        w = levelsPanel(ctx, symbol, s);
         break;
       case DeskTechPanel::trend:
         w = trendPanel(s);
@@ -1459,7 +1526,7 @@ Gtk::Widget* deskTechnicalsTab(ui::BuildContext& ctx, const std::string& symbol,
       return statePanel(DeskEmpty{.icon = "radar", .title = "0 signals"}.build(),
                         "desk-tech-empty");
     }
-    return dashboard(c, s, columns, key % 2 == 1 ? 1000 : 900, reload, onOpenSeasonality);
+    return dashboard(c, symbol, s, columns, key % 2 == 1 ? 1000 : 900, reload, onOpenSeasonality);
   });
   body->set_hexpand(true);
   auto* frame = deskHeldToWidth(body, kFrameWidth);

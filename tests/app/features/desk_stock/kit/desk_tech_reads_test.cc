@@ -128,6 +128,37 @@ TEST(DeskTechLevels, NearLevelsWindowOrderAndFolding) {
   EXPECT_TRUE(deskNearLevels(record({{"ltp", 0}, {"pivot", {{"levels", {{"pp", 1.0}}}}}})).empty());
 }
 
+// The key levels around today's price: the live price when known, else the record's close; the
+// window and the split into above and below move with it.
+TEST(DeskTechLevels, KeyLevelsStandAroundTheLivePrice) {
+  const auto levels = deskLevelsOf(record(
+      {{"sr",
+        {{"ladder",
+          {{{"kind", "support"}, {"price", 90}}, {{"kind", "resistance"}, {"price", 104}}}}}},
+       {"pivot", {{"levels", {{"pp", 101.0}}}}}}));
+  auto prices = [](const std::vector<DeskLevel>& v) {
+    std::vector<double> out;
+    for (const auto& l : v) out.push_back(l.price);
+    return out;
+  };
+  struct Case {
+    std::optional<double> live;
+    double price;
+    std::vector<double> above, below;
+  };
+  for (const Case& c : {Case{std::nullopt, 100, {104, 101}, {90}},
+                        Case{0.0, 100, {104, 101}, {90}},
+                        Case{102, 102, {104}, {101, 90}},
+                        Case{101, 101, {104}, {101, 90}},  // at a level: not above it
+                        Case{117, 117, {}, {104}}}) {      // 90 and 101 out of the window
+    SCOPED_TRACE(c.price);
+    const DeskKeyLevels v = deskKeyLevels(levels, 100, c.live);
+    EXPECT_EQ(v.price, c.price);
+    EXPECT_EQ(prices(v.above), c.above);
+    EXPECT_EQ(prices(v.below), c.below);
+  }
+}
+
 TEST(DeskTechSignals, RowsOfEverySourceSortedNewestFirst) {
   auto s = record(
       {{"ltp", 110},

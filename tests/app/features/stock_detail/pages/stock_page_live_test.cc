@@ -8,6 +8,7 @@
 #include <gtkmm/label.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
 #include "app/features/charts/notifiers/candle_chart_notifier.h"
+#include "app/features/desk_stock/kit/desk_tech_reads.h"
+#include "app/features/signals/repositories/stock_signals_repository.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
 #include "app/features/stock_detail/pages/stock_detail_page.h"
 #include "app/features/stock_detail/repositories/market_data_services.h"
@@ -187,6 +190,49 @@ TEST_F(StockPageLive, DesktopHeaderTodayAndDepthTakeNewPricesInPlace) {
   push(t, 3);
   EXPECT_EQ(again.count(), 0);
   EXPECT_EQ(region->buildCount(), builds);
+}
+
+// The technicals tab's key levels stand around today's price, the one the header shows, not the
+// close the signals record was worked out from; a push moves the price and the distances where
+// they are, under the same dashboard.
+TEST_F(StockPageLive, DesktopKeyLevelsReadTheLivePriceInPlace) {
+  test::UiTester t({.width = 1280, .height = 1400, .dark = false});
+  mount(t);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-header") != nullptr; }, 20000));
+  ASSERT_TRUE(t.tap("desk-stock-tab-Technicals"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-tech-ltp") != nullptr; }, 20000));
+  ASSERT_TRUE(quiet(t));
+  const auto& signals = t.container().read(stockSignalsProvider("PAMC"));
+  ASSERT_TRUE(signals.value());
+  const StockSignals record = *signals.value();
+  ASSERT_GT(record.ltp, 0);
+  Gtk::Widget* dashboard = t.find("desk-tech-dashboard");
+  Gtk::Widget* panel = t.find("desk-tech-levels");
+  ASSERT_NE(panel, nullptr);
+  // Prices a little above the record's close, among its levels.
+  for (const double rise : {0.6, 1.1, 1.7}) {
+    SCOPED_TRACE(rise);
+    StockModel row = liveRow(0);
+    row.ltp = std::round(record.ltp * (100 + rise)) / 100;
+    row.change = row.ltp - row.previousClose;
+    ++second_;
+    stocks->show({liveList(0).front(), row});
+    summary->show(openMarket(second_));
+    t.pump();
+    t.settle();
+    ASSERT_EQ(shownText(t.find("desk-stock-ltp")), DeskFormat::price(row.ltp));
+    EXPECT_EQ(shownText(t.find("desk-tech-ltp")), DeskFormat::price(row.ltp));
+    const DeskKeyLevels want = deskKeyLevels(deskLevelsOf(record), record.ltp, row.ltp);
+    ASSERT_FALSE(want.above.empty() && want.below.empty());
+    for (const auto* level : {want.above.empty() ? nullptr : &want.above.back(),
+                              want.below.empty() ? nullptr : &want.below.front()}) {
+      if (level == nullptr) continue;
+      EXPECT_TRUE(t.hasText(DeskFormat::percent((level->price - row.ltp) / row.ltp * 100)))
+          << level->label << " " << level->price;
+    }
+  }
+  EXPECT_EQ(t.find("desk-tech-dashboard"), dashboard);
+  EXPECT_EQ(t.find("desk-tech-levels"), panel);
 }
 
 // Candles chosen: a live tick folds the price into the last bar of the chart shown.
