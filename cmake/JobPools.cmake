@@ -1,4 +1,4 @@
-# Job pools: a unity batch of the screens or of the tests takes 1.6 to 2.5 GB while it compiles,
+# Job pools: a unity batch of the screens or of the tests takes 1.6 to 3.5 GB while it compiles,
 # a batch of the logic under 1 GB. Ninja starts as many jobs as the machine has cores (plus two),
 # so on a machine with many cores and no swap, twenty screen batches at once would ask for more
 # memory than there is: the kernel then evicts the compiler's own pages over and over and the
@@ -10,7 +10,7 @@
 set(VELTARO_HEAVY_JOBS 0 CACHE STRING "Heavy compile jobs at once (0: from free memory)")
 set(VELTARO_LINK_JOBS 0 CACHE STRING "Link jobs at once (0: from free memory)")
 # What one heavy batch may take at its peak, and what the rest of the build and the machine keep.
-set(_heavy_mib 3000)
+set(_heavy_mib 3500)
 set(_link_mib 2500)
 set(_reserve_mib 3000)
 

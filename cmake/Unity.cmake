@@ -1,6 +1,10 @@
 # Unity builds: the big targets compile their sources in batches, one compiler run per batch, so
 # the heavy headers (gtkmm, nlohmann/json, GoogleTest) are parsed and their inline code generated
-# once per batch instead of once per file. This roughly halves a cold build.
+# once per batch instead of once per file. This roughly halves a cold build. A batch of 48 sources
+# compiles in four fifths of the time of the same sources as two batches of 24 (the inline code
+# of the standard library, sigc++ and the provider templates they share is generated once), for a
+# fifth more memory at its peak (about 3 GB for the screens'); a change to one source compiles its
+# whole batch again.
 #
 # The batch files include each source by its path inside the checkout ("tests/app/x_test.cc",
 # found through the project's include folder), so they are the same in every checkout and the
@@ -17,7 +21,7 @@
 # Files with compile options, definitions or include folders of their own always compile alone,
 # and so does a file given SKIP_UNITY_BUILD_INCLUSION.
 option(VELTARO_UNITY_BUILD "Compile the big targets' sources in batches (unity build)" ON)
-set(VELTARO_UNITY_BATCH_SIZE 24 CACHE STRING "Sources per batch of a unity build")
+set(VELTARO_UNITY_BATCH_SIZE 48 CACHE STRING "Sources per batch of a unity build")
 if(VELTARO_UNITY_BUILD)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
 endif()
