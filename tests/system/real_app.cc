@@ -822,8 +822,9 @@ bool RealApp::fill(const WindowView& seen, const std::string& field, const std::
       }
       return false;
     }
-    // What was there goes (a person corrects a field by selecting all and typing again).
-    if (round > 0) key("ctrl+a");
+    // What was there goes (a person corrects a field, or replaces what it holds, by selecting
+    // all and typing again): typed after a text it already holds, the keys could never make it.
+    if (round > 0 || !w->value.empty()) key("ctrl+a");
     typeText(text);
     if (waitFor([&](const WindowView& v) { return holds(v, &held); }, 10000)) return true;
     // Said in the test's output: a key lost or put elsewhere is worth knowing even when the
