@@ -772,6 +772,24 @@ bool RealApp::fill(const WindowView& seen, const std::string& field, const std::
     if (problem != nullptr) *problem = "no field '" + field + "'\n" + describe(now);
     return false;
   }
+  // Where the field rests: a dialog that slides or grows in moves it from frame to frame, and a
+  // click where it was a moment ago lands on what lies under it (the barrier, which closes the
+  // dialog). The first click waits until two painted frames show it at one place.
+  ShownWidget rest = *w;
+  {
+    const std::string key = rest.name.find("GtkEntry") == std::string::npos ? rest.name : "";
+    for (int look = 0; look < 20; ++look) {
+      waitForPaint(now, 5000);
+      now = view();
+      const ShownWidget* again = key.empty() ? now.field(field) : now.named(key);
+      if (again == nullptr) break;
+      const bool still = again->x == rest.x && again->y == rest.y &&
+                         again->width == rest.width && again->height == rest.height;
+      rest = *again;
+      if (still) break;
+    }
+  }
+  w = &rest;
   int x = w->centreX(), y = w->centreY();
   // The field's own name, where it has one: a click taken while the form was still moving can
   // focus the field that was under the pointer a moment ago (another field at the same place).
