@@ -66,9 +66,22 @@ TEST(AdminJourney, AnOperatorEditsAPickAndReadersSeeIt) {
       app.waitFor([](const WindowView& v) { return v.withText("Send Notification"); }, kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.fill(v, "broadcast-title", "Market closes early", &problem)) << problem;
-  const ShownWidget* message = v.named("broadcast-message");  // a text view: click, then type
-  ASSERT_NE(message, nullptr) << RealApp::describe(v);
-  app.click(message->x + message->width / 2, message->y + message->height / 2);
+  // The message is a text view: clicked where it is now (the form may still have been moving
+  // when it was first seen) until it has the keys, then typed into.
+  auto messageFocused = [](const WindowView& v) {
+    const ShownWidget* message = v.named("broadcast-message");
+    return message != nullptr && message->focused;
+  };
+  bool focused = false;
+  for (int attempt = 0; attempt < 5 && !focused; ++attempt) {
+    ASSERT_TRUE(app.waitForPaint(app.view()));
+    v = app.view();
+    const ShownWidget* message = v.named("broadcast-message");
+    ASSERT_NE(message, nullptr) << RealApp::describe(v);
+    app.click(message->centreX(), message->centreY());
+    focused = app.waitFor(messageFocused, 3000, &v);
+  }
+  ASSERT_TRUE(focused) << RealApp::describe(v);
   app.typeText("Trading ends at 13:00 today.");
   ASSERT_TRUE(app.clickUntil(
       "broadcast-send", [](const WindowView& v) { return v.withText("Send to all users?"); },

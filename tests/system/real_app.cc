@@ -3,15 +3,18 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -54,49 +57,76 @@ class StepTimer {
   Clock::time_point start_;
 };
 
+// Where a test's time goes (printed when its program is done with).
+struct Tally {
+  long long looks = 0, lookUs = 0, parseUs = 0, xdotools = 0, xdotoolUs = 0, pointers = 0,
+            pointerUs = 0, sleepUs = 0;
+};
+Tally& tally() {
+  static Tally t;
+  return t;
+}
+long long usSince(Clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t).count();
+}
+
 void sleepMs(int ms) {
+  tally().sleepUs += ms * 1000LL;
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-std::vector<std::string> splitTabs(const std::string& line) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(line);
-  while (std::getline(in, part, '\t')) parts.push_back(part);
-  if (!line.empty() && line.back() == '\t') parts.emplace_back();
+// The fields of one tab-separated line, as views into it.
+std::vector<std::string_view> splitTabs(std::string_view line) {
+  std::vector<std::string_view> parts;
+  while (true) {
+    const std::size_t tab = line.find('\t');
+    parts.push_back(line.substr(0, tab));
+    if (tab == std::string_view::npos) break;
+    line.remove_prefix(tab + 1);
+  }
   return parts;
 }
 
+template <typename N>
+N number(std::string_view text) {
+  N value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+// A description runs to thousands of lines on a full page, read many times a second: read
+// without streams.
 WindowView parseView(const std::string& text) {
   WindowView v;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
+  std::string_view rest(text);
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    if (line.empty()) continue;
     const auto p = splitTabs(line);
-    if (p.empty()) continue;
     if (p[0] == "count" && p.size() >= 3) {
-      v.counts[p[1]] = std::stoll(p[2]);
+      v.counts[std::string(p[1])] = number<long long>(p[2]);
     } else if (p[0] == "route" && p.size() >= 2) {
-      std::istringstream route(p[1]);
+      std::istringstream route{std::string(p[1])};
       route >> v.location >> v.page >> v.depth;
     } else if (p[0] == "window" && p.size() >= 4) {
-      v.width = std::stoi(p[1]);
-      v.height = std::stoi(p[2]);
+      v.width = number<int>(p[1]);
+      v.height = number<int>(p[2]);
       v.mapped = p[3] == "mapped";
     } else if (p.size() >= 7) {
-      ShownWidget w;
-      w.depth = std::stoi(p[0]);
+      ShownWidget& w = v.widgets.emplace_back();
+      w.depth = number<int>(p[0]);
       w.type = p[1];
       w.name = p[2];
-      w.x = std::stoi(p[3]);
-      w.y = std::stoi(p[4]);
-      w.width = std::stoi(p[5]);
-      w.height = std::stoi(p[6]);
+      w.x = number<int>(p[3]);
+      w.y = number<int>(p[4]);
+      w.width = number<int>(p[5]);
+      w.height = number<int>(p[6]);
       if (p.size() >= 8) w.text = p[7];
       if (p.size() >= 9) w.focused = p[8] == "focus";
       if (p.size() >= 10) w.value = p[9];
       if (p.size() >= 11) w.state = p[10];
-      v.widgets.push_back(std::move(w));
     }
   }
   return v;
@@ -108,10 +138,13 @@ bool isEntry(const ShownWidget& w) {
 }
 
 std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::string text;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+    std::fclose(f);
+  }
+  return text;
 }
 
 }  // namespace
@@ -217,6 +250,11 @@ RealApp::RealApp(RealAppOptions options) {
                      {"--accounts-file", dir_.path() + "/data/cloud/cloud.sqlite"});
   backend_ = std::make_unique<SampleBackend>(backendArgs);
   probe_ = dir_.path() + "/window.txt";
+  notes_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (notes_ >= 0 && inotify_add_watch(notes_, dir_.path().c_str(), IN_MOVED_TO) < 0) {
+    ::close(notes_);
+    notes_ = -1;
+  }
   log_ = dir_.path() + "/veltaro.log";
   if (options.prepare) options.prepare(dataDir());
   asan_ = "detect_leaks=0";
@@ -281,11 +319,20 @@ void RealApp::stop() {
 }
 
 RealApp::~RealApp() {
+  const Tally& t = tally();
+  std::printf("real program: %lld looks (%lld ms answering, %lld ms reading), %lld xdotool runs "
+              "(%lld ms), %lld pointer events (%lld ms), %lld ms in pauses\n",
+              t.looks, t.lookUs / 1000, t.parseUs / 1000, t.xdotools, t.xdotoolUs / 1000,
+              t.pointers, t.pointerUs / 1000, t.sleepUs / 1000);
+  std::fflush(stdout);
+  tally() = {};
   stop();
+  if (x_ != nullptr) XCloseDisplay(x_);
   if (xvfb_ > 0) {
     kill(xvfb_, SIGTERM);
     waitpid(xvfb_, nullptr, 0);
   }
+  if (notes_ >= 0) ::close(notes_);
   // The program's own log, for a failing run.
   std::ofstream(outputDir() + "/system-" + std::to_string(getpid()) + ".log") << readFile(log_);
 }
@@ -345,15 +392,59 @@ WindowView RealApp::view() {
   std::remove(asked.c_str());
   std::rename(probe_.c_str(), asked.c_str());
   if (!running()) return {};
+  const auto asking = Clock::now();
+  ++tally().looks;
+  // The answer is waited for as it lands (the program renames it into place), not looked for
+  // every few milliseconds.
+  drainNotes();
+  painted_ = false;
   kill(pid_, SIGWINCH);
-  for (int i = 0; i < 200; ++i) {
-    if (::access(probe_.c_str(), F_OK) == 0) return parseView(readFile(probe_));
+  const auto deadline = asking + std::chrono::seconds(5);
+  while (Clock::now() < deadline) {
+    if (::access(probe_.c_str(), F_OK) == 0) {
+      tally().lookUs += usSince(asking);
+      const auto parsing = Clock::now();
+      WindowView v = parseView(readFile(probe_));
+      tally().parseUs += usSince(parsing);
+      return v;
+    }
     if (!running()) return {};
-    sleepMs(25);
+    pollfd note{notes_, POLLIN, 0};
+    if (notes_ < 0 || poll(&note, 1, 100) > 0) drainNotes();
+    if (notes_ < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   // No answer in time: the last one stays available for the next ask.
   std::rename(asked.c_str(), probe_.c_str());
   return {};
+}
+
+void RealApp::drainNotes() {
+  if (notes_ < 0) return;
+  alignas(inotify_event) char buffer[4096];
+  for (ssize_t n; (n = ::read(notes_, buffer, sizeof buffer)) > 0;) {
+    for (ssize_t at = 0; at < n;) {
+      const auto* note = reinterpret_cast<const inotify_event*>(buffer + at);
+      if (note->len > 0 && std::string_view(note->name) == "window.txt.painted") painted_ = true;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + note->len);
+    }
+  }
+}
+
+void RealApp::pause(int minMs, int maxMs) {
+  const auto began = Clock::now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(minMs));
+  const auto until = began + std::chrono::milliseconds(maxMs);
+  drainNotes();
+  while (!painted_ && notes_ >= 0) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    if (left <= 0) break;
+    pollfd note{notes_, POLLIN, 0};
+    if (poll(&note, 1, static_cast<int>(left)) <= 0) break;
+    drainNotes();
+  }
+  if (notes_ < 0) std::this_thread::sleep_until(until);
+  tally().sleepUs += usSince(began);
 }
 
 bool RealApp::waitFor(const std::function<bool(const WindowView&)>& ok, int timeoutMs,
@@ -366,7 +457,7 @@ bool RealApp::waitFor(const std::function<bool(const WindowView&)>& ok, int time
     if (last != nullptr) *last = v;
     if (done) return true;
     if (Clock::now() > deadline || !running()) return false;
-    sleepMs(150);
+    pause();
   }
 }
 
@@ -379,7 +470,7 @@ bool RealApp::waitForPaint(const WindowView& seen, int timeoutMs) {
     request("paint");
     if (view().count("frames") >= frames + 2) return true;
     if (Clock::now() > deadline || !running()) return false;
-    sleepMs(50);
+    pause(0, 50);
   }
 }
 
@@ -394,12 +485,15 @@ int RealApp::xdotool(const std::vector<std::string>& args, std::string* out) {
     for (char c : a) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     command += " " + quoted + "'";
   }
+  const auto started = Clock::now();
+  ++tally().xdotools;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return -1;
   char buffer[512];
   std::string text;
   while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
   const int status = pclose(pipe);
+  tally().xdotoolUs += usSince(started);
   if (out != nullptr) *out = text;
   return status;
 }
@@ -468,14 +562,53 @@ static void checkInWindow(const char* what, int x, int y) {
 
 void RealApp::click(int x, int y) {
   checkInWindow("click", x, y);
-  xdotool({"mousemove", "--window", std::to_string(windowId()), std::to_string(x),
-           std::to_string(y), "click", "1"});
+  pointerTo(x, y);
+  pressButton(1);
 }
 
 void RealApp::pointTo(int x, int y) {
   checkInWindow("pointer", x, y);
-  xdotool(
-      {"mousemove", "--window", std::to_string(windowId()), std::to_string(x), std::to_string(y)});
+  pointerTo(x, y);
+}
+
+Display* RealApp::xDisplay() {
+  if (x_ == nullptr) {
+    x_ = XOpenDisplay(display_.c_str());
+    if (x_ == nullptr) throw std::runtime_error("no X display " + display_);
+  }
+  return x_;
+}
+
+// The pointer and its buttons are moved through the X server's test extension, as xdotool moves
+// them, from this process: a run of xdotool costs a process start, tens of milliseconds on a busy
+// machine, and a journey moves the pointer hundreds of times.
+void RealApp::pointerTo(int x, int y) {
+  const auto started = Clock::now();
+  Display* d = xDisplay();
+  int rootX = 0, rootY = 0;
+  Window child = 0;
+  const unsigned long window = windowId();
+  if (window == 0 ||
+      !XTranslateCoordinates(d, window, DefaultRootWindow(d), x, y, &rootX, &rootY, &child)) {
+    throw std::runtime_error("pointer: no window of the program");
+  }
+  XTestFakeMotionEvent(d, -1, rootX, rootY, CurrentTime);
+  XSync(d, False);
+  tally().pointerUs += usSince(started);
+  ++tally().pointers;
+}
+
+void RealApp::pressButton(unsigned button) {
+  const auto started = Clock::now();
+  Display* d = xDisplay();
+  XTestFakeButtonEvent(d, button, True, CurrentTime);
+  XSync(d, False);
+  // Held a moment, as a finger holds it (xdotool holds it as long).
+  std::this_thread::sleep_for(std::chrono::milliseconds(12));
+  XTestFakeButtonEvent(d, button, False, CurrentTime);
+  XSync(d, False);
+  tally().pointerUs += usSince(started);
+  ++tally().pointers;
 }
 
 void RealApp::typeText(const std::string& text) {
@@ -545,9 +678,11 @@ void RealApp::key(const std::string& keysym) {
 
 void RealApp::scroll(int x, int y, int notches) {
   checkInWindow("wheel", x, y);
-  xdotool({"mousemove", "--window", std::to_string(windowId()), std::to_string(x),
-           std::to_string(y), "click", "--repeat", std::to_string(notches < 0 ? -notches : notches),
-           "--delay", "30", notches < 0 ? "4" : "5"});
+  pointerTo(x, y);
+  for (int i = 0; i < std::abs(notches); ++i) {
+    if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    pressButton(notches < 0 ? 4 : 5);
+  }
 }
 
 bool RealApp::scrollIntoView(const std::string& name, WindowView* last) {
@@ -613,7 +748,7 @@ bool RealApp::clickUntil(const std::string& textOrName,
         return true;
       }
     } else {
-      sleepMs(200);
+      pause(30, 200);
     }
   }
   if (last != nullptr) *last = v;
@@ -637,6 +772,24 @@ bool RealApp::fill(const WindowView& seen, const std::string& field, const std::
     if (problem != nullptr) *problem = "no field '" + field + "'\n" + describe(now);
     return false;
   }
+  // Where the field rests: a dialog that slides or grows in moves it from frame to frame, and a
+  // click where it was a moment ago lands on what lies under it (the barrier, which closes the
+  // dialog). The first click waits until two painted frames show it at one place.
+  ShownWidget rest = *w;
+  {
+    const std::string key = rest.name.find("GtkEntry") == std::string::npos ? rest.name : "";
+    for (int look = 0; look < 20; ++look) {
+      waitForPaint(now, 5000);
+      now = view();
+      const ShownWidget* again = key.empty() ? now.field(field) : now.named(key);
+      if (again == nullptr) break;
+      const bool still = again->x == rest.x && again->y == rest.y &&
+                         again->width == rest.width && again->height == rest.height;
+      rest = *again;
+      if (still) break;
+    }
+  }
+  w = &rest;
   int x = w->centreX(), y = w->centreY();
   // The field's own name, where it has one: a click taken while the form was still moving can
   // focus the field that was under the pointer a moment ago (another field at the same place).
@@ -687,8 +840,9 @@ bool RealApp::fill(const WindowView& seen, const std::string& field, const std::
       }
       return false;
     }
-    // What was there goes (a person corrects a field by selecting all and typing again).
-    if (round > 0) key("ctrl+a");
+    // What was there goes (a person corrects a field, or replaces what it holds, by selecting
+    // all and typing again): typed after a text it already holds, the keys could never make it.
+    if (round > 0 || !w->value.empty()) key("ctrl+a");
     typeText(text);
     if (waitFor([&](const WindowView& v) { return holds(v, &held); }, 10000)) return true;
     // Said in the test's output: a key lost or put elsewhere is worth knowing even when the

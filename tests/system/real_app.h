@@ -6,6 +6,8 @@
 
 #include <sys/types.h>
 
+typedef struct _XDisplay Display;
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -101,6 +103,9 @@ class RealApp {
   bool waitFor(const std::function<bool(const WindowView&)>& ok, int timeoutMs,
                WindowView* last = nullptr);
   bool waitForText(const std::string& text, int timeoutMs);
+  // Waits between two looks: `minMs`, then until the window has painted a frame since the last
+  // look (it changed) or `maxMs` have passed.
+  void pause(int minMs = 40, int maxMs = 150);
 
   // Waits until the window has painted twice after `seen` was described: what it names is then
   // on screen and takes input.
@@ -192,13 +197,23 @@ class RealApp {
   int xdotool(const std::vector<std::string>& args, std::string* out = nullptr);
 
   void startDisplay();
+  // The test's own connection to the program's display, for pointer events.
+  Display* xDisplay();
+  void pointerTo(int x, int y);
+  void pressButton(unsigned button);
+  // Reads away the notes of files landing in the test's folder (inotify) seen so far.
+  void drainNotes();
 
   TempDir dir_;
   // The program's own X display (a private Xvfb): no other test's window lies over it.
   pid_t xvfb_ = -1;
   std::string display_;
+  Display* x_ = nullptr;
   std::unique_ptr<SampleBackend> backend_;
   std::string probe_;
+  // Notes of files renamed into the test's folder: the program's answers landing.
+  int notes_ = -1;
+  bool painted_ = false;  // a frame was painted since the last look
   std::string log_;
   std::string asan_;
   long long startedAt_ = 0;

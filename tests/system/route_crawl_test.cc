@@ -14,7 +14,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/core/router/app_routes.h"
@@ -222,6 +221,7 @@ class Crawler {
 
   void visit(const CrawlStop& stop, bool cross) {
     const auto started = Clock::now();
+    const long long uiBefore = app_->cpuMicros(true);
     app_->request("push " + stop.location);
     WindowView v;
     if (!settle(stop.path, pathOf(stop.location), width_, "opening", &v)) return;
@@ -261,6 +261,7 @@ class Crawler {
                     kSettleMs);
     }
     if (!alive(stop.path, "going back")) return;
+    uiMs_ += (app_->cpuMicros(true) - uiBefore) / 1000;
     checkLog(stop.path);
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
@@ -280,6 +281,15 @@ class Crawler {
       // After a crash the crawl goes on in a new program, to find what else fails.
       if (!app_->running() && !start()) return;
     }
+    // Where the program's time went: its UI thread's CPU time over the routes, and what of it
+    // the page builds, the frames and the descriptions took.
+    const WindowView end = app_->view();
+    std::printf(
+        "crawl %s: the UI thread busy %lld ms over the routes (region builds %lld, frame update "
+        "%lld, layout %lld, paint %lld, %lld descriptions %lld ms)\n",
+        pass_.name, uiMs_, end.count("ui-us:rebuilds") / 1000, end.count("ui-us:update") / 1000,
+        end.count("ui-us:layout") / 1000, end.count("ui-us:paint") / 1000,
+        end.count("ui-us:probe:n"), end.count("ui-us:probe") / 1000);
   }
 
   const std::vector<std::string>& faults() const { return faults_; }
@@ -359,7 +369,8 @@ class Crawler {
                       kSettleMs);
         return false;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(80));
+      // Until the page has painted again (it changed) or a moment has passed.
+      app_->pause();
     }
     if (last != nullptr) *last = v;
     return true;
@@ -368,6 +379,7 @@ class Crawler {
   CrawlPass pass_;
   std::unique_ptr<RealApp> app_;
   std::size_t logRead_ = 0;
+  long long uiMs_ = 0;
   int starts_ = 0;
   int width_ = kDesktopWidth;
   int height_ = 800;

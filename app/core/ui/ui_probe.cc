@@ -6,8 +6,10 @@
 #include <gtk/gtk.h>
 #include <malloc.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -52,47 +54,84 @@ std::string oneLine(const char* text) {
   return out;
 }
 
-std::string textOf(GtkWidget* w) {
-  if (const char* shown = shownText(w)) return oneLine(shown);
-  if (GTK_IS_ENTRY(w)) return oneLine(gtk_entry_get_placeholder_text(GTK_ENTRY(w)));
-  return {};
+// `text` on one line (its line breaks and tabs as spaces), appended to `out`.
+void appendOneLine(std::string& out, const char* text) {
+  if (text == nullptr) return;
+  const std::size_t from = out.size();
+  out += text;
+  for (std::size_t i = from; i < out.size(); ++i) {
+    if (out[i] == '\n' || out[i] == '\t' || out[i] == '\r') out[i] = ' ';
+  }
+}
+
+void appendNumber(std::string& out, long long n) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, end);
+}
+
+const char* textOf(GtkWidget* w) {
+  if (const char* shown = shownText(w)) return shown;
+  if (GTK_IS_ENTRY(w)) return gtk_entry_get_placeholder_text(GTK_ENTRY(w));
+  return nullptr;
 }
 
 // What a text field holds: its text when shown, one '*' a character when hidden.
-std::string valueOf(GtkWidget* w) {
-  if (!GTK_IS_ENTRY(w)) return {};
+void appendValue(std::string& out, GtkWidget* w) {
+  if (!GTK_IS_ENTRY(w)) return;
   GtkEntry* entry = GTK_ENTRY(w);
-  if (!gtk_entry_get_visibility(entry))
-    return std::string(static_cast<std::size_t>(gtk_entry_get_text_length(entry)), '*');
-  return oneLine(gtk_entry_get_text(entry));
+  if (!gtk_entry_get_visibility(entry)) {
+    out.append(static_cast<std::size_t>(gtk_entry_get_text_length(entry)), '*');
+    return;
+  }
+  appendOneLine(out, gtk_entry_get_text(entry));
 }
 
-constexpr const char* kProbeStateKey = "veltaro-probe-state";
+GQuark probeStateQuark() {
+  static const GQuark quark = g_quark_from_static_string("veltaro-probe-state");
+  return quark;
+}
 
 // The user's place the widget shows: a scroller's vertical offset ("scroll:120") and what the
 // widget was marked with (setProbeState).
-std::string stateOf(GtkWidget* w) {
-  std::string out;
+void appendState(std::string& out, GtkWidget* w) {
+  bool any = false;
   if (GTK_IS_SCROLLED_WINDOW(w)) {
     GtkAdjustment* adj = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(w));
-    out = "scroll:" + std::to_string(static_cast<long>(std::lround(gtk_adjustment_get_value(adj))));
+    out += "scroll:";
+    appendNumber(out, std::lround(gtk_adjustment_get_value(adj)));
+    any = true;
   }
-  if (const auto* mark = static_cast<const char*>(g_object_get_data(G_OBJECT(w), kProbeStateKey))) {
-    if (!out.empty()) out += ' ';
+  if (const auto* mark = static_cast<const char*>(g_object_get_qdata(G_OBJECT(w), probeStateQuark()))) {
+    if (any) out += ' ';
     out += mark;
   }
-  return out;
 }
 
-void describe(GtkWidget* w, GtkWidget* top, int depth, std::ostringstream& out) {
+// One line a mapped widget, depth first. A full page has thousands of widgets and a test asks
+// several times a second: the lines are appended to one text.
+void describe(GtkWidget* w, GtkWidget* top, int depth, std::string& out) {
   if (!gtk_widget_get_mapped(w)) return;
   int x = 0, y = 0;
   gtk_widget_translate_coordinates(w, top, 0, 0, &x, &y);
-  out << depth << '\t' << G_OBJECT_TYPE_NAME(w) << '\t' << oneLine(gtk_widget_get_name(w)) << '\t'
-      << x << '\t' << y << '\t' << gtk_widget_get_allocated_width(w) << '\t'
-      << gtk_widget_get_allocated_height(w) << '\t' << textOf(w) << '\t'
-      << (gtk_widget_is_focus(w) ? "focus" : "") << '\t' << valueOf(w) << '\t' << stateOf(w)
-      << '\n';
+  appendNumber(out, depth);
+  out += '\t';
+  out += G_OBJECT_TYPE_NAME(w);
+  out += '\t';
+  appendOneLine(out, gtk_widget_get_name(w));
+  for (const int n : {x, y, gtk_widget_get_allocated_width(w), gtk_widget_get_allocated_height(w)}) {
+    out += '\t';
+    appendNumber(out, n);
+  }
+  out += '\t';
+  appendOneLine(out, textOf(w));
+  out += '\t';
+  if (gtk_widget_is_focus(w)) out += "focus";
+  out += '\t';
+  appendValue(out, w);
+  out += '\t';
+  appendState(out, w);
+  out += '\n';
   if (!GTK_IS_CONTAINER(w)) return;
   // Internal children too (a button's label, an overlay's layers).
   GList* children = nullptr;
@@ -145,10 +184,22 @@ void takeRequests(const Probe& probe) {
   }
 }
 
+void notePaint(const Probe& probe) {
+  const std::string note = probe.file + ".painted";
+  const int fd = g_open((note + ".part").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0) return;
+  close(fd);
+  g_rename((note + ".part").c_str(), note.c_str());
+}
+
 gboolean onSignal(gpointer data) {
   auto* probe = static_cast<Probe*>(data);
   takeRequests(*probe);
-  const std::string text = describeWindow(probe->widget);
+  // What describing costs the UI thread (each description shows the cost of those before it).
+  const long long began = threadCpuMicros();
+  std::string text = describeWindow(probe->widget);
+  addProbeCount("ui-us:probe", threadCpuMicros() - began);
+  countProbeEvent("ui-us:probe:n");
   // Whole or not at all: written beside, then renamed over the old one.
   const std::string part = probe->file + ".part";
   const int fd = g_open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -330,7 +381,7 @@ std::string regionProbeName(GtkWidget* region, GtkWidget* built) {
 
 void setProbeState(GtkWidget* widget, const char* state) {
   if (!probeCountsEnabled() || widget == nullptr) return;
-  g_object_set_data(G_OBJECT(widget), kProbeStateKey, const_cast<char*>(state));
+  g_object_set_qdata(G_OBJECT(widget), probeStateQuark(), const_cast<char*>(state));
 }
 
 std::string describeWindow(GtkWidget* widget) {
@@ -364,8 +415,10 @@ std::string describeWindow(GtkWidget* widget) {
   out << "window\t" << gtk_widget_get_allocated_width(top) << '\t'
       << gtk_widget_get_allocated_height(top) << '\t'
       << (gtk_widget_get_mapped(top) ? "mapped" : "unmapped") << '\n';
-  describe(top, top, 0, out);
-  return out.str();
+  std::string widgets;
+  widgets.reserve(256 * 1024);
+  describe(top, top, 0, widgets);
+  return out.str() + widgets;
 }
 
 void setUiProbeRouting(std::function<void(const std::string& request)> onRequest,
@@ -393,11 +446,15 @@ void installUiProbe(GtkWidget* anyWidgetOfTheWindow) {
       },
       nullptr);
 #endif
-  // Painted frames, so a test can wait until what the description names is on screen.
+  // Painted frames, so a test can wait until what the description names is on screen; and a
+  // note of each (a file renamed into place beside the probe), so a test waiting for the window
+  // to change looks again when it has, not after a fixed pause.
   if (GdkFrameClock* clock = gtk_widget_get_frame_clock(anyWidgetOfTheWindow)) {
-    g_signal_connect(clock, "after-paint",
-                     G_CALLBACK(+[](GdkFrameClock*, gpointer) { countProbeEvent("frames"); }),
-                     nullptr);
+    g_signal_connect(clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer data) {
+                       countProbeEvent("frames");
+                       notePaint(*static_cast<Probe*>(data));
+                     }),
+                     probe);
     countFrameGaps(clock);
     timePhase(clock, "update", "ui-us:update");
     timePhase(clock, "layout", "ui-us:layout");

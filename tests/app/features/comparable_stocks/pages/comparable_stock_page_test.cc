@@ -12,7 +12,9 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/cross_fade.h"
+#include "app/core/ui/figure_label.h"
 #include "app/core/ui/page_host.h"
+#include "app/desk_kit/widgets/desk_hover.h"
 #include "app/features/comparable_stocks/models/comparable_views.h"
 #include "app/features/comparable_stocks/notifiers/comparable_notifiers.h"
 #include "app/features/desk_stock/kit/desk_tech_reads.h"
@@ -58,6 +60,19 @@ bool easing(test::UiTester& t, const std::string& name) {
              auto* fade = dynamic_cast<ui::CrossFade*>(w);
              return fade != nullptr && fade->animating() && w->is_ancestor(*segment);
            }).empty();
+}
+
+// The tile of the movers' side pane that shows `label`.
+Gtk::Button* patternTile(test::UiTester& t, const std::string& label) {
+  for (Gtk::Widget* w : t.findAll([&](Gtk::Widget* w) {
+         const char* shown = ui::shownText(w->gobj());
+         return shown != nullptr && label == shown && w->get_mapped();
+       })) {
+    for (Gtk::Widget* up = w->get_parent(); up != nullptr; up = up->get_parent()) {
+      if (auto* tile = dynamic_cast<DeskHover*>(up)) return tile->is_sensitive() ? tile : nullptr;
+    }
+  }
+  return nullptr;
 }
 
 class ComparableStockPageTest : public ::testing::Test {
@@ -218,7 +233,14 @@ TEST_F(ComparableStockPageTest, DesktopPeersAndTheToolSwitch) {
       t.pumpUntil([&] { return t.hasText("Top " + std::to_string(day.count) + " gainers"); }));
   ASSERT_FALSE(day.gainers.patterns.empty());
   const MoverPattern pattern = day.gainers.patterns.front();
-  ASSERT_TRUE(t.tap(deskSentence(pattern.label())));
+  // The pattern's tile in the side pane: the inspector of the first mover, once it follows the
+  // selection, can show the same words (the mover's one pattern), and they take no tap.
+  Gtk::Button* tile = nullptr;
+  ASSERT_TRUE(t.pumpUntil([&] {
+    tile = patternTile(t, deskSentence(pattern.label()));
+    return tile != nullptr;
+  }));
+  tile->clicked();
   const auto rows = moverRows(&day.gainers, pattern);
   ASSERT_TRUE(t.pumpUntil(
       [&] { return t.hasText(moverCountLabel(day, true, true, rows ? rows->size() : 0)); }));

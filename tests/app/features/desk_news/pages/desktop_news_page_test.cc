@@ -29,6 +29,12 @@ std::string readerTitle(test::UiTester& t) {
   return label != nullptr ? std::string(label->get_text()) : std::string();
 }
 
+// The row named `name` is shown and would take a tap.
+bool rowTakesTaps(test::UiTester& t, const std::string& name) {
+  Gtk::Widget* row = t.find(name);
+  return row != nullptr && row->get_mapped() && row->is_sensitive() && !t.covered(row);
+}
+
 TEST(DesktopNewsPageTest, ListReaderKeysOutletAndSymbolFeeds) {
   test::SampleBackend backend({"--market", "closed"});
   auto client = std::make_shared<VeltaroApiClient>(
@@ -163,6 +169,9 @@ TEST(DesktopNewsPageTest, PricePushesLeaveTheListTheReaderAndTheFeedsInPlace) {
   ASSERT_TRUE(t.pumpUntil([&] { return listOf(t, all).hasData() && stocks != nullptr; }, 20000));
   const auto first = *listOf(t, all).value();
   ASSERT_GE(first.size(), 3u);
+  // The list's rows take taps once the list built for the data is shown (while it comes in, the
+  // row found may still be the placeholder's or a fading one).
+  ASSERT_TRUE(t.pumpUntil([&] { return rowTakesTaps(t, "news-row:" + first[2].id); }, 20000));
   ASSERT_TRUE(t.tap("news-row:" + first[2].id));
   ASSERT_TRUE(t.pumpUntil([&] { return readerTitle(t) == first[2].title; }, 20000));
   t.settle();
