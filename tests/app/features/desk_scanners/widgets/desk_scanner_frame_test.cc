@@ -462,19 +462,13 @@ TEST_F(DeskScannerFrameTest, ASectionBuiltAgainForAnotherMakeLeavesTheFilterPane
     t.settle();
     EXPECT_EQ(pane->get_vadjustment()->get_value(), offset);
   }
-  // With the focus on the switch, clicked: the switch takes the focus back, the pane stays.
-  Gtk::Widget* toggle = nullptr;
-  for (Gtk::Widget* w = t.findShown("Custom range"); w != nullptr && toggle == nullptr;
-       w = w->get_parent()) {
-    if (w->get_can_focus()) toggle = w;
-  }
-  if (toggle != nullptr) {
-    toggle->grab_focus();
+  // The switch clicked, as a person does: the blocks it adds and takes away leave the pane.
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "clicked on" : "clicked off");
+    ASSERT_TRUE(t.tap("scan-switch-Custom range"));
+    ASSERT_TRUE(t.pumpUntil([&] { return page->custom.value() == on; }));
     t.settle();
-    const double focused = pane->get_vadjustment()->get_value();
-    page->custom.set(true);
-    t.settle();
-    EXPECT_EQ(pane->get_vadjustment()->get_value(), focused);
+    EXPECT_EQ(pane->get_vadjustment()->get_value(), offset);
   }
 }
 
