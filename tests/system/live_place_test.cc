@@ -274,6 +274,23 @@ class PlaceRun {
   const std::string& clicked() const { return clicked_; }
 };
 
+// Makes the place on `page` and expects it the same after five pushes; false when the place could
+// not be made.
+bool placeHoldsThroughPushes(PlaceRun& run, const LivePage& page) {
+  Place made;
+  const std::string problem = run.makePlace(page, &made);
+  if (!problem.empty()) {
+    ADD_FAILURE() << page.label << ": " << problem << "\n" << RealApp::describe(run.view());
+    return false;
+  }
+  EXPECT_GT(made.scroll, 0) << describePlace(made);
+  EXPECT_EQ(made.sort.empty(), page.sortTarget.empty()) << describePlace(made);
+  const Place later = run.after(page, 5);
+  EXPECT_EQ(later, made) << page.label << ": the place before the pushes and after them"
+                         << (page.selectsRows ? " (the row clicked: " + run.clicked() + ")" : "");
+  return true;
+}
+
 TEST(LivePlace, TablesKeepScrollSortAndChoiceThroughPushes) {
   RealApp app({.backendArgs = {"--market", "open", "--push-ms", "300"}});
   const std::string failure =
@@ -318,17 +335,7 @@ TEST(LivePlace, TablesKeepScrollSortAndChoiceThroughPushes) {
   PlaceRun run(app);
   for (const LivePage& page : pages) {
     SCOPED_TRACE(page.label);
-    Place made;
-    const std::string problem = run.makePlace(page, &made);
-    if (!problem.empty()) {
-      ADD_FAILURE() << page.label << ": " << problem << "\n" << RealApp::describe(run.view());
-      continue;
-    }
-    EXPECT_GT(made.scroll, 0) << describePlace(made);
-    EXPECT_EQ(made.sort.empty(), page.sortTarget.empty()) << describePlace(made);
-    const Place later = run.after(page, 5);
-    EXPECT_EQ(later, made) << page.label << ": the place before the pushes and after them"
-                           << (page.selectsRows ? " (the row clicked: " + run.clicked() + ")" : "");
+    if (!placeHoldsThroughPushes(run, page)) continue;
     if (page.quickLook) {
       // Built again on every push while it is open, and laid out each time.
       WindowView v;
@@ -386,16 +393,7 @@ TEST(LivePlace, PhoneTablesKeepScrollAndSortThroughPushes) {
   PlaceRun run(app);
   for (const LivePage& page : pages) {
     SCOPED_TRACE(page.label);
-    Place made;
-    const std::string problem = run.makePlace(page, &made);
-    if (!problem.empty()) {
-      ADD_FAILURE() << page.label << ": " << problem << "\n" << RealApp::describe(run.view());
-      continue;
-    }
-    EXPECT_GT(made.scroll, 0) << describePlace(made);
-    EXPECT_FALSE(made.sort.empty()) << describePlace(made);
-    const Place later = run.after(page, 5);
-    EXPECT_EQ(later, made) << page.label << ": the place before the pushes and after them";
+    placeHoldsThroughPushes(run, page);
   }
   EXPECT_TRUE(app.running());
   EXPECT_EQ(app.problems(), "");
