@@ -1,7 +1,8 @@
-// The user's place on the live tables of the real program at the desktop width, with the market
-// open and prices pushed every 300 ms: on each page the table is sorted, scrolled down and a row
-// chosen, and after five pushes the window still shows the same scroll offset, sort and choice.
-// One program start; each step with real pointer events.
+// The user's place on the live tables of the real program at the desktop width and at a phone
+// width, with the market open and prices pushed every 300 ms: on each page the table is sorted,
+// scrolled down and (at the desktop width) a row chosen, and after five pushes the window still
+// shows the same scroll offset, sort and choice. One program start a width; each step with real
+// pointer events.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -273,6 +274,23 @@ class PlaceRun {
   const std::string& clicked() const { return clicked_; }
 };
 
+// Makes the place on `page` and expects it the same after five pushes; false when the place could
+// not be made.
+bool placeHoldsThroughPushes(PlaceRun& run, const LivePage& page) {
+  Place made;
+  const std::string problem = run.makePlace(page, &made);
+  if (!problem.empty()) {
+    ADD_FAILURE() << page.label << ": " << problem << "\n" << RealApp::describe(run.view());
+    return false;
+  }
+  EXPECT_GT(made.scroll, 0) << describePlace(made);
+  EXPECT_EQ(made.sort.empty(), page.sortTarget.empty()) << describePlace(made);
+  const Place later = run.after(page, 5);
+  EXPECT_EQ(later, made) << page.label << ": the place before the pushes and after them"
+                         << (page.selectsRows ? " (the row clicked: " + run.clicked() + ")" : "");
+  return true;
+}
+
 TEST(LivePlace, TablesKeepScrollSortAndChoiceThroughPushes) {
   RealApp app({.backendArgs = {"--market", "open", "--push-ms", "300"}});
   const std::string failure =
@@ -317,17 +335,7 @@ TEST(LivePlace, TablesKeepScrollSortAndChoiceThroughPushes) {
   PlaceRun run(app);
   for (const LivePage& page : pages) {
     SCOPED_TRACE(page.label);
-    Place made;
-    const std::string problem = run.makePlace(page, &made);
-    if (!problem.empty()) {
-      ADD_FAILURE() << page.label << ": " << problem << "\n" << RealApp::describe(run.view());
-      continue;
-    }
-    EXPECT_GT(made.scroll, 0) << describePlace(made);
-    EXPECT_EQ(made.sort.empty(), page.sortTarget.empty()) << describePlace(made);
-    const Place later = run.after(page, 5);
-    EXPECT_EQ(later, made) << page.label << ": the place before the pushes and after them"
-                           << (page.selectsRows ? " (the row clicked: " + run.clicked() + ")" : "");
+    if (!placeHoldsThroughPushes(run, page)) continue;
     if (page.quickLook) {
       // Built again on every push while it is open, and laid out each time.
       WindowView v;
@@ -347,6 +355,45 @@ TEST(LivePlace, TablesKeepScrollSortAndChoiceThroughPushes) {
         }
       }
     }
+  }
+  EXPECT_TRUE(app.running());
+  EXPECT_EQ(app.problems(), "");
+}
+
+// The same at a phone width (900 px): the phone tables and the bulk deals' cards are sorted and
+// scrolled, and after five pushes the window shows the same offset and sort (and no row chosen
+// where none was).
+TEST(LivePlace, PhoneTablesKeepScrollAndSortThroughPushes) {
+  RealApp app({.backendArgs = {"--market", "open", "--push-ms", "300"}});
+  const std::string failure =
+      app.signUp("Sita Rai", "sita@example.com", "secret-12", kStartMs, kStepMs);
+  ASSERT_TRUE(failure.empty()) << failure;
+  app.resize(900, 800);
+
+  const std::vector<LivePage> pages = {
+      {.label = "live market (phone)",
+       .location = "/live-nepse",
+       .ready = [](const WindowView& v) { return v.named("header:LTP") != nullptr; },
+       .sortTarget = "header:LTP"},
+      {.label = "52-week high and low scanner (phone)",
+       .location = "/52w-high-low",
+       .ready = [](const WindowView& v) { return v.named("header:LTP") != nullptr; },
+       .sortTarget = "header:LTP"},
+      {.label = "top traders table",
+       .location = "/top-traders",
+       .ready = [](const WindowView& v) { return v.named("header:LTP") != nullptr; },
+       .sortTarget = "header:LTP"},
+      {.label = "bulk deals (phone)",
+       .location = "/bulk-transactions",
+       .ready = [](const WindowView& v) { return v.named("bulk-sort") != nullptr; },
+       .sortTarget = "bulk-sort",
+       .sortText = "bulk-sort"},
+  };
+
+  PlaceRun run(app);
+  for (const LivePage& page : pages) {
+    SCOPED_TRACE(page.label);
+    placeHoldsThroughPushes(run, page);
   }
   EXPECT_TRUE(app.running());
   EXPECT_EQ(app.problems(), "");

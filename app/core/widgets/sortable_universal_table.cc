@@ -18,6 +18,7 @@
 #include "app/core/ui/patch.h"
 #include "app/core/ui/scroll_place.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/ui_probe.h"
 
 namespace veltaro {
 namespace {
@@ -331,6 +332,11 @@ void SortableUniversalTable::rebuildHeader() {
                InteractiveStyle{.hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.04),
                                 .pressedOverlay = AppColors::textPrimary().withOpacityFactor(0.08)},
            .name = "header:" + o_.headers[c]});
+      if (active) {
+        ui::setProbeState(content->gobj(), state_.order == TableSortOrder::ascending
+                                               ? "sort:ascending"
+                                               : "sort:descending");
+      }
     }
     heads.push_back(content);
     auto f = o_.columnFlex.find(ci);

@@ -146,7 +146,7 @@ std::string DeskFormat::compact(std::optional<double> v, int decimals) {
   }
   if (a >= 1e5) return sign + fixed(a / 1e5, decimals) + " L";
   if (a >= 1e3) return sign + fixed(a / 1e3, 1) + " K";
-  return sign + fixed(a, a == std::floor(a) ? 0 : 2);
+  return withSign(*v, fixed(a, a == std::floor(a) ? 0 : 2));
 }
 
 std::string DeskFormat::rupees(std::optional<double> v, int decimals) {
@@ -162,7 +162,8 @@ std::string DeskFormat::percent(std::optional<double> v, int decimals, bool sign
 std::string DeskFormat::signedValue(std::optional<double> v, int decimals) {
   if (!usable(v)) return "-";
   const std::string body = fixed(std::fabs(*v), std::max(decimals, 0));
-  return (*v > 0 ? "+" : *v < 0 ? "-" : "") + body;
+  // A value below zero that rounds to zero is written without its "-" (no "-0.00").
+  return (*v > 0 ? "+" : "") + withSign(*v, body);
 }
 
 bool DeskFormat::thisYear(DeskTime t) {

@@ -26,7 +26,8 @@ class DeskFormat {
   static std::string compact(std::optional<double> value, int decimals = 2);
   // "Rs " and the compact amount; none gives "-" without "Rs ".
   static std::string rupees(std::optional<double> value, int decimals = 2);
-  // "+1.23%", "-0.50%", "0.00%"; unsigned writes the magnitude only.
+  // "+1.23%", "-0.50%", "0.00%"; unsigned writes the magnitude only. A value below zero that
+  // rounds to zero has no "-" ("0.00%"); one above zero keeps its "+" ("+0.00%").
   static std::string percent(std::optional<double> value, int decimals = 2, bool sign = true);
   // As `percent` with a sign, without the "%": "+2.00", "0.00".
   static std::string signedValue(std::optional<double> value, int decimals = 2);

@@ -56,8 +56,9 @@ struct ChipTexts {
   std::vector<int> looks;
 };
 
-// A card's chips that follow today's price: a new price sets the texts of the chips shown, and
-// only chips that come, go or change their look are built again.
+// A card's chips that follow today's price: a new price sets the texts of the chips shown; chips
+// that come, go or change their look are built afresh and carried over to the part shown when it
+// has the same make (`ui::patch`), and the part is built again only when it has another.
 template <typename View, typename Build, typename Texts>
 Gtk::Widget* liveChips(const ui::BuildContext& ctx, std::function<View(ui::BuildContext&)> select,
                        Build build, Texts textsOf) {
@@ -68,9 +69,17 @@ Gtk::Widget* liveChips(const ui::BuildContext& ctx, std::function<View(ui::Build
         *looks = textsOf(v).looks;
         return build(v);
       },
-      [textsOf, looks](Gtk::Widget& shown, const View& v) {
+      [build, textsOf, looks](Gtk::Widget& shown, const View& v) {
         const ChipTexts now = textsOf(v);
-        if (now.looks != *looks) return false;
+        if (now.looks != *looks) {
+          Gtk::Widget* fresh = build(v);
+          if (!ui::patchAndFree(shown, fresh)) {
+            ui::discardNow(fresh);
+            return false;
+          }
+          *looks = now.looks;
+          return true;
+        }
         std::vector<Gtk::Label*> labels;
         chipLabelsIn(shown, labels);
         if (labels.size() != now.texts.size()) return false;
@@ -172,10 +181,11 @@ Gtk::Widget* BulkTransactionsPage::buildPhone(ui::BuildContext& ctx) {
               },
               [](const std::vector<BulkHint>& v) { return bulkDealHintsPart(v); },
               [](const std::vector<BulkHint>& v) {
+                // In the part's places: the price hint's first, there or not.
                 ChipTexts t;
-                for (const BulkHint& h : v) {
+                for (const BulkHint& h : bulkDealHintSlots(v)) {
                   t.texts.push_back(h.text);
-                  t.looks.push_back(static_cast<int>(h.tone));
+                  t.looks.push_back(h.text.empty() ? -1 : static_cast<int>(h.tone));
                 }
                 return t;
               });

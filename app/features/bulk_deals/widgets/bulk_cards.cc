@@ -1,5 +1,7 @@
 #include "app/features/bulk_deals/widgets/bulk_cards.h"
 
+#include <gtkmm/container.h>
+
 #include <cmath>
 
 #include "app/core/theme/app_colors.h"
@@ -174,9 +176,41 @@ Gtk::Widget* bulkDealCard(const BulkTransactionModel& deal, Gtk::Widget* hints,
   return card(ui::column(parts), std::move(onTap), "bulk-deal-" + deal.symbol);
 }
 
+std::vector<BulkHint> bulkDealHintSlots(const std::vector<BulkHint>& hints) {
+  std::optional<BulkHint> price;
+  std::vector<BulkHint> slots(1);
+  for (const BulkHint& h : hints) {
+    if (h.tone == BulkHintTone::good || h.tone == BulkHintTone::bad) {
+      price = h;
+    } else {
+      slots.push_back(h);
+    }
+  }
+  if (price) slots.front() = *price;
+  return slots;
+}
+
 Gtk::Widget* bulkDealHintsPart(const std::vector<BulkHint>& hints) {
-  if (hints.empty()) return ui::column({});
-  return ui::column({ui::gap(10), bulkHintChips(hints)});
+  const std::vector<BulkHint> slots = bulkDealHintSlots(hints);
+  const bool priced = !slots.front().text.empty();
+  // Without a price hint its chip is there unseen (in the look of a rate above today's), so the
+  // part keeps its make as the hint comes and goes.
+  std::vector<BulkHint> chips = slots;
+  if (!priced) chips.front() = BulkHint{" ", BulkHintTone::good};
+  Gtk::Widget* wrap = bulkHintChips(chips);
+  auto* box = dynamic_cast<Gtk::Container*>(wrap);
+  if (!priced && box != nullptr && !box->get_children().empty()) {
+    Gtk::Widget* first = box->get_children().front();
+    first->set_no_show_all(true);
+    first->hide();
+  }
+  const bool any = priced || slots.size() > 1;
+  Gtk::Widget* gap = ui::gap(10);
+  for (Gtk::Widget* w : {gap, wrap}) {
+    w->set_no_show_all(true);
+    w->set_visible(any);
+  }
+  return ui::column({gap, wrap});
 }
 
 Gtk::Widget* bulkStockCard(const BulkStockRollup& rollup, int rank, double dayTotal,

@@ -23,8 +23,13 @@ Gtk::Widget* bulkSummaryCard(const BulkDay& day,
 // that follows today's price by itself, so a new price changes the chips, not the card.
 Gtk::Widget* bulkDealCard(const BulkTransactionModel& deal, Gtk::Widget* hints,
                           std::function<void()> onTap);
-// A deal's hint chips under a gap; an empty part without hints.
+// A deal's hint chips under a gap, nothing seen without hints. The hint against today's price
+// has its place first whether it is there or not, so a price that brings or takes it leaves the
+// part's make as it was (a patch shows the change in the part shown).
 Gtk::Widget* bulkDealHintsPart(const std::vector<BulkHint>& hints);
+// The hints in the places the part gives them: the one against today's price first (an empty
+// text when there is none), then the others in their order.
+std::vector<BulkHint> bulkDealHintSlots(const std::vector<BulkHint>& hints);
 // `chips` likewise is the card's chip row (`bulkStockChips`), the one part that follows the price.
 Gtk::Widget* bulkStockCard(const BulkStockRollup& rollup, int rank, double dayTotal,
                            Gtk::Widget* chips, std::function<void()> onTap);

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/utils/text.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -55,13 +58,37 @@ void reveal(PickerState& st) {
   if (next != adj->get_value()) adj->set_value(next);
 }
 
-Gtk::Widget* pickerRow(const DeskPalette& p, const StockModel& s, bool highlighted,
+// One listed stock as a row shows it.
+struct PickerRowView {
+  std::string symbol;
+  std::string name;
+  double ltp = 0;
+  double changePercent = 0;
+  bool operator==(const PickerRowView&) const = default;
+};
+
+struct PickerView {
+  std::vector<PickerRowView> rows;
+  int highlight = 0;
+  std::string empty;  // the message when no row is listed
+  bool operator==(const PickerView&) const = default;
+};
+
+// What fixes the rows' widgets and taps: the stocks listed, which of them show a price, the
+// highlighted row (a tap's surface) and the message's icon.
+std::tuple<std::vector<std::pair<std::string, bool>>, int, bool> pickerShape(const PickerView& v) {
+  std::vector<std::pair<std::string, bool>> rows;
+  rows.reserve(v.rows.size());
+  for (const auto& r : v.rows) rows.emplace_back(r.symbol, r.ltp > 0);
+  return {std::move(rows), v.highlight, v.rows.empty()};
+}
+
+Gtk::Widget* pickerRow(const DeskPalette& p, const PickerRowView& s, bool highlighted,
                        std::function<void()> onTap) {
   ui::Children parts{
       DeskSymbolBadge{.symbol = s.symbol, .size = 28}.build(), ui::gap(10),
-      ui::expanded(
-          ui::column({ui::text(s.symbol, DeskText::title(p), {.maxLines = 1}),
-                      ui::text(deskStockDisplayName(s), DeskText::caption(p), {.maxLines = 1})}))};
+      ui::expanded(ui::column({ui::text(s.symbol, DeskText::title(p), {.maxLines = 1}),
+                               ui::text(s.name, DeskText::caption(p), {.maxLines = 1})}))};
   if (s.ltp > 0) {
     parts.push_back(ui::text(DeskFormat::price(s.ltp), DeskText::number(p)));
     parts.push_back(
@@ -98,31 +125,50 @@ void showDeskStockPicker(ui::BuildContext& ctx, const std::string& title,
         const DeskPalette& p = DeskPalette::of();
         ui::BuildContext root(c, nullptr, nullptr, nullptr);
         auto pick = [modal](const StockModel& s) { modal.close(std::optional<StockModel>(s)); };
-        Gtk::Widget* list = ui::consumer(root, [st, pick, p](ui::BuildContext& b) -> Gtk::Widget* {
-          const auto& state = b.watch(stockProvider);
-          const std::string& q = b.watch(st->query);
-          std::vector<StockModel> stocks;
-          if (const auto* data = state.data(); data != nullptr && *data) stocks = **data;
-          st->found = deskStockPickerFilter(stocks, q);
-          const int count = static_cast<int>(st->found.size());
-          if (st->highlight.value() >= count) st->highlight.set(std::max(0, count - 1));
-          const int hi = b.watch(st->highlight);
-          if (st->found.empty()) {
-            return ui::padding(
-                DeskEmpty{.icon = "search-x",
-                          .title = stocks.empty() ? "Loading prices"
-                                                  : "No stock matches \"" + trimmed(q) + "\"",
-                          .compact = true}
-                    .build(),
-                Insets::all(16));
-          }
-          ui::Children rows;
-          for (int i = 0; i < count; ++i) {
-            const StockModel s = st->found[i];
-            rows.push_back(pickerRow(p, s, i == hi, [pick, s] { pick(s); }));
-          }
-          return ui::padding(ui::column(rows), Insets::symmetric(6, 6));
-        });
+        // Rows follow a price push in place: a row under the pointer stays, so a click that
+        // straddles a push still picks. They are built again only when other stocks are listed
+        // or the highlight moves.
+        Gtk::Widget* list = ui::patchRegion(
+            root,
+            [st](ui::BuildContext& b) {
+              const auto& state = b.watch(stockProvider);
+              const std::string& q = b.watch(st->query);
+              std::vector<StockModel> stocks;
+              if (const auto* data = state.data(); data != nullptr && *data) stocks = **data;
+              st->found = deskStockPickerFilter(stocks, q);
+              const int count = static_cast<int>(st->found.size());
+              if (st->highlight.value() >= count) st->highlight.set(std::max(0, count - 1));
+              PickerView v;
+              v.highlight = b.watch(st->highlight);
+              if (st->found.empty()) {
+                v.empty = stocks.empty() ? "Loading prices" : "No stock matches \"" + trimmed(q) + "\"";
+              }
+              v.rows.reserve(st->found.size());
+              for (const StockModel& s : st->found) {
+                v.rows.push_back({s.symbol, deskStockDisplayName(s), s.ltp, s.changePercent});
+              }
+              return v;
+            },
+            [](const PickerView& v) { return pickerShape(v); },
+            [st, pick, p](const PickerView& v) -> Gtk::Widget* {
+              if (v.rows.empty()) {
+                return ui::padding(
+                    DeskEmpty{.icon = "search-x", .title = v.empty, .compact = true}.build(),
+                    Insets::all(16));
+              }
+              ui::Children rows;
+              for (std::size_t i = 0; i < v.rows.size(); ++i) {
+                const std::string symbol = v.rows[i].symbol;
+                rows.push_back(pickerRow(p, v.rows[i], static_cast<int>(i) == v.highlight,
+                                         [st, pick, symbol] {
+                                           // The stock as listed now, with its latest price.
+                                           for (const StockModel& s : st->found) {
+                                             if (s.symbol == symbol) return pick(s);
+                                           }
+                                         }));
+              }
+              return ui::padding(ui::column(rows), Insets::symmetric(6, 6));
+            });
         Gtk::Widget* field =
             DeskSearchField{.hint = "Symbol or company",
                             .onChanged =

@@ -3,9 +3,11 @@
 #include <gtkmm/box.h>
 #include <gtkmm/container.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "app/core/ui/discard.h"
 #include "app/core/ui/patch.h"
@@ -84,6 +86,90 @@ std::optional<std::vector<int>> deskPatchBlocks(Gtk::Widget& shown, Gtk::Widget&
     replaced.push_back(static_cast<int>(i));
   }
   return replaced;
+}
+
+Gtk::Widget* deskScrollerAbove(Gtk::Widget& w) {
+  for (Gtk::Widget* up = w.get_parent(); up != nullptr; up = up->get_parent()) {
+    if (dynamic_cast<Gtk::ScrolledWindow*>(up) != nullptr) return up;
+  }
+  return nullptr;
+}
+
+double deskScrollOffset(Gtk::Widget& scroller) {
+  auto* s = dynamic_cast<Gtk::ScrolledWindow*>(&scroller);
+  return s != nullptr ? s->get_vadjustment()->get_value() : 0;
+}
+
+namespace {
+
+constexpr const char* kScrollHoldKey = "vx-desk-scroll-hold";
+
+// A held offset, owned by the scroller's tick callback: put back whenever the content or the
+// offset moves, until a few frames went by (or the scroller goes, or a newer hold takes over).
+struct ScrollHold {
+  GtkAdjustment* adjustment = nullptr;
+  GtkWidget* scroller = nullptr;
+  double offset = 0;
+  gulong changed = 0;
+  gulong moved = 0;
+  guint tick = 0;
+  int frames = 0;
+  bool putting = false;
+
+  void put() {
+    if (putting) return;
+    const double upper = gtk_adjustment_get_upper(adjustment);
+    const double page = gtk_adjustment_get_page_size(adjustment);
+    const double want = std::min(offset, std::max(0.0, upper - page));
+    if (gtk_adjustment_get_value(adjustment) == want) return;
+    putting = true;
+    gtk_adjustment_set_value(adjustment, want);
+    putting = false;
+  }
+  ~ScrollHold() {
+    if (changed != 0) g_signal_handler_disconnect(adjustment, changed);
+    if (moved != 0) g_signal_handler_disconnect(adjustment, moved);
+    g_object_unref(adjustment);
+    if (g_object_get_data(G_OBJECT(scroller), kScrollHoldKey) == this)
+      g_object_set_data(G_OBJECT(scroller), kScrollHoldKey, nullptr);
+  }
+};
+
+void onAdjustment(GtkAdjustment*, gpointer data) {
+  static_cast<ScrollHold*>(data)->put();
+}
+
+gboolean onTick(GtkWidget*, GdkFrameClock*, gpointer data) {
+  auto* hold = static_cast<ScrollHold*>(data);
+  hold->put();
+  // The first tick comes before the layout of its frame; the hold lasts past the next one.
+  return ++hold->frames < 3 ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+void deskHoldScroll(Gtk::Widget& scroller, double offset) {
+  auto* s = dynamic_cast<Gtk::ScrolledWindow*>(&scroller);
+  if (s == nullptr) return;
+  GtkWidget* widget = GTK_WIDGET(s->gobj());
+  // A hold of the build before gives way to this one.
+  if (auto* old = static_cast<ScrollHold*>(g_object_get_data(G_OBJECT(widget), kScrollHoldKey)))
+    gtk_widget_remove_tick_callback(widget, old->tick);
+  auto* hold = new ScrollHold();
+  hold->adjustment = gtk_scrolled_window_get_vadjustment(s->gobj());
+  g_object_ref(hold->adjustment);
+  hold->scroller = widget;
+  hold->offset = offset;
+  hold->put();
+  if (!gtk_widget_get_mapped(widget)) {
+    delete hold;
+    return;
+  }
+  hold->changed = g_signal_connect(hold->adjustment, "changed", G_CALLBACK(onAdjustment), hold);
+  hold->moved = g_signal_connect(hold->adjustment, "value-changed", G_CALLBACK(onAdjustment), hold);
+  hold->tick = gtk_widget_add_tick_callback(
+      widget, onTick, hold, [](gpointer p) { delete static_cast<ScrollHold*>(p); });
+  g_object_set_data(G_OBJECT(widget), kScrollHoldKey, hold);
 }
 
 }  // namespace veltaro

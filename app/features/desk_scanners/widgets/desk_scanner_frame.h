@@ -77,6 +77,15 @@ std::optional<DeskFocusCaret> deskFocusCaretIn(Gtk::Widget& root);
 // none, nothing changed, when the number of blocks differs. What is left of `fresh` is the
 // caller's to free.
 std::optional<std::vector<int>> deskPatchBlocks(Gtk::Widget& shown, Gtk::Widget& fresh);
+// The scroller `w` lies in (its nearest), or null.
+Gtk::Widget* deskScrollerAbove(Gtk::Widget& w);
+// Keeps the vertical offset of `scroller` (a scrolled window) at `offset` until the window has
+// laid out what a build just put in it, as far as its content reaches: a block built again may
+// leave the content short for a layout, or pass the focus on, and either moves the offset. A
+// scroller out of the window keeps the offset set now.
+void deskHoldScroll(Gtk::Widget& scroller, double offset);
+// The vertical offset of `scroller` (a scrolled window).
+double deskScrollOffset(Gtk::Widget& scroller);
 
 template <typename T>
 struct DeskScanResults {
@@ -249,6 +258,10 @@ class DeskScannerFrame {
     if (fields->filters) {
       auto shown = std::make_shared<ui::detail::ShownWidget<Gtk::Widget>>();
       filters.push_back(ui::consumer(ctx, [fields, shown](ui::BuildContext& c) -> Gtk::Widget* {
+        // A block built again for another make would leave the pane at its top: the offset is
+        // held through the build.
+        Gtk::Widget* scroller = deskScrollerAbove(*c.region());
+        const double offset = scroller != nullptr ? deskScrollOffset(*scroller) : 0;
         Gtk::Widget* pane = ui::column(fields->filters(c));
         // The same blocks for other values (a scan's counts, a choice made): each block whose
         // controls are the same takes the new values in place and keeps the focus, a caret, a
@@ -263,6 +276,7 @@ class DeskScannerFrame {
         if (current != nullptr && current->get_parent() == c.region()) {
           if (const auto replaced = deskPatchBlocks(*current, *pane)) {
             ui::discardNow(pane);
+            if (!replaced->empty() && scroller != nullptr) deskHoldScroll(*scroller, offset);
             if (focus && !focus->empty() &&
                 std::find(replaced->begin(), replaced->end(), focus->front()) != replaced->end()) {
               postToMainLoop(c.region()->lifetime(), [current, path = *focus, caret] {
@@ -275,6 +289,7 @@ class DeskScannerFrame {
         // Another number of blocks: the control that had the focus is taken out with the pane it
         // was in, and the one at its place in the new pane takes it back.
         shown->set(pane);
+        if (scroller != nullptr) deskHoldScroll(*scroller, offset);
         if (focus) {
           postToMainLoop(c.region()->lifetime(), [region = c.region(), path = *focus, caret] {
             // A control the page moves into each pane takes the focus back itself.

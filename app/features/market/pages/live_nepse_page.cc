@@ -4,6 +4,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/ui_probe.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
@@ -247,6 +248,10 @@ Gtk::Widget* LiveNepsePage::columnTitles(ui::BuildContext& ctx) {
             {.style =
                  InteractiveStyle{.hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.04)},
              .name = std::string("header:") + col.title});
+        if (active) {
+          ui::setProbeState(content->gobj(), sort.order == SortOrder::ascending ? "sort:ascending"
+                                                                                : "sort:descending");
+        }
       }
       heads.push_back(content);
     }

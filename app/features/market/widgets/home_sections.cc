@@ -1,6 +1,7 @@
 #include "app/features/market/widgets/home_sections.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 
 #include "app/core/router/app_router.h"
@@ -106,104 +107,176 @@ std::vector<T> firstTen(const std::vector<T>& list) {
 
 }  // namespace
 
-Gtk::Widget* homeMarketHeader(const ui::BuildContext& ctx) {
-  return ui::consumer(ctx, [](ui::BuildContext& c) {
-    const ChartDataState& chart = c.watch(chartDataNotifierProvider);
-    const auto combined =
-        combinedIndexList(listOf(c.watch(marketIndicesProvider)), listOf(c.watch(sectorsProvider)));
-    const std::optional<MarketSummary>& summary = c.watch(marketSummaryStreamProvider);
-    const std::optional<MarketIndexModel> index = headerIndex(combined, chart.selectedIndexKey);
-    auto* container = &c.container();
+namespace {
 
-    // The index picker.
-    Gtk::Widget* picker;
-    const std::string shownName = index ? index->index : std::string("NEPSE Index");
-    if (combined.empty()) {
-      picker = ui::text("NEPSE Index", AppTextStyle::text14Bold().textPrimary(), {.maxLines = 1});
-    } else {
-      std::vector<std::string> names;
-      for (const auto& entry : sortedIndices(combined)) names.push_back(entry.index);
-      auto* label = ui::text(shownName, AppTextStyle::text14Bold().textPrimary(),
-                             {.maxLines = 1, .ellipsis = true});
-      label->set_width_chars(1);
-      label->set_max_width_chars(28);
-      auto* button = ui::tap(
-          ui::row({label, ui::gap(4), ui::icon("chevron-down", 16, AppColors::textSecondary())}),
-          {}, {.name = "Index picker"});
-      button->set_halign(Gtk::ALIGN_START);
-      button->signal_clicked().connect([button, names, combined, container] {
-        CustomDropdown::show(button, names, std::nullopt, AppColors::surface(), 8,
-                             AppTextStyle::text13Medium().textPrimary(),
-                             [names, combined, container](std::optional<std::size_t> chosen) {
-                               if (!chosen || *chosen >= names.size()) return;
-                               if (auto key = indexKeyForMenuChoice(combined, names[*chosen])) {
-                                 container->notifier(chartDataNotifierProvider).selectIndex(*key);
-                               }
-                             });
-      });
-      picker = button;
-    }
-    // The timeframe.
-    std::vector<std::string> frames;
-    std::optional<std::size_t> frameAt;
-    for (std::size_t i = 0; i < kChartTimeframes.size(); ++i) {
-      frames.emplace_back(label(kChartTimeframes[i]));
-      if (kChartTimeframes[i] == chart.selectedTimeframe) frameAt = i;
-    }
-    Gtk::Widget* timeframe =
-        ui::sized(marketDropdown({.shown = label(chart.selectedTimeframe),
-                                  .items = frames,
-                                  .selected = frameAt,
-                                  .onChosen =
-                                      [container](std::size_t i) {
-                                        container->notifier(chartDataNotifierProvider)
-                                            .selectTimeframe(kChartTimeframes[i]);
-                                      },
-                                  .name = "Timeframe"}),
-                  76, -1);
+// What the header's picker and timeframe show: the index names in the picker's menu, the one
+// shown and the chosen timeframe. The menus' items and choice are its shape.
+struct HeaderChoices {
+  std::vector<std::string> names;  // empty without indices: the plain title
+  std::string shownName;
+  ChartTimeframe timeframe = ChartTimeframe::oneDay;
+  bool operator==(const HeaderChoices&) const = default;
+};
 
-    // The value chips and the status badge.
-    Gtk::Widget* chips;
-    if (index) {
-      chips = ui::row(
-          {chip(toFixed(index->currentValue, 2), changeColour(index->change), "Index value"),
-           chip(MarketIndexUtils::formatChange(index->change), changeColour(index->change)),
-           chip(std::string(index->perChange >= 0 ? "+" : "") + toFixed(index->perChange, 2) + "%",
-                changeColour(index->perChange))},
-          {.spacing = 6});
-    } else {
-      chips = ui::row({chip("--", AppColors::info(), "Index value"),
-                       chip("+0.00", AppColors::info()), chip("+0.00%", AppColors::info())},
-                      {.spacing = 6});
-    }
-    Gtk::Widget* chipsTap = ui::tap(chips,
-                                    [] {
-                                      ui::Haptics::lightImpact();
-                                      MarketIndicesRoute{}.push();
+// The header's live figures: the value chips, the market status and "as of".
+struct HeaderFigures {
+  bool hasIndex = false;
+  std::string value, change, percent;
+  Color valueColour, changeColour, percentColour;
+  std::string status;
+  bool open = false;
+  std::string asOf;
+  bool operator==(const HeaderFigures&) const = default;
+};
+
+std::vector<MarketIndexModel> watchCombined(ui::BuildContext& c) {
+  return combinedIndexList(listOf(c.watch(marketIndicesProvider)),
+                           listOf(c.watch(sectorsProvider)));
+}
+
+Gtk::Widget* headerChoices(ProviderContainer* container, const HeaderChoices& v) {
+  Gtk::Widget* picker;
+  if (v.names.empty()) {
+    picker = ui::text("NEPSE Index", AppTextStyle::text14Bold().textPrimary(), {.maxLines = 1});
+  } else {
+    auto* label = ui::text(v.shownName, AppTextStyle::text14Bold().textPrimary(),
+                           {.maxLines = 1, .ellipsis = true});
+    label->set_width_chars(1);
+    label->set_max_width_chars(28);
+    auto* button = ui::tap(
+        ui::row({label, ui::gap(4), ui::icon("chevron-down", 16, AppColors::textSecondary())}),
+        {}, {.name = "Index picker"});
+    button->set_halign(Gtk::ALIGN_START);
+    const std::vector<std::string> names = v.names;
+    button->signal_clicked().connect([button, names, container] {
+      CustomDropdown::show(
+          button, names, std::nullopt, AppColors::surface(), 8,
+          AppTextStyle::text13Medium().textPrimary(),
+          [names, container](std::optional<std::size_t> chosen) {
+            if (!chosen || *chosen >= names.size()) return;
+            // The list as it is when the choice is made: the figures move on every push.
+            const auto combined = combinedIndexList(listOf(container->read(marketIndicesProvider)),
+                                                    listOf(container->read(sectorsProvider)));
+            if (auto key = indexKeyForMenuChoice(combined, names[*chosen])) {
+              container->notifier(chartDataNotifierProvider).selectIndex(*key);
+            }
+          });
+    });
+    picker = button;
+  }
+  std::vector<std::string> frames;
+  std::optional<std::size_t> frameAt;
+  for (std::size_t i = 0; i < kChartTimeframes.size(); ++i) {
+    frames.emplace_back(label(kChartTimeframes[i]));
+    if (kChartTimeframes[i] == v.timeframe) frameAt = i;
+  }
+  Gtk::Widget* timeframe =
+      ui::sized(marketDropdown({.shown = label(v.timeframe),
+                                .items = frames,
+                                .selected = frameAt,
+                                .onChosen =
+                                    [container](std::size_t i) {
+                                      container->notifier(chartDataNotifierProvider)
+                                          .selectTimeframe(kChartTimeframes[i]);
                                     },
-                                    {.name = "Index figures"});
-    const std::string status = marketStatusBadgeText(
-        summary,
-        std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now()));
-    Gtk::Widget* badge =
-        ui::tap(ui::pill(status, AppTextStyle::text12SemiBold().white(),
-                         {.color = isMarketOpen(summary) ? kBrandGreen : AppColors::loss(),
-                          .padding = Insets::symmetric(8, 4)}),
-                [] { LiveNepseRoute{}.push(); }, {.name = "Market status"});
-    const auto asOf = marketAsOf(index, summary);
+                                .name = "Timeframe"}),
+                76, -1);
+  return ui::row({ui::expanded(picker), ui::gap(8), timeframe});
+}
 
-    Gtk::Widget* share = brandedShareButton("Share", true);
-    return ui::card(ui::column({
-                        ui::row({ui::expanded(picker), ui::gap(8), timeframe, ui::gap(6),
-                                 chartStyleToggle(c), ui::gap(4), share}),
-                        ui::gap(10),
-                        ui::row({chipsTap, ui::spacer(), badge}),
-                        ui::gap(8),
-                        ui::text(asOf ? "As of " + *asOf : std::string(),
-                                 AppTextStyle::text12Regular().textTertiary(), {.maxLines = 1}),
-                    }),
-                    {.radius = 14, .color = AppColors::container(), .padding = Insets::all(14)});
+Gtk::Widget* headerFigures(const HeaderFigures& v) {
+  Gtk::Widget* chips =
+      ui::row({chip(v.value, v.valueColour, "Index value"), chip(v.change, v.changeColour),
+               chip(v.percent, v.percentColour)},
+              {.spacing = 6});
+  Gtk::Widget* chipsTap = ui::tap(chips,
+                                  [] {
+                                    ui::Haptics::lightImpact();
+                                    MarketIndicesRoute{}.push();
+                                  },
+                                  {.name = "Index figures"});
+  Gtk::Widget* badge = ui::tap(ui::pill(v.status, AppTextStyle::text12SemiBold().white(),
+                                        {.color = v.open ? kBrandGreen : AppColors::loss(),
+                                         .padding = Insets::symmetric(8, 4)}),
+                               [] { LiveNepseRoute{}.push(); }, {.name = "Market status"});
+  return ui::column({
+      ui::row({chipsTap, ui::spacer(), badge}),
+      ui::gap(8),
+      ui::text(v.asOf, AppTextStyle::text12Regular().textTertiary(), {.maxLines = 1}),
   });
+}
+
+template <typename Item>
+std::vector<std::string> symbolsOf(const std::vector<Item>& items) {
+  std::vector<std::string> out;
+  out.reserve(items.size());
+  for (const auto& it : items) out.push_back(it.symbol);
+  return out;
+}
+
+}  // namespace
+
+Gtk::Widget* homeMarketHeader(const ui::BuildContext& ctx) {
+  // The card, the chart style toggle and the share button are built once; the picker and the
+  // timeframe change in place unless their menus change, and the figures always do, so a push
+  // leaves every control (and a menu open on it) as it is.
+  auto* container = &ctx.container();
+  Gtk::Widget* choices = ui::patchRegion(
+      ctx,
+      [](ui::BuildContext& c) {
+        const ChartDataState& chart = c.watch(chartDataNotifierProvider);
+        const auto combined = watchCombined(c);
+        HeaderChoices v;
+        v.timeframe = chart.selectedTimeframe;
+        const std::optional<MarketIndexModel> index = headerIndex(combined, chart.selectedIndexKey);
+        v.shownName = index ? index->index : std::string("NEPSE Index");
+        if (!combined.empty()) {
+          for (const auto& entry : sortedIndices(combined)) v.names.push_back(entry.index);
+        }
+        return v;
+      },
+      [](const HeaderChoices& v) { return std::make_pair(v.names, v.timeframe); },
+      [container](const HeaderChoices& v) { return headerChoices(container, v); });
+  Gtk::Widget* figures = ui::patchRegion(
+      ctx,
+      [](ui::BuildContext& c) {
+        const ChartDataState& chart = c.watch(chartDataNotifierProvider);
+        const auto combined = watchCombined(c);
+        const std::optional<MarketSummary>& summary = c.watch(marketSummaryStreamProvider);
+        const std::optional<MarketIndexModel> index = headerIndex(combined, chart.selectedIndexKey);
+        HeaderFigures v;
+        v.hasIndex = index.has_value();
+        if (index) {
+          v.value = toFixed(index->currentValue, 2);
+          v.change = MarketIndexUtils::formatChange(index->change);
+          v.percent =
+              std::string(index->perChange >= 0 ? "+" : "") + toFixed(index->perChange, 2) + "%";
+          v.valueColour = v.changeColour = changeColour(index->change);
+          v.percentColour = changeColour(index->perChange);
+        } else {
+          v.value = "--";
+          v.change = "+0.00";
+          v.percent = "+0.00%";
+          v.valueColour = v.changeColour = v.percentColour = AppColors::info();
+        }
+        v.status = marketStatusBadgeText(
+            summary, std::chrono::time_point_cast<std::chrono::microseconds>(
+                         std::chrono::system_clock::now()));
+        v.open = isMarketOpen(summary);
+        const auto asOf = marketAsOf(index, summary);
+        v.asOf = asOf ? "As of " + *asOf : std::string();
+        return v;
+      },
+      // Every handler of the figures is fixed: one shape.
+      [](const HeaderFigures&) { return true; }, headerFigures);
+  Gtk::Widget* share = brandedShareButton("Share", true);
+  return ui::card(ui::column({
+                      ui::row({ui::expanded(choices), ui::gap(6), chartStyleToggle(ctx),
+                               ui::gap(4), share}),
+                      ui::gap(10),
+                      figures,
+                  }),
+                  {.radius = 14, .color = AppColors::container(), .padding = Insets::all(14)});
 }
 
 // The candle chart of the selected index, following the chosen timeframe.
@@ -381,13 +454,17 @@ Gtk::Widget* homeGainersLosersSlider(const ui::BuildContext& ctx) {
   // the pager nor sends the user back to the first card.
   auto moverCard = [&ctx](LeaderboardKind kind, const char* heading, Color colour,
                           const char* location) {
-    return shareableLeaderboard(
-        ctx, kind, ui::consumer(ctx, [kind, heading, colour, location](ui::BuildContext& c) {
-          const auto rows = firstTen(
-              c.watch(kind == LeaderboardKind::gainers ? topGainersProvider : topLosersProvider));
-          return leaderCard(heading, colour, location,
-                            symbolChangeList(TopStockUtils::toSymbolChangeItems(rows)));
-        }));
+    // The card and its share button are built once; the rows change in place, and are built
+    // again only when other stocks (other taps) are listed.
+    Gtk::Widget* rows = ui::patchRegion(
+        ctx,
+        [kind](ui::BuildContext& c) {
+          return TopStockUtils::toSymbolChangeItems(firstTen(
+              c.watch(kind == LeaderboardKind::gainers ? topGainersProvider : topLosersProvider)));
+        },
+        symbolsOf<SymbolChangeItem>,
+        [](const std::vector<SymbolChangeItem>& items) { return symbolChangeList(items); });
+    return shareableLeaderboard(ctx, kind, leaderCard(heading, colour, location, rows));
   };
   return sliderWidget(
       {moverCard(LeaderboardKind::gainers, "Top Gainers", kBrandGreen, "/top-traders?tab=0"),
@@ -396,30 +473,32 @@ Gtk::Widget* homeGainersLosersSlider(const ui::BuildContext& ctx) {
 
 Gtk::Widget* homeTurnoverVolumeSlider(const ui::BuildContext& ctx) {
   auto slide = [&ctx](LeaderboardKind kind, const char* heading, const char* location) {
-    return shareableLeaderboard(
-        ctx, kind, ui::consumer(ctx, [kind, heading, location](ui::BuildContext& c) {
+    Gtk::Widget* rows = ui::patchRegion(
+        ctx,
+        [kind](ui::BuildContext& c) {
           const TopTurnoverVolumeState& s = c.watch(topTurnoverVolumeProvider);
-          const bool loading = s.isLoading;
-          Gtk::Widget* list;
+          if (s.isLoading) return std::vector<TurnoverListItem>{};
           switch (kind) {
             case LeaderboardKind::turnover:
-              list = turnoverList(
-                  loading ? std::vector<TurnoverItem>{}
-                          : TurnoverVolumeUtils::toTurnoverItems(firstTen(*s.topTurnover)));
-              break;
+              return TurnoverVolumeUtils::toTurnoverItems(firstTen(*s.topTurnover));
             case LeaderboardKind::volume:
-              list =
-                  volumeList(loading ? std::vector<VolumeItem>{}
-                                     : TurnoverVolumeUtils::toVolumeItems(firstTen(*s.topVolume)));
-              break;
+              return TurnoverVolumeUtils::toVolumeItems(firstTen(*s.topVolume));
             default:
-              list =
-                  tradedList(loading ? std::vector<TradedItem>{}
-                                     : TurnoverVolumeUtils::toTradedItems(firstTen(*s.topTraded)));
-              break;
+              return TurnoverVolumeUtils::toTradedItems(firstTen(*s.topTraded));
           }
-          return leaderCard(heading, AppColors::info(), location, list);
-        }));
+        },
+        symbolsOf<TurnoverListItem>,
+        [kind](const std::vector<TurnoverListItem>& items) {
+          switch (kind) {
+            case LeaderboardKind::turnover:
+              return turnoverList(items);
+            case LeaderboardKind::volume:
+              return volumeList(items);
+            default:
+              return tradedList(items);
+          }
+        });
+    return shareableLeaderboard(ctx, kind, leaderCard(heading, AppColors::info(), location, rows));
   };
   return sliderWidget({
       slide(LeaderboardKind::turnover, "Turnover Leaders", "/top-traders?tab=2"),
@@ -439,71 +518,134 @@ Gtk::Widget* supplyDemandList(const std::vector<SupplyDemandItem>& items, bool i
   return homeListTable({"Symbol", "Quantity", "Orders"}, {3, 3, 2}, rows);
 }
 
-Gtk::Widget* homeSupplyDemandSection(const ui::BuildContext& ctx) {
-  return ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
-    if (!isMarketOpen(c.watch(marketSummaryStreamProvider))) return nullptr;
-    const auto& state = c.watch(supplyDemandProvider);
-    if (state.isLoading() || state.isInitial()) {
-      return ui::padding(ui::card(spinner(60), {.radius = 14, .color = AppColors::card()}),
-                         Insets::only(18, 0, 0, 0));
-    }
-    if (const ApiError* e = state.errorValue()) {
-      // A debug line only: the notifier logs a failure once and keeps trying again.
-      AppLogger::d("[SupplyDemand] Error: " + e->message);
-      return nullptr;
-    }
-    const SupplyDemandResponse& data = *state.data();
-    ui::Children cards;
-    auto card = [](const std::string& title, Color colour, Gtk::Widget* list) {
-      return ui::card(
-          ui::column({ui::align(ui::pill(title, AppTextStyle::text12Bold().white(),
-                                         {.color = colour, .padding = Insets::symmetric(10, 4)}),
-                                ui::Alignment::center),
-                      ui::gap(14), list}),
-          {.radius = 14, .color = AppColors::card(), .padding = Insets::all(14)});
-    };
-    auto firstFive = [](const std::vector<SupplyDemandItem>& l) {
-      return std::vector<SupplyDemandItem>(
-          l.begin(), l.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(5, l.size())));
-    };
-    if (!data.demandList.empty()) {
-      cards.push_back(
-          card("Top Demand", kBrandGreen, supplyDemandList(firstFive(data.demandList), false)));
-    }
-    if (!data.supplyList.empty()) {
-      cards.push_back(card("Top Supply", AppColors::loss(),
-                           supplyDemandList(firstFive(data.supplyList), true)));
-    }
-    if (cards.empty()) return nullptr;
-    return ui::padding(sliderWidget(cards), Insets::only(18, 0, 0, 0));
-  });
+namespace {
+
+// What the supply and demand section is made of: hidden (market closed, or a failure the
+// notifier keeps retrying), loading, or the cards it has.
+struct SupplyDemandMake {
+  enum class Kind { hidden, loading, cards } kind = Kind::hidden;
+  bool demand = false;
+  bool supply = false;
+  bool operator==(const SupplyDemandMake&) const = default;
+};
+
+std::vector<SupplyDemandItem> firstFive(const std::vector<SupplyDemandItem>& l) {
+  return {l.begin(), l.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(5, l.size()))};
 }
 
-Gtk::Widget* homeMarketSummary(const ui::BuildContext& ctx) {
-  return ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
-    const std::optional<MarketSummary>& summary = c.watch(marketSummaryStreamProvider);
-    Gtk::Widget* body;
-    if (!summary) {
-      body = spinner(150);
-    } else {
-      auto row = [](const std::string& label, const std::string& value) {
-        return ui::row({ui::expanded(ui::text(label, AppTextStyle::text12Bold().textSecondary())),
-                        ui::text(value, AppTextStyle::text12Bold().textSecondary())});
-      };
-      body = ui::column({
-          ui::text("Market Summary", AppTextStyle::text16SemiBold().poppins().textPrimary()),
-          ui::gap(12),
-          row("Total Turnover", formatSummaryTurnover(summary->totalTurnover)),
-          ui::gap(8),
-          row("Total Traded Shares", formatSummaryNumber(summary->totalTradedShares)),
-          ui::gap(8),
-          row("Total Transactions", formatSummaryNumber(summary->totalTransactions)),
-          ui::gap(8),
-          row("Total Scripts Traded", std::to_string(summary->totalScriptsTraded)),
+// One card of the section; its rows change in place and are built again only for other stocks.
+Gtk::Widget* supplyDemandCard(const ui::BuildContext& ctx, const std::string& title, Color colour,
+                              bool isSupply) {
+  Gtk::Widget* rows = ui::patchRegion(
+      ctx,
+      [isSupply](ui::BuildContext& c) {
+        const auto& state = c.watch(supplyDemandProvider);
+        const SupplyDemandResponse* data = state.data();
+        if (data == nullptr) return std::vector<SupplyDemandItem>{};
+        return firstFive(isSupply ? data->supplyList : data->demandList);
+      },
+      symbolsOf<SupplyDemandItem>,
+      [isSupply](const std::vector<SupplyDemandItem>& items) {
+        return supplyDemandList(items, isSupply);
       });
-    }
-    return ui::card(body, {.radius = 14, .color = AppColors::card(), .padding = Insets::all(16)});
-  });
+  return ui::card(
+      ui::column({ui::align(ui::pill(title, AppTextStyle::text12Bold().white(),
+                                     {.color = colour, .padding = Insets::symmetric(10, 4)}),
+                            ui::Alignment::center),
+                  ui::gap(14), rows}),
+      {.radius = 14, .color = AppColors::card(), .padding = Insets::all(14)});
+}
+
+}  // namespace
+
+Gtk::Widget* homeSupplyDemandSection(const ui::BuildContext& ctx) {
+  // The pager is built again only when the section's make changes, so a push keeps the card
+  // the user slid to; the rows follow the data in place.
+  const ui::BuildContext parent = ctx;
+  return ui::viewRegion(
+      ctx,
+      [](ui::BuildContext& c) {
+        SupplyDemandMake make;
+        if (!isMarketOpen(c.watch(marketSummaryStreamProvider))) return make;
+        const auto& state = c.watch(supplyDemandProvider);
+        if (state.isLoading() || state.isInitial()) {
+          make.kind = SupplyDemandMake::Kind::loading;
+          return make;
+        }
+        if (const ApiError* e = state.errorValue()) {
+          // A debug line only: the notifier logs a failure once and keeps trying again.
+          AppLogger::d("[SupplyDemand] Error: " + e->message);
+          return make;
+        }
+        const SupplyDemandResponse& data = *state.data();
+        make.demand = !data.demandList.empty();
+        make.supply = !data.supplyList.empty();
+        if (make.demand || make.supply) make.kind = SupplyDemandMake::Kind::cards;
+        return make;
+      },
+      [parent](const SupplyDemandMake& make) -> Gtk::Widget* {
+        switch (make.kind) {
+          case SupplyDemandMake::Kind::hidden:
+            return nullptr;
+          case SupplyDemandMake::Kind::loading:
+            return ui::padding(ui::card(spinner(60), {.radius = 14, .color = AppColors::card()}),
+                               Insets::only(18, 0, 0, 0));
+          case SupplyDemandMake::Kind::cards:
+            break;
+        }
+        ui::Children cards;
+        if (make.demand) cards.push_back(supplyDemandCard(parent, "Top Demand", kBrandGreen, false));
+        if (make.supply)
+          cards.push_back(supplyDemandCard(parent, "Top Supply", AppColors::loss(), true));
+        return ui::padding(sliderWidget(cards), Insets::only(18, 0, 0, 0));
+      });
+}
+
+namespace {
+
+// The day's totals as shown, or none before the first summary.
+using SummaryTexts = std::optional<std::array<std::string, 4>>;
+
+}  // namespace
+
+Gtk::Widget* homeMarketSummary(const ui::BuildContext& ctx) {
+  // Texts only: a push changes the figures in the labels shown.
+  return ui::patchRegion(
+      ctx,
+      [](ui::BuildContext& c) -> SummaryTexts {
+        const std::optional<MarketSummary>& summary = c.watch(marketSummaryStreamProvider);
+        if (!summary) return std::nullopt;
+        return std::array<std::string, 4>{formatSummaryTurnover(summary->totalTurnover),
+                                          formatSummaryNumber(summary->totalTradedShares),
+                                          formatSummaryNumber(summary->totalTransactions),
+                                          std::to_string(summary->totalScriptsTraded)};
+      },
+      [](const SummaryTexts& v) { return v.has_value(); },
+      [](const SummaryTexts& v) -> Gtk::Widget* {
+        Gtk::Widget* body;
+        if (!v) {
+          body = spinner(150);
+        } else {
+          auto row = [](const std::string& label, const std::string& value) {
+            return ui::row(
+                {ui::expanded(ui::text(label, AppTextStyle::text12Bold().textSecondary())),
+                 ui::text(value, AppTextStyle::text12Bold().textSecondary())});
+          };
+          body = ui::column({
+              ui::text("Market Summary", AppTextStyle::text16SemiBold().poppins().textPrimary()),
+              ui::gap(12),
+              row("Total Turnover", (*v)[0]),
+              ui::gap(8),
+              row("Total Traded Shares", (*v)[1]),
+              ui::gap(8),
+              row("Total Transactions", (*v)[2]),
+              ui::gap(8),
+              row("Total Scripts Traded", (*v)[3]),
+          });
+        }
+        return ui::card(body,
+                        {.radius = 14, .color = AppColors::card(), .padding = Insets::all(16)});
+      });
 }
 
 }  // namespace veltaro

@@ -62,6 +62,14 @@ TEST(DeskFormatTest, Numbers) {
       {"percent none", DeskFormat::percent(nullopt), "-"},
       {"signed", DeskFormat::signedValue(2), "+2.00"},
       {"signed zero", DeskFormat::signedValue(0), "0.00"},
+      {"signed tiny negative rounds to an unsigned zero", DeskFormat::signedValue(-0.001), "0.00"},
+      {"signed negative that just rounds away from zero", DeskFormat::signedValue(-0.005), "-0.01"},
+      {"signed tiny negative with no decimals", DeskFormat::signedValue(-0.4, 0), "0"},
+      {"signed negative zero", DeskFormat::signedValue(-0.0), "0.00"},
+      {"signed tiny positive keeps its sign", DeskFormat::signedValue(0.001), "+0.00"},
+      {"percent tiny negative has no -0", DeskFormat::percent(-0.004), "0.00%"},
+      {"percent tiny negative with one decimal", DeskFormat::percent(-0.04, 1), "0.0%"},
+      {"compact tiny negative has no -0", DeskFormat::compact(-0.001), "0.00"},
       {"signed infinity", DeskFormat::signedValue(std::numeric_limits<double>::infinity()), "-"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;

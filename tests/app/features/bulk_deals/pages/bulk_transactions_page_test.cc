@@ -182,6 +182,51 @@ TEST(BulkTransactionsPageTest, StockPushesChangeTheCardsInPlaceAndKeepTheScrollA
   t.settle();
   EXPECT_EQ(hintRegions(), regions);
   EXPECT_EQ(hintTexts(), hints);
+
+  // A card's stock reaches its deal's rate: the hint against today's price goes, and comes back
+  // with the next price, in the part shown (the same region child and chip label).
+  Gtk::Widget* chip = labels.front();
+  Gtk::Widget* card = chip;
+  while (card != nullptr && std::string(card->get_name()).rfind("bulk-deal-", 0) != 0)
+    card = card->get_parent();
+  ASSERT_NE(card, nullptr);
+  const std::string symbol = std::string(card->get_name()).substr(10);
+  auto hintIn = [&]() -> Gtk::Widget* {
+    for (Gtk::Widget* w : priceHints()) {
+      if (w->is_ancestor(*card)) return w;
+    }
+    return nullptr;
+  };
+  ui::Region* region = nullptr;
+  for (Gtk::Widget* up = chip->get_parent(); up != nullptr && region == nullptr; up = up->get_parent())
+    region = dynamic_cast<ui::Region*>(up);
+  ASSERT_NE(region, nullptr);
+  Gtk::Widget* part = region->get_children().front();
+  auto pricedAt = [&](double own) {
+    auto list = prices(lowest / 7, 20);
+    for (auto& st : list) {
+      if (st.symbol == symbol) st.ltp = own;
+    }
+    return list;
+  };
+  // (The card is one of the stock's deals: each of their rates is tried.)
+  double rate = 0;
+  for (const auto& d : day.deals) {
+    if (d.symbol != symbol) continue;
+    stocks->show(pricedAt(d.rate));
+    t.settle();
+    if (hintIn() == nullptr) {
+      rate = d.rate;
+      break;
+    }
+  }
+  ASSERT_GT(rate, 0) << symbol;
+  EXPECT_EQ(region->get_children().front(), part);
+  stocks->show(pricedAt(rate / 2));
+  t.settle();
+  EXPECT_EQ(hintIn(), chip);
+  EXPECT_EQ(region->get_children().front(), part);
+  EXPECT_EQ(cards(), loaded);
 }
 
 }  // namespace

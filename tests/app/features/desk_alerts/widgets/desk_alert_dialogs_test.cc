@@ -25,6 +25,7 @@
 #include "app/features/watchlist/pages/stock_alerts_page.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
+#include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 #include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
@@ -93,6 +94,63 @@ TEST(DeskAlertDialogsTest, PickerFiltersMovesAndPicks) {
   t.key(GDK_KEY_Escape);
   ASSERT_TRUE(t.pumpUntil([&] { return picks.size() == 2; }));
   EXPECT_FALSE(picks[1].has_value());
+}
+
+// Prices pushed while the picker is open reach the rows shown: the same rows take the new
+// figures, so a click whose press comes before a push and whose release after it still picks,
+// and it picks the stock with its newest price.
+TEST(DeskAlertDialogsTest, PickerRowsFollowPricePushesInPlace) {
+  test::UiTester t({.width = 1280, .height = 800, .dark = false});
+  test::HandStocks* hand = nullptr;
+  auto prices = [](double nabil) {
+    return std::vector<StockModel>{listed("SNBL", "Sana Bank", 80), listed("NABIL", "Nabil Bank", nabil),
+                                   listed("NBBL", "Nb Bank", 300)};
+  };
+  std::vector<std::optional<StockModel>> picks;
+  t.mountPage(std::make_unique<test::OpenerPage>([&](ui::BuildContext& ctx) {
+                showDeskStockPicker(ctx, "Pick a stock",
+                                    [&](std::optional<StockModel> s) { picks.push_back(s); });
+              }),
+              {stockProvider.overrideWith(test::hand(hand, prices(120)))});
+  ASSERT_TRUE(t.tap("open"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("picker-NABIL") != nullptr && t.hasText("120.00"); }));
+  t.settle();
+  Gtk::Widget* row = t.find("picker-NABIL");
+  Gtk::Widget* other = t.find("picker-SNBL");
+  for (int push = 1; push <= 5; ++push) {
+    SCOPED_TRACE("push " + std::to_string(push));
+    hand->show(prices(120 + push));
+    t.settle();
+    EXPECT_EQ(t.find("picker-NABIL"), row);
+    EXPECT_EQ(t.find("picker-SNBL"), other);
+    EXPECT_TRUE(t.hasText(std::to_string(120 + push) + ".00"));
+  }
+  // A press, a push, then the release.
+  auto send = [&](GdkEventType type) {
+    auto window = row->get_window();
+    ASSERT_TRUE(window);
+    const Gtk::Allocation a = row->get_allocation();
+    GdkEvent* e = gdk_event_new(type);
+    e->button.window = GDK_WINDOW(g_object_ref(window->gobj()));
+    e->button.send_event = TRUE;
+    e->button.time = GDK_CURRENT_TIME;
+    e->button.button = 1;
+    e->button.x = (row->get_has_window() ? 0 : a.get_x()) + a.get_width() / 2.0;
+    e->button.y = (row->get_has_window() ? 0 : a.get_y()) + a.get_height() / 2.0;
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window->gobj()));
+    gdk_event_set_device(e, gdk_seat_get_pointer(seat));
+    gtk_widget_event(row->gobj(), e);
+    gdk_event_free(e);
+  };
+  send(GDK_BUTTON_PRESS);
+  hand->show(prices(130));
+  t.settle();
+  ASSERT_EQ(t.find("picker-NABIL"), row);
+  send(GDK_BUTTON_RELEASE);
+  ASSERT_TRUE(t.pumpUntil([&] { return !picks.empty(); }));
+  ASSERT_TRUE(picks[0].has_value());
+  EXPECT_EQ(picks[0]->symbol, "NABIL");
+  EXPECT_EQ(picks[0]->ltp, 130);
 }
 
 TEST(DeskAlertDialogsTest, NewAlertChecksThenSavesAfterAFailure) {

@@ -386,6 +386,92 @@ TEST_F(DeskScannerFrameTest,
   t.setDark(dark);
 }
 
+// A tall filter pane whose last section changes its make with a choice of the page's: a switch
+// adds a block (another number of blocks), and a block that is a segmented choice becomes a note
+// (the same number, another make).
+class MakeChangingPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override { return buildDesktop(ctx); }
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override {
+    DeskScannerFrame<ScanRow>::LiveFields live;
+    live.fixed = {.title = "RSI Filter", .icon = "activity"};
+    live.filters = [this](ui::BuildContext& c) {
+      ui::Children blocks;
+      for (int i = 0; i < 60; ++i) blocks.push_back(ui::text("Rule " + std::to_string(i)));
+      if (c.watch(segmented)) {
+        blocks.push_back(DeskSegmented<int>{.values = {1, 2},
+                                            .selected = 1,
+                                            .labelOf =
+                                                [](const int& v) {
+                                                  return "Zone " + std::to_string(v);
+                                                },
+                                            .onChanged = [](const int&) {}}
+                             .build());
+      } else {
+        blocks.push_back(ui::text("Zones off"));
+      }
+      blocks.push_back(DeskScanSwitchRow{.label = "Custom range",
+                                         .value = c.watch(custom),
+                                         .onChanged = [this](bool on) { custom.set(on); }}
+                           .build());
+      if (c.watch(custom)) {
+        for (int i = 0; i < 3; ++i) blocks.push_back(ui::text("Range " + std::to_string(i)));
+      }
+      for (int i = 0; i < 20; ++i) blocks.push_back(ui::text("Note " + std::to_string(i)));
+      return blocks;
+    };
+    live.results = [](ui::BuildContext&) { return DeskScanResults<ScanRow>{}; };
+    return frame.build(ctx, std::move(live));
+  }
+  ui::Observable<bool> segmented{true};
+  ui::Observable<bool> custom{false};
+  DeskScannerFrame<ScanRow> frame;
+};
+
+TEST_F(DeskScannerFrameTest, ASectionBuiltAgainForAnotherMakeLeavesTheFilterPaneWhereItWas) {
+  test::UiTester t({.width = 1280, .height = 700});
+  auto owned = std::make_unique<MakeChangingPage>();
+  MakeChangingPage* page = owned.get();
+  t.mountPage(std::move(owned), overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.findShown("Rule 0") != nullptr; }));
+  t.settle();
+  Gtk::ScrolledWindow* pane = nullptr;
+  for (Gtk::Widget* w = t.findShown("Rule 0"); w != nullptr && pane == nullptr; w = w->get_parent())
+    pane = dynamic_cast<Gtk::ScrolledWindow*>(w);
+  ASSERT_NE(pane, nullptr);
+  auto adj = pane->get_vadjustment();
+  ASSERT_GT(adj->get_upper(), adj->get_page_size() + 600);
+  adj->set_value(adj->get_upper() - adj->get_page_size() - 120);
+  t.settle();
+  const double offset = adj->get_value();
+  ASSERT_GT(offset, 300);
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"a block becomes another make", [&] { page->segmented.set(false); }},
+      {"and back", [&] { page->segmented.set(true); }},
+      {"the switch adds blocks", [&] { page->custom.set(true); }},
+      {"and takes them away", [&] { page->custom.set(false); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    t.settle();
+    EXPECT_EQ(pane->get_vadjustment()->get_value(), offset);
+  }
+  // The switch clicked, as a person does: the blocks it adds and takes away leave the pane.
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "clicked on" : "clicked off");
+    ASSERT_TRUE(t.tap("scan-switch-Custom range"));
+    ASSERT_TRUE(t.pumpUntil([&] { return page->custom.value() == on; }));
+    t.settle();
+    EXPECT_EQ(pane->get_vadjustment()->get_value(), offset);
+  }
+}
+
 // A filter pane of the kit's controls, each following a value of the page's: a number field, a
 // chip wrap, an option list with counts and a switch that adds a block.
 class ControlsPage : public ui::Page {

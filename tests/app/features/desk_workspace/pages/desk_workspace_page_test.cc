@@ -258,7 +258,7 @@ class FakeCandles : public WsCandlesNotifier {
   WsCandleKey key_;
 };
 
-TEST(DeskWorkspacePage, AChartPaneKeepsItsViewportAcrossTicksReloadsAndRebuilds) {
+TEST(DeskWorkspacePage, AChartPaneKeepsItsViewportAndItsOpenMenuAcrossTicksReloadsAndRebuilds) {
   test::SampleBackend backend({"--market", "closed"});
   auto prefs = std::make_shared<MemoryDeskPrefs>();
   prefs->values["desk_workspaces_v1_u1"] = std::string(kOneChart);
@@ -335,6 +335,17 @@ TEST(DeskWorkspacePage, AChartPaneKeepsItsViewportAcrossTicksReloadsAndRebuilds)
   ASSERT_TRUE(t.pumpUntil([&] { return chart() != nullptr && chart() != shown; }));
   EXPECT_EQ(chart()->viewport(), (CandleViewport{210, 90}));
   EXPECT_EQ(chart()->selected(), std::nullopt);
+
+  // The pane's menu, opened while bars keep arriving, stays open on the same rows.
+  ASSERT_TRUE(t.tap("ws-more:pa"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-menu-item:Maximize") != nullptr; }));
+  Gtk::Widget* item = t.find("ws-menu-item:Maximize");
+  for (int bars = 301; bars <= 305; ++bars) {
+    candles("NICA").show(dailyBars("NICA", bars));
+    t.pump();
+  }
+  ASSERT_EQ(t.find("ws-menu-item:Maximize"), item);
+  EXPECT_TRUE(item->get_mapped());
 }
 
 const char* kBlank = R"({"active":"w1","items":[{"id":"w1","name":"Desk","layout":"cols2",
