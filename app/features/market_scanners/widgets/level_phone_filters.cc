@@ -47,6 +47,12 @@ Gtk::Widget* sectionHeader(const std::string& caption, const std::string& icon =
   return ui::row(parts);
 }
 
+// A period's name as these filters show it, as one function: other features declare their own
+// `periodLabel` overloads, and the bare name passed as a value would be ambiguous beside them.
+std::string levelPeriodLabel(const std::string& key) {
+  return periodLabel(key);
+}
+
 std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
@@ -344,7 +350,7 @@ void showAdvancedSheet(ui::BuildContext& ctx, MarketScannerKind kind,
                   "level-method-" + m));
             }
             Gtk::Widget* period = segment(
-                s.discovery->stringList("timeframes"), q.timeframe, periodLabel,
+                s.discovery->stringList("timeframes"), q.timeframe, levelPeriodLabel,
                 [n](const std::string& v) { n->setTimeframe(v); }, "level-period-");
             Gtk::Widget* body = ui::column(
                 {sectionHeader("METHOD"), ui::gap(8), ui::row(methods, {.spacing = 8}), ui::gap(14),
@@ -583,7 +589,7 @@ Gtk::Widget* fibFilters(const MarketScannerState& s, MarketScannerNotifier* n) {
           d.doubleList(), q.tolerance, [n](double v) { n->setTolerance(v); }, "level-tolerance-")));
   parts.push_back(ui::gap(10));
   Gtk::Widget* period = segment(
-      d.optionKeys("lookbacks"), q.lookback, periodLabel,
+      d.optionKeys("lookbacks"), q.lookback, levelPeriodLabel,
       [n](const std::string& v) { n->setLookback(v); }, "level-lookback-");
   parts.push_back(miniBlock("Period", period ? period : ui::gap(0)));
   parts.push_back(ui::gap(14));
