@@ -1157,8 +1157,23 @@ Gtk::Widget* volumePanel(const StockSignals& s) {
 
 // ---- Signals and votes ----
 
-Gtk::Widget* signalsPanel(const StockSignals& s) {
+// The signals' prices are the record's; the "Vs LTP" cells read them against today's live price,
+// the one the page's header shows, and a push changes those cells' text where they are.
+Gtk::Widget* signalsPanel(ui::BuildContext& ctx, const std::string& symbol, const StockSignals& s) {
   const DeskPalette& p = DeskPalette::of();
+  auto vsLtp = [&](std::optional<double> price) -> Gtk::Widget* {
+    return ui::viewRegion(
+        ctx,
+        [symbol, recordPrice = s.ltp, price](ui::BuildContext& c) {
+          const std::optional<StockModel>& live = c.watch(stockLiveRecordProvider(symbol));
+          const double ltp = live && live->ltp > 0 ? live->ltp : recordPrice;
+          return DeskFormat::percent(deskVsLtp(ltp, price), 1);
+        },
+        [style = DeskText::numberSmall(p)](const std::string& text) {
+          return ui::text(text, style, {.align = ui::TextAlign::end});
+        },
+        [](Gtk::Label& shown, const std::string& text) { ui::setText(&shown, text); });
+  };
   const auto rows = deskSignalRows(s);
   Gtk::Widget* body = nullptr;
   if (rows.empty()) {
@@ -1191,8 +1206,7 @@ Gtk::Widget* signalsPanel(const StockSignals& s) {
               ui::text(r.type, DeskText::label(p), {.maxLines = 1}),
               ui::text(DeskFormat::price(r.price), DeskText::number(p),
                        {.align = ui::TextAlign::end}),
-              ui::text(DeskFormat::percent(deskVsLtp(s.ltp, r.price), 1), DeskText::numberSmall(p),
-                       {.align = ui::TextAlign::end})),
+              vsLtp(r.price)),
           -1, 36));
     }
     body = ui::column(col);
@@ -1479,7 +1493,7 @@ Gtk::Widget* dashboard(ui::BuildContext& ctx, const std::string& symbol, const S
         w = volumePanel(s);
         break;
       case DeskTechPanel::signals:
-        w = signalsPanel(s);
+        w = signalsPanel(ctx, symbol, s);
         break;
       case DeskTechPanel::votes:
         w = votesPanel(*s.technicalSummary);

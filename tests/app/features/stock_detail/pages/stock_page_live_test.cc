@@ -192,10 +192,10 @@ TEST_F(StockPageLive, DesktopHeaderTodayAndDepthTakeNewPricesInPlace) {
   EXPECT_EQ(region->buildCount(), builds);
 }
 
-// The technicals tab's key levels stand around today's price, the one the header shows, not the
-// close the signals record was worked out from; a push moves the price and the distances where
-// they are, under the same dashboard.
-TEST_F(StockPageLive, DesktopKeyLevelsReadTheLivePriceInPlace) {
+// The technicals tab's key levels and its signals' "Vs LTP" stand against today's price, the one
+// the header shows, not the close the signals record was worked out from; a push moves the price
+// and the distances where they are, under the same dashboard.
+TEST_F(StockPageLive, DesktopKeyLevelsAndSignalsReadTheLivePriceInPlace) {
   test::UiTester t({.width = 1280, .height = 1400, .dark = false});
   mount(t);
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-header") != nullptr; }, 20000));
@@ -209,6 +209,13 @@ TEST_F(StockPageLive, DesktopKeyLevelsReadTheLivePriceInPlace) {
   Gtk::Widget* dashboard = t.find("desk-tech-dashboard");
   Gtk::Widget* panel = t.find("desk-tech-levels");
   ASSERT_NE(panel, nullptr);
+  Gtk::Widget* signalsPanel = t.find("desk-tech-signals");
+  ASSERT_NE(signalsPanel, nullptr);
+  std::vector<DeskSignalRow> priced;
+  for (const DeskSignalRow& r : deskSignalRows(record)) {
+    if (r.price && priced.size() < 3) priced.push_back(r);
+  }
+  ASSERT_FALSE(priced.empty());
   // Prices a little above the record's close, among its levels.
   for (const double rise : {0.6, 1.1, 1.7}) {
     SCOPED_TRACE(rise);
@@ -230,9 +237,14 @@ TEST_F(StockPageLive, DesktopKeyLevelsReadTheLivePriceInPlace) {
       EXPECT_TRUE(t.hasText(DeskFormat::percent((level->price - row.ltp) / row.ltp * 100)))
           << level->label << " " << level->price;
     }
+    for (const DeskSignalRow& r : priced) {
+      EXPECT_TRUE(t.hasText(DeskFormat::percent(deskVsLtp(row.ltp, r.price), 1)))
+          << r.label << " " << *r.price;
+    }
   }
   EXPECT_EQ(t.find("desk-tech-dashboard"), dashboard);
   EXPECT_EQ(t.find("desk-tech-levels"), panel);
+  EXPECT_EQ(t.find("desk-tech-signals"), signalsPanel);
 }
 
 // Candles chosen: a live tick folds the price into the last bar of the chart shown.
