@@ -183,6 +183,18 @@ Market::Market(MarketData data) : data_(std::move(data)) {
     bar.high = round2(*std::max_element(indexPath_[k].begin(), indexPath_[k].end()));
     bar.low = round2(*std::min_element(indexPath_[k].begin(), indexPath_[k].end()));
   }
+  // The 52 weeks are 250 sessions, the current one among them.
+  auto pastYear = [sessions = data_.sessions](const std::vector<Bar>& bars) {
+    std::optional<std::pair<double, double>> range;
+    for (int i = std::max(0, sessions - 250); i < sessions - 1; ++i) {
+      const Bar& b = bars[static_cast<size_t>(i)];
+      range = range ? std::pair(std::max(range->first, b.high), std::min(range->second, b.low))
+                    : std::pair(b.high, b.low);
+    }
+    return range;
+  };
+  for (const auto& bars : data_.stockBars) stockPastYear_.push_back(pastYear(bars));
+  for (const auto& bars : data_.indexBars) indexPastYear_.push_back(pastYear(bars));
   brokerBook_ = std::make_unique<BrokerBook>(data_);
 }
 
@@ -294,21 +306,13 @@ std::string MarketView::asOfStamp() const {
 
 namespace {
 
-// Highest high and lowest low of the last 52 weeks of sessions: the stored bars of the past
-// sessions and `today`, the current one's.
-std::pair<double, double> yearRange(const std::vector<Bar>& bars, int sessions, double todayHigh,
-                                    double todayLow) {
-  double high = 0;
-  double low = 0;
-  const int first = std::max(0, sessions - 250);
-  for (int i = first; i < sessions; ++i) {
-    const bool today = i == sessions - 1;
-    const double h = today ? todayHigh : bars[static_cast<size_t>(i)].high;
-    const double l = today ? todayLow : bars[static_cast<size_t>(i)].low;
-    high = i == first ? h : std::max(high, h);
-    low = i == first ? l : std::min(low, l);
-  }
-  return {high, low};
+// Highest high and lowest low of the last 52 weeks of sessions: those of the stored bars of the
+// past sessions (`past`) and today's, the current session's.
+std::pair<double, double> yearRange(const std::optional<std::pair<double, double>>& past,
+                                    int sessions, double todayHigh, double todayLow) {
+  if (sessions <= 0) return {0, 0};
+  if (!past) return {todayHigh, todayLow};
+  return {std::max(past->first, todayHigh), std::min(past->second, todayLow)};
 }
 
 }  // namespace
@@ -317,7 +321,8 @@ template <typename Put>
 void MarketView::stockFields(size_t company, const std::string& stamp, Put&& put) const {
   const Company& c = data().companies[company];
   const Quote& q = quotes_[company];
-  const auto [high52, low52] = yearRange(data().stockBars[company], data().sessions, q.high, q.low);
+  const auto [high52, low52] =
+      yearRange(market_.stockPastYear_[company], data().sessions, q.high, q.low);
   const double change = round2(q.ltp - q.previousClose);
   put("businessDate", dateText(session_.day));
   put("change", change);
@@ -410,7 +415,7 @@ json MarketView::indicesJson() const {
     if (def.name == "NEPSE Index") j["key"] = "NEPSE";
     if (def.type == "index") {
       const auto [high52, low52] =
-          yearRange(data().indexBars[k], data().sessions, round2(q.high), round2(q.low));
+          yearRange(market_.indexPastYear_[k], data().sessions, round2(q.high), round2(q.low));
       j["open"] = round2(q.open);
       j["close"] = value;
       j["fiftyTwoWeekHigh"] = high52;

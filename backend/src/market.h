@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "broker_sessions.h"
@@ -178,6 +179,10 @@ class Market {
   std::vector<std::vector<Running>> running_;
   // Per index, its value at the end of each minute of the session (kSessionSeconds / 60 + 1).
   std::vector<std::vector<double>> indexPath_;
+  // Per company and per index, the highest high and lowest low of its stored bars over the 52
+  // weeks of sessions before the current one (none when the current session is the only one):
+  // the year's range then needs only today's figures added.
+  std::vector<std::optional<std::pair<double, double>>> stockPastYear_, indexPastYear_;
   std::unique_ptr<BrokerBook> brokerBook_;
 };
 
