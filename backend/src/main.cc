@@ -9,6 +9,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -155,6 +156,12 @@ int main(int argc, char** argv) {
     sigwait(&stopSignals, &signal);
     backend->shutdown();
     server.stop();
+    // A connection kept alive with no request waits out its idle timeout (five seconds) before
+    // its thread ends, and the server's stop waits for every thread: once the requests under way
+    // have had a moment to finish, the program ends without waiting for idle connections.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    std::fflush(nullptr);
+    std::_Exit(0);
   });
   stopper.detach();
   std::printf("listening on http://%s:%d\n", options.host.c_str(), port);
