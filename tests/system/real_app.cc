@@ -303,18 +303,23 @@ void RealApp::start() {
   if (pid_ < 0) throw std::runtime_error("cannot start " + program);
 }
 
+// Asks a child to end and reaps it, SIGKILL after five seconds. `again`: SIGTERM again every half
+// second (Xvfb can take one between its look at the flag and its sleep, and then sleeps on with no
+// client to wake it).
+static void endChild(pid_t pid, int* status, bool again) {
+  kill(pid, SIGTERM);
+  for (int i = 1; i <= 50; ++i) {
+    if (waitpid(pid, status, WNOHANG) == pid) return;
+    sleepMs(100);
+    if (again && i % 5 == 0) kill(pid, SIGTERM);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, status, 0);
+}
+
 void RealApp::stop() {
   if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
-  for (int i = 0; i < 50; ++i) {
-    if (waitpid(pid_, &status_, WNOHANG) == pid_) {
-      pid_ = -1;
-      return;
-    }
-    sleepMs(100);
-  }
-  kill(pid_, SIGKILL);
-  waitpid(pid_, &status_, 0);
+  endChild(pid_, &status_, false);
   pid_ = -1;
 }
 
@@ -329,8 +334,8 @@ RealApp::~RealApp() {
   stop();
   if (x_ != nullptr) XCloseDisplay(x_);
   if (xvfb_ > 0) {
-    kill(xvfb_, SIGTERM);
-    waitpid(xvfb_, nullptr, 0);
+    int status = 0;
+    endChild(xvfb_, &status, true);
   }
   if (notes_ >= 0) ::close(notes_);
   // The program's own log, for a failing run.
