@@ -153,12 +153,18 @@ Gtk::Widget* followActivePill(Gtk::Widget* row, Gtk::Widget* active,
         const double start = std::clamp(memory->scroll, 0.0, maxOffset);
         adj->set_value(start);
         if (!*glide) return;
-        const double left = a.get_x() - line->get_allocation().get_x();
-        const double goal =
-            std::clamp(left + a.get_width() / 2.0 - adj->get_page_size() / 2.0, 0.0, maxOffset);
+        // The goal is read again on each frame: the first allocation can give the pill less than
+        // its final width (its count still being laid out), and a goal read once would stop short.
+        auto goal = [active, line, adj] {
+          const Gtk::Allocation now = active->get_allocation();
+          const double maxOffset = std::max(0.0, adj->get_upper() - adj->get_page_size());
+          const double left = now.get_x() - line->get_allocation().get_x();
+          return std::clamp(left + now.get_width() / 2.0 - adj->get_page_size() / 2.0, 0.0,
+                            maxOffset);
+        };
         state->tween.start(
             *scroller, 260, Curve::easeOut,
-            [adj, start, goal](double t) { adj->set_value(start + (goal - start) * t); },
+            [adj, start, goal](double t) { adj->set_value(start + (goal() - start) * t); },
             [glide] { *glide = false; });
       },
       true);
