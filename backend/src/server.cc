@@ -279,6 +279,17 @@ json optionalNumber(const std::optional<double>& v) {
   return v ? json(std::round(*v * 10000) / 10000) : json(nullptr);
 }
 
+// Replies are compressed with gzip where the client takes it, never with brotli: the server
+// library compresses brotli at its best and slowest quality, which took nearly half of the sample
+// backend's CPU under the app's requests. (The request is the server's own, not a constant: its
+// handlers are only given it as one.)
+void preferGzip(httplib::Request& req) {
+  const std::string accepted = req.get_header_value("Accept-Encoding");
+  if (accepted.find("br") == std::string::npos) return;
+  req.headers.erase("Accept-Encoding");
+  if (accepted.find("gzip") != std::string::npos) req.headers.emplace("Accept-Encoding", "gzip");
+}
+
 }  // namespace
 
 Backend::Backend(const ServerOptions& options)
@@ -310,6 +321,7 @@ void Backend::install(httplib::Server& server) {
   // so that clients beyond the worker threads get their turn.
   server.set_keep_alive_max_count(kKeepAliveRequests);
   server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    preferGzip(const_cast<httplib::Request&>(req));
     auto refusal = bodyRefusal(req.get_header_value("Content-Length"),
                                req.get_header_value("Transfer-Encoding"),
                                req.get_header_value("Content-Encoding"));

@@ -117,6 +117,25 @@ TEST_F(SampleBackendRest, KeepsAConnectionForManyRequests) {
   EXPECT_EQ(raw.received().find("Connection: close"), std::string::npos);
 }
 
+// Replies are compressed with gzip whatever else the client takes: never with brotli, which the
+// server library writes at its slowest quality.
+TEST_F(SampleBackendRest, CompressesRepliesWithGzipOnly) {
+  const struct {
+    const char* accepted;
+    const char* encoding;
+  } cases[] = {{"deflate, gzip, br, zstd", "gzip"}, {"br", ""}, {"gzip", "gzip"}, {"", ""}};
+  for (const auto& c : cases) {
+    httplib::Client client(backend->host(), backend->port());
+    client.set_decompress(false);
+    httplib::Headers headers;
+    if (*c.accepted != 0) headers.emplace("Accept-Encoding", c.accepted);
+    auto res = client.Get("/api/stocks", headers);
+    ASSERT_TRUE(res) << c.accepted;
+    EXPECT_EQ(res->status, 200) << c.accepted;
+    EXPECT_EQ(res->get_header_value("Content-Encoding"), c.encoding) << c.accepted;
+  }
+}
+
 TEST_F(SampleBackendRest, ListsEveryStockWithTheFieldsTheAppReads) {
   const Reply r = get("/api/stocks");
   ASSERT_EQ(r.status, 200);
