@@ -117,30 +117,65 @@ void paintCandleVolume(const Cairo::RefPtr<Cairo::Context>& cr, const CandlePain
       line(cr, 0, base, g.plotWidth, base);
       paint::setColor(cr, c.axis, 0.8);
       show(cr, layOut(cr, "Vol"), 2, g.volumeTop - 1);
-      for (const CandleColumn& col : cols.columns) {
-        const Candle& b = col.bar;
-        if (b.volume <= 0) continue;
-        const double h = std::max(1.5, b.volume / largest * g.volumeHeight);
-        paint::setColor(cr, b.close >= b.open ? c.rising : c.falling, 0.7);
-        cr->rectangle(col.x - cols.bodyWidth() / 2, base - h, cols.bodyWidth(), h);
-        cr->fill();
+      if (cols.slotWidth < 3) {
+        // Pixel columns: whole-pixel boxes, one path a colour (a path of pixel-aligned boxes is
+        // filled without tracing edges).
+        const double w = std::max(1.0, std::round(cols.bodyWidth()));
+        for (const bool rising : {true, false}) {
+          bool any = false;
+          for (const CandleColumn& col : cols.columns) {
+            const Candle& b = col.bar;
+            if (b.volume <= 0 || (b.close >= b.open) != rising) continue;
+            const double h = std::round(std::max(1.5, b.volume / largest * g.volumeHeight));
+            cr->rectangle(std::floor(col.x - w / 2 + 0.5), std::round(base) - h, w, h);
+            any = true;
+          }
+          if (!any) continue;
+          paint::setColor(cr, rising ? c.rising : c.falling, 0.7);
+          cr->fill();
+        }
+      } else {
+        for (const CandleColumn& col : cols.columns) {
+          const Candle& b = col.bar;
+          if (b.volume <= 0) continue;
+          const double h = std::max(1.5, b.volume / largest * g.volumeHeight);
+          paint::setColor(cr, b.close >= b.open ? c.rising : c.falling, 0.7);
+          cr->rectangle(col.x - cols.bodyWidth() / 2, base - h, cols.bodyWidth(), h);
+          cr->fill();
+        }
       }
     }
   }
 
-  // Candles: a line when they are too thin for a body; a live bar is hollow. (A bar a path:
-  // one path of many bars costs more to fill than many small ones.)
+  // Candles: a line when they are too thin for a body (a column a pixel or two wide at wide zoom),
+  // the lines of a colour stroked as one path.
+  if (cols.slotWidth < 3) {
+    // Whole pixels: a path of pixel-aligned boxes is filled without tracing edges.
+    const double w = std::max(1.0, std::round(std::max(0.8, 0.7 * cols.slotWidth)));
+    for (const bool rising : {true, false}) {
+      bool any = false;
+      for (const CandleColumn& col : cols.columns) {
+        const Candle& b = col.bar;
+        if ((b.close >= b.open) != rising) continue;
+        const double left = std::floor(col.x - w / 2 + 0.5);
+        const double top = std::floor(g.yOf(b.high));
+        const double bottom = std::max(top + 1, std::ceil(g.yOf(b.low)));
+        cr->rectangle(left, top, w, bottom - top);
+        any = true;
+      }
+      if (!any) continue;
+      paint::setColor(cr, rising ? c.rising : c.falling, 0.85);
+      cr->fill();
+    }
+  }
+  // Bodies, a live bar's hollow. (A bar a path: one path of many bodies costs more to fill than
+  // many small ones.)
   for (const CandleColumn& col : cols.columns) {
+    if (cols.slotWidth < 3) break;
     const Candle& b = col.bar;
     const bool up = b.close >= b.open;
     const Color colour = up ? c.rising : c.falling;
     const double x = col.x;
-    if (cols.slotWidth < 3) {
-      paint::setColor(cr, colour, 0.85);
-      cr->set_line_width(std::max(0.8, 0.7 * cols.slotWidth));
-      line(cr, x, g.yOf(b.high), x, g.yOf(b.low));
-      continue;
-    }
     paint::setColor(cr, colour, 0.9);
     cr->set_line_width(1);
     line(cr, x, g.yOf(b.high), x, g.yOf(b.low));

@@ -2,14 +2,19 @@
 // inspector's chart block fed by the sample backend.
 #include "app/features/charts/widgets/candle_volume_chart.h"
 
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
+
+#include <cmath>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page.h"
 #include "app/features/charts/notifiers/candle_chart_notifier.h"
+#include "app/features/charts/widgets/candle_volume_painter.h"
 #include "app/features/charts/widgets/desk_quick_view_chart.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/widgets/desk_stock_quick_view.h"
@@ -54,6 +59,49 @@ std::string barsText(test::UiTester& t) {
     if (text.find(" bars") != std::string::npos) return text;
   }
   return {};
+}
+
+// Zoomed out past a pixel a bar, each pixel column is drawn whole in its bar's colour, its
+// candle from high to low and its volume bar: nothing smeared over two columns at part strength.
+TEST(CandleVolumeChartTest, AtWideZoomEachPixelColumnShowsItsBarWhole) {
+  test::UiTester t({.width = 400, .height = 300});  // the toolkit, for the labels' text
+  const std::vector<Candle> bars = daily(5000).candles;
+  constexpr int kWidth = 1200, kHeight = 420;
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, kWidth, kHeight);
+  auto cr = Cairo::Context::create(surface);
+  cr->set_source_rgb(0, 0, 0);
+  cr->paint();
+  const CandleViewport vp = CandleViewport::initial(5000, 5000);
+  const CandleChartColors colors{Color::hex(0xFF0000), Color::hex(0x0000FF), Color::hex(0x202020),
+                                 Color::hex(0x808080), Color::hex(0x808080), Color::hex(0x101010),
+                                 Color::hex(0xFFFFFF)};
+  paintCandleVolume(cr, {.bars = &bars, .viewport = vp, .showVolume = true, .colors = colors},
+                    kWidth, kHeight);
+  surface->flush();
+  const auto g = candleGeometry(bars, vp, true, kWidth, kHeight);
+  ASSERT_TRUE(g);
+  const CandleColumns cols = candleColumns(bars, *g, 5000);
+  ASSERT_LT(cols.slotWidth, 3);
+  ASSERT_GT(cols.columns.size(), 1000u);
+  // The pixel's channel of the bar's own colour and of the other one.
+  auto at = [&](int x, int y, bool rising) {
+    const unsigned char* p = surface->get_data() + y * surface->get_stride() + x * 4;
+    return std::pair<int, int>{rising ? p[2] : p[0], rising ? p[0] : p[2]};  // BGRA
+  };
+  int wrong = 0;
+  for (const CandleColumn& col : cols.columns) {
+    const bool rising = col.bar.close >= col.bar.open;
+    const int x = static_cast<int>(std::floor(col.x));
+    const int high = static_cast<int>(std::ceil(g->yOf(col.bar.high)));
+    const int low = static_cast<int>(std::floor(g->yOf(col.bar.low))) - 1;
+    for (const int y : {high, (high + low) / 2, low}) {
+      const auto [own, other] = at(x, y, rising);
+      if (own < 200 || other > 40) ++wrong;
+    }
+    const auto [own, other] = at(x, static_cast<int>(g->volumeTop + g->volumeHeight) - 1, rising);
+    if (col.bar.volume > 0 && (own < 150 || other > 40)) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0) << "of " << cols.columns.size() << " columns";
 }
 
 TEST(CandleVolumeChartTest, ControlsZoomFitAndResetTheWindow) {
