@@ -325,10 +325,11 @@ void RealApp::stop() {
 
 RealApp::~RealApp() {
   const Tally& t = tally();
-  std::printf("real program: %lld looks (%lld ms answering, %lld ms reading), %lld xdotool runs "
-              "(%lld ms), %lld pointer events (%lld ms), %lld ms in pauses\n",
-              t.looks, t.lookUs / 1000, t.parseUs / 1000, t.xdotools, t.xdotoolUs / 1000,
-              t.pointers, t.pointerUs / 1000, t.sleepUs / 1000);
+  std::printf(
+      "real program: %lld looks (%lld ms answering, %lld ms reading), %lld xdotool runs "
+      "(%lld ms), %lld pointer events (%lld ms), %lld ms in pauses\n",
+      t.looks, t.lookUs / 1000, t.parseUs / 1000, t.xdotools, t.xdotoolUs / 1000, t.pointers,
+      t.pointerUs / 1000, t.sleepUs / 1000);
   std::fflush(stdout);
   tally() = {};
   stop();
@@ -788,8 +789,8 @@ bool RealApp::fill(const WindowView& seen, const std::string& field, const std::
       now = view();
       const ShownWidget* again = key.empty() ? now.field(field) : now.named(key);
       if (again == nullptr) break;
-      const bool still = again->x == rest.x && again->y == rest.y &&
-                         again->width == rest.width && again->height == rest.height;
+      const bool still = again->x == rest.x && again->y == rest.y && again->width == rest.width &&
+                         again->height == rest.height;
       rest = *again;
       if (still) break;
     }
