@@ -334,10 +334,7 @@ RealApp::~RealApp() {
   tally() = {};
   stop();
   if (x_ != nullptr) XCloseDisplay(x_);
-  if (xvfb_ > 0) {
-    int status = 0;
-    endChild(xvfb_, &status, true);
-  }
+  if (xvfb_ > 0) endChild(xvfb_, nullptr, true);
   if (notes_ >= 0) ::close(notes_);
   // The program's own log, for a failing run.
   std::ofstream(outputDir() + "/system-" + std::to_string(getpid()) + ".log") << readFile(log_);

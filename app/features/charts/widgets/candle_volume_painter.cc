@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/paint_helpers.h"
@@ -65,6 +67,28 @@ void clipped(const Cairo::RefPtr<Cairo::Context>& cr, const CandleChartGeometry&
   cr->restore();
 }
 
+// Pixel columns (more bars in view than the plot has whole pixels): the box `box` gives each
+// column (none for a column it skips), in whole pixels, filled in one path a colour. A path of
+// pixel-aligned boxes is filled without tracing edges; a path a bar, or stroked lines, cost two to
+// four times more at this many columns.
+void fillPixelColumns(const Cairo::RefPtr<Cairo::Context>& cr, const CandleColumns& cols,
+                      const CandleChartColors& c, double alpha,
+                      const std::function<std::optional<ChartRect>(const CandleColumn&)>& box) {
+  for (const bool rising : {true, false}) {
+    bool any = false;
+    for (const CandleColumn& col : cols.columns) {
+      if ((col.bar.close >= col.bar.open) != rising) continue;
+      if (const auto r = box(col)) {
+        cr->rectangle(r->left, r->top, r->width, r->height);
+        any = true;
+      }
+    }
+    if (!any) continue;
+    paint::setColor(cr, rising ? c.rising : c.falling, alpha);
+    cr->fill();
+  }
+}
+
 }  // namespace
 
 CandleChartColors CandleChartColors::current() {
@@ -118,22 +142,13 @@ void paintCandleVolume(const Cairo::RefPtr<Cairo::Context>& cr, const CandlePain
       paint::setColor(cr, c.axis, 0.8);
       show(cr, layOut(cr, "Vol"), 2, g.volumeTop - 1);
       if (cols.slotWidth < 3) {
-        // Pixel columns: whole-pixel boxes, one path a colour (a path of pixel-aligned boxes is
-        // filled without tracing edges).
         const double w = std::max(1.0, std::round(cols.bodyWidth()));
-        for (const bool rising : {true, false}) {
-          bool any = false;
-          for (const CandleColumn& col : cols.columns) {
-            const Candle& b = col.bar;
-            if (b.volume <= 0 || (b.close >= b.open) != rising) continue;
-            const double h = std::round(std::max(1.5, b.volume / largest * g.volumeHeight));
-            cr->rectangle(std::floor(col.x - w / 2 + 0.5), std::round(base) - h, w, h);
-            any = true;
-          }
-          if (!any) continue;
-          paint::setColor(cr, rising ? c.rising : c.falling, 0.7);
-          cr->fill();
-        }
+        fillPixelColumns(
+            cr, cols, c, 0.7, [&](const CandleColumn& col) -> std::optional<ChartRect> {
+              if (col.bar.volume <= 0) return std::nullopt;
+              const double h = std::round(std::max(1.5, col.bar.volume / largest * g.volumeHeight));
+              return ChartRect{std::floor(col.x - w / 2 + 0.5), std::round(base) - h, w, h};
+            });
       } else {
         for (const CandleColumn& col : cols.columns) {
           const Candle& b = col.bar;
@@ -147,49 +162,37 @@ void paintCandleVolume(const Cairo::RefPtr<Cairo::Context>& cr, const CandlePain
     }
   }
 
-  // Candles: a line when they are too thin for a body (a column a pixel or two wide at wide zoom),
-  // the lines of a colour stroked as one path.
+  // Candles: high to low as a pixel column when they are too thin for a body, else a wick and a
+  // body, a live bar's hollow. (A bar a path: one path of many bodies costs more to fill than many
+  // small ones.)
   if (cols.slotWidth < 3) {
-    // Whole pixels: a path of pixel-aligned boxes is filled without tracing edges.
-    const double w = std::max(1.0, std::round(std::max(0.8, 0.7 * cols.slotWidth)));
-    for (const bool rising : {true, false}) {
-      bool any = false;
-      for (const CandleColumn& col : cols.columns) {
-        const Candle& b = col.bar;
-        if ((b.close >= b.open) != rising) continue;
-        const double left = std::floor(col.x - w / 2 + 0.5);
-        const double top = std::floor(g.yOf(b.high));
-        const double bottom = std::max(top + 1, std::ceil(g.yOf(b.low)));
-        cr->rectangle(left, top, w, bottom - top);
-        any = true;
+    const double w = std::max(1.0, std::round(0.7 * cols.slotWidth));
+    fillPixelColumns(cr, cols, c, 0.85, [&](const CandleColumn& col) -> std::optional<ChartRect> {
+      const double top = std::floor(g.yOf(col.bar.high));
+      const double bottom = std::max(top + 1, std::ceil(g.yOf(col.bar.low)));
+      return ChartRect{std::floor(col.x - w / 2 + 0.5), top, w, bottom - top};
+    });
+  } else {
+    for (const CandleColumn& col : cols.columns) {
+      const Candle& b = col.bar;
+      const bool up = b.close >= b.open;
+      const Color colour = up ? c.rising : c.falling;
+      const double x = col.x;
+      paint::setColor(cr, colour, 0.9);
+      cr->set_line_width(1);
+      line(cr, x, g.yOf(b.high), x, g.yOf(b.low));
+      const double top = std::min(g.yOf(b.open), g.yOf(b.close));
+      const double bottom = std::max(g.yOf(b.open), g.yOf(b.close));
+      paint::roundedRect(cr, x - cols.bodyWidth() / 2, top, cols.bodyWidth(),
+                         std::max(1.0, bottom - top), 1);
+      if (b.isLive) {
+        paint::setColor(cr, colour);
+        cr->set_line_width(1.2);
+        cr->stroke();
+      } else {
+        paint::setColor(cr, colour, up ? 0.85 : 0.92);
+        cr->fill();
       }
-      if (!any) continue;
-      paint::setColor(cr, rising ? c.rising : c.falling, 0.85);
-      cr->fill();
-    }
-  }
-  // Bodies, a live bar's hollow. (A bar a path: one path of many bodies costs more to fill than
-  // many small ones.)
-  for (const CandleColumn& col : cols.columns) {
-    if (cols.slotWidth < 3) break;
-    const Candle& b = col.bar;
-    const bool up = b.close >= b.open;
-    const Color colour = up ? c.rising : c.falling;
-    const double x = col.x;
-    paint::setColor(cr, colour, 0.9);
-    cr->set_line_width(1);
-    line(cr, x, g.yOf(b.high), x, g.yOf(b.low));
-    const double top = std::min(g.yOf(b.open), g.yOf(b.close));
-    const double bottom = std::max(g.yOf(b.open), g.yOf(b.close));
-    paint::roundedRect(cr, x - cols.bodyWidth() / 2, top, cols.bodyWidth(),
-                       std::max(1.0, bottom - top), 1);
-    if (b.isLive) {
-      paint::setColor(cr, colour);
-      cr->set_line_width(1.2);
-      cr->stroke();
-    } else {
-      paint::setColor(cr, colour, up ? 0.85 : 0.92);
-      cr->fill();
     }
   }
   cr->set_line_width(1);
