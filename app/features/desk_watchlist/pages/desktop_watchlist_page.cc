@@ -393,7 +393,8 @@ Gtk::Widget* DesktopWatchlistPage::side(ui::BuildContext& ctx) {
           .build(ctx);
   Gtk::Widget* addSection = DeskPaneSection{.title = "Add stock", .child = search}.build();
   // New counts go into the option list shown; other statuses or sectors build it again.
-  Gtk::Widget* filters = ui::patchRegion(
+  auto shownFilters = std::make_shared<FilterParts>();
+  Gtk::Widget* filters = ui::viewRegion(
       ctx,
       [this](ui::BuildContext& c) {
         const View v = gather(c);
@@ -408,12 +409,12 @@ Gtk::Widget* DesktopWatchlistPage::side(ui::BuildContext& ctx) {
         f.sectors = deskWlSectorCounts(v.rows);
         return f;
       },
-      [](const FilterView& f) {
-        FilterView shape = f;
-        for (auto& o : shape.statuses) o.count.reset();
-        return shape;
-      },
-      [this](const FilterView& f) { return filterSections(f); });
+      [this, shownFilters](const FilterView& f) { return filterSections(f, *shownFilters); },
+      [this, shownFilters](Gtk::Widget&, const FilterView& f) {
+        Gtk::Widget* list = shownFilters->statuses.get();
+        return list != nullptr && shownFilters->shape == filterShape(f) &&
+               statusOptions(f).update(*list);
+      });
   return ui::column({rail, addSection, filters});
 }
 
@@ -500,24 +501,34 @@ Gtk::Widget* DesktopWatchlistPage::listsRail(const RailView& v) {
   return ui::column(rows, {.spacing = 2});
 }
 
-Gtk::Widget* DesktopWatchlistPage::filterSections(const FilterView& v) {
+DesktopWatchlistPage::FilterView DesktopWatchlistPage::filterShape(const FilterView& v) {
+  FilterView shape = v;
+  for (auto& o : shape.statuses) o.count.reset();
+  return shape;
+}
+
+DeskOptionList<std::string> DesktopWatchlistPage::statusOptions(const FilterView& v) {
+  auto token = lifetime_.token();
+  return {.options = v.statuses,
+          .selected = v.status,
+          .onSelect =
+              [this, token](const std::string& s) {
+                if (!token.alive()) return;
+                status_ = s;
+                bump();
+              },
+          .dense = true};
+}
+
+Gtk::Widget* DesktopWatchlistPage::filterSections(const FilterView& v, FilterParts& shown) {
+  shown.shape = filterShape(v);
+  shown.statuses.set(nullptr);
   if (v.empty) return ui::column({});
   ui::Children parts;
-  const std::vector<DeskOption<std::string>>& options = v.statuses;
   auto token = lifetime_.token();
-  parts.push_back(
-      DeskPaneSection{.title = "Show",
-                      .child = DeskOptionList<std::string>{.options = options,
-                                                           .selected = v.status,
-                                                           .onSelect =
-                                                               [this, token](const std::string& s) {
-                                                                 if (!token.alive()) return;
-                                                                 status_ = s;
-                                                                 bump();
-                                                               },
-                                                           .dense = true}
-                                   .build()}
-          .build());
+  Gtk::Widget* statuses = statusOptions(v).build();
+  shown.statuses.set(statuses);
+  parts.push_back(DeskPaneSection{.title = "Show", .child = statuses}.build());
   const auto& sectors = v.sectors;
   if (sectors.size() >= 2) {
     std::vector<DeskOption<std::optional<std::string>>> sectorOptions{

@@ -19,6 +19,7 @@
 #include "app/core/state/lifetime.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets_logic/text_controller.h"
 #include "app/desk_kit/widgets/desk_context_menu.h"
 #include "app/desk_kit/widgets/desk_controls.h"
@@ -82,7 +83,15 @@ class DesktopWatchlistPage {
   };
   Gtk::Widget* side(ui::BuildContext& ctx);
   Gtk::Widget* listsRail(const RailView& v);
-  Gtk::Widget* filterSections(const FilterView& v);
+  // The filters as shown: their shape (the options without their counts) and the status list,
+  // which takes new counts in place.
+  struct FilterParts {
+    std::optional<FilterView> shape;
+    ui::detail::ShownWidget<Gtk::Widget> statuses;
+  };
+  static FilterView filterShape(const FilterView& v);
+  DeskOptionList<std::string> statusOptions(const FilterView& v);
+  Gtk::Widget* filterSections(const FilterView& v, FilterParts& shown);
   Gtk::Widget* freshnessPill(ui::BuildContext& ctx);
   Gtk::Widget* body(ui::BuildContext& ctx);
   Gtk::Widget* results(ui::BuildContext& ctx);

@@ -4,6 +4,8 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
+#include <functional>
+
 #include "app/core/network/veltaro_api_client.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
@@ -415,6 +417,71 @@ TEST(DesktopWatchlistLive, APushBuildsNoWidgetAndKeepsTheFilterTyped) {
   EXPECT_EQ(filter->get_text(), "NAB");
   EXPECT_EQ(filter->get_position(), 2);
   EXPECT_TRUE(t.hasText("1 of 2 stocks"));
+}
+
+// A push that moves the stocks from the risers to the fallers sets the "Show" filter's counts in
+// the rows shown: the options and their count labels stay the widgets they were.
+TEST(DesktopWatchlistLive, APushSetsTheStatusCountsInTheFilterShown) {
+  test::ScriptedServer server;
+  test::UiTester t({.width = 1280, .height = 820, .dark = true});
+  WatchedStocks* stocks = mountTwoStocks(server, t);
+  ASSERT_NE(stocks, nullptr);
+  // The count label in the option row of `option` ("Up", "Down"), and that row's label.
+  struct Option {
+    Gtk::Label* label = nullptr;
+    Gtk::Label* count = nullptr;
+  };
+  auto option = [&](const std::string& name) {
+    Option found;
+    for (Gtk::Widget* w : t.findAll([&](Gtk::Widget* w) {
+           auto* l = dynamic_cast<Gtk::Label*>(w);
+           return l != nullptr && l->get_text() == name;
+         })) {
+      found.label = dynamic_cast<Gtk::Label*>(w);
+      // The row's count sits beside the label's column, in the row a few levels up.
+      std::function<Gtk::Label*(Gtk::Widget*)> number = [&](Gtk::Widget* at) -> Gtk::Label* {
+        if (auto* l = dynamic_cast<Gtk::Label*>(at)) {
+          const std::string text = l->get_text().raw();
+          const bool digits =
+              !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+          return digits ? l : nullptr;
+        }
+        auto* box = dynamic_cast<Gtk::Container*>(at);
+        if (box == nullptr) return nullptr;
+        for (Gtk::Widget* child : box->get_children()) {
+          if (Gtk::Label* l = number(child)) return l;
+        }
+        return nullptr;
+      };
+      Gtk::Widget* row = w;
+      for (int up = 0; up < 3 && row != nullptr && found.count == nullptr; ++up) {
+        row = row->get_parent();
+        if (row != nullptr) found.count = number(row);
+      }
+      if (found.count != nullptr) return found;
+    }
+    return Option{};
+  };
+  stocks->show(500, 10);
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        const Option up = option("Up");
+        return up.count != nullptr && up.count->get_text() == "2";
+      },
+      20000));
+  const Option up = option("Up");
+  const Option down = option("Down");
+  ASSERT_NE(down.count, nullptr);
+  EXPECT_EQ(down.count->get_text(), "0");
+
+  stocks->show(490, -10);
+  // The fixture moves both stocks by the same change: both fall now.
+  ASSERT_TRUE(t.pumpUntil([&] { return up.count->get_text() == "0"; }, 20000));
+  t.settle();
+  EXPECT_EQ(down.count->get_text(), "2");
+  EXPECT_EQ(option("Up").label, up.label);
+  EXPECT_EQ(option("Up").count, up.count);
+  EXPECT_EQ(option("Down").count, down.count);
 }
 
 }  // namespace
