@@ -1,12 +1,15 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer on everything the development preset builds.
-# Four of UBSan's checks are left out, for a quarter of the compile time they cost: a null
+# Five of UBSan's checks are left out, for most of the compile time they cost: a null
 # dereference already stops the program under AddressSanitizer with its stack, x86-64 loads and
 # stores any alignment, a call on an object of the wrong dynamic type (vptr) comes mostly from
 # freed or overwritten memory, which AddressSanitizer reports where it happens, and a load or
 # store past the end of an object (object-size) is what AddressSanitizer checks on every access
-# (the check cost 7 % of a screen batch's compile and 13 % of a logic batch's). The checks on
-# arithmetic (signed overflow, shifts, division by zero), bounds, pointer overflow, enums, bools
-# and missing returns stay.
+# (the check cost 7 % of a screen batch's compile and 13 % of a logic batch's). The check of
+# pointer arithmetic that wraps (pointer-overflow) instruments every iterator step of the
+# containers: it cost 7-10 % of a screen or logic batch's compile, most of what UBSan still
+# cost, and a wrapped pointer faults, or AddressSanitizer reports it, where it is used. The
+# checks on arithmetic (signed overflow, shifts, division by zero), bounds, enums, bools and
+# missing returns stay.
 #
 # AddressSanitizer's check of a stack variable used after its scope ended (and of a temporary used
 # after its full expression) poisons and unpoisons every local and temporary at the edges of its
@@ -23,6 +26,6 @@ endfunction()
 
 if(VELTARO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
-                      -fno-sanitize-recover=undefined -fno-sanitize=alignment,null,vptr,object-size)
+                      -fno-sanitize-recover=undefined -fno-sanitize=alignment,null,vptr,object-size,pointer-overflow)
   add_link_options(-fsanitize=address,undefined)
 endif()
