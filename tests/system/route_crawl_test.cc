@@ -411,9 +411,13 @@ TEST_P(RouteCrawl, EveryRouteOpensSettlesAndGoesBack) {
   EXPECT_TRUE(crawler.faults().empty()) << crawler.faults().size() << " faults:\n" << all;
 }
 
+// The light passes cross the line and cost about twice a dark one: they take a quarter of the
+// routes each, so that on a machine with cores to spare no pass holds the others up.
 INSTANTIATE_TEST_SUITE_P(Passes, RouteCrawl,
-                         ::testing::Values(CrawlPass{"light-a", false, kDesktopWidth, true, 0, 2},
-                                           CrawlPass{"light-b", false, kPhoneWidth, true, 1, 2},
+                         ::testing::Values(CrawlPass{"light-a", false, kDesktopWidth, true, 0, 4},
+                                           CrawlPass{"light-b", false, kPhoneWidth, true, 1, 4},
+                                           CrawlPass{"light-c", false, kDesktopWidth, true, 2, 4},
+                                           CrawlPass{"light-d", false, kPhoneWidth, true, 3, 4},
                                            CrawlPass{"dark-phone", true, kPhoneWidth, false, 0, 2},
                                            CrawlPass{"dark-desk", true, kDesktopWidth, false, 1,
                                                      2}),
