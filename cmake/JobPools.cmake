@@ -15,8 +15,35 @@ set(_link_mib 2500)
 set(_reserve_mib 3000)
 
 cmake_host_system_information(RESULT _free_mib QUERY AVAILABLE_PHYSICAL_MEMORY)
-cmake_host_system_information(RESULT _cores QUERY NUMBER_OF_LOGICAL_CORES)
+# The cores this build may use: nproc counts those the process is bound to (taskset), which the
+# machine's count does not.
+execute_process(COMMAND nproc OUTPUT_VARIABLE _cores OUTPUT_STRIP_TRAILING_WHITESPACE
+                RESULT_VARIABLE _nproc_result ERROR_QUIET)
+if(NOT _nproc_result EQUAL 0 OR NOT _cores MATCHES "^[0-9]+$")
+  cmake_host_system_information(RESULT _cores QUERY NUMBER_OF_LOGICAL_CORES)
+endif()
 math(EXPR _usable_mib "${_free_mib} - ${_reserve_mib}")
+
+# GCC collects its garbage whenever its heap has grown by a third, yet most of what a compile
+# holds stays live to its end: a compile that collects only past 8 GB ran 10-11 % faster (the
+# heaviest screen batch 134.9 -> 119.5 s, a screen 17.3 -> 15.5 s) and peaked a third higher
+# (4.1 -> 5.5 GB). Where the memory gives each core such a peak (a small machine, as CI's may
+# be), the compiles collect late; on many cores the memory is worth more as jobs at once. Decided
+# at the first configure and kept, so that a later configure never changes every compile's flags.
+if(NOT DEFINED VELTARO_LATE_GC)
+  set(_late_gc OFF)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    math(EXPR _per_core_mib "${_usable_mib} / ${_cores}")
+    if(_per_core_mib GREATER_EQUAL 5500)
+      set(_late_gc ON)
+    endif()
+  endif()
+  set(VELTARO_LATE_GC ${_late_gc} CACHE BOOL "GCC collects its garbage only past 8 GB of heap")
+endif()
+if(VELTARO_LATE_GC)
+  add_compile_options(--param=ggc-min-expand=10000 --param=ggc-min-heapsize=8388608)
+  set(_heavy_mib 5500)
+endif()
 
 if(VELTARO_HEAVY_JOBS GREATER 0)
   set(_heavy_jobs ${VELTARO_HEAVY_JOBS})
