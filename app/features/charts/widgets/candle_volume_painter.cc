@@ -71,9 +71,9 @@ void clipped(const Cairo::RefPtr<Cairo::Context>& cr, const CandleChartGeometry&
 // column (none for a column it skips), in whole pixels, filled in one path a colour. A path of
 // pixel-aligned boxes is filled without tracing edges; a path a bar, or stroked lines, cost two to
 // four times more at this many columns.
+template <typename Box>
 void fillPixelColumns(const Cairo::RefPtr<Cairo::Context>& cr, const CandleColumns& cols,
-                      const CandleChartColors& c, double alpha,
-                      const std::function<std::optional<ChartRect>(const CandleColumn&)>& box) {
+                      const CandleChartColors& c, double alpha, const Box& box) {
   for (const bool rising : {true, false}) {
     bool any = false;
     for (const CandleColumn& col : cols.columns) {
