@@ -1,16 +1,17 @@
-# Job pools: a unity batch of the screens or of the tests takes 1.6 to 3.5 GB while it compiles,
-# a batch of the logic under 1 GB. Ninja starts as many jobs as the machine has cores (plus two),
-# so on a machine with many cores and no swap, twenty screen batches at once would ask for more
-# memory than there is: the kernel then evicts the compiler's own pages over and over and the
-# build crawls for an hour instead of failing. The heavy batches therefore run in a pool sized
-# by the memory free when CMake configures (every `scripts/test` configures again), and links
-# of the sanitized test programs (about 1 GB each) in a pool of their own.
+# Job pools: a unity batch of the screens or of the tests takes up to 2.7 GB while it compiles,
+# a batch of the logic up to 2 GB (cmake/Unity.cmake caps a batch's lines). Ninja starts as many
+# jobs as the machine has cores (plus two), so on a machine with many cores and no swap, twenty
+# screen batches at once would ask for more memory than there is: the kernel then evicts the
+# compiler's own pages over and over and the build crawls for an hour instead of failing. The
+# heavy batches therefore run in a pool sized by the memory free when CMake configures (every
+# `scripts/test` configures again), and links of the sanitized test programs (about 1 GB each)
+# in a pool of their own.
 #   -DVELTARO_HEAVY_JOBS=N  fixes the heavy pool's size (0, the default: from free memory)
 #   -DVELTARO_LINK_JOBS=N   the same for links
 set(VELTARO_HEAVY_JOBS 0 CACHE STRING "Heavy compile jobs at once (0: from free memory)")
 set(VELTARO_LINK_JOBS 0 CACHE STRING "Link jobs at once (0: from free memory)")
 # What one heavy batch may take at its peak, and what the rest of the build and the machine keep.
-set(_heavy_mib 3500)
+set(_heavy_mib 2800)
 set(_link_mib 2500)
 set(_reserve_mib 3000)
 
@@ -26,8 +27,9 @@ math(EXPR _usable_mib "${_free_mib} - ${_reserve_mib}")
 
 # GCC collects its garbage whenever its heap has grown by a third, yet most of what a compile
 # holds stays live to its end: a compile that collects only past 8 GB ran 10-11 % faster (the
-# heaviest screen batch 134.9 -> 119.5 s, a screen 17.3 -> 15.5 s) and peaked a third higher
-# (4.1 -> 5.5 GB). Where the memory gives each core such a peak (a small machine, as CI's may
+# heaviest screen batch of the time 134.9 -> 119.5 s, a screen 17.3 -> 15.5 s) and peaked a third
+# higher (4.1 -> 5.5 GB; the heaviest batch with the line cap 58.1 -> 53.0 s, 2.8 -> 3.4 GB).
+# Where the memory gives each core such a peak and room beside it (a small machine, as CI's may
 # be), the compiles collect late; on many cores the memory is worth more as jobs at once. Decided
 # at the first configure and kept, so that a later configure never changes every compile's flags.
 if(NOT DEFINED VELTARO_LATE_GC)
@@ -42,7 +44,7 @@ if(NOT DEFINED VELTARO_LATE_GC)
 endif()
 if(VELTARO_LATE_GC)
   add_compile_options(--param=ggc-min-expand=10000 --param=ggc-min-heapsize=8388608)
-  set(_heavy_mib 5500)
+  set(_heavy_mib 3500)
 endif()
 
 if(VELTARO_HEAVY_JOBS GREATER 0)

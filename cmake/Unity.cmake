@@ -1,10 +1,17 @@
 # Unity builds: the big targets compile their sources in batches, one compiler run per batch, so
 # the heavy headers (gtkmm, nlohmann/json, GoogleTest) are parsed and their inline code generated
-# once per batch instead of once per file. This roughly halves a cold build. A batch of 48 sources
-# compiles in four fifths of the time of the same sources as two batches of 24 (the inline code
-# of the standard library, sigc++ and the provider templates they share is generated once), for a
-# fifth more memory at its peak (about 3 GB for the screens'); a change to one source compiles its
-# whole batch again.
+# once per batch instead of once per file. This roughly halves a cold build; a change to one source
+# compiles its whole batch again.
+#
+# A batch holds at most 48 sources and 6,000 of their lines. A compile's time and its memory at the
+# peak grow with the lines it holds (about 0.3 GB and 2 s for the headers, then 0.15-0.25 MB and
+# 5-9 s a thousand lines of a screen): batches of 48 sources alone ranged from a few hundred
+# lines to 14,500, and the longest (135 s, 4 GB) held up a build on many cores, whose heavy pool
+# had to count each batch at the heaviest's memory (cmake/JobPools.cmake). With the line cap the
+# heaviest batch takes 2.7 GB and 65 s, and the build as a whole compiles no longer: the screens
+# 1,017 -> 1,004 s of CPU, the logic 628 -> 621, the screen tests 404 -> 408, the logic tests
+# 447 -> 386 (their files clashing with a full batch find room in a part-full one instead of
+# opening small batches of their own). A cap of 4,000 lines cost the tests 8-11 % more CPU.
 #
 # The batch files include each source by its path inside the checkout ("tests/app/x_test.cc",
 # found through the project's include folder), so they are the same in every checkout and the
@@ -22,6 +29,7 @@
 # and so does a file given SKIP_UNITY_BUILD_INCLUSION.
 option(VELTARO_UNITY_BUILD "Compile the big targets' sources in batches (unity build)" ON)
 set(VELTARO_UNITY_BATCH_SIZE 48 CACHE STRING "Sources per batch of a unity build")
+set(VELTARO_UNITY_BATCH_LINES 6000 CACHE STRING "Most lines of sources in a batch (0: no cap)")
 if(VELTARO_UNITY_BUILD)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
 endif()
@@ -64,7 +72,7 @@ function(veltaro_unity_build target)
   file(WRITE ${_folder}.sources "${_listing}")
   execute_process(
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/unity-clashes --plan
-            ${VELTARO_UNITY_BATCH_SIZE} ${_folder}.sources ${_folder}
+            ${VELTARO_UNITY_BATCH_SIZE} ${_folder}.sources ${_folder} ${VELTARO_UNITY_BATCH_LINES}
     OUTPUT_VARIABLE _batch_files RESULT_VARIABLE _result ERROR_VARIABLE _errors)
   if(NOT _result EQUAL 0)
     message(FATAL_ERROR "Planning the unity batches of ${target} failed:\n${_errors}")

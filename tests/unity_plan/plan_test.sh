@@ -3,7 +3,8 @@
 # namespaces) never share a batch, while a page and the file that defines the header's function
 # of that name do; a page whose constant shadows a header's stays apart from a page that uses the
 # header's, and a page's helper from a file that brings a namespace with that name into its own.
-# Then the batches compile, each as one file.
+# Then the batches compile, each as one file. With a cap on lines, no batch of two or more
+# sources holds more than the cap, and every source is in one batch.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 python="${1:-python3}"
@@ -33,4 +34,19 @@ fi
 for batch in "$work"/batches/batch_*.cc; do
   c++ -std=c++20 -fsyntax-only -Wall -Werror -I"$root" "$batch" || { echo "$batch fails"; fail=1; }
 done
+"$python" "$root/scripts/unity-clashes" --plan 8 "$work/sources" "$work/capped" 40 >/dev/null
+for batch in "$work"/capped/batch_*.cc; do
+  members="$(sed -n 's/^#include "\(.*\)"$/\1/p' "$batch")"
+  lines=0
+  for member in $members; do lines=$((lines + $(wc -l <"$root/$member"))); done
+  if [ "$(echo "$members" | wc -l)" -gt 1 ] && [ "$lines" -gt 40 ]; then
+    echo "$batch holds $lines lines, over the cap of 40"; fail=1
+  fi
+done
+if [ "$(cat "$work"/capped/batch_*.cc | sort)" != "$(sed 's/.*/#include "&"/' "$work/sources" | sort)" ]; then
+  echo "the capped plan does not hold every source once"; fail=1
+fi
+if [ "$(ls "$work"/capped/batch_*.cc | wc -l)" -le "$(ls "$work"/batches/batch_*.cc | wc -l)" ]; then
+  echo "the cap of 40 lines made no more batches"; fail=1
+fi
 exit $fail
