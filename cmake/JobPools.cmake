@@ -69,14 +69,30 @@ else()
     set(_link_jobs 4)
   endif()
 endif()
-set_property(GLOBAL PROPERTY JOB_POOLS veltaro_heavy=${_heavy_jobs} veltaro_link=${_link_jobs})
+# The logic's batches (up to 2 GB, a quarter of the build) leave the heavy pool its slots: the
+# build runs two jobs more than cores (scripts/test), and ninja starts the ready jobs in the order
+# the build file lists them, so at the start, while the screens' precompiled header compiles,
+# the logic's batches would take every slot and hold the heavy pool back for a minute.
+math(EXPR _medium_jobs "${_cores} + 2 - ${_heavy_jobs}")
+if(_medium_jobs LESS 1)
+  set(_medium_jobs 1)
+endif()
+set_property(GLOBAL PROPERTY JOB_POOLS veltaro_heavy=${_heavy_jobs} veltaro_medium=${_medium_jobs}
+                                       veltaro_link=${_link_jobs})
 set(CMAKE_JOB_POOL_LINK veltaro_link)
-message(STATUS "Job pools: ${_heavy_jobs} heavy compiles, ${_link_jobs} links at once "
-               "(${_free_mib} MiB free)")
+message(STATUS "Job pools: ${_heavy_jobs} heavy compiles, ${_medium_jobs} medium, "
+               "${_link_jobs} links at once (${_free_mib} MiB free)")
 
 # veltaro_heavy_compiles(target...): the target's compiles run in the heavy pool.
 function(veltaro_heavy_compiles)
   foreach(_target IN LISTS ARGN)
     set_property(TARGET ${_target} PROPERTY JOB_POOL_COMPILE veltaro_heavy)
+  endforeach()
+endfunction()
+
+# veltaro_medium_compiles(target...): the target's compiles run in the medium pool.
+function(veltaro_medium_compiles)
+  foreach(_target IN LISTS ARGN)
+    set_property(TARGET ${_target} PROPERTY JOB_POOL_COMPILE veltaro_medium)
   endforeach()
 endfunction()
