@@ -77,8 +77,18 @@ TEST(StockRestartEndToEnd, LiveListsAreStoredAndShownAfterARestartWithTheBackend
     sub.cancel();
     repo->dispose();
     hub.dispose();
-    boxes.flush();
-    stored = *storedPrices(boxes);
+    // A write handed over while the snapshot's box was still opening (a slow disk: the box
+    // opens on the store's worker and lands on the main loop) reaches the box when the open does.
+    std::optional<Prices> found;
+    ASSERT_TRUE(test::pumpUntil(
+        [&] {
+          boxes.flush();
+          found = storedPrices(boxes);
+          return found.has_value();
+        },
+        10000))
+        << "no snapshot stored";
+    stored = *found;
     EXPECT_EQ(stored, pricesOf(lists.back()));
     ASSERT_GE(stored.size(), 200u);
   }
