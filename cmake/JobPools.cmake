@@ -1,4 +1,4 @@
-# Job pools: a unity batch of the screens or of the tests takes up to 2.7 GB while it compiles,
+# Job pools: a unity batch of the screens or of the tests takes up to 2.8 GB while it compiles,
 # a batch of the logic up to 2 GB (cmake/Unity.cmake caps a batch's lines). Ninja starts as many
 # jobs as the machine has cores (plus two), so on a machine with many cores and no swap, twenty
 # screen batches at once would ask for more memory than there is: the kernel then evicts the
