@@ -366,9 +366,52 @@ json MarketView::stocksJson() const {
   return {{"stocks", std::move(list)}};
 }
 
+namespace {
+
+// Writes values as `json::dump` writes them, into one string: numbers through one serializer
+// that writes where the text grows, plain strings copied between quotes. The stock list goes
+// out several times a second, and a document built first (or a dump a value) costs its memory
+// allocations many times over.
+class JsonValueWriter {
+ public:
+  explicit JsonValueWriter(std::string& out)
+      : out_(out), serializer_(nlohmann::detail::output_adapter<char>(out), ' ') {}
+
+  void put(const std::string& text) { putString(text); }
+  void put(const char* text) { putString(text); }
+  template <typename Value>
+  void put(const Value& value) {
+    serializer_.dump(json(value), false, false, 0);
+  }
+
+ private:
+  void putString(std::string_view text) {
+    // Printable ASCII with nothing to escape goes out as it is; anything else as the
+    // serializer escapes it.
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+      return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
+    });
+    if (!plain) {
+      serializer_.dump(json(text), false, false, 0);
+      return;
+    }
+    out_ += '"';
+    out_ += text;
+    out_ += '"';
+  }
+
+  std::string& out_;
+  nlohmann::detail::serializer<json> serializer_;
+};
+
+}  // namespace
+
 std::string MarketView::stocksText() const {
   const std::string stamp = asOfStamp();
-  std::string out = "{\"stocks\":[";
+  std::string out;
+  out.reserve(data().companies.size() * 768);
+  JsonValueWriter writer(out);
+  out += "{\"stocks\":[";
   bool firstStock = true;
   for (size_t c : data().bySymbolOrder) {
     out += firstStock ? "{" : ",{";
@@ -380,7 +423,7 @@ std::string MarketView::stocksText() const {
       out += '"';
       out += key;
       out += "\":";
-      out += json(value).dump();
+      writer.put(value);
     });
     out += '}';
   }

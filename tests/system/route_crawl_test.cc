@@ -216,6 +216,7 @@ class Crawler {
         return false;
     }
     checkLog("(start)");
+    phases_ = phaseTimes(app_->view());
     return true;
   }
 
@@ -261,13 +262,21 @@ class Crawler {
                     kSettleMs);
     }
     if (!alive(stop.path, "going back")) return;
-    uiMs_ += (app_->cpuMicros(true) - uiBefore) / 1000;
+    const long long uiMs = (app_->cpuMicros(true) - uiBefore) / 1000;
+    uiMs_ += uiMs;
     checkLog(stop.path);
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
     timings_.emplace_back(stop.path, ms);
-    std::printf("crawl %s %s: %lld ms\n", pass_.name, stop.path.c_str(),
-                static_cast<long long>(ms));
+    // Of the UI thread's time on the page, what its builds and frames took.
+    const PhaseTimes now = phaseTimes(v);
+    std::printf(
+        "crawl %s %s: %lld ms (UI thread %lld ms: region builds %lld, update %lld, layout %lld, "
+        "paint %lld)\n",
+        pass_.name, stop.path.c_str(), static_cast<long long>(ms), uiMs,
+        (now.builds - phases_.builds) / 1000, (now.update - phases_.update) / 1000,
+        (now.layout - phases_.layout) / 1000, (now.paint - phases_.paint) / 1000);
+    phases_ = now;
   }
 
   void run() {
@@ -376,7 +385,17 @@ class Crawler {
     return true;
   }
 
+  // The program's running sums of its UI thread's time by kind (microseconds).
+  struct PhaseTimes {
+    long long builds = 0, update = 0, layout = 0, paint = 0;
+  };
+  static PhaseTimes phaseTimes(const WindowView& v) {
+    return {v.count("ui-us:rebuilds"), v.count("ui-us:update"), v.count("ui-us:layout"),
+            v.count("ui-us:paint")};
+  }
+
   CrawlPass pass_;
+  PhaseTimes phases_;
   std::unique_ptr<RealApp> app_;
   std::size_t logRead_ = 0;
   long long uiMs_ = 0;
