@@ -1027,6 +1027,31 @@ TEST(DeskControlsTest, ChoicesAreReportedAndNotKept) {
   EXPECT_EQ(got, (std::vector<std::string>{"list b", "chip 2", "seg 3", "on"}));
 }
 
+// A switch shown anew for its other value in the widgets shown (a table row's cell) keeps the
+// name its row gave it and takes the new value's tooltip and handler.
+TEST(DeskControlsTest, ASwitchPatchedInPlaceKeepsItsRowsNameAndTakesTheNewHandler) {
+  test::UiTester t;
+  std::vector<std::string> got;
+  auto build = [&](bool on, bool pending) {
+    std::function<void(bool)> onChanged;
+    if (!pending) onChanged = [&got](bool v) { got.push_back(v ? "on" : "off"); };
+    return ui::named(DeskSwitch{.value = on,
+                                .onChanged = onChanged,
+                                .tooltip = on ? "Turn off" : "Turn on"}
+                         .build(),
+                     "alert-switch-ABC");
+  };
+  Gtk::Widget* shown = build(false, true);
+  t.mount(ui::column({shown}));
+  ASSERT_TRUE(ui::patchAndFree(*shown, build(false, false)));
+  t.settle();
+  Gtk::Widget* sw = t.find("alert-switch-ABC");
+  ASSERT_EQ(sw, shown);
+  EXPECT_EQ(sw->get_tooltip_text(), "Turn on");
+  static_cast<Gtk::Button*>(sw)->clicked();
+  EXPECT_EQ(got, (std::vector<std::string>{"on"}));
+}
+
 DeskHover* hoverAround(Gtk::Widget* w) {
   while (w != nullptr && dynamic_cast<DeskHover*>(w) == nullptr) w = w->get_parent();
   return static_cast<DeskHover*>(w);
