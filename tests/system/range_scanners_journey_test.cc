@@ -49,8 +49,7 @@ TEST(RangeScannersJourney, ACoilBandItsBoxThenAChannelBand) {
                           kStepMs, &v))
       << RealApp::describe(v);
   // The preview is taller than the window: the link is scrolled into view.
-  ASSERT_TRUE(app.scrollTextIntoView("Box chart", kStepMs, &v)) << RealApp::describe(v);
-  ASSERT_TRUE(app.clickUntil(
+  ASSERT_TRUE(app.scrollToAndClickUntil(
       "Box chart",
       [](const WindowView& v) { return v.withTextEndingWith("  Near ceiling") != nullptr; },
       kStepMs, &v))

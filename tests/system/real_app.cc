@@ -758,6 +758,28 @@ bool RealApp::clickUntil(const std::string& textOrName,
   return false;
 }
 
+bool RealApp::scrollToAndClickUntil(const std::string& text,
+                                    const std::function<bool(const WindowView&)>& ok,
+                                    int timeoutMs, WindowView* last) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto left = [&deadline] {
+    return static_cast<int>(std::max<long long>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
+               .count()));
+  };
+  WindowView v;
+  while (left() > 0 && running()) {
+    if (!scrollTextIntoView(text, left(), &v)) break;
+    // A click tried for a few seconds; a link still out of view then is scrolled to again.
+    if (clickUntil(text, ok, std::min(left(), 8000), &v)) {
+      if (last != nullptr) *last = v;
+      return true;
+    }
+  }
+  if (last != nullptr) *last = v;
+  return false;
+}
+
 bool RealApp::fill(const WindowView& seen, const std::string& field, const std::string& text,
                    std::string* problem) {
   const StepTimer timer("fill", field);

@@ -139,6 +139,11 @@ class RealApp {
   // over it (a fading splash, a growing card) does not reach it, and a person clicks again.
   bool clickUntil(const std::string& textOrName, const std::function<bool(const WindowView&)>& ok,
                   int timeoutMs, WindowView* last = nullptr);
+  // Scrolls the text into view and clicks it until `ok` holds; scrolls again when it has moved
+  // out of view before the click (content above it still loading grows and pushes it down).
+  bool scrollToAndClickUntil(const std::string& text,
+                             const std::function<bool(const WindowView&)>& ok, int timeoutMs,
+                             WindowView* last = nullptr);
   // Clicks the field and types into it, then waits until it holds exactly the text; if it holds
   // something else, selects all and types again (three tries). On failure `problem` says what.
   bool fill(const WindowView& view, const std::string& field, const std::string& text,

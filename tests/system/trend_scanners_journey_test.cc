@@ -46,8 +46,7 @@ TEST(TrendScannersJourney, ADirectionAndAClassPickedFromTheFilterPane) {
                           kStepMs, &v))
       << RealApp::describe(v);
   // The preview may be taller than the window: the link is scrolled into view.
-  ASSERT_TRUE(app.scrollTextIntoView("Run chart", kStepMs, &v)) << RealApp::describe(v);
-  ASSERT_TRUE(app.clickUntil(
+  ASSERT_TRUE(app.scrollToAndClickUntil(
       "Run chart", [](const WindowView& v) { return v.named("strong-run-dialog") != nullptr; },
       kStepMs, &v))
       << RealApp::describe(v);
