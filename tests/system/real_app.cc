@@ -759,13 +759,12 @@ bool RealApp::clickUntil(const std::string& textOrName,
 }
 
 bool RealApp::scrollToAndClickUntil(const std::string& text,
-                                    const std::function<bool(const WindowView&)>& ok,
-                                    int timeoutMs, WindowView* last) {
+                                    const std::function<bool(const WindowView&)>& ok, int timeoutMs,
+                                    WindowView* last) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   auto left = [&deadline] {
     return static_cast<int>(std::max<long long>(
-        0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
-               .count()));
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count()));
   };
   WindowView v;
   while (left() > 0 && running()) {

@@ -1035,11 +1035,10 @@ TEST(DeskControlsTest, ASwitchPatchedInPlaceKeepsItsRowsNameAndTakesTheNewHandle
   auto build = [&](bool on, bool pending) {
     std::function<void(bool)> onChanged;
     if (!pending) onChanged = [&got](bool v) { got.push_back(v ? "on" : "off"); };
-    return ui::named(DeskSwitch{.value = on,
-                                .onChanged = onChanged,
-                                .tooltip = on ? "Turn off" : "Turn on"}
-                         .build(),
-                     "alert-switch-ABC");
+    return ui::named(
+        DeskSwitch{.value = on, .onChanged = onChanged, .tooltip = on ? "Turn off" : "Turn on"}
+            .build(),
+        "alert-switch-ABC");
   };
   Gtk::Widget* shown = build(false, true);
   t.mount(ui::column({shown}));
