@@ -293,12 +293,12 @@ class Crawler {
     // Where the program's time went: its UI thread's CPU time over the routes, and what of it
     // the page builds, the frames and the descriptions took.
     const WindowView end = app_->view();
+    const PhaseTimes all = phaseTimes(end);
     std::printf(
         "crawl %s: the UI thread busy %lld ms over the routes (region builds %lld, frame update "
         "%lld, layout %lld, paint %lld, %lld descriptions %lld ms)\n",
-        pass_.name, uiMs_, end.count("ui-us:rebuilds") / 1000, end.count("ui-us:update") / 1000,
-        end.count("ui-us:layout") / 1000, end.count("ui-us:paint") / 1000,
-        end.count("ui-us:probe:n"), end.count("ui-us:probe") / 1000);
+        pass_.name, uiMs_, all.builds / 1000, all.update / 1000, all.layout / 1000,
+        all.paint / 1000, end.count("ui-us:probe:n"), end.count("ui-us:probe") / 1000);
   }
 
   const std::vector<std::string>& faults() const { return faults_; }

@@ -177,15 +177,6 @@ void carryProperty(GtkWidget* shown, GtkWidget* fresh, T (*get)(GtkWidget*),
 
 void carry(GtkWidget* shown, GtkWidget* fresh) {
   carryProperty(shown, fresh, gtk_widget_get_visible, gtk_widget_set_visible);
-  if (!sameText(gtk_widget_get_name(shown), gtk_widget_get_name(fresh)))
-    gtk_widget_set_name(shown, gtk_widget_get_name(fresh));
-  if (gtk_widget_get_has_tooltip(shown) || gtk_widget_get_has_tooltip(fresh)) {
-    gchar* a = gtk_widget_get_tooltip_text(shown);
-    gchar* b = gtk_widget_get_tooltip_text(fresh);
-    if (!sameText(a, b)) gtk_widget_set_tooltip_text(shown, b);
-    g_free(a);
-    g_free(b);
-  }
   int w0 = 0, h0 = 0, w1 = 0, h1 = 0;
   gtk_widget_get_size_request(shown, &w0, &h0);
   gtk_widget_get_size_request(fresh, &w1, &h1);
@@ -202,6 +193,17 @@ void carry(GtkWidget* shown, GtkWidget* fresh) {
   if (plainType(G_OBJECT_TYPE(shown)) || own != nullptr) carryLook(shown, fresh);
   if (own != nullptr) {
     if (auto* from = dynamic_cast<Gtk::Widget*>(wrapperOf(fresh))) own->takeFrom(*from);
+  }
+  // After the custom widget's own take: a name or tooltip given to the fresh widget after it was
+  // built (a table row's name for its cell) is what it shows, not the one it was built with.
+  if (!sameText(gtk_widget_get_name(shown), gtk_widget_get_name(fresh)))
+    gtk_widget_set_name(shown, gtk_widget_get_name(fresh));
+  if (gtk_widget_get_has_tooltip(shown) || gtk_widget_get_has_tooltip(fresh)) {
+    gchar* a = gtk_widget_get_tooltip_text(shown);
+    gchar* b = gtk_widget_get_tooltip_text(fresh);
+    if (!sameText(a, b)) gtk_widget_set_tooltip_text(shown, b);
+    g_free(a);
+    g_free(b);
   }
   if (GTK_IS_LABEL(shown)) {
     carryLabel(GTK_LABEL(shown), GTK_LABEL(fresh));

@@ -130,9 +130,6 @@ void DeskPatchableHover::takeFrom(Gtk::Widget& fresh) {
   auto* other = dynamic_cast<DeskHover*>(&fresh);
   if (other == nullptr) return;
   update(other->options());
-  // A name given to the fresh surface after it was built (the row's name of a table cell, say)
-  // is carried over as well: its options name only what it was built as.
-  if (get_name() != other->get_name()) set_name(other->get_name());
   // The patch gave it the fresh surface's look for a surface at rest: the look of its own
   // hover, focus and press stands alone again.
   ui::setLook(*this, lookClass());
