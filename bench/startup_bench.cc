@@ -146,6 +146,17 @@ double phaseMs(const std::vector<Phase>& phases, const std::string& name) {
 
 // Starts the program with what VELTARO_BENCH_PRELOAD and VELTARO_BENCH_ENV add to its
 // environment (the benchmark itself, the backend and the bare window run without it).
+// VELTARO_BENCH_WRAPPER, a command with its arguments between spaces, runs the program's rounds
+// under it (scripts/startup-order runs them under callgrind).
+std::vector<std::string> programWrapper() {
+  std::vector<std::string> words;
+  if (const char* wrapper = std::getenv("VELTARO_BENCH_WRAPPER")) {
+    std::istringstream in(wrapper);
+    for (std::string word; in >> word;) words.push_back(word);
+  }
+  return words;
+}
+
 void startProgram(RealApp& app) {
   std::vector<std::string> added;
   if (const char* preload = std::getenv("VELTARO_BENCH_PRELOAD"); preload && *preload) {
@@ -293,7 +304,8 @@ int main(int argc, char** argv) {
   for (int round = 1; round <= rounds; ++round) {
     // Two fresh X servers: one for the bare window, one for the program.
     RealApp bareDisplay(RealAppOptions{.deferStart = true});
-    RealApp app(RealAppOptions{.backendArgs = market, .prepare = seeded, .deferStart = true});
+    RealApp app(RealAppOptions{
+        .backendArgs = market, .prepare = seeded, .deferStart = true, .wrapper = programWrapper()});
     for (const char* kind : {"cold", "warm"}) {
       const std::string bareKey = std::string("bare ") + kind;
       const bool last = round == rounds && std::string(kind) == "warm";

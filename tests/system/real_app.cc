@@ -259,6 +259,7 @@ RealApp::RealApp(RealAppOptions options) {
   if (options.prepare) options.prepare(dataDir());
   asan_ = "detect_leaks=0";
   if (!options.asanOptions.empty()) asan_ += ":" + options.asanOptions;
+  wrapper_ = options.wrapper;
   if (!options.deferStart) start();
 }
 
@@ -266,8 +267,9 @@ void RealApp::start() {
   if (pid_ > 0) return;
   const std::string program = binDir() + "/veltaro";
   const std::string keyFile = backend_->idTokenKeyFile();
-  std::vector<std::string> args = {program, "--backend-url=" + backend_->baseUrl(),
-                                   "--data-dir=" + dataDir()};
+  std::vector<std::string> args = wrapper_;
+  args.insert(args.end(),
+              {program, "--backend-url=" + backend_->baseUrl(), "--data-dir=" + dataDir()});
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -296,7 +298,7 @@ void RealApp::start() {
     setenv("VELTARO_ID_TOKEN_KEY_FILE", keyFile.c_str(), 1);
     unsetenv("VELTARO_BACKEND_URL");
     unsetenv("VELTARO_DATA_DIR");
-    execv(program.c_str(), argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   if (logFd >= 0) ::close(logFd);

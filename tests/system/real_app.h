@@ -69,6 +69,9 @@ struct RealAppOptions {
   // Starts the display and the backend only; the program starts at start() (a benchmark times
   // the program's start from there).
   bool deferStart = false;
+  // A command the program runs under, with its arguments (a profiler); the program's own command
+  // follows them.
+  std::vector<std::string> wrapper;
 };
 
 class RealApp {
@@ -221,6 +224,7 @@ class RealApp {
   bool painted_ = false;  // a frame was painted since the last look
   std::string log_;
   std::string asan_;
+  std::vector<std::string> wrapper_;
   long long startedAt_ = 0;
   pid_t pid_ = -1;
   int status_ = -1;

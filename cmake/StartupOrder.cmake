@@ -1,0 +1,40 @@
+# VELTARO_STARTUP_ORDER (the release and bench presets): the app module's functions that run from
+# the start to the live home are placed together in its code, so the pages a start reads are few
+# (a page of the module is mapped with its neighbours, 64 KiB at a time: spread over the whole
+# module, the start's 2 MB of code kept 20 MB of it resident). Every function gets a section of
+# its own, and gold, which takes a list of sections in the order wanted, links the module with
+# the functions named in cmake/startup-functions.txt first (scripts/startup-order writes that list
+# from a start under callgrind). A name the code no longer has is passed over.
+option(VELTARO_STARTUP_ORDER "Place the app module's start-up functions together" OFF)
+
+function(veltaro_startup_order target list)
+  if(NOT VELTARO_STARTUP_ORDER OR VELTARO_SANITIZE OR NOT EXISTS "${list}")
+    return()
+  endif()
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_LINK_OPTIONS -fuse-ld=gold)
+  check_cxx_source_compiles("int main() { return 0; }" VELTARO_LINKS_WITH_GOLD)
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
+  if(NOT VELTARO_LINKS_WITH_GOLD)
+    message(STATUS "No gold linker: the start-up functions are not placed together")
+    return()
+  endif()
+  # gold orders input sections by name: a function's own section is ".text." and its symbol,
+  # or ".text.startup." and its symbol for what the compiler saw run only once at the start (the
+  # static initialisers and what only they call).
+  file(STRINGS "${list}" names)
+  list(TRANSFORM names PREPEND ".text." OUTPUT_VARIABLE plain)
+  list(TRANSFORM names PREPEND ".text.startup." OUTPUT_VARIABLE once)
+  list(APPEND plain ${once})
+  list(JOIN plain "\n" sections)
+  set(order "${CMAKE_CURRENT_BINARY_DIR}/${target}-section-order.txt")
+  file(WRITE "${order}" "${sections}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${list}")
+  target_link_options(${target} PRIVATE -fuse-ld=gold "-Wl,--section-ordering-file=${order}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${order}")
+  message(STATUS "${target}: start-up functions placed together (gold)")
+endfunction()
+
+if(VELTARO_STARTUP_ORDER AND NOT VELTARO_SANITIZE)
+  add_compile_options(-ffunction-sections)
+endif()
