@@ -185,7 +185,12 @@ Run runApp(RealApp& app, const char* mappings) {
   }
   run.firstFrameMs = phaseMs(run.phases, "first-frame");
   run.liveHomeMs = phaseMs(run.phases, "live-home-frame");
-  sleepUntil(startedAt + kMemoryAtMs * 1000LL);
+  // Under a wrapper the program runs many times slower: it is held as long after its live home
+  // as a plain one is, so that what it runs meanwhile (pushes, timers) is seen too.
+  const long long heldFrom = programWrapper().empty() || run.liveHomeMs < 0
+                                 ? startedAt
+                                 : startedAt + static_cast<long long>(run.liveHomeMs * 1000);
+  sleepUntil(heldFrom + kMemoryAtMs * 1000LL);
   run.rssKiB = app.rssKiB();
   run.ownedKiB = app.ownedResidentKiB();
   const auto view = app.view();

@@ -1,10 +1,11 @@
-# VELTARO_STARTUP_ORDER (the release and bench presets): the app module's functions that run from
-# the start to the live home are placed together in its code, so the pages a start reads are few
-# (a page of the module is mapped with its neighbours, 64 KiB at a time: spread over the whole
-# module, the start's 2 MB of code kept 20 MB of it resident). Every function gets a section of
-# its own, and gold, which takes a list of sections in the order wanted, links the module with
-# the functions named in cmake/startup-functions.txt first (scripts/startup-order writes that list
-# from a start under callgrind). A name the code no longer has is passed over.
+# VELTARO_STARTUP_ORDER (the release and bench presets): the app module's functions that run in
+# its first ten seconds (the start, the live home, the first pushes) are placed together in its
+# code, so the pages a start reads are few: a page of the module is mapped with its neighbours,
+# 64 KiB at a time, and spread over the whole module the start's 2.5 MB of code kept 20 MB of it
+# resident. Every function gets a section of its own, and gold, which takes a list of sections
+# in the order wanted, links the module with the functions named in cmake/startup-functions.txt
+# first (scripts/startup-order writes that list from starts under callgrind). A name the code no
+# longer has is passed over.
 option(VELTARO_STARTUP_ORDER "Place the app module's start-up functions together" OFF)
 
 function(veltaro_startup_order target list)
