@@ -144,8 +144,6 @@ double phaseMs(const std::vector<Phase>& phases, const std::string& name) {
   return -1;
 }
 
-// Starts the program with what VELTARO_BENCH_PRELOAD and VELTARO_BENCH_ENV add to its
-// environment (the benchmark itself, the backend and the bare window run without it).
 // VELTARO_BENCH_WRAPPER, a command with its arguments between spaces, runs the program's rounds
 // under it (scripts/startup-order runs them under callgrind).
 std::vector<std::string> programWrapper() {
@@ -157,6 +155,8 @@ std::vector<std::string> programWrapper() {
   return words;
 }
 
+// Starts the program with what VELTARO_BENCH_PRELOAD and VELTARO_BENCH_ENV add to its
+// environment (the benchmark itself, the backend and the bare window run without it).
 void startProgram(RealApp& app) {
   std::vector<std::string> added;
   if (const char* preload = std::getenv("VELTARO_BENCH_PRELOAD"); preload && *preload) {
