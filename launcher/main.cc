@@ -1,5 +1,8 @@
 #include <malloc.h>
 
+#include <chrono>
+#include <thread>
+
 #include "my_application.h"
 #include "veltaro/engine/module_preload.h"
 
@@ -9,6 +12,20 @@ int main(int argc, char** argv) {
   // leaves free stays resident in its own arena (on the live home some 8 MiB more after three
   // minutes, with the heap in use flat).
   mallopt(M_ARENA_MAX, 2);
+  // What the start and the live payloads free inside the heap stays resident until the allocator
+  // gives it back, which it does by itself only at the heap's top: on the live home the resident
+  // memory grew 3 MB more in its second minute. A thread of its own hands the free pages back,
+  // once the start has settled and then every half minute (a few milliseconds, beside the main
+  // loop). The sanitizers' allocator keeps its own heap.
+#if !defined(__SANITIZE_ADDRESS__)
+  std::thread([] {
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    for (;;) {
+      malloc_trim(0);
+      std::this_thread::sleep_for(std::chrono::seconds(30));
+    }
+  }).detach();
+#endif
   // The app module's libraries load on a thread of their own while GTK starts and the window is
   // made; the view opens the module with them in place.
   {
