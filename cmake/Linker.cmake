@@ -2,6 +2,15 @@
 # (scripts/bootstrap installs mold). The sanitized test programs are ~1 GB each and relink after
 # every change to a library they use; the default linker spends most of a one-file rebuild there.
 option(VELTARO_FAST_LINKER "Link with mold or lld when one is installed" OFF)
+
+# Sets OUT to whether the compiler links a program with -fuse-ld=LINKER (kept in the cache).
+function(veltaro_linker_works linker out)
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_LINK_OPTIONS -fuse-ld=${linker})
+  check_cxx_source_compiles("int main() { return 0; }" VELTARO_LINKS_WITH_${linker})
+  set(${out} "${VELTARO_LINKS_WITH_${linker}}" PARENT_SCOPE)
+endfunction()
+
 if(VELTARO_FAST_LINKER)
   find_program(VELTARO_MOLD ld.mold)
   find_program(VELTARO_LLD ld.lld)
@@ -13,11 +22,8 @@ if(VELTARO_FAST_LINKER)
     set(_linker "")
   endif()
   if(_linker)
-    include(CheckCXXSourceCompiles)
-    set(CMAKE_REQUIRED_LINK_OPTIONS -fuse-ld=${_linker})
-    check_cxx_source_compiles("int main() { return 0; }" VELTARO_LINKS_WITH_${_linker})
-    unset(CMAKE_REQUIRED_LINK_OPTIONS)
-    if(VELTARO_LINKS_WITH_${_linker})
+    veltaro_linker_works(${_linker} _works)
+    if(_works)
       add_link_options(-fuse-ld=${_linker})
       message(STATUS "Linking with ${_linker}")
     endif()

@@ -8,18 +8,20 @@
 # longer has is passed over.
 option(VELTARO_STARTUP_ORDER "Place the app module's start-up functions together" OFF)
 
+# veltaro_startup_order(TARGET LIST [LIBRARY ...]): links TARGET with the functions LIST names
+# first; TARGET and each static LIBRARY it takes whole give every function a section of its own.
 function(veltaro_startup_order target list)
   if(NOT VELTARO_STARTUP_ORDER OR VELTARO_SANITIZE OR NOT EXISTS "${list}")
     return()
   endif()
-  include(CheckCXXSourceCompiles)
-  set(CMAKE_REQUIRED_LINK_OPTIONS -fuse-ld=gold)
-  check_cxx_source_compiles("int main() { return 0; }" VELTARO_LINKS_WITH_GOLD)
-  unset(CMAKE_REQUIRED_LINK_OPTIONS)
-  if(NOT VELTARO_LINKS_WITH_GOLD)
+  veltaro_linker_works(gold works)
+  if(NOT works)
     message(STATUS "No gold linker: the start-up functions are not placed together")
     return()
   endif()
+  foreach(code IN ITEMS ${target} ${ARGN})
+    target_compile_options(${code} PRIVATE -ffunction-sections)
+  endforeach()
   # gold orders input sections by name: a function's own section is ".text." and its symbol,
   # or ".text.startup." and its symbol for what the compiler saw run only once at the start (the
   # static initialisers and what only they call).
@@ -35,7 +37,3 @@ function(veltaro_startup_order target list)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${order}")
   message(STATUS "${target}: start-up functions placed together (gold)")
 endfunction()
-
-if(VELTARO_STARTUP_ORDER AND NOT VELTARO_SANITIZE)
-  add_compile_options(-ffunction-sections)
-endif()
