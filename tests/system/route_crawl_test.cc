@@ -41,11 +41,7 @@ const std::set<std::string>& unbuiltRoutes() {
 // Pages known to take longer than the crawl waits, with why; a crash or a log report on them
 // still fails.
 const std::map<std::string, std::string>& knownSlowRoutes() {
-  static const std::map<std::string, std::string> routes = {
-      {"/broker-holdings",
-       "builds a card for every stock at once, thousands of widgets: in a sanitizer build on a "
-       "busy machine that holds the window for seconds"},
-  };
+  static const std::map<std::string, std::string> routes = {};
   return routes;
 }
 
