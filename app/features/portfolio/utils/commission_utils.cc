@@ -1,6 +1,6 @@
 #include "app/features/portfolio/utils/commission_utils.h"
 
-#include <cstdio>
+#include "app/core/utils/plain_number.h"
 
 namespace veltaro {
 
@@ -15,10 +15,9 @@ CommissionBreakdown charges(double amount) {
   return b;
 }
 
+// A point as the decimal mark whatever the process's locale.
 std::string breakdownFigure(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
+  return plainFixed(v, decimals);
 }
 
 // `part` as a percentage of `amount`, 0 for an amount of 0 or less.

@@ -11,6 +11,7 @@
 #include "app/core/widgets_logic/line_chart_geometry.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/live_nepse_sector.h"
+#include "app/features/portfolio/utils/commission_utils.h"
 #include "app/features/portfolio/utils/portfolio_home_card_view.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"
 #include "app/features/stock/utils/number_text.h"
@@ -55,6 +56,11 @@ TEST_F(DecimalCommaLocale, NumbersAreWrittenAndReadWithAPoint) {
       {defaultValueLabel(2793.6, 0.1), "2793.6"},
       {defaultTooltipText(12.5), "12.50"},
       {Color::hex(0x009E72).withOpacityFactor(0.5).css(), "rgba(0,158,114,0.500)"},
+      {CommissionUtils::calculateSellCommission(100000, 10000).toString(),
+       "CommissionBreakdown:\n  Transaction Amount: Rs. 100000.00\n"
+       "  Brokerage: Rs. 330.00 (0.330%)\n  SEBON Fee: Rs. 15.00\n  DP Charge: Rs. 25.00\n"
+       "  Capital Gains Tax: Rs. 500.00\n  Total Commission: Rs. 870.00 (0.870%)\n"
+       "  Net Amount: Rs. 99130.00\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 
