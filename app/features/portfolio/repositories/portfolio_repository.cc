@@ -1140,6 +1140,7 @@ void rebuildPairs(std::shared_ptr<CloudDocuments> docs, std::string uid,
           }
           if (rebuilt) {
             acc.first.push_back(setWrite(*holdingPath, rebuilt->toJson()));
+            AppLogger::i("Holding recalculated: " + pair.symbol);
           } else if (held.value().exists) {
             acc.first.push_back(removeWrite(*holdingPath));
             AppLogger::i("Holding deleted (no transactions): " + pair.symbol);
@@ -1255,9 +1256,11 @@ void PortfolioRepository::recalculateAllHoldings(const std::string& portfolioId,
                           AppLogger::i("Holding deleted (no transactions): " + name);
                           writes.push_back(removeWrite(doc.path));
                         } else if (sameHolding(doc.data, *rebuilt)) {
+                          AppLogger::i("Holding recalculated: " + name);
                           continue;
                         } else {
                           writes.push_back(setWrite(doc.path, rebuilt->toJson()));
+                          AppLogger::i("Holding recalculated: " + name);
                         }
                         undo.push_back(restoreWrite(doc));
                       }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/services/app_logger.h"
 #include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "app/features/portfolio/repositories/portfolio_repository.h"
@@ -355,6 +356,52 @@ TEST_F(PortfolioWritesTest, AFailedReadIsAnErrorAndNeverDeletesAHolding) {
   ASSERT_TRUE(write([&](auto d) { repo->recalculateAllHoldings("p1", d); }).ok());
   EXPECT_EQ(*holding(), before);
   EXPECT_FALSE(holding("HDL"));
+}
+
+// The info lines of the store's changes, without the logger's name.
+class InfoLines : public LogSink {
+ public:
+  void log(const std::string&) override {}
+  void info(const std::string& text) override { lines.push_back(text.substr(text.find(": ") + 2)); }
+  void warning(const std::string&) override {}
+  void error(const std::string&, const std::optional<std::string>&,
+             const std::optional<std::string>&) override {}
+  bool has(const std::string& line) const {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  std::vector<std::string> lines;
+};
+
+TEST_F(PortfolioWritesTest, RebuiltAndDeletedHoldingsAreLoggedBySymbol) {
+  auto sink = std::make_shared<InfoLines>();
+  AppLogger::setSinkForTesting(sink);
+  struct Restore {
+    ~Restore() { AppLogger::setSinkForTesting(nullptr); }
+  } restore;
+  ASSERT_TRUE(
+      write([&](auto d) {
+        repo->addTransactions(
+            {tx(kBuy, 10, 100), tx(kBuy, 5, 200, 0, std::nullopt, "NICA"), tx(kSell, 2, 120)}, d);
+      }).ok());
+  EXPECT_TRUE(sink->has("Batch transactions added: 3"));
+
+  const std::vector<StockTransaction> list = transactions();
+  StockTransaction sale =
+      *std::find_if(list.begin(), list.end(), [](const auto& t) { return t.type == kSell; });
+  sale.price = 130;
+  ASSERT_TRUE(write([&](auto d) { repo->updateTransaction(sale, d); }).ok());
+  EXPECT_TRUE(sink->has("Holding recalculated: NABIL"));
+
+  sink->lines.clear();
+  ASSERT_TRUE(write([&](auto d) { repo->recalculateAllHoldings("p1", d); }).ok());
+  EXPECT_TRUE(sink->has("Holding recalculated: NABIL"));
+  EXPECT_TRUE(sink->has("Holding recalculated: NICA"));
+  EXPECT_TRUE(sink->has("All holdings recalculated for portfolio: p1"));
+
+  const std::string nica = transactions("NICA").front().id;
+  ASSERT_TRUE(write([&](auto d) { repo->deleteTransaction(nica, "p1", "NICA", d); }).ok());
+  EXPECT_TRUE(sink->has("Holding deleted (no transactions): NICA"));
+  EXPECT_TRUE(sink->has("Transaction deleted: " + nica));
 }
 
 TEST_F(PortfolioWritesTest, PortfoliosAreLimitedAndTheFirstIsTheDefault) {
