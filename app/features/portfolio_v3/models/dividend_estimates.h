@@ -22,14 +22,13 @@ struct DividendRecord {
   bool operator==(const DividendRecord&) const = default;
 };
 
-// A declared dividend matched with a holding: what the units held at the book closure earned.
+// A declared dividend matched with an open holding: an estimate on the units held now.
 struct DividendEstimate {
   static constexpr double kFaceValue = 100;
   static constexpr double kTaxRate = 0.05;
 
   std::string symbol;
-  // Units held when the book closed (the units held now when the date is unknown).
-  double units = 0;
+  double units = 0;  // the holding's units now
   DividendRecord entry;
   // The portfolio already has this dividend as a transaction (same stock, same fiscal year).
   bool recorded = false;
@@ -56,15 +55,16 @@ struct DividendSummary {
   double totalNetCash() const;
   double totalBonusUnits() const;
   bool hasEarnings() const { return totalCash() > 0 || totalBonusUnits() > 0; }
-  // Cash, before tax, of the past dividends not yet recorded as transactions.
-  double unrecorded(std::int64_t nowMicros) const;
+  // The estimated cash, before tax, less the recorded dividend cash; never below 0.
+  double unrecorded() const;
 };
 
 class DividendMatcher {
  public:
-  // Pairs each open holding with its stock's declared dividends. A dividend counts the units
-  // held before its book closure (from the transactions); one the holding did not yet exist
-  // for earns nothing. Dated estimates first, latest first; undated after, by symbol.
+  // Pairs each open holding with its stock's declared dividends, on the units held now; a
+  // dividend whose book closed before the holding's first buy or bonus earns nothing. Dated
+  // estimates first, latest first; undated after, by symbol. `recorded` sums the portfolio's
+  // dividend transactions.
   static DividendSummary match(const std::map<std::string, std::vector<DividendRecord>>& bySymbol,
                                const std::vector<Holding>& holdings,
                                const std::vector<StockTransaction>& transactions);
