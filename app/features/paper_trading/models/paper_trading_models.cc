@@ -15,9 +15,15 @@ namespace {
 constexpr std::array<const char*, 3> kStatusWords = {"pending", "settled", "cancelled"};
 constexpr std::array<const char*, 4> kTypeWords = {"buy", "sell", "dividend", "bonus"};
 
-DateTime readDate(const CloudJson& json, const char* key) {
+// A date field of `record`; a value that is no date (a malformed text) fails naming both.
+DateTime readDate(const CloudJson& json, const char* record, const char* key) {
   const CloudJson* value = jsonfield::find(json, key);
-  return PaperTradingTimestampConverter().fromJson(value != nullptr ? *value : CloudJson());
+  try {
+    return PaperTradingTimestampConverter().fromJson(value != nullptr ? *value : CloudJson());
+  } catch (const std::exception& e) {
+    throw std::invalid_argument(std::string(record) + ": \"" + key + "\" must be a date-time (" +
+                                e.what() + ")");
+  }
 }
 
 CloudJson writeDate(const DateTime& date) {
@@ -125,8 +131,8 @@ PendingSettlement PendingSettlement::fromJson(const CloudJson& json) {
   s.type = static_cast<TransactionType>(reader.word("type", reader.text("type"), kTypeWords));
   s.units = reader.real("units");
   s.price = reader.real("price");
-  s.tradeDate = readDate(json, "tradeDate");
-  s.settlementDate = readDate(json, "settlementDate");
+  s.tradeDate = readDate(json, kRecord, "tradeDate");
+  s.settlementDate = readDate(json, kRecord, "settlementDate");
   if (auto status = reader.optionalText("status")) {
     s.status = static_cast<SettlementStatus>(reader.word("status", *status, kStatusWords));
   }
@@ -269,7 +275,7 @@ LeaderboardEntry LeaderboardEntry::fromJson(const CloudJson& json) {
   e.totalTrades = jsonfield::readInt(json, kRecord, "totalTrades");
   e.initialCapital = jsonfield::readReal(json, kRecord, "initialCapital");
   e.currentWorth = jsonfield::readReal(json, kRecord, "currentWorth");
-  e.updatedAt = readDate(json, "updatedAt");
+  e.updatedAt = readDate(json, kRecord, "updatedAt");
   return e;
 }
 
@@ -307,10 +313,11 @@ std::string PaperWatchlistItem::toString() const {
 }
 
 PaperWatchlistItem PaperWatchlistItem::fromJson(const CloudJson& json) {
-  RecordReader reader(json, "PaperWatchlistItem");
+  static constexpr const char* kRecord = "PaperWatchlistItem";
+  RecordReader reader(json, kRecord);
   PaperWatchlistItem w;
   reader.texts({{"id", &w.id}, {"symbol", &w.symbol}});
-  w.addedAt = readDate(json, "addedAt");
+  w.addedAt = readDate(json, kRecord, "addedAt");
   return w;
 }
 

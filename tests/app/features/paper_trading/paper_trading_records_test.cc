@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
 #include <string>
 
 #include "app/features/paper_trading/models/paper_trading_models.h"
@@ -145,6 +146,46 @@ TEST(PaperRecords, ReadingAndWriting) {
       PaperWatchlistItem::fromJson(CloudJson{{"id", "w1"}, {"symbol", "NICA"}, {"addedAt", 0}});
   EXPECT_EQ(w.addedAt.microsecondsSinceEpoch, 0);
   EXPECT_EQ(w.toString().rfind("PaperWatchlistItem(id: w1, symbol: NICA, addedAt: ", 0), 0u);
+}
+
+TEST(PaperRecords, DateFields) {
+  PaperWatchlistItem text = PaperWatchlistItem::fromJson(
+      CloudJson{{"id", "w1"}, {"symbol", "NICA"}, {"addedAt", "2026-12-17T15:30:00"}});
+  EXPECT_EQ(text.addedAt, local(2026, 12, 17, 15, 30));  // no zone: local time
+  const std::int64_t before = DateTime::nowLocal().microsecondsSinceEpoch;
+  PaperWatchlistItem absent =
+      PaperWatchlistItem::fromJson(CloudJson{{"id", "w1"}, {"symbol", "NICA"}});
+  EXPECT_GE(absent.addedAt.microsecondsSinceEpoch, before);
+  EXPECT_LE(absent.addedAt.microsecondsSinceEpoch, DateTime::nowLocal().microsecondsSinceEpoch);
+
+  // A malformed text fails the reading, and the error names the record and the key.
+  struct Malformed {
+    const char *record, *key;
+    std::function<void(const CloudJson&)> read;
+    CloudJson json;
+  };
+  const Malformed cases[] = {
+      {"PendingSettlement", "tradeDate", [](const CloudJson& j) { PendingSettlement::fromJson(j); },
+       settlementJson()},
+      {"PendingSettlement", "settlementDate",
+       [](const CloudJson& j) { PendingSettlement::fromJson(j); }, settlementJson()},
+      {"LeaderboardEntry", "updatedAt", [](const CloudJson& j) { LeaderboardEntry::fromJson(j); },
+       CloudJson{{"userId", "u1"}, {"displayName", "Sita"}}},
+      {"PaperWatchlistItem", "addedAt", [](const CloudJson& j) { PaperWatchlistItem::fromJson(j); },
+       CloudJson{{"id", "w1"}, {"symbol", "NICA"}}},
+  };
+  for (const Malformed& c : cases) {
+    CloudJson json = c.json;
+    json[c.key] = "17th of December";
+    try {
+      c.read(json);
+      ADD_FAILURE() << c.key << " read";
+    } catch (const std::invalid_argument& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find(c.record), std::string::npos) << what;
+      EXPECT_NE(what.find(std::string("\"") + c.key + "\""), std::string::npos) << what;
+    }
+  }
 }
 
 TEST(PaperOrders, FeesOfTheExchange) {
