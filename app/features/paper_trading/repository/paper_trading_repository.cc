@@ -1,5 +1,6 @@
 #include "app/features/paper_trading/repository/paper_trading_repository.h"
 
+#include <charconv>
 #include <cmath>
 #include <iomanip>
 #include <sstream>
@@ -78,11 +79,16 @@ std::string wholeNumber(double value) {
   return out.str();
 }
 
+// A real in plain decimal digits, every digit it holds and ".0" when it is whole (1000000.0,
+// 890471.75); never an exponent and never rounded to a few places.
 std::string decimal(double value) {
-  std::ostringstream out;
-  out << value;
-  if (std::floor(value) == value && std::isfinite(value)) out << ".0";
-  return out.str();
+  if (!std::isfinite(value))
+    return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
+  char buf[400];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  std::string text(buf, ec == std::errc() ? end : buf);
+  if (text.find('.') == std::string::npos) text += ".0";
+  return text;
 }
 
 double number(const CloudJson& data, const char* key) {
@@ -269,8 +275,8 @@ void commitInOrder(const std::shared_ptr<CloudDocuments>& docs, std::vector<Writ
 
 std::string settlementLog(const char* side, const PendingSettlement& s) {
   std::ostringstream out;
-  out << side << " settlement created: " << s.units << " units of " << s.symbol << ", settling on "
-      << s.settlementDate.toIso8601();
+  out << side << " settlement created: " << decimal(s.units) << " units of " << s.symbol
+      << ", settling on " << s.settlementDate.toIso8601();
   return out.str();
 }
 
@@ -879,12 +885,12 @@ void PaperTradingRepository::settleEach(std::string uid, std::string portfolioId
           ++settled;
           std::ostringstream line;
           if (r["type"] == "buy") {
-            line << "Buy settled: " << r["units"].get<double>() << " units of "
+            line << "Buy settled: " << decimal(r["units"].get<double>()) << " units of "
                  << r["symbol"].get<std::string>();
           } else {
-            line << "Sell settled: " << r["units"].get<double>() << " units of "
+            line << "Sell settled: " << decimal(r["units"].get<double>()) << " units of "
                  << r["symbol"].get<std::string>() << ", credited Rs. "
-                 << r["netAmount"].get<double>();
+                 << decimal(r["netAmount"].get<double>());
           }
           AppLogger::i(line.str());
         }

@@ -11,6 +11,7 @@
 #include "app/features/paper_trading/utils/working_day_utils.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/app/core/platform/cloud/faulty_documents.h"
+#include "tests/app/features/depository/log_text.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {
@@ -178,6 +179,31 @@ TEST_F(PaperStoreTest, BuySettlesTwoWorkingDaysLaterAndSellCreditsTheBalance) {
       PaperTradingRepository::pricedOrder(TransactionType::sell, 4, 600, 500).netAmount +
       rest.value().netAmount;
   EXPECT_NEAR(balance(p), credited, 1e-9);
+}
+
+// The log lines carry each figure whole: no exponent, no digits lost.
+TEST_F(PaperStoreTest, LogLinesCarryEveryFigure) {
+  auto lines = std::make_shared<test::LogText>();
+  AppLogger::setSinkForTesting(lines);
+  Portfolio p = create(1000000);
+  ASSERT_TRUE(buy(p, 2000, 400).ok());
+  setNow(kSunday);
+  ASSERT_EQ(settle(p), 1);
+  ASSERT_TRUE(sell(p, 2000, 450.5, 400).ok());
+  setNow(kTuesday);
+  ASSERT_EQ(settle(p), 1);
+  ASSERT_TRUE(wait<Outcome<void>>([&](auto done) {
+                repo->updateVirtualCapital(p.id, 999999.5, done);
+              }).ok());
+  AppLogger::setSinkForTesting(nullptr);
+  for (const char* line : {"Paper portfolio created with capital: 1000000.0",
+                           "Buy settlement created: 2000.0 units of NABIL, settling on ",
+                           "Buy settled: 2000.0 units of NABIL",
+                           "Sell settlement created: 2000.0 units of NABIL, settling on ",
+                           "Sell settled: 2000.0 units of NABIL, credited Rs. 890471.7",
+                           "Paper portfolio reset with new capital: 999999.5"}) {
+    EXPECT_NE(lines->all.find(line), std::string::npos) << line << "\n" << lines->all;
+  }
 }
 
 TEST_F(PaperStoreTest, RefusalsWriteNothing) {
