@@ -176,21 +176,6 @@ void readPage(const std::shared_ptr<CloudDocuments>& docs, const Query& query, c
   });
 }
 
-// Deletes the documents a query finds, in one batch.
-void deleteAll(const std::shared_ptr<CloudDocuments>& docs, const Query& query,
-               std::function<void(Outcome<void>)> done) {
-  docs->query(query, [docs, done](CloudResult<QuerySnapshot> found) {
-    if (!found.ok()) return done(Outcome<void>::failure(storeFailure(found.error())));
-    WriteBatch batch;
-    for (const DocumentSnapshot& d : found.value().docs) batch.remove(d.path);
-    if (batch.empty()) return done(Outcome<void>::success());
-    docs->commit(batch, [done](CloudStatus status) {
-      done(status.ok() ? Outcome<void>::success()
-                       : Outcome<void>::failure(storeFailure(status.error())));
-    });
-  });
-}
-
 // The field that marks a reset too large for one commit while its batches are being written.
 constexpr const char* kResetPendingField = "resetPending";
 
@@ -271,6 +256,19 @@ void commitInOrder(const std::shared_ptr<CloudDocuments>& docs, std::vector<Writ
   run->batches = std::move(batches);
   run->done = std::move(done);
   run->step();
+}
+
+// Deletes the documents a query finds, in as many commits as the write limit asks for.
+void deleteAll(const std::shared_ptr<CloudDocuments>& docs, const Query& query,
+               std::function<void(Outcome<void>)> done) {
+  docs->query(query, [docs, done](CloudResult<QuerySnapshot> found) {
+    if (!found.ok()) return done(Outcome<void>::failure(storeFailure(found.error())));
+    std::vector<std::string> paths;
+    for (const DocumentSnapshot& d : found.value().docs) paths.push_back(d.path);
+    std::vector<WriteBatch> batches;
+    appendDeletions(batches, paths);
+    commitInOrder(docs, std::move(batches), done);
+  });
 }
 
 std::string settlementLog(const char* side, const PendingSettlement& s) {

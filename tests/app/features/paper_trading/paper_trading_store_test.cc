@@ -322,6 +322,27 @@ TEST_F(PaperStoreTest, ResetClearsOnlyThatPortfolio) {
   EXPECT_EQ(doc("paper_leaderboard/" + uid)["initialCapital"], 200000.0);
 }
 
+TEST_F(PaperStoreTest, ClearingSettlementsKeepsToTheWriteLimit) {
+  Portfolio p = create(100000);
+  const std::string settlements = "users/" + uid + "/paper_settlements/";
+  WriteBatch seed;
+  for (std::size_t i = 0; i < PaperTradingRepository::kMaxBatchWrites + 100; ++i) {
+    seed.set(settlements + "s" + std::to_string(i), CloudJson{{"portfolioId", p.id}});
+  }
+  seed.set(settlements + "other", CloudJson{{"portfolioId", "real"}});
+  ASSERT_TRUE(test::awaitStatus([&](CloudStatusCallback cb) {
+                env->services.documents->commit(seed, cb);
+              }).ok());
+  docs->batchSizes.clear();
+  ASSERT_TRUE(
+      wait<Outcome<void>>([&](auto done) { repo->clearPendingSettlements(p.id, done); }).ok());
+  EXPECT_EQ(count("paper_settlements"), 1u);  // only the other portfolio's
+  EXPECT_FALSE(docs->batchSizes.empty());
+  for (std::size_t size : docs->batchSizes) {
+    EXPECT_LE(size, PaperTradingRepository::kMaxBatchWrites);
+  }
+}
+
 // A reset with more deletions than one commit takes goes in several commits; cut off after any
 // of them, the next read of the portfolio finishes it, so no half reset is ever shown.
 TEST_F(PaperStoreTest, AResetOverTheWriteLimitIsAppliedWhole) {
