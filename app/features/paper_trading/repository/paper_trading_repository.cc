@@ -2,11 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <iomanip>
 #include <sstream>
 
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/services/app_logger.h"
+#include "app/features/paper_trading/utils/paper_trading_format.h"
 #include "app/features/paper_trading/utils/working_day_utils.h"
 #include "app/features/portfolio/utils/commission_utils.h"
 
@@ -65,18 +65,6 @@ CloudJson withKey(const DocumentSnapshot& doc, const char* key) {
   CloudJson data = doc.data.is_object() ? doc.data : CloudJson::object();
   data[key] = doc.id;
   return data;
-}
-
-std::string money2(double value) {
-  std::ostringstream out;
-  out << std::fixed << std::setprecision(2) << value;
-  return out.str();
-}
-
-std::string wholeNumber(double value) {
-  std::ostringstream out;
-  out << std::fixed << std::setprecision(0) << value;
-  return out.str();
 }
 
 // A real in plain decimal digits, every digit it holds and ".0" when it is whole (1000000.0,
@@ -303,7 +291,7 @@ std::exception_ptr capitalRefusal(bool signedIn, double capital) {
   if (!signedIn) return refusal(kNotLoggedIn);
   if (capital > PaperTradingRepository::kMaxVirtualCapital) {
     return refusal("Maximum virtual capital is Rs. " +
-                   wholeNumber(PaperTradingRepository::kMaxVirtualCapital));
+                   fixedDecimals(PaperTradingRepository::kMaxVirtualCapital, 0));
   }
   return nullptr;
 }
@@ -643,8 +631,8 @@ void PaperTradingRepository::createBuySettlement(
         }
         const double balance = number(portfolio.value().data, "virtualBalance");
         if (balance < net - kMoneyEpsilon) {
-          return CloudError{kRefusedCode, "Insufficient balance. Required: Rs. " + money2(net) +
-                                              " (including fees)"};
+          return CloudError{kRefusedCode, "Insufficient balance. Required: Rs. " +
+                                              fixedDecimals(net, 2) + " (including fees)"};
         }
         double left = balance - net;
         if (std::fabs(left) < kMoneyEpsilon) left = 0;
@@ -666,8 +654,8 @@ void PaperTradingRepository::createSellSettlement(
   auto paths = pathsOf(currentUid());
   if (!paths) return fail(refusal(kNotLoggedIn));
   if (order.units > order.sellableUnits) {
-    return fail(refusal(
-        "Insufficient sellable units. Available: " + wholeNumber(order.sellableUnits) + " units"));
+    return fail(refusal("Insufficient sellable units. Available: " +
+                        fixedDecimals(order.sellableUnits, 0) + " units"));
   }
   if (!cloud_path::isValidSegment(order.portfolioId)) return fail(refusal("Invalid portfolio id"));
   auto docs = services_.documents;

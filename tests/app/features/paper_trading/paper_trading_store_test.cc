@@ -206,6 +206,18 @@ TEST_F(PaperStoreTest, LogLinesCarryEveryFigure) {
   }
 }
 
+// The refusals round their figures as the order ticket does, halves away from zero.
+TEST_F(PaperStoreTest, AFractionalHoldingsRefusalRoundsHalvesUp) {
+  Portfolio p = create(100000);
+  ASSERT_TRUE(buy(p, 2.5, 100).ok());
+  setNow(kSunday);
+  ASSERT_EQ(settle(p), 1);
+  auto tooMany = sell(p, 3, 100, 100);
+  ASSERT_FALSE(tooMany.ok());
+  EXPECT_EQ(paperErrorText(tooMany.error()),
+            "Exception: Insufficient sellable units. Available: 3 units");
+}
+
 TEST_F(PaperStoreTest, RefusalsWriteNothing) {
   Portfolio p = create(5043.74);
   auto poor = buy(p, 10, 500);
