@@ -124,10 +124,25 @@ std::size_t hashReal(double v) {
 std::string valueText(double v) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  // The shortest digits that read back as the same real, written out in full from a millionth
+  // up to 1e21 (100000.0, never 1e+05) and with an exponent beyond (1e-7, 1.5e+21).
+  char buf[400];
+  const double magnitude = std::fabs(v);
+  if (magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e21)) {
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    std::string text(buf, ec == std::errc() ? end : buf);
+    if (text.find('.') == std::string::npos) text += ".0";
+    return text;
+  }
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
   std::string text(buf, ec == std::errc() ? end : buf);
-  if (text.find_first_of(".eE") == std::string::npos) text += ".0";
+  // The exponent without its leading zeros: "1e-07" -> "1e-7".
+  const auto e = text.find('e');
+  if (e != std::string::npos && e + 2 < text.size()) {
+    std::size_t digits = e + 2;
+    while (digits + 1 < text.size() && text[digits] == '0') ++digits;
+    text.erase(e + 2, digits - (e + 2));
+  }
   return text;
 }
 

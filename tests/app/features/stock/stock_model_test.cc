@@ -195,6 +195,31 @@ TEST(StockModelTest, NanMatchesNanAndTextFormListsEveryField) {
   }
 }
 
+// Reals in text forms: the shortest digits that read back, in full between a millionth and 1e21.
+TEST(StockModelTest, TextFormsWriteRealsInFull) {
+  const std::pair<double, const char*> cases[] = {
+      {100000.0, "100000.0"},
+      {1500000.0, "1500000.0"},
+      {123456789.25, "123456789.25"},
+      {1e20, "100000000000000000000.0"},
+      {0.1, "0.1"},
+      {-2.5, "-2.5"},
+      {0.0, "0.0"},
+      {-0.0, "-0.0"},
+      {1e-6, "0.000001"},
+      {1e-7, "1e-7"},
+      {1.5e-10, "1.5e-10"},
+      {1e21, "1e+21"},
+      {-1.5e300, "-1.5e+300"},
+      {std::numeric_limits<double>::infinity(), "Infinity"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(valueText(value), text) << value;
+  StockModel s;
+  s.symbol = "NABIL";
+  s.totalTradeValue = 2500000;
+  EXPECT_NE(s.toString().find("totalTradeValue: 2500000.0"), std::string::npos) << s.toString();
+}
+
 TEST(MarketIndexModelTest, ReadsStrictlyAndRoundTrips) {
   const auto empty = MarketIndexModel::fromJson(json::object());
   EXPECT_EQ(empty, MarketIndexModel());
