@@ -1,5 +1,7 @@
 #include "my_application.h"
 
+#include <clocale>
+
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
 #endif
@@ -126,6 +128,12 @@ static gboolean my_application_local_command_line(GApplication* application, gch
 
 static void my_application_startup(GApplication* application) {
   G_APPLICATION_CLASS(my_application_parent_class)->startup(application);
+  // GTK took every locale category from the environment as it started. Numbers keep the C
+  // locale's point: the app writes and reads its figures itself (rupees with Indian grouping,
+  // prices typed with a point, the style sheets it generates), and under a decimal-comma locale
+  // printf and strtod would write "1234,50" and read "100.5" as 100. Texts, dates and the rest
+  // stay the user's.
+  setlocale(LC_NUMERIC, "C");
   // The window's icon: the theme's, once installed; else the logo beside the program.
   if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), kApplicationId)) {
     gtk_window_set_default_icon_name(kApplicationId);

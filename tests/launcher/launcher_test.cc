@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct ModuleRecord {
   bool visibleAtEntry = true;
   std::string arguments;
   std::string windowReply;
+  std::string number;
 };
 
 ModuleRecord readModuleRecord() {
@@ -32,6 +34,8 @@ ModuleRecord readModuleRecord() {
       reinterpret_cast<const char* (*)()>(dlsym(handle, "veltaro_test_module_arguments"))();
   record.windowReply =
       reinterpret_cast<const char* (*)()>(dlsym(handle, "veltaro_test_module_window_reply"))();
+  record.number =
+      reinterpret_cast<const char* (*)()>(dlsym(handle, "veltaro_test_module_number"))();
   dlclose(handle);
   return record;
 }
@@ -155,6 +159,22 @@ TEST(Launcher, WindowShowsOnlyAfterTheFirstFrame) {
   EXPECT_TRUE(run.becameVisible);
   EXPECT_EQ(run.width, 1280);
   EXPECT_EQ(run.height, 720);
+}
+
+// Under a decimal-comma locale the app still writes and reads numbers with a point; the other
+// categories stay the user's.
+TEST(Launcher, NumbersKeepThePointUnderADecimalCommaLocale) {
+  const std::string before = setlocale(LC_ALL, nullptr);
+  const char* comma = setlocale(LC_ALL, "de_DE.utf8");
+  if (comma == nullptr) GTEST_SKIP() << "no de_DE.utf8 locale on this machine";
+  g_setenv("LC_ALL", "de_DE.utf8", TRUE);
+  LauncherRun run = runLauncher({});
+  const std::string time = setlocale(LC_TIME, nullptr);
+  g_unsetenv("LC_ALL");
+  setlocale(LC_ALL, before.c_str());
+  ASSERT_TRUE(run.module.entered);
+  EXPECT_EQ(run.module.number, "1234.50|100.250000");
+  EXPECT_EQ(time, "de_DE.utf8");
 }
 
 TEST(Launcher, PlainTitleUnderAnX11WindowManagerOtherThanGnomeShell) {

@@ -1,6 +1,8 @@
 // A stand-in app module for the launcher tests: it records what its entry received and whether
 // the window was visible then, shows a plain root widget and asks the window channel for
 // "hideSplash", recording how it was answered.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,8 @@ namespace {
 std::vector<std::string> received;
 bool entered = false;
 bool visibleAtEntry = true;
-std::string windowReply;  // empty until the window channel answers
+std::string windowReply;    // empty until the window channel answers
+std::string numberAtEntry;  // a real written and read back as the entry ran
 }  // namespace
 
 extern "C" {
@@ -18,6 +21,9 @@ extern "C" {
 __attribute__((visibility("default"))) void veltaro_app_main(VeltaroView* view, int argc,
                                                              char** argv) {
   entered = true;
+  char written[32];
+  std::snprintf(written, sizeof written, "%.2f", 1234.5);
+  numberAtEntry = std::string(written) + "|" + std::to_string(std::strtod("100.25", nullptr));
   received.assign(argv, argv + argc);
   visibleAtEntry = gtk_widget_get_visible(gtk_widget_get_toplevel(GTK_WIDGET(view)));
   veltaro_view_set_root(view, gtk_label_new("test module"));
@@ -34,6 +40,11 @@ __attribute__((visibility("default"))) void veltaro_app_main(VeltaroView* view, 
 // How the window channel answered: "success", "error:<code>", or "" while it has not.
 __attribute__((visibility("default"))) const char* veltaro_test_module_window_reply() {
   return windowReply.c_str();
+}
+
+// "1234.50|100.250000" when numbers were written and read with a point.
+__attribute__((visibility("default"))) const char* veltaro_test_module_number() {
+  return numberAtEntry.c_str();
 }
 
 __attribute__((visibility("default"))) bool veltaro_test_module_entered() {
