@@ -63,6 +63,14 @@ Gtk::Widget* outlinedPill(const std::string& t, Color c) {
                    .border = Border{1, c.withOpacityFactor(0.4)}});
 }
 
+// A one-line label on a box of its own corners, placed like a pill.
+Gtk::Widget* roundedChip(const std::string& t, const AppTextStyle& s, const BoxStyle& look) {
+  Gtk::Widget* w = ui::box(ui::text(t, s, {.maxLines = 1}), look);
+  w->set_halign(Gtk::ALIGN_START);
+  w->set_valign(Gtk::ALIGN_CENTER);
+  return w;
+}
+
 std::string fixed(double v, int d) {
   return plainFixed(v, d);
 }
@@ -160,10 +168,11 @@ Gtk::Widget* indicatorRow(IndicatorRow r) {
   }
   if (!r.status.empty()) {
     head.push_back(ui::gap(8));
-    head.push_back(ui::pill(r.status, AppTextStyle::text10Medium().textSecondary(),
-                            {.color = AppColors::surface(),
-                             .padding = Insets::symmetric(6, 2),
-                             .border = Border{1, AppColors::border()}}));
+    head.push_back(roundedChip(r.status, AppTextStyle::text10Medium().textSecondary(),
+                               {.color = AppColors::surface(),
+                                .radius = 5,
+                                .padding = Insets::symmetric(6, 2),
+                                .border = Border{1, AppColors::border()}}));
   }
   Children col{ui::row(std::move(head)), ui::gap(4),
                ui::padding(modeStamp(r.live), Insets::only(0, 0, 0, 21))};
@@ -387,7 +396,8 @@ Gtk::Widget* verdictCard(const TechnicalSummary& t, std::shared_ptr<bool> unfold
                                    styled(AppTextStyle::text10Medium(), AppColors::loss()))}));
     col.push_back(ui::gap(6));
     col.push_back(tugOfWar(bull, bear));
-    Children votes;
+    // The 4 above the votes fold away with them.
+    Children votes{ui::gap(4)};
     for (const auto& v : signals) votes.push_back(voteRow(v));
     votes.push_back(ui::gap(8));
     votes.push_back(componentChips(t.components()));
@@ -417,7 +427,6 @@ Gtk::Widget* verdictCard(const TechnicalSummary& t, std::shared_ptr<bool> unfold
                 {.name = "verdict-toggle"});
     col.push_back(ui::gap(8));
     col.push_back(ui::align(toggle, ui::Alignment::centerLeft));
-    col.push_back(ui::gap(4));
     col.push_back(votesBox);
   }
   const auto atr = t.atr();
@@ -982,11 +991,12 @@ Gtk::Widget* predictCard(const CandlePredict& p) {
   Children col{
       ui::row({ui::icon("dice-5", 16, kBrandGreen), ui::gap(8),
                ui::expanded(oneLine("Next day odds", AppTextStyle::text13SemiBold().textPrimary())),
-               ui::pill(trustPillText(p.trust(), p.sampleSize()),
-                        styled(AppTextStyle::text10Medium(), trust),
-                        {.color = trust.withOpacityFactor(0.12),
-                         .padding = Insets::symmetric(8, 3),
-                         .border = Border{1, trust.withOpacityFactor(0.3)}})})};
+               roundedChip(trustPillText(p.trust(), p.sampleSize()),
+                           styled(AppTextStyle::text10Medium(), trust),
+                           {.color = trust.withOpacityFactor(0.12),
+                            .radius = 6,
+                            .padding = Insets::symmetric(8, 3),
+                            .border = Border{1, trust.withOpacityFactor(0.3)}})})};
   if (const auto setup = p.setup(); setup && !setup->phrase().empty()) {
     col.push_back(ui::gap(6));
     col.push_back(
