@@ -1,11 +1,9 @@
 #include "app/features/trade_tools/models/stock_calculator_service.h"
 
-#include <array>
-#include <charconv>
 #include <exception>
-#include <initializer_list>
-#include <utility>
 
+#include "app/core/models/json_fields.h"
+#include "app/core/models/record_semantics.h"
 #include "app/core/services/app_logger.h"
 #include "app/features/stock/utils/number_text.h"
 
@@ -15,24 +13,53 @@ namespace {
 
 // The shortest text that reads back as the same number, always with a decimal point ("10.0").
 std::string shortest(double value) {
-  std::array<char, 64> buffer{};
-  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
-  std::string text(buffer.data(), end);
-  if (text.find_first_of(".eEn") == std::string::npos) text += ".0";
-  return text;
+  return valueText(value);
 }
 
-// "Name(field: value, ...)".
-std::string recordText(const char* name,
-                       std::initializer_list<std::pair<const char*, std::string>> fields) {
-  std::string out = std::string(name) + "(";
-  bool first = true;
-  for (const auto& [field, value] : fields) {
-    out += (first ? "" : ", ") + std::string(field) + ": " + value;
-    first = false;
-  }
-  return out + ")";
-}
+constexpr auto kBuyInputFields = [](auto&& f, auto&... r) {
+  f("units", r.units...);
+  f("buyingPricePerUnit", r.buyingPricePerUnit...);
+  f("sebonRate", r.sebonRate...);
+  f("brokerRate", r.brokerRate...);
+  f("dpFee", r.dpFee...);
+};
+
+constexpr auto kBuyResultFields = [](auto&& f, auto&... r) {
+  f("totalShareAmount", r.totalShareAmount...);
+  f("sebonCommission", r.sebonCommission...);
+  f("brokerCommission", r.brokerCommission...);
+  f("dpFee", r.dpFee...);
+  f("totalCharges", r.totalCharges...);
+  f("costPerShare", r.costPerShare...);
+  f("totalPayingAmount", r.totalPayingAmount...);
+  f("netInvestment", r.netInvestment...);
+};
+
+constexpr auto kSellInputFields = [](auto&& f, auto&... r) {
+  f("units", r.units...);
+  f("purchasedPricePerUnit", r.purchasedPricePerUnit...);
+  f("sellingPricePerUnit", r.sellingPricePerUnit...);
+  f("sellerType", r.sellerType...);
+  f("holdTime", r.holdTime...);
+  f("sebonRate", r.sebonRate...);
+  f("brokerRate", r.brokerRate...);
+  f("dpFee", r.dpFee...);
+};
+
+constexpr auto kSellResultFields = [](auto&& f, auto&... r) {
+  f("totalShareAmount", r.totalShareAmount...);
+  f("purchasedAmount", r.purchasedAmount...);
+  f("sebonCommission", r.sebonCommission...);
+  f("brokerCommission", r.brokerCommission...);
+  f("dpFee", r.dpFee...);
+  f("capitalGainTax", r.capitalGainTax...);
+  f("capitalGainTaxRate", r.capitalGainTaxRate...);
+  f("totalCharges", r.totalCharges...);
+  f("receivableAmount", r.receivableAmount...);
+  f("profit", r.profit...);
+  f("profitPercentage", r.profitPercentage...);
+  f("isProfit", r.isProfit...);
+};
 
 }  // namespace
 
@@ -42,52 +69,17 @@ std::string toString(SellerType type) {
 std::string toString(HoldTime time) {
   return "HoldTime." + holdTimeName(time);
 }
-
-std::string BuyCalculationInput::toString() const {
-  return recordText("BuyCalculationInput", {{"units", shortest(units)},
-                                            {"buyingPricePerUnit", shortest(buyingPricePerUnit)},
-                                            {"sebonRate", shortest(sebonRate)},
-                                            {"brokerRate", shortest(brokerRate)},
-                                            {"dpFee", shortest(dpFee)}});
+std::string recordEnumText(SellerType type) {
+  return toString(type);
+}
+std::string recordEnumText(HoldTime time) {
+  return toString(time);
 }
 
-std::string BuyCalculationResult::toString() const {
-  return recordText("BuyCalculationResult", {{"totalShareAmount", shortest(totalShareAmount)},
-                                             {"sebonCommission", shortest(sebonCommission)},
-                                             {"brokerCommission", shortest(brokerCommission)},
-                                             {"dpFee", shortest(dpFee)},
-                                             {"totalCharges", shortest(totalCharges)},
-                                             {"costPerShare", shortest(costPerShare)},
-                                             {"totalPayingAmount", shortest(totalPayingAmount)},
-                                             {"netInvestment", shortest(netInvestment)}});
-}
-
-std::string SellCalculationInput::toString() const {
-  return recordText("SellCalculationInput",
-                    {{"units", shortest(units)},
-                     {"purchasedPricePerUnit", shortest(purchasedPricePerUnit)},
-                     {"sellingPricePerUnit", shortest(sellingPricePerUnit)},
-                     {"sellerType", veltaro::toString(sellerType)},
-                     {"holdTime", veltaro::toString(holdTime)},
-                     {"sebonRate", shortest(sebonRate)},
-                     {"brokerRate", shortest(brokerRate)},
-                     {"dpFee", shortest(dpFee)}});
-}
-
-std::string SellCalculationResult::toString() const {
-  return recordText("SellCalculationResult", {{"totalShareAmount", shortest(totalShareAmount)},
-                                              {"purchasedAmount", shortest(purchasedAmount)},
-                                              {"sebonCommission", shortest(sebonCommission)},
-                                              {"brokerCommission", shortest(brokerCommission)},
-                                              {"dpFee", shortest(dpFee)},
-                                              {"capitalGainTax", shortest(capitalGainTax)},
-                                              {"capitalGainTaxRate", shortest(capitalGainTaxRate)},
-                                              {"totalCharges", shortest(totalCharges)},
-                                              {"receivableAmount", shortest(receivableAmount)},
-                                              {"profit", shortest(profit)},
-                                              {"profitPercentage", shortest(profitPercentage)},
-                                              {"isProfit", isProfit ? "true" : "false"}});
-}
+VELTARO_RECORD_HASH_AND_TEXT(BuyCalculationInput, kBuyInputFields)
+VELTARO_RECORD_HASH_AND_TEXT(BuyCalculationResult, kBuyResultFields)
+VELTARO_RECORD_HASH_AND_TEXT(SellCalculationInput, kSellInputFields)
+VELTARO_RECORD_HASH_AND_TEXT(SellCalculationResult, kSellResultFields)
 
 std::string sellerTypeName(SellerType type) {
   return type == SellerType::institutional ? "institutional" : "individual";

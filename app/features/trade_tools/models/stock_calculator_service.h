@@ -6,6 +6,8 @@
 // minimum brokerage, and the purchase side of a sale carries no fees. Rates are fractions
 // (0.0033 is 0.33 %), money is in rupees, and every figure keeps its full precision.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +22,9 @@ std::string holdTimeName(HoldTime time);
 // "SellerType.individual", "HoldTime.moreThanOneYear".
 std::string toString(SellerType type);
 std::string toString(HoldTime time);
+// The same, for the records' text forms.
+std::string recordEnumText(SellerType type);
+std::string recordEnumText(HoldTime time);
 
 struct BuyCalculationInput {
   double units = 0;
@@ -31,6 +36,8 @@ struct BuyCalculationInput {
   nlohmann::json toJson() const;
   // "BuyCalculationInput(units: 100.0, ...)": every field in order.
   std::string toString() const;
+  // The record's kind and every field in order.
+  std::size_t hash() const;
 };
 
 struct BuyCalculationResult {
@@ -46,6 +53,7 @@ struct BuyCalculationResult {
   nlohmann::json toJson() const;
   // "BuyCalculationResult(totalShareAmount: 50000.0, ...)": every field in order.
   std::string toString() const;
+  std::size_t hash() const;
 };
 
 struct SellCalculationInput {
@@ -61,6 +69,7 @@ struct SellCalculationInput {
   nlohmann::json toJson() const;
   // "SellCalculationInput(units: 100.0, ...)": every field in order.
   std::string toString() const;
+  std::size_t hash() const;
 };
 
 struct SellCalculationResult {
@@ -80,6 +89,7 @@ struct SellCalculationResult {
   nlohmann::json toJson() const;
   // "SellCalculationResult(totalShareAmount: 50000.0, ...)": every field in order.
   std::string toString() const;
+  std::size_t hash() const;
 };
 
 // Stateless; `instance()` is the one the whole process shares.
@@ -105,3 +115,20 @@ class StockCalculatorService {
 };
 
 }  // namespace veltaro
+
+template <>
+struct std::hash<veltaro::BuyCalculationInput> {
+  std::size_t operator()(const veltaro::BuyCalculationInput& r) const { return r.hash(); }
+};
+template <>
+struct std::hash<veltaro::BuyCalculationResult> {
+  std::size_t operator()(const veltaro::BuyCalculationResult& r) const { return r.hash(); }
+};
+template <>
+struct std::hash<veltaro::SellCalculationInput> {
+  std::size_t operator()(const veltaro::SellCalculationInput& r) const { return r.hash(); }
+};
+template <>
+struct std::hash<veltaro::SellCalculationResult> {
+  std::size_t operator()(const veltaro::SellCalculationResult& r) const { return r.hash(); }
+};
