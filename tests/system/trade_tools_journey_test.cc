@@ -27,7 +27,7 @@ TEST(TradeToolsJourney, WorkOutABuyAndPlanATrade) {
   std::string problem;
   ASSERT_TRUE(app.fill(v, "calc-buy-units", "100", &problem)) << problem;
   ASSERT_TRUE(app.fill(v, "calc-buy-price", "500", &problem)) << problem;
-  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.withText("Rs 50,190.75") != nullptr; },
+  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.withText("Rs 50,197.50") != nullptr; },
                           kStepMs, &v))
       << RealApp::describe(v);
   EXPECT_GT(app.screenshot("journey-trade-tools-calculator"), 50);

@@ -53,7 +53,7 @@ Color deskToolAccent(const DeskPalette& p);
 // ----- Calculator arithmetic -----
 
 // The three fee fields (percent, percent, rupees); an empty one takes the default of
-// `calculator_rules` (0.0015 %, 0.33 %, Rs 25).
+// `calculator_rules` (the regulator's 0.015 %, 0.33 %, Rs 25).
 CalculatorFees deskCalcFees(std::optional<double> sebonPercent, std::optional<double> brokerPercent,
                             std::optional<double> dpFee);
 std::optional<BuyCalculationInput> deskBuyInput(std::optional<double> units,

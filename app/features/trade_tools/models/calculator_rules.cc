@@ -69,9 +69,11 @@ std::optional<SellCalculationInput> sellInputFrom(const std::string& units,
                               hold, fees.sebonRate, fees.brokerRate, fees.dpFee};
 }
 
-std::optional<double> adjustedPrice(const std::string& marketPrice, const std::string& percent) {
-  return adjustedPriceOf(AdjustmentKind::bonus, readTypedNumber(marketPrice),
-                         readTypedNumber(percent), std::nullopt);
+std::optional<double> adjustedPrice(AdjustmentKind kind, const std::string& marketPrice,
+                                    const std::string& percent,
+                                    const std::string& subscriptionPrice) {
+  return adjustedPriceOf(kind, readTypedNumber(marketPrice), readTypedNumber(percent),
+                         readTypedNumber(subscriptionPrice));
 }
 
 std::optional<double> adjustedPriceOf(AdjustmentKind kind, std::optional<double> marketPrice,

@@ -13,13 +13,12 @@
 
 namespace veltaro {
 
-// The fees a rate field stands for when empty: the calculators' own 0.0015 % for the regulator
-// (not the 0.015 % of the exchange's fee schedule), a flat 0.33 % brokerage and Rs 25 for the
-// depository (rates as typed, in percent).
-inline constexpr const char* kDefaultSebonPercentText = "0.0015";
+// The fees a rate field stands for when empty: the regulator's 0.015 % of the exchange's tariff,
+// a flat 0.33 % brokerage and Rs 25 for the depository (rates as typed, in percent).
+inline constexpr const char* kDefaultSebonPercentText = "0.015";
 inline constexpr const char* kDefaultBrokerPercentText = "0.33";
 inline constexpr const char* kDefaultDpFeeText = "25";
-inline constexpr double kDefaultSebonPercent = 0.0015;
+inline constexpr double kDefaultSebonPercent = 0.015;
 inline constexpr double kDefaultBrokerPercent = 0.33;
 inline constexpr double kDefaultDpFee = 25;
 
@@ -46,15 +45,15 @@ std::optional<SellCalculationInput> sellInputFrom(const std::string& units,
                                                   SellerType seller, HoldTime hold,
                                                   const CalculatorFees& fees);
 
-// The Adjustment tab's price after a bonus or right issue of `percent` per cent: the market
-// price over 1 + percent / 100, one formula for both kinds. None unless the market price and the
-// percentage are above 0.
-std::optional<double> adjustedPrice(const std::string& marketPrice, const std::string& percent);
-// The desktop calculator's adjustment on numbers already read (none: not entered): a bonus share
-// comes free, a right share is paid at `subscriptionPrice`, so the price is the value of the old
-// and new shares spread over all of them. None unless the market price and the percentage are
-// above 0 (and, for a right issue, the subscription price is a number of 0 or more).
+// The price after a bonus or right issue of `percent` per cent: a bonus share comes free, a
+// right share is paid at `subscriptionPrice`, so the price is the value of the old and new
+// shares spread over all of them. None unless the market price and the percentage are above 0
+// (and, for a right issue, the subscription price is a number of 0 or more).
 enum class AdjustmentKind { bonus, right };
+std::optional<double> adjustedPrice(AdjustmentKind kind, const std::string& marketPrice,
+                                    const std::string& percent,
+                                    const std::string& subscriptionPrice);
+// The same on numbers already read (none: not entered).
 std::optional<double> adjustedPriceOf(AdjustmentKind kind, std::optional<double> marketPrice,
                                       std::optional<double> percent,
                                       std::optional<double> subscriptionPrice);

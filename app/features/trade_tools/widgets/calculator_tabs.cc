@@ -336,16 +336,20 @@ class AdjustmentTabView : public TabBase {
   using TabBase::TabBase;
   Gtk::Widget* build(ui::BuildContext& ctx) override {
     const auto e = edited();
-    // The kind only names the percentage field: both kinds adjust alike.
+    // The kind names the percentage field and brings the subscription price with it.
     Gtk::Widget* kindPart = kind_.build(
         ctx,
         [this, e](const std::string& kind, std::function<void(const std::string&)> pick) {
-          return ui::column(
-              {marks({"Right Share", "Bonus Share"}, kind, pick),
-               numberField("Market Price (Before Book Closure)", "Enter market price", market_, e),
-               numberField(kind + " Percentage", "Enter " + lowered(kind) + " percentage", percent_,
-                           e)},
-              {.spacing = 14});
+          ui::Children parts = {
+              marks({"Right Share", "Bonus Share"}, kind, pick),
+              numberField("Market Price (Before Book Closure)", "Enter market price", market_, e),
+              numberField(kind + " Percentage", "Enter " + lowered(kind) + " percentage", percent_,
+                          e)};
+          if (kind == "Right Share") {
+            parts.push_back(numberField("Subscription Price (Per Share)",
+                                        "Enter subscription price per share", subscription_, e));
+          }
+          return ui::column(parts, {.spacing = 14});
         },
         e);
     return formColumn(
@@ -358,7 +362,9 @@ class AdjustmentTabView : public TabBase {
 
  private:
   void calculate() {
-    const auto v = adjustedPrice(market_->text(), percent_->text());
+    const auto kind =
+        kind_.value() == "Right Share" ? AdjustmentKind::right : AdjustmentKind::bonus;
+    const auto v = adjustedPrice(kind, market_->text(), percent_->text(), subscription_->text());
     if (!v) return;
     price_ = *v;
     showResult();
@@ -367,6 +373,7 @@ class AdjustmentTabView : public TabBase {
   Choice kind_{"Bonus Share"};
   Controller market_ = controller();
   Controller percent_ = controller();
+  Controller subscription_ = controller("100");
   double price_ = 0;
 };
 

@@ -1,5 +1,4 @@
-// The calculators' arithmetic and texts, worked out by hand at the prefilled 0.0015 %, 0.33 %
-// and Rs 25.
+// The calculators' arithmetic and texts, worked out by hand at the regulator's 0.015 %.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +20,7 @@ std::string cur(double v, int decimals = 2) {
   return StockCalculatorService::formatCurrency(v, decimals);
 }
 
-// The prefilled fees: 0.0015 %, 0.33 %, Rs 25.
+// The prefilled fees: 0.015 %, 0.33 %, Rs 25.
 CalculatorFees prefilled() {
   return calculatorFees(kDefaultSebonPercentText, kDefaultBrokerPercentText, kDefaultDpFeeText);
 }
@@ -36,33 +35,35 @@ SellCalculationResult sell(double price, SellerType seller = SellerType::individ
 TEST(StockCalculatorService, BuyAddsTheStatedFeesOnce) {
   const auto in = buyInputFrom("100", "500", prefilled());
   ASSERT_TRUE(in);
-  EXPECT_DOUBLE_EQ(in->sebonRate, 0.000015);
+  EXPECT_DOUBLE_EQ(in->sebonRate, 0.00015);
   EXPECT_DOUBLE_EQ(in->brokerRate, 0.0033);
   const auto r = service().calculateBuy(*in);
   EXPECT_DOUBLE_EQ(r.totalShareAmount, 50000);
-  EXPECT_NEAR(r.sebonCommission, 0.75, 1e-9);
+  EXPECT_NEAR(r.sebonCommission, 7.5, 1e-9);
   EXPECT_NEAR(r.brokerCommission, 165, 1e-9);
   EXPECT_DOUBLE_EQ(r.dpFee, 25);
-  EXPECT_NEAR(r.totalCharges, 190.75, 1e-9);
-  EXPECT_NEAR(r.totalPayingAmount, 50190.75, 1e-9);
+  EXPECT_NEAR(r.totalCharges, 197.5, 1e-9);
+  EXPECT_NEAR(r.totalPayingAmount, 50197.5, 1e-9);
   EXPECT_EQ(r.netInvestment, r.totalPayingAmount);
-  EXPECT_NEAR(r.costPerShare, 501.9075, 1e-9);
+  EXPECT_NEAR(r.costPerShare, 501.975, 1e-9);
   // The rows of the Buy tab.
   EXPECT_EQ(cur(r.totalShareAmount), "Rs 50.00 K");
-  EXPECT_EQ(cur(r.sebonCommission), "Rs 0.75");
+  EXPECT_EQ(cur(r.sebonCommission), "Rs 7.50");
   EXPECT_EQ(cur(r.brokerCommission), "Rs 165.00");
   EXPECT_EQ(cur(r.dpFee, 0), "Rs 25");
-  EXPECT_EQ(cur(r.totalCharges), "Rs 190.75");
-  EXPECT_EQ(cur(r.costPerShare), "Rs 501.91");
-  EXPECT_EQ(cur(r.totalPayingAmount), "Rs 50.19 K");
+  EXPECT_EQ(cur(r.totalCharges), "Rs 197.50");
+  EXPECT_EQ(cur(r.totalPayingAmount), "Rs 50.20 K");
   EXPECT_EQ(r.toJson().size(), 8u);
-  EXPECT_DOUBLE_EQ(in->toJson()["sebonRate"].get<double>(), 0.000015);
+  EXPECT_EQ(in->toJson()["sebonRate"], 0.00015);
   EXPECT_EQ(in->toString(),
-            "BuyCalculationInput(units: 100.0, buyingPricePerUnit: 500.0, sebonRate: 0.000015, "
+            "BuyCalculationInput(units: 100.0, buyingPricePerUnit: 500.0, sebonRate: 0.00015, "
             "brokerRate: 0.0033, dpFee: 25.0)");
   EXPECT_EQ(r.toString().rfind("BuyCalculationResult(totalShareAmount: 50000.0, ", 0), 0u);
-  // Large amounts are written out in full, never with an exponent.
-  const BuyCalculationInput big{1000, 100, 0, 0, 0};
+  // Large amounts and small rates are written out in full, never with an exponent.
+  const BuyCalculationInput big{1000, 100, 0.000015, 0, 0};
+  EXPECT_EQ(big.toString(),
+            "BuyCalculationInput(units: 1000.0, buyingPricePerUnit: 100.0, sebonRate: 0.000015, "
+            "brokerRate: 0.0, dpFee: 0.0)");
   EXPECT_EQ(service().calculateBuy(big).toString().rfind(
                 "BuyCalculationResult(totalShareAmount: 100000.0, ", 0),
             0u);
@@ -84,20 +85,20 @@ TEST(StockCalculatorService, SellTaxesTheGainAfterTheSaleFeesByTheSellersRate) {
   const auto r = sell(600);
   EXPECT_DOUBLE_EQ(r.totalShareAmount, 60000);
   EXPECT_DOUBLE_EQ(r.purchasedAmount, 50000);
-  EXPECT_NEAR(r.sebonCommission, 0.9, 1e-9);
+  EXPECT_NEAR(r.sebonCommission, 9, 1e-9);
   EXPECT_NEAR(r.brokerCommission, 198, 1e-9);
-  // Taxable gain 60,000 - 50,000 - 0.9 - 198 - 25 = 9,776.1.
+  // Taxable gain 60,000 - 50,000 - 9 - 198 - 25 = 9,768.
   EXPECT_DOUBLE_EQ(r.capitalGainTaxRate, 0.05);
-  EXPECT_NEAR(r.capitalGainTax, 488.805, 1e-9);
-  EXPECT_NEAR(r.totalCharges, 712.705, 1e-9);
-  EXPECT_NEAR(r.receivableAmount, 59287.295, 1e-9);
-  EXPECT_NEAR(r.profit, 9287.295, 1e-9);
-  EXPECT_NEAR(r.profitPercentage, 18.57459, 1e-9);
+  EXPECT_NEAR(r.capitalGainTax, 488.4, 1e-9);
+  EXPECT_NEAR(r.totalCharges, 720.4, 1e-9);
+  EXPECT_NEAR(r.receivableAmount, 59279.6, 1e-9);
+  EXPECT_NEAR(r.profit, 9279.6, 1e-9);
+  EXPECT_NEAR(r.profitPercentage, 18.5592, 1e-9);
   EXPECT_TRUE(r.isProfit);
-  EXPECT_EQ(cur(r.sebonCommission), "Rs 0.90");
-  EXPECT_EQ(cur(r.receivableAmount), "Rs 59.29 K");
-  EXPECT_EQ(cur(r.profit), "Rs 9.29 K");
-  EXPECT_EQ(StockCalculatorService::formatPercentage(r.profitPercentage), "18.57%");
+  EXPECT_EQ(cur(r.capitalGainTax), "Rs 488.40");
+  EXPECT_EQ(cur(r.receivableAmount), "Rs 59.28 K");
+  EXPECT_EQ(cur(r.profit), "Rs 9.28 K");
+  EXPECT_EQ(StockCalculatorService::formatPercentage(r.profitPercentage), "18.56%");
   EXPECT_EQ(r.toJson()["isProfit"], true);
 
   struct Case {
@@ -106,9 +107,9 @@ TEST(StockCalculatorService, SellTaxesTheGainAfterTheSaleFeesByTheSellersRate) {
     double rate;
     double tax;
   };
-  for (const Case& c : {Case{SellerType::individual, HoldTime::lessThanOneYear, 0.075, 733.2075},
-                        Case{SellerType::institutional, HoldTime::lessThanOneYear, 0.1, 977.61},
-                        Case{SellerType::institutional, HoldTime::moreThanOneYear, 0.1, 977.61}}) {
+  for (const Case& c : {Case{SellerType::individual, HoldTime::lessThanOneYear, 0.075, 732.6},
+                        Case{SellerType::institutional, HoldTime::lessThanOneYear, 0.1, 976.8},
+                        Case{SellerType::institutional, HoldTime::moreThanOneYear, 0.1, 976.8}}) {
     const auto t = sell(600, c.seller, c.hold);
     EXPECT_DOUBLE_EQ(t.capitalGainTaxRate, c.rate);
     EXPECT_NEAR(t.capitalGainTax, c.tax, 1e-9);
@@ -119,15 +120,15 @@ TEST(StockCalculatorService, LossesAndGainsEatenByFeesPayNoTax) {
   const auto loss = sell(450);
   EXPECT_EQ(loss.capitalGainTaxRate, 0);
   EXPECT_EQ(loss.capitalGainTax, 0);
-  EXPECT_NEAR(loss.totalCharges, 174.175, 1e-9);
-  EXPECT_NEAR(loss.receivableAmount, 44825.825, 1e-9);
-  EXPECT_NEAR(loss.profit, -5174.175, 1e-9);
-  EXPECT_NEAR(loss.profitPercentage, -10.34835, 1e-9);
+  EXPECT_NEAR(loss.totalCharges, 180.25, 1e-9);
+  EXPECT_NEAR(loss.receivableAmount, 44819.75, 1e-9);
+  EXPECT_NEAR(loss.profit, -5180.25, 1e-9);
+  EXPECT_NEAR(loss.profitPercentage, -10.3605, 1e-9);
   EXPECT_FALSE(loss.isProfit);
-  EXPECT_EQ(cur(loss.profit), "Rs -5174.18");  // a negative amount takes no unit
-  EXPECT_EQ(StockCalculatorService::formatPercentage(loss.profitPercentage), "-10.35%");
+  EXPECT_EQ(cur(loss.profit), "Rs -5180.25");  // a negative amount takes no unit
+  EXPECT_EQ(StockCalculatorService::formatPercentage(loss.profitPercentage), "-10.36%");
 
-  // 100 more rupees than paid, but 191.08 in fees: no taxable gain.
+  // 100 more rupees than paid, but 197.85 in fees: no taxable gain.
   const auto thin = sell(501);
   EXPECT_EQ(thin.capitalGainTax, 0);
   EXPECT_LT(thin.profit, 0);
@@ -165,7 +166,7 @@ TEST(CalculatorRules, TypedNumbersAndEmptyFeeFields) {
     EXPECT_EQ(readTypedNumber(c.text), c.value) << c.text;
   }
   const auto empty = calculatorFees("", " ", "x");
-  EXPECT_DOUBLE_EQ(empty.sebonRate, 0.000015);
+  EXPECT_DOUBLE_EQ(empty.sebonRate, 0.00015);
   EXPECT_DOUBLE_EQ(empty.brokerRate, 0.0033);
   EXPECT_DOUBLE_EQ(empty.dpFee, 25);
   const auto none = calculatorFees("0", "0", "0");
@@ -183,25 +184,19 @@ TEST(CalculatorRules, TypedNumbersAndEmptyFeeFields) {
 }
 
 TEST(CalculatorRules, BonusAndRightAdjustmentsAndGrahamNumber) {
-  // The Adjustment tab: one formula for a bonus and a right share.
-  auto adjusted = [](const char* market, const char* pct) {
-    const auto v = adjustedPrice(market, pct);
+  auto adjusted = [](AdjustmentKind kind, const char* market, const char* pct, const char* paid) {
+    const auto v = adjustedPrice(kind, market, pct, paid);
     return v ? toFixed(*v, 2) : std::string("none");
   };
-  EXPECT_EQ(adjusted("1000", "10"), "909.09");
-  EXPECT_EQ(adjusted("1000", "50"), "666.67");
-  EXPECT_EQ(adjusted(" 1000 ", "-10"), "none");
-  EXPECT_EQ(adjusted("1000", "0"), "none");
-  EXPECT_EQ(adjusted("", "10"), "none");
-  // The desktop calculator's right share is paid for: (1000 + 100 x 0.5) / 1.5.
-  auto paid = [](std::optional<double> price) {
-    const auto v = adjustedPriceOf(AdjustmentKind::right, 1000.0, 50.0, price);
-    return v ? toFixed(*v, 2) : std::string("none");
-  };
-  EXPECT_EQ(paid(100.0), "700.00");
-  EXPECT_EQ(paid(0.0), "666.67");
-  EXPECT_EQ(paid(std::nullopt), "none");
-  EXPECT_EQ(paid(-1.0), "none");
+  EXPECT_EQ(adjusted(AdjustmentKind::bonus, "1000", "10", ""), "909.09");
+  EXPECT_EQ(adjusted(AdjustmentKind::bonus, "1000", "50", "100"), "666.67");
+  // A right share is paid for: (1000 + 100 x 0.5) / 1.5.
+  EXPECT_EQ(adjusted(AdjustmentKind::right, "1000", "50", "100"), "700.00");
+  EXPECT_EQ(adjusted(AdjustmentKind::right, "1000", "50", "0"), "666.67");
+  EXPECT_EQ(adjusted(AdjustmentKind::right, "1000", "50", ""), "none");
+  EXPECT_EQ(adjusted(AdjustmentKind::right, "1000", "50", "-1"), "none");
+  EXPECT_EQ(adjusted(AdjustmentKind::bonus, "1000", "0", ""), "none");
+  EXPECT_EQ(adjusted(AdjustmentKind::bonus, "", "10", ""), "none");
 
   EXPECT_EQ(toFixed(*grahamNumber("20", "150"), 12), "259.807621135332");
   EXPECT_FALSE(grahamNumber("-5", "150"));

@@ -59,16 +59,16 @@ TEST(DeskTradeToolRules, LayoutBreakAndShares) {
   EXPECT_EQ(deskPctOf(1, 0), "");
 }
 
-// The buy and sell calculators over the service, with the prefilled 0.0015 % by default.
+// The buy and sell calculators over the service, with the regulator's 0.015 % by default.
 TEST(DeskTradeToolRules, BuyAndSellWithDefaultFees) {
   const CalculatorFees fees = deskCalcFees(std::nullopt, std::nullopt, std::nullopt);
-  EXPECT_DOUBLE_EQ(fees.sebonRate, 0.000015);
+  EXPECT_DOUBLE_EQ(fees.sebonRate, 0.00015);
   const auto buy =
       StockCalculatorService::instance().calculateBuy(*deskBuyInput(100.0, 500.0, fees));
   EXPECT_EQ(deskRs(buy.totalShareAmount), "Rs 50,000.00");
   EXPECT_EQ(deskRs(buy.brokerCommission), "Rs 165.00");
-  EXPECT_EQ(deskRs(buy.sebonCommission), "Rs 0.75");
-  EXPECT_EQ(deskRs(buy.totalPayingAmount), "Rs 50,190.75");
+  EXPECT_EQ(deskRs(buy.sebonCommission), "Rs 7.50");
+  EXPECT_EQ(deskRs(buy.totalPayingAmount), "Rs 50,197.50");
   EXPECT_FALSE(deskBuyInput(100.0, std::nullopt, fees));
 
   const auto sellAt = [&](HoldTime hold, SellerType seller) {
@@ -78,7 +78,7 @@ TEST(DeskTradeToolRules, BuyAndSellWithDefaultFees) {
   const auto sell = sellAt(HoldTime::moreThanOneYear, SellerType::individual);
   EXPECT_EQ(deskRs(sell.totalShareAmount), "Rs 90,000.00");
   EXPECT_EQ(deskRs(sell.brokerCommission), "Rs 297.00");
-  EXPECT_EQ(deskRs(sell.sebonCommission), "Rs 1.35");
+  EXPECT_EQ(deskRs(sell.sebonCommission), "Rs 13.50");
   EXPECT_DOUBLE_EQ(sell.capitalGainTaxRate, 0.05);
   EXPECT_DOUBLE_EQ(sellAt(HoldTime::lessThanOneYear, SellerType::individual).capitalGainTaxRate,
                    0.075);

@@ -22,15 +22,15 @@ TEST(DeskCalculatorViewTest, BuySellAndTheOtherCalculatorsKeepTheirEntries) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("You pay"); }));
   EXPECT_TRUE(t.hasText("Rs 0.00"));
   ASSERT_TRUE(t.enter("calc-buy-units", "100"));
-  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Rs 50,190.75"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Rs 50,197.50"); }));
   ASSERT_TRUE(t.enter("calc-buy-price", "500"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 50,190.75"); }));
-  for (const char* v : {"Rs 50,000.00", "Rs 165.00", "Rs 0.75", "Rs 25.00", "Rs 190.75", "0.38%"}) {
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 50,197.50"); }));
+  for (const char* v : {"Rs 50,000.00", "Rs 165.00", "Rs 7.50", "Rs 25.00", "Rs 197.50", "0.40%"}) {
     EXPECT_TRUE(t.hasText(v)) << v;
   }
   // A cleared DP fee still counts its Rs 25.
   ASSERT_TRUE(t.enter("calc-buy-dp", ""));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 50,190.75"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 50,197.50"); }));
   t.screenshot("desk_calculator_buy_1280_dark");
 
   ASSERT_TRUE(t.tap("Sell"));
@@ -48,7 +48,7 @@ TEST(DeskCalculatorViewTest, BuySellAndTheOtherCalculatorsKeepTheirEntries) {
   EXPECT_TRUE(t.hasText("0.00%"));
 
   ASSERT_TRUE(t.tap("Buy"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 50,190.75"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 50,197.50"); }));
 
   ASSERT_TRUE(t.tap("Adjustment"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Book closure"); }));

@@ -32,10 +32,10 @@ TEST(CalculatorPageTest, BuyAndSellTabsCalculateAndHideTheirResultOnEdit) {
   EXPECT_FALSE(t.hasText("Total Paying Amount"));
 
   ASSERT_TRUE(t.enter("Units", "100"));
-  ASSERT_TRUE(t.enter("SEBON Rate (%)", ""));  // an empty rate is the prefilled 0.0015 %
+  ASSERT_TRUE(t.enter("SEBON Rate (%)", ""));  // an empty rate is the regulator's 0.015 %
   ASSERT_TRUE(t.tap("Calculate"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 50.19 K"); }));
-  for (const char* v : {"Rs 50.00 K", "Rs 0.75", "Rs 165.00", "Rs 25", "Rs 190.75", "Rs 501.91"}) {
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 50.20 K"); }));
+  for (const char* v : {"Rs 50.00 K", "Rs 7.50", "Rs 165.00", "Rs 25", "Rs 197.50", "Rs 501.98"}) {
     EXPECT_TRUE(t.hasText(v)) << v;
   }
   t.screenshot("calculator_buy_420_dark");
@@ -50,7 +50,7 @@ TEST(CalculatorPageTest, BuyAndSellTabsCalculateAndHideTheirResultOnEdit) {
   ASSERT_TRUE(t.tap("Calculate"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Capital Gain Tax (5.00%)"); }));
   for (const char* v :
-       {"Rs 60.00 K", "Rs 0.90", "Rs 198.00", "Rs 488.81", "Rs 59.29 K", "Rs 9.29 K", "18.57%"}) {
+       {"Rs 60.00 K", "Rs 9.00", "Rs 198.00", "Rs 488.40", "Rs 59.28 K", "Rs 9.28 K", "18.56%"}) {
     EXPECT_TRUE(t.hasText(v)) << v;
   }
   ASSERT_TRUE(t.tap("Less than 1 year"));
@@ -64,8 +64,8 @@ TEST(CalculatorPageTest, BuyAndSellTabsCalculateAndHideTheirResultOnEdit) {
   ASSERT_TRUE(t.enter("Selling Price (Per Unit)", "450"));
   ASSERT_TRUE(t.tap("Calculate"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Capital Gain Tax (0.00%)"); }));
-  EXPECT_TRUE(t.hasText("Rs -5174.18"));
-  EXPECT_TRUE(t.hasText("-10.35%"));
+  EXPECT_TRUE(t.hasText("Rs -5180.25"));
+  EXPECT_TRUE(t.hasText("-10.36%"));
   t.setDark(false);
   t.screenshot("calculator_sell_loss_420_light");
   // Back on the Buy tab, it starts afresh.
@@ -90,9 +90,7 @@ TEST(CalculatorPageTest, AdjustmentSipGrahamAndAveragingTabs) {
   EXPECT_FALSE(t.hasText("Price After Adjustment: 909.09"));
   ASSERT_TRUE(t.enter("Right Share Percentage", "50"));  // the typed price stays
   ASSERT_TRUE(t.tap("Calculate"));
-  // A right share adjusts as a bonus share does: the kind only names the percentage.
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Price After Adjustment: 666.67"); }));
-  EXPECT_FALSE(t.hasText("Subscription Price (Per Share)"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Price After Adjustment: 700.00"); }));
 
   ASSERT_TRUE(t.tap("SIP"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Investment Amount (monthly)"); }));
