@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 #include "app/core/theme/app_colors.h"
+#include "app/features/stock/utils/number_text.h"
 
 namespace veltaro {
 
@@ -246,9 +246,8 @@ FeatureChartOverlay strongTrendOverlay(const StrongTrendRead& t) {
 FeatureChartOverlay consolidationOverlay(const ConsolidationRead& c) {
   if (c.upperRange() <= 0 || c.lowerRange() <= 0) return {};
   FeatureChartOverlay o;
-  char pct[32];
-  std::snprintf(pct, sizeof pct, "%.1f", c.widthPct());
-  o.zones.push_back({c.lowerRange(), c.upperRange(), kGreen, std::string("Range ") + pct + "%"});
+  o.zones.push_back(
+      {c.lowerRange(), c.upperRange(), kGreen, "Range " + toFixed(c.widthPct(), 1) + "%"});
   if (c.midRange() > 0) o.lines.push_back({c.midRange(), kGreen, std::nullopt, true});
   return o;
 }
@@ -312,9 +311,7 @@ const std::shared_ptr<const FeatureChartOverlay>& FeatureChartOverlay::empty() {
 }
 
 std::string featurePrice(double x) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, x >= 1000 ? "%.0f" : "%.1f", x);
-  return buf;
+  return toFixed(x, x >= 1000 ? 0 : 1);
 }
 
 std::shared_ptr<const FeatureChartOverlay> buildFeatureOverlay(FeatureChartKind kind,

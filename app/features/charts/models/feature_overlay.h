@@ -96,7 +96,8 @@ struct FeatureChartOverlay {
   bool operator==(const FeatureChartOverlay&) const = default;
 };
 
-// No decimals from 1000 up, one below (412.5; 999.96 gives 1000.0).
+// No decimals from 1000 up, one below (412.5; 999.96 gives 1000.0), an exact half rounding
+// away from zero (412.25 gives 412.3), with a point whatever the locale.
 std::string featurePrice(double x);
 
 // The drawing of `kind` for the stock; the empty drawing when its data is missing.

@@ -2,6 +2,8 @@
 // days and prices.
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "app/core/theme/app_colors.h"
 #include "app/features/charts/models/feature_chart_geometry.h"
 #include "app/features/charts/models/feature_overlay.h"
@@ -164,6 +166,30 @@ TEST(FeatureOverlayTest, BuildsEachKindWithItsCaps) {
               FeatureChartOverlay::empty())
         << toString(static_cast<FeatureChartKind>(k));
   }
+}
+
+// Level and range labels round an exact half up and write a point even when the process runs
+// under a decimal-comma locale (GTK takes the number format from the environment).
+TEST(FeatureOverlayTest, PriceTextsRoundHalvesUpAndIgnoreTheLocale) {
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "scripts/bootstrap generates it";
+  const struct {
+    double price;
+    const char* text;
+  } cases[] = {
+      {412.46, "412.5"}, {412.25, "412.3"}, {999.96, "1000.0"},
+      {1000, "1000"},    {1000.5, "1001"},  {2.5, "2.5"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(featurePrice(c.price), c.text) << c.price;
+  const StockSignals s = StockSignals::fromJson(
+      json{{"consolidation", {{"upperRange", 110}, {"lowerRange", 100}, {"widthPct", 2.25}}},
+           {"pivot", {{"levels", {{"pp", 412.25}}}}}});
+  const auto range = *buildFeatureOverlay(FeatureChartKind::consolidation, s, OhlcSeries{});
+  const auto pivot = *buildFeatureOverlay(FeatureChartKind::pivot, s, OhlcSeries{});
+  std::setlocale(LC_ALL, "C");
+  ASSERT_EQ(range.zones.size(), 1u);
+  EXPECT_EQ(range.zones[0].label, "Range 2.3%");
+  ASSERT_EQ(pivot.lines.size(), 1u);
+  EXPECT_EQ(pivot.lines[0].label, "PP 412.3");
 }
 
 TEST(FeatureChartGeometryTest, PlacesDaysBetweenAndBeyondCandles) {
