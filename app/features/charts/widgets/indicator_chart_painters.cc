@@ -8,6 +8,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/features/stock/utils/number_text.h"
 
 namespace veltaro {
 
@@ -207,6 +208,10 @@ std::string chartPriceLabel(double value) {
     out += digits[i];
   }
   return value < 0 ? "-" + out : out;
+}
+
+std::string chartValueText(std::optional<double> value) {
+  return value ? toFixed(*value, 2) : "—";
 }
 
 std::vector<std::pair<int, std::string>> chartDateLabels(const ChartLayout& l,
@@ -458,9 +463,7 @@ void paintMacdPanel(const Cr& cr, const ChartLayout& l, const std::vector<MacdSe
   paint::setColor(cr, AppColors::textTertiary());
   const std::pair<double, double> labels[] = {{M, panel.top}, {0, mid}, {-M, panel.bottom()}};
   for (const auto& [value, y] : labels) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", value);
-    const Text t = layOut(cr, buf, 500, 10, l.priceAxisWidth - 6);
+    const Text t = layOut(cr, chartValueText(value), 500, 10, l.priceAxisWidth - 6);
     show(cr, t, axis.left + 6, labelTop(y, t.height, axis.top, axis.bottom()));
   }
   panelTitle(cr, panel, "MACD");
@@ -603,9 +606,7 @@ void paintReadout(const Cr& cr, const CrosshairReadout& r) {
     if (s > 0) height += 8;
     auto& rows = laid.emplace_back();
     for (const Line& line : sections[s]) {
-      char buf[32] = "—";
-      if (line.value) std::snprintf(buf, sizeof buf, "%.2f", *line.value);
-      rows.emplace_back(layOut(cr, line.label), layOut(cr, buf, 600, 11));
+      rows.emplace_back(layOut(cr, line.label), layOut(cr, chartValueText(line.value), 600, 11));
       width = std::max(width, 32.0 + rows.back().second.width);
       height += rows.back().second.height + 2;
     }

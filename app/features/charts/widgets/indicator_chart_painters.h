@@ -42,6 +42,9 @@ void paintReadout(const Cairo::RefPtr<Cairo::Context>& cr, const CrosshairReadou
 
 // "12,345" from 1000 up (or -1000 down), else two decimals.
 std::string chartPriceLabel(double value);
+// A value of the crosshair readout and of the MACD scale: two decimals, with a point whatever
+// the locale; "—" for none.
+std::string chartValueText(std::optional<double> value);
 // The date labels of a window: "MMM d", or "MMM ''yy" when the year changes from the previous
 // label.
 std::vector<std::pair<int, std::string>> chartDateLabels(const ChartLayout& layout,

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_router.h"
@@ -208,6 +210,19 @@ TEST_F(IndicatorChartPageTest, AnUnknownStockShowsTheFailureWithTryAgain) {
   ASSERT_TRUE(t.tap("try-again"));
   t.pump();
   EXPECT_TRUE(t.hasText("Chart could not load"));
+}
+
+// GTK takes the number format from the environment: under a decimal-comma locale the readout's
+// values and the MACD scale still carry a point.
+TEST(IndicatorChartLabelsTest, ReadoutAndMacdValuesUseAPointUnderAnyLocale) {
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "scripts/bootstrap generates it";
+  const std::string texts[] = {chartValueText(1.12), chartValueText(-1.12), chartValueText(0),
+                               chartValueText(std::nullopt)};
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(texts[0], "1.12");
+  EXPECT_EQ(texts[1], "-1.12");
+  EXPECT_EQ(texts[2], "0.00");
+  EXPECT_EQ(texts[3], "—");
 }
 
 TEST(IndicatorChartLabelsTest, PricesDatesAndSegments) {
