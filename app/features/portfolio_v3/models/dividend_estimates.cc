@@ -9,6 +9,18 @@ namespace {
 
 constexpr double kOpenUnits = 0.0001;
 
+// Units of `symbol` held before `before` (every transaction when there is no date).
+double unitsBefore(const std::vector<StockTransaction>& transactions, const std::string& symbol,
+                   std::int64_t before) {
+  double units = 0;
+  for (const StockTransaction& t : transactions) {
+    if (t.symbol != symbol || t.date.microsecondsSinceEpoch >= before) continue;
+    if (t.type == TransactionType::buy || t.type == TransactionType::bonus) units += t.units;
+    if (t.type == TransactionType::sell) units -= t.units;
+  }
+  return units;
+}
+
 }  // namespace
 
 std::string DividendEstimate::fiscalYear() const {
@@ -57,8 +69,12 @@ double DividendSummary::totalBonusUnits() const {
   return sum;
 }
 
-double DividendSummary::unrecorded() const {
-  return std::max(0.0, totalCash() - recorded);
+double DividendSummary::unrecorded(std::int64_t nowMicros) const {
+  double sum = 0;
+  for (const DividendEstimate& e : estimates) {
+    if (!e.recorded && e.isPast(nowMicros)) sum += e.grossCash();
+  }
+  return sum;
 }
 
 std::string DividendMatcher::reasonOf(const DividendEstimate& estimate) {
@@ -80,13 +96,12 @@ DividendSummary DividendMatcher::match(
       if (entry.cashPct <= 0 && entry.bonusPct <= 0) continue;
       DividendEstimate e;
       e.symbol = h.symbol;
-      e.units = h.units;
       e.entry = entry;
-      // First bought or received after the book closed: the holding earned nothing.
-      auto closure = e.bookClosure();
-      if (closure && h.firstDate &&
-          closure->microsecondsSinceEpoch < h.firstDate->microsecondsSinceEpoch) {
-        continue;
+      if (auto closure = e.bookClosure()) {
+        e.units = unitsBefore(transactions, h.symbol, closure->microsecondsSinceEpoch);
+        if (!(e.units > kOpenUnits)) continue;  // not held when the book closed
+      } else {
+        e.units = h.units;
       }
       const std::string reason = reasonOf(e);
       e.recorded = std::any_of(transactions.begin(), transactions.end(), [&](const auto& t) {

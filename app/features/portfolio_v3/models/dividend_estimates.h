@@ -22,13 +22,14 @@ struct DividendRecord {
   bool operator==(const DividendRecord&) const = default;
 };
 
-// A declared dividend matched with an open holding: an estimate on the units held now.
+// A declared dividend matched with a holding: what the units held at the book closure earned.
 struct DividendEstimate {
   static constexpr double kFaceValue = 100;
   static constexpr double kTaxRate = 0.05;
 
   std::string symbol;
-  double units = 0;  // the holding's units now
+  // Units held when the book closed (the units held now when the date is unknown).
+  double units = 0;
   DividendRecord entry;
   // The portfolio already has this dividend as a transaction (same stock, same fiscal year).
   bool recorded = false;
@@ -55,16 +56,15 @@ struct DividendSummary {
   double totalNetCash() const;
   double totalBonusUnits() const;
   bool hasEarnings() const { return totalCash() > 0 || totalBonusUnits() > 0; }
-  // The estimated cash, before tax, less the recorded dividend cash; never below 0.
-  double unrecorded() const;
+  // Cash, before tax, of the past dividends not yet recorded as transactions.
+  double unrecorded(std::int64_t nowMicros) const;
 };
 
 class DividendMatcher {
  public:
-  // Pairs each open holding with its stock's declared dividends, on the units held now; a
-  // dividend whose book closed before the holding's first buy or bonus earns nothing. Dated
-  // estimates first, latest first; undated after, by symbol. `recorded` sums the portfolio's
-  // dividend transactions.
+  // Pairs each open holding with its stock's declared dividends. A dividend counts the units
+  // held before its book closure (from the transactions); one the holding did not yet exist
+  // for earns nothing. Dated estimates first, latest first; undated after, by symbol.
   static DividendSummary match(const std::map<std::string, std::vector<DividendRecord>>& bySymbol,
                                const std::vector<Holding>& holdings,
                                const std::vector<StockTransaction>& transactions);

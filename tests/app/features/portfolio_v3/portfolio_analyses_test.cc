@@ -421,35 +421,30 @@ TEST(ShareBuilder, RowsPrivacyAndHeadlines) {
   EXPECT_FALSE(ShareableBuilder::risk(common, risk));
 }
 
-TEST(DividendEstimates, UnitsHeldNowFromTheFirstBuyOnAndRecordedAgainstTheTotal) {
-  // 100 NABIL bought on 1 March, 50 more on 20 March, 50 sold on 1 April: 100 held now. HDL
-  // first bought on the book-closure day of its dividend; NICA has a dividend without a date.
+TEST(DividendEstimates, UnitsHeldAtTheBookClosureAndRecordedOnce) {
+  // 100 NABIL bought on 1 March, 50 more on 20 March, 30 sold on 1 April; HDL first bought on the
+  // book-closure day of its dividend; NICA has a dividend without a date.
   const std::vector<StockTransaction> txs = {
       tx("NABIL", TransactionType::buy, 100, 500, noon(2025, 3, 1)),
       tx("NABIL", TransactionType::buy, 50, 500, noon(2025, 3, 20)),
-      tx("NABIL", TransactionType::sell, 50, 550, noon(2025, 4, 1)),
+      tx("NABIL", TransactionType::sell, 30, 550, noon(2025, 4, 1)),
       tx("HDL", TransactionType::buy, 15, 900, noon(2025, 3, 10)),
       tx("NICA", TransactionType::buy, 9, 700, noon(2025, 3, 10)),
   };
   std::vector<Holding> holdings = HoldingEngine::deriveAll(txs);
-  Holding tiny;
-  tiny.symbol = "TINY";
-  tiny.units = 0.0001;
-  holdings.push_back(tiny);
   const std::map<std::string, std::vector<DividendRecord>> declared = {
       {"NABIL",
-       {{"2023/24", "2080/81", 0, 20, "2025-03-15"},    // 150 held then, 100 now
-        {"2024/25", "2081/82", 15, 0, "2025-03-25"},    // the units held now, not 150
+       {{"2023/24", "2080/81", 0, 20, "2025-03-15"},    // 100 held then
+        {"2024/25", "2081/82", 10, 0, "2025-03-25"},    // 150 held then
         {"2022/23", "", 0, 12, "2025-02-01"},           // before the first buy: nothing
         {"2021/22", "", 0, 0, "2025-03-05"}}},          // nothing declared
       {"HDL", {{"2024/25", "", 0, 10, "2025-03-10"}}},  // bought during that day: nothing
       {"NICA", {{"2024/25", "", 10, 0, "soon"}}},
-      {"TINY", {{"2024/25", "", 0, 10, "2025-03-10"}}},  // 0.0001 units is closed
   };
   DividendSummary s = DividendMatcher::match(declared, holdings, txs);
   ASSERT_EQ(s.estimates.size(), 3u);
   EXPECT_EQ(s.estimates[0].entry.bookClosureDateAd, "2025-03-25");  // latest first
-  EXPECT_DOUBLE_EQ(s.estimates[0].units, 100);
+  EXPECT_DOUBLE_EQ(s.estimates[0].units, 150);
   EXPECT_DOUBLE_EQ(s.estimates[0].bonusUnits(), 15);
   const DividendEstimate& cash = s.estimates[1];
   EXPECT_DOUBLE_EQ(cash.units, 100);
@@ -457,15 +452,14 @@ TEST(DividendEstimates, UnitsHeldNowFromTheFirstBuyOnAndRecordedAgainstTheTotal)
   EXPECT_DOUBLE_EQ(cash.taxWithheld(), 100);
   EXPECT_DOUBLE_EQ(cash.netCash(), 1900);
   EXPECT_EQ(cash.fiscalYear(), "2080/81");
-  EXPECT_EQ(s.estimates[2].symbol, "NICA");  // undated last
+  EXPECT_EQ(s.estimates[2].symbol, "NICA");  // undated last, with the units held now
   EXPECT_DOUBLE_EQ(s.estimates[2].units, 9);
   EXPECT_EQ(s.estimates[2].bonusUnits(), 0);  // 0.9 rounds down
-  EXPECT_DOUBLE_EQ(s.totalBonusUnits(), 15);
   EXPECT_TRUE(s.hasEarnings());
-  EXPECT_DOUBLE_EQ(s.unrecorded(), 2000);
+  EXPECT_DOUBLE_EQ(s.unrecorded(noon(2025, 5, 1)), 2000);
 
-  // Recording it writes the cash after tax on the book-closure day; the estimate counts as
-  // recorded, and the recorded cash is taken off the estimated cash before tax as a whole.
+  // Recording it writes the cash after tax on the book-closure day; the estimate then counts
+  // as recorded and leaves the unrecorded total.
   const StockTransaction recorded =
       DividendMatcher::recordOf(cash, "p1", DateTime{noon(2025, 5, 1)});
   EXPECT_EQ(recorded.type, TransactionType::dividend);
@@ -477,15 +471,10 @@ TEST(DividendEstimates, UnitsHeldNowFromTheFirstBuyOnAndRecordedAgainstTheTotal)
   s = DividendMatcher::match(declared, HoldingEngine::deriveAll(after), after);
   EXPECT_TRUE(s.estimates[1].recorded);
   EXPECT_FALSE(s.estimates[0].recorded);
+  EXPECT_DOUBLE_EQ(s.unrecorded(noon(2025, 5, 1)), 0);
   EXPECT_DOUBLE_EQ(s.recorded, 1900);
-  EXPECT_DOUBLE_EQ(s.unrecorded(), 100);
-  // Dividends recorded on any other stock lower it too, never below 0.
-  after.push_back(tx("HDL", TransactionType::dividend, 15, 50, noon(2025, 5, 2)));
-  s = DividendMatcher::match(declared, HoldingEngine::deriveAll(after), after);
-  EXPECT_DOUBLE_EQ(s.unrecorded(), 0);
-  // An upcoming book closure is not past; an undated one is.
+  // An upcoming book closure is not yet owed.
   EXPECT_FALSE(s.estimates[0].isPast(noon(2025, 3, 20)));
-  EXPECT_TRUE(s.estimates[2].isPast(noon(2025, 3, 20)));
   EXPECT_FALSE(DividendSummary{}.hasEarnings());
 }
 

@@ -258,13 +258,13 @@ TEST_F(PortfolioV3Journey, TwoPortfoliosTransactionsSwitchAndShareWithAmountsHid
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-NABIL") != nullptr; }, 20000));
   EXPECT_TRUE(t.hasText("Long Term"));
 
-  // The dividend is estimated on the 6 units held now; recorded once, it offers no second
-  // "Add".
+  // The dividend counts the 10 units held when the book closed; recorded once, it offers no
+  // second "Add".
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("pv3-dividends") != nullptr; }, 20000));
   ASSERT_TRUE(t.tap("pv3-dividends"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("add-dividend-NABIL") != nullptr; }));
-  EXPECT_TRUE(t.hasText("10% cash on 6 units"));
-  EXPECT_TRUE(t.hasText("Rs 57"));
+  EXPECT_TRUE(t.hasText("10% cash on 10 units"));
+  EXPECT_TRUE(t.hasText("Rs 95"));
   ASSERT_TRUE(t.tap("add-dividend-NABIL"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Added"); }, 20000));
   EXPECT_EQ(t.find("add-dividend-NABIL"), nullptr);
