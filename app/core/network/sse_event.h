@@ -16,7 +16,7 @@ struct SseEvent {
 
   bool operator==(const SseEvent&) const = default;
 
-  // "SseEvent(event: <name>, data: <length>B, id: <id>)"; the data itself is not printed.
+  // "SseEvent(event: <name>, data: <characters>B, id: <id>)"; the data itself is not printed.
   std::string toString() const;
 };
 

@@ -7,7 +7,10 @@
 namespace veltaro {
 
 std::string SseEvent::toString() const {
-  return "SseEvent(event: " + event + ", data: " + std::to_string(data.size()) +
+  // The data's length in characters: every byte but UTF-8 continuation bytes starts one.
+  std::size_t characters = 0;
+  for (char c : data) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return "SseEvent(event: " + event + ", data: " + std::to_string(characters) +
          "B, id: " + (id ? *id : "null") + ")";
 }
 

@@ -174,6 +174,9 @@ TEST(SseParserTest, TextFormHidesTheData) {
   EXPECT_EQ((SseEvent{"live-stocks", "[1,2]", std::nullopt}).toString(),
             "SseEvent(event: live-stocks, data: 5B, id: null)");
   EXPECT_EQ((SseEvent{"message", "", "9"}).toString(), "SseEvent(event: message, data: 0B, id: 9)");
+  // The length counts characters, not bytes: "रु" is two characters in six bytes.
+  EXPECT_EQ((SseEvent{"message", "\xE0\xA4\xB0\xE0\xA5\x81", std::nullopt}).toString(),
+            "SseEvent(event: message, data: 2B, id: null)");
 }
 
 }  // namespace
