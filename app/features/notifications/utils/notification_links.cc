@@ -113,7 +113,34 @@ std::vector<NotificationLink> NotificationLinkParser::parse(
     position = link.end;
     kept.push_back(std::move(link));
   }
+  // The spans were found in bytes; a link counts UTF-16 code units. The kept links are in order,
+  // so one walk over the text turns every offset.
+  std::size_t byte = 0;
+  std::size_t units = 0;
+  auto unitsAt = [&](std::size_t target) {
+    while (byte < target && byte < text.size()) {
+      const std::size_t length = utf8SequenceLength(static_cast<unsigned char>(text[byte]));
+      units += length == 4 ? 2 : 1;
+      byte += length;
+    }
+    return units;
+  };
+  for (NotificationLink& link : kept) {
+    link.start = unitsAt(link.start);
+    link.end = unitsAt(link.end);
+  }
   return kept;
+}
+
+std::size_t NotificationLinkParser::byteOffset(const std::string& text, std::size_t units) {
+  std::size_t byte = 0;
+  std::size_t counted = 0;
+  while (byte < text.size() && counted < units) {
+    const std::size_t length = utf8SequenceLength(static_cast<unsigned char>(text[byte]));
+    counted += length == 4 ? 2 : 1;
+    byte += length;
+  }
+  return std::min(byte, text.size());
 }
 
 std::optional<NotificationLink> NotificationLinkParser::primaryLink(

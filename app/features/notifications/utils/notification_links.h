@@ -13,8 +13,9 @@
 
 namespace veltaro {
 
-// A link in a text: where it is (byte offsets into the UTF-8 text), what it shows, and either
-// the tool it opens or the stock (upper case) it opens.
+// A link in a text: where it is (offsets counted in UTF-16 code units, as the notification's
+// text is measured everywhere else), what it shows, and either the tool it opens or the stock
+// (upper case) it opens.
 struct NotificationLink {
   std::size_t start = 0;
   std::size_t end = 0;
@@ -43,6 +44,8 @@ struct NotificationLinkParser {
   // when it is text that is not blank, else the stock of a stock link chosen as `primary`.
   static std::optional<std::string> quoteSymbol(const nlohmann::json& data,
                                                 const std::optional<NotificationLink>& primary);
+  // Where in the UTF-8 `text` a link offset (UTF-16 code units) falls, as a byte offset.
+  static std::size_t byteOffset(const std::string& text, std::size_t units);
 };
 
 }  // namespace veltaro

@@ -26,11 +26,12 @@ std::string markupOf(const std::string& text, const std::vector<NotificationLink
   std::size_t at = 0;
   for (std::size_t i = 0; i < links.size(); ++i) {
     const NotificationLink& link = links[i];
-    markup += Glib::Markup::escape_text(text.substr(at, link.start - at));
+    const std::size_t start = NotificationLinkParser::byteOffset(text, link.start);
+    markup += Glib::Markup::escape_text(text.substr(at, start - at));
     markup += "<a href=\"link:" + std::to_string(i) +
               "\"><span foreground=\"#009E72\" weight=\"600\" underline=\"none\">" +
               Glib::Markup::escape_text(link.label) + "</span></a>";
-    at = link.end;
+    at = NotificationLinkParser::byteOffset(text, link.end);
   }
   markup += Glib::Markup::escape_text(text.substr(at));
   return markup;

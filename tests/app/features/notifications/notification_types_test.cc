@@ -143,6 +143,24 @@ TEST(NotificationLinksTest, ParserTable) {
   EXPECT_EQ(links[0].end, 9u);
 }
 
+TEST(NotificationLinksTest, OffsetsCountUtf16CodeUnits) {
+  const std::set<std::string> listed = {"NABIL", "NICA"};
+  // "₹" is three bytes and one unit; "📈" four bytes and two units.
+  const std::string text = "\u20b9 NABIL \U0001F4C8 NICA";
+  const auto links = NotificationLinkParser::parse(text, nlohmann::json::object(), listed);
+  ASSERT_EQ(links.size(), 2u);
+  EXPECT_EQ(links[0].start, 2u);
+  EXPECT_EQ(links[0].end, 7u);
+  EXPECT_EQ(links[1].start, 11u);
+  EXPECT_EQ(links[1].end, 15u);
+  // Back to the UTF-8 text, the spans cut out the words.
+  for (const auto& link : links) {
+    const std::size_t from = NotificationLinkParser::byteOffset(text, link.start);
+    const std::size_t to = NotificationLinkParser::byteOffset(text, link.end);
+    EXPECT_EQ(text.substr(from, to - from), link.label);
+  }
+}
+
 TEST(NotificationLinksTest, PrimaryLinkRule) {
   const std::set<std::string> listed = {"NABIL", "NICA"};
   const nlohmann::json none = nlohmann::json::object();
