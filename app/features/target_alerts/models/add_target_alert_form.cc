@@ -4,14 +4,15 @@
 #include <cstdio>
 #include <set>
 
+#include "app/core/models/json_fields.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
 
 namespace veltaro {
 
 std::string alertPriceText(double price) {
-  if (std::isnan(price)) return "NaN";
-  if (std::fabs(price) >= 1e21) return plainGeneral(price, 6);
+  // Beyond the fixed-point range (1e21 and more, the infinities) the number's own text form.
+  if (std::isnan(price) || std::fabs(price) >= 1e21) return valueText(price);
   return plainFixed(price, 2);
 }
 

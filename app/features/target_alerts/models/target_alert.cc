@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+
+#include "app/core/models/json_fields.h"
 
 namespace veltaro {
 
@@ -27,6 +30,20 @@ nlohmann::json dateJson(const std::optional<DateTime>& value) {
   return value ? nlohmann::json(value->toIso8601()) : nlohmann::json(nullptr);
 }
 
+std::string dateText(const std::optional<DateTime>& value) {
+  return value ? value->toIso8601() : "null";
+}
+
+std::size_t hashText(const std::string& s) {
+  return std::hash<std::string>{}(s);
+}
+
+void combineDate(std::size_t& seed, const std::optional<DateTime>& value) {
+  hashCombine(seed, value ? std::hash<std::int64_t>{}(value->microsecondsSinceEpoch) ^
+                                (value->isUtc ? 1u : 0u)
+                          : 0x9e37u);
+}
+
 }  // namespace
 
 const char* targetAlertTypeName(TargetAlertType type) {
@@ -46,6 +63,19 @@ PriceLevel PriceLevel::fromJson(const nlohmann::json& json) {
   return level;
 }
 
+std::size_t PriceLevel::hash() const {
+  std::size_t seed = hashText("PriceLevel");
+  hashCombine(seed, hashReal(price));
+  hashCombine(seed, triggered ? 1 : 0);
+  combineDate(seed, triggeredAt);
+  return seed;
+}
+
+std::string PriceLevel::toString() const {
+  return "PriceLevel(price: " + valueText(price) + ", triggered: " + valueText(triggered) +
+         ", triggeredAt: " + dateText(triggeredAt) + ")";
+}
+
 nlohmann::json PriceLevel::toJson() const {
   return {{"price", price}, {"triggered", triggered}, {"triggeredAt", dateJson(triggeredAt)}};
 }
@@ -57,6 +87,34 @@ std::vector<PriceLevel> TargetAlert::sortedLevels() const {
     return up ? a.price < b.price : a.price > b.price;
   });
   return levels;
+}
+
+std::size_t TargetAlert::hash() const {
+  std::size_t seed = hashText("TargetAlert");
+  hashCombine(seed, hashText(id));
+  hashCombine(seed, hashText(symbol));
+  hashCombine(seed, hashText(stockName));
+  hashCombine(seed, static_cast<std::size_t>(alertType));
+  std::size_t levels = 0;
+  for (const PriceLevel& level : priceLevels) hashCombine(levels, level.hash());
+  hashCombine(seed, levels);
+  hashCombine(seed, enabled ? 1 : 0);
+  combineDate(seed, createdAt);
+  combineDate(seed, updatedAt);
+  return seed;
+}
+
+std::string TargetAlert::toString() const {
+  std::string levels = "[";
+  for (std::size_t i = 0; i < priceLevels.size(); ++i) {
+    if (i) levels += ", ";
+    levels += priceLevels[i].toString();
+  }
+  levels += "]";
+  return "TargetAlert(id: " + id + ", symbol: " + symbol + ", stockName: " + stockName +
+         ", alertType: TargetAlertType." + targetAlertTypeName(alertType) +
+         ", priceLevels: " + levels + ", enabled: " + valueText(enabled) +
+         ", createdAt: " + dateText(createdAt) + ", updatedAt: " + dateText(updatedAt) + ")";
 }
 
 int TargetAlert::triggeredCount() const {

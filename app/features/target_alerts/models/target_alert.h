@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ struct PriceLevel {
   std::optional<DateTime> triggeredAt;
 
   bool operator==(const PriceLevel&) const = default;
+  // Over the record's type and its fields; equal levels hash alike.
+  std::size_t hash() const;
+  // "PriceLevel(price: 100.0, triggered: false, triggeredAt: null)".
+  std::string toString() const;
   static PriceLevel fromJson(const nlohmann::json& json);
   nlohmann::json toJson() const;
 };
@@ -39,6 +44,11 @@ struct TargetAlert {
   std::optional<DateTime> updatedAt;
 
   bool operator==(const TargetAlert&) const = default;
+  // Over the record's type and its fields, the levels by their contents in order.
+  std::size_t hash() const;
+  // "TargetAlert(id: a1, symbol: NABIL, stockName: ..., alertType: TargetAlertType.target,
+  // priceLevels: [PriceLevel(...), ...], enabled: true, createdAt: null, updatedAt: null)".
+  std::string toString() const;
 
   // The levels by price: ascending for a target, descending for a stop loss.
   std::vector<PriceLevel> sortedLevels() const;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace veltaro {
 namespace {
 
@@ -42,6 +44,10 @@ TEST(AddTargetAlertFormTest, StartsFromWhatTheOpenerPassed) {
 
   EXPECT_EQ(alertPriceText(438.9), "438.90");
   EXPECT_EQ(alertPriceText(std::nan("")), "NaN");
+  // From 1e21 on there is no fixed-point text: the number's own text form stands.
+  EXPECT_EQ(alertPriceText(1e21), "1e+21");
+  EXPECT_EQ(alertPriceText(1.2345678e22), "1.2345678e+22");
+  EXPECT_EQ(alertPriceText(-std::numeric_limits<double>::infinity()), "-Infinity");
 }
 
 TEST(AddTargetAlertFormTest, SavingKeepsPositivePricesAndNamesWhatIsMissing) {

@@ -29,6 +29,28 @@ TEST(TargetAlertLevelsTest, NewPricesKeepMatchingLevelsAndTheirMarks) {
   }
 }
 
+TEST(TargetAlertLevelsTest, ValuesCompareHashAndPrintByTheirFields) {
+  TargetAlert a{.id = "a1",
+                .symbol = "NABIL",
+                .stockName = "Nabil Bank",
+                .alertType = TargetAlertType::stoploss,
+                .priceLevels = {{95, true, std::nullopt}, {100000, false, std::nullopt}}};
+  EXPECT_EQ(a.toString(),
+            "TargetAlert(id: a1, symbol: NABIL, stockName: Nabil Bank, "
+            "alertType: TargetAlertType.stoploss, priceLevels: [PriceLevel(price: 95.0, "
+            "triggered: true, triggeredAt: null), PriceLevel(price: 100000.0, triggered: false, "
+            "triggeredAt: null)], enabled: true, createdAt: null, updatedAt: null)");
+  TargetAlert same = a;
+  EXPECT_EQ(same, a);
+  EXPECT_EQ(same.hash(), a.hash());
+  // The levels count by their contents and their order.
+  TargetAlert swapped = a;
+  std::swap(swapped.priceLevels[0], swapped.priceLevels[1]);
+  EXPECT_NE(swapped, a);
+  EXPECT_NE(swapped.hash(), a.hash());
+  EXPECT_EQ((PriceLevel{95, true, std::nullopt}).hash(), a.priceLevels[0].hash());
+}
+
 TEST(TargetAlertLevelsTest, OrdinalsAndPrices) {
   const std::pair<int, const char*> ordinals[] = {
       {1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},   {11, "11th"},
