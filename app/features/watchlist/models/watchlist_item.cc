@@ -3,6 +3,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "app/core/models/json_fields.h"
 #include "app/core/models/record_reader.h"
 #include "app/features/watchlist/models/watchlist.h"
 
@@ -24,7 +25,7 @@ constexpr std::array<AlertTypeNames, 5> kAlertTypes = {{
 }};
 
 std::string numberText(const std::optional<double>& value) {
-  return value ? nlohmann::json(*value).dump() : "null";
+  return valueText(value);
 }
 
 }  // namespace

@@ -98,6 +98,17 @@ TEST(WatchlistRecordsTest, WritingAndReadingBackGivesTheSameRecord) {
   EXPECT_TRUE(written["high"].is_null());
   EXPECT_EQ(WatchlistItem::fromJson(written), item);
   EXPECT_EQ(item.toString().rfind("WatchlistItem(watchlistId: w1, symbol: NABIL", 0), 0u);
+
+  // Reals print whole ones with ".0" and stay out of exponent form up to 1e21.
+  const std::string text = WatchlistItem{.watchlistId = "w1",
+                                         .symbol = "X",
+                                         .lastTradedPrice = 450,
+                                         .change = 0.00001,
+                                         .alertValue = 1e16}
+                               .toString();
+  EXPECT_NE(text.find(", lastTradedPrice: 450.0, "), std::string::npos) << text;
+  EXPECT_NE(text.find(", change: 0.00001, "), std::string::npos) << text;
+  EXPECT_NE(text.find(", alertValue: 10000000000000000.0, "), std::string::npos) << text;
 }
 
 }  // namespace
