@@ -7,13 +7,14 @@
 #include "app/core/models/json_fields.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
+#include "app/features/stock/utils/number_text.h"
 
 namespace veltaro {
 
 std::string alertPriceText(double price) {
   // Beyond the fixed-point range (1e21 and more, the infinities) the number's own text form.
   if (std::isnan(price) || std::fabs(price) >= 1e21) return valueText(price);
-  return plainFixed(price, 2);
+  return toFixed(price, 2);
 }
 
 AddTargetAlertForm::AddTargetAlertForm(const std::optional<TargetAlert>& existingAlert,

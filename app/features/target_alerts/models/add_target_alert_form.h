@@ -51,7 +51,8 @@ class AddTargetAlertForm {
   std::vector<std::shared_ptr<TextController>> fields_;
 };
 
-// A price with exactly two decimals (105 -> "105.00"); "NaN" for a value that is not a number,
+// A price with exactly two decimals, the nearest (an exact half away from zero: 105 -> "105.00",
+// 110.125 -> "110.13"); "NaN" for a value that is not a number,
 // and the number's own text form from 1e21 on ("1.2345678e+22", "Infinity").
 std::string alertPriceText(double price);
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 
 #include "app/core/models/json_fields.h"
+#include "app/features/trading_journal/models/journal_format.h"
 
 namespace veltaro {
 
@@ -183,13 +183,7 @@ std::string levelOrdinal(int n) {
 }
 
 std::string targetLevelPriceText(double price) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", std::fabs(price));
-  std::string digits(buf);
-  const std::size_t dot = digits.find('.');
-  std::string whole = digits.substr(0, dot);
-  for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(i, ",");
-  return std::string("Rs ") + (price < 0 ? "-" : "") + whole + digits.substr(dot);
+  return "Rs " + journalGrouped(price, 2);
 }
 
 }  // namespace veltaro

@@ -65,7 +65,7 @@ struct TargetAlert {
 // new one is kept as it is (with its triggered state), the others come new and untriggered.
 TargetAlert withPriceLevels(const TargetAlert& alert, const std::vector<double>& prices);
 
-// "Rs " and the price with two decimals and groups of three digits: "Rs 1,234.50".
+// "Rs " and the price in the en_US "#,##0.00" pattern: "Rs 1,234.50" (halves away from zero).
 std::string targetLevelPriceText(double price);
 
 // "1st", "2nd", "3rd", "4th", "11th", "21st", ...

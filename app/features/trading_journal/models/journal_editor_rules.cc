@@ -5,6 +5,7 @@
 
 #include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
+#include "app/features/stock/utils/number_text.h"
 
 namespace veltaro {
 
@@ -18,10 +19,10 @@ double journalNumber(std::string_view text) {
 }
 
 std::string journalPriceText(double value) {
-  return value > 0 ? plainFixed(value, 2) : "";
+  return value > 0 ? toFixed(value, 2) : "";
 }
 std::string journalWholeText(double value) {
-  return value > 0 ? plainFixed(value, 0) : "";
+  return value > 0 ? toFixed(value, 0) : "";
 }
 
 EntryRowValues EntryRowValues::fromModel(const BuyingEntry& entry) {

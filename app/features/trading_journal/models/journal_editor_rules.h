@@ -48,9 +48,9 @@ struct TargetRowValues {
   static TargetRowValues fromModel(const SellingTarget& target);
 };
 
-// Exactly 2 decimals when above 0, else "".
+// Exactly 2 decimals (the nearest, an exact half away from zero) when above 0, else "".
 std::string journalPriceText(double value);
-// 0 decimals when above 0, else "".
+// 0 decimals (likewise) when above 0, else "".
 std::string journalWholeText(double value);
 
 // The figures of the position summary.

@@ -10,7 +10,8 @@
 
 namespace veltaro {
 
-// Groups of three digits with `decimals` decimals: "#,##0" (0) and "#,##0.00" (2).
+// Groups of three digits with `decimals` decimals: "#,##0" (0) and "#,##0.00" (2), rounded as
+// those en_US patterns round, halves away from zero (50212.5 gives "50,213").
 std::string journalGrouped(double value, int decimals);
 // "Draft", "Active", "Completed", "Stopped Out".
 std::string journalStatusLabel(JournalStatus status);

@@ -31,6 +31,7 @@
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/market/widgets/market_page_parts.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/stock/utils/number_text.h"
 #include "app/features/trading_journal/models/journal_format.h"
 #include "app/features/trading_journal/notifiers/trading_journal_notifier.h"
 #include "app/features/trading_journal/widgets/journal_detail_sheet.h"
@@ -585,7 +586,7 @@ Gtk::Widget* CreateEditJournalPage::summaryCard() {
   const std::string profitText =
       show ? std::string(s.profit >= 0 ? "+" : "-") + "Rs " + fmt2(std::fabs(s.profit)) : "Rs 0.00";
   const std::string percentText =
-      show ? std::string(s.profitPercent >= 0 ? "+" : "") + plainFixed(s.profitPercent, 2) + "%"
+      show ? std::string(s.profitPercent >= 0 ? "+" : "") + toFixed(s.profitPercent, 2) + "%"
            : "0.00%";
   const RiskRewardSplit split = riskRewardSplit(s.risk, s.reward);
   const double fade = split.faded ? 0.35 : 1.0;
@@ -619,7 +620,7 @@ Gtk::Widget* CreateEditJournalPage::summaryCard() {
       ui::row({ui::text("Risk: " + (s.risk ? "Rs " + fmt2(*s.risk) : std::string("\u2014")),
                         AppTextStyle::text12SemiBold().color(AppColors::loss())),
                ui::spacer(),
-               s.rewardToRisk ? ui::pill("1 : " + plainFixed(*s.rewardToRisk, 1) + " R/R",
+               s.rewardToRisk ? ui::pill("1 : " + toFixed(*s.rewardToRisk, 1) + " R/R",
                                          AppTextStyle::text11Bold().color(kBrandGreen),
                                          {.color = kBrandGreen.withOpacityFactor(0.12)})
                               : nullptr,
@@ -870,7 +871,7 @@ Gtk::Widget* CreateEditJournalPage::figuresColumn() {
              : "\u2014";
     std::optional<std::string> percent;
     if (show) {
-      percent = std::string(s.profitPercent >= 0 ? "+" : "") + plainFixed(s.profitPercent, 2) + "%";
+      percent = std::string(s.profitPercent >= 0 ? "+" : "") + toFixed(s.profitPercent, 2) + "%";
     }
     Gtk::Widget* position = DeskFormStats{.items = {{"Shares", fmt0(s.totalQuantity)},
                                                     {"Capital", "Rs " + fmt0(s.totalCapital)}}}

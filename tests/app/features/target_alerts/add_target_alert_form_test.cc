@@ -43,6 +43,7 @@ TEST(AddTargetAlertFormTest, StartsFromWhatTheOpenerPassed) {
   EXPECT_EQ(textsOf(AddTargetAlertForm(stop, std::nullopt, {})), std::vector<std::string>{""});
 
   EXPECT_EQ(alertPriceText(438.9), "438.90");
+  EXPECT_EQ(alertPriceText(110.125), "110.13");  // the nearest, an exact half going up
   EXPECT_EQ(alertPriceText(std::nan("")), "NaN");
   // From 1e21 on there is no fixed-point text: the number's own text form stands.
   EXPECT_EQ(alertPriceText(1e21), "1e+21");

@@ -59,6 +59,7 @@ TEST(TargetAlertLevelsTest, OrdinalsAndPrices) {
   EXPECT_EQ(targetLevelPriceText(1234.5), "Rs 1,234.50");
   EXPECT_EQ(targetLevelPriceText(100), "Rs 100.00");
   EXPECT_EQ(targetLevelPriceText(1234567.891), "Rs 1,234,567.89");
+  EXPECT_EQ(targetLevelPriceText(502.125), "Rs 502.13");  // a half goes up
 }
 
 // On the sample backend: edit levels, switch off, delete (twice: a missing alert is deleted).

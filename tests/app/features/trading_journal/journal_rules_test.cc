@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "app/features/trading_journal/models/journal_editor_rules.h"
+#include "app/features/trading_journal/models/journal_format.h"
 #include "app/features/trading_journal/models/trading_journal_model.h"
 
 namespace veltaro {
@@ -94,6 +95,31 @@ TEST(JournalRulesTest, SummaryCountsOnlyCompleteRowsAndGivesRiskAndReward) {
   EXPECT_EQ(empty.wacc, 0);
   EXPECT_EQ(empty.profit, 0);
   EXPECT_EQ(empty.profitPercent, 0);
+}
+
+TEST(JournalFormatTest, EnUsPatternsRoundHalvesAwayFromZero) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {50212.5, 0, "50,213"},  // the capital of 100 @ 500 with its 212.5 of charges
+      {502.125, 2, "502.13"},
+      {212.5, 2, "212.50"},
+      {2.675, 2, "2.67"},
+      {999.996, 2, "1,000.00"},
+      {1234567.891, 2, "1,234,567.89"},
+      {0, 2, "0.00"},
+      {-1234.5, 0, "-1,235"},
+      {100, 0, "100"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(journalGrouped(c.value, c.decimals), c.text) << c.value << " / " << c.decimals;
+  }
+  // Stored prices come back into the editor with exactly two decimals, likewise.
+  EXPECT_EQ(journalPriceText(502.125), "502.13");
+  EXPECT_EQ(journalPriceText(0), "");
+  EXPECT_EQ(journalWholeText(2.5), "3");
 }
 
 TEST(JournalRulesTest, RiskRewardBarShares) {

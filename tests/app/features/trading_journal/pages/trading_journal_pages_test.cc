@@ -325,8 +325,8 @@ TEST(TradingJournalPagesTest, TheDesktopFormPlansATradeRowByRow) {
   ASSERT_TRUE(t.tap("stoploss-alert"));
   ASSERT_TRUE(t.pumpUntil([&] { return textIn(t, "desk-ratio") == "R:R"; }));
   EXPECT_TRUE(t.hasText("1 : 1.9"));
-  EXPECT_TRUE(t.hasText("Rs 50,212"));   // capital
-  EXPECT_TRUE(t.hasText("Rs 502.12"));   // WACC
+  EXPECT_TRUE(t.hasText("Rs 50,213"));   // capital 50,212.5, its half going up
+  EXPECT_TRUE(t.hasText("Rs 502.13"));   // WACC 502.125 likewise
   EXPECT_TRUE(t.hasText("-Rs 212.50"));  // priced at 500
 
   // Beside the form from 1160 px, under it below.
