@@ -39,6 +39,11 @@ void PaginatedNotifications::refresh() {
 void PaginatedNotifications::loadFirstPage() {
   auto ticket = firstPage_.next();
   morePage_.cancelAll();  // a further page of the old list must not land on the new one
+  if (state().isLoadingMore) {
+    PaginatedNotificationsState dropped = state();
+    dropped.isLoadingMore = false;
+    setState(std::move(dropped));
+  }
   auto fail = [this, ticket](std::exception_ptr error) {
     if (!ticket.current()) return;
     // A refresh that fails keeps the list already shown (with its cursor) and notes the error.

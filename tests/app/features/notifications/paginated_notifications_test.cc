@@ -153,12 +153,17 @@ TEST_F(PaginatedNotificationsTest, RefreshReplacesTheListAndAFailureKeepsIt) {
   ASSERT_TRUE(test::pumpUntil([&] { return idsOf(state()) == std::vector<std::string>{"9"}; }));
   EXPECT_EQ(state().nextCursor, "9");
 
-  // A failed refresh keeps what was loaded, with its cursor.
-  script({{500, R"({"message":"down"})"}});
+  // A failed refresh keeps what was loaded, with its cursor, also while a further page was on
+  // its way (that page is dropped, and the list can ask for it again).
+  script({{200, page({"late"}, nullptr), 300}, {500, R"({"message":"down"})"}});
+  inbox().loadMore();
+  ASSERT_TRUE(test::pumpUntil([&] { return requests() == 3; }));
   inbox().refresh();
   ASSERT_TRUE(test::pumpUntil([&] { return state().error.has_value(); }, 10000));
+  settle(500);
   EXPECT_EQ(idsOf(state()), (std::vector<std::string>{"9"}));
   EXPECT_FALSE(state().isLoading);
+  EXPECT_FALSE(state().isLoadingMore);
   EXPECT_EQ(state().nextCursor, "9");
 
   // With nothing loaded, a failure leaves an empty list with the error and no cursor.
