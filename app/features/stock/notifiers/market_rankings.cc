@@ -9,16 +9,16 @@ namespace veltaro {
 
 namespace {
 
-// Reads one ranking reply into the state: non-200 gives an empty list with a warning, or, when
-// `refusalIsError`, the error state; a transport failure the error state with the client's
-// classification; an unreadable entry the error state too.
+// Reads one ranking reply into the state: non-200 gives an empty list with a warning; a
+// transport failure the error state with the client's classification; an unreadable entry the
+// error state too.
 void fetchRanking(const std::shared_ptr<VeltaroApiClient>& client, const std::string& path,
                   QueryParameters query, std::optional<RankingType> direction,
                   const std::string& label, LifetimeToken owner,
-                  std::function<void(RankingState)> done, bool refusalIsError = false) {
+                  std::function<void(RankingState)> done) {
   client->get(
       path, owner,
-      [direction, label, refusalIsError, done = std::move(done)](Outcome<HttpResponse> result) {
+      [direction, label, done = std::move(done)](Outcome<HttpResponse> result) {
         if (!result.ok()) {
           AppLogger::e(label + " failed", result.error());
           const AppException error = AppException::fromError(result.error());
@@ -29,12 +29,6 @@ void fetchRanking(const std::shared_ptr<VeltaroApiClient>& client, const std::st
         const auto& response = result.value();
         if (response.statusCode != 200 || !response.data.is_object()) {
           AppLogger::w(label + " non-200 (" + std::to_string(response.statusCode) + ")");
-          if (refusalIsError) {
-            done(RankingState::error(ApiError{"ranking_failed",
-                                              "Something went wrong. Please try again later.",
-                                              response.statusCode, std::nullopt}));
-            return;
-          }
           done(RankingState::success({}));
           return;
         }
@@ -80,10 +74,9 @@ RankingState HotTrendingRankingsNotifier::build() {
   const TopTradersSector sector = ref().watch(hotTrendingSectorProvider);
   QueryParameters query{{"range", "1D"}, {"limit", "10"}};
   if (sector != TopTradersSector::all) query["sector"] = apiValue(sector);
-  fetchRanking(
-      client, "/api/market/rankings/transactions", std::move(query), std::nullopt,
-      std::string("hotTrendingRankings(") + apiValue(sector) + ")", lifetime(),
-      [this](RankingState s) { setState(std::move(s)); }, /*refusalIsError=*/true);
+  fetchRanking(client, "/api/market/rankings/transactions", std::move(query), std::nullopt,
+               std::string("hotTrendingRankings(") + apiValue(sector) + ")", lifetime(),
+               [this](RankingState s) { setState(std::move(s)); });
   return RankingState::loading();
 }
 
