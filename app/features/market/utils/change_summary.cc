@@ -8,13 +8,12 @@ namespace veltaro {
 
 namespace {
 
-// (ltp - previousClose) / previousClose * 100 compared with the bound, without the division's
-// rounding (114.75 against 100 is exactly +14.75 %).
+// (ltp - previousClose) / previousClose * 100 compared with the bound, in that order: the
+// division comes first, so a move of exactly 14.75 % (523.26 against 456) reads as 14.75.
 bool isCircuit(const StockModel& s, bool up) {
   if (!(s.previousClose > 0)) return false;
-  const double move = (s.ltp - s.previousClose) * 100;
-  const double bound = kCircuitPercent * s.previousClose;
-  return up ? move >= bound : move <= -bound;
+  const double percent = (s.ltp - s.previousClose) / s.previousClose * 100;
+  return up ? percent >= kCircuitPercent : percent <= -kCircuitPercent;
 }
 
 double keyOf(const ChangeSummaryRow& row, SortColumn column) {

@@ -24,9 +24,16 @@ TEST(ChangeSummaryTest, CircuitBoundsAreInclusive) {
     bool negative;
   };
   const Case cases[] = {
-      {114.75, 100, true, false}, {114.74, 100, false, false}, {85.25, 100, false, true},
-      {85.26, 100, false, false}, {573.75, 500, true, false},  {200, 0, false, false},
+      {114.75, 100, true, false},
+      {114.74, 100, false, false},
+      {85.25, 100, false, true},
+      {85.26, 100, false, false},
+      {573.75, 500, true, false},
+      {200, 0, false, false},
       {0, -5, false, false},
+      // Exactly +14.75 % whose difference 67.26 is not exact in binary.
+      {523.26, 456, true, false},
+      {1455.03, 1268, true, false},
   };
   for (const Case& c : cases) {
     const StockModel s = stock("X", c.ltp, c.previousClose, c.ltp - c.previousClose);
