@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "app/core/utils/plain_number.h"
+
 namespace veltaro {
 
 namespace {
@@ -279,9 +281,11 @@ std::optional<double> PortfolioImportService::parseDouble(const std::string& tex
     if (exp == 0) return std::nullopt;
   }
   if (i != s.size()) return std::nullopt;
-  const double value = std::strtod(s.c_str(), nullptr);
-  // Past the range of a double ("1e400") the text reads as infinity: no number.
-  if (!std::isfinite(value)) return std::nullopt;
+  // Read with a point whatever the process's locale (strtod would stop at the point of "512.5"
+  // under a decimal-comma one); past the range of a double ("1e400") it is no number.
+  std::size_t used = 0;
+  const std::optional<double> value = plainParse(s, &used);
+  if (!value || used != s.size() || !std::isfinite(*value)) return std::nullopt;
   return value;
 }
 
@@ -436,10 +440,16 @@ PortfolioImportPreview PortfolioImportService::parseRows(const std::vector<Portf
       addWarning(warnings, rowLeftOut(row, "quantity " + quoted(quantityText) + "is too large"));
       continue;
     }
-    // The quantity-weighted mean of the two prices, weighed so that no step overflows; when
+    // The quantity-weighted mean of the two prices, (q1 p1 + q2 p2) / (q1 + q2), weighed by
+    // shares of the total instead only where the products pass the range of a double; when
     // either row has no price the stock has none and is asked for (a mean with a missing price
     // would record a price nobody paid).
-    e.price = e.price > 0 && p > 0 ? e.price * (e.quantity / total) + p * (units / total) : 0;
+    double mean = 0;
+    if (e.price > 0 && p > 0) {
+      mean = (e.quantity * e.price + units * p) / total;
+      if (!std::isfinite(mean)) mean = e.price * (e.quantity / total) + p * (units / total);
+    }
+    e.price = mean;
     e.quantity = total;
     addWarning(warnings, "Duplicate rows for " + symbol + " were combined into one import entry.");
   }
@@ -463,21 +473,17 @@ PortfolioImportPreview PortfolioImportService::parseRows(const std::vector<Portf
 PortfolioImportPreview PortfolioImportService::parseFileBytes(
     const std::string& bytes, const std::vector<PortfolioItem>& existing,
     const std::string& extension, const std::string& portfolioId) {
-  try {
-    if (bytes.size() > kMaxFileBytes) {
-      throw PlainException("The file is larger than 5 MB.");
-    }
-    std::string lower = extension;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "csv") {
-      const bool marked = bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0;
-      if (!marked && looksLikeUtf16(bytes)) throw PlainException(kNotUtf8);
-      return parseCsv(decodeText(bytes), existing, portfolioId);
-    }
-    return parseRows(existing, portfolioId, readFirstSheet(bytes));
-  } catch (const std::exception& e) {
-    throw PlainException(std::string("Failed to import file: ") + e.what());
+  if (bytes.size() > kMaxFileBytes) {
+    throw PlainException("The file is larger than 5 MB.");
   }
+  std::string lower = extension;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == "csv") {
+    const bool marked = bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0;
+    if (!marked && looksLikeUtf16(bytes)) throw PlainException(kNotUtf8);
+    return parseCsv(decodeText(bytes), existing, portfolioId);
+  }
+  return parseRows(existing, portfolioId, readFirstSheet(bytes));
 }
 
 }  // namespace veltaro

@@ -10,8 +10,9 @@ namespace veltaro {
 PortfolioImportPreview PortfolioImportService::parseFile(const std::string& path,
                                                          const std::vector<PortfolioItem>& existing,
                                                          const std::string& portfolioId) {
-  std::string bytes;
+  // Every failure of reading and parsing the file, the format errors included, is wrapped once.
   try {
+    std::string bytes;
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("Cannot open the file.");
     in.seekg(0, std::ios::end);
@@ -23,12 +24,12 @@ PortfolioImportPreview PortfolioImportService::parseFile(const std::string& path
     in.seekg(0);
     bytes.resize(static_cast<std::size_t>(size));
     if (!in.read(bytes.data(), size)) throw std::runtime_error("Cannot read the file.");
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return parseFileBytes(bytes, existing, resolveExtension(name), portfolioId);
   } catch (const std::exception& e) {
     throw PlainException(std::string("Failed to import file: ") + e.what());
   }
-  const std::size_t slash = path.find_last_of('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return parseFileBytes(bytes, existing, resolveExtension(name), portfolioId);
 }
 
 void PortfolioImportService::parseFileAsync(

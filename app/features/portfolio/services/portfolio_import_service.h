@@ -29,8 +29,9 @@ class PortfolioImportService {
  public:
   static constexpr std::size_t kMaxFileBytes = 5 * 1024 * 1024;
 
-  // The whole file: CSV for the extension "csv" (any case), a workbook for any other. Every
-  // failure is a PlainException "Failed to import file: " followed by the cause's text.
+  // The whole file: CSV for the extension "csv" (any case), a workbook for any other. Throws the
+  // cause as it is (a PlainException of the reader or a format error, or the workbook reader's
+  // failure).
   static PortfolioImportPreview parseFileBytes(const std::string& bytes,
                                                const std::vector<PortfolioItem>& existing,
                                                const std::string& extension,
@@ -40,7 +41,8 @@ class PortfolioImportService {
   static void parseFileAsync(LifetimeToken owner, const std::string& path,
                              std::vector<PortfolioItem> existing, std::string portfolioId,
                              std::function<void(Outcome<PortfolioImportPreview>)> done);
-  // Reads the file at `path` whole (refusing one over the limit) and parses it.
+  // Reads the file at `path` whole (refusing one over the limit) and parses it. Every failure
+  // is a PlainException "Failed to import file: " followed by the cause's text.
   static PortfolioImportPreview parseFile(const std::string& path,
                                           const std::vector<PortfolioItem>& existing,
                                           const std::string& portfolioId);

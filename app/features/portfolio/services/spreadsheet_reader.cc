@@ -27,6 +27,9 @@
 #include <set>
 #include <stdexcept>
 
+#include "app/core/models/json_fields.h"
+#include "app/core/utils/plain_number.h"
+
 namespace veltaro {
 
 namespace {
@@ -396,9 +399,10 @@ std::vector<ImportRow> readXlsx(const std::string& bytes) {
         const int style = styleAttr.empty() ? 0 : std::atoi(styleAttr.c_str());
         const bool isDate = style >= 0 && static_cast<std::size_t>(style) < dateStyle.size() &&
                             dateStyle[static_cast<std::size_t>(style)];
-        char* end = nullptr;
-        const double d = std::strtod(value->c_str(), &end);
-        if (end == value->c_str()) {
+        // The stored number is written with a point, whatever the process's locale.
+        std::size_t used = 0;
+        const double d = plainParse(*value, &used).value_or(0);
+        if (used == 0) {
           text = *value;
         } else if (isDate) {
           text = serialDateText(d);
@@ -614,13 +618,7 @@ std::string trimImportCell(const std::string& text) {
 }
 
 std::string spreadsheetDoubleText(double value) {
-  if (!std::isfinite(value))
-    return std::isnan(value) ? "NaN" : value > 0 ? "Infinity" : "-Infinity";
-  char buf[64];
-  auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  std::string out(buf, ptr);
-  if (out.find_first_of(".e") == std::string::npos) out += ".0";
-  return out;
+  return valueText(value);
 }
 
 std::vector<ImportRow> readRowsIsolated(const std::function<std::vector<ImportRow>()>& read,

@@ -24,6 +24,7 @@
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/app/core/platform/cloud/faulty_documents.h"
 #include "tests/app/features/portfolio/imported_buy.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {
@@ -47,6 +48,14 @@ std::string failureOf(const std::function<void()>& f) {
     return e.what();
   }
   return "(no failure)";
+}
+
+// The file `name` holding `bytes`, read and parsed from disk as the import screens do.
+PortfolioImportPreview fromFile(const std::string& bytes, const std::string& name) {
+  test::TempDir dir;
+  const std::string path = dir.path() + "/" + name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return Service::parseFile(path, {}, "p1");
 }
 
 // A zip archive of the given parts (name, contents), compressed as the spreadsheet programs do.
@@ -161,8 +170,14 @@ TEST(PortfolioImportParse, StepsOfTheReader) {
   for (const Number& n : numbers) {
     EXPECT_EQ(Service::parseDouble(n.text), n.value) << n.text;
   }
-  EXPECT_EQ(spreadsheetDoubleText(1200), "1200.0");
-  EXPECT_EQ(spreadsheetDoubleText(0.1), "0.1");
+  // Written out in full from a millionth up to 1e21, with ".0" for whole numbers.
+  const std::pair<double, const char*> texts[] = {
+      {1200, "1200.0"},         {0.1, "0.1"},
+      {100000, "100000.0"},     {12000000, "12000000.0"},
+      {-2500000, "-2500000.0"}, {0.000001, "0.000001"},
+      {1e-7, "1e-7"},           {1e21, "1e+21"},
+      {1.5e22, "1.5e+22"}};
+  for (const auto& [value, text] : texts) EXPECT_EQ(spreadsheetDoubleText(value), text) << text;
 }
 
 TEST(PortfolioImportParse, FormatDetection) {
@@ -191,9 +206,13 @@ TEST(PortfolioImportParse, FormatDetection) {
             std::string("Exception: ") + Service::kNoHeader);
   EXPECT_EQ(failureOf([] { Service::parseCsv("Symbol,Qty\nNABIL,10\n", {}, "p1"); }),
             std::string("Exception: ") + Service::kUnsupported);
-  // Wrapped once more for a whole file.
+  // The bytes' reader throws the cause as it is; a file read from disk wraps it once more.
   EXPECT_EQ(failureOf([] { Service::parseFileBytes("a,b\n", {}, "csv", "p1"); }),
+            std::string("Exception: ") + Service::kNoHeader);
+  EXPECT_EQ(failureOf([] { fromFile("a,b\n", "holdings.csv"); }),
             std::string("Exception: Failed to import file: Exception: ") + Service::kNoHeader);
+  EXPECT_EQ(failureOf([] { fromFile("Symbol,Qty\nNABIL,10\n", "holdings.CSV"); }),
+            std::string("Exception: Failed to import file: Exception: ") + Service::kUnsupported);
   // A screen shows one sentence for it: the innermost message alone.
   auto shown = [](const std::function<void()>& f) {
     try {
@@ -231,7 +250,7 @@ TEST(PortfolioImportParse, HoldingsExportsMergeAndDrop) {
   EXPECT_DOUBLE_EQ(hidcl.price, 0);
   const PortfolioImportEntry& nabil = preview.entries[1];
   EXPECT_DOUBLE_EQ(nabil.quantity, 40);
-  EXPECT_DOUBLE_EQ(nabil.price, 175);
+  EXPECT_EQ(nabil.price, 175.0);
   EXPECT_DOUBLE_EQ(nabil.ltp, 100);
   EXPECT_EQ(nabil.format, PortfolioImportFormat::meroShare);
   EXPECT_EQ(preview.warnings,
@@ -242,6 +261,12 @@ TEST(PortfolioImportParse, HoldingsExportsMergeAndDrop) {
   EXPECT_EQ(preview.conflicts[0].entry.symbol, "HIDCL");
   EXPECT_EQ(preview.conflicts[0].resolution, Resolution::replaceExisting);
   EXPECT_TRUE(preview.hasMissingPrices());
+
+  // The mean is (q1 p1 + q2 p2) / (q1 + q2) as written, to the last bit.
+  const auto mean = Service::parseCsv(
+      "Scrip,Current Balance,Last Closing Price\nADBL,3,99.9\nADBL,3,350.2\n", {}, "p1");
+  ASSERT_EQ(mean.entries.size(), 1u);
+  EXPECT_EQ(mean.entries[0].price, (3 * 99.9 + 3 * 350.2) / 6);
 
   const auto tms = Service::parseCsv(
       "Symbol,TMS Balance,CDS Total Balance,LTP,Close Price\nADBL,15,99,310.50,300\n", {}, "p1");
@@ -258,10 +283,10 @@ TEST(PortfolioImportParse, RowsWithoutSymbolsAndLargeFiles) {
   EXPECT_TRUE(preview.entries.empty());
   EXPECT_TRUE(preview.warnings.empty());
   // Over 5 MB: refused before it is read.
-  EXPECT_EQ(failureOf([] {
-              Service::parseFileBytes(std::string(Service::kMaxFileBytes + 1, 'a'), {}, "csv",
-                                      "p1");
-            }),
+  const std::string big(Service::kMaxFileBytes + 1, 'a');
+  EXPECT_EQ(failureOf([&] { Service::parseFileBytes(big, {}, "csv", "p1"); }),
+            "Exception: The file is larger than 5 MB.");
+  EXPECT_EQ(failureOf([&] { fromFile(big, "big.csv"); }),
             "Exception: Failed to import file: Exception: The file is larger than 5 MB.");
 }
 
@@ -313,6 +338,8 @@ TEST(PortfolioImportParse, WorkbookFirstSheet) {
   EXPECT_EQ(Service::parseFileBytes(workbook({}, false), {}, "xlsx", "p1").warnings,
             (std::vector<std::string>{Service::kEmptyFile}));
   EXPECT_EQ(failureOf([] { Service::parseFileBytes("plain text", {}, "xls", "p1"); }),
+            "The file is not a workbook that can be read.");
+  EXPECT_EQ(failureOf([] { fromFile("plain text", "holdings.xls"); }),
             "Exception: Failed to import file: The file is not a workbook that can be read.");
 }
 
@@ -392,7 +419,7 @@ TEST(SpreadsheetReaderBounds, HostileWorkbooksAreRefused) {
     EXPECT_EQ(failureOf([&] { readFirstSheet(c.bytes); }), c.failure);
   }
   // The import screen shows the refusal after its own words.
-  EXPECT_EQ(failureOf([&] { Service::parseFileBytes(cases[2].bytes, {}, "xlsx", "p1"); }),
+  EXPECT_EQ(failureOf([&] { fromFile(cases[2].bytes, "holdings.xlsx"); }),
             "Exception: Failed to import file: The workbook could not be read.");
 }
 
@@ -543,7 +570,7 @@ TEST(PortfolioImportParse, Utf16CsvReadsLikeItsUtf8Twin) {
     // Without its byte-order mark the file is refused whole, saying how to save it: its text
     // is never shown cut at its first NUL.
     EXPECT_EQ(failureOf([&] { Service::parseFileBytes(bytes, {}, "csv", "p1"); }),
-              std::string("Exception: Failed to import file: Exception: ") + Service::kNotUtf8);
+              std::string("Exception: ") + Service::kNotUtf8);
   }
 }
 
@@ -649,6 +676,21 @@ TEST(PortfolioImportCells, AFormulaCellReadsAsItsOwnText) {
   EXPECT_EQ(summaryOf(Service::parseFileBytes(bytes, {}, "xlsx", "p1")),
             "ADBL 5 @0\nNABIL 10 @0\n"
             "! Row 4: quantity \"SUM(E4:F4)\" is not a number, so the row was left out.\n");
+}
+
+// GTK takes the process's number format from the environment: under a decimal-comma locale the
+// exports' numbers, written with a point, still read whole.
+using PortfolioImportCommaLocaleTest = test::CommaLocaleTest;
+
+TEST_F(PortfolioImportCommaLocaleTest, NumbersWithAPointReadWhole) {
+  EXPECT_EQ(Service::parseDouble("1,200.75"), 1200.75);
+  EXPECT_EQ(summaryOf(Service::parseCsv("Symbol,CDS Free Balance,LTP\nNABIL,10.5,\"1,512.5\"\n", {},
+                                        "p1")),
+            "NABIL 10.5 @1512.5\n");
+  const std::string bytes =
+      workbook({{"Scrip", "Current Balance", "Last Closing Price"}, {"NABIL", "#2.5", "#512.5"}});
+  EXPECT_EQ(readFirstSheet(bytes)[1].cells, (std::vector<std::string>{"NABIL", "2.5", "512.5"}));
+  EXPECT_EQ(summaryOf(Service::parseFileBytes(bytes, {}, "xlsx", "p1")), "NABIL 2.5 @512.5\n");
 }
 
 TEST(PortfolioImportParse, PlanOrderChoicesAndSkips) {
