@@ -2,10 +2,10 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <sstream>
 
 #include "app/features/portfolio/services/portfolio_import_service.h"
 #include "app/features/portfolio/utils/commission_utils.h"
+#include "app/features/smart_portfolio/models/smart_portfolio_rules.h"
 
 namespace veltaro {
 
@@ -49,10 +49,7 @@ StockTransaction QuickAddLot::transaction(const std::string& portfolioId, const 
 }
 
 std::string QuickAddLot::confirmation(double units, const std::string& symbol) {
-  std::ostringstream out;
-  out.precision(12);
-  out << units;
-  return "Added " + out.str() + " units of " + symbol;
+  return "Added " + smartUnits(units) + " units of " + symbol;
 }
 
 }  // namespace veltaro

@@ -18,7 +18,7 @@ struct QuickAddLot {
   // The buy: today, the exchange's buying fees on units x price, secondary market, 7.5 %.
   static StockTransaction transaction(const std::string& portfolioId, const std::string& symbol,
                                       double units, double price, DateTime now);
-  // "Added 2.5 units of NABIL": the units as they are stored.
+  // "Added 3 units of NABIL": the units with no decimals (2.5 stored units read 3).
   static std::string confirmation(double units, const std::string& symbol);
 };
 

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <limits>
+
+#include "app/core/utils/plain_number.h"
 
 namespace veltaro {
 
@@ -85,29 +86,43 @@ DateTime smartPeriodStart(const std::string& period, const DateTime& now) {
 }
 
 std::string smartAmount(double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", std::fabs(value));
-  std::string digits(buf);
-  const std::size_t point = digits.find('.');
-  std::string whole = digits.substr(0, point);
-  std::string grouped;
-  for (std::size_t i = 0; i < whole.size(); ++i) {
-    if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
-    grouped += whole[i];
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "\u221E" : "-\u221E";
+  // The whole rupees and the cents apart, the cents rounded with halves away from zero (250.125
+  // reads 250.13), digits with a point whatever the process's locale.
+  const double magnitude = std::fabs(value);
+  double whole = std::floor(magnitude);
+  double cents = std::round((magnitude - whole) * 100);
+  if (cents >= 100) {
+    whole += 1;
+    cents -= 100;
   }
-  const bool negative = value < 0 && digits != "0.00";
-  return (negative ? "-" : "") + grouped + digits.substr(point);
+  const std::string digits = plainFixed(whole, 0);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  const bool negative = value < 0 && (whole > 0 || cents > 0);
+  return (negative ? "-" : "") + grouped + (cents < 10 ? ".0" : ".") + plainFixed(cents, 0);
+}
+
+std::string smartUnits(double units) {
+  const double whole = std::round(units);
+  return plainFixed(whole == 0 ? 0.0 : whole, 0);
 }
 
 namespace {
 
 std::string percent(double v, bool plusSign) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return (plusSign && v >= 0 ? "+" : "") + std::string(buf);
+  return (plusSign && v >= 0 ? "+" : "") + plainFixed(v, 2);
 }
 
 }  // namespace
+
+std::string smartSignedPercent(double v) {
+  return percent(v, true) + "%";
+}
 
 std::string SmartAnalytics::gainerText() const {
   if (!topGainer) return "-";
@@ -120,7 +135,7 @@ std::string SmartAnalytics::loserText() const {
 }
 
 std::string SmartAnalytics::averageText() const {
-  return percent(averageReturn, true) + "%";
+  return smartSignedPercent(averageReturn);
 }
 
 std::string SmartAnalytics::dividendText() const {

@@ -33,8 +33,13 @@ std::vector<PortfolioItem> smartSortHoldings(const std::vector<PortfolioItem>& h
 // The start of a period ("1W", "1M", "3M", "6M", "1Y", anything else: all) from local `now`.
 DateTime smartPeriodStart(const std::string& period, const DateTime& now);
 
-// "#,##0.00" in the en_US way: a comma every three digits, two decimals.
+// "#,##0.00" in the en_US way: a comma every three digits, two decimals (halves away from
+// zero), a leading minus for an amount that does not round to 0.00.
 std::string smartAmount(double value);
+// Units rounded to a whole number, halves away from zero: 2.5 -> "3".
+std::string smartUnits(double units);
+// A return in percent: "+" when 0 or more, two decimals, "%": "+1.25%", "-0.50%".
+std::string smartSignedPercent(double v);
 
 struct SmartPerformer {
   std::string symbol;

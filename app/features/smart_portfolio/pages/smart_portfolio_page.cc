@@ -7,7 +7,6 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
@@ -15,6 +14,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/scroll_place.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/utils/plain_number.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_line_chart.h"
@@ -53,12 +53,6 @@ Gtk::Widget* cell(const std::string& text, std::optional<Color> colour = std::nu
 
 Color signColour(double v) {
   return v >= 0 ? AppColors::gain() : AppColors::loss();
-}
-
-std::string signedPercent(double v) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return (v >= 0 ? "+" : "") + std::string(buf) + "%";
 }
 
 Gtk::Widget* analyticsRow(const std::string& label, const std::string& value,
@@ -231,8 +225,6 @@ Gtk::Widget* SmartPortfolioPage::holdingsTab(ui::BuildContext& ctx) {
     for (std::size_t k = 0; k < shown.size(); ++k) {
       const PortfolioItem& h = shown[k];
       const double ret = smartHoldingReturn(h);
-      char qty[32];
-      std::snprintf(qty, sizeof qty, "%.0f", h.currentUnits);
       const std::string symbol = h.symbol;
       const BoxStyle stripe{.color = k % 2 == 1 ? AppColors::container() : AppColors::surface()};
       auto open = [symbol] {
@@ -270,11 +262,11 @@ Gtk::Widget* SmartPortfolioPage::holdingsTab(ui::BuildContext& ctx) {
                "holding-symbol-" + symbol),
            ui::divider()}));
       Gtk::Widget* row =
-          ui::row({cell(qty, std::nullopt, 50), cell(smartAmount(h.wacc)),
+          ui::row({cell(smartUnits(h.currentUnits), std::nullopt, 50), cell(smartAmount(h.wacc)),
                    cell(smartAmount(h.lastTradedPrice)), cell(smartAmount(h.investment)),
                    cell(smartAmount(h.currentValue)),
                    cell(smartAmount(h.estimatedGainLoss), signColour(h.estimatedGainLoss)),
-                   cell(signedPercent(ret), signColour(ret))});
+                   cell(smartSignedPercent(ret), signColour(ret))});
       figures.push_back(ui::column(
           {ui::named(ui::tap(ui::sized(ui::box(ui::padding(row, Insets::only(0, 12, 0, 0)), stripe),
                                        -1, kRowHeight - 1),
@@ -377,15 +369,13 @@ Gtk::Widget* SmartPortfolioPage::transactionsTab(ui::BuildContext& ctx) {
       for (const StockTransaction& t : *list) {
         if (txFilter_ != 0 && t.type != types[txFilter_]) continue;
         ++shown;
-        char units[32];
-        std::snprintf(units, sizeof units, "%g", t.units);
         col.push_back(
             ui::box(ui::row({ui::expanded(ui::column(
                                  {ui::text(t.symbol, AppTextStyle::text14SemiBold().textPrimary()),
                                   ui::text(transactionTypeWord(t.type) + " \u00B7 " +
                                                t.date.toIso8601().substr(0, 10),
                                            AppTextStyle::text12Regular().textTertiary())})),
-                             ui::text(std::string(units) + " @ Rs. " + smartAmount(t.price),
+                             ui::text(plainGeneral(t.units, 6) + " @ Rs. " + smartAmount(t.price),
                                       AppTextStyle::text14Medium().textPrimary())}),
                     BoxStyle{.color = AppColors::card(),
                              .radius = 12,
@@ -405,10 +395,13 @@ Gtk::Widget* SmartPortfolioPage::transactionsTab(ui::BuildContext& ctx) {
 }
 
 Gtk::Widget* SmartPortfolioPage::reportsTab(ui::BuildContext& ctx) {
-  return ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const AppState<PortfolioItems>& items = c.watch(portfolioProvider);
     const AppState<PortfolioSummary>& summary = c.watch(portfolioSummaryProvider);
     const std::vector<SectorAllocation>& sectors = c.watch(sectorAllocationProvider);
+    // While the holdings reload or after a failed read the analytics keep the last figures.
+    if (const PortfolioItems* list = items.data()) lastHoldings_ = *list;
+    if (const PortfolioSummary* s = summary.data()) lastSummary_ = *s;
     ui::Children col = {ui::text("Sector Allocation", AppTextStyle::text16SemiBold().textPrimary()),
                         ui::gap(6)};
     if (sectors.empty()) {
@@ -416,16 +409,12 @@ Gtk::Widget* SmartPortfolioPage::reportsTab(ui::BuildContext& ctx) {
           ui::text("No holdings to analyze", AppTextStyle::text12Regular().textTertiary()));
     }
     for (const SectorAllocation& s : sectors) {
-      char pct[32];
-      std::snprintf(pct, sizeof pct, "%.1f%%", s.percentage);
-      col.push_back(analyticsRow(s.sector, pct, "pie-chart", std::nullopt));
+      col.push_back(
+          analyticsRow(s.sector, plainFixed(s.percentage, 1) + "%", "pie-chart", std::nullopt));
     }
     col.push_back(ui::gap(16));
     col.push_back(ui::text("Portfolio Analytics", AppTextStyle::text16SemiBold().textPrimary()));
-    const PortfolioItems* list = items.data();
-    const std::optional<PortfolioSummary> s =
-        summary.data() ? std::optional<PortfolioSummary>(*summary.data()) : std::nullopt;
-    const auto a = smartAnalytics(list ? *list : PortfolioItems{}, s);
+    const auto a = smartAnalytics(lastHoldings_.value_or(PortfolioItems{}), lastSummary_);
     if (!a) {
       col.push_back(ui::center(
           ui::text("No data to analyze", AppTextStyle::text14Regular().textSecondary())));

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/core/ui/page.h"
 #include "app/core/ui/scroll_place.h"
+#include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "app/features/smart_portfolio/models/smart_portfolio_rules.h"
 
 namespace veltaro {
@@ -31,6 +33,9 @@ class SmartPortfolioPage : public ui::Page {
   SmartSort sort_;
   int txFilter_ = 0;  // all, buy, sell, dividend, bonus
   std::string period_ = "All";
+  // The last holdings and totals read, which the analytics show while the next read runs.
+  std::optional<PortfolioItems> lastHoldings_;
+  std::optional<PortfolioSummary> lastSummary_;
   // Where the holdings table was left, up and down and sideways, across its rebuilds.
   std::shared_ptr<ui::ScrollPlace> tableTop_ = std::make_shared<ui::ScrollPlace>();
   std::shared_ptr<double> tableLeft_ = std::make_shared<double>(0);

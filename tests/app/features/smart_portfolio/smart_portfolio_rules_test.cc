@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <utility>
 
+#include "app/features/portfolio/services/portfolio_import_service.h"
+#include "app/features/portfolio/utils/commission_utils.h"
+#include "app/features/smart_portfolio/models/quick_add_lot.h"
 #include "app/features/smart_portfolio/models/smart_portfolio_rules.h"
+#include "tests/support/comma_locale.h"
 
 namespace veltaro {
 namespace {
@@ -97,9 +102,55 @@ TEST(SmartPortfolioRules, FilterSortAndAmounts) {
   const auto byReturn =
       smartSortHoldings({item("FREE", 4, 0, 7), item("NEG", 1, 100, -1)}, SmartSort{6, false});
   EXPECT_EQ(byReturn[0].symbol, "FREE");
-  EXPECT_EQ(smartAmount(1234567.891), "1,234,567.89");
-  EXPECT_EQ(smartAmount(-0.004), "0.00");
-  EXPECT_EQ(smartAmount(-950), "-950.00");
+  // "#,##0.00": cents rounded with halves away from zero, a minus only when it shows a value.
+  const std::pair<double, const char*> amounts[] = {{1234567.891, "1,234,567.89"},
+                                                    {-0.004, "0.00"},
+                                                    {-950, "-950.00"},
+                                                    {250.125, "250.13"},
+                                                    {-250.125, "-250.13"},
+                                                    {0.375, "0.38"},
+                                                    {999.995, "1,000.00"},
+                                                    {1.005, "1.00"},
+                                                    {100, "100.00"},
+                                                    {0.05, "0.05"}};
+  for (const auto& [value, text] : amounts) EXPECT_EQ(smartAmount(value), text) << text;
+  // Units with no decimals, halves away from zero; returns with a sign and two decimals.
+  EXPECT_EQ(smartUnits(2.5), "3");
+  EXPECT_EQ(smartUnits(12.4), "12");
+  EXPECT_EQ(smartUnits(1200), "1200");
+  EXPECT_EQ(smartSignedPercent(1.25), "+1.25%");
+  EXPECT_EQ(smartSignedPercent(0), "+0.00%");
+  EXPECT_EQ(smartSignedPercent(-0.5), "-0.50%");
+}
+
+TEST(SmartPortfolioRules, QuickAddLotConfirmsWholeUnits) {
+  EXPECT_EQ(QuickAddLot::confirmation(2.5, "NABIL"), "Added 3 units of NABIL");
+  EXPECT_EQ(QuickAddLot::confirmation(10, "NABIL"), "Added 10 units of NABIL");
+  const StockTransaction t =
+      QuickAddLot::transaction("p1", "NABIL", 2.5, 500, DateTime{1700000000123456, false});
+  EXPECT_EQ(t.units, 2.5);  // stored as entered
+  EXPECT_EQ(t.id, "1700000000123");
+  EXPECT_EQ(t.commission, CommissionUtils::calculateBuyCommission(1250).total);
+}
+
+// GTK takes the process's number format from the environment: under a decimal-comma locale the
+// dashboard's figures and the typed entries still use a point.
+using SmartPortfolioCommaLocaleTest = test::CommaLocaleTest;
+
+TEST_F(SmartPortfolioCommaLocaleTest, FiguresAndEntriesUseAPoint) {
+  EXPECT_EQ(smartAmount(1234.5), "1,234.50");
+  EXPECT_EQ(smartSignedPercent(1.25), "+1.25%");
+  PortfolioSummary summary;
+  summary.investment = 1000;
+  summary.estimatedGainLoss = 12.5;
+  summary.dividend = 99.5;
+  const auto a = smartAnalytics({item("AAA", 1, 100, -1.5)}, summary);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->gainerText(), "AAA (-1.50%)");
+  EXPECT_EQ(a->averageText(), "+1.25%");
+  EXPECT_EQ(a->dividendText(), "Rs. 99.50");
+  EXPECT_EQ(QuickAddLot::validate("2.5"), std::nullopt);
+  EXPECT_EQ(PortfolioImportService::parseDouble("2.5"), 2.5);
 }
 
 TEST(SmartPortfolioRules, PerformanceLineRunsTheNetInvestedToTodaysValue) {

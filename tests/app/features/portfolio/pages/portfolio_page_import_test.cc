@@ -25,6 +25,7 @@
 #include "app/features/smart_portfolio/pages/smart_portfolio_page.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
+#include "tests/app/core/platform/cloud/faulty_documents.h"
 #include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 #include "tests/app/features/portfolio/sample_stocks.h"
 #include "tests/app/features/portfolio/swipe_away.h"
@@ -78,8 +79,11 @@ class ClassicImportJourney : public ::testing::Test {
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("portfolio-menu") != nullptr; }, 20000));
   }
 
+  // The store through `docs`, whose reads a test can make fail.
   std::vector<Override> overrides() {
-    return {cloudServicesProvider.overrideWithValue(cloud.services), stockProvider.overrideWith([] {
+    CloudServices services = cloud.services;
+    services.documents = docs;
+    return {cloudServicesProvider.overrideWithValue(services), stockProvider.overrideWith([] {
               return std::make_unique<test::SampleExportStocks>();
             })};
   }
@@ -107,6 +111,8 @@ class ClassicImportJourney : public ::testing::Test {
   test::TempDir dir;
   BoxStore boxes{dir.path() + "/boxes"};
   test::CloudEnv cloud{dir.path() + "/cloud"};
+  std::shared_ptr<test::FaultyDocuments> docs =
+      std::make_shared<test::FaultyDocuments>(cloud.services.documents);
   std::string uid;
   std::string portfolioId;
 };
@@ -277,6 +283,17 @@ TEST_F(ClassicImportJourney, SmartPortfolioTabsAndQuickAdd) {
   EXPECT_EQ(analytics("Top Gainer").rfind("PAMC (+", 0), 0u) << analytics("Top Gainer");
   EXPECT_EQ(analytics("Top Loser").rfind("NTIN (-", 0), 0u) << analytics("Top Loser");
   EXPECT_TRUE(t.hasText("Total Stocks"));
+  // After a failed read of the holdings the analytics keep the figures last read.
+  docs->failQueries = true;
+  t.container().notifier(portfolioProvider).refresh();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.container().read(portfolioProvider).isError(); }));
+  t.pump();
+  EXPECT_FALSE(t.hasText("No data to analyze"));
+  EXPECT_EQ(analytics("Top Gainer").rfind("PAMC (+", 0), 0u) << analytics("Top Gainer");
+  docs->failQueries = false;
+  t.container().notifier(portfolioProvider).refresh();
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.container().read(portfolioProvider).isSuccess(); }, 20000));
   t.screenshot("smart-portfolio-reports-dark");
   ASSERT_TRUE(t.tap("tab-Transactions"));
   ASSERT_TRUE(t.tap("tx-Sell"));
@@ -380,7 +397,7 @@ TEST_F(ClassicImportJourney, SmartPortfolioTabsAndQuickAdd) {
   ASSERT_TRUE(t.enter("lot-price", "500"));
   t.screenshot("smart-portfolio-quick-add-light-900");
   ASSERT_TRUE(t.tap("save-lot"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Added 2.5 units of PAMC"); }, 20000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Added 3 units of PAMC"); }, 20000));
   ASSERT_TRUE(
       t.pumpUntil([&] { return holding("PAMC") && holding("PAMC")->currentUnits == 12.5; }, 20000));
 
