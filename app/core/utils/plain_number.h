@@ -1,6 +1,7 @@
 // Numbers as text the same way whatever the process's locale: "." as the decimal point, no
-// grouping. printf-style conversions follow LC_NUMERIC, which GTK takes from the environment, so
-// under a decimal-comma locale they would print "1,23" (and break generated CSS); these do not.
+// grouping. printf-style conversions follow LC_NUMERIC, which GTK takes from the environment;
+// the launcher sets it back to "C" once GTK has started, but a host that does not (a test
+// program) would see "1,23" under a decimal-comma locale (and generated CSS break); these never.
 #pragma once
 
 #include <optional>
