@@ -127,10 +127,13 @@ TEST(IpoPipelineModelTest, DisplayTexts) {
   } units[] = {{0, "-", "0"},
                {999, "999", "999"},
                {12345, "12.3K", "12,345"},
+               {1250, "1.3K", "1,250"},  // exactly halfway: away from zero
+               {12250, "12.3K", "12,250"},
                {999950, "1000.0K", "999,950"},
                {999999, "1000.0K", "999,999"},
                {1000000, "1.0M", "1,000,000"},
-               {2500000, "2.5M", "2,500,000"}};
+               {2500000, "2.5M", "2,500,000"},
+               {2250000, "2.3M", "2,250,000"}};
   for (const auto& c : units) {
     m.units = c.units;
     EXPECT_EQ(m.totalUnitsDisplay(), c.total) << c.units;
@@ -140,6 +143,10 @@ TEST(IpoPipelineModelTest, DisplayTexts) {
   EXPECT_EQ(m.amountDisplay(), "1,234,567");
   m.amount = 1234.5;
   EXPECT_EQ(m.amountDisplay(), "1234.50");
+  m.amount = 1234.125;  // exactly halfway
+  EXPECT_EQ(m.amountDisplay(), "1234.13");
+  m.amount = 1.005;  // just under halfway as a double
+  EXPECT_EQ(m.amountDisplay(), "1.00");
   EXPECT_EQ(m.issuePriceDisplay(), "-");
   EXPECT_EQ(m.tenUnitsCostDisplay(), "-");
   m.issuePrice = 100;
@@ -147,6 +154,8 @@ TEST(IpoPipelineModelTest, DisplayTexts) {
   EXPECT_EQ(m.tenUnitsCostDisplay(), "NPR 1,000");
   m.issuePrice = 123.45;
   EXPECT_EQ(m.tenUnitsCostDisplay(), "NPR 1,235");
+  m.issuePrice = 100.5;
+  EXPECT_EQ(m.issuePriceDisplay(), "NPR 101");
   m.applicationDate = at("2025-01-06T23:30:00");
   EXPECT_EQ(m.applicationDateDisplay(), "2025-01-06");
 }
