@@ -178,6 +178,17 @@ TEST_F(AuthRepositoryTest, SignUpWritesTheAccountAndSignInLoadsIt) {
   EXPECT_EQ(sink->all.find("sita@example.com"), std::string::npos) << sink->all;
 }
 
+TEST_F(AuthRepositoryTest, AddressesTheFormAcceptsNeverReachALogLine) {
+  // Both pass the sign-in form's e-mail rule; neither has the common shape of an address.
+  for (const std::string address : {"ram@mail_box.com", "ram@example.123"}) {
+    (void)signUp(address, "Ram");
+    (void)signIn(address, "secret-1");
+    (void)awaitOutcome<void>([&](auto d) { repo->sendPasswordResetEmail(address, d); });
+    EXPECT_EQ(sink->all.find(address), std::string::npos) << sink->all;
+  }
+  EXPECT_NE(sink->all.find("Signing in with email: [email]"), std::string::npos) << sink->all;
+}
+
 TEST_F(AuthRepositoryTest, AccountWithoutDocumentFailsSignInAndIsNeverCreatedOnLoad) {
   ASSERT_TRUE(env.cloud.signUp("ram@example.com").ok());  // an account with no document
   auto signedIn = signIn("ram@example.com", "secret-1");
