@@ -5,6 +5,8 @@
 #include <cctype>
 #include <unordered_map>
 
+#include "app/core/utils/text.h"
+
 namespace veltaro {
 
 namespace {
@@ -248,7 +250,12 @@ std::string authLogValue(const std::optional<std::string>& value) {
   std::string text = hideCredentials(*value, '=', "&", "=");
   text = hideCredentials(text, ':', ",}", ": ");
   text = hideBearer(text);
-  if (text.size() > kShown) text = text.substr(0, kShown) + "...";
+  // Counted in characters, so a cut never splits one.
+  std::size_t end = 0;
+  for (std::size_t shown = 0; end < text.size() && shown < kShown; ++shown) {
+    end += utf8SequenceLength(static_cast<unsigned char>(text[end]));
+  }
+  if (end < text.size()) text = text.substr(0, end) + "...";
   return text;
 }
 

@@ -113,6 +113,11 @@ TEST(AuthLogValueTest, HidesTokensCodesAndBearerCredentials) {
 TEST(AuthLogValueTest, CutsLongValuesAt500Characters) {
   EXPECT_EQ(authLogValue(std::string(500, 'a')), std::string(500, 'a'));
   EXPECT_EQ(authLogValue(std::string(501, 'a')), std::string(500, 'a') + "...");
+  // Characters, not bytes: 500 two-byte letters stay whole, a 501st is cut off whole.
+  std::string letters;
+  for (int i = 0; i < 500; ++i) letters += "\u00e9";
+  EXPECT_EQ(authLogValue(letters), letters);
+  EXPECT_EQ(authLogValue(letters + "\u0915"), letters + "...");
   // A token past the cut is hidden too, never shown in part.
   const std::string long_text = std::string(495, 'x') + " id_token=SECRETVALUE";
   const std::string logged = authLogValue(long_text);
