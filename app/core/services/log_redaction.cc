@@ -32,7 +32,9 @@ const std::vector<Rule>& rules() {
     r.push_back({compile(R"re(\b(Bearer|Basic)\s+[A-Za-z0-9._~+/=-]+)re"), "\\1 [redacted]"});
     r.push_back(
         {compile(R"re(\beyJ[A-Za-z0-9_-]{4,}\.[A-Za-z0-9_-]{4,}\.[A-Za-z0-9_-]*)re"), "[token]"});
-    r.push_back({compile(R"re([A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,})re"), "[email]"});
+    // Every address the sign-in form takes: labels with underscores, a last part of digits.
+    r.push_back(
+        {compile(R"re([A-Za-z0-9._%+-]+@(?:[A-Za-z0-9_-]+\.)+[A-Za-z0-9_-]{2,})re"), "[email]"});
     // Phone numbers: international (+ and 9 to 14 digits, blanks or dashes between) and Nepali
     // mobiles (98/97 and eight digits, optionally after 977).
     r.push_back({compile(R"re(\+\d[\d -]{7,16}\d)re"), "[phone]"});

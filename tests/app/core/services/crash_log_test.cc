@@ -123,6 +123,10 @@ TEST(LogRedaction, HidesPersonalDataAndSecrets) {
   };
   const std::vector<Case> cases = {
       {"UserRepository: signed in ram@example.com", "UserRepository: signed in [email]"},
+      {"User state is loaded: UserModel(email: ram@mail_box.com, uid: 1)",
+       "User state is loaded: UserModel(email: [email], uid: 1)"},
+      {"to sita.rai+x@sub.example.123", "to [email]"},
+      {"version 1.2.3 at host:8080", "version 1.2.3 at host:8080"},
       {"Authorization: Bearer abc.def-123", "Authorization: Bearer [redacted]"},
       {"token eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxIn0.sig_nature", "token [token]"},
       {R"(body {"password":"hunter2","pin": "1234"})",
