@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/core/utils/plain_number.h"
+#include "app/features/stock/utils/number_text.h"
 
 namespace veltaro {
 
@@ -79,19 +80,6 @@ std::optional<DateTime> dateField(const CloudJson& data, const char* key) {
   auto stamp = Timestamp::fromJson(*it);
   if (!stamp) throw std::invalid_argument(std::string(key) + " must be a time stamp");
   return DateTime::fromMicros(stamp->micros);
-}
-
-// `value` with `decimals` (0 to 2) decimals, a value exactly halfway taking the larger
-// magnitude (1.25 with one decimal is "1.3"); `plainFixed` alone would round it to even.
-std::string fixedHalfAway(double value, int decimals) {
-  if (!std::isfinite(value) || std::fabs(value) >= 1e15) return plainFixed(value, decimals);
-  const long double scale = decimals == 0 ? 1.0L : decimals == 1 ? 10.0L : 100.0L;
-  // Exact: a double's 53-bit mantissa times 100 fits in long double's 64 bits.
-  const long double scaled = static_cast<long double>(value) * scale;
-  const long double below = std::floor(scaled);
-  if (scaled - below != 0.5L) return plainFixed(value, decimals);
-  const long double away = value > 0 ? below + 1 : below;
-  return plainFixed(static_cast<double>(away / scale), decimals);
 }
 
 CloudJson stamp(const DateTime& d) {
@@ -343,12 +331,12 @@ std::string IpoPipelineModel::unitsDisplay() const {
 std::string IpoPipelineModel::amountDisplay() const {
   if (std::isfinite(amount) && amount == std::trunc(amount) && std::fabs(amount) < 9e18)
     return groupedWholeNumber(static_cast<std::int64_t>(amount));
-  return fixedHalfAway(amount, 2);
+  return toFixed(amount, 2);
 }
 
 std::string IpoPipelineModel::issuePriceDisplay() const {
   if (!(issuePrice > 0)) return "-";
-  return "NPR " + fixedHalfAway(issuePrice, 0);
+  return "NPR " + toFixed(issuePrice, 0);
 }
 
 std::string IpoPipelineModel::tenUnitsCostDisplay() const {
@@ -358,8 +346,8 @@ std::string IpoPipelineModel::tenUnitsCostDisplay() const {
 
 std::string IpoPipelineModel::totalUnitsDisplay() const {
   if (units < 1) return "-";
-  if (units >= 1000000) return fixedHalfAway(static_cast<double>(units) / 1e6, 1) + "M";
-  if (units >= 1000) return fixedHalfAway(static_cast<double>(units) / 1e3, 1) + "K";
+  if (units >= 1000000) return toFixed(static_cast<double>(units) / 1e6, 1) + "M";
+  if (units >= 1000) return toFixed(static_cast<double>(units) / 1e3, 1) + "K";
   return std::to_string(units);
 }
 

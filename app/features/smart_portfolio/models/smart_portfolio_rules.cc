@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/core/utils/plain_number.h"
+#include "app/features/stock/utils/number_text.h"
 
 namespace veltaro {
 
@@ -88,23 +89,17 @@ DateTime smartPeriodStart(const std::string& period, const DateTime& now) {
 std::string smartAmount(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "\u221E" : "-\u221E";
-  // The whole rupees and the cents apart, the cents rounded with halves away from zero (250.125
-  // reads 250.13), digits with a point whatever the process's locale.
-  const double magnitude = std::fabs(value);
-  double whole = std::floor(magnitude);
-  double cents = std::round((magnitude - whole) * 100);
-  if (cents >= 100) {
-    whole += 1;
-    cents -= 100;
-  }
-  const std::string digits = plainFixed(whole, 0);
+  // The cents rounded with halves away from zero (250.125 reads 250.13).
+  const std::string digits = toFixed(std::fabs(value), 2);
+  const std::size_t point = digits.find('.');
+  const std::string whole = digits.substr(0, point);
   std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-    grouped += digits[i];
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    if (i > 0 && (whole.size() - i) % 3 == 0) grouped += ',';
+    grouped += whole[i];
   }
-  const bool negative = value < 0 && (whole > 0 || cents > 0);
-  return (negative ? "-" : "") + grouped + (cents < 10 ? ".0" : ".") + plainFixed(cents, 0);
+  const bool negative = value < 0 && digits != "0.00";
+  return (negative ? "-" : "") + grouped + digits.substr(point);
 }
 
 std::string smartUnits(double units) {

@@ -5,33 +5,13 @@
 #include <ctime>
 
 #include "app/core/utils/plain_number.h"
+#include "app/features/stock/utils/number_text.h"
 
 namespace veltaro {
 
-namespace {
-
-// The digits of a magnitude the way the en_US number patterns round it: the fraction times
-// 10^decimals taken to the nearest whole number, halves away from zero (62.5 gives 63, 1.125
-// gives 1.13), a carry going into the whole part.
-std::string groupedDigits(double magnitude, int decimals) {
-  if (!std::isfinite(magnitude) || decimals < 0) return plainFixed(magnitude, decimals);
-  double whole = std::floor(magnitude);
-  const double power = std::pow(10.0, decimals);
-  double fraction = std::round((magnitude - whole) * power);
-  if (fraction >= power) {
-    whole += 1;
-    fraction -= power;
-  }
-  std::string text = plainFixed(whole, 0);
-  if (decimals == 0) return text;
-  const std::string digits = plainFixed(fraction, 0);
-  return text + "." + std::string(static_cast<std::size_t>(decimals) - digits.size(), '0') + digits;
-}
-
-}  // namespace
-
 std::string journalGrouped(double value, int decimals) {
-  std::string text = groupedDigits(std::fabs(value), decimals);
+  // Rounded as the en_US number patterns round, halves away from zero (50212.5 gives 50213).
+  std::string text = toFixed(std::fabs(value), decimals);
   const bool negative = value < 0 && text.find_first_not_of("0.") != std::string::npos;
   const std::size_t point = text.find('.');
   std::string whole = point == std::string::npos ? text : text.substr(0, point);
