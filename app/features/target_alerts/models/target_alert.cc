@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "app/core/models/json_fields.h"
+#include "app/core/models/record_semantics.h"
 #include "app/features/trading_journal/models/journal_format.h"
 
 namespace veltaro {
@@ -30,21 +30,31 @@ nlohmann::json dateJson(const std::optional<DateTime>& value) {
   return value ? nlohmann::json(value->toIso8601()) : nlohmann::json(nullptr);
 }
 
-std::string dateText(const std::optional<DateTime>& value) {
-  return value ? value->toIso8601() : "null";
-}
+constexpr auto kPriceLevelFields = [](auto&& f, auto&... r) {
+  f("price", r.price...);
+  f("triggered", r.triggered...);
+  f("triggeredAt", r.triggeredAt...);
+};
 
-std::size_t hashText(const std::string& s) {
-  return std::hash<std::string>{}(s);
-}
-
-void combineDate(std::size_t& seed, const std::optional<DateTime>& value) {
-  hashCombine(seed, value ? std::hash<std::int64_t>{}(value->microsecondsSinceEpoch) ^
-                                (value->isUtc ? 1u : 0u)
-                          : 0x9e37u);
-}
+constexpr auto kTargetAlertFields = [](auto&& f, auto&... r) {
+  f("id", r.id...);
+  f("symbol", r.symbol...);
+  f("stockName", r.stockName...);
+  f("alertType", r.alertType...);
+  f("priceLevels", r.priceLevels...);
+  f("enabled", r.enabled...);
+  f("createdAt", r.createdAt...);
+  f("updatedAt", r.updatedAt...);
+};
 
 }  // namespace
+
+VELTARO_RECORD_HASH_AND_TEXT(PriceLevel, kPriceLevelFields)
+VELTARO_RECORD_HASH_AND_TEXT(TargetAlert, kTargetAlertFields)
+
+std::string recordEnumText(TargetAlertType type) {
+  return std::string("TargetAlertType.") + targetAlertTypeName(type);
+}
 
 const char* targetAlertTypeName(TargetAlertType type) {
   return type == TargetAlertType::stoploss ? "stoploss" : "target";
@@ -63,19 +73,6 @@ PriceLevel PriceLevel::fromJson(const nlohmann::json& json) {
   return level;
 }
 
-std::size_t PriceLevel::hash() const {
-  std::size_t seed = hashText("PriceLevel");
-  hashCombine(seed, hashReal(price));
-  hashCombine(seed, triggered ? 1 : 0);
-  combineDate(seed, triggeredAt);
-  return seed;
-}
-
-std::string PriceLevel::toString() const {
-  return "PriceLevel(price: " + valueText(price) + ", triggered: " + valueText(triggered) +
-         ", triggeredAt: " + dateText(triggeredAt) + ")";
-}
-
 nlohmann::json PriceLevel::toJson() const {
   return {{"price", price}, {"triggered", triggered}, {"triggeredAt", dateJson(triggeredAt)}};
 }
@@ -87,34 +84,6 @@ std::vector<PriceLevel> TargetAlert::sortedLevels() const {
     return up ? a.price < b.price : a.price > b.price;
   });
   return levels;
-}
-
-std::size_t TargetAlert::hash() const {
-  std::size_t seed = hashText("TargetAlert");
-  hashCombine(seed, hashText(id));
-  hashCombine(seed, hashText(symbol));
-  hashCombine(seed, hashText(stockName));
-  hashCombine(seed, static_cast<std::size_t>(alertType));
-  std::size_t levels = 0;
-  for (const PriceLevel& level : priceLevels) hashCombine(levels, level.hash());
-  hashCombine(seed, levels);
-  hashCombine(seed, enabled ? 1 : 0);
-  combineDate(seed, createdAt);
-  combineDate(seed, updatedAt);
-  return seed;
-}
-
-std::string TargetAlert::toString() const {
-  std::string levels = "[";
-  for (std::size_t i = 0; i < priceLevels.size(); ++i) {
-    if (i) levels += ", ";
-    levels += priceLevels[i].toString();
-  }
-  levels += "]";
-  return "TargetAlert(id: " + id + ", symbol: " + symbol + ", stockName: " + stockName +
-         ", alertType: TargetAlertType." + targetAlertTypeName(alertType) +
-         ", priceLevels: " + levels + ", enabled: " + valueText(enabled) +
-         ", createdAt: " + dateText(createdAt) + ", updatedAt: " + dateText(updatedAt) + ")";
 }
 
 int TargetAlert::triggeredCount() const {

@@ -16,6 +16,8 @@ enum class TargetAlertType { target, stoploss };
 
 // "target" / "stoploss".
 const char* targetAlertTypeName(TargetAlertType type);
+// "TargetAlertType.target", for the records' text forms.
+std::string recordEnumText(TargetAlertType type);
 
 // One price level of an alert; the backend marks it triggered when it fires.
 struct PriceLevel {
