@@ -1,9 +1,9 @@
 #include "app/features/paper_trading/repository/paper_trading_repository.h"
 
-#include <charconv>
 #include <cmath>
 #include <sstream>
 
+#include "app/core/models/json_fields.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/services/app_logger.h"
 #include "app/features/paper_trading/utils/paper_trading_format.h"
@@ -65,18 +65,6 @@ CloudJson withKey(const DocumentSnapshot& doc, const char* key) {
   CloudJson data = doc.data.is_object() ? doc.data : CloudJson::object();
   data[key] = doc.id;
   return data;
-}
-
-// A real in plain decimal digits, every digit it holds and ".0" when it is whole (1000000.0,
-// 890471.75); never an exponent and never rounded to a few places.
-std::string decimal(double value) {
-  if (!std::isfinite(value))
-    return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
-  char buf[400];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-  std::string text(buf, ec == std::errc() ? end : buf);
-  if (text.find('.') == std::string::npos) text += ".0";
-  return text;
 }
 
 double number(const CloudJson& data, const char* key) {
@@ -261,7 +249,7 @@ void deleteAll(const std::shared_ptr<CloudDocuments>& docs, const Query& query,
 
 std::string settlementLog(const char* side, const PendingSettlement& s) {
   std::ostringstream out;
-  out << side << " settlement created: " << decimal(s.units) << " units of " << s.symbol
+  out << side << " settlement created: " << valueText(s.units) << " units of " << s.symbol
       << ", settling on " << s.settlementDate.toIso8601();
   return out.str();
 }
@@ -454,7 +442,7 @@ void PaperTradingRepository::createPaperPortfolio(double capital,
             paths.portfolios + "/" + id, data, false,
             [self, id, capital, fail, done](CloudStatus status) {
               if (!status.ok()) return fail(storeFailure(status.error()));
-              AppLogger::i("Paper portfolio created with capital: " + decimal(capital));
+              AppLogger::i("Paper portfolio created with capital: " + valueText(capital));
               Portfolio p;
               p.id = id;
               p.name = "Paper Trading";
@@ -503,7 +491,7 @@ void PaperTradingRepository::updateVirtualCapital(const std::string& portfolioId
       if (!committed.ok()) return fail(committed.error());
       self->updateLeaderboardEntry(0, 0, capital, [=](Outcome<void> written) {
         if (!written.ok()) return fail(written.error());
-        AppLogger::i("Paper portfolio reset with new capital: " + decimal(capital));
+        AppLogger::i("Paper portfolio reset with new capital: " + valueText(capital));
         done(Outcome<void>::success());
       });
     });
@@ -871,12 +859,12 @@ void PaperTradingRepository::settleEach(std::string uid, std::string portfolioId
           ++settled;
           std::ostringstream line;
           if (r["type"] == "buy") {
-            line << "Buy settled: " << decimal(r["units"].get<double>()) << " units of "
+            line << "Buy settled: " << valueText(r["units"].get<double>()) << " units of "
                  << r["symbol"].get<std::string>();
           } else {
-            line << "Sell settled: " << decimal(r["units"].get<double>()) << " units of "
+            line << "Sell settled: " << valueText(r["units"].get<double>()) << " units of "
                  << r["symbol"].get<std::string>() << ", credited Rs. "
-                 << decimal(r["netAmount"].get<double>());
+                 << valueText(r["netAmount"].get<double>());
           }
           AppLogger::i(line.str());
         }
