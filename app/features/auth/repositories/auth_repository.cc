@@ -81,13 +81,6 @@ std::exception_ptr notSignedIn(const char* message) {
   return authFailure(message, "not-signed-in");
 }
 
-// An address typed by the person stands in the log as "[email]": the log's own filter only
-// knows the common shapes of an address, and the sign-in form accepts others (a domain with
-// "_", a last label of digits).
-std::string emailForLog(const std::string& email) {
-  return email.empty() ? std::string() : std::string("[email]");
-}
-
 }  // namespace
 
 AuthRepository::AuthRepository(std::shared_ptr<CloudAuth> auth,
@@ -117,7 +110,7 @@ std::string AuthRepository::resolveEmail(const CloudUser& user) {
 
 void AuthRepository::signInWithEmailAndPassword(const std::string& email,
                                                 const std::string& password, Done<UserModel> done) {
-  AppLogger::i("Signing in with email: " + emailForLog(email));
+  AppLogger::i("Signing in with email: " + email);
   auto fail = [done](std::exception_ptr error) {
     done(Outcome<UserModel>::failure(wrapFlowError(error, "Firebase sign in error", "Sign in error",
                                                    "An unexpected error occurred during sign in")));
@@ -144,7 +137,7 @@ void AuthRepository::createUserWithEmailAndPassword(const std::string& email,
                                                     const std::string& fullName,
                                                     const std::string& password,
                                                     Done<UserModel> done) {
-  AppLogger::i("Creating user account with email: " + emailForLog(email));
+  AppLogger::i("Creating user account with email: " + email);
   auto fail = [done](std::exception_ptr error) {
     done(Outcome<UserModel>::failure(
         wrapFlowError(error, "Firebase create account error", "Create account error",
@@ -419,7 +412,7 @@ void AuthRepository::confirmPasswordReset(const std::string& newPassword, const 
 }
 
 void AuthRepository::sendPasswordResetEmail(const std::string& email, Done<void> done) {
-  AppLogger::i("Sending password reset email to: " + emailForLog(email));
+  AppLogger::i("Sending password reset email to: " + email);
   auth_->sendPasswordResetEmail(email, actionCodeSettings(), [done](CloudStatus status) {
     if (!status.ok()) {
       done(Outcome<void>::failure(
