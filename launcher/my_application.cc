@@ -37,9 +37,40 @@ gboolean my_application_wants_header_bar(gboolean has_screen, gboolean is_x11,
   return TRUE;
 }
 
-// Shows the window once the view has drawn its first frame.
+// The window's icon: the theme's, once installed; else the logo beside the program. Finding it
+// loads the icon theme and decodes the logo, some 8 ms that the first frame does not wait for:
+// the icon is set once the window shows, on this window and as the default of those after it.
+static gboolean apply_window_icon(gpointer data) {
+  g_autoptr(GtkWidget) window = GTK_WIDGET(g_weak_ref_get(static_cast<GWeakRef*>(data)));
+  if (window == nullptr || gtk_widget_in_destruction(window)) return G_SOURCE_REMOVE;
+  if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), kApplicationId)) {
+    gtk_window_set_default_icon_name(kApplicationId);
+    gtk_window_set_icon_name(GTK_WINDOW(window), kApplicationId);
+  } else if (g_autofree gchar* exe = g_file_read_link("/proc/self/exe", nullptr); exe != nullptr) {
+    g_autofree gchar* dir = g_path_get_dirname(exe);
+    g_autofree gchar* logo =
+        g_build_filename(dir, "assets", "images", "veltaro_logo_round.png", nullptr);
+    if (g_autoptr(GdkPixbuf) icon = gdk_pixbuf_new_from_file(logo, nullptr); icon != nullptr) {
+      gtk_window_set_default_icon(icon);
+      gtk_window_set_icon(GTK_WINDOW(window), icon);
+    }
+  }
+  return G_SOURCE_REMOVE;
+}
+
+static void free_weak_ref(gpointer data) {
+  g_weak_ref_clear(static_cast<GWeakRef*>(data));
+  g_free(data);
+}
+
+// Shows the window once the view has drawn its first frame; its icon follows when the main loop
+// is next idle.
 static void first_frame_cb(MyApplication* /*self*/, VeltaroView* view) {
-  gtk_widget_show(gtk_widget_get_toplevel(GTK_WIDGET(view)));
+  GtkWidget* window = gtk_widget_get_toplevel(GTK_WIDGET(view));
+  gtk_widget_show(window);
+  auto* ref = g_new0(GWeakRef, 1);
+  g_weak_ref_init(ref, window);
+  g_idle_add_full(G_PRIORITY_LOW, apply_window_icon, ref, free_weak_ref);
 }
 
 static void register_plugins(VeltaroPluginRegistry* registry) {
@@ -134,17 +165,6 @@ static void my_application_startup(GApplication* application) {
   // printf and strtod would write "1234,50" and read "100.5" as 100. Texts, dates and the rest
   // stay the user's.
   setlocale(LC_NUMERIC, "C");
-  // The window's icon: the theme's, once installed; else the logo beside the program.
-  if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), kApplicationId)) {
-    gtk_window_set_default_icon_name(kApplicationId);
-  } else if (g_autofree gchar* exe = g_file_read_link("/proc/self/exe", nullptr); exe != nullptr) {
-    g_autofree gchar* dir = g_path_get_dirname(exe);
-    g_autofree gchar* logo =
-        g_build_filename(dir, "assets", "images", "veltaro_logo_round.png", nullptr);
-    if (g_file_test(logo, G_FILE_TEST_IS_REGULAR)) {
-      gtk_window_set_default_icon_from_file(logo, nullptr);
-    }
-  }
 }
 
 static void my_application_shutdown(GApplication* application) {

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <elf.h>
 #include <fcntl.h>
+#include <link.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,20 +53,12 @@ void add_needed(const unsigned char* data, size_t size, GPtrArray* out) {
   }
 }
 
-gpointer load_libraries(gpointer data) {
-  g_autofree gchar* path = static_cast<gchar*>(data);
-  g_auto(GStrv) names = veltaro_module_needed_libraries(path);
-  // Loaded for good: the module needs every one of them for the life of the process.
-  for (gchar** name = names; *name != nullptr; ++name) dlopen(*name, RTLD_NOW | RTLD_LOCAL);
-  return nullptr;
-}
-
 }  // namespace
 
 gchar** veltaro_module_needed_libraries(const gchar* path) {
   GPtrArray* out = g_ptr_array_new();
   const int fd = open(path, O_RDONLY | O_CLOEXEC);
-  struct stat st{};
+  struct stat st {};
   if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
     const size_t size = static_cast<size_t>(st.st_size);
     void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
@@ -77,6 +70,68 @@ gchar** veltaro_module_needed_libraries(const gchar* path) {
   if (fd >= 0) close(fd);
   g_ptr_array_add(out, nullptr);
   return reinterpret_cast<gchar**>(g_ptr_array_free(out, FALSE));
+}
+
+namespace {
+
+// The folders the process's libraries were loaded from (the system's and the program's own), in
+// the order first seen: where the module's libraries are looked for to read their own needs.
+int add_loaded_folder(struct dl_phdr_info* info, size_t, void* data) {
+  auto* folders = static_cast<GPtrArray*>(data);
+  if (info->dlpi_name == nullptr || info->dlpi_name[0] != '/') return 0;
+  g_autofree gchar* folder = g_path_get_dirname(info->dlpi_name);
+  for (guint i = 0; i < folders->len; ++i) {
+    if (g_strcmp0(static_cast<const gchar*>(g_ptr_array_index(folders, i)), folder) == 0) return 0;
+  }
+  g_ptr_array_add(folders, g_steal_pointer(&folder));
+  return 0;
+}
+
+// Appends `name` to `order` after everything it needs, as far as its file is found in `folders`
+// (a library not found there is loaded with its needs in one go).
+void add_in_load_order(const gchar* name, GPtrArray* folders, GHashTable* seen, GPtrArray* order,
+                       int depth) {
+  if (g_hash_table_contains(seen, name)) return;
+  g_hash_table_add(seen, g_strdup(name));
+  if (depth < 16 && std::strchr(name, '/') == nullptr) {
+    for (guint i = 0; i < folders->len; ++i) {
+      g_autofree gchar* file =
+          g_build_filename(static_cast<const gchar*>(g_ptr_array_index(folders, i)), name, nullptr);
+      if (!g_file_test(file, G_FILE_TEST_IS_REGULAR)) continue;
+      g_auto(GStrv) needs = veltaro_module_needed_libraries(file);
+      for (gchar** need = needs; *need != nullptr; ++need) {
+        add_in_load_order(*need, folders, seen, order, depth + 1);
+      }
+      break;
+    }
+  }
+  g_ptr_array_add(order, g_strdup(name));
+}
+
+gpointer load_libraries(gpointer data) {
+  g_autofree gchar* path = static_cast<gchar*>(data);
+  g_auto(GStrv) order = veltaro_module_libraries_in_load_order(path);
+  // Loaded for good: the module needs every one of them for the life of the process.
+  for (gchar** name = order; *name != nullptr; ++name) dlopen(*name, RTLD_NOW | RTLD_LOCAL);
+  return nullptr;
+}
+
+}  // namespace
+
+gchar** veltaro_module_libraries_in_load_order(const gchar* path) {
+  GPtrArray* folders = g_ptr_array_new_with_free_func(g_free);
+  g_ptr_array_add(folders, g_path_get_dirname(path));
+  dl_iterate_phdr(add_loaded_folder, folders);
+  GHashTable* seen = g_hash_table_new_full(g_str_hash, g_str_equal, g_free, nullptr);
+  GPtrArray* order = g_ptr_array_new();
+  g_auto(GStrv) names = veltaro_module_needed_libraries(path);
+  for (gchar** name = names; *name != nullptr; ++name) {
+    add_in_load_order(*name, folders, seen, order, 0);
+  }
+  g_hash_table_unref(seen);
+  g_ptr_array_unref(folders);
+  g_ptr_array_add(order, nullptr);
+  return reinterpret_cast<gchar**>(g_ptr_array_free(order, FALSE));
 }
 
 void veltaro_project_preload_module_libraries(VeltaroProject* self) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,15 @@
 
 namespace {
 
-std::vector<std::string> needed(const std::string& path) {
-  g_auto(GStrv) names = veltaro_module_needed_libraries(path.c_str());
+std::vector<std::string> strings(gchar** names) {
   std::vector<std::string> out;
   for (gchar** n = names; n != nullptr && *n != nullptr; ++n) out.emplace_back(*n);
+  g_strfreev(names);
   return out;
+}
+
+std::vector<std::string> needed(const std::string& path) {
+  return strings(veltaro_module_needed_libraries(path.c_str()));
 }
 
 TEST(ModulePreloadTest, TheModulesNeededLibrariesAndNothingFromOtherFiles) {
@@ -34,10 +39,35 @@ TEST(ModulePreloadTest, TheModulesNeededLibrariesAndNothingFromOtherFiles) {
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   std::ofstream(dir.path() + "/cut.so", std::ios::binary) << head;
   std::ofstream(dir.path() + "/text.so") << "not a library\n";
-  for (const std::string& other : {dir.path() + "/cut.so", dir.path() + "/text.so",
-                                   dir.path() + "/missing.so"}) {
+  for (const std::string& other :
+       {dir.path() + "/cut.so", dir.path() + "/text.so", dir.path() + "/missing.so"}) {
     EXPECT_TRUE(needed(other).empty()) << other;
   }
+}
+
+// Each library comes after the libraries it needs, so that loading one relocates only itself:
+// gtkmm after the C++ bindings it is built on, the HTTP client after its TLS library.
+TEST(ModulePreloadTest, LibrariesComeAfterWhatTheyNeed) {
+  const std::string module = veltaro::test::binDir() + "/lib/libappmodule.so";
+  const std::vector<std::string> order =
+      strings(veltaro_module_libraries_in_load_order(module.c_str()));
+  auto at = [&](const std::string& name) {
+    return std::find(order.begin(), order.end(), name) - order.begin();
+  };
+  const auto size = static_cast<std::ptrdiff_t>(order.size());
+  for (const auto& direct : needed(module)) EXPECT_LT(at(direct), size) << direct;
+  for (const auto& [before, after] :
+       std::vector<std::pair<std::string, std::string>>{{"libsigc-2.0.so.0", "libglibmm-2.4.so.1"},
+                                                        {"libglibmm-2.4.so.1", "libgtkmm-3.0.so.1"},
+                                                        {"libgdkmm-3.0.so.1", "libgtkmm-3.0.so.1"},
+                                                        {"libssl.so.3", "libcurl.so.4"}}) {
+    ASSERT_LT(at(after), size) << after;
+    EXPECT_LT(at(before), at(after)) << before << " before " << after;
+  }
+  EXPECT_EQ(std::set<std::string>(order.begin(), order.end()).size(), order.size())
+      << "a library is listed once";
+  // A file that cannot be read lists nothing.
+  EXPECT_TRUE(strings(veltaro_module_libraries_in_load_order("/no/such/module.so")).empty());
 }
 
 }  // namespace

@@ -47,6 +47,8 @@ struct LauncherRun {
   int width = 0;
   int height = 0;
   bool headerBar = false;
+  bool iconAtShow = false;  // an icon when the window first showed
+  bool icon = false;        // an icon once the main loop was idle after it
   std::string title;
   std::string headerTitle;
   ModuleRecord module;
@@ -80,8 +82,14 @@ LauncherRun runLauncher(const std::vector<std::string>& args) {
         // The module's window-channel request has its answer.
         if (readModuleRecord().windowReply.empty() && !timedOut) return G_SOURCE_CONTINUE;
         w->run->becameVisible = gtk_widget_get_visible(GTK_WIDGET(window));
+        auto hasIcon = [window] {
+          return gtk_window_get_icon(window) != nullptr ||
+                 gtk_window_get_icon_name(window) != nullptr;
+        };
+        w->run->iconAtShow = hasIcon();
         // Let the first layout settle, then read the size.
         while (gtk_events_pending()) gtk_main_iteration();
+        w->run->icon = hasIcon();
         gtk_window_get_size(window, &w->run->width, &w->run->height);
         GtkWidget* titlebar = gtk_window_get_titlebar(window);
         w->run->headerBar = titlebar != nullptr && GTK_IS_HEADER_BAR(titlebar);
@@ -159,6 +167,9 @@ TEST(Launcher, WindowShowsOnlyAfterTheFirstFrame) {
   EXPECT_TRUE(run.becameVisible);
   EXPECT_EQ(run.width, 1280);
   EXPECT_EQ(run.height, 720);
+  // The icon is looked up after the window shows, not before its first frame.
+  EXPECT_FALSE(run.iconAtShow);
+  EXPECT_TRUE(run.icon);
 }
 
 // Under a decimal-comma locale the app still writes and reads numbers with a point; the other

@@ -15,6 +15,15 @@ G_BEGIN_DECLS
 // empty array for a file that cannot be read or is no 64-bit ELF file. Free with g_strfreev.
 gchar** veltaro_module_needed_libraries(const gchar* path);
 
+// The libraries to load ahead of the module at `path`: its needed libraries and theirs, each after
+// those it needs, as far as their files are found beside the module or in the folders the process
+// has loaded libraries from (one not found is listed as named, its own needs then loading with
+// it). Loaded in this order, each load relocates one library and holds the dynamic loader's lock
+// only briefly: the main thread takes the same lock to start a thread or to open GTK's and GIO's
+// modules, and with the module's needs loaded whole (gtkmm and its seven, the HTTP client and its
+// twenty) it waited out whole chains of them while GTK started. Free with g_strfreev.
+gchar** veltaro_module_libraries_in_load_order(const gchar* path);
+
 // Starts loading the project's module's needed libraries on a thread; returns at once.
 void veltaro_project_preload_module_libraries(VeltaroProject* self);
 
