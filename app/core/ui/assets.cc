@@ -1,5 +1,7 @@
 #include "app/core/ui/assets.h"
 
+#include "app/core/utils/line_icon.h"
+
 #include <fontconfig/fontconfig.h>
 #include <glib.h>
 #include <librsvg/rsvg.h>
@@ -113,6 +115,61 @@ Cairo::RefPtr<Cairo::ImageSurface> placeholder(int size, Color color, int scale)
 
 }  // namespace
 
+void drawLineIcon(const Cairo::RefPtr<Cairo::Context>& cr, const LineIcon& icon, double width,
+                  double height, Color current) {
+  const double scale = std::min(width / icon.viewWidth, height / icon.viewHeight);
+  cr->save();
+  cr->translate((width - icon.viewWidth * scale) / 2, (height - icon.viewHeight * scale) / 2);
+  cr->scale(scale, scale);
+  cr->translate(-icon.viewX, -icon.viewY);
+  auto setPaint = [&](const LineIcon::Paint& paint) {
+    const uint32_t rgb = paint.kind == LineIcon::Paint::Kind::current ? current.rgb : paint.rgb;
+    cr->set_source_rgb(((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                       (rgb & 0xFF) / 255.0);
+  };
+  for (const auto& shape : icon.shapes) {
+    cr->begin_new_path();
+    const double* p = shape.points.data();
+    for (const auto step : shape.steps) {
+      switch (step) {
+        case LineIcon::Step::move:
+          cr->move_to(p[0], p[1]);
+          p += 2;
+          break;
+        case LineIcon::Step::line:
+          cr->line_to(p[0], p[1]);
+          p += 2;
+          break;
+        case LineIcon::Step::curve:
+          cr->curve_to(p[0], p[1], p[2], p[3], p[4], p[5]);
+          p += 6;
+          break;
+        case LineIcon::Step::close:
+          cr->close_path();
+          break;
+      }
+    }
+    if (shape.fill.kind != LineIcon::Paint::Kind::none) {
+      setPaint(shape.fill);
+      cr->fill_preserve();
+    }
+    if (shape.stroke.kind != LineIcon::Paint::Kind::none && shape.strokeWidth > 0) {
+      setPaint(shape.stroke);
+      cr->set_line_width(shape.strokeWidth);
+      cr->set_line_cap(shape.cap == LineIcon::Cap::round    ? Cairo::LINE_CAP_ROUND
+                       : shape.cap == LineIcon::Cap::square ? Cairo::LINE_CAP_SQUARE
+                                                            : Cairo::LINE_CAP_BUTT);
+      cr->set_line_join(shape.join == LineIcon::Join::round   ? Cairo::LINE_JOIN_ROUND
+                        : shape.join == LineIcon::Join::bevel ? Cairo::LINE_JOIN_BEVEL
+                                                              : Cairo::LINE_JOIN_MITER);
+      cr->set_dash(shape.dashes, 0);
+      cr->stroke_preserve();
+    }
+  }
+  cr->begin_new_path();
+  cr->restore();
+}
+
 bool hasIcon(const std::string& name) {
   std::error_code ec;
   fs::path p = iconPath(name);
@@ -135,6 +192,20 @@ Cairo::RefPtr<Cairo::ImageSurface> iconSurface(const std::string& name, int size
     std::stringstream buf;
     buf << in.rdbuf();
     std::string svg = buf.str();
+    // The icon set's own small form is drawn directly; anything else goes to the SVG renderer.
+    if (const auto icon = readLineIcon(svg)) {
+      auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, size * scale, size * scale);
+      cairo_surface_set_device_scale(surface->cobj(), scale, scale);
+      auto cr = Cairo::Context::create(surface);
+      if (color.alpha < 1.0) cr->push_group();
+      drawLineIcon(cr, *icon, size, size, color);
+      if (color.alpha < 1.0) {
+        cr->pop_group_to_source();
+        cr->paint_with_alpha(color.alpha);
+      }
+      cache.emplace(std::move(key), surface);
+      return surface;
+    }
     const std::string fill = hexColor(color);
     for (std::size_t pos = svg.find("currentColor"); pos != std::string::npos;
          pos = svg.find("currentColor", pos + fill.size())) {

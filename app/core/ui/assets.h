@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cairomm/context.h>
 #include <cairomm/surface.h>
 
 #include <optional>
 #include <string>
 
 #include "app/core/theme/color.h"
+#include "app/core/utils/line_icon.h"
 
 namespace veltaro::ui {
 
@@ -17,6 +19,12 @@ std::string assetDir();
 // app uses ("SpaceGrotesk", "Baloo2"). Returns how many font files were found; 0 is not an
 // error: text then falls back to the installed fonts.
 int registerAppFonts();
+
+// Draws a picture read by readLineIcon into a width x height box at the context's origin, its
+// view box fitted and centred as an SVG renderer places it; "currentColor" is `current` (its
+// opacity is the caller's to apply).
+void drawLineIcon(const Cairo::RefPtr<Cairo::Context>& cr, const LineIcon& icon, double width,
+                  double height, Color current);
 
 // Whether an icon of that name is installed.
 bool hasIcon(const std::string& name);

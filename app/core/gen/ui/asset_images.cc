@@ -1,4 +1,5 @@
-// Drawing the asset catalogue's pictures: bitmaps through GdkPixbuf, vector pictures through
+// Drawing the asset catalogue's pictures: bitmaps through GdkPixbuf, vector pictures in the
+// small form the app reads itself drawn directly (app/core/utils/line_icon.h), others through
 // librsvg. Files are read and decoded off the main loop and kept once decoded; a missing or
 // unreadable file leaves the box empty.
 #include <gdkmm/general.h>
@@ -8,12 +9,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <utility>
 
 #include "app/core/gen/assets.h"
 #include "app/core/state/async.h"
+#include "app/core/ui/assets.h"
 #include "app/core/widgets/paint_helpers.h"
 
 namespace veltaro {
@@ -27,6 +31,7 @@ struct Picture {
   double width = 0;
   double height = 0;
   Glib::RefPtr<Gdk::Pixbuf> pixbuf;
+  std::optional<LineIcon> lines;
   std::shared_ptr<RsvgHandle> svg;
 };
 
@@ -40,6 +45,14 @@ std::map<PictureKey, std::shared_ptr<const Picture>>& pictureCache() {
 std::shared_ptr<const Picture> decode(const std::string& file, bool vector, int cacheWidth) {
   auto picture = std::make_shared<Picture>();
   if (vector) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (const std::string svg = text.str(); !svg.empty() && (picture->lines = readLineIcon(svg))) {
+      picture->width = picture->lines->width;
+      picture->height = picture->lines->height;
+      return picture;
+    }
     GError* error = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_file(file.c_str(), &error);
     if (handle == nullptr) {
@@ -118,7 +131,9 @@ class AssetView : public Gtk::DrawingArea {
     const double drawW = picture_->width * sx, drawH = picture_->height * sy;
     cr->translate((boxW - drawW) / 2, (boxH - drawH) / 2);
     if (color_) cr->push_group();
-    if (picture_->svg) {
+    if (picture_->lines) {
+      ui::drawLineIcon(cr, *picture_->lines, drawW, drawH, Color::hex(0x000000));
+    } else if (picture_->svg) {
       RsvgRectangle viewport{0, 0, drawW, drawH};
       rsvg_handle_render_document(picture_->svg.get(), cr->cobj(), &viewport, nullptr);
     } else {
