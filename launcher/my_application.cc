@@ -50,7 +50,10 @@ static gboolean apply_window_icon(gpointer data) {
     g_autofree gchar* dir = g_path_get_dirname(exe);
     g_autofree gchar* logo =
         g_build_filename(dir, "assets", "images", "veltaro_logo_round.png", nullptr);
-    if (g_autoptr(GdkPixbuf) icon = gdk_pixbuf_new_from_file(logo, nullptr); icon != nullptr) {
+    // Decoded at the largest size a desktop shows a window icon at, not the file's 512 px (a
+    // quarter of the memory, kept as long as the program runs).
+    if (g_autoptr(GdkPixbuf) icon = gdk_pixbuf_new_from_file_at_size(logo, 256, 256, nullptr);
+        icon != nullptr) {
       gtk_window_set_default_icon(icon);
       gtk_window_set_icon(GTK_WINDOW(window), icon);
     }

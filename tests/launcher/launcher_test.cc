@@ -49,6 +49,7 @@ struct LauncherRun {
   bool headerBar = false;
   bool iconAtShow = false;  // an icon when the window first showed
   bool icon = false;        // an icon once the main loop was idle after it
+  int iconWidth = 0;
   std::string title;
   std::string headerTitle;
   ModuleRecord module;
@@ -90,6 +91,9 @@ LauncherRun runLauncher(const std::vector<std::string>& args) {
         // Let the first layout settle, then read the size.
         while (gtk_events_pending()) gtk_main_iteration();
         w->run->icon = hasIcon();
+        if (GdkPixbuf* icon = gtk_window_get_icon(window)) {
+          w->run->iconWidth = gdk_pixbuf_get_width(icon);
+        }
         gtk_window_get_size(window, &w->run->width, &w->run->height);
         GtkWidget* titlebar = gtk_window_get_titlebar(window);
         w->run->headerBar = titlebar != nullptr && GTK_IS_HEADER_BAR(titlebar);
@@ -170,6 +174,7 @@ TEST(Launcher, WindowShowsOnlyAfterTheFirstFrame) {
   // The icon is looked up after the window shows, not before its first frame.
   EXPECT_FALSE(run.iconAtShow);
   EXPECT_TRUE(run.icon);
+  EXPECT_EQ(run.iconWidth, 256) << "the logo is decoded at the size a desktop shows";
 }
 
 // Under a decimal-comma locale the app still writes and reads numbers with a point; the other
