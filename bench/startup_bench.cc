@@ -185,12 +185,17 @@ Run runApp(RealApp& app, const char* mappings) {
   }
   run.firstFrameMs = phaseMs(run.phases, "first-frame");
   run.liveHomeMs = phaseMs(run.phases, "live-home-frame");
-  // Under a wrapper the program runs many times slower: it is held as long after its live home
-  // as a plain one is, so that what it runs meanwhile (pushes, timers) is seen too.
-  const long long heldFrom = programWrapper().empty() || run.liveHomeMs < 0
-                                 ? startedAt
-                                 : startedAt + static_cast<long long>(run.liveHomeMs * 1000);
-  sleepUntil(heldFrom + kMemoryAtMs * 1000LL);
+  // Under a wrapper the program runs many times slower: it is held past its live home, ten
+  // seconds or VELTARO_BENCH_WRAPPER_HOLD_S, so that what it runs meanwhile (pushes, timers,
+  // redraws) is seen too; under callgrind ten seconds are a fraction of a second of the program's.
+  const bool wrapped = !programWrapper().empty() && run.liveHomeMs >= 0;
+  const long long heldFrom =
+      wrapped ? startedAt + static_cast<long long>(run.liveHomeMs * 1000) : startedAt;
+  long long holdUs = kMemoryAtMs * 1000LL;
+  if (const char* hold = std::getenv("VELTARO_BENCH_WRAPPER_HOLD_S"); wrapped && hold != nullptr) {
+    holdUs = std::max(1LL, std::atoll(hold)) * 1000000LL;
+  }
+  sleepUntil(heldFrom + holdUs);
   run.rssKiB = app.rssKiB();
   run.ownedKiB = app.ownedResidentKiB();
   const auto view = app.view();
