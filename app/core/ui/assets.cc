@@ -1,10 +1,10 @@
 #include "app/core/ui/assets.h"
 
+#include "app/core/ui/svg_renderer.h"
 #include "app/core/utils/line_icon.h"
 
 #include <fontconfig/fontconfig.h>
 #include <glib.h>
-#include <librsvg/rsvg.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
@@ -212,15 +212,18 @@ Cairo::RefPtr<Cairo::ImageSurface> iconSurface(const std::string& name, int size
       svg.replace(pos, 12, fill);
     }
     GError* error = nullptr;
+    const SvgRenderer* rsvg = svgRenderer();
     RsvgHandle* handle =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
+        rsvg == nullptr
+            ? nullptr
+            : rsvg->newFromData(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
     if (handle != nullptr) {
       auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, size * scale, size * scale);
       cairo_surface_set_device_scale(surface->cobj(), scale, scale);
       auto cr = Cairo::Context::create(surface);
       if (color.alpha < 1.0) cr->push_group();
       RsvgRectangle viewport{0, 0, static_cast<double>(size), static_cast<double>(size)};
-      if (rsvg_handle_render_document(handle, cr->cobj(), &viewport, &error)) {
+      if (rsvg->renderDocument(handle, cr->cobj(), &viewport, &error)) {
         if (color.alpha < 1.0) {
           cr->pop_group_to_source();
           cr->paint_with_alpha(color.alpha);

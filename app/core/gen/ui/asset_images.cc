@@ -5,7 +5,6 @@
 #include <gdkmm/general.h>
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/drawingarea.h>
-#include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "app/core/gen/assets.h"
 #include "app/core/state/async.h"
 #include "app/core/ui/assets.h"
+#include "app/core/ui/svg_renderer.h"
 #include "app/core/widgets/paint_helpers.h"
 
 namespace veltaro {
@@ -53,17 +53,19 @@ std::shared_ptr<const Picture> decode(const std::string& file, bool vector, int 
       picture->height = picture->lines->height;
       return picture;
     }
+    const ui::SvgRenderer* rsvg = ui::svgRenderer();
+    if (rsvg == nullptr) return nullptr;
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(file.c_str(), &error);
+    RsvgHandle* handle = rsvg->newFromFile(file.c_str(), &error);
     if (handle == nullptr) {
       if (error != nullptr) g_error_free(error);
       return nullptr;
     }
     picture->svg = std::shared_ptr<RsvgHandle>(handle, g_object_unref);
     gdouble w = 0, h = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0 || h <= 0) {
+    if (!rsvg->intrinsicSizeInPixels(handle, &w, &h) || w <= 0 || h <= 0) {
       RsvgRectangle ink{}, logical{};
-      if (!rsvg_handle_get_geometry_for_element(handle, nullptr, &ink, &logical, nullptr)) {
+      if (!rsvg->geometryForElement(handle, nullptr, &ink, &logical, nullptr)) {
         return nullptr;
       }
       w = logical.width;
@@ -135,7 +137,7 @@ class AssetView : public Gtk::DrawingArea {
       ui::drawLineIcon(cr, *picture_->lines, drawW, drawH, Color::hex(0x000000));
     } else if (picture_->svg) {
       RsvgRectangle viewport{0, 0, drawW, drawH};
-      rsvg_handle_render_document(picture_->svg.get(), cr->cobj(), &viewport, nullptr);
+      ui::svgRenderer()->renderDocument(picture_->svg.get(), cr->cobj(), &viewport, nullptr);
     } else {
       cr->scale(sx, sy);
       Gdk::Cairo::set_source_pixbuf(cr, picture_->pixbuf, 0, 0);

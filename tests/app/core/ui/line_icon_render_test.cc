@@ -12,6 +12,7 @@
 
 #include "app/core/gen/assets.h"
 #include "app/core/ui/assets.h"
+#include "app/core/ui/svg_renderer.h"
 #include "app/core/utils/line_icon.h"
 
 namespace veltaro {
@@ -149,6 +150,34 @@ TEST(LineIconRenderTest, TheCataloguesVectorPicturesMatchTheSvgRenderer) {
     }
   }
   EXPECT_EQ(pictures, 8);
+}
+
+// A file outside the reader's form goes to the SVG renderer, opened when first needed.
+TEST(LineIconRenderTest, OtherFilesGoToTheRendererOpenedOnDemand) {
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\" viewBox=\"0 0 10 10\">"
+      "<g transform=\"translate(5 0)\"><rect width=\"5\" height=\"10\" fill=\"red\"/></g></svg>";
+  ASSERT_FALSE(readLineIcon(svg));
+  const ui::SvgRenderer* rsvg = ui::svgRenderer();
+  ASSERT_NE(rsvg, nullptr);
+  EXPECT_EQ(ui::svgRenderer(), rsvg) << "opened once";
+  RsvgHandle* handle =
+      rsvg->newFromData(reinterpret_cast<const guint8*>(svg.data()), svg.size(), nullptr);
+  ASSERT_NE(handle, nullptr);
+  gdouble w = 0, h = 0;
+  EXPECT_TRUE(rsvg->intrinsicSizeInPixels(handle, &w, &h));
+  EXPECT_EQ(w, 10);
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 10, 10);
+  RsvgRectangle viewport{0, 0, 10, 10};
+  EXPECT_TRUE(
+      rsvg->renderDocument(handle, Cairo::Context::create(surface)->cobj(), &viewport, nullptr));
+  g_object_unref(handle);
+  surface->flush();
+  // The right half is red, the left half empty.
+  const auto* row = surface->get_data() + 5 * surface->get_stride();
+  EXPECT_EQ(row[4 * 2 + 3], 0);
+  EXPECT_EQ(row[4 * 7 + 3], 255);
+  EXPECT_EQ(row[4 * 7 + 2], 255);
 }
 
 }  // namespace
