@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <tuple>
@@ -185,6 +186,20 @@ Cairo::RefPtr<Cairo::ImageSurface> iconSurface(const std::string& name, int size
   Key key{name, size, color.rgb, static_cast<int>(color.alpha * 1000), scale};
   if (auto it = cache.find(key); it != cache.end()) return it->second;
 
+  // A size x size picture at `scale` that `draw` paints in the colour, given the colour's opacity;
+  // null when `draw` fails.
+  auto picture = [&](const std::function<bool(const Cairo::RefPtr<Cairo::Context>&)>& draw) {
+    auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, size * scale, size * scale);
+    cairo_surface_set_device_scale(surface->cobj(), scale, scale);
+    auto cr = Cairo::Context::create(surface);
+    if (color.alpha < 1.0) cr->push_group();
+    if (!draw(cr)) return Cairo::RefPtr<Cairo::ImageSurface>();
+    if (color.alpha < 1.0) {
+      cr->pop_group_to_source();
+      cr->paint_with_alpha(color.alpha);
+    }
+    return surface;
+  };
   Cairo::RefPtr<Cairo::ImageSurface> result;
   const fs::path path = iconPath(name);
   std::ifstream in(path);
@@ -194,47 +209,29 @@ Cairo::RefPtr<Cairo::ImageSurface> iconSurface(const std::string& name, int size
     std::string svg = buf.str();
     // The icon set's own small form is drawn directly; anything else goes to the SVG renderer.
     if (const auto icon = readLineIcon(svg)) {
-      auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, size * scale, size * scale);
-      cairo_surface_set_device_scale(surface->cobj(), scale, scale);
-      auto cr = Cairo::Context::create(surface);
-      if (color.alpha < 1.0) cr->push_group();
-      drawLineIcon(cr, *icon, size, size, color);
-      if (color.alpha < 1.0) {
-        cr->pop_group_to_source();
-        cr->paint_with_alpha(color.alpha);
+      result = picture([&](const Cairo::RefPtr<Cairo::Context>& cr) {
+        drawLineIcon(cr, *icon, size, size, color);
+        return true;
+      });
+    } else if (const SvgRenderer* rsvg = svgRenderer()) {
+      const std::string fill = hexColor(color);
+      for (std::size_t pos = svg.find("currentColor"); pos != std::string::npos;
+           pos = svg.find("currentColor", pos + fill.size())) {
+        svg.replace(pos, 12, fill);
       }
-      cache.emplace(std::move(key), surface);
-      return surface;
-    }
-    const std::string fill = hexColor(color);
-    for (std::size_t pos = svg.find("currentColor"); pos != std::string::npos;
-         pos = svg.find("currentColor", pos + fill.size())) {
-      svg.replace(pos, 12, fill);
-    }
-    GError* error = nullptr;
-    const SvgRenderer* rsvg = svgRenderer();
-    RsvgHandle* handle =
-        rsvg == nullptr
-            ? nullptr
-            : rsvg->newFromData(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
-    if (handle != nullptr) {
-      auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, size * scale, size * scale);
-      cairo_surface_set_device_scale(surface->cobj(), scale, scale);
-      auto cr = Cairo::Context::create(surface);
-      if (color.alpha < 1.0) cr->push_group();
-      RsvgRectangle viewport{0, 0, static_cast<double>(size), static_cast<double>(size)};
-      if (rsvg->renderDocument(handle, cr->cobj(), &viewport, &error)) {
-        if (color.alpha < 1.0) {
-          cr->pop_group_to_source();
-          cr->paint_with_alpha(color.alpha);
-        }
-        result = surface;
+      GError* error = nullptr;
+      if (RsvgHandle* handle =
+              rsvg->newFromData(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error)) {
+        result = picture([&](const Cairo::RefPtr<Cairo::Context>& cr) {
+          RsvgRectangle viewport{0, 0, static_cast<double>(size), static_cast<double>(size)};
+          return rsvg->renderDocument(handle, cr->cobj(), &viewport, &error) != FALSE;
+        });
+        g_object_unref(handle);
       }
-      g_object_unref(handle);
-    }
-    if (error != nullptr) {
-      g_warning("icon %s: %s", name.c_str(), error->message);
-      g_error_free(error);
+      if (error != nullptr) {
+        g_warning("icon %s: %s", name.c_str(), error->message);
+        g_error_free(error);
+      }
     }
   }
   if (!result) result = placeholder(size, color, scale);

@@ -32,11 +32,6 @@ class NumberReader {
   }
   char peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
   char take() { return text_[at_++]; }
-  bool atNumber() {
-    skipSeparators();
-    const char c = peek();
-    return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+';
-  }
   bool number(double& out) {
     skipSeparators();
     std::size_t from = at_;
@@ -376,13 +371,6 @@ bool plainNumber(std::string_view text, double& out) {
   return in.number(out) && in.atEnd();
 }
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // "none", "currentColor", "#rgb" or "#rrggbb"; any other paint is not read.
 bool readPaint(std::string_view value, LineIcon::Paint& out) {
   using Kind = LineIcon::Paint::Kind;
@@ -394,15 +382,15 @@ bool readPaint(std::string_view value, LineIcon::Paint& out) {
     out = {Kind::current, 0};
     return true;
   }
-  if (value.size() != 4 && value.size() != 7) return false;
-  if (value[0] != '#') return false;
+  if ((value.size() != 4 && value.size() != 7) || value[0] != '#') return false;
   std::uint32_t rgb = 0;
-  for (std::size_t i = 1; i < value.size(); ++i) {
-    const int digit = hexDigit(value[i]);
-    if (digit < 0) return false;
-    rgb = rgb << 4 | static_cast<std::uint32_t>(digit);
+  const char* end = value.data() + value.size();
+  const auto [stop, error] = std::from_chars(value.data() + 1, end, rgb, 16);
+  if (error != std::errc() || stop != end) return false;
+  if (value.size() == 4) {
     // "#abc" is "#aabbcc".
-    if (value.size() == 4) rgb = rgb << 4 | static_cast<std::uint32_t>(digit);
+    const std::uint32_t r = rgb >> 8, g = (rgb >> 4) & 0xF, b = rgb & 0xF;
+    rgb = (r * 0x11) << 16 | (g * 0x11) << 8 | b * 0x11;
   }
   out = {Kind::rgb, rgb};
   return true;
