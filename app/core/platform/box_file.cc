@@ -143,6 +143,9 @@ std::map<std::string, nlohmann::json> BoxFile::openWritable(int& skipped) {
     failWith(rc, "cannot open box file " + path_ + ": " + message);
   }
   sqlite3_busy_timeout(db_, 2000);
+  // Every entry is read once, here; after that the file is only written, so a page cache larger
+  // than a write's pages keeps nothing worth keeping.
+  sqlite3_exec(db_, "PRAGMA cache_size=-256", nullptr, nullptr, nullptr);
   checkReadable();
   if (sqlite3_db_readonly(db_, "main") == 1) {
     if (headerForbidsWrites(path_))
@@ -151,7 +154,9 @@ std::map<std::string, nlohmann::json> BoxFile::openWritable(int& skipped) {
   }
   exec("PRAGMA journal_mode=WAL");
   exec("CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)");
-  return readEntries(skipped);
+  auto entries = readEntries(skipped);
+  sqlite3_db_release_memory(db_);  // the pages the check and the read brought in
+  return entries;
 }
 
 // The entries of a file the disk will not let us write, or none: it is opened read-only, and

@@ -53,6 +53,28 @@ TEST(BoxStore, WritesSurviveAReopenInOrder) {
   EXPECT_EQ(box->size(), 0u);
 }
 
+// A box is read whole when it opens; its file keeps no page cache of what was read.
+TEST(BoxStore, AnOpenBoxKeepsNoCacheOfItsFile) {
+  test::TempDir dir;
+  const std::string value(8192, 'x');
+  {
+    BoxStore store(dir.path());
+    auto box = openBox(store, "cache_metadata");
+    ASSERT_TRUE(box);
+    for (int i = 0; i < 400; ++i) box->put("entry" + std::to_string(i), value);  // ~3.3 MB
+    store.flush();
+  }
+  const sqlite3_int64 before = sqlite3_memory_used();
+  BoxStore store(dir.path());
+  auto box = openBox(store, "cache_metadata");
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->size(), 400u);
+  EXPECT_LT(sqlite3_memory_used() - before, 256 * 1024);
+  box->put("entry0", "short");  // still written
+  store.flush();
+  EXPECT_EQ(box->get("entry0"), nlohmann::json("short"));
+}
+
 TEST(BoxStore, ACorruptFileIsSetAsideAndTheBoxStartsEmpty) {
   test::TempDir dir;
   const std::string boxes = dir.path() + "/boxes";
