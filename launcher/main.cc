@@ -12,6 +12,11 @@ int main(int argc, char** argv) {
   // leaves free stays resident in its own arena (on the live home some 8 MiB more after three
   // minutes, with the heap in use flat).
   mallopt(M_ARENA_MAX, 2);
+  // Blocks of 256 KiB and more (a decoded stock list, an encoded snapshot, a chart's series) have
+  // pages of their own, handed back when freed. Left to itself the allocator raises that bound to
+  // the largest block freed so far, and the large blocks of each push then stay resident in the
+  // heap between trims (2-3 MB at 10 s).
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   // What the start and the live payloads free inside the heap stays resident until the allocator
   // gives it back, which it does by itself only at the heap's top: on the live home the resident
   // memory grew 3 MB more in its second minute. A thread of its own hands the free pages back,
