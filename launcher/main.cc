@@ -7,6 +7,7 @@
 #include "veltaro/engine/module_preload.h"
 
 int main(int argc, char** argv) {
+  veltaro_prepare_library_environment();
   // Two allocator arenas for all threads, set before any thread starts. The app's live payloads
   // are decoded on worker threads and freed on the main loop; with an arena per thread, what each
   // leaves free stays resident in its own arena (on the live home some 8 MiB more after three

@@ -134,6 +134,22 @@ gchar** veltaro_module_libraries_in_load_order(const gchar* path) {
   return reinterpret_cast<gchar**>(g_ptr_array_free(order, FALSE));
 }
 
+namespace {
+constexpr char kGnutlsImplicitInit[] = "GNUTLS_NO_IMPLICIT_INIT";
+bool set_gnutls_implicit_init = false;
+}  // namespace
+
+void veltaro_prepare_library_environment(void) {
+  if (g_getenv(kGnutlsImplicitInit) != nullptr) return;
+  set_gnutls_implicit_init = g_setenv(kGnutlsImplicitInit, "1", FALSE);
+}
+
+GAppLaunchContext* veltaro_launch_context_new(void) {
+  GAppLaunchContext* context = g_app_launch_context_new();
+  if (set_gnutls_implicit_init) g_app_launch_context_unsetenv(context, kGnutlsImplicitInit);
+  return context;
+}
+
 void veltaro_project_preload_module_libraries(VeltaroProject* self) {
   g_return_if_fail(VELTARO_IS_PROJECT(self));
   gchar* path = g_strdup(veltaro_project_get_module_path(self));

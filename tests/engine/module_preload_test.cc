@@ -71,3 +71,23 @@ TEST(ModulePreloadTest, LibrariesComeAfterWhatTheyNeed) {
 }
 
 }  // namespace
+
+// GnuTLS is told not to set itself up as it loads; the programs the app opens get the
+// environment as it was.
+TEST(ModulePreloadTest, LibrariesLoadWithoutGnutlsSettingItselfUpAndLaunchedProgramsDoNotSeeIt) {
+  const char* name = "GNUTLS_NO_IMPLICIT_INIT";
+  const std::string before = g_getenv(name) != nullptr ? g_getenv(name) : "";
+  g_unsetenv(name);
+  veltaro_prepare_library_environment();
+  EXPECT_STREQ(g_getenv(name), "1");
+  g_autoptr(GAppLaunchContext) context = veltaro_launch_context_new();
+  gchar** environment = g_app_launch_context_get_environment(context);
+  EXPECT_EQ(g_environ_getenv(environment, name), nullptr);
+  EXPECT_NE(g_environ_getenv(environment, "PATH"), nullptr);
+  g_strfreev(environment);
+  if (before.empty()) {
+    g_unsetenv(name);
+  } else {
+    g_setenv(name, before.c_str(), TRUE);
+  }
+}

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "veltaro/engine/module_preload.h"
 #include "veltaro/plugins/plugin_call.h"
 
 namespace {
@@ -34,7 +35,8 @@ void handle(VeltaroMethodCall* call, gpointer) {
     if (!url || !veltaro_url_launcher_is_allowed(url->c_str())) {
       return respond_error(call, "refused", "Only web and e-mail links can be opened");
     }
-    g_app_info_launch_default_for_uri_async(url->c_str(), nullptr, nullptr, on_launched, call);
+    g_autoptr(GAppLaunchContext) context = veltaro_launch_context_new();
+    g_app_info_launch_default_for_uri_async(url->c_str(), context, nullptr, on_launched, call);
   } else {
     veltaro_method_call_respond_not_implemented(call);
   }

@@ -19,6 +19,7 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/shell/desktop/desk_update_download.h"
+#include "veltaro/engine/module_preload.h"
 
 namespace veltaro {
 
@@ -34,7 +35,8 @@ bool openLocal(const std::string& path) {
     g_clear_error(&error);
     return false;
   }
-  const bool ok = g_app_info_launch_default_for_uri(uri, nullptr, &error);
+  g_autoptr(GAppLaunchContext) context = veltaro_launch_context_new();
+  const bool ok = g_app_info_launch_default_for_uri(uri, context, &error);
   g_clear_error(&error);
   return ok;
 }
