@@ -245,6 +245,7 @@ void BoxFile::step(sqlite3_stmt* stmt) {
   const int rc = sqlite3_step(stmt);
   sqlite3_finalize(stmt);
   if (rc != SQLITE_DONE) fail(rc, sqlite3_errmsg(db_));
+  sqlite3_db_release_memory(db_);  // the next write reads the few pages it needs again
 }
 
 // A write that failed: damage is reported as before; a refusing disk stops the writes.

@@ -71,7 +71,9 @@ TEST(BoxStore, AnOpenBoxKeepsNoCacheOfItsFile) {
   EXPECT_EQ(box->size(), 400u);
   EXPECT_LT(sqlite3_memory_used() - before, 256 * 1024);
   box->put("entry0", "short");  // still written
+  box->put("big", std::string(2 << 20, 'y'));
   store.flush();
+  EXPECT_LT(sqlite3_memory_used() - before, 256 * 1024);
   EXPECT_EQ(box->get("entry0"), nlohmann::json("short"));
 }
 
