@@ -61,14 +61,13 @@ DeskLiveNepsePage::Shown DeskLiveNepsePage::shown(ui::BuildContext& c) {
   const std::string& query = c.watch(query_);
   const StockListFigures* figures = hasData && firstOrder ? figuresOf(*data) : nullptr;
   if (figures != nullptr && !local.extra && deskSearchNeedle(query).empty()) {
-    // Every stock in the first order: the worker's own list, held with the stock list it came
-    // with.
-    s.rows = Rows(*data, &figures->liveNepse);
+    // Every stock in the first order: the stock list's own records in the worker's order.
+    s.rows = figureOrder(*data, figures->liveNepse);
   } else {
-    s.rows = std::make_shared<const std::vector<StockModel>>(
-        deskLiveNepseRows(c.watch(liveNepseStocksProvider), local, query));
+    s.rows = Rows(std::make_shared<const std::vector<StockModel>>(
+        deskLiveNepseRows(c.watch(liveNepseStocksProvider), local, query)));
   }
-  const std::vector<StockModel>& rows = *s.rows;
+  const Rows& rows = s.rows;
   const auto& picked = c.watch(selected_);
   const bool wide = c.watch(wide_);
   const bool present = picked && std::any_of(rows.begin(), rows.end(), [&](const StockModel& r) {
@@ -180,7 +179,7 @@ Gtk::Widget* DeskLiveNepsePage::results(ui::BuildContext& ctx) {
                   .sharedSort = c.read(liveNepseSortProvider)};
         r.title = "Stocks";
         if (!r.s.loading) {
-          const std::size_t n = r.s.rows->size();
+          const std::size_t n = r.s.rows.size();
           r.title = DeskFormat::whole(static_cast<double>(r.s.error ? 0 : n)) +
                     (n == 1 && !r.s.error ? " stock" : " stocks");
         }

@@ -14,6 +14,7 @@
 
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
+#include "app/core/utils/ordered_view.h"
 #include "app/features/desk_market/kit/live_market_rules.h"
 #include "app/features/desk_market/widgets/desk_market_table.h"
 
@@ -33,15 +34,18 @@ class DeskLiveNepsePage {
   void refresh();
 
  private:
-  // The table's rows, shared and never changed: a new list is a new pointer (the table finds
-  // which of its rows stayed), so a push compares no rows here.
-  using Rows = std::shared_ptr<const std::vector<StockModel>>;
+  // The table's rows, shared and never changed: a new list (or order) is a new pointer (the
+  // table finds which of its rows stayed), so a push compares no rows here.
+  using Rows = OrderedView<StockModel>;
   struct Shown {
-    Rows rows = std::make_shared<const std::vector<StockModel>>();
+    Rows rows = Rows(std::make_shared<const std::vector<StockModel>>());
     std::optional<std::string> selected;
     bool loading = false;
     bool error = false;
-    bool operator==(const Shown&) const = default;
+    bool operator==(const Shown& o) const {
+      return rows.sameAs(o.rows) && selected == o.selected && loading == o.loading &&
+             error == o.error;
+    }
   };
   // What the results show: the table's rows and everything its columns and sort come from.
   struct Results {

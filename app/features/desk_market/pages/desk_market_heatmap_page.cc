@@ -148,17 +148,9 @@ const std::vector<HeatmapGroup>* DeskMarketHeatmapPage::groups(ui::BuildContext&
   const DeskHeatmapScope scope = c.watch(scope_);
   if (list == nullptr) return nullptr;
   if (*list != groupsOf_ || scope != groupsScope_) {
-    // A list from the stream comes with its groups and symbol map made on the worker.
+    // A list from the stream comes with its groups and symbol index made on the worker.
     const StockListFigures* figures = figuresOf(*list);
-    if (*list != groupsOf_) {
-      if (figures != nullptr && figures->bySymbol) {
-        stocks_ = figures->bySymbol;
-      } else {
-        auto map = std::make_shared<DeskStockMap>();
-        for (const auto& s : **list) map->emplace(s.symbol, s);
-        stocks_ = std::move(map);
-      }
-    }
+    if (*list != groupsOf_) stocks_ = StockIndex(*list);
     groupsOf_ = *list;
     groupsScope_ = scope;
     const auto limit = deskHeatmapLimit(scope);
@@ -315,7 +307,7 @@ struct HeatmapBodyView {
   bool wide = false;
   std::vector<HeatmapGroup> groups;
   std::optional<std::string> shown;
-  std::shared_ptr<const DeskStockMap> stocks;
+  StockIndex stocks;
   ProviderContainer* container = nullptr;
   Gtk::Widget* anchor = nullptr;  // where a stock's preview opens
   // The title ("48 stocks") is not part of the frame: a push that adds or drops a stock changes

@@ -18,6 +18,7 @@
 #include "app/features/desk_market/widgets/desk_list_hold.h"
 #include "app/features/desk_market/widgets/desk_treemap.h"
 #include "app/features/stock/repositories/stock_repository.h"
+#include "app/features/stock/utils/stock_list_figures.h"
 
 namespace veltaro {
 
@@ -46,7 +47,7 @@ class DeskMarketHeatmapPage {
   DeskHeatmapScope groupsScope_ = DeskHeatmapScope::top50;
   std::vector<HeatmapGroup> groups_;  // made here when the list came without them
   const std::vector<HeatmapGroup>* shownGroups_ = nullptr;  // groups_ or the list's own
-  std::shared_ptr<const DeskStockMap> stocks_;
+  StockIndex stocks_;
   // The side pane's sectors keep their order while the pointer rests on them.
   DeskListHold sectorHold_;
   Lifetime lifetime_;

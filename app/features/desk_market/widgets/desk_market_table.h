@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/core/state/timer_source.h"
+#include "app/core/utils/ordered_view.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/desk_market/kit/live_market_rules.h"
 
@@ -126,9 +127,9 @@ template <typename T>
 struct DeskMarketTable {
   std::vector<DeskColumn<T>> columns;
   std::vector<T> rows;
-  // Rows shared with their maker (read instead of `rows`, never copied); shown as they are when
-  // they need no sort of the table's own.
-  std::shared_ptr<const std::vector<T>> sharedRows;
+  // Rows shared with their maker, maybe read in an order of their own (read instead of `rows`,
+  // never copied); shown as they are when they need no sort of the table's own.
+  OrderedView<T> sharedRows;
   // Whether two rows show the same in every column (an update leaves such a row's widgets
   // alone); none: rows that compare equal.
   std::function<bool(const T&, const T&)> sameRow;
@@ -173,7 +174,10 @@ struct DeskMarketTable {
 
   static DeskMarketTableView::Options options(const std::shared_ptr<const DeskMarketTable<T>>& self,
                                               const std::shared_ptr<DeskMarketTableMemory>& mem) {
-    const auto& rows = self->sharedRows ? *self->sharedRows : self->rows;
+    using Shown = OrderedView<T>;
+    const Shown rows = self->sharedRows
+                           ? self->sharedRows
+                           : Shown(std::shared_ptr<const std::vector<T>>(self, &self->rows));
     const auto& columns = self->columns;
     const auto& keyOf = self->keyOf;
     const std::optional<DeskSort> effective = self->onSort ? self->sort : mem->localSort;
@@ -183,18 +187,17 @@ struct DeskMarketTable {
         [cols](int c) { return static_cast<bool>((*cols)[c].sortKey); },
         [&rows, cols](int c, std::size_t r) { return (*cols)[c].sortKey(rows[r]); },
         [&rows, &keyOf](std::size_t r) { return keyOf ? keyOf(rows[r]) : std::string(); });
-    using Shown = std::shared_ptr<const std::vector<T>>;
     // Rows shown in their own order are the table's own (no copy).
     Shown shown;
     bool inOrder = true;
     for (std::size_t i = 0; i < order.size() && inOrder; ++i) inOrder = order[i] == i;
     if (inOrder) {
-      shown = self->sharedRows ? self->sharedRows : Shown(self, &rows);
+      shown = rows;
     } else {
       auto sorted = std::make_shared<std::vector<T>>();
       sorted->reserve(order.size());
       for (std::size_t i : order) sorted->push_back(rows[i]);
-      shown = std::move(sorted);
+      shown = Shown(std::move(sorted));
     }
 
     DeskMarketTableView::Options o;
@@ -206,8 +209,8 @@ struct DeskMarketTable {
                            .sortable = static_cast<bool>(c.sortKey),
                            .tooltip = c.tooltip});
     }
-    for (const T& row : *shown) o.keys.push_back(keyOf ? keyOf(row) : std::string());
-    o.rows = Shown(shown);
+    for (const T& row : shown) o.keys.push_back(keyOf ? keyOf(row) : std::string());
+    o.rows = shown;
     std::function<bool(const T&, const T&)> sameRow = self->sameRow;
     if constexpr (std::equality_comparable<T>) {
       if (!sameRow) sameRow = std::equal_to<T>();
@@ -215,10 +218,10 @@ struct DeskMarketTable {
     if (sameRow) {
       o.sameRows = [shown, sameRow](const std::any& before) {
         const auto* b = std::any_cast<Shown>(&before);
-        std::vector<bool> same(shown->size(), b != nullptr && *b == shown);
-        if (b != nullptr && *b && *b != shown) {
-          for (std::size_t i = 0; i < shown->size() && i < (*b)->size(); ++i) {
-            same[i] = sameRow((**b)[i], (*shown)[i]);
+        std::vector<bool> same(shown.size(), b != nullptr && b->sameAs(shown));
+        if (b != nullptr && *b && !b->sameAs(shown)) {
+          for (std::size_t i = 0; i < shown.size() && i < b->size(); ++i) {
+            same[i] = sameRow((*b)[i], shown[i]);
           }
         }
         return same;
@@ -226,20 +229,20 @@ struct DeskMarketTable {
     }
     o.cell = [shown, cols](std::size_t r, int c) -> Gtk::Widget* {
       const auto& fn = (*cols)[c].cell;
-      return fn && r < shown->size() ? fn((*shown)[r]) : nullptr;
+      return fn && r < shown.size() ? fn(shown[r]) : nullptr;
     };
     o.cellKey = [shown, cols](std::size_t r, int c) -> std::optional<std::string> {
-      if (r >= shown->size()) return std::nullopt;
-      return (*cols)[c].keyOf((*shown)[r]);
+      if (r >= shown.size()) return std::nullopt;
+      return (*cols)[c].keyOf(shown[r]);
     };
     o.cellUpdate = [shown, cols](Gtk::Widget& w, std::size_t r, int c) {
-      return r < shown->size() && (*cols)[c].updateIn(w, (*shown)[r]);
+      return r < shown.size() && (*cols)[c].updateIn(w, shown[r]);
     };
     auto lift =
         [shown](const std::function<void(const T&)>& fn) -> std::function<void(std::size_t)> {
       if (!fn) return {};
       return [shown, fn](std::size_t r) {
-        if (r < shown->size()) fn((*shown)[r]);
+        if (r < shown.size()) fn(shown[r]);
       };
     };
     o.selected = self->selected;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string_view>
 #include <unordered_map>
 
@@ -574,11 +575,7 @@ void DeskTreemapView::showCard() {
   if (card_ == nullptr || cardTile_ != tile) {
     if (card_ != nullptr) ui::discard(card_);
     const HeatmapTile& t = layout_.tiles[*tile].tile;
-    const StockModel* stock = nullptr;
-    if (o_.stocks) {
-      auto it = o_.stocks->find(t.symbol);
-      if (it != o_.stocks->end()) stock = &it->second;
-    }
+    const StockModel* stock = o_.stocks.find(t.symbol);
     ui::Children rows{
         ui::row({ui::expanded(ui::text(t.symbol, DeskText::title(p), {.maxLines = 1})),
                  ui::text(DeskFormat::percent(t.percent),

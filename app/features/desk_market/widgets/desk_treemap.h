@@ -15,7 +15,6 @@
 #include <gtkmm/overlay.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,10 +24,10 @@
 #include "app/features/desk_market/kit/desk_treemap_rules.h"
 #include "app/features/desk_market/kit/live_market_rules.h"
 #include "app/features/stock/models/stock_model.h"
+#include "app/features/stock/utils/stock_list_figures.h"
 
 namespace veltaro {
 
-using DeskStockMap = std::map<std::string, StockModel>;
 class DeskTreemapTextCache;
 
 struct DeskTreemapMemory {
@@ -44,7 +43,7 @@ struct DeskTreemapMemory {
 
 struct DeskTreemap {
   std::vector<HeatmapGroup> groups;
-  std::shared_ptr<const DeskStockMap> stocks;  // for the hover card's name and price
+  StockIndex stocks;  // for the hover card's name and price
   std::optional<std::string> selected;
   std::function<void(const std::string& symbol)> onSelect;
   std::function<void(const std::string& symbol)> onPreview;  // none: a click only selects

@@ -647,7 +647,8 @@ Gtk::Widget* homeHeatmapPanel(const ui::BuildContext& ctx, int limit) {
         const StockListFigures* figures = figuresOf(*list);
         return HomeHeatmapView{.kind = Kind::map,
                                .groups = figures != nullptr
-                                             ? MarketHeatmap::fromRanked(figures->byTurnover, limit)
+                                             ? MarketHeatmap::fromRanked(
+                                                   figureOrder(*list, figures->byTurnover), limit)
                                              : MarketHeatmap::build(**list, limit)};
       },
       [shown, container](const HomeHeatmapView& v) -> Gtk::Widget* {

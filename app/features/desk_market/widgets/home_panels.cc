@@ -636,18 +636,16 @@ struct HomeMoverRow {
   bool operator==(const HomeMoverRow&) const = default;
 };
 
-// A ranking of the stock list shown: the one the worker made with the list (read in place), or
-// made here for a list that came without it. `scratch` holds the one made here.
-const std::vector<StockModel>& rankingOf(
-    const StockListPtr& list, std::vector<StockModel> StockListFigures::*ranking,
-    std::vector<StockModel> (*make)(const std::vector<StockModel>&),
-    std::vector<StockModel>& scratch) {
-  if (const StockListFigures* figures = figuresOf(list)) return figures->*ranking;
-  scratch = make(*list);
-  return scratch;
+// A ranking of the stock list shown: the list's own stocks in the order the worker made with
+// it, or the ranking made here for a list that came without it.
+StockListView rankingOf(const StockListPtr& list, const StockOrder StockListFigures::*ranking,
+                        std::vector<StockModel> (*make)(const std::vector<StockModel>&)) {
+  if (const StockListFigures* figures = figuresOf(list))
+    return figureOrder(list, figures->*ranking);
+  return StockListView(std::make_shared<const std::vector<StockModel>>(make(*list)));
 }
 
-std::vector<HomeMoverRow> homeMoverRows(const std::vector<StockModel>& ranked, int count) {
+std::vector<HomeMoverRow> homeMoverRows(const StockListView& ranked, int count) {
   const std::size_t n = std::min<std::size_t>(ranked.size(), std::max(count, 0));
   std::vector<HomeMoverRow> out;
   out.reserve(n);
@@ -668,10 +666,9 @@ Gtk::Widget* homeMoversPanel(const ui::BuildContext& ctx, bool gainers, int limi
           const AppState<StockListPtr>& state = cc.watch(stockProvider);
           if (state.isError()) return HomeRows<HomeMoverRow>{.kind = HomeRowsKind::error};
           if (stocksOf(state) == nullptr) return HomeRows<HomeMoverRow>{};
-          std::vector<StockModel> scratch;
-          const std::vector<StockModel>& ranked =
-              gainers ? rankingOf(*state.data(), &StockListFigures::gainers, topGainers, scratch)
-                      : rankingOf(*state.data(), &StockListFigures::losers, topLosers, scratch);
+          const StockListView ranked =
+              gainers ? rankingOf(*state.data(), &StockListFigures::gainers, topGainers)
+                      : rankingOf(*state.data(), &StockListFigures::losers, topLosers);
           return HomeRows<HomeMoverRow>{.kind = HomeRowsKind::rows,
                                         .rows = homeMoverRows(ranked, maxRows)};
         },
@@ -844,14 +841,12 @@ Gtk::Widget* homeMostActivePanel(const ui::BuildContext& ctx, int limit,
             return HomeRows<HomeActiveRow>{.kind = state.isError() ? HomeRowsKind::error
                                                                    : HomeRowsKind::loading};
           }
-          std::vector<StockModel> scratch;
-          const std::vector<StockModel>& list =
-              by == HomeActiveBy::turnover ? rankingOf(*state.data(), &StockListFigures::byTurnover,
-                                                       sortByTurnoverDesc, scratch)
+          const StockListView list =
+              by == HomeActiveBy::turnover
+                  ? rankingOf(*state.data(), &StockListFigures::byTurnover, sortByTurnoverDesc)
               : by == HomeActiveBy::volume
-                  ? rankingOf(*state.data(), &StockListFigures::byVolume, sortByVolumeDesc, scratch)
-                  : rankingOf(*state.data(), &StockListFigures::byTrades, sortByTradesDesc,
-                              scratch);
+                  ? rankingOf(*state.data(), &StockListFigures::byVolume, sortByVolumeDesc)
+                  : rankingOf(*state.data(), &StockListFigures::byTrades, sortByTradesDesc);
           const double leader = list.empty() ? 0 : activeMetric(list.front(), by);
           HomeRows<HomeActiveRow> v{.kind = HomeRowsKind::rows, .shape = static_cast<int>(by)};
           const std::size_t n = std::min<std::size_t>(list.size(), std::max(maxRows, 0));

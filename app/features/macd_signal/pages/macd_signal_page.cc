@@ -1028,24 +1028,15 @@ Gtk::Widget* MacdSignalPage::buildDesktop(ui::BuildContext& ctx) {
     const bool discoveryFailed = s.discoveryError.has_value() && !s.discovery;
     DeskScanResults<MacdDeskRow> r;
     if (s.hasApplied && s.response && !discoveryFailed) {
-      std::shared_ptr<const std::map<std::string, StockModel>> prices;
-      if (const StockListPtr* list = stocks.data(); list != nullptr && *list) {
-        const StockListFigures* figures = figuresOf(*list);
-        if (figures != nullptr) prices = figures->bySymbol;
-        if (!prices) {
-          auto map = std::make_shared<std::map<std::string, StockModel>>();
-          for (const StockModel& m : **list) map->emplace(m.symbol, m);
-          prices = std::move(map);
-        }
-      }
+      // The list's own index when it came with one.
+      const StockListPtr* list = stocks.data();
+      const StockIndex prices = list != nullptr ? StockIndex(*list) : StockIndex();
       std::vector<MacdDeskRow> rows;
       for (const MacdStockResult& row : s.response->results) {
         MacdDeskRow d{.result = row};
-        if (prices) {
-          if (auto it = prices->find(row.symbol); it != prices->end()) {
-            d.ltp = it->second.ltp;
-            d.changePercent = it->second.changePercent;
-          }
+        if (const StockModel* live = prices.find(row.symbol)) {
+          d.ltp = live->ltp;
+          d.changePercent = live->changePercent;
         }
         rows.push_back(std::move(d));
       }

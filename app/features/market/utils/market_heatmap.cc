@@ -154,6 +154,16 @@ std::vector<HeatmapGroup> heatmapGroups(std::vector<HeatmapTile> tiles) {
   return sorted;
 }
 
+template <typename Ranked>
+std::vector<HeatmapGroup> heatmapFromRanked(const Ranked& ranked, std::optional<int> limit) {
+  std::vector<HeatmapTile> tiles;
+  for (const StockModel& s : ranked) {
+    if (limit && *limit >= 0 && tiles.size() >= static_cast<std::size_t>(*limit)) break;
+    if (heatmapTraded(s)) tiles.push_back(heatmapTile(s));
+  }
+  return heatmapGroups(std::move(tiles));
+}
+
 }  // namespace
 
 std::vector<HeatmapGroup> MarketHeatmap::build(const std::vector<StockModel>& stocks,
@@ -174,12 +184,12 @@ std::vector<HeatmapGroup> MarketHeatmap::build(const std::vector<StockModel>& st
 
 std::vector<HeatmapGroup> MarketHeatmap::fromRanked(const std::vector<StockModel>& ranked,
                                                     std::optional<int> limit) {
-  std::vector<HeatmapTile> tiles;
-  for (const auto& s : ranked) {
-    if (limit && *limit >= 0 && tiles.size() >= static_cast<std::size_t>(*limit)) break;
-    if (heatmapTraded(s)) tiles.push_back(heatmapTile(s));
-  }
-  return heatmapGroups(std::move(tiles));
+  return heatmapFromRanked(ranked, limit);
+}
+
+std::vector<HeatmapGroup> MarketHeatmap::fromRanked(const OrderedView<StockModel>& ranked,
+                                                    std::optional<int> limit) {
+  return heatmapFromRanked(ranked, limit);
 }
 
 double HeatmapColors::blendFraction(double percent) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/utils/ordered_view.h"
 #include "app/features/stock/models/stock_model.h"
 
 namespace veltaro {
@@ -52,6 +53,8 @@ struct MarketHeatmap {
   // The same groups from a list already ranked by turnover, largest first, ties in list order
   // (as `sortByTurnoverDesc` ranks it): only the stocks up to the cut are looked at.
   static std::vector<HeatmapGroup> fromRanked(const std::vector<StockModel>& ranked,
+                                              std::optional<int> limit = std::nullopt);
+  static std::vector<HeatmapGroup> fromRanked(const OrderedView<StockModel>& ranked,
                                               std::optional<int> limit = std::nullopt);
   // False for mutual funds, promoter shares, debentures, bonds, schemes and other non-equity
   // lines (judged by the company name, else the security name).

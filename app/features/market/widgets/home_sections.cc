@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <type_traits>
 
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
@@ -99,10 +100,14 @@ Gtk::Widget* leaderCard(const std::string& title, Color colour, const std::strin
                   {.radius = 14, .color = AppColors::card(), .padding = Insets::all(14)});
 }
 
-template <typename T>
-std::vector<T> firstTen(const std::vector<T>& list) {
-  return {list.begin(),
-          list.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(10, list.size()))};
+// The first ten of a list, or of stocks read in an order.
+template <typename List>
+auto firstTen(const List& list) {
+  std::vector<std::decay_t<decltype(list[0])>> out;
+  const std::size_t n = std::min<std::size_t>(10, list.size());
+  out.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) out.push_back(list[i]);
+  return out;
 }
 
 }  // namespace
@@ -480,11 +485,11 @@ Gtk::Widget* homeTurnoverVolumeSlider(const ui::BuildContext& ctx) {
           if (s.isLoading) return std::vector<TurnoverListItem>{};
           switch (kind) {
             case LeaderboardKind::turnover:
-              return TurnoverVolumeUtils::toTurnoverItems(firstTen(*s.topTurnover));
+              return TurnoverVolumeUtils::toTurnoverItems(firstTen(s.topTurnover));
             case LeaderboardKind::volume:
-              return TurnoverVolumeUtils::toVolumeItems(firstTen(*s.topVolume));
+              return TurnoverVolumeUtils::toVolumeItems(firstTen(s.topVolume));
             default:
-              return TurnoverVolumeUtils::toTradedItems(firstTen(*s.topTraded));
+              return TurnoverVolumeUtils::toTradedItems(firstTen(s.topTraded));
           }
         },
         symbolsOf<TurnoverListItem>,

@@ -112,11 +112,11 @@ std::vector<StockModel> leaderboardRows(ProviderContainer& container, Leaderboar
     case LeaderboardKind::losers:
       return container.read(topLosersProvider);
     case LeaderboardKind::turnover:
-      return container.read(topTurnoverVolumeProvider).topTurnover;
+      return container.read(topTurnoverVolumeProvider).topTurnover.toVector();
     case LeaderboardKind::volume:
-      return container.read(topTurnoverVolumeProvider).topVolume;
+      return container.read(topTurnoverVolumeProvider).topVolume.toVector();
     case LeaderboardKind::traded:
-      return container.read(topTurnoverVolumeProvider).topTraded;
+      return container.read(topTurnoverVolumeProvider).topTraded.toVector();
   }
   return {};
 }

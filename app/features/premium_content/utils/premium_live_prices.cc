@@ -6,32 +6,30 @@
 
 namespace veltaro {
 
-const Provider<PremiumLivePrices> premiumLivePricesProvider(
-    "premiumLivePricesProvider",
-    [](Ref& ref) -> PremiumLivePrices {
-      const auto& state = ref.watch(stockProvider);
-      const auto* list = state.data();
-      if (list == nullptr || !*list) return std::make_shared<std::map<std::string, StockModel>>();
-      if (const StockListFigures* figures = figuresOf(*list); figures && figures->bySymbol)
-        return figures->bySymbol;
-      auto bySymbol = std::make_shared<std::map<std::string, StockModel>>();
-      for (const auto& stock : **list) (*bySymbol)[stock.symbol] = stock;  // the later one stays
-      return bySymbol;
-    },
-    {.autoDispose = true});
+namespace {
+
+// The shown stock list by symbol; of a symbol listed twice in a list without figures, the later
+// stock stays.
+PremiumLivePrices premiumPricesOf(Ref& ref) {
+  const StockListPtr* list = ref.watch(stockProvider).data();
+  return list != nullptr ? StockIndex(*list, true) : StockIndex();
+}
+
+}  // namespace
+
+const Provider<PremiumLivePrices> premiumLivePricesProvider("premiumLivePricesProvider",
+                                                            premiumPricesOf, {.autoDispose = true});
 
 double premiumLivePrice(const PremiumLivePrices& prices, const std::string& symbol) {
-  if (!prices) return 0;
-  auto it = prices->find(symbol);
-  return it == prices->end() ? 0 : it->second.ltp;
+  const StockModel* stock = prices.find(symbol);
+  return stock == nullptr ? 0 : stock->ltp;
 }
 
 std::optional<StockModel> premiumLiveStock(const PremiumLivePrices& prices,
                                            const std::string& symbol) {
-  if (!prices) return std::nullopt;
-  auto it = prices->find(symbol);
-  if (it == prices->end()) return std::nullopt;
-  return it->second;
+  const StockModel* stock = prices.find(symbol);
+  if (stock == nullptr) return std::nullopt;
+  return *stock;
 }
 
 std::string premiumDistanceText(const std::optional<double>& percent) {

@@ -4,20 +4,19 @@
 // list (the list's own index when it came with one) and shared by every card of the page; and
 // the card texts measured from a reference price.
 
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/core/state/provider.h"
 #include "app/features/stock/models/stock_model.h"
+#include "app/features/stock/utils/stock_list_figures.h"
 
 namespace veltaro {
 
-using PremiumLivePrices = std::shared_ptr<const std::map<std::string, StockModel>>;
+using PremiumLivePrices = StockIndex;
 
-// Every stock of the live list by its symbol (exact case); an empty map while there is no list.
-// A new list gives a new map; watchers compare what they pick from it.
+// Every stock of the live list by its symbol (exact case), read in the list; empty while there is
+// no list. A new list gives a new index; watchers compare what they pick from it.
 extern const Provider<PremiumLivePrices> premiumLivePricesProvider;
 
 // The live price of `symbol`, 0 when the list has no such stock.

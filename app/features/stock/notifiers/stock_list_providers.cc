@@ -23,6 +23,14 @@ const StockListFigures* shownFigures(Ref& ref) {
   return data && *data ? figuresOf(*data) : nullptr;
 }
 
+// The stock list shown in its figures' `order`, if the worker made them.
+std::optional<StockListView> shownOrder(Ref& ref, const StockOrder StockListFigures::*order) {
+  const StockListPtr* data = ref.watch(stockProvider).data();
+  const StockListFigures* figures = data && *data ? figuresOf(*data) : nullptr;
+  if (!figures) return std::nullopt;
+  return figureOrder(*data, figures->*order);
+}
+
 }  // namespace
 
 const NotifierProvider<SectorFilter> sectorFilterProvider("sectorFilterProvider");
@@ -39,7 +47,9 @@ const Provider<std::vector<StockModel>> liveNepseStocksProvider(
     [](Ref& ref) {
       const LiveNepseSortState& sort = ref.watch(liveNepseSortProvider);
       if (sort == LiveNepseSortState{} && ref.watch(sectorFilterProvider) == kAllSectors) {
-        if (const auto* figures = shownFigures(ref)) return figures->liveNepse;
+        if (const auto shown = shownOrder(ref, &StockListFigures::liveNepse)) {
+          return shown->toVector();
+        }
       }
       return sortForLiveNepse(ref.watch(filteredStocksProvider), sort);
     },
@@ -48,16 +58,16 @@ const Provider<std::vector<StockModel>> liveNepseStocksProvider(
 const Provider<std::vector<StockModel>> topGainersProvider(
     "topGainersProvider",
     [](Ref& ref) {
-      const auto* figures = shownFigures(ref);
-      return figures ? figures->gainers : topGainers(listOf(ref));
+      const auto shown = shownOrder(ref, &StockListFigures::gainers);
+      return shown ? shown->toVector() : topGainers(listOf(ref));
     },
     kAuto);
 
 const Provider<std::vector<StockModel>> topLosersProvider(
     "topLosersProvider",
     [](Ref& ref) {
-      const auto* figures = shownFigures(ref);
-      return figures ? figures->losers : topLosers(listOf(ref));
+      const auto shown = shownOrder(ref, &StockListFigures::losers);
+      return shown ? shown->toVector() : topLosers(listOf(ref));
     },
     kAuto);
 
@@ -65,10 +75,10 @@ const Provider<std::vector<StockModel>> filteredTopGainersProvider(
     "filteredTopGainersProvider",
     [](Ref& ref) {
       const std::string& sector = ref.watch(topTradersSectorFilterProvider);
-      const auto* figures = shownFigures(ref);
+      const auto shown = shownOrder(ref, &StockListFigures::gainers);
       // The gainers of a sector are the sector's part of all gainers, in the same order.
-      return figures ? filterBySector(figures->gainers, sector)
-                     : topGainers(filterBySector(listOf(ref), sector));
+      return shown ? filterBySector(*shown, sector)
+                   : topGainers(filterBySector(listOf(ref), sector));
     },
     kAuto);
 
@@ -76,9 +86,9 @@ const Provider<std::vector<StockModel>> filteredTopLosersProvider(
     "filteredTopLosersProvider",
     [](Ref& ref) {
       const std::string& sector = ref.watch(topTradersSectorFilterProvider);
-      const auto* figures = shownFigures(ref);
-      return figures ? filterBySector(figures->losers, sector)
-                     : topLosers(filterBySector(listOf(ref), sector));
+      const auto shown = shownOrder(ref, &StockListFigures::losers);
+      return shown ? filterBySector(*shown, sector)
+                   : topLosers(filterBySector(listOf(ref), sector));
     },
     kAuto);
 

@@ -9,24 +9,24 @@ namespace veltaro {
 
 namespace {
 
-std::string listText(const std::vector<StockModel>& list) {
+std::string listText(const SharedStocks& list) {
   std::string out = "[";
   for (std::size_t i = 0; i < list.size(); ++i) out += (i ? ", " : "") + list[i].toString();
   return out + "]";
 }
 
-// The lists of a snapshot. The worker that decoded it sorted them: they are shared from the
-// snapshot (whose control block holds the figures), not copied. A snapshot without figures is
-// sorted here, once while it is the newest: the provider built again for the same snapshot (its
-// listeners came back, the loading flag moved) takes the lists instead of sorting again. Compared
-// by the snapshot's identity; the weak reference keeps its control block, so a later snapshot
-// never passes for it. Read on the main thread only.
+// The lists of a snapshot. The worker that decoded it sorted them: they are the snapshot's own
+// stocks read in the figures' orders (its control block holds the figures), not copies. A snapshot
+// without figures is sorted here, once while it is the newest: the provider built again for the
+// same snapshot (its listeners came back, the loading flag moved) takes the lists instead of
+// sorting again. Compared by the snapshot's identity; the weak reference keeps its control block,
+// so a later snapshot never passes for it. Read on the main thread only.
 TopTurnoverVolumeState listsOf(const StockListPtr& list) {
   if (const StockListFigures* figures = figuresOf(list)) {
     TopTurnoverVolumeState lists;
-    lists.topTurnover = SharedStocks(StockListPtr(list, &figures->byTurnover));
-    lists.topVolume = SharedStocks(StockListPtr(list, &figures->byVolume));
-    lists.topTraded = SharedStocks(StockListPtr(list, &figures->byTrades));
+    lists.topTurnover = SharedStocks(figureOrder(list, figures->byTurnover));
+    lists.topVolume = SharedStocks(figureOrder(list, figures->byVolume));
+    lists.topTraded = SharedStocks(figureOrder(list, figures->byTrades));
     return lists;
   }
   static std::weak_ptr<const std::vector<StockModel>> seen;
@@ -41,15 +41,9 @@ TopTurnoverVolumeState listsOf(const StockListPtr& list) {
 
 }  // namespace
 
-SharedStocks::SharedStocks(std::shared_ptr<const std::vector<StockModel>> list)
-    : list_(std::move(list)) {}
+SharedStocks::SharedStocks(OrderedView<StockModel> stocks) : OrderedView(std::move(stocks)) {}
 SharedStocks::SharedStocks(std::vector<StockModel> list)
-    : list_(std::make_shared<const std::vector<StockModel>>(std::move(list))) {}
-
-const std::vector<StockModel>& SharedStocks::none() {
-  static const std::vector<StockModel> kNone;
-  return kNone;
-}
+    : OrderedView(std::make_shared<const std::vector<StockModel>>(std::move(list))) {}
 
 std::string TopTurnoverVolumeState::toString() const {
   return "TopTurnoverVolumeState(topTurnover: " + listText(topTurnover) +

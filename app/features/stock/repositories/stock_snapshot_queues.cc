@@ -21,6 +21,7 @@ struct StockListOwner {
 
 std::shared_ptr<const std::vector<StockModel>> makeStockList(
     std::vector<StockModel> stocks, std::shared_ptr<const StockListFigures> figures) {
+  if (figures && figures->count != stocks.size()) figures.reset();
   return std::shared_ptr<const std::vector<StockModel>>(
       new std::vector<StockModel>(std::move(stocks)), StockListOwner{std::move(figures)});
 }

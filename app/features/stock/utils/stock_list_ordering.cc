@@ -59,20 +59,83 @@ int compareText(const std::string& a, const std::string& b) {
 }
 
 // Largest first, NaN last; a strict weak order even with NaN in the list. Ties keep the list's
-// order. Sorts the keys with their positions and copies each stock once, in the new order.
+// order. Sorts the keys with their positions.
 template <typename Key>
-std::vector<StockModel> sortDescending(const std::vector<StockModel>& stocks, Key key) {
-  std::vector<std::pair<double, std::size_t>> keys;
+StockOrder descendingOrder(const std::vector<StockModel>& stocks, Key key) {
+  std::vector<std::pair<double, std::uint32_t>> keys;
   keys.reserve(stocks.size());
-  for (std::size_t i = 0; i < stocks.size(); ++i) keys.emplace_back(key(stocks[i]), i);
+  for (std::size_t i = 0; i < stocks.size(); ++i) {
+    keys.emplace_back(key(stocks[i]), static_cast<std::uint32_t>(i));
+  }
   std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
     if (std::isnan(a.first)) return false;
     if (std::isnan(b.first)) return true;
     return a.first > b.first;
   });
+  StockOrder out;
+  out.reserve(keys.size());
+  for (const auto& k : keys) out.push_back(k.second);
+  return out;
+}
+
+double turnoverOf(const StockModel& s) {
+  return s.totalTradeValue;
+}
+double volumeOf(const StockModel& s) {
+  return static_cast<double>(s.totalTradeQuantity);
+}
+double tradesOf(const StockModel& s) {
+  return static_cast<double>(s.totalTrades.value_or(0));
+}
+
+// The positions of the stocks that `keep` takes, in list order, stably sorted by `before`.
+template <typename Keep, typename Before>
+StockOrder rankedOrder(const std::vector<StockModel>& stocks, Keep keep, Before before) {
+  StockOrder out;
+  for (std::size_t i = 0; i < stocks.size(); ++i) {
+    if (keep(stocks[i])) out.push_back(static_cast<std::uint32_t>(i));
+  }
+  std::stable_sort(out.begin(), out.end(), [&stocks, &before](std::uint32_t a, std::uint32_t b) {
+    return before(stocks[a], stocks[b]);
+  });
+  return out;
+}
+
+StockOrder gainersOrder(const std::vector<StockModel>& stocks) {
+  return rankedOrder(
+      stocks, [](const StockModel& s) { return s.changePercent > 0; },
+      [](const StockModel& a, const StockModel& b) { return a.changePercent > b.changePercent; });
+}
+
+StockOrder losersOrder(const std::vector<StockModel>& stocks) {
+  return rankedOrder(
+      stocks, [](const StockModel& s) { return s.changePercent < 0; },
+      [](const StockModel& a, const StockModel& b) { return a.changePercent < b.changePercent; });
+}
+
+StockOrder liveNepseOrder(const std::vector<StockModel>& stocks, const LiveNepseSortState& sort) {
+  return rankedOrder(
+      stocks, [](const StockModel&) { return true; },
+      [&sort](const StockModel& a, const StockModel& b) {
+        return compareLiveNepse(a, b, sort) < 0;
+      });
+}
+
+// The stocks at `order`, copied.
+std::vector<StockModel> stocksAt(const std::vector<StockModel>& stocks, const StockOrder& order) {
   std::vector<StockModel> out;
-  out.reserve(stocks.size());
-  for (const auto& k : keys) out.push_back(stocks[k.second]);
+  out.reserve(order.size());
+  for (std::uint32_t i : order) out.push_back(stocks[i]);
+  return out;
+}
+
+template <typename Stocks>
+std::vector<StockModel> stocksInSector(const Stocks& stocks, const std::string& sector) {
+  std::vector<StockModel> out;
+  if (sector == kAllSectors) out.reserve(stocks.size());
+  for (const StockModel& s : stocks) {
+    if (sector == kAllSectors || s.sectorName == sector) out.push_back(s);
+  }
   return out;
 }
 
@@ -112,41 +175,28 @@ int compareLiveNepse(const StockModel& a, const StockModel& b, const LiveNepseSo
 std::vector<StockModel> filterBySector(const std::vector<StockModel>& stocks,
                                        const std::string& sector) {
   if (sector == kAllSectors) return stocks;
-  std::vector<StockModel> out;
-  for (const auto& s : stocks) {
-    if (s.sectorName == sector) out.push_back(s);
-  }
-  return out;
+  return stocksInSector(stocks, sector);
+}
+
+std::vector<StockModel> filterBySector(const StockListView& stocks, const std::string& sector) {
+  return stocksInSector(stocks, sector);
 }
 
 std::vector<StockModel> sortForLiveNepse(std::vector<StockModel> stocks,
                                          const LiveNepseSortState& sort) {
-  std::stable_sort(stocks.begin(), stocks.end(), [&](const StockModel& a, const StockModel& b) {
-    return compareLiveNepse(a, b, sort) < 0;
-  });
-  return stocks;
+  const StockOrder order = liveNepseOrder(stocks, sort);
+  std::vector<StockModel> out;
+  out.reserve(order.size());
+  for (std::uint32_t i : order) out.push_back(std::move(stocks[i]));  // each position once
+  return out;
 }
 
 std::vector<StockModel> topGainers(const std::vector<StockModel>& stocks) {
-  std::vector<StockModel> out;
-  for (const auto& s : stocks) {
-    if (s.changePercent > 0) out.push_back(s);
-  }
-  std::stable_sort(out.begin(), out.end(), [](const StockModel& a, const StockModel& b) {
-    return a.changePercent > b.changePercent;
-  });
-  return out;
+  return stocksAt(stocks, gainersOrder(stocks));
 }
 
 std::vector<StockModel> topLosers(const std::vector<StockModel>& stocks) {
-  std::vector<StockModel> out;
-  for (const auto& s : stocks) {
-    if (s.changePercent < 0) out.push_back(s);
-  }
-  std::stable_sort(out.begin(), out.end(), [](const StockModel& a, const StockModel& b) {
-    return a.changePercent < b.changePercent;
-  });
-  return out;
+  return stocksAt(stocks, losersOrder(stocks));
 }
 
 std::set<std::string> listedSymbols(const std::vector<StockModel>& stocks) {
@@ -174,33 +224,49 @@ std::vector<std::string> availableSectors(const std::vector<StockModel>& stocks)
 }
 
 std::vector<StockModel> sortByTurnoverDesc(const std::vector<StockModel>& stocks) {
-  return sortDescending(stocks, [](const StockModel& s) { return s.totalTradeValue; });
+  return stocksAt(stocks, descendingOrder(stocks, turnoverOf));
 }
 
 std::vector<StockModel> sortByVolumeDesc(const std::vector<StockModel>& stocks) {
-  return sortDescending(
-      stocks, [](const StockModel& s) { return static_cast<double>(s.totalTradeQuantity); });
+  return stocksAt(stocks, descendingOrder(stocks, volumeOf));
 }
 
 std::vector<StockModel> sortByTradesDesc(const std::vector<StockModel>& stocks) {
-  return sortDescending(
-      stocks, [](const StockModel& s) { return static_cast<double>(s.totalTrades.value_or(0)); });
+  return stocksAt(stocks, descendingOrder(stocks, tradesOf));
+}
+
+StockOrder symbolOrder(const std::vector<StockModel>& stocks, bool lastStays) {
+  StockOrder all(stocks.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint32_t>(i);
+  std::stable_sort(all.begin(), all.end(), [&stocks](std::uint32_t a, std::uint32_t b) {
+    return stocks[a].symbol < stocks[b].symbol;
+  });
+  // Stable: a symbol's stocks stand in list order, so its run starts with its first.
+  StockOrder out;
+  out.reserve(all.size());
+  for (std::uint32_t i : all) {
+    if (out.empty() || stocks[out.back()].symbol != stocks[i].symbol) {
+      out.push_back(i);
+    } else if (lastStays) {
+      out.back() = i;
+    }
+  }
+  return out;
 }
 
 StockListFigures stockListFigures(const std::vector<StockModel>& stocks) {
   StockListFigures figures;
-  figures.gainers = topGainers(stocks);
-  figures.losers = topLosers(stocks);
-  figures.byTurnover = sortByTurnoverDesc(stocks);
-  figures.byVolume = sortByVolumeDesc(stocks);
-  figures.byTrades = sortByTradesDesc(stocks);
-  figures.liveNepse = sortForLiveNepse(stocks, LiveNepseSortState{});
+  figures.count = stocks.size();
+  figures.gainers = gainersOrder(stocks);
+  figures.losers = losersOrder(stocks);
+  figures.byTurnover = descendingOrder(stocks, turnoverOf);
+  figures.byVolume = descendingOrder(stocks, volumeOf);
+  figures.byTrades = descendingOrder(stocks, tradesOf);
+  figures.liveNepse = liveNepseOrder(stocks, LiveNepseSortState{});
   figures.symbols = listedSymbols(stocks);
   figures.symbolSectors = symbolSectors(stocks);
   figures.sectors = availableSectors(stocks);
-  auto bySymbol = std::make_shared<std::map<std::string, StockModel>>();
-  for (const auto& s : stocks) bySymbol->emplace(s.symbol, s);
-  figures.bySymbol = std::move(bySymbol);
+  figures.bySymbol = symbolOrder(stocks, false);
   const long long made = ++figureListsMade;
   for (std::size_t i = 0; i < std::size(kFigureHeatmapCuts); ++i) {
     const long long asked = figureCutAskedAt[i].load();
@@ -210,6 +276,26 @@ StockListFigures stockListFigures(const std::vector<StockModel>& stocks) {
     figures.heatmaps.emplace(limit, MarketHeatmap::build(stocks, limit));
   }
   return figures;
+}
+
+StockIndex::StockIndex(std::shared_ptr<const std::vector<StockModel>> list, bool lastStays)
+    : list_(std::move(list)) {
+  if (!list_) return;
+  if (const StockListFigures* figures = figuresOf(list_)) {
+    bySymbol_ = std::shared_ptr<const StockOrder>(list_, &figures->bySymbol);
+  } else {
+    bySymbol_ = std::make_shared<const StockOrder>(symbolOrder(*list_, lastStays));
+  }
+}
+
+const StockModel* StockIndex::find(std::string_view symbol) const {
+  if (!bySymbol_) return nullptr;
+  const std::vector<StockModel>& stocks = *list_;
+  const auto at = std::lower_bound(
+      bySymbol_->begin(), bySymbol_->end(), symbol,
+      [&stocks](std::uint32_t i, std::string_view key) { return stocks[i].symbol < key; });
+  if (at == bySymbol_->end() || stocks[*at].symbol != symbol) return nullptr;
+  return &stocks[*at];
 }
 
 const std::vector<HeatmapGroup>* StockListFigures::heatmap(std::optional<int> limit) const {

@@ -27,7 +27,8 @@ StockModel stock(std::string symbol, double ltp, double changePercent = 0,
   return s;
 }
 
-std::vector<std::string> symbols(const std::vector<StockModel>& list) {
+template <typename Stocks>
+std::vector<std::string> symbols(const Stocks& list) {
   std::vector<std::string> out;
   for (const auto& s : list) out.push_back(s.symbol);
   return out;
@@ -147,20 +148,76 @@ class GivenStocks : public StockNotifier {
 };
 
 TEST(DerivedStockListsTest, ProvidersGiveTheSameListsFromTheWorkersFigures) {
+  // Ties in every order (they keep list order), NaN changes and turnover (they go last), and a
+  // symbol listed twice.
   std::vector<StockModel> list = {
       stock("aaa", 10, 2.0, "Finance"),  stock("BBB", 12, 0.0, "Hydro Power"),
-      stock("CCC", 11, -1.0, "Finance"), stock("DDD", 9, 5.0, ""),
+      stock("CCC", 11, -1.0, "Finance"), stock("DDD", 9, kNaN, ""),
       stock("EEE", 12, 2.0, "Banks"),    stock("FFF", 8, -3.0, "Hydro Power"),
-      stock("AAA", 7, 1.0, "Others")};
+      stock("AAA", 7, 1.0, "Others"),    stock("CCC", 13, -1.0, "Banks")};
   for (std::size_t i = 0; i < list.size(); ++i) {
-    list[i].totalTradeValue = static_cast<double>(i % 3);  // ties keep list order
-    list[i].totalTradeQuantity = static_cast<std::int64_t>(7 - i);
+    list[i].totalTradeValue = static_cast<double>(i % 3);
+    list[i].totalTradeQuantity = static_cast<std::int64_t>((8 - i) / 2);
+    if (i % 4 == 1) list[i].totalTrades = static_cast<std::int64_t>(i);
   }
+  list[4].totalTradeValue = kNaN;
   const StockListPtr plain = std::make_shared<const std::vector<StockModel>>(list);
   const StockListPtr ready =
       makeStockList(list, std::make_shared<const StockListFigures>(stockListFigures(list)));
   ASSERT_NE(figuresOf(ready), nullptr);
   EXPECT_EQ(figuresOf(plain), nullptr);
+  // Figures of another list are not kept: their positions are not this list's.
+  EXPECT_EQ(figuresOf(makeStockList(
+                {list[0]}, std::make_shared<const StockListFigures>(stockListFigures(list)))),
+            nullptr);
+
+  // Each order reads the list's own records, in the order the free function gives.
+  const StockListFigures& made = *figuresOf(ready);
+  const std::pair<const StockOrder*, std::vector<StockModel>> orders[] = {
+      {&made.gainers, topGainers(list)},
+      {&made.losers, topLosers(list)},
+      {&made.byTurnover, sortByTurnoverDesc(list)},
+      {&made.byVolume, sortByVolumeDesc(list)},
+      {&made.byTrades, sortByTradesDesc(list)},
+      {&made.liveNepse, sortForLiveNepse(list, LiveNepseSortState{})}};
+  for (const auto& [order, expected] : orders) {
+    const StockListView view = figureOrder(ready, *order);
+    ASSERT_EQ(view.size(), expected.size());
+    std::size_t i = 0;
+    for (const StockModel& s : view) {
+      EXPECT_EQ(s, expected[i]) << i;
+      EXPECT_EQ(&s, &view[i]);
+      EXPECT_TRUE(&s >= ready->data() && &s < ready->data() + ready->size()) << i;
+      ++i;
+    }
+  }
+  EXPECT_EQ(symbols(figureOrder(ready, made.byTurnover)),
+            (std::vector<std::string>{"CCC", "FFF", "BBB", "CCC", "aaa", "DDD", "AAA", "EEE"}));
+  EXPECT_EQ(symbols(figureOrder(ready, made.liveNepse)),
+            (std::vector<std::string>{"DDD", "EEE", "aaa", "AAA", "BBB", "CCC", "CCC", "FFF"}));
+  const StockListView losers = figureOrder(ready, made.losers);
+  EXPECT_EQ(&losers.front(), &(*ready)[5]);
+  EXPECT_EQ(&losers[1], &(*ready)[2]);  // the two CCC at -1: list order
+  EXPECT_EQ(&losers[2], &(*ready)[7]);
+
+  // The index finds the list's own records: the first of a symbol listed twice (the last when
+  // asked, for a list without figures), the same with or without figures.
+  const StockIndex index(ready);
+  const StockIndex plainIndex(plain);
+  for (const auto& s : list) {
+    const StockModel* found = index.find(s.symbol);
+    ASSERT_NE(found, nullptr) << s.symbol;
+    EXPECT_TRUE(found >= ready->data() && found < ready->data() + ready->size());
+    EXPECT_EQ(*found, *plainIndex.find(s.symbol));
+  }
+  EXPECT_EQ(index.find("CCC"), &(*ready)[2]);
+  EXPECT_EQ(StockIndex(plain, true).find("CCC"), &(*plain)[7]);
+  EXPECT_EQ(StockIndex(ready, true).find("CCC"), &(*ready)[2]);  // the figures' own index
+  EXPECT_EQ(index.find("aaa")->ltp, 10);
+  EXPECT_EQ(index.find("ccc"), nullptr);
+  EXPECT_EQ(index.find(""), nullptr);
+  EXPECT_EQ(StockIndex().find("CCC"), nullptr);
+  EXPECT_EQ(index, StockIndex(ready));  // the list's own index, compared without a look
 
   auto lists = [](const StockListPtr& stocks, const std::string& sector,
                   const LiveNepseSortState& sort) {
@@ -206,13 +263,6 @@ TEST(DerivedStockListsTest, ProvidersGiveTheSameListsFromTheWorkersFigures) {
   ASSERT_EQ(later.heatmaps.size(), 1u);
   EXPECT_EQ(later.heatmaps.begin()->first, 50);
   EXPECT_EQ(later.heatmaps.begin()->second, MarketHeatmap::build(list, 50));
-
-  // The symbol map.
-  const StockListFigures* figures = figuresOf(ready);
-  std::map<std::string, StockModel> bySymbol;
-  for (const auto& s : list) bySymbol.emplace(s.symbol, s);
-  ASSERT_TRUE(figures->bySymbol);
-  EXPECT_EQ(*figures->bySymbol, bySymbol);
 }
 
 TEST(StockMarketDecisionTest, DecisionTable) {

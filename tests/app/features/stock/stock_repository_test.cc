@@ -580,10 +580,10 @@ TEST_F(FramedStockRepositoryTest, LivePushesAreParsedAndEncodedOnTheWorkers) {
   const StockListFigures* figures = figuresOf(seen[1]);
   ASSERT_NE(figures, nullptr);
   ASSERT_EQ(figures->gainers.size(), 1u);
-  EXPECT_EQ(figures->gainers[0].symbol, "NABIL");
+  EXPECT_EQ(figureOrder(seen[1], figures->gainers)[0].symbol, "NABIL");
   ASSERT_EQ(figures->losers.size(), 1u);
-  EXPECT_EQ(figures->losers[0].symbol, "NICA");
-  EXPECT_EQ(figures->byTurnover, sortByTurnoverDesc(*seen[1]));
+  EXPECT_EQ(figureOrder(seen[1], figures->losers)[0].symbol, "NICA");
+  EXPECT_EQ(figureOrder(seen[1], figures->byTurnover).toVector(), sortByTurnoverDesc(*seen[1]));
   EXPECT_EQ(figures->symbols, (std::set<std::string>{"NABIL", "NICA"}));
   EXPECT_NE(figuresOf(seen[0]), nullptr);  // the REST list has them too
   ASSERT_EQ(sectors.size(), 2u);

@@ -29,15 +29,14 @@ std::vector<HeatmapGroup> sampleGroups() {
 DeskTreemapView* mountTreemap(test::UiTester& t, Calls& calls,
                               std::shared_ptr<DeskTreemapMemory> memory, bool preview = true,
                               std::vector<HeatmapGroup> groups = sampleGroups()) {
-  auto stocks = std::make_shared<DeskStockMap>();
   StockModel nabil;
   nabil.symbol = "NABIL";
   nabil.companyName = "Nabil Bank Limited";
   nabil.ltp = 512.4;
   nabil.change = 9.1;
-  stocks->emplace("NABIL", nabil);
   DeskTreemap map{.groups = std::move(groups),
-                  .stocks = stocks,
+                  .stocks = StockIndex(std::make_shared<const std::vector<StockModel>>(
+                      std::vector<StockModel>{nabil})),
                   .selected = "NICA",
                   .onSelect = [&calls](const std::string& s) { calls.selected.push_back(s); },
                   .onOpen = [&calls](const std::string& s) { calls.opened.push_back(s); },
