@@ -1,3 +1,4 @@
+#include <fontconfig/fontconfig.h>
 #include <malloc.h>
 
 #include <chrono>
@@ -18,20 +19,23 @@ int main(int argc, char** argv) {
   // the largest block freed so far, and the large blocks of each push then stay resident in the
   // heap between trims (2-3 MB at 10 s).
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-  // What the start and the live payloads free inside the heap stays resident until the allocator
-  // gives it back, which it does by itself only at the heap's top: on the live home the resident
-  // memory grew 3 MB more in its second minute. A thread of its own hands the free pages back,
-  // once the start has settled and then every half minute (a few milliseconds, beside the main
-  // loop). The sanitizers' allocator keeps its own heap.
-#if !defined(__SANITIZE_ADDRESS__)
+  // A thread of the launcher's own. First fontconfig reads its configuration and font caches
+  // (4-5 ms), beside GTK's start, instead of on the main loop when the app's first text is laid
+  // out. Then, outside the sanitizer builds (whose allocator keeps its own heap), it hands the
+  // heap's free pages back: what the start and the live payloads free inside the heap stays
+  // resident until the allocator gives it back, which it does by itself only at the heap's top
+  // (on the live home the resident memory grew 3 MB more in its second minute); once the start
+  // has settled and then every half minute (a few milliseconds, beside the main loop).
   std::thread([] {
+    FcInit();
+#if !defined(__SANITIZE_ADDRESS__)
     std::this_thread::sleep_for(std::chrono::seconds(5));
     for (;;) {
       malloc_trim(0);
       std::this_thread::sleep_for(std::chrono::seconds(30));
     }
-  }).detach();
 #endif
+  }).detach();
   // The app module's libraries load on a thread of their own while GTK starts and the window is
   // made; the view opens the module with them in place.
   {
