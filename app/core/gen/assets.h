@@ -37,6 +37,9 @@ struct ImageOptions {
   std::optional<Color> color;
   // Decodes the picture at this width (device pixels) to save memory.
   std::optional<int> cacheWidth;
+  // False: the picture is decoded for this view alone and goes with it, never kept for later
+  // views (a picture shown once, like the start-up splash's logo).
+  bool shared = true;
 };
 
 struct SvgOptions {

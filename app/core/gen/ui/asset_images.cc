@@ -91,7 +91,8 @@ std::shared_ptr<const Picture> decode(const std::string& file, bool vector, int 
 class AssetView : public Gtk::DrawingArea {
  public:
   AssetView(const char* path, bool vector, std::optional<double> width,
-            std::optional<double> height, ImageFit fit, std::optional<Color> color, int cacheWidth)
+            std::optional<double> height, ImageFit fit, std::optional<Color> color, int cacheWidth,
+            bool shared = true)
       : vector_(vector), width_(width), height_(height), fit_(fit), color_(color) {
     set_name(path);
     get_accessible()->set_name(path);
@@ -99,6 +100,15 @@ class AssetView : public Gtk::DrawingArea {
     const auto file = resolveAssetPath(path);
     if (!file) return;
     const PictureKey key{*file, cacheWidth};
+    if (!shared) {
+      runAsync(
+          LifetimeToken::always(),
+          [file = *file, vector, cacheWidth] { return decode(file, vector, cacheWidth); },
+          [this, view = alive_.token()](Outcome<std::shared_ptr<const Picture>> result) {
+            if (view.alive() && result.ok() && result.value()) showPicture(result.value());
+          });
+      return;
+    }
     if (auto it = pictureCache().find(key); it != pictureCache().end()) {
       picture_ = it->second;
       applySize();
@@ -112,10 +122,7 @@ class AssetView : public Gtk::DrawingArea {
         [this, key, view = alive_.token()](Outcome<std::shared_ptr<const Picture>> result) {
           if (!result.ok() || !result.value()) return;
           pictureCache()[key] = result.value();
-          if (!view.alive()) return;
-          picture_ = result.value();
-          applySize();
-          queue_draw();
+          if (view.alive()) showPicture(result.value());
         });
   }
 
@@ -166,6 +173,12 @@ class AssetView : public Gtk::DrawingArea {
                      h < 0 ? -1 : static_cast<int>(std::lround(h)));
   }
 
+  void showPicture(std::shared_ptr<const Picture> picture) {
+    picture_ = std::move(picture);
+    applySize();
+    queue_draw();
+  }
+
   bool vector_;
   std::optional<double> width_, height_;
   ImageFit fit_;
@@ -177,8 +190,9 @@ class AssetView : public Gtk::DrawingArea {
 }  // namespace
 
 Gtk::Widget* AssetGenImage::image(const ImageOptions& options) const {
-  auto* view = Gtk::make_managed<AssetView>(path, false, options.width, options.height, options.fit,
-                                            options.color, options.cacheWidth.value_or(0));
+  auto* view =
+      Gtk::make_managed<AssetView>(path, false, options.width, options.height, options.fit,
+                                   options.color, options.cacheWidth.value_or(0), options.shared);
   view->show();
   return view;
 }

@@ -191,7 +191,7 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
   ui::styled(splash_, BoxStyle{.color = dark ? Color::hex(0x030712) : Color::hex(0xFFFFFF)});
   const AssetGenImage& logo =
       dark ? Assets::images.veltaroNativeSplashLogoDark : Assets::images.veltaroNativeSplashLogo;
-  splash_->add(*ui::center(logo.image({.width = 390, .height = 390})));
+  splash_->add(*ui::center(logo.image({.width = 390, .height = 390, .shared = false})));
   add_overlay(*splash_);
   splash_->show_all();
   ui::StyleRegistry::instance().flush();

@@ -5,6 +5,7 @@
 #include <gdkmm/pixbuf.h>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 
 #include "app/core/gen/assets.h"
@@ -86,6 +87,30 @@ TEST(AssetCatalogue, APictureDecodedForAViewThatIsGoneServesTheNextViewAtOnce) {
     delete view;
     return width > 0 && height > 0;
   }));
+}
+
+// A picture shown once is decoded for its view alone: a later view of it, shared or not, does
+// not find it kept, and it does not take a kept one either.
+TEST(AssetCatalogue, APictureNotSharedIsDecodedForItsViewAlone) {
+  test::UiTester t;
+  const AssetGenImage& logo = Assets::images.veltaroNativeSplashLogo;
+  auto sized = [](Gtk::Widget* view) {
+    int width = 0, height = 0;
+    view->get_size_request(width, height);
+    return width > 0 && height > 0;
+  };
+  std::unique_ptr<Gtk::Widget> once(logo.image({.shared = false}));
+  EXPECT_FALSE(sized(once.get()));
+  ASSERT_TRUE(t.pumpUntil([&] { return sized(once.get()); }));
+  std::unique_ptr<Gtk::Widget> again(logo.image({.shared = false}));
+  EXPECT_FALSE(sized(again.get()));
+  std::unique_ptr<Gtk::Widget> shared(logo.image());
+  EXPECT_FALSE(sized(shared.get()));  // nothing was kept for it
+  ASSERT_TRUE(t.pumpUntil([&] { return sized(shared.get()) && sized(again.get()); }));
+  std::unique_ptr<Gtk::Widget> later(logo.image());
+  EXPECT_TRUE(sized(later.get()));  // the shared one was kept
+  std::unique_ptr<Gtk::Widget> alone(logo.image({.shared = false}));
+  EXPECT_FALSE(sized(alone.get()));
 }
 
 TEST(AssetCatalogue, PathsOutsideTheAssetsOrMissingFilesResolveToNothing) {
