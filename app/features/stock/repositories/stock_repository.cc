@@ -158,7 +158,12 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
           self->token(),
           [value]() -> std::optional<Cached> {
             noteJsonWork();
-            if (!*value || !(*value)->is_object()) return std::nullopt;
+            if (!*value) return std::nullopt;
+            if ((*value)->is_string()) {
+              **value = nlohmann::json::parse((*value)->template get_ref<const std::string&>(),
+                                              nullptr, /*allow_exceptions=*/false);
+            }
+            if (!(*value)->is_object()) return std::nullopt;
             const nlohmann::json& snapshot = **value;
             const auto cachedAt = snapshot.find("_cachedAt");
             if (cachedAt == snapshot.end() || !cachedAt->is_number_integer()) return std::nullopt;
@@ -330,11 +335,15 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
                      });
   }
 
+  // The snapshot as the text of its JSON document: the store keeps it as one string, a fraction
+  // of the memory of the document's values (the stock list's some 1.3 MB against 0.4 MB), and it
+  // is only ever read whole, at the start, on a worker. A snapshot stored as the document itself
+  // reads as well.
   static nlohmann::json encodeSnapshot(const List& list) {
     auto encoded = nlohmann::json::array();
     encoded.get_ref<nlohmann::json::array_t&>().reserve(list.size());
     for (const auto& item : list) encoded.push_back(nlohmann::json(item.toJson()));
-    return nlohmann::json{{"_cachedAt", nowMs()}, {"data", std::move(encoded)}};
+    return nlohmann::json{{"_cachedAt", nowMs()}, {"data", std::move(encoded)}}.dump();
   }
 
   // Encodes on a worker, then writes the snapshot; failures are logged, never passed on.

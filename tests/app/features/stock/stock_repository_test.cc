@@ -89,6 +89,13 @@ class MemoryStore : public StockSnapshotStore {
   int writes_ = 0;
 };
 
+// A snapshot as the hub stores it (the text of its document), read back as the document.
+json snapshotIn(const std::optional<json>& stored) {
+  if (!stored) return json();
+  EXPECT_TRUE(stored->is_string());
+  return stored->is_string() ? json::parse(stored->get<std::string>()) : *stored;
+}
+
 json backendStocks(std::initializer_list<std::pair<const char*, double>> rows) {
   json list = json::array();
   for (const auto& [symbol, ltp] : rows) {
@@ -246,10 +253,10 @@ TEST_F(StockRepositoryTest, RestThenLiveListsReachEveryListenerAndAreStored) {
   EXPECT_DOUBLE_EQ(first[1]->at(0).ltp, 520);
   EXPECT_DOUBLE_EQ(first[1]->at(0).change, 420);
   ASSERT_TRUE(test::pumpUntil([&] { return store_->writes() == 2; }));
-  const auto stored = store_->get("live_stocks");
-  ASSERT_TRUE(stored.has_value());
-  EXPECT_LE(nowMs() - (*stored)["_cachedAt"].get<std::int64_t>(), 60'000);
-  EXPECT_EQ(StockModel::fromJson((*stored)["data"][0]).ltp, 520);
+  const json stored = snapshotIn(store_->get("live_stocks"));
+  ASSERT_TRUE(stored.is_object());
+  EXPECT_LE(nowMs() - stored["_cachedAt"].get<std::int64_t>(), 60'000);
+  EXPECT_EQ(StockModel::fromJson(stored["data"][0]).ltp, 520);
 
   // Events without a stocks list emit nothing; data that is not JSON is logged and skipped.
   events_->send("live-stocks", "[1,2,3]");
@@ -354,7 +361,7 @@ TEST_F(FramedStockRepositoryTest, PushesWithinOneFrameApplyOnceAtTheNextFrame) {
   ASSERT_EQ(indices.size(), 2u);
   EXPECT_EQ(FrameBatch::app().framesRun(), framesBefore + 1);
   ASSERT_TRUE(test::pumpUntil([&] { return store_->writes() == 4; }));
-  EXPECT_EQ(store_->get("live_stocks")->at("data").size(), 3u);
+  EXPECT_EQ(snapshotIn(store_->get("live_stocks")).at("data").size(), 3u);
 
   // A push in a later frame applies in that frame; a frame without pushes applies nothing.
   nextFrame();
@@ -484,7 +491,8 @@ TEST_F(FramedStockRepositoryTest, TheSnapshotIsWrittenOncePerPeriodAndTheLastLis
   auto storedSymbols = [&] {
     std::vector<std::string> symbols;
     if (auto stored = store_->get("live_stocks")) {
-      for (const auto& item : (*stored)["data"])
+      const json snapshot = snapshotIn(stored);
+      for (const auto& item : snapshot["data"])
         symbols.push_back(StockModel::fromJson(item).symbol);
     }
     return symbols;
@@ -592,29 +600,36 @@ TEST_F(FramedStockRepositoryTest, LivePushesAreParsedAndEncodedOnTheWorkers) {
   repo->dispose();
 }
 
+// Stored as the text of its document (as the hub writes it) or as the document itself.
 TEST_F(StockRepositoryTest, AFreshSnapshotIsShownAndAFailedReadNeverReplacesIt) {
   StockModel cached;
   cached.symbol = "CACHED";
-  store_->put("live_stocks", json{{"_cachedAt", nowMs() - 23 * 3600 * 1000},
-                                  {"data", json::array({json(cached.toJson())})}});
+  const json document{{"_cachedAt", nowMs() - 23 * 3600 * 1000},
+                      {"data", json::array({json(cached.toJson())})}};
   setStocks(404, R"({"error":"nope"})");
-  auto repo = repository();
-  std::vector<StockListPtr> seen;
-  auto sub = repo->getAllStocksStream().listen([&](const StockListPtr& l) { seen.push_back(l); });
-  ASSERT_TRUE(test::pumpUntil([&] { return seen.size() == 1 && stockGets() == 1; }));
-  EXPECT_EQ(seen[0]->at(0).symbol, "CACHED");
-  // Give the 404 time to arrive: it emits nothing and stores nothing.
-  test::pumpUntil([] { return false; }, 300);
-  EXPECT_EQ(seen.size(), 1u);
-  EXPECT_EQ(store_->writes(), 1);
-  EXPECT_EQ(StockModel::fromJson((*store_->get("live_stocks"))["data"][0]).symbol, "CACHED");
+  for (const json& snapshot : {json(document.dump()), document}) {
+    store_->put("live_stocks", snapshot);
+    const int writes = store_->writes();
+    const int gets = stockGets();
+    auto repo = repository();
+    std::vector<StockListPtr> seen;
+    auto sub = repo->getAllStocksStream().listen([&](const StockListPtr& l) { seen.push_back(l); });
+    ASSERT_TRUE(test::pumpUntil([&] { return seen.size() == 1 && stockGets() == gets + 1; }));
+    EXPECT_EQ(seen[0]->at(0).symbol, "CACHED");
+    // Give the 404 time to arrive: it emits nothing and stores nothing.
+    test::pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(store_->writes(), writes);
+    EXPECT_EQ(*store_->get("live_stocks"), snapshot);
+    repo->dispose();
+  }
 }
 
 TEST_F(StockRepositoryTest, AStaleOrMalformedSnapshotIsSkipped) {
   for (const json& snapshot :
        {json{{"_cachedAt", nowMs() - 25 * 3600 * 1000},
              {"data", json::array({{{"symbol", "OLD"}}})}},
-        json{{"_cachedAt", "yesterday"}, {"data", json::array()}},
+        json{{"_cachedAt", "yesterday"}, {"data", json::array()}}, json("{not json"),
         json{{"_cachedAt", nowMs()}, {"data", json::array({{{"ltp", "bad"}}})}}}) {
     store_->put("live_stocks", snapshot);
     setStocks(200, backendStocks({{"LIVE", 1}}).dump());
@@ -660,7 +675,7 @@ TEST_F(StockRepositoryTest, AnOlderListNeverReplacesANewerOneOnScreenOrOnDisk) {
       test::pumpUntil([&] { return !seen.empty() && seen.back()->at(0).symbol == "LIVE"; }));
   ASSERT_TRUE(test::pumpUntil([&] {
     auto stored = store_->get("live_stocks");
-    return stored && StockModel::fromJson((*stored)["data"][0]).symbol == "LIVE";
+    return stored && StockModel::fromJson(snapshotIn(stored)["data"][0]).symbol == "LIVE";
   }));
   const int writes = store_->writes();
   releaseStocks();
@@ -693,7 +708,7 @@ TEST_F(StockRepositoryTest, AnOlderListNeverReplacesANewerOneOnScreenOrOnDisk) {
   EXPECT_DOUBLE_EQ(top[1]->at(0).currentValue, 2200);
   ASSERT_TRUE(test::pumpUntil([&] {
     auto stored = store_->get("live_indices");
-    return stored && (*stored)["data"][0]["currentValue"] == 2200;
+    return stored && snapshotIn(stored)["data"][0]["currentValue"] == 2200;
   }));
   repo->dispose();
 }

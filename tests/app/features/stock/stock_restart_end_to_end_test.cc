@@ -40,10 +40,12 @@ Prices pricesOf(const StockListPtr& list) {
 // The prices in the stored snapshot, or none while nothing is stored.
 std::optional<Prices> storedPrices(BoxStore& boxes) {
   auto box = boxes.box(kStockSnapshotBox);
-  const auto value = box ? box->get("live_stocks") : std::nullopt;
-  if (!value || !value->contains("data") || !(*value)["data"].is_array()) return std::nullopt;
+  const auto stored = box ? box->get("live_stocks") : std::nullopt;
+  if (!stored || !stored->is_string()) return std::nullopt;  // the text of the snapshot
+  const nlohmann::json value = nlohmann::json::parse(stored->get<std::string>(), nullptr, false);
+  if (!value.contains("data") || !value["data"].is_array()) return std::nullopt;
   Prices out;
-  for (const auto& s : (*value)["data"]) out[s.value("symbol", "")] = s.value("ltp", 0.0);
+  for (const auto& s : value["data"]) out[s.value("symbol", "")] = s.value("ltp", 0.0);
   return out;
 }
 
