@@ -9,8 +9,11 @@
 # GNU ld places them through a script added to its own (an output section of their sections,
 # inserted before .text) and packs the module's relative relocations (`-z pack-relative-relocs`,
 # where the C library loads them): the table the loader reads at every start is half the size.
-# Without such an ld, gold places them from a list of sections and the relocations stay whole.
+# Without such an ld, or with VELTARO_PACK_RELOCATIONS off, gold places them from a list of
+# sections and the relocations stay whole. Valgrind names no function in an output section of
+# its own: scripts/startup-order, which reads the functions from callgrind, links with gold.
 option(VELTARO_STARTUP_ORDER "Place the app module's start-up functions together" OFF)
+option(VELTARO_PACK_RELOCATIONS "Link the ordered module with GNU ld, relocations packed" ON)
 
 # veltaro_startup_order(TARGET LIST [LIBRARY ...]): links TARGET with the functions LIST names
 # first; TARGET and each static LIBRARY it takes whole give every function a section of its own.
@@ -29,7 +32,10 @@ function(veltaro_startup_order target list)
   list(TRANSFORM names PREPEND ".text.startup." OUTPUT_VARIABLE once)
   list(APPEND plain ${once})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${list}")
-  veltaro_packed_relocations_work(packed)
+  set(packed FALSE)
+  if(VELTARO_PACK_RELOCATIONS)
+    veltaro_packed_relocations_work(packed)
+  endif()
   if(packed)
     list(TRANSFORM plain PREPEND "    *(" OUTPUT_VARIABLE patterns)
     list(TRANSFORM patterns APPEND ")")
