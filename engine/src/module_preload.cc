@@ -58,7 +58,7 @@ void add_needed(const unsigned char* data, size_t size, GPtrArray* out) {
 gchar** veltaro_module_needed_libraries(const gchar* path) {
   GPtrArray* out = g_ptr_array_new();
   const int fd = open(path, O_RDONLY | O_CLOEXEC);
-  struct stat st{};
+  struct stat st {};
   if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
     const size_t size = static_cast<size_t>(st.st_size);
     void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);

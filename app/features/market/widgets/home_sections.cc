@@ -149,23 +149,24 @@ Gtk::Widget* headerChoices(ProviderContainer* container, const HeaderChoices& v)
     label->set_width_chars(1);
     label->set_max_width_chars(28);
     auto* button = ui::tap(
-        ui::row({label, ui::gap(4), ui::icon("chevron-down", 16, AppColors::textSecondary())}),
-        {}, {.name = "Index picker"});
+        ui::row({label, ui::gap(4), ui::icon("chevron-down", 16, AppColors::textSecondary())}), {},
+        {.name = "Index picker"});
     button->set_halign(Gtk::ALIGN_START);
     const std::vector<std::string> names = v.names;
     button->signal_clicked().connect([button, names, container] {
-      CustomDropdown::show(
-          button, names, std::nullopt, AppColors::surface(), 8,
-          AppTextStyle::text13Medium().textPrimary(),
-          [names, container](std::optional<std::size_t> chosen) {
-            if (!chosen || *chosen >= names.size()) return;
-            // The list as it is when the choice is made: the figures move on every push.
-            const auto combined = combinedIndexList(listOf(container->read(marketIndicesProvider)),
-                                                    listOf(container->read(sectorsProvider)));
-            if (auto key = indexKeyForMenuChoice(combined, names[*chosen])) {
-              container->notifier(chartDataNotifierProvider).selectIndex(*key);
-            }
-          });
+      CustomDropdown::show(button, names, std::nullopt, AppColors::surface(), 8,
+                           AppTextStyle::text13Medium().textPrimary(),
+                           [names, container](std::optional<std::size_t> chosen) {
+                             if (!chosen || *chosen >= names.size()) return;
+                             // The list as it is when the choice is made: the figures move on every
+                             // push.
+                             const auto combined =
+                                 combinedIndexList(listOf(container->read(marketIndicesProvider)),
+                                                   listOf(container->read(sectorsProvider)));
+                             if (auto key = indexKeyForMenuChoice(combined, names[*chosen])) {
+                               container->notifier(chartDataNotifierProvider).selectIndex(*key);
+                             }
+                           });
     });
     picker = button;
   }
@@ -190,10 +191,9 @@ Gtk::Widget* headerChoices(ProviderContainer* container, const HeaderChoices& v)
 }
 
 Gtk::Widget* headerFigures(const HeaderFigures& v) {
-  Gtk::Widget* chips =
-      ui::row({chip(v.value, v.valueColour, "Index value"), chip(v.change, v.changeColour),
-               chip(v.percent, v.percentColour)},
-              {.spacing = 6});
+  Gtk::Widget* chips = ui::row({chip(v.value, v.valueColour, "Index value"),
+                                chip(v.change, v.changeColour), chip(v.percent, v.percentColour)},
+                               {.spacing = 6});
   Gtk::Widget* chipsTap = ui::tap(chips,
                                   [] {
                                     ui::Haptics::lightImpact();
@@ -264,9 +264,9 @@ Gtk::Widget* homeMarketHeader(const ui::BuildContext& ctx) {
           v.percent = "+0.00%";
           v.valueColour = v.changeColour = v.percentColour = AppColors::info();
         }
-        v.status = marketStatusBadgeText(
-            summary, std::chrono::time_point_cast<std::chrono::microseconds>(
-                         std::chrono::system_clock::now()));
+        v.status =
+            marketStatusBadgeText(summary, std::chrono::time_point_cast<std::chrono::microseconds>(
+                                               std::chrono::system_clock::now()));
         v.open = isMarketOpen(summary);
         const auto asOf = marketAsOf(index, summary);
         v.asOf = asOf ? "As of " + *asOf : std::string();
@@ -275,13 +275,13 @@ Gtk::Widget* homeMarketHeader(const ui::BuildContext& ctx) {
       // Every handler of the figures is fixed: one shape.
       [](const HeaderFigures&) { return true; }, headerFigures);
   Gtk::Widget* share = brandedShareButton("Share", true);
-  return ui::card(ui::column({
-                      ui::row({ui::expanded(choices), ui::gap(6), chartStyleToggle(ctx),
-                               ui::gap(4), share}),
-                      ui::gap(10),
-                      figures,
-                  }),
-                  {.radius = 14, .color = AppColors::container(), .padding = Insets::all(14)});
+  return ui::card(
+      ui::column({
+          ui::row({ui::expanded(choices), ui::gap(6), chartStyleToggle(ctx), ui::gap(4), share}),
+          ui::gap(10),
+          figures,
+      }),
+      {.radius = 14, .color = AppColors::container(), .padding = Insets::all(14)});
 }
 
 // The candle chart of the selected index, following the chosen timeframe.
@@ -599,7 +599,8 @@ Gtk::Widget* homeSupplyDemandSection(const ui::BuildContext& ctx) {
             break;
         }
         ui::Children cards;
-        if (make.demand) cards.push_back(supplyDemandCard(parent, "Top Demand", kBrandGreen, false));
+        if (make.demand)
+          cards.push_back(supplyDemandCard(parent, "Top Demand", kBrandGreen, false));
         if (make.supply)
           cards.push_back(supplyDemandCard(parent, "Top Supply", AppColors::loss(), true));
         return ui::padding(sliderWidget(cards), Insets::only(18, 0, 0, 0));
