@@ -9,26 +9,31 @@ namespace {
 
 constexpr ProviderOptions kAuto{.autoDispose = true};
 
+// The stock list shown, when it is a success; else null.
+const StockListPtr* shownList(Ref& ref) {
+  const StockListPtr* data = ref.watch(stockProvider).data();
+  return data && *data ? data : nullptr;
+}
+
 // The stock list when it is a success, else an empty list.
 const std::vector<StockModel>& listOf(Ref& ref) {
   static const std::vector<StockModel> kEmpty;
-  const auto& state = ref.watch(stockProvider);
-  const StockListPtr* data = state.data();
-  return data && *data ? **data : kEmpty;
+  const StockListPtr* list = shownList(ref);
+  return list ? **list : kEmpty;
 }
 
 // The figures the worker made with the stock list shown, if it made them.
 const StockListFigures* shownFigures(Ref& ref) {
-  const StockListPtr* data = ref.watch(stockProvider).data();
-  return data && *data ? figuresOf(*data) : nullptr;
+  const StockListPtr* list = shownList(ref);
+  return list ? figuresOf(*list) : nullptr;
 }
 
 // The stock list shown in its figures' `order`, if the worker made them.
 std::optional<StockListView> shownOrder(Ref& ref, const StockOrder StockListFigures::*order) {
-  const StockListPtr* data = ref.watch(stockProvider).data();
-  const StockListFigures* figures = data && *data ? figuresOf(*data) : nullptr;
+  const StockListPtr* list = shownList(ref);
+  const StockListFigures* figures = list ? figuresOf(*list) : nullptr;
   if (!figures) return std::nullopt;
-  return figureOrder(*data, figures->*order);
+  return figureOrder(*list, figures->*order);
 }
 
 }  // namespace
