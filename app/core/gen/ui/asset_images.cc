@@ -100,28 +100,20 @@ class AssetView : public Gtk::DrawingArea {
     const auto file = resolveAssetPath(path);
     if (!file) return;
     const PictureKey key{*file, cacheWidth};
-    if (!shared) {
-      runAsync(
-          LifetimeToken::always(),
-          [file = *file, vector, cacheWidth] { return decode(file, vector, cacheWidth); },
-          [this, view = alive_.token()](Outcome<std::shared_ptr<const Picture>> result) {
-            if (view.alive() && result.ok() && result.value()) showPicture(result.value());
-          });
-      return;
-    }
-    if (auto it = pictureCache().find(key); it != pictureCache().end()) {
+    if (auto it = shared ? pictureCache().find(key) : pictureCache().end();
+        it != pictureCache().end()) {
       picture_ = it->second;
       applySize();
       return;
     }
-    // The decoded picture is kept for later views also when this one has gone meanwhile (a view
+    // A shared picture is kept for later views also when this one has gone meanwhile (a view
     // rebuilt more often than a decode takes would otherwise never show it).
     runAsync(
         LifetimeToken::always(),
         [file = *file, vector, cacheWidth] { return decode(file, vector, cacheWidth); },
-        [this, key, view = alive_.token()](Outcome<std::shared_ptr<const Picture>> result) {
+        [this, key, shared, view = alive_.token()](Outcome<std::shared_ptr<const Picture>> result) {
           if (!result.ok() || !result.value()) return;
-          pictureCache()[key] = result.value();
+          if (shared) pictureCache()[key] = result.value();
           if (view.alive()) showPicture(result.value());
         });
   }
