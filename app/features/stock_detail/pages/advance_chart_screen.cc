@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/platform/library_calls.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -28,12 +29,6 @@ struct WebKitCalls {
 
 constexpr const char* kWebKitLibrary = "libwebkit2gtk-4.1.so.0";
 
-template <typename F>
-bool bind(void* library, const char* name, F& call) {
-  call = reinterpret_cast<F>(dlsym(library, name));
-  return call != nullptr;
-}
-
 // The library's calls; null when it cannot be loaded (the page says so instead).
 const WebKitCalls* webKit() {
   static const WebKitCalls* calls = []() -> const WebKitCalls* {
@@ -42,12 +37,13 @@ const WebKitCalls* webKit() {
     if (library == nullptr) return nullptr;
     static WebKitCalls found;
     const bool all =
-        bind(library, "webkit_settings_new", found.settingsNew) &&
-        bind(library, "webkit_settings_set_enable_developer_extras", found.setDeveloperExtras) &&
-        bind(library, "webkit_web_view_new_with_settings", found.viewNew) &&
-        bind(library, "webkit_web_view_set_background_color", found.setBackground) &&
-        bind(library, "webkit_web_view_load_uri", found.loadUri) &&
-        bind(library, "webkit_web_view_evaluate_javascript", found.evaluate);
+        bindLibraryCall(library, "webkit_settings_new", found.settingsNew) &&
+        bindLibraryCall(library, "webkit_settings_set_enable_developer_extras",
+                        found.setDeveloperExtras) &&
+        bindLibraryCall(library, "webkit_web_view_new_with_settings", found.viewNew) &&
+        bindLibraryCall(library, "webkit_web_view_set_background_color", found.setBackground) &&
+        bindLibraryCall(library, "webkit_web_view_load_uri", found.loadUri) &&
+        bindLibraryCall(library, "webkit_web_view_evaluate_javascript", found.evaluate);
     return all ? &found : nullptr;
   }();
   return calls;
