@@ -2,9 +2,10 @@
 # its first ten seconds (the start, the live home, the first pushes) are placed together in its
 # code, so the pages a start reads are few: a page of the module is mapped with its neighbours,
 # 64 KiB at a time, and spread over the whole module the start's 2.5 MB of code kept 20 MB of it
-# resident. Every function gets a section of its own, and the linker places the functions named
-# in cmake/startup-functions.txt first (scripts/startup-order writes that list from starts under
-# callgrind). A name the code no longer has is passed over.
+# resident. Every function and object gets a section of its own, and the linker places the
+# functions named in cmake/startup-functions.txt first (scripts/startup-order writes that list
+# from starts under callgrind). A name the code no longer has is passed over. With GNU ld the
+# names of the module's types are placed together too (below).
 #
 # GNU ld places them through a script added to its own (an output section of their sections,
 # inserted before .text) and packs the module's relative relocations (`-z pack-relative-relocs`,
@@ -22,7 +23,7 @@ function(veltaro_startup_order target list)
     return()
   endif()
   foreach(code IN ITEMS ${target} ${ARGN})
-    target_compile_options(${code} PRIVATE -ffunction-sections)
+    target_compile_options(${code} PRIVATE -ffunction-sections -fdata-sections)
   endforeach()
   # A function's own section is ".text." and its symbol, or ".text.startup." and its symbol for
   # what the compiler saw run only once at the start (the static initialisers and what only they
@@ -43,9 +44,16 @@ function(veltaro_startup_order target list)
     set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}-startup.ld")
     file(WRITE "${script}"
          "SECTIONS\n{\n  .text.startup_first :\n  {\n${body}\n  }\n}\nINSERT BEFORE .text;\n")
+    # The names of the module's types (16,000 of them, 2 MB, most of them the long names of
+    # templates over lambdas) are read only where a cast or a catch compares two types by name;
+    # spread between the constants the start reads, they kept all of .rodata resident. They are
+    # placed together, in a read-only segment of their own making.
+    set(names "${CMAKE_CURRENT_BINARY_DIR}/${target}-type-names.ld")
+    file(WRITE "${names}"
+         "SECTIONS\n{\n  . = ALIGN(CONSTANT (MAXPAGESIZE));\n  .rodata.type_names :\n  {\n    *(.rodata._ZTS*)\n  }\n}\nINSERT BEFORE .rodata;\n")
     target_link_options(${target} PRIVATE -fuse-ld=bfd -Wl,-z,pack-relative-relocs
-                        "-Wl,-T,${script}")
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${script}")
+                        "-Wl,-T,${script}" "-Wl,-T,${names}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${script}" "${names}")
     message(STATUS "${target}: start-up functions placed together, relocations packed (ld)")
     return()
   endif()
