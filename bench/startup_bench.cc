@@ -12,7 +12,9 @@
 // VELTARO_BENCH_PRELOAD names a library the program is started with (LD_PRELOAD): one it no longer
 // links, to see what linking it cost, or heaptrack's preload library for a heap profile of the
 // minutes on the live home (with DUMP_HEAPTRACK_OUTPUT naming the raw file; bench/README.md).
-// VELTARO_BENCH_ENV="NAME=VALUE" sets one variable for the program alone (e.g. GLIBC_TUNABLES). It
+// VELTARO_BENCH_ENV="NAME=VALUE" sets one variable for the program alone (e.g. GLIBC_TUNABLES).
+// VELTARO_BENCH_DESCRIBE names a file the window's description at 10 s is written to (the last
+// round's), beside the count of the widgets it shows in the table. It
 // needs a display (Xvfb) and xdotool: scripts/test-session runs it.
 #include <signal.h>
 #include <sys/wait.h>
@@ -75,6 +77,7 @@ struct Run {
   double firstFrameMs = -1, liveHomeMs = -1;
   long rssKiB = 0, ownedKiB = 0;
   long long heapKiB = 0, heapMappedKiB = 0;
+  long widgets = 0;  // shown at 10 s
   std::vector<Phase> phases;
 };
 
@@ -201,6 +204,10 @@ Run runApp(RealApp& app, const char* mappings) {
   const auto view = app.view();
   run.heapKiB = view.count("heap:allocated") / 1024;
   run.heapMappedKiB = view.count("heap:mapped") / 1024;
+  run.widgets = static_cast<long>(view.widgets.size());
+  if (const char* file = std::getenv("VELTARO_BENCH_DESCRIBE")) {
+    std::ofstream(file) << RealApp::describe(view);
+  }
   if (mappings != nullptr) printResident(mappings, app.pid(), 25);
   return run;
 }
@@ -260,8 +267,9 @@ double median(std::vector<double> values) {
 }
 
 void printRun(int round, const char* what, const Run& r) {
-  std::printf("%5d  %-11s %10.1f %10.1f %10ld %10ld %10lld %10lld\n", round, what, r.firstFrameMs,
-              r.liveHomeMs, r.rssKiB, r.ownedKiB, r.heapKiB, r.heapMappedKiB);
+  std::printf("%5d  %-11s %10.1f %10.1f %10ld %10ld %10lld %10lld %8ld\n", round, what,
+              r.firstFrameMs, r.liveHomeMs, r.rssKiB, r.ownedKiB, r.heapKiB, r.heapMappedKiB,
+              r.widgets);
   std::fflush(stdout);
 }
 
@@ -309,8 +317,9 @@ int main(int argc, char** argv) {
   std::map<std::string, Run> lastRun;
   std::printf(
       "round  run         first frame  live home  RSS@10s   owned@10s  heap@10s  heap "
-      "mapped\n");
-  std::printf("                   (ms)        (ms)       (KiB)     (KiB)      (KiB)     (KiB)\n");
+      "mapped  widgets\n");
+  std::printf(
+      "                   (ms)        (ms)       (KiB)     (KiB)      (KiB)     (KiB)     @10s\n");
   for (int round = 1; round <= rounds; ++round) {
     // Two fresh X servers: one for the bare window, one for the program.
     RealApp bareDisplay(RealAppOptions{.deferStart = true});
