@@ -1,8 +1,8 @@
 // The user's place on the live tables of the real program at the desktop width and at a phone
 // width, with the market open and prices pushed every 300 ms: on each page the table is sorted,
 // scrolled down and (at the desktop width) a row chosen, and after five pushes the window still
-// shows the same scroll offset, sort and choice. One program start a width; each step with real
-// pointer events.
+// shows the same scroll offset, sort and choice; the desktop home scrolled to its bottom. One
+// program start a width; each step with real pointer events.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -356,6 +356,73 @@ TEST(LivePlace, TablesKeepScrollSortAndChoiceThroughPushes) {
       }
     }
   }
+  EXPECT_TRUE(app.running());
+  EXPECT_EQ(app.problems(), "");
+}
+
+// The desktop home at 1280 px with prices pushed every 300 ms: its rows below the view are built
+// as the wheel brings them near (the news at the bottom is not there before), and the offset
+// scrolled to holds through five pushes.
+TEST(LivePlace, TheHomeBuildsItsLowerRowsAsTheyComeNearAndKeepsItsOffset) {
+  RealApp app({.backendArgs = {"--market", "open", "--push-ms", "300"}});
+  const std::string failure =
+      app.signUp("Asha Tamang", "asha@example.com", "secret-12", kStartMs, kStepMs);
+  ASSERT_TRUE(failure.empty()) << failure;
+  app.resize(1280, 800);
+  WindowView v;
+  // The home's own scroller: the first inside the box named so (the page's scroller around it
+  // has the same place).
+  auto homeScroller = [](const WindowView& v) -> const ShownWidget* {
+    const ShownWidget* home = v.named("desktop-home");
+    if (home == nullptr) return nullptr;
+    for (auto w = v.widgets.begin() + (home - v.widgets.data()) + 1;
+         w != v.widgets.end() && w->depth > home->depth; ++w) {
+      if (w->scrollOffset() >= 0) return &*w;
+    }
+    return nullptr;
+  };
+  auto offset = [&](const WindowView& v) {
+    const ShownWidget* s = homeScroller(v);
+    return s != nullptr ? s->scrollOffset() : -1;
+  };
+  ASSERT_TRUE(app.waitFor(
+      [&](const WindowView& v) {
+        return v.named("home-gainers-table") != nullptr && homeScroller(v) != nullptr;
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  EXPECT_EQ(v.named("home-panel-news"), nullptr) << RealApp::describe(v);
+  app.screenshot("live-home-1280-top");
+  for (int turn = 0; turn < 12 && v.named("home-news-item") == nullptr; ++turn) {
+    const ShownWidget* s = homeScroller(v);
+    ASSERT_NE(s, nullptr);
+    app.scroll(s->x + s->width / 2, s->centreY(), 3);
+    app.pause(200, 600);
+    v = app.view();
+  }
+  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.named("home-news-item") != nullptr; },
+                          kStepMs, &v))
+      << RealApp::describe(v);
+  EXPECT_NE(v.named("home-panel-heatmap"), nullptr);
+  app.screenshot("live-home-1280-bottom");
+  // At rest (the wheel's scroll may glide), then five pushes later.
+  int last = -1;
+  ASSERT_TRUE(app.waitFor(
+      [&](const WindowView& v) {
+        const int now = offset(v);
+        const bool still = now > 0 && now == last;
+        last = now;
+        return still;
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  const long long seen = v.count("market:market-summary");
+  ASSERT_TRUE(
+      app.waitFor([&](const WindowView& v) { return v.count("market:market-summary") >= seen + 5; },
+                  kStepMs, &v));
+  app.waitForPaint(v);
+  v = app.view();
+  EXPECT_EQ(offset(v), last);
   EXPECT_TRUE(app.running());
   EXPECT_EQ(app.problems(), "");
 }

@@ -27,6 +27,12 @@ namespace veltaro {
 
 namespace {
 
+// Where the grid's rows start in the page (its top padding, the header, the gap under it), the
+// gap between two rows, and the height taken for the view before the page is first laid out.
+constexpr double kGridTop = 16 + 30 + 16;
+constexpr double kRowGap = 16;
+constexpr double kUnlaidHeight = 1080;
+
 // The refresh icon, drawn turned by `angle` (a fraction of a full turn).
 Gtk::Widget* turnedIcon(std::shared_ptr<double> angle) {
   const DeskPalette& p = DeskPalette::of();
@@ -213,17 +219,56 @@ Gtk::Widget* DesktopHomePage::grid(ui::BuildContext& ctx) {
     if (band == 0) return ui::gap(0);
     const double width = band == 1 ? 1600 : band == 2 ? 1100 : 0;
     ui::Children rows;
+    rows_.clear();
+    double top = kGridTop;
     for (const HomeRowSpec& gridRow : homeGridRows(width)) {
-      std::vector<HomeGridRow::Cell> cells;
-      for (const HomeCellSpec& cell : gridRow.cells) {
-        cells.push_back(
-            {cell.span, panel(c, static_cast<int>(cell.kind), cell.limit, cell.columns)});
-      }
-      if (!rows.empty()) rows.push_back(ui::gap(16));
-      rows.push_back(Gtk::make_managed<HomeGridRow>(gridRow.height, std::move(cells)));
+      auto reached = std::make_shared<ui::Observable<bool>>(withinReach(top));
+      Gtk::Widget* row = ui::consumer(c, [this, gridRow, reached](ui::BuildContext& rc) {
+        const bool built = rc.watch(*reached);
+        std::vector<HomeGridRow::Cell> cells;
+        for (const HomeCellSpec& cell : gridRow.cells) {
+          cells.push_back(
+              {cell.span,
+               built ? panel(rc, static_cast<int>(cell.kind), cell.limit, cell.columns) : nullptr});
+        }
+        return Gtk::make_managed<HomeGridRow>(gridRow.height, std::move(cells));
+      });
+      if (!rows.empty()) rows.push_back(ui::gap(kRowGap));
+      rows.push_back(row);
+      rows_.push_back({row, top, reached});
+      top += gridRow.height + kRowGap;
     }
     return ui::named(ui::column(rows), "home-grid-band-" + std::to_string(band));
   });
+}
+
+double DesktopHomePage::viewBottom() const {
+  if (scroller_ != nullptr && scroller_->get_allocated_height() > 1) {
+    return scroller_->get_vadjustment()->get_value() + scroller_->get_allocated_height();
+  }
+  if (host_ != nullptr && host_->get_allocated_height() > 1) return host_->get_allocated_height();
+  return kUnlaidHeight;
+}
+
+bool DesktopHomePage::withinReach(double top) const {
+  const double bottom = viewBottom();
+  const double screen = scroller_ != nullptr && scroller_->get_allocated_height() > 1
+                            ? scroller_->get_allocated_height()
+                            : bottom;
+  return top < bottom + screen / 2;
+}
+
+void DesktopHomePage::reachRows() {
+  for (GridRow& row : rows_) {
+    if (row.reached->value()) continue;
+    int x = 0;
+    int y = 0;
+    if (content_ != nullptr && row.widget->get_allocated_height() > 1 &&
+        row.widget->translate_coordinates(*content_, 0, 0, x, y)) {
+      row.top = y;
+    }
+    if (withinReach(row.top)) row.reached->set(true);
+  }
 }
 
 Gtk::Widget* DesktopHomePage::build(ui::BuildContext& ctx) {
@@ -233,16 +278,22 @@ Gtk::Widget* DesktopHomePage::build(ui::BuildContext& ctx) {
     const int w = ctx.host()->get_allocated_width();
     if (w > 1) band_.set(homeGridBand(w - 48));
   }
+  host_ = ctx.host();
+  scroller_ = nullptr;
   Gtk::Widget* content = ui::padding(
       ui::column({ui::align(ui::sized(appUpdateBanner(ctx), -1, -1), ui::Alignment::topLeft),
                   header(ctx), ui::gap(16), grid(ctx)}),
       Insets::only(16, 24, 24, 24));
-  auto* scroller = ui::scroll(content);
+  content_ = content;
+  auto* scroller = static_cast<Gtk::ScrolledWindow*>(ui::scroll(content));
+  scroller_ = scroller;
   scroller->set_vexpand(true);
   scroller->signal_size_allocate().connect([this](Gtk::Allocation& a) {
     if (a.get_width() <= 1) return;
     band_.set(homeGridBand(a.get_width() - 48));
+    reachRows();
   });
+  scroller->get_vadjustment()->signal_value_changed().connect([this] { reachRows(); });
   return ui::named(ui::box(scroller, BoxStyle{.color = p.canvas}), "desktop-home");
 }
 

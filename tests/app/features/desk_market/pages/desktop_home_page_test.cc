@@ -123,6 +123,18 @@ std::shared_ptr<VeltaroApiClient> clientFor(test::SampleBackend& backend) {
   return std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
 }
 
+// The home's scroller, scrolled to `where` (its end when negative); the rows it comes near are
+// built before the next frame.
+Glib::RefPtr<Gtk::Adjustment> scrollHome(test::UiTester& t, double where) {
+  const auto scrollers =
+      t.findAll([](Gtk::Widget* w) { return GTK_IS_SCROLLED_WINDOW(w->gobj()); });
+  if (scrollers.empty()) return {};
+  auto adj = static_cast<Gtk::ScrolledWindow*>(scrollers.front())->get_vadjustment();
+  adj->set_value(where < 0 ? adj->get_upper() : where);
+  t.settle();
+  return adj;
+}
+
 TEST(DesktopHomePage, LiveDashboardAtBothWidthBands) {
   test::SampleBackend backend({"--market", "open", "--replay-speed", "600", "--push-ms", "1000"});
   test::UiTester t({.width = 1280, .height = 900, .dark = true});
@@ -130,6 +142,24 @@ TEST(DesktopHomePage, LiveDashboardAtBothWidthBands) {
               {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
   // 1280 less the padding is band 2: the panels with their live figures.
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("home-grid-band-2") != nullptr; }, 20000));
+  // The rows in view and half a screen below are built; those further down keep their place,
+  // empty, until the page is scrolled near them. What was built stays as it was, in place.
+  ASSERT_TRUE(t.pumpUntil([&] { return !textsIn(t.find("home-gainers-table")).empty(); }, 20000));
+  EXPECT_NE(t.find("home-panel-index-chart"), nullptr);
+  EXPECT_EQ(t.find("home-panel-heatmap"), nullptr);
+  EXPECT_EQ(t.find("home-panel-news"), nullptr);
+  Gtk::Widget* gainersTable = t.find("home-gainers-table");
+  const double pageHeight = scrollHome(t, 0)->get_upper();
+  auto adj = scrollHome(t, -1);
+  ASSERT_TRUE(adj);
+  const double bottom = adj->get_value();
+  EXPECT_GT(bottom, 0);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("home-panel-news") != nullptr; }, 5000));
+  EXPECT_NE(t.find("home-panel-heatmap"), nullptr);
+  EXPECT_EQ(t.find("home-gainers-table"), gainersTable);
+  EXPECT_EQ(adj->get_upper(), pageHeight);
+  EXPECT_EQ(adj->get_value(), bottom);
+  scrollHome(t, 0);
   for (const char* title :
        {"Market pulse", "Top gainers", "Top losers", "Most active", "Sectors", "Market heatmap",
         "Supply and demand", "Watchlist", "Portfolio", "Latest news"}) {
@@ -937,6 +967,7 @@ TEST(DesktopHomePage, RefreshRunsOnceAtATimeAndComesToRest) {
   auto screen = std::make_unique<DashboardScreen>();
   t.mountPage(std::move(screen), {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("home-freshness") != nullptr; }, 20000));
+  scrollHome(t, -1);
   // The closed market: the pill shows the day, and the supply and demand panel says so.
   EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Market closed"); }, 20000));
   // The backend holds its replies, so the refresh is still running at the second tap.
