@@ -1,5 +1,6 @@
 #include "app/features/portfolio/services/spreadsheet_reader.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <freexl.h>
 #include <libxml/parser.h>
@@ -28,6 +29,7 @@
 #include <stdexcept>
 
 #include "app/core/models/json_fields.h"
+#include "app/core/platform/library_calls.h"
 #include "app/core/utils/plain_number.h"
 
 namespace veltaro {
@@ -73,6 +75,75 @@ constexpr std::size_t kMaxPartBytes = 8u * 1024 * 1024;
 constexpr std::size_t kMaxSheetTextBytes = 16u * 1024 * 1024;
 constexpr std::size_t kMaxSheetCells = 1'000'000;
 
+// The workbook libraries are opened when a workbook is first read, not linked: few sessions
+// import one, and loading them (libxml2 brings ICU) kept 1 MB resident from every start. The
+// names the loader knows them by come from the build (their SONAME).
+#define VELTARO_XML_CALLS(X)                                                        \
+  X(xmlNewParserCtxt)                                                               \
+  X(xmlFreeParserCtxt)                                                              \
+  X(xmlCtxtReadMemory)                                                              \
+  X(xmlFreeDoc) X(xmlDocGetRootElement) X(xmlStopParser) X(xmlStrcmp) X(xmlGetProp) \
+      X(xmlNodeGetContent)
+#define VELTARO_ZIP_CALLS(X)                                                             \
+  X(zip_error_init)                                                                      \
+  X(zip_error_fini)                                                                      \
+  X(zip_source_buffer_create)                                                            \
+  X(zip_open_from_source) X(zip_source_free) X(zip_discard) X(zip_stat_init) X(zip_stat) \
+      X(zip_fopen) X(zip_fread) X(zip_fclose)
+#define VELTARO_XLS_CALLS(X) \
+  X(freexl_open)             \
+  X(freexl_close)            \
+  X(freexl_get_info)         \
+  X(freexl_select_active_worksheet) X(freexl_worksheet_dimensions) X(freexl_get_cell_value)
+
+struct WorkbookCalls {
+#define VELTARO_CALL_FIELD(name) decltype(&::name) name = nullptr;
+  VELTARO_XML_CALLS(VELTARO_CALL_FIELD)
+  VELTARO_ZIP_CALLS(VELTARO_CALL_FIELD)
+  VELTARO_XLS_CALLS(VELTARO_CALL_FIELD)
+#undef VELTARO_CALL_FIELD
+  // libxml2's deallocator: the variable its xmlFree names.
+  xmlFreeFunc* freeFunction = nullptr;
+  void free(void* p) const {
+    (*freeFunction)(p);
+  }
+};
+
+constexpr const char* kNoLibraries = "Workbooks cannot be read: a library they need is missing.";
+
+// The calls, the libraries opened on the first use (a workbook read in a child process opens
+// them before it forks). Throws std::runtime_error when a library or a call is missing.
+const WorkbookCalls& workbookCalls() {
+  static const WorkbookCalls* const calls = []() -> const WorkbookCalls* {
+    void* xml = dlopen(VELTARO_LIBXML2_SONAME, RTLD_NOW | RTLD_LOCAL);
+    void* zip = dlopen(VELTARO_LIBZIP_SONAME, RTLD_NOW | RTLD_LOCAL);
+    void* xls = dlopen(VELTARO_LIBFREEXL_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (xml == nullptr || zip == nullptr || xls == nullptr) return nullptr;
+    auto* c = new WorkbookCalls;
+    c->freeFunction = static_cast<xmlFreeFunc*>(dlsym(xml, "xmlFree"));
+    bool ok = c->freeFunction != nullptr;
+#define VELTARO_CALL_BIND(library, name) ok = bindLibraryCall(library, #name, c->name) && ok;
+#define VELTARO_XML_BIND(name) VELTARO_CALL_BIND(xml, name)
+#define VELTARO_ZIP_BIND(name) VELTARO_CALL_BIND(zip, name)
+#define VELTARO_XLS_BIND(name) VELTARO_CALL_BIND(xls, name)
+    VELTARO_XML_CALLS(VELTARO_XML_BIND)
+    VELTARO_ZIP_CALLS(VELTARO_ZIP_BIND)
+    VELTARO_XLS_CALLS(VELTARO_XLS_BIND)
+#undef VELTARO_XLS_BIND
+#undef VELTARO_ZIP_BIND
+#undef VELTARO_XML_BIND
+#undef VELTARO_CALL_BIND
+    if (ok) return c;
+    delete c;
+    return nullptr;
+  }();
+  if (calls == nullptr) throw std::runtime_error(kNoLibraries);
+  return *calls;
+}
+#undef VELTARO_XLS_CALLS
+#undef VELTARO_ZIP_CALLS
+#undef VELTARO_XML_CALLS
+
 using XmlDoc = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
 
 // No part of a workbook declares a document type, and one is where entities (which can
@@ -80,54 +151,55 @@ using XmlDoc = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
 void refuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
   auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
   *static_cast<bool*>(ctxt->_private) = true;
-  xmlStopParser(ctxt);
+  workbookCalls().xmlStopParser(ctxt);
 }
 
 // libxml2's own limits stay on (no XML_PARSE_HUGE): elements nest at most 256 deep and a text
 // node holds at most 10 MB.
 XmlDoc parseXml(const std::string& text) {
   if (text.size() > kMaxPartBytes) throw std::runtime_error(kTooLarge);
-  std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(xmlNewParserCtxt(),
-                                                                    &xmlFreeParserCtxt);
+  std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(
+      workbookCalls().xmlNewParserCtxt(), workbookCalls().xmlFreeParserCtxt);
   if (ctxt == nullptr || ctxt->sax == nullptr) throw std::runtime_error(kUnreadable);
   bool documentType = false;
   ctxt->_private = &documentType;
   ctxt->sax->internalSubset = refuseDocumentType;
-  XmlDoc doc(xmlCtxtReadMemory(ctxt.get(), text.data(), static_cast<int>(text.size()), "part.xml",
-                               nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-             &xmlFreeDoc);
+  XmlDoc doc(workbookCalls().xmlCtxtReadMemory(
+                 ctxt.get(), text.data(), static_cast<int>(text.size()), "part.xml", nullptr,
+                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+             workbookCalls().xmlFreeDoc);
   if (doc == nullptr || documentType || !ctxt->wellFormed ||
-      xmlDocGetRootElement(doc.get()) == nullptr) {
+      workbookCalls().xmlDocGetRootElement(doc.get()) == nullptr) {
     throw std::runtime_error(kUnreadable);
   }
   return doc;
 }
 
 bool named(xmlNodePtr n, const char* name) {
-  return n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, BAD_CAST name) == 0;
+  return n->type == XML_ELEMENT_NODE && workbookCalls().xmlStrcmp(n->name, BAD_CAST name) == 0;
 }
 
 std::string attr(xmlNodePtr n, const char* name) {
-  xmlChar* v = xmlGetProp(n, BAD_CAST name);
+  xmlChar* v = workbookCalls().xmlGetProp(n, BAD_CAST name);
   if (v == nullptr) {
     // Attributes in a namespace (r:id) are found by their local name.
     for (xmlAttrPtr a = n->properties; a != nullptr; a = a->next) {
-      if (xmlStrcmp(a->name, BAD_CAST name) == 0 && a->children != nullptr) {
+      if (workbookCalls().xmlStrcmp(a->name, BAD_CAST name) == 0 && a->children != nullptr) {
         return reinterpret_cast<const char*>(a->children->content);
       }
     }
     return {};
   }
   std::string out(reinterpret_cast<const char*>(v));
-  xmlFree(v);
+  workbookCalls().free(v);
   return out;
 }
 
 std::string content(xmlNodePtr n) {
-  xmlChar* v = xmlNodeGetContent(n);
+  xmlChar* v = workbookCalls().xmlNodeGetContent(n);
   if (v == nullptr) return {};
   std::string out(reinterpret_cast<const char*>(v));
-  xmlFree(v);
+  workbookCalls().free(v);
   return out;
 }
 
@@ -149,36 +221,38 @@ class Zip {
  public:
   explicit Zip(const std::string& bytes) {
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    workbookCalls().zip_error_init(&error);
+    zip_source_t* src =
+        workbookCalls().zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
     if (src == nullptr) throw std::runtime_error(kUnreadable);
-    archive_ = zip_open_from_source(src, ZIP_RDONLY, &error);
+    archive_ = workbookCalls().zip_open_from_source(src, ZIP_RDONLY, &error);
     if (archive_ == nullptr) {
-      zip_source_free(src);
-      zip_error_fini(&error);
+      workbookCalls().zip_source_free(src);
+      workbookCalls().zip_error_fini(&error);
       throw std::runtime_error(kUnreadable);
     }
-    zip_error_fini(&error);
+    workbookCalls().zip_error_fini(&error);
   }
   ~Zip() {
-    if (archive_ != nullptr) zip_discard(archive_);
+    if (archive_ != nullptr) workbookCalls().zip_discard(archive_);
   }
   Zip(const Zip&) = delete;
   Zip& operator=(const Zip&) = delete;
 
   std::optional<std::string> read(const std::string& name) {
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(archive_, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+    workbookCalls().zip_stat_init(&st);
+    if (workbookCalls().zip_stat(archive_, name.c_str(), 0, &st) != 0 ||
+        !(st.valid & ZIP_STAT_SIZE)) {
       return std::nullopt;
     }
     // A part larger than the whole limit of an import file is not read.
     if (st.size > kMaxPartBytes) throw std::runtime_error(kTooLarge);
-    zip_file_t* f = zip_fopen(archive_, name.c_str(), 0);
+    zip_file_t* f = workbookCalls().zip_fopen(archive_, name.c_str(), 0);
     if (f == nullptr) return std::nullopt;
     std::string out(st.size, '\0');
-    const zip_int64_t got = zip_fread(f, out.data(), st.size);
-    zip_fclose(f);
+    const zip_int64_t got = workbookCalls().zip_fread(f, out.data(), st.size);
+    workbookCalls().zip_fclose(f);
     if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) {
       throw std::runtime_error(kUnreadable);
     }
@@ -293,7 +367,7 @@ std::vector<ImportRow> readXlsx(const std::string& bytes) {
   // The first sheet in the workbook's own order, through its relationship.
   XmlDoc workbook = parseXml(*workbookXml);
   // The first <sheet> in document order, found by a walk that keeps no stack.
-  xmlNodePtr root = xmlDocGetRootElement(workbook.get());
+  xmlNodePtr root = workbookCalls().xmlDocGetRootElement(workbook.get());
   xmlNodePtr first = nullptr;
   for (xmlNodePtr n = root; n != nullptr && first == nullptr;) {
     if (named(n, "sheet")) {
@@ -310,7 +384,8 @@ std::vector<ImportRow> readXlsx(const std::string& bytes) {
   std::string sheetPath = "xl/worksheets/sheet1.xml";
   if (auto rels = zip.read("xl/_rels/workbook.xml.rels")) {
     XmlDoc relDoc = parseXml(*rels);
-    for (xmlNodePtr c = xmlDocGetRootElement(relDoc.get())->children; c; c = c->next) {
+    for (xmlNodePtr c = workbookCalls().xmlDocGetRootElement(relDoc.get())->children; c;
+         c = c->next) {
       if (named(c, "Relationship") && attr(c, "Id") == firstRel) {
         sheetPath = resolvePart(attr(c, "Target"));
       }
@@ -319,7 +394,7 @@ std::vector<ImportRow> readXlsx(const std::string& bytes) {
   std::vector<std::string> shared;
   if (auto sst = zip.read("xl/sharedStrings.xml")) {
     XmlDoc doc = parseXml(*sst);
-    for (xmlNodePtr c = xmlDocGetRootElement(doc.get())->children; c; c = c->next) {
+    for (xmlNodePtr c = workbookCalls().xmlDocGetRootElement(doc.get())->children; c; c = c->next) {
       if (named(c, "si")) shared.push_back(runText(c));
     }
   }
@@ -328,7 +403,7 @@ std::vector<ImportRow> readXlsx(const std::string& bytes) {
   if (auto styles = zip.read("xl/styles.xml")) {
     XmlDoc doc = parseXml(*styles);
     std::set<int> customDates;
-    for (xmlNodePtr c = xmlDocGetRootElement(doc.get())->children; c; c = c->next) {
+    for (xmlNodePtr c = workbookCalls().xmlDocGetRootElement(doc.get())->children; c; c = c->next) {
       if (named(c, "numFmts")) {
         for (xmlNodePtr f = c->children; f; f = f->next) {
           if (named(f, "numFmt") && dateFormatCode(attr(f, "formatCode"))) {
@@ -350,7 +425,7 @@ std::vector<ImportRow> readXlsx(const std::string& bytes) {
   XmlDoc sheet = parseXml(*sheetXml);
   SheetRows rows;
   xmlNodePtr data = nullptr;
-  for (xmlNodePtr c = xmlDocGetRootElement(sheet.get())->children; c; c = c->next) {
+  for (xmlNodePtr c = workbookCalls().xmlDocGetRootElement(sheet.get())->children; c; c = c->next) {
     if (named(c, "sheetData")) data = c;
   }
   if (data == nullptr) return {};
@@ -422,24 +497,25 @@ std::vector<ImportRow> readXlsx(const std::string& bytes) {
 // child (readRowsIsolated): the library has read past its buffers on crafted files.
 std::vector<ImportRow> readXlsFile(const char* path) {
   const void* handle = nullptr;
-  if (freexl_open(path, &handle) != FREEXL_OK) {
-    if (handle) freexl_close(handle);
+  if (workbookCalls().freexl_open(path, &handle) != FREEXL_OK) {
+    if (handle) workbookCalls().freexl_close(handle);
     throw std::runtime_error(kUnreadable);
   }
   struct Close {
     const void* h;
-    ~Close() { freexl_close(h); }
+    ~Close() { workbookCalls().freexl_close(h); }
   } closeLater{handle};
   unsigned int sheets = 0;
-  if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0) {
+  if (workbookCalls().freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK ||
+      sheets == 0) {
     return {};
   }
-  if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK) {
+  if (workbookCalls().freexl_select_active_worksheet(handle, 0) != FREEXL_OK) {
     throw std::runtime_error(kUnreadable);
   }
   unsigned int rowCount = 0;
   unsigned short colCount = 0;
-  if (freexl_worksheet_dimensions(handle, &rowCount, &colCount) != FREEXL_OK) {
+  if (workbookCalls().freexl_worksheet_dimensions(handle, &rowCount, &colCount) != FREEXL_OK) {
     throw std::runtime_error(kUnreadable);
   }
   SheetRows rows;
@@ -448,7 +524,7 @@ std::vector<ImportRow> readXlsFile(const char* path) {
     rows.reach(number);
     for (unsigned short c = 0; c < colCount; ++c) {
       FreeXL_CellValue cell;
-      if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK) continue;
+      if (workbookCalls().freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK) continue;
       std::string text;
       switch (cell.type) {
         case FREEXL_CELL_INT:
@@ -474,6 +550,9 @@ std::vector<ImportRow> readXlsFile(const char* path) {
 }
 
 std::vector<ImportRow> readXls(const std::string& bytes) {
+  // Opened here: the child the file is read in must not open a library (another thread of this
+  // process may have held the loader's lock when it forked).
+  workbookCalls();
   // The reader opens files by name: the bytes go to a private temporary file first, made and
   // removed here so that a child that dies leaves none behind.
   char path[] = "/tmp/veltaro-import-XXXXXX";
