@@ -370,14 +370,16 @@ TEST(LivePlace, TheHomeBuildsItsLowerRowsAsTheyComeNearAndKeepsItsOffset) {
   ASSERT_TRUE(failure.empty()) << failure;
   app.resize(1280, 800);
   WindowView v;
-  // The home's own scroller: the first inside the box named so (the page's scroller around it
-  // has the same place).
+  // The home's own scroller, laid out: the first inside the box named so (the page's scroller
+  // around it has the same place).
   auto homeScroller = [](const WindowView& v) -> const ShownWidget* {
     const ShownWidget* home = v.named("desktop-home");
     if (home == nullptr) return nullptr;
     for (auto w = v.widgets.begin() + (home - v.widgets.data()) + 1;
          w != v.widgets.end() && w->depth > home->depth; ++w) {
-      if (w->scrollOffset() >= 0) return &*w;
+      if (w->scrollOffset() >= 0) {
+        return w->x >= 0 && w->y >= 0 && w->width > 200 && w->height > 200 ? &*w : nullptr;
+      }
     }
     return nullptr;
   };
@@ -392,10 +394,13 @@ TEST(LivePlace, TheHomeBuildsItsLowerRowsAsTheyComeNearAndKeepsItsOffset) {
       kStepMs, &v))
       << RealApp::describe(v);
   EXPECT_EQ(v.named("home-panel-news"), nullptr) << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
   app.screenshot("live-home-1280-top");
   for (int turn = 0; turn < 12 && v.named("home-news-item") == nullptr; ++turn) {
+    ASSERT_TRUE(
+        app.waitFor([&](const WindowView& v) { return homeScroller(v) != nullptr; }, kStepMs, &v))
+        << RealApp::describe(v);
     const ShownWidget* s = homeScroller(v);
-    ASSERT_NE(s, nullptr);
     app.scroll(s->x + s->width / 2, s->centreY(), 3);
     app.pause(200, 600);
     v = app.view();
