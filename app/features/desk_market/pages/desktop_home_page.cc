@@ -242,20 +242,17 @@ Gtk::Widget* DesktopHomePage::grid(ui::BuildContext& ctx) {
   });
 }
 
-double DesktopHomePage::viewBottom() const {
-  if (scroller_ != nullptr && scroller_->get_allocated_height() > 1) {
-    return scroller_->get_vadjustment()->get_value() + scroller_->get_allocated_height();
-  }
-  if (host_ != nullptr && host_->get_allocated_height() > 1) return host_->get_allocated_height();
-  return kUnlaidHeight;
-}
-
 bool DesktopHomePage::withinReach(double top) const {
-  const double bottom = viewBottom();
-  const double screen = scroller_ != nullptr && scroller_->get_allocated_height() > 1
-                            ? scroller_->get_allocated_height()
-                            : bottom;
-  return top < bottom + screen / 2;
+  // The view: the scroller's offset and height once it is laid out, the host's height before.
+  double offset = 0;
+  double height = kUnlaidHeight;
+  if (scroller_ != nullptr && scroller_->get_allocated_height() > 1) {
+    offset = scroller_->get_vadjustment()->get_value();
+    height = scroller_->get_allocated_height();
+  } else if (host_ != nullptr && host_->get_allocated_height() > 1) {
+    height = host_->get_allocated_height();
+  }
+  return top < offset + height * 1.5;
 }
 
 void DesktopHomePage::reachRows() {

@@ -44,9 +44,7 @@ class DesktopHomePage {
   // Builds the panels of the grid's rows that have come within half a screen of the view; the
   // rows further down keep their place, empty, until the page is scrolled near them.
   void reachRows();
-  // The lowest point of the page in view, and whether a row whose top is at `top` is within
-  // half a screen of it.
-  double viewBottom() const;
+  // Whether a row whose top is at `top` in the page is within half a screen of the view.
   bool withinReach(double top) const;
 
   // A row of the grid: its top in the page (as laid out, or as the rows' heights place it before

@@ -78,34 +78,65 @@ constexpr std::size_t kMaxSheetCells = 1'000'000;
 // The workbook libraries are opened when a workbook is first read, not linked: few sessions
 // import one, and loading them (libxml2 brings ICU) kept 1 MB resident from every start. The
 // names the loader knows them by come from the build (their SONAME).
-#define VELTARO_XML_CALLS(X)                                                        \
-  X(xmlNewParserCtxt)                                                               \
-  X(xmlFreeParserCtxt)                                                              \
-  X(xmlCtxtReadMemory)                                                              \
-  X(xmlFreeDoc) X(xmlDocGetRootElement) X(xmlStopParser) X(xmlStrcmp) X(xmlGetProp) \
-      X(xmlNodeGetContent)
-#define VELTARO_ZIP_CALLS(X)                                                             \
-  X(zip_error_init)                                                                      \
-  X(zip_error_fini)                                                                      \
-  X(zip_source_buffer_create)                                                            \
-  X(zip_open_from_source) X(zip_source_free) X(zip_discard) X(zip_stat_init) X(zip_stat) \
-      X(zip_fopen) X(zip_fread) X(zip_fclose)
-#define VELTARO_XLS_CALLS(X) \
-  X(freexl_open)             \
-  X(freexl_close)            \
-  X(freexl_get_info)         \
-  X(freexl_select_active_worksheet) X(freexl_worksheet_dimensions) X(freexl_get_cell_value)
-
 struct WorkbookCalls {
-#define VELTARO_CALL_FIELD(name) decltype(&::name) name = nullptr;
-  VELTARO_XML_CALLS(VELTARO_CALL_FIELD)
-  VELTARO_ZIP_CALLS(VELTARO_CALL_FIELD)
-  VELTARO_XLS_CALLS(VELTARO_CALL_FIELD)
-#undef VELTARO_CALL_FIELD
-  // libxml2's deallocator: the variable its xmlFree names.
-  xmlFreeFunc* freeFunction = nullptr;
-  void free(void* p) const {
-    (*freeFunction)(p);
+  decltype(&::xmlNewParserCtxt) xmlNewParserCtxt = nullptr;
+  decltype(&::xmlFreeParserCtxt) xmlFreeParserCtxt = nullptr;
+  decltype(&::xmlCtxtReadMemory) xmlCtxtReadMemory = nullptr;
+  decltype(&::xmlFreeDoc) xmlFreeDoc = nullptr;
+  decltype(&::xmlDocGetRootElement) xmlDocGetRootElement = nullptr;
+  decltype(&::xmlStopParser) xmlStopParser = nullptr;
+  decltype(&::xmlStrcmp) xmlStrcmp = nullptr;
+  decltype(&::xmlGetProp) xmlGetProp = nullptr;
+  decltype(&::xmlNodeGetContent) xmlNodeGetContent = nullptr;
+  xmlFreeFunc* freeFunction = nullptr;  // libxml2's deallocator: the variable its xmlFree names
+  decltype(&::zip_error_init) zip_error_init = nullptr;
+  decltype(&::zip_error_fini) zip_error_fini = nullptr;
+  decltype(&::zip_source_buffer_create) zip_source_buffer_create = nullptr;
+  decltype(&::zip_open_from_source) zip_open_from_source = nullptr;
+  decltype(&::zip_source_free) zip_source_free = nullptr;
+  decltype(&::zip_discard) zip_discard = nullptr;
+  decltype(&::zip_stat_init) zip_stat_init = nullptr;
+  decltype(&::zip_stat) zip_stat = nullptr;
+  decltype(&::zip_fopen) zip_fopen = nullptr;
+  decltype(&::zip_fread) zip_fread = nullptr;
+  decltype(&::zip_fclose) zip_fclose = nullptr;
+  decltype(&::freexl_open) freexl_open = nullptr;
+  decltype(&::freexl_close) freexl_close = nullptr;
+  decltype(&::freexl_get_info) freexl_get_info = nullptr;
+  decltype(&::freexl_select_active_worksheet) freexl_select_active_worksheet = nullptr;
+  decltype(&::freexl_worksheet_dimensions) freexl_worksheet_dimensions = nullptr;
+  decltype(&::freexl_get_cell_value) freexl_get_cell_value = nullptr;
+
+  void free(void* p) const { (*freeFunction)(p); }
+  // Binds every call; false when a library lacks one.
+  bool bind(void* xml, void* zip, void* xls) {
+    freeFunction = static_cast<xmlFreeFunc*>(dlsym(xml, "xmlFree"));
+    return freeFunction != nullptr && bindLibraryCall(xml, "xmlNewParserCtxt", xmlNewParserCtxt) &&
+           bindLibraryCall(xml, "xmlFreeParserCtxt", xmlFreeParserCtxt) &&
+           bindLibraryCall(xml, "xmlCtxtReadMemory", xmlCtxtReadMemory) &&
+           bindLibraryCall(xml, "xmlFreeDoc", xmlFreeDoc) &&
+           bindLibraryCall(xml, "xmlDocGetRootElement", xmlDocGetRootElement) &&
+           bindLibraryCall(xml, "xmlStopParser", xmlStopParser) &&
+           bindLibraryCall(xml, "xmlStrcmp", xmlStrcmp) &&
+           bindLibraryCall(xml, "xmlGetProp", xmlGetProp) &&
+           bindLibraryCall(xml, "xmlNodeGetContent", xmlNodeGetContent) &&
+           bindLibraryCall(zip, "zip_error_init", zip_error_init) &&
+           bindLibraryCall(zip, "zip_error_fini", zip_error_fini) &&
+           bindLibraryCall(zip, "zip_source_buffer_create", zip_source_buffer_create) &&
+           bindLibraryCall(zip, "zip_open_from_source", zip_open_from_source) &&
+           bindLibraryCall(zip, "zip_source_free", zip_source_free) &&
+           bindLibraryCall(zip, "zip_discard", zip_discard) &&
+           bindLibraryCall(zip, "zip_stat_init", zip_stat_init) &&
+           bindLibraryCall(zip, "zip_stat", zip_stat) &&
+           bindLibraryCall(zip, "zip_fopen", zip_fopen) &&
+           bindLibraryCall(zip, "zip_fread", zip_fread) &&
+           bindLibraryCall(zip, "zip_fclose", zip_fclose) &&
+           bindLibraryCall(xls, "freexl_open", freexl_open) &&
+           bindLibraryCall(xls, "freexl_close", freexl_close) &&
+           bindLibraryCall(xls, "freexl_get_info", freexl_get_info) &&
+           bindLibraryCall(xls, "freexl_select_active_worksheet", freexl_select_active_worksheet) &&
+           bindLibraryCall(xls, "freexl_worksheet_dimensions", freexl_worksheet_dimensions) &&
+           bindLibraryCall(xls, "freexl_get_cell_value", freexl_get_cell_value);
   }
 };
 
@@ -119,30 +150,12 @@ const WorkbookCalls& workbookCalls() {
     void* zip = dlopen(VELTARO_LIBZIP_SONAME, RTLD_NOW | RTLD_LOCAL);
     void* xls = dlopen(VELTARO_LIBFREEXL_SONAME, RTLD_NOW | RTLD_LOCAL);
     if (xml == nullptr || zip == nullptr || xls == nullptr) return nullptr;
-    auto* c = new WorkbookCalls;
-    c->freeFunction = static_cast<xmlFreeFunc*>(dlsym(xml, "xmlFree"));
-    bool ok = c->freeFunction != nullptr;
-#define VELTARO_CALL_BIND(library, name) ok = bindLibraryCall(library, #name, c->name) && ok;
-#define VELTARO_XML_BIND(name) VELTARO_CALL_BIND(xml, name)
-#define VELTARO_ZIP_BIND(name) VELTARO_CALL_BIND(zip, name)
-#define VELTARO_XLS_BIND(name) VELTARO_CALL_BIND(xls, name)
-    VELTARO_XML_CALLS(VELTARO_XML_BIND)
-    VELTARO_ZIP_CALLS(VELTARO_ZIP_BIND)
-    VELTARO_XLS_CALLS(VELTARO_XLS_BIND)
-#undef VELTARO_XLS_BIND
-#undef VELTARO_ZIP_BIND
-#undef VELTARO_XML_BIND
-#undef VELTARO_CALL_BIND
-    if (ok) return c;
-    delete c;
-    return nullptr;
+    static WorkbookCalls bound;
+    return bound.bind(xml, zip, xls) ? &bound : nullptr;
   }();
   if (calls == nullptr) throw std::runtime_error(kNoLibraries);
   return *calls;
 }
-#undef VELTARO_XLS_CALLS
-#undef VELTARO_ZIP_CALLS
-#undef VELTARO_XML_CALLS
 
 using XmlDoc = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
 
