@@ -2,6 +2,8 @@
 // the same run on the same machine. Each round starts on fresh X servers (cold: the first client
 // a server has) and again on the same servers (warm):
 //   - the bare window: time from its start to its first painted frame, resident memory at 10 s;
+//   - the floor window: the bare window with the libraries the program's start needs, used as
+//     the start uses them (startup_bare_window.cc), measured the same way;
 //   - the program, signed in (a person signed up once; their data folder is copied into each
 //     round's), with a live market pushing every 2 s: time to the first painted frame, to the
 //     first frame of the home with live data (the home shown and the first market summary in),
@@ -86,11 +88,14 @@ void printResident(const char* what, pid_t pid, size_t top);
 // ----- the bare window -----
 
 // `mappings`: a title to print the resident memory by mapping at 10 s under (null: none).
-Run runBare(const std::string& display, const char* mappings) {
+// `name`: startup_bare_window, or startup_floor_window (the same window with the libraries the
+// program's start needs, used as it uses them).
+Run runBare(const std::string& display, const char* mappings,
+            const char* name = "startup_bare_window") {
   Run run;
   int out[2];
   if (pipe(out) != 0) return run;
-  const std::string program = veltaro::test::binDir() + "/startup_bare_window";
+  const std::string program = veltaro::test::binDir() + "/" + name;
   const long long startedAt = monotonicMicros();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -98,6 +103,8 @@ Run runBare(const std::string& display, const char* mappings) {
     ::close(out[0]);
     ::close(out[1]);
     setenv("DISPLAY", display.c_str(), 1);
+    // As the program's launcher does: GnuTLS, which the HTTP client brings in, stays unset up.
+    if (program.find("floor") != std::string::npos) setenv("GNUTLS_NO_IMPLICIT_INIT", "1", 1);
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -321,8 +328,9 @@ int main(int argc, char** argv) {
   std::printf(
       "                   (ms)        (ms)       (KiB)     (KiB)      (KiB)     (KiB)     @10s\n");
   for (int round = 1; round <= rounds; ++round) {
-    // Two fresh X servers: one for the bare window, one for the program.
+    // Fresh X servers: one for the bare window, one for the floor window, one for the program.
     RealApp bareDisplay(RealAppOptions{.deferStart = true});
+    RealApp floorDisplay(RealAppOptions{.deferStart = true});
     RealApp app(RealAppOptions{
         .backendArgs = market, .prepare = seeded, .deferStart = true, .wrapper = programWrapper()});
     for (const char* kind : {"cold", "warm"}) {
@@ -330,11 +338,16 @@ int main(int argc, char** argv) {
       const bool last = round == rounds && std::string(kind) == "warm";
       const Run bare = runBare(bareDisplay.display(), last ? "the bare window at 10 s" : nullptr);
       printRun(round, bareKey.c_str(), bare);
+      const std::string floorKey = std::string("floor ") + kind;
+      const Run floor = runBare(floorDisplay.display(), last ? "the floor window at 10 s" : nullptr,
+                                "startup_floor_window");
+      printRun(round, floorKey.c_str(), floor);
       const std::string appKey = std::string("app ") + kind;
       const Run run = runApp(app, last ? "the program at 10 s" : nullptr);
       app.stop();
       printRun(round, appKey.c_str(), run);
-      for (const auto& [key, r] : {std::pair{bareKey, bare}, std::pair{appKey, run}}) {
+      for (const auto& [key, r] :
+           {std::pair{bareKey, bare}, std::pair{floorKey, floor}, std::pair{appKey, run}}) {
         frame[key].push_back(r.firstFrameMs);
         live[key].push_back(r.liveHomeMs);
         rss[key].push_back(static_cast<double>(r.rssKiB));
@@ -349,7 +362,8 @@ int main(int argc, char** argv) {
                 rounds);
     for (const char* kind : {"cold", "warm"}) {
       const std::string b = std::string("bare ") + kind, a = std::string("app ") + kind;
-      for (const auto& key : {b, a}) {
+      const std::string f = std::string("floor ") + kind;
+      for (const auto& key : {b, f, a}) {
         std::printf("  %-20s %10.1f ms %8.1f ms %7.0f K %8.0f K %8.0f K\n", key.c_str(),
                     median(frame[key]), median(live[key]), median(rss[key]), median(owned[key]),
                     median(heap[key]));
@@ -360,6 +374,9 @@ int main(int argc, char** argv) {
           (std::string("ratio ") + kind).c_str(), median(frame[a]) / bareFrame,
           median(live[a]) / bareFrame, median(rss[a]) / median(rss[b]),
           median(owned[a]) / median(owned[b]));
+      std::printf("  %-20s first frame %.2fx, RSS@10s %.2fx bare; the program's RSS@10s %.2fx it\n",
+                  (std::string("floor ") + kind).c_str(), median(frame[f]) / bareFrame,
+                  median(rss[f]) / median(rss[b]), median(rss[a]) / median(rss[f]));
     }
     printPhases("the last cold start", lastRun["app cold"]);
     printPhases("the last warm start", lastRun["app warm"]);

@@ -18,6 +18,9 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+// Room the line buffer keeps between chunks; a burst larger than this (a first snapshot can
+// come in one read) gives its room back once its lines are read.
+constexpr std::size_t kKeptRoom = 64 * 1024;
 
 // Length of the valid UTF-8 sequence at the start of `s`, or 0 when it is malformed; for a
 // malformed one `bad` gets the length of its maximal valid prefix (at least 1).
@@ -151,6 +154,7 @@ void SseParser::addBytes(std::string_view chunk) {
     start = pos = next;
   }
   buffer_.erase(0, start);
+  if (buffer_.capacity() > kKeptRoom && buffer_.size() <= kKeptRoom / 4) buffer_.shrink_to_fit();
   scanned_ = buffer_.size();
   if (buffer_.size() > limits_.maxLine) giveUp();
 }

@@ -34,6 +34,8 @@ class SseParser {
   // Drops the unfinished line and the current event and closes both streams.
   void close();
   bool overLimit() const { return overLimit_; }
+  // Bytes of room the parser keeps for the unfinished line.
+  std::size_t heldBytes() const { return buffer_.capacity(); }
 
  private:
   void handleLine(std::string_view line);

@@ -170,6 +170,21 @@ TEST(SseParserTest, ALineOrEventPastItsLimitStopsTheParserAtEveryCut) {
   }
 }
 
+TEST(SseParserTest, ALargeBurstGivesItsRoomBackOnceItsLinesAreRead) {
+  SseParser parser;
+  std::vector<std::size_t> sizes;
+  auto sub = parser.events().listen([&](const SseEvent& e) { sizes.push_back(e.data.size()); });
+  // A whole snapshot in one read, then one split between reads: the event is whole either way.
+  const std::string big = "event: snapshot\ndata: " + std::string(1 << 20, 'x') + "\n\n";
+  parser.addBytes(big);
+  EXPECT_LE(parser.heldBytes(), 64u * 1024);
+  parser.addBytes(big.substr(0, 700000));
+  EXPECT_GE(parser.heldBytes(), 700000u);  // the unfinished line is kept whole
+  parser.addBytes(big.substr(700000) + "data: a\n\n");
+  EXPECT_LE(parser.heldBytes(), 64u * 1024);
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{1 << 20, 1 << 20, 1}));
+}
+
 TEST(SseParserTest, TextFormHidesTheData) {
   EXPECT_EQ((SseEvent{"live-stocks", "[1,2]", std::nullopt}).toString(),
             "SseEvent(event: live-stocks, data: 5B, id: null)");
