@@ -746,10 +746,17 @@ void OverlayLayer::focusMoved(Gtk::Widget* widget) {
   if (modals_.empty() || widget == nullptr) return;
   auto top = modals_.back();
   if (top->surface == nullptr || inside(widget, top->surface)) return;
-  std::weak_ptr<ModalState> weak = top;
-  Glib::signal_idle().connect_once([weak] {
-    auto s = weak.lock();
-    if (s && s->open && s->surface != nullptr) s->surface->child_focus(Gtk::DIR_TAB_FORWARD);
+  // Judged again once the main loop is idle, against the modal on top then and the focus then:
+  // a modal opening over another moves the focus into itself (its search field on coming on
+  // screen) before it counts as the top one.
+  Glib::signal_idle().connect_once([this, alive = lifetime_.token()] {
+    if (!alive.alive() || modals_.empty()) return;
+    auto s = modals_.back();
+    if (!s->open || s->surface == nullptr) return;
+    auto* window = dynamic_cast<Gtk::Window*>(overlay_.get_toplevel());
+    Gtk::Widget* focus = window != nullptr ? window->get_focus() : nullptr;
+    if (focus != nullptr && inside(focus, s->surface)) return;
+    s->surface->child_focus(Gtk::DIR_TAB_FORWARD);
   });
 }
 

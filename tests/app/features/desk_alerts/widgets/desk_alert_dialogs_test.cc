@@ -14,6 +14,7 @@
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/page.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/features/desk_alerts/widgets/desk_price_alert_dialog.h"
 #include "app/features/desk_alerts/widgets/desk_stock_picker.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -70,6 +71,9 @@ TEST(DeskAlertDialogsTest, PickerFiltersMovesAndPicks) {
               stocks());
   ASSERT_TRUE(t.tap("open"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("picker-search") != nullptr; }));
+  // The search takes the keys as the dialog opens.
+  t.pump();
+  EXPECT_TRUE(entry(t, "picker-search")->has_focus());
   // Every stock by symbol before a query.
   EXPECT_NE(t.find("picker-NB"), nullptr);
   ASSERT_TRUE(t.enter("picker-search", "zz"));
@@ -96,6 +100,33 @@ TEST(DeskAlertDialogsTest, PickerFiltersMovesAndPicks) {
   EXPECT_FALSE(picks[1].has_value());
 }
 
+// Opened from a dialog (the transaction form's stock field), the picker's search still takes
+// the keys: a click's press focuses the control under it, and the picker opens on its release.
+TEST(DeskAlertDialogsTest, PickerOpenedFromADialogTakesTheKeys) {
+  test::UiTester t({.width = 1280, .height = 800});
+  t.mountPage(std::make_unique<test::OpenerPage>([&](ui::BuildContext& ctx) {
+                showDeskDialog(ctx.overlay(),
+                               [ctx](ui::ModalRef) mutable -> Gtk::Widget* {
+                                 return ui::tap(ui::text("Choose a stock"),
+                                                [ctx]() mutable {
+                                                  showDeskStockPicker(
+                                                      ctx, "Choose a stock",
+                                                      [](std::optional<StockModel>) {});
+                                                },
+                                                {.name = "choose"});
+                               },
+                               "Add transaction", {});
+              }),
+              stocks());
+  ASSERT_TRUE(t.tap("open"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("choose") != nullptr; }));
+  t.pump();
+  t.click(t.find("choose"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("picker-search") != nullptr; }));
+  t.pump();
+  EXPECT_TRUE(entry(t, "picker-search")->has_focus());
+}
+
 // Prices pushed while the picker is open reach the rows shown: the same rows take the new
 // figures, so a click whose press comes before a push and whose release after it still picks,
 // and it picks the stock with its newest price.
@@ -103,7 +134,8 @@ TEST(DeskAlertDialogsTest, PickerRowsFollowPricePushesInPlace) {
   test::UiTester t({.width = 1280, .height = 800, .dark = false});
   test::HandStocks* hand = nullptr;
   auto prices = [](double nabil) {
-    return std::vector<StockModel>{listed("SNBL", "Sana Bank", 80), listed("NABIL", "Nabil Bank", nabil),
+    return std::vector<StockModel>{listed("SNBL", "Sana Bank", 80),
+                                   listed("NABIL", "Nabil Bank", nabil),
                                    listed("NBBL", "Nb Bank", 300)};
   };
   std::vector<std::optional<StockModel>> picks;
@@ -113,7 +145,8 @@ TEST(DeskAlertDialogsTest, PickerRowsFollowPricePushesInPlace) {
               }),
               {stockProvider.overrideWith(test::hand(hand, prices(120)))});
   ASSERT_TRUE(t.tap("open"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("picker-NABIL") != nullptr && t.hasText("120.00"); }));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.find("picker-NABIL") != nullptr && t.hasText("120.00"); }));
   t.settle();
   Gtk::Widget* row = t.find("picker-NABIL");
   Gtk::Widget* other = t.find("picker-SNBL");
