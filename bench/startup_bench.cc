@@ -104,7 +104,7 @@ Run runBare(const std::string& display, const char* mappings,
     ::close(out[1]);
     setenv("DISPLAY", display.c_str(), 1);
     // As the program's launcher does: GnuTLS, which the HTTP client brings in, stays unset up.
-    if (program.find("floor") != std::string::npos) setenv("GNUTLS_NO_IMPLICIT_INIT", "1", 1);
+    if (std::strcmp(name, "startup_floor_window") == 0) setenv("GNUTLS_NO_IMPLICIT_INIT", "1", 1);
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
