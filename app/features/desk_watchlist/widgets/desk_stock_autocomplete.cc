@@ -56,6 +56,10 @@ class AutocompleteBox : public Gtk::Box {
     entry_->set_input_hints(Gtk::INPUT_HINT_UPPERCASE_CHARS);
     entry_->set_name(o_.name);
     entry_->set_hexpand(true);
+    // The field takes the width it is given: its input asks for little at least (the toolkit's
+    // own least is 150 px), so the clear button a query brings does not widen a narrow pane.
+    entry_->set_width_chars(1);
+    entry_->set_max_width_chars(20);
     stylePlainInput(entry_, DeskText::body(p));
     entry_->show();
     focus_->attach(entry_);

@@ -84,5 +84,37 @@ TEST(DeskStockAutocompleteHover, TheMouseMovesTheHighlightThatEnterPicks) {
   EXPECT_EQ(field->picked, std::vector<std::string>{"NICA"});
 }
 
+// In a narrow side pane the field takes the pane's width, with and without the clear button a
+// query brings: the pane's content does not grow past its padding as one types.
+class NarrowPanePage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    return ui::named(
+        ui::column({DeskStockAutocomplete{
+            .onSelected = [](const StockModel&) {}, .hint = "Symbol or company", .width = 380}
+                        .build(ctx)}),
+        "pane");
+  }
+};
+
+TEST(DeskStockAutocompleteWidth, AQueryKeepsTheFieldToItsPanesWidth) {
+  // The window is the pane: as wide as the watchlist's side pane inside its padding.
+  test::UiTester t({.width = 204, .height = 300});
+  t.mountPage(std::make_unique<NarrowPanePage>(),
+              {stockProvider.overrideWith([] { return std::make_unique<TwoStocks>(); })});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-search") != nullptr; }));
+  t.settle();
+  Gtk::Widget* pane = t.find("pane");
+  ASSERT_NE(pane, nullptr);
+  const int width = pane->get_allocated_width();
+  EXPECT_LE(width, 204);
+  ASSERT_TRUE(t.enter("desk-stock-search", "NABIL"));
+  t.settle();
+  EXPECT_EQ(pane->get_allocated_width(), width);
+  int minimum = 0, natural = 0;
+  pane->get_preferred_width(minimum, natural);
+  EXPECT_LE(minimum, 204);
+}
+
 }  // namespace
 }  // namespace veltaro

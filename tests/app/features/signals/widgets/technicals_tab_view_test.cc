@@ -211,7 +211,8 @@ TEST_F(TechnicalsTabViewTest, AnImageRenderedBeforeTheSeriesLandsIsRenderedAgain
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("summary-header") != nullptr; }, 30000));
   BrandedShareScope* scope = BrandedShareScope::maybeOf(t.find("summary-header"));
   ASSERT_NE(scope, nullptr);
-  ASSERT_FALSE(charts->held.empty());
+  // The chart's load is asked for once the card is built, which can come a turn after the header.
+  ASSERT_TRUE(t.pumpUntil([&] { return !charts->held.empty(); }, 20000));
   t.advance(std::chrono::milliseconds(300));
   ASSERT_TRUE(t.pumpUntil([&] { return scope->cachedFile().has_value(); }, 20000));
   const std::string early = *scope->cachedFile();
