@@ -218,7 +218,7 @@ TEST(BanksRepositoryTest, ListsBanksFromTheSampleBackendWithoutLoggingSecrets) {
             std::string::npos);
   EXPECT_NE(lines->all.find("[banks] list_meroshare_banks returned 3 bank(s)"), std::string::npos);
   for (const std::string& secret : {c.password, c.transactionPin, c.crn, c.boid})
-    EXPECT_EQ(lines->all.find(secret), std::string::npos) << "a secret was logged";
+    EXPECT_FALSE(lines->shows(secret)) << "a secret was logged";
 }
 
 }  // namespace

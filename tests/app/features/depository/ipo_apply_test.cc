@@ -231,7 +231,7 @@ TEST(IpoApplyTest, SampleBackendAppliesPerAccountWithoutLoggingSecrets) {
             std::string::npos);
   EXPECT_NE(lines->all.find("[apply] apply_ipo for HPA returned 3 result(s)"), std::string::npos);
   for (const std::string& secret : {good.password, good.transactionPin, good.crn, good.boid})
-    EXPECT_EQ(lines->all.find(secret), std::string::npos) << "a secret was logged";
+    EXPECT_FALSE(lines->shows(secret)) << "a secret was logged";
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ TEST_F(CredentialsPageTest, AddsAMeroShareLoginAndPicksItsBank) {
   EXPECT_EQ(edited->bankName, std::optional<std::string>(""));
 
   for (const char* secret : {"Secr3t-pass", "4321", "CRN-778899", "1301000000012345"})
-    EXPECT_EQ(lines->all.find(secret), std::string::npos) << "a secret was logged";
+    EXPECT_FALSE(lines->shows(secret)) << "a secret was logged";
 }
 
 TEST_F(CredentialsPageTest, BoidSheetRefusesADuplicateAndAFailedDeleteSaysSo) {

@@ -140,7 +140,7 @@ TEST_F(IpoAlertPageTest, ListsIssuesByKindAndStageAndAppliesWithTwoAccounts) {
   AppLogger::setSinkForTesting(nullptr);
   for (const std::string secret : {"Secr3t-pass", "wrong-password", "4321", "CRN-7788",
                                    "1301000000000021", "1301000000000022"})
-    EXPECT_EQ(lines->all.find(secret), std::string::npos) << "a secret was logged: " << secret;
+    EXPECT_FALSE(lines->shows(secret)) << "a secret was logged: " << secret;
 }
 
 TEST_F(IpoAlertPageTest, WithoutAMeroShareLoginApplyNowLeadsToTheSavedLogins) {
