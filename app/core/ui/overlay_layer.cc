@@ -478,6 +478,9 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
   auto* scroller = cappedScroller(contentHolder);
   sheet->pack_start(*scroller, true, true);
   sheet->set_valign(Gtk::ALIGN_END);
+  // A list inside that takes spare height would make the sheet take it too, and the toolkit then
+  // lifts an end-aligned sheet off the bottom edge by part of that spare height.
+  sheet->set_vexpand(false);
   sheet->show();
 
   Gtk::Widget* placed = sheet;

@@ -77,6 +77,32 @@ TEST(Overlay, SheetsAreCappedAndScrollInside) {
   EXPECT_LT(shortSheet.surface()->get_allocated_height(), 200);
 }
 
+// A sheet lies on the bottom edge whether or not its content holds a part that takes spare
+// height (a list): such a part once lifted the sheet off the edge, and a search sheet jumped
+// down as its results went from a list to "nothing found".
+TEST(Overlay, ASheetLiesOnTheBottomEdgeWhateverItsContentExpands) {
+  test::UiTester t({.width = 1280, .height = 720});
+  ui::PageHost& host = t.mountPage(std::make_unique<FormPage>());
+  for (bool expands : {false, true}) {
+    SCOPED_TRACE(expands ? "content that expands" : "content that does not");
+    auto sheet = host.overlay().showSheet(
+        [expands](ui::ModalRef) {
+          Gtk::Widget* results = tallContent(2);
+          results->set_vexpand(expands);
+          return ui::sized(ui::column({ui::text("Search"), ui::expanded(results)}), -1, 400);
+        },
+        {.scrollControlled = true, .maxHeightFactor = 0.85});
+    t.pump();
+    Gtk::Widget* barrier = barrierOf(sheet);
+    int x = 0, y = 0;
+    ASSERT_TRUE(sheet.surface()->translate_coordinates(*barrier, 0, 0, x, y));
+    EXPECT_GT(y, 0);
+    EXPECT_EQ(y + sheet.surface()->get_allocated_height(), barrier->get_allocated_height());
+    sheet.close();
+    t.pump();
+  }
+}
+
 // The opacity (0-255) the barrier of `modal` paints near its top-left corner.
 int barrierAlpha(const ui::ModalRef& modal) {
   Gtk::Widget* barrier = barrierOf(modal);
