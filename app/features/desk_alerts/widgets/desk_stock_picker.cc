@@ -90,7 +90,9 @@ Gtk::Widget* pickerRow(const DeskPalette& p, const PickerRowView& s, bool highli
       ui::expanded(ui::column({ui::text(s.symbol, DeskText::title(p), {.maxLines = 1}),
                                ui::text(s.name, DeskText::caption(p), {.maxLines = 1})}))};
   if (s.ltp > 0) {
+    parts.push_back(ui::gap(10));
     parts.push_back(ui::text(DeskFormat::price(s.ltp), DeskText::number(p)));
+    parts.push_back(ui::gap(8));
     parts.push_back(
         ui::sized(ui::align(DeskChangePill{.value = s.changePercent, .showArrow = false}.build(),
                             ui::Alignment::centerRight),
@@ -141,7 +143,8 @@ void showDeskStockPicker(ui::BuildContext& ctx, const std::string& title,
               PickerView v;
               v.highlight = b.watch(st->highlight);
               if (st->found.empty()) {
-                v.empty = stocks.empty() ? "Loading prices" : "No stock matches \"" + trimmed(q) + "\"";
+                v.empty =
+                    stocks.empty() ? "Loading prices" : "No stock matches \"" + trimmed(q) + "\"";
               }
               v.rows.reserve(st->found.size());
               for (const StockModel& s : st->found) {
@@ -159,13 +162,13 @@ void showDeskStockPicker(ui::BuildContext& ctx, const std::string& title,
               ui::Children rows;
               for (std::size_t i = 0; i < v.rows.size(); ++i) {
                 const std::string symbol = v.rows[i].symbol;
-                rows.push_back(pickerRow(p, v.rows[i], static_cast<int>(i) == v.highlight,
-                                         [st, pick, symbol] {
-                                           // The stock as listed now, with its latest price.
-                                           for (const StockModel& s : st->found) {
-                                             if (s.symbol == symbol) return pick(s);
-                                           }
-                                         }));
+                rows.push_back(
+                    pickerRow(p, v.rows[i], static_cast<int>(i) == v.highlight, [st, pick, symbol] {
+                      // The stock as listed now, with its latest price.
+                      for (const StockModel& s : st->found) {
+                        if (s.symbol == symbol) return pick(s);
+                      }
+                    }));
               }
               return ui::padding(ui::column(rows), Insets::symmetric(6, 6));
             });

@@ -297,7 +297,9 @@ class AutocompleteBox : public Gtk::Box {
     ui::Children parts{DeskSymbolBadge{.symbol = s.symbol, .size = 26}.build(), ui::gap(10),
                        ui::expanded(ui::column(lines))};
     if (s.ltp > 0) {
+      parts.push_back(ui::gap(10));
       parts.push_back(ui::text(DeskFormat::price(s.ltp), DeskText::number(p)));
+      parts.push_back(ui::gap(8));
       parts.push_back(
           ui::sized(ui::align(DeskChangePill{.value = s.changePercent, .showArrow = false}.build(),
                               ui::Alignment::centerRight),

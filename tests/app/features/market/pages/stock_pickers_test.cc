@@ -5,6 +5,7 @@
 
 #include "app/core/ui/page_host.h"
 #include "app/features/desk_alerts/widgets/desk_stock_picker.h"
+#include "app/features/desk_watchlist/widgets/desk_stock_autocomplete.h"
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/target_alerts/widgets/add_target_alert_sheet.h"
@@ -41,6 +42,19 @@ void typeKeys(test::UiTester& t, const std::string& text) {
 }
 
 using Done = std::function<void(std::optional<StockModel>)>;
+
+// A page that shows one field, as built by `build`.
+class FieldPage : public ui::Page {
+ public:
+  explicit FieldPage(std::function<Gtk::Widget*(ui::BuildContext&)> build)
+      : build_(std::move(build)) {}
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    return ui::align(build_(ctx), ui::Alignment::topLeft);
+  }
+
+ private:
+  std::function<Gtk::Widget*(ui::BuildContext&)> build_;
+};
 
 TEST(StockPickers, TypingGoesToTheSearchAndEnterPicksTheFirstStockFound) {
   struct Case {
@@ -117,6 +131,89 @@ TEST(StockPickers, ANewTargetAlertTakesItsStockFromTheSearch) {
   ASSERT_TRUE(t.tap("save-alert"));
   ASSERT_TRUE(t.pumpUntil([&] { return !saved.empty(); }));
   EXPECT_EQ(saved, (std::vector<std::string>{"NBBL", "Nb Bank", "1"}));
+}
+
+// Where a match shows its last price and day's change, the name, the price and the change each
+// keep a space apart, also for a company name as long as the row allows.
+TEST(StockPickers, AMatchKeepsItsNamePriceAndChangeApart) {
+  class LongName : public StockNotifier {
+   public:
+    AppState<StockListPtr> build() override {
+      StockModel s = pickable("BAEL", "Brileislei Neiltaam Laghubitta Bittiya Sanstha Limited");
+      s.ltp = 1141.8;
+      s.changePercent = 0.42;
+      return AppState<StockListPtr>::success(
+          std::make_shared<const std::vector<StockModel>>(std::vector<StockModel>{s}));
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<Gtk::Widget*(ui::BuildContext&)> field;  // shown on the page, or null
+    std::function<void(ui::BuildContext&)> open;           // a picker opened by a tap, or null
+    const char* row;
+  };
+  const Case cases[] = {
+      {"stock search field",
+       [](ui::BuildContext& ctx) {
+         return DeskStockAutocomplete{.onSelected = [](const StockModel&) {}, .autofocus = true}
+             .build(ctx);
+       },
+       nullptr, "match-BAEL"},
+      {"desktop picker", nullptr,
+       [](ui::BuildContext& ctx) { showDeskStockPicker(ctx, "Pick a stock", [](auto) {}); },
+       "picker-BAEL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiTester t({.width = 1280, .height = 800, .dark = false});
+    std::unique_ptr<ui::Page> page;
+    if (c.open) {
+      page = std::make_unique<test::OpenerPage>(c.open);
+    } else {
+      page = std::make_unique<FieldPage>(c.field);
+    }
+    t.mountPage(std::move(page),
+                {stockProvider.overrideWith([] { return std::make_unique<LongName>(); })});
+    if (c.open) {
+      ASSERT_TRUE(t.tap("open"));
+      t.settle();
+      typeKeys(t, "bael");
+    } else {
+      ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-search") != nullptr; }));
+      ASSERT_TRUE(t.enter("desk-stock-search", "BAEL"));
+    }
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find(c.row) != nullptr; }));
+    t.settle();
+    Gtk::Widget* row = t.find(c.row);
+    // The left and right edges, in the row, of the widget under the row showing `text`.
+    auto span = [&](const std::string& text) -> std::pair<int, int> {
+      for (Gtk::Widget* w : t.findAll([&](Gtk::Widget* w) {
+             auto* l = dynamic_cast<Gtk::Label*>(w);
+             return l != nullptr && l->get_text() == text && w->is_ancestor(*row);
+           })) {
+        int x = 0, y = 0;
+        w->translate_coordinates(*row, 0, 0, x, y);
+        return {x, x + w->get_allocated_width()};
+      }
+      ADD_FAILURE() << "no \"" << text << "\" in the row";
+      return {0, 0};
+    };
+    const auto name = span("Brileislei Neiltaam Laghubitta Bittiya Sanstha Limited");
+    const auto price = span("1,141.80");
+    EXPECT_GE(price.first - name.second, 8);
+    // The change is drawn in a pill: the first part of the row past the price but a gap.
+    std::optional<int> change;
+    if (auto* label = t.findText("1,141.80"); label != nullptr && label->is_ancestor(*row)) {
+      for (Gtk::Widget* part : dynamic_cast<Gtk::Container*>(label->get_parent())->get_children()) {
+        int x = 0, y = 0;
+        part->translate_coordinates(*row, 0, 0, x, y);
+        if (x >= price.second && part->get_allocated_width() > 12 && (!change || x < *change))
+          change = x;
+      }
+    }
+    ASSERT_TRUE(change.has_value());
+    EXPECT_GE(*change - price.second, 8);
+  }
 }
 
 }  // namespace
