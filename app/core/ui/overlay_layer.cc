@@ -61,7 +61,9 @@ struct ModalState {
 struct OverlayEntry::State {
   Gtk::Overlay* overlay = nullptr;
   LifetimeToken layerAlive;
+  int* detaching = nullptr;  // the layer's, while `layerAlive`
   Gtk::Widget* widget = nullptr;
+  std::function<void()> onEscape;
   bool mounted = false;
   bool aboveModals = true;
 };
@@ -122,10 +124,24 @@ Gtk::Widget* ModalRef::surface() const {
 void OverlayEntry::remove() {
   if (!state_ || !state_->mounted) return;
   state_->mounted = false;
-  if (state_->layerAlive.alive() && state_->widget != nullptr) {
-    discard(state_->widget);
-  }
+  Gtk::Widget* widget = state_->widget;
   state_->widget = nullptr;
+  if (!state_->layerAlive.alive() || widget == nullptr) return;
+  if (*state_->detaching > 0) {
+    // The overlay is taking another child off (a modal closing, whose content lets go of this
+    // entry as it is unmapped): taking this one off inside that would spoil the overlay's list of
+    // children. It is hidden now and taken off once the overlay is done.
+    widget->hide();
+    Glib::signal_idle().connect_once(
+        [weak = weakWidget(widget), alive = state_->layerAlive] {
+          if (alive.alive() && *weak != nullptr) discard(Glib::wrap(*weak));
+        },
+        G_PRIORITY_HIGH_IDLE);
+    return;
+  }
+  ++*state_->detaching;
+  discard(widget);
+  --*state_->detaching;
 }
 
 bool OverlayEntry::mounted() const {
@@ -284,7 +300,9 @@ void OverlayLayer::close(const std::shared_ptr<ModalState>& modal, std::any resu
   if (!state->open) return;
   state->open = false;
   modals_.erase(std::remove(modals_.begin(), modals_.end(), state), modals_.end());
+  ++detaching_;
   discard(state->barrier);
+  --detaching_;
   state->barrier = nullptr;
   state->surface = nullptr;
   if (state->previousFocus != nullptr && gtk_widget_get_mapped(state->previousFocus)) {
@@ -695,8 +713,10 @@ OverlayEntry OverlayLayer::insert(Gtk::Widget* widget, EntryPlacement p) {
   auto state = std::make_shared<OverlayEntry::State>();
   state->overlay = &overlay_;
   state->layerAlive = lifetime_.token();
+  state->detaching = &detaching_;
   state->widget = widget;
   state->aboveModals = p.aboveModals;
+  state->onEscape = std::move(p.onEscape);
   state->mounted = true;
   align(widget, p.alignment);
   padding(widget, p.margin);
@@ -719,6 +739,14 @@ bool OverlayLayer::handleKey(GdkEventKey* e) {
   if (modals_.empty()) return false;
   auto top = modals_.back();
   if (e->keyval == GDK_KEY_Escape) {
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+      const auto entry = *it;  // held: the call may remove it
+      if (entry->mounted && entry->onEscape && entry->widget != nullptr &&
+          entry->widget->get_visible()) {
+        entry->onEscape();
+        return true;
+      }
+    }
     if (top->dismissible && (!top->onDismissRequest || top->onDismissRequest())) close(top, {});
     return true;  // swallowed either way
   }

@@ -119,6 +119,9 @@ struct EntryPlacement {
   Insets margin;
   // Entries stay above every modal (snack bars shown from a dialog stay visible).
   bool aboveModals = true;
+  // Escape while the entry is shown over an open modal runs this instead of closing the modal
+  // (a field's list of matches, which Escape closes first).
+  std::function<void()> onEscape;
 };
 
 // A free widget in the overlay (a snack bar, a banner); removing twice is harmless.
@@ -206,6 +209,8 @@ class OverlayLayer {
   int height_ = 0;
   std::function<void(const ModalChange&)> modalListener_;
   bool removing_ = false;
+  // Above 0 while a child is being taken off the overlay (see OverlayEntry::remove).
+  int detaching_ = 0;
   sigc::connection themeConnection_;
   sigc::connection placeConnection_;
 };

@@ -73,7 +73,10 @@ class AutocompleteBox : public Gtk::Box {
     });
     entry_->signal_focus_out_event().connect([this](GdkEventFocus*) {
       hideDrop();
-      restyle();
+      // The focus also leaves as the modal holding the field is taken off the window, whose
+      // windows are gone by then: nothing is built into them.
+      if (auto window = entry_->get_window(); window && !gdk_window_is_destroyed(window->gobj()))
+        restyle();
       return false;
     });
     if (o_.autofocus)
@@ -226,7 +229,10 @@ class AutocompleteBox : public Gtk::Box {
       card->set_halign(Gtk::ALIGN_START);
       card->set_valign(Gtk::ALIGN_START);
       drop_ = overlay->insert(ui::named(card, "desk-stock-dropdown"),
-                              {.alignment = ui::Alignment::topLeft});
+                              {.alignment = ui::Alignment::topLeft, .onEscape = [this] {
+                                 // As Escape in the field: the query goes, and its matches.
+                                 if (!entry_->get_text().empty()) clear();
+                               }});
       // Anchored 6 px under the field's bottom-left corner, in the overlay's coordinates.
       Gtk::Widget* shown = drop_.widget();
       Gtk::Widget* holder = shown != nullptr ? shown->get_parent() : nullptr;

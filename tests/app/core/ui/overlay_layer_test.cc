@@ -103,6 +103,29 @@ TEST(Overlay, ASheetLiesOnTheBottomEdgeWhateverItsContentExpands) {
   }
 }
 
+// A dialog whose content takes an entry of the overlay off as it goes (a search field's list of
+// matches, hidden when the field is unmapped) closes cleanly, and the entry goes with it.
+TEST(Overlay, AnEntryLetGoByAClosingDialogGoesWithIt) {
+  test::UiTester t({.width = 1280, .height = 800});
+  ui::PageHost& host = t.mountPage(std::make_unique<FormPage>());
+  ui::OverlayEntry matches;
+  auto dialog = host.overlay().showDialog([&](ui::ModalRef) {
+    auto* field = Gtk::make_managed<Gtk::Entry>();
+    field->signal_unmap().connect([&] { matches.remove(); });
+    return field;
+  });
+  t.pump();
+  matches = host.overlay().insert(ui::named(ui::text("NABIL"), "matches"),
+                                  {.alignment = ui::Alignment::topLeft});
+  t.settle();
+  ASSERT_NE(t.find("matches"), nullptr);
+  dialog.close();
+  t.settle();
+  EXPECT_FALSE(matches.mounted());
+  EXPECT_EQ(t.find("matches"), nullptr);
+  EXPECT_FALSE(host.overlay().hasModal());
+}
+
 // The opacity (0-255) the barrier of `modal` paints near its top-left corner.
 int barrierAlpha(const ui::ModalRef& modal) {
   Gtk::Widget* barrier = barrierOf(modal);

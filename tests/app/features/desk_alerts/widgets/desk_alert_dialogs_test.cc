@@ -186,6 +186,34 @@ TEST(DeskAlertDialogsTest, PickerRowsFollowPricePushesInPlace) {
   EXPECT_EQ(picks[0]->ltp, 130);
 }
 
+// Escape with the stock search's matches showing closes the matches and leaves the dialog open;
+// a second Escape closes the dialog.
+TEST(DeskAlertDialogsTest, EscapeClosesTheMatchesFirstThenTheDialog) {
+  test::UiTester t({.width = 1280, .height = 800, .dark = false});
+  bool closed = false;
+  t.mountPage(std::make_unique<test::OpenerPage>([&](ui::BuildContext& ctx) {
+                showDeskPriceAlertDialog(
+                    ctx, [](const DeskPriceAlertResult&, std::function<void(Outcome<void>)>) {},
+                    std::nullopt, [&] { closed = true; });
+              }),
+              stocks());
+  ASSERT_TRUE(t.tap("open"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("New alert") && t.find("alert-value"); }));
+  entry(t, "alert-stock-search")->grab_focus();
+  ASSERT_TRUE(t.enter("alert-stock-search", "nab"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("match-NABIL") != nullptr; }));
+  t.settle();
+  t.key(GDK_KEY_Escape);
+  t.settle();
+  EXPECT_EQ(t.find("match-NABIL"), nullptr);
+  EXPECT_TRUE(t.hasText("New alert"));
+  EXPECT_FALSE(closed);
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return closed; }));
+  t.settle();
+  EXPECT_FALSE(t.hasText("New alert"));
+}
+
 TEST(DeskAlertDialogsTest, NewAlertChecksThenSavesAfterAFailure) {
   test::UiTester t({.width = 1280, .height = 800, .dark = false});
   std::vector<DeskPriceAlertResult> sent;

@@ -147,8 +147,9 @@ TEST_F(PriceVolumePageTest, DesktopTableBannerAndModes) {
   test::UiTester t({.width = 1280, .height = 860, .dark = true});
   PriceVolumePage* page = mount(t);
   ASSERT_TRUE(scanned(t));
-  EXPECT_TRUE(t.hasText("Price and volume"));
-  EXPECT_TRUE(t.hasText("Heavy volume"));
+  // The filters come with the scanner's sectors and choices, which may land after the scan.
+  EXPECT_TRUE(
+      t.pumpUntil([&] { return t.hasText("Price and volume") && t.hasText("Heavy volume"); }));
   // The results region takes the answer in on its next build.
   EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Volume projected to the full day"); }, 5000));
   // The table of the first bucket that has stocks (a live answer lists the active bucket's
