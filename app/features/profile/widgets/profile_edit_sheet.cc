@@ -97,6 +97,8 @@ struct EditState {
   ProfilePicture pickedPicture;
   bool saving = false;
   bool picking = false;
+  // Shown in a desktop dialog, which has no drag handle above the content.
+  bool inDialog = false;
   std::string name;
   std::string phone;
   std::optional<std::string> nameError;
@@ -282,7 +284,8 @@ Gtk::Widget* content(const std::shared_ptr<EditState>& s) {
            ui::gap(8), ui::wrap(std::move(chips), {.spacing = 8, .runSpacing = 8}), ui::gap(22),
            ui::row({ui::expanded(cancel), ui::gap(12), ui::expanded(saveButton)},
                    {.cross = ui::CrossAxis::stretch})}),
-      Insets::only(4, 20, 20, 20));
+      // Under the sheet's drag handle, or the dialog's top edge.
+      Insets::only(s->inDialog ? 20 : 4, 20, 20, 20));
 }
 
 // Decodes the picked photo once, on a worker; the avatar shows it when it is ready. A newer
@@ -407,6 +410,7 @@ void showProfileEditSheet(ui::OverlayLayer& overlay, ProviderContainer& containe
   s->level = user.userLevel;
   s->name = user.fullName;
   s->phone = user.phoneNumber.value_or("");
+  s->inDialog = presentation == ProfileEditPresentation::deskDialog;
   s->container = &container;
   auto files = container.read(cloudServicesProvider).files;
   s->photos = std::make_shared<ProfilePhotoRepository>(files, [](auto doneFn) {

@@ -5,6 +5,7 @@
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/ui/network_image.h"
+#include "app/core/ui/page_host.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/profile/pages/about_us_screen.h"
 #include "app/features/profile/pages/profile_screen.h"
@@ -124,6 +125,36 @@ TEST(ProfileEditSheetTest, ChecksTheFields) {
   for (const Case& c : cases) {
     EXPECT_EQ(profileNameError(c.name), c.nameError) << c.name;
     EXPECT_EQ(profilePhoneError(c.phone), c.phoneError) << c.phone;
+  }
+}
+
+// The form's first row keeps room above it: under the sheet's drag handle, and under the top
+// edge of the desktop dialog, which has no handle.
+TEST(ProfileEditSheetTest, TheFirstRowHasRoomAboveIt) {
+  test::TempDir dir;
+  test::CloudEnv env(dir.path());
+  UserModel user;
+  user.uid = "u1";
+  user.email = "asha@example.com";
+  user.fullName = "Asha Rai";
+  for (auto presentation : {ProfileEditPresentation::sheet, ProfileEditPresentation::deskDialog}) {
+    const bool dialog = presentation == ProfileEditPresentation::deskDialog;
+    SCOPED_TRACE(dialog ? "desktop dialog" : "sheet");
+    test::UiTester t({.width = dialog ? 1280 : 400, .height = 800, .dark = false});
+    ui::PageHost& host =
+        t.mountPage(std::make_unique<AboutUsScreen>(),
+                    {cloudServicesProvider.overrideWithValue(env.services), configOf({})});
+    showProfileEditSheet(
+        host.overlay(), t.container(), user, [](bool) {}, presentation);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Edit profile"); }));
+    t.settle();
+    Gtk::Widget* avatar = t.find("Change photo");
+    Gtk::Widget* surface = host.overlay().topModal().surface();
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_NE(surface, nullptr);
+    int x = 0, y = 0;
+    ASSERT_TRUE(avatar->translate_coordinates(*surface, 0, 0, x, y));
+    EXPECT_GE(y, 16) << "the photo " << y << " px down";
   }
 }
 
