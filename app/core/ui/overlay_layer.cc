@@ -300,17 +300,23 @@ void OverlayLayer::close(const std::shared_ptr<ModalState>& modal, std::any resu
   if (!state->open) return;
   state->open = false;
   modals_.erase(std::remove(modals_.begin(), modals_.end(), state), modals_.end());
-  ++detaching_;
-  discard(state->barrier);
-  --detaching_;
-  state->barrier = nullptr;
-  state->surface = nullptr;
+  // The focus leaves the modal before it is taken off, so that its content sees the focus go
+  // while its windows are still there.
   if (state->previousFocus != nullptr && gtk_widget_get_mapped(state->previousFocus)) {
     gtk_widget_grab_focus(state->previousFocus);
   } else if (!modals_.empty() && modals_.back()->surface != nullptr) {
     modals_.back()->surface->child_focus(Gtk::DIR_TAB_FORWARD);
   }
+  if (auto* window = dynamic_cast<Gtk::Window*>(overlay_.get_toplevel())) {
+    if (Gtk::Widget* focus = window->get_focus(); focus != nullptr && inside(focus, state->barrier))
+      window->unset_focus();
+  }
   state->clearPreviousFocus();
+  ++detaching_;
+  discard(state->barrier);
+  --detaching_;
+  state->barrier = nullptr;
+  state->surface = nullptr;
   tellModal(state, false);
   ClosedFn done = std::move(state->onClosed);
   state->onClosed = nullptr;

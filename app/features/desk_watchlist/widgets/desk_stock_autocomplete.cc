@@ -73,10 +73,7 @@ class AutocompleteBox : public Gtk::Box {
     });
     entry_->signal_focus_out_event().connect([this](GdkEventFocus*) {
       hideDrop();
-      // The focus also leaves as the modal holding the field is taken off the window, whose
-      // windows are gone by then: nothing is built into them.
-      if (auto window = entry_->get_window(); window && !gdk_window_is_destroyed(window->gobj()))
-        restyle();
+      restyle();
       return false;
     });
     if (o_.autofocus)
