@@ -1,10 +1,12 @@
 #include "app/features/stock/repositories/stock_snapshot_codec.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <initializer_list>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "app/core/models/json_fields.h"
 #include "app/core/state/worker_threads.h"
@@ -70,48 +72,26 @@ StockModel mapStockFields(Find find) {
   return s;
 }
 
-// Every key `mapStockFields` reads.
-constexpr std::array<std::string_view, 37> kStockKeys = {"symbol",
-                                                         "percentageChange",
-                                                         "perChange",
-                                                         "changePercent",
-                                                         "companyName",
-                                                         "company",
-                                                         "highPrice",
-                                                         "high",
-                                                         "securityId",
-                                                         "id",
-                                                         "instrumentType",
-                                                         "lowPrice",
-                                                         "low",
-                                                         "lastTradedPrice",
-                                                         "ltp",
-                                                         "openPrice",
-                                                         "open",
-                                                         "previousClose",
-                                                         "previousDayClose",
-                                                         "change",
-                                                         "sectorName",
-                                                         "sector",
-                                                         "sectorId",
-                                                         "subIndexId",
-                                                         "securityName",
-                                                         "status",
-                                                         "totalTradeQuantity",
-                                                         "quantity",
-                                                         "totalTradeValue",
-                                                         "turnover",
-                                                         "closePrice",
-                                                         "close",
-                                                         "totalTrades",
-                                                         "transactions",
-                                                         "fiftyTwoWeekHigh",
-                                                         "fiftyTwoWeekLow"};
+// Every key `mapStockFields` reads, learnt by mapping a stock that has none of them (each
+// lookup then falls through to the next key), so a field added to the mapping is never dropped
+// from the live stream.
+const std::vector<std::string_view>& stockKeys() {
+  static const auto* const keys = [] {
+    auto* list = new std::vector<std::string_view>();
+    mapStockFields([list](std::string_view key) -> const nlohmann::json* {
+      if (std::find(list->begin(), list->end(), key) == list->end()) list->push_back(key);
+      return nullptr;
+    });
+    return list;
+  }();
+  return *keys;
+}
 
 int stockKeySlot(std::string_view key) {
   static const auto* const slots = [] {
     auto* map = new std::unordered_map<std::string_view, int>();
-    for (std::size_t i = 0; i < kStockKeys.size(); ++i) map->emplace(kStockKeys[i], int(i));
+    const auto& keys = stockKeys();
+    for (std::size_t i = 0; i < keys.size(); ++i) map->emplace(keys[i], int(i));
     return map;
   }();
   const auto it = slots->find(key);
@@ -272,7 +252,7 @@ class LiveStocksReader {
   bool stocksKey_ = false;
   bool stocksArray_ = false;
   std::vector<StockModel> stocks_;
-  std::array<json, kStockKeys.size()> values_;
+  std::vector<json> values_ = std::vector<json>(stockKeys().size());
   int slot_ = -1;
   json nestedValue_;
   std::vector<json*> nested_;

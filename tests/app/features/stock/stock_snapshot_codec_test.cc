@@ -218,6 +218,9 @@ TEST(StockSnapshotCodecTest, TheLiveReaderAgreesWithMappingTheParsedText) {
       R"({"other":{"stocks":[{"symbol":"z"}]},"stocks":[{"turnover":"1,2","quantity":18446744073709551615,)"
       R"("securityId":-3.7,"close":1e3,"transactions":"12","fiftyTwoWeekLow":"NaN","sector":)"
       R"("Hydro Power","symbol":"h","change":false}]})",
+      // every optional figure of the record, the last ones the mapper reads among them
+      R"({"stocks":[{"symbol":"d","closePrice":9,"totalTrades":4,"fiftyTwoWeekHigh":12,)"
+      R"("fiftyTwoWeekLow":3,"dividendPercent":15.5}]})",
       R"({"stocks":null})",
       R"({"stocks":{"symbol":"a"}})",
       R"({"stocks":[]})",
