@@ -9,6 +9,8 @@
 #include <sstream>
 #include <thread>
 
+#include <sys/wait.h>
+
 #include "tests/system/real_app.h"
 
 namespace veltaro::test {
@@ -254,6 +256,43 @@ TEST(AlertsJourney, ATargetAlertTakesItsStockFromTheSearchByTyping) {
       kStepMs, &v))
       << RealApp::describe(v);
   app.screenshot("target-alert-listed");
+}
+
+// At 900 px the window has no frame, yet Ctrl+K brings the palette, which finds a page that
+// neither the rail nor the catalogue lists by its name; Ctrl+Q then quits as the window's close
+// button does, and the next start opens on the signed-in home.
+TEST(AlertsJourney, ThePaletteOpensAtNarrowWidthsAndCtrlQQuits) {
+  RealApp app({.backendArgs = {"--market", "open", "--push-ms", "400"}});
+  ASSERT_TRUE(signedUp(app));
+  app.resize(900, 800);
+  WindowView v;
+  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.width == 900; }, kStepMs, &v));
+  ASSERT_TRUE(app.waitForPaint(v));
+  ASSERT_TRUE(paletteQuery(app, "Strategy lab", &v)) << RealApp::describe(v);
+  app.key("Return");
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) {
+        return v.named("desk-palette") == nullptr && v.location == "/strategy-lab";
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  app.screenshot("palette-narrow-strategy-lab");
+
+  app.key("ctrl+q");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStepMs);
+  while (app.running() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_FALSE(app.running());
+  EXPECT_TRUE(WIFEXITED(app.exitStatus()) && WEXITSTATUS(app.exitStatus()) == 0)
+      << app.exitStatus();
+
+  app.start();
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) { return v.location == "/home" && v.named("auth-submit") == nullptr; },
+      kStartMs, &v))
+      << RealApp::describe(v);
+  EXPECT_EQ(app.problems(), "");
 }
 
 // The palette with the pointer resting over its list: what Enter opens is the row the keys

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
+#include "app/core/router/app_routes.h"
 #include "app/features/services/constants/services_data.h"
 
 namespace veltaro {
@@ -26,10 +28,38 @@ bool contains(const std::string& haystack, const std::string& needle) {
   return lower(haystack).find(needle) != std::string::npos;
 }
 
+// Lower case with hyphens read as spaces, so "52 week" finds "52-week".
+std::string loose(std::string_view text) {
+  std::string out = lower(text);
+  std::replace(out.begin(), out.end(), '-', ' ');
+  return out;
+}
+
+// Pages that are steps of another flow, not places to go.
+bool indexed(std::string_view path) {
+  static const std::set<std::string_view> skipped = {"/splash", "/login", "/signup",
+                                                     "/select-stock", "/kivo-paper-trading"};
+  return skipped.count(path) == 0;
+}
+
+std::string toolPath(const ServiceItem& item) {
+  switch (item.target.kind) {
+    case ServiceTarget::Kind::route:
+    case ServiceTarget::Kind::portfolio: {
+      const auto query = item.target.location.find('?');
+      return item.target.location.substr(0, query);
+    }
+    case ServiceTarget::Kind::page:
+      return item.target.page;
+  }
+  return {};
+}
+
 // How well a row's title answers the query: its own title first, then a title that begins with
 // it, then one that contains it, then a row found by a keyword alone.
-int titleRank(const std::string& title, const std::string& q) {
-  const std::string t = lower(title);
+int titleRank(const std::string& title, const std::string& query) {
+  const std::string t = loose(title);
+  const std::string q = loose(query);
   if (t == q) return 0;
   if (t.rfind(q, 0) == 0) return 1;
   if (t.find(q) != std::string::npos) return 2;
@@ -62,15 +92,50 @@ const Provider<DeskToolSearch, Notify::always> deskToolSearchProvider(
         std::vector<DeskPaletteTool> tools;
         for (const ServiceItem* item : ServicesData::searchServices(query)) {
           tools.push_back({item->title, item->description.value_or(""), item->icon.codePoint,
-                           item->icon.iconName, item->section, item->onTap()});
+                           item->icon.iconName, item->section, item->onTap(), toolPath(*item)});
         }
         return tools;
       });
     });
 
+const std::vector<DeskPaletteIndexedPage>& deskPaletteIndexedPages() {
+  static const std::vector<DeskPaletteIndexedPage> pages = [] {
+    std::vector<DeskPaletteIndexedPage> list;
+    auto add = [&list](std::string_view path, std::string_view title,
+                       std::vector<std::string> words = {}) {
+      if (!indexed(path)) return;
+      const bool operatorOnly = path == "/admin" || path.rfind("/admin/", 0) == 0;
+      list.push_back({std::string(path), std::string(title), std::move(words), operatorOnly});
+    };
+#define VELTARO_INDEX_ROUTE(Name, Path, Title) add(Path, Title);
+    VELTARO_SIMPLE_ROUTES(VELTARO_INDEX_ROUTE)
+#undef VELTARO_INDEX_ROUTE
+    add(ChangeSummaryRoute::kPath, ChangeSummaryRoute::kTitle);
+    add(TopTradersRoute::kPath, TopTradersRoute::kTitle, {"Most traded"});
+    add(PremiumInsightsRoute::kPath, PremiumInsightsRoute::kTitle,
+        {"Weekly summaries", "Weekly summary"});
+    // Other words the pages' own headers use.
+    const std::pair<std::string_view, std::vector<std::string>> extra[] = {
+        {"/admin", {"Admin panel", "Admin console"}},
+        {"/strategy-lab", {"Ready-made strategies"}},
+        {"/parallel-channel", {"Channel scanner"}},
+        {"/weekly-trade-setup", {"Weekly trade setups"}},
+        {"/credentials", {"Credentials"}},
+        {"/paper-leaderboard", {"Leaderboard"}},
+    };
+    for (const auto& [path, words] : extra) {
+      for (auto& page : list) {
+        if (page.path == path) page.words.insert(page.words.end(), words.begin(), words.end());
+      }
+    }
+    return list;
+  }();
+  return pages;
+}
+
 std::vector<DeskPaletteRow> deskPaletteRows(const std::string& query,
                                             const std::vector<StockModel>& stocks,
-                                            const DeskToolSearch& tools) {
+                                            const DeskToolSearch& tools, bool operatorPages) {
   const std::string q = lower(trim(query));
   std::vector<DeskPaletteRow> rows;
 
@@ -114,18 +179,61 @@ std::vector<DeskPaletteRow> deskPaletteRows(const std::string& query,
     rows.push_back({f.section, f.title, std::nullopt, f.icon, std::nullopt, std::string(f.hint),
                     f.choice, f.iconName});
   }
-  if (!q.empty()) rankByTitle(rows, places, q);
 
+  std::vector<DeskPaletteRow> toolRows;
   if (!q.empty() && tools) {
     // Ranked before the cut, so a tool named as typed is never left out behind keyword hits.
-    const std::size_t first = rows.size();
-    for (auto& t : tools(q)) {
-      rows.push_back({"Tools", t.title, t.description, t.icon, std::nullopt, std::nullopt,
-                      DeskPaletteService{t}, t.iconName});
+    std::vector<DeskPaletteTool> found = tools(q);
+    for (auto& t : found) {
+      toolRows.push_back({"Tools", t.title, t.description, t.icon, std::nullopt, std::nullopt,
+                          DeskPaletteService{t}, t.iconName});
     }
-    rankByTitle(rows, first, q);
-    if (rows.size() > first + kDeskPaletteMaxTools) rows.resize(first + kDeskPaletteMaxTools);
+    rankByTitle(toolRows, 0, q);
+    if (toolRows.size() > kDeskPaletteMaxTools) toolRows.resize(kDeskPaletteMaxTools);
   }
+
+  if (!q.empty()) {
+    // The pages the query names that no row listed so far or no tool listed opens.
+    std::set<std::string> listed;
+    for (std::size_t i = places; i < rows.size(); ++i) {
+      if (const auto* d = std::get_if<DeskPaletteDestination>(&rows[i].choice)) {
+        if (d->destination == nullptr) continue;
+        listed.insert(d->destination->path());
+        // A rail entry stands for the pages it owns under its own name (the portfolio in
+        // either style).
+        for (const auto& owned : d->destination->ownedPaths) {
+          for (const auto& page : deskPaletteIndexedPages()) {
+            if (page.path == owned && lower(page.title) == lower(d->destination->label)) {
+              listed.insert(owned);
+            }
+          }
+        }
+      } else if (const auto* page = std::get_if<DeskPalettePage>(&rows[i].choice)) {
+        listed.insert(page->path);
+      }
+    }
+    // A tool stands for the page it opens and for a page of its own name: the tool is what a
+    // person typing its name means.
+    std::set<std::string> toolTitles;
+    for (const auto& t : toolRows) {
+      const auto& tool = std::get<DeskPaletteService>(t.choice).tool;
+      if (!tool.path.empty()) listed.insert(tool.path);
+      toolTitles.insert(loose(tool.title));
+    }
+    const std::string lq = loose(q);
+    for (const auto& page : deskPaletteIndexedPages()) {
+      if (page.operatorOnly && !operatorPages) continue;
+      if (listed.count(page.path) != 0 || toolTitles.count(loose(page.title)) != 0) continue;
+      bool named = loose(page.title).find(lq) != std::string::npos;
+      for (const auto& word : page.words) named = named || loose(word).find(lq) != std::string::npos;
+      if (!named) continue;
+      listed.insert(page.path);
+      rows.push_back({"Go to", page.title, std::nullopt, std::nullopt, std::nullopt,
+                      std::nullopt, DeskPalettePage{page.path}, "file-text"});
+    }
+    rankByTitle(rows, places, q);
+  }
+  for (auto& t : toolRows) rows.push_back(std::move(t));
 
   const Fixed actions[] = {
       {"Actions", "Switch light / dark theme", 0xE2B2, "sun-moon", nullptr,

@@ -20,6 +20,8 @@ struct DeskPaletteTool {
   std::string iconName;  // the line icon the palette draws
   ServiceSection section = ServiceSection::featured;
   std::function<void()> open;
+  // The location the tool opens ("" when it opens a page without a route of its own).
+  std::string path = {};
 };
 
 struct DeskPaletteStock {
@@ -59,17 +61,32 @@ using DeskToolSearch = std::function<std::vector<DeskPaletteTool>(const std::str
 // registered).
 extern const Provider<DeskToolSearch, Notify::always> deskToolSearchProvider;
 
+// A page a person may open by name: its location, the title it is found by and other words its
+// header or the catalogue use for it.
+struct DeskPaletteIndexedPage {
+  std::string path;
+  std::string title;
+  std::vector<std::string> words;
+  bool operatorOnly = false;
+};
+// Every page of the route table that opens without arguments, sign-in and picker pages left out.
+const std::vector<DeskPaletteIndexedPage>& deskPaletteIndexedPages();
+
 constexpr int kDeskPaletteRowHeight = 46;
 constexpr int kDeskPaletteMaxStocks = 8;
 constexpr int kDeskPaletteMaxTools = 8;
 
 // The rows for a query: stocks (prefix hits first, shortest symbol first, then contains hits;
-// 8 at most), the places to go, the tools (8 at most) and the two actions. Within the places and
-// within the tools a title equal to the query comes first, then titles that begin with it, then
-// those that contain it, then tools found by a keyword alone (each kept in catalogue order).
+// 8 at most), the places to go, the tools (8 at most) and the two actions. With a query the
+// places also hold the indexed pages it names (hyphens read as spaces), those an operator may
+// open only for an operator, each page once: one a rail entry, an account page or a tool listed
+// opens is not listed again. Within the places and within the tools a title equal to the query
+// comes first, then titles that begin with it, then those that contain it, then rows found by a
+// keyword alone (each kept in list order).
 std::vector<DeskPaletteRow> deskPaletteRows(const std::string& query,
                                             const std::vector<StockModel>& stocks,
-                                            const DeskToolSearch& tools = {});
+                                            const DeskToolSearch& tools = {},
+                                            bool operatorPages = false);
 
 // The highlight after moving by `delta` among `count` rows, wrapping at both ends.
 int deskPaletteMove(int selected, int delta, int count);

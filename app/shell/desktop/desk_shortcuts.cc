@@ -18,8 +18,16 @@ DeskShortcut act(DeskShortcutAction action, std::string id = {}) {
 
 DeskShortcut deskShortcutFor(const DeskKeyPress& press, const DeskShortcutState& state) {
   const DeskShortcut pass;
-  if (!press.keyDown || press.repeat || !state.chromeShown || !state.mounted) return pass;
+  if (!press.keyDown || press.repeat || !state.mounted) return pass;
+  if (press.control && !press.alt && press.key == "q") return act(DeskShortcutAction::quit);
   if (state.modalOpen) return pass;
+  if (!state.chromeShown) {
+    // The narrow layout: only the palette, which finds every page by name.
+    if (!state.signedInPages || !press.control || press.alt) return pass;
+    if (press.key == "k") return act(DeskShortcutAction::togglePalette);
+    if (press.key == "f" && !state.paletteOpen) return act(DeskShortcutAction::openPalette);
+    return pass;
+  }
   if (press.alt && !press.control && press.key == "left") {
     return state.paletteOpen ? pass : act(DeskShortcutAction::back);
   }

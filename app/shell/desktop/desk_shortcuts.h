@@ -17,6 +17,8 @@ struct DeskKeyPress {
 
 struct DeskShortcutState {
   bool chromeShown = false;
+  // The signed-in pages are shown, framed or in the narrow layout (not a sign-in page).
+  bool signedInPages = false;
   bool mounted = true;
   bool modalOpen = false;
   bool paletteOpen = false;
@@ -32,6 +34,7 @@ enum class DeskShortcutAction {
   refresh,
   toggleSidebar,
   openDestination,
+  quit,
 };
 
 struct DeskShortcut {
@@ -42,6 +45,8 @@ struct DeskShortcut {
 };
 
 // What the shell does with a key press. Not handled: the key goes on to the focused view.
+// Ctrl+Q quits at any width; Ctrl+K and Ctrl+F open the palette over the signed-in pages in
+// either layout; the other shortcuts need the desktop frame.
 DeskShortcut deskShortcutFor(const DeskKeyPress& press, const DeskShortcutState& state);
 
 }  // namespace veltaro

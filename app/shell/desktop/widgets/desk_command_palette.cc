@@ -17,6 +17,7 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/market_lists/notifiers/is_admin_notifier.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
@@ -187,6 +188,8 @@ DeskCommandPalette::DeskCommandPalette(ProviderContainer& container, std::functi
   show_all();
 
   stocks_ = container_.listen(stockProvider, [this](const auto&) { rebuildRows(); });
+  // The operator's pages are listed once the account's claim is known.
+  admin_ = container_.listen(isAdminProvider, [this](const auto&) { rebuildRows(); });
   rebuildRows();
   ui::StyleRegistry::instance().flush();
 }
@@ -235,7 +238,13 @@ void DeskCommandPalette::rebuildRows() {
   } catch (...) {
     tools = {};
   }
-  rows_ = deskPaletteRows(query_, stocksOf(container_), tools);
+  bool operatorPages = false;
+  try {
+    operatorPages = container_.read(isAdminProvider).value_or(false);
+  } catch (...) {
+    operatorPages = false;
+  }
+  rows_ = deskPaletteRows(query_, stocksOf(container_), tools, operatorPages);
   selected_ = deskPaletteClamp(selected_, static_cast<int>(rows_.size()));
   renderRows();
 }

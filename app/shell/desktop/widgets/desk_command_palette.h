@@ -72,6 +72,7 @@ class DeskCommandPalette : public Gtk::EventBox {
   // Where the pointer was last seen over a row (root coordinates), none before it comes in.
   std::optional<std::pair<double, double>> pointer_;
   ProviderSubscription stocks_;
+  ProviderSubscription admin_;
 };
 
 }  // namespace veltaro

@@ -351,8 +351,10 @@ void DesktopShellHost::onChanged() {
 void DesktopShellHost::refresh() {
   const auto paths = stack();
   const bool layout = DesktopLayout::isActiveFor(width_);
-  const bool chrome = layout && DeskNav::showsChrome(paths);
-  if (!chrome && palette_ != nullptr) closePalette();
+  const bool signedIn = DeskNav::showsChrome(paths);
+  const bool chrome = layout && signedIn;
+  // The palette stays over the signed-in pages in either layout.
+  if (!signedIn && palette_ != nullptr) closePalette();
   // The rail moves to a new width only while the frame stays on screen.
   railFrame_->setCollapsed(collapsed(), chromeShown_ && chrome);
   chromeShown_ = chrome;
@@ -473,6 +475,7 @@ bool DesktopShellHost::handleKey(GdkEventKey* event) {
   press.repeat = repeat;
   DeskShortcutState state;
   state.chromeShown = chromeShown_;
+  state.signedInPages = DeskNav::showsChrome(stack());
   state.modalOpen = deskModalObserver().modal().value().has_value();
   state.paletteOpen = palette_ != nullptr;
   const auto paths = stack();
@@ -500,6 +503,10 @@ bool DesktopShellHost::handleKey(GdkEventKey* event) {
       break;
     case DeskShortcutAction::toggleSidebar:
       toggleSidebar();
+      break;
+    case DeskShortcutAction::quit:
+      // The same way out as the window's close button.
+      if (window_ != nullptr) window_->close();
       break;
     case DeskShortcutAction::openDestination:
       if (const DeskDestination* d = deskDestinationById(shortcut.destinationId)) {

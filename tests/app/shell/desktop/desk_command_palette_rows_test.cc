@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
+#include "app/core/state/provider.h"
+
 namespace veltaro {
 namespace {
 
@@ -65,9 +69,11 @@ TEST(DeskPaletteRows, StocksStartingWithTheQueryComeFirstShortestFirstThenContai
 
 TEST(DeskPaletteRows, QueriesAreTrimmedAndCaseBlindAcrossPlacesToolsAndActions) {
   const auto settings = deskPaletteRows("  SeTTings ", {});
-  ASSERT_EQ(settings.size(), 1u);
+  ASSERT_EQ(settings.size(), 2u);
   EXPECT_EQ(settings[0].section, "Go to");
+  EXPECT_EQ(settings[0].title, "Settings");
   EXPECT_EQ(settings[0].hint, "Account");
+  EXPECT_EQ(settings[1].title, "Notification settings");
 
   DeskToolSearch tools = [](const std::string& q) {
     std::vector<DeskPaletteTool> out;
@@ -92,6 +98,8 @@ TEST(DeskPaletteRows, AToolNamedAsTypedComesFirstThenTitlePrefixesThenKeywordHit
     for (const char* title : {"AI Watchlist", "Swing Trades", "Long Swing Plan", "Dow Signals"}) {
       out.push_back({title, "", 0, "gauge"});
     }
+    // The page of that name is listed as its tool.
+    out[1].path = "/swing-trades";
     for (int i = 1; i <= 8; ++i) out.push_back({"Keyword hit " + std::to_string(i), "", 0, ""});
     out.push_back({"SWING", "", 0, ""});
     return out;
@@ -103,6 +111,90 @@ TEST(DeskPaletteRows, AToolNamedAsTypedComesFirstThenTitlePrefixesThenKeywordHit
                                 "Dow Signals", "Keyword hit 1", "Keyword hit 2", "Keyword hit 3"}));
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows.front().title, "SWING");
+}
+
+// Where a row takes the person: the location of the page, rail entry or tool it opens.
+std::string opens(const DeskPaletteRow& row) {
+  if (const auto* page = std::get_if<DeskPalettePage>(&row.choice)) return page->path;
+  if (const auto* d = std::get_if<DeskPaletteDestination>(&row.choice)) {
+    return d->destination != nullptr ? d->destination->path() : "";
+  }
+  if (const auto* t = std::get_if<DeskPaletteService>(&row.choice)) return t->tool.path;
+  return {};
+}
+
+// Every page that opens without arguments is found by its title among the first three rows,
+// whether as a page, the rail entry or the tool that opens it; an operator's pages only for an
+// operator.
+TEST(DeskPaletteRows, EveryPageIsFoundByItsTitleAmongTheFirstThreeRows) {
+  ProviderContainer container;
+  const auto tools = container.read(deskToolSearchProvider);
+  for (const auto& page : deskPaletteIndexedPages()) {
+    const auto rows = deskPaletteRows(page.title, {}, tools, true);
+    bool found = false;
+    for (std::size_t i = 0; i < rows.size() && i < 3; ++i) {
+      found = found || opens(rows[i]) == page.path;
+      // The tool of that very name, which is what a person typing it means.
+      found = found || (std::holds_alternative<DeskPaletteService>(rows[i].choice) &&
+                        rows[i].title.size() == page.title.size() &&
+                        std::equal(rows[i].title.begin(), rows[i].title.end(), page.title.begin(),
+                                   [](char a, char b) { return std::tolower(a) == std::tolower(b); }));
+      // The rail entry of that name that owns the page (the portfolio in either style).
+      if (const auto* d = std::get_if<DeskPaletteDestination>(&rows[i].choice)) {
+        found = found || (d->destination->owns(page.path) && rows[i].title == page.title);
+      }
+    }
+    EXPECT_TRUE(found) << page.title << " " << page.path;
+    if (page.operatorOnly) {
+      for (const auto& row : deskPaletteRows(page.title, {}, tools, false)) {
+        EXPECT_NE(opens(row), page.path) << page.title;
+      }
+    }
+  }
+}
+
+TEST(DeskPaletteRows, PagesAreFoundByTheWordsPeopleTypeAndListedOnce) {
+  ProviderContainer container;
+  const auto tools = container.read(deskToolSearchProvider);
+  struct Case {
+    const char* query;
+    bool operatorPages;
+    const char* path;  // a row opens it
+  };
+  const Case cases[] = {
+      {"strategy lab", false, "/strategy-lab"},
+      {"Parallel", false, "/parallel-channel"},
+      {"52 week", false, "/52w-high-low"},
+      {"Trading Journal", false, "/trading-journal"},
+      {"leaderboard", false, "/paper-leaderboard"},
+      {"leaderboard", false, "/dividend-leaderboard"},
+      {"Pending settlements", false, "/pending-settlements"},
+      {"weekly summaries", false, "/premium-insights"},
+      {"Weekly trade", false, "/weekly-trade-setup"},
+      {"admin", true, "/admin"},
+      {"home", false, "/home"},
+  };
+  for (const auto& c : cases) {
+    const auto rows = deskPaletteRows(c.query, {}, tools, c.operatorPages);
+    std::vector<std::string> paths;
+    for (const auto& row : rows) {
+      if (row.section != "Stocks" && row.section != "Actions") paths.push_back(opens(row));
+    }
+    EXPECT_NE(std::find(paths.begin(), paths.end(), c.path), paths.end()) << c.query;
+    // No page twice, whether as a page, a rail entry or a tool.
+    auto sorted = paths;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << c.query;
+  }
+  // A plain account finds no operator page; the empty query lists no page of the index.
+  for (const auto& row : deskPaletteRows("admin", {}, tools, false)) {
+    EXPECT_NE(opens(row).rfind("/admin", 0), 0u) << row.title;
+  }
+  EXPECT_EQ(deskPaletteRows("", {}, tools, true).size(), 21u);
+  // The page a tool of the catalogue opens is listed as that tool.
+  const auto heatmap = deskPaletteRows("market heatmap", {}, tools);
+  ASSERT_EQ(heatmap.size(), 1u);
+  EXPECT_EQ(heatmap[0].section, "Tools");
 }
 
 TEST(DeskPaletteRows, HighlightWrapsAndStaysInView) {

@@ -75,5 +75,46 @@ TEST(DeskShortcuts, NothingActsWithoutChromeWhileADialogIsOpenOrOnReleaseAndRepe
   EXPECT_FALSE(deskShortcutFor(repeat, shell).handled);
 }
 
+// In the narrow layout the shell draws no frame, yet the palette still finds every page: Ctrl+K
+// and Ctrl+F open it over the signed-in pages; the frame's own keys wait for the frame. Ctrl+Q
+// quits at any width, over a dialog too, but not on a held key.
+TEST(DeskShortcuts, ThePaletteOpensInTheNarrowLayoutAndCtrlQQuitsEverywhere) {
+  DeskShortcutState narrow{.chromeShown = false, .signedInPages = true, .topPath = "/home"};
+  DeskShortcutState narrowPalette = narrow;
+  narrowPalette.paletteOpen = true;
+  const DeskShortcutState signIn{.chromeShown = false, .signedInPages = false};
+  DeskShortcutState modal{.chromeShown = true, .signedInPages = true};
+  modal.modalOpen = true;
+
+  struct Case {
+    DeskKeyPress press;
+    DeskShortcutState state;
+    DeskShortcut expected;
+  };
+  const Case cases[] = {
+      {ctrl("k"), narrow, {true, A::togglePalette}},
+      {ctrl("k"), narrowPalette, {true, A::togglePalette}},
+      {ctrl("f"), narrow, {true, A::openPalette}},
+      {ctrl("f"), narrowPalette, {}},
+      {ctrl("b"), narrow, {}},
+      {ctrl("1"), narrow, {}},
+      {{"left", false, true}, narrow, {}},
+      {ctrl("k"), signIn, {}},
+      {ctrl("q"), narrow, {true, A::quit}},
+      {ctrl("q"), signIn, {true, A::quit}},
+      {ctrl("q"), modal, {true, A::quit}},
+      {ctrl("q"), {.chromeShown = true}, {true, A::quit}},
+      {{"q", false, false}, narrow, {}},
+      {{"q", true, true}, narrow, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(deskShortcutFor(c.press, c.state), c.expected)
+        << c.press.key << " ctrl=" << c.press.control << " alt=" << c.press.alt;
+  }
+  DeskKeyPress held = ctrl("q");
+  held.repeat = true;
+  EXPECT_FALSE(deskShortcutFor(held, narrow).handled);
+}
+
 }  // namespace
 }  // namespace veltaro

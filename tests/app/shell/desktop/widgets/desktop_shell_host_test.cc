@@ -407,18 +407,25 @@ TEST_F(DesktopShellTest, ShortcutsGoByTheKeyShiftAndMetaAside) {
   EXPECT_EQ(DeskNav::stackPaths().back(), "/watchlist");
 }
 
-TEST_F(DesktopShellTest, NarrowWindowShowsThePhoneLayoutWithoutChromeOrShortcuts) {
+// The narrow window has no frame and none of the frame's keys, but the palette still comes with
+// Ctrl+K and stays open across the line.
+TEST_F(DesktopShellTest, NarrowWindowShowsThePhoneLayoutWithThePaletteButNoFrameKeys) {
   ASSERT_TRUE(tester.pumpUntil([&] { return shell->chromeShown(); }));
   tester.resize(900, 800);
   ASSERT_TRUE(tester.pumpUntil([&] { return !shell->chromeShown(); }));
   EXPECT_FALSE(shown("desk-sidebar"));
   EXPECT_FALSE(shown("desk-statusbar"));
-  tester.key(GDK_KEY_k, GDK_CONTROL_MASK);
+  tester.key(GDK_KEY_b, GDK_CONTROL_MASK);
   tester.pump();
-  EXPECT_EQ(shell->palette(), nullptr);
+  EXPECT_EQ(container.read(deskSidebarCollapsedProvider), std::nullopt);
   tester.screenshot("desk_shell_phone");
+  tester.key(GDK_KEY_k, GDK_CONTROL_MASK);
+  ASSERT_TRUE(tester.pumpUntil([&] { return shell->palette() != nullptr; }));
   tester.resize(1280, 800);
   EXPECT_TRUE(tester.pumpUntil([&] { return shell->chromeShown(); }));
+  EXPECT_NE(shell->palette(), nullptr);
+  tester.key(GDK_KEY_k, GDK_CONTROL_MASK);
+  EXPECT_TRUE(tester.pumpUntil([&] { return shell->palette() == nullptr; }));
 }
 
 TEST_F(DesktopShellTest, CtrlKOpensThePaletteAndEnterOpensAStock) {
