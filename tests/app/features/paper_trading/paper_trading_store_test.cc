@@ -166,8 +166,7 @@ TEST_F(PaperStoreTest, BuySettlesTwoWorkingDaysLaterAndSellCreditsTheBalance) {
   ASSERT_TRUE(sell(p, 4, 600, 500).ok());
   auto tooMany = sell(p, 10, 600, 500);
   ASSERT_FALSE(tooMany.ok());
-  EXPECT_EQ(paperErrorText(tooMany.error()),
-            "Insufficient sellable units. Available: 6 units");
+  EXPECT_EQ(paperErrorText(tooMany.error()), "Insufficient sellable units. Available: 6 units");
   auto rest = sell(p, 6, 600, 500);
   ASSERT_TRUE(rest.ok());
   EXPECT_NEAR(rest.value().capitalGainsTax, 45, 1e-9);
@@ -215,8 +214,7 @@ TEST_F(PaperStoreTest, AFractionalHoldingsRefusalRoundsHalvesUp) {
   ASSERT_EQ(settle(p), 1);
   auto tooMany = sell(p, 3, 100, 100);
   ASSERT_FALSE(tooMany.ok());
-  EXPECT_EQ(paperErrorText(tooMany.error()),
-            "Insufficient sellable units. Available: 3 units");
+  EXPECT_EQ(paperErrorText(tooMany.error()), "Insufficient sellable units. Available: 3 units");
 }
 
 // What can be spent after a buy has settled is the stored balance, the buy's fees taken off: the

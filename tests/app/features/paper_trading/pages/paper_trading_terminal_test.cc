@@ -6,9 +6,9 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/scrolledwindow.h>
 
-#include <algorithm>
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <memory>
@@ -374,9 +374,9 @@ bool sameColour(Color a, Color b) {
          std::abs(a.blue() - b.blue()) <= 3;
 }
 
-// After a buy has settled both tabs show one balance, the buy's fees taken off; a loss keeps its
-// minus; a sale placed is announced as the success it is.
-TEST(PaperTradingTerminal, OneBalanceASignedLossAndASaleAnnouncedAsASuccess) {
+// After a buy has settled both tabs show one balance, the buy's fees taken off (the trade tab
+// once showed the capital less the holding's cost, as if the fees came back).
+TEST(PaperTradingTerminal, BothTabsShowOneBalanceAfterASettledBuy) {
   test::UiTester t({.width = 420, .height = 900, .dark = false});
   test::PaperClockOnTester paperClock(t);
   OpenTerminal terminal(t);
@@ -388,18 +388,34 @@ TEST(PaperTradingTerminal, OneBalanceASignedLossAndASaleAnnouncedAsASuccess) {
   ASSERT_TRUE(t.tap("TRADE"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("494,956.25"); }));
   EXPECT_TRUE(t.hasText("Balance"));
-  EXPECT_FALSE(t.hasText("495,000.00"));  // the capital less the holding's cost
+  EXPECT_FALSE(t.hasText("495,000.00"));
+}
 
+// A loss keeps its minus, on the total and on the holding's card.
+TEST(PaperTradingTerminal, ALossKeepsItsMinus) {
+  test::UiTester t({.width = 420, .height = 900, .dark = false});
+  test::PaperClockOnTester paperClock(t);
+  OpenTerminal terminal(t);
+  terminal.holdSettled(t, 10);
+  terminal.mount(t);
+  ASSERT_TRUE(t.tap("PORTFOLIO"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("10.0 Shares, LTP: 500.0"); }));
   // NABIL falls to 477.5: the holding of 5,000 is worth 4,775.
   auto keepStocks = t.container().listen(stockProvider, [](const auto&) {});
-  auto& stocks = static_cast<test::PaperStocks&>(t.container().notifier(stockProvider));
-  stocks.move(477.5, 470, 520);
-  ASSERT_TRUE(t.tap("PORTFOLIO"));
+  static_cast<test::PaperStocks&>(t.container().notifier(stockProvider)).move(477.5, 470, 520);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("10.0 Shares, LTP: 477.5"); }));
   EXPECT_TRUE(t.hasText("-Rs. 225.00"));  // the total
   EXPECT_TRUE(t.hasText("-Rs. 225.0"));   // the holding's card
+  EXPECT_FALSE(t.hasText("Rs. 225.00"));
+}
 
-  ASSERT_TRUE(t.tap("TRADE"));
+// A sale placed is announced as the success it is, in the colour of a buy's.
+TEST(PaperTradingTerminal, ASalePlacedIsAnnouncedAsASuccess) {
+  test::UiTester t({.width = 420, .height = 900, .dark = false});
+  test::PaperClockOnTester paperClock(t);
+  OpenTerminal terminal(t);
+  terminal.holdSettled(t, 10);
+  terminal.mount(t);
   pickNabil(t);
   ASSERT_TRUE(t.tap("side-sell"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("PLACE SELL ORDER"); }));
