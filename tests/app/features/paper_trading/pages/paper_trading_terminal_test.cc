@@ -63,7 +63,7 @@ TEST(PaperTradingTerminal, SetCapitalBuyAndSettleTwoWorkingDaysLater) {
     ASSERT_TRUE(t.tap("place-order"));
     ASSERT_TRUE(t.pumpUntil(
         [&] { return t.hasText("Buy order placed for 10 units of NABIL. Settlement in T+2."); }));
-    // What remains of the collateral has paid for the order and its fees.
+    // The balance has paid for the order and its fees.
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("294,956.25"); }));
 
     // The order waits in the order book.
@@ -148,6 +148,17 @@ void pickNabil(test::UiTester& t) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("result:NABIL") != nullptr; }));
   ASSERT_TRUE(t.tap("result:NABIL"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("LTP "); }));
+}
+
+// Sells `units` of the picked stock and waits for the order's message.
+void sellPicked(test::UiTester& t, const std::string& units) {
+  ASSERT_TRUE(t.tap("side-sell"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("PLACE SELL ORDER"); }));
+  ASSERT_TRUE(t.enter("order-quantity", units));
+  ASSERT_TRUE(t.tap("place-order"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.hasText("Sell order placed for " + units + " units of NABIL. Settlement in T+2.");
+  }));
 }
 
 std::string entryText(test::UiTester& t, const std::string& name) {
@@ -253,12 +264,7 @@ TEST(PaperTradingTerminal, UnitsReservedByAPendingSellAreNotOfferedAgain) {
   terminal.holdSettled(t, 20);
   terminal.mount(t);
   pickNabil(t);
-  ASSERT_TRUE(t.tap("side-sell"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("PLACE SELL ORDER"); }));
-  ASSERT_TRUE(t.enter("order-quantity", "20"));
-  ASSERT_TRUE(t.tap("place-order"));
-  ASSERT_TRUE(t.pumpUntil(
-      [&] { return t.hasText("Sell order placed for 20 units of NABIL. Settlement in T+2."); }));
+  sellPicked(t, "20");
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("PLACE SELL ORDER"); }));
   // At once, while the order's reload runs, and again after it.
   for (const char* units : {"20", "5"}) {
@@ -374,16 +380,22 @@ bool sameColour(Color a, Color b) {
          std::abs(a.blue() - b.blue()) <= 3;
 }
 
+// The terminal on its PORTFOLIO tab over 10 NABIL bought at 500 (5,043.75 with the fees) and
+// settled.
+void showSettledHolding(test::UiTester& t, OpenTerminal& terminal) {
+  terminal.holdSettled(t, 10);
+  terminal.mount(t);
+  ASSERT_TRUE(t.tap("PORTFOLIO"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("10.0 Shares, LTP: 500.0"); }));
+}
+
 // After a buy has settled both tabs show one balance, the buy's fees taken off (the trade tab
 // once showed the capital less the holding's cost, as if the fees came back).
 TEST(PaperTradingTerminal, BothTabsShowOneBalanceAfterASettledBuy) {
   test::UiTester t({.width = 420, .height = 900, .dark = false});
   test::PaperClockOnTester paperClock(t);
   OpenTerminal terminal(t);
-  terminal.holdSettled(t, 10);  // 10 at 500 for 5,043.75 with the fees
-  terminal.mount(t);
-  ASSERT_TRUE(t.tap("PORTFOLIO"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("10.0 Shares, LTP: 500.0"); }));
+  showSettledHolding(t, terminal);
   EXPECT_TRUE(t.hasText("Rs. 494,956.25"));
   ASSERT_TRUE(t.tap("TRADE"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("494,956.25"); }));
@@ -396,10 +408,7 @@ TEST(PaperTradingTerminal, ALossKeepsItsMinus) {
   test::UiTester t({.width = 420, .height = 900, .dark = false});
   test::PaperClockOnTester paperClock(t);
   OpenTerminal terminal(t);
-  terminal.holdSettled(t, 10);
-  terminal.mount(t);
-  ASSERT_TRUE(t.tap("PORTFOLIO"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("10.0 Shares, LTP: 500.0"); }));
+  showSettledHolding(t, terminal);
   // NABIL falls to 477.5: the holding of 5,000 is worth 4,775.
   auto keepStocks = t.container().listen(stockProvider, [](const auto&) {});
   static_cast<test::PaperStocks&>(t.container().notifier(stockProvider)).move(477.5, 470, 520);
@@ -417,12 +426,7 @@ TEST(PaperTradingTerminal, ASalePlacedIsAnnouncedAsASuccess) {
   terminal.holdSettled(t, 10);
   terminal.mount(t);
   pickNabil(t);
-  ASSERT_TRUE(t.tap("side-sell"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("PLACE SELL ORDER"); }));
-  ASSERT_TRUE(t.enter("order-quantity", "10"));
-  ASSERT_TRUE(t.tap("place-order"));
-  ASSERT_TRUE(t.pumpUntil(
-      [&] { return t.hasText("Sell order placed for 10 units of NABIL. Settlement in T+2."); }));
+  sellPicked(t, "10");
   t.settle();
   Gtk::Widget* bar = t.find("AppSnackBar");
   ASSERT_NE(bar, nullptr);
@@ -501,7 +505,7 @@ TEST(PaperTradingTerminal, ASettledBuyShowsOnThePortfolioTab) {
                                      [&](Outcome<PendingSettlement> s) { placed = s.ok(); });
   ASSERT_TRUE(t.pumpUntil([&] { return placed; }));
   terminal.mount(t);
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("494,956.25"); }));  // collateral remaining
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("494,956.25"); }));  // the balance
 
   // Sunday: the second working day.
   t.advance(std::chrono::hours(61));
