@@ -21,6 +21,21 @@ const ShownWidget* textStarting(const WindowView& v, const std::string& prefix) 
   return nullptr;
 }
 
+// The text shown just under the label `label` (a figure under its caption), or null.
+const ShownWidget* figureUnder(const WindowView& v, const std::string& label) {
+  const ShownWidget* caption = v.withText(label);
+  if (caption == nullptr) return nullptr;
+  const ShownWidget* best = nullptr;
+  for (const auto& w : v.widgets) {
+    if (w.width <= 0 || w.height <= 0 || w.text.empty() || &w == caption) continue;
+    const bool below =
+        w.y >= caption->y + caption->height / 2 && w.y < caption->y + 4 * caption->height;
+    const bool overlaps = w.x < caption->x + caption->width && w.x + w.width > caption->x;
+    if (below && overlaps && (best == nullptr || w.y < best->y)) best = &w;
+  }
+  return best;
+}
+
 // Clears the field named `name` as a person does (click, select all, delete), then types `text`
 // into it key by key and waits until it holds all of it.
 ::testing::AssertionResult typeInto(RealApp& app, const std::string& name,
@@ -119,11 +134,39 @@ TEST(PaperJourney, SetCapitalBuySettleAndSellInTheTerminal) {
       << "the click on PORTFOLIO under the snack bar was lost\n"
       << RealApp::describe(v);
   app.screenshot("paper-journey-holding");
+  // The balance there is the one the order form shows: what can be spent, the buy's fees paid.
+  v = app.view();
+  const ShownWidget* held = figureUnder(v, "Balance");
+  ASSERT_NE(held, nullptr) << RealApp::describe(v);
+  const std::string balance = held->text;
+  ASSERT_EQ(balance.rfind("Rs. ", 0), 0u) << balance;
+
+  ASSERT_TRUE(app.clickUntil(
+      "TRADE",
+      [&balance](const WindowView& v) {
+        const ShownWidget* form = figureUnder(v, "Balance");
+        return v.named("side-sell") != nullptr && form != nullptr && "Rs. " + form->text == balance;
+      },
+      kStepMs, &v))
+      << balance << "\n"
+      << RealApp::describe(v);
+
+  // An order beyond the balance is refused in a sentence, its amount grouped as money.
+  ASSERT_TRUE(typeInto(app, "order-quantity", "100000"));
+  ASSERT_TRUE(scrollTo(app, "place-order"));
+  ASSERT_TRUE(app.clickUntil(
+      "place-order",
+      [](const WindowView& v) {
+        return textStarting(v, "Trade failed: Insufficient balance. Required: Rs. ") != nullptr;
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  const std::string refusal =
+      textStarting(v, "Trade failed: Insufficient balance. Required: Rs. ")->text;
+  EXPECT_EQ(refusal.find("Exception"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find(','), std::string::npos) << refusal;
 
   // Sell it all.
-  ASSERT_TRUE(app.clickUntil(
-      "TRADE", [](const WindowView& v) { return v.named("side-sell") != nullptr; }, kStepMs, &v))
-      << RealApp::describe(v);
   // The order button reads PLACE SELL ORDER once the side is chosen.
   ASSERT_TRUE(app.clickUntil(
       "side-sell", [](const WindowView& v) { return v.withText("PLACE SELL ORDER") != nullptr; },

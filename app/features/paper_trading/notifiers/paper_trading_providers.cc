@@ -356,6 +356,10 @@ PaperTradingSummary paperTradingSummary(const std::optional<Portfolio>& portfoli
   return out;
 }
 
+double spendableCash(const PaperTradingSummary& summary) {
+  return summary.walletBalance;
+}
+
 const Provider<AsyncValue<std::vector<PortfolioItem>>> paperHoldingsWithPricesProvider(
     "paperHoldingsWithPricesProvider",
     [](Ref& ref) -> AsyncValue<std::vector<PortfolioItem>> {

@@ -188,4 +188,10 @@ PaperTradingSummary paperTradingSummary(const std::optional<Portfolio>& portfoli
                                         const std::vector<PortfolioItem>& holdings,
                                         const std::vector<PendingSettlement>& pending);
 
+// The money the person can spend now, the one figure the terminal's tabs show as "Balance": the
+// paper portfolio's balance, from which each buy was taken with its fees as it was placed and to
+// which a sale's proceeds return at its settlement. The collateral figures start from the capital
+// and leave the fees and realised profits out, so they are no measure of it.
+double spendableCash(const PaperTradingSummary& summary);
+
 }  // namespace veltaro

@@ -40,7 +40,7 @@ struct PaperBodyView {
 
 class PaperBodySelection {
  public:
-  // `errorText` gives the text of a failure (the screens' "Exception: ..." form).
+  // `errorText` gives the text of a failure (the sentence the screens show after "Error: ").
   template <typename ErrorText>
   PaperBodyView of(const AsyncValue<std::optional<Portfolio>>& state, ErrorText errorText) {
     PaperBodyView view;

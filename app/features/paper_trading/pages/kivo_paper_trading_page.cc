@@ -45,8 +45,9 @@ constexpr Color kGreen = Color::hex(0x009E72);
 constexpr const char* kActivated = "Paper Trading activated with Rs. ";
 const Color kWhite = Color::hex(0xFFFFFF);
 
+// "Rs. 1,234.50"; a loss keeps its minus before the currency: "-Rs. 225.00".
 std::string usd(double v) {
-  return "Rs. " + westernMoney(v);
+  return rupees(westernMoney(v));
 }
 
 bool marketOpenIn(ui::BuildContext& c) {
@@ -204,11 +205,11 @@ Gtk::Widget* valueCard(const PaperTradingSummary* s) {
       ui::text("Total Current Share Value", AppTextStyle::text12Regular().textSecondary()),
       ui::row({ui::expanded(ui::figureText(usd(worth), AppTextStyle::text22Bold().textPrimary())),
                ui::icon(pnl >= 0 ? "trending-up" : "trending-down", 16, tone), ui::gap(4),
-               ui::figureText(usd(std::fabs(pnl)), AppTextStyle::text13SemiBold().color(tone))})};
+               ui::figureText(usd(pnl), AppTextStyle::text13SemiBold().color(tone))})};
   if (s != nullptr) {
     parts.push_back(ui::gap(8));
     parts.push_back(equalShares(
-        {chip("Invested", usd(s->totalInvested)), chip("Balance", usd(s->walletBalance)),
+        {chip("Invested", usd(s->totalInvested)), chip("Balance", usd(spendableCash(*s))),
          chip("Holdings", std::to_string(s->holdingsCount))},
         8));
   }
@@ -233,7 +234,7 @@ Gtk::Widget* expandableHoldingCard(const PortfolioItem& h, bool expanded,
                                {.spacing = 2})),
        ui::column({ui::text(usd(h.currentValue), AppTextStyle::text14SemiBold().textPrimary()),
                    ui::row({ui::icon(gain ? "trending-up" : "trending-down", 12, tone), ui::gap(4),
-                            ui::text("Rs. " + fixedDecimals(std::fabs(h.estimatedGainLoss), 1),
+                            ui::text(rupees(fixedDecimals(h.estimatedGainLoss, 1)),
                                      AppTextStyle::text11SemiBold().color(tone))})},
                   {.spacing = 2, .cross = ui::CrossAxis::end}),
        ui::gap(8),
@@ -369,12 +370,9 @@ void KivoPaperTradingPage::executeTrade(ui::BuildContext& ctx) {
           if (!alive.alive()) return;
           if (r.ok()) {
             ui::Haptics::mediumImpact();
-            const std::string message = orderPlacedMessage(isBuy, order.quantity, stock.symbol);
-            if (isBuy) {
-              SnackBarExtension::showSuccessSnackBar(MessageAnchor(host()), message);
-            } else {
-              SnackBarExtension::showErrorSnackBar(MessageAnchor(host()), message);
-            }
+            // A placed order is a success, whichever its side.
+            SnackBarExtension::showSuccessSnackBar(
+                MessageAnchor(host()), orderPlacedMessage(isBuy, order.quantity, stock.symbol));
             quantity_->setText("");
             if (isLimitOrder_ && selectedStock_)
               price_->setText(fixedDecimals(selectedStock_->ltp, 1));
@@ -579,9 +577,10 @@ Gtk::Widget* KivoPaperTradingPage::buildTradeTab(ui::BuildContext& ctx) {
            ui::figureText(westernMoney(value), AppTextStyle::text14SemiBold().textPrimary())},
           {.spacing = 2, .cross = end ? ui::CrossAxis::end : ui::CrossAxis::start});
     };
+    // What can be spent is the balance the portfolio tab shows, fees of past buys taken off.
     return ui::row({figure("wallet", "My Collateral", s ? s->totalCollateral : 0, false),
                     ui::spacer(),
-                    figure("piggy-bank", "Remaining", s ? s->availableCollateral : 0, true)});
+                    figure("piggy-bank", "Balance", s ? spendableCash(*s) : 0, true)});
   });
   Gtk::Widget* chips = ui::row(
       {fixedChip(ui::row({ui::text("Product Type ", AppTextStyle::text11Regular().textSecondary()),

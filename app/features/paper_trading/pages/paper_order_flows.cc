@@ -49,10 +49,8 @@ void executePaperOrder(ui::Page& page, ui::BuildContext& ctx, const PaperTicketO
     const std::string message = orderPlacedMessage(isBuy, order.quantity, order.symbol);
     if (reporting.neutral) {
       SnackBarExtension::showSnackBar(MessageAnchor(host), message);
-    } else if (isBuy) {
-      SnackBarExtension::showSuccessSnackBar(MessageAnchor(host), message);
     } else {
-      SnackBarExtension::showErrorSnackBar(MessageAnchor(host), message);
+      SnackBarExtension::showSuccessSnackBar(MessageAnchor(host), message);
     }
   };
   auto& actions = ctx.container().notifier(paperTradingActionsProvider);

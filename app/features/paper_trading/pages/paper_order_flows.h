@@ -21,8 +21,8 @@ bool paperMarketOpenNow(ProviderContainer& container);
 
 // How a page reports a placed order.
 struct OrderReporting {
-  // The hub and the terminal show a sale in the error style and a buy in the success style;
-  // the portfolio and holdings pages show either in the neutral style.
+  // The hub and the terminal show a placed order, buy or sale, in the success style; the
+  // portfolio and holdings pages show either in the neutral style.
   bool neutral = false;
   std::string failurePrefix = "Error: ";
 };

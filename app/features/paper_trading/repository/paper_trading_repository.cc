@@ -25,16 +25,16 @@ const Provider<std::shared_ptr<PaperTradingRepository>> paperTradingRepositoryPr
     });
 
 std::string paperErrorText(const std::exception_ptr& error) {
-  if (!error) return "Exception: unknown error";
+  constexpr const char* kUnknown = "Something went wrong. Please try again.";
+  if (!error) return kUnknown;
   try {
     std::rethrow_exception(error);
-  } catch (const PaperStateError& e) {
-    return std::string("Bad state: ") + e.what();
   } catch (const std::exception& e) {
-    return std::string("Exception: ") + e.what();
+    const std::string message = e.what();
+    return message.empty() ? kUnknown : message;
   } catch (...) {
   }
-  return "Exception: unknown error";
+  return kUnknown;
 }
 
 namespace {
@@ -279,7 +279,7 @@ std::exception_ptr capitalRefusal(bool signedIn, double capital) {
   if (!signedIn) return refusal(kNotLoggedIn);
   if (capital > PaperTradingRepository::kMaxVirtualCapital) {
     return refusal("Maximum virtual capital is Rs. " +
-                   fixedDecimals(PaperTradingRepository::kMaxVirtualCapital, 0));
+                   indianWhole(PaperTradingRepository::kMaxVirtualCapital));
   }
   return nullptr;
 }
@@ -620,7 +620,7 @@ void PaperTradingRepository::createBuySettlement(
         const double balance = number(portfolio.value().data, "virtualBalance");
         if (balance < net - kMoneyEpsilon) {
           return CloudError{kRefusedCode, "Insufficient balance. Required: Rs. " +
-                                              fixedDecimals(net, 2) + " (including fees)"};
+                                              indianMoney(net) + " (including fees)"};
         }
         double left = balance - net;
         if (std::fabs(left) < kMoneyEpsilon) left = 0;

@@ -74,6 +74,11 @@ std::string westernWhole(double value) {
   return join(s, groupWestern(s.whole));
 }
 
+std::string rupees(const std::string& digits) {
+  if (!digits.empty() && digits.front() == '-') return "-Rs. " + digits.substr(1);
+  return "Rs. " + digits;
+}
+
 std::optional<double> parseAmount(const std::string& text) {
   std::string plain;
   for (char c : text) {

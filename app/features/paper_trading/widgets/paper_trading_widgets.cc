@@ -13,6 +13,8 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/view_region.h"
+#include "app/features/paper_trading/notifiers/paper_live_depth.h"
 #include "app/features/paper_trading/notifiers/paper_order_book_paging.h"
 #include "app/features/paper_trading/notifiers/paper_trading_providers.h"
 #include "app/features/paper_trading/repository/paper_trading_repository.h"
@@ -141,6 +143,13 @@ Gtk::Widget* depthTable(const MarketDepthState& depth) {
   return ui::column(std::move(rows), {.spacing = 6});
 }
 
+// What the depth panel shows: a spinner until the first book, the book, or the failure.
+struct PaperDepthView {
+  enum Kind { loading, failed, book } kind = loading;
+  MarketDepthState depth;
+  bool operator==(const PaperDepthView&) const = default;
+};
+
 // The completed orders' pages, owned by the tab's widget: a new tab starts from the first page.
 struct OrderBook {
   explicit OrderBook(ProviderContainer* container)
@@ -241,14 +250,33 @@ Gtk::Widget* errorLine(const std::exception_ptr& error) {
 }  // namespace
 
 Gtk::Widget* tradeDepthPanel(ui::BuildContext& ctx, const std::string& symbol) {
-  Gtk::Widget* body = ui::consumer(ctx, [symbol](ui::BuildContext& c) -> Gtk::Widget* {
+  // The book is read again as the live row moves, for as long as the panel is shown.
+  auto live = std::make_shared<PaperLiveDepth>(ctx.container(), symbol);
+  auto select = [symbol, live](ui::BuildContext& c) {
     const auto& state = c.watch(marketDepthProvider(symbol));
-    if (const MarketDepthState* depth = state.value()) return depthTable(*depth);
+    PaperDepthView view;
+    // A failed read is said, never covered by an older book that no longer holds.
     if (state.hasError()) {
-      return ui::center(
-          ui::text("Failed to load market depth", AppTextStyle::text12Regular().textTertiary()));
+      view.kind = PaperDepthView::failed;
+    } else if (const MarketDepthState* depth = state.value()) {
+      // While the book is read again the one shown stays until the new one lands.
+      view.kind = PaperDepthView::book;
+      view.depth = *depth;
     }
-    return ui::center(ui::spinner(20, kGreen));
+    return view;
+  };
+  // A new book changes the shown cells in place.
+  Gtk::Widget* body = ui::patchRegion(ctx, select, [](const PaperDepthView& v) -> Gtk::Widget* {
+    switch (v.kind) {
+      case PaperDepthView::failed:
+        return ui::center(
+            ui::text("Failed to load market depth", AppTextStyle::text12Regular().textTertiary()));
+      case PaperDepthView::loading:
+        return ui::center(ui::spinner(20, kGreen));
+      case PaperDepthView::book:
+        break;
+    }
+    return depthTable(v.depth);
   });
   return ui::column({ui::row({ui::text("Market Depth", AppTextStyle::text14Bold().textPrimary()),
                               ui::gap(10), ui::expanded(ui::divider())}),

@@ -15,7 +15,8 @@ namespace veltaro {
 // The pieces the paper-trading screens share.
 
 // The trade tab's market depth of `symbol`: the top five buy and sell levels side by side and
-// the total quantities, loaded when first shown.
+// the total quantities, loaded when first shown and read again whenever a push of the live stock
+// list moves the stock's row.
 Gtk::Widget* tradeDepthPanel(ui::BuildContext& ctx, const std::string& symbol);
 // The terminal's order book: the orders waiting for settlement, live, then the completed orders,
 // read page by page as the list nears its end. Pull to refresh reloads both from the start; the

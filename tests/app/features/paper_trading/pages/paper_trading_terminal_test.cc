@@ -6,6 +6,8 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/widgets/app_snack_bar.h"
 #include "app/features/paper_trading/pages/kivo_paper_trading_page.h"
 #include "tests/app/features/paper_trading/pages/paper_ui_fixture.h"
 
@@ -60,7 +63,7 @@ TEST(PaperTradingTerminal, SetCapitalBuyAndSettleTwoWorkingDaysLater) {
     ASSERT_TRUE(t.tap("place-order"));
     ASSERT_TRUE(t.pumpUntil(
         [&] { return t.hasText("Buy order placed for 10 units of NABIL. Settlement in T+2."); }));
-    // What remains of the collateral has paid for the order and its fees.
+    // The balance has paid for the order and its fees.
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("294,956.25"); }));
 
     // The order waits in the order book.
@@ -107,9 +110,10 @@ struct OpenTerminal {
     repo->createPaperPortfolio(500000, [&](Outcome<Portfolio> p) { portfolio = p.value(); });
     EXPECT_TRUE(t.pumpUntil([&] { return portfolio.has_value(); }));
   }
-  void mount(test::UiTester& t, bool closedMarket = false) {
+  void mount(test::UiTester& t, bool closedMarket = false,
+             std::shared_ptr<int> depthReads = nullptr) {
     t.mountPage(std::make_unique<KivoPaperTradingPage>(),
-                test::paperOverrides(cloud, repo, closedMarket));
+                test::paperOverrides(cloud, repo, closedMarket, std::move(depthReads)));
     EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("TRADE"); }));
   }
   // A buy of `units` NABIL at 500, settled two working days on (the tester's clock moves).
@@ -144,6 +148,17 @@ void pickNabil(test::UiTester& t) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("result:NABIL") != nullptr; }));
   ASSERT_TRUE(t.tap("result:NABIL"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("LTP "); }));
+}
+
+// Sells `units` of the picked stock and waits for the order's message.
+void sellPicked(test::UiTester& t, const std::string& units) {
+  ASSERT_TRUE(t.tap("side-sell"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("PLACE SELL ORDER"); }));
+  ASSERT_TRUE(t.enter("order-quantity", units));
+  ASSERT_TRUE(t.tap("place-order"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.hasText("Sell order placed for " + units + " units of NABIL. Settlement in T+2.");
+  }));
 }
 
 std::string entryText(test::UiTester& t, const std::string& name) {
@@ -249,12 +264,7 @@ TEST(PaperTradingTerminal, UnitsReservedByAPendingSellAreNotOfferedAgain) {
   terminal.holdSettled(t, 20);
   terminal.mount(t);
   pickNabil(t);
-  ASSERT_TRUE(t.tap("side-sell"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("PLACE SELL ORDER"); }));
-  ASSERT_TRUE(t.enter("order-quantity", "20"));
-  ASSERT_TRUE(t.tap("place-order"));
-  ASSERT_TRUE(t.pumpUntil(
-      [&] { return t.hasText("Sell order placed for 20 units of NABIL. Settlement in T+2."); }));
+  sellPicked(t, "20");
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("PLACE SELL ORDER"); }));
   // At once, while the order's reload runs, and again after it.
   for (const char* units : {"20", "5"}) {
@@ -321,6 +331,127 @@ TEST(PaperTradingTerminal, AReloadKeepsTheHoldingsOnScreen) {
   EXPECT_TRUE(t.pumpUntil([&] { return !t.hasText("Avg. Cost (WACC)"); }));
 }
 
+// The market depth is read again as the live row moves: it once stood on its first five levels
+// while the price and the day's high went on.
+TEST(PaperTradingTerminal, TheDepthFollowsThePushesOfThePickedStock) {
+  test::UiTester t({.width = 420, .height = 900, .dark = false});
+  test::PaperClockOnTester paperClock(t);
+  OpenTerminal terminal(t);
+  auto reads = std::make_shared<int>(0);
+  terminal.mount(t, false, reads);
+  pickNabil(t);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Top 5 Buy") && t.hasText("401.0"); }));
+  EXPECT_TRUE(t.hasText("451.0"));
+  auto& stocks = static_cast<test::PaperStocks&>(t.container().notifier(stockProvider));
+  stocks.move(503.2, 480, 525);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("402.0"); }));
+  EXPECT_TRUE(t.hasText("452.0"));
+  EXPECT_FALSE(t.hasText("401.0"));
+  // A push that leaves the row as it was reads nothing.
+  stocks.move(503.2, 480, 525);
+  t.settle();
+  EXPECT_EQ(*reads, 2);
+  // Two pushes in a row: the book is read for the last of them.
+  stocks.move(504, 480, 525);
+  stocks.move(505, 480, 525);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("505.0") && !t.hasText("402.0"); }));
+  t.settle();
+  EXPECT_GE(*reads, 3);
+  EXPECT_TRUE(t.hasText(std::to_string(400 + *reads) + ".0"));
+}
+
+// The colour the widget paints at (x, y) of its own area, drawn on nothing.
+Color paintedAt(Gtk::Widget* widget, int x, int y) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, widget->get_allocated_width(),
+                                             widget->get_allocated_height());
+  auto cr = Cairo::Context::create(surface);
+  gtk_widget_draw(widget->gobj(), cr->cobj());
+  surface->flush();
+  const auto* px =
+      reinterpret_cast<const uint32_t*>(surface->get_data() + y * surface->get_stride());
+  const uint32_t p = px[x];
+  const int a = static_cast<int>(p >> 24);
+  auto channel = [a](uint32_t c) { return a == 0 ? 0u : std::min(255u, (c & 0xFF) * 255 / a); };
+  return Color{(channel(p >> 16) << 16) | (channel(p >> 8) << 8) | channel(p), a / 255.0};
+}
+
+bool sameColour(Color a, Color b) {
+  return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
+         std::abs(a.blue() - b.blue()) <= 3;
+}
+
+// The terminal on its PORTFOLIO tab over 10 NABIL bought at 500 (5,043.75 with the fees) and
+// settled.
+void showSettledHolding(test::UiTester& t, OpenTerminal& terminal) {
+  terminal.holdSettled(t, 10);
+  terminal.mount(t);
+  ASSERT_TRUE(t.tap("PORTFOLIO"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("10.0 Shares, LTP: 500.0"); }));
+}
+
+// After a buy has settled both tabs show one balance, the buy's fees taken off (the trade tab
+// once showed the capital less the holding's cost, as if the fees came back).
+TEST(PaperTradingTerminal, BothTabsShowOneBalanceAfterASettledBuy) {
+  test::UiTester t({.width = 420, .height = 900, .dark = false});
+  test::PaperClockOnTester paperClock(t);
+  OpenTerminal terminal(t);
+  showSettledHolding(t, terminal);
+  EXPECT_TRUE(t.hasText("Rs. 494,956.25"));
+  ASSERT_TRUE(t.tap("TRADE"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("494,956.25"); }));
+  EXPECT_TRUE(t.hasText("Balance"));
+  EXPECT_FALSE(t.hasText("495,000.00"));
+}
+
+// A loss keeps its minus, on the total and on the holding's card.
+TEST(PaperTradingTerminal, ALossKeepsItsMinus) {
+  test::UiTester t({.width = 420, .height = 900, .dark = false});
+  test::PaperClockOnTester paperClock(t);
+  OpenTerminal terminal(t);
+  showSettledHolding(t, terminal);
+  // NABIL falls to 477.5: the holding of 5,000 is worth 4,775.
+  auto keepStocks = t.container().listen(stockProvider, [](const auto&) {});
+  static_cast<test::PaperStocks&>(t.container().notifier(stockProvider)).move(477.5, 470, 520);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("10.0 Shares, LTP: 477.5"); }));
+  EXPECT_TRUE(t.hasText("-Rs. 225.00"));  // the total
+  EXPECT_TRUE(t.hasText("-Rs. 225.0"));   // the holding's card
+  EXPECT_FALSE(t.hasText("Rs. 225.00"));
+}
+
+// A sale placed is announced as the success it is, in the colour of a buy's.
+TEST(PaperTradingTerminal, ASalePlacedIsAnnouncedAsASuccess) {
+  test::UiTester t({.width = 420, .height = 900, .dark = false});
+  test::PaperClockOnTester paperClock(t);
+  OpenTerminal terminal(t);
+  terminal.holdSettled(t, 10);
+  terminal.mount(t);
+  pickNabil(t);
+  sellPicked(t, "10");
+  t.settle();
+  Gtk::Widget* bar = t.find("AppSnackBar");
+  ASSERT_NE(bar, nullptr);
+  const Color painted = paintedAt(bar, 8, bar->get_allocated_height() / 2);
+  EXPECT_TRUE(sameColour(painted, AppSnackBarTheme::resolve(SnackBarType::success).background))
+      << std::hex << painted.rgb;
+}
+
+// A refused order reads as a sentence, its amount grouped as money is.
+TEST(PaperTradingTerminal, ARefusedOrderReadsAsASentence) {
+  test::UiTester t({.width = 420, .height = 900, .dark = false});
+  test::PaperClockOnTester paperClock(t);
+  OpenTerminal terminal(t);
+  terminal.mount(t);
+  pickNabil(t);
+  ASSERT_TRUE(t.enter("order-quantity", "1000"));
+  ASSERT_TRUE(t.tap("place-order"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    const auto shown = AppSnackBar::currentMessage();
+    return shown && shown->rfind("Trade failed: ", 0) == 0;
+  }));
+  EXPECT_EQ(AppSnackBar::currentMessage(),
+            "Trade failed: Insufficient balance. Required: Rs. 5,01,750.00 (including fees)");
+}
+
 // Keys typed one after another all land in the order form's field, at both widths, and the
 // estimated total follows them (each key once rebuilt the form, and the field lost the focus).
 TEST(PaperTradingTerminal, TypedKeysStayInTheOrderFields) {
@@ -374,7 +505,7 @@ TEST(PaperTradingTerminal, ASettledBuyShowsOnThePortfolioTab) {
                                      [&](Outcome<PendingSettlement> s) { placed = s.ok(); });
   ASSERT_TRUE(t.pumpUntil([&] { return placed; }));
   terminal.mount(t);
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("494,956.25"); }));  // collateral remaining
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("494,956.25"); }));  // the balance
 
   // Sunday: the second working day.
   t.advance(std::chrono::hours(61));

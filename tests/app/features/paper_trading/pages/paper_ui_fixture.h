@@ -112,11 +112,39 @@ class PaperClockOnTester {
   PaperClockOnTester& operator=(const PaperClockOnTester&) = delete;
 };
 
+// A book whose every read is a new one: read n has one buy level at 400 + n and one sell level
+// at 450 + n, each of n units.
+class CountedDepth : public MarketDepthNotifier {
+ public:
+  CountedDepth(std::string symbol, std::shared_ptr<int> reads)
+      : MarketDepthNotifier(std::move(symbol)), reads_(std::move(reads)) {}
+
+ protected:
+  void fetch(LifetimeToken, std::function<void(Outcome<MarketDepthState>)> done) override {
+    const int n = ++*reads_;
+    DepthOrder buy, sell;
+    buy.orderBookOrderPrice = 400 + n;
+    sell.orderBookOrderPrice = 450 + n;
+    buy.quantity = sell.quantity = n;
+    buy.orderCount = sell.orderCount = 1;
+    done(Outcome<MarketDepthState>::success(
+        MarketDepthState{.marketDepth = MarketDepth({buy}, {sell}),
+                         .totalBuyQty = n,
+                         .totalSellQty = n,
+                         .symbol = symbol()}));
+  }
+
+ private:
+  std::shared_ptr<int> reads_;
+};
+
 // The overrides of a paper screen over `cloud` with an open market.
 // `closedMarket`: a market the test opens (`SwitchableMarket`), closed at first.
+// `depthReads`: the book is a `CountedDepth` counting its reads there, else empty.
 inline std::vector<Override> paperOverrides(CloudEnv& cloud,
                                             std::shared_ptr<PaperTradingRepository> repo,
-                                            bool closedMarket = false) {
+                                            bool closedMarket = false,
+                                            std::shared_ptr<int> depthReads = nullptr) {
   return {cloudServicesProvider.overrideWithValue(cloud.services),
           paperTradingRepositoryProvider.overrideWithValue(std::move(repo)),
           stockProvider.overrideWith([] { return std::make_unique<PaperStocks>(); }),
@@ -126,7 +154,10 @@ inline std::vector<Override> paperOverrides(CloudEnv& cloud,
                 return std::make_unique<OpenMarket>();
               }),
           marketDepthProvider.overrideWith(
-              [](const std::string& s) { return std::make_unique<EmptyDepth>(s); })};
+              [depthReads](const std::string& s) -> std::unique_ptr<MarketDepthNotifier> {
+                if (depthReads) return std::make_unique<CountedDepth>(s, depthReads);
+                return std::make_unique<EmptyDepth>(s);
+              })};
 }
 
 }  // namespace veltaro::test
