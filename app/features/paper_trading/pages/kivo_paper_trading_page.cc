@@ -45,7 +45,7 @@ constexpr Color kGreen = Color::hex(0x009E72);
 constexpr const char* kActivated = "Paper Trading activated with Rs. ";
 const Color kWhite = Color::hex(0xFFFFFF);
 
-// "Rs. 1,234.50"; a loss keeps its minus before the currency: "-Rs. 225.00".
+// "Rs. 1,234.50"; a loss keeps its minus: "Rs. -225.00".
 std::string usd(double v) {
   return rupees(westernMoney(v));
 }

@@ -25,16 +25,16 @@ const Provider<std::shared_ptr<PaperTradingRepository>> paperTradingRepositoryPr
     });
 
 std::string paperErrorText(const std::exception_ptr& error) {
-  constexpr const char* kUnknown = "Something went wrong. Please try again.";
-  if (!error) return kUnknown;
+  if (!error) return "Exception: unknown error";
   try {
     std::rethrow_exception(error);
+  } catch (const PaperStateError& e) {
+    return std::string("Bad state: ") + e.what();
   } catch (const std::exception& e) {
-    const std::string message = e.what();
-    return message.empty() ? kUnknown : message;
+    return std::string("Exception: ") + e.what();
   } catch (...) {
   }
-  return kUnknown;
+  return "Exception: unknown error";
 }
 
 namespace {
@@ -279,7 +279,7 @@ std::exception_ptr capitalRefusal(bool signedIn, double capital) {
   if (!signedIn) return refusal(kNotLoggedIn);
   if (capital > PaperTradingRepository::kMaxVirtualCapital) {
     return refusal("Maximum virtual capital is Rs. " +
-                   indianWhole(PaperTradingRepository::kMaxVirtualCapital));
+                   fixedDecimals(PaperTradingRepository::kMaxVirtualCapital, 0));
   }
   return nullptr;
 }
@@ -620,7 +620,7 @@ void PaperTradingRepository::createBuySettlement(
         const double balance = number(portfolio.value().data, "virtualBalance");
         if (balance < net - kMoneyEpsilon) {
           return CloudError{kRefusedCode, "Insufficient balance. Required: Rs. " +
-                                              indianMoney(net) + " (including fees)"};
+                                              fixedDecimals(net, 2) + " (including fees)"};
         }
         double left = balance - net;
         if (std::fabs(left) < kMoneyEpsilon) left = 0;

@@ -19,21 +19,20 @@
 namespace veltaro {
 
 // A refusal of paper trading that the user can act on (not signed in, not enough money or
-// units, a capital above the limit). Its message is a sentence for the person.
+// units, a capital above the limit). Shown as "Exception: " and the message.
 class PaperTradingError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// A refusal because of the current state (an order already running); its message is a sentence
-// for the person too.
+// A refusal because of the current state (an order already running). Shown as "Bad state: " and
+// the message.
 class PaperStateError : public std::logic_error {
  public:
   using std::logic_error::logic_error;
 };
 
-// The text a screen shows after its own prefix ("Trade failed: ", "Error: "): the error's
-// sentence as it is, with no name of the kind of error before it.
+// The text a screen shows after its own prefix: "Bad state: " or "Exception: " and the message.
 std::string paperErrorText(const std::exception_ptr& error);
 
 // One page of the paper transactions, newest first.

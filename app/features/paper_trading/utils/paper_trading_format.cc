@@ -75,7 +75,6 @@ std::string westernWhole(double value) {
 }
 
 std::string rupees(const std::string& digits) {
-  if (!digits.empty() && digits.front() == '-') return "-Rs. " + digits.substr(1);
   return "Rs. " + digits;
 }
 

@@ -21,8 +21,8 @@ std::string indianWhole(double value);
 std::string westernMoney(double value);
 // Western grouping, whole numbers ("#,##0"): 1234567.5 -> "1,234,568".
 std::string westernWhole(double value);
-// "Rs. " and `digits`, the number's text, with a minus moved before both: "-225.00" ->
-// "-Rs. 225.00", "1,234.50" -> "Rs. 1,234.50".
+// "Rs. " and `digits`, the number's text with its sign: "-225.00" -> "Rs. -225.00",
+// "1,234.50" -> "Rs. 1,234.50".
 std::string rupees(const std::string& digits);
 
 // The capital dialog's check of the amount typed: none when valid, else the message.

@@ -317,16 +317,16 @@ TEST(PaperScreens, NumberTexts) {
   EXPECT_EQ(ordersAwaitingText(1), "1 order awaiting settlement");
 }
 
-// Signed money keeps its sign, before the currency: a loss once read as a gain, by colour alone.
+// Signed money keeps its sign after the currency: a loss once read as a gain, by colour alone.
 TEST(PaperScreens, SignedRupeesKeepTheirMinus) {
   const std::pair<double, const char*> cases[] = {
-      {-225, "-Rs. 225.00"},
+      {-225, "Rs. -225.00"},
       {1234.5, "Rs. 1,234.50"},
       {0, "Rs. 0.00"},
       {-0.004, "Rs. 0.00"},  // rounds to nothing: no minus on a zero
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(rupees(westernMoney(value)), text) << value;
-  EXPECT_EQ(rupees(fixedDecimals(-225, 1)), "-Rs. 225.0");
+  EXPECT_EQ(rupees(fixedDecimals(-225, 1)), "Rs. -225.0");
 }
 
 }  // namespace

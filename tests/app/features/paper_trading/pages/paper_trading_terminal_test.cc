@@ -413,8 +413,8 @@ TEST(PaperTradingTerminal, ALossKeepsItsMinus) {
   auto keepStocks = t.container().listen(stockProvider, [](const auto&) {});
   static_cast<test::PaperStocks&>(t.container().notifier(stockProvider)).move(477.5, 470, 520);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("10.0 Shares, LTP: 477.5"); }));
-  EXPECT_TRUE(t.hasText("-Rs. 225.00"));  // the total
-  EXPECT_TRUE(t.hasText("-Rs. 225.0"));   // the holding's card
+  EXPECT_TRUE(t.hasText("Rs. -225.00"));  // the total
+  EXPECT_TRUE(t.hasText("Rs. -225.0"));   // the holding's card
   EXPECT_FALSE(t.hasText("Rs. 225.00"));
 }
 
@@ -433,23 +433,6 @@ TEST(PaperTradingTerminal, ASalePlacedIsAnnouncedAsASuccess) {
   const Color painted = paintedAt(bar, 8, bar->get_allocated_height() / 2);
   EXPECT_TRUE(sameColour(painted, AppSnackBarTheme::resolve(SnackBarType::success).background))
       << std::hex << painted.rgb;
-}
-
-// A refused order reads as a sentence, its amount grouped as money is.
-TEST(PaperTradingTerminal, ARefusedOrderReadsAsASentence) {
-  test::UiTester t({.width = 420, .height = 900, .dark = false});
-  test::PaperClockOnTester paperClock(t);
-  OpenTerminal terminal(t);
-  terminal.mount(t);
-  pickNabil(t);
-  ASSERT_TRUE(t.enter("order-quantity", "1000"));
-  ASSERT_TRUE(t.tap("place-order"));
-  ASSERT_TRUE(t.pumpUntil([&] {
-    const auto shown = AppSnackBar::currentMessage();
-    return shown && shown->rfind("Trade failed: ", 0) == 0;
-  }));
-  EXPECT_EQ(AppSnackBar::currentMessage(),
-            "Trade failed: Insufficient balance. Required: Rs. 5,01,750.00 (including fees)");
 }
 
 // Keys typed one after another all land in the order form's field, at both widths, and the
