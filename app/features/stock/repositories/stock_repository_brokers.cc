@@ -35,7 +35,7 @@ CloudError badId() {
 
 // A stored whole number that fits an int64 (a stored number reads back unsigned when it is not
 // negative); none for anything else.
-std::optional<std::int64_t> wholeNumber(const CloudJson& value) {
+std::optional<std::int64_t> orderNumberOf(const CloudJson& value) {
   if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<std::int64_t>();
   if (value.is_number_unsigned() &&
       value.get<std::uint64_t>() <=
@@ -50,7 +50,7 @@ std::optional<std::int64_t> wholeNumber(const CloudJson& value) {
 std::optional<std::int64_t> orderAfter(const CloudJson& broker) {
   auto it = broker.find("order");
   if (it == broker.end() || it->is_null()) return 1;
-  const std::optional<std::int64_t> order = wholeNumber(*it);
+  const std::optional<std::int64_t> order = orderNumberOf(*it);
   if (!order || *order == std::numeric_limits<std::int64_t>::max()) return std::nullopt;
   return *order + 1;
 }
@@ -92,7 +92,7 @@ void StockRepository::addBroker(const BrokerModel& broker, CloudStatusCallback d
               std::int64_t order = pastHighest;
               const CloudJson& kept = counter.value().data;
               if (auto it = kept.find("nextOrder"); it != kept.end()) {
-                order = std::max(order, wholeNumber(*it).value_or(order));
+                order = std::max(order, orderNumberOf(*it).value_or(order));
               }
               if (order == std::numeric_limits<std::int64_t>::max()) {
                 return CloudError{"failed-precondition", "The broker list has no order left."};
