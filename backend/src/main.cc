@@ -5,13 +5,16 @@
 //                          [--accounts-file FILE] [--id-token-issuer NAME] [--max-streams N]
 //                          [--max-client-streams N]
 //                          [--max-accounts N] [--max-list-items N] [--max-alerts N]
-// With --port 0 it picks a free port; it prints "listening on http://HOST:PORT" once ready.
+// With --port 0 it picks a free port; it prints "listening on http://HOST:PORT" once ready. It
+// ends with status 1 when it cannot listen, saying so when another program holds the port.
 #include <pthread.h>
 #include <signal.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <thread>
@@ -142,13 +145,23 @@ int main(int argc, char** argv) {
   veltaro::backend::HttpServer server;
   backend->install(server);
   int port = options.port;
+  errno = 0;
   if (port == 0) {
     port = server.bind_to_any_port(options.host.c_str());
   } else if (!server.bind_to_port(options.host.c_str(), port)) {
     port = -1;
   }
+  const int bindError = errno;
+  if (port < 0 && bindError == EADDRINUSE) {
+    std::fprintf(stderr,
+                 "cannot listen on %s:%d: the port is taken by another program; stop that "
+                 "program or choose another port with --port\n",
+                 options.host.c_str(), options.port);
+    return 1;
+  }
   if (port < 0 || !server.widenListenQueue()) {
-    std::fprintf(stderr, "could not listen on %s:%d\n", options.host.c_str(), options.port);
+    std::fprintf(stderr, "cannot listen on %s:%d: %s\n", options.host.c_str(), options.port,
+                 bindError != 0 ? std::strerror(bindError) : "the address cannot be used");
     return 1;
   }
   std::thread stopper([&] {

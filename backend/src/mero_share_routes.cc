@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -40,11 +41,14 @@ std::string textOf(const json& body, const char* key) {
 }
 
 // Session tokens: token -> the seed of the account's holdings; and per seed, the balances a
-// test set (symbol -> units, 0 for none).
+// test set (symbol -> units, 0 for none). Each keeps the order its entries came in, so that past
+// the cap only the oldest is dropped.
 struct Sessions {
   std::mutex lock;
   std::unordered_map<std::string, std::size_t> seeds;
+  std::deque<std::string> tokensByAge;
   std::unordered_map<std::size_t, std::map<std::string, double>> balances;
+  std::deque<std::size_t> balancesByAge;
   std::mt19937_64 random{std::random_device{}()};
 };
 
@@ -53,6 +57,7 @@ Sessions& sessions() {
   return s;
 }
 
+// Sessions kept, and accounts whose balances a test set; past either, the oldest goes.
 constexpr std::size_t kMaxAccounts = 4096;
 constexpr std::size_t kMaxBalanceRows = 64;
 constexpr double kMaxBalance = 1e9;
@@ -104,12 +109,18 @@ void Backend::meroShareAuth(const Request& req, Response& res) const {
   std::string token;
   {
     std::lock_guard<std::mutex> hold(s.lock);
-    if (s.seeds.size() > kMaxAccounts) s.seeds.clear();
-    char hex[33];
-    std::snprintf(hex, sizeof hex, "%016llx%016llx", static_cast<unsigned long long>(s.random()),
-                  static_cast<unsigned long long>(s.random()));
-    token = hex;
-    s.seeds[token] = seed;
+    do {
+      char hex[33];
+      std::snprintf(hex, sizeof hex, "%016llx%016llx",
+                    static_cast<unsigned long long>(s.random()),
+                    static_cast<unsigned long long>(s.random()));
+      token = hex;
+    } while (!s.seeds.emplace(token, seed).second);
+    s.tokensByAge.push_back(token);
+    while (s.tokensByAge.size() > kMaxAccounts) {
+      s.seeds.erase(s.tokensByAge.front());
+      s.tokensByAge.pop_front();
+    }
   }
   res.set_header("Authorization", token);
   sendBody(res, {{"message", "Log in successful."}});
@@ -193,8 +204,13 @@ void Backend::setMeroShareBalances(const Request& req, Response& res) const {
   {
     Sessions& s = sessions();
     std::lock_guard<std::mutex> hold(s.lock);
-    if (s.balances.size() > kMaxAccounts) s.balances.clear();
-    for (const auto& [symbol, units] : changed) s.balances[*account][symbol] = units;
+    auto [entry, added] = s.balances.try_emplace(*account);
+    for (const auto& [symbol, units] : changed) entry->second[symbol] = units;
+    if (added) s.balancesByAge.push_back(*account);
+    while (s.balancesByAge.size() > kMaxAccounts) {
+      s.balances.erase(s.balancesByAge.front());
+      s.balancesByAge.pop_front();
+    }
   }
   sendBody(res, {{"message", "Balances set."}});
 }

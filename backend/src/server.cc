@@ -302,6 +302,15 @@ Backend::Backend(const ServerOptions& options)
       operators_(options.accountsFile),
       userLists_(options.lists) {}
 
+HttpServer::HttpServer() {
+  // SO_REUSEADDR alone still lets a restarted server bind at once past the old one's closed
+  // connections, yet refuses a port another socket listens on.
+  set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+}
+
 bool HttpServer::widenListenQueue(int backlog) {
   // listen() on a socket that already listens sets the length of its queue anew.
   return ::listen(svr_sock_, backlog) == 0;

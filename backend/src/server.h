@@ -40,10 +40,13 @@ struct ServerOptions {
 
 // The HTTP server with a listen queue fit for many clients connecting at once: httplib's own
 // queue holds five, and the system drops the connections beyond it, which their clients then
-// try again a second or more later.
+// try again a second or more later. Its port is its own: httplib would share it with any other
+// program of the user that listens there (SO_REUSEPORT), and the system would then hand each
+// new connection to one of them at random; here the bind fails while another program listens.
 class HttpServer : public httplib::Server {
  public:
   static constexpr int kListenBacklog = 1024;
+  HttpServer();
   // After the bind: lets `backlog` connections wait to be accepted. False when the system refused.
   bool widenListenQueue(int backlog = kListenBacklog);
 };

@@ -6,6 +6,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "tests/support/sample_backend.h"
 
@@ -67,6 +68,54 @@ TEST(MeroShareStandIn, SetsAnAccountsBalancesBetweenReads) {
   EXPECT_GT(after.at(added).second, 0);
   expected[added] = after.at(added);
   EXPECT_EQ(after, expected);
+}
+
+// Past the 4,096 sessions kept, a login drops the oldest session only: everyone signed in since
+// still reads their holdings. The balances tests set are kept for as many accounts the same way.
+TEST(MeroShareStandIn, ManyLoginsDropOnlyTheOldestSessionsAndBalances) {
+  constexpr int kKept = 4096;
+  test::SampleBackend backend({"--market", "closed"});
+  httplib::Client client(backend.host(), backend.port());
+  auto loginOf = [](int i) {
+    return json{{"clientId", 100 + i % 99},
+                {"username", "user" + std::to_string(i)},
+                {"password", "Secr3t-pass"}};
+  };
+  auto signIn = [&](int i) {
+    auto res = client.Post("/meroShare/auth/", loginOf(i).dump(), "application/json");
+    return res && res->status == 200 ? res->get_header_value("Authorization") : std::string();
+  };
+  // Seven units: the made-up holdings are whole tens.
+  auto setBalance = [&](int i) {
+    json body = loginOf(i);
+    body["holdings"] = json::array({{{"script", "PAMC"}, {"currentBalance", 7}}});
+    auto res = client.Put("/meroShare/portfolio/", body.dump(), "application/json");
+    return res ? res->status : 0;
+  };
+  std::vector<std::string> tokens;
+  for (int i = 0; i < kKept + 2; ++i) {
+    tokens.push_back(signIn(i));
+    ASSERT_FALSE(tokens.back().empty()) << "login " << i;
+    ASSERT_EQ(setBalance(i), 200) << "account " << i;
+  }
+  auto status = [&](const std::string& token) {
+    auto res = client.Post("/meroShare/portfolio/", {{"Authorization", token}}, "{}",
+                           "application/json");
+    return res ? res->status : 0;
+  };
+  EXPECT_EQ(status(tokens[0]), 401);
+  EXPECT_EQ(status(tokens[1]), 401);
+  EXPECT_EQ(status(tokens[kKept / 2]), 200);
+  for (const std::string& token : {tokens[2], tokens.back()}) {
+    const auto holdings = holdingsOf(client, token);
+    ASSERT_EQ(holdings.count("PAMC"), 1u);
+    EXPECT_EQ(holdings.at("PAMC").first, 7);
+  }
+  // The first account signs in again: the balances set for it are gone with it.
+  const std::string again = signIn(0);
+  ASSERT_FALSE(again.empty());
+  const auto first = holdingsOf(client, again);
+  EXPECT_FALSE(first.count("PAMC") && first.at("PAMC").first == 7);
 }
 
 }  // namespace

@@ -120,7 +120,10 @@ class StockRepository {
   // operator claim gets "permission-denied" and nothing changes).
   //
   // Adds a document with a new id: the broker's texts, "order" one past the highest stored
-  // order (0 for an empty list) and "createdAt" the server's time.
+  // order (0 for an empty list) and "createdAt" the server's time. The order is handed out in
+  // one transaction with the list's counter ("nextOrder" of app_config/my_brokers), so adds at
+  // the same moment never share one; after deletes and reorders it may lie further on than one
+  // past the highest, still after every broker listed.
   void addBroker(const BrokerModel& broker, CloudStatusCallback done);
   // Updates the broker's texts and "updatedAt"; a broker without an id writes nothing.
   void updateBroker(const BrokerModel& broker, CloudStatusCallback done);

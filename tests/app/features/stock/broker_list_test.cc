@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/core/models/json_fields.h"
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/features/stock/repositories/stock_repository.h"
@@ -66,6 +68,37 @@ TEST_F(BrokerListTest, AddNumbersAfterTheHighestOrderAndStoresTheTexts) {
   EXPECT_EQ(rows[2].second["name"], "Beta");
   EXPECT_EQ(rows[2].second["order"], 5);
   EXPECT_EQ(rows[0].first.size(), 20u);  // a store-made id
+}
+
+// Adds from two windows on one data folder, each with its own connection to the store, all
+// started before any has finished: every broker gets an order of its own, one after another.
+TEST_F(BrokerListTest, AddsAtOnceFromTwoConnectionsGetDistinctOrders) {
+  CloudEnv other(data);
+  ASSERT_TRUE(other.signIn("operator@example.com").ok());
+  ASSERT_TRUE(other.token(true).value().isAdmin());
+  StockRepository second(other.services.documents);
+  constexpr int kEach = 20;
+  int answered = 0, failed = 0;
+  auto count = [&](CloudStatus s) {
+    ++answered;
+    if (!s) ++failed;
+  };
+  for (int i = 0; i < kEach; ++i) {
+    repo->addBroker(broker(std::nullopt, "A" + std::to_string(i)), count);
+    second.addBroker(broker(std::nullopt, "B" + std::to_string(i)), count);
+  }
+  ASSERT_TRUE(pumpUntil([&] { return answered == 2 * kEach; }, 60000));
+  EXPECT_EQ(failed, 0);
+  std::set<std::int64_t> orders;
+  for (const auto& [id, doc] : stored()) orders.insert(doc["order"].get<std::int64_t>());
+  ASSERT_EQ(orders.size(), 2u * kEach);
+  EXPECT_EQ(*orders.begin(), 0);
+  EXPECT_EQ(*orders.rbegin(), 2 * kEach - 1);
+
+  // A broker written with an order of its own still counts: the next add comes after it.
+  ASSERT_TRUE(admin.set("my_brokers/manual", {{"name", "Manual"}, {"order", 90}}).ok());
+  ASSERT_TRUE(run([&](auto cb) { second.addBroker(broker(std::nullopt, "Last"), cb); }).ok());
+  EXPECT_EQ(stored().back().second["order"], 91);
 }
 
 TEST_F(BrokerListTest, AHighestOrderThatIsNotWholeFailsTheAddAndAddsNothing) {
