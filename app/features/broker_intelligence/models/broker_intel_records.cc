@@ -154,15 +154,15 @@ std::optional<DistributorTier> distributorTierFromWire(const std::optional<std::
   return std::nullopt;
 }
 
-const char* holdingSortWire(HoldingSort sort) {
+const char* holdingSortWire(intel::HoldingSort sort) {
   switch (sort) {
-    case HoldingSort::accUnits:
+    case intel::HoldingSort::accUnits:
       return "acc_units";
-    case HoldingSort::pbvLow:
+    case intel::HoldingSort::pbvLow:
       return "pbv_low";
-    case HoldingSort::epsHigh:
+    case intel::HoldingSort::epsHigh:
       return "eps_high";
-    case HoldingSort::floatedShares:
+    case intel::HoldingSort::floatedShares:
       return "floated_shares";
   }
   return "acc_units";

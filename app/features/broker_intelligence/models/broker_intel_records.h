@@ -37,9 +37,13 @@ std::optional<AccumulatorTier> accumulatorTierFromWire(const std::optional<std::
 std::optional<DistributorTier> distributorTierFromWire(const std::optional<std::string>& wire,
                                                        double pctShare);
 
+// In a namespace of its own: the portfolio's and the operator console's types of this name are
+// others.
+namespace intel {
 enum class HoldingSort { accUnits, pbvLow, epsHigh, floatedShares };
+}  // namespace intel
 // "acc_units", "pbv_low", "eps_high", "floated_shares".
-const char* holdingSortWire(HoldingSort sort);
+const char* holdingSortWire(intel::HoldingSort sort);
 
 enum class HoldingThreshold { fiveLakh, sevenLakh, tenLakh };
 std::int64_t holdingThresholdValue(HoldingThreshold threshold);  // 500000, 700000, 1000000

@@ -123,9 +123,9 @@ SmShareToolHandover leadersDeskHandover(const AppState<DistributionLeadersData>&
 }
 
 SmHoldingsHandover holdingsDeskHandover(const AppState<std::vector<AggressiveHolding>>& state,
-                                        HoldingThreshold threshold, HoldingSort sort,
+                                        HoldingThreshold threshold, intel::HoldingSort sort,
                                         std::function<void(HoldingThreshold)> onThreshold,
-                                        std::function<void(HoldingSort)> onSort,
+                                        std::function<void(intel::HoldingSort)> onSort,
                                         std::function<void()> refresh) {
   SmHoldingsHandover out;
   fillStatus(state, out.loading, out.error);

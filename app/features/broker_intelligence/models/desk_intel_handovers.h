@@ -98,14 +98,14 @@ struct SmHoldingsHandover {
   std::vector<AggressiveHolding> rows;
   HoldingThreshold threshold = HoldingThreshold::fiveLakh;
   std::function<void(HoldingThreshold)> onThreshold;
-  HoldingSort sort = HoldingSort::accUnits;
-  std::function<void(HoldingSort)> onSort;
+  intel::HoldingSort sort = intel::HoldingSort::accUnits;
+  std::function<void(intel::HoldingSort)> onSort;
   std::function<void()> refresh;
 };
 SmHoldingsHandover holdingsDeskHandover(const AppState<std::vector<AggressiveHolding>>& state,
-                                        HoldingThreshold threshold, HoldingSort sort,
+                                        HoldingThreshold threshold, intel::HoldingSort sort,
                                         std::function<void(HoldingThreshold)> onThreshold,
-                                        std::function<void(HoldingSort)> onSort,
+                                        std::function<void(intel::HoldingSort)> onSort,
                                         std::function<void()> refresh);
 
 struct SmMatchingHandover {

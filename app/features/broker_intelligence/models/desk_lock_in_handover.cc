@@ -8,7 +8,7 @@ DeskLockInHandover deskLockInHandover(const AsyncValue<std::vector<PromoterUnloc
                                       std::function<void(std::function<void()>)> refresh,
                                       std::function<void(const PromoterUnlockModel&)> open) {
   using T = PromoterUnlockType;
-  using S = LockInStatus;
+  using S = intel::LockInStatus;
   const std::vector<PromoterUnlockModel>* list = state.value();
   DeskLockInHandover out;
   out.state = state;

@@ -43,7 +43,7 @@ struct DeskLockInHandover {
 
 struct DeskLockInChoice {
   PromoterUnlockType type = PromoterUnlockType::promoter;
-  LockInStatus status = LockInStatus::upcoming;
+  intel::LockInStatus status = intel::LockInStatus::upcoming;
 };
 
 DeskLockInHandover deskLockInHandover(const AsyncValue<std::vector<PromoterUnlockModel>>& state,

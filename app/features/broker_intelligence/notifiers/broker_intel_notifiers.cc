@@ -189,7 +189,7 @@ template class BrokerIntelListNotifier<std::vector<AggressiveHolding>>;
 template class BrokerIntelListNotifier<std::vector<MatchingPair>>;
 
 void AggressiveHoldingNotifier::load(std::optional<HoldingThreshold> threshold,
-                                     std::optional<HoldingSort> sort, std::function<void()> done) {
+                                     std::optional<intel::HoldingSort> sort, std::function<void()> done) {
   if (threshold) threshold_ = *threshold;
   if (sort) sort_ = *sort;
   run("AggressiveHolding load failed", std::move(done),
@@ -198,7 +198,7 @@ void AggressiveHoldingNotifier::load(std::optional<HoldingThreshold> threshold,
       });
 }
 
-void AggressiveHoldingNotifier::setSort(HoldingSort sort) {
+void AggressiveHoldingNotifier::setSort(intel::HoldingSort sort) {
   if (sort != sort_) load(std::nullopt, sort);
 }
 

@@ -130,15 +130,15 @@ class AggressiveHoldingNotifier : public BrokerIntelListNotifier<std::vector<Agg
   // Takes over the given choices (a missing one stays), then fetches; `done` runs when the
   // state is final, or at once when a newer load overtook this one.
   void load(std::optional<HoldingThreshold> threshold = std::nullopt,
-            std::optional<HoldingSort> sort = std::nullopt, std::function<void()> done = {});
+            std::optional<intel::HoldingSort> sort = std::nullopt, std::function<void()> done = {});
   // Loads with `sort` only when it differs from the current one.
-  void setSort(HoldingSort sort);
+  void setSort(intel::HoldingSort sort);
   HoldingThreshold threshold() const { return threshold_; }
-  HoldingSort sort() const { return sort_; }
+  intel::HoldingSort sort() const { return sort_; }
 
  private:
   HoldingThreshold threshold_ = HoldingThreshold::fiveLakh;
-  HoldingSort sort_ = HoldingSort::accUnits;
+  intel::HoldingSort sort_ = intel::HoldingSort::accUnits;
 };
 extern const NotifierProvider<AggressiveHoldingNotifier> aggressiveHoldingProvider;
 

@@ -39,7 +39,7 @@ Gtk::Widget* missingOr(const std::string& cell) {
 
 }  // namespace
 
-const char* holdingSortPhoneLabel(HoldingSort sort) {
+const char* holdingSortPhoneLabel(intel::HoldingSort sort) {
   static const char* kLabels[] = {"Acc Units", "PBV Low", "EPS High", "Floated Shares"};
   return kLabels[static_cast<int>(sort)];
 }
@@ -62,7 +62,7 @@ SmHoldingsHandover AggressiveHoldingPage::deskHandover() const {
   return holdingsDeskHandover(
       c->read(aggressiveHoldingProvider), n.threshold(), n.sort(),
       [c](HoldingThreshold t) { c->notifier(aggressiveHoldingProvider).load(t); },
-      [c](HoldingSort s) { c->notifier(aggressiveHoldingProvider).setSort(s); },
+      [c](intel::HoldingSort s) { c->notifier(aggressiveHoldingProvider).setSort(s); },
       [c] { c->notifier(aggressiveHoldingProvider).load(); });
 }
 
@@ -82,7 +82,7 @@ Gtk::Widget* AggressiveHoldingPage::buildPhone(ui::BuildContext& ctx) {
   Gtk::Widget* body = ui::consumer(ctx, [c, memory](ui::BuildContext& b) -> Gtk::Widget* {
     const auto& state = b.watch(aggressiveHoldingProvider);
     auto& n = c->notifier(aggressiveHoldingProvider);
-    using S = HoldingSort;
+    using S = intel::HoldingSort;
     using T = HoldingThreshold;
     Gtk::Widget* sorts =
         BIAnimatedPillRow<S>{{S::accUnits, S::pbvLow, S::epsHigh, S::floatedShares},

@@ -28,6 +28,6 @@ class AggressiveHoldingPage : public ui::Page {
 };
 
 // "Acc Units", "PBV Low", "EPS High", "Floated Shares".
-const char* holdingSortPhoneLabel(HoldingSort sort);
+const char* holdingSortPhoneLabel(intel::HoldingSort sort);
 
 }  // namespace veltaro

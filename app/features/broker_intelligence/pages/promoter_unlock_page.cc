@@ -72,7 +72,7 @@ DeskLockInHandover PromoterUnlockPage::deskHandover() const {
 Gtk::Widget* PromoterUnlockPage::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   using T = PromoterUnlockType;
-  using S = LockInStatus;
+  using S = intel::LockInStatus;
   const DeskLockInChoice choice = choice_;
   Gtk::Widget* typeToggle = SlidingToggle{
       {{"Promoter", kLockInPromoterIcon, std::nullopt},

@@ -204,7 +204,7 @@ void BrokerIntelApiRepository::fetchDistributionLeadersDateRange(
 }
 
 void BrokerIntelApiRepository::fetchAggressiveHolding(
-    HoldingSort sort, HoldingThreshold threshold,
+    intel::HoldingSort sort, HoldingThreshold threshold,
     std::function<void(Outcome<std::vector<AggressiveHolding>>)> done) {
   paginated<AggressiveHolding>(
       kHolding,

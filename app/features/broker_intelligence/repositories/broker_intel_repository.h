@@ -55,7 +55,7 @@ class BrokerIntelApiRepository {
                                                  AccDistTimeframe timeframe,
                                                  std::function<void(Outcome<DateRange>)> done);
   virtual void fetchAggressiveHolding(
-      HoldingSort sort, HoldingThreshold threshold,
+      intel::HoldingSort sort, HoldingThreshold threshold,
       std::function<void(Outcome<std::vector<AggressiveHolding>>)> done);
   virtual void fetchMatchingPairs(std::optional<std::string> sector, std::int64_t threshold,
                                   std::function<void(Outcome<std::vector<MatchingPair>>)> done);

@@ -108,16 +108,16 @@ std::string lockInSentence(const PromoterUnlockModel& r, int d) {
 }
 
 std::vector<PromoterUnlockModel> lockInFilter(const std::vector<PromoterUnlockModel>& all,
-                                              PromoterUnlockType type, LockInStatus status,
+                                              PromoterUnlockType type, intel::LockInStatus status,
                                               std::int64_t now) {
   std::vector<std::pair<int, PromoterUnlockModel>> kept;
   for (const auto& r : all) {
     if (r.type != type) continue;
     const int d = r.remainingDays(now);
-    if ((status == LockInStatus::upcoming) == (d > 0)) kept.emplace_back(d, r);
+    if ((status == intel::LockInStatus::upcoming) == (d > 0)) kept.emplace_back(d, r);
   }
   std::stable_sort(kept.begin(), kept.end(), [status](const auto& a, const auto& b) {
-    return status == LockInStatus::upcoming ? a.first < b.first : a.first > b.first;
+    return status == intel::LockInStatus::upcoming ? a.first < b.first : a.first > b.first;
   });
   std::vector<PromoterUnlockModel> out;
   for (auto& [d, r] : kept) out.push_back(std::move(r));
@@ -125,14 +125,14 @@ std::vector<PromoterUnlockModel> lockInFilter(const std::vector<PromoterUnlockMo
 }
 
 int lockInCount(const std::vector<PromoterUnlockModel>& all, PromoterUnlockType type,
-                LockInStatus status, std::int64_t now) {
+                intel::LockInStatus status, std::int64_t now) {
   return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const PromoterUnlockModel& r) {
-    return r.type == type && (status == LockInStatus::upcoming) == (r.remainingDays(now) > 0);
+    return r.type == type && (status == intel::LockInStatus::upcoming) == (r.remainingDays(now) > 0);
   }));
 }
 
-std::string lockInEmptyText(PromoterUnlockType type, LockInStatus status) {
-  return std::string("No ") + (status == LockInStatus::upcoming ? "upcoming" : "unlocked") + " " +
+std::string lockInEmptyText(PromoterUnlockType type, intel::LockInStatus status) {
+  return std::string("No ") + (status == intel::LockInStatus::upcoming ? "upcoming" : "unlocked") + " " +
          (type == PromoterUnlockType::mutualFund ? "Mutual Fund" : "Promoter") + " shares";
 }
 

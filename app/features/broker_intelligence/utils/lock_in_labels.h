@@ -35,16 +35,20 @@ std::string lockInDateLabel(const DateTime& date);
 // The card's and the sheet's sentence of the lock.
 std::string lockInSentence(const PromoterUnlockModel& record, int remainingDays);
 
+// In a namespace of its own: the portfolio's and the operator console's types of this name are
+// others.
+namespace intel {
 enum class LockInStatus { upcoming, unlocked };
+}  // namespace intel
 
 // The records of one holder type and status: upcoming nearest first, unlocked most recent first.
 std::vector<PromoterUnlockModel> lockInFilter(const std::vector<PromoterUnlockModel>& all,
-                                              PromoterUnlockType type, LockInStatus status,
+                                              PromoterUnlockType type, intel::LockInStatus status,
                                               std::int64_t nowUtcMicros);
 // How many records of `all` have this type and status.
 int lockInCount(const std::vector<PromoterUnlockModel>& all, PromoterUnlockType type,
-                LockInStatus status, std::int64_t nowUtcMicros);
+                intel::LockInStatus status, std::int64_t nowUtcMicros);
 // "No upcoming Promoter shares".
-std::string lockInEmptyText(PromoterUnlockType type, LockInStatus status);
+std::string lockInEmptyText(PromoterUnlockType type, intel::LockInStatus status);
 
 }  // namespace veltaro

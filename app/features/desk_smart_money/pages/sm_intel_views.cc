@@ -344,11 +344,11 @@ Gtk::Widget* SmHoldingsDesk::build(ui::BuildContext& ctx, const SmHoldingsHandov
       {.value = HoldingThreshold::fiveLakh, .label = "5L+ units"},
       {.value = HoldingThreshold::sevenLakh, .label = "7L+ units"},
       {.value = HoldingThreshold::tenLakh, .label = "10L+ units"}};
-  const std::vector<DeskOption<HoldingSort>> sorts{
-      {.value = HoldingSort::accUnits, .label = "Most shares kept"},
-      {.value = HoldingSort::pbvLow, .label = "Lowest PBV"},
-      {.value = HoldingSort::epsHigh, .label = "Highest EPS"},
-      {.value = HoldingSort::floatedShares, .label = "Most floated shares"}};
+  const std::vector<DeskOption<intel::HoldingSort>> sorts{
+      {.value = intel::HoldingSort::accUnits, .label = "Most shares kept"},
+      {.value = intel::HoldingSort::pbvLow, .label = "Lowest PBV"},
+      {.value = intel::HoldingSort::epsHigh, .label = "Highest EPS"},
+      {.value = intel::HoldingSort::floatedShares, .label = "Most floated shares"}};
   SmToolFields<H> f;
   f.title = "Aggressive Holdings";
   f.icon = smToolIcon("briefcase");
@@ -362,7 +362,7 @@ Gtk::Widget* SmHoldingsDesk::build(ui::BuildContext& ctx, const SmHoldingsHandov
                    .build(),
                DeskPaneSection{.title = "Sort",
                                .child =
-                                   DeskOptionList<HoldingSort>{
+                                   DeskOptionList<intel::HoldingSort>{
                                        .options = sorts, .selected = h.sort, .onSelect = h.onSort}
                                        .build()}
                    .build()};

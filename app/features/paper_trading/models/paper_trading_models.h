@@ -22,8 +22,11 @@ namespace veltaro {
 enum class SettlementStatus { pending, settled, cancelled };
 std::string settlementStatusWord(SettlementStatus status);
 
-// The side of a paper order.
+// The side of a paper order. Its own namespace: the research records have a trade type of their
+// own (swing or positional), and two types of one name in one program are one type too many.
+namespace paper {
 enum class TradeType { buy, sell };
+}  // namespace paper
 
 // One paper order waiting for (or done with) its settlement two working days later.
 struct PendingSettlement {

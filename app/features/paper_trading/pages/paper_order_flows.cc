@@ -37,7 +37,7 @@ void executePaperOrder(ui::Page& page, ui::BuildContext& ctx, const PaperTicketO
                        OrderReporting reporting) {
   auto alive = page.lifetime();
   ui::Page* shown = &page;
-  const bool isBuy = order.type == TradeType::buy;
+  const bool isBuy = order.type == paper::TradeType::buy;
   auto finished = [alive, shown, order, isBuy, reporting](Outcome<PendingSettlement> r) {
     if (!alive.alive()) return;
     Gtk::Widget* host = shown->host();
@@ -89,7 +89,7 @@ void openHoldingActions(ui::Page& page, ui::BuildContext& ctx, const PortfolioIt
         }
         PaperTradeBottomSheet::show(context,
                                     {.holdings = flow.holdings,
-                                     .tradeType = TradeType::sell,
+                                     .tradeType = paper::TradeType::sell,
                                      .availableBalance = flow.balance,
                                      .holding = holding},
                                     [alive, shown, context, reporting = flow.reporting](

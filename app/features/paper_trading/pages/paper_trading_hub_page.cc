@@ -229,7 +229,7 @@ void PaperTradingPage::showTradeOptions(ui::BuildContext& ctx, bool marketOpen,
                                       [ref] { ref.close(); }, {.name = "closed-ok"}))}),
               Insets::all(24));
         }
-        auto tile = [&](Color color, const char* icon, const std::string& label, TradeType type,
+        auto tile = [&](Color color, const char* icon, const std::string& label, paper::TradeType type,
                         const std::string& name) {
           return ui::expanded(
               ui::tap(ui::box(ui::column({ui::center(ui::icon(icon, 28, color)), ui::gap(8),
@@ -251,10 +251,10 @@ void PaperTradingPage::showTradeOptions(ui::BuildContext& ctx, bool marketOpen,
                 {ui::text("What would you like to do?", AppTextStyle::text18Bold().textPrimary(),
                           {.align = ui::TextAlign::center}),
                  ui::gap(20),
-                 ui::row({tile(AppColors::gain(), "trending-up", "Buy Stock", TradeType::buy,
+                 ui::row({tile(AppColors::gain(), "trending-up", "Buy Stock", paper::TradeType::buy,
                                "trade-buy"),
                           ui::gap(12),
-                          tile(AppColors::loss(), "trending-down", "Sell Stock", TradeType::sell,
+                          tile(AppColors::loss(), "trending-down", "Sell Stock", paper::TradeType::sell,
                                "trade-sell")}),
                  ui::gap(16),
                  ui::center(
@@ -265,7 +265,7 @@ void PaperTradingPage::showTradeOptions(ui::BuildContext& ctx, bool marketOpen,
       {});
 }
 
-void PaperTradingPage::openTradeSheet(ui::BuildContext& ctx, TradeType type) {
+void PaperTradingPage::openTradeSheet(ui::BuildContext& ctx, paper::TradeType type) {
   ProviderContainer& c = ctx.container();
   if (!paperMarketOpenNow(c)) {
     SnackBarExtension::showErrorSnackBar(MessageAnchor(host()), kMarketClosedMessage);
@@ -295,10 +295,10 @@ void PaperTradingPage::openTradeSheet(ui::BuildContext& ctx, TradeType type) {
                     executePaperOrder(*this, context, *order,
                                       {.neutral = false, .failurePrefix = "Trade failed: "});
                   };
-                  if (type == TradeType::sell) {
+                  if (type == paper::TradeType::sell) {
                     PaperTradeBottomSheet::show(context,
                                                 {.holdings = holdings,
-                                                 .tradeType = TradeType::sell,
+                                                 .tradeType = paper::TradeType::sell,
                                                  .availableBalance = balance},
                                                 onOrder);
                     return;
@@ -308,7 +308,7 @@ void PaperTradingPage::openTradeSheet(ui::BuildContext& ctx, TradeType type) {
                     if (!picked || !alive.alive()) return;
                     PaperTradeBottomSheet::show(context,
                                                 {.holdings = holdings,
-                                                 .tradeType = TradeType::buy,
+                                                 .tradeType = paper::TradeType::buy,
                                                  .availableBalance = balance,
                                                  .preselectedStock = *picked},
                                                 onOrder);

@@ -28,7 +28,7 @@ class PaperTradingPage : public ui::Page {
   Gtk::Widget* buildAccount(ui::BuildContext& ctx);
   Gtk::Widget* buildTradeButton(ui::BuildContext& ctx);
   void showTradeOptions(ui::BuildContext& ctx, bool marketOpen, const std::string& status);
-  void openTradeSheet(ui::BuildContext& ctx, TradeType type);
+  void openTradeSheet(ui::BuildContext& ctx, paper::TradeType type);
   void showLeaderboardVisibilityDialog(ui::BuildContext& ctx);
 
   ProviderContainer* container_ = nullptr;

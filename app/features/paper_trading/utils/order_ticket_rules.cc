@@ -36,7 +36,7 @@ const StockModel* firstStockWith(const std::vector<StockModel>* stocks, const st
 }
 
 double ticketLivePrice(const OrderTicketInputs& in) {
-  const bool buy = in.type == TradeType::buy;
+  const bool buy = in.type == paper::TradeType::buy;
   if (buy ? in.stock == nullptr : in.holding == nullptr) return 0;
   const std::string& symbol = buy ? in.stock->symbol : in.holding->symbol;
   if (const StockModel* live = firstStockWith(in.stocks, symbol)) return live->ltp;
@@ -47,7 +47,7 @@ std::optional<CommissionBreakdown> ticketCommission(const OrderTicketInputs& in)
   const double quantity = ticketQuantity(in.quantityText);
   if (quantity <= 0) return std::nullopt;
   const double amount = ticketLivePrice(in) * quantity;
-  if (in.type == TradeType::buy) return CommissionUtils::calculateBuyCommission(amount);
+  if (in.type == paper::TradeType::buy) return CommissionUtils::calculateBuyCommission(amount);
   const double wacc = in.holding != nullptr ? in.holding->wacc : 0;
   const double profit = std::max(0.0, amount - quantity * wacc);
   return CommissionUtils::calculateSellCommission(amount, profit, false);
@@ -62,7 +62,7 @@ std::optional<std::string> ticketValidation(const OrderTicketInputs& in,
                                             const std::optional<CommissionBreakdown>& fees) {
   const double quantity = ticketQuantity(in.quantityText);
   if (quantity <= 0) return "Enter a valid quantity";
-  if (in.type == TradeType::sell) {
+  if (in.type == paper::TradeType::sell) {
     if (in.holding == nullptr) return "Select a holding";
     const double limit = ticketSellLimit(in);
     if (quantity > limit) {
@@ -83,10 +83,10 @@ PaperTicketOrder ticketOrder(const OrderTicketInputs& in,
                              const std::optional<CommissionBreakdown>& fees) {
   PaperTicketOrder order;
   order.type = in.type;
-  if (in.type == TradeType::buy && in.stock != nullptr) {
+  if (in.type == paper::TradeType::buy && in.stock != nullptr) {
     order.symbol = in.stock->symbol;
     order.stockName = in.stock->companyName;
-  } else if (in.type == TradeType::sell && in.holding != nullptr) {
+  } else if (in.type == paper::TradeType::sell && in.holding != nullptr) {
     order.symbol = in.holding->symbol;
     order.stockName = in.holding->name;
     order.wacc = in.holding->wacc;

@@ -13,7 +13,7 @@ namespace veltaro {
 
 // What the order ticket hands back on submit.
 struct PaperTicketOrder {
-  TradeType type = TradeType::buy;
+  paper::TradeType type = paper::TradeType::buy;
   std::string symbol;
   std::string stockName;
   double quantity = 0;
@@ -24,7 +24,7 @@ struct PaperTicketOrder {
 
 // The ticket's figures, worked out from what it shows.
 struct OrderTicketInputs {
-  TradeType type = TradeType::buy;
+  paper::TradeType type = paper::TradeType::buy;
   const StockModel* stock = nullptr;       // the selected stock (buy)
   const PortfolioItem* holding = nullptr;  // the selected holding (sell)
   // The live stock list; null while it is not loaded.

@@ -56,7 +56,7 @@ struct Ticket {
   ProviderContainer* container = nullptr;
   Lifetime lifetime;  // ends with the sheet; drops a read that finishes later
 
-  bool isBuy() const { return given.tradeType == TradeType::buy; }
+  bool isBuy() const { return given.tradeType == paper::TradeType::buy; }
   Color tone() const { return isBuy() ? kGreen : AppColors::loss(); }
   bool hasSelection() const { return isBuy() ? stock.has_value() : holding.has_value(); }
 

@@ -18,7 +18,7 @@ namespace veltaro {
 struct PaperTradeBottomSheet {
   struct Options {
     std::vector<PortfolioItem> holdings;
-    TradeType tradeType = TradeType::buy;
+    paper::TradeType tradeType = paper::TradeType::buy;
     double availableBalance = 0;
     std::optional<PortfolioItem> holding;
     std::optional<StockModel> preselectedStock;

@@ -48,7 +48,7 @@ class FakeIntelRepo : public BrokerIntelApiRepository {
     Range sector;
     AccDistTimeframe timeframe = AccDistTimeframe::oneDay;
     std::int64_t threshold = 0;
-    HoldingSort sort = HoldingSort::accUnits;
+    intel::HoldingSort sort = intel::HoldingSort::accUnits;
   };
   std::vector<Call> calls;
   std::deque<std::function<void()>> pending;
@@ -81,7 +81,7 @@ class FakeIntelRepo : public BrokerIntelApiRepository {
     pending.push_back([this, c = calls.back(), done] { done(range(c)); });
   }
   void fetchAggressiveHolding(
-      HoldingSort sort, HoldingThreshold threshold,
+      intel::HoldingSort sort, HoldingThreshold threshold,
       std::function<void(Outcome<std::vector<AggressiveHolding>>)> done) override {
     calls.push_back({"holding", std::nullopt, AccDistTimeframe::oneYear,
                      holdingThresholdValue(threshold), sort});
@@ -266,13 +266,13 @@ TEST_F(BrokerIntelNotifiersTest, HoldingsKeepTheirChoicesAndDropOvertakenReplies
   auto keep = container.listen(aggressiveHoldingProvider, [](const auto&) {});
   n.load();
   repo->releaseAll();
-  n.setSort(HoldingSort::accUnits);  // the current one: nothing
+  n.setSort(intel::HoldingSort::accUnits);  // the current one: nothing
   EXPECT_EQ(repo->calls.size(), 1u);
   n.load(HoldingThreshold::tenLakh);
-  n.setSort(HoldingSort::epsHigh);  // keeps the ten-lakh threshold
+  n.setSort(intel::HoldingSort::epsHigh);  // keeps the ten-lakh threshold
   ASSERT_EQ(repo->calls.size(), 3u);
   EXPECT_EQ(repo->calls[2].threshold, 1000000);
-  EXPECT_EQ(repo->calls[2].sort, HoldingSort::epsHigh);
+  EXPECT_EQ(repo->calls[2].sort, intel::HoldingSort::epsHigh);
   repo->release(true);  // the newer reply first
   repo->release();      // the overtaken one is dropped
   const auto* rows = container.read(aggressiveHoldingProvider).data();

@@ -43,7 +43,7 @@ TEST(BrokerIntelRecords, TiersByWireNameElseByShare) {
   for (const auto& c : bands) EXPECT_EQ(matchingBandApiThreshold(c.band), c.threshold);
   EXPECT_STREQ(matchingBandInfo(MatchingBand::mid).rangeLabel, "11K\u201325K");
   EXPECT_FALSE(matchingBandInfo(MatchingBand::high).maxUnits.has_value());
-  EXPECT_STREQ(holdingSortWire(HoldingSort::floatedShares), "floated_shares");
+  EXPECT_STREQ(holdingSortWire(intel::HoldingSort::floatedShares), "floated_shares");
   EXPECT_EQ(holdingThresholdValue(HoldingThreshold::sevenLakh), 700000);
   EXPECT_STREQ(holdingThresholdLabel(HoldingThreshold::tenLakh), "10L+");
 }

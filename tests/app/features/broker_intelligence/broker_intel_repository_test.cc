@@ -180,7 +180,7 @@ TEST_F(BrokerIntelRepositoryTest, QueriesOfTheOtherListsAndTheDateRange) {
   EXPECT_EQ(range.value(), "2025-03-05 to 2025-03-05");
   EXPECT_EQ(queries_.back(), "duration=1D;page=1;size=1;");
   ASSERT_TRUE(run<std::vector<AggressiveHolding>>([&](auto done) {
-                repo_->fetchAggressiveHolding(HoldingSort::pbvLow, HoldingThreshold::sevenLakh,
+                repo_->fetchAggressiveHolding(intel::HoldingSort::pbvLow, HoldingThreshold::sevenLakh,
                                               done);
               }).ok());
   EXPECT_EQ(queries_.back(), "duration=1Y;page=1;size=500;sort=pbv_low;threshold=700000;");

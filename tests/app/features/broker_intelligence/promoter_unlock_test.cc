@@ -202,7 +202,7 @@ TEST(LockInLabels, StatusesSplitEachTypeAndOrderByTheNearestDay) {
     for (const auto& r : list) out.push_back(r.id);
     return out;
   };
-  using S = LockInStatus;
+  using S = intel::LockInStatus;
   using T = PromoterUnlockType;
   EXPECT_EQ(ids(lockInFilter(all, T::promoter, S::upcoming, now)),
             (std::vector<std::string>{"r1", "r0"}));

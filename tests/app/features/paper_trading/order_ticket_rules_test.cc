@@ -35,7 +35,7 @@ PortfolioItem holding(const std::string& symbol, double units, double wacc, doub
 TEST(OrderTicketRules, ABuyOfTenAtOneHundredPaysTheMinimumBrokerage) {
   const StockModel abc = stock("ABC", "Abc Bank", 100);
   OrderTicketInputs in{
-      .type = TradeType::buy, .stock = &abc, .quantityText = "10", .availableBalance = 2000};
+      .type = paper::TradeType::buy, .stock = &abc, .quantityText = "10", .availableBalance = 2000};
   const auto fees = ticketCommission(in);
   ASSERT_TRUE(fees);
   EXPECT_DOUBLE_EQ(fees->amount, 1000);
@@ -59,7 +59,7 @@ TEST(OrderTicketRules, ASaleAboveTheAverageCostPaysTaxOnItsProfit) {
   const PortfolioItem h = holding("ABC", 200, 400, 480);
   const std::vector<StockModel> list = {stock("ABC", "Abc Bank", 500)};
   OrderTicketInputs in{
-      .type = TradeType::sell, .holding = &h, .stocks = &list, .quantityText = "100"};
+      .type = paper::TradeType::sell, .holding = &h, .stocks = &list, .quantityText = "100"};
   EXPECT_DOUBLE_EQ(ticketLivePrice(in), 500);  // the live list's price, not the stored one
   const auto fees = ticketCommission(in);
   ASSERT_TRUE(fees);
@@ -81,12 +81,12 @@ TEST(OrderTicketRules, PricesFallBackToTheSelectionWhenTheListLacksIt) {
   const StockModel picked = stock("XYZ", "Xyz Hydro", 321);
   const std::vector<StockModel> list = {stock("ABC", "Abc", 1), stock("XYZ", "Xyz", 0),
                                         stock("XYZ", "Xyz", 999)};
-  OrderTicketInputs in{.type = TradeType::buy, .stock = &picked};
+  OrderTicketInputs in{.type = paper::TradeType::buy, .stock = &picked};
   EXPECT_DOUBLE_EQ(ticketLivePrice(in), 321);  // list not loaded
   in.stocks = &list;
   EXPECT_DOUBLE_EQ(ticketLivePrice(in), 0);  // the first listed one, whatever its price
   const PortfolioItem h = holding("MISSING", 5, 100, 88);
-  OrderTicketInputs sell{.type = TradeType::sell, .holding = &h, .stocks = &list};
+  OrderTicketInputs sell{.type = paper::TradeType::sell, .holding = &h, .stocks = &list};
   EXPECT_DOUBLE_EQ(ticketLivePrice(sell), 88);
   sell.holding = nullptr;
   EXPECT_DOUBLE_EQ(ticketLivePrice(sell), 0);
@@ -112,22 +112,22 @@ TEST(OrderTicketRules, TheChecksRunInOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.quantity);
-    OrderTicketInputs in{.type = TradeType::sell,
+    OrderTicketInputs in{.type = paper::TradeType::sell,
                          .holding = c.withHolding ? &h : nullptr,
                          .quantityText = c.quantity,
                          .sellableUnits = c.sellable};
     EXPECT_EQ(ticketValidation(in, ticketCommission(in)), c.message);
   }
-  OrderTicketInputs noStock{.type = TradeType::buy, .quantityText = "3"};
+  OrderTicketInputs noStock{.type = paper::TradeType::buy, .quantityText = "3"};
   EXPECT_EQ(ticketValidation(noStock, std::nullopt), "Select a stock");
   // Every unit pending: Sell All fills 0.
-  OrderTicketInputs allPending{.type = TradeType::sell, .holding = &h, .sellableUnits = 0.0};
+  OrderTicketInputs allPending{.type = paper::TradeType::sell, .holding = &h, .sellableUnits = 0.0};
   EXPECT_DOUBLE_EQ(ticketSellLimit(allPending), 0);
 }
 
 TEST(OrderTicketRules, TheOrderCarriesTheSelectionAndTheLivePrice) {
   const PortfolioItem h = holding("ABC", 100, 400, 450);
-  OrderTicketInputs in{.type = TradeType::sell, .holding = &h, .quantityText = "7"};
+  OrderTicketInputs in{.type = paper::TradeType::sell, .holding = &h, .quantityText = "7"};
   const PaperTicketOrder order = ticketOrder(in, ticketCommission(in));
   EXPECT_EQ(order.symbol, "ABC");
   EXPECT_EQ(order.stockName, "ABC Limited");

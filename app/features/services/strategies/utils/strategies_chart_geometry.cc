@@ -37,9 +37,9 @@ DonutGeometry strategyDonutGeometry(double stocksFraction) {
   return d;
 }
 
-std::vector<ChartPoint> strategyTrendPoints(const std::vector<double>& values, double width,
+std::vector<StrategyPlotPoint> strategyTrendPoints(const std::vector<double>& values, double width,
                                             double height) {
-  std::vector<ChartPoint> out;
+  std::vector<StrategyPlotPoint> out;
   if (values.size() < 2) return out;
   const double last = static_cast<double>(values.size() - 1);
   for (std::size_t i = 0; i < values.size(); ++i) {

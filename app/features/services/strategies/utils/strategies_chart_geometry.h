@@ -11,17 +11,17 @@
 
 namespace veltaro {
 
-struct ChartPoint {
+struct StrategyPlotPoint {
   double x = 0, y = 0;
-  bool operator==(const ChartPoint&) const = default;
+  bool operator==(const StrategyPlotPoint&) const = default;
 };
 
 // The market health gauge: the upper half circle with a value arc and a needle.
 struct GaugeGeometry {
-  ChartPoint centre;
+  StrategyPlotPoint centre;
   double radius = 0;
   double start = 0, end = 0;  // the value arc, from the left end clockwise
-  ChartPoint needleTip;
+  StrategyPlotPoint needleTip;
 };
 GaugeGeometry strategyGaugeGeometry(double percent, double width, double height);
 
@@ -35,7 +35,7 @@ struct DonutGeometry {
 DonutGeometry strategyDonutGeometry(double stocksFraction);
 
 // The market trend line's points on a fixed 0..100 scale; none for fewer than two values.
-std::vector<ChartPoint> strategyTrendPoints(const std::vector<double>& values, double width,
+std::vector<StrategyPlotPoint> strategyTrendPoints(const std::vector<double>& values, double width,
                                             double height);
 
 // The filled share of a bar: the fraction within 0..1.
@@ -55,7 +55,7 @@ std::optional<LadderGeometry> strategyLadderGeometry(double stop, double price, 
 
 // The trend-line proximity picture: the line's ends, the anchor on it and the dot above it.
 struct ProximityGeometry {
-  ChartPoint lineStart, lineEnd, anchor, dot;
+  StrategyPlotPoint lineStart, lineEnd, anchor, dot;
 };
 ProximityGeometry strategyProximityGeometry(double distancePct, double width, double height,
                                             double range = 5);

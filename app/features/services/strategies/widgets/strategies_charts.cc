@@ -221,7 +221,7 @@ Gtk::Widget* MarketTrendLine::build() const {
         cr->line_to(w, h / 2);
         cr->stroke();
         cr->move_to(pts.front().x, h);
-        for (const ChartPoint& p : pts) cr->line_to(p.x, p.y);
+        for (const StrategyPlotPoint& p : pts) cr->line_to(p.x, p.y);
         cr->line_to(pts.back().x, h);
         cr->close_path();
         paint::setColor(cr, state, 0.12);
@@ -231,7 +231,7 @@ Gtk::Widget* MarketTrendLine::build() const {
         cr->set_line_join(Cairo::LINE_JOIN_ROUND);
         paint::setColor(cr, state);
         cr->move_to(pts.front().x, pts.front().y);
-        for (const ChartPoint& p : pts) cr->line_to(p.x, p.y);
+        for (const StrategyPlotPoint& p : pts) cr->line_to(p.x, p.y);
         cr->stroke();
         cr->arc(pts.back().x, pts.back().y, 3.5, 0, 2 * std::numbers::pi);
         cr->fill();

@@ -179,7 +179,7 @@ TEST_F(BrokerIntelPagesTest, HoldingsThresholdAndRanking) {
   ASSERT_TRUE(t.tap("PBV Low"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.container().read(aggressiveHoldingProvider).isSuccess(); },
                           30000));
-  EXPECT_EQ(n.sort(), HoldingSort::pbvLow);
+  EXPECT_EQ(n.sort(), intel::HoldingSort::pbvLow);
   const auto cheap = *t.container().read(aggressiveHoldingProvider).data();
   ASSERT_GT(cheap.size(), 1u);
   EXPECT_LE(cheap[0].pbv.value_or(0), cheap[1].pbv.value_or(0));
@@ -190,7 +190,7 @@ TEST_F(BrokerIntelPagesTest, HoldingsThresholdAndRanking) {
   EXPECT_EQ(cells[0][0], cheap[0].symbol);
   const auto desk = page->deskHandover();
   EXPECT_EQ(desk.threshold, HoldingThreshold::tenLakh);
-  EXPECT_EQ(desk.sort, HoldingSort::pbvLow);
+  EXPECT_EQ(desk.sort, intel::HoldingSort::pbvLow);
   EXPECT_EQ(desk.rows.size(), cheap.size());
   shots(t, "aggressive-holdings");
 }

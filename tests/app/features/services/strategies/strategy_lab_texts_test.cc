@@ -172,9 +172,9 @@ TEST(StrategyChartGeometryTest, TrendBarsLadderAndProximity) {
   EXPECT_TRUE(strategyTrendPoints({50}, 100, 64).empty());
   const auto pts = strategyTrendPoints({0, 150, 50}, 100, 64);
   ASSERT_EQ(pts.size(), 3u);
-  EXPECT_EQ(pts[0], (ChartPoint{0, 64}));
-  EXPECT_EQ(pts[1], (ChartPoint{50, 0}));
-  EXPECT_EQ(pts[2], (ChartPoint{100, 32}));
+  EXPECT_EQ(pts[0], (StrategyPlotPoint{0, 64}));
+  EXPECT_EQ(pts[1], (StrategyPlotPoint{50, 0}));
+  EXPECT_EQ(pts[2], (StrategyPlotPoint{100, 32}));
 
   EXPECT_DOUBLE_EQ(strategyCalmness(24), 0.5);
   EXPECT_EQ(strategyCalmnessTone(strategyCalmness(24)), StrategyTone::amber);
