@@ -216,6 +216,21 @@ TEST(AlertsJourney, AWatchlistAlertFiresAsPricesCrossIt) {
       kStepMs, &v))
       << RealApp::describe(v);
   EXPECT_NE(v.withText("Off"), nullptr) << RealApp::describe(v);
+
+  // The program closed and started again: the switched-off alert is still listed, off, to be
+  // switched on again.
+  app.stop();
+  app.start();
+  ASSERT_TRUE(app.clickUntil(
+      "Stock Alerts", [](const WindowView& v) { return v.named("desk-stock-alerts") != nullptr; },
+      kStartMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) {
+        return v.named("alert-switch-ZAO") != nullptr && v.withText("Off") != nullptr;
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
 }
 
 // A target alert made from its page: the new alert's stock chosen in the stock search by typing

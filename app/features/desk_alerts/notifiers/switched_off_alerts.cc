@@ -1,35 +1,172 @@
 #include "app/features/desk_alerts/notifiers/switched_off_alerts.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "app/core/services/app_logger.h"
+#include "app/features/auth/repositories/auth_repository.h"
+#include "app/features/notifications/repositories/desk_prefs.h"
 
 namespace veltaro {
 
-void SwitchedOffAlertsNotifier::keep(const WatchlistItem& item) {
-  auto list = state();
-  WatchlistItem off = item.copyWith(std::nullopt, false);
-  auto it = std::find_if(list.begin(), list.end(),
-                         [&](const WatchlistItem& i) { return i.key() == item.key(); });
-  if (it != list.end()) {
-    *it = std::move(off);
-  } else {
-    list.push_back(std::move(off));
+namespace {
+
+std::vector<WatchlistItem> itemsFrom(const nlohmann::json& saved) {
+  std::vector<WatchlistItem> list;
+  for (const nlohmann::json& entry : saved) {
+    try {
+      list.push_back(WatchlistItem::fromJson(entry));
+    } catch (...) {
+      AppLogger::w("Switched-off alerts: skipping an unreadable copy", std::current_exception());
+    }
   }
-  setState(std::move(list));
+  return list;
+}
+
+}  // namespace
+
+std::string SwitchedOffAlertsNotifier::storageKey(const std::string& uid) {
+  return "desk_switched_off_alerts_v1_" + uid;
+}
+
+std::vector<WatchlistItem> SwitchedOffAlertsNotifier::build() {
+  std::string uid;
+  try {
+    auto current = ref().read(switchedOffAlertsUidProvider);
+    if (current) uid = current();
+    prefs_ = ref().read(deskPrefsProvider);
+  } catch (...) {
+    AppLogger::w("Switched-off alerts: no store, kept in memory only", std::current_exception());
+    prefs_.reset();
+  }
+  if (!prefs_ || uid.empty()) {
+    loaded_ = true;
+    return {};
+  }
+  key_ = storageKey(uid);
+  building_ = true;
+  auto token = lifetime();
+  try {
+    prefs_->read(key_, [this, token](std::optional<nlohmann::json> saved) {
+      if (token.alive()) finishLoad(std::move(saved));
+    });
+  } catch (...) {
+    // Nothing is written over copies that could not be read.
+    AppLogger::w("Switched-off alerts: the saved copies could not be read",
+                 std::current_exception());
+    key_.clear();
+    loaded_ = true;
+  }
+  building_ = false;
+  return loadedInBuild_ ? std::move(*loadedInBuild_) : List{};
+}
+
+void SwitchedOffAlertsNotifier::finishLoad(std::optional<nlohmann::json> saved) {
+  List list;
+  if (saved && saved->is_array()) {
+    list = itemsFrom(*saved);
+  } else if (saved && !saved->is_null()) {
+    // Kept aside before the first write replaces it.
+    AppLogger::w("Switched-off alerts: the saved copies are not a list; kept aside");
+    put(key_ + "_backup", *saved);
+  }
+  loaded_ = true;
+  auto edits = std::move(duringLoad_);
+  duringLoad_.clear();
+  for (const auto& [edit, stored] : edits) list = edit(std::move(list));
+  if (!edits.empty()) write(list);
+  if (building_) {
+    loadedInBuild_ = std::move(list);
+  } else {
+    setState(std::move(list));
+  }
+  for (const auto& [edit, stored] : edits) {
+    if (stored) stored();
+  }
+}
+
+void SwitchedOffAlertsNotifier::write(const List& list) {
+  if (key_.empty()) return;
+  nlohmann::json value = nlohmann::json::array();
+  for (const WatchlistItem& item : list) value.push_back(item.toJson());
+  put(key_, std::move(value));
+}
+
+void SwitchedOffAlertsNotifier::put(const std::string& key, nlohmann::json value) {
+  try {
+    if (prefs_) prefs_->write(key, std::move(value));
+  } catch (...) {
+    AppLogger::w("Switched-off alerts: could not save", std::current_exception());
+  }
+}
+
+void SwitchedOffAlertsNotifier::apply(const Edit& edit, std::function<void()> stored) {
+  // Shown at once; while the saved copies are read, made again on them once they are in.
+  List next = edit(state());
+  if (!loaded_) {
+    duringLoad_.emplace_back(edit, std::move(stored));
+    setState(std::move(next));
+    return;
+  }
+  if (next != state()) {
+    write(next);
+    setState(std::move(next));
+  }
+  if (stored) stored();
+}
+
+void SwitchedOffAlertsNotifier::keep(const WatchlistItem& item, std::function<void()> stored) {
+  WatchlistItem off = item.copyWith(std::nullopt, false);
+  apply(
+      [off](List list) {
+        auto it = std::find_if(list.begin(), list.end(),
+                               [&](const WatchlistItem& i) { return i.key() == off.key(); });
+        if (it != list.end()) {
+          *it = off;
+        } else {
+          list.push_back(off);
+        }
+        return list;
+      },
+      std::move(stored));
 }
 
 void SwitchedOffAlertsNotifier::drop(const std::string& key) {
-  auto list = state();
-  std::erase_if(list, [&](const WatchlistItem& i) { return i.key() == key; });
-  setState(std::move(list));
+  apply([key](List list) {
+    std::erase_if(list, [&](const WatchlistItem& i) { return i.key() == key; });
+    return list;
+  });
+}
+
+void SwitchedOffAlertsNotifier::dropIfListed(const std::string& key,
+                                             const std::vector<WatchlistItem>& alerts) {
+  const bool listed = std::any_of(alerts.begin(), alerts.end(),
+                                  [&](const WatchlistItem& i) { return i.key() == key; });
+  if (listed) drop(key);
 }
 
 void SwitchedOffAlertsNotifier::dropSymbol(const std::string& symbol) {
-  auto list = state();
-  std::erase_if(list, [&](const WatchlistItem& i) { return i.symbol == symbol; });
-  setState(std::move(list));
+  apply([symbol](List list) {
+    std::erase_if(list, [&](const WatchlistItem& i) { return i.symbol == symbol; });
+    return list;
+  });
 }
 
 const NotifierProvider<SwitchedOffAlertsNotifier> switchedOffAlertsProvider(
     "switchedOffAlertsProvider");
+
+const Provider<std::function<std::string()>, Notify::always> switchedOffAlertsUidProvider(
+    "switchedOffAlertsUidProvider", [](Ref& ref) -> std::function<std::string()> {
+      std::shared_ptr<AuthRepository> auth;
+      try {
+        auth = ref.read(authRepositoryProvider);
+      } catch (...) {
+      }
+      return [auth]() -> std::string {
+        if (!auth) return {};
+        auto user = auth->currentUser();
+        return user ? user->uid : std::string();
+      };
+    });
 
 }  // namespace veltaro

@@ -477,18 +477,33 @@ void DesktopStockAlertsPage::toggle(const StockAlertRow& row, bool on) {
     if (!token.alive()) return;
     const std::string key = row.key();
     pending_[key] = on;
-    if (!on) c->notifier(switchedOffAlertsProvider).keep(row.item);
     changed();
-    c->notifier(alertProvider)
-        .updateAlertSettings(row.item.watchlistId, row.item.symbol, on, row.item.alertType,
-                             row.item.alertValue, [this, token, c, key, on](Outcome<void> r) {
-                               if (r.ok() && on) c->notifier(switchedOffAlertsProvider).drop(key);
-                               if (!r.ok() && !on) c->notifier(switchedOffAlertsProvider).drop(key);
-                               if (!token.alive()) return;
-                               if (!r.ok()) error(r.error());
-                               pending_.erase(key);
-                               changed();
-                             });
+    auto send = [this, token, c, row, key, on] {
+      if (!token.alive()) return;
+      c->notifier(alertProvider)
+          .updateAlertSettings(
+              row.item.watchlistId, row.item.symbol, on, row.item.alertType, row.item.alertValue,
+              [this, token, c, key, on](Outcome<void> r) {
+                if (r.ok() && on) c->notifier(switchedOffAlertsProvider).drop(key);
+                if (!token.alive()) return;
+                if (!r.ok() && !on) {
+                  // A refused switch-off may still have reached the backend (a time-out): the
+                  // copy goes only once the alerts, read again, still hold the alert.
+                  c->notifier(alertProvider).refresh([token, c, key] {
+                    if (!token.alive()) return;
+                    if (const auto* alerts = c->read(alertProvider).value()) {
+                      c->notifier(switchedOffAlertsProvider).dropIfListed(key, *alerts);
+                    }
+                  });
+                }
+                if (!r.ok()) error(r.error());
+                pending_.erase(key);
+                changed();
+              });
+    };
+    if (on) return send();
+    // The copy is in the store before the backend drops the alert.
+    c->notifier(switchedOffAlertsProvider).keep(row.item, send);
   };
   if (!on) return run();
   deskAlertCanNotify([run](bool allowed) {

@@ -41,6 +41,8 @@ void TargetAlertRepository::addTargetAlert(const TargetAlert& alert, LifetimeTok
   for (const PriceLevel& level : alert.priceLevels) {
     nlohmann::json l = {{"price", level.price}};
     if (level.triggered) l["triggered"] = true;
+    // A level sent again (a switch, a change of levels) keeps when it was hit.
+    if (level.triggered && level.triggeredAt) l["triggeredAt"] = level.toJson()["triggeredAt"];
     levels.push_back(std::move(l));
   }
   nlohmann::json body = {{"symbol", alert.symbol},

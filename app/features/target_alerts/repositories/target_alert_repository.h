@@ -23,7 +23,8 @@ class TargetAlertRepository {
   void getTargetAlerts(LifetimeToken owner,
                        std::function<void(Outcome<std::vector<TargetAlert>>)> done) const;
   // POST /api/alerts/target with the alert (without an id when it has none); 200 or 201 with
-  // the stored alert's id at "item"."id" succeeds. Gives the id.
+  // the stored alert's id at "item"."id" succeeds. Gives the id. A triggered level carries its
+  // "triggered" flag and, when known, its "triggeredAt", so an alert sent again keeps them.
   void addTargetAlert(const TargetAlert& alert, LifetimeToken owner,
                       std::function<void(Outcome<std::string>)> done) const;
   // DELETE /api/alerts/target/{id}; an alert the backend no longer has counts as deleted.

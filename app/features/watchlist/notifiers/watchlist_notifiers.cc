@@ -165,12 +165,12 @@ void WatchlistNotifier::addWatchlistItem(const WatchlistItem& item, DoneCallback
   auto repo = readOrFail(ref(), watchlistRepositoryProvider,
                          [&](std::exception_ptr e) { done(Outcome<void>::failure(e)); });
   if (!repo) return;
-  repo->addWatchlistItem(item.copyWith(*id), lifetime(),
-                         [this, done](Outcome<WatchlistItem> result) {
-                           if (!result.ok()) return done(Outcome<void>::failure(result.error()));
-                           refresh();
-                           done(Outcome<void>::success());
-                         });
+  repo->ensureWatchlistItem(item.copyWith(*id), lifetime(),
+                            [this, done](Outcome<WatchlistItem> result) {
+                              if (!result.ok()) return done(Outcome<void>::failure(result.error()));
+                              refresh();
+                              done(Outcome<void>::success());
+                            });
 }
 
 void WatchlistNotifier::deleteWatchlistItem(const std::string& watchlistId,
@@ -238,7 +238,7 @@ void AlertNotifier::addAlert(const std::string& symbol, const std::string& stock
       }
       const std::string listId = target->id;
       WatchlistItem item{.watchlistId = listId, .symbol = symbol, .stockName = stockName};
-      repoCopy->addWatchlistItem(
+      repoCopy->ensureWatchlistItem(
           item, lifetime(),
           [this, repoCopy, listId, symbol, alertType, alertValue, done](Outcome<WatchlistItem> r) {
             if (!r.ok()) return done(Outcome<void>::failure(r.error()));

@@ -66,7 +66,8 @@ class WatchlistNotifier : public Notifier<WatchlistItemsState> {
   // state (not loading) until the reply.
   void refresh(bool showLoading = true, std::function<void()> done = {});
   // Adds the item to the selected list, then reloads without waiting. `done` reports the
-  // request; with nothing selected nothing is sent and it fails with NoWatchlistError.
+  // request; with nothing selected nothing is sent and it fails with NoWatchlistError. A stock
+  // already on the list is left as it is stored (its star, name and sector): nothing is posted.
   void addWatchlistItem(const WatchlistItem& item, DoneCallback done);
   // Removes the symbol from the given list, then reloads quietly without waiting.
   void deleteWatchlistItem(const std::string& watchlistId, const std::string& symbol,
@@ -91,7 +92,8 @@ class AlertNotifier : public ReloadingNotifier<std::vector<WatchlistItem>> {
   // the state, or at once with the failure. Lists and items are not reloaded.
   //
   // Puts the stock on the user's default list (else the first list, read afresh) and sets its
-  // alert there; a user without lists gets NoWatchlistError and nothing is sent.
+  // alert there; a user without lists gets NoWatchlistError and nothing is sent. A stock already
+  // on that list keeps everything but its alert as stored (it is not posted again).
   void addAlert(const std::string& symbol, const std::string& stockName, AlertType alertType,
                 std::optional<double> alertValue, DoneCallback done);
   void updateAlertSettings(const std::string& watchlistId, const std::string& symbol, bool enabled,

@@ -8,6 +8,7 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/location_codec.h"
 #include "app/core/services/app_logger.h"
+#include "app/core/utils/text.h"
 
 namespace veltaro {
 
@@ -65,6 +66,11 @@ const nlohmann::json* itemsOf(const HttpResponse& response) {
   if (it == response.data.end() || it->is_null()) return nullptr;
   if (!it->is_array()) throw std::invalid_argument("\"items\" is not a list");
   return &*it;
+}
+
+// Symbols match as the backend stores them: without surrounding spaces, in either case.
+std::string symbolForm(const std::string& symbol) {
+  return asciiLower(trimmed(symbol));
 }
 
 }  // namespace
@@ -175,6 +181,23 @@ void WatchlistRepository::addWatchlistItem(const WatchlistItem& item, LifetimeTo
                         return WatchlistItem::fromJson(response.data["item"]);
                       });
                 });
+}
+
+void WatchlistRepository::ensureWatchlistItem(const WatchlistItem& item, LifetimeToken owner,
+                                              Done<WatchlistItem> done) const {
+  auto self = *this;
+  getWatchlistItems(item.watchlistId, owner,
+                    [self, item, owner, done](Outcome<std::vector<WatchlistItem>> listed) {
+                      if (!listed.ok())
+                        return done(Outcome<WatchlistItem>::failure(listed.error()));
+                      const std::string symbol = symbolForm(item.symbol);
+                      for (const WatchlistItem& stored : listed.value()) {
+                        if (symbolForm(stored.symbol) == symbol) {
+                          return done(Outcome<WatchlistItem>::success(stored));
+                        }
+                      }
+                      self.addWatchlistItem(item, owner, done);
+                    });
 }
 
 void WatchlistRepository::deleteWatchlistItem(const std::string& watchlistId,

@@ -38,6 +38,12 @@ class WatchlistRepository {
   // and the favourite flag; never the alert or the prices. The created item.
   void addWatchlistItem(const WatchlistItem& item, LifetimeToken owner,
                         Done<WatchlistItem> done) const;
+  // Puts the stock on the list unless it is there already. The list's items are read first:
+  // when the symbol is among them nothing is sent and the stored item is the answer, so its
+  // star, name, sector and place stay as they are (the backend would take a post for a listed
+  // symbol as an update of them); otherwise `item` is posted as addWatchlistItem does.
+  void ensureWatchlistItem(const WatchlistItem& item, LifetimeToken owner,
+                           Done<WatchlistItem> done) const;
   // DELETE /api/watchlists/{watchlistId}/items/{symbol}; an item already gone counts as done.
   void deleteWatchlistItem(const std::string& watchlistId, const std::string& symbol,
                            LifetimeToken owner, Done<void> done) const;

@@ -84,5 +84,43 @@ TEST(TargetAlertNotifierTest, AReplyWithoutTheNewIdIsAFailureAndAFailedReloadKee
   EXPECT_EQ(state.value()->at(0).triggeredCount(), 1);
 }
 
+// An alert sent again (switched off, or its levels changed with a hit level kept) keeps when each
+// of its levels was hit: the backend stores what it is sent.
+TEST(TargetAlertNotifierTest, AnAlertSentAgainKeepsWhenItsLevelsWereHit) {
+  test::ScriptedServer server;
+  ProviderContainer container({veltaroApiClientProvider.overrideWithValue(server.client())});
+  server.set("GET /api/alerts/target",
+             {200, R"({"items": [{"id": "a1", "symbol": "NICA", "alertType": "target",
+                                  "priceLevels": [{"price": 900, "triggered": true,
+                                                   "triggeredAt": "2026-11-02T05:15:00.000Z"},
+                                                  {"price": 950}]}]})"});
+  server.set("POST /api/alerts/target", {201, R"({"item": {"id": "a1"}})"});
+  auto sub = container.listen(targetAlertProvider, [](const TargetAlertState&) {});
+  ASSERT_TRUE(test::pumpUntil([&] { return container.read(targetAlertProvider).hasData(); }));
+  const TargetAlert alert = container.read(targetAlertProvider).value()->at(0);
+  ASSERT_TRUE(alert.priceLevels[0].triggeredAt.has_value());
+
+  auto& alerts = container.notifier(targetAlertProvider);
+  const std::vector<std::function<void(std::function<void(Outcome<void>)>)>> resends = {
+      [&](auto done) { alerts.toggleAlert(alert, false, done); },
+      [&](auto done) {
+        alerts.updatePriceLevels(alert, {900, 1000}, done);
+      },
+  };
+  for (const auto& resend : resends) {
+    std::optional<Outcome<void>> sent;
+    resend([&](Outcome<void> r) { sent.emplace(r); });
+    ASSERT_TRUE(test::pumpUntil([&] { return sent.has_value(); }));
+    ASSERT_TRUE(sent->ok());
+    nlohmann::json body;
+    for (const auto& seen : server.seen()) {
+      if (seen.method == "POST") body = nlohmann::json::parse(seen.body);
+    }
+    EXPECT_EQ(body["id"], "a1");
+    EXPECT_EQ(PriceLevel::fromJson(body["priceLevels"][0]), alert.priceLevels[0]);
+    EXPECT_FALSE(body["priceLevels"][1].contains("triggeredAt"));
+  }
+}
+
 }  // namespace
 }  // namespace veltaro

@@ -76,6 +76,11 @@ class ScriptedServer {
     std::lock_guard<std::mutex> lock(mutex_);
     answers_[route] = std::move(answer);
   }
+  // Holds the answers set `held` again, until the next release().
+  void hold() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    releasedAll_ = false;
+  }
   // Lets every held answer go.
   void release() {
     {

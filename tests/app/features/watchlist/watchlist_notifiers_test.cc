@@ -4,7 +4,9 @@
 
 #include "app/features/auth/utils/logout_flow.h"
 #include "app/features/notifications/notifiers/paginated_notifications.h"
+#include "app/features/watchlist/repositories/watchlist_repository.h"
 #include "tests/app/features/watchlist/scripted_server.h"
+#include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {
@@ -151,17 +153,21 @@ TEST_F(WatchlistNotifiersTest, AlertOperationsUseTheDefaultListAndReloadTheAlert
   ASSERT_TRUE(test::pumpUntil([&] { return container_->read(alertProvider).hasData(); }));
   ASSERT_TRUE(test::pumpUntil([&] { return symbolsOf(items()).size() == 1; }));
 
-  // A new alert goes onto the default list B even though A is selected.
+  // A new alert goes onto the default list B even though A is selected. The alert is held until
+  // the list that the reload reads holds the stock.
   server_.set("POST /api/watchlists/B/items",
               {201, R"({"item": {"watchlistId": "B", "symbol": "NABIL"}})"});
-  server_.set("PUT /api/watchlists/B/items/NABIL/alert", {200, "{}"});
-  server_.set("GET /api/watchlists/B/items",
-              {200, R"({"items": [{"watchlistId": "B", "symbol": "NABIL", "alertEnabled": true,
-                                   "alertType": "priceAbove", "alertValue": 500}]})"});
+  server_.set("PUT /api/watchlists/B/items/NABIL/alert", {200, "{}", 0, true});
   std::optional<Outcome<void>> step;
   auto& alerts = container_->notifier(alertProvider);
   alerts.addAlert("NABIL", "Nabil Bank", AlertType::priceAbove, 500,
                   [&](Outcome<void> r) { step.emplace(r); });
+  ASSERT_TRUE(test::pumpUntil(
+      [&] { return server_.count("PUT", "/api/watchlists/B/items/NABIL/alert") == 1; }));
+  server_.set("GET /api/watchlists/B/items",
+              {200, R"({"items": [{"watchlistId": "B", "symbol": "NABIL", "alertEnabled": true,
+                                   "alertType": "priceAbove", "alertValue": 500}]})"});
+  server_.release();
   ASSERT_TRUE(test::pumpUntil([&] { return step.has_value(); }));
   ASSERT_TRUE(step->ok()) << errorTextForm(step->error());
   ASSERT_EQ(container_->read(alertProvider).value()->size(), 1u);
@@ -212,8 +218,8 @@ TEST_F(WatchlistNotifiersTest, ChangesReloadOnlyAfterTheBackendAccepted) {
   ASSERT_TRUE(removed && removed->ok());
   for (const auto& s : history_) EXPECT_FALSE(s.isLoading());
 
-  // An addition that the backend refuses is reported and nothing is reloaded.
-  const auto reads = server_.count("GET", "/api/watchlists/A/items");
+  // An addition that the backend refuses is reported and nothing is read again after it.
+  server_.set("GET /api/watchlists/A/items", {200, itemsBody("A", {"NABIL"})});
   server_.set("POST /api/watchlists/A/items", {422, R"({"message":"full"})"});
   std::optional<Outcome<void>> added;
   container_->notifier(watchlistProvider)
@@ -221,17 +227,22 @@ TEST_F(WatchlistNotifiersTest, ChangesReloadOnlyAfterTheBackendAccepted) {
   ASSERT_TRUE(test::pumpUntil([&] { return added.has_value(); }));
   EXPECT_FALSE(added->ok());
   settle();
-  EXPECT_EQ(server_.count("GET", "/api/watchlists/A/items"), reads);
+  EXPECT_EQ(server_.seen().back().method, "POST");
 
   // An accepted one shows loading (the last items still readable), then the new items.
   server_.set("POST /api/watchlists/A/items",
-              {201, R"({"item": {"watchlistId": "A", "symbol": "HIDCL"}})"});
-  server_.set("GET /api/watchlists/A/items", {200, itemsBody("A", {"NABIL", "HIDCL"}), 100});
+              {201, R"({"item": {"watchlistId": "A", "symbol": "HIDCL"}})", 0, true});
+  server_.hold();
   history_.clear();
   added.reset();
+  const auto posts = server_.count("POST", "/api/watchlists/A/items");
   container_->notifier(watchlistProvider)
       .addWatchlistItem({.watchlistId = "ignored", .symbol = "HIDCL"},
                         [&](Outcome<void> r) { added.emplace(r); });
+  ASSERT_TRUE(test::pumpUntil(
+      [&] { return server_.count("POST", "/api/watchlists/A/items") == posts + 1; }));
+  server_.set("GET /api/watchlists/A/items", {200, itemsBody("A", {"NABIL", "HIDCL"}), 100});
+  server_.release();
   ASSERT_TRUE(test::pumpUntil([&] { return symbolsOf(items()).size() == 2; }));
   ASSERT_FALSE(history_.empty());
   EXPECT_TRUE(history_.front().isLoading());
@@ -266,6 +277,107 @@ TEST_F(WatchlistNotifiersTest, AlertsAndSignOut) {
   ASSERT_TRUE(
       test::pumpUntil([&] { return symbolsOf(items()) == std::vector<std::string>{"UPPER"}; }));
   EXPECT_EQ(container_->read(selectedWatchlistIdProvider), "Z");
+}
+
+// A starred stock on the default list with its own name, sector and place: whichever screen sets
+// or changes its alert, or adds it again, only the alert changes (the sample backend takes a post
+// for a listed symbol as an update of its star and name).
+TEST(WatchlistNotifiersOnTheSampleBackend, AStockKeepsItsStarNameAndSectorAsItsAlertChanges) {
+  test::SampleBackend backend;
+  auto client = std::make_shared<VeltaroApiClient>(
+      ApiClientSettings{.baseUrl = backend.baseUrl()},
+      std::make_shared<test::FakeUserTokens>("star-keeper", backend.idTokenKey()));
+  WatchlistRepository repo(client);
+  const auto always = LifetimeToken::always();
+  std::optional<Outcome<std::vector<Watchlist>>> lists;
+  repo.getWatchlists(always, [&](auto r) { lists.emplace(std::move(r)); });
+  ASSERT_TRUE(test::pumpUntil([&] { return lists.has_value(); }, 15000));
+  ASSERT_EQ(lists->value().size(), 1u);
+  const std::string list = lists->value()[0].id;
+  for (WatchlistItem item : {WatchlistItem{.symbol = "NICA"}, WatchlistItem{.symbol = "NABIL",
+                                                              .stockName = "Nabil Bank Limited",
+                                                              .sector = "Commercial Banks",
+                                                              .isFavorite = true}}) {
+    item.watchlistId = list;
+    std::optional<Outcome<WatchlistItem>> added;
+    repo.addWatchlistItem(item, always, [&](auto r) { added.emplace(std::move(r)); });
+    ASSERT_TRUE(test::pumpUntil([&] { return added.has_value(); }, 15000));
+    ASSERT_TRUE(added->ok()) << errorTextForm(added->error());
+  }
+  auto stored = [&]() -> std::optional<WatchlistItem> {
+    std::optional<Outcome<std::vector<WatchlistItem>>> items;
+    repo.getWatchlistItems(list, always, [&](auto r) { items.emplace(std::move(r)); });
+    EXPECT_TRUE(test::pumpUntil([&] { return items.has_value(); }, 15000));
+    if (!items || !items->ok()) return std::nullopt;
+    for (const WatchlistItem& i : items->value()) {
+      if (i.symbol == "NABIL") return i;
+    }
+    return std::nullopt;
+  };
+  const std::optional<WatchlistItem> before = stored();
+  ASSERT_TRUE(before && before->isFavorite);
+  ASSERT_EQ(before->position, 1);
+
+  ProviderContainer container({veltaroApiClientProvider.overrideWithValue(client)});
+  auto itemsSub = container.listen(watchlistProvider, [](const auto&) {});
+  auto alertsSub = container.listen(alertProvider, [](const auto&) {});
+  ASSERT_TRUE(test::pumpUntil(
+      [&] { return symbolsOf(container.read(watchlistProvider)).size() == 2; }, 15000));
+  struct Case {
+    const char* what;
+    std::function<void(DoneCallback)> run;
+    AlertType type;
+    double value;
+  };
+  const std::vector<Case> cases = {
+      {"a new alert from the alerts pages",
+       [&](DoneCallback done) {
+         container.notifier(alertProvider)
+             .addAlert("NABIL", "Nabil Bank", AlertType::priceAbove, 900, done);
+       },
+       AlertType::priceAbove, 900},
+      {"the alert changed on the alerts pages",
+       [&](DoneCallback done) {
+         container.notifier(alertProvider)
+             .updateAlertSettings(list, "NABIL", true, AlertType::priceBelow, 700, done);
+       },
+       AlertType::priceBelow, 700},
+      {"the stock added again with an alert (the phone alerts page)",
+       [&](DoneCallback done) {
+         container.notifier(watchlistProvider)
+             .addWatchlistItem({.symbol = "NABIL", .stockName = "NABIL", .alertEnabled = true},
+                               [&, done](Outcome<void> r) {
+                                 if (!r.ok()) return done(r);
+                                 container.notifier(alertProvider)
+                                     .updateAlertSettings(list, "NABIL", true,
+                                                          AlertType::percentageChange, 4, done);
+                               });
+       },
+       AlertType::percentageChange, 4},
+      {"the alert set from the watchlist",
+       [&](DoneCallback done) {
+         container.notifier(watchlistProvider)
+             .updateAlertSettings(list, "NABIL", true, AlertType::priceAbove, 950, done);
+       },
+       AlertType::priceAbove, 950},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<Outcome<void>> done;
+    c.run([&](Outcome<void> r) { done.emplace(std::move(r)); });
+    ASSERT_TRUE(test::pumpUntil([&] { return done.has_value(); }, 15000));
+    ASSERT_TRUE(done->ok()) << errorTextForm(done->error());
+    const std::optional<WatchlistItem> after = stored();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_TRUE(after->isFavorite);
+    EXPECT_EQ(after->stockName, before->stockName);
+    EXPECT_EQ(after->sector, before->sector);
+    EXPECT_EQ(after->position, before->position);
+    EXPECT_EQ(after->createdAt, before->createdAt);
+    EXPECT_TRUE(after->alertEnabled);
+    EXPECT_EQ(after->alertType, c.type);
+    EXPECT_EQ(after->alertValue, c.value);
+  }
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/animation.h"
+#include "app/features/desk_alerts/notifiers/switched_off_alerts.h"
 #include "app/features/notifications/permission_nudge/notification_nudge.h"
+#include "app/features/notifications/repositories/desk_prefs.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
 #include "app/features/watchlist/pages/stock_alerts_page.h"
@@ -70,7 +72,10 @@ class WatchlistPagesTest : public ::testing::Test {
   }
   std::vector<Override> overrides() {
     return {veltaroApiClientProvider.overrideWithValue(client_),
-            pushPermissionsProvider.overrideWithValue(permissions_)};
+            pushPermissionsProvider.overrideWithValue(permissions_),
+            deskPrefsProvider.overrideWithValue(std::shared_ptr<DeskPrefs>(prefs_)),
+            switchedOffAlertsUidProvider.overrideWithValue(
+                std::function<std::string()>([uid = uid()] { return uid; }))};
   }
   // Two listed symbols of the sample market.
   std::vector<std::string> symbols(test::UiTester& t) {
@@ -85,6 +90,7 @@ class WatchlistPagesTest : public ::testing::Test {
   std::unique_ptr<WatchlistRepository> repo_;
   std::vector<Watchlist> lists_;
   std::shared_ptr<FakePermissions> permissions_ = std::make_shared<FakePermissions>();
+  std::shared_ptr<MemoryDeskPrefs> prefs_ = std::make_shared<MemoryDeskPrefs>();
 };
 
 TEST_F(WatchlistPagesTest, AnAlertIsSetAndClearedOnTheWatchlist) {
@@ -310,6 +316,18 @@ TEST_F(WatchlistPagesTest, DesktopStockAlertsSearchAndSwitchOffAndOn) {
       20000));
   t.settle();
   t.screenshot("desk-stock-alerts-off-1280-dark");
+
+  // The copy is the user's, not the page's: the store read again from the preferences (as after
+  // a restart) and the alerts reloaded, the row is still there, off.
+  t.container().invalidate(switchedOffAlertsProvider);
+  t.container().notifier(alertProvider).refresh();
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        Gtk::Widget* sw = t.find(off);
+        return t.container().read(alertProvider).hasData() && sw != nullptr &&
+               sw->get_tooltip_text() == "Turn on";
+      },
+      20000));
 
   // Switched on again with the same type and value.
   ASSERT_TRUE(press(off));
