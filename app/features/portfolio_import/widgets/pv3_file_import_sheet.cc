@@ -27,9 +27,9 @@ namespace veltaro {
 
 namespace {
 
-constexpr const char* kNothingNew =
+constexpr const char* kFileAddsNothing =
     "Nothing new: everything in this file is already in your portfolio.";
-constexpr const char* kChangedSince =
+constexpr const char* kFileChangedSince =
     "Your portfolio changed since the file was read. Check the changes again.";
 
 struct ImportState {
@@ -140,7 +140,7 @@ Gtk::Widget* changeRow(ui::BuildContext& ctx, const FileImportChange& c,
                      Insets::symmetric(0, 6));
 }
 
-std::string joined(const std::vector<std::string>& symbols) {
+std::string symbolList(const std::vector<std::string>& symbols) {
   std::string out;
   for (const std::string& s : symbols) out += (out.empty() ? "" : ", ") + s;
   return out;
@@ -214,7 +214,7 @@ void Pv3FileImportSheet::show(ui::BuildContext& ctx, const std::string& portfoli
                            }
                            if (r.value().replanned) {
                              state->show(std::move(*r.value().replanned), true);
-                             state->error = kChangedSince;
+                             state->error = kFileChangedSince;
                              body->rebuild();
                              return;
                            }
@@ -266,9 +266,9 @@ void Pv3FileImportSheet::show(ui::BuildContext& ctx, const std::string& portfoli
           if (plan.addsNothing()) {
             if (!p.entries.empty()) {
               col.push_back(ui::gap(8));
-              col.push_back(
-                  ui::named(ui::text(kNothingNew, pv3Text(13, 500).textPrimary(), {.wrap = true}),
-                            "import-nothing-new"));
+              col.push_back(ui::named(
+                  ui::text(kFileAddsNothing, pv3Text(13, 500).textPrimary(), {.wrap = true}),
+                  "import-nothing-new"));
             }
           } else {
             const std::size_t n = plan.changes.size();
@@ -288,10 +288,10 @@ void Pv3FileImportSheet::show(ui::BuildContext& ctx, const std::string& portfoli
             }
             if (!plan.alreadyImported.empty()) {
               col.push_back(ui::gap(6));
-              col.push_back(
-                  ui::named(ui::text("Already in your portfolio: " + joined(plan.alreadyImported),
-                                     pv3Text(11).textTertiary(), {.wrap = true}),
-                            "import-already"));
+              col.push_back(ui::named(
+                  ui::text("Already in your portfolio: " + symbolList(plan.alreadyImported),
+                           pv3Text(11).textTertiary(), {.wrap = true}),
+                  "import-already"));
             }
             std::weak_ptr<ImportState> weak = state;
             col.push_back(ui::consumer(ctx, [weak](ui::BuildContext& c) -> Gtk::Widget* {
