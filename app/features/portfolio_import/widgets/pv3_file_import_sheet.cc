@@ -196,7 +196,7 @@ void Pv3FileImportSheet::show(ui::BuildContext& ctx, const std::string& portfoli
           });
         };
         auto confirm = [state, body, alive, modal, service]() mutable {
-          if (!state->preview || !state->plan || state->importing) return;
+          if (!state->preview || !state->plan || state->importing || state->reading) return;
           const FileImportChoices choices = state->choices();
           if (state->plan->transactions(choices).empty()) return;
           state->importing = true;

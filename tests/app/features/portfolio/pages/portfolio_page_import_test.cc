@@ -178,7 +178,7 @@ TEST_F(ClassicImportJourney, CsvWithAReplaceThenWorkbookWithAMerge) {
 // with every stock left out the bottom bar says so instead of offering an import.
 TEST_F(ClassicImportJourney, EveryStockCanBeLeftOutAndAFileThatAddsNothingSaysSo) {
   test::AnimationsOff still;
-  test::UiTester t({.width = 900, .height = 1000, .dark = false});
+  test::UiTester t({.width = 900, .height = 700, .dark = false});
   t.mountPage(std::make_unique<PortfolioPage>(), overrides());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No Portfolios Yet"); }, 20000));
   makeMain(t);
@@ -213,16 +213,28 @@ TEST_F(ClassicImportJourney, EveryStockCanBeLeftOutAndAFileThatAddsNothingSaysSo
   EXPECT_EQ(textOf("after-ADBL"), "After import: 5 units");
   EXPECT_TRUE(t.hasText("Confirm & Import (2)"));
   t.settle();
-  t.screenshot("classic-import-choices-light-900");
+  t.screenshot("classic-import-choices-light-900x700");
 
+  // A tick rebuilds the step where the user had scrolled to.
+  auto scrollerOf = [&](const std::string& name) -> Gtk::ScrolledWindow* {
+    for (Gtk::Widget* w = t.find(name); w != nullptr; w = w->get_parent()) {
+      if (auto* s = dynamic_cast<Gtk::ScrolledWindow*>(w)) return s;
+    }
+    return nullptr;
+  };
+  ASSERT_NE(scrollerOf("keep-NTIN"), nullptr);
+  scrollerOf("keep-NTIN")->get_vadjustment()->set_value(150);
+  t.pump();
   ASSERT_TRUE(t.tap("keep-NTIN"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Confirm & Import (1)"); }));
+  t.settle();
+  EXPECT_NEAR(scrollerOf("keep-NTIN")->get_vadjustment()->get_value(), 150, 1);
   EXPECT_EQ(textOf("after-NTIN"), "After import: 80 units");
   ASSERT_TRUE(t.tap("keep-HIDCL"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("import-nothing-new") != nullptr; }));
   EXPECT_TRUE(t.hasText(PortfolioImportService::kNothingToImport));
   EXPECT_EQ(t.find("confirm-import"), nullptr);
-  t.screenshot("classic-import-nothing-light-900");
+  t.screenshot("classic-import-nothing-light-900x700");
 
   ASSERT_TRUE(t.tap("keep-HIDCL"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Confirm & Import (1)"); }));
