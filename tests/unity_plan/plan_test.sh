@@ -2,7 +2,9 @@
 # The batch planner on small sources: two pages with a helper of one name (in their anonymous
 # namespaces) never share a batch, while a page and the file that defines the header's function
 # of that name do; a page whose constant shadows a header's stays apart from a page that uses the
-# header's, and a page's helper from a file that brings a namespace with that name into its own.
+# header's, and a page's helper from a file that brings a namespace with that name into its own,
+# also where the name is in that namespace by a header's using declaration that another file of
+# the batch includes.
 # Then the batches compile, each as one file. With a cap on lines, no batch of two or more
 # sources holds more than the cap, and every source is in one batch.
 set -euo pipefail
@@ -12,8 +14,9 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 printf '%s\n' tests/unity_plan/a_page.cc tests/unity_plan/b_page.cc tests/unity_plan/c_page.cc \
   tests/unity_plan/d_widgets.cc tests/unity_plan/e_page.cc tests/unity_plan/f_page.cc \
-  tests/unity_plan/g_model.cc tests/unity_plan/h_page.cc >"$work/sources"
-"$python" "$root/scripts/unity-clashes" --plan 8 "$work/sources" "$work/batches" >/dev/null
+  tests/unity_plan/g_model.cc tests/unity_plan/h_page.cc tests/unity_plan/i_cards.cc \
+  tests/unity_plan/j_tab.cc tests/unity_plan/k_chart.cc >"$work/sources"
+"$python" "$root/scripts/unity-clashes" --plan 12 "$work/sources" "$work/batches" >/dev/null
 batch_of() { grep -l "$1" "$work"/batches/batch_*.cc; }
 fail=0
 if [ "$(batch_of a_page.cc)" = "$(batch_of b_page.cc)" ]; then
@@ -31,10 +34,15 @@ fi
 if [ "$(batch_of g_model.cc)" = "$(batch_of h_page.cc)" ]; then
   echo "g_model.cc and h_page.cc share a batch; text() means two things there"; fail=1
 fi
+if [ "$(batch_of i_cards.cc)" = "$(batch_of k_chart.cc)" ] &&
+  [ "$(batch_of j_tab.cc)" = "$(batch_of k_chart.cc)" ]; then
+  echo "k_chart.cc shares a batch with i_cards.cc and j_tab.cc; rect() means two things there"
+  fail=1
+fi
 for batch in "$work"/batches/batch_*.cc; do
   c++ -std=c++20 -fsyntax-only -Wall -Werror -I"$root" "$batch" || { echo "$batch fails"; fail=1; }
 done
-"$python" "$root/scripts/unity-clashes" --plan 8 "$work/sources" "$work/capped" 40 >/dev/null
+"$python" "$root/scripts/unity-clashes" --plan 12 "$work/sources" "$work/capped" 40 >/dev/null
 for batch in "$work"/capped/batch_*.cc; do
   members="$(sed -n 's/^#include "\(.*\)"$/\1/p' "$batch")"
   lines=0

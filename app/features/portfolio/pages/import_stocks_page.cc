@@ -1,6 +1,7 @@
 #include "app/features/portfolio/pages/import_stocks_page.h"
 
 #include <gtkmm/entry.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <cmath>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/scroll_place.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
@@ -87,13 +89,40 @@ const char* resolutionNote(PortfolioImportConflictResolution r) {
 }  // namespace
 
 std::string ImportStocksPage::confirmLabel(const PortfolioImportPreview& preview,
-                                           const std::map<std::string, std::string>& texts) {
+                                           const std::map<std::string, std::string>& texts,
+                                           const Choices& choices) {
   std::size_t n = 0;
   for (const PortfolioImportEntry& e : preview.entries) {
+    if (isLeftOut(choices, e.symbol)) continue;
     auto it = texts.find(e.symbol);
     if (e.price > 0 || (it != texts.end() && !it->second.empty())) ++n;
   }
   return "Confirm & Import (" + std::to_string(n) + ")";
+}
+
+bool ImportStocksPage::isLeftOut(const Choices& choices, const std::string& symbol) {
+  auto it = choices.find(symbol);
+  return it != choices.end() && it->second == PortfolioImportConflictResolution::skip;
+}
+
+void ImportStocksPage::toggleKept(const std::string& symbol) {
+  if (!preview_ || isImporting_) return;
+  setState([this, symbol] {
+    if (!isLeftOut(resolutions_, symbol)) {
+      resolutions_[symbol] = PortfolioImportConflictResolution::skip;
+      return;
+    }
+    // Taken back in: a stock the portfolio holds is replaced, as a conflict starts.
+    bool conflict = false;
+    for (const PortfolioImportConflict& c : preview_->conflicts) {
+      conflict = conflict || c.entry.symbol == symbol;
+    }
+    if (conflict) {
+      resolutions_[symbol] = PortfolioImportConflictResolution::replaceExisting;
+    } else {
+      resolutions_.erase(symbol);
+    }
+  });
 }
 
 void ImportStocksPage::goToStep(int step) {
@@ -264,7 +293,16 @@ Gtk::Widget* ImportStocksPage::verifyStep() {
                                   {.align = ui::TextAlign::end}),
                          120, -1)})};
   for (PortfolioImportEntry& e : p.entries) {
-    ui::Children symbol = {ui::text(e.symbol, AppTextStyle::text14SemiBold().textPrimary())};
+    // A tick per stock: an unticked one is left out of the import.
+    const bool kept = !isLeftOut(resolutions_, e.symbol);
+    ui::Children symbol = {
+        ui::row({ui::tap(ui::icon(kept ? "square-check" : "square", 18,
+                                  kept ? kBrandGreen : AppColors::textTertiary()),
+                         [this, s = e.symbol] { toggleKept(s); },
+                         {.tooltip = "Import or leave out", .name = "keep-" + e.symbol}),
+                 ui::gap(8),
+                 ui::text(e.symbol, kept ? AppTextStyle::text14SemiBold().textPrimary()
+                                         : AppTextStyle::text14SemiBold().textTertiary())})};
     if (e.ltp > 0) {
       symbol.push_back(
           ui::text("LTP: " + twoDecimals(e.ltp), AppTextStyle::text12Regular().textTertiary()));
@@ -290,14 +328,15 @@ Gtk::Widget* ImportStocksPage::verifyStep() {
                        AppTextStyle::text14Medium().textPrimary(), {.align = ui::TextAlign::end});
     }
     list.push_back(ui::divider());
-    list.push_back(ui::padding(
-        ui::row(
-            {ui::expanded(ui::column(std::move(symbol))),
-             ui::sized(ui::text(unitsText(e.quantity), AppTextStyle::text14Regular().textPrimary(),
-                                {.align = ui::TextAlign::center}),
-                       80, -1),
-             ui::sized(ui::align(price, ui::Alignment::centerRight), 120, -1)}),
-        Insets::symmetric(0, 8)));
+    list.push_back(
+        ui::padding(ui::row({ui::expanded(ui::column(std::move(symbol))),
+                             ui::sized(ui::text(unitsText(e.quantity),
+                                                kept ? AppTextStyle::text14Regular().textPrimary()
+                                                     : AppTextStyle::text14Regular().textTertiary(),
+                                                {.align = ui::TextAlign::center}),
+                                       80, -1),
+                             ui::sized(ui::align(price, ui::Alignment::centerRight), 120, -1)}),
+                    Insets::symmetric(0, 8)));
   }
   col.push_back(ui::gap(12));
   col.push_back(card(ui::column(std::move(list))));
@@ -336,6 +375,11 @@ Gtk::Widget* ImportStocksPage::verifyStep() {
                              AppTextStyle::text12Regular().textSecondary())}),
            ui::text("Importing: " + unitsText(c.entry.quantity) + " units",
                     AppTextStyle::text12Regular().textSecondary()),
+           ui::named(
+               ui::text("After import: " +
+                            unitsText(PortfolioImportService::unitsAfter(c, current)) + " units",
+                        AppTextStyle::text12Medium().textPrimary()),
+               "after-" + symbol),
            ui::gap(8), ui::text("Action", AppTextStyle::text12Medium().textTertiary()), ui::gap(4),
            ui::row(std::move(choices)), ui::gap(6),
            ui::text(resolutionNote(current), AppTextStyle::text12Regular().textTertiary())})));
@@ -382,11 +426,9 @@ void ImportStocksPage::pickFile(ui::BuildContext& ctx) {
                 priceTexts_[e.symbol] = e.price > 0 ? twoDecimals(e.price) : "";
               }
               manualWacc_ = preview.hasMissingPrices();
-              resolutions_.clear();
-              for (const PortfolioImportConflict& c : preview.conflicts) {
-                resolutions_[c.entry.symbol] = PortfolioImportConflictResolution::replaceExisting;
-              }
+              resolutions_ = PortfolioImportService::startingChoices(preview);
               preview_ = std::move(preview);
+              verifyScroll_ = std::make_shared<ui::ScrollPlace>();
               step_ = 2;
             });
           });
@@ -403,7 +445,7 @@ void ImportStocksPage::confirmImport(ui::BuildContext& ctx) {
   }
   std::vector<std::string> missing;
   for (const PortfolioImportEntry& e : preview_->entries)
-    if (!(e.price > 0)) missing.push_back(e.symbol);
+    if (!(e.price > 0) && !isLeftOut(resolutions_, e.symbol)) missing.push_back(e.symbol);
   auto alive = lifetime();
   auto proceed = [this, ctx, alive]() mutable {
     if (!alive.alive()) return;
@@ -483,27 +525,35 @@ Gtk::Widget* ImportStocksPage::bottomButton(ui::BuildContext& ctx) {
     return primary(
         "Select CSV File", [this, ctx]() mutable { pickFile(ctx); }, isPicking_, "select-file");
   }
+  if (preview_ && PortfolioImportService::leavesEverythingOut(*preview_, resolutions_)) {
+    // Nothing the import could write: said where the button would be, and no button.
+    return ui::named(ui::text(PortfolioImportService::kNothingToImport,
+                              AppTextStyle::text14Medium().textSecondary(),
+                              {.align = ui::TextAlign::center, .wrap = true}),
+                     "import-nothing-new");
+  }
   return primary(
-      preview_ ? confirmLabel(*preview_, priceTexts_) : "Confirm & Import (0)",
+      preview_ ? confirmLabel(*preview_, priceTexts_, resolutions_) : "Confirm & Import (0)",
       [this, ctx]() mutable { confirmImport(ctx); }, isImporting_, "confirm-import");
 }
 
 Gtk::Widget* ImportStocksPage::buildPhone(ui::BuildContext& ctx) {
   Gtk::Widget* content = step_ == 0 ? guideStep() : step_ == 1 ? uploadStep() : verifyStep();
-  return ui::box(
-      ui::column({customAppBar({.title = "Import MeroShare",
-                                .onBack =
-                                    [this] {
-                                      if (step_ == 1) {
-                                        goToStep(0);
-                                      } else if (host()) {
-                                        host()->pop();
-                                      }
-                                    }}),
-                  stepper(),
-                  ui::expanded(ui::scroll(ui::padding(content, Insets::symmetric(16, 4)))),
-                  ui::padding(bottomButton(ctx), Insets::all(16))}),
-      BoxStyle{.color = AppColors::background()});
+  Gtk::Widget* scroller = ui::scroll(ui::padding(content, Insets::symmetric(16, 4)));
+  // A tick or a choice rebuilds the verify step where the user is in its list.
+  if (step_ == 2) ui::keepScroll(*dynamic_cast<Gtk::ScrolledWindow*>(scroller), verifyScroll_);
+  return ui::box(ui::column({customAppBar({.title = "Import MeroShare",
+                                           .onBack =
+                                               [this] {
+                                                 if (step_ == 1) {
+                                                   goToStep(0);
+                                                 } else if (host()) {
+                                                   host()->pop();
+                                                 }
+                                               }}),
+                             stepper(), ui::expanded(scroller),
+                             ui::padding(bottomButton(ctx), Insets::all(16))}),
+                 BoxStyle{.color = AppColors::background()});
 }
 
 }  // namespace veltaro

@@ -1,5 +1,6 @@
 #include "app/features/portfolio/services/portfolio_import_service.h"
 
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <stdexcept>
@@ -88,6 +89,48 @@ PortfolioImportPlan PortfolioImportService::buildImportPlan(
     plan.transactions.push_back(std::move(t));
   }
   return plan;
+}
+
+namespace {
+
+// Units carry at most a few decimals; a difference below this is rounding.
+constexpr double kUnitsTolerance = 1e-6;
+
+}  // namespace
+
+std::map<std::string, PortfolioImportConflictResolution> PortfolioImportService::startingChoices(
+    const PortfolioImportPreview& preview) {
+  std::map<std::string, PortfolioImportConflictResolution> out;
+  for (const PortfolioImportConflict& c : preview.conflicts) {
+    out[c.entry.symbol] = std::abs(c.entry.quantity - c.existing.currentUnits) < kUnitsTolerance
+                              ? PortfolioImportConflictResolution::skip
+                              : PortfolioImportConflictResolution::replaceExisting;
+  }
+  return out;
+}
+
+bool PortfolioImportService::leavesEverythingOut(
+    const PortfolioImportPreview& preview,
+    const std::map<std::string, PortfolioImportConflictResolution>& choices) {
+  if (preview.entries.empty()) return false;
+  for (const PortfolioImportEntry& e : preview.entries) {
+    auto it = choices.find(e.symbol);
+    if (it == choices.end() || it->second != PortfolioImportConflictResolution::skip) return false;
+  }
+  return true;
+}
+
+double PortfolioImportService::unitsAfter(const PortfolioImportConflict& conflict,
+                                          PortfolioImportConflictResolution resolution) {
+  switch (resolution) {
+    case PortfolioImportConflictResolution::replaceExisting:
+      return conflict.entry.quantity;
+    case PortfolioImportConflictResolution::mergeExisting:
+      return conflict.existing.currentUnits + conflict.entry.quantity;
+    case PortfolioImportConflictResolution::skip:
+      break;
+  }
+  return conflict.existing.currentUnits;
 }
 
 std::string importFailureText(const std::exception_ptr& error) {

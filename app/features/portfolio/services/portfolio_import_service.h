@@ -59,10 +59,23 @@ class PortfolioImportService {
                                           const std::vector<ImportRow>& rows);
 
   // The buys of the preview under the user's choices (symbol -> resolution; a conflict without
-  // a choice is replaced), all dated `now`.
+  // a choice is replaced, any stock chosen `skip` is left out), all dated `now`.
   static PortfolioImportPlan buildImportPlan(
       const PortfolioImportPreview& preview,
       const std::map<std::string, PortfolioImportConflictResolution>& choices, DateTime now);
+
+  // The choice each stock starts with: a conflict whose holding has the file's units already is
+  // left as it is (the file adds nothing to it), any other conflict is replaced.
+  static std::map<std::string, PortfolioImportConflictResolution> startingChoices(
+      const PortfolioImportPreview& preview);
+  // Whether the user's choices leave every stock of the file out, so an import would write
+  // nothing whatever prices are set (a file without stocks is not such a file).
+  static bool leavesEverythingOut(
+      const PortfolioImportPreview& preview,
+      const std::map<std::string, PortfolioImportConflictResolution>& choices);
+  // The units of a conflict's stock once imported under `resolution`.
+  static double unitsAfter(const PortfolioImportConflict& conflict,
+                           PortfolioImportConflictResolution resolution);
 
   // Steps, for tests.
   static std::string resolveExtension(const std::string& fileName);
@@ -81,6 +94,8 @@ class PortfolioImportService {
       "Unsupported file format. Use a MeroShare or TMS export.";
   static constexpr const char* kNotUtf8 =
       "The file is saved as UTF-16 text. Save it as CSV (UTF-8) and import it again.";
+  static constexpr const char* kNothingToImport =
+      "No stocks to import. Every stock in this file is skipped or already held at its balance.";
   static constexpr const char* kNoPrices =
       "Transaction history does not include prices. Please enter your buy price for each stock.";
 };

@@ -17,21 +17,12 @@ std::optional<double> ImportPriceDraft::typedPrice(const std::string& symbol) co
   return price;
 }
 
-PortfolioImportPreview ImportPriceDraft::applied(const PortfolioImportPreview& preview) const {
-  PortfolioImportPreview out = preview;
-  for (PortfolioImportEntry& e : out.entries) {
-    if (e.price > 0) continue;
-    if (auto typed = typedPrice(e.symbol)) e.price = *typed;
+std::map<std::string, double> ImportPriceDraft::prices() const {
+  std::map<std::string, double> out;
+  for (const auto& [symbol, text] : texts_) {
+    if (auto typed = typedPrice(symbol)) out[symbol] = *typed;
   }
   return out;
-}
-
-std::size_t ImportPriceDraft::pricedCount(const PortfolioImportPreview& preview) const {
-  std::size_t n = 0;
-  for (const PortfolioImportEntry& e : preview.entries) {
-    n += e.price > 0 || typedPrice(e.symbol) ? 1 : 0;
-  }
-  return n;
 }
 
 }  // namespace veltaro

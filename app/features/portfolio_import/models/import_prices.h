@@ -1,15 +1,12 @@
 #pragma once
 
-#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
 
-#include "app/features/portfolio/models/portfolio_import_models.h"
-
 namespace veltaro {
 
-// The buy prices typed in the file import sheet for the stocks whose file gives none: a
+// The prices typed in the file import sheet for the stocks whose file gives none: a
 // depository transaction history gives no prices at all, a holdings export may leave a cell
 // as "-" or "N/A". Prices the file gives are kept; a typed text counts only as a number above 0.
 class ImportPriceDraft {
@@ -18,10 +15,8 @@ class ImportPriceDraft {
   std::string text(const std::string& symbol) const;
   // The price typed for `symbol` ("520.50", "Rs. 1,200"), none when no number above 0 is typed.
   std::optional<double> typedPrice(const std::string& symbol) const;
-  // The preview with each stock the file gives no price given its typed price, if any.
-  PortfolioImportPreview applied(const PortfolioImportPreview& preview) const;
-  // How many stocks of the preview have a price, read from the file or typed.
-  std::size_t pricedCount(const PortfolioImportPreview& preview) const;
+  // Every typed price that counts, by symbol.
+  std::map<std::string, double> prices() const;
 
  private:
   std::map<std::string, std::string> texts_;

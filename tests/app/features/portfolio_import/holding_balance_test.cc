@@ -12,6 +12,7 @@
 #include "app/features/portfolio_import/services/file_import_service.h"
 #include "app/features/portfolio_import/services/mero_share_client.h"
 #include "app/features/portfolio_v3/models/holding.h"
+#include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
 
 namespace veltaro {
 namespace {
@@ -60,7 +61,7 @@ std::function<std::vector<StockTransaction>(const std::vector<StockTransaction>&
 std::function<std::vector<StockTransaction>(const std::vector<StockTransaction>&)> importFile(
     PortfolioImportPreview preview) {
   return [preview](const std::vector<StockTransaction>& existing) {
-    return FileImportService::plan(preview, existing, kNow).transactions;
+    return FileImportService::plan(preview, existing, kNow).transactions();
   };
 }
 
@@ -133,19 +134,119 @@ TEST(HoldingBalance, AnImportSaysWhatItLeftOutAndAHistoryKeepsItsOwnRows) {
   // No price: a stock at its balance is already in, one that needs a change cannot be written.
   FileImportPlan plan = FileImportService::plan(
       fileOf(PortfolioImportFormat::meroShare, {{"ADBL", 4}, {"NABIL", 100}}, 0), portfolio, kNow);
-  EXPECT_TRUE(plan.transactions.empty());
-  EXPECT_EQ(plan.withoutPrice, std::vector<std::string>{"ADBL"});
+  EXPECT_TRUE(plan.transactions().empty());
+  EXPECT_EQ(plan.withoutPrice(), std::vector<std::string>{"ADBL"});
   EXPECT_EQ(plan.alreadyImported, std::vector<std::string>{"NABIL"});
 
   // A history row is written once, known again by its fingerprint.
   const PortfolioImportPreview history =
       fileOf(PortfolioImportFormat::meroShareTxnHistory, {{"NABIL", 10}}, 480);
   plan = FileImportService::plan(history, portfolio, kNow);
-  ASSERT_EQ(describe(plan.transactions), std::vector<std::string>{"buy NABIL 10@480"});
-  portfolio.push_back(plan.transactions[0]);
+  ASSERT_EQ(describe(plan.transactions()), std::vector<std::string>{"buy NABIL 10@480"});
+  portfolio.push_back(plan.transactions()[0]);
   plan = FileImportService::plan(history, portfolio, kNow);
-  EXPECT_TRUE(plan.transactions.empty());
+  EXPECT_TRUE(plan.transactions().empty());
   EXPECT_EQ(plan.alreadyImported, std::vector<std::string>{"NABIL"});
+}
+
+StockTransaction byHand(const std::string& symbol, double units, double price) {
+  StockTransaction t;
+  t.symbol = symbol;
+  t.portfolioId = "p1";
+  t.type = TransactionType::buy;
+  t.units = units;
+  t.price = price;
+  t.date = kNow;
+  return t;
+}
+
+// "sell NTIN 60: 80 -> 20" per change of a plan.
+std::vector<std::string> changesOf(const FileImportPlan& plan) {
+  std::vector<std::string> out;
+  for (const FileImportChange& c : plan.changes) {
+    std::ostringstream s;
+    s << transactionTypeWord(c.type) << " " << c.entry.symbol << " " << c.units << ": " << c.heldNow
+      << " -> " << c.heldAfter;
+    out.push_back(s.str());
+  }
+  return out;
+}
+
+// The plan of a holdings file is every change it makes to what is held, sales included, worked
+// out before anything is written; what is written is that plan, less the stocks left out.
+TEST(FileImportPlan, AHoldingsFileShowsEverySaleAndBuyItWouldMake) {
+  const std::vector<StockTransaction> held = {byHand("NTIN", 80, 400), byHand("NABIL", 10, 500),
+                                              byHand("ADBL", 5, 300)};
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, double>> file;
+    std::vector<std::string> changes;
+    std::vector<std::string> already;
+  } cases[] = {
+      {"less than held by hand: one sale of the difference",
+       {{"NTIN", 20}},
+       {"sell NTIN 60: 80 -> 20"},
+       {}},
+      {"buys only where the file holds more",
+       {{"ADBL", 5}, {"HIDCL", 20}, {"NABIL", 15}, {"NTIN", 80}},
+       {"buy HIDCL 20: 0 -> 20", "buy NABIL 5: 10 -> 15"},
+       {"ADBL", "NTIN"}},
+      {"every balance already equal: nothing to write",
+       {{"NABIL", 10}, {"NTIN", 80}},
+       {},
+       {"NABIL", "NTIN"}},
+  };
+  for (const auto& c : cases) {
+    const FileImportPlan plan =
+        FileImportService::plan(fileOf(PortfolioImportFormat::meroShare, c.file, 538), held, kNow);
+    EXPECT_EQ(changesOf(plan), c.changes) << c.what;
+    EXPECT_EQ(plan.alreadyImported, c.already) << c.what;
+    EXPECT_EQ(plan.addsNothing(), c.changes.empty()) << c.what;
+    EXPECT_EQ(plan.transactions().size(), c.changes.size()) << c.what;
+  }
+
+  // The sale is written as shown, at the file's price, or not at all when left out.
+  const FileImportPlan plan = FileImportService::plan(
+      fileOf(PortfolioImportFormat::meroShare, {{"HIDCL", 20}, {"NTIN", 20}}, 538), held, kNow);
+  EXPECT_EQ(describe(plan.transactions()),
+            (std::vector<std::string>{"buy HIDCL 20@538", "sell NTIN 60@538"}));
+  EXPECT_EQ(describe(plan.transactions({.leftOut = {"NTIN"}})),
+            std::vector<std::string>{"buy HIDCL 20@538"});
+  EXPECT_TRUE(plan.transactions({.leftOut = {"HIDCL", "NTIN"}}).empty());
+  for (const StockTransaction& t : plan.transactions()) {
+    EXPECT_EQ(t.portfolioId, "p1");
+    EXPECT_EQ(t.date, kNow);
+  }
+}
+
+// A typed price fills only a change the file gives no price; a history row brought in at a
+// typed price is known again whatever price is typed the next time.
+TEST(FileImportPlan, TypedPricesFillOnlyTheChangesWithoutOne) {
+  const std::vector<StockTransaction> held = {byHand("NTIN", 80, 400)};
+  PortfolioImportPreview file = fileOf(PortfolioImportFormat::meroShare, {{"NTIN", 20}}, 538);
+  file.entries.push_back({"SHPC", 4, 0, 0, PortfolioImportFormat::meroShare});
+  const FileImportPlan plan = FileImportService::plan(file, held, kNow);
+  ASSERT_EQ(changesOf(plan),
+            (std::vector<std::string>{"sell NTIN 60: 80 -> 20", "buy SHPC 4: 0 -> 4"}));
+  EXPECT_EQ(plan.withoutPrice(), std::vector<std::string>{"SHPC"});
+  EXPECT_EQ(describe(plan.transactions()), std::vector<std::string>{"sell NTIN 60@538"});
+  const FileImportChoices typed{.prices = {{"NTIN", 1}, {"SHPC", 410}}};
+  EXPECT_TRUE(plan.withoutPrice(typed).empty());
+  EXPECT_EQ(describe(plan.transactions(typed)),
+            (std::vector<std::string>{"sell NTIN 60@538", "buy SHPC 4@410"}));
+  EXPECT_EQ(PortfolioV3Repository::extractFingerprint(plan.transactions(typed)[1].reason),
+            "file:SHPC:4:410");
+  EXPECT_TRUE(plan.withoutPrice({.leftOut = {"SHPC"}}).empty());
+
+  const PortfolioImportPreview history =
+      fileOf(PortfolioImportFormat::meroShareTxnHistory, {{"SHIVM", 20}}, 0);
+  FileImportPlan first = FileImportService::plan(history, {}, kNow);
+  ASSERT_EQ(changesOf(first), std::vector<std::string>{"buy SHIVM 20: 0 -> 20"});
+  const std::vector<StockTransaction> written = first.transactions({.prices = {{"SHIVM", 512.5}}});
+  ASSERT_EQ(written.size(), 1u);
+  const FileImportPlan again = FileImportService::plan(history, written, kNow);
+  EXPECT_TRUE(again.addsNothing());
+  EXPECT_EQ(again.alreadyImported, std::vector<std::string>{"SHIVM"});
 }
 
 std::string reply(const std::string& row) {

@@ -263,9 +263,9 @@ TEST_F(PortfolioV3StoreTest, FileImportIsWholeAndSkipsRowsAlreadyImported) {
   auto preview = PortfolioImportService::parseCsv(csv, {}, p.id);
   auto first = run<FileImportPlan>([&](auto d) { service.import(preview, d); });
   ASSERT_TRUE(first.ok()) << errorText(first.error());
-  EXPECT_EQ(first.value().transactions.size(), 2u);
-  EXPECT_EQ(first.value().withoutPrice, (std::vector<std::string>{"ADBL"}));
-  EXPECT_EQ(PortfolioV3Repository::extractFingerprint(first.value().transactions[0].reason),
+  EXPECT_EQ(first.value().transactions().size(), 2u);
+  EXPECT_EQ(first.value().withoutPrice(), (std::vector<std::string>{"ADBL"}));
+  EXPECT_EQ(PortfolioV3Repository::extractFingerprint(first.value().transactions()[0].reason),
             "file:HIDCL:20:200");
   EXPECT_EQ(stored(p.id), 4u);
   // The same file again writes nothing new; a changed row is a new buy.
@@ -273,8 +273,52 @@ TEST_F(PortfolioV3StoreTest, FileImportIsWholeAndSkipsRowsAlreadyImported) {
   auto again = run<FileImportPlan>([&](auto d) { service.import(preview, d); });
   ASSERT_TRUE(again.ok());
   EXPECT_EQ(again.value().alreadyImported, (std::vector<std::string>{"HIDCL", "NABIL"}));
-  EXPECT_EQ(again.value().transactions.size(), 1u);
+  EXPECT_EQ(again.value().transactions().size(), 1u);
   EXPECT_EQ(stored(p.id), 5u);
+}
+
+// The plan a preview shows is worked out before anything is written and is the one written:
+// less the stocks left out, and only while the portfolio still holds what it was planned over.
+TEST_F(PortfolioV3StoreTest, FileImportWritesThePlanShownLessTheStocksLeftOut) {
+  Portfolio p = create("Main");
+  ASSERT_EQ(run<int>([&](auto d) {
+              repo->addTransactions(
+                  {tx(p.id, TransactionType::buy, 80, 400, 1700000000000000, "NTIN")}, d);
+            }).value(),
+            1);
+  FileImportService service(repo);
+  const auto preview = PortfolioImportService::parseCsv(
+      "Scrip,Current Balance,Last Closing Price\nNTIN,20,538\nHIDCL,20,200\n", {}, p.id);
+  auto shown = run<FileImportPlan>([&](auto d) { service.prepare(preview, d); });
+  ASSERT_TRUE(shown.ok()) << errorText(shown.error());
+  ASSERT_EQ(shown.value().changes.size(), 2u);
+  EXPECT_TRUE(shown.value().changes[1].isSale());
+  EXPECT_EQ(shown.value().changes[1].units, 60);
+  EXPECT_EQ(stored(p.id), 1u);
+
+  // A sale recorded elsewhere since: nothing is written, and the plan comes back as it is now.
+  ASSERT_TRUE(run<int>([&](auto d) {
+                repo->addTransactions(
+                    {tx(p.id, TransactionType::sell, 10, 450, 1700000000000001, "NTIN")}, d);
+              }).ok());
+  auto stale = run<FileImportWrite>(
+      [&](auto d) { service.write(preview, shown.value(), {.leftOut = {"NTIN"}}, d); });
+  ASSERT_TRUE(stale.ok()) << errorText(stale.error());
+  ASSERT_TRUE(stale.value().replanned.has_value());
+  EXPECT_EQ(stale.value().written, 0u);
+  EXPECT_EQ(stale.value().replanned->changes[1].units, 50);
+  EXPECT_EQ(stored(p.id), 2u);
+
+  auto done = run<FileImportWrite>(
+      [&](auto d) { service.write(preview, *stale.value().replanned, {.leftOut = {"NTIN"}}, d); });
+  ASSERT_TRUE(done.ok()) << errorText(done.error());
+  EXPECT_FALSE(done.value().replanned.has_value());
+  EXPECT_EQ(done.value().written, 1u);
+  auto now = run<TransactionSnapshot>([&](auto d) { repo->fetchTransactionsOnce(p.id, d); });
+  ASSERT_TRUE(now.ok());
+  std::map<std::string, int> bySymbol;
+  for (const StockTransaction& t : now.value().transactions) ++bySymbol[t.symbol];
+  EXPECT_EQ(bySymbol, (std::map<std::string, int>{{"HIDCL", 1}, {"NTIN", 2}}));
 }
 
 class ManualStocks : public StockNotifier {

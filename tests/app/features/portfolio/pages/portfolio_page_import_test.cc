@@ -6,6 +6,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <fstream>
 #include <tuple>
 
 #include "app/core/platform/box_store.h"
@@ -18,6 +19,7 @@
 #include "app/features/portfolio/pages/portfolio_page.h"
 #include "app/features/portfolio/repositories/portfolio_repository.h"
 #include "app/features/portfolio/services/classic_holdings_sync.h"
+#include "app/features/portfolio/services/portfolio_import_service.h"
 #include "app/features/portfolio_import/widgets/import_file_picker.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
@@ -169,6 +171,82 @@ TEST_F(ClassicImportJourney, CsvWithAReplaceThenWorkbookWithAMerge) {
   EXPECT_DOUBLE_EQ(holding("PAMC")->currentUnits, 210);
   EXPECT_DOUBLE_EQ(holding("TKUN")->currentUnits, 100);
   t.screenshot("classic-portfolio-light-900");
+}
+
+// The wizard over stocks the portfolio already holds: each conflict says what the stock holds
+// after the import, one held at the file's units starts skipped, any stock can be unticked, and
+// with every stock left out the bottom bar says so instead of offering an import.
+TEST_F(ClassicImportJourney, EveryStockCanBeLeftOutAndAFileThatAddsNothingSaysSo) {
+  test::AnimationsOff still;
+  test::UiTester t({.width = 900, .height = 700, .dark = false});
+  t.mountPage(std::make_unique<PortfolioPage>(), overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No Portfolios Yet"); }, 20000));
+  makeMain(t);
+  for (const StockTransaction& b : {buyOf("NTIN", 80, 400), buyOf("ADBL", 5, 300)}) {
+    std::optional<bool> added;
+    t.container().read(portfolioRepositoryProvider)->addTransaction(b, [&](auto r) {
+      added = r.ok();
+    });
+    ASSERT_TRUE(t.pumpUntil([&] { return added.has_value(); }, 20000));
+    ASSERT_TRUE(*added);
+  }
+  t.container().notifier(portfolioProvider).refresh();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find(portfolioId + "_NTIN") != nullptr; }, 20000));
+
+  const std::string file = dir.path() + "/holdings.csv";
+  std::ofstream(file) << "Scrip,Current Balance,Last Closing Price\nNTIN,20,538\nADBL,5,310\n"
+                         "HIDCL,20,200\n";
+  setImportFileChooserForTesting([file] { return std::optional<std::string>(file); });
+  ASSERT_TRUE(t.tap("portfolio-menu"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Import Stocks"); }));
+  ASSERT_TRUE(t.tap("Import Stocks"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ready") != nullptr; }));
+  ASSERT_TRUE(t.tap("ready"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("select-file") != nullptr; }));
+  ASSERT_TRUE(t.tap("select-file"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Resolve Conflicts"); }, 20000));
+  auto textOf = [&](const std::string& name) {
+    auto* label = dynamic_cast<Gtk::Label*>(t.find(name));
+    return label ? std::string(label->get_text()) : std::string("(none)");
+  };
+  EXPECT_EQ(textOf("after-NTIN"), "After import: 20 units");
+  EXPECT_EQ(textOf("after-ADBL"), "After import: 5 units");
+  EXPECT_TRUE(t.hasText("Confirm & Import (2)"));
+  t.settle();
+  t.screenshot("classic-import-choices-light-900x700");
+
+  // A tick rebuilds the step where the user had scrolled to.
+  auto scrollerOf = [&](const std::string& name) -> Gtk::ScrolledWindow* {
+    for (Gtk::Widget* w = t.find(name); w != nullptr; w = w->get_parent()) {
+      if (auto* s = dynamic_cast<Gtk::ScrolledWindow*>(w)) return s;
+    }
+    return nullptr;
+  };
+  ASSERT_NE(scrollerOf("keep-NTIN"), nullptr);
+  scrollerOf("keep-NTIN")->get_vadjustment()->set_value(150);
+  t.pump();
+  ASSERT_TRUE(t.tap("keep-NTIN"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Confirm & Import (1)"); }));
+  t.settle();
+  EXPECT_NEAR(scrollerOf("keep-NTIN")->get_vadjustment()->get_value(), 150, 1);
+  EXPECT_EQ(textOf("after-NTIN"), "After import: 80 units");
+  ASSERT_TRUE(t.tap("keep-HIDCL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("import-nothing-new") != nullptr; }));
+  EXPECT_TRUE(t.hasText(PortfolioImportService::kNothingToImport));
+  EXPECT_EQ(t.find("confirm-import"), nullptr);
+  t.screenshot("classic-import-nothing-light-900x700");
+
+  ASSERT_TRUE(t.tap("keep-HIDCL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Confirm & Import (1)"); }));
+  ASSERT_TRUE(t.tap("confirm-import"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Import 1 Stock"); }));
+  ASSERT_TRUE(t.tap("Import"));
+  ASSERT_TRUE(t.pumpUntil([&] { return holding("HIDCL").has_value(); }, 20000));
+  EXPECT_DOUBLE_EQ(holding("HIDCL")->currentUnits, 20);
+  EXPECT_DOUBLE_EQ(holding("NTIN")->currentUnits, 80);
+  EXPECT_DOUBLE_EQ(holding("NTIN")->wacc, 400);
+  EXPECT_DOUBLE_EQ(holding("ADBL")->currentUnits, 5);
+  EXPECT_DOUBLE_EQ(holding("ADBL")->wacc, 300);
 }
 
 // A market summary builds nothing of the page again: the empty page's button stays under the

@@ -3,6 +3,7 @@
 // transaction history imports with the prices typed in its price step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "app/core/network/veltaro_api_client.h"
@@ -68,7 +69,10 @@ class Pv3ImportSheets : public ::testing::Test {
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("choose-import-file") != nullptr; }));
     ASSERT_TRUE(t.tap("choose-import-file"));
     ASSERT_TRUE(t.pumpUntil(
-        [&] { return t.find("confirm-import") != nullptr || t.find("import-error") != nullptr; },
+        [&] {
+          return t.find("confirm-import") != nullptr || t.find("import-done") != nullptr ||
+                 t.find("import-error") != nullptr;
+        },
         20000));
     if (!shot.empty()) t.screenshot(shot);
   }
@@ -80,6 +84,34 @@ class Pv3ImportSheets : public ::testing::Test {
   test::SampleBackend depository{{"--market", "closed"}};
   std::shared_ptr<test::MemorySecureStorage> vault = std::make_shared<test::MemorySecureStorage>();
   std::string portfolioId;
+
+  void mountWithPortfolio(test::UiTester& t) {
+    t.mountPage(
+        std::make_unique<PortfolioV3Page>(),
+        {cloudServicesProvider.overrideWithValue(cloud.services),
+         veltaroApiClientProvider.overrideWithValue(server.client()),
+         stockProvider.overrideWith([] { return std::make_unique<test::SampleExportStocks>(); }),
+         credentialsStorageProvider.overrideWithValue(std::shared_ptr<SecureStorage>(vault))});
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Create your first portfolio"); }, 20000));
+    std::optional<Outcome<Portfolio>> made;
+    t.container()
+        .read(portfolioV3RepositoryProvider)
+        ->createPortfolio(0xFF009E72, "Main", [&](Outcome<Portfolio> r) { made.emplace(r); });
+    ASSERT_TRUE(t.pumpUntil([&] { return made.has_value(); }, 20000));
+    ASSERT_TRUE(made->ok());
+    portfolioId = made->value().id;
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("sync-from-meroshare") != nullptr; }, 20000));
+  }
+  std::vector<StockTransaction> written(test::UiTester& t) {
+    std::optional<std::vector<StockTransaction>> out;
+    t.container()
+        .read(portfolioV3RepositoryProvider)
+        ->fetchTransactionsOnce(portfolioId, [&](Outcome<TransactionSnapshot> r) {
+          out = r.ok() ? r.value().transactions : std::vector<StockTransaction>{};
+        });
+    EXPECT_TRUE(t.pumpUntil([&] { return out.has_value(); }, 20000));
+    return out.value_or(std::vector<StockTransaction>{});
+  }
 };
 
 TEST_F(Pv3ImportSheets, SyncThenCsvXlsxBadRowAndHistoryImports) {
@@ -215,6 +247,60 @@ TEST_F(Pv3ImportSheets, SyncThenCsvXlsxBadRowAndHistoryImports) {
   }
   EXPECT_EQ(shivm, (std::vector<std::pair<double, double>>{{20, 512.5}}));
   EXPECT_TRUE(upper.empty());
+}
+
+// A holdings file that holds less than the portfolio: the sheet shows the sale it would
+// record before anything is written, a stock unticked is not written, and a file that would
+// change nothing says so with no Import button.
+TEST_F(Pv3ImportSheets, AHoldingsFileShowsItsSaleAndWritesOnlyTheStocksKept) {
+  test::AnimationsOff still;
+  test::UiTester t({.width = 900, .height = 900, .dark = false});
+  mountWithPortfolio(t);
+  StockTransaction own;
+  own.symbol = "NTIN";
+  own.portfolioId = portfolioId;
+  own.units = 80;
+  own.price = 400;
+  own.date = DateTime{1700000000000000};
+  std::optional<bool> added;
+  t.container().read(portfolioV3RepositoryProvider)->addTransactions({own}, [&](Outcome<int> r) {
+    added = r.ok();
+  });
+  ASSERT_TRUE(t.pumpUntil([&] { return added.has_value(); }, 20000));
+  ASSERT_TRUE(*added);
+
+  const std::string file = dir.path() + "/holdings.csv";
+  std::ofstream(file) << "Scrip,Current Balance,Last Closing Price\nNTIN,20,538\nHIDCL,20,200\n";
+  importFile(t, file, "pv3-file-import-sale-light-900");
+  EXPECT_TRUE(t.hasText("2 stocks in the file"));
+  EXPECT_TRUE(t.hasText("Sell 60 units"));
+  EXPECT_TRUE(t.hasText("80 \u2192 20 units held"));
+  EXPECT_TRUE(t.hasText("Buy 20 units"));
+  EXPECT_TRUE(t.hasText("Import 2 stocks"));
+  EXPECT_EQ(written(t).size(), 1u);
+
+  // The sale unticked: only the buy is written.
+  ASSERT_TRUE(t.tap("keep-NTIN"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Import 1 stock"); }));
+  EXPECT_TRUE(t.hasText("Left out: stays at 80 units"));
+  ASSERT_TRUE(t.tap("confirm-import"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Imported 1 stock successfully."); }, 20000));
+  std::vector<std::string> kinds;
+  for (const StockTransaction& tx : written(t)) {
+    kinds.push_back(transactionTypeWord(tx.type) + " " + tx.symbol);
+  }
+  std::sort(kinds.begin(), kinds.end());
+  EXPECT_EQ(kinds, (std::vector<std::string>{"buy HIDCL", "buy NTIN"}));
+
+  // A file whose every balance is already held: said before any Import is offered.
+  const std::string same = dir.path() + "/same.csv";
+  std::ofstream(same) << "Scrip,Current Balance,Last Closing Price\nNTIN,80,538\nHIDCL,20,210\n";
+  importFile(t, same, "pv3-file-import-nothing-new-light-900");
+  ASSERT_NE(t.find("import-nothing-new"), nullptr);
+  EXPECT_EQ(t.find("confirm-import"), nullptr);
+  ASSERT_TRUE(t.tap("import-done"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("import-nothing-new") == nullptr; }));
+  EXPECT_EQ(written(t).size(), 2u);
 }
 
 }  // namespace
