@@ -470,7 +470,11 @@ PortfolioImportPreview PortfolioImportService::parseRows(const std::vector<Portf
     // stock has none and is asked for (a mean with a missing price would record a price nobody
     // paid).
     double mean = 0;
-    if (e.price > 0 && p > 0) mean = (e.quantity * e.price + units * p) / total;
+    if (e.price > 0 && p > 0) {
+      // Between the two prices, as a mean is, whatever the rounding.
+      mean = std::clamp((e.quantity * e.price + units * p) / total, std::min(e.price, p),
+                        std::max(e.price, p));
+    }
     e.price = mean;
     e.quantity = total;
     addWarning(warnings, "Duplicate rows for " + symbol + " were combined into one import entry.");
