@@ -71,7 +71,12 @@ std::int64_t wholeField(const CloudJson& data, const char* key) {
   if (it == data.end() || it->is_null()) return 0;
   if (it->is_number_integer()) return it->get<std::int64_t>();
   if (!it->is_number()) throw std::invalid_argument(std::string(key) + " must be a number");
-  return static_cast<std::int64_t>(std::trunc(it->get<double>()));
+  // Checked before the cast, which has no defined result past the range (1e300, infinity).
+  const double whole = std::trunc(it->get<double>());
+  if (!(whole >= -9.2e18 && whole <= 9.2e18)) {
+    throw std::invalid_argument(std::string(key) + " is out of range");
+  }
+  return static_cast<std::int64_t>(whole);
 }
 
 std::optional<DateTime> dateField(const CloudJson& data, const char* key) {

@@ -1,6 +1,9 @@
 #include "app/features/depository/models/ipo_result.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "app/core/utils/text.h"
@@ -20,8 +23,14 @@ int idOf(const nlohmann::json& json, const char* key, bool& found) {
   if (it == json.end() || it->is_null()) return 0;
   if (!it->is_number())
     throw std::invalid_argument(std::string("\"") + key + "\" must be a number");
+  // Checked against an int's range before the cast: a cast of 1e300 has no defined result.
+  const double value = it->is_number_integer() ? static_cast<double>(it->get<std::int64_t>())
+                                               : std::trunc(it->get<double>());
+  if (!(value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())) {
+    throw std::invalid_argument(std::string("\"") + key + "\" is out of range");
+  }
   found = true;
-  return it->is_number_integer() ? it->get<int>() : static_cast<int>(it->get<double>());
+  return static_cast<int>(value);
 }
 
 std::optional<std::string> textOf(const nlohmann::json& json, const char* key) {

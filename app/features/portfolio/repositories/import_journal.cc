@@ -1,10 +1,18 @@
 #include "app/features/portfolio/repositories/import_journal.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <deque>
+#include <map>
 #include <set>
 #include <stdexcept>
 
+#include "app/core/platform/app_paths.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/state/main_loop.h"
 
@@ -19,6 +27,56 @@ using Writes = std::vector<DocumentWrite>;
 std::set<std::string>& runningJournals() {
   static std::set<std::string> paths;
   return paths;
+}
+
+// The journals' locks this process holds, by head path: the open file each is taken on.
+//
+// The process that writes an import, or takes one back, holds its journal's lock (flock on a
+// file of its own under the data folder) from before the journal is written until it is
+// removed. The kernel lets go of a lock when its process ends, however it ends, so a recovery in
+// another process over the same data folder (a second instance of the app) tells an import that
+// is still being written (its lock taken) from one whose writer is gone (its lock free), with no
+// clock to trust. A recovery takes the lock of each journal it takes back, so two never undo the
+// same import.
+std::map<std::string, int>& heldLocks() {
+  static std::map<std::string, int> locks;
+  return locks;
+}
+
+enum class LockTaken { taken, heldElsewhere, unavailable };
+
+std::string lockDirectory() {
+  return appSupportDirectory() + "/import-locks";
+}
+
+// The lock of the journal at `head`, for this process; `unavailable` when the lock file cannot
+// be made (a data folder that cannot be written), where nobody can tell.
+LockTaken takeLock(const std::string& head) {
+  if (heldLocks().count(head)) return LockTaken::taken;
+  if (!ensureDirectory(lockDirectory())) return LockTaken::unavailable;
+  const std::string path = ImportJournal::lockFileOf(head);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return LockTaken::unavailable;
+  int locked = 0;
+  while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  if (locked != 0) {
+    const bool busy = errno == EWOULDBLOCK;
+    ::close(fd);
+    return busy ? LockTaken::heldElsewhere : LockTaken::unavailable;
+  }
+  heldLocks()[head] = fd;
+  return LockTaken::taken;
+}
+
+// Lets go of the journal's lock once the journal is gone or left for a later recovery; the
+// file goes first, while the lock still keeps another process from taking it.
+void releaseLock(const std::string& head) {
+  const auto it = heldLocks().find(head);
+  if (it == heldLocks().end()) return;
+  ::unlink(ImportJournal::lockFileOf(head).c_str());
+  ::close(it->second);
+  heldLocks().erase(it);
 }
 
 // Recoveries run one after the other; the ones waiting for their turn.
@@ -194,11 +252,16 @@ void recoverEach(std::shared_ptr<CloudDocuments> docs, std::vector<std::string> 
   if (heads.empty()) return done(std::move(undone));
   const std::string head = heads.back();
   heads.pop_back();
+  // An import whose writer still holds its lock is running in another process: left alone.
+  if (takeLock(head) == LockTaken::heldElsewhere) {
+    return recoverEach(docs, std::move(heads), limit, std::move(undone), done);
+  }
   runningJournals().insert(head);
   undoJournal(docs, head, limit,
               [=, heads = std::move(heads), undone = std::move(undone)](
                   CloudResult<std::optional<InterruptedImport>> one, bool) mutable {
                 runningJournals().erase(head);
+                releaseLock(head);
                 if (!one.ok() && one.error().code == "data-loss") {
                   // A journal that cannot be read is left as it is (and said in the log) rather
                   // than holding back every later import.
@@ -260,6 +323,11 @@ void ImportJournal::commit(std::shared_ptr<CloudDocuments> docs, Import import,
     journal->push_back(DocumentWrite{WriteKind::set, *head + "/undo/" + partId(p),
                                      CloudJson{{"writes", std::move(list)}}});
   }
+  // Taken before anything of the journal is written, so no other process sees the journal
+  // without its lock held.
+  if (takeLock(*head) != LockTaken::taken) {
+    AppLogger::w("An import runs without its journal's lock: another instance may take it back");
+  }
   runningJournals().insert(*head);
   auto data = std::make_shared<const Import>(std::move(import));
   const std::string headPath = *head;
@@ -269,6 +337,7 @@ void ImportJournal::commit(std::shared_ptr<CloudDocuments> docs, Import import,
         docs, headPath, storeLimit,
         [headPath, done, error](CloudResult<std::optional<InterruptedImport>> r, bool rowsRemain) {
           runningJournals().erase(headPath);
+          releaseLock(headPath);
           if (!r.ok()) {
             AppLogger::e("Taking back a failed import failed; the next start will",
                          std::make_exception_ptr(std::runtime_error(r.error().toString())));
@@ -293,6 +362,7 @@ void ImportJournal::commit(std::shared_ptr<CloudDocuments> docs, Import import,
       if (!last) return (*self)(index + 1);
       removeJournal(docs, headPath, storeLimit, [headPath, done](CloudStatus removed) {
         runningJournals().erase(headPath);
+        releaseLock(headPath);
         if (!removed.ok()) {
           AppLogger::w("A finished import's journal is left for the next start: " +
                        removed.error().toString());
@@ -307,6 +377,7 @@ void ImportJournal::commit(std::shared_ptr<CloudDocuments> docs, Import import,
     // nothing to take back).
     removeJournal(docs, headPath, storeLimit, [headPath, done, written](CloudStatus) {
       runningJournals().erase(headPath);
+      releaseLock(headPath);
       done(JournalOutcome{written.error()});
     });
   });
@@ -385,7 +456,27 @@ void ImportJournal::addToBatch(WriteBatch& batch, const DocumentWrite& w) {
   }
 }
 
+std::string ImportJournal::lockFileOf(const std::string& journalPath) {
+  // The path with every byte but letters, digits, '-' and '_' written as %XX: one flat name.
+  std::string name;
+  for (const char ch : journalPath) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '_') {
+      name += ch;
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      name += hex;
+    }
+  }
+  return lockDirectory() + "/" + name + ".lock";
+}
+
 void ImportJournal::forgetRunningImportsForTesting() {
+  // The locks go as a process's do when it dies: their files stay.
+  for (const auto& [head, fd] : heldLocks()) ::close(fd);
+  heldLocks().clear();
   runningJournals().clear();
   waitingRecoveries().clear();
   journalRecoveryBusy = false;

@@ -39,7 +39,10 @@ struct JournalOutcome {
 // last one marks the import done and the journal is then removed. A failure part-way takes the
 // written batches back at once; whatever is left (a kill, or an undo that failed too) is taken
 // back by the next `recover`, which every import runs first and the portfolio screens run when
-// they open.
+// they open. The process writing an import holds its journal's lock (`lockFileOf`, a file
+// under the data folder, taken with flock, which the kernel lets go when the process dies), so a
+// second instance of the app over the same data folder leaves a running import alone and takes
+// back only those whose writer is gone.
 class ImportJournal {
  public:
   static constexpr const char* kCollection = "pending_imports";
@@ -68,8 +71,9 @@ class ImportJournal {
   static void commit(std::shared_ptr<CloudDocuments> docs, Import import, std::size_t storeLimit,
                      std::function<void(JournalOutcome)> done);
 
-  // Takes back every import of the user that an earlier run left unfinished (an import of this
-  // run that is still writing is left alone) and removes the journals; a finished import whose
+  // Takes back every import of the user that an earlier run left unfinished (an import that is
+  // still writing, in this process or another that holds its lock, is left alone) and removes
+  // the journals; a finished import whose
   // journal was left is only cleaned up. Gives the imports taken back. One recovery runs at a
   // time: a call while one runs starts when it ends. A failure leaves the rest for the next call.
   static void recover(std::shared_ptr<CloudDocuments> docs, const std::string& uid,
@@ -87,7 +91,11 @@ class ImportJournal {
   // Adds one write to a batch, by its kind.
   static void addToBatch(WriteBatch& batch, const DocumentWrite& write);
 
-  // Forgets the imports this process is writing, as a new process would (tests of a restart).
+  // The lock file of the journal at `journalPath` (`users/{uid}/pending_imports/{id}`).
+  static std::string lockFileOf(const std::string& journalPath);
+
+  // Forgets the imports this process is writing and lets go of their locks, as a process that
+  // died would (tests of a restart).
   static void forgetRunningImportsForTesting();
 };
 

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "app/core/utils/plain_number.h"
+#include "app/features/portfolio/models/holding_bounds.h"
 
 namespace veltaro {
 
@@ -177,9 +178,6 @@ std::string readByHeaders(const std::vector<std::string>& row,
   return {};
 }
 
-// The longest symbol a row may carry: the listed stocks' symbols are a few letters and digits,
-// so anything longer is a garbled cell, never a stock.
-constexpr std::size_t kMaxSymbolBytes = 24;
 // The longest cell text a message quotes.
 constexpr std::size_t kMaxQuotedBytes = 24;
 
@@ -223,10 +221,17 @@ std::string notANumber(const char* what, const std::string& text) {
   return std::string(what) + " " + quoted(text) + "is not a number";
 }
 
-// Why a symbol cannot be a stock's, none when it can.
+// "quantity "-10" is negative".
+std::string amountRefused(const char* what, const std::string& text, HoldingAmountFault fault) {
+  return std::string(what) + " " + quoted(text) + holdingAmountFaultText(fault);
+}
+
+// Why a symbol cannot be a stock's, none when it can. A symbol of any other form ("../X", a
+// formula such as "=CMD|/C CALC!A1") is not quoted: the row number finds it.
 std::optional<std::string> symbolFault(const std::string& symbol) {
-  if (symbol.size() > kMaxSymbolBytes) return "the symbol is too long";
+  if (symbol.size() > kMaxListedSymbolBytes) return "the symbol is too long";
   if (unreadableText(symbol)) return "the symbol holds characters that cannot be read";
+  if (!isListedSymbolForm(symbol)) return "the symbol is not a stock symbol";
   return std::nullopt;
 }
 
@@ -408,7 +413,12 @@ PortfolioImportPreview PortfolioImportService::parseRows(const std::vector<Portf
         addWarning(warnings, rowLeftOut(row, notANumber("balance", text)));
         continue;
       }
-      if (!balance.value || !(*balance.value > 0)) continue;
+      // No balance, or 0 (nothing left held): the symbol stays open for a later row.
+      if (!balance.value || *balance.value == 0) continue;
+      if (auto fault = holdingUnitsFault(*balance.value)) {
+        addWarning(warnings, rowLeftOut(row, amountRefused("balance", text, *fault)));
+        continue;
+      }
       bySymbol[symbol] = PortfolioImportEntry{symbol, *balance.value, 0, 0, format};
       continue;
     }
@@ -420,34 +430,50 @@ PortfolioImportPreview PortfolioImportService::parseRows(const std::vector<Portf
       addWarning(warnings, rowLeftOut(row, notANumber("quantity", quantityText)));
       continue;
     }
-    if (!quantity.value || !(*quantity.value > 0)) continue;
+    // An empty quantity or 0 holds nothing; any other amount outside what a holding can be
+    // refuses the row, named.
+    if (!quantity.value || *quantity.value == 0) continue;
+    if (auto fault = holdingUnitsFault(*quantity.value)) {
+      addWarning(warnings, rowLeftOut(row, amountRefused("quantity", quantityText, *fault)));
+      continue;
+    }
     const double units = *quantity.value;
     // A price that is no number ("-", "N/A", a formula's text) or not above 0 is no price: the
-    // row imports and its price is asked for.
-    const std::optional<double> price =
-        numberCell(ms ? readByHeaders(cells, cols, {"lasttransactionpriceltp", "lastclosingprice"})
-                      : readByHeaders(cells, cols, {"ltp", "closeprice"}))
-            .value;
+    // row imports and its price is asked for. A price above 0 that no share can have refuses
+    // the row.
+    const std::string priceText =
+        ms ? readByHeaders(cells, cols, {"lasttransactionpriceltp", "lastclosingprice"})
+           : readByHeaders(cells, cols, {"ltp", "closeprice"});
+    const std::optional<double> price = numberCell(priceText).value;
     const double p = price && *price > 0 ? *price : 0;
+    if (p > 0) {
+      if (auto fault = sharePriceFault(p)) {
+        addWarning(warnings, rowLeftOut(row, amountRefused("price", priceText, *fault)));
+        continue;
+      }
+    }
     auto it = bySymbol.find(symbol);
     if (it == bySymbol.end()) {
       bySymbol[symbol] = PortfolioImportEntry{symbol, units, p, p, format};
       continue;
     }
     PortfolioImportEntry& e = it->second;
+    // The rows of one stock together hold no more than one row may.
     const double total = e.quantity + units;
-    if (!std::isfinite(total)) {
-      addWarning(warnings, rowLeftOut(row, "quantity " + quoted(quantityText) + "is too large"));
+    if (holdingUnitsFault(total)) {
+      addWarning(warnings, rowLeftOut(row, amountRefused("quantity", quantityText,
+                                                         HoldingAmountFault::tooLarge)));
       continue;
     }
-    // The quantity-weighted mean of the two prices, (q1 p1 + q2 p2) / (q1 + q2), weighed by
-    // shares of the total instead only where the products pass the range of a double; when
-    // either row has no price the stock has none and is asked for (a mean with a missing price
-    // would record a price nobody paid).
+    // The quantity-weighted mean of the two prices, (q1 p1 + q2 p2) / (q1 + q2) (within the
+    // bounds the products stay far inside a double's range); when either row has no price the
+    // stock has none and is asked for (a mean with a missing price would record a price nobody
+    // paid).
     double mean = 0;
     if (e.price > 0 && p > 0) {
-      mean = (e.quantity * e.price + units * p) / total;
-      if (!std::isfinite(mean)) mean = e.price * (e.quantity / total) + p * (units / total);
+      // Between the two prices, as a mean is, whatever the rounding.
+      mean = std::clamp((e.quantity * e.price + units * p) / total, std::min(e.price, p),
+                        std::max(e.price, p));
     }
     e.price = mean;
     e.quantity = total;

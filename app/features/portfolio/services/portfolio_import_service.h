@@ -22,9 +22,12 @@ namespace veltaro {
 // A file is refused whole (nothing is imported from it) when it is larger than 5 MB, when a
 // quoted CSV cell is never closed, or when a CSV is UTF-16 without a byte-order mark. A row is
 // left out on its own, named in a warning, when its quantity is text but no number ("Row 14:
-// quantity "12a" is not a number, so the row was left out.") or its symbol cannot be a stock's
-// (too long, or holding control characters or bytes that did not decode). A price that is no
-// number ("-", "N/A") is no price: the row imports without one and the user is asked for it.
+// quantity "12a" is not a number, so the row was left out.") or an amount no holding can have
+// (negative, too small or too large: models/holding_bounds.h), when its price is above 0 but
+// outside a share's bounds, or when its symbol cannot be a stock's (too long, holding control
+// characters or bytes that did not decode, or anything but upper-case letters and digits). A
+// quantity of 0 holds nothing and is left out silently. A price that is no number ("-", "N/A")
+// or not above 0 is no price: the row imports without one and the user is asked for it.
 class PortfolioImportService {
  public:
   static constexpr std::size_t kMaxFileBytes = 5 * 1024 * 1024;

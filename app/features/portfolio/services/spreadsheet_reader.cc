@@ -306,8 +306,13 @@ bool dateFormatCode(const std::string& code) {
   return false;
 }
 
-// The serial day number (1900 system) as a local date-time text.
-std::string serialDateText(double serial) {
+// The last serial day a spreadsheet can show as a date: 9999-12-31 (1900 system).
+constexpr double kLastSerialDay = 2958465.0;
+
+// The serial day number (1900 system) as a local date-time text; none for a number that is no
+// day from 1900 to 9999 (3.456e300 would pass the range of the integers it is counted in).
+std::optional<std::string> serialDateText(double serial) {
+  if (!std::isfinite(serial) || serial < 0 || serial >= kLastSerialDay + 1) return std::nullopt;
   const double ms = std::round((serial - 25569.0) * 86400000.0);
   const auto totalMs = static_cast<long long>(ms);
   long long secs = totalMs / 1000;
@@ -322,7 +327,18 @@ std::string serialDateText(double serial) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03lld", tm.tm_year + 1900,
                 tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, rem);
-  return buf;
+  return std::string(buf);
+}
+
+// A whole number attribute (a row number, a style or format id): its decimal digits as an int,
+// -1 for anything else, a number past an int's range included (where atoi has no defined
+// result).
+int wholeAttribute(const std::string& text) {
+  int value = -1;
+  const char* end = text.data() + text.size();
+  const auto [at, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || at != end || value < 0) return -1;
+  return value;
 }
 
 // The rows of one sheet as they are read, within the sheet's bounds. A row reaches its last
@@ -420,14 +436,14 @@ std::vector<ImportRow> readXlsx(const std::string& bytes) {
       if (named(c, "numFmts")) {
         for (xmlNodePtr f = c->children; f; f = f->next) {
           if (named(f, "numFmt") && dateFormatCode(attr(f, "formatCode"))) {
-            customDates.insert(std::atoi(attr(f, "numFmtId").c_str()));
+            customDates.insert(wholeAttribute(attr(f, "numFmtId")));
           }
         }
       }
       if (named(c, "cellXfs")) {
         for (xmlNodePtr x = c->children; x; x = x->next) {
           if (!named(x, "xf")) continue;
-          const int id = std::atoi(attr(x, "numFmtId").c_str());
+          const int id = wholeAttribute(attr(x, "numFmtId"));
           dateStyle.push_back(builtInDateFormat(id) || customDates.count(id) > 0);
         }
       }
@@ -446,7 +462,7 @@ std::vector<ImportRow> readXlsx(const std::string& bytes) {
   for (xmlNodePtr r = data->children; r; r = r->next) {
     if (!named(r, "row")) continue;
     const std::string rAttr = attr(r, "r");
-    const int rowNumber = rAttr.empty() ? nextRow : std::atoi(rAttr.c_str());
+    const int rowNumber = rAttr.empty() ? nextRow : wholeAttribute(rAttr);
     if (rowNumber < 1 || rowNumber > 1048576) continue;
     nextRow = rowNumber + 1;
     rows.reach(rowNumber);
@@ -484,7 +500,7 @@ std::vector<ImportRow> readXlsx(const std::string& bytes) {
       } else if (type == "b") {
         text = value && *value == "1" ? "true" : value ? "false" : "";
       } else if (value && !value->empty()) {
-        const int style = styleAttr.empty() ? 0 : std::atoi(styleAttr.c_str());
+        const int style = styleAttr.empty() ? 0 : wholeAttribute(styleAttr);
         const bool isDate = style >= 0 && static_cast<std::size_t>(style) < dateStyle.size() &&
                             dateStyle[static_cast<std::size_t>(style)];
         // The stored number is written with a point, whatever the process's locale.
@@ -493,7 +509,9 @@ std::vector<ImportRow> readXlsx(const std::string& bytes) {
         if (used == 0) {
           text = *value;
         } else if (isDate) {
-          text = serialDateText(d);
+          // A number no date can be is not read as one: the cell keeps its stored text, which
+          // the import then refuses as the amount it is.
+          text = serialDateText(d).value_or(*value);
         } else if (value->find_first_of(".eE") == std::string::npos) {
           text = *value;  // an integer keeps its digits
         } else {

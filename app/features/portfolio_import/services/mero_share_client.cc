@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "app/core/platform/http/json_depth.h"
 #include "app/core/services/app_logger.h"
 #include "app/features/depository/models/stored_credential.h"
+#include "app/features/portfolio/models/holding_bounds.h"
 
 namespace veltaro {
 
@@ -84,14 +84,11 @@ std::vector<MeroShareHolding> MeroShareClient::readHoldings(const std::string& b
   if (!j.is_object() || !j.contains("holdings") || !j["holdings"].is_array()) {
     throw std::runtime_error("Could not read your MeroShare holdings. Please try again.");
   }
-  // A finite number from 0 to `limit`, or none (a string such as "NaN" is no number).
-  auto numberIn = [](const nlohmann::json& row, const char* key,
-                     double limit) -> std::optional<double> {
+  // The number under `key`, or none (a string such as "NaN" is no number).
+  auto numberOf = [](const nlohmann::json& row, const char* key) -> std::optional<double> {
     const auto it = row.find(key);
     if (it == row.end() || !it->is_number()) return std::nullopt;
-    const double v = it->get<double>();
-    if (!std::isfinite(v) || v < 0 || v > limit) return std::nullopt;
-    return v;
+    return it->get<double>();
   };
   std::vector<MeroShareHolding> out;
   for (const auto& row : j["holdings"]) {
@@ -101,14 +98,15 @@ std::vector<MeroShareHolding> MeroShareClient::readHoldings(const std::string& b
       h.symbol = s->get<std::string>();
     for (char& c : h.symbol) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (!isListedSymbolForm(h.symbol)) throw std::runtime_error(kBadHoldingSymbol);
-    const std::optional<double> units = numberIn(row, "currentBalance", kMaxHoldingUnits);
-    if (!units) {
+    // The bounds of every reader of holdings (a balance of 0 holds nothing).
+    const std::optional<double> units = numberOf(row, "currentBalance");
+    if (units && *units == 0) continue;
+    if (!units || holdingUnitsFault(*units)) {
       throw std::runtime_error("MeroShare sent a balance for " + h.symbol +
                                " that cannot be right. Nothing was synced.");
     }
-    if (*units == 0) continue;
-    const std::optional<double> price = numberIn(row, "lastTransactionPrice", kMaxSharePrice);
-    if (!price || *price == 0) {
+    const std::optional<double> price = numberOf(row, "lastTransactionPrice");
+    if (!price || sharePriceFault(*price)) {
       throw std::runtime_error("MeroShare sent no usable price for " + h.symbol +
                                ". Nothing was synced.");
     }
@@ -117,12 +115,6 @@ std::vector<MeroShareHolding> MeroShareClient::readHoldings(const std::string& b
     out.push_back(std::move(h));
   }
   return out;
-}
-
-bool MeroShareClient::isListedSymbolForm(const std::string& symbol) {
-  if (symbol.empty() || symbol.size() > 20) return false;
-  return std::all_of(symbol.begin(), symbol.end(),
-                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
 void MeroShareClient::send(const std::string& method, const std::string& path, std::string body,

@@ -56,17 +56,13 @@ class MeroShareClient {
   static constexpr const char* kDpListFailed = "Could not load the broker list. Please try again.";
   static void resetCacheForTesting();
 
-  // What a listed stock can be: a symbol of 1 to 20 upper-case letters and digits, a balance up
-  // to ten billion units (more than any company has listed), a price up to a million rupees.
-  static constexpr double kMaxHoldingUnits = 1e10;
-  static constexpr double kMaxSharePrice = 1e6;
   static constexpr const char* kBadHoldingSymbol =
       "MeroShare sent a holding whose symbol is not a listed stock's. Nothing was synced.";
-  static bool isListedSymbolForm(const std::string& symbol);
 
-  // Reply readers, for tests. A holdings reply with any row out of those bounds, or a held stock
-  // without a price above 0, is refused whole with a message that says which; a row with a
-  // balance of 0 holds nothing and is left out.
+  // Reply readers, for tests. A holdings reply with any row outside what a listed stock can be
+  // (its symbol, balance or price out of the bounds of models/holding_bounds.h, which the file
+  // import's rows meet too), or a held stock without a price, is refused whole with a message
+  // that says which; a row with a balance of 0 holds nothing and is left out.
   static std::vector<MeroShareDp> readDps(const std::string& body);
   static std::vector<MeroShareHolding> readHoldings(const std::string& body);
 

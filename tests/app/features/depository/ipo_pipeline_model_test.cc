@@ -39,6 +39,11 @@ TEST(IpoPipelineModelTest, ReadsTheCloudFormWithItsDefaults) {
     EXPECT_EQ(IpoPipelineModel::fromFirestore("x", {{"type", type}}).type, IpoPipelineType::ipo)
         << type;
   EXPECT_THROW(IpoPipelineModel::fromFirestore("x", {{"units", "many"}}), std::invalid_argument);
+  // A real past the whole numbers' range is refused, never cast.
+  EXPECT_THROW(IpoPipelineModel::fromFirestore("x", {{"units", 3.456e300}}),
+               std::invalid_argument);
+  EXPECT_THROW(IpoPipelineModel::fromFirestore("x", {{"maxApplyUnits", -1e19}}),
+               std::invalid_argument);
   EXPECT_THROW(IpoPipelineModel::fromFirestore("x", {{"symbol", 5}}), std::invalid_argument);
   EXPECT_THROW(IpoPipelineModel::fromFirestore("x", {{"closingDate", "soon"}}),
                std::invalid_argument);

@@ -42,8 +42,10 @@ TEST(IpoResultTest, CompaniesReadBothKeySets) {
   EXPECT_EQ(cached, (IpoCdscCompany{7, "A", "AB", false}));
   EXPECT_EQ(IpoCdscCompany::fromJson(json{{"companyShareName", "B"}}).id, 0);
   EXPECT_EQ(cached.toJson().dump(), R"({"id":7,"name":"A","scrip":"AB","isFileUploaded":false})");
+  // An id past an int's range, real or whole, is refused rather than cast.
   for (const json& bad : {json{{"id", "7"}}, json{{"name", 1}}, json{{"scrip", false}},
-                          json{{"isFileUploaded", "yes"}}}) {
+                          json{{"isFileUploaded", "yes"}}, json{{"id", 3.456e300}},
+                          json{{"companyShareId", 3000000000LL}}}) {
     EXPECT_THROW(IpoCdscCompany::fromJson(bad), std::invalid_argument) << bad.dump();
   }
 }

@@ -1,4 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <map>
@@ -379,6 +383,56 @@ TEST_F(ImportJournalTest, AFileImportAfterAKilledOneBringsInEveryRow) {
   ASSERT_TRUE(again && again->ok());
   EXPECT_TRUE(again->value().alreadyImported.empty());
   EXPECT_EQ(count("transactions"), 500u);
+}
+
+// Two instances of the app over one data folder: the import another process is writing (it
+// holds its journal's lock) is left alone by this one's recovery; once that process is gone,
+// however it ended, the next recovery takes the import back.
+TEST_F(ImportJournalTest, AnImportWhoseWriterStillRunsIsLeftAloneUntilItEnds) {
+  docs->killAt = 3;  // the journal and 399 rows in; this run's own writer stops here
+  EXPECT_FALSE(attempt<int>([&](auto d) { v3->importTransactions(rows(500), d); }).has_value());
+  restart();
+  auto heads = env->query(Query::collection("users/" + uid + "/" + ImportJournal::kCollection));
+  ASSERT_TRUE(heads.ok());
+  ASSERT_EQ(heads.value().size(), 1u);
+  const std::string lockFile = ImportJournal::lockFileOf(heads.value().docs[0].path);
+
+  // The other instance: a process that takes the journal's lock and holds it until told.
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    ::close(ready[0]);
+    ::close(release[1]);
+    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0600);
+    const char held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+    (void)!::write(ready[1], &held, 1);
+    char ignored;
+    (void)!::read(release[0], &ignored, 1);  // until the test closes its end
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  ::close(release[0]);
+  char held = 'n';
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  ::close(ready[0]);
+  ASSERT_EQ(held, 'y');
+
+  EXPECT_TRUE(recover().empty());
+  EXPECT_EQ(count("transactions"), 399u);
+  EXPECT_EQ(count(ImportJournal::kCollection), 1u);
+
+  ::close(release[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+  const std::vector<InterruptedImport> undone = recover();
+  ASSERT_EQ(undone.size(), 1u);
+  EXPECT_EQ(undone[0].rows, 500u);
+  EXPECT_EQ(count("transactions"), 0u);
+  EXPECT_EQ(count(ImportJournal::kCollection), 0u);
+  EXPECT_NE(::access(lockFile.c_str(), F_OK), 0) << "the lock file is left behind";
 }
 
 // A journal that cannot be read is left alone: it never holds back the next import.

@@ -21,6 +21,7 @@
 #include "app/features/portfolio/repositories/portfolio_repository.h"
 #include "app/features/portfolio/services/portfolio_import_service.h"
 #include "app/features/portfolio/services/spreadsheet_reader.h"
+#include "app/features/portfolio_import/services/mero_share_client.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/app/core/platform/cloud/faulty_documents.h"
 #include "tests/app/features/portfolio/imported_buy.h"
@@ -253,9 +254,11 @@ TEST(PortfolioImportParse, HoldingsExportsMergeAndDrop) {
   EXPECT_EQ(nabil.price, 175.0);
   EXPECT_DOUBLE_EQ(nabil.ltp, 100);
   EXPECT_EQ(nabil.format, PortfolioImportFormat::meroShare);
+  // A negative balance cannot be a holding's: its row is left out, named.
   EXPECT_EQ(preview.warnings,
-            (std::vector<std::string>{"Duplicate rows for NABIL were combined into one import "
-                                      "entry."}));
+            (std::vector<std::string>{
+                "Duplicate rows for NABIL were combined into one import entry.",
+                "Row 8: quantity \"-5\" is negative, so the row was left out."}));
   // The lower-case stored HIDCL conflicts; API with no units does not (and was dropped anyway).
   ASSERT_EQ(preview.conflicts.size(), 1u);
   EXPECT_EQ(preview.conflicts[0].entry.symbol, "HIDCL");
@@ -545,18 +548,18 @@ std::string summaryOf(const PortfolioImportPreview& p) {
 }
 
 TEST(PortfolioImportParse, Utf16CsvReadsLikeItsUtf8Twin) {
-  // A symbol with a character outside the basic plane takes a surrogate pair; a bad cell and a
-  // missing price read as they do in UTF-8.
+  // A character outside the basic plane takes a surrogate pair (the bad quantity's warning
+  // quotes it); a bad cell and a missing price read as they do in UTF-8.
   const std::u16string text =
       u"Scrip,Current Balance,Last Closing Price\r\nNABIL,10,\"rs. 1,200.50\"\r\n"
-      u"\U0001F600X,5,-\r\nADBL,abc,300\r\n";
+      u"HDL,5,-\r\nADBL,\U0001F600x,300\r\n";
   std::string utf8 =
       "Scrip,Current Balance,Last Closing Price\r\nNABIL,10,\"rs. 1,200.50\"\r\n"
-      "\xF0\x9F\x98\x80X,5,-\r\nADBL,abc,300\r\n";
+      "HDL,5,-\r\nADBL,\xF0\x9F\x98\x80x,300\r\n";
   const std::string twin = summaryOf(Service::parseFileBytes(utf8, {}, "csv", "p1"));
   ASSERT_EQ(twin,
-            "NABIL 10 @1200.5\n\xF0\x9F\x98\x80X 5 @0\n"
-            "! Row 4: quantity \"abc\" is not a number, so the row was left out.\n");
+            "HDL 5 @0\nNABIL 10 @1200.5\n"
+            "! Row 4: quantity \"\xF0\x9F\x98\x80x\" is not a number, so the row was left out.\n");
   for (const bool big : {false, true}) {
     SCOPED_TRACE(big ? "big-endian" : "little-endian");
     std::string bytes;
@@ -635,15 +638,15 @@ TEST(PortfolioImportCells, ABadCellRefusesItsRowOrAsksForItsPrice) {
   EXPECT_TRUE(preview.hasMissingPrices());
 
   // A duplicate row without a price leaves the stock without one to ask for, rather than a
-  // mean with a missing price; stocks whose units add up past a double are refused.
+  // mean with a missing price; the rows of one stock together hold no more than one row may.
   const auto dupes = Service::parseCsv(
       "Scrip,Current Balance,Last Closing Price\nNABIL,10,500\nNABIL,30,-\n"
-      "HUGE,1e308,10\nHUGE,1e308,10\n",
+      "HUGE,6e9,10\nHUGE,6e9,10\n",
       {}, "p1");
   EXPECT_EQ(summaryOf(dupes),
-            "HUGE 1e+308 @10\nNABIL 40 @0\n"
+            "HUGE 6e+09 @10\nNABIL 40 @0\n"
             "! Duplicate rows for NABIL were combined into one import entry.\n"
-            "! Row 5: quantity \"1e308\" is too large, so the row was left out.\n");
+            "! Row 5: quantity \"6e9\" is too large, so the row was left out.\n");
 
   // A transaction history's balance is its quantity: a bad one refuses its row and the
   // stock's next row gives the balance.
@@ -654,6 +657,141 @@ TEST(PortfolioImportCells, ABadCellRefusesItsRowOrAsksForItsPrice) {
             "! Row 2: balance \"1o\" is not a number, so the row was left out.\n"
             "! " +
                 std::string(Service::kNoPrices) + "\n");
+}
+
+// Amounts and symbols no holding can have are refused by every reader of holdings alike, each
+// with its reason: a row of a CSV or workbook export is left out and named, the depository's
+// reply is refused whole. Rows within the bounds import as they are.
+TEST(PortfolioImportCells, RowsNoHoldingCanHaveAreRefusedByEveryReader) {
+  struct Case {
+    std::string symbol, quantity, price;
+    std::string refusal;  // the file's warning after "Row N: "; empty: the row imports
+    std::string sync;     // the depository reply's refusal; empty: the holding is taken
+  };
+  const std::string balance = " that cannot be right. Nothing was synced.";
+  const Case cases[] = {
+      {"NABIL", "10", "500", "", ""},
+      {"FRAC", "12.5", "99.9", "", ""},
+      {"MAXED", "10000000000", "1000000", "", ""},
+      {"HUGE", "1e308", "1e308", "quantity \"1e308\" is too large",
+       "MeroShare sent a balance for HUGE" + balance},
+      {"DENORM", "9.99989e-321", "500", "quantity \"9.99989e-321\" is too small",
+       "MeroShare sent a balance for DENORM" + balance},
+      {"TINY", "1e-300", "500", "quantity \"1e-300\" is too small",
+       "MeroShare sent a balance for TINY" + balance},
+      {"NEG", "-10", "500", "quantity \"-10\" is negative",
+       "MeroShare sent a balance for NEG" + balance},
+      {"OVER", "10000000001", "500", "quantity \"10000000001\" is too large",
+       "MeroShare sent a balance for OVER" + balance},
+      {"DEAR", "10", "1e308", "price \"1e308\" is too large",
+       "MeroShare sent no usable price for DEAR. Nothing was synced."},
+      {"CHEAP", "10", "0.001", "price \"0.001\" is too small",
+       "MeroShare sent no usable price for CHEAP. Nothing was synced."},
+      {"=CMD|/C CALC!A1", "10", "500", "the symbol is not a stock symbol",
+       MeroShareClient::kBadHoldingSymbol},
+      {"../X", "10", "500", "the symbol is not a stock symbol", MeroShareClient::kBadHoldingSymbol},
+      {"NIC ASIA", "10", "500", "the symbol is not a stock symbol",
+       MeroShareClient::kBadHoldingSymbol},
+  };
+  const std::vector<std::string> header = {"Scrip", "Current Balance",
+                                           "Last Transaction Price (LTP)"};
+  std::string csv;
+  for (const std::string& h : header) csv += (csv.empty() ? "" : ",") + h;
+  csv += "\n";
+  std::vector<std::vector<std::string>> sheet = {header};
+  std::string expected, warnings;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.symbol);
+    csv += c.symbol + "," + c.quantity + "," + c.price + "\n";
+    sheet.push_back({c.symbol, c.quantity, c.price});
+    if (c.refusal.empty()) {
+      expected += c.symbol + " " + num(std::stod(c.quantity)) + " @" + num(std::stod(c.price)) +
+                  "\n";
+    } else {
+      warnings += "! Row " + std::to_string(i + 2) + ": " + c.refusal +
+                  ", so the row was left out.\n";
+    }
+    // The depository's reply with the row beside a good one.
+    const std::string reply = R"({"holdings":[{"script":"ADBL","currentBalance":5,)"
+                              R"("lastTransactionPrice":300},{"script":)" +
+                              nlohmann::json(c.symbol).dump() + ",\"currentBalance\":" +
+                              c.quantity + ",\"lastTransactionPrice\":" + c.price + "}]}";
+    try {
+      const auto held = MeroShareClient::readHoldings(reply);
+      EXPECT_EQ(c.sync, "") << "taken";
+      ASSERT_EQ(held.size(), 2u);
+      EXPECT_EQ(held[1].units, std::stod(c.quantity));
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), c.sync);
+    }
+  }
+  // Entries come in symbol order.
+  std::vector<std::string> lines;
+  std::istringstream split(expected);
+  for (std::string line; std::getline(split, line);) lines.push_back(line + "\n");
+  std::sort(lines.begin(), lines.end());
+  expected.clear();
+  for (const std::string& line : lines) expected += line;
+  EXPECT_EQ(summaryOf(Service::parseFileBytes(csv, {}, "csv", "p1")), expected + warnings);
+  EXPECT_EQ(summaryOf(Service::parseFileBytes(workbook(sheet), {}, "xlsx", "p1")),
+            expected + warnings);
+
+  // A balance of 0 holds nothing: left out without a word by the file and the depository alike.
+  EXPECT_EQ(summaryOf(Service::parseCsv("Scrip,Current Balance\nGONE,0\n", {}, "p1")), "");
+  // A transaction history's balance meets the same bounds.
+  EXPECT_EQ(summaryOf(Service::parseCsv(
+                "Scrip,Credit Quantity,Balance After Transaction\nNABIL,10,-4\nNABIL,10,1e-300\n"
+                "NABIL,10,20\n",
+                {}, "p1")),
+            "NABIL 20 @0\n"
+            "! Row 2: balance \"-4\" is negative, so the row was left out.\n"
+            "! Row 3: balance \"1e-300\" is too small, so the row was left out.\n"
+            "! " +
+                std::string(Service::kNoPrices) + "\n");
+}
+
+// A number cell styled as a date reads as one only when it is a day a spreadsheet can show
+// (1900 to 9999); any other number keeps its stored text, which the import then refuses as the
+// amount it is. Attribute numbers past an int's range are no row or style.
+TEST(SpreadsheetReaderBounds, DateCellsOutsideTheCalendarAreNotDates) {
+  const std::string styles =
+      "<styleSheet><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>";
+  auto sheetOf = [&](const std::string& cells) {
+    return zipOf({{"xl/workbook.xml",
+                   "<workbook xmlns:r=\"r\"><sheets><sheet r:id=\"rId1\"/></sheets></workbook>"},
+                  {"xl/_rels/workbook.xml.rels",
+                   "<Relationships><Relationship Id=\"rId1\" "
+                   "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+                  {"xl/styles.xml", styles},
+                  {"xl/worksheets/sheet1.xml",
+                   "<worksheet><sheetData>" + cells + "</sheetData></worksheet>"}});
+  };
+  const struct {
+    std::string stored, text;
+  } cases[] = {
+      {"45292", "2024-01-01T00:00:00.000"},
+      {"2958465.5", "9999-12-31T12:00:00.000"},
+      {"0", "1899-12-30T00:00:00.000"},
+      {"2958466", "2958466"},
+      {"3.456e300", "3.456e300"},
+      {"-3.456e300", "-3.456e300"},
+      {"-1", "-1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    const auto rows =
+        readFirstSheet(sheetOf("<row r=\"1\"><c r=\"A1\" s=\"1\"><v>" + c.stored + "</v></c></row>"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].cells, (std::vector<std::string>{c.text}));
+  }
+  // A row number or style past an int's range: the row is left out, the cell is no date.
+  const auto rows = readFirstSheet(sheetOf(
+      "<row r=\"99999999999\"><c><v>1</v></c></row>"
+      "<row r=\"2\"><c r=\"A2\" s=\"4294967297\"><v>45292</v></c></row>"));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_TRUE(rows[0].cells.empty());
+  EXPECT_EQ(rows[1].cells, (std::vector<std::string>{"45292"}));
 }
 
 TEST(PortfolioImportCells, AFormulaCellReadsAsItsOwnText) {
