@@ -50,6 +50,8 @@ class RulesReader {
 //   - `broadcast_notifications`: operators only, and a broadcast written names its writer in
 //     `sentBy`;
 //   - anything else, and anything without a signed-in account: refused.
+// Besides who may write, a research record (`premium_content/{kind}/items/{id}`) must keep
+// within its bounds (`research_bounds.h`); the store refuses one that does not, naming the field.
 // `segments` is the document path (get, create, update, remove) or the collection path (list);
 // `data` is the document as it would be after a create or update, the document as stored for a
 // get, and for a list the query's equality filters as field: value; `before` the document as it

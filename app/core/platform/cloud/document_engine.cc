@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/core/platform/cloud/research_bounds.h"
+
 namespace veltaro {
 
 namespace {
@@ -411,6 +413,13 @@ CloudStatus DocumentEngine::applyInside(const std::vector<DocumentWrite>& writes
     if (!accessAllowed(who_, op, segs, next.value(), existing.exists ? &existing.data : nullptr,
                        &reader)) {
       return denied();
+    }
+    // A research record outside its bounds is refused with the field that breaks them.
+    if (w.kind != WriteKind::remove) {
+      if (auto why = researchWriteRefusal(segs, next.value(),
+                                          existing.exists ? &existing.data : nullptr)) {
+        return invalid(*why);
+      }
     }
     const std::string parent = cloud_path::parentOf(w.path);
     if (w.kind == WriteKind::remove) {

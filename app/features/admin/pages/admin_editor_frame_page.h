@@ -8,10 +8,13 @@
 // to the save.
 //
 // Number fields are checked when the save is pressed: a text that is not a number is refused
-// ("Invalid"), never stored as 0. An edit starts from the stored record, so fields the form
-// does not show are written back as stored. The card's Publish/Unpublish writes only the
-// publication fields; a failed toggle or delete says so, and a second press while one runs
-// does nothing. A failed read shows the error with Retry, never the empty view.
+// ("Invalid"), never stored as 0. So are the store's bounds of a research record
+// (`research_bounds.h`): a text too long or a number out of range shows the store's message
+// under its field, and a refusal no field of the form writes stops the save with the message. An
+// edit starts from the stored record, so fields the form does not show are written back as stored.
+// The card's Publish/Unpublish writes only the publication fields; a failed toggle or delete says
+// so, and a second press while one runs does nothing. A failed read shows the error with Retry,
+// never the empty view.
 
 #include <algorithm>
 #include <cctype>
@@ -22,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/platform/cloud/research_bounds.h"
 #include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -103,6 +107,8 @@ struct SheetState {
   ui::Observable<bool> publish{false};
   ui::Observable<bool> saving{false};
   AppForm form;
+  // By field, what the store would refuse in it at the last save press.
+  std::vector<std::optional<std::string>> refused;
 };
 
 template <typename T>
@@ -664,6 +670,10 @@ class EditorPage : public ui::Page {
       o.type = CustomFieldType::multiline;
     }
     if (f.check) o.validators = {f.check};
+    // After the field's own checks: what the store refuses in it (too long, out of range).
+    o.validators.push_back([state, index](const std::string&) -> std::optional<std::string> {
+      return index < state->refused.size() ? state->refused[index] : std::nullopt;
+    });
     o.checkWhileTyping = false;
     auto field = CustomFormField::create(o);
     state->form.add(field);
@@ -687,7 +697,6 @@ class EditorPage : public ui::Page {
         return;
       }
     }
-    if (!state->form.validate()) return;
     const bool edit = state->edited.has_value();
     T record = state->working.value();
     if constexpr (requires { record.date; }) {
@@ -711,6 +720,12 @@ class EditorPage : public ui::Page {
     applySavePublication(record, edit ? &*state->edited : nullptr, state->publish.value(), now);
     record.id = edit ? state->edited->id : uuidV4();
     if (kind_.finish) kind_.finish(record, now);
+    const std::vector<ResearchRefusal> unplaced = placeRefusals(record, state);
+    if (!state->form.validate()) return;
+    if (!unplaced.empty()) {
+      SnackBarExtension::showErrorSnackBar(anchor, "Error: " + unplaced.front().reason());
+      return;
+    }
     state->saving.set(true);
     auto done = [state, ref, anchor, edit, addDone = kind_.addDone,
                  editDone = kind_.editDone](CloudStatus status) {
@@ -730,6 +745,38 @@ class EditorPage : public ui::Page {
     } else {
       notifier.create(record, done);
     }
+  }
+
+  // What the store would refuse in `record`, each refusal put under the first form field that
+  // writes its key (the field whose emptying changes that key); the refusals no field writes
+  // come back, for the save to show.
+  std::vector<ResearchRefusal> placeRefusals(const T& record,
+                                             const std::shared_ptr<SheetState<T>>& state) {
+    state->refused.assign(state->texts.size(), std::nullopt);
+    const CloudJson stored = record.toFirestore();
+    std::optional<CloudJson> before;
+    if (state->edited) before = state->edited->toFirestore();
+    std::vector<ResearchRefusal> unplaced;
+    for (const ResearchRefusal& r : researchRefusals(stored, before ? &*before : nullptr)) {
+      const std::string key = r.key();
+      const CloudJson value = stored.contains(key) ? stored[key] : CloudJson();
+      bool placed = false;
+      std::size_t index = 0;
+      for (const auto& row : kind_.rows) {
+        for (const auto& f : row.fields) {
+          const std::size_t i = index++;
+          if (placed || f.kind == FieldKind::choice || f.kind == FieldKind::flag) continue;
+          T probe = record;
+          f.store(probe, "");
+          const CloudJson without = probe.toFirestore();
+          if ((without.contains(key) ? without[key] : CloudJson()) == value) continue;
+          if (!state->refused[i]) state->refused[i] = r.message;
+          placed = true;
+        }
+      }
+      if (!placed) unplaced.push_back(r);
+    }
+    return unplaced;
   }
 
   EditorKind<N, T> kind_;

@@ -96,19 +96,28 @@ void openStockSheet(ui::Page& page, ProviderContainer* container,
         s->form = AppForm();
         auto price = sheetField(
             *s, "Current Price", s->price, CustomFieldType::decimal, [](const std::string& t) {
-              return numberCheck(t, "Price is required", "Enter a valid number");
+              if (auto m = numberCheck(t, "Price is required", "Enter a valid number")) return m;
+              return researchFieldRefusal("currentPrice", *readNumberField(t));
             });
         auto reason = sheetField(
             *s, "Reason", s->reason, CustomFieldType::multiline,
             [](const std::string& t) {
-              return t.empty() ? std::optional<std::string>("Reason is required") : std::nullopt;
+              if (t.empty()) return std::optional<std::string>("Reason is required");
+              return researchFieldRefusal("reason", t);
             },
             2);
-        auto optional = [](const std::string& t) { return decimalCheck(t, false); };
-        auto support =
-            sheetField(*s, "Support Level", s->support, CustomFieldType::decimal, optional);
-        auto resistance =
-            sheetField(*s, "Resistance Level", s->resistance, CustomFieldType::decimal, optional);
+        // An optional level: empty, or a number within a price's range.
+        auto optional = [](const char* key) {
+          return [key](const std::string& t) -> std::optional<std::string> {
+            if (auto m = decimalCheck(t, false)) return m;
+            const auto v = readNumberField(t);
+            return v ? researchFieldRefusal(key, *v) : std::nullopt;
+          };
+        };
+        auto support = sheetField(*s, "Support Level", s->support, CustomFieldType::decimal,
+                                  optional("supportLevel"));
+        auto resistance = sheetField(*s, "Resistance Level", s->resistance,
+                                     CustomFieldType::decimal, optional("resistanceLevel"));
         MessageAnchor anchor(static_cast<const ui::Page&>(*owner));
         auto submit = [s, watchlist, ref, anchor] {
           if (s->stock->symbol.value().empty()) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/features/trading_journal/models/journal_format.h"
@@ -22,9 +21,7 @@ double JournalFigures::wacc() const {
 }
 
 double JournalFigures::bestTarget() const {
-  double best = 0;
-  for (const auto& t : journal_.sellingTargets) best = std::max(best, t.price);
-  return best;
+  return journalBestTarget(journal_.sellingTargets);
 }
 
 std::optional<double> JournalFigures::firstTarget() const {
@@ -33,21 +30,15 @@ std::optional<double> JournalFigures::firstTarget() const {
 }
 
 std::optional<double> JournalFigures::risk() const {
-  const double w = wacc(), stop = journal_.stopLoss;
-  if (w > 0 && stop > 0 && stop < w) return w - stop;
-  return std::nullopt;
+  return journal_.riskReward().risk;
 }
 
 std::optional<double> JournalFigures::reward() const {
-  const double w = wacc(), best = bestTarget();
-  if (w > 0 && best > 0 && best > w) return best - w;
-  return std::nullopt;
+  return journal_.riskReward().reward;
 }
 
 std::optional<double> JournalFigures::ratio() const {
-  const auto r = risk(), g = reward();
-  if (r && g && *r > 0) return *g / *r;
-  return std::nullopt;
+  return journal_.riskReward().ratio;
 }
 
 bool JournalFigures::showsProfit() const {
@@ -85,10 +76,7 @@ std::optional<StockModel> journalStockRow(const std::vector<StockModel>& stocks,
 }
 
 std::string deskRatioLabel(std::optional<double> ratio) {
-  if (!ratio) return "-";
-  char text[48];
-  std::snprintf(text, sizeof text, "1 : %.1f", *ratio);
-  return text;
+  return ratio ? journalRatioText(*ratio) : "-";
 }
 
 std::string deskJournalStatusLabel(JournalStatus status) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/desk_kit/theme/desk_format.h"
+#include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/watchlist/models/watchlist_item.h"
 
 namespace veltaro {
@@ -210,7 +211,7 @@ std::string homeSignedRupees(double value) {
 }
 
 std::optional<std::string> homePortfolioEyebrow(const std::string& name) {
-  const std::string trimmed = trim(name);
+  const std::string trimmed = portfolioShownName(name);
   if (trimmed.empty()) return std::nullopt;
   const std::string tail = "portfolio";
   const std::string low = lower(trimmed);
@@ -219,8 +220,7 @@ std::optional<std::string> homePortfolioEyebrow(const std::string& name) {
     if (rest.empty()) return std::nullopt;
     return rest;
   }
-  const char last = trimmed.back();
-  return trimmed + (last == 's' || last == 'S' ? "'" : "'s");
+  return portfolioOwnerText(trimmed);
 }
 
 std::string homeUnitsText(double units) {

@@ -7,7 +7,7 @@
 
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/features/desk_portfolio/models/desk_pv3_format.h"
-#include "app/features/portfolio_v3/utils/pv3_format.h"
+#include "app/features/portfolio/models/portfolio_models.h"
 
 namespace veltaro {
 
@@ -303,7 +303,7 @@ std::string deskPv3SyncMessage(int added) {
 }
 
 std::string deskPv3DeleteTitle(const std::string& name) {
-  return "Delete \"" + Pv3Format::titleCase(name) + "\"?";
+  return "Delete \"" + portfolioShownName(name) + "\"?";
 }
 
 const std::vector<std::int64_t>& deskPortfolioColors() {

@@ -6,6 +6,7 @@
 #include "app/core/models/json_fields.h"
 #include "app/core/models/record_reader.h"
 #include "app/core/models/record_semantics.h"
+#include "app/core/utils/text.h"
 
 namespace veltaro {
 
@@ -263,6 +264,17 @@ CloudJson PortfolioSummary::toJson() const {
   out["totalPnL"] = totalPnL;
   out["receivableAmount"] = receivableAmount;
   return out;
+}
+
+std::string portfolioShownName(const std::string& name) {
+  return trimmed(name);
+}
+
+std::string portfolioOwnerText(const std::string& name) {
+  const std::string shown = portfolioShownName(name);
+  if (shown.empty()) return shown;
+  const char last = shown.back();
+  return shown + (last == 's' || last == 'S' ? "'" : "'s");
 }
 
 }  // namespace veltaro

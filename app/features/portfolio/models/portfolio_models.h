@@ -78,6 +78,13 @@ struct Portfolio {
   CloudJson toJson() const;
 };
 
+// A portfolio's name as every screen shows it: as its owner typed and stored it, without the
+// blanks around it and with its letter case kept ("Long term" stays "Long term").
+std::string portfolioShownName(const std::string& name);
+// The shown name as its owner's: "Ram's", "core holdings'" (only the apostrophe after a final
+// "s" or "S"); empty for a blank name. The home cards compose their titles from it.
+std::string portfolioOwnerText(const std::string& name);
+
 // One stored holding of the classic portfolio. The first ten fields are stored; the live
 // figures after them are filled from the stock list and never written.
 struct PortfolioItem {

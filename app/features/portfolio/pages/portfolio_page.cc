@@ -15,6 +15,7 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
 #include "app/features/portfolio/pages/import_stocks_page.h"
@@ -305,7 +306,7 @@ Gtk::Widget* PortfolioPage::buildPhone(ui::BuildContext& ctx) {
     const std::optional<Portfolio>& selected = c.watch(selectedPortfolioProvider);
     // The market's as-of time reaches the header's text in place: nothing else is built again
     // when it changes.
-    const std::string selectedName = selected ? selected->name : std::string();
+    const std::string selectedName = selected ? portfolioShownName(selected->name) : std::string();
     Gtk::Widget* subtitle = ui::viewRegion(
         c,
         [selectedName](ui::BuildContext& r) {

@@ -7,14 +7,12 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 
 namespace veltaro {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void showCreatePortfolioDialog(ui::BuildContext& ctx) {
   ui::PageHost* host = ctx.host();
@@ -67,8 +65,9 @@ Gtk::Widget* portfolioSwitcher(ui::BuildContext& ctx) {
       for (const Portfolio& p : *portfolios) {
         const bool on = selected && selected->id == p.id;
         chips.push_back(ui::tap(
-            ui::box(ui::text(p.name, AppTextStyle::text12SemiBold().color(
-                                         on ? Color::hex(0xFFFFFF) : AppColors::textPrimary())),
+            ui::box(ui::text(portfolioShownName(p.name),
+                             AppTextStyle::text12SemiBold().color(on ? Color::hex(0xFFFFFF)
+                                                                     : AppColors::textPrimary())),
                     BoxStyle{.color = on ? kBrandGreen : AppColors::container(),
                              .radius = 16,
                              .padding = Insets::symmetric(14, 8)}),

@@ -8,6 +8,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "app/features/portfolio_v2/notifiers/pv2_view_providers.h"
 #include "app/features/portfolio_v2/widgets/pv2_portfolio_switcher_sheet.h"
@@ -156,7 +157,8 @@ Gtk::Widget* PortfolioV2Page::buildPhone(ui::BuildContext& ctx) {
       if (grid && !cards.empty()) col.push_back(ui::wrap(std::move(cards), {.spacing = 8}));
     }
     Gtk::Widget* title = pv3Pressable(
-        ui::row({ui::text(selected ? selected->name : "Portfolio", pv3Text(18, 700).textPrimary()),
+        ui::row({ui::text(selected ? portfolioShownName(selected->name) : "Portfolio",
+                          pv3Text(18, 700).textPrimary()),
                  ui::gap(6), ui::icon("chevron-down", 16, AppColors::textSecondary())}),
         [c]() mutable { Pv2PortfolioSwitcherSheet::show(c); }, "pv2-switcher");
     Gtk::Widget* list = ui::scroll(ui::padding(ui::column(std::move(col)), Insets::all(16)));

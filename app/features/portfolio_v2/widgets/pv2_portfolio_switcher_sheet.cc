@@ -13,6 +13,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_dialogs.h"
+#include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "app/features/portfolio/repositories/portfolio_repository.h"
 #include "app/features/portfolio_v3/widgets/pv3_kit.h"
@@ -181,7 +182,8 @@ void Pv2PortfolioSwitcherSheet::show(ui::BuildContext& ctx) {
                           },
                           {.name = "palette-" + name}),
                   ui::gap(12),
-                  ui::expanded(ui::text(name, pv3Text(14, 600).textPrimary(), {.maxLines = 1})),
+                  ui::expanded(ui::text(portfolioShownName(name), pv3Text(14, 600).textPrimary(),
+                                        {.maxLines = 1})),
               };
               if (p.isDefault)
                 row.push_back(

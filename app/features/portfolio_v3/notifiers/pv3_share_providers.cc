@@ -3,8 +3,8 @@
 #include "app/core/platform/box_store.h"
 #include "app/core/services/box_cache_service.h"
 #include "app/core/utils/text.h"
+#include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
-#include "app/features/portfolio_v3/utils/pv3_format.h"
 
 namespace veltaro {
 
@@ -36,7 +36,7 @@ const ProviderFamily<std::optional<ShareablePortfolio>, ShareableRequest>
           common.asOf = DateTime::nowLocal();
           if (const auto& active = ref.watch(activePortfolioProvider)) {
             if (!trimmed(active->name).empty()) {
-              common.portfolioName = Pv3Format::titleCase(active->name);
+              common.portfolioName = portfolioShownName(active->name);
             }
           }
           switch (request.kind) {

@@ -16,6 +16,7 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/desk_portfolio/pages/desk_portfolio_v3_page.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
 #include "app/features/portfolio/widgets/import_recovery_notice.h"
 #include "app/features/portfolio/widgets/portfolio_style_sheet.h"
@@ -27,7 +28,6 @@
 #include "app/features/portfolio_v3/notifiers/pv3_dividend_providers.h"
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
 #include "app/features/portfolio_v3/utils/pv3_card_texts.h"
-#include "app/features/portfolio_v3/utils/pv3_format.h"
 #include "app/features/portfolio_v3/utils/pv3_motion.h"
 #include "app/features/portfolio_v3/widgets/pv3_dividend_card.h"
 #include "app/features/portfolio_v3/widgets/pv3_health_tab.h"
@@ -333,7 +333,7 @@ void PortfolioV3Page::openTransactionLog(ui::BuildContext& ctx) {
 
 void PortfolioV3Page::openOverflowMenu(ui::BuildContext& ctx, const Portfolio& p) {
   auto alive = lifetime();
-  const std::string title = Pv3Format::titleCase(p.name);
+  const std::string title = portfolioShownName(p.name);
   showPv3Sheet(
       ctx,
       [this, ctx, alive, title, p](ui::ModalRef modal, SheetBody&) -> Gtk::Widget* {
@@ -404,7 +404,7 @@ Gtk::Widget* PortfolioV3Page::header(ui::BuildContext& ctx, const Portfolio& p) 
   ui::Children name = {
       ui::box(ui::sized(ui::gap(0), 8, 8), BoxStyle{.color = colour, .radius = 4}), ui::gap(8),
       ui::expanded(ui::named(
-          ui::text(Pv3Format::titleCase(p.name), pv3Text(18, 700).textPrimary(), {.maxLines = 1}),
+          ui::text(portfolioShownName(p.name), pv3Text(18, 700).textPrimary(), {.maxLines = 1}),
           "portfolio-name-title"))};
   if (p.isDefault) name.push_back(ui::icon("star", 14, colour));
   name.push_back(ui::icon("chevron-down", 16, AppColors::textSecondary()));

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "app/core/utils/text.h"
-#include "app/features/portfolio_v3/utils/pv3_format.h"
+#include "app/features/portfolio/models/portfolio_models.h"
 
 namespace veltaro {
 
@@ -19,14 +19,13 @@ Pv3HomeCardShape pv3HomeCardShape(const LiveList<Portfolio>& portfolios, bool is
 }
 
 std::string pv3HomeCardTitle(const std::string& name) {
-  const std::string title = Pv3Format::titleCase(name);
+  const std::string title = portfolioShownName(name);
   if (title.empty()) return "Your Portfolio";
   std::string lower = title;
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (lower.find("portfolio") != std::string::npos) return title;
-  if (title.back() == 's' || title.back() == 'S') return title + "' Portfolio";
-  return title + "'s Portfolio";
+  return portfolioOwnerText(title) + " Portfolio";
 }
 
 int pv3DayTone(double value) {

@@ -6,6 +6,7 @@
 #include "app/core/utils/timestamp_converters.h"
 
 #include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/platform/cloud/research_bounds.h"
 #include "app/core/services/app_logger.h"
 
 namespace veltaro {
@@ -55,6 +56,8 @@ void PremiumContentRepository::listDocuments(
           return done(snap.error());
         }
         std::vector<DocumentSnapshot> docs = std::move(snap.value().docs);
+        // A record stored before the bounds reads cut to them, so no page lays out more.
+        for (auto& d : docs) d.data = researchShown(std::move(d.data));
         // The store orders a date kept as text after every timestamp; newest first means by
         // the instant, whichever way a document keeps it (the undated last).
         std::stable_sort(docs.begin(), docs.end(), [&order](const auto& a, const auto& b) {
@@ -89,6 +92,7 @@ void PremiumContentRepository::readDocument(
       return done(doc.error());
     }
     if (!doc.value().exists) return done(std::optional<DocumentSnapshot>());
+    doc.value().data = researchShown(std::move(doc.value().data));
     done(std::optional<DocumentSnapshot>(std::move(doc.value())));
   });
 }
@@ -97,6 +101,12 @@ void PremiumContentRepository::write(WriteKind kind, const char* segment, const 
                                      CloudJson data, CloudStatusCallback done) {
   const auto path = itemPath(segment, id);
   if (!path) return done(CloudError{"invalid-argument", "Not a document id: \"" + id + "\""});
+  if (kind != WriteKind::remove) {
+    // The store's bounds, checked here too for a hosted store whose rules are its own.
+    if (auto why = researchWriteRefusal({kPremiumContentCollection, segment, "items", id}, data)) {
+      return done(CloudError{"invalid-argument", *why});
+    }
+  }
   switch (kind) {
     case WriteKind::set:
     case WriteKind::merge:

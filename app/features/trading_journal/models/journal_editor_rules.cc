@@ -70,12 +70,12 @@ JournalSummary journalSummary(const std::vector<EntryRowValues>& entries,
     s.profit = (lastPrice - s.wacc) * s.totalQuantity;
   }
   s.profitPercent = s.totalCapital > 0 ? s.profit / s.totalCapital * 100 : 0;
-  const double stopLoss = journalNumber(stopLossText);
-  double bestTarget = 0;
-  for (const TargetRowValues& row : targets) bestTarget = std::max(bestTarget, row.price());
-  if (s.wacc > 0 && stopLoss > 0 && stopLoss < s.wacc) s.risk = s.wacc - stopLoss;
-  if (s.wacc > 0 && bestTarget > 0 && bestTarget > s.wacc) s.reward = bestTarget - s.wacc;
-  if (s.risk && s.reward && *s.risk > 0) s.rewardToRisk = *s.reward / *s.risk;
+  // Against the targets a save keeps, so the figure is the one the journal shows once saved.
+  const RiskReward rr = journalRiskReward(s.wacc, journalNumber(stopLossText),
+                                          journalBestTarget(collectTargets(targets)));
+  s.risk = rr.risk;
+  s.reward = rr.reward;
+  s.rewardToRisk = rr.ratio;
   return s;
 }
 

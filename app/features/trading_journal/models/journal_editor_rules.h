@@ -53,7 +53,9 @@ std::string journalPriceText(double value);
 // 0 decimals (likewise) when above 0, else "".
 std::string journalWholeText(double value);
 
-// The figures of the position summary.
+// The figures of the position summary. Risk, reward and their ratio come from
+// `journalRiskReward` over the entries and targets a save keeps (rows with units and price above
+// 0), so the editor shows the ratio the journal's list shows for the saved plan.
 struct JournalSummary {
   double totalQuantity = 0;
   double totalCapital = 0;

@@ -1,11 +1,13 @@
 #include "app/features/trading_journal/models/trading_journal_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "app/core/models/json_fields.h"
 #include "app/core/utils/uuid.h"
 #include "app/features/portfolio/utils/commission_utils.h"
+#include "app/features/stock/utils/number_text.h"
 
 namespace veltaro {
 
@@ -184,6 +186,28 @@ double TradingJournalModel::weightedAverageCost() const {
   const double units = totalBuyUnits();
   if (!(units > 0)) return 0;
   return (totalBuyValue() + totalBuyFees()) / units;
+}
+
+RiskReward journalRiskReward(double cost, double stopLoss, double bestTarget) {
+  RiskReward r;
+  if (cost > 0 && stopLoss > 0 && stopLoss < cost) r.risk = cost - stopLoss;
+  if (cost > 0 && bestTarget > 0 && bestTarget > cost) r.reward = bestTarget - cost;
+  if (r.risk && r.reward && *r.risk > 0) r.ratio = *r.reward / *r.risk;
+  return r;
+}
+
+double journalBestTarget(const std::vector<SellingTarget>& targets) {
+  double best = 0;
+  for (const SellingTarget& t : targets) best = std::max(best, t.price);
+  return best;
+}
+
+std::string journalRatioText(double ratio) {
+  return "1 : " + toFixed(ratio, 1);
+}
+
+RiskReward TradingJournalModel::riskReward() const {
+  return journalRiskReward(weightedAverageCost(), stopLoss, journalBestTarget(sellingTargets));
 }
 
 bool TradingJournalModel::hasAlerts() const {

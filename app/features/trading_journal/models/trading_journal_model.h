@@ -57,6 +57,20 @@ struct SellingTarget {
   static SellingTarget fromJson(const nlohmann::json& json);
 };
 
+// Risk and reward per share of a plan, and reward over risk. Every screen that shows a plan's
+// ratio (the journal list, its average, the inspector and the editor) takes it from here.
+struct RiskReward {
+  std::optional<double> risk;    // cost - stop loss, when both are above 0 and the stop is below
+  std::optional<double> reward;  // best target - cost, when both are above 0 and the target above
+  std::optional<double> ratio;   // reward / risk, when both exist
+  bool operator==(const RiskReward&) const = default;
+};
+RiskReward journalRiskReward(double cost, double stopLoss, double bestTarget);
+// The highest target price, from 0 (a target priced 0 or below never wins).
+double journalBestTarget(const std::vector<SellingTarget>& targets);
+// "1 : " and the ratio with one decimal (the nearest, an exact half away from zero): "1 : 2.6".
+std::string journalRatioText(double ratio);
+
 struct TradingJournalModel {
   std::string id;
   std::string stockSymbol;
@@ -98,6 +112,8 @@ struct TradingJournalModel {
   double weightedAverageCost() const;
   // Any entry or target alert on, or a stop-loss / trailing alert on with its level above 0.
   bool hasAlerts() const;
+  // Risk, reward and their ratio against the cost, the stop loss and the best target.
+  RiskReward riskReward() const;
 
   bool operator==(const TradingJournalModel&) const = default;
   std::size_t hash() const;

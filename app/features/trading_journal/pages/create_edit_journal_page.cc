@@ -620,7 +620,7 @@ Gtk::Widget* CreateEditJournalPage::summaryCard() {
       ui::row({ui::text("Risk: " + (s.risk ? "Rs " + fmt2(*s.risk) : std::string("\u2014")),
                         AppTextStyle::text12SemiBold().color(AppColors::loss())),
                ui::spacer(),
-               s.rewardToRisk ? ui::pill("1 : " + toFixed(*s.rewardToRisk, 1) + " R/R",
+               s.rewardToRisk ? ui::pill(journalRatioText(*s.rewardToRisk) + " R/R",
                                          AppTextStyle::text11Bold().color(kBrandGreen),
                                          {.color = kBrandGreen.withOpacityFactor(0.12)})
                               : nullptr,

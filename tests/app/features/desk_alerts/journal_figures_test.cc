@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/desk_kit/theme/desk_palette.h"
+#include "app/features/desk_alerts/kit/desk_alert_pages_rules.h"
+#include "app/features/trading_journal/models/journal_editor_rules.h"
 
 namespace veltaro {
 namespace {
@@ -101,6 +103,44 @@ TEST(JournalFiguresTest, MarksAndColours) {
   EXPECT_EQ(deskJournalStatusColor(p, JournalStatus::stoppedOut), p.loss);
   EXPECT_EQ(journalStockRow({stock(5)}, "NABIL")->ltp, 5);
   EXPECT_FALSE(journalStockRow({stock(5)}, "NICA"));
+}
+
+// The editor's ratio is the one the journal list and its average show once the plan is saved.
+TEST(JournalFiguresTest, EditorListAndAverageShowOneRatio) {
+  struct Case {
+    const char* what;
+    const char* targetPrice;
+    const char* targetUnits;
+    const char* stop;
+    const char* label;
+  } cases[] = {
+      {"a full plan", "640", "100", "450", "1 : 2.6"},
+      // A target without units is not saved: the editor must not count it either.
+      {"a target without units", "640", "", "450", "-"},
+      {"no stop loss", "640", "100", "", "-"},
+      {"a stop above the cost", "640", "100", "520", "-"},
+  };
+  for (const Case& c : cases) {
+    JournalDraft draft;
+    draft.stockSymbol = "NABIL";
+    EntryRowValues entry;
+    entry.quantityText = "100";
+    entry.priceText = "500";
+    TargetRowValues target;
+    target.priceText = c.targetPrice;
+    target.unitsText = c.targetUnits;
+    draft.entries = {entry};
+    draft.targets = {target};
+    draft.stopLossText = c.stop;
+    const JournalSummary editor = journalSummary(draft.entries, draft.targets, c.stop, 0);
+    const auto saved = planForSave(draft, false, nullptr, DateTime::nowLocal());
+    ASSERT_TRUE(std::holds_alternative<JournalSavePlan>(saved)) << c.what;
+    const JournalFigures listed(std::get<JournalSavePlan>(saved).plan, std::nullopt);
+    EXPECT_EQ(editor.rewardToRisk, listed.ratio()) << c.what;
+    EXPECT_EQ(deskRatioLabel(editor.rewardToRisk), c.label) << c.what;
+    EXPECT_EQ(deskRatioLabel(listed.ratio()), c.label) << c.what;
+    EXPECT_EQ(deskRatioLabel(journalTotals({listed}).meanRatio), c.label) << c.what;
+  }
 }
 
 }  // namespace

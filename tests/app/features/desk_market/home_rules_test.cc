@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "app/features/portfolio/models/portfolio_models.h"
+#include "app/features/portfolio_v3/utils/pv3_home_card_view.h"
 #include "app/features/watchlist/models/watchlist_item.h"
 
 namespace veltaro {
@@ -163,6 +165,27 @@ TEST(HomeWatchlist, RowsPreferThePricedLiveStock) {
             (HomeWatchRow{"NABIL", "Nabil Bank", 500, 25, 0, std::nullopt}));
   item.previousClose = 0;
   EXPECT_EQ(homeWatchRow(item, nullptr).changePercent, std::nullopt);
+}
+
+// A portfolio's name reads as it was typed and stored on every card and page.
+TEST(HomePortfolio, CardsShowTheNameAsStored) {
+  struct Case {
+    const char* stored;
+    const char* shown;
+    const char* owner;
+  } cases[] = {
+      {"Long term", "Long term", "Long term's"},
+      {"core holdings", "core holdings", "core holdings'"},
+      {"  NEPSE picks ", "NEPSE picks", "NEPSE picks'"},
+      {"mIXed", "mIXed", "mIXed's"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(portfolioShownName(c.stored), c.shown) << c.stored;
+    EXPECT_EQ(portfolioOwnerText(c.stored), c.owner) << c.stored;
+    // The phone card's title and the desktop panel's eyebrow over "Portfolio" read alike.
+    EXPECT_EQ(pv3HomeCardTitle(c.stored), std::string(c.owner) + " Portfolio") << c.stored;
+    EXPECT_EQ(homePortfolioEyebrow(c.stored), std::optional<std::string>(c.owner)) << c.stored;
+  }
 }
 
 TEST(HomePortfolio, Texts) {

@@ -540,5 +540,42 @@ TEST_F(PremiumStoreTest, SampleResearchOfTheSampleMarketReadsBackInEveryList) {
   EXPECT_EQ(counts["watchlists"], 2u);
 }
 
+// A store that hands back its documents as if stored before the bounds: remarks of 1 MB.
+class OversizedReads : public test::FaultyDocuments {
+ public:
+  using FaultyDocuments::FaultyDocuments;
+  void query(const Query& q, CloudCallback<QuerySnapshot> done) override {
+    FaultyDocuments::query(q, [done](CloudResult<QuerySnapshot> r) {
+      if (r.ok()) {
+        for (auto& d : r.value().docs) d.data["remarks"] = std::string(1 << 20, 'r');
+      }
+      done(std::move(r));
+    });
+  }
+};
+
+TEST_F(PremiumStoreTest, AnOversizedRecordReadsCutAndAWriteOutsideTheBoundsIsRefused) {
+  put("a", 1, true);
+  auto documents = std::make_shared<OversizedReads>(env.cloud.services.documents);
+  PremiumContentRepository repo(documents);
+  using List = CloudResult<std::vector<StocksNearSupportModel>>;
+  const List list = answer<List>([&](auto done) { repo.getStocksNearSupport(true, done); });
+  ASSERT_TRUE(list.ok());
+  ASSERT_EQ(list.value().size(), 1u);
+  ASSERT_TRUE(list.value()[0].remarks);
+  EXPECT_EQ(*list.value()[0].remarks, std::string(19999, 'r') + "\u2026");
+
+  // The repository refuses before it writes, whatever the store behind it checks.
+  auto alert = alertOn("long", std::nullopt);
+  alert.reasoning = std::string(20001, 'x');
+  const CloudStatus refused =
+      answer<CloudStatus>([&](auto done) { repo.createBreakoutAlert(alert, done); });
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().message, "Research field \"reasoning\": at most 20,000 characters");
+  EXPECT_EQ(documents->writes, 0);
+  alert.reasoning = std::string(20000, 'x');
+  EXPECT_TRUE(answer<CloudStatus>([&](auto done) { repo.createBreakoutAlert(alert, done); }).ok());
+}
+
 }  // namespace
 }  // namespace veltaro

@@ -9,6 +9,7 @@
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_form_field.h"
+#include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"
@@ -104,7 +105,7 @@ void deletePortfolio(const std::shared_ptr<EditorState>& s) {
       s->body ? s->body->holder() : nullptr,
       "This permanently deletes the portfolio and every transaction in it. This cannot be "
       "undone.",
-      "Delete \"" + Pv3Format::titleCase(p.name) + "\"?", [weak, p](bool confirmed) {
+      "Delete \"" + portfolioShownName(p.name) + "\"?", [weak, p](bool confirmed) {
         auto st = weak.lock();
         if (!st || !confirmed || st->busy) return;
         st->busy = true;
@@ -241,8 +242,8 @@ void Pv3PortfolioSwitcherSheet::show(ui::BuildContext& ctx) {
       for (const Portfolio& p : portfolios) {
         const bool isActive = active && active->id == p.id;
         const Color colour = colourOf(p.colorValue);
-        ui::Children nameLine = {ui::text(Pv3Format::titleCase(p.name),
-                                          pv3Text(13, 600).textPrimary(), {.maxLines = 1})};
+        ui::Children nameLine = {
+            ui::text(portfolioShownName(p.name), pv3Text(13, 600).textPrimary(), {.maxLines = 1})};
         if (p.isDefault) {
           nameLine.push_back(ui::gap(6));
           nameLine.push_back(pv3Pill("Default", kBrandGreen));

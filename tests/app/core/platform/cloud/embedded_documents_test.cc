@@ -440,6 +440,27 @@ TEST_F(EmbeddedDocumentsTest, AccessRulesAreEnforcedByTheStore) {
   EXPECT_EQ(env->get("app_config/settings").error().code, denied);
 }
 
+// A research record outside its bounds is refused by the store itself, with the field named.
+TEST_F(EmbeddedDocumentsTest, TheStoreRefusesAResearchRecordOutsideItsBounds) {
+  CloudEnv ops(data);
+  ASSERT_TRUE(ops.signUp("ops@example.com").ok());
+  ASSERT_TRUE(setAdminClaim(cloudDatabaseFile(data), "ops@example.com", true).ok());
+  ASSERT_TRUE(ops.token(true).value().isAdmin());
+  const std::string item = "premium_content/nepse_news/items/n1";
+  auto refused = ops.set(item, {{"title", std::string(1 << 20, 'a')}, {"isPublished", true}});
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().code, "invalid-argument");
+  EXPECT_EQ(refused.error().message, "Research field \"title\": at most 200 characters");
+  EXPECT_FALSE(ops.get(item).value().exists);
+  ASSERT_TRUE(ops.set(item, {{"title", std::string(200, 'a')}, {"buyLevel", 1e6}}).ok());
+  auto far = ops.update(item, {{"buyLevel", -1e308}});
+  ASSERT_FALSE(far.ok());
+  EXPECT_EQ(far.error().message, "Research field \"buyLevel\": enter a value from 0 to 1,000,000");
+  EXPECT_EQ(ops.get(item).value().data["buyLevel"], 1e6);
+  // The rule is the store's own: other documents are not held to it.
+  EXPECT_TRUE(env->set(home + "/notes/n1", {{"title", std::string(5000, 'a')}}).ok());
+}
+
 // The console's reads and writes: only an operator counts the accounts, reads unpublished
 // articles or sends a broadcast, and a broadcast names its own sender.
 TEST_F(EmbeddedDocumentsTest, TheConsolesDataIsForOperatorsOnly) {

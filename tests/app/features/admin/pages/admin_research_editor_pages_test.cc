@@ -259,6 +259,31 @@ TEST_F(AdminResearchEditorTest, NewsItemKeepsOnlyWebLinksAndTrimmedLists) {
   EXPECT_FALSE(exists(path));
 }
 
+// What the store would refuse shows under its field, and nothing is written until it fits.
+TEST_F(AdminResearchEditorTest, AFieldOutsideTheStoresBoundsIsShownAndNotSaved) {
+  test::UiTester t({.width = 1280, .height = 1000, .dark = false});
+  t.mountPage(makeAdminNepseNewsPage(), env.overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No News Added"); }, 30000));
+  ASSERT_TRUE(t.tap("admin-add"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Add NEPSE News"); }));
+  ASSERT_TRUE(t.enter("Title", std::string(201, 'T')));
+  typeLines(t, "admin-field-Content", std::string(20001, 'c'));
+  typeLines(t, "admin-field-Market Impact", "Cheaper credit for banks");
+  ASSERT_TRUE(t.tap("admin-save"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("At most 200 characters"); }));
+  EXPECT_TRUE(t.hasText("At most 20,000 characters"));
+  t.screenshot("admin-nepse-news-refused-light-1280");
+  const Query items = Query::collection("premium_content/nepse_news/items");
+  EXPECT_TRUE(env.cloud.query(items).value().docs.empty());
+
+  // At the bounds the item is taken.
+  ASSERT_TRUE(t.enter("Title", std::string(200, 'T')));
+  typeLines(t, "admin-field-Content", std::string(20000, 'c'));
+  ASSERT_TRUE(t.tap("admin-save"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("News added successfully"); }, 30000));
+  EXPECT_EQ(env.cloud.query(items).value().docs.size(), 1u);
+}
+
 TEST_F(AdminResearchEditorTest, BreakoutAlertTargetsAreCutAtCommas) {
   const std::string path = "premium_content/breakout_alerts/items/alert-1";
   BreakoutAlertModel a;
