@@ -192,9 +192,15 @@ std::vector<DeskPaletteRow> deskPaletteRows(const std::string& query,
     if (toolRows.size() > kDeskPaletteMaxTools) toolRows.resize(kDeskPaletteMaxTools);
   }
 
+  if (!q.empty()) rankByTitle(rows, places, q);
+  for (auto& t : toolRows) rows.push_back(std::move(t));
+
   if (!q.empty()) {
-    // The pages the query names that no row listed so far or no tool listed opens.
+    // The pages the query names that no place or tool listed above opens.
     std::set<std::string> listed;
+    // A tool stands for the page it opens and for a page of its own name: the tool is what a
+    // person typing its name means.
+    std::set<std::string> toolTitles;
     for (std::size_t i = places; i < rows.size(); ++i) {
       if (const auto* d = std::get_if<DeskPaletteDestination>(&rows[i].choice)) {
         if (d->destination == nullptr) continue;
@@ -210,16 +216,12 @@ std::vector<DeskPaletteRow> deskPaletteRows(const std::string& query,
         }
       } else if (const auto* page = std::get_if<DeskPalettePage>(&rows[i].choice)) {
         listed.insert(page->path);
+      } else if (const auto* t = std::get_if<DeskPaletteService>(&rows[i].choice)) {
+        if (!t->tool.path.empty()) listed.insert(t->tool.path);
+        toolTitles.insert(loose(t->tool.title));
       }
     }
-    // A tool stands for the page it opens and for a page of its own name: the tool is what a
-    // person typing its name means.
-    std::set<std::string> toolTitles;
-    for (const auto& t : toolRows) {
-      const auto& tool = std::get<DeskPaletteService>(t.choice).tool;
-      if (!tool.path.empty()) listed.insert(tool.path);
-      toolTitles.insert(loose(tool.title));
-    }
+    const std::size_t first = rows.size();
     const std::string lq = loose(q);
     for (const auto& page : deskPaletteIndexedPages()) {
       if (page.operatorOnly && !operatorPages) continue;
@@ -228,12 +230,12 @@ std::vector<DeskPaletteRow> deskPaletteRows(const std::string& query,
       for (const auto& word : page.words) named = named || loose(word).find(lq) != std::string::npos;
       if (!named) continue;
       listed.insert(page.path);
-      rows.push_back({"Go to", page.title, std::nullopt, std::nullopt, std::nullopt,
-                      std::nullopt, DeskPalettePage{page.path}, "file-text"});
+      rows.push_back({"Pages", page.title, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                      DeskPalettePage{page.path}, "file-text"});
     }
-    rankByTitle(rows, places, q);
+    rankByTitle(rows, first, q);
+    if (rows.size() > first + kDeskPaletteMaxPages) rows.resize(first + kDeskPaletteMaxPages);
   }
-  for (auto& t : toolRows) rows.push_back(std::move(t));
 
   const Fixed actions[] = {
       {"Actions", "Switch light / dark theme", 0xE2B2, "sun-moon", nullptr,

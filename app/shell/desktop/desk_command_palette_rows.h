@@ -75,14 +75,14 @@ const std::vector<DeskPaletteIndexedPage>& deskPaletteIndexedPages();
 constexpr int kDeskPaletteRowHeight = 46;
 constexpr int kDeskPaletteMaxStocks = 8;
 constexpr int kDeskPaletteMaxTools = 8;
+constexpr int kDeskPaletteMaxPages = 8;
 
 // The rows for a query: stocks (prefix hits first, shortest symbol first, then contains hits;
-// 8 at most), the places to go, the tools (8 at most) and the two actions. With a query the
-// places also hold the indexed pages it names (hyphens read as spaces), those an operator may
-// open only for an operator, each page once: one a rail entry, an account page or a tool listed
-// opens is not listed again. Within the places and within the tools a title equal to the query
-// comes first, then titles that begin with it, then those that contain it, then rows found by a
-// keyword alone (each kept in list order).
+// 8 at most), the places to go, the tools (8 at most), with a query the indexed pages it names
+// (8 at most; hyphens read as spaces; an operator's only for an operator; none that a place or
+// tool listed opens or that bears a listed tool's name), and the two actions. Within the places,
+// the tools and the pages a title equal to the query comes first, then titles that begin with it,
+// then those that contain it, then rows found by a keyword alone (each kept in list order).
 std::vector<DeskPaletteRow> deskPaletteRows(const std::string& query,
                                             const std::vector<StockModel>& stocks,
                                             const DeskToolSearch& tools = {},

@@ -152,7 +152,9 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
   deps.initializeCloud = [messenger](std::function<void(veltaro::Outcome<void>)> done) {
     veltaro::EmbeddedCloudOptions options;
     options.dataDir = veltaro::defaultCloudDataDir();
-    options.secrets = std::make_shared<veltaro::ChannelSecretStore>(messenger);
+    // A run on a data folder of its own keeps its own session and signing key in the keyring.
+    options.secrets = std::make_shared<veltaro::FolderSecretStore>(
+        std::make_shared<veltaro::ChannelSecretStore>(messenger), veltaro::runDataDirectory());
     // A backend that checks the ID tokens shares their signing key through a file.
     if (const char* keyFile = g_getenv("VELTARO_ID_TOKEN_KEY_FILE");
         keyFile != nullptr && *keyFile != '\0') {

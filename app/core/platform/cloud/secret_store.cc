@@ -68,4 +68,25 @@ void ChannelSecretStore::remove(const std::string& key, CloudStatusCallback done
   });
 }
 
+FolderSecretStore::FolderSecretStore(std::shared_ptr<SecretStore> inner, std::string folder)
+    : inner_(std::move(inner)), folder_(std::move(folder)) {}
+
+std::string FolderSecretStore::scoped(const std::string& key) const {
+  return folder_.empty() ? key : key + "@" + folder_;
+}
+
+void FolderSecretStore::read(const std::string& key,
+                             CloudCallback<std::optional<std::string>> done) {
+  inner_->read(scoped(key), std::move(done));
+}
+
+void FolderSecretStore::write(const std::string& key, const std::string& value,
+                              CloudStatusCallback done) {
+  inner_->write(scoped(key), value, std::move(done));
+}
+
+void FolderSecretStore::remove(const std::string& key, CloudStatusCallback done) {
+  inner_->remove(scoped(key), std::move(done));
+}
+
 }  // namespace veltaro

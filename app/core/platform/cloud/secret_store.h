@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,25 @@ class ChannelSecretStore : public SecretStore {
 
  private:
   VeltaroMessenger* messenger_;
+};
+
+// The secrets of one data folder in a keyring several folders share: each key is `inner`'s key
+// followed by "@" and the folder, so two copies of the app on two folders (a second profile, a
+// test beside another) never read each other's session or signing key. The user's own folder
+// (an empty `folder`) keeps the plain keys, as stored before.
+class FolderSecretStore : public SecretStore {
+ public:
+  FolderSecretStore(std::shared_ptr<SecretStore> inner, std::string folder);
+
+  void read(const std::string& key, CloudCallback<std::optional<std::string>> done) override;
+  void write(const std::string& key, const std::string& value, CloudStatusCallback done) override;
+  void remove(const std::string& key, CloudStatusCallback done) override;
+
+ private:
+  std::string scoped(const std::string& key) const;
+
+  std::shared_ptr<SecretStore> inner_;
+  std::string folder_;
 };
 
 }  // namespace veltaro

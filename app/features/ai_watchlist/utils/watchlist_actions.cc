@@ -116,7 +116,8 @@ void saveToWatchlist(ProviderContainer& container, const std::string& name,
     item.symbol = upper(symbol);
     item.stockName = name.empty() ? symbol : name;
     auto& list = c->notifier(watchlistProvider);
-    repo->addWatchlistItem(item, list.lifetime(), [=](Outcome<WatchlistItem> added) {
+    // A stock already on the target list keeps its star and everything else it holds there.
+    repo->ensureWatchlistItem(item, list.lifetime(), [=](Outcome<WatchlistItem> added) {
       if (!added.ok()) return failed();
       // The saved set follows once the selected list was read again.
       c->notifier(watchlistProvider).refresh(false, [=] {

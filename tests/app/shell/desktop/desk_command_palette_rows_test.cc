@@ -74,6 +74,7 @@ TEST(DeskPaletteRows, QueriesAreTrimmedAndCaseBlindAcrossPlacesToolsAndActions) 
   EXPECT_EQ(settings[0].title, "Settings");
   EXPECT_EQ(settings[0].hint, "Account");
   EXPECT_EQ(settings[1].title, "Notification settings");
+  EXPECT_EQ(settings[1].section, "Pages");
 
   DeskToolSearch tools = [](const std::string& q) {
     std::vector<DeskPaletteTool> out;

@@ -90,6 +90,41 @@ TEST(KeyFileSecretStoreTest, SharesTheSigningKeyWithTheSampleBackend) {
   EXPECT_EQ(watchlistsStatus(backend, again.auth), 200);
 }
 
+// Two copies of the app on two data folders share the desktop's keyring: each starts again as
+// the person signed in on its own folder, whichever signed in last; the user's own folder keeps
+// the plain keys.
+TEST(FolderSecretStoreTest, EachDataFolderKeepsItsOwnSession) {
+  test::TempDir dir;
+  auto keyring = std::make_shared<test::MemorySecretStore>();
+  auto secretsOf = [&](const std::string& folder) {
+    return std::make_shared<FolderSecretStore>(keyring, folder);
+  };
+  const std::string a = dir.path() + "/a", b = dir.path() + "/b";
+  CloudServices first = openCloud(a, secretsOf(a));
+  ASSERT_TRUE(test::await<CloudUser>([&](CloudCallback<CloudUser> cb) {
+                first.auth->createUserWithEmailAndPassword("ana@example.com", "secret-1", cb);
+              }).ok());
+  CloudServices second = openCloud(b, secretsOf(b));
+  ASSERT_TRUE(test::await<CloudUser>([&](CloudCallback<CloudUser> cb) {
+                second.auth->createUserWithEmailAndPassword("bo@example.com", "secret-1", cb);
+              }).ok());
+  EXPECT_TRUE(keyring->values.contains(std::string(kSessionSecret) + "@" + a));
+  EXPECT_FALSE(keyring->values.contains(kSessionSecret));
+
+  CloudServices firstAgain = openCloud(a, secretsOf(a));
+  ASSERT_TRUE(firstAgain.auth && firstAgain.auth->currentUser());
+  EXPECT_EQ(firstAgain.auth->currentUser()->email, "ana@example.com");
+  CloudServices secondAgain = openCloud(b, secretsOf(b));
+  ASSERT_TRUE(secondAgain.auth && secondAgain.auth->currentUser());
+  EXPECT_EQ(secondAgain.auth->currentUser()->email, "bo@example.com");
+
+  CloudServices own = openCloud(dir.path() + "/own", secretsOf(""));
+  ASSERT_TRUE(test::await<CloudUser>([&](CloudCallback<CloudUser> cb) {
+                own.auth->createUserWithEmailAndPassword("cy@example.com", "secret-1", cb);
+              }).ok());
+  EXPECT_TRUE(keyring->values.contains(kSessionSecret));
+}
+
 TEST(KeyFileSecretStoreTest, AnUnreadableFileIsAnErrorNotAMissingKey) {
   test::TempDir dir;
   KeyFileSecretStore store(std::make_shared<test::MemorySecretStore>(), dir.path());

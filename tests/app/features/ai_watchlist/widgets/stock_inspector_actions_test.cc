@@ -69,8 +69,10 @@ class StockInspectorActionsTest : public ::testing::Test {
 TEST_F(StockInspectorActionsTest, TheStarTogglesTheStockOnTheSelectedWatchlist) {
   server_.set("GET /api/watchlists", {200, R"({"items": [{"id": "A", "name": "Mine"}]})"});
   server_.set("GET /api/watchlists/A/items", {200, R"({"items": []})"});
+  // The post is answered once the list reads the stock in it (read before the post, the list
+  // does not hold it yet, so the stock is posted).
   server_.set("POST /api/watchlists/A/items",
-              {201, R"({"item": {"watchlistId": "A", "symbol": "NABIL"}})"});
+              {201, R"({"item": {"watchlistId": "A", "symbol": "NABIL"}})", 0, true});
   server_.set("DELETE /api/watchlists/A/items/NABIL", {200, "{}"});
 
   test::UiTester t({.width = 420, .height = 900});
@@ -81,9 +83,16 @@ TEST_F(StockInspectorActionsTest, TheStarTogglesTheStockOnTheSelectedWatchlist) 
     const auto& selected = t.container().read(selectedWatchlistProvider);
     return selected && selected->id == "A";
   }));
+  t.click(withTooltip(t, "Add to watchlist"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    for (const auto& seen : server_.seen()) {
+      if (seen.method == "POST") return true;
+    }
+    return false;
+  }));
   server_.set("GET /api/watchlists/A/items",
               {200, R"({"items": [{"watchlistId": "A", "symbol": "NABIL"}]})"});
-  t.click(withTooltip(t, "Add to watchlist"));
+  server_.release();
   ASSERT_TRUE(
       t.pumpUntil([&] { return withTooltip(t, "Remove from watchlist") != nullptr; }, 8000));
   EXPECT_TRUE(t.pumpUntil([&] { return snackSays("NABIL added to watchlist"); }));
