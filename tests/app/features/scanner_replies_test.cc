@@ -17,8 +17,13 @@
 #include "app/features/bollinger_scanner/notifiers/bollinger_scanner_notifier.h"
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
 #include "app/features/candlestick_patterns/notifiers/candlestick_pattern_notifier.h"
+#include "app/features/breakout_signals/notifiers/dow_notifier.h"
+#include "app/features/breakout_signals/repositories/dow_repository.h"
 #include "app/features/ema_sma_scanner/notifiers/ema_sma_scanner_notifier.h"
+#include "app/features/fundamental_scanner/notifiers/fundamental_scanner_notifier.h"
+#include "app/features/macd_signal/notifiers/macd_signal_notifier.h"
 #include "app/features/price_volume/notifiers/pva_notifier.h"
+#include "app/features/range_scanners/notifiers/range_scanner_notifiers.h"
 #include "app/features/price_volume/repositories/pva_repository.h"
 #include "app/features/rsi_filter/notifiers/rsi_filter_notifier.h"
 #include "app/features/smc/notifiers/smc_notifier.h"
@@ -510,6 +515,208 @@ class TopBrokersSubject : public Subject {
   ProviderSubscription sub_;
 };
 
+// --- Fundamental scanner
+class FundamentalRepo : public fundamental::FundamentalScannerRepository {
+ public:
+  FundamentalRepo() : FundamentalScannerRepository(nullptr) {}
+  Held<fundamental::FundamentalScanResponse> scans;
+  Held<fundamental::FundamentalDiscovery> discoveries;
+  void fetchDiscovery(LifetimeToken,
+                      std::function<void(Outcome<fundamental::FundamentalDiscovery>)> done)
+      override {
+    discoveries.calls.push_back(std::move(done));
+  }
+  void scan(const fundamental::FundamentalScanQuery&, const fundamental::FundamentalDiscovery&,
+            LifetimeToken,
+            std::function<void(Outcome<fundamental::FundamentalScanResponse>)> done) override {
+    scans.calls.push_back(std::move(done));
+  }
+};
+
+class FundamentalSubject : public Subject {
+ public:
+  void begin() override {
+    sub_ = container_.listen(fundamentalScannerProvider, [](const auto&) {});
+    ASSERT_TRUE(waitFor([&] { return !repo_->discoveries.calls.empty(); }));
+    repo_->discoveries.fail(0, false);  // the built-in choices
+  }
+  void request() override { container_.notifier(fundamentalScannerProvider).scan(); }
+  void answer(std::size_t i, const Symbols& symbols) override {
+    fundamental::FundamentalScanResponse r;
+    for (const auto& s : symbols) r.results.push_back({.symbol = s});
+    repo_->scans.answer(i, std::move(r));
+  }
+  void fail(std::size_t i, bool refused) override { repo_->scans.fail(i, refused); }
+  Symbols shown() override {
+    const auto& s = state();
+    if (!s.response) return {};
+    return symbolsOf(s.response->results, [](const auto& r) { return r.symbol; });
+  }
+  bool failed() override { return state().scanError.has_value(); }
+  bool loading() override { return state().isScanning; }
+  std::optional<Moment> asOf() override { return state().lastUpdated; }
+
+ private:
+  const fundamental::FundamentalScannerState& state() {
+    return container_.read(fundamentalScannerProvider);
+  }
+  std::shared_ptr<FundamentalRepo> repo_ = std::make_shared<FundamentalRepo>();
+  ProviderContainer container_{{fundamentalScannerRepositoryProvider.overrideWithValue(
+      std::static_pointer_cast<fundamental::FundamentalScannerRepository>(repo_))}};
+  ProviderSubscription sub_;
+};
+
+// --- MACD signal scanner
+class MacdRepo : public macd_signal::MacdSignalRepository {
+ public:
+  MacdRepo() : MacdSignalRepository(nullptr) {}
+  Held<macd_signal::MacdScanResponse> scans;
+  Held<macd_signal::MacdDiscovery> discoveries;
+  void fetchDiscovery(LifetimeToken,
+                      std::function<void(Outcome<macd_signal::MacdDiscovery>)> done) override {
+    discoveries.calls.push_back(std::move(done));
+  }
+  void scan(const macd_signal::MacdScanQuery&, LifetimeToken,
+            std::function<void(Outcome<macd_signal::MacdScanResponse>)> done) override {
+    scans.calls.push_back(std::move(done));
+  }
+};
+
+class MacdSubject : public Subject {
+ public:
+  void begin() override {
+    sub_ = container_.listen(macdSignalProvider, [](const auto&) {});
+    ASSERT_TRUE(waitFor([&] { return !repo_->discoveries.calls.empty(); }));
+    repo_->discoveries.answer(0, macd_signal::MacdDiscovery{});
+  }
+  void request() override { container_.notifier(macdSignalProvider).scan(); }
+  void answer(std::size_t i, const Symbols& symbols) override {
+    macd_signal::MacdScanResponse r;
+    for (const auto& s : symbols) r.results.push_back({.symbol = s});
+    repo_->scans.answer(i, std::move(r));
+  }
+  void fail(std::size_t i, bool refused) override { repo_->scans.fail(i, refused); }
+  Symbols shown() override {
+    const auto& s = state();
+    if (!s.response) return {};
+    return symbolsOf(s.response->results, [](const auto& r) { return r.symbol; });
+  }
+  bool failed() override { return state().scanError.has_value(); }
+  bool loading() override { return state().isScanning; }
+  std::optional<Moment> asOf() override { return state().lastUpdated; }
+
+ private:
+  const macd_signal::MacdSignalState& state() { return container_.read(macdSignalProvider); }
+  std::shared_ptr<MacdRepo> repo_ = std::make_shared<MacdRepo>();
+  ProviderContainer container_{{macdSignalRepositoryProvider.overrideWithValue(
+      std::static_pointer_cast<macd_signal::MacdSignalRepository>(repo_))}};
+  ProviderSubscription sub_;
+};
+
+// --- Dow theory and breakout signals
+class DowRepo : public DowRepository {
+ public:
+  DowRepo() : DowRepository(nullptr) {}
+  Held<DowResponse> scans;
+  Held<DowDiscovery> discoveries;
+  void fetchDiscovery(DowKind, LifetimeToken,
+                      std::function<void(Outcome<DowDiscovery>)> done) override {
+    discoveries.calls.push_back(std::move(done));
+  }
+  void scan(DowKind, const DowQuery&, LifetimeToken,
+            std::function<void(Outcome<DowResponse>)> done) override {
+    scans.calls.push_back(std::move(done));
+  }
+};
+
+class DowSubject : public Subject {
+ public:
+  void begin() override {
+    sub_ = container_.listen(dowProvider(DowKind::level), [](const auto&) {});
+    ASSERT_TRUE(waitFor([&] { return !repo_->discoveries.calls.empty(); }));
+    repo_->discoveries.answer(0, DowDiscovery{});
+  }
+  void request() override { container_.notifier(dowProvider(DowKind::level)).scan(); }
+  void answer(std::size_t i, const Symbols& symbols) override {
+    DowResponse r;
+    auto& rows = r.lists[state().activeSignalType];
+    for (const auto& s : symbols) rows.push_back(DowRow{.json = {{"symbol", s}}});
+    repo_->scans.answer(i, std::move(r));
+  }
+  void fail(std::size_t i, bool refused) override { repo_->scans.fail(i, refused); }
+  Symbols shown() override {
+    const auto& s = state();
+    if (!s.response) return {};
+    return symbolsOf(s.response->listFor(s.activeSignalType),
+                     [](const auto& r) { return r.symbol(); });
+  }
+  bool failed() override { return state().scanError.has_value(); }
+  bool loading() override { return state().isScanning; }
+  std::optional<Moment> asOf() override { return state().lastUpdated; }
+
+ private:
+  const DowState& state() { return container_.read(dowProvider(DowKind::level)); }
+  std::shared_ptr<DowRepo> repo_ = std::make_shared<DowRepo>();
+  ProviderContainer container_{
+      {dowRepositoryProvider.overrideWithValue(std::static_pointer_cast<DowRepository>(repo_))}};
+  ProviderSubscription sub_;
+};
+
+// --- Class scanners (consolidation; parallel channels and the trend scanners share its holder)
+class ConsolidationRepo : public consolidation::ConsolidationRepository {
+ public:
+  ConsolidationRepo() : ConsolidationRepository(nullptr) {}
+  Held<consolidation::ConsolidationScanResult> scans;
+  Held<consolidation::ConsolidationDiscovery> discoveries;
+  void fetchDiscovery(LifetimeToken,
+                      std::function<void(Outcome<consolidation::ConsolidationDiscovery>)> done)
+      override {
+    discoveries.calls.push_back(std::move(done));
+  }
+  void scan(const consolidation::ConsolidationQuery&, LifetimeToken,
+            std::function<void(Outcome<consolidation::ConsolidationScanResult>)> done) override {
+    scans.calls.push_back(std::move(done));
+  }
+};
+
+class ConsolidationSubject : public Subject {
+ public:
+  void begin() override {
+    sub_ = container_.listen(consolidation::consolidationProvider, [](const auto&) {});
+    ASSERT_TRUE(waitFor([&] { return !repo_->discoveries.calls.empty(); }));
+    repo_->discoveries.answer(0, consolidation::ConsolidationDiscovery{});
+  }
+  void request() override { container_.notifier(consolidation::consolidationProvider).scan(); }
+  void answer(std::size_t i, const Symbols& symbols) override {
+    consolidation::ConsolidationScanResult r;
+    auto& rows = r.lists[state().active];
+    for (const auto& s : symbols) {
+      consolidation::ConsolidationRow row;
+      row.raw = {{"symbol", s}};
+      rows.push_back(row);
+    }
+    repo_->scans.answer(i, std::move(r));
+  }
+  void fail(std::size_t i, bool refused) override { repo_->scans.fail(i, refused); }
+  Symbols shown() override {
+    const auto& s = state();
+    if (!s.result) return {};
+    return symbolsOf(s.result->listFor(s.active), [](const auto& r) { return r.symbol(); });
+  }
+  bool failed() override { return state().scanError.has_value(); }
+  bool loading() override { return state().isScanning; }
+  std::optional<Moment> asOf() override { return state().lastUpdated; }
+
+ private:
+  const consolidation::ConsolidationState& state() {
+    return container_.read(consolidation::consolidationProvider);
+  }
+  std::shared_ptr<ConsolidationRepo> repo_ = std::make_shared<ConsolidationRepo>();
+  ProviderContainer container_{{consolidation::consolidationRepositoryProvider.overrideWithValue(
+      std::static_pointer_cast<consolidation::ConsolidationRepository>(repo_))}};
+  ProviderSubscription sub_;
+};
+
 struct Factory {
   const char* name;
   std::function<std::unique_ptr<Subject>()> make;
@@ -612,7 +819,10 @@ INSTANTIATE_TEST_SUITE_P(
                       factory<CandleSubject>("CandlestickToday"), factory<PvaSubject>("PriceVolume"),
                       factory<CrossSubject>("Crossover"), factory<WatchlistSubject>("AiWatchlist"),
                       factory<SmcSubject>("SmartMoney"), factory<VolumeSubject>("VolumeToday"),
-                      factory<TopBrokersSubject>("TopBrokers")),
+                      factory<TopBrokersSubject>("TopBrokers"),
+                      factory<FundamentalSubject>("Fundamental"), factory<MacdSubject>("Macd"),
+                      factory<DowSubject>("DowTheory"),
+                      factory<ConsolidationSubject>("ClassScan")),
     [](const ::testing::TestParamInfo<Factory>& info) { return std::string(info.param.name); });
 
 }  // namespace
