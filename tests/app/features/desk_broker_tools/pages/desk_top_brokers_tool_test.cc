@@ -107,14 +107,17 @@ TEST(DeskTopBrokersToolTest, AFailedRefreshKeepsBothSidesMarkedStale) {
     auto owned = std::make_unique<TopBrokersPage>();
     TopBrokersPage* page = owned.get();
     t.mountPage(std::move(owned), with(repo));
-    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Naasa Securities"); }));
+    // The phone lists broker numbers, the desktop their names.
+    const std::string first = width >= 1180 ? "Naasa Securities" : "101";
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(first); }));
     repo->failure = "Network error: top-brokers fetch failed: status=500";
     page->refresh();
     ASSERT_TRUE(t.pumpUntil([&] {
       return t.find(width >= 1180 ? "desk-stale" : "StaleNotice") != nullptr;
     }));
-    EXPECT_TRUE(t.hasText("Naasa Securities"));
+    EXPECT_TRUE(t.hasText(first));
     EXPECT_FALSE(t.hasText("0 brokers"));
+    EXPECT_FALSE(t.hasText("Failed to load data"));
     t.settle();
     t.screenshot("top-brokers-" + std::to_string(width) + "-stale");
     repo->failure.reset();
@@ -122,7 +125,7 @@ TEST(DeskTopBrokersToolTest, AFailedRefreshKeepsBothSidesMarkedStale) {
     ASSERT_TRUE(t.pumpUntil([&] {
       return t.find(width >= 1180 ? "desk-stale" : "StaleNotice") == nullptr;
     }));
-    EXPECT_TRUE(t.hasText("Naasa Securities"));
+    EXPECT_TRUE(t.hasText(first));
   }
 }
 

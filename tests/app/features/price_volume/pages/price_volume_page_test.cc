@@ -223,8 +223,19 @@ TEST_F(PriceVolumePageTest, AFailedRefreshKeepsTheRowsMarkedAndAFailedLoadKeepsI
     test::UiTester t({.width = width, .height = 900, .dark = false});
     mount(t);
     ASSERT_TRUE(scanned(t));
-    ASSERT_TRUE(pva(t).response->countFor(pva(t).activeBucket) > 0);
-    const std::string symbol = pva(t).response->listFor(pva(t).activeBucket)[0].symbol();
+    // The first group that has stocks (a live answer lists the active group's rows and counts
+    // them all).
+    std::string bucket;
+    for (const char* k : kPvaBuckets) {
+      if (bucket.empty() && pva(t).response->countFor(k) > 0) bucket = k;
+    }
+    ASSERT_FALSE(bucket.empty());
+    if (bucket != pva(t).activeBucket) {
+      t.container().notifier(pvaProvider).setActiveBucket(bucket);
+      ASSERT_TRUE(scanned(t));
+    }
+    ASSERT_FALSE(pva(t).response->listFor(bucket).empty());
+    const std::string symbol = pva(t).response->listFor(bucket)[0].symbol();
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(symbol); }));
     repo_->down = true;
     t.container().notifier(pvaProvider).refresh();
