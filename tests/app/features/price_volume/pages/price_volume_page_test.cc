@@ -255,7 +255,8 @@ TEST_F(PriceVolumePageTest, AFailedRefreshKeepsTheRowsMarkedAndAFailedLoadKeepsI
       t.container().notifier(pvaProvider).scan(true);  // the live refresh
       t.advance(std::chrono::milliseconds(100));
       EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Could not load results"); }));
-      EXPECT_TRUE(t.hasText("Retry"));
+      EXPECT_TRUE(t.hasText("Try again"));  // the card's retry
+      EXPECT_EQ(t.find("desk-skeleton"), nullptr);
     } else {
       EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Couldn't load"); }));
     }
