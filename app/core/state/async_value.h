@@ -1,8 +1,11 @@
 // The state of an asynchronous notifier: loading, data or error. A reload (loading) and a failed
 // reload (error) keep the last data, so a screen can go on showing it; a reload after a failure
-// (a Retry) keeps the failure too, marked as retrying, until the new result replaces it.
+// (a Retry) keeps the failure too, marked as retrying, until the new result replaces it. Data may
+// carry the moment it arrived (`asOf`), which a reload and a failed reload keep with it, so a
+// screen can say what time the data it still shows dates from.
 #pragma once
 
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -13,7 +16,15 @@ template <typename T>
 class AsyncValue {
  public:
   static AsyncValue loading() { return AsyncValue(Phase::loading, std::nullopt, nullptr); }
+  using Moment = std::chrono::system_clock::time_point;
+
   static AsyncValue data(T value) { return AsyncValue(Phase::data, std::move(value), nullptr); }
+  // Data that arrived at `at`.
+  static AsyncValue data(T value, Moment at) {
+    AsyncValue v(Phase::data, std::move(value), nullptr);
+    v.asOf_ = at;
+    return v;
+  }
   static AsyncValue error(std::exception_ptr error) {
     return AsyncValue(Phase::error, std::nullopt, std::move(error));
   }
@@ -23,13 +34,18 @@ class AsyncValue {
     if (phase_ == Phase::error) {
       AsyncValue again(Phase::error, value_, error_);
       again.retrying_ = true;
+      again.asOf_ = asOf_;
       return again;
     }
-    return AsyncValue(Phase::loading, value_, nullptr);
+    AsyncValue again(Phase::loading, value_, nullptr);
+    again.asOf_ = asOf_;
+    return again;
   }
-  // A failure that keeps the last data of this state.
+  // A failure that keeps the last data of this state, and the moment it dates from.
   AsyncValue failedWith(std::exception_ptr error) const {
-    return AsyncValue(Phase::error, value_, std::move(error));
+    AsyncValue failed(Phase::error, value_, std::move(error));
+    failed.asOf_ = asOf_;
+    return failed;
   }
 
   // Also true while a failure is retried.
@@ -44,6 +60,10 @@ class AsyncValue {
   // null when there is none.
   const T* value() const { return value_ ? &*value_ : nullptr; }
   std::exception_ptr error() const { return error_; }
+  // When the kept data arrived, if it was stamped.
+  std::optional<Moment> asOf() const { return asOf_; }
+  // A failed reload with the last data still kept: the screen shows it marked with `asOf`.
+  bool isStale() const { return phase_ == Phase::error && value_.has_value(); }
 
   bool operator==(const AsyncValue&) const = default;
 
@@ -56,6 +76,7 @@ class AsyncValue {
   std::optional<T> value_;
   std::exception_ptr error_;
   bool retrying_ = false;
+  std::optional<Moment> asOf_;
 };
 
 }  // namespace veltaro

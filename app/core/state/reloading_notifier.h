@@ -1,5 +1,6 @@
 // A notifier whose state is one backend read (loading, data or error): the read starts when the
-// provider is created and again on `refresh`; an overtaken read never lands.
+// provider is created and again on `refresh`; an overtaken read never lands, a success is stamped
+// with the moment it arrived and a failed refresh keeps the data with its stamp (latest_reply.h).
 #pragma once
 
 #include <functional>
@@ -7,6 +8,7 @@
 
 #include "app/core/state/async.h"
 #include "app/core/state/async_value.h"
+#include "app/core/state/latest_reply.h"
 #include "app/core/state/provider.h"
 #include "app/core/state/request_generation.h"
 
@@ -37,16 +39,16 @@ class ReloadingNotifier : public Notifier<AsyncValue<T>> {
 
  private:
   void load(std::function<void()> done) {
-    auto ticket = generation_.next();
-    fetch(this->lifetime(), [this, ticket, done](Outcome<T> result) {
-      if (ticket.current()) {
-        this->setState(result.ok() ? AsyncValue<T>::data(std::move(result).value())
-                                   : this->state().failedWith(result.error()));
-      }
-      if (done) done();
-    });
+    fetch(this->lifetime(), LatestReply::answer<Outcome<T>>(
+                                requests_.next(),
+                                [this](Outcome<T> result) {
+                                  AsyncValue<T> next = this->state();
+                                  landReply(std::move(result), next, ReplyMoment::clock::now());
+                                  this->setState(std::move(next));
+                                },
+                                std::move(done)));
   }
-  RequestGeneration generation_;
+  LatestReply requests_;
 };
 
 }  // namespace veltaro

@@ -13,6 +13,7 @@
 #include "app/core/widgets/paint_helpers.h"
 #include "app/core/widgets/widget_frame_source.h"
 #include "app/core/widgets_logic/capped_loop.h"
+#include "app/core/widgets_logic/stale_notice.h"
 
 namespace veltaro {
 namespace {
@@ -98,6 +99,34 @@ Gtk::Widget* errorStateWidget(const std::string& message, std::function<void()> 
   return ui::named(
       stateLayout("circle-alert", "Something went wrong", message, std::move(onRetry), "Retry"),
       "ErrorStateWidget");
+}
+
+Gtk::Widget* staleNoticeWidget(std::optional<std::chrono::system_clock::time_point> asOf,
+                               std::function<void()> onRetry) {
+  ui::Children kids{
+      ui::icon("cloud-off", 18, AppColors::textTertiary()),
+      ui::gap(8),
+      ui::expanded(ui::text(staleNoticeText(asOf, std::chrono::system_clock::now()),
+                            AppTextStyle().size(13).regular().textSecondary())),
+  };
+  if (onRetry) {
+    kids.push_back(ui::gap(8));
+    kids.push_back(ui::tap(
+        ui::text("Retry", AppTextStyle().size(13).medium().textPrimary(), {.maxLines = 1}),
+        std::move(onRetry),
+        {.style = InteractiveStyle{.box = BoxStyle{.color = kBrandGreen,
+                                                   .radius = 8,
+                                                   .padding = Insets::symmetric(14, 6)},
+                                   .hoverOverlay = Color::hex(0xFFFFFF).withOpacityFactor(0.08),
+                                   .pressedOverlay = Color::hex(0x000000).withOpacityFactor(0.1)},
+         .name = "Retry"}));
+  }
+  return ui::named(
+      ui::box(ui::row(kids, {.cross = ui::CrossAxis::center}),
+              BoxStyle{.color = AppColors::container(),
+                       .radius = 10,
+                       .padding = Insets::symmetric(12, 8)}),
+      "StaleNotice");
 }
 
 Gtk::Widget* emptyStateWidget(const std::string& title, const std::string& message,

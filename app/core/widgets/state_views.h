@@ -5,6 +5,7 @@
 
 #include <gtkmm/widget.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +16,11 @@ namespace veltaro {
 
 // "Something went wrong", the message and, when `onRetry` is given, a "Retry" button.
 Gtk::Widget* errorStateWidget(const std::string& message, std::function<void()> onRetry = {});
+
+// A strip over data whose refresh failed (named "StaleNotice"): `staleNoticeText` of `asOf` and,
+// when `onRetry` is given, a "Retry" button. The data stays shown below it.
+Gtk::Widget* staleNoticeWidget(std::optional<std::chrono::system_clock::time_point> asOf,
+                               std::function<void()> onRetry = {});
 
 // The same layout with the given icon and title; the button shows only with both an action and
 // its label.

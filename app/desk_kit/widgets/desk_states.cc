@@ -16,6 +16,7 @@
 #include "app/core/ui/pulse_ticker.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/view_region.h"
+#include "app/core/widgets_logic/stale_notice.h"
 #include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_icons.h"
@@ -116,6 +117,28 @@ Gtk::Widget* DeskError::build() const {
     e.onAction = onRetry;
   }
   return e.build();
+}
+
+Gtk::Widget* DeskStale::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  ui::Children kids{
+      ui::icon(desk_icons::kAlert, 15, p.textMuted),
+      ui::gap(8),
+      ui::expanded(ui::text(staleNoticeText(asOf, std::chrono::system_clock::now()),
+                            DeskText::caption(p))),
+  };
+  if (onRetry) {
+    kids.push_back(ui::gap(8));
+    kids.push_back(DeskButton{.label = "Retry", .onPressed = onRetry, .icon = desk_icons::kRefresh}
+                       .build());
+  }
+  auto* strip = ui::box(ui::row(kids, {.cross = ui::CrossAxis::center}),
+                        BoxStyle{.color = p.surfaceAlt,
+                                 .radius = Corners(8),
+                                 .padding = Insets::symmetric(12, 6),
+                                 .border = Border{1, p.border}});
+  strip->set_name("desk-stale");
+  return strip;
 }
 
 Gtk::Widget* DeskSkeleton::build() const {

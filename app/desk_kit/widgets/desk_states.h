@@ -8,6 +8,7 @@
 #include <gtkmm/widget.h>
 #include <pangomm/layout.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +33,14 @@ struct DeskEmpty {
 struct DeskError {
   std::function<void()> onRetry;
   bool compact = false;
+  Gtk::Widget* build() const;
+};
+
+// A strip over data whose refresh failed (named "desk-stale"): `staleNoticeText` of `asOf` and a
+// "Retry" button when `onRetry` is given; the data stays shown below it.
+struct DeskStale {
+  std::optional<std::chrono::system_clock::time_point> asOf;
+  std::function<void()> onRetry;
   Gtk::Widget* build() const;
 };
 

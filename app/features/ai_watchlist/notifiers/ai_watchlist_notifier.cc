@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/core/state/async.h"
+#include "app/core/state/latest_reply.h"
 #include "app/features/ai_watchlist/models/watchlist_candles.h"
 #include "app/features/charts/repositories/price_chart_repository.h"
 
@@ -51,6 +52,9 @@ void AiWatchlistNotifier::loadDiscovery(std::function<void()> finished) {
           update([&](AiWatchlistState& s) {
             s.isLoadingDiscovery = false;
             s.discoveryError = error;
+            // A refresh that failed before its scan: the picks shown stay, marked as not
+            // refreshed.
+            if (s.response) s.scanError = error;
           });
           if (finished) finished();
           return;
@@ -79,28 +83,25 @@ void AiWatchlistNotifier::scan(std::function<void()> finished) {
     s.hasApplied = true;
     s.scanError.reset();
   });
-  const auto ticket = scans_.next();
+  const WatchlistQuery sent = state().query;
+  // An older scan overtaken by a newer one lands nowhere, a failure as much as a success.
   ref()
       .read(aiWatchlistRepositoryProvider)
-      ->scan(state().query, lifetime(), [this, ticket, finished](Outcome<WatchlistResponse> r) {
-        // An older scan overtaken by a newer one lands nowhere.
-        if (mounted() && ticket.current()) {
-          if (r.ok()) {
-            update([&](AiWatchlistState& s) {
-              s.response = std::move(r).value();
-              s.isScanning = false;
-            });
-          } else {
-            const std::string error = aiWatchlistErrorText(r.error());
-            update([&](AiWatchlistState& s) {
-              s.response.reset();
-              s.isScanning = false;
-              s.scanError = error;
-            });
-          }
-        }
-        if (finished) finished();
-      });
+      ->scan(sent, lifetime(),
+             LatestReply::answer<Outcome<WatchlistResponse>>(
+                 scans_.next(),
+                 [this, sent](Outcome<WatchlistResponse> r) {
+                   if (!mounted()) return;
+                   update([&](AiWatchlistState& s) {
+                     landReply(std::move(r), {s.response, s.scanError, s.lastUpdated},
+                               std::chrono::system_clock::now(), s.responseQuery == sent,
+                               aiWatchlistErrorText);
+                     s.responseQuery =
+                         s.response ? std::optional<WatchlistQuery>(sent) : std::nullopt;
+                     s.isScanning = false;
+                   });
+                 },
+                 std::move(finished)));
 }
 
 void AiWatchlistNotifier::liveScan() {

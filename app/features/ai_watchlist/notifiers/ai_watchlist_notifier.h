@@ -3,7 +3,8 @@
 // The AI watchlist's state, alive as long as the app: the discovery, the query, the last scan
 // and the loading flags and error texts. Its first read loads the discovery, seeds the query
 // from the server's defaults and runs the first scan; after a first scan every filter change
-// scans again 280 ms after the last one. Only the newest scan lands. Also the detail sheet's
+// scans again 280 ms after the last one. Only the newest scan lands; a failed refresh (its
+// options or its scan) keeps the picks shown, stamped with when they arrived. Also the detail sheet's
 // candles of one stock, kept a while after the sheet closes.
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "app/core/state/async_value.h"
+#include "app/core/state/latest_reply.h"
 #include "app/core/state/provider.h"
 #include "app/core/state/reloading_notifier.h"
 #include "app/core/state/request_generation.h"
@@ -24,6 +26,10 @@ struct AiWatchlistState {
   std::optional<WatchlistDiscovery> discovery;
   WatchlistQuery query;
   std::optional<WatchlistResponse> response;
+  // The query `response` answers, and when it arrived; with `scanError` too, a refresh of it
+  // failed.
+  std::optional<WatchlistQuery> responseQuery;
+  std::optional<std::chrono::system_clock::time_point> lastUpdated;
   bool hasApplied = false;
   bool isLoadingDiscovery = true;
   bool isScanning = false;
@@ -53,7 +59,7 @@ class AiWatchlistNotifier : public Notifier<AiWatchlistState> {
  private:
   void update(const std::function<void(AiWatchlistState&)>& change);
   void liveScan();
-  RequestGeneration scans_;
+  LatestReply scans_;
   RequestGeneration discoveries_;
   Timer debounce_;
 };

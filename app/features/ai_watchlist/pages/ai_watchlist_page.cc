@@ -12,6 +12,7 @@
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/state_views.h"
 #include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
 #include "app/features/ai_watchlist/widgets/ai_watchlist_sheets.h"
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
@@ -218,6 +219,7 @@ Gtk::Widget* AiWatchlistPage::buildPhone(ui::BuildContext& ctx) {
       }
       Gtk::Widget* list = ui::column(rows, {.spacing = 10});
       if (s.isScanning) list = ui::box(list, BoxStyle{.opacity = 0.45});
+      if (s.scanError) parts.push_back(staleNoticeWidget(s.lastUpdated, [n] { n->refresh(); }));
       parts.push_back(list);
     }
     return ui::column(parts, {.spacing = 12});

@@ -6,6 +6,7 @@
 
 #include "app/core/state/async.h"
 #include "app/core/utils/text.h"
+#include "app/core/state/latest_reply.h"
 #include "app/features/market_scanners/utils/json_values.h"
 
 namespace veltaro {
@@ -125,6 +126,18 @@ std::optional<std::string> BollingerScannerState::seriesErrorFor(const std::stri
   return errorOf(seriesErrors, s);
 }
 
+bool BollingerScannerState::needsSnapshot(const std::string& raw) const {
+  const std::string s = symbolOf(raw);
+  if (snapshotLoading.count(s) || snapshotErrors.count(s)) return false;
+  return !snapshotBySymbol.count(s) || snapshotOutdated.count(s) > 0;
+}
+
+bool BollingerScannerState::needsSeries(const std::string& raw) const {
+  const std::string s = symbolOf(raw);
+  if (seriesLoading.count(s) || seriesErrors.count(s)) return false;
+  return !seriesBySymbol.count(s) || seriesOutdated.count(s) > 0;
+}
+
 bool BollingerScannerState::isSnapshotLoading(const std::string& s) const {
   return snapshotLoading.count(symbolOf(s)) > 0;
 }
@@ -194,39 +207,42 @@ void BollingerScannerNotifier::scan(bool silent, std::function<void()> finished)
     s.scanError.reset();
   });
   auto repo = ref().read(bollingerScannerRepositoryProvider);
+  // Only the newest scan's reply lands, a failure as much as a success.
   repo->scan(
       sent, lifetime(),
-      [this, sent, silent, finished = std::move(finished)](Outcome<BollingerScanResponse> r) {
-        if (!mounted()) return;
-        if (!r.ok()) {
-          if (!silent) {
+      LatestReply::answer<Outcome<BollingerScanResponse>>(
+          scans_.next(),
+          [this, sent, silent](Outcome<BollingerScanResponse> r) {
+            if (!mounted()) return;
+            if (!state().query.sameScan(sent)) {
+              // Sent for another query (a hold length counts too): dropped.
+              if (!silent) update([](BollingerScannerState& s) { s.isScanning = false; });
+              return;
+            }
+            if (r.ok()) sortForSignal(r.value().results, sent.signalKey);
+            const bool ok = r.ok();
+            const Moment at = now();
             update([&](BollingerScannerState& s) {
-              s.response.reset();
+              const bool refresh = silent || (s.responseQuery && s.responseQuery->sameScan(sent));
+              landReply(std::move(r), {s.response, s.scanError, s.lastUpdated}, at, refresh,
+                        bollingerErrorText);
               s.isScanning = false;
-              s.scanError = bollingerErrorText(r.error());
+              if (!s.response) s.responseQuery.reset();
+              if (!ok) return;
+              s.responseQuery = sent;
+              s.lastScanDay = at;
+              // The readings and histories held are of the last scan: each is asked for again,
+              // and shown until its new one arrives.
+              for (const auto& [symbol, _] : s.snapshotBySymbol) s.snapshotOutdated.insert(symbol);
+              for (const auto& [symbol, _] : s.seriesBySymbol) s.seriesOutdated.insert(symbol);
+              s.snapshotErrors.clear();
+              s.seriesErrors.clear();
             });
-          }
-        } else if (!state().query.sameScan(sent)) {
-          // Sent for another query (a hold length counts too): dropped.
-          if (!silent) update([](BollingerScannerState& s) { s.isScanning = false; });
-        } else {
-          BollingerScanResponse reply = std::move(r).value();
-          sortForSignal(reply.results, sent.signalKey);
-          const Moment at = now();
-          update([&](BollingerScannerState& s) {
-            s.response = std::move(reply);
-            s.responseQuery = sent;
-            s.isScanning = false;
-            s.lastScanDay = at;
-            s.snapshotBySymbol.clear();
-            s.seriesBySymbol.clear();
-            s.snapshotErrors.clear();
-            s.seriesErrors.clear();
-          });
-          if (sent.isLive) loadSummary();
-        }
-        if (finished) finished();
-      });
+            if (ok && sent.isLive) loadSummary();
+          },
+          [this, finished = std::move(finished)] {
+            if (mounted() && finished) finished();
+          }));
 }
 
 void BollingerScannerNotifier::loadSummary() {
@@ -242,7 +258,8 @@ void BollingerScannerNotifier::loadSummary() {
 
 void BollingerScannerNotifier::loadSnapshot(const std::string& raw) {
   const std::string symbol = symbolOf(raw);
-  if (symbol.empty() || state().snapshotFor(symbol) || state().isSnapshotLoading(symbol)) return;
+  if (symbol.empty() || state().isSnapshotLoading(symbol)) return;
+  if (state().snapshotFor(symbol) && !state().snapshotOutdated.count(symbol)) return;
   const BollingerScanQuery q = state().query;
   update([&](BollingerScannerState& s) {
     s.snapshotLoadingSymbol = symbol;
@@ -256,6 +273,7 @@ void BollingerScannerNotifier::loadSnapshot(const std::string& raw) {
                       update([&](BollingerScannerState& s) {
                         if (r.ok()) {
                           s.snapshotBySymbol[symbol] = std::move(r).value();
+                          s.snapshotOutdated.erase(symbol);
                         } else {
                           s.snapshotErrors[symbol] = bollingerErrorText(r.error());
                         }
@@ -267,7 +285,8 @@ void BollingerScannerNotifier::loadSnapshot(const std::string& raw) {
 
 void BollingerScannerNotifier::loadSeries(const std::string& raw) {
   const std::string symbol = symbolOf(raw);
-  if (symbol.empty() || state().seriesFor(symbol) || state().isSeriesLoading(symbol)) return;
+  if (symbol.empty() || state().isSeriesLoading(symbol)) return;
+  if (state().seriesFor(symbol) && !state().seriesOutdated.count(symbol)) return;
   const BollingerScanQuery q = state().query;
   update([&](BollingerScannerState& s) {
     s.seriesLoadingSymbol = symbol;
@@ -281,6 +300,7 @@ void BollingerScannerNotifier::loadSeries(const std::string& raw) {
                       update([&](BollingerScannerState& s) {
                         if (r.ok()) {
                           s.seriesBySymbol[symbol] = std::move(r).value();
+                          s.seriesOutdated.erase(symbol);
                         } else {
                           s.seriesErrors[symbol] = bollingerErrorText(r.error());
                         }
@@ -377,9 +397,13 @@ void BollingerScannerNotifier::maybeRefreshForNewDay() {
   if (!last || !(localDay(*last) < localDay(now()))) return;
   update([](BollingerScannerState& s) {
     s.response.reset();
+    s.responseQuery.reset();
+    s.lastUpdated.reset();
     s.hasApplied = false;
     s.snapshotBySymbol.clear();
     s.seriesBySymbol.clear();
+    s.snapshotOutdated.clear();
+    s.seriesOutdated.clear();
   });
   if (state().discovery) scan();
 }

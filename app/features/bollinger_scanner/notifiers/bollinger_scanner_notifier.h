@@ -3,10 +3,12 @@
 // The Bollinger scanner's one state holder, alive as long as the app: the offered choices
 // (merged with a built-in set), the query being edited, the last accepted scan with its rows
 // ordered for the signal, the live summary and per-stock caches of the latest reading and the
-// band history. Setters change the query only; the screens ask for the scan. Only a reply for
-// the query still shown (its hold length included) lands, and every accepted scan empties the
-// caches. A failed reading or history is kept for its own stock only. A new local day drops the
-// results and scans again.
+// band history. Setters change the query only; the screens ask for the scan. Only the reply to the
+// newest scan, for the query still shown (its hold length included), lands; a failed refresh
+// keeps the results shown, stamped with when they arrived. Every accepted scan marks the cached
+// readings and histories outdated: each is asked for again and shown until its new one arrives.
+// A failed reading or history is kept for its own stock only. A new local day drops the results
+// and scans again.
 
 #include <functional>
 #include <map>
@@ -14,6 +16,7 @@
 #include <set>
 #include <string>
 
+#include "app/core/state/latest_reply.h"
 #include "app/core/state/provider.h"
 #include "app/features/bollinger_scanner/models/bollinger_scanner_models.h"
 #include "app/features/bollinger_scanner/repositories/bollinger_scanner_repository.h"
@@ -44,12 +47,17 @@ struct BollingerScannerState {
   std::set<std::string> seriesLoading;
   std::map<std::string, std::string> snapshotErrors;
   std::map<std::string, std::string> seriesErrors;
+  // Held readings and histories of an earlier scan, shown until their new ones arrive.
+  std::set<std::string> snapshotOutdated;
+  std::set<std::string> seriesOutdated;
   bool hasApplied = false;
   bool isLoadingDiscovery = true;
   bool isScanning = false;
   std::optional<std::string> discoveryError;
   std::optional<std::string> scanError;
   std::optional<Moment> lastScanDay;
+  // When the shown results arrived; with `scanError` too, their refresh failed.
+  std::optional<Moment> lastUpdated;
 
   // The offered choices, or the built-in ones before any have loaded.
   const BollingerDiscovery& choices() const;
@@ -59,6 +67,10 @@ struct BollingerScannerState {
   std::optional<std::string> snapshotErrorFor(const std::string& symbol) const;
   std::optional<std::string> seriesErrorFor(const std::string& symbol) const;
   bool isSnapshotLoading(const std::string& symbol) const;
+  // A reading or history is to be asked for: none is held, or the one held is of an earlier
+  // scan; not while one loads or after it failed for this scan.
+  bool needsSnapshot(const std::string& symbol) const;
+  bool needsSeries(const std::string& symbol) const;
   bool isSeriesLoading(const std::string& symbol) const;
 };
 
@@ -90,6 +102,8 @@ class BollingerScannerNotifier : public Notifier<BollingerScannerState> {
  private:
   void update(const std::function<void(BollingerScannerState&)>& change);
   Moment now();
+
+  LatestReply scans_;
 };
 
 }  // namespace bollinger

@@ -19,6 +19,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/state_views.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -200,18 +201,16 @@ Gtk::Widget* bandPath(const BollingerSeriesResponse* series, bool loading,
       BoxStyle{.radius = 8, .border = Border{.width = 1, .color = p.border}});
 }
 
-// The reading of the selected stock. A scan empties the notifier's caches while the row stays
-// selected, so a missing reading or history is asked for again after the frame.
+// The reading of the selected stock. A scan marks the notifier's readings outdated while the row
+// stays selected: the one shown stays until its new one arrives, asked for after the frame.
 Gtk::Widget* bollWhy(ui::BuildContext& ctx, const BollingerStockResult& row) {
   return ui::consumer(ctx, [row](ui::BuildContext& c) -> Gtk::Widget* {
     const DeskPalette& p = DeskPalette::of();
     const BollingerScannerState& s = c.watch(bollingerScannerProvider);
     const BollingerSymbolSnapshot* snap = s.snapshotFor(row.symbol);
-    // Asked for once per scan: an entry for the symbol, fitting or not, or a failure ends it.
-    const bool needSnapshot = !s.snapshotBySymbol.count(row.symbol) &&
-                              !s.isSnapshotLoading(row.symbol) && !s.snapshotErrorFor(row.symbol);
-    const bool needSeries = !s.seriesBySymbol.count(row.symbol) && !s.isSeriesLoading(row.symbol) &&
-                            !s.seriesErrorFor(row.symbol);
+    // Asked for once per scan: a reading of this scan, or a failure, ends it.
+    const bool needSnapshot = s.needsSnapshot(row.symbol);
+    const bool needSeries = s.needsSeries(row.symbol);
     if (needSnapshot || needSeries) {
       ProviderContainer* pc = &c.container();
       const std::string symbol = row.symbol;
@@ -1104,6 +1103,10 @@ Gtk::Widget* BollingerScannerPage::buildPhone(ui::BuildContext& ctx) {
                                        .settledDate = date}
                           .build());
       parts.push_back(ui::gap(10));
+      if (s.scanError) {
+        parts.push_back(staleNoticeWidget(s.lastUpdated, [this] { applyFilter(); }));
+        parts.push_back(ui::gap(10));
+      }
       if (r.results.empty()) {
         parts.push_back(ScannerEmptyCard{.title = "No stocks matched",
                                          .message = "Try a different signal, timeframe, or open "
@@ -1405,6 +1408,7 @@ Gtk::Widget* BollingerScannerPage::buildDesktop(ui::BuildContext& ctx) {
     if (s.scanError) {
       r.error = *s.scanError;
       r.onRetry = [this] { applyFilter(); };
+      r.asOf = s.lastUpdated;
     }
     DeskEmpty before{.icon = "chart-candlestick", .title = "Ready to scan"};
     if (s.discovery) {

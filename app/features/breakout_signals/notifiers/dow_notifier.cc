@@ -72,19 +72,17 @@ void DowNotifier::scan(std::function<void()> finished) {
     return;
   }
   auto ticket = scans_.next();
-  repo->scan(kind_, query, lifetime(), [this, ticket, finished](Outcome<DowResponse> r) {
+  repo->scan(kind_, query, lifetime(), [this, ticket, query, finished](Outcome<DowResponse> r) {
     if (!ticket.current()) {  // a newer scan was asked for
       if (finished) finished();
       return;
     }
     DowState next = state();
     next.isScanning = false;
-    if (r.ok()) {
-      next.response = std::move(r).value();
-    } else {
-      next.response.reset();
-      next.scanError = dowErrorText(r.error());
-    }
+    // A failed rescan of the query shown keeps its rows, stamped.
+    landReply(std::move(r), {next.response, next.scanError, next.lastUpdated},
+              std::chrono::system_clock::now(), next.responseQuery == query, dowErrorText);
+    next.responseQuery = next.response ? std::optional<DowQuery>(query) : std::nullopt;
     setState(std::move(next));
     if (finished) finished();
   });

@@ -4,10 +4,12 @@
 // discovery, the query derived from it, the last scan and the chosen signal tab. Every setter
 // scans again; only the newest scan's reply lands.
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "app/core/state/latest_reply.h"
 #include "app/core/state/provider.h"
 #include "app/core/state/request_generation.h"
 #include "app/features/breakout_signals/models/dow_scan.h"
@@ -20,6 +22,10 @@ struct DowState {
   std::optional<DowDiscovery> discovery;
   DowQuery query;
   std::optional<DowResponse> response;
+  // The query `response` answers, and when it arrived; with `scanError` too, a rescan of it
+  // failed and its rows stay (latest_reply.h).
+  std::optional<DowQuery> responseQuery;
+  std::optional<std::chrono::system_clock::time_point> lastUpdated;
   bool isLoadingDiscovery = true;
   bool isScanning = false;
   std::optional<std::string> discoveryError;

@@ -9,6 +9,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/state_views.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_controls.h"
@@ -310,6 +311,10 @@ Gtk::Widget* DowTheoryPage::buildPhone(ui::BuildContext& ctx) {
           }}.build());
       return ui::column(col, {.spacing = 12});
     }
+    if (s.scanError) {
+      // A failed rescan: the rows stay, marked with when they arrived.
+      col.push_back(staleNoticeWidget(s.lastUpdated, [n] { n->scan(); }));
+    }
     const auto& rows = s.response->listFor(s.activeSignalType);
     if (rows.empty()) {
       const DowEmptyText e = dowEmptyText(kind, s.activeSignalType);
@@ -445,6 +450,7 @@ Gtk::Widget* DowTheoryPage::buildDesktop(ui::BuildContext& ctx) {
     r.showFailure(
         s.discovery ? std::nullopt : s.discoveryError, [n] { n->loadAndScan(); }, s.scanError,
         [n] { n->scan(); });
+    r.asOf = s.lastUpdated;
     const DowEmptyText e = dowEmptyText(kind, s.activeSignalType);
     r.emptyAfter = DeskEmpty{.icon = "search-x", .title = e.title, .message = e.hint};
     const std::string type = s.activeSignalType;

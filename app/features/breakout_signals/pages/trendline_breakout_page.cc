@@ -434,7 +434,7 @@ Gtk::Widget* TrendlineBreakoutPage::buildPhone(ui::BuildContext& ctx) {
         ui::gap(16),
         countHeader(c, s, rows.size(), n),
         ui::gap(12)};
-    if (s.scanError) {
+    if (s.scanError && rows.empty()) {
       parts.push_back(range_scan::errorCard(*s.scanError, [n] { n->scan(); }));
     } else if (s.isScanning && rows.empty()) {
       parts.push_back(listSkeleton());
@@ -442,6 +442,11 @@ Gtk::Widget* TrendlineBreakoutPage::buildPhone(ui::BuildContext& ctx) {
       parts.push_back(range_scan::emptyCard("search-x", trendlineEmptyTitle(s.activeSignalType),
                                             kTrendlineEmptyHint));
     } else {
+      if (s.scanError) {
+        // A failed rescan: the rows stay, marked with when they arrived.
+        parts.push_back(staleNoticeWidget(s.lastUpdated, [n] { n->scan(); }));
+        parts.push_back(ui::gap(12));
+      }
       ui::Children cards;
       for (const DowRow& row : rows) cards.push_back(trendlineCard(c, row));
       parts.push_back(ui::column(cards, {.spacing = 12}));
@@ -558,14 +563,15 @@ Gtk::Widget* TrendlineBreakoutPage::buildDesktop(ui::BuildContext& ctx) {
     const DeskPalette& p = DeskPalette::of();
     const bool discoveryFailed = !s.discovery && s.discoveryError;
     DeskScanResults<DowRow> r;
-    if (!discoveryFailed && !s.scanError && s.response)
-      r.rows = s.response->listFor(s.activeSignalType);
+    // Rows with a scan error are the last scan's of this query: its rescan failed.
+    if (!discoveryFailed && s.response) r.rows = s.response->listFor(s.activeSignalType);
     r.loading =
         (s.isLoadingDiscovery && !s.response) || (s.isScanning && !s.response && !s.scanError);
     r.refreshing = s.isScanning && s.response.has_value();
     r.showFailure(
         discoveryFailed ? s.discoveryError : std::nullopt, [n] { n->loadAndScan(); }, s.scanError,
         [n] { n->scan(); });
+    r.asOf = s.lastUpdated;
     const std::int64_t total = s.response ? s.response->countFor(s.activeSignalType) : 0;
     const std::string type = s.activeSignalType;
     r.countLabel = [type, total](std::size_t count) {

@@ -16,6 +16,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/date_picker_sheet.h"
+#include "app/core/widgets/state_views.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/features/broker_tools/models/broker_heatmap.h"
 #include "app/features/broker_tools/notifiers/acc_dist_filters.h"
@@ -172,7 +173,8 @@ void BrokerHeatmapPage::fetchData(bool forceRefresh) {
       done.isLoading = false;
       done.error = sides.error;
     } else {
-      done.cache[period] = Loaded{std::move(sides.entries), std::move(sides.dateRange)};
+      done.cache[period] = Loaded{std::move(sides.entries), std::move(sides.dateRange),
+                                  std::chrono::system_clock::now()};
       if (done.timeframe == period) {
         done.isLoading = false;
         done.error.reset();
@@ -191,6 +193,7 @@ SmHeatmapView BrokerHeatmapPage::deskView() {
   out.onTimeframe = deskPeriodPick(view_, container_, [this] { fetchData(); });
 
   if (auto it = v.cache.find(v.timeframe); it != v.cache.end() && container_ != nullptr) {
+    out.asOf = it->second.at;
     out.aggregations =
         aggregateBrokerEntries(it->second.entries, container_->read(symbolToSubIndexMapProvider),
                                container_->read(accDistAvailableSubIndicesProvider));
@@ -282,7 +285,7 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
         loaded && countNonZero(map) == 0 && !v.error && c.watch(stockProvider).isLoading();
     if (v.isLoading || waitingForIds) {
       content = ui::center(ui::spinner(28, kGreen));
-    } else if (v.error) {
+    } else if (v.error && loaded == nullptr) {
       content = brokerMessage(
           "circle-alert", "Failed to load data", *v.error, [this] { fetchData(true); },
           AppColors::loss());
@@ -584,9 +587,14 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
 
     std::string subtitle;
     if (loaded && loaded->dateRange && !v.isLoading) subtitle = *loaded->dateRange;
+    ui::Children top{period, chipRow};
+    // A failed refresh: the sectors read before stay, marked with when they were read.
+    if (v.error && loaded && !v.isLoading) {
+      top.push_back(staleNoticeWidget(loaded->at, [this] { fetchData(true); }));
+    }
     return ui::column(
         {customAppBar({.title = "Broker Heatmap", .subtitle = subtitle}),
-         ui::padding(ui::column({period, chipRow}, {.spacing = 8}), Insets::symmetric(12, 8)),
+         ui::padding(ui::column(top, {.spacing = 8}), Insets::symmetric(12, 8)),
          ui::expanded(content)});
   });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -29,13 +30,16 @@ class BrokerHeatmapPage : public ui::Page {
   struct Loaded {
     std::vector<AccDistEntry> entries;  // accumulators, then distributors
     std::optional<std::string> dateRange;
+    std::chrono::system_clock::time_point at;  // when it was read
     bool operator==(const Loaded&) const = default;
   };
   struct View {
     AccDistTimeframe timeframe = AccDistTimeframe::oneDay;
     std::int64_t selectedSubIndexId = 0;
     bool isLoading = true;
-    std::optional<std::string> error;  // of the last request of this period
+    // Of the last request of this period; with the period in `cache`, its refresh failed and
+    // the rows read before stay shown.
+    std::optional<std::string> error;
     std::map<AccDistTimeframe, Loaded> cache;
     std::set<std::string> expanded;  // "a:58" / "d:58": open broker rows
     bool operator==(const View&) const = default;

@@ -5,6 +5,7 @@
 // views (the smart-money views of desk_smart_money take the slow-accumulation, sector-wise and
 // heatmap records).
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -153,7 +154,10 @@ struct SmSlowAccumulationView {
 
 struct SmHeatmapView {
   bool isLoading = false;
-  std::optional<std::string> error;  // the period's fetch failed (its retry is `onRefresh`)
+  // The period's fetch failed (its retry is `onRefresh`); with sectors shown, they are of the
+  // last fetch that succeeded, at `asOf`.
+  std::optional<std::string> error;
+  std::optional<std::chrono::system_clock::time_point> asOf;
   AccDistTimeframe timeframe = AccDistTimeframe::oneDay;
   std::function<void(AccDistTimeframe)> onTimeframe;
   std::vector<SectorBrokerAggregation> aggregations;

@@ -8,6 +8,7 @@
 #include "app/core/ui/refreshable.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/date_picker_sheet.h"
+#include "app/core/widgets/state_views.h"
 #include "app/features/broker_tools/models/top_brokers_view.h"
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
 #include "app/features/desk_broker_tools/kit/desk_broker_kit_rules.h"
@@ -61,7 +62,9 @@ Gtk::Widget* sideTable(const std::vector<TopBrokerEntry>& rows, std::int64_t vis
 bool TopBrokersPage::refresh() {
   if (container_ == nullptr) return false;
   const View& v = desktop_ ? desk_.value() : view_.value();
-  container_->invalidate(topBrokersProvider({v.limit, v.timeframe}));
+  // Read again in place: the sides shown stay until the new ones arrive, and stay (marked) when
+  // the read fails.
+  container_->notifier(topBrokersProvider({v.limit, v.timeframe})).refresh();
   return true;
 }
 
@@ -135,7 +138,7 @@ Gtk::Widget* TopBrokersPage::buildPhone(ui::BuildContext& ctx) {
     Gtk::Widget* results = nullptr;
     if (state.isLoading() && !state.hasData()) {
       results = ui::sized(ui::center(ui::spinner(28, kBrandGreen)), -1, 300);
-    } else if (state.hasError() || value == nullptr) {
+    } else if (value == nullptr) {
       results =
           ui::column({ui::icon("circle-alert", 36, AppColors::loss()),
                       ui::text("Failed to load data", AppTextStyle::text14Medium().textPrimary())},
@@ -147,12 +150,17 @@ Gtk::Widget* TopBrokersPage::buildPhone(ui::BuildContext& ctx) {
     } else {
       const std::int64_t loaded =
           static_cast<std::int64_t>(std::max(value->topBuyers.size(), value->topSellers.size()));
-      ui::Children parts = {ui::row(
+      ui::Children parts;
+      if (state.isStale()) {
+        parts.push_back(staleNoticeWidget(state.asOf(), [this] { refresh(); }));
+        parts.push_back(ui::gap(12));
+      }
+      parts.push_back(ui::row(
           {ui::expanded(sideTable(value->topBuyers, view.visibleCount, "Buy Amt.", "top-buyers")),
            ui::gap(8),
            ui::expanded(
                sideTable(value->topSellers, view.visibleCount, "Sell Amt.", "top-sellers"))},
-          {.cross = ui::CrossAxis::start})};
+          {.cross = ui::CrossAxis::start}));
       if (loaded > view.visibleCount || loaded >= view.limit) {
         parts.push_back(ui::gap(12));
         parts.push_back(

@@ -1,6 +1,7 @@
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
 
 #include <charconv>
+#include <stdexcept>
 
 #include "app/core/errors/app_exception.h"
 #include "app/core/network/veltaro_api_client.h"
@@ -213,9 +214,17 @@ void TopBrokersNotifier::fetch(LifetimeToken owner,
                                std::function<void(Outcome<TopBrokersResponse>)> done) {
   ref()
       .read(accumulationDistributionRepositoryProvider)
-      ->fetchTopBrokers(key_.limit, key_.timeframe, std::move(owner), [done](TopBrokersResponse r) {
-        done(Outcome<TopBrokersResponse>::success(std::move(r)));
-      });
+      ->fetchTopBrokers(
+          key_.limit, key_.timeframe, std::move(owner), [this, done](TopBrokersResponse r) {
+            // With both sides shown, a reply that could not read them is a failed refresh: the
+            // sides stay. With none, its sentence is what the screen shows.
+            const TopBrokersResponse* shown = state().value();
+            if (!r.success && shown != nullptr && shown->success) {
+              return done(Outcome<TopBrokersResponse>::failure(std::make_exception_ptr(
+                  std::runtime_error(r.error.value_or("top-brokers fetch failed")))));
+            }
+            done(Outcome<TopBrokersResponse>::success(std::move(r)));
+          });
 }
 
 const NotifierProviderFamily<TopBrokersNotifier, TopBrokersKey> topBrokersProvider(

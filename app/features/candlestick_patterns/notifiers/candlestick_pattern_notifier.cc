@@ -65,6 +65,16 @@ std::optional<std::string> CandlestickPatternState::marketError() const {
   return std::nullopt;
 }
 
+bool CandlestickPatternState::marketStale() const {
+  if (scanError) return !scanHits.empty();
+  return !selectedPatternKey && todayError && !todayHits.empty();
+}
+
+std::optional<Moment> CandlestickPatternState::marketErrorAsOf() const {
+  if (scanError) return scanUpdatedAt;
+  return todayUpdatedAt;
+}
+
 std::optional<std::size_t> CandlestickPatternState::countForBias(CandlestickBias bias) const {
   if (todayHits.empty()) return std::nullopt;
   std::size_t n = 0;
@@ -123,32 +133,35 @@ void CandlestickPatternNotifier::loadToday(bool silent, std::function<void()> fi
     s.isLoadingToday = !silent;
     s.todayError.reset();
   });
+  // Only the newest load of the day's hits lands, a failure as much as a success.
   ref()
       .read(candlestickPatternRepositoryProvider)
       ->fetchToday(mode, lifetime(),
-                   [this, mode, silent,
-                    finished = std::move(finished)](Outcome<CandlestickTodayResponse> r) {
-                     if (!mounted()) return;
-                     if (r.ok()) {
-                       // A reply for the mode the user switched away from is dropped.
-                       if (state().isLive == mode) {
+                   LatestReply::answer<Outcome<CandlestickTodayResponse>>(
+                       todays_.next(),
+                       [this, mode, silent](Outcome<CandlestickTodayResponse> r) {
+                         if (!mounted()) return;
+                         // A reply for the mode the user switched away from is dropped.
+                         if (state().isLive != mode) return;
                          update([&](CandlestickPatternState& s) {
-                           CandlestickTodayResponse reply = std::move(r).value();
-                           s.todayHits = reply.hits;
-                           if (reply.date) s.marketDate = reply.date;
-                           s.todayResponse = std::move(reply);
+                           // What is shown is this mode's: a failed reload keeps it.
+                           const bool refresh = silent || s.todayResponse.has_value();
+                           landReply(std::move(r),
+                                     {s.todayResponse, s.todayError, s.todayUpdatedAt},
+                                     std::chrono::system_clock::now(), refresh,
+                                     candlestickErrorText);
+                           if (s.todayResponse && !s.todayError) {
+                             s.todayHits = s.todayResponse->hits;
+                             if (s.todayResponse->date) s.marketDate = s.todayResponse->date;
+                           } else if (!s.todayResponse) {
+                             s.todayHits.clear();
+                           }
                            s.isLoadingToday = false;
                          });
-                       }
-                     } else if (!silent) {
-                       update([&](CandlestickPatternState& s) {
-                         s.todayHits.clear();
-                         s.isLoadingToday = false;
-                         s.todayError = candlestickErrorText(r.error());
-                       });
-                     }
-                     if (finished) finished();
-                   });
+                       },
+                       [this, finished = std::move(finished)] {
+                         if (mounted() && finished) finished();
+                       }));
 }
 
 void CandlestickPatternNotifier::selectPattern(const std::string& patternKey) {
@@ -167,23 +180,24 @@ void CandlestickPatternNotifier::scanSelectedPattern() {
     s.isScanning = true;
     s.scanError.reset();
   });
-  // Only the newest scan lands: a reply for a pattern or bias left behind is dropped.
-  auto ticket = scans_.next();
+  // Only the newest scan lands: a reply for a pattern or bias left behind is dropped. The same
+  // pattern and bias scanned again keep their hits when it fails.
   ref()
       .read(candlestickPatternRepositoryProvider)
       ->scanPattern(*key, bias, lifetime(),
-                    [this, ticket](Outcome<std::vector<CandlestickPatternHit>> r) {
-                      if (!mounted() || !ticket.current()) return;
-                      update([&](CandlestickPatternState& s) {
-                        s.isScanning = false;
-                        if (r.ok()) {
-                          s.scanHits = std::move(r).value();
-                        } else {
-                          s.scanHits.clear();
-                          s.scanError = candlestickErrorText(r.error());
-                        }
-                      });
-                    });
+                    LatestReply::answer<Outcome<std::vector<CandlestickPatternHit>>>(
+                        scans_.next(), [this](Outcome<std::vector<CandlestickPatternHit>> r) {
+                          if (!mounted()) return;
+                          update([&](CandlestickPatternState& s) {
+                            s.isScanning = false;
+                            std::optional<std::vector<CandlestickPatternHit>> shown;
+                            if (!s.scanHits.empty()) shown = s.scanHits;
+                            landReply(std::move(r), {shown, s.scanError, s.scanUpdatedAt},
+                                      std::chrono::system_clock::now(), true,
+                                      candlestickErrorText);
+                            s.scanHits = shown.value_or(std::vector<CandlestickPatternHit>{});
+                          });
+                        }));
 }
 
 void CandlestickPatternNotifier::clearPattern() {
@@ -209,6 +223,7 @@ void CandlestickPatternNotifier::setLive(bool live) {
   update([live](CandlestickPatternState& s) {
     s.isLive = live;
     s.todayResponse.reset();
+    s.todayUpdatedAt.reset();
   });
   loadToday();
 }

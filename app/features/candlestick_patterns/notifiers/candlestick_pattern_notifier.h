@@ -3,10 +3,11 @@
 // The candlestick tool's one state holder, alive as long as the app: the pattern catalogue, the
 // latest session's hits (live or settled), the hits of a scan for one chosen pattern with an
 // optional bias, and one stock's pattern history. It loads the catalogue and the day's hits by
-// itself when first read. A "today" reply lands only while its mode is still the one shown, a
-// scan reply only while it is the newest scan, and a history reply only for the stock still
-// asked for; a failed history is kept for its own stock. A silent refresh never shows a
-// loading state and never clears what is shown.
+// itself when first read. A "today" reply lands only while it answers the newest load and its
+// mode is still the one shown, a scan reply only while it is the newest scan, and a history
+// reply only for the stock still asked for; a failed history is kept for its own stock. A failed
+// reload of hits already shown keeps them, stamped with when they arrived, and says it failed. A
+// silent refresh never shows a loading state and never clears what is shown.
 
 #include <functional>
 #include <map>
@@ -15,7 +16,7 @@
 #include <vector>
 
 #include "app/core/state/provider.h"
-#include "app/core/state/request_generation.h"
+#include "app/core/state/latest_reply.h"
 #include "app/features/candlestick_patterns/models/candlestick_pattern_models.h"
 #include "app/features/candlestick_patterns/repositories/candlestick_pattern_repository.h"
 
@@ -44,6 +45,9 @@ struct CandlestickPatternState {
   std::optional<std::string> patternsError;
   std::optional<std::string> todayError;
   std::optional<std::string> scanError;
+  // When the shown day's hits and scan hits arrived; with their error too, a reload failed.
+  std::optional<Moment> todayUpdatedAt;
+  std::optional<Moment> scanUpdatedAt;
   // Why a stock's history failed, by symbol: one stock's failure is not another's.
   std::map<std::string, std::string> symbolErrors;
 
@@ -59,6 +63,10 @@ struct CandlestickPatternState {
   // Why the market view has nothing to show: the scan's failure, else, without a chosen
   // pattern, today's (a failed day is not a day without patterns).
   std::optional<std::string> marketError() const;
+  // The hits shown are those whose reload failed with `marketError`: they stay, marked stale.
+  bool marketStale() const;
+  // When the hits under `marketError` arrived.
+  std::optional<Moment> marketErrorAsOf() const;
   // How many of today's hits have `bias`; none while there are no hits.
   std::optional<std::size_t> countForBias(CandlestickBias bias) const;
   bool operator==(const CandlestickPatternState&) const = default;
@@ -81,7 +89,8 @@ class CandlestickPatternNotifier : public Notifier<CandlestickPatternState> {
 
  private:
   void update(const std::function<void(CandlestickPatternState&)>& change);
-  RequestGeneration scans_;
+  LatestReply todays_;
+  LatestReply scans_;
 };
 
 }  // namespace candlestick

@@ -14,6 +14,7 @@
 #include "app/core/ui/refreshable.h"
 #include "app/core/utils/text.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/state_views.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -162,6 +163,9 @@ struct ResultsSection {
   bool scanning = false;
   std::optional<std::string> error;
   std::function<void()> onRetry;
+  // The hits shown are those whose reload failed with `error`: they stay, under a notice.
+  bool stale = false;
+  std::optional<std::chrono::system_clock::time_point> asOf;
   std::string emptyTitle;
   std::string emptyMessage;
   std::vector<Hit> hits;
@@ -170,7 +174,7 @@ struct ResultsSection {
   Gtk::Widget* build(ui::BuildContext& ctx) const {
     Gtk::Widget* content = nullptr;
     std::string key;
-    if (error) {
+    if (error && (!stale || hits.empty())) {
       key = "candle-error";
       content =
           ScannerErrorCard{
@@ -203,6 +207,7 @@ struct ResultsSection {
         cards.push_back(card);
       }
       content = ui::column(cards, {.spacing = 10});
+      if (error) content = ui::column({staleNoticeWidget(asOf, onRetry), ui::gap(10), content});
     }
     if (memory) {
       memory->lastKey = key;
@@ -712,6 +717,8 @@ Gtk::Widget* CandlestickPatternPage::buildPhone(ui::BuildContext& ctx) {
         .scanning = s.isScanning || (!patternSelected && s.isLoadingToday),
         .error = error,
         .onRetry = retry,
+        .stale = s.marketStale(),
+        .asOf = s.marketErrorAsOf(),
         .emptyTitle = "No matches found",
         .emptyMessage =
             "Try another pattern or bias. Some sessions have no clean candlestick signals.",
@@ -874,13 +881,15 @@ Gtk::Widget* CandlestickPatternPage::buildDesktop(ui::BuildContext& ctx) {
     const bool patternSelected = s.selectedPatternKey.has_value();
     const std::optional<std::string> error = s.marketError();
     DeskScanResults<Hit> r;
-    if (!hits.empty() || (!error && !busy)) r.rows = hits;
+    const bool stale = error && s.marketStale();
+    if ((!hits.empty() && (!error || stale)) || (!error && !busy)) r.rows = hits;
     r.loading = busy && hits.empty() && !error;
     r.refreshing = busy && !hits.empty();
-    if (error && hits.empty()) {
+    if (error) {
       r.error = *error;
       r.onRetry = patternSelected ? std::function<void()>([n] { n->scanSelectedPattern(); })
                                   : std::function<void()>([n] { n->loadToday(); });
+      r.asOf = s.marketErrorAsOf();
     }
     std::optional<std::string> name;
     if (patternSelected) {

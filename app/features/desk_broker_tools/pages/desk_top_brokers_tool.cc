@@ -127,9 +127,16 @@ Gtk::Widget* DeskTopBrokersTool::build() const {
                                       onOpenBroker, "desk-top-sellers"))},
                    {.cross = ui::CrossAxis::stretch});
   }
-  auto* results = ui::column(
-      {DeskResultsHeader{.title = deskTopBrokersHeading(shown, failed), .actions = actions}.build(),
-       ui::gap(10), ui::expanded(body)});
+  ui::Children resultParts{
+      DeskResultsHeader{.title = deskTopBrokersHeading(shown, failed), .actions = actions}.build(),
+      ui::gap(10)};
+  if (failed && shown != nullptr) {
+    // A failed refresh: both sides stay, marked with when they arrived.
+    resultParts.push_back(DeskStale{.asOf = data.asOf(), .onRetry = onRefresh}.build());
+    resultParts.push_back(ui::gap(10));
+  }
+  resultParts.push_back(ui::expanded(body));
+  auto* results = ui::column(resultParts);
   return ui::named(
       DeskToolLayout{
           .title = "Top Brokers",

@@ -37,6 +37,7 @@ struct AiDeskView {
   bool isScanning = false;
   std::optional<std::string> discoveryError;
   std::optional<std::string> scanError;
+  std::optional<std::chrono::system_clock::time_point> lastUpdated;
   bool operator==(const AiDeskView&) const = default;
 };
 
@@ -51,7 +52,8 @@ const Provider<AiDeskView> aiDeskViewProvider("aiDeskViewProvider",
                                                     .isLoadingDiscovery = s.isLoadingDiscovery,
                                                     .isScanning = s.isScanning,
                                                     .discoveryError = s.discoveryError,
-                                                    .scanError = s.scanError};
+                                                    .scanError = s.scanError,
+                                                    .lastUpdated = s.lastUpdated};
                                               },
                                               {.autoDispose = true});
 
@@ -546,10 +548,19 @@ Gtk::Widget* DeskAiWatchlistPage::build(ui::BuildContext& ctx) {
                                               .rows = *rows,
                                               .shrinkWrap = true},
                                              sel);
-          Gtk::Widget* list = ui::column(
-              {DeskResultsHeader{.title = std::to_string(rows->size()) + " " + picks}.build(),
-               DiscoTablePanel{.child = table}.build(), ui::gap(16),
-               factorGrid(*rows, weights, sel)});
+          ui::Children shown{
+              DeskResultsHeader{.title = std::to_string(rows->size()) + " " + picks}.build()};
+          if (v.scanError) {
+            // A failed refresh: the picks stay, marked with when they arrived.
+            shown.push_back(DeskStale{.asOf = v.lastUpdated, .onRetry = [container] {
+                              container->notifier(aiWatchlistProvider).refresh();
+                            }}.build());
+            shown.push_back(ui::gap(12));
+          }
+          shown.push_back(DiscoTablePanel{.child = table}.build());
+          shown.push_back(ui::gap(16));
+          shown.push_back(factorGrid(*rows, weights, sel));
+          Gtk::Widget* list = ui::column(shown);
           return DiscoDim{.dimmed = v.isScanning, .child = ui::scroll(list), .opacity = 0.45}
               .build();
         },

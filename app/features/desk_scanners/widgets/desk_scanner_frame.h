@@ -92,8 +92,11 @@ struct DeskScanResults {
   std::optional<std::vector<T>> rows;  // none: nothing scanned yet
   bool loading = false;
   bool refreshing = false;
+  // With rows shown, an error is a failed refresh of them: they stay, under a notice that says
+  // so with the time they date from (`asOf`) and offers `onRetry`.
   std::optional<std::string> error;
   std::function<void()> onRetry;
+  std::optional<std::chrono::system_clock::time_point> asOf;
   std::optional<DeskEmpty> emptyBefore;
   std::optional<DeskEmpty> emptyAfter;
   std::function<std::string(std::size_t)> countLabel;
@@ -513,6 +516,8 @@ class DeskScannerFrame {
     std::string headerKey;
     std::size_t actions = 0;
     bool banner = false;
+    std::optional<std::chrono::system_clock::time_point> staleSince;
+    bool stale = false;
     bool operator==(const Frame&) const = default;
   };
   std::optional<Frame> frameOf(const DeskScanResults<T>& r) const {
@@ -530,7 +535,9 @@ class DeskScannerFrame {
             .dark = AppColors::isDark(),
             .headerKey = r.headerKey,
             .actions = r.actions.size(),
-            .banner = r.banner != nullptr};
+            .banner = r.banner != nullptr,
+            .staleSince = r.asOf,
+            .stale = r.error.has_value()};
     for (const auto& c : r.columnsFor(tableWidth_)) f.columns.push_back(c.label);
     return f;
   }
@@ -589,6 +596,10 @@ class DeskScannerFrame {
                                          .subtitle = countLabel.empty() ? std::nullopt : r.subtitle,
                                          .actions = r.actions}
                            .build()};
+    if (content == DeskScanContent::table && r.error) {
+      parts.push_back(DeskStale{.asOf = r.asOf, .onRetry = r.onRetry}.build());
+      parts.push_back(ui::gap(12));
+    }
     if (r.banner != nullptr) {
       parts.push_back(r.banner);
       parts.push_back(ui::gap(12));

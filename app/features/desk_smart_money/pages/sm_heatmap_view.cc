@@ -12,6 +12,7 @@
 #include "app/core/ui/scroll_place.h"
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
+#include "app/desk_kit/widgets/desk_states.h"
 
 namespace veltaro {
 
@@ -365,6 +366,11 @@ Gtk::Widget* SmHeatmapDesk::body(ui::BuildContext& ctx, const SmHeatmapView& v) 
     content = overview(ctx, ordered_, v);
   } else {
     content = detail(ctx, *v.selected, v);
+  }
+  if (v.error && !v.isLoading && !v.aggregations.empty()) {
+    // A failed refresh: the sectors stay, marked with when they were read.
+    content = ui::column({DeskStale{.asOf = v.asOf, .onRetry = v.onRefresh}.build(), ui::gap(12),
+                          ui::expanded(content)});
   }
   auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   holder->show();

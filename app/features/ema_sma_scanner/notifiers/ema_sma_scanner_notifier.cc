@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "app/core/state/async.h"
+#include "app/core/state/latest_reply.h"
 #include "app/core/utils/text.h"
 #include "app/features/market_scanners/utils/json_values.h"
 
@@ -118,49 +119,48 @@ void EmaScannerNotifier::loadDiscovery(std::function<void()> finished) {
 
 void EmaScannerNotifier::scan(std::function<void()> finished) {
   if (!state().query.validPeriods()) {
-    update(
-        [](EmaScannerState& s) { s.scanError = "Fast period must be smaller than slow period."; });
+    // Refused before it goes out: the matches shown, and what they are labelled with, stay.
+    update([](EmaScannerState& s) {
+      s.queryError = "Fast period must be smaller than slow period.";
+    });
     if (finished) finished();
     return;
   }
+  const EmaScanQuery sent = state().query;
   update([](EmaScannerState& s) {
     s.isScanning = true;
     s.hasApplied = true;
     s.scanError.reset();
+    s.queryError.reset();
   });
-  auto ticket = scans_.next();
   auto repo = ref().read(emaScannerRepositoryProvider);
-  repo->scan(state().query, lifetime(),
-             [this, ticket, finished = std::move(finished)](Outcome<EmaScanResponse> r) {
-               if (!mounted()) return;
-               // Overtaken by a newer scan: that one writes the state when it lands.
-               if (!ticket.current()) {
-                 if (finished) finished();
-                 return;
-               }
-               if (r.ok()) {
-                 EmaScanResponse reply = std::move(r).value();
-                 const Moment at = now();
-                 sortByCrossAge(reply.results, at);
-                 update([&](EmaScannerState& s) {
-                   s.response = std::move(reply);
-                   s.isScanning = false;
-                   s.lastScanDay = at;
-                   s.seriesBySymbol.clear();
-                   s.snapshotBySymbol.clear();
-                   s.seriesErrors.clear();
-                   s.snapshotErrors.clear();
-                 });
-               } else {
-                 const std::string text = crossErrorText(r.error());
-                 update([&](EmaScannerState& s) {
-                   s.response.reset();
-                   s.isScanning = false;
-                   s.scanError = text;
-                 });
-               }
-               if (finished) finished();
-             });
+  // Overtaken by a newer scan, a reply changes nothing: that one writes the state when it lands.
+  repo->scan(
+      sent, lifetime(),
+      LatestReply::answer<Outcome<EmaScanResponse>>(
+          scans_.next(),
+          [this, sent](Outcome<EmaScanResponse> r) {
+            if (!mounted()) return;
+            const Moment at = now();
+            if (r.ok()) sortByCrossAge(r.value().results, at);
+            const bool ok = r.ok();
+            update([&](EmaScannerState& s) {
+              landReply(std::move(r), {s.response, s.scanError, s.lastUpdated}, at,
+                        s.responseQuery == sent, crossErrorText);
+              s.isScanning = false;
+              if (!s.response) s.responseQuery.reset();
+              if (!ok) return;
+              s.responseQuery = sent;
+              s.lastScanDay = at;
+              s.seriesBySymbol.clear();
+              s.snapshotBySymbol.clear();
+              s.seriesErrors.clear();
+              s.snapshotErrors.clear();
+            });
+          },
+          [this, finished = std::move(finished)] {
+            if (mounted() && finished) finished();
+          }));
 }
 
 void EmaScannerNotifier::liveScan() {
@@ -282,6 +282,8 @@ void EmaScannerNotifier::resetFilters() {
     q.timeframe = contains(frames, "1D") || frames.empty() ? "1D" : frames.front();
     s.query = std::move(q);
     s.response.reset();
+    s.responseQuery.reset();
+    s.lastUpdated.reset();
     s.hasApplied = false;
     s.scanError.reset();
   });
@@ -292,6 +294,8 @@ void EmaScannerNotifier::maybeRefreshForNewDay() {
   if (!last || !(localDay(*last) < localDay(now()))) return;
   update([](EmaScannerState& s) {
     s.response.reset();
+    s.responseQuery.reset();
+    s.lastUpdated.reset();
     s.hasApplied = false;
     s.seriesBySymbol.clear();
     s.snapshotBySymbol.clear();

@@ -5,7 +5,9 @@
 // matches ordered by the age of their cross, and per-stock caches of the latest reading and the
 // history. A quick scan, timeframe or sector change scans again 320 ms after the last one once a
 // scan has been applied; the other setters change the query only. Only the newest scan's reply
-// lands; a failure clears the matches shown. A reading or history loads once per stock and
+// lands; a failed refresh of the query shown keeps its matches, stamped with when they arrived,
+// while a failure of another query clears them. A scan refused for its periods (fast not below
+// slow) sends nothing and leaves the matches and the query they answer as they are. A reading or history loads once per stock and
 // setup; its loading mark and failure are kept for its own stock. A new local day drops the
 // matches.
 
@@ -16,7 +18,7 @@
 #include <string>
 
 #include "app/core/state/provider.h"
-#include "app/core/state/request_generation.h"
+#include "app/core/state/latest_reply.h"
 #include "app/core/state/timer_source.h"
 #include "app/features/ema_sma_scanner/models/ema_sma_scanner_models.h"
 #include "app/features/ma_scanners/repositories/ma_series_repositories.h"
@@ -35,6 +37,10 @@ struct EmaScannerState {
   std::optional<EmaDiscovery> discovery;
   EmaScanQuery query;
   std::optional<EmaScanResponse> response;
+  // The query `response` answers: its rows are labelled with it, not with a query being edited.
+  std::optional<EmaScanQuery> responseQuery;
+  // When `response` arrived; with `scanError` too, its refresh failed.
+  std::optional<Moment> lastUpdated;
   std::map<std::string, EmaSeriesResponse> seriesBySymbol;
   std::map<std::string, EmaSymbolSnapshot> snapshotBySymbol;
   // Every symbol still loading, and why a symbol's load failed: one stock is not another.
@@ -47,6 +53,8 @@ struct EmaScannerState {
   bool isScanning = false;
   std::optional<std::string> discoveryError;
   std::optional<std::string> scanError;
+  // Why the last scan asked for was refused before it went out.
+  std::optional<std::string> queryError;
   std::optional<Moment> lastScanDay;
 
   // The offered choices, or the built-in ones before any have loaded.
@@ -92,7 +100,7 @@ class EmaScannerNotifier : public Notifier<EmaScannerState> {
   Moment now();
 
   Timer liveTimer_;
-  RequestGeneration scans_;
+  LatestReply scans_;
 };
 
 extern const NotifierProvider<EmaScannerNotifier> emaScannerProvider;

@@ -15,6 +15,7 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_form_field.h"
+#include "app/core/widgets/state_views.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -185,7 +186,9 @@ void EmaSmaScannerPage::applyFilter() {
   notifierOf(pc).scan([pc, anchor, alive = lifetime()] {
     if (!alive.alive() || anchor == nullptr) return;
     const auto& s = stateOf(pc);
-    if (s.scanError) SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), *s.scanError);
+    if (const auto& error = s.queryError ? s.queryError : s.scanError) {
+      SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), *error);
+    }
   });
 }
 
@@ -628,6 +631,10 @@ Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
             }}.build());
       } else if (s.response) {
         const EmaScanResponse& r = *s.response;
+        if (s.scanError) {
+          parts.push_back(staleNoticeWidget(s.lastUpdated, [this] { applyFilter(); }));
+          parts.push_back(ui::gap(10));
+        }
         Gtk::Widget* trailing =
             s.isScanning ? ui::row({ui::spinner(12, kBrandGreen), ui::gap(6),
                                     ui::text("Updating\u2026",
@@ -727,7 +734,8 @@ Gtk::Widget* crossDesktopWhy(ui::BuildContext& ctx, const EmaStockResult& row) {
     const DeskPalette& p = DeskPalette::of();
     const EmaScannerState& s = c.watch(emaScannerProvider);
     const Moment now = c.read(emaSmaScannerClockProvider)();
-    const EmaScanQuery& q = s.query;
+    // The row answers the query of the scan shown, not one being edited.
+    const EmaScanQuery& q = s.responseQuery ? *s.responseQuery : s.query;
     const EmaSymbolSnapshot* snap = s.snapshotFor(row.symbol);
     const std::string fastLabel = averageLabel(q.indicator, q.fast);
     const std::string slowLabel = averageLabel(q.indicator, q.slow);
@@ -1096,7 +1104,9 @@ Gtk::Widget* EmaSmaScannerPage::buildDesktop(ui::BuildContext& ctx) {
     const auto& stocks = c.watch(stockProvider);
     EmaScannerNotifier* n = &c.notifier(emaScannerProvider);
     const Moment now = c.read(emaSmaScannerClockProvider)();
-    const EmaScanQuery q = s.query;
+    // The rows shown, their count and their columns are labelled with the query they answer: an
+    // edited query (one refused for its periods too) labels nothing until its scan lands.
+    const EmaScanQuery q = s.responseQuery.value_or(s.query);
     auto changes = std::make_shared<std::map<std::string, double>>();
     if (const auto* data = stocks.data(); data != nullptr && *data) {
       for (const StockModel& m : **data) (*changes)[m.symbol] = m.changePercent;
@@ -1109,6 +1119,7 @@ Gtk::Widget* EmaSmaScannerPage::buildDesktop(ui::BuildContext& ctx) {
     if (s.scanError) {
       r.error = *s.scanError;
       r.onRetry = [this] { applyFilter(); };
+      r.asOf = s.lastUpdated;
     }
     DeskEmpty before{.icon = "git-compare-arrows", .title = "Ready to scan"};
     if (s.discovery) {

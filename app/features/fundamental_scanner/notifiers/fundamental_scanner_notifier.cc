@@ -166,18 +166,18 @@ void FundamentalScannerNotifier::scan(std::function<void()> finished) {
   const auto ticket = scans_.next();
   auto repo = ref().read(fundamentalScannerRepositoryProvider);
   repo->scan(sent, discovery, lifetime(),
-             [this, ticket, finished = std::move(finished)](Outcome<FundamentalScanResponse> r) {
+             [this, ticket, sent, finished = std::move(finished)](
+                 Outcome<FundamentalScanResponse> r) {
                if (!mounted()) return;
                // A newer scan is on its way: this reply or failure describes an older query.
                if (ticket.current()) {
                  update([&](FundamentalScannerState& s) {
                    s.isScanning = false;
-                   if (r.ok()) {
-                     s.response = std::move(r).value();
-                   } else {
-                     s.response.reset();
-                     s.scanError = fundamentalErrorText(r.error());
-                   }
+                   landReply(std::move(r), {s.response, s.scanError, s.lastUpdated},
+                             std::chrono::system_clock::now(), s.responseQuery == sent,
+                             fundamentalErrorText);
+                   s.responseQuery =
+                       s.response ? std::optional<FundamentalScanQuery>(sent) : std::nullopt;
                  });
                }
                if (finished) finished();

@@ -8,12 +8,14 @@
 // for the scan. Only the newest scan's reply or failure lands, and only its arrival ends the
 // scanning state; a company's load clears the loading mark only when it is still that company's.
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/core/state/latest_reply.h"
 #include "app/core/state/provider.h"
 #include "app/core/state/request_generation.h"
 #include "app/features/fundamental_scanner/models/fundamental_models.h"
@@ -44,6 +46,10 @@ struct FundamentalScannerState {
   std::vector<std::string> visibleMetrics{"eps", "pe"};
   std::string searchQuery;
   std::optional<FundamentalScanResponse> response;
+  // The query `response` answers, and when it arrived; with `scanError` too, a rescan of it
+  // failed and its rows stay (latest_reply.h).
+  std::optional<FundamentalScanQuery> responseQuery;
+  std::optional<std::chrono::system_clock::time_point> lastUpdated;
   std::map<std::string, FundamentalStock> symbolSnapshots;
   std::optional<std::string> loadingSymbol;
   bool hasApplied = false;

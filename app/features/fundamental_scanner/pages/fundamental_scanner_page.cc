@@ -20,6 +20,7 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets_logic/text_controller.h"
+#include "app/core/widgets/state_views.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -658,6 +659,11 @@ Gtk::Widget* FundamentalScannerPage::buildPhone(ui::BuildContext& ctx) {
       return ui::column(parts);
     }
     if (!s.response) return ui::gap(0);
+    if (s.scanError) {
+      // A failed rescan: the rows stay, marked with when they arrived.
+      parts.push_back(staleNoticeWidget(s.lastUpdated, [this] { scanAction(); }));
+      parts.push_back(ui::gap(10));
+    }
     Gtk::Widget* right = nullptr;
     if (s.isScanning) {
       right = ui::row({ui::spinner(12, kFundBrand), ui::gap(6),
@@ -1178,6 +1184,7 @@ Gtk::Widget* FundamentalScannerPage::buildDesktop(ui::BuildContext& ctx) {
     } else if (s.scanError) {
       r.error = *s.scanError;
       r.onRetry = [this] { scanAction(); };
+      r.asOf = s.lastUpdated;
     }
     if (s.response && !s.response->results.empty() && s.hasSearch()) {
       r.emptyAfter = DeskEmpty{.icon = "search-x",

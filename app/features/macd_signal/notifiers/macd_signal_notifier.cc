@@ -159,18 +159,17 @@ void MacdSignalNotifier::scan(std::function<void()> finished) {
   ref()
       .read(macdSignalRepositoryProvider)
       ->scan(sent, lifetime(),
-             [this, ticket, finished = std::move(finished)](Outcome<MacdScanResponse> r) {
+             [this, ticket, sent, finished = std::move(finished)](Outcome<MacdScanResponse> r) {
                if (!mounted()) return;
                // An overtaken reply is dropped: the newest scan's lands and ends the scanning.
+               // A failed rescan of the query shown keeps its rows, stamped.
                if (ticket.current()) {
                  update([&](MacdSignalState& s) {
                    s.isScanning = false;
-                   if (r.ok()) {
-                     s.response = std::move(r).value();
-                   } else {
-                     s.response.reset();
-                     s.scanError = macdErrorText(r.error());
-                   }
+                   landReply(std::move(r), {s.response, s.scanError, s.lastUpdated},
+                             std::chrono::system_clock::now(), s.responseQuery == sent,
+                             macdErrorText);
+                   s.responseQuery = s.response ? std::optional<MacdScanQuery>(sent) : std::nullopt;
                  });
                }
                if (finished) finished();

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "app/core/state/latest_reply.h"
 #include "app/core/state/provider.h"
 #include "app/core/state/request_generation.h"
 #include "app/features/macd_signal/models/macd_signal_models.h"
@@ -35,6 +36,10 @@ struct MacdSignalState {
   std::optional<MacdDiscovery> discovery;
   MacdScanQuery query;
   std::optional<MacdScanResponse> response;
+  // The query `response` answers, and when it arrived; with `scanError` too, a rescan of it
+  // failed and its rows stay (latest_reply.h).
+  std::optional<MacdScanQuery> responseQuery;
+  std::optional<std::chrono::system_clock::time_point> lastUpdated;
   std::map<std::string, MacdSeriesResponse> seriesBySymbol;
   std::map<std::string, MacdSymbolSnapshot> snapshotBySymbol;
   std::set<std::string> seriesLoading;

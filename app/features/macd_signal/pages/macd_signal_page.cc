@@ -18,6 +18,7 @@
 #include "app/core/ui/refreshable.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/state_views.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -563,6 +564,11 @@ Gtk::Widget* MacdSignalPage::phoneResults(ui::BuildContext& ctx) {
                                                         AppTextStyle::text15Bold().textPrimary())),
                                   trailing}),
                          ui::gap(10)};
+      if (s.scanError) {
+        // A failed rescan: the rows stay, marked with when they arrived.
+        parts.push_back(staleNoticeWidget(s.lastUpdated, [this] { applyFilter(); }));
+        parts.push_back(ui::gap(10));
+      }
       if (count == 0) {
         parts.push_back(ScannerEmptyCard{.title = "Nothing here yet",
                                          .message = "No stocks match this signal right now. Try "
@@ -1050,6 +1056,7 @@ Gtk::Widget* MacdSignalPage::buildDesktop(ui::BuildContext& ctx) {
     } else if (s.scanError) {
       r.error = *s.scanError;
       r.onRetry = [this] { applyFilter(); };
+      r.asOf = s.lastUpdated;
     }
     DeskEmpty before{.icon = kMacdIcon, .title = "Ready to scan"};
     if (s.discovery) {

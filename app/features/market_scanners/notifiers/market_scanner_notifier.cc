@@ -89,17 +89,17 @@ void MarketScannerNotifier::scanWith(const std::function<void(MarketScannerQuery
     s.scanError.reset();
   });
   auto repo = ref().read(marketScannerRepositoryProvider);
-  repo->scan(kind_, state().query, lifetime(), [this, ticket](Outcome<MarketScannerResponse> r) {
+  const MarketScannerQuery sent = state().query;
+  repo->scan(kind_, sent, lifetime(), [this, ticket, sent](Outcome<MarketScannerResponse> r) {
     // A reply overtaken by a later scan is dropped: the rows always belong to the newest query.
+    // A failed rescan of the query shown keeps its rows, stamped.
     if (!mounted() || !ticket.current()) return;
     update([&](MarketScannerState& s) {
       s.isScanning = false;
-      if (r.ok()) {
-        s.response = std::move(r).value();
-      } else {
-        s.response.reset();
-        s.scanError = marketScannerErrorText(r.error());
-      }
+      landReply(std::move(r), {s.response, s.scanError, s.lastUpdated},
+                std::chrono::system_clock::now(), s.responseQuery == sent,
+                marketScannerErrorText);
+      s.responseQuery = s.response ? std::optional<MarketScannerQuery>(sent) : std::nullopt;
     });
   });
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/core/state/latest_reply.h"
 #include "app/core/state/provider.h"
 #include "app/core/state/request_generation.h"
 #include "app/core/state/timer_source.h"
@@ -22,6 +23,10 @@ struct MarketScannerState {
   std::optional<MarketScannerDiscovery> discovery;
   MarketScannerQuery query;
   std::optional<MarketScannerResponse> response;
+  // The query `response` answers, and when it arrived; with `scanError` too, a rescan of it
+  // failed and its rows stay (latest_reply.h).
+  std::optional<MarketScannerQuery> responseQuery;
+  std::optional<std::chrono::system_clock::time_point> lastUpdated;
   std::map<std::string, MarketSymbolDetail> details;  // by upper-case symbol
   std::optional<std::string> loadingDetailSymbol;
   bool hasApplied = false;

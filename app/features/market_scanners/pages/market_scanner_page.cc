@@ -339,6 +339,7 @@ Gtk::Widget* MarketScannerPage::buildDesktop(ui::BuildContext& ctx) {
     r.showFailure(
         s.discovery ? std::nullopt : s.discoveryError, [n] { n->loadDiscovery(); }, s.scanError,
         [this, bc]() mutable { runScan(bc); });
+    r.asOf = s.lastUpdated;
     const LevelEmptyAction action = levelEmptyAction(kind, q);
     DeskEmpty empty{.icon = "search-x",
                     .title = levelCountTitle(kind, q, 0),

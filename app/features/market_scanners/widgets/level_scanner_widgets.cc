@@ -19,6 +19,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
+#include "app/core/widgets/state_views.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -228,6 +229,14 @@ Gtk::Widget* levelResultsSection(const MarketScannerState& s, MarketScannerNotif
         .build();
   }
   if (!s.response) return ui::gap(0);
+  if (s.scanError) {
+    // A failed rescan: the rows stay, marked with when they arrived.
+    MarketScannerState shown = s;
+    shown.scanError.reset();
+    Gtk::Widget* notice = staleNoticeWidget(s.lastUpdated, onRetry);
+    return ui::column({notice, ui::gap(10),
+                       levelResultsSection(shown, notifier, std::move(onOpen), std::move(onRetry))});
+  }
   const MarketScannerResponse& r = *s.response;
   const bool levelChosen = kind == MarketScannerKind::pivot && s.query.pivotLevel;
   if (r.results.empty()) {

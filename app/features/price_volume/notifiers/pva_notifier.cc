@@ -1,6 +1,7 @@
 #include "app/features/price_volume/notifiers/pva_notifier.h"
 
 #include "app/core/state/async.h"
+#include "app/core/state/latest_reply.h"
 #include "app/features/price_volume/repositories/pva_repository.h"
 
 namespace veltaro {
@@ -47,35 +48,32 @@ void PvaNotifier::loadAndScan(std::function<void()> done) {
 void PvaNotifier::scan(bool silent, std::function<void()> done) {
   const PvaQuery query = state().query;
   PvaState next = state();
-  next.isScanning = !silent;
-  next.scanError.reset();
+  // A silent scan (the live refresh) leaves the loading mark and a failure shown as they are.
+  if (!silent) {
+    next.isScanning = true;
+    next.scanError.reset();
+  }
   setState(std::move(next));
+  // Only the newest scan's answer or failure lands; an older one changes nothing, not even the
+  // loading mark of the scan that overtook it.
   ref()
       .read(pvaRepositoryProvider)
-      ->scan(query, lifetime(), [this, query, silent, done](Outcome<PvaResponse> r) {
-        if (!mounted()) return finish(done);
-        PvaState s = state();
-        if (!(s.query == query)) {
-          // Overtaken by a filter change: the answer or failure of the old query is dropped.
-          if (!silent) {
-            s.isScanning = false;
-            setState(std::move(s));
-          }
-          return finish(done);
-        }
-        if (r.ok()) {
-          s.response = std::move(r).value();
-          s.isScanning = false;
-        } else if (!silent) {
-          s.isScanning = false;
-          s.response.reset();
-          s.scanError = pvaErrorText(r.error());
-        } else {
-          return finish(done);
-        }
-        setState(std::move(s));
-        finish(done);
-      });
+      ->scan(query, lifetime(),
+             LatestReply::answer<Outcome<PvaResponse>>(
+                 scans_.next(),
+                 [this, query](Outcome<PvaResponse> r) {
+                   if (!mounted()) return;
+                   PvaState s = state();
+                   s.isScanning = false;
+                   if (s.query == query) {
+                     landReply(std::move(r), {s.response, s.scanError, s.lastUpdated},
+                               std::chrono::system_clock::now(), s.responseQuery == query,
+                               pvaErrorText);
+                     s.responseQuery = s.response ? std::optional<PvaQuery>(query) : std::nullopt;
+                   }
+                   setState(std::move(s));
+                 },
+                 [done] { finish(done); }));
 }
 
 void PvaNotifier::refresh(std::function<void()> done) {

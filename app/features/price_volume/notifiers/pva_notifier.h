@@ -2,13 +2,17 @@
 
 // The price-volume scanner's one state holder, alive for the whole run: it asks what live scans
 // offer, builds the first query from that, scans, and scans again on every filter change. Only
-// the answer, or the failure, of a scan whose query is still the state's query lands; an
-// outdated one is dropped. A silent scan (the live refresh) that fails changes nothing.
+// the answer, or the failure, of the newest scan lands, while its query is still the state's;
+// an outdated one is dropped. A failed refresh of the query shown (the live refresh too) keeps
+// its results, stamped with when they arrived, and says it failed; a failure with nothing of the
+// query shown is the error.
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "app/core/state/latest_reply.h"
 #include "app/core/state/provider.h"
 #include "app/features/price_volume/models/pva_models.h"
 
@@ -19,6 +23,9 @@ struct PvaState {
   std::optional<PvaDiscovery> discovery;
   PvaQuery query;
   std::optional<PvaResponse> response;
+  // The query `response` answers, and when it arrived.
+  std::optional<PvaQuery> responseQuery;
+  std::optional<std::chrono::system_clock::time_point> lastUpdated;
   bool isLoadingDiscovery = true;
   bool isScanning = false;
   std::optional<std::string> discoveryError;
@@ -48,6 +55,8 @@ class PvaNotifier : public Notifier<PvaState> {
 
  private:
   void setQuery(const PvaQuery& query);
+
+  LatestReply scans_;
 };
 
 // Kept for the life of the provider scope.

@@ -15,6 +15,7 @@
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/state_views.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -607,6 +608,10 @@ Gtk::Widget* PriceVolumePage::buildPhone(ui::BuildContext& ctx) {
     if (s.scanError && !s.response) {
       parts.push_back(errorCard("Could not load results", *s.scanError, [n] { n->refresh(); }));
     } else {
+      if (s.scanError) {
+        parts.push_back(staleNoticeWidget(s.lastUpdated, [n] { n->refresh(); }));
+        parts.push_back(ui::gap(10));
+      }
       const std::vector<PvaRow> rows =
           s.response ? s.response->listFor(s.activeBucket) : std::vector<PvaRow>{};
       if (rows.empty()) {
@@ -746,6 +751,7 @@ Gtk::Widget* PriceVolumePage::buildDesktop(ui::BuildContext& ctx) {
     } else if (s.scanError) {
       r.error = s.scanError;
       r.onRetry = [n] { n->refresh(); };
+      r.asOf = s.lastUpdated;
     }
     const std::string bucket = s.activeBucket;
     r.emptyAfter = DeskEmpty{.icon = "search-x", .title = pvaDeskTitle(bucket, count)};

@@ -2,11 +2,14 @@
 
 // The state holder every class scanner shares: it loads the scanner's list (its defaults and
 // sectors), builds the first query from the defaults, scans, and scans again on every filter
-// change. A failed list keeps what was there; a failed scan drops the result. Only the newest
+// change. A failed list keeps what was there; a failed rescan of the query shown keeps its
+// result, stamped with when it arrived (the pages mark it stale with Retry), while a failed scan
+// of another query drops it (latest_reply.h). Only the newest
 // list and scan replies land (each is stamped with its own request generation), and nothing is
 // written once the provider is gone. Choosing the band or class on screen never asks for
 // anything: one reply holds every list.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,6 +17,7 @@
 #include <utility>
 
 #include "app/core/state/async.h"
+#include "app/core/state/latest_reply.h"
 #include "app/core/state/provider.h"
 #include "app/core/state/request_generation.h"
 #include "app/features/range_scanners/models/class_scan.h"
@@ -27,6 +31,9 @@ struct ClassScanState {
   std::optional<Discovery> discovery;
   Query query;
   std::optional<Result> result;
+  // The query `result` answers, and when it arrived.
+  std::optional<Query> resultQuery;
+  std::optional<std::chrono::system_clock::time_point> lastUpdated;
   bool isLoadingDiscovery = true;
   bool isScanning = false;
   std::optional<std::string> discoveryError;
@@ -91,25 +98,19 @@ class ClassScanNotifier
       s.scanError.reset();
     });
     auto ticket = scans_.next();
-    repository()->scan(this->state().query, this->lifetime(),
-                       [this, ticket, finished = std::move(finished)](Outcome<Result> r) mutable {
+    const Query sent = this->state().query;
+    repository()->scan(sent, this->lifetime(),
+                       [this, ticket, sent, finished = std::move(finished)](Outcome<Result> r) mutable {
                          if (!this->mounted()) return;
                          // An overtaken reply: the newer scan writes the state when it lands.
                          if (!ticket.current()) return done(finished);
-                         if (r.ok()) {
-                           Result result = std::move(r).value();
-                           update([&](State& s) {
-                             s.result = std::move(result);
-                             s.isScanning = false;
-                           });
-                         } else {
-                           const std::string text = errorText(r.error());
-                           update([&](State& s) {
-                             s.isScanning = false;
-                             s.result.reset();
-                             s.scanError = text;
-                           });
-                         }
+                         update([&](State& s) {
+                           s.isScanning = false;
+                           landReply(std::move(r), {s.result, s.scanError, s.lastUpdated},
+                                     std::chrono::system_clock::now(), s.resultQuery == sent,
+                                     [](const std::exception_ptr& e) { return errorText(e); });
+                           s.resultQuery = s.result ? std::optional<Query>(sent) : std::nullopt;
+                         });
                          done(finished);
                        });
   }

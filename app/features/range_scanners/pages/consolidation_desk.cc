@@ -331,7 +331,8 @@ Gtk::Widget* ConsolidationPage::buildDesktop(ui::BuildContext& ctx) {
     ui::BuildContext bc = c;
     const bool discoveryFailed = s.discoveryError && !s.result;
     DeskScanResults<Row> r;
-    if (!discoveryFailed && !s.scanError && s.result) {
+    // With a scan error, a result is the last one of this query: its rescan failed.
+    if (!discoveryFailed && s.result) {
       const auto& list = s.result->listFor(s.active);
       if (!(s.isScanning && list.empty())) r.rows = list;
     }
@@ -340,6 +341,7 @@ Gtk::Widget* ConsolidationPage::buildDesktop(ui::BuildContext& ctx) {
     r.showFailure(
         discoveryFailed ? s.discoveryError : std::nullopt, [n] { n->loadAndScan(); }, s.scanError,
         [n] { n->scan(); });
+    r.asOf = s.lastUpdated;
     const std::string band = s.active;
     r.countLabel = [band](std::size_t count) {
       return deskCountLabel(static_cast<std::int64_t>(count), band);

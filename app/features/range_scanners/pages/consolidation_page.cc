@@ -273,7 +273,8 @@ Gtk::Widget* ConsolidationPage::bandPage(ui::BuildContext& ctx, const std::strin
              for (const ConsolidationRow& row : v.rows)
                cards.push_back(consolidationCard(outer, row));
              return ui::column(cards, {.spacing = 10});
-           }});
+           },
+       .onRetry = [n] { n->scan(); }});
   Gtk::Widget* sectors = ui::viewRegion(
       ctx,
       [](ui::BuildContext& c) {

@@ -227,7 +227,8 @@ Gtk::Widget* ParallelChannelPage::buildPhone(ui::BuildContext& ctx) {
              ui::Children cards;
              for (const ChannelRow& row : v.rows) cards.push_back(channelCard(outer, row));
              return ui::column(cards, {.spacing = 10});
-           }});
+           },
+       .onRetry = [n] { n->scan(); }});
   Gtk::Widget* scroller =
       ui::scroll(ui::padding(ui::column({body, list}), Insets::only(12, 16, 24, 16)));
   Gtk::Widget* pull = range_scan::pullToRefresh(scroller, [pc](std::function<void()> done) {

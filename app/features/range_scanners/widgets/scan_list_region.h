@@ -5,6 +5,7 @@
 // again only when what it shows changed. A rescan that brings the same rows keeps the cards it
 // shows (and the user's place on them); a scan running over the rows dims them in place.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,7 +19,9 @@
 
 #include "app/core/ui/animated_switch.h"
 #include "app/core/ui/animation.h"
+#include "app/core/ui/builders.h"
 #include "app/core/ui/view_region.h"
+#include "app/core/widgets/state_views.h"
 
 namespace veltaro::range_scan {
 
@@ -34,6 +37,10 @@ struct ListView {
   std::vector<Row> rows;
   // A scan runs over the rows shown: they stay, faded, and take no touches.
   bool dimmed = false;
+  // The rows are the last scan's of this query and its rescan failed: they stay, under a notice
+  // with the time they arrived.
+  bool stale = false;
+  std::optional<std::chrono::system_clock::time_point> staleSince;
   bool operator==(const ListView&) const = default;
 };
 
@@ -50,7 +57,7 @@ ListView<Row> listViewOf(const State& s, const std::vector<Row>& rows, std::stri
   ListView<Row> v{.key = std::move(key)};
   if ((s.isLoadingDiscovery || s.discoveryError) && !s.result) {
     v.mode = ListMode::none;
-  } else if (s.scanError) {
+  } else if (s.scanError && rows.empty()) {
     v.mode = ListMode::error;
     v.error = *s.scanError;
   } else if (s.isScanning && rows.empty()) {
@@ -61,6 +68,10 @@ ListView<Row> listViewOf(const State& s, const std::vector<Row>& rows, std::stri
     v.mode = ListMode::rows;
     v.rows = rows;
     v.dimmed = dimWhileScanning && s.isScanning;
+    if (s.scanError) {
+      v.stale = true;
+      v.staleSince = s.lastUpdated;
+    }
   }
   return v;
 }
@@ -80,6 +91,8 @@ struct ListParts {
   std::function<Gtk::Widget*()> skeleton;
   std::function<Gtk::Widget*(const std::string& key)> empty;
   std::function<Gtk::Widget*(const ListView<Row>& view)> rows;
+  // The Retry of the notice over stale rows.
+  std::function<void()> onRetry;
 
   Gtk::Widget* build(const ListView<Row>& v) const {
     switch (v.mode) {
@@ -92,6 +105,9 @@ struct ListParts {
       case ListMode::empty:
         return empty(v.key);
       case ListMode::rows:
+        if (v.stale) {
+          return ui::column({staleNoticeWidget(v.staleSince, onRetry), ui::gap(10), rows(v)});
+        }
         return rows(v);
     }
     auto* nothing = Gtk::make_managed<Gtk::Box>();

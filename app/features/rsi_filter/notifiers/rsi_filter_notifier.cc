@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "app/core/state/async.h"
+#include "app/core/state/latest_reply.h"
 #include "app/core/utils/text.h"
 
 namespace veltaro {
@@ -239,30 +240,32 @@ void RsiFilterNotifier::scan(bool silent, std::function<void()> finished) {
     s.scanError.reset();
   });
   auto repo = ref().read(rsiFilterRepositoryProvider);
+  // Only the newest scan's reply lands, a failure as much as a success; the caller hears of
+  // every scan's end.
   repo->scan(sent, lifetime(),
-             [this, sent, silent, finished = std::move(finished)](Outcome<RsiScanResponse> r) {
-               if (!mounted()) return;
-               if (!r.ok()) {
-                 if (!silent) {
+             LatestReply::answer<Outcome<RsiScanResponse>>(
+                 scans_.next(),
+                 [this, sent, silent](Outcome<RsiScanResponse> r) {
+                   if (!mounted()) return;
+                   if (!(state().query == sent)) {
+                     // The user changed a filter meanwhile: the reply answers none shown.
+                     if (!silent) update([](RsiFilterState& s) { s.isScanning = false; });
+                     return;
+                   }
+                   const Moment at = now();
                    update([&](RsiFilterState& s) {
-                     s.response.reset();
+                     // A silent scan only ever refreshes what is shown.
+                     const bool refresh = silent || s.responseQuery == sent;
+                     landReply(std::move(r), {s.response, s.scanError, s.lastUpdated}, at,
+                               refresh, rsiErrorText);
+                     if (s.response && !s.scanError) s.responseQuery = sent;
+                     if (!s.response) s.responseQuery.reset();
                      s.isScanning = false;
-                     s.scanError = rsiErrorText(r.error());
                    });
-                 }
-               } else if (!(state().query == sent)) {
-                 if (!silent) update([](RsiFilterState& s) { s.isScanning = false; });
-               } else {
-                 const Moment at = now();
-                 update([&](RsiFilterState& s) {
-                   s.response = std::move(r).value();
-                   s.responseQuery = sent;
-                   s.isScanning = false;
-                   s.lastUpdated = at;
-                 });
-               }
-               if (finished) finished();
-             });
+                 },
+                 [this, finished = std::move(finished)] {
+                   if (mounted() && finished) finished();
+                 }));
 }
 
 void RsiFilterNotifier::liveScan() {

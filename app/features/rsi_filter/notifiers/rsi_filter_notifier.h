@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 
+#include "app/core/state/latest_reply.h"
 #include "app/core/state/provider.h"
 #include "app/core/state/timer_source.h"
 #include "app/features/market_scanners/utils/json_values.h"
@@ -100,6 +101,7 @@ class RsiFilterNotifier : public Notifier<RsiFilterState> {
   Moment now();
 
   Timer debounce_;
+  LatestReply scans_;
 };
 
 }  // namespace rsi_filter

@@ -21,6 +21,7 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/core/widgets/range_slider.h"
+#include "app/core/widgets/state_views.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -1073,6 +1074,10 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
                                        .settledDate = date}
                           .build());
       parts.push_back(ui::gap(10));
+      if (s.scanError) {
+        parts.push_back(staleNoticeWidget(s.lastUpdated, [this] { applyFilter(); }));
+        parts.push_back(ui::gap(10));
+      }
       if (r.results.empty()) {
         const RsiEmptyCopy copy = rsiEmptyCopy(q, &d);
         ui::Children empty{ui::icon(copy.icon, 21, kBrandGreen), ui::gap(8),
@@ -1499,6 +1504,7 @@ Gtk::Widget* RsiFilterPage::buildDesktop(ui::BuildContext& ctx) {
     r.showFailure(
         s.discovery ? std::nullopt : s.discoveryError, [n] { n->loadDiscovery(); }, s.scanError,
         [n] { n->scan(); });
+    r.asOf = s.lastUpdated;
     DeskEmpty before{.icon = "gauge", .title = "Ready to scan"};
     if (d) {
       before.actionLabel = "Scan";

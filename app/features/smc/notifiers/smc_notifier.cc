@@ -55,18 +55,17 @@ void SmcNotifier::scan() {
     s.scanError.reset();
   });
   auto repo = ref().read(smcRepositoryProvider);
-  repo->scan(kind_, state().query, lifetime(), [this, ticket](Outcome<SmcResponse> r) {
+  const SmcQuery sent = state().query;
+  repo->scan(kind_, sent, lifetime(), [this, ticket, sent](Outcome<SmcResponse> r) {
     // A reply overtaken by a later scan is dropped, and leaves the newer scan's flag alone:
-    // the rows shown always belong to the newest query.
+    // the rows shown always belong to the newest query. A failed rescan of the query shown
+    // keeps its rows, stamped with when they arrived.
     if (!mounted() || !ticket.current()) return;
     update([&](SmcState& s) {
       s.isScanning = false;
-      if (r.ok()) {
-        s.response = std::move(r).value();
-      } else {
-        s.response.reset();
-        s.scanError = smcErrorText(r.error());
-      }
+      landReply(std::move(r), {s.response, s.scanError, s.lastUpdated},
+                std::chrono::system_clock::now(), s.responseQuery == sent, smcErrorText);
+      s.responseQuery = s.response ? std::optional<SmcQuery>(sent) : std::nullopt;
     });
   });
 }

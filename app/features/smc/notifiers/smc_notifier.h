@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/core/state/latest_reply.h"
 #include "app/core/state/provider.h"
 #include "app/core/state/request_generation.h"
 #include "app/core/state/timer_source.h"
@@ -23,6 +24,10 @@ struct SmcState {
   std::optional<SmcDiscovery> discovery;
   SmcQuery query;
   std::optional<SmcResponse> response;
+  // The query `response` answers, and when it arrived; with `scanError` too, a rescan of it
+  // failed.
+  std::optional<SmcQuery> responseQuery;
+  std::optional<std::chrono::system_clock::time_point> lastUpdated;
   bool hasApplied = false;
   bool isLoadingDiscovery = true;
   bool isScanning = false;

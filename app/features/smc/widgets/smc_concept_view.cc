@@ -10,6 +10,7 @@
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/scroll_place.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/widgets/state_views.h"
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/services/widgets/motion_set.h"
 #include "app/features/services/widgets/scanner_kit.h"
@@ -148,7 +149,7 @@ Gtk::Widget* results(ui::BuildContext& ctx, SmcConcept c, const SmcState& s, Smc
   if (s.isScanning && !s.response) {
     key = "smc-loading";
     body = SmcLoadingCard{"Scanning stocks..."}.build();
-  } else if (s.scanError) {
+  } else if (s.scanError && !s.response) {
     key = "smc-error";
     body = SmcErrorCard{
         .title = "Scan did not finish", .message = *s.scanError, .onRetry = [n] {
@@ -167,6 +168,10 @@ Gtk::Widget* results(ui::BuildContext& ctx, SmcConcept c, const SmcState& s, Smc
     head.push_back(ui::spacer());
     head.push_back(SmcResultsToolbar{c, &s}.build(ctx));
     ui::Children items = {ui::row(head, {.spacing = 6})};
+    if (s.scanError) {
+      // A failed rescan: the rows stay, marked with when they arrived.
+      items.push_back(staleNoticeWidget(s.lastUpdated, [n] { n->refreshScan(); }));
+    }
     ui::BuildContext context = ctx;
     for (const SmcRow& row : s.response->rows) {
       items.push_back(SmcResultTile{

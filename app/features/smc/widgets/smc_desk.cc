@@ -426,12 +426,14 @@ Gtk::Widget* smcDeskPage(ui::BuildContext& ctx, DeskScannerFrame<SmcRow>& frame,
     const bool discoveryFailed = s.discoveryError && !s.discovery;
 
     DeskScanResults<SmcRow> r;
-    if (!discoveryFailed && !s.scanError && s.response) r.rows = s.response->rows;
+    // Rows with a scan error are those of the last scan of this query: its rescan failed.
+    if (!discoveryFailed && s.response) r.rows = s.response->rows;
     r.loading = discoveryLoading || (s.isScanning && !s.response && !s.scanError);
     r.refreshing = s.isScanning && s.response;
     r.showFailure(
         s.discovery ? std::nullopt : s.discoveryError, [n] { n->loadDiscovery(); }, s.scanError,
         [n] { n->refreshScan(); });
+    r.asOf = s.lastUpdated;
     r.countLabel = [c](std::size_t count) { return smcDeskCountLabel(c, count); };
     DeskEmpty empty{.icon = SmcConceptX::icon(c), .title = "0 stocks " + SmcConceptX::phrase(c)};
     if (q.bucket || q.sector) {

@@ -9,9 +9,10 @@ namespace veltaro {
 
 namespace {
 
-// Reads one ranking reply into the state: non-200 gives an empty list with a warning; a
-// transport failure the error state with the client's classification; an unreadable entry the
-// error state too.
+// Reads one ranking reply into the state: a refusal (non-200, or a body that is no object) the
+// error state with a warning, never an empty list that would read as "no data"; a transport
+// failure the error state with the client's classification; an unreadable entry the error
+// state too.
 void fetchRanking(const std::shared_ptr<VeltaroApiClient>& client, const std::string& path,
                   QueryParameters query, std::optional<RankingType> direction,
                   const std::string& label, LifetimeToken owner,
@@ -29,7 +30,9 @@ void fetchRanking(const std::shared_ptr<VeltaroApiClient>& client, const std::st
         const auto& response = result.value();
         if (response.statusCode != 200 || !response.data.is_object()) {
           AppLogger::w(label + " non-200 (" + std::to_string(response.statusCode) + ")");
-          done(RankingState::success({}));
+          const AppException error = AppException::fromStatus(response.statusCode);
+          done(RankingState::error(
+              ApiError{"ranking_failed", error.message(), response.statusCode, std::nullopt}));
           return;
         }
         try {

@@ -86,30 +86,28 @@ void SwingNotifier::scan(bool silent, std::function<void()> done) {
     s.hasApplied = true;
   });
   auto repo = ref().read(swingRepositoryProvider);
-  repo->scan(state().query, lifetime(), [this, ticket, silent, done](Outcome<SwingScanResult> r) {
-    land(ticket, silent, std::move(r));
+  const SwingQuery sent = state().query;
+  repo->scan(sent, lifetime(), [this, ticket, silent, sent, done](Outcome<SwingScanResult> r) {
+    land(ticket, silent, sent, std::move(r));
     if (done) done();
   });
 }
 
 void SwingNotifier::land(const RequestGeneration::Ticket& ticket, bool silent,
-                         Outcome<SwingScanResult> r) {
+                         const SwingQuery& sent, Outcome<SwingScanResult> r) {
   if (!mounted() || !ticket.current()) return;
-  if (r.ok()) {
-    update([&](SwingState& s) {
-      s.result = std::move(r).value();
-      s.query = withUsefulChip(s.query, s.result);
-      s.isScanning = false;
-      s.fetchedAt = std::chrono::system_clock::now();
-      s.scanError.reset();
-    });
-    return;
-  }
+  const bool ok = r.ok();
   update([&](SwingState& s) {
     s.isScanning = false;
-    if (silent) return;
-    s.result.reset();
-    s.scanError = swingErrorMessage(r.error());
+    // A silent scan (the live refresh) only refreshes what is shown; a failed refresh keeps it,
+    // stamped with when it arrived (latest_reply.h).
+    landReply(std::move(r), {s.result, s.scanError, s.fetchedAt},
+              std::chrono::system_clock::now(), silent || s.resultQuery == sent,
+              swingErrorMessage);
+    if (!s.result) s.resultQuery.reset();
+    if (!ok) return;
+    s.resultQuery = sent;
+    s.query = withUsefulChip(s.query, s.result);
   });
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/core/state/async.h"
 #include "app/core/state/async_value.h"
+#include "app/core/state/latest_reply.h"
 #include "app/core/state/provider.h"
 #include "app/core/state/request_generation.h"
 #include "app/core/state/timer_source.h"
@@ -27,6 +28,8 @@ class SwingState {
   std::optional<SwingDiscovery> discovery;
   SwingQuery query;
   std::optional<SwingScanResult> result;
+  // The query `result` answers; with `scanError` too, its refresh failed and it stays.
+  std::optional<SwingQuery> resultQuery;
   bool hasApplied = false;
   bool isLoadingDiscovery = true;
   bool isScanning = false;
@@ -80,7 +83,8 @@ class SwingNotifier : public Notifier<SwingState> {
   void apply(SwingQuery next);
   void scheduleScan();
   // A scan's reply: only the last started scan touches the state.
-  void land(const RequestGeneration::Ticket& ticket, bool silent, Outcome<SwingScanResult> reply);
+  void land(const RequestGeneration::Ticket& ticket, bool silent, const SwingQuery& sent,
+            Outcome<SwingScanResult> reply);
   void update(const std::function<void(SwingState&)>& change);
 
   Timer debounce_;

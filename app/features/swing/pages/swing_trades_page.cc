@@ -16,6 +16,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/state_views.h"
 #include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -439,7 +440,7 @@ Gtk::Widget* SwingTradesPage::results(ui::BuildContext& ctx, const SwingState& s
         std::nullopt, nullptr);
   }
   if (s.isScanning && !s.result) return swingLoadingCard("Scanning the market...");
-  if (s.scanError) {
+  if (s.scanError && !s.result) {
     const bool sector = s.query.sector.has_value();
     return swingErrorCard(
         "Could not load", *s.scanError, [&n] { n.refresh(); },
@@ -461,6 +462,11 @@ Gtk::Widget* SwingTradesPage::results(ui::BuildContext& ctx, const SwingState& s
                                                    AppTextStyle::text11Medium().textTertiary())
                                         : nullptr);
   ui::Children parts{ui::row({sortPill, ui::spacer(), trailing}), ui::gap(10)};
+  if (s.scanError) {
+    // A failed refresh: the rows stay, marked with when they arrived.
+    parts.push_back(staleNoticeWidget(s.fetchedAt, [&n] { n.refresh(); }));
+    parts.push_back(ui::gap(10));
+  }
   const auto& rows = s.visibleRows();
   if (rows.empty()) {
     const auto [message, title] = emptyCopy(s);
@@ -673,7 +679,8 @@ Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
     const SwingSide side = effectiveSide(q);
     const double strong = strongDeparture(s);
     DeskScanResults<SwingRow> r;
-    if (!s.discoveryError && !s.scanError && s.result) r.rows = s.visibleRows();
+    // With a scan error, a result is the last one of this query: its refresh failed.
+    if (!s.discoveryError && s.result) r.rows = s.visibleRows();
     r.loading = !s.result && (s.isLoadingDiscovery || s.isScanning);
     r.refreshing = s.isScanning && s.result;
     if (s.discoveryError) {
@@ -682,6 +689,7 @@ Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
     } else if (s.scanError) {
       r.error = *s.scanError;
       r.onRetry = [n] { n->refresh(); };
+      r.asOf = s.fetchedAt;
     }
     const auto [message, title] = emptyCopy(s);
     (void)message;

@@ -710,7 +710,8 @@ Gtk::Widget* StrongTrendPage::buildPhone(ui::BuildContext& ctx) {
                cards.push_back(strongCard(outer, v.rows[i], proximity, i, enter));
              }
              return ui::column(cards, {.spacing = 12});
-           }},
+           },
+       .onRetry = [n] { n->scan(); }},
       true);
   body = ui::column({body, ui::row({ui::expanded(count), sort}), ui::gap(12), list});
   return trendPhoneFrame(bar, body, [pc](std::function<void()> done) {
@@ -799,7 +800,8 @@ Gtk::Widget* StrongTrendPage::buildDesktop(ui::BuildContext& ctx) {
     const bool isUp = s.active == "strongUptrend";
     const bool discoveryFailed = s.discoveryError && !s.result;
     DeskScanResults<StrongRow> r;
-    if (!discoveryFailed && !s.scanError && s.result) {
+    // With a scan error, a result is the last one of this query: its rescan failed.
+    if (!discoveryFailed && s.result) {
       const auto& list = s.result->listFor(s.active);
       if (!(s.isScanning && list.empty())) r.rows = list;
     }
@@ -808,6 +810,7 @@ Gtk::Widget* StrongTrendPage::buildDesktop(ui::BuildContext& ctx) {
     r.showFailure(
         discoveryFailed ? s.discoveryError : std::nullopt, [n] { n->loadAndScan(); }, s.scanError,
         [n] { n->scan(); });
+    r.asOf = s.lastUpdated;
     r.countLabel = [isUp](std::size_t count) {
       return st::deskCountLabel(static_cast<std::int64_t>(count), isUp);
     };

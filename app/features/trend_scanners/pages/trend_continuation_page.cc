@@ -674,7 +674,8 @@ Gtk::Widget* TrendContinuationPage::buildPhone(ui::BuildContext& ctx) {
              ui::Children cards;
              for (const TrendRow& row : v.rows) cards.push_back(stockRow(outer, row));
              return ui::column(cards, {.spacing = 10});
-           }});
+           },
+       .onRetry = [n] { n->scan(); }});
   body = ui::column({body, list});
   return trendPhoneFrame(bar, body, [pc](std::function<void()> done) {
     pc->notifier(trendProvider).refresh(std::move(done));
@@ -775,12 +776,14 @@ Gtk::Widget* TrendContinuationPage::buildDesktop(ui::BuildContext& ctx) {
     const DeskPalette& p = DeskPalette::of();
     const bool discoveryFailed = s.discoveryError && !s.result;
     DeskScanResults<TrendRow> r;
-    if (!discoveryFailed && !s.scanError && s.result) r.rows = s.result->listFor(s.active);
+    // With a scan error, a result is the last one of this query: its rescan failed.
+    if (!discoveryFailed && s.result) r.rows = s.result->listFor(s.active);
     r.loading = (s.isLoadingDiscovery && !s.result) || (s.isScanning && !s.result && !s.scanError);
     r.refreshing = s.isScanning && s.result.has_value();
     r.showFailure(
         discoveryFailed ? s.discoveryError : std::nullopt, [n] { n->loadAndScan(); }, s.scanError,
         [n] { n->scan(); });
+    r.asOf = s.lastUpdated;
     const std::int64_t classCount = s.result ? s.result->countFor(s.active) : 0;
     const std::string active = s.active;
     r.countLabel = [active, classCount](std::size_t count) {

@@ -316,7 +316,8 @@ VolumeDeskResults volumeDeskSpikeResults(const VolumeScannerState& s) {
     r.error = *s.discoveryError;
     r.retry = VolumeRetry::discovery;
   } else {
-    if (failedWithNothing) r.error = *error;
+    if (failedWithNothing || (error && hasRows && r.rows)) r.error = *error;
+    if (r.error && hasRows) r.asOf = live ? s.todayFetchedAt : s.scanUpdatedAt;
     r.retry = live ? VolumeRetry::today : VolumeRetry::scan;
   }
   return r;

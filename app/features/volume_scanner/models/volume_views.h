@@ -6,6 +6,7 @@
 // drop order, and where the volume bar and the history chart put their marks. Colours are named
 // by tone; each layout maps tones to its own palette.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
@@ -124,7 +125,9 @@ struct VolumeDeskResults {
   std::optional<std::vector<VolumeTrendRow>> trendRows;
   bool loading = false;
   bool refreshing = false;
+  // With rows, an error is a failed reload of them: they stay, stamped `asOf`.
   std::optional<std::string> error;
+  std::optional<std::chrono::system_clock::time_point> asOf;
   VolumeRetry retry = VolumeRetry::today;
 };
 VolumeDeskResults volumeDeskSpikeResults(const VolumeScannerState& state);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/core/state/async.h"
+#include "app/core/state/latest_reply.h"
 #include "app/core/utils/text.h"
 #include "app/features/volume_scanner/repositories/volume_scanner_repository.h"
 
@@ -93,13 +94,10 @@ void VolumeScannerNotifier::refreshToday(std::function<void()> done) {
                      update([&](VolumeScannerState& s) {
                        s.isLoadingToday = false;
                        s.hasLoadedToday = true;
-                       if (r.ok()) {
-                         s.today = std::move(r).value();
-                         s.todayFetchedAt = at;
-                       } else {
-                         s.today.reset();
-                         s.todayError = volumeErrorText(r.error());
-                       }
+                       // A filter change empties the list, so one still held is of this query:
+                       // a failed reload keeps it, with the time it was fetched.
+                       landReply(std::move(r), {s.today, s.todayError, s.todayFetchedAt}, at,
+                                 true, volumeErrorText);
                      });
                      finish(done);
                    });
@@ -120,21 +118,20 @@ void VolumeScannerNotifier::scan(std::function<void()> done) {
   });
   ref()
       .read(volumeScannerRepositoryProvider)
-      ->scan(q, lifetime(), [this, ticket, done](Outcome<VolumeScanResponse> r) {
+      ->scan(q, lifetime(), [this, ticket, q, done](Outcome<VolumeScanResponse> r) {
         if (!mounted() || !ticket.current()) return finish(done);
         const auto at = now();
+        const bool ok = r.ok();
         update([&](VolumeScannerState& s) {
           s.isScanning = false;
-          if (r.ok()) {
-            s.response = std::move(r).value();
-            s.lastScanDay = at;
-            // Readings and histories belong to the scan that listed them.
-            s.snapshotBySymbol.clear();
-            s.seriesBySymbol.clear();
-          } else {
-            s.response.reset();
-            s.scanError = volumeErrorText(r.error());
-          }
+          landReply(std::move(r), {s.response, s.scanError, s.scanUpdatedAt}, at,
+                    s.responseQuery == q, volumeErrorText);
+          s.responseQuery = s.response ? std::optional<VolumeScanQuery>(q) : std::nullopt;
+          if (!ok) return;
+          s.lastScanDay = at;
+          // Readings and histories belong to the scan that listed them.
+          s.snapshotBySymbol.clear();
+          s.seriesBySymbol.clear();
         });
         finish(done);
       });

@@ -5,7 +5,8 @@
 // the per-stock readings and histories of the preview, and a loading flag and an error text for
 // each. Every filter change reloads the list on screen. Only the reply to the newest load of
 // each kind lands, and only its arrival ends that load's flag; a filter change drops the live
-// and trend loads of the old filters.
+// and trend loads of the old filters. A failed reload of a list held for the same filters keeps
+// it, with the time it arrived (latest_reply.h).
 
 #include <chrono>
 #include <functional>
@@ -25,6 +26,10 @@ struct VolumeScannerState {
   VolumeViewMode mode = VolumeViewMode::live;
   std::optional<VolumeQuickScan> activeQuickScan = VolumeQuickScan::active;
   std::optional<VolumeScanResponse> response;
+  // The query `response` answers, and when it arrived; with `scanError` too, a rescan of it
+  // failed and its rows stay.
+  std::optional<VolumeScanQuery> responseQuery;
+  std::optional<std::chrono::system_clock::time_point> scanUpdatedAt;
   std::optional<VolumeTodayResponse> today;
   std::optional<VolumeTrendResponse> trend;
   std::map<std::string, VolumeSymbolSnapshot> snapshotBySymbol;

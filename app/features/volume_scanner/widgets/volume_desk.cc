@@ -585,6 +585,7 @@ Gtk::Widget* spikeFrame(ui::BuildContext& ctx, const VolumeDeskHost& host) {
     r.loading = v.loading;
     r.refreshing = v.refreshing;
     r.error = v.error;
+    r.asOf = v.asOf;
     r.onRetry = retryOf(n, v.retry);
     r.countLabel = [isLive](std::size_t count) { return volumeSpikeTitle(count, isLive); };
     if (s.discovery) r.subtitle = volumeSpikeDetail(s.query);

@@ -13,6 +13,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/widgets/state_views.h"
 #include "app/features/services/widgets/live_scanner_bar.h"
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/stock/utils/turnover_volume_utils.h"
@@ -110,6 +111,12 @@ Gtk::Widget* resultsFor(const VolumeScannerState& s, bool marketOpen, const Volu
                                          .settledDate = calendarOf(source->date)}
                             .build(),
                         ui::gap(10)};
+  if (error) {
+    // A failed reload: the rows stay, marked with when they arrived.
+    items.push_back(staleNoticeWidget(live ? s.todayFetchedAt : s.scanUpdatedAt,
+                                      live ? a.refreshToday : a.refreshScan));
+    items.push_back(ui::gap(10));
+  }
   for (const VolumeStockResult& r : source->results) {
     auto open = a.openPreview;
     items.push_back(volumeResultCard(r, [open, r] {

@@ -104,7 +104,7 @@ TEST_F(AiWatchlistNotifierTest, SliderMovesScanOnce280MsAfterTheLast) {
   EXPECT_EQ(repo_->scans.size(), 3u);
 }
 
-TEST_F(AiWatchlistNotifierTest, AnOvertakenScanLandsNowhereAndFailuresClearTheList) {
+TEST_F(AiWatchlistNotifierTest, AnOvertakenScanLandsNowhereAndAFailedRescanKeepsTheList) {
   discover("{}");
   notifier().scan();  // a retry while the first is out
   ASSERT_EQ(repo_->scans.size(), 2u);
@@ -114,8 +114,33 @@ TEST_F(AiWatchlistNotifierTest, AnOvertakenScanLandsNowhereAndFailuresClearTheLi
   notifier().scan();
   repo_->scans[2].done(Outcome<WatchlistResponse>::failure(
       std::make_exception_ptr(WatchlistException("Exception: The screener returned no results."))));
-  EXPECT_FALSE(state().response);
+  EXPECT_EQ(state().response->results[0].symbol, "NEW");  // shown as not refreshed
   EXPECT_EQ(state().scanError, "The screener returned no results.");
+  // Another preset that fails has nothing of its own to show: the failure is the list.
+  notifier().setPreset(WatchlistPreset::momentum);
+  clock_->advance(std::chrono::milliseconds(300));
+  ASSERT_EQ(repo_->scans.size(), 4u);
+  repo_->scans[3].done(Outcome<WatchlistResponse>::failure(
+      std::make_exception_ptr(WatchlistException("Exception: The screener returned no results."))));
+  EXPECT_FALSE(state().response);
+}
+
+// Refresh with the backend down: the options fail before any scan, and the picks shown stay,
+// marked as not refreshed, instead of passing for fresh.
+TEST_F(AiWatchlistNotifierTest, ARefreshWhoseOptionsFailKeepsThePicksMarkedStale) {
+  discover("{}");
+  repo_->scans[0].done(Outcome<WatchlistResponse>::success(rows("A")));
+  const auto shownAt = state().lastUpdated;
+  ASSERT_TRUE(shownAt);
+  notifier().refresh();
+  ASSERT_EQ(repo_->discoveries.size(), 1u);
+  auto done = repo_->discoveries.front();
+  done(Outcome<WatchlistDiscovery>::failure(
+      std::make_exception_ptr(WatchlistException("Exception: The screener is not reachable."))));
+  EXPECT_EQ(state().response->results[0].symbol, "A");
+  EXPECT_EQ(state().scanError, "The screener is not reachable.");
+  EXPECT_EQ(state().lastUpdated, shownAt);
+  EXPECT_EQ(repo_->scans.size(), 1u);
 }
 
 TEST_F(AiWatchlistNotifierTest, ARefreshKeepsChoicesButNotLimitsAndResetSwitchesTheGuardOn) {

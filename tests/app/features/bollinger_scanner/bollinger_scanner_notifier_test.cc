@@ -152,15 +152,25 @@ TEST_F(BollingerScannerNotifierTest, AReplyForAnOlderQueryIsDropped) {
   EXPECT_EQ(state().responseQuery->minHoldDays, 5);
 }
 
-TEST_F(BollingerScannerNotifierTest, FailuresKeepOrClearTheRows) {
+// A failed refresh, silent (the live refresh) or not, keeps the rows with the time they arrived
+// and says it failed; a failed scan of other filters has no rows of its own and is the error.
+TEST_F(BollingerScannerNotifierTest, AFailedRefreshKeepsTheRowsAnotherQueryClearsThem) {
   start(rows({{"A", 1.1}, {"B", 1.2}}));
+  const auto shownAt = state().lastUpdated;
+  ASSERT_TRUE(shownAt);
   notifier().scan(true);
   repo_->scans[1].done(failed<BollingerScanResponse>("Server down"));
   EXPECT_EQ(state().response->results.size(), 2u);
-  EXPECT_FALSE(state().scanError.has_value());
+  EXPECT_EQ(state().scanError, "Server down");
+  EXPECT_EQ(state().lastUpdated, shownAt);
   notifier().scan();
-  repo_->scans[2].done(failed<BollingerScanResponse>("Please choose 1D, 1W, or 1M."));
+  repo_->scans[2].done(failed<BollingerScanResponse>("Server down"));
+  EXPECT_EQ(state().response->results.size(), 2u);
+  notifier().setSignal("squeeze");
+  notifier().scan();
+  repo_->scans[3].done(failed<BollingerScanResponse>("Please choose 1D, 1W, or 1M."));
   EXPECT_FALSE(state().response.has_value());
+  EXPECT_FALSE(state().lastUpdated.has_value());
   EXPECT_EQ(state().scanError, "Please choose 1D, 1W, or 1M.");
 }
 
@@ -188,14 +198,25 @@ TEST_F(BollingerScannerNotifierTest, CachesFitTheBandAndFailPerStock) {
   notifier().loadSeries("ABC");
   EXPECT_EQ(repo_->series.size(), 2u);
 
-  // An accepted scan, silent too, empties the caches.
+  // An accepted scan, silent too (the live refresh every minute), asks for the readings again,
+  // and the one shown stays until its new one arrives: the inspector never falls back to a
+  // placeholder.
   notifier().setStandardBand();
   notifier().scan(true);
   answer(1, rows({{"A", 1}}));
-  EXPECT_EQ(state().snapshotFor("ABC"), nullptr);
+  const BollingerSymbolSnapshot* held = state().snapshotFor("ABC");
+  ASSERT_NE(held, nullptr);
+  EXPECT_TRUE(state().needsSnapshot("ABC"));
   EXPECT_FALSE(state().snapshotErrorFor("XYZ").has_value());
   notifier().loadSnapshot("ABC");
-  EXPECT_EQ(repo_->snapshots.size(), 3u);
+  ASSERT_EQ(repo_->snapshots.size(), 3u);
+  EXPECT_NE(state().snapshotFor("ABC"), nullptr);
+  EXPECT_FALSE(state().needsSnapshot("ABC"));  // loading
+  BollingerSymbolSnapshot fresh = snapshotFor(q);
+  fresh.close = 42;
+  repo_->snapshots[2].second(Outcome<BollingerSymbolSnapshot>::success(fresh));
+  EXPECT_EQ(state().snapshotFor("ABC")->close, 42);
+  EXPECT_FALSE(state().needsSnapshot("ABC"));
 }
 
 TEST_F(BollingerScannerNotifierTest, TimeframeLiveAndSignalSwitches) {

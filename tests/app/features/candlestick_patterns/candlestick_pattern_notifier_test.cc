@@ -118,18 +118,30 @@ TEST_F(CandlestickNotifierTest, ATodayReplyOfAModeLeftBehindIsDropped) {
   EXPECT_EQ(state().todayHits[0].symbol, "LIVE");
 }
 
-TEST_F(CandlestickNotifierTest, ASilentRefreshThatFailsKeepsTheRows) {
+// A failed reload, silent or not, keeps the day's hits with the time they arrived and says it
+// failed; with no hits of the mode shown, the failure is what the market view tells.
+TEST_F(CandlestickNotifierTest, AFailedRefreshKeepsTheRowsMarkedStale) {
   answerToday(0, Outcome<CandlestickTodayResponse>::success(today({hit("A")})));
+  const auto shownAt = state().todayUpdatedAt;
+  ASSERT_TRUE(shownAt);
   notifier().loadToday(true);
   EXPECT_FALSE(state().isLoadingToday);
   answerToday(1, failed<CandlestickTodayResponse>("Down."));
   EXPECT_EQ(state().todayHits.size(), 1u);
-  EXPECT_FALSE(state().todayError);
+  EXPECT_EQ(state().todayError, "Down.");
+  EXPECT_TRUE(state().marketStale());
+  EXPECT_EQ(state().marketErrorAsOf(), shownAt);
 
   notifier().loadToday();
   EXPECT_TRUE(state().isLoadingToday);
   answerToday(2, failed<CandlestickTodayResponse>("Down."));
+  EXPECT_EQ(state().todayHits.size(), 1u);
+  EXPECT_EQ(state().todayUpdatedAt, shownAt);
+
+  notifier().setLive(false);
+  answerToday(3, failed<CandlestickTodayResponse>("Down."));
   EXPECT_TRUE(state().todayHits.empty());
+  EXPECT_FALSE(state().marketStale());
   EXPECT_EQ(state().todayError, "Down.");
   // The market view tells the failure rather than a day without patterns; a chosen pattern's
   // scan speaks for itself.

@@ -129,17 +129,25 @@ TEST_F(CrossNotifierTest, AFailedDiscoveryUsesTheBuiltInChoicesAndDoesNotScan) {
   EXPECT_FALSE(state().isLoadingDiscovery);
 }
 
+// A scan refused for its periods sends nothing, and the matches shown stay with the query they
+// answer, so the table goes on naming their own averages, not the edited ones.
 TEST_F(CrossNotifierTest, FastMustStayBelowSlow) {
   start();
+  const EmaScanQuery answered = state().query;
+  EXPECT_EQ(state().responseQuery, answered);
   notifier().setFast(20);
   notifier().scan();
-  EXPECT_EQ(state().scanError, "Fast period must be smaller than slow period.");
+  EXPECT_EQ(state().queryError, "Fast period must be smaller than slow period.");
+  EXPECT_FALSE(state().scanError);  // nothing failed to refresh
   EXPECT_EQ(repo_->scans.size(), 1u);
   EXPECT_EQ(state().response->results.size(), 2u);  // the matches shown stay
+  EXPECT_EQ(state().responseQuery, answered);       // and so do their labels
+  EXPECT_EQ(state().query.fast, 20);
   notifier().setFast(19);
   notifier().scan();
   EXPECT_EQ(repo_->scans.size(), 2u);
   EXPECT_FALSE(state().scanError);
+  EXPECT_FALSE(state().queryError);
   // A failure after a success clears the matches.
   repo_->scans[1].done(failed<EmaScanResponse>("Please choose EMA or SMA."));
   EXPECT_FALSE(state().response);

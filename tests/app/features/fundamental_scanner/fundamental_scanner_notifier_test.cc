@@ -144,7 +144,8 @@ TEST_F(FundamentalScannerNotifierTest, OnlyTheNewestScanLands) {
   EXPECT_EQ(state().response->results.at(0).symbol, "NEW");
   repo_->scans[4].done(
       failed<FundamentalScanResponse>("Please check the min and max range values."));
-  EXPECT_FALSE(state().response.has_value());
+  // The newest rescan of the same query failed: its rows stay, shown as not refreshed.
+  EXPECT_EQ(state().response->results.at(0).symbol, "NEW");
   EXPECT_EQ(state().scanError, "Please check the min and max range values.");
   EXPECT_TRUE(state().hasApplied);
 }

@@ -157,7 +157,8 @@ TEST_F(MacdSignalNotifierTest, OnlyTheNewestScansReplyLands) {
   EXPECT_EQ(state().scanError, std::nullopt);
   EXPECT_TRUE(state().response.has_value());
   repo_->scans[4].done(failed<MacdScanResponse>("Exception: MACD filter could not load"));
-  EXPECT_FALSE(state().response.has_value());
+  // The newest rescan of the same query failed: its rows stay, shown as not refreshed.
+  EXPECT_EQ(state().response->results.at(0).symbol, "NEW");
   EXPECT_EQ(state().scanError, "MACD filter could not load");
 }
 

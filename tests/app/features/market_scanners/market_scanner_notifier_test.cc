@@ -174,7 +174,8 @@ TEST_F(MarketScannerNotifierTest, OnlyTheNewestScanLands) {
   EXPECT_TRUE(state().isScanning);
   EXPECT_EQ(state().response->results.size(), 2u);
   repo_->scans[4].done(failed<MarketScannerResponse>("Pivot Points returned no results."));
-  EXPECT_FALSE(state().response);
+  // The newest rescan of the same query failed: its rows stay, shown as not refreshed.
+  EXPECT_EQ(state().response->results.size(), 2u);
   EXPECT_EQ(state().scanError, "Pivot Points returned no results.");
   notifier().scan();
   answer(5, rows(1));

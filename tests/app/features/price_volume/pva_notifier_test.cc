@@ -90,18 +90,50 @@ TEST_F(PvaNotifierTest, OutdatedAnswersAndFailuresAreDropped) {
   repo_->scans[2].done(answerWith("NEW"));
   EXPECT_EQ(shown(), "NEW");
 
-  // A silent scan that fails keeps the rows and shows no error.
+  // A failed refresh, silent (the live refresh) or not, keeps the rows with the time they
+  // arrived and says it failed.
+  const auto shownAt = state().lastUpdated;
+  ASSERT_TRUE(shownAt);
   notifier().scan(true);
   EXPECT_FALSE(state().isScanning);
   repo_->scans[3].done(failure("Price & Volume could not load right now (500)."));
   EXPECT_EQ(shown(), "NEW");
-  EXPECT_FALSE(state().scanError.has_value());
-
-  // A loud one clears the rows and shows it.
+  EXPECT_EQ(state().scanError, "Price & Volume could not load right now (500).");
+  EXPECT_EQ(state().lastUpdated, shownAt);
   notifier().refresh();
   repo_->scans[4].done(failure("Please choose a valid group."));
+  EXPECT_EQ(shown(), "NEW");
+  EXPECT_EQ(state().scanError, "Please choose a valid group.");
+
+  // Other filters that fail have no rows of their own: the failure is the results.
+  notifier().setVolMultiplier(7.5);
+  repo_->scans[5].done(failure("Please choose a valid group."));
   EXPECT_FALSE(state().response.has_value());
   EXPECT_EQ(state().scanError, "Please choose a valid group.");
+}
+
+// The live refresh over the error card: its failure leaves the card (and its Retry) in place
+// instead of loading rows that never end, and an older scan never ends a newer one's loading.
+TEST_F(PvaNotifierTest, ALiveRefreshOverTheErrorCardKeepsItAndOldAnswersLeaveTheLoadingMark) {
+  giveDiscovery(Outcome<PvaDiscovery>::success(PvaDiscovery{}));
+  repo_->scans[0].done(failure("Price & Volume could not load right now (500)."));
+  ASSERT_TRUE(state().scanError.has_value());
+  notifier().scan(true);
+  EXPECT_TRUE(state().scanError.has_value());  // the card stays while the refresh runs
+  repo_->scans[1].done(failure("Price & Volume could not load right now (500)."));
+  EXPECT_FALSE(state().response.has_value());
+  EXPECT_TRUE(state().scanError.has_value());
+  EXPECT_FALSE(state().isScanning);
+
+  notifier().refresh();
+  notifier().setVolMultiplier(7.5);
+  ASSERT_EQ(repo_->scans.size(), 4u);
+  repo_->scans[2].done(answerWith("OLD"));
+  EXPECT_TRUE(state().isScanning);
+  EXPECT_FALSE(state().response.has_value());
+  repo_->scans[3].done(answerWith("NEW"));
+  EXPECT_FALSE(state().isScanning);
+  EXPECT_EQ(shown(), "NEW");
 }
 
 TEST_F(PvaNotifierTest, BucketsAndModes) {

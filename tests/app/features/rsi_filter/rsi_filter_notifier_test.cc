@@ -180,16 +180,27 @@ TEST_F(RsiFilterNotifierTest, AReplyForAnOlderQueryIsDropped) {
   EXPECT_EQ(state().responseQuery->zoneKey, "overbought");
 }
 
-TEST_F(RsiFilterNotifierTest, ASilentRefreshThatFailsKeepsTheRows) {
+// A failed refresh, silent (the live refresh) or not, keeps the rows with the time they arrived
+// and says it failed; a failed scan of another query has no rows of its own.
+TEST_F(RsiFilterNotifierTest, AFailedRefreshKeepsTheRowsMarkedStale) {
   start(discoveryOf(kAllZones), rows({"A", "B"}));
+  const auto shownAt = state().lastUpdated;
+  ASSERT_TRUE(shownAt);
   notifier().scan(true);
   EXPECT_FALSE(state().isScanning);
   repo_->scans[1].done(failed("Server down"));
   EXPECT_EQ(state().response->results.size(), 2u);
-  EXPECT_FALSE(state().scanError.has_value());
+  EXPECT_EQ(state().scanError, "Server down");
+  EXPECT_EQ(state().lastUpdated, shownAt);
 
   notifier().scan();
   repo_->scans[2].done(failed("Exception: Please choose a valid RSI zone."));
+  EXPECT_EQ(state().response->results.size(), 2u);
+  EXPECT_EQ(state().scanError, "Please choose a valid RSI zone.");
+
+  notifier().setSort(RsiSort::turnover);
+  notifier().scan();
+  repo_->scans.back().done(failed("Exception: Please choose a valid RSI zone."));
   EXPECT_FALSE(state().response.has_value());
   EXPECT_EQ(state().scanError, "Please choose a valid RSI zone.");
 }

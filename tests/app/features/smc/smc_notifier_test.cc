@@ -151,7 +151,8 @@ TEST_F(SmcNotifierTest, OnlyTheNewestScanLands) {
   EXPECT_EQ(state().response->rows.size(), 3u);  // kept in view while the scan runs
   answer(3, failed<SmcResponse>("Please choose a valid filter."));
   EXPECT_FALSE(state().isScanning);
-  EXPECT_FALSE(state().response);
+  // The newest rescan of the same query failed: its rows stay, shown as not refreshed.
+  EXPECT_EQ(state().response->rows.size(), 3u);
   EXPECT_EQ(state().scanError, "Please choose a valid filter.");
 }
 

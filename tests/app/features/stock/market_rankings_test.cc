@@ -1,6 +1,6 @@
-// The ranking providers over a scripted backend: a refusal is an empty list, not a failure, for
-// the top rankings and the hot-and-trending list alike; a 200 reply keeps the entries that move
-// the ranking's way.
+// The ranking providers over a scripted backend: a refusal is a failure to show with its retry,
+// never an empty list, for the top rankings and the hot-and-trending list alike; a 200 reply
+// keeps the entries that move the ranking's way.
 #include "app/features/stock/notifiers/market_rankings.h"
 
 #include <gtest/gtest.h>
@@ -34,16 +34,17 @@ Loaded loadFrom(test::ScriptedServer& server) {
           container.read(topRankingsProvider(RankingType::gainers))};
 }
 
-TEST(MarketRankingsTest, ARefusalGivesAnEmptyListNotAnError) {
-  for (int status : {404, 400}) {
+TEST(MarketRankingsTest, ARefusalIsAnErrorNotAnEmptyList) {
+  for (int status : {404, 400, 500}) {
     test::ScriptedServer server;
     server.set("GET /api/market/rankings/transactions", {status, R"({"message":"no"})"});
     server.set("GET /api/market/rankings/gainers", {status, R"({"message":"no"})"});
     const Loaded loaded = loadFrom(server);
-    ASSERT_TRUE(loaded.hot.isSuccess()) << status;
-    EXPECT_TRUE(loaded.hot.data()->empty());
-    ASSERT_TRUE(loaded.gainers.isSuccess()) << status;
-    EXPECT_TRUE(loaded.gainers.data()->empty());
+    ASSERT_TRUE(loaded.hot.isError()) << status;
+    EXPECT_EQ(loaded.hot.errorValue()->statusCode, status);
+    EXPECT_FALSE(loaded.hot.errorValue()->message.empty());
+    ASSERT_TRUE(loaded.gainers.isError()) << status;
+    EXPECT_EQ(loaded.gainers.errorValue()->statusCode, status);
   }
 }
 

@@ -168,10 +168,14 @@ TEST_F(SwingNotifierTest, RefreshReportsWhenItsScanHasLanded) {
 
 TEST_F(SwingNotifierTest, FailuresKeepOrClearTheResult) {
   start(resultWith({{SwingSetup::bos, 1}}));
+  const auto shownAt = state().fetchedAt;
+  ASSERT_TRUE(shownAt);
   notifier().refresh();  // silent with a result on screen
   repo_->scans.back().done(failedScan("Down."));
+  // The result stays, with the time it arrived, and the page says the refresh failed.
   EXPECT_TRUE(state().result);
-  EXPECT_FALSE(state().scanError);
+  EXPECT_EQ(state().scanError, "Down.");
+  EXPECT_EQ(state().fetchedAt, shownAt);
   EXPECT_FALSE(state().isScanning);
 
   notifier().setSector("banking");

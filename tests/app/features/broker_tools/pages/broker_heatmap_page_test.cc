@@ -207,6 +207,32 @@ TEST(BrokerHeatmapPage, AFailedSideIsAnErrorWithRetryNotAnEmptyMarket) {
   EXPECT_EQ(sides->asked.size(), 4u);
 }
 
+// Refresh with the backend down: the sectors read before stay, marked with the time they were
+// read and a Retry, on both layouts, instead of passing for fresh or giving way to the error.
+TEST(BrokerHeatmapPage, AFailedRefreshKeepsTheSectorsMarkedStale) {
+  for (const int width : {900, 1280}) {
+    SCOPED_TRACE(width);
+    test::UiTester t({.width = width, .height = 800});
+    auto sides = std::make_shared<Sides>();
+    auto owned = std::make_unique<BrokerHeatmapPage>();
+    BrokerHeatmapPage* page = owned.get();
+    t.mountPage(std::move(owned), overrides(sides));
+    ASSERT_TRUE(t.pumpUntil([&] { return !page->view().isLoading && !page->view().cache.empty(); }));
+    sides->failDistribution = true;
+    page->refresh();
+    ASSERT_TRUE(t.pumpUntil([&] { return !page->view().isLoading && page->view().error; }));
+    EXPECT_EQ(page->deskView().aggregations.size(), 2u);
+    EXPECT_TRUE(page->deskView().asOf.has_value());
+    ASSERT_TRUE(t.pumpUntil([&] {
+      return t.find(width >= 1180 ? "desk-stale" : "StaleNotice") != nullptr;
+    }));
+    EXPECT_FALSE(t.hasText("Failed to load data"));
+    t.settle();
+    t.screenshot("broker-heatmap-" + std::to_string(width) + "-stale");
+    sides->failDistribution = false;
+  }
+}
+
 TEST(BrokerHeatmapPage, DesktopHandOver) {
   test::UiTester t({.width = 1280, .height = 900});
   auto sides = std::make_shared<Sides>();

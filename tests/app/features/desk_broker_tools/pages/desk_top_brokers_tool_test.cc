@@ -97,5 +97,37 @@ TEST(DeskTopBrokersToolTest, AFailedAnswerSaysWhy) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Top 20 each side"); }));
 }
 
+// A failed Refresh over both sides keeps them, under "Couldn't refresh" with Retry, on both
+// layouts: no "0 brokers" beside the error.
+TEST(DeskTopBrokersToolTest, AFailedRefreshKeepsBothSidesMarkedStale) {
+  for (const int width : {1280, 900}) {
+    SCOPED_TRACE(width);
+    test::UiTester t({.width = width, .height = 900});
+    auto repo = std::make_shared<HeldTop>();
+    auto owned = std::make_unique<TopBrokersPage>();
+    TopBrokersPage* page = owned.get();
+    t.mountPage(std::move(owned), with(repo));
+    // The phone lists broker numbers, the desktop their names.
+    const std::string first = width >= 1180 ? "Naasa Securities" : "101";
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(first); }));
+    repo->failure = "Network error: top-brokers fetch failed: status=500";
+    page->refresh();
+    ASSERT_TRUE(t.pumpUntil([&] {
+      return t.find(width >= 1180 ? "desk-stale" : "StaleNotice") != nullptr;
+    }));
+    EXPECT_TRUE(t.hasText(first));
+    EXPECT_FALSE(t.hasText("0 brokers"));
+    EXPECT_FALSE(t.hasText("Failed to load data"));
+    t.settle();
+    t.screenshot("top-brokers-" + std::to_string(width) + "-stale");
+    repo->failure.reset();
+    ASSERT_TRUE(t.tap("Retry"));
+    ASSERT_TRUE(t.pumpUntil([&] {
+      return t.find(width >= 1180 ? "desk-stale" : "StaleNotice") == nullptr;
+    }));
+    EXPECT_TRUE(t.hasText(first));
+  }
+}
+
 }  // namespace
 }  // namespace veltaro

@@ -106,5 +106,25 @@ TEST_F(CrossPageTest, DesktopRailTableAndPanel) {
   t.screenshot("cross-1280-light-bearish");
 }
 
+// Periods the scan refuses ("Fast must be below slow") leave the table as it was: its rows and
+// what they are labelled with, not the edited averages.
+TEST_F(CrossPageTest, DesktopRefusedPeriodsKeepTheTableAndItsLabels) {
+  test::UiTester t({.width = 1280, .height = 900, .dark = false});
+  mount(t);
+  ASSERT_TRUE(scanned(t));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("EMA 9 / 20"); }));
+  const std::size_t n = state(t).response->results.size();
+  auto& cross = t.container().notifier(emaScannerProvider);
+  cross.setFast(50);
+  cross.scan();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Fast must be below slow"); }));
+  t.settle();
+  EXPECT_TRUE(t.hasText("EMA 9 / 20"));
+  EXPECT_FALSE(t.hasText("EMA 50 / 20"));
+  EXPECT_EQ(state(t).response->results.size(), n);
+  EXPECT_TRUE(t.hasText(crossResultTitle(n, *state(t).responseQuery)));
+  t.screenshot("cross-1280-light-refused-periods");
+}
+
 }  // namespace
 }  // namespace veltaro

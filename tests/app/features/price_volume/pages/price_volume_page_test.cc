@@ -31,14 +31,19 @@ class HeldSummary : public MarketSummaryStreamNotifier {
   }
 };
 
-// The real reads, counted.
+// The real reads, counted; while `down`, a scan fails as a backend that is down makes it.
 class CountingPvaRepository : public PvaRepository {
  public:
   using PvaRepository::PvaRepository;
   int scans = 0;
+  bool down = false;
   void scan(const PvaQuery& query, LifetimeToken owner,
             std::function<void(Outcome<PvaResponse>)> done) override {
     ++scans;
+    if (down) {
+      return done(Outcome<PvaResponse>::failure(
+          std::make_exception_ptr(PvaException("Price & Volume could not load right now (503)."))));
+    }
     PvaRepository::scan(query, owner, std::move(done));
   }
 };
@@ -207,6 +212,56 @@ TEST_F(PriceVolumePageTest, DesktopTableBannerAndModes) {
   t.advance(LiveRefreshMixin::kLivePeriod);
   EXPECT_EQ(repo_->scans, before + 1);
   EXPECT_FALSE(pva(t).isScanning);  // silent: no "Updating"
+}
+
+// A failed refresh over shown rows keeps them under "Couldn't refresh" with Retry, on both
+// layouts; a failed first load is the error card, and a live refresh that fails leaves it (and
+// its Retry) in place.
+TEST_F(PriceVolumePageTest, AFailedRefreshKeepsTheRowsMarkedAndAFailedLoadKeepsItsCard) {
+  for (const int width : {1280, 900}) {
+    SCOPED_TRACE(width);
+    test::UiTester t({.width = width, .height = 900, .dark = false});
+    mount(t);
+    ASSERT_TRUE(scanned(t));
+    // The first group that has stocks (a live answer lists the active group's rows and counts
+    // them all).
+    std::string bucket;
+    for (const char* k : kPvaBuckets) {
+      if (bucket.empty() && pva(t).response->countFor(k) > 0) bucket = k;
+    }
+    ASSERT_FALSE(bucket.empty());
+    if (bucket != pva(t).activeBucket) {
+      t.container().notifier(pvaProvider).setActiveBucket(bucket);
+      ASSERT_TRUE(scanned(t));
+    }
+    ASSERT_FALSE(pva(t).response->listFor(bucket).empty());
+    const std::string symbol = pva(t).response->listFor(bucket)[0].symbol();
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(symbol); }));
+    repo_->down = true;
+    t.container().notifier(pvaProvider).refresh();
+    ASSERT_TRUE(t.pumpUntil([&] {
+      return t.find(width >= 1180 ? "desk-stale" : "StaleNotice") != nullptr;
+    }));
+    EXPECT_TRUE(t.hasText(symbol));
+    EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Retry"); }));
+    t.settle();
+    t.screenshot("pva-" + std::to_string(width) + "-stale");
+
+    // Other filters with the backend down: nothing of theirs to show, so the failure shows.
+    t.container().notifier(pvaProvider).setVolMultiplier(7.5);
+    ASSERT_TRUE(t.pumpUntil([&] { return !pva(t).response && pva(t).scanError; }));
+    if (width < 1180) {
+      ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Could not load results"); }));
+      t.container().notifier(pvaProvider).scan(true);  // the live refresh
+      t.advance(std::chrono::milliseconds(100));
+      EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Could not load results"); }));
+      EXPECT_TRUE(t.hasText("Try again"));  // the card's retry
+      EXPECT_EQ(t.find("desk-skeleton"), nullptr);
+    } else {
+      EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Couldn't load"); }));
+    }
+    repo_->down = false;
+  }
 }
 
 }  // namespace
