@@ -19,6 +19,7 @@
 #include "app/features/portfolio_import/models/import_prices.h"
 #include "app/features/portfolio_import/services/file_import_service.h"
 #include "app/features/portfolio_import/widgets/import_file_picker.h"
+#include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"
 #include "app/features/portfolio_v3/widgets/pv3_kit.h"
 #include "app/features/portfolio_v3/widgets/sheets/pv3_sheet.h"
@@ -227,7 +228,7 @@ void Pv3FileImportSheet::show(ui::BuildContext& ctx, const std::string& portfoli
         col.push_back(ui::box(
             ui::row(
                 {ui::icon("info", 14, AppColors::info()), ui::gap(8),
-                 ui::expanded(ui::text("Importing into \"" + Pv3Format::titleCase(portfolioName) +
+                 ui::expanded(ui::text("Importing into \"" + portfolioShownName(portfolioName) +
                                            "\". Stocks already brought in from the same file "
                                            "are left out.",
                                        pv3Text(11).textSecondary().height(1.4)))},

@@ -530,8 +530,10 @@ TEST(DeskDiscoveryPagesTest, AiWatchlistInspectorSavesThePickToTheWatchlist) {
   test::ScriptedServer server;
   server.set("GET /api/watchlists", {200, R"({"items": [{"id": "A", "name": "Mine"}]})"});
   server.set("GET /api/watchlists/A/items", {200, R"({"items": []})"});
+  // The post is answered once the list reads the stock in it (read before the post, the list
+  // does not hold it yet, so the stock is posted).
   server.set("POST /api/watchlists/A/items",
-             {201, R"({"item": {"watchlistId": "A", "symbol": "NABIL"}})"});
+             {201, R"({"item": {"watchlistId": "A", "symbol": "NABIL"}})", 0, true});
   auto screener = std::make_shared<FakeScreener>();
   {
     test::UiTester t({.width = 1280, .height = 860, .dark = true});
@@ -545,9 +547,11 @@ TEST(DeskDiscoveryPagesTest, AiWatchlistInspectorSavesThePickToTheWatchlist) {
       Gtk::Widget* star = t.find("quick-view-watchlist");
       return selected && star != nullptr && star->get_tooltip_text() == "Add to watchlist";
     }));
+    ASSERT_TRUE(t.tap("quick-view-watchlist"));
+    ASSERT_TRUE(t.pumpUntil([&] { return server.count("POST", "/api/watchlists/A/items") == 1; }));
     server.set("GET /api/watchlists/A/items",
                {200, R"({"items": [{"watchlistId": "A", "symbol": "NABIL"}]})"});
-    ASSERT_TRUE(t.tap("quick-view-watchlist"));
+    server.release();
     ASSERT_TRUE(t.pumpUntil([&] {
       Gtk::Widget* star = t.find("quick-view-watchlist");
       return star != nullptr && star->get_tooltip_text() == "Remove from watchlist";
