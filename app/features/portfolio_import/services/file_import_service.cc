@@ -85,7 +85,7 @@ void FileImportService::import(const PortfolioImportPreview& preview,
         preview.portfolioId, [repository, preview, done](Outcome<TransactionSnapshot> existing) {
           if (!existing.ok()) return done(Outcome<FileImportPlan>::failure(existing.error()));
           auto planned = std::make_shared<FileImportPlan>(
-              plan(preview, existing.value().transactions, DateTime::nowLocal()));
+              plan(preview, existing.value().transactions, DateTime::now()));
           repository->importTransactions(planned->transactions, [planned, done](Outcome<int> r) {
             if (!r.ok()) return done(Outcome<FileImportPlan>::failure(r.error()));
             done(Outcome<FileImportPlan>::success(std::move(*planned)));

@@ -152,11 +152,11 @@ TEST(PaperRecords, DateFields) {
   PaperWatchlistItem text = PaperWatchlistItem::fromJson(
       CloudJson{{"id", "w1"}, {"symbol", "NICA"}, {"addedAt", "2026-12-17T15:30:00"}});
   EXPECT_EQ(text.addedAt, local(2026, 12, 17, 15, 30));  // no zone: local time
-  const std::int64_t before = DateTime::nowLocal().microsecondsSinceEpoch;
+  const std::int64_t before = DateTime::now().microsecondsSinceEpoch;
   PaperWatchlistItem absent =
       PaperWatchlistItem::fromJson(CloudJson{{"id", "w1"}, {"symbol", "NICA"}});
   EXPECT_GE(absent.addedAt.microsecondsSinceEpoch, before);
-  EXPECT_LE(absent.addedAt.microsecondsSinceEpoch, DateTime::nowLocal().microsecondsSinceEpoch);
+  EXPECT_LE(absent.addedAt.microsecondsSinceEpoch, DateTime::now().microsecondsSinceEpoch);
 
   // A malformed text fails the reading, and the error names the record and the key.
   struct Malformed {
