@@ -10,11 +10,12 @@
 #include "app/features/paper_trading/utils/order_checks.h"
 #include "app/features/paper_trading/utils/paper_trading_format.h"
 #include "app/features/paper_trading/utils/working_day_utils.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 namespace {
 
-// A local wall-clock time (month 1..12).
+// A wall-clock time in Nepal (month 1..12).
 DateTime local(int year, int month, int day, int hour = 0, int minute = 0) {
   std::tm parts{};
   parts.tm_year = year - 1900;
@@ -22,8 +23,7 @@ DateTime local(int year, int month, int day, int hour = 0, int minute = 0) {
   parts.tm_mday = day;
   parts.tm_hour = hour;
   parts.tm_min = minute;
-  parts.tm_isdst = -1;
-  return DateTime{static_cast<std::int64_t>(std::mktime(&parts)) * 1000000, false};
+  return DateTime{static_cast<std::int64_t>(MarketTime::fromFields(parts)) * 1000000, false};
 }
 
 DateTime utc(int year, int month, int day, int hour, int minute) {
