@@ -59,7 +59,7 @@ std::string pickerDay(const std::tm& tm) {
 
 // "02/01/2027": the paper order's.
 std::string slashDay(const std::tm& tm) {
-  char buf[16];
+  char buf[40];
   std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
   return buf;
 }
@@ -67,7 +67,7 @@ std::string slashDay(const std::tm& tm) {
 // "1:47 AM", to the minute.
 std::string clockText(const std::tm& tm) {
   const int hour = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
-  char buf[16];
+  char buf[40];
   std::snprintf(buf, sizeof buf, "%d:%02d %s", hour, tm.tm_min, tm.tm_hour < 12 ? "AM" : "PM");
   return buf;
 }
@@ -135,7 +135,7 @@ TEST(ClockJourney, StatusBarDayPickerNoteAndPaperOrderShowNepalsDay) {
   app.key("Escape");
 
   // A trade note: saved now, it was updated today at Nepal's time.
-  app.request("go /notes");
+  app.request("push /notes");
   ASSERT_TRUE(app.clickUntil(
       "notes-new", [](const WindowView& v) { return v.named("note-stock") != nullptr; }, kStepMs,
       &v))
@@ -165,15 +165,9 @@ TEST(ClockJourney, StatusBarDayPickerNoteAndPaperOrderShowNepalsDay) {
   EXPECT_TRUE(isNepalTimeNow(m[1].str())) << updated << " at " << clockText(fieldsAt(kNepalOffset));
 
   // A paper order: bought now, it is dated Nepal's today in the order book.
-  ASSERT_TRUE(app.clickUntil(
-      "rail-smart_money", [](const WindowView& v) { return v.named("services-search") != nullptr; },
-      kStepMs, &v))
-      << RealApp::describe(v);
-  ASSERT_TRUE(app.waitForPaint(v));
-  ASSERT_TRUE(app.fill(v, "services-search", "Paper"));
-  ASSERT_TRUE(app.clickUntil(
-      "Paper Trading", [](const WindowView& v) { return v.named("capital-amount") != nullptr; },
-      kStepMs, &v))
+  app.request("push /paper-trading");
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) { return v.named("capital-amount") != nullptr; }, kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   ASSERT_TRUE(app.fill(app.view(), "capital-amount", "200000"));

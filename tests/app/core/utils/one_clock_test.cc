@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/core/models/note_model.h"
+#include "app/core/repositories/user_repository.h"
 #include "app/core/utils/market_time.h"
 #include "app/core/utils/timestamp_converters.h"
 #include "app/core/widgets_logic/calendar_day.h"
@@ -83,6 +84,7 @@ std::vector<ClockShown> clockShownNow() {
       {"pick added (desktop)",
        [] { return DeskFormat::date(system_clock::from_time_t(kJustPastNepalMidnight)); },
        "Jan 2"},
+      {"login day", [] { return UserRepository::localDayKey(DateTime::now()); }, "2027-01-02"},
       {"daily close day", [] { return std::to_string(dayKeyOf(DateTime::now())); }, "20270102"},
       {"zone-less backend stamp",
        [] {

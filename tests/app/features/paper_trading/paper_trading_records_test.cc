@@ -11,6 +11,7 @@
 #include "app/features/paper_trading/utils/paper_trading_format.h"
 #include "app/features/paper_trading/utils/working_day_utils.h"
 #include "app/core/utils/market_time.h"
+#include "tests/support/process_zone.h"
 
 namespace veltaro {
 namespace {
@@ -151,7 +152,13 @@ TEST(PaperRecords, ReadingAndWriting) {
 TEST(PaperRecords, DateFields) {
   PaperWatchlistItem text = PaperWatchlistItem::fromJson(
       CloudJson{{"id", "w1"}, {"symbol", "NICA"}, {"addedAt", "2026-12-17T15:30:00"}});
-  EXPECT_EQ(text.addedAt, local(2026, 12, 17, 15, 30));  // no zone: local time
+  {
+    // No zone: stored on the computer's clock, and read back on it as before.
+    test::ScopedProcessZone inNewYork("America/New_York");
+    const PaperWatchlistItem stored = PaperWatchlistItem::fromJson(
+        CloudJson{{"id", "w1"}, {"symbol", "NICA"}, {"addedAt", "2026-12-17T15:30:00"}});
+    EXPECT_EQ(stored.addedAt.microsecondsSinceEpoch, local(2026, 12, 18, 2, 15).microsecondsSinceEpoch);
+  }
   const std::int64_t before = DateTime::now().microsecondsSinceEpoch;
   PaperWatchlistItem absent =
       PaperWatchlistItem::fromJson(CloudJson{{"id", "w1"}, {"symbol", "NICA"}});
