@@ -165,9 +165,16 @@ TEST(ClockJourney, StatusBarDayPickerNoteAndPaperOrderShowNepalsDay) {
   EXPECT_TRUE(isNepalTimeNow(m[1].str())) << updated << " at " << clockText(fieldsAt(kNepalOffset));
 
   // A paper order: bought now, it is dated Nepal's today in the order book.
-  app.request("push /paper-trading");
-  ASSERT_TRUE(app.waitFor(
-      [](const WindowView& v) { return v.named("capital-amount") != nullptr; }, kStepMs, &v))
+  // (The tools catalogue's entry opens the terminal, which asks for the capital.)
+  ASSERT_TRUE(app.clickUntil(
+      "rail-smart_money", [](const WindowView& v) { return v.named("services-search") != nullptr; },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  ASSERT_TRUE(app.fill(v, "services-search", "Paper"));
+  ASSERT_TRUE(app.clickUntil(
+      "Paper Trading", [](const WindowView& v) { return v.named("capital-amount") != nullptr; },
+      kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   ASSERT_TRUE(app.fill(app.view(), "capital-amount", "200000"));
