@@ -143,7 +143,8 @@ TEST(EmaChartModel, AveragesSeedOnThePlainMean) {
   EXPECT_FALSE(e[1]);
   EXPECT_DOUBLE_EQ(*e[2], 2);
   EXPECT_DOUBLE_EQ(*e[3], 3);  // 4 * 0.5 + 2 * 0.5
-  EXPECT_TRUE(std::none_of(emaValues({1, 2}, 3).begin(), emaValues({1, 2}, 3).end(),
+  const auto tooShort = emaValues({1, 2}, 3);
+  EXPECT_TRUE(std::none_of(tooShort.begin(), tooShort.end(),
                            [](const auto& v) { return v.has_value(); }));
 }
 
