@@ -35,7 +35,7 @@ class FixedTransactions : public ActiveTransactionsNotifier {
  public:
   LiveList<StockTransaction> build() override {
     std::vector<StockTransaction> list;
-    const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
+    const std::int64_t now = DateTime::now().microsecondsSinceEpoch;
     // Per symbol: a buy five years ago, a bonus, a second buy and a partial sale.
     for (int step = 0; step < 4; ++step) {
       for (int s = 0; s < kSymbols; ++s) {
@@ -61,7 +61,7 @@ class FixedCloses : public PortfolioClosesNotifier {
  public:
   PortfolioCloses build() override {
     auto closes = std::make_shared<ClosesMap>();
-    const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
+    const std::int64_t now = DateTime::now().microsecondsSinceEpoch;
     for (int s = 0; s < kSymbols; ++s) {
       std::vector<std::pair<DayKey, double>> rows;
       for (int d = kYears * 365; d >= 1; --d) {

@@ -260,6 +260,7 @@ RealApp::RealApp(RealAppOptions options) {
   asan_ = "detect_leaks=0";
   if (!options.asanOptions.empty()) asan_ += ":" + options.asanOptions;
   wrapper_ = options.wrapper;
+  timeZone_ = options.timeZone;
   if (!options.deferStart) start();
 }
 
@@ -298,6 +299,7 @@ void RealApp::start() {
     setenv("VELTARO_ID_TOKEN_KEY_FILE", keyFile.c_str(), 1);
     unsetenv("VELTARO_BACKEND_URL");
     unsetenv("VELTARO_DATA_DIR");
+    if (!timeZone_.empty()) setenv("TZ", timeZone_.c_str(), 1);
     execvp(argv[0], argv.data());
     _exit(127);
   }

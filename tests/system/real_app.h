@@ -72,6 +72,8 @@ struct RealAppOptions {
   // A command the program runs under, with its arguments (a profiler); the program's own command
   // follows them.
   std::vector<std::string> wrapper;
+  // The program's time zone (its TZ); empty: the test's own.
+  std::string timeZone;
 };
 
 class RealApp {
@@ -225,6 +227,7 @@ class RealApp {
   std::string log_;
   std::string asan_;
   std::vector<std::string> wrapper_;
+  std::string timeZone_;
   long long startedAt_ = 0;
   pid_t pid_ = -1;
   int status_ = -1;

@@ -43,7 +43,7 @@ std::vector<IpoPipelineModel> sampleIpoPipeline(std::chrono::sys_days today) {
     m.listingDate = at(i.listingDate, "11:00:00");
     m.exchange = "NEPSE";
     m.createdBy = "sample";
-    m.createdAt = DateTime::nowLocal();
+    m.createdAt = DateTime::now();
     m.updatedAt = m.createdAt;
     records.push_back(std::move(m));
   }

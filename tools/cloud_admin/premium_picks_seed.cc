@@ -303,7 +303,7 @@ std::vector<std::pair<std::string, std::vector<DocumentWrite>>> sampleResearch(
   // A week from the 29th of a month to the 2nd of the next.
   {
     const CalendarDay today =
-        CalendarDay::fromLocalTime(static_cast<std::time_t>(nowMicros / 1000000));
+        CalendarDay::ofMoment(static_cast<std::time_t>(nowMicros / 1000000));
     const CalendarDay last = today.firstOfMonth().plusDays(-1);  // the last day of last month
     const CalendarDay start{last.year, last.month, std::min(29, last.day)};
     const CalendarDay endDay = last.plusDays(2);

@@ -13,7 +13,7 @@ constexpr const char* kNote = "NoteModel";
 
 DateTime readDate(const nlohmann::json& json, const char* key) {
   const nlohmann::json* value = jsonfield::find(json, key);
-  if (!value) return DateTime::nowLocal();
+  if (!value) return DateTime::now();
   return NoteTimestampConverter().fromJson(*value);
 }
 

@@ -25,7 +25,7 @@ struct NoteModel {
   // A new note with a fresh version-4 UUID, created and updated at `now`.
   static NoteModel create(std::string stockSymbol, std::string stockName, std::string title,
                           std::string description, bool isCompleted,
-                          DateTime now = DateTime::nowLocal());
+                          DateTime now = DateTime::now());
 
   bool operator==(const NoteModel&) const = default;
   std::size_t hash() const;

@@ -171,7 +171,7 @@ void UserNotifier::updateUserProfile(const std::string& phoneNumber,
   fields["phoneNumber"] = trim(phoneNumber);
   if (updateUserLevel) {
     fields["userLevel"] = userLevel ? CloudJson(userLevelName(*userLevel)) : CloudJson();
-    fields["userLevelUpdatedAt"] = Timestamp{DateTime::nowLocal().microsecondsSinceEpoch}.toJson();
+    fields["userLevelUpdatedAt"] = Timestamp{DateTime::now().microsecondsSinceEpoch}.toJson();
   }
   auto fail = failure("Error updating user profile", done, Report::failure);
   std::shared_ptr<UserAccountService> accounts;

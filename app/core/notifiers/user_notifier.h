@@ -76,8 +76,8 @@ extern const NotifierProvider<UserNotifier> userProvider;
 class AddEmailPromptGate {
  public:
   static bool shouldPrompt(const std::optional<UserModel>& user,
-                           const DateTime& now = DateTime::nowLocal());
-  static void recordSkip(const DateTime& now = DateTime::nowLocal());
+                           const DateTime& now = DateTime::now());
+  static void recordSkip(const DateTime& now = DateTime::now());
   static void clearSkip();
 };
 

@@ -7,6 +7,7 @@
 #include "app/core/platform/cloud/cloud_value.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/services/box_cache_service.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
@@ -40,11 +41,11 @@ UserRepository::UserRepository(std::shared_ptr<CloudDocuments> documents, Option
 }
 
 DateTime UserRepository::now() const {
-  return options_.now ? options_.now() : DateTime::nowLocal();
+  return options_.now ? options_.now() : DateTime::now();
 }
 
 std::string UserRepository::localDayKey(const DateTime& localTime) {
-  return localTime.toIso8601().substr(0, 10);
+  return MarketTime::dayKey(MarketTime::fromMicros(localTime.microsecondsSinceEpoch));
 }
 
 void UserRepository::getUserById(const std::string& uid, Done<std::optional<UserModel>> done) {

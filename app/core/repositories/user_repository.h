@@ -53,7 +53,7 @@ class UserRepository {
   void isEmailTakenByAnother(const std::string& email, Done<bool> done);
   void userExists(const std::string& uid, Done<bool> done);
 
-  // The local day "yyyy-MM-dd" of a local time.
+  // The day "yyyy-MM-dd" of a moment, on the exchange's calendar (Nepal time).
   static std::string localDayKey(const DateTime& localTime);
 
  private:

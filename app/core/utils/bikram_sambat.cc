@@ -1,4 +1,5 @@
 #include "app/core/utils/bikram_sambat.h"
+#include "app/core/utils/market_time.h"
 
 #include <array>
 #include <chrono>
@@ -92,9 +93,7 @@ std::optional<BsDate> bsTodayInNepal(long long utcSeconds) {
 }
 
 BsDate bsToday() {
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-      std::chrono::system_clock::now().time_since_epoch());
-  return bsTodayInNepal(seconds.count())
+  return bsTodayInNepal(MarketTime::nowSeconds())
       .value_or(BsDate{bsLastYear(), 12, bsDaysInMonth(bsLastYear(), 12)});
 }
 

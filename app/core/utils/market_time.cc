@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <mutex>
 
 namespace veltaro {
 
@@ -89,7 +90,36 @@ std::optional<Moment> readIso(std::string_view s, bool zoned) {
   return m - sign * (hours{*oh} + minutes{om});
 }
 
+std::mutex& clockMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::function<Moment()>& testClock() {
+  static std::function<Moment()> clock;
+  return clock;
+}
+
 }  // namespace
+
+Moment MarketTime::now() {
+  std::function<Moment()> clock;
+  {
+    std::lock_guard<std::mutex> lock(clockMutex());
+    clock = testClock();
+  }
+  if (clock) return clock();
+  return time_point_cast<microseconds>(system_clock::now());
+}
+
+std::time_t MarketTime::nowSeconds() {
+  return static_cast<std::time_t>(floor<seconds>(now()).time_since_epoch().count());
+}
+
+void MarketTime::setNowForTesting(std::function<Moment()> clock) {
+  std::lock_guard<std::mutex> lock(clockMutex());
+  testClock() = std::move(clock);
+}
 
 std::tm MarketTime::fields(std::time_t utc) {
   const std::time_t shifted = utc + static_cast<std::time_t>(kNepalOffset.count());

@@ -1,10 +1,14 @@
 // The exchange's clock: Nepal time is UTC + 5:45 all year. Reads the backend's stamps and labels
-// moments in Nepal time with fixed English names. Whether the market is open comes from the
+// moments in Nepal time with fixed English names. It is the app's one clock of dates: the moment
+// now (`now`, which a test can set) and every date, time and "today" the app shows come from here,
+// never from the computer's own time zone. Whether the market is open comes from the
 // market status; the regular trading hours here only tell whether an old status can still hold.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +20,18 @@ using Moment = std::chrono::sys_time<std::chrono::microseconds>;
 class MarketTime {
  public:
   static constexpr std::chrono::seconds kNepalOffset{20700};
+
+  // The moment now: the computer's clock (an instant, whatever its zone), unless a test has set
+  // its own.
+  static Moment now();
+  // The same in whole seconds since the epoch.
+  static std::time_t nowSeconds();
+  // Tests: makes `clock` what now() reads (null puts the computer's back).
+  static void setNowForTesting(std::function<Moment()> clock);
+  // The moment `micros` microseconds after the epoch (a DateTime's instant).
+  static Moment fromMicros(std::int64_t micros) {
+    return Moment{std::chrono::microseconds{micros}};
+  }
 
   // The moment shifted by +5:45, so that its calendar fields read as Nepal time.
   static Moment toNepal(Moment utc) { return utc + kNepalOffset; }

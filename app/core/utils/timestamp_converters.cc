@@ -69,10 +69,8 @@ class Cursor {
 
 }  // namespace
 
-DateTime DateTime::nowLocal() {
-  const auto now = std::chrono::system_clock::now();
-  return {std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count(),
-          false};
+DateTime DateTime::now() {
+  return {MarketTime::now().time_since_epoch().count(), false};
 }
 
 std::string DateTime::toIso8601() const {
@@ -134,7 +132,11 @@ std::optional<CloudTimestamp> CloudTimestamp::fromJsonValue(const nlohmann::json
   return CloudTimestamp{parts->seconds, parts->nanoseconds};
 }
 
-DateTime parseDateTimeText(std::string_view text) {
+namespace {
+
+// The date-time text grammar; a text without a zone is a wall-clock time in the computer's zone
+// (the texts this app stored before it kept one clock), or with `nepalWithoutZone` in Nepal's.
+DateTime parseText(std::string_view text, bool nepalWithoutZone) {
   Cursor c(text);
   // Date: optional sign, four to six digits of year, optional "-", month, optional "-", day.
   int sign = 1;
@@ -254,20 +256,20 @@ DateTime parseDateTimeText(std::string_view text) {
     const std::int64_t seconds = utcToEpochSeconds(tm) - zoneOffsetMinutes * 60LL;
     return {seconds * kMicrosPerSecond + micros, true};
   }
+  if (nepalWithoutZone) {
+    return {static_cast<std::int64_t>(MarketTime::fromFields(tm)) * kMicrosPerSecond + micros, true};
+  }
   return {localToEpochSeconds(tm) * kMicrosPerSecond + micros, false};
 }
 
+}  // namespace
+
+DateTime parseDateTimeText(std::string_view text) {
+  return parseText(text, false);
+}
+
 DateTime parseBackendDateTimeText(std::string_view text) {
-  DateTime value = parseDateTimeText(text);
-  if (value.isUtc) return value;
-  // The wall-clock fields as written (the local reading above undone), read on Nepal's clock.
-  const std::int64_t seconds = floorDiv(value.microsecondsSinceEpoch, kMicrosPerSecond);
-  const std::int64_t micros = value.microsecondsSinceEpoch - seconds * kMicrosPerSecond;
-  const std::time_t t = static_cast<std::time_t>(seconds);
-  std::tm written{};
-  localtime_r(&t, &written);
-  return {static_cast<std::int64_t>(MarketTime::fromFields(written)) * kMicrosPerSecond + micros,
-          true};
+  return parseText(text, true);
 }
 
 std::string StockTimestampConverter::fromJson(const nlohmann::json& value) const {
@@ -307,7 +309,7 @@ DateTime PortfolioTimestampConverter::fromJson(const nlohmann::json& value) cons
     }
     return {millis * 1000, false};
   }
-  return DateTime::nowLocal();
+  return DateTime::now();
 }
 
 nlohmann::json PortfolioTimestampConverter::toJson(const DateTime& value) const {
@@ -323,7 +325,7 @@ nlohmann::json PortfolioTimestampConverter::toJson(const DateTime& value) const 
 DateTime NoteTimestampConverter::fromJson(const nlohmann::json& value) const {
   if (auto ts = CloudTimestamp::fromJsonValue(value)) return ts->toLocalDateTime();
   if (value.is_string()) return parseDateTimeText(value.get<std::string>());
-  return DateTime::nowLocal();
+  return DateTime::now();
 }
 
 nlohmann::json NoteTimestampConverter::toJson(const DateTime& value) const {

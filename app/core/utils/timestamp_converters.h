@@ -25,11 +25,14 @@
 namespace veltaro {
 
 // An instant with microsecond precision, expressed in UTC or in the device's local time zone.
+// The zone only matters to the stored texts (`toIso8601`, `parseDateTimeText`); what the app shows
+// of an instant is always on the exchange's clock (MarketTime).
 struct DateTime {
   std::int64_t microsecondsSinceEpoch = 0;
   bool isUtc = false;
 
-  static DateTime nowLocal();
+  // The moment now on the app's clock (MarketTime::now), without the UTC flag.
+  static DateTime now();
   static DateTime fromMicros(std::int64_t micros, bool utc = false) { return {micros, utc}; }
   // ISO-8601 in the value's own zone: "yyyy-MM-ddTHH:mm:ss.mmm", three more digits of
   // microseconds only when they are not zero, and "Z" only for a UTC value.

@@ -18,6 +18,7 @@
 #include "app/core/widgets/overlay_access.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/core/widgets_logic/calendar_day.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 namespace {
@@ -258,9 +259,7 @@ void CustomFormField::tap() {
                         f->o_.controller->setText(formatDdMmYyyy(*d));
                       });
   } else if (o_.type == CustomFieldType::timePicker) {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
+    const std::tm tm = MarketTime::fields(MarketTime::nowSeconds());
     showAppTimePicker(root_, {tm.tm_hour, tm.tm_min}, [weak](std::optional<TimeOfDay> t) {
       auto f = weak.lock();
       if (!f || !t) return;

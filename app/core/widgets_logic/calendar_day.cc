@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "app/core/utils/market_time.h"
+
 namespace veltaro {
 namespace {
 
@@ -56,14 +58,17 @@ CalendarDay CalendarDay::normalised(int year, int month, int day) {
   return fromSerial(daysFromCivil(y, static_cast<unsigned>(m), 1) + day - 1);
 }
 
-CalendarDay CalendarDay::fromLocalTime(std::time_t t) {
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+CalendarDay CalendarDay::ofMoment(std::time_t t) {
+  const long long nepal = static_cast<long long>(t) + MarketTime::kNepalOffset.count();
+  return fromSerial(nepal >= 0 ? nepal / 86400 : -((-nepal + 86399) / 86400));
 }
 
 CalendarDay CalendarDay::today() {
-  return fromLocalTime(std::time(nullptr));
+  return ofMoment(MarketTime::nowSeconds());
+}
+
+std::time_t CalendarDay::startMoment() const {
+  return static_cast<std::time_t>(serial() * 86400 - MarketTime::kNepalOffset.count());
 }
 
 CalendarDay CalendarDay::lastOfMonth() const {

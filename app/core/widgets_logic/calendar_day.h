@@ -1,7 +1,8 @@
 #pragma once
 
 // A calendar day in the Gregorian calendar, without a time of day: what the date picker
-// works in.
+// works in. The app's days are the exchange's (Nepal time, UTC + 5:45): a day a person picks, the
+// day of a moment and "today" are all days on that calendar, whatever the computer's zone.
 
 #include <compare>
 #include <ctime>
@@ -21,9 +22,12 @@ struct CalendarDay {
   // Builds year/month/day the lenient way: a day or month beyond its range rolls over into the
   // following months (31 February is 3 March, month 0 is December of the year before).
   static CalendarDay normalised(int year, int month, int day);
-  // The local calendar day of a moment.
-  static CalendarDay fromLocalTime(std::time_t t);
+  // The Nepal calendar day of a moment (seconds since the epoch).
+  static CalendarDay ofMoment(std::time_t t);
+  // The Nepal day now, on the app's clock (MarketTime::now).
   static CalendarDay today();
+  // The moment this day begins: Nepal midnight, in seconds since the epoch.
+  std::time_t startMoment() const;
 
   CalendarDay plusDays(long long n) const { return fromSerial(serial() + n); }
   CalendarDay firstOfMonth() const { return {year, month, 1}; }

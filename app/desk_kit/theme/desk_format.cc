@@ -167,7 +167,7 @@ std::string DeskFormat::signedValue(std::optional<double> v, int decimals) {
 }
 
 bool DeskFormat::thisYear(DeskTime t) {
-  return local(t).tm_year == local(std::chrono::system_clock::now()).tm_year;
+  return local(t).tm_year == local(MarketTime::now()).tm_year;
 }
 
 std::string DeskFormat::date(std::optional<DeskTime> t) {

@@ -37,7 +37,7 @@ NewsDeepLinkTarget NewsDeepLinkTarget::resolve(const std::string& body, const st
   if (publishedAt) {
     n.publishedAt = *publishedAt;
   } else {
-    n.publishedAt = DateTime::nowLocal();
+    n.publishedAt = DateTime::now();
     n.publishedAt.isUtc = true;
   }
   n.symbol = symbol;

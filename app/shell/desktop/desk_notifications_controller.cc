@@ -24,7 +24,7 @@ using std::chrono::seconds;
 
 const Provider<DeskPollClock, Notify::always> deskPollClockProvider(
     "deskPollClockProvider", [](Ref&) {
-      return DeskPollClock{TimerSource::app(), [] { return std::chrono::system_clock::now(); }};
+      return DeskPollClock{TimerSource::app(), [] { return MarketTime::now(); }};
     });
 
 const Provider<DeskNotificationsFetch, Notify::always> deskNotificationsFetchProvider(

@@ -56,7 +56,7 @@ void followTestPaperClock() {
     long long ahead = 0;
     std::ifstream in(file);
     if (!(in >> ahead)) ahead = 0;
-    const veltaro::DateTime now = veltaro::DateTime::nowLocal();
+    const veltaro::DateTime now = veltaro::DateTime::now();
     return veltaro::DateTime{now.microsecondsSinceEpoch + ahead * 1000000, false};
   });
 }

@@ -112,7 +112,7 @@ Gtk::Widget* dateBox(ui::BuildContext& ctx, DateBoxOptions o) {
               [options](std::optional<CalendarDay> day) {
                 if (!day) return;
                 const DateTime was = DateTime::fromMicros(
-                    options->micros->value().value_or(DateTime::nowLocal().microsecondsSinceEpoch));
+                    options->micros->value().value_or(DateTime::now().microsecondsSinceEpoch));
                 options->micros->set(withCalendarDay(was, *day).microsecondsSinceEpoch);
                 if (options->onChange) options->onChange();
               });

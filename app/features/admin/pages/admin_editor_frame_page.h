@@ -473,7 +473,7 @@ class EditorPage : public ui::Page {
 
   void togglePublished(const T& record) {
     if (container_ == nullptr || !busy_.insert(record.id).second) return;
-    const PublishChange change = publishToggle(record, DateTime::nowLocal());
+    const PublishChange change = publishToggle(record, DateTime::now());
     MessageAnchor anchor(static_cast<const ui::Page&>(*this));
     auto alive = lifetime();
     const std::string id = record.id;
@@ -516,9 +516,9 @@ class EditorPage : public ui::Page {
     auto state = std::make_shared<SheetState<T>>();
     state->edited = edited;
     T start = edited ? *edited : T{};
-    if (!edited && kind_.startNew) kind_.startNew(start, DateTime::nowLocal());
+    if (!edited && kind_.startNew) kind_.startNew(start, DateTime::now());
     if constexpr (requires { start.date; }) {
-      if (!edited) start.date = DateTime::nowLocal();
+      if (!edited) start.date = DateTime::now();
       state->dateMicros.set(start.date.microsecondsSinceEpoch);
     }
     state->working.set(start);
@@ -716,7 +716,7 @@ class EditorPage : public ui::Page {
         ++index;
       }
     }
-    const DateTime now = DateTime::nowLocal();
+    const DateTime now = DateTime::now();
     applySavePublication(record, edit ? &*state->edited : nullptr, state->publish.value(), now);
     record.id = edit ? state->edited->id : uuidV4();
     if (kind_.finish) kind_.finish(record, now);

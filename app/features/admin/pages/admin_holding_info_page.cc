@@ -228,7 +228,7 @@ class AdminHoldingInfoPage : public ui::Page {
     sheet->publicPercent = std::make_shared<TextController>(texts.publicPercent);
     sheet->promoterShares = std::make_shared<TextController>(texts.promoterShares);
     sheet->promoterPercent = std::make_shared<TextController>(texts.promoterPercent);
-    sheet->listed.set(row.holding.listedDate.value_or(DateTime::nowLocal()).microsecondsSinceEpoch);
+    sheet->listed.set(row.holding.listedDate.value_or(DateTime::now()).microsecondsSinceEpoch);
     if (row.holding.unlockingDate)
       sheet->unlocking.set(row.holding.unlockingDate->microsecondsSinceEpoch);
     link(sheet, sheet->publicPercent, sheet->promoterPercent);
@@ -332,7 +332,7 @@ class AdminHoldingInfoPage : public ui::Page {
     if (sheet->unlocking.value()) unlocking = DateTime::fromMicros(*sheet->unlocking.value());
     auto record = holdingRecord(sheet->symbol,
                                 DateTime::fromMicros(sheet->listed.value().value_or(
-                                    DateTime::nowLocal().microsecondsSinceEpoch)),
+                                    DateTime::now().microsecondsSinceEpoch)),
                                 texts, unlocking);
     if (!record) return;  // the fields say why
     MessageAnchor anchor(static_cast<const ui::Page&>(*this));

@@ -152,7 +152,7 @@ class AdminIpoPipelinePage : public ui::Page {
     sheet->issuePrice = std::make_shared<TextController>(texts.issuePrice);
     sheet->priceMax = std::make_shared<TextController>(texts.priceMax);
     sheet->issueManager = std::make_shared<TextController>(texts.issueManager);
-    const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
+    const std::int64_t now = DateTime::now().microsecondsSinceEpoch;
     auto micros = [](const std::optional<DateTime>& d) -> std::optional<std::int64_t> {
       if (!d) return std::nullopt;
       return d->microsecondsSinceEpoch;
@@ -255,7 +255,7 @@ class AdminIpoPipelinePage : public ui::Page {
       if (!o.value()) return std::nullopt;
       return DateTime::fromMicros(*o.value());
     };
-    const DateTime now = DateTime::nowLocal();
+    const DateTime now = DateTime::now();
     const IpoFormDates dates{day(sheet->application).value_or(now), day(sheet->sebon).value_or(now),
                              day(sheet->opening), day(sheet->closing)};
     if (auto problem = ipoDateProblem(dates)) {

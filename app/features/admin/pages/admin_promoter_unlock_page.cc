@@ -45,7 +45,7 @@ struct LockInSheet {
 };
 
 std::int64_t lockInNowMicros() {
-  return DateTime::nowLocal().microsecondsSinceEpoch;
+  return DateTime::now().microsecondsSinceEpoch;
 }
 
 class AdminPromoterUnlockPage : public ui::Page {
@@ -132,7 +132,7 @@ class AdminPromoterUnlockPage : public ui::Page {
     if (h == nullptr || container_ == nullptr) return;
     auto sheet = std::make_shared<LockInSheet>();
     if (edited != nullptr) sheet->edited = *edited;
-    const LockInForm form = lockInFormOf(edited, DateTime::nowLocal());
+    const LockInForm form = lockInFormOf(edited, DateTime::now());
     sheet->symbol.set(form.symbol);
     sheet->name.set(form.name);
     sheet->total = std::make_shared<TextController>(form.totalShares);
@@ -195,7 +195,7 @@ class AdminPromoterUnlockPage : public ui::Page {
       return;
     }
     if (!sheet->form.validate()) return;
-    const DateTime now = DateTime::nowLocal();
+    const DateTime now = DateTime::now();
     LockInForm form;
     form.symbol = sheet->symbol.value();
     form.name = sheet->name.value();

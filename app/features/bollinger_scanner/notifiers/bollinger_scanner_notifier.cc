@@ -8,6 +8,7 @@
 #include "app/core/utils/text.h"
 #include "app/core/state/latest_reply.h"
 #include "app/features/market_scanners/utils/json_values.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
@@ -415,7 +416,7 @@ const NotifierProvider<bollinger::BollingerScannerNotifier> bollingerScannerProv
 
 const Provider<std::function<bollinger::Moment()>, Notify::always> bollingerScannerClockProvider(
     "bollingerScannerClockProvider", [](Ref&) {
-      return std::function<bollinger::Moment()>([] { return std::chrono::system_clock::now(); });
+      return std::function<bollinger::Moment()>([] { return MarketTime::now(); });
     });
 
 }  // namespace veltaro

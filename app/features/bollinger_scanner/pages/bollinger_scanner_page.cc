@@ -1093,7 +1093,7 @@ Gtk::Widget* BollingerScannerPage::buildPhone(ui::BuildContext& ctx) {
       std::optional<std::time_t> asOf;
       if (r.fetchedAt) asOf = std::chrono::system_clock::to_time_t(*r.fetchedAt);
       std::optional<CalendarDay> date;
-      if (r.date) date = CalendarDay::fromLocalTime(std::chrono::system_clock::to_time_t(*r.date));
+      if (r.date) date = CalendarDay::ofMoment(std::chrono::system_clock::to_time_t(*r.date));
       parts.push_back(LiveResultHeader{.count = static_cast<int>(count),
                                        .noun = "stock",
                                        .live = r.live,

@@ -56,7 +56,7 @@ CalendarDay nepalDay(std::int64_t micros) {
 
 // The date as this device's local time shows it.
 CalendarDay localDay(const DateTime& t) {
-  return CalendarDay::fromLocalTime(
+  return CalendarDay::ofMoment(
       static_cast<std::time_t>(std::floor(static_cast<double>(t.microsecondsSinceEpoch) / 1e6)));
 }
 

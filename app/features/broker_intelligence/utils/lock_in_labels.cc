@@ -89,7 +89,7 @@ std::string lockInHoldersWords(PromoterUnlockType type) {
 std::string lockInDateLabel(const DateTime& date) {
   static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const CalendarDay d = CalendarDay::fromLocalTime(
+  const CalendarDay d = CalendarDay::ofMoment(
       static_cast<std::time_t>(std::floor(static_cast<double>(date.microsecondsSinceEpoch) / 1e6)));
   return std::string(kMonths[d.month - 1]) + " " + std::to_string(d.day) + ", " +
          std::to_string(d.year);

@@ -14,6 +14,7 @@
 #include "app/features/broker_tools/models/broker_house.h"
 #include "app/features/broker_tools/pages/desk_handovers.h"
 #include "app/features/broker_tools/widgets/acc_dist_table_view.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
@@ -46,7 +47,7 @@ class AccumulationDistributionScreen : public ui::Page {
   const Query& query() const { return query_.value(); }
   int tab() const { return tab_.value(); }
   // The moment today is read from (the picker's last day); tests fix it.
-  std::function<std::time_t()> now = [] { return std::time(nullptr); };
+  std::function<std::time_t()> now = [] { return MarketTime::nowSeconds(); };
 
  private:
   struct TabState {

@@ -45,6 +45,7 @@
 #include "app/features/services/widgets/pattern_visuals.h"
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/services/widgets/selection_controls.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
@@ -71,7 +72,7 @@ std::optional<CalendarDay> calendarDayOf(const std::optional<PatternDate>& d) {
 
 int currentYear() {
   return static_cast<int>(
-      std::chrono::year_month_day(localDay(std::chrono::system_clock::now())).year());
+      std::chrono::year_month_day(localDay(MarketTime::now())).year());
 }
 
 // The forming notice's lead: the session's progress, else a plain note.

@@ -2,6 +2,7 @@
 
 #include "app/core/network/veltaro_api_client.h"
 #include "app/features/market_scanners/utils/scanner_request.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
@@ -45,7 +46,7 @@ const Provider<std::shared_ptr<PriceChartRepository>> priceChartRepositoryProvid
     });
 
 const Provider<ChartClock, Notify::always> chartClockProvider("chartClockProvider", [](Ref&) {
-  return ChartClock([] { return std::chrono::system_clock::now(); });
+  return ChartClock([] { return MarketTime::now(); });
 });
 
 void PriceChartNotifier::fetch(LifetimeToken owner, std::function<void(Outcome<OhlcSeries>)> done) {

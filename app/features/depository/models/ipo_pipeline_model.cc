@@ -7,6 +7,7 @@
 
 #include "app/core/utils/plain_number.h"
 #include "app/features/stock/utils/number_text.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
@@ -20,8 +21,7 @@ LocalDay localDay(DateTime at) {
   std::time_t seconds = static_cast<std::time_t>(
       at.microsecondsSinceEpoch >= 0 ? at.microsecondsSinceEpoch / 1000000
                                      : -((-at.microsecondsSinceEpoch + 999999) / 1000000));
-  std::tm tm{};
-  localtime_r(&seconds, &tm);
+  const std::tm tm = MarketTime::fields(seconds);
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday};
 }
 

@@ -144,7 +144,7 @@ Gtk::Widget* IpoAlertPage::cardList(const std::vector<IpoPipelineModel>& records
                              {.align = ui::TextAlign::center})},
                    {.spacing = 10});
   } else {
-    const DateTime now = DateTime::nowLocal();
+    const DateTime now = DateTime::now();
     const bool hasMeroShare = ipoHasMeroShareLogin(container_->read(credentialsProvider));
     ui::Children cards;
     for (const auto& m : records) cards.push_back(card(m, status, now, hasMeroShare));
@@ -233,7 +233,7 @@ Gtk::Widget* IpoAlertPage::buildPhone(ui::BuildContext& ctx) {
                           .scrollable = true});
     Gtk::Widget* notify = ipoNotifyRow(ipoAlertTabLabel(tab));
     const IpoAlertLists lists =
-        ipoAlertLists(data->active, data->closed, tab, DateTime::nowLocal());
+        ipoAlertLists(data->active, data->closed, tab, DateTime::now());
     Gtk::Widget* list = nullptr;
     switch (statusTab_) {
       case 0:

@@ -159,7 +159,7 @@ Gtk::Widget* IpoPipelinePage::buildPhone(ui::BuildContext& ctx) {
     }
     const auto* all = state.data();
     if (all == nullptr) return ui::center(ui::spinner(28, kKitGreen));
-    const auto rows = ipoTableRows(*all, type, listed, DateTime::nowLocal());
+    const auto rows = ipoTableRows(*all, type, listed, DateTime::now());
     Gtk::Widget* content = nullptr;
     if (rows.empty()) {
       content =

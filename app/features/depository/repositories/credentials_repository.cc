@@ -219,7 +219,7 @@ void CredentialsRepository::add(const std::string& label, CredentialType type,
   using Result = Outcome<std::shared_ptr<StoredCredential>>;
   auto id = uid();
   if (!id) return done(Result::failure(stateError(kNoUser)));
-  const DateTime now = DateTime::nowLocal();
+  const DateTime now = DateTime::now();
   auto record = StoredCredential::create(type, newId_(), label, now, fields);
   auto self = shared_from_this();
   const std::string u = *id;
@@ -261,7 +261,7 @@ void CredentialsRepository::replaceFields(const std::string& credId, const Crede
     if (!r.value())
       return done(Outcome<void>::failure(stateError("Credential " + credId + " not found")));
     auto replacement = r.value()->withFields(fields);
-    replacement->updatedAt = DateTime::nowLocal();
+    replacement->updatedAt = DateTime::now();
     auto finish = [credId, count = fields.size(), done](Outcome<void> result) {
       if (!result.ok()) return done(std::move(result));
       AppLogger::i("Replaced " + std::to_string(count) + " field(s) on credential " + credId);

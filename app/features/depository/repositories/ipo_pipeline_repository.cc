@@ -40,7 +40,7 @@ CloudJson stampNow(DateTime now) {
 IpoPipelineRepository::IpoPipelineRepository(CloudServices cloud, std::function<DateTime()> now,
                                              std::function<std::string()> newId)
     : cloud_(std::move(cloud)),
-      now_(now ? std::move(now) : std::function<DateTime()>(DateTime::nowLocal)),
+      now_(now ? std::move(now) : std::function<DateTime()>(DateTime::now)),
       newId_(newId ? std::move(newId) : std::function<std::string()>(uuidV4)) {}
 
 void IpoPipelineRepository::getAll(Done<std::vector<IpoPipelineModel>> done) const {

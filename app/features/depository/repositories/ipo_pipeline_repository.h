@@ -30,7 +30,7 @@ class IpoPipelineRepository {
   using Done = std::function<void(Outcome<T>)>;
 
   explicit IpoPipelineRepository(CloudServices cloud,
-                                 std::function<DateTime()> now = DateTime::nowLocal,
+                                 std::function<DateTime()> now = DateTime::now,
                                  std::function<std::string()> newId = {});
 
   void getAll(Done<std::vector<IpoPipelineModel>> done) const;

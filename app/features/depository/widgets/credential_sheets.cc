@@ -316,7 +316,7 @@ void meroChooseBank(const std::shared_ptr<MeroShareSheet>& s) {
     return;
   }
   MeroShareCredential draft;
-  const DateTime now = DateTime::nowLocal();
+  const DateTime now = DateTime::now();
   draft.credId = s->existing ? s->existing->credId : "draft";
   const std::string label = trimmed(s->label->text());
   draft.label = label.empty() ? "Draft" : label;

@@ -18,6 +18,7 @@
 #include "app/core/utils/bikram_sambat.h"
 #include "app/features/desk_market/kit/desk_floor_sheet.h"
 #include "app/features/desk_market/widgets/desk_market_table.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
@@ -34,7 +35,7 @@ class DeskFloorSheetPage {
   // Clears the pending and applied filters and the sort, and loads page 1.
   void reset();
   // The clock the date picker's today comes from.
-  std::function<std::time_t()> now = [] { return std::time(nullptr); };
+  std::function<std::time_t()> now = [] { return MarketTime::nowSeconds(); };
 
  private:
   struct Pending {

@@ -47,7 +47,7 @@ bool insideEntry(Gtk::Widget* focus) {
 }
 
 std::int64_t nowMicros() {
-  return DateTime::nowLocal().microsecondsSinceEpoch;
+  return DateTime::now().microsecondsSinceEpoch;
 }
 
 // 9 placeholder rows of the list: a short bar, a full bar and a 190 px bar.

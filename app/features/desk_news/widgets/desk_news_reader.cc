@@ -29,7 +29,7 @@ namespace veltaro {
 namespace {
 
 std::int64_t nowMicros() {
-  return DateTime::nowLocal().microsecondsSinceEpoch;
+  return DateTime::now().microsecondsSinceEpoch;
 }
 
 // The picture as wide as the column: 16:9, kept between 160 and 380 px high. It is made again

@@ -7,6 +7,7 @@
 
 #include "app/core/utils/text.h"
 #include "app/features/desk_alerts/kit/desk_alert_rules.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
@@ -18,9 +19,7 @@ constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 std::tm localTm(DateTime t) {
   const std::time_t secs = static_cast<std::time_t>(
       t.microsecondsSinceEpoch / 1000000 - (t.microsecondsSinceEpoch % 1000000 < 0 ? 1 : 0));
-  std::tm tm{};
-  localtime_r(&secs, &tm);
-  return tm;
+  return MarketTime::fields(secs);
 }
 
 // Days from 1970-01-01 of a calendar date.

@@ -319,7 +319,7 @@ Gtk::Widget* DesktopNotesPage::errorView(std::exception_ptr error) {
 Gtk::Widget* DesktopNotesPage::noteRow(const NoteModel& note, bool highlighted) {
   const DeskPalette& p = DeskPalette::of();
   auto token = lifetime_.token();
-  const DateTime now = DateTime::nowLocal();
+  const DateTime now = DateTime::now();
   Gtk::Label* title =
       ui::text(note.title, DeskText::title(p).color(note.isCompleted ? p.textMuted : p.text),
                {.maxLines = 1, .wrap = false});
@@ -540,7 +540,7 @@ Gtk::Widget* DesktopNotesPage::noteView(const NoteModel& note) {
   const DeskPalette& p = DeskPalette::of();
   Gtk::Widget* body = ui::column(
       {ui::row({statusPill(note.isCompleted),
-                ui::expanded(ui::text(deskNoteStamp(note, DateTime::nowLocal()),
+                ui::expanded(ui::text(deskNoteStamp(note, DateTime::now()),
                                       DeskText::caption(p), {.maxLines = 1, .wrap = false}))},
                {.spacing = 10}),
        ui::gap(14),
@@ -882,7 +882,7 @@ void DesktopNotesPage::save() {
   saving_ = true;
   changed();
   const bool isNew = !editingNote_;
-  const NoteModel note = deskNoteToSave(d, editingNote(), DateTime::nowLocal());
+  const NoteModel note = deskNoteToSave(d, editingNote(), DateTime::now());
   auto token = lifetime_.token();
   auto finish = [this, token, isNew, id = note.id](Outcome<void> result) {
     if (!token.alive()) return;

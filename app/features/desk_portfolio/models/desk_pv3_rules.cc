@@ -5,9 +5,11 @@
 #include <ctime>
 #include <numbers>
 
+#include "app/core/utils/market_time.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/features/desk_portfolio/models/desk_pv3_format.h"
 #include "app/features/portfolio/models/portfolio_models.h"
+#include "app/features/portfolio_v3/utils/pv3_format.h"
 
 namespace veltaro {
 
@@ -201,12 +203,7 @@ std::string deskPv3DateLabel(const DateTime& date, bool longRange) {
   static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   const std::time_t secs = static_cast<std::time_t>(date.microsecondsSinceEpoch / 1000000);
-  std::tm tm{};
-  if (date.isUtc) {
-    gmtime_r(&secs, &tm);
-  } else {
-    localtime_r(&secs, &tm);
-  }
+  const std::tm tm = MarketTime::fields(secs);
   const std::string month = kMonths[tm.tm_mon];
   if (longRange) {
     const int yy = (tm.tm_year + 1900) % 100;

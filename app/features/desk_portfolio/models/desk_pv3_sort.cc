@@ -163,7 +163,7 @@ const Provider<std::optional<std::string>> deskPv3FirstHoldingProvider(
       const bool sold = ref.watch(holdingFilterProvider) == HoldingFilter::sold;
       const DeskPv3Sort sort = deskPv3ResolveSort(ref.watch(deskPv3WatchedSortProvider), sold);
       const std::vector<Holding> rows = deskPv3SortHoldings(
-          ref.watch(visibleHoldingsProvider), sort, DateTime::nowLocal().microsecondsSinceEpoch);
+          ref.watch(visibleHoldingsProvider), sort, DateTime::now().microsecondsSinceEpoch);
       if (rows.empty()) return std::nullopt;
       return rows.front().symbol;
     });

@@ -45,7 +45,7 @@ Gtk::Widget* DeskPv3DividendsPanel::build(ui::BuildContext& parent) const {
     const bool ex = ctx.watch(*expanded);
     if (!summary || !summary->hasEarnings()) return ui::gap(0);
     const DividendSummary& s = *summary;
-    const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
+    const std::int64_t now = DateTime::now().microsecondsSinceEpoch;
     const Color brand = p.isDark ? Color::hex(0x009E72) : Color::hex(0x007A58);
 
     const double notAdded = deskPv3NotAdded(s);

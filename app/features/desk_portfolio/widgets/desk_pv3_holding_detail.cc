@@ -356,7 +356,7 @@ Gtk::Widget* DeskPv3HoldingDetail::build(ui::BuildContext& parent) const {
             [symbol](ui::BuildContext& c) {
               const Holding* h = holdingOf(c.watch(holdingsProvider), symbol);
               if (h == nullptr) return FiguresView{};
-              return FiguresView{figures(*h, DateTime::nowLocal().microsecondsSinceEpoch)};
+              return FiguresView{figures(*h, DateTime::now().microsecondsSinceEpoch)};
             },
             [rows](const FiguresView& v) {
               rows->clear();

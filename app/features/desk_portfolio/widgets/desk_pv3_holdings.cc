@@ -482,7 +482,7 @@ Gtk::Widget* DeskPv3HoldingsSliver::build(ui::BuildContext& parent) const {
               const std::string query = upper(trim(typed));
               const std::optional<std::string> chosen =
                   selected ? ctx.watch(*selected) : std::nullopt;
-              const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
+              const std::int64_t now = DateTime::now().microsecondsSinceEpoch;
               auto nameOf = [&names](const std::string& s) {
                 auto it = names.find(s);
                 return it == names.end() ? std::string() : it->second;

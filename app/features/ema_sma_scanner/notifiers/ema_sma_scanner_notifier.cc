@@ -7,6 +7,7 @@
 #include "app/core/state/latest_reply.h"
 #include "app/core/utils/text.h"
 #include "app/features/market_scanners/utils/json_values.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro::ema_sma_scanner {
 
@@ -307,6 +308,6 @@ const NotifierProvider<EmaScannerNotifier> emaScannerProvider(
 
 const Provider<std::function<Moment()>, Notify::always> emaSmaScannerClockProvider(
     "emaSmaScannerClockProvider",
-    [](Ref&) { return std::function<Moment()>([] { return std::chrono::system_clock::now(); }); });
+    [](Ref&) { return std::function<Moment()>([] { return MarketTime::now(); }); });
 
 }  // namespace veltaro::ema_sma_scanner

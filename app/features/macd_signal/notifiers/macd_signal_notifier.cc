@@ -5,6 +5,7 @@
 
 #include "app/core/state/async.h"
 #include "app/core/utils/text.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
@@ -279,7 +280,7 @@ const NotifierProvider<macd_signal::MacdSignalNotifier> macdSignalProvider("macd
 
 const Provider<std::function<macd_signal::Moment()>, Notify::always> macdSignalClockProvider(
     "macdSignalClockProvider", [](Ref&) {
-      return std::function<macd_signal::Moment()>([] { return std::chrono::system_clock::now(); });
+      return std::function<macd_signal::Moment()>([] { return MarketTime::now(); });
     });
 
 const Provider<MacdFilterView> macdFilterViewProvider("macdFilterViewProvider", [](Ref& ref) {

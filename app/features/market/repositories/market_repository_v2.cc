@@ -24,11 +24,9 @@ std::int64_t epochMs(Clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
 }
 
-// "2025-01-05 13:45:10" in the device's local time.
+// "2025-01-05 13:45:10" in Nepal time.
 std::string localText(Clock::time_point t) {
-  const std::time_t secs = Clock::to_time_t(t);
-  std::tm tm{};
-  localtime_r(&secs, &tm);
+  const std::tm tm = MarketTime::fields(Clock::to_time_t(t));
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
   return buf;
@@ -45,7 +43,7 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
  public:
   explicit MarketSummaryHub(const MarketRepositoryDeps& deps) : deps_(deps) {
     if (!deps_.timers) deps_.timers = TimerSource::app();
-    if (!deps_.now) deps_.now = [] { return Clock::now(); };
+    if (!deps_.now) deps_.now = [] { return Clock::time_point(MarketTime::now()); };
   }
 
   MarketSummaryStream stream() {
@@ -481,7 +479,7 @@ std::shared_ptr<MarketSummaryStore> makeBoxMarketSummaryStore(BoxStore* store) {
 }
 
 const Provider<DeviceClock, Notify::always> marketDeviceClockProvider(
-    "marketDeviceClockProvider", [](Ref&) { return DeviceClock([] { return Clock::now(); }); });
+    "marketDeviceClockProvider", [](Ref&) { return DeviceClock([] { return Clock::time_point(MarketTime::now()); }); });
 
 const Provider<std::shared_ptr<MarketSummaryStore>> marketSummaryStoreProvider(
     "marketSummaryStoreProvider", [](Ref&) { return makeBoxMarketSummaryStore(); });

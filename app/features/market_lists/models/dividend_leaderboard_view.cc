@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "app/features/stock/utils/number_text.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
@@ -16,9 +17,7 @@ std::vector<std::string> FiscalYearOptions::recentYears(int year, int month) {
 }
 
 std::vector<std::string> FiscalYearOptions::recentYears() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
+  const std::tm tm = MarketTime::fields(MarketTime::nowSeconds());
   return recentYears(tm.tm_year + 1900, tm.tm_mon + 1);
 }
 

@@ -132,7 +132,7 @@ void TradeableStocksPage::openEditor(const TradeableStock* editing) {
           stock.id = original ? original->id : "";
           stock.symbol = tradeableSymbol(state->symbol->text());
           stock.note = state->note->text();
-          stock.createdAt = original ? original->createdAt : DateTime::nowLocal();
+          stock.createdAt = original ? original->createdAt : DateTime::now();
           stock.isActive = true;
           state->saving.set(true);
           const bool edit = original.has_value();

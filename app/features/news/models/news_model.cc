@@ -167,7 +167,7 @@ std::string NewsModel::relativeTime(std::int64_t nowMicros) const {
 }
 
 std::string NewsModel::relativeTime() const {
-  return relativeTime(DateTime::nowLocal().microsecondsSinceEpoch);
+  return relativeTime(DateTime::now().microsecondsSinceEpoch);
 }
 
 std::string NewsModel::detailTimeLabel(std::int64_t nowMicros) const {

@@ -269,7 +269,7 @@ void readDigests(std::shared_ptr<NotificationRepository> repo, LifetimeToken own
           if (n.type == "news_digest") found->push_back(n);
         }
         const std::int64_t cutoff =
-            DateTime::nowLocal().microsecondsSinceEpoch - kDigestWindowMicros;
+            DateTime::now().microsecondsSinceEpoch - kDigestWindowMicros;
         const bool stop = !p.nextCursor || p.items.empty() ||
                           p.items.back().createdAt.microsecondsSinceEpoch < cutoff ||
                           page + 1 >= kNotificationPages;
@@ -298,12 +298,12 @@ NewsRecapState NewsRecapNotifier::build() {
     recap.news = load->news->value().items;
     recap.nextCursor = load->news->value().nextCursor;
     if (fromBody) {
-      const DateTime at = request_.digestAt.value_or(DateTime::nowLocal());
+      const DateTime at = request_.digestAt.value_or(DateTime::now());
       recap.stories = DigestHeadlines::stories(*request_.digest, recap.news, "digest", at);
       recap.digestAt = request_.digestAt;
     } else {
       const auto play =
-          recapDigestsToPlay(load->digests->value(), DateTime::nowLocal().microsecondsSinceEpoch);
+          recapDigestsToPlay(load->digests->value(), DateTime::now().microsecondsSinceEpoch);
       if (!play.empty()) {
         recap.stories = recapStoriesOf(play, recap.news);
         recap.digestAt = play.front().createdAt;

@@ -48,7 +48,7 @@ class RecapPlayer {
   RecapLog log;
   // The wall clock, in epoch microseconds (tests give their own).
   std::function<std::int64_t()> wallNow = [] {
-    return DateTime::nowLocal().microsecondsSinceEpoch;
+    return DateTime::now().microsecondsSinceEpoch;
   };
 
   // Builds the top session once from the first recap with stories.

@@ -242,7 +242,7 @@ void showNewsDetailSheet(ui::OverlayLayer& overlay, const NewsModel& news) {
             ui::text(news.title, AppTextStyle::text20SemiBold().textPrimary()),
             ui::gap(10),
             ui::row({ui::icon("clock", 14, AppColors::textTertiary()),
-                     ui::text(news.detailTimeLabel(DateTime::nowLocal().microsecondsSinceEpoch),
+                     ui::text(news.detailTimeLabel(DateTime::now().microsecondsSinceEpoch),
                               AppTextStyle::text12Medium().color(AppColors::textTertiary()))},
                     {.spacing = 6}),
         };

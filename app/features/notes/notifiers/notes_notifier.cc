@@ -40,7 +40,7 @@ void NotesNotifier::addNote(NoteModel note, std::function<void(Outcome<void>)> d
 }
 
 void NotesNotifier::updateNote(NoteModel note, std::function<void(Outcome<void>)> done) {
-  note.updatedAt = DateTime::nowLocal();
+  note.updatedAt = DateTime::now();
   auto after = thenReload("Error updating note", std::move(done));
   auto repo = readOrFail(ref(), notesRepositoryProvider,
                          [&](std::exception_ptr e) { after(Outcome<void>::failure(e)); });

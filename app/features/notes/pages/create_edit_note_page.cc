@@ -107,7 +107,7 @@ void CreateEditNotePage::save() {
     note.title = trimmed(title_->text());
     note.description = trimmed(description_->text());
     note.isCompleted = completed_;
-    note.updatedAt = DateTime::nowLocal();
+    note.updatedAt = DateTime::now();
   }
   auto done = [this, alive = lifetime(), creating](Outcome<void> result) {
     if (!alive.alive()) return;

@@ -90,7 +90,7 @@ void NotesRepository::toggleCompletion(const std::string& id,
     const bool completed = data.contains("isCompleted") && data["isCompleted"].is_boolean() &&
                            data["isCompleted"].get<bool>();
     nlohmann::json fields = {{"isCompleted", !completed},
-                             {"updatedAt", NoteTimestampConverter().toJson(DateTime::nowLocal())}};
+                             {"updatedAt", NoteTimestampConverter().toJson(DateTime::now())}};
     docs->update(at, std::move(fields), statusTo(done));
   });
 }

@@ -214,7 +214,7 @@ class CappedWidth : public Gtk::Bin {
 };
 
 std::int64_t nowMicros() {
-  return DateTime::nowLocal().microsecondsSinceEpoch;
+  return DateTime::now().microsecondsSinceEpoch;
 }
 
 DeskTime deskTimeOf(const DateTime& t) {

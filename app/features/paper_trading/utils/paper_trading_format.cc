@@ -7,6 +7,7 @@
 #include <map>
 
 #include "app/core/utils/format_npr.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
@@ -118,12 +119,7 @@ std::string formatLocalDate(const DateTime& date, const char* pattern) {
   std::int64_t seconds = date.microsecondsSinceEpoch / 1000000;
   if (date.microsecondsSinceEpoch % 1000000 < 0) --seconds;
   const std::time_t t = static_cast<std::time_t>(seconds);
-  std::tm parts{};
-  if (date.isUtc) {
-    gmtime_r(&t, &parts);
-  } else {
-    localtime_r(&t, &parts);
-  }
+  const std::tm parts = MarketTime::fields(t);
   char buf[128];
   const std::size_t n = std::strftime(buf, sizeof buf, pattern, &parts);
   return std::string(buf, n);

@@ -1,4 +1,5 @@
 #include "app/features/paper_trading/utils/working_day_utils.h"
+#include "app/core/utils/market_time.h"
 
 #include <ctime>
 #include <mutex>
@@ -23,20 +24,17 @@ std::tm localParts(const DateTime& time) {
   std::int64_t seconds = micros / kMicrosPerSecond;
   if (micros % kMicrosPerSecond < 0) --seconds;
   const std::time_t t = static_cast<std::time_t>(seconds);
-  std::tm parts{};
-  localtime_r(&t, &parts);
-  return parts;
+  return MarketTime::fields(t);
 }
 
-// Local midnight of the given calendar day (the day may be out of its month's range; mktime
-// carries it over, and finds the right offset across a change of daylight saving).
+// Midnight in Nepal of the given calendar day (the day may be out of its month's range; it
+// carries over into the next month).
 DateTime midnightOf(int year, int month, int day) {
   std::tm parts{};
   parts.tm_year = year;
   parts.tm_mon = month;
   parts.tm_mday = day;
-  parts.tm_isdst = -1;
-  const std::time_t t = std::mktime(&parts);
+  const std::time_t t = MarketTime::fromFields(parts);
   return DateTime{static_cast<std::int64_t>(t) * kMicrosPerSecond, false};
 }
 
@@ -49,7 +47,7 @@ DateTime nextDay(const DateTime& midnight) {
 
 DateTime PaperClock::now() {
   std::lock_guard<std::mutex> lock(clockMutex());
-  return testClock() ? testClock()() : DateTime::nowLocal();
+  return testClock() ? testClock()() : DateTime::now();
 }
 
 void PaperClock::setForTesting(std::function<DateTime()> clock) {

@@ -450,7 +450,7 @@ void ImportStocksPage::confirmImport(ui::BuildContext& ctx) {
   auto proceed = [this, ctx, alive]() mutable {
     if (!alive.alive()) return;
     const PortfolioImportPlan plan =
-        PortfolioImportService::buildImportPlan(*preview_, resolutions_, DateTime::nowLocal());
+        PortfolioImportService::buildImportPlan(*preview_, resolutions_, DateTime::now());
     if (plan.transactions.empty()) {
       SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
                                            "No stocks to import. Please set prices first.");

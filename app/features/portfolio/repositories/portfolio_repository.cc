@@ -67,7 +67,7 @@ std::string collectionOf(const std::string& uid, const char* name) {
 }
 
 DateTime daysAgo(int days) {
-  DateTime now = DateTime::nowLocal();
+  DateTime now = DateTime::now();
   now.microsecondsSinceEpoch -= std::int64_t{days} * 24 * 3600 * 1000000;
   return now;
 }
@@ -591,7 +591,7 @@ void PortfolioRepository::createPortfolio(const std::string& name, std::int64_t 
                 Portfolio p;
                 p.id = added.value();
                 p.name = name;
-                p.createdAt = DateTime::nowLocal();
+                p.createdAt = DateTime::now();
                 p.isDefault = isDefault;
                 p.colorValue = colorValue;
                 done(Result::success(std::move(p)));

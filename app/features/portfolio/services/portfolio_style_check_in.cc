@@ -11,7 +11,7 @@ PortfolioStyleCheckIn::PortfolioStyleCheckIn(Page page, std::shared_ptr<TimerSou
                                              std::function<DateTime()> now)
     : page_(std::move(page)),
       timer_(timers ? std::move(timers) : TimerSource::app()),
-      now_(now ? std::move(now) : std::function<DateTime()>(&DateTime::nowLocal)) {}
+      now_(now ? std::move(now) : std::function<DateTime()>(&DateTime::now)) {}
 
 std::chrono::milliseconds PortfolioStyleCheckIn::delayFrom(const DateTime& clock,
                                                            const DateTime& now) {

@@ -23,18 +23,13 @@ std::string twoDecimals(double value) {
   return out;
 }
 
-// Midnight of a local calendar day.
+// Midnight of a calendar day (Nepal time).
 DateTime localMidnight(const CalendarDay& day) {
-  std::tm tm{};
-  tm.tm_year = day.year - 1900;
-  tm.tm_mon = day.month - 1;
-  tm.tm_mday = day.day;
-  tm.tm_isdst = -1;
-  return DateTime::fromMicros(static_cast<std::int64_t>(std::mktime(&tm)) * 1000000);
+  return DateTime::fromMicros(static_cast<std::int64_t>(day.startMoment()) * 1000000);
 }
 
 CalendarDay localDay(const DateTime& date) {
-  return CalendarDay::fromLocalTime(
+  return CalendarDay::ofMoment(
       static_cast<std::time_t>(std::floor(date.microsecondsSinceEpoch / 1e6)));
 }
 

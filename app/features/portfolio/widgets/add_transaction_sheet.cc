@@ -27,7 +27,7 @@ struct SheetState {
   SheetState(ui::BuildContext context, std::string portfolioId, std::optional<StockModel> stock,
              std::optional<StockTransaction> existing)
       : ctx(context),
-        form(std::move(portfolioId), std::move(stock), std::move(existing), DateTime::nowLocal()) {}
+        form(std::move(portfolioId), std::move(stock), std::move(existing), DateTime::now()) {}
   ui::BuildContext ctx;
   AddTransactionForm form;
   std::unique_ptr<AppForm> fields;
@@ -268,7 +268,7 @@ Gtk::Widget* content(const std::shared_ptr<SheetState>& state) {
                   [weak] {
                     auto s = weak.lock();
                     if (!s || s->saving || s->body.holder() == nullptr) return;
-                    const CalendarDay initial = CalendarDay::fromLocalTime(
+                    const CalendarDay initial = CalendarDay::ofMoment(
                         static_cast<std::time_t>(s->form.date().microsecondsSinceEpoch / 1000000));
                     showAppDatePicker(s->body.holder(), CalendarDay{2010, 1, 1}, initial,
                                       CalendarDay::today(), [weak](std::optional<CalendarDay> day) {

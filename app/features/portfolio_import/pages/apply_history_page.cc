@@ -9,6 +9,7 @@
 #include "app/features/depository/models/stored_credential.h"
 #include "app/features/depository/notifiers/credentials_notifier.h"
 #include "app/features/portfolio_import/services/saved_logins.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
@@ -16,8 +17,7 @@ namespace {
 
 std::string dayText(std::int64_t millis) {
   const std::time_t t = static_cast<std::time_t>(millis / 1000);
-  std::tm tm{};
-  localtime_r(&t, &tm);
+  const std::tm tm = MarketTime::fields(t);
   char buf[32];
   std::strftime(buf, sizeof buf, "%d %b %Y", &tm);
   return buf;

@@ -53,7 +53,7 @@ void DepositorySync::preview(std::shared_ptr<PortfolioV3Repository> repository,
     using Planned = Outcome<std::vector<StockTransaction>>;
     if (!existing.ok()) return done(Planned::failure(existing.error()));
     done(Planned::success(
-        plan(holdings, existing.value().transactions, portfolioId, DateTime::nowLocal())));
+        plan(holdings, existing.value().transactions, portfolioId, DateTime::now())));
   });
 }
 
@@ -73,7 +73,7 @@ void DepositorySync::commit(std::shared_ptr<PortfolioV3Repository> repository,
                                                     done](Outcome<TransactionSnapshot> existing) {
       if (!existing.ok()) return done(Outcome<int>::failure(existing.error()));
       repository->importTransactions(
-          plan(holdings, existing.value().transactions, portfolioId, DateTime::nowLocal()), done);
+          plan(holdings, existing.value().transactions, portfolioId, DateTime::now()), done);
     });
   });
 }

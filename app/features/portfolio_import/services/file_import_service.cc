@@ -130,7 +130,7 @@ void FileImportService::prepare(const PortfolioImportPreview& preview,
             preview.portfolioId, [preview, done](Outcome<TransactionSnapshot> existing) {
               if (!existing.ok()) return done(Outcome<FileImportPlan>::failure(existing.error()));
               done(Outcome<FileImportPlan>::success(
-                  plan(preview, existing.value().transactions, DateTime::nowLocal())));
+                  plan(preview, existing.value().transactions, DateTime::now())));
             });
       });
 }

@@ -1,4 +1,5 @@
 #include "app/features/portfolio_v3/models/daily_closes.h"
+#include "app/core/utils/market_time.h"
 
 #include <algorithm>
 #include <ctime>
@@ -25,13 +26,7 @@ std::optional<DayKey> dayKeyOfText(std::string_view text) {
 std::tm calendarParts(const DateTime& time) {
   std::time_t seconds = static_cast<std::time_t>(time.microsecondsSinceEpoch / 1000000);
   if (time.microsecondsSinceEpoch < 0 && time.microsecondsSinceEpoch % 1000000 != 0) --seconds;
-  std::tm parts{};
-  if (time.isUtc) {
-    gmtime_r(&seconds, &parts);
-  } else {
-    localtime_r(&seconds, &parts);
-  }
-  return parts;
+  return MarketTime::fields(seconds);
 }
 
 DayKey dayKeyOf(const DateTime& time) {

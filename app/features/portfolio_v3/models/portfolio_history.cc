@@ -1,4 +1,5 @@
 #include "app/features/portfolio_v3/models/portfolio_history.h"
+#include "app/core/utils/market_time.h"
 
 #include <algorithm>
 #include <ctime>
@@ -12,8 +13,7 @@ DateTime localMidnight(int year, int month, int day) {
   parts.tm_year = year - 1900;
   parts.tm_mon = month - 1;
   parts.tm_mday = day;
-  parts.tm_isdst = -1;
-  return DateTime{static_cast<std::int64_t>(std::mktime(&parts)) * 1000000, false};
+  return DateTime{static_cast<std::int64_t>(MarketTime::fromFields(parts)) * 1000000, false};
 }
 
 DayKey keyOfParts(const std::tm& parts) {
@@ -26,7 +26,7 @@ std::int64_t nextMidnight(std::int64_t seconds, std::tm& parts) {
   std::int64_t next = seconds + 86400;
   for (int tries = 0; tries < 3; ++tries) {
     std::time_t t = static_cast<std::time_t>(next);
-    localtime_r(&t, &parts);
+    parts = MarketTime::fields(t);
     if (parts.tm_hour == 0 && parts.tm_min == 0) return next;
     // Off by the clock change: step to the nearest midnight.
     const std::int64_t intoDay = parts.tm_hour * 3600 + parts.tm_min * 60 + parts.tm_sec;

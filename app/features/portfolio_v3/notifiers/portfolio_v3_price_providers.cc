@@ -78,7 +78,7 @@ const Provider<std::vector<PortfolioPoint>> portfolioHistoryProvider(
       }
       return PortfolioHistoryBuilder::build(*closes.closes, live, ref.watch(historyRangeProvider),
                                             *transactions.current,
-                                            DateTime::nowLocal().microsecondsSinceEpoch);
+                                            DateTime::now().microsecondsSinceEpoch);
     });
 
 const Provider<RiskAnalysis> riskAnalysisProvider("riskAnalysisProvider", [](Ref& ref) {
@@ -97,7 +97,7 @@ const Provider<PortfolioAnalysis> portfolioAnalysisProvider(
           [&live](const std::string& symbol) { return sectorOf(live.bySymbol, symbol); },
           ref.watch(calculationSettingsProvider),
           transactions.current ? *transactions.current : kNone,
-          DateTime::nowLocal().microsecondsSinceEpoch);
+          DateTime::now().microsecondsSinceEpoch);
     });
 
 std::vector<std::string> symbolsOf(const std::vector<StockTransaction>& transactions) {

@@ -69,12 +69,12 @@ const Provider<std::vector<Holding>> visibleHoldingsProvider(
     "visibleHoldingsProvider", [](Ref& ref) {
       return visibleHoldings(ref.watch(holdingsProvider), ref.watch(holdingFilterProvider),
                              ref.watch(holdingSortProvider),
-                             DateTime::nowLocal().microsecondsSinceEpoch);
+                             DateTime::now().microsecondsSinceEpoch);
     });
 
 const Provider<PortfolioTotals> portfolioTotalsProvider("portfolioTotalsProvider", [](Ref& ref) {
   return HoldingEngine::totalsFor(ref.watch(holdingsProvider),
-                                  DateTime::nowLocal().microsecondsSinceEpoch);
+                                  DateTime::now().microsecondsSinceEpoch);
 });
 
 std::optional<Portfolio> activePortfolioOf(const std::optional<std::vector<Portfolio>>& list,

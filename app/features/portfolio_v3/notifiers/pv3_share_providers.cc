@@ -33,7 +33,7 @@ const ProviderFamily<std::optional<ShareablePortfolio>, ShareableRequest>
           ShareableBuilder::Common common;
           common.privacy = request.privacy;
           common.sectorOf = ref.watch(sectorLookupProvider);
-          common.asOf = DateTime::nowLocal();
+          common.asOf = DateTime::now();
           if (const auto& active = ref.watch(activePortfolioProvider)) {
             if (!trimmed(active->name).empty()) {
               common.portfolioName = portfolioShownName(active->name);

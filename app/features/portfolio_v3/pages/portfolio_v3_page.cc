@@ -227,7 +227,7 @@ void PortfolioV3Page::openAddTransaction(ui::BuildContext& ctx, const std::strin
 void PortfolioV3Page::recordDividend(ui::BuildContext& ctx, const DividendEstimate& estimate,
                                      const std::string& portfolioId) {
   const StockTransaction record =
-      DividendMatcher::recordOf(estimate, portfolioId, DateTime::nowLocal());
+      DividendMatcher::recordOf(estimate, portfolioId, DateTime::now());
   const std::string symbol = estimate.symbol;
   Gtk::Widget* anchor = host();
   ctx.read(portfolioV3RepositoryProvider)
@@ -555,7 +555,7 @@ Gtk::Widget* PortfolioV3Page::portfolioTab(ui::BuildContext& ctx, const Portfoli
                 [this, cc, portfolioId](const DividendEstimate& e) mutable {
                   recordDividend(cc, e, portfolioId);
                 },
-                DateTime::nowLocal().microsecondsSinceEpoch,
+                DateTime::now().microsecondsSinceEpoch,
                 [this, cc, portfolioId, s]() mutable {
                   Pv3AllDividendsSheet::show(
                       cc, s, [this, cc, portfolioId](const DividendEstimate& e) mutable {

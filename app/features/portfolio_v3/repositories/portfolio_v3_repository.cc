@@ -251,7 +251,7 @@ void PortfolioV3Repository::createPortfolio(std::int64_t colorValue, const std::
     Portfolio p;
     p.id = docs->newDocumentId();
     p.name = trimmedName;
-    p.createdAt = DateTime::nowLocal();
+    p.createdAt = DateTime::now();
     p.isDefault = count == 0;
     p.colorValue = colorValue;
     CloudJson data = p.toJson();

@@ -159,7 +159,7 @@ void Pv3AllDividendsSheet::show(ui::BuildContext& ctx, const DividendSummary& su
                                 std::function<void(const DividendEstimate&)> onRecord) {
   showPv3Sheet(ctx, [summary, onRecord](ui::ModalRef modal, SheetBody&) -> Gtk::Widget* {
     const Color gain = AppColors::gain();
-    const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
+    const std::int64_t now = DateTime::now().microsecondsSinceEpoch;
     ui::Children col = {
         ui::box(totals(summary), BoxStyle{.color = gain.withOpacityFactor(0.08),
                                           .radius = 14,

@@ -112,7 +112,7 @@ Gtk::Widget* pv3ClosedHoldingRow(const Holding& h, std::function<void()> onTap) 
 
 Pv3HoldingList::Pv3HoldingList(const Pv3HoldingListView& view, Pv3HoldingListOptions options)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8), options_(std::move(options)) {
-  const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
+  const std::int64_t now = DateTime::now().microsecondsSinceEpoch;
   int place = 0;
   for (const Holding& h : view.holdings) {
     Entry e{.symbol = h.symbol, .closed = h.isClosed(), .holding = std::make_shared<Holding>(h)};
@@ -155,7 +155,7 @@ bool Pv3HoldingList::update(const Pv3HoldingListView& view) {
     auto found = at.find(h.symbol);
     if (found == at.end() || entries_[found->second].closed != h.isClosed()) return false;
   }
-  const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
+  const std::int64_t now = DateTime::now().microsecondsSinceEpoch;
   const bool modeChanged = view.showToday != showToday_;
   std::vector<Entry> ordered;
   ordered.reserve(entries_.size());

@@ -234,8 +234,7 @@ const char* monthName(int month) {
 CalendarDay calendarDay(const DateTime& date) {
   const auto seconds =
       static_cast<std::time_t>(std::floor(static_cast<double>(date.microsecondsSinceEpoch) / 1e6));
-  return date.isUtc ? CalendarDay::fromSerial(static_cast<long long>(std::floor(seconds / 86400.0)))
-                    : CalendarDay::fromLocalTime(seconds);
+  return CalendarDay::ofMoment(seconds);
 }
 
 std::string dateDisplay(const DateTime& date) {

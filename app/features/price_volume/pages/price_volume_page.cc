@@ -600,7 +600,7 @@ Gtk::Widget* PriceVolumePage::buildPhone(ui::BuildContext& ctx) {
         .scanning = s.isScanning,
         .asOf = s.response ? timeOf(s.response->fetchedAt) : std::nullopt,
         .settledDate = s.response && s.response->asOfDate
-                           ? std::optional<CalendarDay>(CalendarDay::fromLocalTime(
+                           ? std::optional<CalendarDay>(CalendarDay::ofMoment(
                                  std::chrono::system_clock::to_time_t(*s.response->asOfDate)))
                            : std::nullopt}
                         .build());

@@ -22,6 +22,7 @@
 #include "app/features/profile/widgets/profile_motion.h"
 #include "app/features/profile/widgets/social_links_section.h"
 #include "app/features/services/legal_document_links.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
@@ -29,8 +30,7 @@ namespace {
 
 std::string monthYear(const DateTime& time) {
   const std::time_t t = static_cast<std::time_t>(time.microsecondsSinceEpoch / 1000000);
-  std::tm tm{};
-  localtime_r(&t, &tm);
+  const std::tm tm = MarketTime::fields(t);
   char buf[32];
   std::strftime(buf, sizeof buf, "%b %Y", &tm);
   return buf;

@@ -6,6 +6,7 @@
 
 #include "app/core/models/user_model.h"
 #include "app/core/router/app_routes.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
@@ -111,8 +112,7 @@ std::optional<std::string> deskAccountTrimmed(const std::optional<std::string>& 
 
 std::string deskAccountMonthYear(const DateTime& time) {
   const std::time_t t = static_cast<std::time_t>(time.microsecondsSinceEpoch / 1000000);
-  std::tm tm{};
-  localtime_r(&t, &tm);
+  const std::tm tm = MarketTime::fields(t);
   char buf[32];
   std::strftime(buf, sizeof buf, "%b %Y", &tm);
   return buf;

@@ -5,6 +5,7 @@
 #include "app/core/state/async.h"
 #include "app/core/state/latest_reply.h"
 #include "app/core/utils/text.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
@@ -377,7 +378,7 @@ const NotifierProvider<rsi_filter::RsiFilterNotifier> rsiFilterProvider("rsiFilt
 
 const Provider<std::function<rsi_filter::Moment()>, Notify::always> rsiFilterClockProvider(
     "rsiFilterClockProvider", [](Ref&) {
-      return std::function<rsi_filter::Moment()>([] { return std::chrono::system_clock::now(); });
+      return std::function<rsi_filter::Moment()>([] { return MarketTime::now(); });
     });
 
 }  // namespace veltaro

@@ -7,6 +7,7 @@
 
 #include "app/core/utils/plain_number.h"
 #include "app/features/stock/utils/number_text.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
@@ -63,8 +64,7 @@ DateTime smartPeriodStart(const std::string& period, const DateTime& now) {
   constexpr std::int64_t kMicros = 1000000;
   if (period == "1W") return DateTime{now.microsecondsSinceEpoch - 7 * 86400 * kMicros, false};
   const std::time_t t = static_cast<std::time_t>(now.microsecondsSinceEpoch / kMicros);
-  std::tm tm{};
-  localtime_r(&t, &tm);
+  std::tm tm = MarketTime::fields(t);
   int months = 0;
   if (period == "1M") months = 1;
   if (period == "3M") months = 3;
@@ -76,13 +76,12 @@ DateTime smartPeriodStart(const std::string& period, const DateTime& now) {
     tm.tm_mon = 0;
     tm.tm_mday = 1;
   } else {
-    // mktime carries a month below January into the year before and a day past the month's
-    // end into the next month.
+    // A month below January carries into the year before and a day past the month's end into
+    // the next month.
     tm.tm_mon -= months;
   }
   tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
-  tm.tm_isdst = -1;
-  const std::time_t start = std::mktime(&tm);
+  const std::time_t start = MarketTime::fromFields(tm);
   return DateTime{static_cast<std::int64_t>(start) * kMicros, false};
 }
 

@@ -23,6 +23,7 @@
 #include "app/features/portfolio/services/classic_holdings_sync.h"
 #include "app/features/portfolio/widgets/portfolio_switcher.h"
 #include "app/features/smart_portfolio/widgets/quick_add_lot_sheet.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
@@ -293,7 +294,7 @@ Gtk::Widget* SmartPortfolioPage::performanceTab(ui::BuildContext& ctx) {
           std::string("period-") + p));
       chips.push_back(ui::gap(8));
     }
-    const DateTime start = smartPeriodStart(period_, DateTime::nowLocal());
+    const DateTime start = smartPeriodStart(period_, DateTime::now());
     ui::Children col = {
         ui::scroll(ui::row(std::move(chips)), {.vertical = false, .horizontal = true}),
         ui::gap(12)};
@@ -373,7 +374,7 @@ Gtk::Widget* SmartPortfolioPage::transactionsTab(ui::BuildContext& ctx) {
             ui::box(ui::row({ui::expanded(ui::column(
                                  {ui::text(t.symbol, AppTextStyle::text14SemiBold().textPrimary()),
                                   ui::text(transactionTypeWord(t.type) + " \u00B7 " +
-                                               t.date.toIso8601().substr(0, 10),
+                                               MarketTime::dayKey(MarketTime::fromMicros(t.date.microsecondsSinceEpoch)),
                                            AppTextStyle::text12Regular().textTertiary())})),
                              ui::text(plainGeneral(t.units, 6) + " @ Rs. " + smartAmount(t.price),
                                       AppTextStyle::text14Medium().textPrimary())}),

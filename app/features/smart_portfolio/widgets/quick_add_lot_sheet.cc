@@ -72,7 +72,7 @@ void QuickAddLotSheet::show(ui::BuildContext& ctx, const std::string& portfolioI
             const double units = *PortfolioImportService::parseDouble(form->quantity);
             const double price = *PortfolioImportService::parseDouble(form->price);
             const StockTransaction t =
-                QuickAddLot::transaction(portfolioId, symbol, units, price, DateTime::nowLocal());
+                QuickAddLot::transaction(portfolioId, symbol, units, price, DateTime::now());
             const LifetimeToken open = body->token();
             ctx.container()
                 .notifier(transactionsProvider(symbol))

@@ -90,7 +90,7 @@ std::string MarketIndexUtils::formatChange(double value) {
 }
 
 std::string MarketIndexUtils::getMarketStatus() {
-  const std::tm tm = MarketTime::fields(std::time(nullptr));
+  const std::tm tm = MarketTime::fields(MarketTime::nowSeconds());
   return getMarketStatusAt(tm.tm_hour, tm.tm_min);
 }
 

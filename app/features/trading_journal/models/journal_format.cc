@@ -6,6 +6,7 @@
 
 #include "app/core/utils/plain_number.h"
 #include "app/features/stock/utils/number_text.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
@@ -47,12 +48,7 @@ std::string journalDate(const DateTime& when, JournalDatePattern pattern) {
                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   const std::time_t seconds =
       static_cast<std::time_t>(std::floor(when.microsecondsSinceEpoch / 1e6));
-  std::tm tm{};
-  if (when.isUtc) {
-    gmtime_r(&seconds, &tm);
-  } else {
-    localtime_r(&seconds, &tm);
-  }
+  const std::tm tm = MarketTime::fields(seconds);
   char out[64];
   const char* month = kMonths[tm.tm_mon % 12];
   switch (pattern) {

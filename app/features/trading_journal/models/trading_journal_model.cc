@@ -31,7 +31,7 @@ std::string dateText(const DateTime& d) {
 
 DateTime readDate(const nlohmann::json& json, const char* key) {
   const nlohmann::json* value = jsonfield::find(json, key);
-  if (!value) return DateTime::nowLocal();
+  if (!value) return DateTime::now();
   return JournalTimestampConverter().fromJson(*value);
 }
 

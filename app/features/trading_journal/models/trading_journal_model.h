@@ -100,7 +100,7 @@ struct TradingJournalModel {
                                     std::vector<SellingTarget> sellingTargets, double stopLoss,
                                     double trailingStopLoss, bool stopLossAlert,
                                     bool trailingStopLossAlert, JournalStatus status,
-                                    DateTime now = DateTime::nowLocal());
+                                    DateTime now = DateTime::now());
 
   // The entries' units, or the plan's units when there is no entry.
   double totalBuyUnits() const;

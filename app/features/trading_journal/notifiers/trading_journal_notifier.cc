@@ -141,7 +141,7 @@ void TradingJournalNotifier::store(TradingJournalModel plan, bool hadLevels,
 
 void TradingJournalNotifier::addJournal(TradingJournalModel plan,
                                         std::function<void(Outcome<bool>)> done) {
-  const DateTime now = DateTime::nowLocal();
+  const DateTime now = DateTime::now();
   plan.createdAt = now;
   plan.updatedAt = now;
   store(std::move(plan), false, std::move(done));
@@ -149,7 +149,7 @@ void TradingJournalNotifier::addJournal(TradingJournalModel plan,
 
 void TradingJournalNotifier::updateJournal(TradingJournalModel plan,
                                            std::function<void(Outcome<bool>)> done) {
-  plan.updatedAt = DateTime::nowLocal();
+  plan.updatedAt = DateTime::now();
   // A plan not in the list may still hold levels on the backend.
   const TradingJournalModel* previous = cached(plan.id);
   const bool hadLevels = previous ? mayHaveLevels(previous) : true;
@@ -194,7 +194,7 @@ void TradingJournalNotifier::updateJournalStatus(const std::string& id, JournalS
     if (!read.value()) return fail(failureOf("Journal not found with ID: " + id));
     TradingJournalModel plan = *read.value();
     plan.status = status;
-    plan.updatedAt = DateTime::nowLocal();
+    plan.updatedAt = DateTime::now();
     plan.alertsPending = pending;
     JournalTimestampConverter dates;
     nlohmann::json fields = {{"status", journalStatusName(status)},

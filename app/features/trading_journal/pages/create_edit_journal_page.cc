@@ -324,7 +324,7 @@ void CreateEditJournalPage::numbersChanged(EntryRowController* row) {
 
 void CreateEditJournalPage::save(bool asDraft) {
   if (saving_ || host() == nullptr || container_ == nullptr) return;
-  auto planned = planForSave(draft(), asDraft, journal_.get(), DateTime::nowLocal());
+  auto planned = planForSave(draft(), asDraft, journal_.get(), DateTime::now());
   if (auto* message = std::get_if<std::string>(&planned)) {
     SnackBarExtension::showErrorSnackBar(MessageAnchor(host()), *message);
     return;

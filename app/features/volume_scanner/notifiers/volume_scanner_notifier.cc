@@ -8,6 +8,7 @@
 #include "app/core/state/latest_reply.h"
 #include "app/core/utils/text.h"
 #include "app/features/volume_scanner/repositories/volume_scanner_repository.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
@@ -356,6 +357,6 @@ const NotifierProvider<VolumeScannerNotifier> volumeScannerProvider("volumeScann
 
 const Provider<VolumeWallClock, Notify::always> volumeScannerClockProvider(
     "volumeScannerClockProvider",
-    [](Ref&) { return VolumeWallClock([] { return std::chrono::system_clock::now(); }); });
+    [](Ref&) { return VolumeWallClock([] { return MarketTime::now(); }); });
 
 }  // namespace veltaro

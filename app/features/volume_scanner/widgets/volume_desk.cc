@@ -30,6 +30,7 @@
 #include "app/features/volume_scanner/widgets/volume_charts.h"
 #include "app/features/volume_scanner/widgets/volume_phone.h"
 #include "app/features/volume_scanner/widgets/volume_spike_alert_sheet.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
@@ -190,7 +191,7 @@ std::vector<DeskColumn<VolumeStockResult>> spikeColumns(bool live, int period, d
 
 std::vector<DeskColumn<VolumeTrendRow>> trendColumns(const std::vector<Day>& days, double width) {
   const DeskPalette& p = DeskPalette::of();
-  const Day today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+  const Day today = std::chrono::floor<std::chrono::days>(MarketTime::toNepal(MarketTime::now()));
   std::vector<std::pair<DeskColumn<VolumeTrendRow>, int>> out;
   for (const auto& [spec, priority] : volumeTrendColumnPriorities(days.size())) {
     switch (spec.kind) {

@@ -12,6 +12,7 @@
 #include "app/core/services/box_cache_service.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/support/test_paths.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 namespace {
@@ -230,15 +231,14 @@ TEST_F(UserNotifierTest, ASignOutDuringTheVerificationRefreshEndsItWithoutWritin
   }
 }
 
-// A local wall-clock time as a date-time.
+// A wall-clock time in Nepal as a date-time.
 DateTime localTime(int year, int month, int day, int hour) {
   std::tm tm{};
   tm.tm_year = year - 1900;
   tm.tm_mon = month - 1;
   tm.tm_mday = day;
   tm.tm_hour = hour;
-  tm.tm_isdst = -1;
-  return DateTime::fromMicros(static_cast<std::int64_t>(std::mktime(&tm)) * 1'000'000);
+  return DateTime::fromMicros(static_cast<std::int64_t>(MarketTime::fromFields(tm)) * 1'000'000);
 }
 
 TEST(AddEmailPromptGate, RemembersASkipForTheLocalDay) {

@@ -8,11 +8,12 @@
 #include "app/core/platform/box_store.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/support/test_paths.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 namespace {
 
-// A local wall-clock time as a date-time.
+// A wall-clock time in Nepal as a date-time.
 DateTime localTime(int year, int month, int day, int hour, int minute) {
   std::tm tm{};
   tm.tm_year = year - 1900;
@@ -20,8 +21,7 @@ DateTime localTime(int year, int month, int day, int hour, int minute) {
   tm.tm_mday = day;
   tm.tm_hour = hour;
   tm.tm_min = minute;
-  tm.tm_isdst = -1;
-  return DateTime::fromMicros(static_cast<std::int64_t>(std::mktime(&tm)) * 1'000'000);
+  return DateTime::fromMicros(static_cast<std::int64_t>(MarketTime::fromFields(tm)) * 1'000'000);
 }
 
 template <typename T>

@@ -81,7 +81,7 @@ TEST_F(TimestampConvertersTest, ReadersByKindOfValue) {
   // Epoch milliseconds: only the portfolio reader takes them.
   EXPECT_EQ(portfolio.fromJson(0), DateTime::fromMicros(0));
   EXPECT_THROW(portfolio.fromJson(8640000000000001LL), std::out_of_range);
-  const auto before = DateTime::nowLocal().microsecondsSinceEpoch;
+  const auto before = DateTime::now().microsecondsSinceEpoch;
   EXPECT_GE(portfolio.fromJson(0.0).microsecondsSinceEpoch, before);  // a real: now
   EXPECT_GE(note.fromJson(12345).microsecondsSinceEpoch, before);     // an integer: now
   EXPECT_GE(note.fromJson(json()).microsecondsSinceEpoch, before);

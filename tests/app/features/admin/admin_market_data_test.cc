@@ -321,7 +321,7 @@ TEST_F(AdminMarketDataStoreTest, APlainAccountCannotWriteTheMarketData) {
   const std::string denied = "permission-denied";
   HoldingInfoRepository holdings(env.cloud.services.documents);
   const auto record =
-      holdingRecord("NABIL", DateTime::nowLocal(), {"1", "50", "1", "50"}, std::nullopt);
+      holdingRecord("NABIL", DateTime::now(), {"1", "50", "1", "50"}, std::nullopt);
   ASSERT_TRUE(record);
   auto saved = awaitOutcome<void>([&](auto done) { holdings.save(*record, done); });
   ASSERT_FALSE(saved.ok());

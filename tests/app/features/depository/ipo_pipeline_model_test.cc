@@ -7,8 +7,9 @@
 namespace veltaro {
 namespace {
 
+// A wall-clock time in Nepal.
 DateTime at(const char* text) {
-  return parseDateTimeText(text);
+  return DateTime::fromMicros(parseBackendDateTimeText(text).microsecondsSinceEpoch);
 }
 
 CloudJson stampOf(const char* text) {

@@ -22,12 +22,17 @@ std::vector<std::string> symbols(const std::vector<IpoPipelineModel>& rows) {
   return out;
 }
 
+// A wall-clock time in Nepal.
+DateTime nepal(const char* text) {
+  return DateTime::fromMicros(parseBackendDateTimeText(text).microsecondsSinceEpoch);
+}
+
 TEST(IpoPipelineTableTest, TabsHideListedIssues) {
-  const DateTime now = parseDateTimeText("2025-03-10T12:00:00");
+  const DateTime now = nepal("2025-03-10T12:00:00");
   auto listedToday = issue("LISTED", 1);
-  listedToday.listingDate = parseDateTimeText("2025-03-10T20:00:00");
+  listedToday.listingDate = nepal("2025-03-10T20:00:00");
   auto listingTomorrow = issue("TOMORROW", 1);
-  listingTomorrow.listingDate = parseDateTimeText("2025-03-11T09:00:00");
+  listingTomorrow.listingDate = nepal("2025-03-11T09:00:00");
   const std::vector<IpoPipelineModel> all = {issue("abc", 5), listedToday, listingTomorrow,
                                              issue("FUND", 3, IpoPipelineType::mutualFund)};
   // Before the stock list has loaded only the listing date hides issues.

@@ -133,7 +133,7 @@ TEST(JournalFiguresTest, EditorListAndAverageShowOneRatio) {
     draft.targets = {target};
     draft.stopLossText = c.stop;
     const JournalSummary editor = journalSummary(draft.entries, draft.targets, c.stop, 0);
-    const auto saved = planForSave(draft, false, nullptr, DateTime::nowLocal());
+    const auto saved = planForSave(draft, false, nullptr, DateTime::now());
     ASSERT_TRUE(std::holds_alternative<JournalSavePlan>(saved)) << c.what;
     const JournalFigures listed(std::get<JournalSavePlan>(saved).plan, std::nullopt);
     EXPECT_EQ(editor.rewardToRisk, listed.ratio()) << c.what;

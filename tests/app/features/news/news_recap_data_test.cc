@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "app/features/news/news_deep_link.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 namespace {
@@ -21,14 +22,13 @@ NewsModel item(const std::string& id, const std::string& title,
   return n;
 }
 
-// Noon today, local time, so that a few hours either way stay on the same day.
+// Noon today in Nepal, so that a few hours either way stay on the same day.
 std::int64_t localNoon() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
+  std::time_t now = MarketTime::nowSeconds();
+  std::tm tm = MarketTime::fields(now);
   tm.tm_hour = 12;
   tm.tm_min = tm.tm_sec = 0;
-  return static_cast<std::int64_t>(std::mktime(&tm)) * 1'000'000;
+  return static_cast<std::int64_t>(MarketTime::fromFields(tm)) * 1'000'000;
 }
 
 TEST(DigestHeadlinesTest, ParsesNumberedLinesOnly) {

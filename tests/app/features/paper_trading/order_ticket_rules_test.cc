@@ -9,6 +9,7 @@
 
 #include "app/features/paper_trading/utils/order_ticket_rules.h"
 #include "app/features/paper_trading/utils/paper_trading_format.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 namespace {
@@ -222,8 +223,7 @@ TEST(PaperMoneyForms, HistoryGroupsOrdersByTheirLocalDayInTheOrderGiven) {
     parts.tm_mon = 2;
     parts.tm_mday = day;
     parts.tm_hour = hour;
-    parts.tm_isdst = -1;
-    return DateTime{static_cast<std::int64_t>(std::mktime(&parts)) * 1000000, false};
+    return DateTime{static_cast<std::int64_t>(MarketTime::fromFields(parts)) * 1000000, false};
   };
   const std::vector<StockTransaction> orders = {{.id = "c", .date = at(6, 14)},
                                                 {.id = "b", .date = at(5, 15)},

@@ -10,11 +10,13 @@
 #include "app/features/paper_trading/utils/order_checks.h"
 #include "app/features/paper_trading/utils/paper_trading_format.h"
 #include "app/features/paper_trading/utils/working_day_utils.h"
+#include "app/core/utils/market_time.h"
+#include "tests/support/process_zone.h"
 
 namespace veltaro {
 namespace {
 
-// A local wall-clock time (month 1..12).
+// A wall-clock time in Nepal (month 1..12).
 DateTime local(int year, int month, int day, int hour = 0, int minute = 0) {
   std::tm parts{};
   parts.tm_year = year - 1900;
@@ -22,8 +24,7 @@ DateTime local(int year, int month, int day, int hour = 0, int minute = 0) {
   parts.tm_mday = day;
   parts.tm_hour = hour;
   parts.tm_min = minute;
-  parts.tm_isdst = -1;
-  return DateTime{static_cast<std::int64_t>(std::mktime(&parts)) * 1000000, false};
+  return DateTime{static_cast<std::int64_t>(MarketTime::fromFields(parts)) * 1000000, false};
 }
 
 DateTime utc(int year, int month, int day, int hour, int minute) {
@@ -151,12 +152,18 @@ TEST(PaperRecords, ReadingAndWriting) {
 TEST(PaperRecords, DateFields) {
   PaperWatchlistItem text = PaperWatchlistItem::fromJson(
       CloudJson{{"id", "w1"}, {"symbol", "NICA"}, {"addedAt", "2026-12-17T15:30:00"}});
-  EXPECT_EQ(text.addedAt, local(2026, 12, 17, 15, 30));  // no zone: local time
-  const std::int64_t before = DateTime::nowLocal().microsecondsSinceEpoch;
+  {
+    // No zone: stored on the computer's clock, and read back on it as before.
+    test::ScopedProcessZone inNewYork("America/New_York");
+    const PaperWatchlistItem stored = PaperWatchlistItem::fromJson(
+        CloudJson{{"id", "w1"}, {"symbol", "NICA"}, {"addedAt", "2026-12-17T15:30:00"}});
+    EXPECT_EQ(stored.addedAt.microsecondsSinceEpoch, local(2026, 12, 18, 2, 15).microsecondsSinceEpoch);
+  }
+  const std::int64_t before = DateTime::now().microsecondsSinceEpoch;
   PaperWatchlistItem absent =
       PaperWatchlistItem::fromJson(CloudJson{{"id", "w1"}, {"symbol", "NICA"}});
   EXPECT_GE(absent.addedAt.microsecondsSinceEpoch, before);
-  EXPECT_LE(absent.addedAt.microsecondsSinceEpoch, DateTime::nowLocal().microsecondsSinceEpoch);
+  EXPECT_LE(absent.addedAt.microsecondsSinceEpoch, DateTime::now().microsecondsSinceEpoch);
 
   // A malformed text fails the reading, and the error names the record and the key.
   struct Malformed {

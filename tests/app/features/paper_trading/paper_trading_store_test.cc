@@ -14,6 +14,7 @@
 #include "tests/app/core/platform/cloud/faulty_documents.h"
 #include "tests/app/features/depository/log_text.h"
 #include "tests/support/test_paths.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 namespace {
@@ -24,8 +25,7 @@ DateTime local(int year, int month, int day, int hour = 10) {
   parts.tm_mon = month - 1;
   parts.tm_mday = day;
   parts.tm_hour = hour;
-  parts.tm_isdst = -1;
-  return DateTime{static_cast<std::int64_t>(std::mktime(&parts)) * 1000000, false};
+  return DateTime{static_cast<std::int64_t>(MarketTime::fromFields(parts)) * 1000000, false};
 }
 
 // Thursday 2026-12-17 and the days after it.

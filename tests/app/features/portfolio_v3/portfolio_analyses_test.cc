@@ -11,21 +11,21 @@
 #include "app/features/portfolio_v3/models/portfolio_history.h"
 #include "app/features/portfolio_v3/models/risk_analysis.h"
 #include "app/features/portfolio_v3/models/shareable_portfolio.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 namespace {
 
 constexpr std::int64_t kDay = 24LL * 3600 * 1000000;
 
-// Local noon of a calendar day, so that whole-day arithmetic never crosses a midnight.
+// Noon in Nepal of a calendar day, so that whole-day arithmetic never crosses a midnight.
 std::int64_t noon(int year, int month, int day) {
   std::tm parts{};
   parts.tm_year = year - 1900;
   parts.tm_mon = month - 1;
   parts.tm_mday = day;
   parts.tm_hour = 12;
-  parts.tm_isdst = -1;
-  return static_cast<std::int64_t>(std::mktime(&parts)) * 1000000;
+  return static_cast<std::int64_t>(MarketTime::fromFields(parts)) * 1000000;
 }
 
 StockTransaction tx(const std::string& symbol, TransactionType type, double units, double price,

@@ -349,7 +349,7 @@ TEST_F(PremiumStoreTest, ByIdWritesAndTheServersUpdateTime) {
   EXPECT_EQ(*read.value(), draft);
 
   // An update stores the server's time whatever the record held; a missing document fails.
-  const auto before = DateTime::nowLocal().microsecondsSinceEpoch;
+  const auto before = DateTime::now().microsecondsSinceEpoch;
   ASSERT_TRUE(answer<Status>([&](auto done) { repo.updateBreakoutAlert(draft, done); }).ok());
   const auto updated = byId("draft").value();
   ASSERT_TRUE(updated && updated->updatedAt);

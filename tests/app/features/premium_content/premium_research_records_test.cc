@@ -23,8 +23,9 @@ namespace {
 DocumentSnapshot doc(const std::string& id, CloudJson data) {
   return {"premium_content/k/items/" + id, id, true, std::move(data)};
 }
-CloudJson stampOf(const char* localText) {
-  return Timestamp{parseDateTimeText(localText).microsecondsSinceEpoch}.toJson();
+// A cloud timestamp of a wall-clock time in Nepal.
+CloudJson stampOf(const char* nepalText) {
+  return Timestamp{parseBackendDateTimeText(nepalText).microsecondsSinceEpoch}.toJson();
 }
 
 CloudJson summaryData() {
@@ -123,7 +124,8 @@ TEST(PremiumResearchRecordsTest, DocumentsOfEveryKindRead) {
          return m.id == "w1" && m.closingIndex == 2650.0 && m.topGainers.size() == 1 &&
                 !m.topGainers[0].ltp && m.sectorPerformance.empty() && m.topLosers.empty() &&
                 !m.isPublished && !m.fullAnalysis && !m.updatedAt &&
-                m.weekStartDate == parseDateTimeText("2025-01-05T00:00:00") &&
+                m.weekStartDate.microsecondsSinceEpoch ==
+                    parseBackendDateTimeText("2025-01-05T00:00:00").microsecondsSinceEpoch &&
                 m.weekRangeDisplay() == "Jan 5 - 11, 2025";
        })},
       {"summary start as text", summaryData,

@@ -8,6 +8,7 @@
 #include "app/features/smart_portfolio/models/quick_add_lot.h"
 #include "app/features/smart_portfolio/models/smart_portfolio_rules.h"
 #include "tests/support/comma_locale.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 namespace {
@@ -19,8 +20,7 @@ DateTime local(int y, int m, int d, int hh = 0, int mm = 0) {
   tm.tm_mday = d;
   tm.tm_hour = hh;
   tm.tm_min = mm;
-  tm.tm_isdst = -1;
-  return DateTime{static_cast<std::int64_t>(std::mktime(&tm)) * 1000000, false};
+  return DateTime{static_cast<std::int64_t>(MarketTime::fromFields(tm)) * 1000000, false};
 }
 
 PortfolioItem item(const std::string& symbol, double units, double investment, double gain) {

@@ -9,6 +9,7 @@
 
 #include "app/features/volume_scanner/repositories/volume_scanner_repository.h"
 #include "tests/support/test_paths.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 namespace {
@@ -79,15 +80,14 @@ Outcome<T> failed(const std::string& text) {
   return Outcome<T>::failure(std::make_exception_ptr(VolumeScannerException(text)));
 }
 
-// Noon of that day in the machine's own zone.
+// Noon of that day in Nepal.
 std::chrono::system_clock::time_point localNoon(int y, unsigned m, unsigned d) {
   std::tm t{};
   t.tm_year = y - 1900;
   t.tm_mon = static_cast<int>(m) - 1;
   t.tm_mday = static_cast<int>(d);
   t.tm_hour = 12;
-  t.tm_isdst = -1;
-  return std::chrono::system_clock::from_time_t(std::mktime(&t));
+  return std::chrono::system_clock::from_time_t(MarketTime::fromFields(t));
 }
 
 class VolumeScannerNotifierTest : public ::testing::Test {

@@ -21,7 +21,7 @@ struct Draft {
 
 Gtk::Widget* preview(const std::vector<Holding>& holdings, const CalculationSettings& draft) {
   const Pv3SettingsPreview p =
-      pv3SettingsPreview(holdings, draft, DateTime::nowLocal().microsecondsSinceEpoch);
+      pv3SettingsPreview(holdings, draft, DateTime::now().microsecondsSinceEpoch);
   if (p.openCount == 0) return nullptr;
   const double profit = p.total - p.invested;
   ui::Children col = {

@@ -159,7 +159,7 @@ void Pv3HoldingDetailSheet::show(ui::BuildContext& ctx, const std::string& symbo
                                                               " have been removed."})},
                                  modal);
           }
-          const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
+          const std::int64_t now = DateTime::now().microsecondsSinceEpoch;
           ui::Children body = {summary(*holding, now), ui::gap(12)};
           if (holding->hasMissingPrice) {
             body.push_back(

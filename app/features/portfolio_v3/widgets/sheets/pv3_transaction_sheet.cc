@@ -21,6 +21,7 @@
 #include "app/features/portfolio_v3/utils/pv3_transaction_form.h"
 #include "app/features/portfolio_v3/widgets/pv3_kit.h"
 #include "app/features/portfolio_v3/widgets/sheets/pv3_sheet.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
@@ -216,7 +217,7 @@ Gtk::Widget* dateTile(const StatePtr& state) {
       [weak] {
         auto s = weak.lock();
         if (!s || s->saving || !s->body || !s->body->holder()) return;
-        const CalendarDay initial = CalendarDay::fromLocalTime(
+        const CalendarDay initial = CalendarDay::ofMoment(
             static_cast<std::time_t>(s->form.date.microsecondsSinceEpoch / 1000000));
         showAppDatePicker(
             s->body->holder(), CalendarDay{2010, 1, 1}, initial, CalendarDay::today(),
@@ -228,8 +229,8 @@ Gtk::Widget* dateTile(const StatePtr& state) {
               parts.tm_mon = day->month - 1;
               parts.tm_mday = day->day;
               parts.tm_hour = 12;
-              parts.tm_isdst = -1;
-              st->form.date = DateTime{static_cast<std::int64_t>(std::mktime(&parts)) * 1000000};
+              st->form.date =
+                  DateTime{static_cast<std::int64_t>(MarketTime::fromFields(parts)) * 1000000};
               if (st->body) st->body->rebuild();
             },
             "Select date", {}, s->desk);
@@ -436,7 +437,7 @@ void Pv3TransactionSheet::show(ui::BuildContext& ctx, const std::string& portfol
                                std::function<void(bool)> done) {
   auto state = std::make_shared<SheetState>(
       ctx, Pv3TransactionForm(portfolioId, std::move(symbol), std::move(existing),
-                              DateTime::nowLocal()));
+                              DateTime::now()));
   state->units->setText(state->form.unitsText);
   state->price->setText(state->form.priceText);
   state->done = std::move(done);

@@ -211,7 +211,7 @@ void StrategyBuilderPage::addRuleFromDesk() {
 void StrategyBuilderPage::save() {
   if (!canSave() || !container_) return;
   setState([this] { saving_ = true; });
-  const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
+  const std::int64_t now = DateTime::now().microsecondsSinceEpoch;
   Strategy s{.id = id_ ? *id_
                        : std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(
                                             std::chrono::system_clock::now().time_since_epoch())

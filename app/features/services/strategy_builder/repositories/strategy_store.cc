@@ -71,7 +71,7 @@ void StrategyStore::save(const Strategy& strategy, std::function<void(Outcome<vo
     return;
   }
   services_.documents->set(
-      *doc, documentOf(strategy, DateTime::nowLocal().microsecondsSinceEpoch), false,
+      *doc, documentOf(strategy, DateTime::now().microsecondsSinceEpoch), false,
       [done](CloudStatus status) {
         if (!status.ok()) {
           return done(Outcome<void>::failure(strategyStoreFailure(status.error().toString())));

@@ -94,16 +94,9 @@ std::string brokerShortLabel(const BrokerStockEntry& row) {
 
 std::string brokerDataDate(const std::optional<DateTime>& at) {
   if (!at) return "";
-  std::time_t seconds = static_cast<std::time_t>(at->microsecondsSinceEpoch / 1'000'000);
-  std::tm tm{};
-  if (at->isUtc) {
-    // A moment: the day it is in Nepal.
-    seconds += static_cast<std::time_t>(MarketTime::kNepalOffset.count());
-    gmtime_r(&seconds, &tm);
-  } else {
-    // A day as the backend wrote it.
-    localtime_r(&seconds, &tm);
-  }
+  // The day the moment is in Nepal.
+  const std::tm tm =
+      MarketTime::fields(static_cast<std::time_t>(at->microsecondsSinceEpoch / 1'000'000));
   static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   const std::string day = (tm.tm_mday < 10 ? "0" : "") + std::to_string(tm.tm_mday);

@@ -5,6 +5,7 @@
 
 #include "app/core/utils/timestamp_converters.h"
 #include "app/features/market_scanners/utils/json_values.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
@@ -33,23 +34,16 @@ void splitTimestamp(const nlohmann::json* value, FloorSheetItem& item) {
   if (text.empty()) return;
   DateTime parsed;
   try {
-    parsed = parseDateTimeText(text);
+    parsed = parseBackendDateTimeText(text);
   } catch (const std::exception&) {
     item.tradeTime = text;
     return;
   }
   using namespace std::chrono;
-  std::int64_t micros = parsed.microsecondsSinceEpoch;
-  if (parsed.isUtc) {
-    micros += static_cast<std::int64_t>(5 * 3600 + 45 * 60) * 1'000'000;
-  } else {
-    // A local value: take the wall-clock fields as written.
-    const std::time_t seconds =
-        static_cast<std::time_t>(floor<std::chrono::seconds>(microseconds{micros}).count());
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    micros += static_cast<std::int64_t>(local.tm_gmtoff) * 1'000'000;
-  }
+  // The moment on Nepal's clock (a stamp without a zone is Nepal time, as written).
+  const std::int64_t micros =
+      parsed.microsecondsSinceEpoch +
+      static_cast<std::int64_t>(MarketTime::kNepalOffset.count()) * 1'000'000;
   const sys_seconds at = floor<std::chrono::seconds>(sys_time<microseconds>{microseconds{micros}});
   const sys_days day = floor<days>(at);
   const year_month_day ymd{day};

@@ -53,7 +53,7 @@ void fillNames(std::vector<AccDistEntry>& entries, const BrokerNames& names) {
 // The last ISO date a date-range text names, at midnight local time.
 // Now as a moment (shown as the day it is in Nepal).
 DateTime nowInstant() {
-  return DateTime::fromMicros(DateTime::nowLocal().microsecondsSinceEpoch, true);
+  return DateTime::fromMicros(DateTime::now().microsecondsSinceEpoch, true);
 }
 
 std::optional<DateTime> dataDate(const std::optional<std::string>& range) {

@@ -368,7 +368,7 @@ TEST_F(AdminMarketDataPagesTest, IpoIssuesAreFilteredAddedEditedAndDeleted) {
 
 TEST_F(AdminMarketDataPagesTest, LockInsAreAddedEditedAndDeleted) {
   signIn();
-  const DateTime now = DateTime::nowLocal();
+  const DateTime now = DateTime::now();
   PromoterUnlockModel stored;
   stored.symbol = "NABIL";
   stored.name = "Nabil Bank Limited";
@@ -449,7 +449,7 @@ TEST_F(AdminMarketDataPagesTest, APlainAccountsWritesAreRefusedAndSaySo) {
   PromoterUnlockModel stored;
   stored.symbol = "NABIL";
   stored.name = "Nabil Bank Limited";
-  stored.lockInEndDate = DateTime::nowLocal();
+  stored.lockInEndDate = DateTime::now();
   stored.allotmentDate = stored.lockInEndDate;
   ASSERT_TRUE(env.cloud.set("promoter_unlocks/lock-1", stored.toFirestore()).ok());
   ASSERT_TRUE(env.cloud.set("my_brokers/b1", {{"name", "Alpha"}, {"order", 0}}).ok());

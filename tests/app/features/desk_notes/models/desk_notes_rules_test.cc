@@ -1,4 +1,5 @@
 #include "app/features/desk_notes/models/desk_notes_rules.h"
+#include "app/core/utils/market_time.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 namespace veltaro {
 namespace {
 
-// A local wall-clock time.
+// A wall-clock time in Nepal.
 DateTime at(int year, int month, int day, int hour = 10, int minute = 0) {
   std::tm tm{};
   tm.tm_year = year - 1900;
@@ -15,8 +16,7 @@ DateTime at(int year, int month, int day, int hour = 10, int minute = 0) {
   tm.tm_mday = day;
   tm.tm_hour = hour;
   tm.tm_min = minute;
-  tm.tm_isdst = -1;
-  return DateTime::fromMicros(static_cast<std::int64_t>(std::mktime(&tm)) * 1000000);
+  return DateTime::fromMicros(static_cast<std::int64_t>(MarketTime::fromFields(tm)) * 1000000);
 }
 
 NoteModel note(const std::string& id, const std::string& symbol, bool done, DateTime updated,

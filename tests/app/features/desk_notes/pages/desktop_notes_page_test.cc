@@ -93,7 +93,7 @@ class DesktopNotesPageTest : public ::testing::Test {
   // Stores a note straight in the cloud, `minutesAgo` old, and reloads the list.
   void seed(test::UiTester& t, const std::string& id, const std::string& symbol,
             const std::string& title, bool done, int minutesAgo) {
-    const DateTime when{DateTime::nowLocal().microsecondsSinceEpoch - minutesAgo * 60LL * 1000000};
+    const DateTime when{DateTime::now().microsecondsSinceEpoch - minutesAgo * 60LL * 1000000};
     NoteModel n = NoteModel::create(symbol, symbol + " Ltd", title, title + " text", done, when);
     n.id = id;
     std::optional<Outcome<void>> stored;

@@ -156,7 +156,7 @@ class DeskPortfolioPage : public ::testing::Test {
     for (const char* symbol : {"NABIL", "HDL", "NICA"}) {
       nlohmann::json content = nlohmann::json::array();
       for (int d = 420; d >= 1; --d) {
-        const std::int64_t when = DateTime::nowLocal().microsecondsSinceEpoch - d * kDay;
+        const std::int64_t when = DateTime::now().microsecondsSinceEpoch - d * kDay;
         content.push_back({{"date", DateTime{when}.toIso8601()}, {"close", 480 + (d % 11) * 4}});
       }
       server.set(std::string("GET /api/price-history/by-symbol/") + symbol,
@@ -194,7 +194,7 @@ class DeskPortfolioPage : public ::testing::Test {
   // Three buys of the active portfolio, one of them without a price.
   void addBuys(test::UiTester& t) {
     const std::string id = t.container().read(activePortfolioProvider)->id;
-    const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
+    const std::int64_t now = DateTime::now().microsecondsSinceEpoch;
     auto buy = [&](const char* symbol, double units, double price, int daysAgo) {
       StockTransaction s;
       s.symbol = symbol;

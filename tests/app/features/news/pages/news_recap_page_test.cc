@@ -36,7 +36,7 @@ TEST(NewsRecapPageTest, PlaysADigestOnAFakeClockInBothLayouts) {
         test::pumpUntil([&] { return probe.read(newsProvider(NewsQuery{})).hasData(); }, 20000));
     news = *probe.read(newsProvider(NewsQuery{})).value();
   }
-  const NewsRecapRequest request{digestOf(news), DateTime::nowLocal()};
+  const NewsRecapRequest request{digestOf(news), DateTime::now()};
 
   for (bool dark : {true, false}) {
     test::UiTester t({.width = 420, .height = 820, .dark = dark});
@@ -131,7 +131,7 @@ TEST(NewsRecapPageTest, TheStoryCardSwipesTapsAndHolds) {
                 "publishedAt": "2026-12-19T08:00:00Z"}]})"});
   test::UiTester t({.width = 420, .height = 820, .dark = true});
   auto page = std::make_unique<NewsRecapPage>(
-      NewsRecapRequest{"1. Alpha story\n2. Beta story", DateTime::nowLocal()}, "notification");
+      NewsRecapRequest{"1. Alpha story\n2. Beta story", DateTime::now()}, "notification");
   NewsRecapPage* recap = page.get();
   t.mountPage(std::move(page), {veltaroApiClientProvider.overrideWithValue(server.client())});
   ASSERT_TRUE(t.pumpUntil([&] { return recap->player().started(); }, 20000));
@@ -197,7 +197,7 @@ TEST(NewsRecapPageTest, TheGuidesStepsCrossFade) {
                 "source": "sharesansar", "publishedAt": "2026-12-19T08:00:00Z"}]})"});
   test::UiTester t({.width = 420, .height = 820, .dark = true});
   auto page = std::make_unique<NewsRecapPage>(
-      NewsRecapRequest{"1. Alpha story", DateTime::nowLocal()}, "notification");
+      NewsRecapRequest{"1. Alpha story", DateTime::now()}, "notification");
   NewsRecapPage* recap = page.get();
   t.mountPage(std::move(page), {veltaroApiClientProvider.overrideWithValue(server.client())});
   ASSERT_TRUE(t.pumpUntil([&] { return recap->player().started(); }, 20000));

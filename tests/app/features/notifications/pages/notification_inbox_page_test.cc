@@ -143,7 +143,7 @@ TEST(NotificationInboxPage, AFiredAlertArrivesInBothLayouts) {
   EXPECT_EQ(t.find("desk-pinned-day"), nullptr);
   std::vector<std::string> order;
   for (const auto& [day, group] :
-       groupNotificationsByDay(inbox.notifications, DateTime::nowLocal().microsecondsSinceEpoch)) {
+       groupNotificationsByDay(inbox.notifications, DateTime::now().microsecondsSinceEpoch)) {
     for (const auto& n : group) order.push_back(n.id);
   }
   const std::size_t steps = std::min<std::size_t>(order.size() - 1, 20);

@@ -22,7 +22,7 @@ TEST(NotificationStories, ADigestBannerOpensTheRecap) {
   digest.id = "n1";
   digest.type = "news_digest";
   digest.body = "1. Bank rates fall\n2. Hydro output rises";
-  digest.createdAt = DateTime::nowLocal();
+  digest.createdAt = DateTime::now();
   EXPECT_TRUE(deskOpenNotificationTarget(digest));
   t.pump();
   EXPECT_EQ(host.depth(), 2u);

@@ -17,6 +17,7 @@
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/ui/ui_tester.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro::test {
 
@@ -89,8 +90,7 @@ inline DateTime thursdayMorning() {
   parts.tm_mday = 17;
   parts.tm_hour = 11;
   parts.tm_min = 30;
-  parts.tm_isdst = -1;
-  return DateTime{static_cast<std::int64_t>(std::mktime(&parts)) * 1000000, false};
+  return DateTime{static_cast<std::int64_t>(MarketTime::fromFields(parts)) * 1000000, false};
 }
 
 // The paper clock starts on Thursday morning and moves with `tester`'s fake clock while this

@@ -105,7 +105,7 @@ class ClassicImportJourney : public ::testing::Test {
     b.portfolioId = portfolioId;
     b.units = units;
     b.price = price;
-    b.date = DateTime::nowLocal();
+    b.date = DateTime::now();
     b.source = TransactionSource::secondaryBuy;
     return b;
   }
@@ -143,7 +143,7 @@ TEST_F(ClassicImportJourney, CsvWithAReplaceThenWorkbookWithAMerge) {
   old.portfolioId = portfolioId;
   old.units = 10;
   old.price = 400;
-  old.date = DateTime::nowLocal();
+  old.date = DateTime::now();
   old.source = TransactionSource::secondaryBuy;
   std::optional<bool> added;
   t.container().read(portfolioRepositoryProvider)->addTransaction(old, [&](auto r) {

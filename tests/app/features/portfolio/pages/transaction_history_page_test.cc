@@ -109,7 +109,7 @@ TEST(AddTransactionForm, FeeChecksAndRecord) {
   EXPECT_EQ(bonus.cgtRate, 0.075);
   EXPECT_FALSE(bonus.customWacc.has_value());
 
-  AddTransactionForm noStock("p1", std::nullopt, std::nullopt, DateTime::nowLocal());
+  AddTransactionForm noStock("p1", std::nullopt, std::nullopt, DateTime::now());
   noStock.units->setText("1");
   noStock.price->setText("1");
   EXPECT_EQ(std::get<std::string>(noStock.submit()), "Please select a stock");
@@ -119,7 +119,7 @@ TEST(AddTransactionForm, FeeChecksAndRecord) {
   stored.id = "abc";
   stored.units = 10;
   stored.commission = 41.7;
-  AddTransactionForm edit("p1", std::nullopt, stored, DateTime::nowLocal());
+  AddTransactionForm edit("p1", std::nullopt, stored, DateTime::now());
   EXPECT_EQ(edit.units->text(), "10.0");
   EXPECT_EQ(edit.commission->text(), "41.7");
   EXPECT_EQ(edit.customWacc->text(), "290.00");

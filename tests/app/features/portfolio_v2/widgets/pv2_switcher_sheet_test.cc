@@ -140,7 +140,7 @@ TEST_F(Pv2SegmentView, SegmentsFilterGridAndEmptyMark) {
     tx.units = b.units;
     tx.price = b.price;
     tx.source = b.source;
-    tx.date = DateTime::nowLocal();
+    tx.date = DateTime::now();
     t.container().notifier(transactionsProvider(b.symbol)).addTransaction(tx, [&](auto r) {
       stored += r.ok() ? 1 : 100;
     });

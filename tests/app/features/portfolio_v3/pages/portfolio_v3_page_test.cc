@@ -85,7 +85,7 @@ class OneDividend : public Pv3DividendSource {
                        std::function<void(Outcome<std::vector<DividendRecord>>)> done) override {
     std::vector<DividendRecord> records;
     if (symbol == "NABIL") {
-      const std::int64_t closed = DateTime::nowLocal().microsecondsSinceEpoch - 200 * kDay;
+      const std::int64_t closed = DateTime::now().microsecondsSinceEpoch - 200 * kDay;
       records.push_back({"2024/25", "2081/82", 0, 10, DateTime{closed}.toIso8601().substr(0, 10)});
     }
     postToMainLoop(
@@ -98,7 +98,7 @@ class FourDividends : public Pv3DividendSource {
  public:
   void recentDividends(const std::string& symbol, int, LifetimeToken owner,
                        std::function<void(Outcome<std::vector<DividendRecord>>)> done) override {
-    const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
+    const std::int64_t now = DateTime::now().microsecondsSinceEpoch;
     auto closed = [&](int days) { return DateTime{now - days * kDay}.toIso8601().substr(0, 10); };
     std::vector<DividendRecord> records;
     if (symbol == "NABIL") {
@@ -132,7 +132,7 @@ class PortfolioV3Journey : public ::testing::Test {
     ASSERT_TRUE(user.ok());
     nlohmann::json content = nlohmann::json::array();
     for (int d = 400; d >= 1; --d) {
-      const std::int64_t when = DateTime::nowLocal().microsecondsSinceEpoch - d * kDay;
+      const std::int64_t when = DateTime::now().microsecondsSinceEpoch - d * kDay;
       content.push_back({{"date", DateTime{when}.toIso8601()}, {"close", 480 + (d % 7) * 3}});
     }
     server.set("GET /api/price-history/by-symbol/NABIL",
@@ -190,7 +190,7 @@ TEST_F(PortfolioV3Journey, TwoPortfoliosTransactionsSwitchAndShareWithAmountsHid
   const std::string longTerm = t.container().read(activePortfolioProvider)->id;
   auto repository = t.container().read(portfolioV3RepositoryProvider);
   std::vector<StockTransaction> buys(2);
-  const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
+  const std::int64_t now = DateTime::now().microsecondsSinceEpoch;
   buys[0].symbol = "NABIL";
   buys[0].units = 10;
   buys[0].price = 400;
@@ -329,7 +329,7 @@ TEST_F(PortfolioV3Journey, HoldingSheetsLogSettingsSortAndRemoval) {
                               [&](Outcome<Portfolio> r) { created.emplace(r); });
   ASSERT_TRUE(t.pumpUntil([&] { return created.has_value(); }, 20000));
   ASSERT_TRUE(created->ok());
-  const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
+  const std::int64_t now = DateTime::now().microsecondsSinceEpoch;
   auto make = [&](const char* symbol, TransactionType type, double units, double price,
                   int daysAgo) {
     StockTransaction s;
@@ -505,7 +505,7 @@ TEST_F(PortfolioV3Journey, ViewAllDividendsWorthDoingMoreAndRefresh) {
 
   // Two gains (tax on exit), one loss and one buy without a price: four actions.
   const std::string id = t.container().read(activePortfolioProvider)->id;
-  const std::int64_t now = DateTime::nowLocal().microsecondsSinceEpoch;
+  const std::int64_t now = DateTime::now().microsecondsSinceEpoch;
   struct Buy {
     const char* symbol;
     double units;
@@ -732,7 +732,7 @@ TEST_F(PortfolioV3Journey, SwipeBetweenTabsSlidesThePagesAndSettles) {
   buy.symbol = "NABIL";
   buy.units = 10;
   buy.price = 400;
-  buy.date = DateTime{DateTime::nowLocal().microsecondsSinceEpoch - 300 * kDay};
+  buy.date = DateTime{DateTime::now().microsecondsSinceEpoch - 300 * kDay};
   buy.portfolioId = created->value().id;
   repository->addTransactions({buy}, [](Outcome<int>) {});
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-NABIL") != nullptr; }, 20000));
@@ -1004,7 +1004,7 @@ class PortfolioV3LivePrices : public PortfolioV3Journey {
     s.symbol = symbol;
     s.units = units;
     s.price = price;
-    s.date = DateTime{DateTime::nowLocal().microsecondsSinceEpoch - 100 * kDay};
+    s.date = DateTime{DateTime::now().microsecondsSinceEpoch - 100 * kDay};
     s.portfolioId = portfolioId;
     return s;
   }

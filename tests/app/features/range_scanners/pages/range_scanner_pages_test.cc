@@ -293,11 +293,14 @@ TEST_F(RangeScannerPagesTest, ChannelRailSelectsAndSheet) {
   }));
   ASSERT_TRUE(t.tap("scanner-date"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("Use this date") != nullptr; }));
-  ASSERT_TRUE(t.tap("1 week ago"));
+  // A week before a Saturday is a Saturday, no trading day: then the day before.
+  const CalendarDay today = CalendarDay::today();
+  const bool saturday = today.weekdayFromSunday() == 6;
+  ASSERT_TRUE(t.tap(saturday ? "Yesterday" : "1 week ago"));
   ASSERT_TRUE(t.tap("Use this date"));
   ASSERT_TRUE(channel(t).query.date);
   EXPECT_EQ(*channel(t).query.date,
-            Day(std::chrono::days(CalendarDay::today().plusDays(-7).serial())));
+            Day(std::chrono::days(today.plusDays(saturday ? -1 : -7).serial())));
   ASSERT_TRUE(channelScanned(t));
   ASSERT_TRUE(t.pumpUntil([&] {
     Gtk::Widget* clear = t.find("scanner-date-clear");

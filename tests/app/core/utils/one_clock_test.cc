@@ -1,0 +1,140 @@
+// The app's one clock: every "today" and every shown date is the Nepal one, whatever the
+// computer's zone, and the moment now is the one a test sets.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/core/models/note_model.h"
+#include "app/core/repositories/user_repository.h"
+#include "app/core/utils/market_time.h"
+#include "app/core/utils/timestamp_converters.h"
+#include "app/core/widgets_logic/calendar_day.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/features/desk_notes/models/desk_notes_rules.h"
+#include "app/features/paper_trading/utils/paper_trading_format.h"
+#include "app/features/paper_trading/utils/working_day_utils.h"
+#include "app/features/portfolio_v3/models/daily_closes.h"
+#include "app/features/premium_content/models/premium_fields.h"
+#include "app/features/trading_journal/models/journal_format.h"
+#include "tests/support/process_zone.h"
+
+namespace veltaro {
+namespace {
+
+using namespace std::chrono;
+
+// 2027-01-01 20:02 UTC: 1:47 AM on Saturday, 2 January in Nepal; still Friday, 1 January in UTC
+// and in New York.
+constexpr std::time_t kJustPastNepalMidnight = 1798833720;
+constexpr std::int64_t kMicros = static_cast<std::int64_t>(kJustPastNepalMidnight) * 1000000;
+// 2027-01-01 18:15 UTC: midnight starting 2 January in Nepal.
+constexpr std::time_t kNepalMidnight = 1798827300;
+
+class NowFixedAt {
+ public:
+  explicit NowFixedAt(std::time_t t) {
+    MarketTime::setNowForTesting([t] { return Moment{seconds{t}}; });
+  }
+  ~NowFixedAt() { MarketTime::setNowForTesting(nullptr); }
+  NowFixedAt(const NowFixedAt&) = delete;
+  NowFixedAt& operator=(const NowFixedAt&) = delete;
+};
+
+struct ClockShown {
+  const char* what;
+  std::function<std::string()> text;
+  std::string expected;
+};
+
+std::string clockDayText(const CalendarDay& d) {
+  return std::to_string(d.year) + "-" + std::to_string(d.month) + "-" + std::to_string(d.day);
+}
+
+std::vector<ClockShown> clockShownNow() {
+  return {
+      {"today", [] { return clockDayText(CalendarDay::today()); }, "2027-1-2"},
+      {"day of the moment", [] { return clockDayText(CalendarDay::ofMoment(kJustPastNepalMidnight)); },
+       "2027-1-2"},
+      {"start of the day picked",
+       [] { return std::to_string(CalendarDay{2027, 1, 2}.startMoment()); },
+       std::to_string(kNepalMidnight)},
+      {"now", [] { return std::to_string(DateTime::now().microsecondsSinceEpoch); },
+       std::to_string(kMicros)},
+      {"picker's today", [] { return formatWeekdayDayMonth(CalendarDay::today()); }, "Sat, 2 Jan"},
+      {"note updated",
+       [] {
+         const NoteModel note = NoteModel::create("NABIL", "Nabil Bank", "t", "d", false);
+         return deskNoteStamp(note, DateTime::now());
+       },
+       "Updated Today, 1:47 AM  \u00B7  Created 1:47 AM"},
+      {"journal date", [] { return journalDate(DateTime::now(), JournalDatePattern::dayMonthYear); },
+       "Jan 02, 2027"},
+      {"paper order date", [] { return formatLocalDate(PaperClock::now(), "%d/%m/%Y"); },
+       "02/01/2027"},
+      {"paper trading day starts",
+       [] {
+         return std::to_string(WorkingDayUtils::startOfDay(PaperClock::now()).microsecondsSinceEpoch);
+       },
+       std::to_string(static_cast<std::int64_t>(kNepalMidnight) * 1000000)},
+      {"pick added (phone)",
+       [] { return premium_fields::dateDisplay(DateTime::fromMicros(kMicros, true)); },
+       "Jan 2, 2027"},
+      {"pick added (desktop)",
+       [] { return DeskFormat::date(system_clock::from_time_t(kJustPastNepalMidnight)); },
+       "Jan 2"},
+      {"login day", [] { return UserRepository::localDayKey(DateTime::now()); }, "2027-01-02"},
+      {"daily close day", [] { return std::to_string(dayKeyOf(DateTime::now())); }, "20270102"},
+      {"zone-less backend stamp",
+       [] {
+         return std::to_string(
+             parseBackendDateTimeText("2027-01-02 01:47:00").microsecondsSinceEpoch);
+       },
+       std::to_string(kMicros)},
+  };
+}
+
+TEST(OneClock, TodayAndShownDatesAreNepalsAroundItsMidnightInAnyZone) {
+  const NowFixedAt clock(kJustPastNepalMidnight);
+  for (const char* zone : {"UTC", "America/New_York", "Asia/Kathmandu"}) {
+    SCOPED_TRACE(zone);
+    test::ScopedProcessZone inZone(zone);
+    for (const ClockShown& s : clockShownNow()) EXPECT_EQ(s.text(), s.expected) << s.what;
+  }
+}
+
+TEST(OneClock, AMomentJustBeforeNepalMidnightIsTheDayBefore) {
+  const NowFixedAt clock(kNepalMidnight - 1);
+  test::ScopedProcessZone inZone("Asia/Tokyo");
+  EXPECT_EQ(clockDayText(CalendarDay::today()), "2027-1-1");
+  EXPECT_EQ(formatLocalDate(DateTime::now(), "%d/%m/%Y %H:%M"), "01/01/2027 23:59");
+}
+
+// A stored value keeps its meaning: a new one is read back as the same moment in any zone, and a
+// text stored without a zone (written on the computer's clock) reads as before.
+TEST(OneClock, StoredTimesKeepTheirMeaning) {
+  const NowFixedAt clock(kJustPastNepalMidnight);
+  for (const char* zone : {"UTC", "America/New_York", "Asia/Kathmandu"}) {
+    SCOPED_TRACE(zone);
+    test::ScopedProcessZone inZone(zone);
+    const NoteTimestampConverter notes;
+    EXPECT_EQ(notes.fromJson(notes.toJson(DateTime::now())).microsecondsSinceEpoch, kMicros);
+    const PortfolioTimestampConverter records;
+    EXPECT_EQ(records.fromJson(records.toJson(DateTime::now())).microsecondsSinceEpoch, kMicros);
+  }
+  test::ScopedProcessZone inUtc("UTC");
+  EXPECT_EQ(parseDateTimeText("2027-01-01T20:02:00").microsecondsSinceEpoch, kMicros);
+  test::ScopedProcessZone inNewYork("America/New_York");
+  EXPECT_EQ(parseDateTimeText("2027-01-01T15:02:00").microsecondsSinceEpoch, kMicros);
+}
+
+TEST(OneClock, WithoutATestClockNowIsTheComputersInstant) {
+  const auto before = time_point_cast<microseconds>(system_clock::now());
+  const Moment now = MarketTime::now();
+  EXPECT_GE(now, before);
+  EXPECT_LE(now, time_point_cast<microseconds>(system_clock::now()));
+}
+
+}  // namespace
+}  // namespace veltaro
