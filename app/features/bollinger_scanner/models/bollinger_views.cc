@@ -7,6 +7,19 @@
 
 namespace veltaro::bollinger {
 
+int bollShownSign(std::optional<double> value, int decimals) {
+  if (!value || !std::isfinite(*value)) return 0;
+  const double scale = std::pow(10.0, decimals);
+  const double shown = std::round(*value * scale);
+  return shown > 0 ? 1 : shown < 0 ? -1 : 0;
+}
+
+double bollPanelPrice(bool live, std::optional<double> liveLtp, std::optional<double> readingClose,
+                      double rowClose) {
+  if (live && liveLtp && *liveLtp > 0) return *liveLtp;
+  return readingClose.value_or(rowClose);
+}
+
 std::string signalTitle(const std::string& key) {
   if (key == "breakout") return "Breakout";
   if (key == "bullish") return "Bullish";

@@ -16,6 +16,15 @@ namespace veltaro::bollinger {
 
 enum class BollTone { brand, gain, loss, amber, info };
 
+// The sign of a figure as it is shown with `decimals` places: 1 or -1, and 0 when it is absent
+// or rounds to zero, so "0.00" never takes the gain or loss colour.
+int bollShownSign(std::optional<double> value, int decimals);
+// The reading panel's price. A live row shows the live quote of the stock when one is known,
+// the same price as the panel's header; otherwise the reading's close when loaded, else the
+// row's close.
+double bollPanelPrice(bool live, std::optional<double> liveLtp, std::optional<double> readingClose,
+                      double rowClose);
+
 std::string signalTitle(const std::string& key);
 std::string signalSubtitle(const std::string& key);
 // The phone's colour of a signal: brand green, amber for a squeeze, loss for the lower band.

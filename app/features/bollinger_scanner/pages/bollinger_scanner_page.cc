@@ -33,6 +33,7 @@
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/charts/widgets/feature_chart_card.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
+#include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/services/utils/services_layout.h"
 #include "app/features/services/widgets/live_scanner_bar.h"
@@ -224,13 +225,19 @@ Gtk::Widget* bollWhy(ui::BuildContext& ctx, const BollingerStockResult& row) {
     auto pick = [&](std::optional<double> fromSnap, double fromRow) {
       return snap && fromSnap ? *fromSnap : fromRow;
     };
-    const double price = pick(snap ? snap->close : std::nullopt, row.close);
+    const bool live = row.previousPercentB || row.changePct;
+    // The header above follows the live stock; a live row's price is that same quote.
+    std::optional<double> liveLtp;
+    if (live) {
+      if (const auto& stock = c.watch(deskLiveStockProvider(row.symbol))) liveLtp = stock->ltp;
+    }
+    const double price = bollPanelPrice(live, liveLtp, snap ? snap->close : std::nullopt,
+                                        row.close);
     const double upper = pick(snap ? snap->upper : std::nullopt, row.upper);
     const double lower = pick(snap ? snap->lower : std::nullopt, row.lower);
     const double middle = pick(snap ? snap->basis : std::nullopt, row.basis);
     const double pb = pick(snap ? snap->percentB : std::nullopt, row.percentB);
     const double width = pick(snap ? snap->width : std::nullopt, row.width);
-    const bool live = row.previousPercentB || row.changePct;
     const Color pbColor = deskBandTone(p, percentBTone(pb));
     std::vector<std::string> active = row.activeSignals;
     if (snap) {
@@ -348,9 +355,9 @@ std::vector<DeskColumn<BollingerStockResult>> bollColumns(
     cols.push_back({Cols::number([](double v) { return DeskFormat::signedValue(v, 2); }, "%B ch",
                                  [](const Row& r) { return r.percentBChange; }, 84,
                                  [p](const Row& r) -> std::optional<Color> {
-                                   if (!r.percentBChange || *r.percentBChange == 0)
-                                     return p.neutral;
-                                   return *r.percentBChange > 0 ? p.gain : p.loss;
+                                   const int sign = bollShownSign(r.percentBChange, 2);
+                                   if (sign == 0) return p.neutral;
+                                   return sign > 0 ? p.gain : p.loss;
                                  },
                                  false, "Since last close"),
                     2});

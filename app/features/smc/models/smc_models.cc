@@ -1,5 +1,6 @@
 #include "app/features/smc/models/smc_models.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace veltaro {
@@ -169,6 +170,34 @@ double SmcRow::ltp() const {
 }
 double SmcRow::changePct() const {
   return asDouble(at("changePct")).value_or(0.0);
+}
+
+namespace {
+
+// "bullish" or "bearish" from a structure row's "bias", "" otherwise.
+std::string rowBias(const SmcRow& row) {
+  if (row.kind != SmcConcept::structure) return "";
+  std::string b = asString(row.at("bias"));
+  for (char& ch : b) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return b == "bullish" || b == "bearish" ? b : "";
+}
+
+}  // namespace
+
+bool SmcRow::pointsUp() const {
+  const std::string b = rowBias(*this);
+  if (!b.empty()) return b == "bullish";
+  return bucket == "BOS" || bucket == "bullish" || bucket == "demand" || bucket == "buy";
+}
+bool SmcRow::pointsDown() const {
+  const std::string b = rowBias(*this);
+  if (!b.empty()) return b == "bearish";
+  return bucket == "CHoCH" || bucket == "bearish" || bucket == "supply" || bucket == "sell";
+}
+std::string SmcRow::biasLabel() const {
+  const std::string b = rowBias(*this);
+  if (b.empty()) return "";
+  return b == "bullish" ? "Bullish" : "Bearish";
 }
 
 const json* smcFirstMap(const json* value) {

@@ -74,6 +74,13 @@ struct SmcRow {
   // "ltp", or "price" when "ltp" is absent or null; 0 when that gives no number.
   double ltp() const;
   double changePct() const;
+  // The side a row points to: a structure row's "bias" when that is "bullish" or "bearish" (in
+  // any case), else its bucket's side ("BOS", "bullish", "demand", "buy" up; "CHoCH",
+  // "bearish", "supply", "sell" down). A bearish break of structure points down.
+  bool pointsUp() const;
+  bool pointsDown() const;
+  // "Bullish" or "Bearish" for a structure row whose "bias" is one of them, else "".
+  std::string biasLabel() const;
   // The member `key` of the row, or null.
   const nlohmann::json* at(const char* key) const { return member(raw, key); }
   bool operator==(const SmcRow&) const = default;

@@ -45,7 +45,7 @@ Color sideColor(bool positive) {
 SmcChartOverlay structureOverlay(const SmcRow& row) {
   SmcChartOverlay o;
   const std::string& b = row.bucket;
-  const bool positive = b == "BOS" || b == "bullish" || b == "demand" || b == "buy";
+  const bool positive = row.pointsUp();
   const Color color = sideColor(positive);
   SmcChartZigZag zz{.color = kZigZagGreen};
   for (const json* swing : itemsOf(row, "swings")) {

@@ -107,6 +107,18 @@ bool smcBullishBucket(const std::string& b) {
   return b == "BOS" || b == "bullish" || b == "demand" || b == "buy";
 }
 
+SmcTone smcRowTone(const SmcRow& row) {
+  if (row.pointsUp()) return SmcTone::gain;
+  if (row.pointsDown()) return SmcTone::loss;
+  return SmcTone::brand;
+}
+
+std::string smcRowSignal(const SmcRow& row) {
+  const std::string label = smcDeskSentence(smcBucketLabel(row));
+  const std::string bias = row.biasLabel();
+  return bias.empty() ? label : label + " \u00b7 " + bias;
+}
+
 const SmcBucket* smcBucketOf(const SmcRow& row) {
   for (const SmcBucket& b : SmcConceptX::buckets(row.kind)) {
     if (b.value == row.bucket) return &b;

@@ -23,6 +23,11 @@ enum class SmcTone { gain, loss, brand, neutral, muted };
 SmcTone smcBucketTone(const std::string& bucket);
 bool smcBearishSide(const std::string& bucket);
 bool smcBullishBucket(const std::string& bucket);
+// A row's tone by the side it points to (`SmcRow::pointsUp`/`pointsDown`): a structure row's
+// bias wins over its bucket; brand when it points neither way.
+SmcTone smcRowTone(const SmcRow& row);
+// The table's signal text: the bucket's label, with the row's bias after it ("BOS · Bearish").
+std::string smcRowSignal(const SmcRow& row);
 // The label of the concept's bucket whose value is the row's; the bucket itself when none is.
 std::string smcBucketLabel(const SmcRow& row);
 // The concept's bucket entry of the row, or null.

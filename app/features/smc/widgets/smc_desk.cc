@@ -83,10 +83,10 @@ DeskColumn<SmcRow> columnOf(const SmcColSpec& spec, SmcConcept c) {
     case SmcColKey::change:
       return Cols::change([](const SmcRow& r) { return std::optional<double>(r.changePct()); });
     case SmcColKey::signal:
-      return Cols::tag([](const SmcRow& r) { return smcToneColor(smcBucketTone(r.bucket)); },
+      return Cols::tag([](const SmcRow& r) { return smcToneColor(smcRowTone(r)); },
                        "Signal",
                        [](const SmcRow& r) -> std::optional<std::string> {
-                         return smcDeskSentence(smcBucketLabel(r));
+                         return smcRowSignal(r);
                        },
                        w);
     case SmcColKey::brokenLevel:
@@ -262,13 +262,12 @@ std::vector<DeskColumn<SmcRow>> smcDeskColumns(SmcConcept c, double width) {
 
 Gtk::Widget* smcDeskWhy(ui::BuildContext& ctx, const SmcRow& row) {
   const DeskPalette& p = DeskPalette::of();
-  const std::string b = row.bucket;
-  const std::string icon = smcBullishBucket(b) ? "trending-up"
-                           : smcBearishSide(b) ? "trending-down"
-                                               : SmcConceptX::icon(row.kind);
+  const std::string icon = row.pointsUp()     ? "trending-up"
+                           : row.pointsDown() ? "trending-down"
+                                              : SmcConceptX::icon(row.kind);
   Gtk::Widget* callout = DeskScanCallout{.title = smcDeskSentence(smcBucketLabel(row)),
                                          .icon = icon,
-                                         .color = smcToneColor(smcBucketTone(b))}
+                                         .color = smcToneColor(smcRowTone(row))}
                              .build();
   if (const auto tip = smcCalloutTooltip(row)) callout = ui::tooltip(callout, *tip);
   return DeskScanWhy{{callout, patternChart(ctx, row), conceptSection(p, row)}}.build();

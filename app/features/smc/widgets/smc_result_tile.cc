@@ -10,14 +10,14 @@
 namespace veltaro {
 
 Color smcBucketColor(const SmcRow& row) {
-  return smcToneColor(smcBucketTone(row.bucket));
+  return smcToneColor(smcRowTone(row));
 }
 
 namespace {
 
-std::string bucketIcon(const std::string& bucket) {
-  if (smcBullishBucket(bucket)) return "trending-up";
-  if (smcBearishSide(bucket)) return "trending-down";
+std::string bucketIcon(const SmcRow& row) {
+  if (row.pointsUp()) return "trending-up";
+  if (row.pointsDown()) return "trending-down";
   return "activity";
 }
 
@@ -28,7 +28,7 @@ Gtk::Widget* SmcResultTile::build() const {
   const std::string second = row.companyName().empty() ? row.sector() : row.companyName();
   const double change = row.changePct();
   Gtk::Widget* iconTile = ui::box(
-      ui::center(ui::icon(bucketIcon(row.bucket), 18, color)),
+      ui::center(ui::icon(bucketIcon(row), 18, color)),
       BoxStyle{
           .color = color.withOpacityFactor(0.14), .radius = 10, .minWidth = 38, .minHeight = 38});
   Gtk::Widget* badge = ui::box(

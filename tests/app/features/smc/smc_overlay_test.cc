@@ -47,6 +47,23 @@ TEST(SmcOverlay, Structure) {
   EXPECT_TRUE(noDate.markers.empty());
 }
 
+TEST(SmcOverlay, StructureFollowsTheRowsBias) {
+  // A break of structure whose low broke the swing low is drawn down, whatever its bucket.
+  const auto bear = buildSmcOverlay(row(
+      SmcConcept::structure,
+      {{"bias", "bearish"}, {"brokenLevel", 812.5}, {"brokenLevelDate", "2024-03-08"}}, "BOS"));
+  ASSERT_EQ(bear.lines.size(), 1u);
+  EXPECT_EQ(bear.lines[0].color, AppColors::loss());
+  ASSERT_EQ(bear.markers.size(), 1u);
+  EXPECT_TRUE(bear.markers[0].bearish);
+
+  const auto bull = buildSmcOverlay(row(
+      SmcConcept::structure,
+      {{"bias", "Bullish"}, {"brokenLevel", 812.5}, {"brokenLevelDate", "2024-03-08"}}, "CHoCH"));
+  EXPECT_EQ(bull.lines[0].color, AppColors::gain());
+  EXPECT_FALSE(bull.markers[0].bearish);
+}
+
 TEST(SmcOverlay, CapsAndTags) {
   json pools = json::array();
   for (int i = 0; i < 10; ++i) {

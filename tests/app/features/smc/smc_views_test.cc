@@ -143,6 +143,33 @@ TEST(SmcViews, DeskColumnsGiveWayInOrder) {
             (L{"Stock", "LTP", "Signal", "Level", "Pierce"}));
 }
 
+TEST(SmcViews, StructureSideFollowsTheRowsBias) {
+  // A break of structure whose low broke the swing low reads bearish, whatever its bucket.
+  struct Case {
+    SmcConcept kind;
+    json raw;
+    const char* bucket;
+    SmcTone tone;
+    const char* biasTag;  // what follows the bucket's label in the table
+  } cases[] = {
+      {SmcConcept::structure, {{"bias", "bearish"}}, "BOS", SmcTone::loss, " \u00b7 Bearish"},
+      {SmcConcept::structure, {{"bias", "BULLISH"}}, "CHoCH", SmcTone::gain, " \u00b7 Bullish"},
+      {SmcConcept::structure, {{"bias", "neutral"}}, "BOS", SmcTone::gain, ""},
+      {SmcConcept::structure, {{"bias", nullptr}}, "CHoCH", SmcTone::loss, ""},
+      {SmcConcept::structure, json::object(), "other", SmcTone::brand, ""},
+      // Only structure rows carry a bias of their own.
+      {SmcConcept::orderBlocks, {{"bias", "bearish"}}, "bullish", SmcTone::gain, ""},
+  };
+  for (const Case& c : cases) {
+    const SmcRow r = row(c.kind, c.raw, c.bucket);
+    SCOPED_TRACE(c.raw.dump() + " " + c.bucket);
+    EXPECT_EQ(smcRowTone(r), c.tone);
+    EXPECT_EQ(r.pointsDown(), c.tone == SmcTone::loss);
+    EXPECT_EQ(r.pointsUp(), c.tone == SmcTone::gain);
+    EXPECT_EQ(smcRowSignal(r), smcDeskSentence(smcBucketLabel(r)) + c.biasTag);
+  }
+}
+
 TEST(SmcViews, DeskTexts) {
   EXPECT_EQ(smcDeskBand({{"low", 845.5}, {"high", 1020}}), "845.50 to 1,020");
   EXPECT_EQ(smcDeskBand({{"high", 1500}}), "- to 1,500");
