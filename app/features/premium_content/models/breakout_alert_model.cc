@@ -136,7 +136,9 @@ std::string alertProfitText(const BreakoutAlertModel& alert) {
 std::string alertLossText(const BreakoutAlertModel& alert) {
   if (!(alert.buyLevel > 0)) return "-";
   const double loss = alert.potentialLoss();
-  return (loss < 0 && fixed(loss, 1) != "0.0" ? "+" + fixed(-loss, 1) : "-" + fixed(loss, 1)) + "%";
+  if (loss < 0 && fixed(-loss, 1) != "0.0") return "+" + fixed(-loss, 1) + "%";
+  // A loss that rounds to zero reads -0.0% from either side.
+  return "-" + fixed(loss < 0 ? 0.0 : loss, 1) + "%";
 }
 
 std::string alertRatioText(const BreakoutAlertModel& alert) {

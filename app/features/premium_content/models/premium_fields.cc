@@ -157,8 +157,9 @@ std::string fixed(double value, int decimals) {
   const std::size_t wholeLen = kept.size() - static_cast<std::size_t>(decimals);
   std::string out = kept.substr(0, wholeLen);
   if (decimals > 0) out += "." + kept.substr(wholeLen);
-  const bool zero = out.find_first_not_of("0.") == std::string::npos;
-  return (value < 0 && !zero ? "-" : "") + out;
+  // A negative value keeps its minus sign even when it rounds to zero (-0.001 gives "-0.00");
+  // negative zero is not negative.
+  return (value < 0 ? "-" : "") + out;
 }
 
 std::size_t enumIndexOf(const std::string& text, std::initializer_list<const char*> names,

@@ -138,7 +138,8 @@ CloudJson documentMap(const DocumentSnapshot& document,
                       std::initializer_list<const char*> dateKeys);
 
 // `value` with `decimals` decimals, no grouping, the nearest value at that precision of the
-// number as stored, an exact half away from zero.
+// number as stored, an exact half away from zero; a negative value keeps its minus sign when it
+// rounds to zero ("-0.00"), negative zero gives "0.00".
 std::string fixed(double value, int decimals);
 // "Rs. " and the amount with two decimals.
 std::string money(double value);
