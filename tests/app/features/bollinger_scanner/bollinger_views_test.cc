@@ -8,6 +8,26 @@
 namespace veltaro::bollinger {
 namespace {
 
+TEST(BollingerViews, AFigureThatRoundsToZeroIsNeutral) {
+  const std::pair<std::optional<double>, int> cases[] = {
+      {-0.004, 0}, {0.004, 0}, {-0.0, 0}, {std::nullopt, 0}, {-0.005, -1},
+      {0.006, 1},  {-0.01, -1}, {0.25, 1},
+  };
+  for (const auto& [value, sign] : cases) {
+    EXPECT_EQ(bollShownSign(value, 2), sign) << value.value_or(99);
+  }
+}
+
+TEST(BollingerViews, TheReadingPanelShowsTheLivePrice) {
+  // A live row shows the quote the panel's header shows, not an older reading's close.
+  EXPECT_EQ(bollPanelPrice(true, 480.90, 480.50, 479.0), 480.90);
+  EXPECT_EQ(bollPanelPrice(true, std::nullopt, 480.50, 479.0), 480.50);
+  EXPECT_EQ(bollPanelPrice(true, 0.0, std::nullopt, 479.0), 479.0);
+  // A settled scan shows the reading's close.
+  EXPECT_EQ(bollPanelPrice(false, 480.90, 480.50, 479.0), 480.50);
+  EXPECT_EQ(bollPanelPrice(false, 480.90, std::nullopt, 479.0), 479.0);
+}
+
 TEST(BollingerViews, BandNumbers) {
   const std::pair<double, const char*> cases[] = {{0, "\u2014"},
                                                   {12.5, "12.50"},
