@@ -176,6 +176,29 @@ std::vector<Trade> derivedSessionTrades(const MarketData& data, int bar) {
   return out;
 }
 
+void leanCommittedSession(MarketData& data) {
+  const int bar = data.sessions - 1;
+  for (size_t c = 0; c < data.tradesOf.size(); ++c) {
+    const std::vector<size_t>& sheet = data.tradesOf[c];
+    if (sheet.size() < 2) continue;
+    // The same odds as a derived session's: a buyer in two windows of five, a seller in one.
+    Draw d{seedOf(c, static_cast<uint64_t>(bar), 0x1ea7u)};
+    const uint64_t kind = d.next() % 5;
+    if (kind >= 3) continue;
+    const bool buys = kind < 2;
+    const Trade& picked = data.trades[sheet[d.below(sheet.size())]];
+    const int broker = buys ? picked.buyer : picked.seller;
+    for (size_t i : sheet) {
+      Trade& t = data.trades[i];
+      if (d.unit() >= 0.5) continue;
+      int& side = buys ? t.buyer : t.seller;
+      int& other = buys ? t.seller : t.buyer;
+      if (other == broker) other = side;  // the broker stays on one side of a trade
+      side = broker;
+    }
+  }
+}
+
 namespace {
 
 int maxBrokerOf(const MarketData& data) {

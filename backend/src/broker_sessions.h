@@ -57,6 +57,12 @@ class BrokerGrid {
 // accumulate or distribute a stock for three weeks at a time. Ordered by time.
 std::vector<Trade> derivedSessionTrades(const MarketData& data, int bar);
 
+// Gives the committed floor sheet (the last session's) the campaigns every derived session
+// has: for some stocks one broker of those in the stock's trades takes the buying (or the
+// selling) side of about half of them. Quantities, rates and times stay as they are, and no
+// broker is brought into the sheet.
+void leanCommittedSession(MarketData& data);
+
 // The figures of session `bar`'s trades (the committed floor sheet for the last session).
 BrokerFigures sessionFigures(const MarketData& data, int bar);
 

@@ -170,6 +170,7 @@ json datedReply(const ClassScan& s, const httplib::Request& req, const MarketVie
 }
 
 // Consolidation: the box of the last `window` sessions, as the signals' box is drawn.
+constexpr double kCoilWidthScale = 20.0;  // the box width, in per cent, that earns no width points
 void consolidationScan(const ClassScan& s, const httplib::Request& req, json& body) {
   const int64_t window = intParam(req, "window", 20, 5, 120);
   const double maxWidth = realParam(req, "maxWidthPct", 15.0, 0.5, 100);
@@ -197,8 +198,12 @@ void consolidationScan(const ClassScan& s, const httplib::Request& req, json& bo
         top > bottom ? std::clamp((close - bottom) / (top - bottom) * 100, 0.0, 100.0) : 50;
     const std::string band = pos >= 66 ? "upperBand" : pos <= 33 ? "lowerBand" : "midBand";
     const double ratio = static_cast<double>(quiet) / static_cast<double>(window);
-    const int64_t score =
-        std::clamp<int64_t>(std::llround(100 - width / maxWidth * 45 - (1 - ratio) * 40), 0, 100);
+    // The score reads the box itself, not the filter: the same box scores the same under any
+    // maxWidthPct, and a narrower box always scores higher (a box of 20 % or wider loses all
+    // 45 width points).
+    const int64_t score = std::clamp<int64_t>(
+        std::llround(100 - std::min(width / kCoilWidthScale, 1.0) * 45 - (1 - ratio) * 40), 0,
+        100);
     json row = rowBase(st);
     row.update({{"position", band},
                 {"positionPct", r2(pos)},

@@ -1,5 +1,7 @@
 #include "market_data.h"
 
+#include "broker_sessions.h"
+
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -271,6 +273,7 @@ MarketData MarketData::load(const std::string& dir) {
       m.notifications.push_back(std::move(n));
     }
   }
+  leanCommittedSession(m);
   return m;
 }
 

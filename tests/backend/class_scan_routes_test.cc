@@ -8,7 +8,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "tests/support/sample_backend.h"
 
@@ -100,6 +102,41 @@ TEST_F(SampleBackendClassScans, RowsAgreeWithTheSignals) {
   const Reply s3 = get(*backend_, "/api/signals/" + fit["symbol"].get<std::string>());
   EXPECT_EQ(s3.body["channel"]["upper"], fit["upper"]);
   EXPECT_EQ(s3.body["channel"]["lower"], fit["lower"]);
+}
+
+TEST_F(SampleBackendClassScans, ACoilScoresTheSameUnderANarrowerFilter) {
+  const Reply wide = get(*backend_, "/api/consolidation/scan?window=20&maxWidthPct=30.0&limit=200");
+  const Reply narrow = get(*backend_, "/api/consolidation/scan?window=20&maxWidthPct=8.0&limit=200");
+  ASSERT_EQ(wide.status, 200);
+  ASSERT_EQ(narrow.status, 200);
+  std::map<std::string, json> wideRows;
+  std::vector<json> all;
+  for (const char* band : {"lowerBand", "midBand", "upperBand"}) {
+    for (const json& r : wide.body["lists"][band]) {
+      wideRows[r["symbol"].get<std::string>()] = r;
+      all.push_back(r);
+    }
+  }
+  size_t compared = 0;
+  for (const char* band : {"lowerBand", "midBand", "upperBand"}) {
+    for (const json& r : narrow.body["lists"][band]) {
+      const auto it = wideRows.find(r["symbol"].get<std::string>());
+      ASSERT_NE(it, wideRows.end()) << r["symbol"];
+      EXPECT_EQ(r["score"], it->second["score"]) << r["symbol"];
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 0u);
+  // Between two boxes equally quiet, the narrower scores at least as high.
+  for (const json& a : all) {
+    for (const json& b : all) {
+      if (a["indecisionBars"] == b["indecisionBars"] &&
+          a["widthPct"].get<double>() < b["widthPct"].get<double>()) {
+        EXPECT_GE(a["score"].get<int64_t>(), b["score"].get<int64_t>())
+            << a["symbol"] << " " << b["symbol"];
+      }
+    }
+  }
 }
 
 TEST_F(SampleBackendClassScans, DaysFiltersAndCodes) {

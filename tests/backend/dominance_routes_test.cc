@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "tests/support/sample_backend.h"
@@ -82,6 +83,39 @@ TEST(SampleBackendDominance, RowsMeetTheFiltersAndAddUp) {
     const Reply r = get(backend, std::string("/api/broker-dominance?") + bad);
     EXPECT_EQ(r.status, 400) << bad;
     EXPECT_TRUE(r.body.contains("error")) << bad;
+  }
+}
+
+// The default one-day answer holds rows, and each row's tops traded what the same day's broker
+// analysis of the stock says they did.
+TEST(SampleBackendDominance, TheOneDayAnswerHoldsRowsOfTheDaysTrades) {
+  test::SampleBackend backend({"--market", "closed"});
+  const Reply day = get(backend, "/api/broker-dominance?duration=1D&group=5&minRatio=1.5");
+  ASSERT_EQ(day.status, 200);
+  ASSERT_FALSE(day.body["content"].empty());
+  const json& row = day.body["content"][0];
+  const std::string symbol = row["symbol"];
+  auto flow = [&](const char* side) {
+    const Reply r = get(backend, std::string("/api/broker-analysis/") + side +
+                                     "?duration=1D&size=500&symbol=" + symbol);
+    EXPECT_EQ(r.status, 200) << side;
+    std::map<std::string, json> byBroker;
+    for (const json& e : r.body["content"]) {
+      if (e["symbol"] == symbol) byBroker[e["brokerId"].dump()] = e;
+    }
+    return byBroker;
+  };
+  const auto accumulation = flow("accumulation");
+  const auto distribution = flow("distribution");
+  for (const json& b : row["topBuyers"]) {
+    const auto it = accumulation.find(b["brokerId"].get<std::string>());
+    ASSERT_NE(it, accumulation.end()) << symbol << " buyer " << b["brokerId"];
+    EXPECT_EQ(it->second["buyQuantity"], b["buyQty"]);
+  }
+  for (const json& s : row["topSellers"]) {
+    const auto it = distribution.find(s["brokerId"].get<std::string>());
+    ASSERT_NE(it, distribution.end()) << symbol << " seller " << s["brokerId"];
+    EXPECT_EQ(it->second["sellQuantity"], s["sellQty"]);
   }
 }
 

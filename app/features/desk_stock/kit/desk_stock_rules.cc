@@ -117,6 +117,26 @@ double deskChartRangeChange(StockChartTimeframe timeframe, const StockModel& sto
   return first > 0 ? (last - first) / first * 100 : 0;
 }
 
+double deskChartRangeStart(StockChartTimeframe timeframe, const std::vector<ChartPoint>& points,
+                           const std::vector<std::int64_t>& stamps) {
+  if (timeframe == StockChartTimeframe::d1 || stamps.size() != points.size()) {
+    return points.front().y;
+  }
+  std::int64_t days = 0;
+  switch (timeframe) {
+    case StockChartTimeframe::w1: days = 7; break;
+    case StockChartTimeframe::m1: days = 31; break;
+    case StockChartTimeframe::m6: days = 186; break;
+    case StockChartTimeframe::y1: days = 366; break;
+    case StockChartTimeframe::d1: break;
+  }
+  const std::int64_t from = stamps.back() - days * 86'400'000;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (stamps[i] >= from) return points[i].y;
+  }
+  return points.back().y;
+}
+
 DeskTone deskChartLineTone(StockChartTimeframe timeframe, const StockModel& stock, double first,
                            double last) {
   if (timeframe == StockChartTimeframe::d1) {

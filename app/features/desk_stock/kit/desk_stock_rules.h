@@ -5,6 +5,7 @@
 // the header's width bands, the two-sided share bar, and the arithmetic of the price chart (its
 // range change, line colour and price axis) and of the overview's panels.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +83,12 @@ int deskSplitShare(double left, double right);
 // first to the last price (0 when the first is not above 0).
 double deskChartRangeChange(StockChartTimeframe timeframe, const StockModel& stock, double first,
                             double last);
+// The price a range's change starts from: the first point stamped no earlier than the range's
+// span (7, 31, 186 or 366 days for 1W, 1M, 6M, 1Y) before the last point, so a reply that
+// reaches further back than the range still measures the range itself. Without a stamp for
+// every point (and on 1D) the first point. Needs at least one point.
+double deskChartRangeStart(StockChartTimeframe timeframe, const std::vector<ChartPoint>& points,
+                           const std::vector<std::int64_t>& stamps);
 // The line's tone: on 1D by the stock's day change, else by the last price against the first.
 DeskTone deskChartLineTone(StockChartTimeframe timeframe, const StockModel& stock, double first,
                            double last);

@@ -413,7 +413,7 @@ Gtk::Widget* DeskStockChartPanel::build(ui::BuildContext& ctx) const {
         body = state->error ? DeskError{.onRetry = retry}.build()
                             : DeskEmpty{.icon = "chart-line", .title = "No chart data"}.build();
       } else {
-        const double first = state->points.front().y;
+        const double first = deskChartRangeStart(range, state->points, state->stamps);
         const double last = state->points.back().y;
         hasChange = true;
         if (range != StockChartTimeframe::d1)

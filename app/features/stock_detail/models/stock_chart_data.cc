@@ -199,6 +199,7 @@ StockChartDataResponse parseStockChartPoints(const nlohmann::json& points, bool 
   for (std::size_t i = 0; i < kept.size(); ++i) {
     out.points.push_back({static_cast<double>(i), kept[i].second});
     out.labels.push_back(formatChartStampLabel(kept[i].first, isIntraday));
+    out.stamps.push_back(kept[i].first);
   }
   return out;
 }

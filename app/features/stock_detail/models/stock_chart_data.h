@@ -28,15 +28,18 @@ CandleTimeframe candleTimeframeOf(StockChartTimeframe timeframe);
 // "1D", "1W", "1M", "6M", "1Y": the label shown and the `range` sent.
 std::string rangeCode(StockChartTimeframe timeframe);
 
-// Point i has x = i and the price as y; labels[i] is its stamp written for display.
+// Point i has x = i and the price as y; labels[i] is its stamp written for display and
+// stamps[i] the stamp itself (milliseconds since the epoch).
 struct StockChartDataResponse {
   std::vector<ChartPoint> points;
   std::vector<std::string> labels;
+  std::vector<std::int64_t> stamps;
 };
 
 struct StockChartState {
   std::vector<ChartPoint> points;
   std::vector<std::string> labels;
+  std::vector<std::int64_t> stamps;  // one per point, milliseconds since the epoch
   std::optional<std::string> error;  // the failure's message; empty points then
   std::string symbol;
   StockChartTimeframe timeframe = StockChartTimeframe::d1;

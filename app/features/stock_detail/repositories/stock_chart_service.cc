@@ -88,6 +88,7 @@ void StockChartNotifier::load(std::function<void()> done) {
             auto response = std::move(result).value();
             next.points = std::move(response.points);
             next.labels = std::move(response.labels);
+            next.stamps = std::move(response.stamps);
           } else {
             next.error = describeError(result.error());
           }

@@ -2,8 +2,11 @@
 // cloud, and the notifiers.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
+#include <set>
+#include <sstream>
 
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/core/platform/cloud/cloud_providers.h"
@@ -541,6 +544,49 @@ TEST_F(PremiumStoreTest, SampleResearchOfTheSampleMarketReadsBackInEveryList) {
   EXPECT_EQ(counts["news"], 4u);        // the administrator's lists hold the drafts
   EXPECT_EQ(counts["alerts"], 4u);      // the one without a publication time included
   EXPECT_EQ(counts["watchlists"], 2u);
+}
+
+// The sample notifications that open a news story or a breakout alert name one the research
+// seed writes and the reader lists show.
+TEST_F(PremiumStoreTest, SampleNotificationsOpenResearchTheSeedWrites) {
+  const std::string dir = test::sourceDir() + "/data/sample-backend";
+  std::ifstream csv(dir + "/notifications.csv");
+  ASSERT_TRUE(csv) << dir;
+  std::map<std::string, std::vector<std::string>> opened;  // type -> docIds
+  for (std::string line; std::getline(csv, line);) {
+    std::vector<std::string> cells;
+    std::stringstream row(line);
+    for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+    if (cells.size() < 5 || cells[4].rfind("docId=", 0) != 0) continue;
+    opened[cells[3]].push_back(cells[4].substr(6));
+  }
+  ASSERT_FALSE(opened["nepse_news"].empty());
+  ASSERT_FALSE(opened["breakout_alert"].empty());
+
+  for (const auto& [segment, writes] :
+       sampleResearch(sampleCloseStocks(dir), Timestamp::now().micros)) {
+    ASSERT_TRUE(
+        seedWhenEmpty(cloudDatabaseFile(env.dir.path()), premiumItemsPath(segment.c_str()), writes)
+            .ok());
+  }
+  PremiumContentRepository repo(env.cloud.services.documents);
+  std::map<std::string, std::set<std::string>> listed;
+  auto keep = [&](const char* type) {
+    return [&listed, type](auto result) {
+      ASSERT_TRUE(result.ok()) << type;
+      auto& ids = listed[type];
+      ids.insert("");  // marks the list as answered, even when empty
+      for (const auto& item : result.value()) ids.insert(item.id);
+    };
+  };
+  repo.getNepseNews(keep("nepse_news"));
+  repo.getBreakoutAlerts(keep("breakout_alert"));
+  ASSERT_TRUE(test::pumpUntil([&] { return listed.size() == 2; }));
+  for (const char* type : {"nepse_news", "breakout_alert"}) {
+    for (const std::string& id : opened[type]) {
+      EXPECT_TRUE(listed[type].contains(id)) << type << " " << id;
+    }
+  }
 }
 
 // A store that hands back its documents as if stored before the bounds: remarks of 1 MB.

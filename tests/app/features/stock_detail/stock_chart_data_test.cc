@@ -59,6 +59,9 @@ TEST(StockChartPointsTest, KeepsUsablePointsOncePerStampInTimeOrder) {
   EXPECT_EQ(r.points[2].y, 103);
   EXPECT_EQ(r.labels[0], "2025-01-05");
   EXPECT_EQ(r.labels[2], "2025-01-07");
+  ASSERT_EQ(r.stamps.size(), 3u);
+  EXPECT_EQ(r.stamps[0], kInstantMs);
+  EXPECT_LT(r.stamps[1], r.stamps[2]);
   EXPECT_TRUE(parseStockChartPoints(json::object(), true).points.empty());
 }
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/router/location_codec.h"
 #include "app/core/services/app_logger.h"
 
 namespace veltaro {
@@ -54,7 +55,7 @@ std::exception_ptr strategyStateError(const std::string& message) {
   return std::make_exception_ptr(std::runtime_error(message));
 }
 
-std::string strategyQueryText(const std::map<std::string, std::string>& query) {
+std::string strategyQueryText(const std::vector<std::pair<std::string, std::string>>& query) {
   std::string out = "{";
   for (const auto& [k, v] : query) {
     if (out.size() > 1) out += ", ";
@@ -64,6 +65,19 @@ std::string strategyQueryText(const std::map<std::string, std::string>& query) {
 }
 
 }  // namespace
+
+std::string RuleScanRequest::target() const {
+  // The client's query map would send the parameters in key order; the scans are asked for in
+  // the order their parameters are listed, so the query travels in the path.
+  std::string out = path;
+  char sep = '?';
+  for (const auto& [k, v] : query) {
+    out += sep;
+    out += encodeUriComponent(k) + "=" + encodeUriComponent(v);
+    sep = '&';
+  }
+  return out;
+}
 
 RuleScanRequest StrategyRepository::requestFor(const StrategyRule& rule) {
   switch (rule.kind) {
@@ -231,10 +245,9 @@ void StrategyRepository::evaluate(const std::vector<StrategyRule>& rules, Lifeti
   run->done = std::move(done);
   for (std::size_t i = 0; i < rules.size(); ++i) {
     RuleScanRequest request = requestFor(rules[i]);
-    const std::string path = request.path;
-    auto query = request.query;
+    const std::string target = request.target();
     client_->get(
-        path, owner,
+        target, owner,
         [run, i, request = std::move(request)](Outcome<HttpResponse> reply) {
           if (!reply.ok()) {
             if (!run->firstFailure) run->firstFailure = reply.error();
@@ -249,8 +262,7 @@ void StrategyRepository::evaluate(const std::vector<StrategyRule>& rules, Lifeti
           if (--run->pending > 0) return;
           if (run->firstFailure) return run->done(Result::failure(run->firstFailure));
           run->done(Result::success(intersect(run->results)));
-        },
-        std::move(query));
+        });
   }
 }
 

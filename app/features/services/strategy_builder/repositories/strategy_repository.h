@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -32,9 +33,12 @@ struct RuleResult {
   std::map<std::string, Meta> meta;
 };
 
+// One rule's scan: the path and its query parameters, sent in this order.
 struct RuleScanRequest {
   std::string path;
-  std::map<std::string, std::string> query;
+  std::vector<std::pair<std::string, std::string>> query;
+  // The path with the query appended in order, each key and value encoded.
+  std::string target() const;
 };
 
 class StrategyRepository {

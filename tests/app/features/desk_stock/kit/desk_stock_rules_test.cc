@@ -130,6 +130,45 @@ TEST(DeskStockChart, NiceAxisExamples) {
   EXPECT_EQ(deskAxisLabel(2.5, 0.5), "2.5");
 }
 
+TEST(DeskStockChart, RangeChangeStartsAtTheRangesOwnFirstClose) {
+  // A reply reaching five months back whatever range was asked: one close a day, climbing from
+  // 100 to 250 over 150 days, then falling to 225 over the last 10.
+  std::vector<ChartPoint> points;
+  std::vector<std::int64_t> stamps;
+  const std::int64_t day = 86'400'000;
+  const std::int64_t start = 1'735'000'000'000;
+  for (int i = 0; i <= 160; ++i) {
+    const double price = i <= 150 ? 100 + i : 250 - (i - 150) * 2.5;
+    points.push_back({static_cast<double>(i), price});
+    stamps.push_back(start + i * day);
+  }
+  const StockModel s = stock(225);
+  struct Case {
+    StockChartTimeframe range;
+    double first;  // the close the range starts from
+  };
+  const Case cases[] = {
+      {StockChartTimeframe::w1, 242.5},  // day 153
+      {StockChartTimeframe::m1, 229},    // day 129
+      {StockChartTimeframe::m6, 100},    // the reply is shorter than the range
+      {StockChartTimeframe::y1, 100},
+      {StockChartTimeframe::d1, 100},  // 1D takes the whole session
+  };
+  for (const Case& c : cases) {
+    const double first = deskChartRangeStart(c.range, points, stamps);
+    EXPECT_DOUBLE_EQ(first, c.first) << rangeCode(c.range);
+    if (c.range != StockChartTimeframe::d1) {
+      EXPECT_DOUBLE_EQ(deskChartRangeChange(c.range, s, first, 225), (225 - c.first) / c.first * 100)
+          << rangeCode(c.range);
+    }
+  }
+  EXPECT_LT(deskChartRangeChange(StockChartTimeframe::m1, s,
+                                 deskChartRangeStart(StockChartTimeframe::m1, points, stamps), 225),
+            0);
+  // Without a stamp per point the first point is all there is to go by.
+  EXPECT_DOUBLE_EQ(deskChartRangeStart(StockChartTimeframe::m1, points, {}), 100);
+}
+
 TEST(DeskStockChart, RangeChangeToneAndLabels) {
   const StockModel s = stock(510);
   // 1D follows the stock's day change whatever the line did.

@@ -3,8 +3,13 @@
 // and the builder's and picker's decisions.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
+#include "app/core/network/id_token_source.h"
+#include "app/core/network/veltaro_api_client.h"
 #include "app/core/state/provider.h"
 #include "app/features/services/strategy_builder/notifiers/strategy_notifier.h"
 #include "app/features/services/strategy_builder/repositories/strategy_repository.h"
@@ -12,6 +17,7 @@
 #include "app/features/services/strategy_builder/utils/strategy_texts.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/local_http_server.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {
@@ -131,14 +137,32 @@ TEST(StrategyEvaluationTest, RequestsAndReadingsPerKind) {
   const auto pe =
       StrategyRepository::requestFor({.kind = RuleKind::fundamental, .option = "pe_below"});
   EXPECT_EQ(pe.path, "/api/fundamental/scan");
-  EXPECT_EQ(pe.query.at("peMax"), "20.0");
-  EXPECT_EQ(pe.query.at("limit"), "400");
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(pe.query, (Pairs{{"peMax", "20.0"}, {"limit", "400"}}));
   EXPECT_EQ(StrategyRepository::requestFor({.kind = RuleKind::fundamental, .option = "pe_above"})
-                .query.at("peMin"),
-            "30.0");
-  EXPECT_EQ(StrategyRepository::requestFor({.kind = RuleKind::rsi, .option = "oversold"})
-                .query.at("zone"),
-            "oversold");
+                .query,
+            (Pairs{{"peMin", "30.0"}, {"limit", "400"}}));
+  // Each scan's parameters in the order they are listed, not in key order.
+  struct Asked {
+    StrategyRule rule;
+    std::string target;
+  };
+  const Asked asked[] = {
+      {rsiRule(), "/api/rsi/scan?timeframe=daily&period=14&zone=oversold"},
+      {{.kind = RuleKind::macd, .option = "bullish_crossover"},
+       "/api/macd/scan?timeframe=daily&signal=bullish_crossover"},
+      {{.kind = RuleKind::bollinger, .option = "squeeze"},
+       "/api/bollinger/scan?timeframe=1D&signal=squeeze&period=20&multiplier=2"},
+      {{.kind = RuleKind::movingAverage, .option = "bullish_9_20"},
+       "/api/ema/scan?timeframe=1D&preset=bullish_9_20"},
+      {{.kind = RuleKind::pivot, .option = "near s1"},
+       "/api/pivot/scan?timeframe=1M&signal=near%20s1&limit=400"},
+      {{.kind = RuleKind::fundamental, .option = "pe_below", .value = 12.5},
+       "/api/fundamental/scan?peMax=12.5&limit=400"},
+  };
+  for (const Asked& a : asked) {
+    EXPECT_EQ(StrategyRepository::requestFor(a.rule).target(), a.target);
+  }
 
   struct Case {
     StrategyRule rule;
@@ -163,6 +187,30 @@ TEST(StrategyEvaluationTest, RequestsAndReadingsPerKind) {
   for (const Case& c : cases) {
     EXPECT_EQ(StrategyRepository::readingOf(c.rule, c.row), c.reading) << c.row.dump();
   }
+}
+
+// What reaches the backend: the scan's parameters in their listed order.
+TEST(StrategyEvaluationTest, AScanGoesOutWithItsParametersInOrder) {
+  test::LocalHttpServer server;
+  std::mutex mutex;
+  std::string target;
+  server.routes().Get(R"(/api/.*)", [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(mutex);
+    target = req.target;
+    res.set_content(R"({"results": []})", "application/json");
+  });
+  server.start();
+  ApiClientSettings settings;
+  settings.baseUrl = server.url("");
+  StrategyRepository repo(std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource()));
+  Lifetime owner;
+  std::optional<Outcome<std::vector<StrategyMatch>>> out;
+  repo.evaluate({{.kind = RuleKind::bollinger, .option = "squeeze"}}, owner.token(),
+                [&](Outcome<std::vector<StrategyMatch>> r) { out.emplace(std::move(r)); });
+  ASSERT_TRUE(test::pumpUntil([&] { return out.has_value(); }, 10000));
+  EXPECT_TRUE(out->ok());
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(target, "/api/bollinger/scan?timeframe=1D&signal=squeeze&period=20&multiplier=2");
 }
 
 TEST(StrategyEvaluationTest, RepliesOtherThanTwoHundredOrWithAnErrorFail) {
