@@ -257,7 +257,8 @@ DateTime parseText(std::string_view text, bool nepalWithoutZone) {
     return {seconds * kMicrosPerSecond + micros, true};
   }
   if (nepalWithoutZone) {
-    return {static_cast<std::int64_t>(MarketTime::fromFields(tm)) * kMicrosPerSecond + micros, true};
+    return {static_cast<std::int64_t>(MarketTime::fromFields(tm)) * kMicrosPerSecond + micros,
+            true};
   }
   return {localToEpochSeconds(tm) * kMicrosPerSecond + micros, false};
 }

@@ -14,11 +14,11 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/overlay_layer.h"
+#include "app/core/utils/market_time.h"
 #include "app/core/widgets/date_picker_sheet.h"
 #include "app/core/widgets/overlay_access.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/core/widgets_logic/calendar_day.h"
-#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 namespace {

@@ -121,12 +121,11 @@ Gtk::Widget* staleNoticeWidget(std::optional<std::chrono::system_clock::time_poi
                                    .pressedOverlay = Color::hex(0x000000).withOpacityFactor(0.1)},
          .name = "Retry"}));
   }
-  return ui::named(
-      ui::box(ui::row(kids, {.cross = ui::CrossAxis::center}),
-              BoxStyle{.color = AppColors::container(),
-                       .radius = 10,
-                       .padding = Insets::symmetric(12, 8)}),
-      "StaleNotice");
+  return ui::named(ui::box(ui::row(kids, {.cross = ui::CrossAxis::center}),
+                           BoxStyle{.color = AppColors::container(),
+                                    .radius = 10,
+                                    .padding = Insets::symmetric(12, 8)}),
+                   "StaleNotice");
 }
 
 Gtk::Widget* emptyStateWidget(const std::string& title, const std::string& message,

@@ -14,8 +14,7 @@ std::string staleNoticeText(std::optional<std::chrono::system_clock::time_point>
   const std::tm today = MarketTime::fields(std::chrono::system_clock::to_time_t(now));
   if (at.tm_year != today.tm_year || at.tm_yday != today.tm_yday) {
     const auto moment = std::chrono::time_point_cast<std::chrono::microseconds>(*asOf);
-    return lead + "Showing data from " + MarketTime::label(Moment(moment.time_since_epoch())) +
-           ".";
+    return lead + "Showing data from " + MarketTime::label(Moment(moment.time_since_epoch())) + ".";
   }
   const int hour = at.tm_hour % 12 == 0 ? 12 : at.tm_hour % 12;
   char time[16];

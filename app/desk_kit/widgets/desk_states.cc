@@ -124,13 +124,13 @@ Gtk::Widget* DeskStale::build() const {
   ui::Children kids{
       ui::icon(desk_icons::kAlert, 15, p.textMuted),
       ui::gap(8),
-      ui::expanded(ui::text(staleNoticeText(asOf, std::chrono::system_clock::now()),
-                            DeskText::caption(p))),
+      ui::expanded(
+          ui::text(staleNoticeText(asOf, std::chrono::system_clock::now()), DeskText::caption(p))),
   };
   if (onRetry) {
     kids.push_back(ui::gap(8));
-    kids.push_back(DeskButton{.label = "Retry", .onPressed = onRetry, .icon = desk_icons::kRefresh}
-                       .build());
+    kids.push_back(
+        DeskButton{.label = "Retry", .onPressed = onRetry, .icon = desk_icons::kRefresh}.build());
   }
   auto* strip = ui::box(ui::row(kids, {.cross = ui::CrossAxis::center}),
                         BoxStyle{.color = p.surfaceAlt,

@@ -4,8 +4,8 @@
 // and the loading flags and error texts. Its first read loads the discovery, seeds the query
 // from the server's defaults and runs the first scan; after a first scan every filter change
 // scans again 280 ms after the last one. Only the newest scan lands; a failed refresh (its
-// options or its scan) keeps the picks shown, stamped with when they arrived. Also the detail sheet's
-// candles of one stock, kept a while after the sheet closes.
+// options or its scan) keeps the picks shown, stamped with when they arrived. Also the detail
+// sheet's candles of one stock, kept a while after the sheet closes.
 
 #include <chrono>
 #include <optional>

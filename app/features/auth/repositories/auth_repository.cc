@@ -582,4 +582,17 @@ const Provider<std::shared_ptr<AuthRepository>> authRepositoryProvider(
     },
     {.autoDispose = true});
 
+std::function<std::string()> signedInUidReader(Ref& ref) {
+  std::shared_ptr<AuthRepository> auth;
+  try {
+    auth = ref.read(authRepositoryProvider);
+  } catch (...) {
+  }
+  return [auth]() -> std::string {
+    if (!auth) return {};
+    auto user = auth->currentUser();
+    return user ? user->uid : std::string();
+  };
+}
+
 }  // namespace veltaro

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "app/core/state/async.h"
-#include "app/core/utils/text.h"
 #include "app/core/state/latest_reply.h"
-#include "app/features/market_scanners/utils/json_values.h"
 #include "app/core/utils/market_time.h"
+#include "app/core/utils/text.h"
+#include "app/features/market_scanners/utils/json_values.h"
 
 namespace veltaro {
 
@@ -209,41 +209,43 @@ void BollingerScannerNotifier::scan(bool silent, std::function<void()> finished)
   });
   auto repo = ref().read(bollingerScannerRepositoryProvider);
   // Only the newest scan's reply lands, a failure as much as a success.
-  repo->scan(
-      sent, lifetime(),
-      LatestReply::answer<Outcome<BollingerScanResponse>>(
-          scans_.next(),
-          [this, sent, silent](Outcome<BollingerScanResponse> r) {
-            if (!mounted()) return;
-            if (!state().query.sameScan(sent)) {
-              // Sent for another query (a hold length counts too): dropped.
-              if (!silent) update([](BollingerScannerState& s) { s.isScanning = false; });
-              return;
-            }
-            if (r.ok()) sortForSignal(r.value().results, sent.signalKey);
-            const bool ok = r.ok();
-            const Moment at = now();
-            update([&](BollingerScannerState& s) {
-              const bool refresh = silent || (s.responseQuery && s.responseQuery->sameScan(sent));
-              landReply(std::move(r), {s.response, s.scanError, s.lastUpdated}, at, refresh,
-                        bollingerErrorText);
-              s.isScanning = false;
-              if (!s.response) s.responseQuery.reset();
-              if (!ok) return;
-              s.responseQuery = sent;
-              s.lastScanDay = at;
-              // The readings and histories held are of the last scan: each is asked for again,
-              // and shown until its new one arrives.
-              for (const auto& [symbol, _] : s.snapshotBySymbol) s.snapshotOutdated.insert(symbol);
-              for (const auto& [symbol, _] : s.seriesBySymbol) s.seriesOutdated.insert(symbol);
-              s.snapshotErrors.clear();
-              s.seriesErrors.clear();
-            });
-            if (ok && sent.isLive) loadSummary();
-          },
-          [this, finished = std::move(finished)] {
-            if (mounted() && finished) finished();
-          }));
+  repo->scan(sent, lifetime(),
+             LatestReply::answer<Outcome<BollingerScanResponse>>(
+                 scans_.next(),
+                 [this, sent, silent](Outcome<BollingerScanResponse> r) {
+                   if (!mounted()) return;
+                   if (!state().query.sameScan(sent)) {
+                     // Sent for another query (a hold length counts too): dropped.
+                     if (!silent) update([](BollingerScannerState& s) { s.isScanning = false; });
+                     return;
+                   }
+                   if (r.ok()) sortForSignal(r.value().results, sent.signalKey);
+                   const bool ok = r.ok();
+                   const Moment at = now();
+                   update([&](BollingerScannerState& s) {
+                     const bool refresh =
+                         silent || (s.responseQuery && s.responseQuery->sameScan(sent));
+                     landReply(std::move(r), {s.response, s.scanError, s.lastUpdated}, at, refresh,
+                               bollingerErrorText);
+                     s.isScanning = false;
+                     if (!s.response) s.responseQuery.reset();
+                     if (!ok) return;
+                     s.responseQuery = sent;
+                     s.lastScanDay = at;
+                     // The readings and histories held are of the last scan: each is asked for
+                     // again, and shown until its new one arrives.
+                     for (const auto& [symbol, _] : s.snapshotBySymbol)
+                       s.snapshotOutdated.insert(symbol);
+                     for (const auto& [symbol, _] : s.seriesBySymbol)
+                       s.seriesOutdated.insert(symbol);
+                     s.snapshotErrors.clear();
+                     s.seriesErrors.clear();
+                   });
+                   if (ok && sent.isLive) loadSummary();
+                 },
+                 [this, finished = std::move(finished)] {
+                   if (mounted() && finished) finished();
+                 }));
 }
 
 void BollingerScannerNotifier::loadSummary() {
@@ -415,8 +417,7 @@ const NotifierProvider<bollinger::BollingerScannerNotifier> bollingerScannerProv
     "bollingerScannerProvider");
 
 const Provider<std::function<bollinger::Moment()>, Notify::always> bollingerScannerClockProvider(
-    "bollingerScannerClockProvider", [](Ref&) {
-      return std::function<bollinger::Moment()>([] { return MarketTime::now(); });
-    });
+    "bollingerScannerClockProvider",
+    [](Ref&) { return std::function<bollinger::Moment()>([] { return MarketTime::now(); }); });
 
 }  // namespace veltaro

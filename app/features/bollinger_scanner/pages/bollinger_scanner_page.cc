@@ -231,8 +231,8 @@ Gtk::Widget* bollWhy(ui::BuildContext& ctx, const BollingerStockResult& row) {
     if (live) {
       if (const auto& stock = c.watch(deskLiveStockProvider(row.symbol))) liveLtp = stock->ltp;
     }
-    const double price = bollPanelPrice(live, liveLtp, snap ? snap->close : std::nullopt,
-                                        row.close);
+    const double price =
+        bollPanelPrice(live, liveLtp, snap ? snap->close : std::nullopt, row.close);
     const double upper = pick(snap ? snap->upper : std::nullopt, row.upper);
     const double lower = pick(snap ? snap->lower : std::nullopt, row.lower);
     const double middle = pick(snap ? snap->basis : std::nullopt, row.basis);
@@ -1299,11 +1299,10 @@ ui::Children BollingerScannerPage::deskFilters(bool marketOpen) {
                                  : DeskText::label(p).weight(600).color(p.deepBrandGreen()),
                         {.maxLines = 1}),
                ui::gap(2), resetIcon}),
-      {.onTap = standard ? std::function<void()>()
-                         : std::function<void()>([this, n] {
-                             n->setStandardBand();
-                             applyFilter();
-                           }),
+      {.onTap = standard ? std::function<void()>() : std::function<void()>([this, n] {
+         n->setStandardBand();
+         applyFilter();
+       }),
        .borderRadius = 6,
        .padding = Insets::symmetric(8, 5),
        .enabled = !standard,

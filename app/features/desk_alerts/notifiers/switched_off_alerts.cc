@@ -156,17 +156,6 @@ const NotifierProvider<SwitchedOffAlertsNotifier> switchedOffAlertsProvider(
     "switchedOffAlertsProvider");
 
 const Provider<std::function<std::string()>, Notify::always> switchedOffAlertsUidProvider(
-    "switchedOffAlertsUidProvider", [](Ref& ref) -> std::function<std::string()> {
-      std::shared_ptr<AuthRepository> auth;
-      try {
-        auth = ref.read(authRepositoryProvider);
-      } catch (...) {
-      }
-      return [auth]() -> std::string {
-        if (!auth) return {};
-        auto user = auth->currentUser();
-        return user ? user->uid : std::string();
-      };
-    });
+    "switchedOffAlertsUidProvider", [](Ref& ref) { return signedInUidReader(ref); });
 
 }  // namespace veltaro

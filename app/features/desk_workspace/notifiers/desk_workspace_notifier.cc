@@ -12,18 +12,7 @@ namespace veltaro {
 const NotifierProvider<DeskWorkspaceNotifier> deskWorkspaceProvider("deskWorkspaceProvider");
 
 const Provider<std::function<std::string()>, Notify::always> deskWorkspaceUidProvider(
-    "deskWorkspaceUidProvider", [](Ref& ref) -> std::function<std::string()> {
-      std::shared_ptr<AuthRepository> auth;
-      try {
-        auth = ref.read(authRepositoryProvider);
-      } catch (...) {
-      }
-      return [auth]() -> std::string {
-        if (!auth) return {};
-        auto user = auth->currentUser();
-        return user ? user->uid : std::string();
-      };
-    });
+    "deskWorkspaceUidProvider", [](Ref& ref) { return signedInUidReader(ref); });
 
 struct DeskWorkspaceNotifier::Shared {
   std::shared_ptr<DeskPrefs> prefs;

@@ -111,20 +111,20 @@ Gtk::Widget* tabBar(const ConsolidationState& s, ConsolidationNotifier* n) {
                      ui::divider({.color = AppColors::border()})});
 }
 
-struct ChipSpec {
+struct ChipOptions {
   std::string icon;
   std::string caption;
   std::string shortLabel;
   range_scan::PickList pick;
 };
 
-Gtk::Widget* filterChip(ui::BuildContext& ctx, ChipSpec spec) {
+Gtk::Widget* filterChip(ui::BuildContext& ctx, ChipOptions chip) {
   Gtk::Widget* body = ui::box(
-      ui::column({ui::row({ui::icon(spec.icon, 12, AppColors::textTertiary()), ui::gap(4),
-                           ui::text(spec.caption, AppTextStyle::text10Medium().textTertiary(),
+      ui::column({ui::row({ui::icon(chip.icon, 12, AppColors::textTertiary()), ui::gap(4),
+                           ui::text(chip.caption, AppTextStyle::text10Medium().textTertiary(),
                                     {.maxLines = 1})}),
                   ui::gap(3),
-                  ui::row({ui::expanded(ui::text(spec.shortLabel,
+                  ui::row({ui::expanded(ui::text(chip.shortLabel,
                                                  AppTextStyle::text13SemiBold().textPrimary(),
                                                  {.maxLines = 1})),
                            ui::icon("chevron-down", 14, AppColors::textSecondary())})}),
@@ -132,7 +132,7 @@ Gtk::Widget* filterChip(ui::BuildContext& ctx, ChipSpec spec) {
                .radius = Corners(12),
                .padding = Insets::symmetric(10, 8),
                .border = Border{1, AppColors::border()}});
-  return range_scan::menuButton(ctx, body, "coil-chip-" + spec.caption, std::move(spec.pick));
+  return range_scan::menuButton(ctx, body, "coil-chip-" + chip.caption, std::move(chip.pick));
 }
 
 Gtk::Widget* filterBar(ui::BuildContext& ctx, const ConsolidationQuery& q,

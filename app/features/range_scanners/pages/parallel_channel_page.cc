@@ -58,23 +58,24 @@ Gtk::Widget* headerLine(std::int64_t total) {
   return ui::row(parts);
 }
 
-struct SelectSpec {
+struct SelectOptions {
   std::string icon;
   std::string name;
   std::string label;
   range_scan::PickList pick;
 };
 
-Gtk::Widget* miniSelect(ui::BuildContext& ctx, SelectSpec spec) {
+Gtk::Widget* miniSelect(ui::BuildContext& ctx, SelectOptions select) {
   Gtk::Widget* body = ui::box(
-      ui::row({ui::icon(spec.icon, 14, kBrandGreen), ui::gap(5),
-               ui::text(spec.label, AppTextStyle::text12SemiBold().textPrimary(), {.maxLines = 1}),
-               ui::gap(3), ui::icon("chevron-down", 13, AppColors::textSecondary())}),
+      ui::row(
+          {ui::icon(select.icon, 14, kBrandGreen), ui::gap(5),
+           ui::text(select.label, AppTextStyle::text12SemiBold().textPrimary(), {.maxLines = 1}),
+           ui::gap(3), ui::icon("chevron-down", 13, AppColors::textSecondary())}),
       BoxStyle{.color = AppColors::card(),
                .radius = Corners(18),
                .padding = Insets::symmetric(11, 7),
                .border = Border{1, AppColors::border()}});
-  return range_scan::menuButton(ctx, body, "channel-select-" + spec.name, std::move(spec.pick));
+  return range_scan::menuButton(ctx, body, "channel-select-" + select.name, std::move(select.pick));
 }
 
 Gtk::Widget* filterRow(ui::BuildContext& ctx, const ChannelState& s, ChannelNotifier* n) {
