@@ -159,6 +159,15 @@ bool ShownWidget::hasState(const std::string& word) const {
   return false;
 }
 
+std::string ShownWidget::stateValue(const std::string& key) const {
+  std::istringstream words(state);
+  const std::string prefix = key + ":";
+  for (std::string w; words >> w;) {
+    if (w.rfind(prefix, 0) == 0) return w.substr(prefix.size());
+  }
+  return {};
+}
+
 int ShownWidget::scrollOffset() const {
   std::istringstream words(state);
   for (std::string w; words >> w;) {
@@ -620,6 +629,14 @@ void RealApp::pressButton(unsigned button) {
 
 void RealApp::typeText(const std::string& text) {
   xdotool({"type", "--delay", "25", text});
+}
+
+void RealApp::replaceText(const std::string& text) {
+  xdotool({"key", "ctrl+a", "type", "--delay", "25", text});
+}
+
+void RealApp::clearText() {
+  xdotool({"key", "ctrl+a", "BackSpace"});
 }
 
 void RealApp::pasteText(const std::string& text) {

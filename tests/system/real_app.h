@@ -29,9 +29,17 @@ struct ShownWidget {
   bool focused = false;
   std::string value;  // a text field's text ('*' a character where it is hidden)
   // The user's place it shows, as words: "scroll:N" (a scroller's vertical offset), "selected",
-  // "sort:ascending" or "sort:descending" (a table header's sorted column).
+  // "sort:ascending" or "sort:descending" (a table header's sorted column); a text field's
+  // "caret:N", "purpose:P" (text, number, digits, phone, email, password, url, name) and
+  // "readonly"; a label's "ellipsized" with "natural:W" (the width its whole text needs) and,
+  // inside a table row, "ink:X,W" (where its text is drawn, from its left edge); "table-row" (a
+  // data row of a table), "layout:desktop" or "layout:phone" (a page's built layout), "modal"
+  // (a sheet's, dialog's or menu's surface) and "drag-handle" (a sheet's).
   std::string state;
   bool hasState(const std::string& word) const;
+  // The text after "key:" among the words ("" when there is none).
+  std::string stateValue(const std::string& key) const;
+  bool isLabel() const { return type.find("Label") != std::string::npos; }
   // A scroller's vertical offset (-1: not a scroller).
   int scrollOffset() const;
   int centreX() const { return x + width / 2; }
@@ -128,6 +136,10 @@ class RealApp {
   // Moves the pointer there and leaves it resting, without a click.
   void pointTo(int x, int y);
   void typeText(const std::string& text);
+  // Selects all of the focused field's text (Ctrl+A) and types `text` over it, in one go.
+  void replaceText(const std::string& text);
+  // Selects all of the focused field's text and deletes it.
+  void clearText();
   // Puts `text` on the clipboard and presses Ctrl+V, serving the paste: the whole text arrives
   // at once (a location field that completes names as they are typed cannot interleave).
   void pasteText(const std::string& text);

@@ -2,9 +2,22 @@
 // the desktop and the phone width, in the light and the dark theme, resized across the 960 px
 // line while it shows, and left again. A crash, a sanitizer report, a toolkit critical, a page
 // still loading after 10 s or a holding page where a screen is written fails, naming the route.
+//
+// On the way the crawl looks at what a person meets on each page:
+//   - at 1280 and 900 px (the light passes) it types into every text field in view, waits two
+//     seconds of pushes and fails where a field's text, caret or focus changed with no message
+//     shown;
+//   - at 1280, 1100 and 960 px in both themes it fails where two labels of a table row overlap,
+//     where a cell is cut with an ellipsis while its row has the width to show it whole, where a
+//     page shows its phone layout, a sheet's drag handle shows, or a dialog leaves the window;
+//   - at 1280 px (the light passes), on a page showing five rows of a table or more, it rests
+//     the pointer on the fifth row through five pushes and fails if another row came under it.
+// Pages known to fail a check are listed with it, with why: met, such a fault is printed and
+// passes; a listed page that no longer fails it fails the crawl, to be taken out of the list.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +41,13 @@ constexpr int kStartMs = 180000;
 constexpr int kStepMs = 60000;
 constexpr int kDesktopWidth = 1280;
 constexpr int kPhoneWidth = 900;
+// The desktop widths the layout checks look at besides the desktop one, down to the line.
+constexpr int kMiddleWidth = 1100;
+constexpr int kLineWidth = 960;
+// How long typed text must stay as typed, with the market pushing.
+constexpr int kTypedMs = 2000;
+// Pushes the pointer rests on a row through.
+constexpr int kRestPushes = 5;
 // A page that still shows a loading indicator this long after it opened is stuck.
 constexpr int kSettleMs = 10000;
 
@@ -44,6 +64,99 @@ const std::map<std::string, std::string>& knownSlowRoutes() {
   static const std::map<std::string, std::string> routes = {};
   return routes;
 }
+
+// What each check of a page finds, and the pages known to fail it, with why. A known fault is
+// printed when met; a listed page where the check ran and found nothing fails the crawl, so the
+// lists shrink as the pages are mended.
+enum class Check { typing, overlap, ellipsis, phoneLayout, dragHandle, dialogOutside, pointerRest };
+
+const char* checkName(Check c) {
+  switch (c) {
+    case Check::typing:
+      return "typed text";
+    case Check::overlap:
+      return "row labels overlap";
+    case Check::ellipsis:
+      return "cell cut with room to spare";
+    case Check::phoneLayout:
+      return "phone layout on the desktop";
+    case Check::dragHandle:
+      return "drag handle on the desktop";
+    case Check::dialogOutside:
+      return "dialog outside the window";
+    case Check::pointerRest:
+      return "row moved under the pointer";
+  }
+  return "?";
+}
+
+using KnownFaults = std::map<std::string, std::string>;
+
+// Fields whose text, caret or focus a push changes.
+const KnownFaults& knownTypingFaults() {
+  static const KnownFaults routes = {};
+  return routes;
+}
+
+// Table rows whose labels are drawn over each other.
+const KnownFaults& knownOverlapFaults() {
+  static const KnownFaults routes = {};
+  return routes;
+}
+
+// Table cells cut with an ellipsis while their row has the width to show them whole.
+const KnownFaults& knownEllipsisFaults() {
+  static const KnownFaults routes = {};
+  return routes;
+}
+
+// Pages without a desktop layout: the phone one shows at 960 px and wider.
+const KnownFaults& knownPhoneLayoutFaults() {
+  static const KnownFaults routes = {};
+  return routes;
+}
+
+// Pages that show a sheet with a drag handle at 960 px and wider.
+const KnownFaults& knownDragHandleFaults() {
+  static const KnownFaults routes = {};
+  return routes;
+}
+
+// Pages that show a dialog reaching past the window's edges.
+const KnownFaults& knownDialogOutsideFaults() {
+  static const KnownFaults routes = {};
+  return routes;
+}
+
+// Live lists whose rows move under a resting pointer.
+const KnownFaults& knownPointerRestFaults() {
+  static const KnownFaults routes = {};
+  return routes;
+}
+
+const KnownFaults& knownFaults(Check c) {
+  switch (c) {
+    case Check::typing:
+      return knownTypingFaults();
+    case Check::overlap:
+      return knownOverlapFaults();
+    case Check::ellipsis:
+      return knownEllipsisFaults();
+    case Check::phoneLayout:
+      return knownPhoneLayoutFaults();
+    case Check::dragHandle:
+      return knownDragHandleFaults();
+    case Check::dialogOutside:
+      return knownDialogOutsideFaults();
+    case Check::pointerRest:
+      return knownPointerRestFaults();
+  }
+  return knownTypingFaults();
+}
+
+constexpr Check kAllChecks[] = {Check::typing,     Check::overlap,       Check::ellipsis,
+                                Check::phoneLayout, Check::dragHandle,    Check::dialogOutside,
+                                Check::pointerRest};
 
 // Routes a person reaches only with arguments: plausible ones (a listed symbol, a sector of
 // the sample market).
@@ -159,6 +272,228 @@ std::string tail(const std::string& text, std::size_t lines) {
   return text.substr(at + 1);
 }
 
+// A rectangle of the window, from (x0, y0) to (x1, y1).
+struct Area {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  bool contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+};
+
+Area areaOf(const ShownWidget& w) {
+  return {w.x, w.y, w.x + w.width, w.y + w.height};
+}
+
+Area cut(const Area& a, const Area& b) {
+  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+// What a person sees of each widget: its place cut by the window and by every scrolled view
+// around it (widgets come depth first).
+std::vector<Area> seenAreas(const WindowView& v) {
+  std::vector<Area> seen(v.widgets.size());
+  std::vector<std::pair<int, Area>> clips;  // the scrolled views around, with their depth
+  const Area window{0, 0, v.width, v.height};
+  for (std::size_t i = 0; i < v.widgets.size(); ++i) {
+    const ShownWidget& w = v.widgets[i];
+    while (!clips.empty() && clips.back().first >= w.depth) clips.pop_back();
+    seen[i] = cut(areaOf(w), clips.empty() ? window : clips.back().second);
+    if (w.type.find("ScrolledWindow") != std::string::npos ||
+        w.type.find("Viewport") != std::string::npos)
+      clips.emplace_back(w.depth, seen[i]);
+  }
+  return seen;
+}
+
+// One past the last widget inside widget `i`.
+std::size_t subtreeEnd(const WindowView& v, std::size_t i) {
+  std::size_t end = i + 1;
+  while (end < v.widgets.size() && v.widgets[end].depth > v.widgets[i].depth) ++end;
+  return end;
+}
+
+bool hasDigit(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+std::string inQuotes(const std::string& text) {
+  return "'" + text.substr(0, 40) + "'";
+}
+
+// Where a label of a table row draws its text, across the window (from the probe's "ink").
+std::pair<int, int> inkSpan(const ShownWidget& w) {
+  const std::string ink = w.stateValue("ink");
+  const auto comma = ink.find(',');
+  if (comma == std::string::npos) return {w.x, w.x + w.width};
+  const int x = w.x + std::atoi(ink.c_str());
+  return {x, x + std::atoi(ink.c_str() + comma + 1)};
+}
+
+// The widgets of the page on top, as [first, end) (pages below it stay mapped under it): the
+// page host's newest page region ("page-N") of those nearest the window.
+std::pair<std::size_t, std::size_t> topPage(const WindowView& v) {
+  std::size_t best = v.widgets.size();
+  int bestDepth = 0;
+  long serial = -1;
+  for (std::size_t i = 0; i < v.widgets.size(); ++i) {
+    const ShownWidget& w = v.widgets[i];
+    if (!w.name.starts_with("page-") || w.width <= 0 || w.height <= 0) continue;
+    const long n = std::atol(w.name.c_str() + 5);
+    if (best == v.widgets.size() || w.depth < bestDepth || (w.depth == bestDepth && n > serial)) {
+      best = i, bestDepth = w.depth, serial = n;
+    }
+  }
+  if (best == v.widgets.size()) return {0, v.widgets.size()};
+  return {best, subtreeEnd(v, best)};
+}
+
+// The rows of tables of the page on top a person sees whole enough to read, in the window's
+// order.
+std::vector<std::size_t> seenRows(const WindowView& v, const std::vector<Area>& seen) {
+  std::vector<std::size_t> rows;
+  const auto [first, end] = topPage(v);
+  for (std::size_t i = first; i < end; ++i) {
+    const ShownWidget& w = v.widgets[i];
+    if (!w.hasState("table-row") || seen[i].empty()) continue;
+    if (seen[i].y1 - seen[i].y0 < w.height / 2) continue;
+    rows.push_back(i);
+  }
+  std::stable_sort(rows.begin(), rows.end(), [&v](std::size_t a, std::size_t b) {
+    return v.widgets[a].y < v.widgets[b].y;
+  });
+  return rows;
+}
+
+// What names a row: the texts of its labels that hold no figure (a symbol, a name).
+std::string rowIdentity(const WindowView& v, std::size_t row) {
+  std::string id;
+  for (std::size_t j = row + 1; j < subtreeEnd(v, row); ++j) {
+    const ShownWidget& w = v.widgets[j];
+    if (!w.isLabel() || w.text.empty() || hasDigit(w.text)) continue;
+    if (!id.empty()) id += " / ";
+    id += w.text;
+  }
+  return id;
+}
+
+// A check's finding on one view: what it is, said for a person.
+struct Finding {
+  Check check;
+  std::string what;
+};
+
+// The checks of the layout at a desktop width: a table row's labels drawn over each other, a
+// cell cut with an ellipsis while its row has the room to show it whole, the phone layout, a
+// sheet's drag handle, a dialog past the window's edges. `rowsSeen` says whether there were
+// rows to look at.
+std::vector<Finding> layoutFindings(const WindowView& v, bool* rowsSeen) {
+  std::vector<Finding> found;
+  const std::vector<Area> seen = seenAreas(v);
+  auto note = [&found](Check c, const std::string& what) {
+    for (const Finding& f : found)
+      if (f.check == c) return;
+    found.push_back({c, what});
+  };
+  const std::string at = " at " + std::to_string(v.width) + " px";
+  const std::vector<std::size_t> rows = seenRows(v, seen);
+  *rowsSeen = !rows.empty();
+  for (const std::size_t r : rows) {
+    const ShownWidget& row = v.widgets[r];
+    const std::size_t end = subtreeEnd(v, r);
+    std::vector<std::size_t> labels;
+    int used = 0;  // the row's width its texts and other parts take
+    for (std::size_t j = r + 1; j < end; ++j) {
+      const ShownWidget& w = v.widgets[j];
+      if (seen[j].empty()) continue;
+      if (w.isLabel()) {
+        if (w.text.empty()) continue;
+        labels.push_back(j);
+        const auto [x0, x1] = inkSpan(w);
+        used += x1 - x0;
+      } else if (j + 1 == end || v.widgets[j + 1].depth <= w.depth) {
+        used += w.width;
+      }
+    }
+    for (std::size_t a = 0; a < labels.size(); ++a) {
+      const ShownWidget& la = v.widgets[labels[a]];
+      const auto [a0, a1] = inkSpan(la);
+      for (std::size_t b = a + 1; b < labels.size(); ++b) {
+        const ShownWidget& lb = v.widgets[labels[b]];
+        const auto [b0, b1] = inkSpan(lb);
+        const int across = std::min(a1, b1) - std::max(a0, b0);
+        const int down = std::min(la.y + la.height, lb.y + lb.height) - std::max(la.y, lb.y);
+        if (across > 1 && down > 1) {
+          note(Check::overlap, inQuotes(la.text) + " and " + inQuotes(lb.text) + " overlap by " +
+                                   std::to_string(across) + " px" + at);
+        }
+      }
+      if (!la.hasState("ellipsized")) continue;
+      const int missing = std::atoi(la.stateValue("natural").c_str()) - la.width;
+      const int spare = row.width - used;
+      if (missing > 0 && spare >= missing + 8) {
+        note(Check::ellipsis, inQuotes(la.text) + " is cut (" + std::to_string(missing) +
+                                  " px short) while its row has " + std::to_string(spare) +
+                                  " px to spare" + at);
+      }
+    }
+  }
+  const auto [pageFirst, pageEnd] = topPage(v);
+  for (std::size_t i = 0; i < v.widgets.size(); ++i) {
+    const ShownWidget& w = v.widgets[i];
+    if (w.state.empty()) continue;
+    if (w.hasState("layout:phone") && !seen[i].empty() && i >= pageFirst && i < pageEnd) {
+      note(Check::phoneLayout, "the page shows its phone layout" + at + " (" + w.name + " " +
+                                   std::to_string(w.width) + " px wide)");
+    } else if (w.hasState("drag-handle") && !seen[i].empty()) {
+      note(Check::dragHandle, "a sheet with a drag handle shows" + at);
+    } else if (w.hasState("modal") &&
+               (w.x < 0 || w.y < 0 || w.x + w.width > v.width || w.y + w.height > v.height)) {
+      note(Check::dialogOutside, "a dialog of " + std::to_string(w.width) + "x" +
+                                     std::to_string(w.height) + " at " + std::to_string(w.x) +
+                                     "," + std::to_string(w.y) + " leaves the window" + at);
+    }
+  }
+  return found;
+}
+
+bool isTextField(const ShownWidget& w) {
+  return !w.stateValue("caret").empty() && !w.hasState("readonly");
+}
+
+// What a person types into a field: a figure where it takes numbers, a symbol where it looks up
+// stocks, else words.
+std::string textFor(const ShownWidget& field) {
+  const std::string purpose = field.stateValue("purpose");
+  if (purpose == "number" || purpose == "digits" || purpose == "phone") return "-12.5e3";
+  if (purpose == "email") return "crawl@example.com";
+  if (purpose == "password") return "secret-12";
+  std::string hint = field.name + " " + field.text;
+  std::transform(hint.begin(), hint.end(), hint.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const char* word : {"symbol", "stock", "search", "scrip", "company", "ticker"}) {
+    if (hint.find(word) != std::string::npos) return "PAMC";
+  }
+  return "Crawl note";
+}
+
+// The text fields of the page on top a person can type into now, each once, named by kind,
+// name and placeholder (numbered where several share them).
+std::vector<std::pair<std::string, std::size_t>> textFields(const WindowView& v) {
+  const std::vector<Area> seen = seenAreas(v);
+  std::map<std::string, int> seenKeys;
+  std::vector<std::pair<std::string, std::size_t>> fields;
+  const auto [first, end] = topPage(v);
+  for (std::size_t i = first; i < end; ++i) {
+    const ShownWidget& w = v.widgets[i];
+    if (!isTextField(w)) continue;
+    std::string key = w.name + " " + inQuotes(w.text);
+    key += " #" + std::to_string(++seenKeys[key]);
+    const Area& a = seen[i];
+    if (a.x1 - a.x0 < 16 || a.y1 - a.y0 < 10 || !a.contains(w.centreX(), w.centreY())) continue;
+    fields.emplace_back(key, i);
+  }
+  return fields;
+}
+
 // One pass of the crawl, over its share of the routes. A crossing pass opens each page at one
 // width and resizes it across the line to the other while it shows, the width it opens at
 // alternating from page to page (so each opens at both, over the passes' shares); the others
@@ -233,14 +568,30 @@ class Crawler {
     } else if (stop.path.starts_with("/admin") && v.withText("Access Denied")) {
       fault(stop.path, "refuses the operator");
     }
+    const bool built = v.page == "built";
+    typed_ = 0;
+    if (built) look(stop, v);
+    // Across the line while the page shows, through the desktop widths the layout is looked at
+    // (in the order that leads there); a desktop pass goes through them the other way round at
+    // the next page.
+    std::vector<int> widths;
     if (cross) {
-      // Across the line, while the page shows.
-      const int other = width_ == kDesktopWidth ? kPhoneWidth : kDesktopWidth;
+      widths = width_ == kDesktopWidth
+                   ? std::vector<int>{kMiddleWidth, kLineWidth, kPhoneWidth}
+                   : std::vector<int>{kLineWidth, kMiddleWidth, kDesktopWidth};
+    } else if (built && width_ >= kLineWidth) {
+      widths = width_ == kDesktopWidth ? std::vector<int>{kMiddleWidth, kLineWidth}
+                                       : std::vector<int>{kMiddleWidth, kDesktopWidth};
+    }
+    for (const int other : widths) {
       app_->resize(other, height_);
       width_ = other;
-      if (!settle(stop.path, pathOf(stop.location), other, "resized to " + std::to_string(other)))
+      if (!settle(stop.path, pathOf(stop.location), other, "resized to " + std::to_string(other),
+                  &v))
         return;
+      if (built) look(stop, v);
     }
+    if (built && !pass_.dark) std::printf("%s: %d entries typed\n", stop.path.c_str(), typed_);
     // Back as a person goes back: Alt+Left; where the page does not take it, the router goes
     // back (only then: a key still on its way would take the next page away).
     auto home = [](const WindowView& v) { return v.depth == 1 || v.widgets.empty(); };
@@ -286,6 +637,13 @@ class Crawler {
       // After a crash the crawl goes on in a new program, to find what else fails.
       if (!app_->running() && !start()) return;
     }
+    // A listed fault the check no longer finds: the list is to shrink.
+    for (const auto& [at, seen] : outcomes_) {
+      if (!seen && knownFaults(at.first).contains(at.second)) {
+        faults_.push_back(at.second + " [" + pass_.name + "]: " + checkName(at.first) +
+                          ": mended: take it out of the table");
+      }
+    }
     // Where the program's time went: its UI thread's CPU time over the routes, and what of it
     // the page builds, the frames and the descriptions took.
     const WindowView end = app_->view();
@@ -297,10 +655,192 @@ class Crawler {
         all.paint / 1000, end.count("ui-us:probe:n"), end.count("ui-us:probe") / 1000);
   }
 
+  // The checks of what a person meets on the page shown at the width now: its layout at a
+  // desktop width, and, in the light passes, a pointer resting on a live list at the desktop
+  // width and typing at the desktop and the phone width.
+  void look(const CrawlStop& stop, const WindowView& v) {
+    if (v.width >= kLineWidth) {
+      bool rowsSeen = false;
+      for (const Finding& f : layoutFindings(v, &rowsSeen)) found(f.check, stop.path, f.what);
+      for (const Check c : {Check::phoneLayout, Check::dragHandle, Check::dialogOutside})
+        checked(c, stop.path);
+      if (rowsSeen) {
+        checked(Check::overlap, stop.path);
+        checked(Check::ellipsis, stop.path);
+      }
+    }
+    if (pass_.dark) return;
+    if (v.width == kDesktopWidth) restPointer(stop, v);
+    if (v.width == kDesktopWidth || v.width == kPhoneWidth) typeInto(stop, v);
+  }
+
+  // The market's pushes the program has taken (of the kind it takes most).
+  static long long pushes(const WindowView& v) {
+    long long n = 0;
+    for (auto it = v.counts.lower_bound("market:"); it != v.counts.end(); ++it) {
+      if (!it->first.starts_with("market:")) break;
+      n = std::max(n, it->second);
+    }
+    return n;
+  }
+
+  // Rests the pointer on the fifth row of a list (the last, of a shorter one) through five
+  // pushes: the row under it is to stay the same (a person about to click it).
+  void restPointer(const CrawlStop& stop, const WindowView& v) {
+    const std::vector<std::size_t> rows = seenRows(v, seenAreas(v));
+    if (rows.size() < 3) return;
+    const std::size_t rested = rows[std::min<std::size_t>(4, rows.size() - 1)];
+    const ShownWidget& row = v.widgets[rested];
+    const std::string before = rowIdentity(v, rested);
+    if (before.empty()) return;
+    const int x = row.centreX(), y = row.centreY();
+    app_->pointTo(x, y);
+    const long long from = pushes(v);
+    WindowView after;
+    if (!app_->waitFor([from](const WindowView& a) { return pushes(a) >= from + kRestPushes; },
+                       kRestPushes * 1000, &after))
+      return;  // not a live page
+    checked(Check::pointerRest, stop.path);
+    std::string under;
+    const std::vector<Area> seen = seenAreas(after);
+    for (const std::size_t r : seenRows(after, seen)) {
+      if (seen[r].contains(x, y)) under = rowIdentity(after, r);
+    }
+    std::printf("crawl: %s: the pointer rested on %s through %lld pushes\n", stop.path.c_str(),
+                inQuotes(before).c_str(), pushes(after) - from);
+    if (under != before) {
+      found(Check::pointerRest, stop.path,
+            "the pointer rested on " + inQuotes(before) + " and has " +
+                (under.empty() ? std::string("no row") : inQuotes(under)) + " under it after " +
+                std::to_string(pushes(after) - from) + " pushes");
+    }
+    app_->pointTo(v.width / 2, v.height / 2);
+  }
+
+  // Types into every text field in view (the lowest first, so that a list of suggestions a
+  // field opens covers none still to type into), waits two seconds of pushes, and looks whether
+  // each field still holds what it took, its caret where it was and the last one the focus.
+  void typeInto(const CrawlStop& stop, const WindowView& opened) {
+    struct Typed {
+      std::string key;
+      std::string value;
+      std::string caret;
+      bool focused = false;
+    };
+    auto fields = textFields(opened);
+    std::stable_sort(fields.begin(), fields.end(), [&opened](const auto& a, const auto& b) {
+      const ShownWidget& wa = opened.widgets[a.second];
+      const ShownWidget& wb = opened.widgets[b.second];
+      return wa.y != wb.y ? wa.y > wb.y : wa.x > wb.x;
+    });
+    auto find = [](const WindowView& v, const std::string& key) -> const ShownWidget* {
+      for (const auto& [k, i] : textFields(v))
+        if (k == key) return &v.widgets[i];
+      return nullptr;
+    };
+    std::vector<Typed> typed;
+    WindowView now = opened;
+    for (const auto& [key, index] : fields) {
+      const ShownWidget* field = find(now, key);
+      if (field == nullptr) continue;
+      const std::string text = textFor(*field);
+      const std::string shown = field->value.find('*') == 0 && field->stateValue("purpose") ==
+                                                                  "password"
+                                    ? std::string(text.size(), '*')
+                                    : text;
+      app_->click(field->centreX(), field->centreY());
+      app_->replaceText(text);
+      app_->waitFor(
+          [&](const WindowView& v) {
+            const ShownWidget* f = find(v, key);
+            return f == nullptr || (f->focused && (f->value == text || f->value == shown));
+          },
+          600, &now);
+      if (pathOf(now.location) != pathOf(opened.location) || now.depth != opened.depth) {
+        std::printf("crawl: %s: typing into %s led to %s\n", stop.path.c_str(), key.c_str(),
+                    now.location.c_str());
+        return;
+      }
+      field = find(now, key);
+      if (field == nullptr) continue;
+      typed.push_back({key, field->value, field->stateValue("caret"), false});
+    }
+    if (typed.empty()) return;
+    typed_ += static_cast<int>(typed.size());
+    checked(Check::typing, stop.path);
+    if (const ShownWidget* last = find(now, typed.back().key); last != nullptr && last->focused)
+      typed.back().focused = true;
+    const WindowView typedView = now;
+    // Two seconds of pushes.
+    const auto until = Clock::now() + std::chrono::milliseconds(kTypedMs);
+    while (Clock::now() < until) app_->pause(200, 400);
+    const WindowView later = app_->view();
+    if (!alive(stop.path, "typing")) return;
+    // A message the page showed since (a word, not a figure), which says why a field changed.
+    std::set<std::string> before;
+    for (const ShownWidget& w : typedView.widgets) before.insert(w.text);
+    std::string message;
+    for (const ShownWidget& w : later.widgets) {
+      if (w.isLabel() && w.text.size() >= 6 && !hasDigit(w.text) && !before.contains(w.text)) {
+        message = w.text;
+        break;
+      }
+    }
+    const std::string at = " at " + std::to_string(later.width) + " px";
+    for (const Typed& t : typed) {
+      const ShownWidget* f = find(later, t.key);
+      std::string change;
+      if (f == nullptr) {
+        change = "the field is gone";
+      } else if (f->value != t.value) {
+        change = "its text " + inQuotes(t.value) + " became " + inQuotes(f->value);
+      } else if (f->stateValue("caret") != t.caret) {
+        change = "its caret moved from " + t.caret + " to " + f->stateValue("caret");
+      } else if (t.focused && !f->focused) {
+        change = "it lost the focus";
+      }
+      if (change.empty()) continue;
+      if (!message.empty()) {
+        std::printf("crawl: %s: %s: %s%s, with the message %s\n", stop.path.c_str(),
+                    t.key.c_str(), change.c_str(), at.c_str(), inQuotes(message).c_str());
+      } else {
+        found(Check::typing, stop.path, t.key + ": " + change + at);
+      }
+    }
+    // The page as it was, for the checks at the next widths (a search typed filters a list).
+    for (const Typed& t : typed) {
+      const WindowView v = app_->view();
+      const ShownWidget* f = find(v, t.key);
+      if (pathOf(v.location) != pathOf(opened.location) || v.depth != opened.depth) return;
+      if (f == nullptr || f->value.empty()) continue;
+      app_->click(f->centreX(), f->centreY());
+      app_->clearText();
+    }
+  }
+
   const std::vector<std::string>& faults() const { return faults_; }
   const std::vector<std::pair<std::string, long long>>& timings() const { return timings_; }
 
  private:
+  // The check ran on the route (what it found or not counts against its list of known faults).
+  void checked(Check c, const std::string& route) { outcomes_.try_emplace({c, route}, false); }
+
+  // What a check found on the route: a known fault is printed, any other fails; the first of
+  // each check on a route only.
+  void found(Check c, const std::string& route, const std::string& what) {
+    bool& seen = outcomes_[{c, route}];
+    if (seen) return;
+    seen = true;
+    const std::string text = std::string(checkName(c)) + ": " + what;
+    const auto known = knownFaults(c).find(route);
+    if (known != knownFaults(c).end()) {
+      std::printf("crawl: known fault: %s [%s]: %s (%s)\n", route.c_str(), pass_.name,
+                  text.c_str(), known->second.c_str());
+    } else {
+      fault(route, text);
+    }
+  }
+
   // `slow`: the page did not show or settle in time (never a crash or a report in the log),
   // which the known faults let pass.
   void fault(const std::string& route, const std::string& what, bool slow = false) {
@@ -398,6 +938,9 @@ class Crawler {
   int starts_ = 0;
   int width_ = kDesktopWidth;
   int height_ = 800;
+  int typed_ = 0;  // fields typed into on the page shown
+  // Per check and route: whether the check found a fault there (absent: it did not run).
+  std::map<std::pair<Check, std::string>, bool> outcomes_;
   std::vector<std::string> faults_;
   std::vector<std::pair<std::string, long long>> timings_;
 };

@@ -612,6 +612,7 @@ bool FigureLabel::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     const double y =
         std::floor(box.top + std::max(0.0, 0.5 * static_cast<double>(innerH - logical.height)));
     gtk_render_layout(ctx, cr->cobj(), x, y, l->gobj());
+    noteDrawn(static_cast<int>(x) + logical.x, logical.width, !fits, width - innerW);
     return true;
   }
   pango_layout_get_pixel_extents(l->gobj(), nullptr, &logical);
@@ -638,7 +639,15 @@ bool FigureLabel::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double y =
       std::floor(box.top + std::max(0.0, 0.5 * static_cast<double>(innerH - logical.height)));
   gtk_render_layout(ctx, cr->cobj(), x, y, l->gobj());
+  noteDrawn(static_cast<int>(x) + logical.x, logical.width, !fits, width - innerW);
   return true;
+}
+
+void FigureLabel::noteDrawn(int x, int width, bool cut, int room) {
+  drawn_ = {.x = x,
+            .width = width,
+            .ellipsized = cut && pango_layout_is_ellipsized(shaped()->gobj()),
+            .natural = naturalWidth() + room};
 }
 
 FigureLabel::Frame FigureLabel::frameOf(GtkStyleContext* ctx) {

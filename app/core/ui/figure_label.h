@@ -52,6 +52,16 @@ class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patc
   const std::string& text() const { return text_; }
   void setText(const std::string& text);
 
+  // Where its text was drawn last (for the window probe): from its left edge and how wide,
+  // whether cut with an ellipsis, and the width its whole text needs (with the room around it).
+  struct Drawn {
+    int x = 0;
+    int width = 0;
+    bool ellipsized = false;
+    int natural = 0;
+  };
+  const Drawn& drawn() const { return drawn_; }
+
   bool accepts(Gtk::Widget& fresh) const override;
   void takeFrom(Gtk::Widget& fresh) override;
 
@@ -102,6 +112,8 @@ class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patc
   mutable int lineHeight_ = -1;           // content height; -1 until measured
   mutable int naturalWidth_ = -1;
   mutable int minimumWidth_ = -1;
+  Drawn drawn_;
+  void noteDrawn(int x, int width, bool cut, int room);
   // What of the style besides the font sizes or shows the figure: the room around its text
   // (padding, border, margin) and its opacity; `frame_` as when the toolkit last restyled it.
   struct Frame {

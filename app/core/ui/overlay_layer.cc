@@ -19,6 +19,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/style_registry.h"
+#include "app/core/ui/ui_probe.h"
 #include "app/core/utils/curves.h"
 
 namespace veltaro::ui {
@@ -259,6 +260,7 @@ void OverlayLayer::attach(const std::shared_ptr<ModalState>& state, Gtk::Widget*
 
   state->barrier = barrier;
   state->surface = surface;
+  setProbeState(surface->gobj(), "modal");
   state->clearBarrier = clearBarrier;
   state->open = true;
   if (auto* window = dynamic_cast<Gtk::Window*>(overlay_.get_toplevel())) {
@@ -483,6 +485,7 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
     handle->set_margin_top(10);
     handle->set_margin_bottom(6);
     handle->set_size_request(40, 4);
+    setProbeState(GTK_WIDGET(handle->gobj()), "drag-handle");
     handle->show();
     sheet->pack_start(*handle, false, false);
   }

@@ -22,6 +22,7 @@
 #include "app/core/ui/page_root.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/style_registry.h"
+#include "app/core/ui/ui_probe.h"
 
 namespace veltaro::ui {
 
@@ -93,6 +94,12 @@ PageHost::Entry PageHost::makeEntry(std::unique_ptr<Page> page,
     Gtk::Widget* w = desktop_ ? p->buildDesktop(ctx) : nullptr;
     const bool desktopLayout = w != nullptr;
     if (w == nullptr) w = p->buildPhone(ctx);
+    // For the window probe: the desktop layout, the phone one in the desktop frame (a page
+    // without a desktop layout), or the phone layout itself.
+    if (w != nullptr)
+      setProbeState(w->gobj(), desktopLayout ? "layout:desktop"
+                               : desktop_    ? "layout:framed"
+                                             : "layout:phone");
     if (desktop_ && frame_ && w != nullptr) {
       std::size_t index = 0;
       while (index < entries_.size() && entries_[index].page.get() != p) ++index;

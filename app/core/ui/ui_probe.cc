@@ -92,25 +92,96 @@ GQuark probeStateQuark() {
   return quark;
 }
 
-// The user's place the widget shows: a scroller's vertical offset ("scroll:120") and what the
-// widget was marked with (setProbeState).
-void appendState(std::string& out, GtkWidget* w) {
-  bool any = false;
+const char* purposeWord(GtkInputPurpose purpose) {
+  switch (purpose) {
+    case GTK_INPUT_PURPOSE_NUMBER:
+      return "number";
+    case GTK_INPUT_PURPOSE_DIGITS:
+      return "digits";
+    case GTK_INPUT_PURPOSE_PHONE:
+      return "phone";
+    case GTK_INPUT_PURPOSE_EMAIL:
+      return "email";
+    case GTK_INPUT_PURPOSE_PASSWORD:
+    case GTK_INPUT_PURPOSE_PIN:
+      return "password";
+    case GTK_INPUT_PURPOSE_URL:
+      return "url";
+    case GTK_INPUT_PURPOSE_NAME:
+      return "name";
+    default:
+      return "text";
+  }
+}
+
+// The user's place the widget shows: a scroller's vertical offset ("scroll:120"), a text field's
+// caret and what it is for ("caret:3 purpose:number", "readonly"), a label cut with an ellipsis
+// and the width its whole text needs ("ellipsized natural:140"), and, inside a table row, where
+// a label's text is drawn ("ink:X,W", from the label's left edge); then what the widget was
+// marked with (setProbeState).
+void appendState(std::string& out, GtkWidget* w, bool inRow) {
+  const std::size_t from = out.size();
+  auto word = [&out, from](const char* text) {
+    if (out.size() > from) out += ' ';
+    out += text;
+  };
   if (GTK_IS_SCROLLED_WINDOW(w)) {
     GtkAdjustment* adj = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(w));
-    out += "scroll:";
+    word("scroll:");
     appendNumber(out, std::lround(gtk_adjustment_get_value(adj)));
-    any = true;
+  }
+  if (GTK_IS_ENTRY(w)) {
+    word("caret:");
+    appendNumber(out, gtk_editable_get_position(GTK_EDITABLE(w)));
+    word("purpose:");
+    out += purposeWord(gtk_entry_get_input_purpose(GTK_ENTRY(w)));
+    if (!gtk_editable_get_editable(GTK_EDITABLE(w)) || !gtk_widget_is_sensitive(w))
+      word("readonly");
+  }
+  if (GTK_IS_LABEL(w)) {
+    PangoLayout* layout = gtk_label_get_layout(GTK_LABEL(w));
+    if (pango_layout_is_ellipsized(layout)) {
+      int natural = 0;
+      gtk_widget_get_preferred_width(w, nullptr, &natural);
+      word("ellipsized natural:");
+      appendNumber(out, natural);
+    }
+    if (inRow) {
+      int ox = 0, oy = 0;
+      gtk_label_get_layout_offsets(GTK_LABEL(w), &ox, &oy);
+      PangoRectangle logical{};
+      pango_layout_get_pixel_extents(layout, nullptr, &logical);
+      GtkAllocation a{};
+      gtk_widget_get_allocation(w, &a);
+      word("ink:");
+      appendNumber(out, ox + logical.x - a.x);
+      out += ',';
+      appendNumber(out, logical.width);
+    }
+  }
+  if (auto* figure = GTK_IS_LABEL(w) ? nullptr
+                                     : dynamic_cast<FigureLabel*>(
+                                           Glib::ObjectBase::_get_current_wrapper(G_OBJECT(w)))) {
+    const FigureLabel::Drawn& drawn = figure->drawn();
+    if (drawn.ellipsized) {
+      word("ellipsized natural:");
+      appendNumber(out, drawn.natural);
+    }
+    if (inRow) {
+      word("ink:");
+      appendNumber(out, drawn.x);
+      out += ',';
+      appendNumber(out, drawn.width);
+    }
   }
   if (const auto* mark = static_cast<const char*>(g_object_get_qdata(G_OBJECT(w), probeStateQuark()))) {
-    if (any) out += ' ';
-    out += mark;
+    word(mark);
   }
 }
 
 // One line a mapped widget, depth first. A full page has thousands of widgets and a test asks
 // several times a second: the lines are appended to one text.
-void describe(GtkWidget* w, GtkWidget* top, int depth, std::string& out) {
+void describe(GtkWidget* w, GtkWidget* top, int depth, std::string& out, bool inRow = false) {
   if (!gtk_widget_get_mapped(w)) return;
   int x = 0, y = 0;
   gtk_widget_translate_coordinates(w, top, 0, 0, &x, &y);
@@ -130,7 +201,10 @@ void describe(GtkWidget* w, GtkWidget* top, int depth, std::string& out) {
   out += '\t';
   appendValue(out, w);
   out += '\t';
-  appendState(out, w);
+  const std::size_t stateAt = out.size();
+  appendState(out, w, inRow);
+  // A table row's labels say where their texts are drawn (labels elsewhere do not: it costs).
+  if (!inRow && out.find("table-row", stateAt) != std::string::npos) inRow = true;
   out += '\n';
   if (!GTK_IS_CONTAINER(w)) return;
   // Internal children too (a button's label, an overlay's layers).
@@ -144,7 +218,7 @@ void describe(GtkWidget* w, GtkWidget* top, int depth, std::string& out) {
       &children);
   children = g_list_reverse(children);
   for (GList* l = children; l != nullptr; l = l->next) {
-    describe(GTK_WIDGET(l->data), top, depth + 1, out);
+    describe(GTK_WIDGET(l->data), top, depth + 1, out, inRow);
   }
   g_list_free(children);
 }

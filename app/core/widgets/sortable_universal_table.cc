@@ -52,6 +52,13 @@ Gtk::Grid* flexRow(const std::vector<Gtk::Widget*>& cells, const std::vector<int
   return grid;
 }
 
+// A row of data cells (not the header), as the window probe names it.
+Gtk::Grid* tableDataRow(const std::vector<Gtk::Widget*>& cells, const std::vector<int>& flex) {
+  Gtk::Grid* grid = flexRow(cells, flex);
+  ui::setProbeState(GTK_WIDGET(grid->gobj()), "table-row");
+  return grid;
+}
+
 Gtk::Widget* cellText(const std::string& text, const AppTextStyle& style, CellAlign align) {
   auto* l = ui::text(text, style, {.maxLines = 1, .align = textAlign(align)});
   l->set_width_chars(1);
@@ -236,7 +243,7 @@ Gtk::Widget* SortableUniversalTable::buildRow(std::size_t position) {
   }
   Color bg =
       o_.rowColor.value_or(position % 2 == 0 ? AppColors::surface() : AppColors::container());
-  Gtk::Widget* content = flexRow(cells, flex);
+  Gtk::Widget* content = tableDataRow(cells, flex);
   if (o_.onRowTap) {
     // The row shown at this place when it is tapped: new rows reach the rows built in place.
     content = ui::tap(
@@ -398,7 +405,7 @@ Gtk::Widget* universalTable(const UniversalTableOptions& o) {
       cells.push_back(cellText(displayCell(row, c), AppTextStyle().size(12).regular().textPrimary(),
                                aligns[c]));
     }
-    kids.push_back(rowSurface(flexRow(cells, flex), o.rowColor, 44));
+    kids.push_back(rowSurface(tableDataRow(cells, flex), o.rowColor, 44));
   }
   return ui::named(ui::column(kids), "UniversalTable");
 }
@@ -427,7 +434,7 @@ Gtk::Widget* marketDataTable(const MarketDataTableOptions& o) {
                     sign == CellSign::positive ? AppColors::gain() : AppColors::loss());
       cells.push_back(cellText(displayCell(row, c), style, aligns[c]));
     }
-    Gtk::Widget* content = flexRow(cells, flex);
+    Gtk::Widget* content = tableDataRow(cells, flex);
     if (o.onRowTap) {
       auto tap = o.onRowTap;
       content = ui::tap(

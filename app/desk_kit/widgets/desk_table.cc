@@ -79,6 +79,7 @@ class DeskTableView::Row : public Gtk::Box {
     pack_start(*hairline, false, false);
     pack_start(*gapLine, false, false);
     set_size_request(-1, static_cast<int>(std::lround(o.rowHeight)));
+    ui::setProbeState(GTK_WIDGET(gobj()), "table-row");
     // Its height is fixed and its columns' widths are the table's, so new texts in its cells lay
     // out the row alone, where it is. Rows of a scrolling list are placed by the list itself.
     if (o.shrinkWrap) ui::boundResizes(*this);
