@@ -67,7 +67,8 @@ const std::map<std::string, std::string>& knownSlowRoutes() {
 
 // What each check of a page finds, and the pages known to fail it, with why. A known fault is
 // printed when met; a listed page where the check ran and found nothing fails the crawl, so the
-// lists shrink as the pages are mended.
+// lists shrink as the pages are mended, except where the fault shows only at times ("at times:",
+// with live figures or an order the pushes change only now and then).
 enum class Check { typing, overlap, ellipsis, phoneLayout, dragHandle, dialogOutside, pointerRest };
 
 const char* checkName(Check c) {
@@ -106,13 +107,109 @@ const KnownFaults& knownOverlapFaults() {
 
 // Table cells cut with an ellipsis while their row has the width to show them whole.
 const KnownFaults& knownEllipsisFaults() {
-  static const KnownFaults routes = {};
+  static const KnownFaults routes = {
+      {"/aggressive-holding", "'9.85 Cr' cut 42 px short beside 60 px to spare at 960 px"},
+      {"/fundamental-scanner",
+       "'Yaszis Laghubitta Bittiya Sanstha Limite' cut 60 px short beside 133 px to spare at 1280 "
+       "px"},
+      {"/highest-dividend", "'DBN' cut 28 px short beside 52 px to spare at 1100 px"},
+      {"/sectorwise-broker-data",
+       "'Bamtothdu Bank Limited' cut 23 px short beside 42 px to spare at 1280 px"},
+      {"/support-resistance-levels",
+       "'Drithtou Vaarkrom Laghubitta Bittiya San' cut 64 px short beside 357 px to spare at 1280 "
+       "px"},
+      {"/top-brokers",
+       "'Teimathas Stock Brokers' cut 30 px short beside 121 px to spare at 1100 px"},
+      {"/top-gainers", "'1392.40' cut 50 px short beside 64 px to spare at 960 px"},
+      {"/top-turnover", "'0.49%' cut 39 px short beside 64 px to spare at 1100 px"},
+  };
   return routes;
 }
 
 // Pages without a desktop layout: the phone one shows at 960 px and wider.
 const KnownFaults& knownPhoneLayoutFaults() {
-  static const KnownFaults routes = {};
+  static const KnownFaults routes = {
+      {"/52w-high-low", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/accumulation-distribution", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/admin", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/admin/app-settings", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/admin/breakout-alerts", "the phone layout at 960 px, in 888 px of the window"},
+      {"/admin/breakout-stock", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/admin/brokers", "the phone layout at 960 px, in 1 px of the window"},
+      {"/admin/feedback", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/admin/holding-info", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/admin/investment-stocks", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/admin/ipo-pipeline", "the phone layout at 960 px, in 888 px of the window"},
+      {"/admin/nepse-news", "the phone layout at 960 px, in 1 px of the window"},
+      {"/admin/stocks-near-support", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/admin/strong-consolidation", "the phone layout at 960 px, in 1 px of the window"},
+      {"/admin/users", "the phone layout at 1100 px, in 1 px of the window"},
+      {"/admin/weekly-trade-setup", "the phone layout at 960 px, in 1 px of the window"},
+      {"/admin/weekly-watchlist", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/aggressive-holding", "the phone layout at 1100 px, in 1 px of the window"},
+      {"/apply-history", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/bollinger-scanner", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/breakable-resistance", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/breakout-stock", "the phone layout at 960 px, in 1 px of the window"},
+      {"/broker-analysis", "the phone layout at 1100 px, in 1 px of the window"},
+      {"/broker-dominance", "the phone layout at 960 px, in 1 px of the window"},
+      {"/broker-heatmap", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/broker-holdings", "the phone layout at 960 px, in 888 px of the window"},
+      {"/calculator", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/change-summary", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/dividend-leaderboard", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/dow-signals", "the phone layout at 960 px, in 1 px of the window"},
+      {"/education", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/ema-scanner", "the phone layout at 960 px, in 1 px of the window"},
+      {"/ema-sma-scanner", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/feedback", "the phone layout at 960 px, in 888 px of the window"},
+      {"/floor-sheet", "the phone layout at 960 px, in 1 px of the window"},
+      {"/highest-dividend", "the phone layout at 960 px, in 1 px of the window"},
+      {"/home", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/ipo-alerts", "the phone layout at 1100 px, in 1 px of the window"},
+      {"/ipo-result", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/market-heatmap", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/mero-share", "the phone layout at 960 px, in 1 px of the window"},
+      {"/my-brokers", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/notes/edit", "the phone layout at 960 px, in 888 px of the window"},
+      {"/notification-settings", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/paper-history", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/paper-holdings", "the phone layout at 1100 px, in 930 px of the window"},
+      {"/paper-portfolio", "the phone layout at 960 px, in 1 px of the window"},
+      {"/parallel-channel", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/pivot-points", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/portfolio", "the phone layout at 960 px, in 1 px of the window"},
+      {"/portfolio-v2", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/price-history", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/price-volume", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/profile", "the phone layout at 960 px, in 888 px of the window"},
+      {"/promoter-unlock", "the phone layout at 960 px, in 1 px of the window"},
+      {"/seasonality", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/sectorwise-broker-data", "the phone layout at 1100 px, in 1 px of the window"},
+      {"/select-stock", "the phone layout at 960 px, in 1 px of the window"},
+      {"/share-market-journey", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/smart-money-concepts", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/smart-portfolio", "the phone layout at 960 px, in 1 px of the window"},
+      {"/stock-alerts", "the phone layout at 960 px, in 1 px of the window"},
+      {"/stock-detail", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/strategies", "the phone layout at 1100 px, in 1011 px of the window"},
+      {"/strategy-build", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/strategy-watchlist", "the phone layout at 960 px, in 1 px of the window"},
+      {"/support-resistance-levels", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/swing-trades/detail", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/target-alerts", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/top-gainers", "the phone layout at 1100 px, in 1 px of the window"},
+      {"/top-turnover", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/tradeable-stocks", "the phone layout at 960 px, in 886 px of the window"},
+      {"/trading-journal", "the phone layout at 960 px, in 1 px of the window"},
+      {"/trading-journal/edit", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/transactions/:symbol", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/trend-continuation", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/watchlist", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/weekly-summary/:id", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/weekly-trade-setup", "the phone layout at 1100 px, in 864 px of the window"},
+      {"/workspace", "the phone layout at 1100 px, in 864 px of the window"},
+  };
   return routes;
 }
 
@@ -130,7 +227,13 @@ const KnownFaults& knownDialogOutsideFaults() {
 
 // Live lists whose rows move under a resting pointer.
 const KnownFaults& knownPointerRestFaults() {
-  static const KnownFaults routes = {};
+  static const KnownFaults routes = {
+      {"/live-nepse", "'LRG' gave way to 'STUH'"},
+      {"/swing-trades", "'ZIGL' gave way to 'MNR'"},
+      {"/top-gainers", "'STUH' gave way to 'LRG'"},
+      {"/top-losers", "'ZAMC' gave way to 'GANB'"},
+      {"/trending-stocks", "'Volume' gave way to 'TKUN'"},
+  };
   return routes;
 }
 
@@ -154,8 +257,8 @@ const KnownFaults& knownFaults(Check c) {
   return knownTypingFaults();
 }
 
-constexpr Check kAllChecks[] = {Check::typing,     Check::overlap,       Check::ellipsis,
-                                Check::phoneLayout, Check::dragHandle,    Check::dialogOutside,
+constexpr Check kAllChecks[] = {Check::typing,      Check::overlap,    Check::ellipsis,
+                                Check::phoneLayout, Check::dragHandle, Check::dialogOutside,
                                 Check::pointerRest};
 
 // Routes a person reaches only with arguments: plausible ones (a listed symbol, a sector of
@@ -357,22 +460,18 @@ std::vector<std::size_t> seenRows(const WindowView& v, const std::vector<Area>& 
     if (seen[i].y1 - seen[i].y0 < w.height / 2) continue;
     rows.push_back(i);
   }
-  std::stable_sort(rows.begin(), rows.end(), [&v](std::size_t a, std::size_t b) {
-    return v.widgets[a].y < v.widgets[b].y;
-  });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [&v](std::size_t a, std::size_t b) { return v.widgets[a].y < v.widgets[b].y; });
   return rows;
 }
 
-// What names a row: the texts of its labels that hold no figure (a symbol, a name).
+// What names a row: its first text that holds no figure (a symbol, a name).
 std::string rowIdentity(const WindowView& v, std::size_t row) {
-  std::string id;
   for (std::size_t j = row + 1; j < subtreeEnd(v, row); ++j) {
     const ShownWidget& w = v.widgets[j];
-    if (!w.isLabel() || w.text.empty() || hasDigit(w.text)) continue;
-    if (!id.empty()) id += " / ";
-    id += w.text;
+    if (w.isLabel() && !w.text.empty() && !hasDigit(w.text)) return w.text;
   }
-  return id;
+  return {};
 }
 
 // A check's finding on one view: what it is, said for a person.
@@ -440,7 +539,8 @@ std::vector<Finding> layoutFindings(const WindowView& v, bool* rowsSeen) {
   for (std::size_t i = 0; i < v.widgets.size(); ++i) {
     const ShownWidget& w = v.widgets[i];
     if (w.state.empty()) continue;
-    if (w.hasState("layout:phone") && !seen[i].empty() && i >= pageFirst && i < pageEnd) {
+    // The page's own layout, however far its building has got (it may not be placed yet).
+    if (w.hasState("layout:phone") && i >= pageFirst && i < pageEnd) {
       note(Check::phoneLayout, "the page shows its phone layout" + at + " (" + w.name + " " +
                                    std::to_string(w.width) + " px wide)");
     } else if (w.hasState("drag-handle") && !seen[i].empty()) {
@@ -448,11 +548,22 @@ std::vector<Finding> layoutFindings(const WindowView& v, bool* rowsSeen) {
     } else if (w.hasState("modal") &&
                (w.x < 0 || w.y < 0 || w.x + w.width > v.width || w.y + w.height > v.height)) {
       note(Check::dialogOutside, "a dialog of " + std::to_string(w.width) + "x" +
-                                     std::to_string(w.height) + " at " + std::to_string(w.x) +
-                                     "," + std::to_string(w.y) + " leaves the window" + at);
+                                     std::to_string(w.height) + " at " + std::to_string(w.x) + "," +
+                                     std::to_string(w.y) + " leaves the window" + at);
     }
   }
   return found;
+}
+
+// Whether the page on top has its layout in place (a layout built anew is not placed at once:
+// until it is, the page shows nothing of it).
+bool placed(const WindowView& v) {
+  const auto [first, end] = topPage(v);
+  for (std::size_t i = first; i < end; ++i) {
+    const ShownWidget& w = v.widgets[i];
+    if (w.state.find("layout:") != std::string::npos) return w.width > 1 && w.height > 1;
+  }
+  return true;
 }
 
 bool isTextField(const ShownWidget& w) {
@@ -576,9 +687,8 @@ class Crawler {
     // the next page.
     std::vector<int> widths;
     if (cross) {
-      widths = width_ == kDesktopWidth
-                   ? std::vector<int>{kMiddleWidth, kLineWidth, kPhoneWidth}
-                   : std::vector<int>{kLineWidth, kMiddleWidth, kDesktopWidth};
+      widths = width_ == kDesktopWidth ? std::vector<int>{kMiddleWidth, kLineWidth, kPhoneWidth}
+                                       : std::vector<int>{kLineWidth, kMiddleWidth, kDesktopWidth};
     } else if (built && width_ >= kLineWidth) {
       widths = width_ == kDesktopWidth ? std::vector<int>{kMiddleWidth, kLineWidth}
                                        : std::vector<int>{kMiddleWidth, kDesktopWidth};
@@ -639,7 +749,9 @@ class Crawler {
     }
     // A listed fault the check no longer finds: the list is to shrink.
     for (const auto& [at, seen] : outcomes_) {
-      if (!seen && knownFaults(at.first).contains(at.second)) {
+      const auto known = knownFaults(at.first).find(at.second);
+      if (!seen && known != knownFaults(at.first).end() &&
+          !known->second.starts_with("at times: ")) {
         faults_.push_back(at.second + " [" + pass_.name + "]: " + checkName(at.first) +
                           ": mended: take it out of the table");
       }
@@ -744,10 +856,10 @@ class Crawler {
       const ShownWidget* field = find(now, key);
       if (field == nullptr) continue;
       const std::string text = textFor(*field);
-      const std::string shown = field->value.find('*') == 0 && field->stateValue("purpose") ==
-                                                                  "password"
-                                    ? std::string(text.size(), '*')
-                                    : text;
+      const std::string shown =
+          field->value.find('*') == 0 && field->stateValue("purpose") == "password"
+              ? std::string(text.size(), '*')
+              : text;
       app_->click(field->centreX(), field->centreY());
       app_->replaceText(text);
       app_->waitFor(
@@ -801,8 +913,8 @@ class Crawler {
       }
       if (change.empty()) continue;
       if (!message.empty()) {
-        std::printf("crawl: %s: %s: %s%s, with the message %s\n", stop.path.c_str(),
-                    t.key.c_str(), change.c_str(), at.c_str(), inQuotes(message).c_str());
+        std::printf("crawl: %s: %s: %s%s, with the message %s\n", stop.path.c_str(), t.key.c_str(),
+                    change.c_str(), at.c_str(), inQuotes(message).c_str());
       } else {
         found(Check::typing, stop.path, t.key + ": " + change + at);
       }
@@ -834,8 +946,8 @@ class Crawler {
     const std::string text = std::string(checkName(c)) + ": " + what;
     const auto known = knownFaults(c).find(route);
     if (known != knownFaults(c).end()) {
-      std::printf("crawl: known fault: %s [%s]: %s (%s)\n", route.c_str(), pass_.name,
-                  text.c_str(), known->second.c_str());
+      std::printf("crawl: known fault: %s [%s]: %s (%s)\n", route.c_str(), pass_.name, text.c_str(),
+                  known->second.c_str());
     } else {
       fault(route, text);
     }
@@ -900,13 +1012,14 @@ class Crawler {
       if (frames < 0 && !v.widgets.empty()) frames = v.count("frames");
       const bool there = v.width == width && pathOf(v.location) == path && v.depth >= 1;
       const bool drawn = frames >= 0 && v.count("frames") > frames;
-      quiet = there && drawn && !loading(v, &what) ? quiet + 1 : 0;
+      quiet = there && drawn && placed(v) && !loading(v, &what) ? quiet + 1 : 0;
       if (quiet >= 2) break;
       if (Clock::now() > deadline) {
         const std::string why = !there ? "is not shown (" + v.location + " " + v.page + ", " +
                                              std::to_string(v.width) + " px)"
-                                : !drawn ? "is not drawn"
-                                         : "is still loading after 10 s: " + what;
+                                : !drawn     ? "is not drawn"
+                                : !placed(v) ? "has its layout not placed after 10 s"
+                                             : "is still loading after 10 s: " + what;
         fault(route, step + ": " + why, true);
         // Back to the home, for the next route.
         app_->request("go /home");

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -174,7 +174,8 @@ void appendState(std::string& out, GtkWidget* w, bool inRow) {
       appendNumber(out, drawn.width);
     }
   }
-  if (const auto* mark = static_cast<const char*>(g_object_get_qdata(G_OBJECT(w), probeStateQuark()))) {
+  if (const auto* mark =
+          static_cast<const char*>(g_object_get_qdata(G_OBJECT(w), probeStateQuark()))) {
     word(mark);
   }
 }
@@ -190,7 +191,8 @@ void describe(GtkWidget* w, GtkWidget* top, int depth, std::string& out, bool in
   out += G_OBJECT_TYPE_NAME(w);
   out += '\t';
   appendOneLine(out, gtk_widget_get_name(w));
-  for (const int n : {x, y, gtk_widget_get_allocated_width(w), gtk_widget_get_allocated_height(w)}) {
+  for (const int n :
+       {x, y, gtk_widget_get_allocated_width(w), gtk_widget_get_allocated_height(w)}) {
     out += '\t';
     appendNumber(out, n);
   }

@@ -3,10 +3,11 @@
 // SIGWINCH (what is shown: each mapped widget's type, name, text, place in the window and whether
 // it has the keyboard focus, what a text field holds: its text, or one '*' a character where it is
 // hidden, and the user's place: a scroller's vertical offset, a row shown selected, the sort a
-// table's header shows). Not SIGUSR1: the web views' script engine takes that signal for itself
-// once a chart page starts it. After each painted frame it renames an empty file into place
-// beside it (its name with ".painted" added): a test waiting for the window to change wakes on
-// it. Without the variable nothing is installed.
+// table's header shows, a text field's caret and input purpose, a label cut with an ellipsis and
+// the width its whole text needs, where a table row's labels draw their texts). Not SIGUSR1: the
+// web views' script engine takes that signal for itself once a chart page starts it. After each
+// painted frame it renames an empty file into place beside it (its name with ".painted" added): a
+// test waiting for the window to change wakes on it. Without the variable nothing is installed.
 #pragma once
 
 #include <functional>
@@ -27,9 +28,10 @@ void setUiProbeRouting(std::function<void(const std::string& request)> onRequest
 // Installs the probe for the window that will hold `anyWidgetOfTheWindow`.
 void installUiProbe(GtkWidget* anyWidgetOfTheWindow);
 
-// What `widget` shows of the user's place, for the probe's description: a word such as
-// "selected" or "sort:ascending" (a literal: it is kept, not copied), or null for nothing. Does
-// nothing while the probe is not installed.
+// What `widget` shows of the user's place or is, for the probe's description: a word such as
+// "selected", "sort:ascending", "table-row" (a table's data row), "layout:phone" (a page's
+// built layout), "modal" or "drag-handle" (a literal: it is kept, not copied), or null for
+// nothing. Does nothing while the probe is not installed.
 void setProbeState(GtkWidget* widget, const char* state);
 
 // The description the probe writes, for `widget`'s window.
