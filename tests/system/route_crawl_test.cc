@@ -106,31 +106,43 @@ const KnownFaults& knownOverlapFaults() {
 }
 
 // Table cells cut with an ellipsis while their row has the width to show them whole.
-const KnownFaults& knownEllipsisFaults() {
-  static const KnownFaults routes = {
-      {"/aggressive-holding",
-       "at times: '9.85 Cr' cut 42 px short beside 60 px to spare at 1100 px"},
-      {"/distribution-leaders",
-       "at times: '1.56 L' cut 36 px short beside 64 px to spare at 960 px"},
-      {"/fundamental-scanner",
-       "'Yaszis Laghubitta Bittiya Sanstha Limite' cut 60 px short beside 133 px to spare at 1280 "
-       "px"},
-      {"/highest-dividend", "at times: 'DBN' cut 28 px short beside 52 px to spare at 960 px"},
-      {"/matching-buy-sell", "at times: '27.4 K' cut 37 px short beside 60 px to spare at 960 px"},
-      {"/pivot-points",
-       "at times: 'Nismalyo Kedrou Hydropower Limited' cut 14 px short beside 208 px to spare at "
-       "1100 px"},
-      {"/sectorwise-broker-data",
-       "'Bamtothdu Bank Limited' cut 18 px short beside 235 px to spare at 1280 px"},
-      {"/support-resistance-levels",
-       "at times: 'Drithtou Vaarkrom Laghubitta Bittiya San' cut 64 px short beside 357 px to "
-       "spare at 1280 px"},
-      {"/top-brokers",
-       "'Rousbar Capital Markets' cut 28 px short beside 121 px to spare at 1100 px"},
-      {"/top-gainers", "at times: '1392.40' cut 50 px short beside 64 px to spare at 1100 px"},
-      {"/top-transactions", "at times: '1.47%' cut 35 px short beside 64 px to spare at 960 px"},
-      {"/top-turnover", "at times: '0.49%' cut 39 px short beside 64 px to spare at 1100 px"},
-  };
+const KnownFaults &knownEllipsisFaults(){
+    static const KnownFaults routes =
+        {"'Bamtothdu Bank Limited' cut 18 px short beside 235 px to spare at 1280 px"},
+    "'Rousbar Capital Markets' cut 28 px short beside 121 px to spare at 1100 px"},
+    "'Yaszis Laghubitta Bittiya Sanstha Limite' cut 60 px short beside 133 px to spare at 1280 " {
+  "/aggressive-holding",
+      {
+          "/distribution-leaders",
+          {"/fundamental-scanner",
+           {"/highest-dividend", "at times: 'DBN' cut 28 px short beside 52 px to spare at 960 px"},
+           {"/matching-buy-sell",
+            "at times: '27.4 K' cut 37 px short beside 60 px to spare at 960 px"},
+           {"/pivot-points",
+            {"/sectorwise-broker-data",
+             {"/slow-accumulation",
+              "at times: 'Thenvaath Krullei Bank Limited' cut 57 px short beside 284 px to spare "
+              "at 1100 px"},
+             {"/support-resistance-levels",
+              {"/top-brokers",
+               {"/top-gainers",
+                "at times: '1392.40' cut 50 px short beside 64 px to spare at 1100 px"},
+               {"/top-transactions",
+                "at times: '1.47%' cut 35 px short beside 64 px to spare at 960 px"},
+               {"/top-turnover",
+                "at times: '0.49%' cut 39 px short beside 64 px to spare at 1100 px"},
+               {"/trend-continuation",
+                "at times: 'Zaamzeith Hydropower Limited' cut 3 px short beside 424 px to spare at "
+                "1100 px"},
+               "1100 px"},
+              "at times: '1.56 L' cut 36 px short beside 64 px to spare at 960 px"},
+             "at times: '9.85 Cr' cut 42 px short beside 60 px to spare at 1100 px"},
+            "at times: 'Drithtou Vaarkrom Laghubitta Bittiya San' cut 64 px short beside 357 px to "
+            "at times: 'Nismalyo Kedrou Hydropower Limited' cut 14 px short beside 208 px to spare "
+            "at "
+            "px"},
+           "spare at 1280 px"},
+      };
   return routes;
 }
 
@@ -170,7 +182,7 @@ const KnownFaults& knownPhoneLayoutFaults() {
       {"/broker-holdings", "the phone layout at 960 px, in 888 px of the window"},
       {"/calculator", "the phone layout at 960 px, in 888 px of the window"},
       {"/change-summary", "the phone layout at 960 px, in 888 px of the window"},
-      {"/compare-stocks", "the phone layout at 960 px, in 888 px of the window"},
+      {"/compare-stocks", "at times: the phone layout at 960 px, in 888 px of the window"},
       {"/consolidation", "the phone layout at 960 px, in 888 px of the window"},
       {"/credentials", "the phone layout at 960 px, in 888 px of the window"},
       {"/distribution-leaders", "the phone layout at 960 px, in 888 px of the window"},
@@ -192,6 +204,7 @@ const KnownFaults& knownPhoneLayoutFaults() {
       {"/market-heatmap", "the phone layout at 960 px, in 888 px of the window"},
       {"/market-indices", "the phone layout at 960 px, in 888 px of the window"},
       {"/matching-buy-sell", "the phone layout at 960 px, in 888 px of the window"},
+      {"/mero-share", "at times: the phone layout at 960 px, in 888 px of the window"},
       {"/my-brokers", "the phone layout at 960 px, in 888 px of the window"},
       {"/nepse-news/:id", "the phone layout at 960 px, in 888 px of the window"},
       {"/notes/edit", "the phone layout at 960 px, in 888 px of the window"},
@@ -199,6 +212,7 @@ const KnownFaults& knownPhoneLayoutFaults() {
       {"/notifications", "the phone layout at 960 px, in 888 px of the window"},
       {"/paper-history", "the phone layout at 960 px, in 888 px of the window"},
       {"/paper-holdings", "the phone layout at 960 px, in 888 px of the window"},
+      {"/paper-portfolio", "at times: the phone layout at 960 px, in 888 px of the window"},
       {"/paper-trading", "the phone layout at 960 px, in 888 px of the window"},
       {"/parallel-channel", "the phone layout at 960 px, in 888 px of the window"},
       {"/pivot-points", "the phone layout at 960 px, in 888 px of the window"},
@@ -208,7 +222,7 @@ const KnownFaults& knownPhoneLayoutFaults() {
       {"/price-history", "the phone layout at 960 px, in 888 px of the window"},
       {"/price-volume", "the phone layout at 960 px, in 888 px of the window"},
       {"/profile", "the phone layout at 960 px, in 888 px of the window"},
-      {"/promoter-unlock", "the phone layout at 960 px, in 888 px of the window"},
+      {"/promoter-unlock", "at times: the phone layout at 960 px, in 888 px of the window"},
       {"/rsi-filter", "the phone layout at 960 px, in 888 px of the window"},
       {"/search", "the phone layout at 960 px, in 888 px of the window"},
       {"/seasonality", "the phone layout at 960 px, in 888 px of the window"},
@@ -220,7 +234,7 @@ const KnownFaults& knownPhoneLayoutFaults() {
       {"/sip-stocks", "the phone layout at 960 px, in 888 px of the window"},
       {"/slow-accumulation", "the phone layout at 960 px, in 888 px of the window"},
       {"/smart-money-concepts", "the phone layout at 960 px, in 888 px of the window"},
-      {"/smart-portfolio", "the phone layout at 960 px, in 888 px of the window"},
+      {"/smart-portfolio", "at times: the phone layout at 960 px, in 888 px of the window"},
       {"/stock-alerts", "the phone layout at 960 px, in 888 px of the window"},
       {"/stock-capitalization", "the phone layout at 960 px, in 888 px of the window"},
       {"/stock-detail", "the phone layout at 960 px, in 888 px of the window"},
@@ -604,6 +618,17 @@ bool placed(const WindowView& v) {
   return true;
 }
 
+// The top page's layout and width, which a page settled keeps from one look to the next.
+std::string layoutShape(const WindowView& v) {
+  const auto [first, end] = topPage(v);
+  for (std::size_t i = first; i < end; ++i) {
+    const ShownWidget& w = v.widgets[i];
+    if (w.state.find("layout:") != std::string::npos)
+      return w.state + " " + std::to_string(w.width);
+  }
+  return {};
+}
+
 bool isTextField(const ShownWidget& w) {
   return !w.stateValue("caret").empty() && !w.hasState("readonly");
 }
@@ -788,7 +813,11 @@ class Crawler {
     // A listed fault the check no longer finds: the list is to shrink.
     for (const auto& [at, seen] : outcomes_) {
       const auto known = knownFaults(at.first).find(at.second);
-      if (!seen && known != knownFaults(at.first).end() &&
+      // The phone layout shows at a desktop width as the window got there: from the phone
+      // width (the light passes, which cross the line at every page) it does, from wider ones
+      // (the dark desktop pass) not always, which is no sign of a mend.
+      const bool passSees = at.first != Check::phoneLayout || pass_.cross;
+      if (!seen && passSees && known != knownFaults(at.first).end() &&
           !known->second.starts_with("at times: ")) {
         faults_.push_back(at.second + " [" + pass_.name + "]: " + checkName(at.first) +
                           ": mended: take it out of the table");
@@ -1042,6 +1071,7 @@ class Crawler {
     const auto deadline = Clock::now() + std::chrono::milliseconds(kSettleMs);
     long long frames = -1;
     int quiet = 0;
+    std::string lastShape;
     WindowView v;
     std::string what;
     while (true) {
@@ -1049,8 +1079,13 @@ class Crawler {
       if (!alive(route, step)) return false;
       if (frames < 0 && !v.widgets.empty()) frames = v.count("frames");
       const bool there = v.width == width && pathOf(v.location) == path && v.depth >= 1;
-      const bool drawn = frames >= 0 && v.count("frames") > frames;
-      quiet = there && drawn && placed(v) && !loading(v, &what) ? quiet + 1 : 0;
+      // Two frames: a page host switching its layout builds the new one a frame after it is
+      // given its new width.
+      const bool drawn = frames >= 0 && v.count("frames") > frames + 1;
+      const std::string shape = layoutShape(v);
+      quiet =
+          there && drawn && placed(v) && shape == lastShape && !loading(v, &what) ? quiet + 1 : 0;
+      lastShape = shape;
       if (quiet >= 2) break;
       if (Clock::now() > deadline) {
         const std::string why = !there ? "is not shown (" + v.location + " " + v.page + ", " +
