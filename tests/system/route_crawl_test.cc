@@ -106,43 +106,25 @@ const KnownFaults& knownOverlapFaults() {
 }
 
 // Table cells cut with an ellipsis while their row has the width to show them whole.
-const KnownFaults &knownEllipsisFaults(){
-    static const KnownFaults routes =
-        {"'Bamtothdu Bank Limited' cut 18 px short beside 235 px to spare at 1280 px"},
-    "'Rousbar Capital Markets' cut 28 px short beside 121 px to spare at 1100 px"},
-    "'Yaszis Laghubitta Bittiya Sanstha Limite' cut 60 px short beside 133 px to spare at 1280 " {
-  "/aggressive-holding",
-      {
-          "/distribution-leaders",
-          {"/fundamental-scanner",
-           {"/highest-dividend", "at times: 'DBN' cut 28 px short beside 52 px to spare at 960 px"},
-           {"/matching-buy-sell",
-            "at times: '27.4 K' cut 37 px short beside 60 px to spare at 960 px"},
-           {"/pivot-points",
-            {"/sectorwise-broker-data",
-             {"/slow-accumulation",
-              "at times: 'Thenvaath Krullei Bank Limited' cut 57 px short beside 284 px to spare "
-              "at 1100 px"},
-             {"/support-resistance-levels",
-              {"/top-brokers",
-               {"/top-gainers",
-                "at times: '1392.40' cut 50 px short beside 64 px to spare at 1100 px"},
-               {"/top-transactions",
-                "at times: '1.47%' cut 35 px short beside 64 px to spare at 960 px"},
-               {"/top-turnover",
-                "at times: '0.49%' cut 39 px short beside 64 px to spare at 1100 px"},
-               {"/trend-continuation",
-                "at times: 'Zaamzeith Hydropower Limited' cut 3 px short beside 424 px to spare at "
-                "1100 px"},
-               "1100 px"},
-              "at times: '1.56 L' cut 36 px short beside 64 px to spare at 960 px"},
-             "at times: '9.85 Cr' cut 42 px short beside 60 px to spare at 1100 px"},
-            "at times: 'Drithtou Vaarkrom Laghubitta Bittiya San' cut 64 px short beside 357 px to "
-            "at times: 'Nismalyo Kedrou Hydropower Limited' cut 14 px short beside 208 px to spare "
-            "at "
-            "px"},
-           "spare at 1280 px"},
-      };
+const KnownFaults& knownEllipsisFaults() {
+  // clang-format off
+  static const KnownFaults routes = {
+      {"/aggressive-holding", "at times: '9.85 Cr' cut 42 px short beside 60 px to spare at 1100 px"},
+      {"/distribution-leaders", "at times: '1.56 L' cut 36 px short beside 64 px to spare at 960 px"},
+      {"/fundamental-scanner", "'Yaszis Laghubitta Bittiya Sanstha Limite' cut 60 px short beside 133 px to spare at 1280 px"},
+      {"/highest-dividend", "at times: 'DBN' cut 28 px short beside 52 px to spare at 960 px"},
+      {"/matching-buy-sell", "at times: '27.4 K' cut 37 px short beside 60 px to spare at 960 px"},
+      {"/pivot-points", "at times: 'Nismalyo Kedrou Hydropower Limited' cut 14 px short beside 208 px to spare at 1100 px"},
+      {"/sectorwise-broker-data", "'Bamtothdu Bank Limited' cut 18 px short beside 235 px to spare at 1280 px"},
+      {"/slow-accumulation", "at times: 'Thenvaath Krullei Bank Limited' cut 57 px short beside 284 px to spare at 1100 px"},
+      {"/support-resistance-levels", "at times: 'Drithtou Vaarkrom Laghubitta Bittiya San' cut 64 px short beside 357 px to spare at 1280 px"},
+      {"/top-brokers", "'Rousbar Capital Markets' cut 28 px short beside 121 px to spare at 1100 px"},
+      {"/top-gainers", "at times: '1392.40' cut 50 px short beside 64 px to spare at 1100 px"},
+      {"/top-transactions", "at times: '1.47%' cut 35 px short beside 64 px to spare at 960 px"},
+      {"/top-turnover", "at times: '0.49%' cut 39 px short beside 64 px to spare at 1100 px"},
+      {"/trend-continuation", "at times: 'Zaamzeith Hydropower Limited' cut 3 px short beside 424 px to spare at 1100 px"},
+  };
+  // clang-format on
   return routes;
 }
 
