@@ -264,7 +264,7 @@ const KnownFaults& knownPointerRestFaults() {
       {"/live-nepse-sector", "at times: 'KERL' gave way to 'TRMH'"},
       {"/swing-trades", "at times: 'ZIGL' gave way to 'MNR'"},
       {"/top-gainers", "at times: 'STUH' gave way to 'LRG'"},
-      {"/top-losers", "'ZAMC' gave way to 'GANB'"},
+      {"/top-losers", "at times: 'ZAMC' gave way to 'GANB'"},
       {"/top-transactions", "at times: 'DIEC' gave way to 'MKR'"},
       {"/trending-stocks", "at times: 'Volume' gave way to 'TKUN'"},
   };
