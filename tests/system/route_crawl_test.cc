@@ -260,6 +260,7 @@ const KnownFaults& knownDialogOutsideFaults() {
 // Live lists whose rows move under a resting pointer.
 const KnownFaults& knownPointerRestFaults() {
   static const KnownFaults routes = {
+      {"/change-summary", "at times: 'DTZ' gave way to 'TOSC'"},
       {"/live-nepse", "at times: 'LRG' gave way to 'STUH'"},
       {"/live-nepse-sector", "at times: 'KERL' gave way to 'TRMH'"},
       {"/swing-trades", "at times: 'ZIGL' gave way to 'MNR'"},
