@@ -16,6 +16,7 @@
 #include "app/core/ui/pulse_ticker.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/view_region.h"
+#include "app/core/utils/market_time.h"
 #include "app/core/widgets_logic/stale_notice.h"
 #include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -124,8 +125,7 @@ Gtk::Widget* DeskStale::build() const {
   ui::Children kids{
       ui::icon(desk_icons::kAlert, 15, p.textMuted),
       ui::gap(8),
-      ui::expanded(
-          ui::text(staleNoticeText(asOf, std::chrono::system_clock::now()), DeskText::caption(p))),
+      ui::expanded(ui::text(staleNoticeText(asOf, MarketTime::now()), DeskText::caption(p))),
   };
   if (onRetry) {
     kids.push_back(ui::gap(8));

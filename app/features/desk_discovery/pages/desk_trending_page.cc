@@ -620,7 +620,7 @@ Gtk::Widget* DeskTrendingPage::build(ui::BuildContext& ctx) {
           if (!s.response && !s.error) return DiscoLoadingTable{.rows = 8, .header = true}.build();
           if (!s.response) return ui::center(DeskError{.onRetry = refresh}.build());
           ui::Children parts;
-          if (s.error) parts.push_back(DiscoInlineError{.onRetry = refresh}.build());
+          if (s.error) parts.push_back(DiscoInlineError{.onRetry = refresh, .asOf = s.lastUpdated}.build());
           if (!rows || rows->empty()) {
             parts.push_back(
                 ui::expanded(ui::center(DeskEmpty{.icon = "flame",

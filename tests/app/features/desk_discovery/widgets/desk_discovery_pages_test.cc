@@ -5,6 +5,8 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
@@ -182,6 +184,18 @@ TEST(DeskDiscoveryPagesTest, LeaderboardFailuresAreNotEmptyLists) {
   service->rows = 0;
   ASSERT_TRUE(t.tap("Retry"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("0 companies"); }));
+  // A failed refresh keeps the rows and says when they arrived.
+  service->rows = 3;
+  t.container().notifier(dividendLeaderboardProvider).refresh();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("3 companies"); }));
+  service->fails = true;
+  t.container().notifier(dividendLeaderboardProvider).refresh();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Couldn't update"); }));
+  EXPECT_TRUE(t.hasText("3 companies"));
+  const auto texts = t.texts();
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
+    return text.starts_with("Showing data from ");
+  }));
 }
 
 class FakeHotRankings : public HotTrendingRankingsNotifier {
