@@ -258,6 +258,11 @@ void PageHost::push(std::unique_ptr<Page> page, std::function<void(std::any)> on
 }
 
 bool PageHost::pop(std::any result) {
+  if (!overlay_->hasModal() && popDriver_ && popDriver_(result)) return true;
+  return popShown(std::move(result));
+}
+
+bool PageHost::popShown(std::any result) {
   // A sheet or dialog above the pages is what a pop closes first.
   if (overlay_->hasModal()) {
     overlay_->topModal().close(std::move(result));

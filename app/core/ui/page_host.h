@@ -41,8 +41,15 @@ class PageHost : public Gtk::Overlay {
   ~PageHost() override;
 
   void push(std::unique_ptr<Page> page, std::function<void(std::any)> onPopped = {});
-  // False (and nothing happens) when the stack has one page or none.
+  // False (and nothing happens) when the stack has one page or none. With a driver (a router
+  // that places the pages), the top page it placed leaves through it, so that the router's stack
+  // and the shown one never part.
   bool pop(std::any result = {});
+  // Who takes pop(): given the result, true when it popped the top page itself (through the
+  // router, whose change then reaches the host by popShown), false to let the host pop it.
+  void setPopDriver(std::function<bool(std::any&)> driver) { popDriver_ = std::move(driver); }
+  // pop() without the driver: what the driver's own changes use.
+  bool popShown(std::any result = {});
   bool canPop() const { return entries_.size() > 1; }
   void replace(std::unique_ptr<Page> page, std::any result = {});
   void go(std::unique_ptr<Page> page);
@@ -128,6 +135,7 @@ class PageHost : public Gtk::Overlay {
   Gtk::DrawingArea* leaving_ = nullptr;
   Tween leavingTween_;
   std::unique_ptr<OverlayLayer> overlay_;
+  std::function<bool(std::any&)> popDriver_;
   std::vector<Entry> entries_;
   bool desktop_ = false;
   bool sized_ = false;
