@@ -379,6 +379,11 @@ TEST_F(ClassicImportJourney, SmartPortfolioTabsAndQuickAdd) {
   ASSERT_TRUE(t.tap("tab-Performance"));
   ASSERT_TRUE(t.tap("period-1W"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Transactions in Period"); }));
+  // The period's summary names the portfolio's best and worst holdings and its dividends.
+  EXPECT_EQ(analytics("Best Performer").rfind("PAMC (+", 0), 0u) << analytics("Best Performer");
+  EXPECT_EQ(analytics("Worst Performer").rfind("NTIN (-", 0), 0u) << analytics("Worst Performer");
+  EXPECT_TRUE(t.hasText("Average Return"));
+  EXPECT_EQ(analytics("Dividends Received").rfind("Rs. ", 0), 0u);
   // The imported buys of this week draw the running net invested.
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("smart-performance-chart") != nullptr; }));
   t.screenshot("smart-portfolio-performance-dark");

@@ -298,8 +298,11 @@ TEST_F(PortfolioV3Journey, TwoPortfoliosTransactionsSwitchAndShareWithAmountsHid
   // Asking for amounts asks first; keeping them hidden returns to sectors.
   ASSERT_TRUE(t.tap("privacy-Show amounts"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Show amounts?"); }));
+  // The question is answered, not closed away.
+  EXPECT_EQ(t.find("close-sheet"), nullptr);
   ASSERT_TRUE(t.tap("Keep hidden"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Share portfolio"); }));
+  EXPECT_NE(t.find("close-sheet"), nullptr);
   EXPECT_FALSE(SharePrivacyPrefs::hasAcknowledged());
   t.screenshot("pv3-share-sectors-light");
 
