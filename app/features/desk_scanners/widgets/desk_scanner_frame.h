@@ -604,12 +604,13 @@ class DeskScannerFrame {
       parts.push_back(r.banner);
       parts.push_back(ui::gap(12));
     }
+    // A refresh over rows shown dims them and runs a bar along the card's top; the rows fade
+    // back in when it ends.
     const bool dim = r.refreshing && count && *count > 0;
-    auto* inner = ui::column(
-        {dim ? ui::box(nullptr, BoxStyle{.color = DeskPalette::brandGreen, .minHeight = 2})
-             : nullptr,
-         ui::expanded(body)});
-    if (dim) inner->set_opacity(0.55);
+    auto* inner = ui::column({dim ? DeskRefreshBar{}.build() : nullptr, ui::expanded(body)});
+    if (dim != wasDim_) deskFadeOpacity(*inner, dim ? 1.0 : 0.55, dim ? 0.55 : 1.0);
+    if (dim && dim == wasDim_) inner->set_opacity(0.55);
+    wasDim_ = dim;
     auto* card = ui::box(
         inner, BoxStyle{.color = p.surface,
                         .radius = Corners(12),
@@ -701,6 +702,7 @@ class DeskScannerFrame {
   bool wide_ = true;
   double tableWidth_ = 800;
   std::string tableKey_;
+  bool wasDim_ = false;  // the results were dimmed for a refresh when last built
   // The user's place in the table, kept across the page's rebuilds (a click, a scan, a push).
   DeskTablePlace place_;
   // The live form's fields and parts: the results' region, the table it shows (moved into each
