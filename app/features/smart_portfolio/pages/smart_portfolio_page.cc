@@ -9,9 +9,11 @@
 #include <algorithm>
 
 #include "app/core/router/app_routes.h"
+#include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/refreshable.h"
 #include "app/core/ui/scroll_place.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/market_time.h"
@@ -166,6 +168,23 @@ bool SmartPortfolioPage::refresh() {
   container_->invalidate(allPortfolioTransactionsProvider);
   ui::Haptics::lightImpact();
   return true;
+}
+
+void SmartPortfolioPage::pullRefresh(std::function<void()> done) {
+  if (!refresh()) return done();
+  // The indicator spins until the holdings are no longer loading.
+  auto sub = std::make_shared<ProviderSubscription>();
+  auto finish = std::make_shared<std::function<void()>>(std::move(done));
+  *sub = container_->listen(
+      portfolioProvider,
+      [sub, finish](const AppState<PortfolioItems>& s) {
+        if (s.isLoading() || !*finish) return;
+        auto ended = std::move(*finish);
+        *finish = nullptr;
+        ended();
+        postToMainLoop([sub] { sub->close(); });
+      },
+      true);
 }
 
 Gtk::Widget* SmartPortfolioPage::holdingsTab(ui::BuildContext& ctx) {
@@ -360,7 +379,8 @@ Gtk::Widget* SmartPortfolioPage::performanceTab(ui::BuildContext& ctx) {
                                                        .radius = 14,
                                                        .padding = Insets::all(14),
                                                        .border = Border{1, AppColors::border()}}));
-    return ui::scroll(ui::column(std::move(col)));
+    return ui::refreshable(ui::scroll(ui::column(std::move(col))),
+                           [this](std::function<void()> done) { pullRefresh(std::move(done)); });
   });
 }
 
@@ -408,7 +428,8 @@ Gtk::Widget* SmartPortfolioPage::transactionsTab(ui::BuildContext& ctx) {
     } else {
       col.push_back(ui::center(ui::spinner(20, kBrandGreen)));
     }
-    return ui::scroll(ui::column(std::move(col)));
+    return ui::refreshable(ui::scroll(ui::column(std::move(col))),
+                           [this](std::function<void()> done) { pullRefresh(std::move(done)); });
   });
 }
 
@@ -445,11 +466,12 @@ Gtk::Widget* SmartPortfolioPage::reportsTab(ui::BuildContext& ctx) {
                                  signColour(a->averageReturn)));
       col.push_back(analyticsRow("Total Dividends", a->dividendText(), "banknote", std::nullopt));
     }
-    return ui::scroll(
-        ui::box(ui::column(std::move(col)), BoxStyle{.color = AppColors::card(),
-                                                     .radius = 14,
-                                                     .padding = Insets::all(14),
-                                                     .border = Border{1, AppColors::border()}}));
+    return ui::refreshable(ui::scroll(ui::box(ui::column(std::move(col)),
+                                              BoxStyle{.color = AppColors::card(),
+                                                       .radius = 14,
+                                                       .padding = Insets::all(14),
+                                                       .border = Border{1, AppColors::border()}})),
+                           [this](std::function<void()> done) { pullRefresh(std::move(done)); });
   });
 }
 
