@@ -19,9 +19,7 @@
 
 namespace veltaro {
 
-namespace {
-
-DeskTableKey keyOf(guint keyval) {
+DeskTableKey deskTableKeyOf(unsigned keyval) {
   switch (keyval) {
     case GDK_KEY_Down:
     case GDK_KEY_KP_Down:
@@ -48,6 +46,8 @@ DeskTableKey keyOf(guint keyval) {
       return DeskTableKey::other;
   }
 }
+
+namespace {
 
 Gtk::Widget* hairline() {
   auto* l = Gtk::make_managed<Gtk::Box>();
@@ -78,7 +78,7 @@ DeskMarketTableView::DeskMarketTableView(std::function<Options()> make)
   set_can_focus(true);
   set_vexpand(true);
   signal_key_press_event().connect(
-      [this](GdkEventKey* event) { return pressKey(keyOf(event->keyval)); }, false);
+      [this](GdkEventKey* event) { return pressKey(deskTableKeyOf(event->keyval)); }, false);
   refresh();
   show();
 }

@@ -30,6 +30,10 @@
 
 namespace veltaro {
 
+// The table key a pressed key stands for (arrows, Page Up/Down, Home, End, Enter, their keypad
+// twins); `other` for any other.
+DeskTableKey deskTableKeyOf(unsigned keyval);
+
 // The table's state that outlives one build.
 struct DeskMarketTableMemory {
   // The table's own sort (used without onSort): the page's initial sort until a header tap,

@@ -24,6 +24,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
 #include "app/features/desk_market/kit/desk_floor_sheet.h"
@@ -310,10 +311,49 @@ TEST_F(DesktopStockDetailPageTest, FloorSheetFiltersAfterAPauseAndSortsOnTheBack
       [&] { return !state().isLoading && t.find("desk-floor-table") != nullptr; }, 20000));
   EXPECT_TRUE(t.hasText("Top buyer") || state().pagination->totalPages > 1);
 
+  // The keys move the highlight over the trades: Down from none to the first, End to the last,
+  // Up one back, Home to the first.
+  auto highlighted = [&]() -> int {
+    Gtk::Widget* table = t.find("desk-floor-table");
+    auto* box = dynamic_cast<Gtk::Container*>(table);
+    if (box == nullptr) return -2;
+    int row = 0;
+    for (Gtk::Widget* child : box->get_children()) {
+      auto* hover = dynamic_cast<DeskHover*>(child);
+      if (hover == nullptr) continue;
+      if (hover->options().selected) return row;
+      ++row;
+    }
+    return -1;
+  };
+  const int trades = static_cast<int>(state().items.size());
+  ASSERT_GE(trades, 2);
+  t.find("desk-floor-keys")->grab_focus();
+  struct Step {
+    guint key;
+    int row;
+  };
+  for (const Step& step : {Step{GDK_KEY_Down, 0}, Step{GDK_KEY_End, trades - 1},
+                           Step{GDK_KEY_Up, trades - 2}, Step{GDK_KEY_Home, 0}}) {
+    t.key(step.key);
+    EXPECT_TRUE(t.pumpUntil([&] { return highlighted() == step.row; })) << step.key;
+  }
+
   // Two digits typed within 600 ms send one filter, 600 ms after the last.
   auto* buyer = dynamic_cast<Gtk::Entry*>(t.find("floor-buyer"));
   ASSERT_NE(buyer, nullptr);
+  // The field's box is tinted while it holds text.
+  auto looks = [&] {
+    std::vector<std::string> out;
+    if (Gtk::Widget* box = t.find("floor-buyer-box")) {
+      for (const auto& c : box->get_style_context()->list_classes()) out.push_back(c.raw());
+    }
+    return out;
+  };
+  const auto plain = looks();
+  ASSERT_FALSE(plain.empty());
   buyer->set_text("5");
+  EXPECT_NE(looks(), plain);
   t.advance(std::chrono::milliseconds(300));
   buyer->set_text("58");
   t.advance(std::chrono::milliseconds(599));
@@ -326,6 +366,7 @@ TEST_F(DesktopStockDetailPageTest, FloorSheetFiltersAfterAPauseAndSortsOnTheBack
   int at = 0;
   buyer->insert_text("4x", 2, at);
   EXPECT_EQ(buyer->get_text(), "");
+  EXPECT_EQ(looks(), plain);
   t.advance(std::chrono::milliseconds(600));
   ASSERT_TRUE(t.pumpUntil([&] { return !state().isLoading; }, 20000));
   EXPECT_FALSE(state().filters.buyerBroker);
