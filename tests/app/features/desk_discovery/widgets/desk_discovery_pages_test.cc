@@ -675,7 +675,8 @@ TEST(DeskDiscoveryPagesTest, TrendingRangeKeepsARefusedBoundAndHoldsShowResults)
     EXPECT_FALSE(t.tap("Show results")) << typed;
   }
   ASSERT_TRUE(t.enter("range-pe-max", "25"));
-  t.pump();
+  t.settle();
+  t.screenshot("desk_trending_refused_bound_1280_dark");
   EXPECT_FALSE(t.tap("Show results"));  // the other field is still refused
   EXPECT_EQ(repo->queries.size(), loads);
   ASSERT_TRUE(t.enter("range-marketCap-min", "5"));
