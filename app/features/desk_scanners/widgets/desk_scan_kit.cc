@@ -95,11 +95,8 @@ Gtk::Widget* DeskScanNumberRow::build() const {
     auto& fs = s->fields[i];
     if (!fs) fs = std::make_shared<DeskNumberFieldState>();
     // A whole value shows without decimals; a changed value replaces the text.
-    const DeskNumberRule rule{.decimal = f.decimal,
-                              .negative = f.negative,
-                              .min = f.min,
-                              .max = f.max,
-                              .clamp = f.clamp};
+    const DeskNumberRule rule{
+        .decimal = f.decimal, .negative = f.negative, .min = f.min, .max = f.max, .clamp = f.clamp};
     if (!fs->started || fs->value != f.value) {
       // A text that reads as the new value (a refused or emptied one as none) stays as typed.
       if (!fs->started || deskNumberRead(fs->text, rule).value != f.value) {
@@ -116,31 +113,28 @@ Gtk::Widget* DeskScanNumberRow::build() const {
     }
     if (i > 0) parts.push_back(ui::gap(8));
     std::weak_ptr<DeskScanNumberRowState> weak = s;
-    parts.push_back(
-        ui::expanded(DeskNumberField{.label = f.label,
-                                     .hint = f.hint,
-                                     .value = f.value,
-                                     .decimal = f.decimal,
-                                     .suffix = f.suffix,
-                                     .state = fs,
-                                     .name = name + "-" + std::to_string(i),
-                                     .negative = f.negative,
-                                     .min = f.min,
-                                     .max = f.max,
-                                     .clamp = f.clamp,
-                                     // A refused text reports nothing, and drops the report
-                                     // of what it replaced.
-                                     .onRead =
-                                         [weak, i, report = f.onChanged](const DeskNumberRead& r) {
-                                           auto row = weak.lock();
-                                           if (!row) return;
-                                           if (r.valid) {
-                                             row->debounce.changed(i, r.value, report);
-                                           } else {
-                                             row->debounce.cancel(i);
-                                           }
-                                         }}
-                         .build()));
+    parts.push_back(ui::expanded(DeskNumberField{
+        .label = f.label,
+        .hint = f.hint,
+        .value = f.value,
+        .decimal = f.decimal,
+        .suffix = f.suffix,
+        .state = fs,
+        .name = name + "-" + std::to_string(i),
+        .negative = f.negative,
+        .min = f.min,
+        .max = f.max,
+        .clamp = f.clamp,
+        // A refused text reports nothing, and drops the report of what it replaced.
+        .onRead = [weak, i, report = f.onChanged](const DeskNumberRead& r) {
+          auto row = weak.lock();
+          if (!row) return;
+          if (r.valid) {
+            row->debounce.changed(i, r.value, report);
+          } else {
+            row->debounce.cancel(i);
+          }
+        }}.build()));
     shareRowWidth(parts.back());
   }
   // Aligned to the top, so the line under one field moves neither.

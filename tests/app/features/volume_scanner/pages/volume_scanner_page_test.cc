@@ -186,8 +186,8 @@ TEST_F(VolumeScannerPageTest, DesktopTableTrendInspectorAndAlert) {
   custom = dynamic_cast<Gtk::Entry*>(t.find("volume-custom-threshold-0"));
   ASSERT_NE(custom, nullptr);
   EXPECT_EQ(custom->get_text(), "500");
-  EXPECT_TRUE(t.hasText("Taken as " + deskNumberText(bounds.thresholdMax, false) +
-                        ", the most allowed"));
+  EXPECT_TRUE(
+      t.hasText("Taken as " + deskNumberText(bounds.thresholdMax, false) + ", the most allowed"));
   ASSERT_TRUE(todayLoaded(t));
 
   ASSERT_TRUE(t.tap("Trend"));
