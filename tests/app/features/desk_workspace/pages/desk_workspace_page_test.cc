@@ -174,9 +174,26 @@ TEST(DeskWorkspacePage, StarterWorkspaceShowsItsPanesAndPaneKeys) {
   ASSERT_TRUE(t.tap("ws-tab:Market"));
   EXPECT_TRUE(t.pumpUntil(
       [&] { return t.container().read(deskWorkspaceProvider).active().name == "Market"; }));
-  // The close button shows on the active tab once two workspaces exist.
+  // The close button shows on the active tab once two workspaces exist, and on another tab
+  // while the pointer is over it.
   EXPECT_EQ(t.find("ws-close:Workspace 2"), nullptr);
   ASSERT_NE(t.find("ws-close:Market"), nullptr);
+  auto cross = [](Gtk::Widget* widget, GdkEventType type) {
+    GdkEvent* e = gdk_event_new(type);
+    e->crossing.window = static_cast<GdkWindow*>(g_object_ref(widget->get_window()->gobj()));
+    e->crossing.send_event = TRUE;
+    e->crossing.detail = GDK_NOTIFY_NONLINEAR;
+    widget->event(e);
+    gdk_event_free(e);
+  };
+  Gtk::Widget* other = t.find("ws-tab:Workspace 2");
+  ASSERT_NE(other, nullptr);
+  cross(other, GDK_ENTER_NOTIFY);
+  t.pump();
+  EXPECT_NE(t.find("ws-close:Workspace 2"), nullptr);
+  cross(other, GDK_LEAVE_NOTIFY);
+  t.pump();
+  EXPECT_EQ(t.find("ws-close:Workspace 2"), nullptr);
   ASSERT_TRUE(t.tap("ws-close:Market"));
   EXPECT_TRUE(t.pumpUntil([&] {
     const auto& book = t.container().read(deskWorkspaceProvider);
