@@ -493,8 +493,11 @@ Gtk::Widget* deskStockFloorSheetTab(ui::BuildContext& ctx, const std::string& sy
                                     std::optional<std::string> seller) {
   auto bulk = std::make_shared<ui::Observable<bool>>(false);
   const DeskTablePlace bulkPlace;
+  // The bulk deals' table takes the tab's free height; the floor sheet grows with its rows.
+  auto frameOf = std::make_shared<Gtk::Widget*>(nullptr);
   Gtk::Widget* body = ui::consumer(ctx, [=](ui::BuildContext& c) -> Gtk::Widget* {
     const bool showBulk = c.watch(*bulk);
+    if (*frameOf != nullptr) (*frameOf)->set_valign(showBulk ? Gtk::ALIGN_FILL : Gtk::ALIGN_START);
     Gtk::Widget* toggle = DeskSegmented<bool>{
         .values = {false, true},
         .selected = showBulk,
@@ -508,8 +511,10 @@ Gtk::Widget* deskStockFloorSheetTab(ui::BuildContext& ctx, const std::string& sy
   g_object_set_data_full(
       G_OBJECT(body->gobj()), "vx-desk-floor-view", new std::shared_ptr<ui::Observable<bool>>(bulk),
       [](gpointer d) { delete static_cast<std::shared_ptr<ui::Observable<bool>>*>(d); });
+  body->set_vexpand(true);
   Gtk::Widget* frame = deskHeldToWidth(body, 1280);
   frame->set_valign(Gtk::ALIGN_START);
+  *frameOf = frame;
   auto* scroller = ui::scroll(ui::padding(frame, Insets::all(24)));
   scroller->set_vexpand(true);
   return ui::named(scroller, "desk-floor-sheet-tab");

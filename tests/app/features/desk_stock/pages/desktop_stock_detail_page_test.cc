@@ -6,6 +6,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/scrolledwindow.h>
 #include <httplib.h>
 
 #include <chrono>
@@ -273,6 +274,18 @@ TEST_F(DesktopStockDetailPageTest, BulkDealsTableUnderItsSums) {
   EXPECT_TRUE(t.hasText("Vs LTP"));
   t.settle();
   t.screenshot("desk-stock-bulk-deals-1280-dark");
+  // The table takes the tab's free height: the tab itself does not scroll, and the table
+  // reaches to within the tab's padding of the window's foot.
+  {
+    auto* tab = dynamic_cast<Gtk::ScrolledWindow*>(t.find("desk-stock-body-Floor sheet"));
+    ASSERT_NE(tab, nullptr);
+    auto adj = tab->get_vadjustment();
+    EXPECT_LE(adj->get_upper() - adj->get_page_size(), 1);
+    Gtk::Widget* table = t.find("desk-bulk-deals");
+    int x = 0, y = 0;
+    table->translate_coordinates(t.window(), 0, table->get_allocated_height(), x, y);
+    EXPECT_GT(y, 1000 - 60) << "the deals end at " << y;
+  }
   // The theme change builds the tab anew, on the floor sheet.
   t.setDark(false);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Bulk deals"); }));
