@@ -266,23 +266,28 @@ TEST_F(ComparableStockPageTest, DesktopPicksSurviveLivePushes) {
   t.pump();
   EXPECT_EQ(chips(), (std::vector<std::string>{"NABIL", "NTC", "PAMC"}));
 
-  // Keys typed into the field, a push between them: the text stays in the same field.
-  auto* field = dynamic_cast<Gtk::Entry*>(t.find("comparable-desk-search"));
-  if (field == nullptr) {
+  // Keys typed into the field, a push between them: the text stays in the same field (the
+  // one shown now is the one clicked).
+  const auto fieldNow = [&]() -> Gtk::Entry* {
+    if (auto* e = dynamic_cast<Gtk::Entry*>(t.find("comparable-desk-search"))) return e;
+    Gtk::Entry* found = nullptr;
     for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) { return GTK_IS_ENTRY(w->gobj()); }))
-      field = static_cast<Gtk::Entry*>(w);
-  }
+      found = static_cast<Gtk::Entry*>(w);
+    return found;
+  };
+  Gtk::Entry* field = fieldNow();
   ASSERT_NE(field, nullptr);
   t.click(field);
   typeKeys(t, "PA");
   PushedStocks::shown->push(1e8, 4e8, 2e8);
   t.pump();
   t.settle();
-  ASSERT_TRUE(field->get_mapped());
+  ASSERT_EQ(fieldNow(), field);  // the same field, not one built again
   EXPECT_EQ(field->get_text(), "PA");
   typeKeys(t, "MC");
   PushedStocks::shown->push(2e8, 4e8, 1e8);
   t.pump();
+  ASSERT_EQ(fieldNow(), field);
   EXPECT_EQ(field->get_text(), "PAMC");
   EXPECT_TRUE(field->has_focus());
   t.key(GDK_KEY_Return);
