@@ -19,6 +19,7 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_columns_box.h"
 #include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_pointer_hold.h"
 
 namespace veltaro {
 
@@ -119,13 +120,18 @@ DeskTableView::DeskTableView(Options options, std::size_t rowCount)
   headerSlot_->show();
   body_->show();
   pack_start(*headerSlot_, false, false);
-  pack_start(*body_, !o_.shrinkWrap, !o_.shrinkWrap);
+  // The rows follow the pointer: a push keeps their order while it rests on them.
+  hold_ = o_.hold ? o_.hold : std::make_shared<DeskPointerHold>();
+  holdListener_ = hold_->released().addListener([this] { refresh(); });
+  pack_start(*hold_->follow(body_), !o_.shrinkWrap, !o_.shrinkWrap);
   set_vexpand(!o_.shrinkWrap);
   refresh();
   show();
 }
 
-DeskTableView::~DeskTableView() = default;
+DeskTableView::~DeskTableView() {
+  hold_->released().removeListener(holdListener_);
+}
 
 void DeskTableView::setRowCount(std::size_t count) {
   count_ = count;
@@ -146,7 +152,25 @@ void DeskTableView::setRowCount(std::size_t count, const std::vector<bool>& same
 void DeskTableView::clickHeader(int column) {
   std::vector<DeskSortColumn> cols;
   for (const auto& c : o_.columns) cols.push_back({c.numeric, c.sortable});
-  if (state_->clickHeader(column, cols)) refresh();
+  if (!state_->clickHeader(column, cols)) return;
+  hold_->letGo();  // the order asked for shows at once
+  refresh();
+}
+
+void DeskTableView::holdOrder() {
+  std::function<std::optional<std::string>(std::size_t)> key;
+  if (o_.rowKey) {
+    key = [this](std::size_t r) { return std::optional<std::string>(o_.rowKey(r)); };
+  } else if (!o_.columns.empty()) {
+    key = [this](std::size_t r) -> std::optional<std::string> {
+      if (o_.columns[0].sortable && o_.sortKey) {
+        if (auto k = o_.sortKey(0, r); k && std::holds_alternative<std::string>(*k))
+          return std::get<std::string>(*k);
+      }
+      return o_.cellKey ? o_.cellKey(r, 0) : std::nullopt;
+    };
+  }
+  order_ = hold_->orderRows(order_, key);
 }
 
 Gtk::Widget* DeskTableView::buildHeaderCell(int i) {
@@ -260,7 +284,10 @@ void DeskTableView::refresh() {
         return c >= 0 && c < static_cast<int>(o_.columns.size()) && o_.columns[c].sortable;
       },
       [this](int c, std::size_t r) { return o_.sortKey ? o_.sortKey(c, r) : std::nullopt; },
-      o_.maxRows);
+      std::nullopt);
+  holdOrder();
+  if (o_.maxRows && *o_.maxRows < static_cast<int>(order_.size()))
+    order_.resize(static_cast<std::size_t>(std::max(*o_.maxRows, 0)));
   // The header changes with the sort only (a new list of rows keeps it).
   if (!headerShown_ || headerSort_ != std::make_pair(state_->column, state_->ascending)) {
     buildHeader();

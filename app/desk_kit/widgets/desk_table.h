@@ -43,6 +43,7 @@ class VirtualList;
 }
 
 class DeskColumnsBox;
+class DeskPointerHold;
 
 // The untyped table: rows are indices into the page's list.
 class DeskTableView : public Gtk::Box {
@@ -80,6 +81,11 @@ class DeskTableView : public Gtk::Box {
     std::shared_ptr<DeskTableSortState> sortState;
     // Likewise for the scroll offset of a table that scrolls by itself.
     std::shared_ptr<ui::ScrollPlace> scrollPlace;
+    // A row's identity: while the pointer rests on the rows a push keeps the order shown (see
+    // desk_pointer_hold.h). None: the first column's text key, else its cell's key.
+    std::function<std::string(std::size_t row)> rowKey;
+    // The hold, for an owner that builds the table again; none: the table's own.
+    std::shared_ptr<DeskPointerHold> hold;
   };
 
   DeskTableView(Options options, std::size_t rowCount);
@@ -108,8 +114,11 @@ class DeskTableView : public Gtk::Box {
   void buildHeader();
   Gtk::Widget* buildHeaderCell(int column);
   void bindRow(Row& row, std::size_t position);
+  void holdOrder();
 
   Options o_;
+  std::shared_ptr<DeskPointerHold> hold_;
+  std::uint64_t holdListener_ = 0;
   // The data each row shows, by version: a row widget bound to the version a row
   // still has shows it already.
   std::vector<std::uint64_t> versions_;
@@ -182,6 +191,9 @@ struct DeskTable {
   double hPadding = 12;
   std::shared_ptr<DeskTableSortState> sortState;
   std::shared_ptr<ui::ScrollPlace> scrollPlace;
+  // A row's identity, for the order held under a resting pointer (none: see `rowKey`).
+  std::function<std::string(const T&)> keyOf;
+  std::shared_ptr<DeskPointerHold> hold;
 
   DeskTableView* build() const {
     auto data = std::make_shared<std::vector<T>>(rows);
@@ -236,6 +248,12 @@ struct DeskTable {
     o.hPadding = hPadding;
     o.sortState = sortState;
     o.scrollPlace = scrollPlace;
+    if (keyOf) {
+      o.rowKey = [data, fn = keyOf](std::size_t r) {
+        return r < data->size() ? fn((*data)[r]) : std::string();
+      };
+    }
+    o.hold = hold;
     auto* view = Gtk::make_managed<DeskTableView>(std::move(o), data->size());
     view->data() = data;
     return view;

@@ -124,6 +124,8 @@ void DeskMarketTableView::refresh() {
   b.empty = [this]() -> Gtk::Widget* { return o_.empty ? o_.empty() : nullptr; };
   b.showHeader = false;
   b.hPadding = o_.hPadding;
+  b.rowKey = [this](std::size_t r) { return r < o_.keys.size() ? o_.keys[r] : std::string(); };
+  b.hold = memory_->hold;
   body_ = Gtk::make_managed<DeskTableView>(std::move(b), o_.keys.size());
   pack_start(*body_, true, true);
   if (auto* list = body_->list()) {
@@ -188,6 +190,8 @@ Gtk::Widget* DeskMarketTableView::headerCell(int i) {
                                   if (!o_.onHeaderTap) return;
                                   auto fn = o_.onHeaderTap;
                                   const bool own = o_.ownSort;
+                                  // The order asked for shows at once.
+                                  memory_->hold->letGo();
                                   fn(i);
                                   if (own) refresh();
                                 },
@@ -230,30 +234,44 @@ void DeskMarketTableView::tapRow(std::size_t row) {
                             o_.openOnTap || !o_.onSelect, o_.onSelect, o_.onOpen, o_.onPreview);
 }
 
+std::vector<std::string> DeskMarketTableView::shownKeys() const {
+  if (body_ == nullptr) return o_.keys;
+  std::vector<std::string> out;
+  for (std::size_t r : body_->shownRows()) out.push_back(r < o_.keys.size() ? o_.keys[r] : "");
+  return out;
+}
+
 bool DeskMarketTableView::pressKey(DeskTableKey key) {
   if (o_.keys.empty()) return false;
+  // The keys move through the rows as shown (held under a resting pointer, maybe).
+  const std::vector<std::size_t> rows =
+      body_ != nullptr ? body_->shownRows() : std::vector<std::size_t>();
+  auto rowAt = [&rows](std::size_t position) {
+    return position < rows.size() ? rows[position] : position;
+  };
+  const std::vector<std::string> keys = shownKeys();
+  if (keys.empty()) return false;
   std::optional<std::size_t> b;
   const std::optional<std::string> cursor = memory_->cursor ? memory_->cursor : o_.selected;
   if (cursor) {
-    const auto it = std::find(o_.keys.begin(), o_.keys.end(), *cursor);
-    if (it != o_.keys.end()) b = static_cast<std::size_t>(it - o_.keys.begin());
+    const auto it = std::find(keys.begin(), keys.end(), *cursor);
+    if (it != keys.end()) b = static_cast<std::size_t>(it - keys.begin());
   }
   std::optional<double> viewport;
   if (body_ != nullptr && body_->list() != nullptr) {
     viewport = body_->list()->get_vadjustment()->get_page_size();
     if (*viewport <= 0) viewport.reset();
   }
-  const auto out =
-      deskMarketKey(key, b, o_.keys.size(), deskMarketPageSize(viewport, o_.rowHeight));
+  const auto out = deskMarketKey(key, b, keys.size(), deskMarketPageSize(viewport, o_.rowHeight));
   if (!out.handled) return false;
   if (out.open) {
-    if (auto onOpen = o_.onOpen) onOpen(*b);
+    if (auto onOpen = o_.onOpen) onOpen(rowAt(*b));
     return true;
   }
   if (out.moveTo) {
-    memory_->cursor = o_.keys[*out.moveTo];
+    memory_->cursor = keys[*out.moveTo];
     reveal(*out.moveTo);
-    if (auto onSelect = o_.onSelect) onSelect(*out.moveTo);
+    if (auto onSelect = o_.onSelect) onSelect(rowAt(*out.moveTo));
   }
   return true;
 }

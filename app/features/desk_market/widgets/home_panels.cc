@@ -100,7 +100,8 @@ Gtk::Widget* homeTable(std::vector<DeskColumn<T>> columns, std::vector<T> rows, 
                       .shrinkWrap = true,
                       .maxRows = maxRows,
                       .empty = std::move(empty),
-                      .hPadding = 16}
+                      .hPadding = 16,
+                      .keyOf = symbolOf}
       .build();
 }
 

@@ -520,12 +520,15 @@ struct Listed {
   bool operator==(const Listed&) const = default;
 };
 
-// The row widget holding `cell` (its ancestor placed in the table's body).
+// The row widget holding `cell` (its ancestor placed in the table's body, which sits in the
+// area that follows the pointer).
 Gtk::Widget* rowOf(Gtk::Widget* cell, Gtk::Widget* table) {
   Gtk::Widget* w = cell;
-  while (w != nullptr && w->get_parent() != nullptr && w->get_parent()->get_parent() != table) {
-    w = w->get_parent();
-  }
+  auto third = [](Gtk::Widget* w) -> Gtk::Widget* {
+    for (int i = 0; i < 3 && w != nullptr; ++i) w = w->get_parent();
+    return w;
+  };
+  while (w != nullptr && w->get_parent() != nullptr && third(w) != table) w = w->get_parent();
   return w;
 }
 
