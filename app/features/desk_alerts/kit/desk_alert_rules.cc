@@ -277,8 +277,12 @@ DeskAlertHint deskAlertHint(AlertType type, std::optional<double> value,
       const bool above = type == AlertType::priceAbove;
       const DeskDistance d =
           above ? DeskDistance::above(ltp, *value) : DeskDistance::below(ltp, *value);
+      // Said of the price, which has already gone past the level: "Already above LTP" read as
+      // if the level stood above the price, also for a level far below it.
       if (d.reached) {
-        return {.text = above ? "Already above LTP" : "Already below LTP", .warning = true};
+        return {
+            .text = above ? "LTP is already above this level" : "LTP is already below this level",
+            .warning = true};
       }
       return {.text = std::string(above ? "+" : "-") + DeskFormat::percent(d.percent, 1, false) +
                       " from LTP"};

@@ -104,7 +104,8 @@ const char* deskAlertValuePlaceholder(AlertType type);
 // "Price above", "Price below", "Change %", "Volume".
 const char* deskAlertSegmentLabel(AlertType type);
 
-// The hint line under the value box: "+4.0% from LTP", "Already above LTP" (a warning),
+// The hint line under the value box: "+4.0% from LTP", "LTP is already above this level" (a
+// warning, the price has gone past the level),
 // "Today +1.25%", "Today 12,345 shares"; empty when there is nothing to say.
 struct DeskAlertHint {
   std::string text;

@@ -38,6 +38,7 @@ struct DeskFormField {
   std::function<void(const std::string&)> onSubmitted;
   double height = 34;
   std::string name;  // widget name of the input, for tests
+  bool focusOnShow = false;  // the input takes the focus once it is first on screen (a new row)
   Gtk::Widget* build() const;
 };
 

@@ -1,5 +1,7 @@
 #include "app/features/ema_sma_scanner/pages/ema_sma_scanner_page.h"
 
+#include <gtkmm/entry.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -16,6 +18,7 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/state_views.h"
+#include "app/core/widgets/widget_helpers.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -344,6 +347,65 @@ void EmaSmaScannerPage::openPreview(ui::BuildContext& ctx, const EmaStockResult&
        }});
 }
 
+namespace {
+
+// The custom period of one average, typed in a sheet over the setup sheet. Its field lives only
+// in this sheet, which nothing rebuilds, so every key typed stays; Apply takes a whole number
+// within the bounds and closes, anything else is refused with the bounds named.
+void showCustomPeriodSheet(ui::OverlayLayer& overlay, const std::string& label, int value, int lo,
+                           int hi, std::function<void(int)> set) {
+  auto text = std::make_shared<TextController>(std::to_string(value));
+  overlay.showSheet(
+      [label, lo, hi, set, text](ui::ModalRef modal) -> Gtk::Widget* {
+        Gtk::Widget* input = appTextField(
+            {.hint = "e.g. 15",
+             .controller = text,
+             .numeric = true,
+             .onChanged =
+                 [text](const std::string& t) {
+                   std::string digits;
+                   for (char ch : t) {
+                     if (std::isdigit(static_cast<unsigned char>(ch))) digits += ch;
+                   }
+                   if (digits != t) text->setText(digits);
+                 },
+             .name = "cross-period-" + label});
+        if (Gtk::Entry* entry = entryIn(input)) {
+          auto once = std::make_shared<sigc::connection>();
+          *once = entry->signal_map().connect([entry, once] {
+            once->disconnect();
+            entry->grab_focus_without_selecting();
+            entry->set_position(-1);
+          });
+        }
+        auto apply = [text, lo, hi, set, modal, input]() mutable {
+          if (const std::optional<int> n = customPeriod(text->text(), lo, hi)) {
+            modal.close();
+            set(*n);
+            return;
+          }
+          SnackBarExtension::showSnackBar(MessageAnchor(input), customPeriodRefusal(lo, hi));
+        };
+        if (Gtk::Entry* entry = entryIn(input)) {
+          entry->signal_activate().connect([apply]() mutable { apply(); });
+        }
+        Gtk::Widget* button =
+            ScannerSolidButton{.label = "Apply", .onTap = apply, .icon = "check"}.build();
+        button->set_name("cross-period-apply");
+        return ui::padding(
+            ui::column({ui::text(customPeriodTitle(label),
+                                 AppTextStyle::text15SemiBold().textPrimary()),
+                        ui::gap(4),
+                        ui::text(customPeriodRange(lo, hi),
+                                 AppTextStyle::text12Regular().color(AppColors::textTertiary())),
+                        ui::gap(14), input, ui::gap(14), button}),
+            Insets::all(18));
+      },
+      {.color = AppColors::card(), .radius = Corners::top(20)});
+}
+
+}  // namespace
+
 void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
   ProviderContainer* pc = &ctx.container();
   const EmaDiscovery discovery = stateOf(pc).choices();
@@ -382,27 +444,16 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
                     set(v);
                   }}.build());
             }
-            // The custom chip: a typed period within the bounds.
-            auto text = std::make_shared<TextController>(std::to_string(value));
-            chips.push_back(ui::column({ScannerQuickChip{
-                .label = picked ? "+" : std::to_string(value), .selected = !picked, .onTap = [] {
-                }}.build()}));
-            Gtk::Widget* input =
-                appTextField({.hint = "e.g. 15",
-                              .controller = text,
-                              .numeric = true,
-                              .onChanged =
-                                  [set, lo, hi](const std::string& t) {
-                                    const std::string v = trimmed(t);
-                                    if (v.empty() || v.size() > 4) return;
-                                    if (!std::all_of(v.begin(), v.end(), [](char ch) {
-                                          return std::isdigit(static_cast<unsigned char>(ch));
-                                        }))
-                                      return;
-                                    const int n = std::stoi(v);
-                                    if (n >= lo && n <= hi) set(n);
-                                  },
-                              .name = std::string("cross-period-") + label});
+            // The custom chip: a period of the person's own, typed in a sheet of its own.
+            ui::OverlayLayer* overlay = &c.overlay();
+            const std::string name = label;
+            chips.push_back(ScannerQuickChip{
+                .label = picked ? "+" : std::to_string(value),
+                .selected = !picked,
+                .onTap = [overlay, name, value, lo, hi, set] {
+                  showCustomPeriodSheet(*overlay, name, value, lo, hi, set);
+                }}.build());
+            chips.back()->set_name(std::string("cross-custom-") + label);
             return ui::expanded(ui::column(
                 {ui::box(ui::padding(ui::row({ui::expanded(ui::text(
                                                   label, AppTextStyle::text11Medium().color(
@@ -413,9 +464,7 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
                          BoxStyle{.color = AppColors::card(),
                                   .radius = 12,
                                   .border = Border{.width = 1, .color = AppColors::border()}}),
-                 ui::gap(8), ui::wrap(chips, {.spacing = 6, .runSpacing = 6}), ui::gap(6), input,
-                 ui::text("Allowed range: " + std::to_string(lo) + " \u2013 " + std::to_string(hi),
-                          AppTextStyle::text11Regular().color(AppColors::textTertiary()))}));
+                 ui::gap(8), ui::wrap(chips, {.spacing = 6, .runSpacing = 6})}));
           };
           parts.push_back(ui::row({field("FAST", q.fast, {5, 9, 12, 20}, b.fastMin, b.fastMax,
                                          [n](int v) { n->setFast(v); }),

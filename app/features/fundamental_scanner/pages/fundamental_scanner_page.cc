@@ -794,6 +794,9 @@ Gtk::Widget* rangeEditor(const FundamentalDiscovery& d, const FundamentalRanges&
   }
   const std::string metric = *chosen;
   ui::Children parts;
+  // The active ranges stand under the editor: the first typed minimum adds their row, and above
+  // the fields it would push them down under the pointer while they are being typed in.
+  ui::Children active;
   if (!ranges.empty()) {
     ui::Children pills;
     for (const auto& [m, r] : ranges) {
@@ -815,8 +818,8 @@ Gtk::Widget* rangeEditor(const FundamentalDiscovery& d, const FundamentalRanges&
                            .color = fill,
                            .hoverColor = p.warning.withOpacityFactor(0.22)}));
     }
-    parts.push_back(ui::wrap(pills, {.spacing = 6, .runSpacing = 6}));
-    parts.push_back(ui::gap(10));
+    active.push_back(ui::gap(10));
+    active.push_back(ui::wrap(pills, {.spacing = 6, .runSpacing = 6}));
   }
   std::vector<DeskOption<std::string>> metricChips;
   for (const FundamentalRangeParam& rp : d.rangeParams) {
@@ -881,6 +884,7 @@ Gtk::Widget* rangeEditor(const FundamentalDiscovery& d, const FundamentalRanges&
   parts.push_back(ui::box(ui::column(inner), BoxStyle{.radius = Corners(8),
                                                       .padding = Insets::all(10),
                                                       .border = fundBorder(p.border, 1)}));
+  for (Gtk::Widget* w : active) parts.push_back(w);
   return ui::column(parts);
 }
 
