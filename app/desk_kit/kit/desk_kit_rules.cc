@@ -91,20 +91,6 @@ double deskSegmentedScale(std::size_t count, double widestLabel, bool dense,
   return std::max(0.0, *available) / natural;
 }
 
-std::string deskNumberFilter(const std::string& text, bool decimal) {
-  std::string out;
-  bool dot = false;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') {
-      out += c;
-    } else if (c == '.' && decimal && !dot) {
-      out += c;
-      dot = true;
-    }
-  }
-  return out;
-}
-
 std::optional<double> deskNumberParse(const std::string& text) {
   if (text.empty() || text == ".") return std::nullopt;
   double v = 0;
@@ -125,10 +111,81 @@ std::string deskNumberText(std::optional<double> value, bool decimal) {
 }
 
 std::string deskNumberSync(const std::string& current, std::optional<double> previous,
-                           std::optional<double> next, bool decimal) {
+                           std::optional<double> next, const DeskNumberRule& rule) {
   if (previous == next) return current;
-  if (next && deskNumberParse(current) == next) return current;
-  return deskNumberText(next, decimal);
+  if (deskNumberRead(current, rule).value == next) return current;
+  return deskNumberText(next, rule.decimal);
+}
+
+namespace {
+
+// A bound as the line under a field writes it: its shortest form, whole values as digits.
+std::string boundText(double v) {
+  return deskNumberText(v, false);
+}
+
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+}  // namespace
+
+std::string deskNumberRuleText(const DeskNumberRule& rule) {
+  const std::string kind = rule.decimal ? "a number" : "a whole number";
+  std::optional<double> low = rule.min;
+  if (!rule.negative && (!low || *low < 0)) low = 0.0;
+  const std::optional<double> high = rule.max;
+  if (low && high) return "Enter " + kind + " between " + boundText(*low) + " and " + boundText(*high);
+  if (low) return "Enter " + kind + " of " + boundText(*low) + " or more";
+  if (high) return "Enter " + kind + " of " + boundText(*high) + " or less";
+  return "Enter " + kind;
+}
+
+DeskNumberRead deskNumberRead(const std::string& text, const DeskNumberRule& rule) {
+  const DeskNumberRead refused{.value = std::nullopt,
+                               .valid = false,
+                               .message = deskNumberRuleText(rule)};
+  std::size_t from = 0;
+  std::size_t to = text.size();
+  while (from < to && isSpace(text[from])) ++from;
+  while (to > from && isSpace(text[to - 1])) --to;
+  const std::string t = text.substr(from, to - from);
+  if (t.empty()) return rule.required ? refused : DeskNumberRead{};
+  std::size_t i = 0;
+  const bool minus = t[0] == '-';
+  if (minus) {
+    if (!rule.negative) return refused;
+    ++i;
+  }
+  std::size_t digits = 0;
+  std::size_t dots = 0;
+  for (std::size_t k = i; k < t.size(); ++k) {
+    if (t[k] >= '0' && t[k] <= '9') {
+      ++digits;
+    } else if (t[k] == '.') {
+      ++dots;
+    } else {
+      return refused;  // a letter, a space inside, an exponent, a second sign
+    }
+  }
+  if (digits == 0 || dots > 1) return refused;
+  std::optional<double> parsed = deskNumberParse(t.substr(i));
+  if (!parsed) return refused;
+  double v = minus ? -*parsed : *parsed;
+  if (v == 0) v = 0;  // "-0" is 0
+  if (!rule.decimal && v != std::floor(v)) return refused;
+  const double low = rule.min ? *rule.min : (rule.negative ? -HUGE_VAL : 0.0);
+  const double high = rule.max ? *rule.max : HUGE_VAL;
+  if (v < low || v > high) {
+    if (!rule.clamp) return refused;
+    const bool under = v < low;
+    const double bound = under ? low : high;
+    return {.value = bound,
+            .valid = true,
+            .message = "Taken as " + boundText(bound) + (under ? ", the least" : ", the most") +
+                       " allowed"};
+  }
+  return {.value = v};
 }
 
 double deskRangePosition(double low, double high, double value) {

@@ -50,8 +50,6 @@ TEST(DeskKitRulesTest, SegmentedScalesDownOnlyWhenItDoesNotFit) {
 }
 
 TEST(DeskKitRulesTest, NumberFieldText) {
-  EXPECT_EQ(deskNumberFilter("12a.3.4-", true), "12.34");
-  EXPECT_EQ(deskNumberFilter("1.5", false), "15");
   EXPECT_EQ(deskNumberParse("0.50"), 0.5);
   EXPECT_EQ(deskNumberParse("5."), 5.0);
   EXPECT_EQ(deskNumberParse(".5"), 0.5);
@@ -63,11 +61,86 @@ TEST(DeskKitRulesTest, NumberFieldText) {
   EXPECT_EQ(deskNumberText(5, false), "5");
   EXPECT_EQ(deskNumberText(2.5, false), "2.5");  // shown as given, not rounded
   EXPECT_EQ(deskNumberText(std::nullopt, true), "");
+  const DeskNumberRule decimal{.decimal = true};
+  const DeskNumberRule upTo500{.min = 1, .max = 500};
   // Typed text that already reads as the echoed value stays as typed.
-  EXPECT_EQ(deskNumberSync("0.50", 0.5, 0.5, true), "0.50");
-  EXPECT_EQ(deskNumberSync("5.", 2.0, 5.0, true), "5.");
-  EXPECT_EQ(deskNumberSync("5", 5.0, 7.0, true), "7.0");
-  EXPECT_EQ(deskNumberSync("5", 5.0, std::nullopt, true), "");
+  EXPECT_EQ(deskNumberSync("0.50", 0.5, 0.5, decimal), "0.50");
+  EXPECT_EQ(deskNumberSync("5.", 2.0, 5.0, decimal), "5.");
+  EXPECT_EQ(deskNumberSync("5", 5.0, 7.0, decimal), "7.0");
+  EXPECT_EQ(deskNumberSync("5", 5.0, std::nullopt, decimal), "");
+  // A refused text reads as none: the page echoing none back leaves it as typed.
+  EXPECT_EQ(deskNumberSync("-3", 3.0, std::nullopt, upTo500), "-3");
+  EXPECT_EQ(deskNumberSync("9999", 20.0, std::nullopt, upTo500), "9999");
+}
+
+TEST(DeskKitRulesTest, NumberFieldTakesWhatItsRuleAllowsAndNamesTheRuleElse) {
+  const DeskNumberRule whole{};
+  const DeskNumberRule decimal{.decimal = true};
+  const DeskNumberRule signedDecimal{.decimal = true, .negative = true};
+  const DeskNumberRule upTo500{.min = 1, .max = 500};
+  const DeskNumberRule upTo500Required{.min = 1, .max = 500, .required = true};
+  const DeskNumberRule clamped{.decimal = true, .min = 0, .max = 500, .clamp = true};
+  const DeskNumberRule atMost10{.decimal = true, .negative = true, .max = 10};
+  const std::string wholeRule = "Enter a whole number of 0 or more";
+  const std::string decimalRule = "Enter a number of 0 or more";
+  const std::string bounded = "Enter a whole number between 1 and 500";
+  struct Case {
+    std::string text;
+    DeskNumberRule rule;
+    std::optional<double> value;
+    bool valid;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"", whole, std::nullopt, true, ""},
+      {"   ", decimal, std::nullopt, true, ""},
+      {"", upTo500Required, std::nullopt, false, bounded},
+      {"12", whole, 12, true, ""},
+      {" 12 ", whole, 12, true, ""},  // pasted with spaces around
+      {"12.5", decimal, 12.5, true, ""},
+      {"12.5", whole, std::nullopt, false, wholeRule},
+      {"12.0", whole, 12, true, ""},
+      {"5.", decimal, 5, true, ""},
+      {".5", decimal, 0.5, true, ""},
+      {".", decimal, std::nullopt, false, decimalRule},
+      {"12.3.4", decimal, std::nullopt, false, decimalRule},
+      {"-3", whole, std::nullopt, false, wholeRule},
+      {"-3", upTo500, std::nullopt, false, bounded},
+      {"-12.5", signedDecimal, -12.5, true, ""},
+      {"-0", signedDecimal, 0, true, ""},
+      {"-", signedDecimal, std::nullopt, false, "Enter a number"},
+      {"--5", signedDecimal, std::nullopt, false, "Enter a number"},
+      {"+5", decimal, std::nullopt, false, decimalRule},
+      {"-12.5e3", signedDecimal, std::nullopt, false, "Enter a number"},
+      {"1e99", decimal, std::nullopt, false, decimalRule},
+      {"1 000", whole, std::nullopt, false, wholeRule},
+      {"12abc", whole, std::nullopt, false, wholeRule},
+      {"Rs 12", decimal, std::nullopt, false, decimalRule},
+      {"1,000", whole, std::nullopt, false, wholeRule},
+      {"0", upTo500, std::nullopt, false, bounded},
+      {"1", upTo500, 1, true, ""},
+      {"500", upTo500, 500, true, ""},
+      {"501", upTo500, std::nullopt, false, bounded},
+      {"9999", upTo500, std::nullopt, false, bounded},
+      {"11", atMost10, std::nullopt, false, "Enter a number of 10 or less"},
+      {"-1000", atMost10, -1000, true, ""},
+      // A clamp takes the bound and says so; the text stays as typed.
+      {"600", clamped, 500, true, "Taken as 500, the most allowed"},
+      {"250.5", clamped, 250.5, true, ""},
+      {"-5", clamped, std::nullopt, false, "Enter a number between 0 and 500"},
+  };
+  for (const Case& c : cases) {
+    const DeskNumberRead read = deskNumberRead(c.text, c.rule);
+    EXPECT_EQ(read.value, c.value) << '"' << c.text << '"';
+    EXPECT_EQ(read.valid, c.valid) << '"' << c.text << '"';
+    EXPECT_EQ(read.message, c.message) << '"' << c.text << '"';
+  }
+  EXPECT_EQ(deskNumberRuleText({.decimal = true, .min = 0.5, .max = 2.5}),
+            "Enter a number between 0.5 and 2.5");
+  EXPECT_EQ(deskNumberRuleText({.negative = true, .min = -5}), "Enter a whole number of -5 or more");
+  const DeskNumberRule atLeast10{.min = 10, .clamp = true};
+  EXPECT_EQ(deskNumberRead("3", atLeast10),
+            (DeskNumberRead{.value = 10, .message = "Taken as 10, the least allowed"}));
 }
 
 TEST(DeskKitRulesTest, SplitViewPanesFollowTheWidth) {

@@ -1382,32 +1382,66 @@ TEST(DeskControlsTest, DropdownShowsTheCurrentOptionAndReportsTheChoice) {
   EXPECT_EQ(got, std::vector<int>{2});
 }
 
-TEST(DeskControlsTest, NumberFieldTakesOnlyNumbersAndKeepsTheTypedText) {
+TEST(DeskControlsTest, NumberFieldKeepsWhatIsTypedAndNamesItsRule) {
   test::UiTester t;
   std::vector<std::optional<double>> got;
+  std::vector<bool> valid;
   auto state = std::make_shared<DeskNumberFieldState>();
-  auto build = [&](std::optional<double> value, bool decimal) {
+  auto build = [&](std::optional<double> value) {
     return DeskNumberField{.value = value,
                            .onChanged = [&](std::optional<double> v) { got.push_back(v); },
-                           .decimal = decimal,
+                           .decimal = true,
                            .state = state,
-                           .name = "qty"}
+                           .name = "qty",
+                           .max = 100,
+                           .onRead = [&](const DeskNumberRead& r) { valid.push_back(r.valid); }}
         .build();
   };
-  t.mount(build(2.5, true));
+  t.mount(build(2.5));
   auto* entry = dynamic_cast<Gtk::Entry*>(t.find("qty"));
+  auto* note = dynamic_cast<Gtk::Label*>(t.find("qty-note"));
   ASSERT_NE(entry, nullptr);
+  ASSERT_NE(note, nullptr);
   EXPECT_EQ(entry->get_text(), "2.5");
+  EXPECT_FALSE(note->get_visible());
+  int fieldY = 0, x = 0;
+  t.pump();
+  entry->translate_coordinates(*entry->get_toplevel(), 0, 0, x, fieldY);
+  // Letters stay as typed; the field reads as no number and names its rule under itself.
   entry->set_text("0.5a0");
-  EXPECT_EQ(entry->get_text(), "0.50");
+  EXPECT_EQ(entry->get_text(), "0.5a0");
   ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back(), std::nullopt);
+  EXPECT_EQ(valid.back(), false);
+  EXPECT_EQ(state->read.valid, false);
+  EXPECT_TRUE(note->get_visible());
+  EXPECT_EQ(note->get_text(), "Enter a number between 0 and 100");
+  // The page echoes none back: the text stays, and the line stays under a field that has not
+  // moved.
+  t.mount(build(std::nullopt));
+  entry = dynamic_cast<Gtk::Entry*>(t.find("qty"));
+  note = dynamic_cast<Gtk::Label*>(t.find("qty-note"));
+  EXPECT_EQ(entry->get_text(), "0.5a0");
+  EXPECT_TRUE(note->get_visible());
+  t.pump();
+  int y = 0;
+  entry->translate_coordinates(*entry->get_toplevel(), 0, 0, x, y);
+  EXPECT_EQ(y, fieldY);
+  int noteY = 0;
+  note->translate_coordinates(*entry->get_toplevel(), 0, 0, x, noteY);
+  EXPECT_GT(noteY, fieldY);
+  // Mended: the number is reported and the line goes.
+  entry->set_text("0.50");
   EXPECT_EQ(got.back(), 0.5);
+  EXPECT_EQ(valid.back(), true);
+  EXPECT_FALSE(note->get_visible());
   // The page echoes 0.5 back: the typed text stays.
-  t.mount(build(0.5, true));
+  t.mount(build(0.5));
   entry = dynamic_cast<Gtk::Entry*>(t.find("qty"));
   EXPECT_EQ(entry->get_text(), "0.50");
   entry->set_text("");
   EXPECT_EQ(got.back(), std::nullopt);
+  EXPECT_EQ(valid.back(), true);
 
   auto whole = std::make_shared<DeskNumberFieldState>();
   t.mount(DeskNumberField{
@@ -1416,7 +1450,8 @@ TEST(DeskControlsTest, NumberFieldTakesOnlyNumbersAndKeepsTheTypedText) {
   entry = dynamic_cast<Gtk::Entry*>(t.find("whole"));
   EXPECT_EQ(entry->get_text(), "4");
   entry->set_text("1.5");
-  EXPECT_EQ(entry->get_text(), "15");
+  EXPECT_EQ(entry->get_text(), "1.5");
+  EXPECT_EQ(whole->read.message, "Enter a whole number of 0 or more");
 }
 
 // ----- Dialogs -----
