@@ -194,6 +194,9 @@ Gtk::Widget* levelStatus(ui::BuildContext& root, std::shared_ptr<DialogState> st
                       ui::text("Hit", DeskText::label(p).color(typeColor))});
     }
     if (status.text.empty()) return ui::column({});
+    if (status.refused) {
+      return ui::text(status.text, DeskText::caption(p).color(p.loss), {.maxLines = 1});
+    }
     if (status.warning) {
       return ui::row({ui::icon("triangle-alert", 13, p.warning), ui::gap(4),
                       ui::text(status.text, DeskText::caption(p).color(p.warning))});
@@ -216,16 +219,9 @@ Gtk::Widget* levelRow(ui::BuildContext& root, std::shared_ptr<DialogState> st, s
   stylePlainInput(entry, DeskText::number(p));
   entry->set_text(level->text.value());
   auto token = st->lifetime.token();
+  // The level stays as typed; a text that is not one number says so beside the row.
   entry->signal_changed().connect([st, level, entry, i] {
-    const std::string typed = entry->get_text();
-    const std::string kept = targetLevelFilter(typed);
-    if (kept != typed) {
-      const int caret = entry->get_position();
-      entry->set_text(kept);
-      entry->set_position(std::min<int>(caret, static_cast<int>(kept.size())));
-      return;
-    }
-    level->text.set(kept);
+    level->text.set(entry->get_text());
     st->edited(i);
   });
   entry->signal_activate().connect([st] { st->save(); });

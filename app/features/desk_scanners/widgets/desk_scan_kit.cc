@@ -116,7 +116,10 @@ Gtk::Widget* DeskScanNumberRow::build() const {
                                      .decimal = f.decimal,
                                      .suffix = f.suffix,
                                      .state = fs,
-                                     .name = name + "-" + std::to_string(i)}
+                                     .name = name + "-" + std::to_string(i),
+                                     .min = f.min,
+                                     .max = f.max,
+                                     .required = f.required}
                          .build()));
     shareRowWidth(parts.back());
   }

@@ -83,6 +83,11 @@ struct DeskScanNumber {
   std::optional<std::string> suffix;
   bool decimal = false;
   std::function<void(std::optional<double>)> onChanged;
+  // The field's rule beyond `decimal` (DeskNumberRule): a number out of bounds, or an empty
+  // field when required, is refused and named under the field, and reported as none.
+  std::optional<double> min;
+  std::optional<double> max;
+  bool required = false;
 };
 // What a number row keeps between builds: each field's text and the pending reports. Dropping
 // it cancels the reports not yet made.

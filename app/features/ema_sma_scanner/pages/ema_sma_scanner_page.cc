@@ -1014,35 +1014,44 @@ ui::Children EmaSmaScannerPage::deskFilters(ui::BuildContext& c) {
   periodChips("Fast", {5, 9, 12, 20}, q.fast, [n](int v) { n->setFast(v); });
   periodChips("Slow", {20, 30, 50, 200}, q.slow, [n](int v) { n->setSlow(v); });
   const EmaBounds b = d.bounds;
-  auto clamped = [](std::optional<double> v, int lo, int hi) -> std::optional<int> {
-    if (!v) return std::nullopt;
-    return std::clamp(static_cast<int>(std::lround(*v)), lo, hi);
+  // Each field refuses what is out of its bounds or empty and names its rule under itself; a
+  // refused field sends nothing and builds the pane again, so the order line below speaks only
+  // of two periods that are typed.
+  auto period = [n, apply, this](bool fast) {
+    return [n, apply, fast, this](std::optional<double> v) {
+      if (!v) {
+        periodEdits_.set(periodEdits_.value() + 1);
+        return;
+      }
+      const int days = static_cast<int>(std::lround(*v));
+      fast ? n->setFast(days) : n->setSlow(days);
+      apply();
+    };
   };
+  c.watch(periodEdits_);
   custom.push_back(DeskScanNumberRow{
       .fields = {{.label = "Fast days",
                   .value = static_cast<double>(q.fast),
                   .hint = std::to_string(b.fastMin) + "-" + std::to_string(b.fastMax),
-                  .onChanged =
-                      [n, apply, clamped, b](std::optional<double> v) {
-                        if (auto period = clamped(v, b.fastMin, b.fastMax)) {
-                          n->setFast(*period);
-                          apply();
-                        }
-                      }},
+                  .onChanged = period(true),
+                  .min = static_cast<double>(b.fastMin),
+                  .max = static_cast<double>(b.fastMax),
+                  .required = true},
                  {.label = "Slow days",
                   .value = static_cast<double>(q.slow),
                   .hint = std::to_string(b.slowMin) + "-" + std::to_string(b.slowMax),
-                  .onChanged =
-                      [n, apply, clamped, b](std::optional<double> v) {
-                        if (auto period = clamped(v, b.slowMin, b.slowMax)) {
-                          n->setSlow(*period);
-                          apply();
-                        }
-                      }}},
+                  .onChanged = period(false),
+                  .min = static_cast<double>(b.slowMin),
+                  .max = static_cast<double>(b.slowMax),
+                  .required = true}},
       .state = periodFields_,
       .name = "cross-days"}
                        .build());
-  if (!q.validPeriods()) {
+  auto typed = [this](std::size_t i) {
+    const auto& fields = periodFields_->fields;
+    return i >= fields.size() || !fields[i] || fields[i]->read.value.has_value();
+  };
+  if (!q.validPeriods() && typed(0) && typed(1)) {
     custom.push_back(ui::text("Fast must be below slow", DeskText::caption(p).color(p.loss)));
   }
   custom.push_back(DeskScanSubLabel{.text = "Direction"}.build());

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/core/state/provider.h"
+#include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
 #include "app/features/ema_sma_scanner/models/ema_sma_scanner_models.h"
@@ -44,6 +45,7 @@ class EmaSmaScannerPage : public ui::Page {
   DeskScannerFrame<ema_sma_scanner::EmaStockResult> frame_;
   std::shared_ptr<BIPillRowMemory> sectorPills_;
   std::shared_ptr<DeskScanNumberRowState> periodFields_;
+  ui::Observable<int> periodEdits_{0};  // a period field was left refused: the pane says so
 };
 
 extern const char* const kCrossoverAboutText;

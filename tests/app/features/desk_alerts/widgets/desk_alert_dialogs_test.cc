@@ -62,6 +62,11 @@ Gtk::Entry* entry(test::UiTester& t, const std::string& name) {
   return dynamic_cast<Gtk::Entry*>(t.find(name));
 }
 
+// Typed with real key presses, to the widget that has the focus.
+void typeKeys(test::UiTester& t, const std::string& text) {
+  for (char c : text) t.key(gdk_unicode_to_keyval(static_cast<guint32>(c)));
+}
+
 TEST(DeskAlertDialogsTest, PickerFiltersMovesAndPicks) {
   test::UiTester t({.width = 1280, .height = 800, .dark = true});
   std::vector<std::optional<StockModel>> picks;
@@ -249,6 +254,16 @@ TEST(DeskAlertDialogsTest, NewAlertChecksThenSavesAfterAFailure) {
   ASSERT_TRUE(t.pumpUntil([&] { return entry(t, "alert-value")->has_focus(); }));
   EXPECT_EQ(entry(t, "alert-stock-search")->get_text(), "NABIL");
   EXPECT_NE(t.find("alert-stock-line"), nullptr);
+  // Typed key by key, a level that is not one number stays as typed, says so and is refused.
+  typeKeys(t, "12.3.4");
+  EXPECT_EQ(entry(t, "alert-value")->get_text(), "12.3.4");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter a number of 0 or more"); }));
+  t.key(GDK_KEY_Return);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter a valid number"); }));
+  EXPECT_TRUE(sent.empty());
+  // A level far below the price: the warning says the price has passed it.
+  ASSERT_TRUE(t.enter("alert-value", "12.3"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("LTP is already above this level"); }));
   // The checks in their order.
   ASSERT_TRUE(t.enter("alert-value", "0"));
   t.key(GDK_KEY_Return);
@@ -300,11 +315,6 @@ TEST(DeskAlertDialogsTest, ANewAlertWithoutAWatchlistIsRefused) {
   EXPECT_NE(t.find("alert-value"), nullptr);
   EXPECT_NE(AppSnackBar::currentMessage(), "Alert set for NABIL");
   for (const auto& seen : server.seen()) EXPECT_EQ(seen.method, "GET") << seen.path;
-}
-
-// Typed with real key presses, to the widget that has the focus.
-void typeKeys(test::UiTester& t, const std::string& text) {
-  for (char c : text) t.key(gdk_unicode_to_keyval(static_cast<guint32>(c)));
 }
 
 // "Add level" hands the focus to the new row, so the digits typed next land in it.

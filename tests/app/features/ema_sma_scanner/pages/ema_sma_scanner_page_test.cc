@@ -179,5 +179,37 @@ TEST_F(CrossPageTest, DesktopRefusedPeriodsKeepTheTableAndItsLabels) {
   t.screenshot("cross-1280-light-refused-periods");
 }
 
+// A period field says what it refuses: emptied or out of its bounds it names its rule under
+// itself and sends nothing, and the order line speaks only of two periods that are typed.
+TEST_F(CrossPageTest, DesktopPeriodFieldsNameWhatTheyRefuse) {
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  mount(t);
+  ASSERT_TRUE(scanned(t));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("cross-days-0") != nullptr; }));
+  const EmaBounds b = state(t).choices().bounds;
+  const std::string rule = "Enter a whole number between " + std::to_string(b.fastMin) + " and " +
+                           std::to_string(b.fastMax);
+  ASSERT_TRUE(t.enter("cross-days-0", "50"));
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Fast must be below slow"); }));
+  EXPECT_EQ(state(t).query.fast, 50);
+  ASSERT_TRUE(t.enter("cross-days-0", ""));
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Fast must be below slow"); }));
+  EXPECT_TRUE(t.hasText(rule));
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("cross-days-0"))->get_text(), "");
+  ASSERT_TRUE(t.enter("cross-days-0", std::to_string(b.fastMax + 1)));
+  t.advance(std::chrono::milliseconds(700));
+  EXPECT_TRUE(t.hasText(rule));
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("cross-days-0"))->get_text(),
+            std::to_string(b.fastMax + 1));
+  EXPECT_EQ(state(t).query.fast, 50);  // nothing sent
+  ASSERT_TRUE(t.enter("cross-days-0", "9"));
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText(rule); }));
+  EXPECT_EQ(state(t).query.fast, 9);
+  EXPECT_FALSE(t.hasText("Fast must be below slow"));
+}
+
 }  // namespace
 }  // namespace veltaro
