@@ -357,19 +357,19 @@ void showCustomPeriodSheet(ui::OverlayLayer& overlay, const std::string& label, 
   auto text = std::make_shared<TextController>(std::to_string(value));
   overlay.showSheet(
       [label, lo, hi, set, text](ui::ModalRef modal) -> Gtk::Widget* {
-        Gtk::Widget* input = appTextField(
-            {.hint = "e.g. 15",
-             .controller = text,
-             .numeric = true,
-             .onChanged =
-                 [text](const std::string& t) {
-                   std::string digits;
-                   for (char ch : t) {
-                     if (std::isdigit(static_cast<unsigned char>(ch))) digits += ch;
-                   }
-                   if (digits != t) text->setText(digits);
-                 },
-             .name = "cross-period-" + label});
+        Gtk::Widget* input = appTextField({.hint = "e.g. 15",
+                                           .controller = text,
+                                           .numeric = true,
+                                           .onChanged =
+                                               [text](const std::string& t) {
+                                                 std::string digits;
+                                                 for (char ch : t) {
+                                                   if (std::isdigit(static_cast<unsigned char>(ch)))
+                                                     digits += ch;
+                                                 }
+                                                 if (digits != t) text->setText(digits);
+                                               },
+                                           .name = "cross-period-" + label});
         if (Gtk::Entry* entry = entryIn(input)) {
           auto once = std::make_shared<sigc::connection>();
           *once = entry->signal_map().connect([entry, once] {
@@ -393,12 +393,12 @@ void showCustomPeriodSheet(ui::OverlayLayer& overlay, const std::string& label, 
             ScannerSolidButton{.label = "Apply", .onTap = apply, .icon = "check"}.build();
         button->set_name("cross-period-apply");
         return ui::padding(
-            ui::column({ui::text(customPeriodTitle(label),
-                                 AppTextStyle::text15SemiBold().textPrimary()),
-                        ui::gap(4),
-                        ui::text(customPeriodRange(lo, hi),
-                                 AppTextStyle::text12Regular().color(AppColors::textTertiary())),
-                        ui::gap(14), input, ui::gap(14), button}),
+            ui::column(
+                {ui::text(customPeriodTitle(label), AppTextStyle::text15SemiBold().textPrimary()),
+                 ui::gap(4),
+                 ui::text(customPeriodRange(lo, hi),
+                          AppTextStyle::text12Regular().color(AppColors::textTertiary())),
+                 ui::gap(14), input, ui::gap(14), button}),
             Insets::all(18));
       },
       {.color = AppColors::card(), .radius = Corners::top(20)});

@@ -323,8 +323,9 @@ TEST(DeskAlertDialogsTest, ANewLevelRowTakesTheTypedDigits) {
   t.mountPage(std::make_unique<test::OpenerPage>([&](ui::BuildContext& ctx) {
                 showDeskTargetAlertDialog(
                     ctx, [](const std::string&, const std::string&, TargetAlertType,
-                            const std::vector<double>&,
-                            std::function<void(Outcome<void>)> done) { done(Outcome<void>::success()); });
+                            const std::vector<double>&, std::function<void(Outcome<void>)> done) {
+                      done(Outcome<void>::success());
+                    });
               }),
               stocks());
   ASSERT_TRUE(t.tap("open"));

@@ -178,7 +178,10 @@ TEST(DeskFormKitTest, AFilledNumberIsReplacedByWhatIsTypedAfterAClick) {
   auto price = std::make_shared<TextController>();
   auto shares = std::make_shared<TextController>();
   t.mount(ui::column(
-      {DeskFormField{.controller = price, .hint = "Price", .numeric = true, .alignRight = true,
+      {DeskFormField{.controller = price,
+                     .hint = "Price",
+                     .numeric = true,
+                     .alignRight = true,
                      .name = "price"}
            .build(),
        DeskFormField{.controller = shares, .hint = "Shares", .numeric = true, .name = "shares"}

@@ -99,8 +99,8 @@ TEST_F(CrossPageTest, PhoneCustomPeriodSheetKeepsTheTypedPeriod) {
   ASSERT_TRUE(t.tap("cross-custom"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("MOVING AVERAGES"); }));
   const EmaBounds b = state(t).choices().bounds;
-  for (const auto& [label, hi] : std::vector<std::pair<std::string, int>>{{"FAST", b.fastMax},
-                                                                         {"SLOW", b.slowMax}}) {
+  for (const auto& [label, hi] :
+       std::vector<std::pair<std::string, int>>{{"FAST", b.fastMax}, {"SLOW", b.slowMax}}) {
     ASSERT_TRUE(t.tap("cross-custom-" + label)) << label;
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(customPeriodTitle(label)); })) << label;
     EXPECT_TRUE(t.hasText(customPeriodRange(label == "FAST" ? b.fastMin : b.slowMin, hi)));
