@@ -148,11 +148,11 @@ Gtk::Widget* DeskFormField::build() const {
       // After the toolkit's own handling of the press, which places the caret.
       entry->signal_button_press_event().connect(
           [entry, filled, live](GdkEventButton* e) {
-            if (e->type != GDK_BUTTON_PRESS || e->button != 1 || entry->has_focus() || !*filled) {
+            if (e->type != GDK_BUTTON_PRESS || e->button != 1 || entry->is_focus() || !*filled) {
               return false;
             }
             postToMainLoop(live, [entry, filled] {
-              if (*filled && entry->has_focus()) entry->select_region(0, -1);
+              if (*filled && entry->is_focus()) entry->select_region(0, -1);
             });
             return false;
           },
