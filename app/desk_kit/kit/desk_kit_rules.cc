@@ -135,16 +135,16 @@ std::string deskNumberRuleText(const DeskNumberRule& rule) {
   std::optional<double> low = rule.min;
   if (!rule.negative && (!low || *low < 0)) low = 0.0;
   const std::optional<double> high = rule.max;
-  if (low && high) return "Enter " + kind + " between " + boundText(*low) + " and " + boundText(*high);
+  if (low && high)
+    return "Enter " + kind + " between " + boundText(*low) + " and " + boundText(*high);
   if (low) return "Enter " + kind + " of " + boundText(*low) + " or more";
   if (high) return "Enter " + kind + " of " + boundText(*high) + " or less";
   return "Enter " + kind;
 }
 
 DeskNumberRead deskNumberRead(const std::string& text, const DeskNumberRule& rule) {
-  const DeskNumberRead refused{.value = std::nullopt,
-                               .valid = false,
-                               .message = deskNumberRuleText(rule)};
+  const DeskNumberRead refused{
+      .value = std::nullopt, .valid = false, .message = deskNumberRuleText(rule)};
   std::size_t from = 0;
   std::size_t to = text.size();
   while (from < to && isSpace(text[from])) ++from;

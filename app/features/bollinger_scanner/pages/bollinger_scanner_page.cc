@@ -1320,7 +1320,10 @@ ui::Children BollingerScannerPage::deskFilters(bool marketOpen) {
                           n->setCustomBand(*p2, now.multiplier);
                           applyFilter();
                         }
-                      }},
+                      },
+                  .min = static_cast<double>(band.minPeriod),
+                  .max = static_cast<double>(band.maxPeriod),
+                  .clamp = true},
                  {.label = "Std dev",
                   .value = q.multiplier,
                   .hint =
@@ -1334,7 +1337,10 @@ ui::Children BollingerScannerPage::deskFilters(bool marketOpen) {
                           n->setCustomBand(now.period, *m);
                           applyFilter();
                         }
-                      }}},
+                      },
+                  .min = band.minMultiplier,
+                  .max = band.maxMultiplier,
+                  .clamp = true}},
       .state = bandFields_,
       .name = "boll-band"}
                      .build());

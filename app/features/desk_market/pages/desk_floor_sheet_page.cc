@@ -382,7 +382,9 @@ Gtk::Widget* DeskFloorSheetPage::build(ui::BuildContext& ctx) {
                                     container_->notifier(floorSheetProvider)
                                         .applyFilters(buyerText(), dateText(), sellerText());
                                   },
-                              .canApply = dirty && !s.isLoading}
+                              // A broker field whose text is refused holds "Apply".
+                              .canApply = dirty && !s.isLoading && buyerField_->read.valid &&
+                                          sellerField_->read.valid}
           .build();
     });
     Gtk::Widget* detail = nullptr;

@@ -184,7 +184,10 @@ Gtk::Widget* pickerBody(const std::shared_ptr<RulePicker>& picker) {
                                         },
                                     .decimal = true,
                                     .state = picker->field,
-                                    .name = s.fieldKey()}
+                                    .name = s.fieldKey(),
+                                    .min = o->min,
+                                    .max = o->max,
+                                    .required = true}
                         .build());
   }
   // The sheet scrolls its content itself.

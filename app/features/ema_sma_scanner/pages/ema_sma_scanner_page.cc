@@ -1014,18 +1014,22 @@ ui::Children EmaSmaScannerPage::deskFilters(ui::BuildContext& c) {
   periodChips("Fast", {5, 9, 12, 20}, q.fast, [n](int v) { n->setFast(v); });
   periodChips("Slow", {20, 30, 50, 200}, q.slow, [n](int v) { n->setSlow(v); });
   const EmaBounds b = d.bounds;
-  // Each field refuses what is out of its bounds or empty and names its rule under itself; a
-  // refused field sends nothing and builds the pane again, so the order line below speaks only
-  // of two periods that are typed.
-  auto period = [n, apply, this](bool fast) {
-    return [n, apply, fast, this](std::optional<double> v) {
-      if (!v) {
-        periodEdits_.set(periodEdits_.value() + 1);
-        return;
-      }
+  // Each field refuses what is out of its bounds or empty and names its rule under itself and
+  // sends nothing; a field that turns refused or taken again builds the pane anew, so the order
+  // line below speaks only of two periods that are typed.
+  auto period = [n, apply](bool fast) {
+    return [n, apply, fast](std::optional<double> v) {
+      if (!v) return;
       const int days = static_cast<int>(std::lround(*v));
       fast ? n->setFast(days) : n->setSlow(days);
       apply();
+    };
+  };
+  auto watchRead = [this](std::size_t i) {
+    return [this, i](const DeskNumberRead& r) {
+      if (periodTaken_[i] == r.value.has_value()) return;
+      periodTaken_[i] = r.value.has_value();
+      periodEdits_.set(periodEdits_.value() + 1);
     };
   };
   c.watch(periodEdits_);
@@ -1036,14 +1040,16 @@ ui::Children EmaSmaScannerPage::deskFilters(ui::BuildContext& c) {
                   .onChanged = period(true),
                   .min = static_cast<double>(b.fastMin),
                   .max = static_cast<double>(b.fastMax),
-                  .required = true},
+                  .required = true,
+                  .onRead = watchRead(0)},
                  {.label = "Slow days",
                   .value = static_cast<double>(q.slow),
                   .hint = std::to_string(b.slowMin) + "-" + std::to_string(b.slowMax),
                   .onChanged = period(false),
                   .min = static_cast<double>(b.slowMin),
                   .max = static_cast<double>(b.slowMax),
-                  .required = true}},
+                  .required = true,
+                  .onRead = watchRead(1)}},
       .state = periodFields_,
       .name = "cross-days"}
                        .build());

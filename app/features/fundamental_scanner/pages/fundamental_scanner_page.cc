@@ -866,23 +866,26 @@ Gtk::Widget* rangeEditor(const FundamentalDiscovery& d, const FundamentalRanges&
   const std::optional<std::string> suffix =
       metricRangeUnit(metric).empty() ? std::nullopt : std::optional<std::string>("Rs");
   const auto send = [onChange, metric](std::optional<double> min, std::optional<double> max) {
-    if (min && max && *min > *max) std::swap(min, max);
     onChange(metric, FundamentalRange{min, max});
   };
   inner.push_back(ui::gap(8));
+  // Each bound holds the other: a minimum above the maximum is refused under its field (not
+  // swapped, which would rewrite both), and neither is sent until it is mended.
   inner.push_back(DeskScanNumberRow{
       .fields = {{.label = "Min",
                   .value = now.min,
                   .hint = "Any",
                   .suffix = suffix,
                   .decimal = true,
-                  .onChanged = [send, now](std::optional<double> v) { send(v, now.max); }},
+                  .onChanged = [send, now](std::optional<double> v) { send(v, now.max); },
+                  .max = now.max},
                  {.label = "Max",
                   .value = now.max,
                   .hint = "Any",
                   .suffix = suffix,
                   .decimal = true,
-                  .onChanged = [send, now](std::optional<double> v) { send(now.min, v); }}},
+                  .onChanged = [send, now](std::optional<double> v) { send(now.min, v); },
+                  .min = now.min}},
       .state = fields,
       .name = "fund-range-" + metric}
                       .build());

@@ -538,7 +538,10 @@ Gtk::Widget* rsiRangeRow(ProviderContainer& pc, const RsiScanQuery& q,
                       [c, set, emptied](std::optional<double> v) {
                         (*emptied)[0] = !v;
                         set(rsiRangeWithFrom(v, c->read(rsiFilterProvider).query.max));
-                      }},
+                      },
+                  .min = 0,
+                  .max = 100,
+                  .clamp = true},
                  {.label = "To",
                   .value = shown(1, q.max, 100),
                   .hint = "100",
@@ -547,7 +550,10 @@ Gtk::Widget* rsiRangeRow(ProviderContainer& pc, const RsiScanQuery& q,
                       [c, set, emptied](std::optional<double> v) {
                         (*emptied)[1] = !v;
                         set(rsiRangeWithTo(c->read(rsiFilterProvider).query.min, v));
-                      }}},
+                      },
+                  .min = 0,
+                  .max = 100,
+                  .clamp = true}},
       .state = std::move(fields),
       .name = name}
       .build();

@@ -444,7 +444,10 @@ ui::Children filters(ui::BuildContext& c, const VolumeDeskHost& host, bool onTre
                   n->setThreshold(*t);
                   after();
                 }
-              }}},
+              },
+          .min = b.thresholdMin,
+          .max = b.thresholdMax,
+          .clamp = true}},
       .state = host.thresholdField,
       .name = "volume-custom-threshold"}
                      .build());
@@ -472,7 +475,10 @@ ui::Children filters(ui::BuildContext& c, const VolumeDeskHost& host, bool onTre
                   n->setPeriod(*t);
                   after();
                 }
-              }}},
+              },
+          .min = static_cast<double>(b.periodMin),
+          .max = static_cast<double>(b.periodMax),
+          .clamp = true}},
       .state = host.periodField,
       .name = "volume-custom-period"}
                      .build());

@@ -137,7 +137,8 @@ TEST(DeskKitRulesTest, NumberFieldTakesWhatItsRuleAllowsAndNamesTheRuleElse) {
   }
   EXPECT_EQ(deskNumberRuleText({.decimal = true, .min = 0.5, .max = 2.5}),
             "Enter a number between 0.5 and 2.5");
-  EXPECT_EQ(deskNumberRuleText({.negative = true, .min = -5}), "Enter a whole number of -5 or more");
+  EXPECT_EQ(deskNumberRuleText({.negative = true, .min = -5}),
+            "Enter a whole number of -5 or more");
   const DeskNumberRule atLeast10{.min = 10, .clamp = true};
   EXPECT_EQ(deskNumberRead("3", atLeast10),
             (DeskNumberRead{.value = 10, .message = "Taken as 10, the least allowed"}));

@@ -1397,16 +1397,35 @@ TEST(DeskControlsTest, NumberFieldKeepsWhatIsTypedAndNamesItsRule) {
                            .onRead = [&](const DeskNumberRead& r) { valid.push_back(r.valid); }}
         .build();
   };
+  // The line under the field, shown or not.
+  std::function<Gtk::Label*(Gtk::Widget*)> noteIn = [&](Gtk::Widget* w) -> Gtk::Label* {
+    if (w->get_name() == "qty-note") return dynamic_cast<Gtk::Label*>(w);
+    if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+      for (Gtk::Widget* child : c->get_children()) {
+        if (Gtk::Label* l = noteIn(child)) return l;
+      }
+    }
+    return nullptr;
+  };
   t.mount(build(2.5));
   auto* entry = dynamic_cast<Gtk::Entry*>(t.find("qty"));
-  auto* note = dynamic_cast<Gtk::Label*>(t.find("qty-note"));
+  auto* note = noteIn(&t.window());
   ASSERT_NE(entry, nullptr);
   ASSERT_NE(note, nullptr);
   EXPECT_EQ(entry->get_text(), "2.5");
   EXPECT_FALSE(note->get_visible());
   int fieldY = 0, x = 0;
-  t.pump();
+  t.settle();
   entry->translate_coordinates(*entry->get_toplevel(), 0, 0, x, fieldY);
+  auto fieldStays = [&] {
+    t.settle();
+    int y = 0;
+    entry->translate_coordinates(*entry->get_toplevel(), 0, 0, x, y);
+    EXPECT_EQ(y, fieldY);
+    int noteY = 0;
+    note->translate_coordinates(*entry->get_toplevel(), 0, 0, x, noteY);
+    EXPECT_GT(noteY, fieldY + 20);
+  };
   // Letters stay as typed; the field reads as no number and names its rule under itself.
   entry->set_text("0.5a0");
   EXPECT_EQ(entry->get_text(), "0.5a0");
@@ -1416,20 +1435,13 @@ TEST(DeskControlsTest, NumberFieldKeepsWhatIsTypedAndNamesItsRule) {
   EXPECT_EQ(state->read.valid, false);
   EXPECT_TRUE(note->get_visible());
   EXPECT_EQ(note->get_text(), "Enter a number between 0 and 100");
-  // The page echoes none back: the text stays, and the line stays under a field that has not
-  // moved.
+  fieldStays();  // the line shows under a field that has not moved
+  // The page echoes none back: the text and the line stay.
   t.mount(build(std::nullopt));
   entry = dynamic_cast<Gtk::Entry*>(t.find("qty"));
-  note = dynamic_cast<Gtk::Label*>(t.find("qty-note"));
+  note = noteIn(&t.window());
   EXPECT_EQ(entry->get_text(), "0.5a0");
   EXPECT_TRUE(note->get_visible());
-  t.pump();
-  int y = 0;
-  entry->translate_coordinates(*entry->get_toplevel(), 0, 0, x, y);
-  EXPECT_EQ(y, fieldY);
-  int noteY = 0;
-  note->translate_coordinates(*entry->get_toplevel(), 0, 0, x, noteY);
-  EXPECT_GT(noteY, fieldY);
   // Mended: the number is reported and the line goes.
   entry->set_text("0.50");
   EXPECT_EQ(got.back(), 0.5);

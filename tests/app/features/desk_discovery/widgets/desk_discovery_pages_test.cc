@@ -652,5 +652,50 @@ TEST(DeskDiscoveryPagesTest, TrendingPendsEditsUntilShowResults) {
   t.screenshot("desk_trending_1100_light");
 }
 
+TEST(DeskDiscoveryPagesTest, TrendingRangeKeepsARefusedBoundAndHoldsShowResults) {
+  auto repo = std::make_shared<FakeTrending>();
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  auto host = std::make_unique<DeskHost<DeskTrendingPage>>();
+  auto& page = host->page;
+  t.mountPage(
+      std::move(host),
+      {trendingRepositoryProvider.overrideWithValue(std::shared_ptr<TrendingRepository>(repo))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("3 trending stocks"); }));
+  const std::size_t loads = repo->queries.size();
+  auto* capMin = dynamic_cast<Gtk::Entry*>(t.find("range-marketCap-min"));
+  ASSERT_NE(capMin, nullptr);
+  // A sign or an exponent is neither dropped nor read as another number: the text stays, the
+  // rule is named, and there are no results to show until it is mended.
+  for (const char* typed : {"-5", "1e99"}) {
+    ASSERT_TRUE(t.enter("range-marketCap-min", typed));
+    t.pump();
+    EXPECT_EQ(capMin->get_text(), typed);
+    EXPECT_TRUE(t.hasText("Enter a number of 0 or more")) << typed;
+    EXPECT_FALSE(page.pending() && page.pending()->filter("marketCapMin")) << typed;
+    EXPECT_FALSE(t.tap("Show results")) << typed;
+  }
+  ASSERT_TRUE(t.enter("range-pe-max", "25"));
+  t.settle();
+  t.screenshot("desk_trending_refused_bound_1280_dark");
+  EXPECT_FALSE(t.tap("Show results"));  // the other field is still refused
+  EXPECT_EQ(repo->queries.size(), loads);
+  ASSERT_TRUE(t.enter("range-marketCap-min", "5"));
+  t.pump();
+  EXPECT_FALSE(t.hasText("Enter a number of 0 or more"));
+  ASSERT_TRUE(t.tap("Show results"));
+  ASSERT_TRUE(t.pumpUntil([&] { return repo->queries.size() == loads + 1; }));
+  EXPECT_EQ(repo->queries.back().filter("marketCapMin"), 50000000.0);
+  EXPECT_EQ(repo->queries.back().filter("peMax"), 25.0);
+  // Reset empties a refused field too.
+  ASSERT_TRUE(t.enter("range-marketCap-min", "-5"));
+  t.pump();
+  ASSERT_TRUE(t.tap("Reset"));
+  t.settle();
+  capMin = dynamic_cast<Gtk::Entry*>(t.find("range-marketCap-min"));
+  ASSERT_NE(capMin, nullptr);
+  EXPECT_EQ(capMin->get_text(), "");
+  EXPECT_FALSE(t.hasText("Enter a number of 0 or more"));
+}
+
 }  // namespace
 }  // namespace veltaro

@@ -140,8 +140,22 @@ TEST(DeskStrategyKitTest, RulePickerAddsTheChosenRule) {
   ASSERT_TRUE(t.enter("value-pe-pe_below", "0.5"));
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("P/E below 20"); }));
   EXPECT_FALSE(t.tap("Add"));  // out of range: nothing to add
+  // A sign or a number past 500 stays as typed, and the rule is named under the field; emptied,
+  // the field shows nothing in the preview either. Nothing to add until it is mended.
+  auto* value = dynamic_cast<Gtk::Entry*>(t.find("value-pe-pe_below"));
+  ASSERT_NE(value, nullptr);
+  for (const char* typed : {"-4", "9999", ""}) {
+    ASSERT_TRUE(t.enter("value-pe-pe_below", typed));
+    t.pump();
+    EXPECT_EQ(value->get_text(), typed);
+    EXPECT_TRUE(t.hasText("Enter a number between 1 and 500")) << typed;
+    EXPECT_FALSE(t.hasText("P/E below 4")) << typed;
+    EXPECT_FALSE(t.hasText("P/E below 20")) << typed;
+    EXPECT_FALSE(t.tap("Add")) << typed;
+  }
   ASSERT_TRUE(t.enter("value-pe-pe_below", "15"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("P/E below 15"); }));
+  EXPECT_FALSE(t.hasText("Enter a number between 1 and 500"));
   t.settle();
   t.screenshot("desk_rule_picker_1280_light");
   ASSERT_TRUE(t.tap("Add"));

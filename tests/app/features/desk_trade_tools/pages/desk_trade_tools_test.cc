@@ -3,6 +3,7 @@
 // chips take live pushes in place.
 
 #include <gtest/gtest.h>
+#include <gtkmm/entry.h>
 
 #include <set>
 
@@ -28,6 +29,15 @@ TEST(DeskCalculatorViewTest, BuySellAndTheOtherCalculatorsKeepTheirEntries) {
   for (const char* v : {"Rs 50,000.00", "Rs 165.00", "Rs 7.50", "Rs 25.00", "Rs 197.50", "0.40%"}) {
     EXPECT_TRUE(t.hasText(v)) << v;
   }
+  // A sign is not dropped: "-100" units stay as typed, the rule is named under the field, and
+  // nothing is worked out from them.
+  ASSERT_TRUE(t.enter("calc-buy-units", "-100"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Rs 50,197.50"); }));
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("calc-buy-units"))->get_text(), "-100");
+  EXPECT_TRUE(t.hasText("Enter a whole number of 0 or more"));
+  ASSERT_TRUE(t.enter("calc-buy-units", "100"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 50,197.50"); }));
+  EXPECT_FALSE(t.hasText("Enter a whole number of 0 or more"));
   // A cleared DP fee still counts its Rs 25.
   ASSERT_TRUE(t.enter("calc-buy-dp", ""));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 50,197.50"); }));

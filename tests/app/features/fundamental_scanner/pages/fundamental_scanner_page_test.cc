@@ -237,6 +237,28 @@ TEST_F(FundamentalScannerPageTest, DesktopFiltersRangeEditorAndInspector) {
   ASSERT_TRUE(scanned(t));
   EXPECT_EQ(state(t).query.ranges[0].second, (FundamentalRange{200.0, 500.0}));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("BV 200 to 500"); }));
+  // A minimum above the maximum stays as typed and says what it may be; nothing is sent, swapped
+  // or dropped until it is mended, here by a larger maximum.
+  ASSERT_TRUE(t.enter("fund-range-bvps-0", "600"));
+  t.advance(std::chrono::milliseconds(700));
+  t.pump();
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("fund-range-bvps-0"))->get_text(), "600");
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("fund-range-bvps-1"))->get_text(), "500");
+  EXPECT_TRUE(t.hasText("Enter a number between 0 and 500"));
+  EXPECT_EQ(state(t).query.ranges[0].second, (FundamentalRange{200.0, 500.0}));
+  ASSERT_TRUE(t.enter("fund-range-bvps-1", "700"));
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return state(t).query.ranges[0].second == FundamentalRange{200.0, 700.0};
+  }));
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return state(t).query.ranges[0].second == FundamentalRange{600.0, 700.0};
+  }));
+  ASSERT_TRUE(scanned(t));
+  EXPECT_FALSE(t.hasText("Enter a number between 0 and 500"));
+  ASSERT_TRUE(t.tap("200 to 500"));
+  ASSERT_TRUE(scanned(t));
   t.settle();
   t.screenshot("fundamental-1280-dark-range-editor");
   ASSERT_TRUE(t.tap("fund-range-clear"));

@@ -10,6 +10,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/features/volume_scanner/models/volume_views.h"
 #include "app/features/volume_scanner/notifiers/volume_scanner_notifier.h"
 #include "app/features/volume_scanner/notifiers/volume_spike_alert_notifier.h"
@@ -164,6 +165,30 @@ TEST_F(VolumeScannerPageTest, DesktopTableTrendInspectorAndAlert) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("volume-desk-history") != nullptr; }, 30000));
   t.settle();
   t.screenshot("volume-1280-dark-spiking");
+
+  // The custom spike size: a sign stays as typed and names the bounds, changing nothing; a size
+  // past the most allowed is taken at it, and the field says so.
+  ASSERT_TRUE(state(t).discovery.has_value());
+  const VolumeBounds bounds = state(t).discovery->bounds;
+  const double before = state(t).query.threshold;
+  auto* custom = dynamic_cast<Gtk::Entry*>(t.find("volume-custom-threshold-0"));
+  ASSERT_NE(custom, nullptr);
+  ASSERT_TRUE(t.enter("volume-custom-threshold-0", "-3"));
+  t.advance(700ms);
+  t.pump();
+  EXPECT_EQ(custom->get_text(), "-3");
+  EXPECT_TRUE(t.hasText(deskNumberRuleText(
+      {.decimal = true, .min = bounds.thresholdMin, .max = bounds.thresholdMax})));
+  EXPECT_EQ(state(t).query.threshold, before);
+  ASSERT_TRUE(t.enter("volume-custom-threshold-0", "500"));
+  t.advance(700ms);
+  ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.threshold == bounds.thresholdMax; }));
+  custom = dynamic_cast<Gtk::Entry*>(t.find("volume-custom-threshold-0"));
+  ASSERT_NE(custom, nullptr);
+  EXPECT_EQ(custom->get_text(), "500");
+  EXPECT_TRUE(
+      t.hasText("Taken as " + deskNumberText(bounds.thresholdMax, false) + ", the most allowed"));
+  ASSERT_TRUE(todayLoaded(t));
 
   ASSERT_TRUE(t.tap("Trend"));
   EXPECT_EQ(page->tab(), 1);
