@@ -840,8 +840,8 @@ Gtk::Widget* rangeEditor(const FundamentalDiscovery& d, const FundamentalRanges&
   // "Clear" keeps its place unseen while the metric has no range, so the rows under it stay put.
   Gtk::Widget* clear = ui::text("Clear", DeskText::label(p).weight(600).color(deskAccent(p)));
   if (current) {
-    clear = ui::tap(clear, [onChange, metric] { onChange(metric, {}); },
-                    {.name = "fund-range-clear"});
+    clear =
+        ui::tap(clear, [onChange, metric] { onChange(metric, {}); }, {.name = "fund-range-clear"});
   } else {
     clear->set_opacity(0);
   }
@@ -1113,13 +1113,14 @@ ui::Children FundamentalScannerPage::deskFilters(ui::BuildContext& c) {
             // A new chosen metric: the pane is built again around it.
             [tick] { tick->notify(); }),
         // There unseen at no range, so the first one moves nothing under the heading.
-        .trailing = [&q] {
-          Gtk::Widget* count = DeskCount{.count = static_cast<long long>(q.ranges.size()),
-                                         .emphasized = true}
-                                   .build();
-          if (q.ranges.empty()) count->set_opacity(0);
-          return count;
-        }()}
+        .trailing =
+            [&q] {
+              Gtk::Widget* count =
+                  DeskCount{.count = static_cast<long long>(q.ranges.size()), .emphasized = true}
+                      .build();
+              if (q.ranges.empty()) count->set_opacity(0);
+              return count;
+            }()}
                       .build());
   }
   return out;
