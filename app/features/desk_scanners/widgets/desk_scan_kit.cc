@@ -95,8 +95,12 @@ Gtk::Widget* DeskScanNumberRow::build() const {
     auto& fs = s->fields[i];
     if (!fs) fs = std::make_shared<DeskNumberFieldState>();
     // A whole value shows without decimals; a changed value replaces the text.
-    const DeskNumberRule rule{
-        .decimal = f.decimal, .negative = f.negative, .min = f.min, .max = f.max, .clamp = f.clamp};
+    const DeskNumberRule rule{.decimal = f.decimal,
+                              .negative = f.negative,
+                              .min = f.min,
+                              .max = f.max,
+                              .clamp = f.clamp,
+                              .required = f.required};
     if (!fs->started || fs->value != f.value) {
       // A text that reads as the new value (a refused or emptied one as none) stays as typed.
       if (!fs->started || deskNumberRead(fs->text, rule).value != f.value) {
@@ -125,8 +129,10 @@ Gtk::Widget* DeskScanNumberRow::build() const {
         .min = f.min,
         .max = f.max,
         .clamp = f.clamp,
+        .required = f.required,
         // A refused text reports nothing, and drops the report of what it replaced.
-        .onRead = [weak, i, report = f.onChanged](const DeskNumberRead& r) {
+        .onRead = [weak, i, report = f.onChanged, read = f.onRead](const DeskNumberRead& r) {
+          if (read) read(r);
           auto row = weak.lock();
           if (!row) return;
           if (r.valid) {

@@ -794,6 +794,9 @@ Gtk::Widget* rangeEditor(const FundamentalDiscovery& d, const FundamentalRanges&
   }
   const std::string metric = *chosen;
   ui::Children parts;
+  // The active ranges stand under the editor: the first typed minimum adds their row, and above
+  // the fields it would push them down under the pointer while they are being typed in.
+  ui::Children active;
   if (!ranges.empty()) {
     ui::Children pills;
     for (const auto& [m, r] : ranges) {
@@ -815,8 +818,8 @@ Gtk::Widget* rangeEditor(const FundamentalDiscovery& d, const FundamentalRanges&
                            .color = fill,
                            .hoverColor = p.warning.withOpacityFactor(0.22)}));
     }
-    parts.push_back(ui::wrap(pills, {.spacing = 6, .runSpacing = 6}));
-    parts.push_back(ui::gap(10));
+    active.push_back(ui::gap(10));
+    active.push_back(ui::wrap(pills, {.spacing = 6, .runSpacing = 6}));
   }
   std::vector<DeskOption<std::string>> metricChips;
   for (const FundamentalRangeParam& rp : d.rangeParams) {
@@ -834,11 +837,16 @@ Gtk::Widget* rangeEditor(const FundamentalDiscovery& d, const FundamentalRanges&
   parts.push_back(ui::gap(10));
   const FundamentalRange* current = rangeOf(ranges, metric);
   const FundamentalRange now = current ? *current : FundamentalRange{};
-  ui::Children inner{ui::row(
-      {ui::expanded(ui::text(fundLabel(metric), DeskText::body(p).weight(600))),
-       current ? ui::tap(ui::text("Clear", DeskText::label(p).weight(600).color(deskAccent(p))),
-                         [onChange, metric] { onChange(metric, {}); }, {.name = "fund-range-clear"})
-               : nullptr})};
+  // "Clear" keeps its place unseen while the metric has no range, so the rows under it stay put.
+  Gtk::Widget* clear = ui::text("Clear", DeskText::label(p).weight(600).color(deskAccent(p)));
+  if (current) {
+    clear =
+        ui::tap(clear, [onChange, metric] { onChange(metric, {}); }, {.name = "fund-range-clear"});
+  } else {
+    clear->set_opacity(0);
+  }
+  ui::Children inner{
+      ui::row({ui::expanded(ui::text(fundLabel(metric), DeskText::body(p).weight(600))), clear})};
   const auto& presets = presetsFor(metric);
   if (!presets.empty()) {
     std::vector<DeskOption<int>> chips;
@@ -884,6 +892,7 @@ Gtk::Widget* rangeEditor(const FundamentalDiscovery& d, const FundamentalRanges&
   parts.push_back(ui::box(ui::column(inner), BoxStyle{.radius = Corners(8),
                                                       .padding = Insets::all(10),
                                                       .border = fundBorder(p.border, 1)}));
+  for (Gtk::Widget* w : active) parts.push_back(w);
   return ui::column(parts);
 }
 
@@ -1103,10 +1112,15 @@ ui::Children FundamentalScannerPage::deskFilters(ui::BuildContext& c) {
             },
             // A new chosen metric: the pane is built again around it.
             [tick] { tick->notify(); }),
-        .trailing = q.ranges.empty() ? nullptr
-                                     : DeskCount{.count = static_cast<long long>(q.ranges.size()),
-                                                 .emphasized = true}
-                                           .build()}
+        // There unseen at no range, so the first one moves nothing under the heading.
+        .trailing =
+            [&q] {
+              Gtk::Widget* count =
+                  DeskCount{.count = static_cast<long long>(q.ranges.size()), .emphasized = true}
+                      .build();
+              if (q.ranges.empty()) count->set_opacity(0);
+              return count;
+            }()}
                       .build());
   }
   return out;

@@ -7,7 +7,9 @@
 #include "app/features/fundamental_scanner/pages/fundamental_scanner_page.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
@@ -278,6 +280,36 @@ TEST_F(FundamentalScannerPageTest, DesktopFiltersRangeEditorAndInspector) {
   t.advance(std::chrono::milliseconds(600));
   t.settle();
   t.screenshot("fundamental-1280-light-search");
+}
+
+// The range a typed minimum makes shows as a pill without moving the fields: the field being
+// typed in stays where the pointer left it, with its text and the focus.
+TEST_F(FundamentalScannerPageTest, DesktopRangeFieldsStayPutAsTheirPillAppears) {
+  test::UiTester t({.width = 1280, .height = 1200, .dark = false});
+  mount(t);
+  ASSERT_TRUE(scanned(t));
+  ASSERT_TRUE(t.tap("BV"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("fund-range-bvps-0") != nullptr; }));
+  t.settle();
+  auto top = [&](const char* name) {
+    int x = 0, y = -1;
+    Gtk::Widget* w = t.find(name);
+    if (w != nullptr) w->translate_coordinates(t.window(), 0, 0, x, y);
+    return y;
+  };
+  const int minAt = top("fund-range-bvps-0");
+  const int maxAt = top("fund-range-bvps-1");
+  ASSERT_TRUE(t.enter("fund-range-bvps-0", "100"));
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(scanned(t));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("BV 100+"); }));
+  t.settle();
+  EXPECT_EQ(top("fund-range-bvps-0"), minAt);
+  EXPECT_EQ(top("fund-range-bvps-1"), maxAt);
+  auto* min = dynamic_cast<Gtk::Entry*>(t.find("fund-range-bvps-0"));
+  ASSERT_NE(min, nullptr);
+  EXPECT_TRUE(min->has_focus());
+  EXPECT_EQ(min->get_text(), "100");
 }
 
 }  // namespace
