@@ -135,11 +135,19 @@ std::string deskNumberRuleText(const DeskNumberRule& rule) {
   std::optional<double> low = rule.min;
   if (!rule.negative && (!low || *low < 0)) low = 0.0;
   const std::optional<double> high = rule.max;
-  if (low && high)
-    return "Enter " + kind + " between " + boundText(*low) + " and " + boundText(*high);
-  if (low) return "Enter " + kind + " of " + boundText(*low) + " or more";
-  if (high) return "Enter " + kind + " of " + boundText(*high) + " or less";
-  return "Enter " + kind;
+  std::string text = "Enter " + kind;
+  if (low && high) {
+    text += " between " + boundText(*low) + " and " + boundText(*high);
+  } else if (low) {
+    text += " of " + boundText(*low) + " or more";
+  } else if (high) {
+    text += " of " + boundText(*high) + " or less";
+  }
+  if (rule.decimal && rule.places) {
+    text += ", with at most " + std::to_string(*rule.places) +
+            (*rule.places == 1 ? " decimal" : " decimals");
+  }
+  return text;
 }
 
 DeskNumberRead deskNumberRead(const std::string& text, const DeskNumberRule& rule) {
@@ -159,9 +167,11 @@ DeskNumberRead deskNumberRead(const std::string& text, const DeskNumberRule& rul
   }
   std::size_t digits = 0;
   std::size_t dots = 0;
+  std::size_t fraction = 0;
   for (std::size_t k = i; k < t.size(); ++k) {
     if (t[k] >= '0' && t[k] <= '9') {
       ++digits;
+      if (dots > 0) ++fraction;
     } else if (t[k] == '.') {
       ++dots;
     } else {
@@ -169,6 +179,9 @@ DeskNumberRead deskNumberRead(const std::string& text, const DeskNumberRule& rul
     }
   }
   if (digits == 0 || dots > 1) return refused;
+  if (rule.decimal && rule.places && fraction > static_cast<std::size_t>(*rule.places)) {
+    return refused;
+  }
   std::optional<double> parsed = deskNumberParse(t.substr(i));
   if (!parsed) return refused;
   double v = minus ? -*parsed : *parsed;

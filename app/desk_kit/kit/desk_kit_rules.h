@@ -62,6 +62,8 @@ struct DeskNumberRule {
   // so; without it such a number is refused.
   bool clamp = false;
   bool required = false;  // an empty field is refused too
+  // With `decimal`: at most this many digits after the point (a price: 2); none: any.
+  std::optional<int> places;
 };
 
 // What a field's text reads as under its rule.

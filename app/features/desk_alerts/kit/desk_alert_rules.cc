@@ -191,8 +191,10 @@ std::string deskAlertValueText(std::optional<double> value) {
   return std::string(buf, r.ptr);
 }
 
-std::optional<std::string> deskAlertTypedRefusal(const std::string& text) {
-  const DeskNumberRead read = deskNumberRead(text, DeskNumberRule{.decimal = true});
+std::optional<std::string> deskAlertTypedRefusal(const std::string& text,
+                                                 std::optional<int> places) {
+  const DeskNumberRead read =
+      deskNumberRead(text, DeskNumberRule{.decimal = true, .places = places});
   if (read.valid) return std::nullopt;
   return read.message;
 }
@@ -274,12 +276,9 @@ DeskAlertHint deskAlertHint(AlertType type, std::optional<double> value,
       const bool above = type == AlertType::priceAbove;
       const DeskDistance d =
           above ? DeskDistance::above(ltp, *value) : DeskDistance::below(ltp, *value);
-      // Said of the price, which has already gone past the level: "Already above LTP" read as
-      // if the level stood above the price, also for a level far below it.
+      // The price has already gone past the level.
       if (d.reached) {
-        return {
-            .text = above ? "LTP is already above this level" : "LTP is already below this level",
-            .warning = true};
+        return {.text = above ? "Already above LTP" : "Already below LTP", .warning = true};
       }
       return {.text = std::string(above ? "+" : "-") + DeskFormat::percent(d.percent, 1, false) +
                       " from LTP"};

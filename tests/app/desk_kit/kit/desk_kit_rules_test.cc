@@ -81,6 +81,7 @@ TEST(DeskKitRulesTest, NumberFieldTakesWhatItsRuleAllowsAndNamesTheRuleElse) {
   const DeskNumberRule upTo500Required{.min = 1, .max = 500, .required = true};
   const DeskNumberRule clamped{.decimal = true, .min = 0, .max = 500, .clamp = true};
   const DeskNumberRule atMost10{.decimal = true, .negative = true, .max = 10};
+  const DeskNumberRule price{.decimal = true, .places = 2};
   const std::string wholeRule = "Enter a whole number of 0 or more";
   const std::string decimalRule = "Enter a number of 0 or more";
   const std::string bounded = "Enter a whole number between 1 and 500";
@@ -128,6 +129,10 @@ TEST(DeskKitRulesTest, NumberFieldTakesWhatItsRuleAllowsAndNamesTheRuleElse) {
       {"600", clamped, 500, true, "Taken as 500, the most allowed"},
       {"250.5", clamped, 250.5, true, ""},
       {"-5", clamped, std::nullopt, false, "Enter a number between 0 and 500"},
+      // A price: paisa at the finest.
+      {"12.34", price, 12.34, true, ""},
+      {"12.345", price, std::nullopt, false,
+       "Enter a number of 0 or more, with at most 2 decimals"},
   };
   for (const Case& c : cases) {
     const DeskNumberRead read = deskNumberRead(c.text, c.rule);

@@ -169,11 +169,14 @@ TEST(DeskAlertPagesRules, LevelChipsFit) {
 
 TEST(DeskAlertPagesRules, TargetDialogChecks) {
   // A level stays as typed; one that is not a number says so and is refused.
+  const std::string rule = "Enter a number of 0 or more, with at most 2 decimals";
   EXPECT_EQ(targetLevelStatus("12.3.4", true, 500.0, {}),
-            (TargetLevelStatus{.text = "Enter a number of 0 or more", .refused = true}));
+            (TargetLevelStatus{.text = rule, .refused = true}));
+  EXPECT_EQ(targetLevelStatus("520.125", true, 500.0, {}),
+            (TargetLevelStatus{.text = rule, .refused = true}));
   EXPECT_FALSE(targetLevelStatus("520", true, 500.0, {}).refused);
-  EXPECT_EQ(targetLevelCheck({"12.3.4", "105"}, false, true).rowErrors,
-            (std::map<int, std::string>{{0, "Invalid price"}}));
+  EXPECT_EQ(targetLevelCheck({"12.3.4", "105", "105.555"}, false, true).rowErrors,
+            (std::map<int, std::string>{{0, "Invalid price"}, {2, "Invalid price"}}));
   struct Case {
     std::vector<std::string> texts;
     bool needsStock;

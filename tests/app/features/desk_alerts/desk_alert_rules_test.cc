@@ -164,9 +164,9 @@ TEST(DeskAlertRules, HintLine) {
     DeskAlertHint want;
   } cases[] = {
       {AlertType::priceAbove, 520, live, {"+4.0% from LTP", false}},
-      {AlertType::priceAbove, 480, live, {"LTP is already above this level", true}},
-      {AlertType::priceAbove, 12.3, live, {"LTP is already above this level", true}},
-      {AlertType::priceBelow, 500, live, {"LTP is already below this level", true}},
+      {AlertType::priceAbove, 480, live, {"Already above LTP", true}},
+      {AlertType::priceAbove, 12.3, live, {"Already above LTP", true}},
+      {AlertType::priceBelow, 500, live, {"Already below LTP", true}},
       {AlertType::priceBelow, 450, live, {"-10.0% from LTP", false}},
       {AlertType::priceAbove, 0, live, {}},
       {AlertType::priceAbove, 520, std::nullopt, {}},

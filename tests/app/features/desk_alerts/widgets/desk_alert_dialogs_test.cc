@@ -263,7 +263,7 @@ TEST(DeskAlertDialogsTest, NewAlertChecksThenSavesAfterAFailure) {
   EXPECT_TRUE(sent.empty());
   // A level far below the price: the warning says the price has passed it.
   ASSERT_TRUE(t.enter("alert-value", "12.3"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("LTP is already above this level"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Already above LTP"); }));
   // The checks in their order.
   ASSERT_TRUE(t.enter("alert-value", "0"));
   t.key(GDK_KEY_Return);
@@ -271,7 +271,7 @@ TEST(DeskAlertDialogsTest, NewAlertChecksThenSavesAfterAFailure) {
   ASSERT_TRUE(t.enter("alert-value", "130"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("+8.3% from LTP"); }));
   ASSERT_TRUE(t.enter("alert-value", "100"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("LTP is already above this level"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Already above LTP"); }));
   ASSERT_TRUE(t.enter("alert-value", "130"));
   // A failing save keeps the dialog open with the sentence, and Save works again.
   ASSERT_TRUE(t.tap("Save"));
