@@ -18,6 +18,7 @@
 #include "app/desk_kit/widgets/desk_context_menu.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
+#include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_alerts/pages/desk_alert_page_parts.h"
@@ -32,7 +33,7 @@ namespace veltaro {
 
 namespace {
 
-constexpr double kWideFrom = 1180;
+constexpr double kWideFrom = kDeskSideInspectorFrom;
 const JournalStatus kStatuses[] = {JournalStatus::draft, JournalStatus::active,
                                    JournalStatus::completed, JournalStatus::stoppedOut};
 
@@ -778,6 +779,7 @@ Gtk::Widget* DesktopTradingJournalPage::build(ui::BuildContext& ctx) {
                                   .body = body(c),
                                   .detail = detailPane,
                                   .detailWidth = 360,
+                                  .detailMinWidth = kWideFrom,
                                   .sideWidth = 264}
                        .build();
     auto* page = deskAlertPageFrame(

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/features/desk_scanners/kit/desk_scan_rules.h"
 
 namespace veltaro {
@@ -40,7 +41,7 @@ std::vector<DiscoFitted> discoFitIndices(double maxWidth, const std::vector<Disc
 double discoFitWidth(const std::vector<DiscoFitSpec>& cols, const std::vector<DiscoFitted>& kept);
 
 // A frame this wide shows the inspector beside the results.
-inline constexpr double kDiscoWideWidth = 1180;
+inline constexpr double kDiscoWideWidth = kDeskSideInspectorFrom;
 
 // The click rule of the discovery tables. An activation that follows no pointer release over
 // the results (none within 500 ms) came from the keyboard or the page: it selects and opens at

@@ -2,7 +2,7 @@
 
 // The frame every desktop discovery page stands on: the tool header with its status item and
 // actions, an optional filter pane, the results body the page builds, and the inspector of the
-// selected row beside the results (from 1180 px) or in a preview dialog 350 ms after a click
+// selected row beside the results (from 1040 px) or in a preview dialog 350 ms after a click
 // (narrower). The page keeps one frame as a member, so the selection and the click timing
 // survive its rebuilds, and builds it from a region that reads the page's data; a new selection
 // rebuilds that region. The page owns its data and hands the frame the rows, a key per row and
@@ -158,6 +158,7 @@ class DiscoFrame {
                                 .bodyPadding = Insets::only(16, 20, 20, 20),
                                 .detail = detail,
                                 .detailWidth = 360,
+                                .detailMinWidth = kDiscoWideWidth,
                                 .sideWidth = 264,
                                 .showFilters = !fields_->filters.empty()}
                      .build();
