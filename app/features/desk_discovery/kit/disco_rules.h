@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/features/desk_scanners/kit/desk_scan_rules.h"
 
 namespace veltaro {
@@ -39,9 +38,6 @@ inline constexpr double kDiscoGap = 16;
 std::vector<DiscoFitted> discoFitIndices(double maxWidth, const std::vector<DiscoFitSpec>& cols);
 // The width the fitted columns count.
 double discoFitWidth(const std::vector<DiscoFitSpec>& cols, const std::vector<DiscoFitted>& kept);
-
-// A frame this wide shows the inspector beside the results.
-inline constexpr double kDiscoWideWidth = kDeskSideInspectorFrom;
 
 // The click rule of the discovery tables. An activation that follows no pointer release over
 // the results (none within 500 ms) came from the keyboard or the page: it selects and opens at

@@ -28,6 +28,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
+#include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_table.h"
@@ -158,13 +159,13 @@ class DiscoFrame {
                                 .bodyPadding = Insets::only(16, 20, 20, 20),
                                 .detail = detail,
                                 .detailWidth = 360,
-                                .detailMinWidth = kDiscoWideWidth,
+                                .detailMinWidth = kDeskSideInspectorFrom,
                                 .sideWidth = 264,
                                 .showFilters = !fields_->filters.empty()}
                      .build();
     root->signal_size_allocate().connect([this, alive = alive_](Gtk::Allocation& a) {
       if (!*alive || a.get_width() <= 1) return;
-      const bool wide = a.get_width() >= kDiscoWideWidth;
+      const bool wide = a.get_width() >= kDeskSideInspectorFrom;
       if (wide == wide_) return;
       wide_ = wide;
       later([this] { version_.set(version_.value() + 1); });
