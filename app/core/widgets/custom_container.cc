@@ -160,9 +160,8 @@ Gtk::Widget* customAppBar(CustomAppBarOptions o) {
     slot->pack_start(*ui::gap(8), false, false);
     slot->show_all();
     slot->set_no_show_all(true);
-    slot->signal_hierarchy_changed().connect([slot](Gtk::Widget*) {
-      slot->set_visible(!insideBackOwningFrame(*slot));
-    });
+    slot->signal_hierarchy_changed().connect(
+        [slot](Gtk::Widget*) { slot->set_visible(!insideBackOwningFrame(*slot)); });
     leading = slot;
   } else {
     leading = ui::row({leading, ui::gap(8)});

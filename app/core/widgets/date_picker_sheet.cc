@@ -326,11 +326,11 @@ void TimespanSelectionSheet::show(Gtk::Widget* context, AccDistTimeframe current
           kids.push_back(ui::gap(8));
         }
         kids.push_back(ui::padding(
-            ui::row({ui::expanded(
-                         ui::text("Select Timespan", AppTextStyle::text16Bold().textPrimary())),
-                     ui::tap(ui::padding(ui::icon("x", 20, AppColors::textSecondary()),
-                                         Insets::all(8)),
-                             [ref] { ref.close(); }, {.tooltip = "Close", .name = "Close"})}),
+            ui::row(
+                {ui::expanded(
+                     ui::text("Select Timespan", AppTextStyle::text16Bold().textPrimary())),
+                 ui::tap(ui::padding(ui::icon("x", 20, AppColors::textSecondary()), Insets::all(8)),
+                         [ref] { ref.close(); }, {.tooltip = "Close", .name = "Close"})}),
             Insets::symmetric(16, 0)));
         kids.push_back(ui::divider({.color = kSoftGray.withOpacityFactor(0.2)}));
         for (auto t : list) {

@@ -233,8 +233,7 @@ void PortfolioV3Page::openAddTransaction(ui::BuildContext& ctx, const std::strin
 
 void PortfolioV3Page::recordDividend(ui::BuildContext& ctx, const DividendEstimate& estimate,
                                      const std::string& portfolioId) {
-  const StockTransaction record =
-      DividendMatcher::recordOf(estimate, portfolioId, DateTime::now());
+  const StockTransaction record = DividendMatcher::recordOf(estimate, portfolioId, DateTime::now());
   const std::string symbol = estimate.symbol;
   Gtk::Widget* anchor = host();
   ctx.read(portfolioV3RepositoryProvider)
@@ -661,13 +660,14 @@ Gtk::Widget* PortfolioV3Page::body(ui::BuildContext& ctx, const Portfolio& p) {
       col.push_back(ui::expanded(tabPages(c, p)));
     }
     const std::string id = p.id;
-    Gtk::Widget* fab = ui::padding(
-        pv3Pressable(ui::icon("plus", kFabIcon, Color::hex(0xFFFFFF)),
-                     [this, c, id]() mutable { openAddTransaction(c, id); }, "add-transaction",
-                     BoxStyle{.color = colourOf(p),
-                              .radius = (kFabIcon + 2 * kFabPadding) / 2,
-                              .padding = Insets::all(kFabPadding)}),
-        Insets::all(kFabMargin));
+    Gtk::Widget* fab =
+        ui::padding(pv3Pressable(
+                        ui::icon("plus", kFabIcon, Color::hex(0xFFFFFF)),
+                        [this, c, id]() mutable { openAddTransaction(c, id); }, "add-transaction",
+                        BoxStyle{.color = colourOf(p),
+                                 .radius = (kFabIcon + 2 * kFabPadding) / 2,
+                                 .padding = Insets::all(kFabPadding)}),
+                    Insets::all(kFabMargin));
     return ui::stack({ui::column(std::move(col)), ui::align(fab, ui::Alignment::bottomRight)});
   });
 }

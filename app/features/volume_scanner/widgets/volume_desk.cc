@@ -13,6 +13,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/utils/market_time.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -30,7 +31,6 @@
 #include "app/features/volume_scanner/widgets/volume_charts.h"
 #include "app/features/volume_scanner/widgets/volume_phone.h"
 #include "app/features/volume_scanner/widgets/volume_spike_alert_sheet.h"
-#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 

@@ -284,16 +284,16 @@ Gtk::Widget* volumeSpikeAlertSheet(ui::BuildContext& ctx, std::function<void()> 
                        .radius = 12,
                        .minWidth = 42,
                        .minHeight = 42}),
-      ui::expanded(ui::column(
-          {ui::text("Volume spike alerts",
-                    AppTextStyle::text16Bold().color(AppColors::textPrimary())),
-           ui::text("We ping you when a stock suddenly trades much more than usual.",
-                    AppTextStyle::text12Regular().color(AppColors::textSecondary()))},
-          {.spacing = 2}))};
+      ui::expanded(
+          ui::column({ui::text("Volume spike alerts",
+                               AppTextStyle::text16Bold().color(AppColors::textPrimary())),
+                      ui::text("We ping you when a stock suddenly trades much more than usual.",
+                               AppTextStyle::text12Regular().color(AppColors::textSecondary()))},
+                     {.spacing = 2}))};
   if (headerEnd != nullptr) titleRow.push_back(ui::align(headerEnd, ui::Alignment::topRight));
-  Gtk::Widget* header = ui::column(
-      {ui::row(titleRow, {.spacing = 12}), ui::divider({.color = AppColors::border()})},
-      {.spacing = 12});
+  Gtk::Widget* header =
+      ui::column({ui::row(titleRow, {.spacing = 12}), ui::divider({.color = AppColors::border()})},
+                 {.spacing = 12});
   Gtk::Widget* body = ui::consumer(ctx, [memory, close](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& async = c.watch(volumeSpikeAlertProvider);
     if (async.hasError()) {

@@ -114,13 +114,13 @@ TEST(Overlay, ADesktopSheetIsADialogInsideTheWindow) {
     ui::PageHost& host = t.mountPage(std::make_unique<FormPage>());
     EXPECT_EQ(host.overlay().desktop(), desk);
     for (int rows : {3, 80}) {
-      auto sheet = host.overlay().showSheet(
-          [rows](ui::ModalRef) { return tallContent(rows); },
-          {.drag = SheetDrag{.initial = 0.88, .min = 0.5, .max = 0.95}});
+      auto sheet =
+          host.overlay().showSheet([rows](ui::ModalRef) { return tallContent(rows); },
+                                   {.drag = SheetDrag{.initial = 0.88, .min = 0.5, .max = 0.95}});
       t.pump();
       const bool handle = !t.findAll([](Gtk::Widget* w) {
-                             return w->get_style_context()->has_class("vx-sheet-handle");
-                           }).empty();
+                              return w->get_style_context()->has_class("vx-sheet-handle");
+                            }).empty();
       EXPECT_EQ(handle, !desk);
       EXPECT_EQ(t.find("sheet-drag") != nullptr, !desk);
       Gtk::Widget* surface = sheet.surface();

@@ -444,8 +444,11 @@ TEST(TablesTest, NewRowsChangeTheShownRowsInPlace) {
     return table->widget();
   });
   auto* scroller = static_cast<Gtk::ScrolledWindow*>(m.t.findAll([&](Gtk::Widget* w) {
-    return dynamic_cast<Gtk::ScrolledWindow*>(w) != nullptr && w->is_ancestor(*table->widget());
-  }).front());
+                                                          return dynamic_cast<Gtk::ScrolledWindow*>(
+                                                                     w) != nullptr &&
+                                                                 w->is_ancestor(*table->widget());
+                                                        })
+                                                         .front());
   m.t.pump();
   scroller->get_vadjustment()->set_value(440);  // row 10 at the top
   m.t.pump();
