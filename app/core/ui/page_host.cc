@@ -63,6 +63,7 @@ void PageHost::shutdown() {
   keyConnection_.disconnect();
   keyReleaseConnection_.disconnect();
   focusConnection_.disconnect();
+  windowSizeConnection_.disconnect();
   if (overlay_ && !destroying_) overlay_->closeAll();
   // Pages go newest first; each one's lifetime ends before it is disposed.
   while (!entries_.empty()) {
@@ -397,7 +398,19 @@ bool PageHost::refreshTop() {
 
 void PageHost::setEmbedded(bool embedded) {
   embedded_ = embedded;
-  if (embedded_) desktop_ = true;
+  if (embedded_) {
+    desktop_ = true;
+    overlay_->setDesktop(true);
+  }
+}
+
+std::pair<int, int> PageHost::layoutSize(int width, int height) const {
+  if (window_ != nullptr && window_->get_realized()) {
+    const int w = window_->get_allocated_width();
+    const int h = window_->get_allocated_height();
+    if (w > 1 && h > 1) return {w, h};
+  }
+  return {width, height};
 }
 
 void PageHost::applyWidth(int width, int height) {
@@ -407,17 +420,21 @@ void PageHost::applyWidth(int width, int height) {
     if (!sized_) {
       sized_ = true;
       desktop_ = true;
+      overlay_->setDesktop(true);
     }
     return;
   }
-  const bool desktop = isDesktopWidth(width);
-  const double scale = screenScaleFactor(width, height);
+  // The window's width decides, not the room the pages get beside the desktop rail.
+  const auto [layoutWidth, layoutHeight] = layoutSize(width, height);
+  const bool desktop = isDesktopWidth(layoutWidth);
+  const double scale = screenScaleFactor(layoutWidth, layoutHeight);
   const bool layoutChanged = !sized_ || desktop != desktop_;
   const bool scaleChanged = std::fabs(scale - scale_) > 0.005;
   sized_ = true;
   desktop_ = desktop;
   scale_ = scale;
   ScreenScale::set(scale);
+  overlay_->setDesktop(desktop);
   overlay_->relayout(width, height);
   if (layoutChanged || (!desktop && scaleChanged)) {
     // Not inside the allocation: rebuild on the next turn, before the next frame is drawn.
@@ -450,6 +467,7 @@ void PageHost::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
   keyConnection_.disconnect();
   keyReleaseConnection_.disconnect();
   focusConnection_.disconnect();
+  windowSizeConnection_.disconnect();
   window_ = window;
   if (window_ == nullptr) return;
   watchFocusLifetime(*window_);
@@ -468,6 +486,7 @@ void PageHost::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
   window_->get_size(w, h);
   if (!sized_ && w > 0 && h > 0 && !embedded_) {
     desktop_ = isDesktopWidth(w);
+    overlay_->setDesktop(desktop_);
     ScreenScale::set(screenScaleFactor(w, h));
     scale_ = ScreenScale::factor();
     rebuildAll();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/core/state/provider.h"
@@ -125,6 +126,9 @@ class PageHost : public Gtk::Overlay {
   void disposeEntry(Entry& entry);
   void startPending();
   void applyWidth(int width, int height);
+  // The width and height that decide the layout: the window's (the host may be only the part of
+  // it beside the desktop rail), or the host's own when it is in no window.
+  std::pair<int, int> layoutSize(int width, int height) const;
   bool onKey(GdkEventKey* event);
 
   ProviderContainer* container_;
@@ -146,6 +150,7 @@ class PageHost : public Gtk::Overlay {
   sigc::connection keyConnection_;
   sigc::connection keyReleaseConnection_;
   sigc::connection focusConnection_;
+  sigc::connection windowSizeConnection_;
   sigc::connection themeConnection_;
   Gtk::Window* window_ = nullptr;
   PageFrame frame_;

@@ -125,6 +125,10 @@ struct DeskSplitShape {
   double detailMinWidth = 1180;
 };
 inline constexpr double kDeskSplitHandle = 5;
+// The width from which the tool pages whose inspector stands beside their results (discovery,
+// smart money, the trading journal) show it there: the 1044 px a 1280 px window leaves the pages
+// beside the open rail, so such a window keeps its inspector with the rail open.
+inline constexpr double kDeskSideInspectorFrom = 1040;
 DeskSplitLayout deskSplitLayout(double width, const DeskSplitShape& shape);
 // The side width after a drag movement of `dx` from `current`.
 double deskSplitDrag(double current, double dx, double minSide, double maxSide);

@@ -482,15 +482,18 @@ TEST(DeskTradingJournalPageTest, APlanIsListedInTheDesktopTable) {
   EXPECT_TRUE(t.hasText("Position"));
   for (bool dark : {true, false}) {
     t.setDark(dark);
-    for (int width : {1280, 1100}) {
+    for (int width : {1280, 1044, 1000}) {
       t.resize(width, 860);
       t.settle();
       t.screenshot("desk_journal_" + std::to_string(width) + (dark ? "_dark" : "_light"));
     }
   }
+  // The room a 1280 px window leaves beside the open rail keeps the inspector pane.
+  t.resize(1044, 860);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("journal-inspector") != nullptr; }, 10000));
 
   // Narrower than the pane allows, a click on the plan's row opens its inspector as a dialog.
-  t.resize(1100, 860);
+  t.resize(1000, 860);
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("journal-inspector") == nullptr; }, 10000));
   ASSERT_TRUE(t.tap("Desk plan"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("journal-inspector") != nullptr; }, 10000));

@@ -134,12 +134,19 @@ TEST(DeskDiscoveryPagesTest, LeaderboardInspectsTheFirstRowAndDropsColumnsAsItNa
   ASSERT_TRUE(t.pumpUntil([&] { return service->calls.size() == 2; }));
   EXPECT_EQ(service->calls.back(), "yield|latest");
 
+  // The room a 1280 px window leaves beside the open rail keeps the inspector.
+  t.resize(1044, 860);
+  t.settle();
+  EXPECT_NE(t.find("disco-inspector-SYM0"), nullptr);
+  EXPECT_TRUE(t.hasText("History"));
+  t.screenshot("desk_dividend_leaderboard_1044_light");
+
   // Narrower: no inspector pane; Sector goes first.
-  t.resize(1100, 860);
+  t.resize(1000, 860);
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("disco-inspector-SYM0") == nullptr; }));
-  t.screenshot("desk_dividend_leaderboard_1100_light");
+  t.screenshot("desk_dividend_leaderboard_1000_light");
   t.setDark(true);
-  t.screenshot("desk_dividend_leaderboard_1100_dark");
+  t.screenshot("desk_dividend_leaderboard_1000_dark");
 }
 
 // A page that shows one desktop discovery page at any width, so a test reaches its frame.
@@ -152,7 +159,7 @@ class DeskHost : public ui::Page {
 
 TEST(DeskDiscoveryPagesTest, NarrowFramePreviewsAClick350msLater) {
   auto service = std::make_shared<FakeDividends>();
-  test::UiTester t({.width = 1100, .height = 860, .dark = false});
+  test::UiTester t({.width = 1000, .height = 860, .dark = false});
   auto host = std::make_unique<DeskHost<DeskDividendLeaderboardPage>>();
   auto& frame = host->page.frame();
   t.mountPage(
@@ -168,7 +175,7 @@ TEST(DeskDiscoveryPagesTest, NarrowFramePreviewsAClick350msLater) {
   EXPECT_FALSE(t.hasText("History"));
   t.advance(2ms);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("History"); }));
-  t.screenshot("desk_dividend_leaderboard_preview_1100_light");
+  t.screenshot("desk_dividend_leaderboard_preview_1000_light");
 }
 
 TEST(DeskDiscoveryPagesTest, LeaderboardFailuresAreNotEmptyLists) {
@@ -250,8 +257,8 @@ TEST(DeskDiscoveryPagesTest, HotListSharesAndEmptyAndFailedAnswers) {
   t.container().notifier(hotTrendingSectorProvider).set(TopTradersSector::hydroPower);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Couldn't load"); }));
   EXPECT_FALSE(t.hasText("No trades yet"));
-  t.resize(1100, 860);
-  t.screenshot("desk_hot_trending_1100_light");
+  t.resize(1000, 860);
+  t.screenshot("desk_hot_trending_1000_light");
 }
 
 class FakeBulkDay : public BulkDayNotifier {
@@ -311,8 +318,8 @@ TEST(DeskDiscoveryPagesTest, BulkDaySwitchesViewsAndSaysWhenTheCapCutIt) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Open broker"); }));
   t.setDark(false);
   t.screenshot("desk_bulk_brokers_1280_light");
-  t.resize(1100, 860);
-  t.screenshot("desk_bulk_brokers_1100_light");
+  t.resize(1000, 860);
+  t.screenshot("desk_bulk_brokers_1000_light");
 }
 
 // The live list of two stocks; `move` gives NABIL a new price.
@@ -533,8 +540,8 @@ TEST(DeskDiscoveryPagesTest, AiWatchlistPicksFactorsAndLiquidityTyping) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("disco-inspector-UPPER") != nullptr; }));
   t.setDark(false);
   t.screenshot("desk_ai_watchlist_1280_light");
-  t.resize(1100, 860);
-  t.screenshot("desk_ai_watchlist_1100_light");
+  t.resize(1000, 860);
+  t.screenshot("desk_ai_watchlist_1000_light");
 }
 
 // The inspector's star saves the picked stock to the user's watchlist, as the app wires it.
@@ -662,8 +669,8 @@ TEST(DeskDiscoveryPagesTest, TrendingPendsEditsUntilShowResults) {
   ASSERT_NE(capMin, nullptr);
   EXPECT_EQ(capMin->get_text(), "60000");
   t.screenshot("desk_trending_1280_light");
-  t.resize(1100, 900);
-  t.screenshot("desk_trending_1100_light");
+  t.resize(1000, 900);
+  t.screenshot("desk_trending_1000_light");
 }
 
 TEST(DeskDiscoveryPagesTest, TrendingRangeKeepsARefusedBoundAndHoldsShowResults) {

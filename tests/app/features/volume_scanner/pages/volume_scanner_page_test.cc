@@ -203,8 +203,8 @@ TEST_F(VolumeScannerPageTest, DesktopTableTrendInspectorAndAlert) {
   saveAndDelete(
       t, [&] { ASSERT_TRUE(t.tap("Spike alerts")); }, "volume-1280-light-alert");
 
-  // The desktop holds the sheet in a tall dialog at most 540 wide, with a close button of its own;
-  // on a short window the sheet scrolls inside it.
+  // The desktop shows the settings in a dialog at most 540 wide with its close button in the
+  // header (no empty band above or below them); on a short window they scroll inside it.
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("volume-alert-sheet") == nullptr; }));
   t.resize(1280, 640);
   t.settle();
@@ -214,6 +214,18 @@ TEST_F(VolumeScannerPageTest, DesktopTableTrendInspectorAndAlert) {
   EXPECT_LE(t.find("volume-desk-alert-dialog")->get_allocated_width(), 540);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Turn on alerts"); }, 30000));
   t.settle();
+  {
+    Gtk::Widget* sheet = t.find("volume-alert-sheet");
+    int x = 0, closeTop = 0;
+    ASSERT_TRUE(t.find("volume-alert-close")->translate_coordinates(*sheet, 0, 0, x, closeTop));
+    EXPECT_GE(closeTop, 0);
+    EXPECT_LT(closeTop, 24);
+    Gtk::Widget* surface = t.host()->overlay().topModal().surface();
+    int top = 0;
+    ASSERT_TRUE(surface->translate_coordinates(t.window(), 0, 0, x, top));
+    EXPECT_GE(top, 0);
+    EXPECT_LE(top + surface->get_allocated_height(), 640);
+  }
   t.screenshot("volume-1280x640-light-alert-dialog");
   // The sheet is laid out at its final height from the first: a chip's tap moves nothing.
   Gtk::Widget* footer = t.find("alert-footer");
