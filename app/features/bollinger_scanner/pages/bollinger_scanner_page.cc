@@ -41,6 +41,7 @@
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/services/widgets/scanner_learn_sheet.h"
 #include "app/features/services/widgets/scanner_live_mode.h"
+#include "app/features/services/widgets/scanner_result_section.h"
 
 namespace veltaro {
 
@@ -1086,34 +1087,12 @@ Gtk::Widget* BollingerScannerPage::buildPhone(ui::BuildContext& ctx) {
           {.name = "boll-fine-tune"}));
       parts.push_back(ui::gap(14));
     }
-    const std::size_t resultsFrom = parts.size();
-    if (s.isScanning && !s.response) {
-      parts.push_back(ScannerLoadingCard{.message = "Scanning stocks..."}.build());
-    } else if (s.scanError && !s.response) {
-      parts.push_back(ScannerErrorCard{
-          .title = "Scan did not finish", .message = *s.scanError, .onRetry = [this] {
-            applyFilter();
-          }}.build());
-    } else if (s.response) {
+    auto results = ScannerResultSection::of(s, true, [this] { applyFilter(); });
+    results.header = [&](ui::Children& parts) {
+      parts.push_back(liveResultHeaderOf(*s.response, open.value_or(false), s.isScanning).build());
+    };
+    results.body = [&](ui::Children& parts) {
       const BollingerScanResponse& r = *s.response;
-      const auto count = r.total.value_or(static_cast<std::int64_t>(r.results.size()));
-      std::optional<std::time_t> asOf;
-      if (r.fetchedAt) asOf = std::chrono::system_clock::to_time_t(*r.fetchedAt);
-      std::optional<CalendarDay> date;
-      if (r.date) date = CalendarDay::ofMoment(std::chrono::system_clock::to_time_t(*r.date));
-      parts.push_back(LiveResultHeader{.count = static_cast<int>(count),
-                                       .noun = "stock",
-                                       .live = r.live,
-                                       .marketOpen = open.value_or(false),
-                                       .scanning = s.isScanning,
-                                       .asOf = asOf,
-                                       .settledDate = date}
-                          .build());
-      parts.push_back(ui::gap(10));
-      if (s.scanError) {
-        parts.push_back(staleNoticeWidget(s.lastUpdated, [this] { applyFilter(); }));
-        parts.push_back(ui::gap(10));
-      }
       if (r.results.empty()) {
         parts.push_back(ScannerEmptyCard{.title = "No stocks matched",
                                          .message = "Try a different signal, timeframe, or open "
@@ -1128,10 +1107,8 @@ Gtk::Widget* BollingerScannerPage::buildPhone(ui::BuildContext& ctx) {
           parts.push_back(ui::gap(10));
         }
       }
-    }
-    if (parts.size() > resultsFrom) {
-      ui::Children section(parts.begin() + static_cast<std::ptrdiff_t>(resultsFrom), parts.end());
-      parts.resize(resultsFrom);
+    };
+    if (const ui::Children section = results.build(); !section.empty()) {
       results_ = ui::column(section);
       results_->set_name("boll-results");
       parts.push_back(results_);

@@ -41,6 +41,7 @@
 #include "app/features/services/widgets/results_scroll.h"
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/services/widgets/scanner_live_mode.h"
+#include "app/features/services/widgets/scanner_result_section.h"
 #include "app/features/stock_detail/utils/detail_format.h"
 
 namespace veltaro {
@@ -1046,38 +1047,17 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
       parts.push_back(ui::gap(14));
     }
     // Results.
-    const std::size_t resultsFrom = parts.size();
-    if (s.isScanning && !s.response) {
-      parts.push_back(ScannerLoadingCard{.message = "Scanning stocks..."}.build());
-    } else if (s.scanError && !s.response) {
-      parts.push_back(ScannerErrorCard{
-          .title = "Scan did not finish", .message = *s.scanError, .onRetry = [this] {
-            applyFilter();
-          }}.build());
-    } else if (!s.hasApplied || !s.response) {
-      parts.push_back(
-          ScannerSolidButton{.label = "Scan", .onTap = [this] { applyFilter(); }, .icon = "search"}
-              .build());
-    } else {
+    auto results = ScannerResultSection::of(s, s.hasApplied, [this] { applyFilter(); });
+    results.idle = [this] {
+      return ScannerSolidButton{
+          .label = "Scan", .onTap = [this] { applyFilter(); }, .icon = "search"}
+          .build();
+    };
+    results.header = [&](ui::Children& parts) {
+      parts.push_back(liveResultHeaderOf(*s.response, open.value_or(false), s.isScanning).build());
+    };
+    results.body = [&](ui::Children& parts) {
       const RsiScanResponse& r = *s.response;
-      const auto count = r.total.value_or(static_cast<std::int64_t>(r.results.size()));
-      std::optional<std::time_t> asOf;
-      if (r.fetchedAt) asOf = std::chrono::system_clock::to_time_t(*r.fetchedAt);
-      std::optional<CalendarDay> date;
-      if (r.date) date = CalendarDay::ofMoment(std::chrono::system_clock::to_time_t(*r.date));
-      parts.push_back(LiveResultHeader{.count = static_cast<int>(count),
-                                       .noun = "stock",
-                                       .live = r.live,
-                                       .marketOpen = open.value_or(false),
-                                       .scanning = s.isScanning,
-                                       .asOf = asOf,
-                                       .settledDate = date}
-                          .build());
-      parts.push_back(ui::gap(10));
-      if (s.scanError) {
-        parts.push_back(staleNoticeWidget(s.lastUpdated, [this] { applyFilter(); }));
-        parts.push_back(ui::gap(10));
-      }
       if (r.results.empty()) {
         const RsiEmptyCopy copy = rsiEmptyCopy(q, &d);
         ui::Children empty{ui::icon(copy.icon, 21, kBrandGreen), ui::gap(8),
@@ -1121,21 +1101,20 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
         parts.push_back(list);
         parts.push_back(ui::gap(10));
       }
-    }
+    };
     // A change of case, of the count or of the reply's date cross-fades the area.
     std::string shellKey = "rsi-scan";
-    if (s.isScanning && !s.response) {
+    if (results.shows == ScanResultsCase::loading) {
       shellKey = "rsi-loading";
-    } else if (s.scanError && !s.response) {
+    } else if (results.shows == ScanResultsCase::failed) {
       shellKey = "rsi-error";
-    } else if (s.hasApplied && s.response) {
+    } else if (results.shows == ScanResultsCase::shown) {
       const RsiScanResponse& r = *s.response;
       shellKey = "rsi-results-" +
                  std::to_string(r.total.value_or(static_cast<std::int64_t>(r.results.size()))) +
                  "-" + std::to_string(r.date ? std::chrono::system_clock::to_time_t(*r.date) : 0);
     }
-    ui::Children section(parts.begin() + static_cast<std::ptrdiff_t>(resultsFrom), parts.end());
-    parts.resize(resultsFrom);
+    const ui::Children section = results.build();
     results_ = ui::column({ScannerResultShell{.resultKey = shellKey,
                                               .child = ui::column(section),
                                               .memory = resultShell_,
