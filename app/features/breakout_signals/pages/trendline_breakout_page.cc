@@ -21,7 +21,7 @@
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/desk_scanners/kit/desk_scan_words.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
-#include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
+#include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/range_scanners/models/class_scan.h"
 #include "app/features/range_scanners/widgets/range_scan_parts.h"
 #include "app/features/services/widgets/scanner_kit.h"

@@ -13,6 +13,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/utils/market_time.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -23,14 +24,13 @@
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
-#include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
+#include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/volume_scanner/models/volume_views.h"
 #include "app/features/volume_scanner/notifiers/volume_scanner_notifier.h"
 #include "app/features/volume_scanner/utils/volume_format.h"
 #include "app/features/volume_scanner/widgets/volume_charts.h"
 #include "app/features/volume_scanner/widgets/volume_phone.h"
 #include "app/features/volume_scanner/widgets/volume_spike_alert_sheet.h"
-#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 

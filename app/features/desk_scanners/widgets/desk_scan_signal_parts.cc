@@ -1,4 +1,4 @@
-#include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
+#include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/stack.h>
