@@ -1380,25 +1380,14 @@ Gtk::Widget* BollingerScannerPage::buildDesktop(ui::BuildContext& ctx) {
     BollingerScannerNotifier* n = &c.notifier(bollingerScannerProvider);
     const bool open = liveMode_.watchMarketOpen(c).value_or(false);
     const BollingerScanQuery q = s.query;
-    const bool discoveryLoading = s.isLoadingDiscovery && !s.discovery;
     const std::size_t rowCount = s.response ? s.response->results.size() : 0;
     const std::optional<std::int64_t> total = s.response ? s.response->total : std::nullopt;
 
     DeskScanResults<BollingerStockResult> r;
     if (s.hasApplied && s.response) r.rows = s.response->results;
-    r.loading = discoveryLoading || (s.isScanning && !s.response);
-    r.refreshing = s.isScanning && s.response;
-    if (s.scanError) {
-      r.error = *s.scanError;
-      r.onRetry = [this] { applyFilter(); };
-      r.asOf = s.lastUpdated;
-    }
-    DeskEmpty before{.icon = "chart-candlestick", .title = "Ready to scan"};
-    if (s.discovery) {
-      before.actionLabel = "Scan";
-      before.onAction = [this] { applyFilter(); };
-    }
-    r.emptyBefore = before;
+    r.showProgressOf(s);
+    r.showFailureOf(s, [this] { applyFilter(); });
+    r.readyToScan(s, "chart-candlestick", [this] { applyFilter(); });
     const BollEmptyAction action = bollEmptyAction(q);
     // The rows on show answer this query (the current one once its scan lands).
     const BollingerScanQuery shown = s.responseQuery.value_or(q);
@@ -1440,7 +1429,6 @@ Gtk::Widget* BollingerScannerPage::buildDesktop(ui::BuildContext& ctx) {
       n->loadSnapshot(row.symbol);
       n->loadSeries(row.symbol);
     };
-    r.rowHeight = 44;
     return r;
   };
   return frame_.build(ctx, std::move(live));

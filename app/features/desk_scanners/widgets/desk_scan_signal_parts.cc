@@ -166,6 +166,13 @@ Gtk::Widget* DeskShareBar::build() const {
   return ui::box(byWidth(narrow, wide, kDeskShareBarWideWidth), surface);
 }
 
+DeskSortDirectionButton DeskSortDirectionButton::toggling(
+    const std::string& direction, std::function<void(const std::string&)> set) {
+  const bool desc = direction == "desc";
+  return {.descending = desc,
+          .onTap = [set = std::move(set), desc] { set(desc ? "asc" : "desc"); }};
+}
+
 Gtk::Widget* DeskSortDirectionButton::build() const {
   const DeskPalette& p = DeskPalette::of();
   auto* b = Gtk::make_managed<DeskHover>(

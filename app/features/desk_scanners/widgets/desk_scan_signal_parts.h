@@ -102,6 +102,11 @@ struct DeskSortDirectionButton {
   bool descending = true;
   std::function<void()> onTap;
   Gtk::Widget* build() const;
+
+  // The toggle of a query's direction, "desc" (else ascending): a tap hands the other one,
+  // "asc" or "desc", to `set`.
+  static DeskSortDirectionButton toggling(const std::string& direction,
+                                          std::function<void(const std::string&)> set);
 };
 
 // The trading-day control of a page that opens the calendar itself (on-pick) and returns to

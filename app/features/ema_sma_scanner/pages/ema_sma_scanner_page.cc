@@ -1106,22 +1106,11 @@ Gtk::Widget* EmaSmaScannerPage::buildDesktop(ui::BuildContext& ctx) {
     if (const auto* data = stocks.data(); data != nullptr && *data) {
       for (const StockModel& m : **data) (*changes)[m.symbol] = m.changePercent;
     }
-    const bool discoveryLoading = s.isLoadingDiscovery && !s.discovery;
     DeskScanResults<EmaStockResult> r;
     if (s.hasApplied && s.response) r.rows = s.response->results;
-    r.loading = discoveryLoading || (s.isScanning && !s.response);
-    r.refreshing = s.isScanning && s.response;
-    if (s.scanError) {
-      r.error = *s.scanError;
-      r.onRetry = [this] { applyFilter(); };
-      r.asOf = s.lastUpdated;
-    }
-    DeskEmpty before{.icon = "git-compare-arrows", .title = "Ready to scan"};
-    if (s.discovery) {
-      before.actionLabel = "Scan";
-      before.onAction = [this] { applyFilter(); };
-    }
-    r.emptyBefore = before;
+    r.showProgressOf(s);
+    r.showFailureOf(s, [this] { applyFilter(); });
+    r.readyToScan(s, "git-compare-arrows", [this] { applyFilter(); });
     DeskEmpty empty{.icon = "search-x", .title = crossResultTitle(0, q)};
     if (q.sector) {
       empty.actionLabel = "All sectors";
@@ -1148,7 +1137,6 @@ Gtk::Widget* EmaSmaScannerPage::buildDesktop(ui::BuildContext& ctx) {
       n->loadSnapshot(row.symbol);
       n->loadSeries(row.symbol);
     };
-    r.rowHeight = 44;
     return r;
   };
   return frame_.build(ctx, std::move(live));

@@ -1163,20 +1163,13 @@ Gtk::Widget* FundamentalScannerPage::buildDesktop(ui::BuildContext& ctx) {
   live.results = [this](ui::BuildContext& c) {
     const FundamentalScannerState& s = c.watch(fundamentalScannerProvider);
     FundamentalScannerNotifier* n = &c.notifier(fundamentalScannerProvider);
-    const bool discoveryFailed = s.discoveryError && !s.discovery;
     DeskScanResults<FundamentalStock> r;
     if (s.discovery && s.response) r.rows = s.visibleResults();
     r.loading =
         (s.isLoadingDiscovery && !s.discovery) || (s.discovery && !s.response && !s.scanError);
     r.refreshing = s.isScanning && s.response;
-    if (discoveryFailed) {
-      r.error = *s.discoveryError;
-      r.onRetry = [n] { n->loadDiscovery(); };
-    } else if (s.scanError) {
-      r.error = *s.scanError;
-      r.onRetry = [this] { scanAction(); };
-      r.asOf = s.lastUpdated;
-    }
+    r.showFailureOf(
+        s, [this] { scanAction(); }, [n] { n->loadDiscovery(); });
     if (s.response && !s.response->results.empty() && s.hasSearch()) {
       r.emptyAfter = DeskEmpty{.icon = "search-x",
                                .title = "0 matches",

@@ -1025,7 +1025,6 @@ Gtk::Widget* MacdSignalPage::buildDesktop(ui::BuildContext& ctx) {
     const auto& stocks = c.watch(stockProvider);
     MacdSignalNotifier* n = &c.notifier(macdSignalProvider);
     const MacdScanQuery q = s.query;
-    const bool discoveryLoading = s.isLoadingDiscovery && !s.discovery;
     const bool discoveryFailed = s.discoveryError.has_value() && !s.discovery;
     DeskScanResults<MacdDeskRow> r;
     if (s.hasApplied && s.response && !discoveryFailed) {
@@ -1043,22 +1042,10 @@ Gtk::Widget* MacdSignalPage::buildDesktop(ui::BuildContext& ctx) {
       }
       r.rows = std::move(rows);
     }
-    r.loading = discoveryLoading || (s.isScanning && !s.response);
-    r.refreshing = s.isScanning && s.response;
-    if (discoveryFailed) {
-      r.error = *s.discoveryError;
-      r.onRetry = [n] { n->loadDiscovery(); };
-    } else if (s.scanError) {
-      r.error = *s.scanError;
-      r.onRetry = [this] { applyFilter(); };
-      r.asOf = s.lastUpdated;
-    }
-    DeskEmpty before{.icon = kMacdIcon, .title = "Ready to scan"};
-    if (s.discovery) {
-      before.actionLabel = "Scan";
-      before.onAction = [this] { applyFilter(); };
-    }
-    r.emptyBefore = before;
+    r.showProgressOf(s);
+    r.showFailureOf(
+        s, [this] { applyFilter(); }, [n] { n->loadDiscovery(); });
+    r.readyToScan(s, kMacdIcon, [this] { applyFilter(); });
     DeskEmpty empty{.icon = "search-x", .title = macdResultTitle(0, q.signalKey)};
     const MacdEmptyAction action = macdEmptyAction(q);
     if (action != MacdEmptyAction::none) {

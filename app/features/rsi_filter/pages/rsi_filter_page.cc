@@ -1478,18 +1478,12 @@ Gtk::Widget* RsiFilterPage::buildDesktop(ui::BuildContext& ctx) {
 
     DeskScanResults<RsiStockResult> r;
     if (!discoveryFailed && s.hasApplied && s.response) r.rows = s.response->results;
-    r.loading = (s.isLoadingDiscovery && !s.discovery) || (s.isScanning && !s.response);
-    r.refreshing = s.isScanning && s.response;
+    r.showProgressOf(s);
     r.showFailure(
         s.discovery ? std::nullopt : s.discoveryError, [n] { n->loadDiscovery(); }, s.scanError,
         [n] { n->scan(); });
     r.asOf = s.lastUpdated;
-    DeskEmpty before{.icon = "gauge", .title = "Ready to scan"};
-    if (d) {
-      before.actionLabel = "Scan";
-      before.onAction = [n] { n->scan(); };
-    }
-    r.emptyBefore = before;
+    r.readyToScan(s, "gauge", [n] { n->scan(); });
     const RsiDiscovery* dp = d ? &*d : nullptr;
     // The rows on show answer this query (the current one once its scan lands).
     const RsiScanQuery shown = s.responseQuery.value_or(q);
