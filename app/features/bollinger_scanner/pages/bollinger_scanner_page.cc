@@ -472,10 +472,7 @@ void BollingerScannerPage::applyFilter() {
 }
 
 void BollingerScannerPage::scrollToResultsIfHidden() {
-  if (host() == nullptr) return;
-  // After the frame that lays out a rebuilt results section.
-  afterNextFrame(*host(), [this, alive = lifetime()] {
-    if (!alive.alive() || !resultsAlive_.alive()) return;
+  afterResultsLaidOut(host(), lifetime(), &resultsAlive_, [this] {
     scrollResultsIntoViewIfHidden(results_, scroller_, resultsScroll_);
   });
 }

@@ -552,16 +552,7 @@ Gtk::Widget* TrendlineBreakoutPage::buildDesktop(ui::BuildContext& ctx) {
     std::vector<DeskOption<std::string>> sorts;
     for (const char* key : {"change", "distance", "slope", "ltp"})
       sorts.push_back({.value = key, .label = trendlineSortLabel(key)});
-    r.actions.push_back(
-        DeskDropdown<std::string>{.options = sorts,
-                                  .selected = s.query.sort,
-                                  .onChanged = [n](const std::string& k) { n->setSort(k); },
-                                  .icon = "arrow-up-down"}
-            .build());
-    r.actions.push_back(
-        DeskSortDirectionButton::toggling(s.query.direction, [n](const std::string& d) {
-          n->setDirection(d);
-        }).build());
+    addDeskSortActions(r.actions, sorts, s.query, n);
     if (s.response && s.response->didFallBack()) {
       r.banner = DeskScanNotice{.icon = "calendar-x",
                                 .color = p.info,

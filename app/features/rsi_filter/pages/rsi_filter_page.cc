@@ -257,12 +257,8 @@ void RsiFilterPage::applyFilter() {
 }
 
 void RsiFilterPage::scrollToResults() {
-  if (host() == nullptr) return;
-  // After the frame that lays out a rebuilt results section.
-  afterNextFrame(*host(), [this, alive = lifetime()] {
-    if (!alive.alive() || !resultsAlive_.alive()) return;
-    alignResultsInView(results_, scroller_, resultsScroll_);
-  });
+  afterResultsLaidOut(host(), lifetime(), &resultsAlive_,
+                      [this] { alignResultsInView(results_, scroller_, resultsScroll_); });
 }
 
 // --- Phone

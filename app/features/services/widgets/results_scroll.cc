@@ -77,4 +77,13 @@ void alignResultsInView(Gtk::Widget* section, Gtk::ScrolledWindow* scroller, ui:
   scrollResults(section, scroller, tween, true);
 }
 
+void afterResultsLaidOut(Gtk::Widget* host, LifetimeToken page, const LifetimeToken* section,
+                         std::function<void()> step) {
+  if (host == nullptr) return;
+  afterNextFrame(*host, [page, section, step = std::move(step)] {
+    if (!page.alive() || !section->alive()) return;
+    step();
+  });
+}
+
 }  // namespace veltaro

@@ -762,19 +762,12 @@ Gtk::Widget* TrendContinuationPage::buildDesktop(ui::BuildContext& ctx) {
                            std::max<std::int64_t>(static_cast<std::int64_t>(count), classCount));
     };
     r.subtitle = std::to_string(s.query.minSwingPct) + "% swings";
-    r.actions.push_back(
-        DeskDropdown<std::string>{.options = {{.value = "change", .label = "Change"},
-                                              {.value = "ltp", .label = "LTP"},
-                                              {.value = "highMove", .label = "Peak move"},
-                                              {.value = "lowMove", .label = "Valley move"}},
-                                  .selected = s.query.sort,
-                                  .onChanged = [n](const std::string& v) { n->setSort(v); },
-                                  .icon = "arrow-up-down"}
-            .build());
-    r.actions.push_back(
-        DeskSortDirectionButton::toggling(s.query.direction, [n](const std::string& d) {
-          n->setDirection(d);
-        }).build());
+    addDeskSortActions(r.actions,
+                       {{.value = "change", .label = "Change"},
+                        {.value = "ltp", .label = "LTP"},
+                        {.value = "highMove", .label = "Peak move"},
+                        {.value = "lowMove", .label = "Valley move"}},
+                       s.query, n);
     if (s.result && s.result->didFallBack()) {
       r.banner =
           DeskScanNotice{.icon = "calendar-x",
