@@ -1113,9 +1113,7 @@ Gtk::Widget* BollingerScannerPage::buildPhone(ui::BuildContext& ctx) {
     return ui::column(parts);
   });
   ProviderContainer* pc = container_;
-  Gtk::Widget* scroller = ui::scroll(ui::padding(body, Insets::symmetric(16, 12)));
-  scroller_ = dynamic_cast<Gtk::ScrolledWindow*>(scroller);
-  resultsAlive_ = static_cast<ui::Region*>(body)->lifetime();
+  Gtk::Widget* scroller = resultsScroller(body, scroller_, resultsAlive_);
   // The catalogue reload ends with its own scan; an applied scan runs once more after it.
   auto* list = ui::refreshable(scroller, [pc](std::function<void()> done) {
     ui::Haptics::mediumImpact();

@@ -2,10 +2,10 @@
 
 // The parts that show a desktop scan's signals: a coloured word and a tinted signal pill as table
 // columns, the app-to-desk colour mapping, the neutral group surface, a stacked share bar with
-// its legend, the sort-direction toggle, the trading-day picker of pages that open the calendar
-// themselves, a notice strip with an optional progress bar, the results header's information
-// marker and a sub-heading; and the desktop swing pages' tab strip, verdict card, fill bar and
-// wide button.
+// its legend, the sort-direction toggle and the results header's sort, the trading-day picker of
+// pages that open the calendar themselves, a notice strip with an optional progress bar, the
+// results header's information marker and a sub-heading; and the desktop swing pages' tab strip,
+// verdict card, fill bar and wide button.
 
 #include <functional>
 #include <optional>

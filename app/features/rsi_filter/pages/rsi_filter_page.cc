@@ -1122,9 +1122,7 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
     return ui::column(parts);
   });
   ProviderContainer* pc = container_;
-  Gtk::Widget* scroller = ui::scroll(ui::padding(body, Insets::symmetric(16, 12)));
-  scroller_ = dynamic_cast<Gtk::ScrolledWindow*>(scroller);
-  resultsAlive_ = static_cast<ui::Region*>(body)->lifetime();
+  Gtk::Widget* scroller = resultsScroller(body, scroller_, resultsAlive_);
   auto* list = ui::refreshable(scroller, [pc](std::function<void()> done) {
     pc->notifier(rsiFilterProvider).refreshScan(done);
   });

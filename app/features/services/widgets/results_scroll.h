@@ -30,6 +30,11 @@ void alignResultsInView(Gtk::Widget* section, Gtk::ScrolledWindow* scroller, ui:
 // been laid out (at once on the idle loop while the widget has no frame clock).
 void afterNextFrame(Gtk::Widget& widget, std::function<void()> fn);
 
+// The page body's scroller (the body padded 16 by 12), kept in `scroller`, with the lifetime of
+// the body's region (the results' region) in `alive`.
+Gtk::Widget* resultsScroller(Gtk::Widget* body, Gtk::ScrolledWindow*& scroller,
+                             LifetimeToken& alive);
+
 // Runs `step` after the frame that lays out a rebuilt results section (`host`'s next frame),
 // while the page (`page`) and the results' region (`*section`, read then) are still alive;
 // nothing without a host.
