@@ -32,7 +32,7 @@
 #include "app/features/desk_alerts/widgets/desk_stock_picker.h"
 #include "app/features/desk_scanners/kit/desk_scan_words.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
-#include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
+#include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/desk_stock/kit/desk_tech_reads.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/pages/search_screen.h"

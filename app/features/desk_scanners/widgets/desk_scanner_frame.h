@@ -135,6 +135,40 @@ struct DeskScanResults {
       onRetry = std::move(rescan);
     }
   }
+
+  // The states of a scanner state `s` that loads its options (`discovery`) before it scans, with
+  // its reply in `response`: loading while the options load or a scan runs with no reply shown,
+  // refreshing while one runs over the reply.
+  template <typename State>
+  void showProgressOf(const State& s) {
+    loading = (s.isLoadingDiscovery && !s.discovery) || (s.isScanning && !s.response);
+    refreshing = s.isScanning && s.response;
+  }
+  // Its failure: with `reloadOptions`, a failed load of the options first (its retry loads them
+  // again); then a failed scan (its retry is `rescan`), whose rows date from `lastUpdated`.
+  template <typename State>
+  void showFailureOf(const State& s, std::function<void()> rescan,
+                     std::function<void()> reloadOptions = {}) {
+    if (reloadOptions && s.discoveryError && !s.discovery) {
+      error = *s.discoveryError;
+      onRetry = std::move(reloadOptions);
+    } else if (s.scanError) {
+      error = *s.scanError;
+      onRetry = std::move(rescan);
+      asOf = s.lastUpdated;
+    }
+  }
+  // Before any scan: "Ready to scan" under `icon`, with "Scan" (`scan`) once the options are
+  // there.
+  template <typename State>
+  void readyToScan(const State& s, std::string icon, std::function<void()> scan) {
+    DeskEmpty before{.icon = std::move(icon), .title = "Ready to scan"};
+    if (s.discovery) {
+      before.actionLabel = "Scan";
+      before.onAction = std::move(scan);
+    }
+    emptyBefore = before;
+  }
 };
 
 template <typename T>

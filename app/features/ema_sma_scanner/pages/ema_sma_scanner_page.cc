@@ -33,6 +33,7 @@
 #include "app/features/ema_sma_scanner/widgets/cross_charts.h"
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/services/widgets/scanner_kit.h"
+#include "app/features/services/widgets/scanner_result_section.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
@@ -671,19 +672,10 @@ Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
     parts.push_back(trigger);
     parts.push_back(ui::gap(16));
     if (s.hasApplied) {
-      if (s.isScanning && !s.response) {
-        parts.push_back(ScannerLoadingCard{.message = "Scanning stocks..."}.build());
-      } else if (s.scanError && !s.response) {
-        parts.push_back(ScannerErrorCard{
-            .title = "Scan did not finish", .message = *s.scanError, .onRetry = [this] {
-              applyFilter();
-            }}.build());
-      } else if (s.response) {
+      auto results = ScannerResultSection::of(s, true, [this] { applyFilter(); });
+      results.noticeFirst = true;
+      results.header = [&](ui::Children& parts) {
         const EmaScanResponse& r = *s.response;
-        if (s.scanError) {
-          parts.push_back(staleNoticeWidget(s.lastUpdated, [this] { applyFilter(); }));
-          parts.push_back(ui::gap(10));
-        }
         Gtk::Widget* trailing =
             s.isScanning ? ui::row({ui::spinner(12, kBrandGreen), ui::gap(6),
                                     ui::text("Updating\u2026",
@@ -695,7 +687,9 @@ Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
             ui::row({ui::expanded(ui::text(std::to_string(r.results.size()) + " Matching Stocks",
                                            AppTextStyle::text16SemiBold().textPrimary())),
                      trailing}));
-        parts.push_back(ui::gap(10));
+      };
+      results.body = [&](ui::Children& parts) {
+        const EmaScanResponse& r = *s.response;
         if (r.results.empty()) {
           parts.push_back(ScannerPanel{
               .child = ui::text("No stocks matched. Try a different preset, period, or timeframe.",
@@ -713,7 +707,8 @@ Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
           list->set_opacity(s.isScanning ? 0.45 : 1.0);
           parts.push_back(list);
         }
-      }
+      };
+      for (Gtk::Widget* w : results.build()) parts.push_back(w);
     }
     (void)pc;
     return ui::column(parts);
@@ -1175,22 +1170,11 @@ Gtk::Widget* EmaSmaScannerPage::buildDesktop(ui::BuildContext& ctx) {
     if (const auto* data = stocks.data(); data != nullptr && *data) {
       for (const StockModel& m : **data) (*changes)[m.symbol] = m.changePercent;
     }
-    const bool discoveryLoading = s.isLoadingDiscovery && !s.discovery;
     DeskScanResults<EmaStockResult> r;
     if (s.hasApplied && s.response) r.rows = s.response->results;
-    r.loading = discoveryLoading || (s.isScanning && !s.response);
-    r.refreshing = s.isScanning && s.response;
-    if (s.scanError) {
-      r.error = *s.scanError;
-      r.onRetry = [this] { applyFilter(); };
-      r.asOf = s.lastUpdated;
-    }
-    DeskEmpty before{.icon = "git-compare-arrows", .title = "Ready to scan"};
-    if (s.discovery) {
-      before.actionLabel = "Scan";
-      before.onAction = [this] { applyFilter(); };
-    }
-    r.emptyBefore = before;
+    r.showProgressOf(s);
+    r.showFailureOf(s, [this] { applyFilter(); });
+    r.readyToScan(s, "git-compare-arrows", [this] { applyFilter(); });
     DeskEmpty empty{.icon = "search-x", .title = crossResultTitle(0, q)};
     if (q.sector) {
       empty.actionLabel = "All sectors";
@@ -1217,7 +1201,6 @@ Gtk::Widget* EmaSmaScannerPage::buildDesktop(ui::BuildContext& ctx) {
       n->loadSnapshot(row.symbol);
       n->loadSeries(row.symbol);
     };
-    r.rowHeight = 44;
     return r;
   };
   return frame_.build(ctx, std::move(live));

@@ -36,6 +36,7 @@
 #include "app/features/services/widgets/results_scroll.h"
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/services/widgets/scanner_learn_sheet.h"
+#include "app/features/services/widgets/scanner_result_section.h"
 
 namespace veltaro {
 
@@ -646,52 +647,42 @@ Gtk::Widget* FundamentalScannerPage::buildPhone(ui::BuildContext& ctx) {
     const FundamentalScannerState& s = c.watch(fundamentalScannerProvider);
     FundamentalScannerNotifier* n = &c.notifier(fundamentalScannerProvider);
     if (!s.discovery || !s.hasApplied) return ui::gap(0);
+    auto results = ScannerResultSection::of(s, true, [this] { scanAction(); });
+    if (results.shows == ScanResultsCase::idle) return ui::gap(0);
+    // A failed rescan: the rows stay, marked with when they arrived.
+    results.noticeFirst = true;
+    results.header = [&](ui::Children& parts) {
+      Gtk::Widget* right = nullptr;
+      if (s.isScanning) {
+        right = ui::row({ui::spinner(12, kFundBrand), ui::gap(6),
+                         ui::text("Updating…", AppTextStyle::text12Medium().textSecondary())});
+      } else if (s.query.hasFilters()) {
+        right = ui::tap(ui::text("Clear filters", AppTextStyle::text13SemiBold().color(kFundBrand)),
+                        [this, n] {
+                          ui::Haptics::selectionClick();
+                          n->resetFilters();
+                          scanAction();
+                        },
+                        {.name = "fundamental-clear-filters"});
+      } else {
+        right =
+            ui::pill(sortPillText(s.query), AppTextStyle::text12SemiBold().textSecondary(),
+                     {.color = AppColors::card(), .border = fundBorder(AppColors::border(), 1)});
+      }
+      parts.push_back(ui::row({ui::expanded(ui::text(resultsHeaderText(s),
+                                                     AppTextStyle::text16SemiBold().textPrimary())),
+                               right}));
+      if (auto notice = hiddenNoFilingNotice(s.response->meta.hiddenNoFiling)) {
+        parts.push_back(ui::gap(8));
+        parts.push_back(ui::card(
+            ui::row({ui::icon("triangle-alert", 14, kFundAmber), ui::gap(8),
+                     ui::expanded(ui::text(*notice, AppTextStyle::text11Regular().textSecondary(),
+                                           {.wrap = true}))}),
+            {.padding = Insets::all(10), .border = fundBorder(AppColors::border(), 1)}));
+      }
+    };
     ui::Children parts{ui::gap(16)};
-    if (s.isScanning && !s.response) {
-      parts.push_back(ScannerLoadingCard{.message = "Scanning stocks..."}.build());
-      return ui::column(parts);
-    }
-    if (s.scanError && !s.response) {
-      parts.push_back(ScannerErrorCard{
-          .title = "Scan did not finish", .message = *s.scanError, .onRetry = [this] {
-            scanAction();
-          }}.build());
-      return ui::column(parts);
-    }
-    if (!s.response) return ui::gap(0);
-    if (s.scanError) {
-      // A failed rescan: the rows stay, marked with when they arrived.
-      parts.push_back(staleNoticeWidget(s.lastUpdated, [this] { scanAction(); }));
-      parts.push_back(ui::gap(10));
-    }
-    Gtk::Widget* right = nullptr;
-    if (s.isScanning) {
-      right = ui::row({ui::spinner(12, kFundBrand), ui::gap(6),
-                       ui::text("Updating…", AppTextStyle::text12Medium().textSecondary())});
-    } else if (s.query.hasFilters()) {
-      right = ui::tap(ui::text("Clear filters", AppTextStyle::text13SemiBold().color(kFundBrand)),
-                      [this, n] {
-                        ui::Haptics::selectionClick();
-                        n->resetFilters();
-                        scanAction();
-                      },
-                      {.name = "fundamental-clear-filters"});
-    } else {
-      right = ui::pill(sortPillText(s.query), AppTextStyle::text12SemiBold().textSecondary(),
-                       {.color = AppColors::card(), .border = fundBorder(AppColors::border(), 1)});
-    }
-    parts.push_back(ui::row(
-        {ui::expanded(ui::text(resultsHeaderText(s), AppTextStyle::text16SemiBold().textPrimary())),
-         right}));
-    if (auto notice = hiddenNoFilingNotice(s.response->meta.hiddenNoFiling)) {
-      parts.push_back(ui::gap(8));
-      parts.push_back(ui::card(
-          ui::row({ui::icon("triangle-alert", 14, kFundAmber), ui::gap(8),
-                   ui::expanded(ui::text(*notice, AppTextStyle::text11Regular().textSecondary(),
-                                         {.wrap = true}))}),
-          {.padding = Insets::all(10), .border = fundBorder(AppColors::border(), 1)}));
-    }
-    parts.push_back(ui::gap(10));
+    for (Gtk::Widget* w : results.build()) parts.push_back(w);
     return ui::column(parts);
   });
   auto search = phoneSearch_;
@@ -1189,20 +1180,13 @@ Gtk::Widget* FundamentalScannerPage::buildDesktop(ui::BuildContext& ctx) {
   live.results = [this](ui::BuildContext& c) {
     const FundamentalScannerState& s = c.watch(fundamentalScannerProvider);
     FundamentalScannerNotifier* n = &c.notifier(fundamentalScannerProvider);
-    const bool discoveryFailed = s.discoveryError && !s.discovery;
     DeskScanResults<FundamentalStock> r;
     if (s.discovery && s.response) r.rows = s.visibleResults();
     r.loading =
         (s.isLoadingDiscovery && !s.discovery) || (s.discovery && !s.response && !s.scanError);
     r.refreshing = s.isScanning && s.response;
-    if (discoveryFailed) {
-      r.error = *s.discoveryError;
-      r.onRetry = [n] { n->loadDiscovery(); };
-    } else if (s.scanError) {
-      r.error = *s.scanError;
-      r.onRetry = [this] { scanAction(); };
-      r.asOf = s.lastUpdated;
-    }
+    r.showFailureOf(
+        s, [this] { scanAction(); }, [n] { n->loadDiscovery(); });
     if (s.response && !s.response->results.empty() && s.hasSearch()) {
       r.emptyAfter = DeskEmpty{.icon = "search-x",
                                .title = "0 matches",

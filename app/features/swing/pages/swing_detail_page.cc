@@ -23,7 +23,7 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_scanners/kit/desk_scan_words.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
-#include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
+#include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/swing/models/swing_card_spec.h"
 #include "app/features/swing/models/swing_language.h"
 #include "app/features/swing/models/swing_scan.h"
