@@ -167,15 +167,20 @@ bool paints(Gtk::Widget* widget) {
 // starts below both.
 TEST_F(SmcHubPageTest, TheIntroductionScrollsAwayUnderAPinnedTabBar) {
   test::UiTester t({.width = 900, .height = 700, .dark = false});
-  const std::filesystem::path back = std::filesystem::current_path();
-  test::TempDir elsewhere;
-  std::filesystem::current_path(elsewhere.path());
-  mount(t);
-  ASSERT_TRUE(scanned(t, SmcConcept::structure));
-  Gtk::Widget* picture = t.find("assets/svg/smart_money.svg");
-  ASSERT_NE(picture, nullptr);
-  EXPECT_TRUE(t.pumpUntil([&] { return paints(picture); }));
-  std::filesystem::current_path(back);
+  {
+    // Built and drawn from another working folder.
+    struct Elsewhere {
+      std::filesystem::path back = std::filesystem::current_path();
+      test::TempDir dir;
+      Elsewhere() { std::filesystem::current_path(dir.path()); }
+      ~Elsewhere() { std::filesystem::current_path(back); }
+    } elsewhere;
+    mount(t);
+    ASSERT_TRUE(scanned(t, SmcConcept::structure));
+    Gtk::Widget* picture = t.find("assets/svg/smart_money.svg");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(t.pumpUntil([&] { return paints(picture); }));
+  }
 
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("smc-tile-" + state(t, SmcConcept::structure)
                                                                     .response->rows.front()
