@@ -11,6 +11,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/features/smc/notifiers/smc_notifier.h"
@@ -190,13 +191,22 @@ Gtk::Widget* SmcHubPage::buildPhone(ui::BuildContext& ctx) {
   Gtk::ScrolledWindow* list = nullptr;
   Gtk::Widget* view =
       smcConceptView(ctx, current(), views_[static_cast<std::size_t>(tab_)], overlap, &list);
-  auto* body = Gtk::make_managed<Gtk::Overlay>();
-  body->add(*view);
-  body->add_overlay(*Gtk::make_managed<SmcNestedHeader>(
+  auto* header = Gtk::make_managed<SmcNestedHeader>(
       ui::box(ui::padding(heroBanner(), Insets::only(16, 8, 8, 16)),
               BoxStyle{.color = AppColors::background()}),
-      tabBar, overlap, list));
-  body->show();
+      tabBar, overlap, list);
+  Gtk::Widget* body = view;
+  if (auto* refreshable = dynamic_cast<ui::Refreshable*>(view)) {
+    // Over the list, under the pull-to-refresh indicator.
+    refreshable->add_overlay(*header);
+    refreshable->reorder_overlay(*header, 0);
+  } else {
+    auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+    overlay->add(*view);
+    overlay->add_overlay(*header);
+    overlay->show();
+    body = overlay;
+  }
   return ui::box(ui::column({customAppBar({.title = "Smart Money", .actions = {learn}}),
                              ui::expanded(body)}),
                  BoxStyle{.color = AppColors::background()});
