@@ -404,7 +404,7 @@ Gtk::Widget* DeskAccDistView::build(ui::BuildContext& ctx, const DeskAccDistTool
           .title = "Accumulation Distribution",
           .icon =
               DeskToolIcon{.picture =
-                               SvgGenImage{"assets/images/icons/accumulation_distrubution.svg"}.svg(
+                               Assets::images.icons.accumulationDistrubution.svg(
                                    {.width = 17, .height = 17, .color = DeskPalette::brandGreen})}
                   .build(),
           .actions = {DeskIconButton{.icon = "refresh-cw",
