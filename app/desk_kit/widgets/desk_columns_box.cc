@@ -85,7 +85,8 @@ DeskColumnContent deskMeasureCell(Gtk::Widget& cell, bool symbolColumn) {
         figure != nullptr && figure->sizing() == ui::FigureSizing::byPlace) {
       sNat += figure->textWidth();
     }
-    out.minimum = std::min(out.natural, out.minimum + std::max(0, sNat - sMin));
+    out.minimum += std::max(0, sNat - sMin);
+    out.natural = std::max(out.natural, out.minimum);
   }
   // A figure placed by its cell asks for its padding alone; its text is what it shows whole.
   if (auto* figure = dynamic_cast<ui::FigureLabel*>(&cell);
@@ -119,7 +120,8 @@ void DeskColumnsBox::measureCells() const {
   for (std::size_t i = 0; i < cells_.size(); ++i) {
     Gtk::Widget* w = cells_[i];
     if (w == nullptr || !w->get_visible()) continue;
-    const DeskColumnContent m = deskMeasureCell(*w, layout_->columns()[i].symbol);
+    // A shared column may hold a symbol; a fixed one shows its cells whole anyway.
+    const DeskColumnContent m = deskMeasureCell(*w, !layout_->columns()[i].width);
     layout_->measure(i, m.natural, m.minimum);
   }
 }

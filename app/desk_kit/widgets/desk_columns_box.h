@@ -62,6 +62,8 @@ class DeskColumnsBox : public Gtk::Container {
   void setCell(std::size_t index, Gtk::Widget* cell);
   Gtk::Widget* cell(std::size_t index) const { return cells_.at(index); }
   const std::shared_ptr<DeskColumnLayout>& layout() const { return layout_; }
+  // Measures the cells into the layout again (after their texts changed in place).
+  void measure() { measureCells(); }
 
  protected:
   void forall_vfunc(gboolean includeInternals, GtkCallback callback, gpointer data) override;
@@ -84,8 +86,8 @@ class DeskColumnsBox : public Gtk::Container {
 void deskSymbolText(Gtk::Widget& text);
 
 // The width `cell` shows whole in and the least it takes, as a table column measures it (a
-// figure placed by its cell counts its text; in a symbol column, a symbol text marked in it counts
-// whole in its least width).
+// figure placed by its cell counts its text; in a shared column (`symbolColumn`), a symbol text
+// marked in it counts whole in its least width).
 DeskColumnContent deskMeasureCell(Gtk::Widget& cell, bool symbolColumn = false);
 
 }  // namespace veltaro

@@ -266,6 +266,8 @@ void DeskTableView::bindRow(Row& row, std::size_t position) {
     if (shown != nullptr && ui::patchAndFree(*shown, cell)) continue;
     row.cells->setCell(c, cell);
   }
+  // Texts shown in place may be wider than any the columns held.
+  row.cells->measure();
   row.showHairline(bound.hairline);
 }
 

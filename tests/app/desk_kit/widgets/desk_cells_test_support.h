@@ -155,4 +155,17 @@ inline std::vector<std::string> faultsNaming(const std::vector<std::string>& fau
   return out;
 }
 
+// Under `root`: every cell that reaches into the next column or is pressed below its width, and
+// every one of `symbols` shown cut.
+inline std::vector<std::string> tableFaults(Gtk::Widget& root,
+                                            const std::vector<std::string>& symbols) {
+  std::vector<std::string> out;
+  for (const std::string& f : columnFaults(root)) {
+    bool keep = f.rfind("overlap: ", 0) == 0 || f.rfind("pressed: ", 0) == 0;
+    for (const std::string& symbol : symbols) keep = keep || f == "cut: " + symbol;
+    if (keep) out.push_back(f);
+  }
+  return out;
+}
+
 }  // namespace veltaro::test

@@ -2013,7 +2013,7 @@ TEST(DeskTableTest, ColumnsFitTheirContentsAndANarrowTableScrollsSideways) {
     t.settle();
     ASSERT_TRUE(t.hasText("NABIL"));
     const auto faults = test::columnFaults(*table);
-    for (const std::string& text :
+    for (const char* text :
          {"NABIL", "SHIVM", "Fair", "Textbook", "Dec 31, 2026", "Quality", "Date", "Stock"}) {
       EXPECT_EQ(test::faultsNaming(faults, text), std::vector<std::string>{}) << text;
     }
