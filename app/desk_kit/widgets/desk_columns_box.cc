@@ -20,7 +20,17 @@ void DeskColumnLayout::measure(std::size_t column, double natural, double minimu
   if (natural <= c.natural && minimum <= c.minimum) return;
   c.natural = std::max(c.natural, natural);
   c.minimum = std::max(c.minimum, minimum);
-  fitFor_.reset();
+  // A wider text that the columns already hold at the widths laid out (a new price in its
+  // column's room) changes no row's widths: nothing is laid out again.
+  bool same = true;
+  for (auto& [offered, fit] : fits_) {
+    DeskColumnFit next = deskFitColumnWidths(offered, columns_, contents_);
+    for (std::size_t i = 0; same && i < next.widths.size() && i < fit.widths.size(); ++i) {
+      same = std::abs(next.widths[i] - fit.widths[i]) < 0.5;
+    }
+    fit = std::move(next);
+  }
+  if (same && !fits_.empty()) return;
   grew();
 }
 
@@ -41,11 +51,11 @@ void DeskColumnLayout::grew() {
 }
 
 const DeskColumnFit& DeskColumnLayout::fit(double offered) {
-  if (fitFor_ != offered) {
-    fit_ = deskFitColumnWidths(offered, columns_, contents_);
-    fitFor_ = offered;
-  }
-  return fit_;
+  auto at = fits_.find(offered);
+  if (at != fits_.end()) return at->second;
+  // The widths the table was laid out at lately (the header's and the rows' are one).
+  if (fits_.size() >= 4) fits_.clear();
+  return fits_.emplace(offered, deskFitColumnWidths(offered, columns_, contents_)).first->second;
 }
 
 double DeskColumnLayout::least() const {

@@ -9,6 +9,7 @@
 #include <gtkmm/container.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,8 +45,7 @@ class DeskColumnLayout : public std::enable_shared_from_this<DeskColumnLayout> {
   std::vector<DeskColumnWidth> columns_;
   bool measured_ = true;
   std::vector<DeskColumnContent> contents_;
-  std::optional<double> fitFor_;
-  DeskColumnFit fit_;
+  std::map<double, DeskColumnFit> fits_;  // by width offered
   std::vector<DeskColumnsBox*> boxes_;
   bool growPending_ = false;
 };

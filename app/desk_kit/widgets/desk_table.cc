@@ -266,8 +266,6 @@ void DeskTableView::bindRow(Row& row, std::size_t position) {
     if (shown != nullptr && ui::patchAndFree(*shown, cell)) continue;
     row.cells->setCell(c, cell);
   }
-  // Texts shown in place may be wider than any the columns held.
-  row.cells->measure();
   row.showHairline(bound.hairline);
 }
 
@@ -362,6 +360,9 @@ Gtk::Box* deskSidewaysScroller(Gtk::Box& into, DeskColumnLayout& layout, double 
   scroller->set_propagate_natural_width(true);
   scroller->set_propagate_natural_height(true);
   scroller->set_name("desk-table-sideways");
+  // A bar of its own under the rows, shown only while the table is wider than its place: an
+  // overlaid one fades in and out over the rows and lays the whole table out each time.
+  scroller->set_overlay_scrolling(false);
   scroller->add(*content);
   if (auto* viewport = dynamic_cast<Gtk::Viewport*>(scroller->get_child())) {
     viewport->set_shadow_type(Gtk::SHADOW_NONE);

@@ -12,6 +12,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/notebook.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/viewport.h>
 
 #include <algorithm>
 #include <cmath>
@@ -521,11 +522,18 @@ struct Listed {
 };
 
 // The row widget holding `cell` (its ancestor placed in the table's body).
+// The row of the table's rows (in its body, in the box its sideways scroller shows) that holds
+// `cell`.
 Gtk::Widget* rowOf(Gtk::Widget* cell, Gtk::Widget* table) {
+  auto inBody = [table](Gtk::Widget* w) {
+    Gtk::Widget* body = w->get_parent();
+    Gtk::Widget* content = body != nullptr ? body->get_parent() : nullptr;
+    Gtk::Widget* viewport = content != nullptr ? content->get_parent() : nullptr;
+    return viewport != nullptr && dynamic_cast<Gtk::Viewport*>(viewport) != nullptr &&
+           viewport->is_ancestor(*table);
+  };
   Gtk::Widget* w = cell;
-  while (w != nullptr && w->get_parent() != nullptr && w->get_parent()->get_parent() != table) {
-    w = w->get_parent();
-  }
+  while (w != nullptr && w->get_parent() != nullptr && !inBody(w)) w = w->get_parent();
   return w;
 }
 
