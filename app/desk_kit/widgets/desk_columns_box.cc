@@ -132,7 +132,10 @@ void DeskColumnsBox::measureCells() const {
     if (w == nullptr || !w->get_visible()) continue;
     // A shared column may hold a symbol; a fixed one shows its cells whole anyway.
     const DeskColumnContent m = deskMeasureCell(*w, !layout_->columns()[i].width);
-    layout_->measure(i, m.natural, m.minimum);
+    // A column keeps a gap after what it shows, so that its text never runs into the next one.
+    if (m.natural > 0) {
+      layout_->measure(i, m.natural + kDeskColumnGap, m.minimum + kDeskColumnGap);
+    }
   }
 }
 

@@ -20,6 +20,9 @@ namespace veltaro {
 
 class DeskColumnsBox;
 
+// The room a measured column keeps after its cells' content.
+inline constexpr double kDeskColumnGap = 12;
+
 class DeskColumnLayout : public std::enable_shared_from_this<DeskColumnLayout> {
  public:
   // `measured` false: the cells are not measured, and the columns are the page's widths alone.
