@@ -215,6 +215,11 @@ void DeskColumnsBox::on_size_allocate(Gtk::Allocation& allocation) {
     Gtk::Widget* w = cells_[i];
     if (w == nullptr || !w->get_visible()) continue;
     int width = std::max(1, static_cast<int>(std::round(x) - left));
+    // A measured column's gap lies after its cell, so a right-aligned figure keeps it from the
+    // text that starts the next column.
+    if (layout_->measured() && i + 1 < cells_.size() && width > 2 * kDeskColumnGap) {
+      width -= static_cast<int>(kDeskColumnGap);
+    }
     // A shared column gets what the fixed ones leave, which may be less than its cell needs (a
     // row narrower than its fixed columns, laid out before the table has its own width): the
     // cell is not shown then, rather than pressed below its padding. A fixed column is made for
