@@ -150,7 +150,7 @@ TEST_F(TrendlineBreakoutPageTest, DesktopPaneCountLineColumnsAndInspector) {
 
 // The Breakout Signals page's results fit their contents at 1280 and 1100 px: the symbols are
 // whole (not cut to two letters or an ellipsis while other columns have room) and "Change" does
-// not run into "Level".
+// not run into "Level"; the filter pane's rows stay inside its 264 px.
 TEST_F(TrendlineBreakoutPageTest, BreakoutSignalsDesktopColumnsFitTheirContents) {
   test::UiTester t({.width = 1280, .height = 860, .dark = false});
   ApiClientSettings settings;
@@ -172,6 +172,12 @@ TEST_F(TrendlineBreakoutPageTest, BreakoutSignalsDesktopColumnsFitTheirContents)
     t.resize(width, 860);
     t.settle();
     EXPECT_EQ(test::tableFaults(t.window(), symbols), std::vector<std::string>{});
+    // The filter pane's rows stay inside it: the "How recent" choices and the sort direction.
+    Gtk::Widget* recent = t.findShown("10d");
+    ASSERT_NE(recent, nullptr);
+    int x = 0, y = 0;
+    ASSERT_TRUE(recent->translate_coordinates(t.window(), recent->get_allocated_width(), 0, x, y));
+    EXPECT_LE(x, 264);
     t.screenshot("breakout-" + std::to_string(width) + "-light-columns");
   }
 }
