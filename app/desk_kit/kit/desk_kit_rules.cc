@@ -6,27 +6,81 @@
 
 namespace veltaro {
 
-std::vector<double> deskColumnWidths(double total, const std::vector<DeskColumnWidth>& columns) {
-  double fixed = 0;
-  int flex = 0;
-  for (const auto& c : columns) {
+DeskColumnFit deskFitColumnWidths(double offered, const std::vector<DeskColumnWidth>& columns,
+                             const std::vector<DeskColumnContent>& contents) {
+  const std::size_t n = columns.size();
+  // What each column wants (its content whole) and the least it takes.
+  std::vector<double> want(n), least(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const DeskColumnWidth& c = columns[i];
+    const DeskColumnContent m = i < contents.size() ? contents[i] : DeskColumnContent{};
+    const double content = std::max({m.natural, m.minimum, 0.0});
     if (c.width) {
-      fixed += *c.width;
+      want[i] = std::max(*c.width, content);
+      // Unmeasured, a fixed column keeps its width.
+      least[i] = m.natural > 0 ? content : want[i];
     } else {
-      flex += std::max(c.flex, 0);
+      want[i] = std::max(content, c.min);
+      least[i] = std::max(m.minimum, c.min);
     }
   }
-  const double rest = std::max(0.0, total - fixed);
-  std::vector<double> out;
-  out.reserve(columns.size());
-  for (const auto& c : columns) {
-    if (c.width) {
-      out.push_back(*c.width);
-    } else {
-      out.push_back(flex > 0 ? rest * std::max(c.flex, 0) / flex : 0);
+  DeskColumnFit fit;
+  fit.widths = want;
+  double wanted = 0;
+  for (double w : want) wanted += w;
+  if (wanted <= offered) {
+    // Shared columns take the rest by flex; one whose share is less than it wants keeps what it
+    // wants and the others share what is left.
+    std::vector<bool> held(n, false);
+    for (std::size_t i = 0; i < n; ++i) held[i] = columns[i].width || columns[i].flex <= 0;
+    for (bool changed = true; changed;) {
+      changed = false;
+      double rest = offered;
+      int flex = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        if (held[i]) {
+          rest -= want[i];
+        } else {
+          flex += columns[i].flex;
+        }
+      }
+      if (flex <= 0) break;
+      for (std::size_t i = 0; i < n; ++i) {
+        if (held[i]) continue;
+        const double share = rest * columns[i].flex / flex;
+        if (share < want[i]) {
+          held[i] = true;
+          changed = true;
+        }
+      }
+      if (changed) continue;
+      for (std::size_t i = 0; i < n; ++i) {
+        if (!held[i]) fit.widths[i] = rest * columns[i].flex / flex;
+      }
     }
+  } else {
+    // Too wide: fixed columns give up their room beside their content, then shared columns that
+    // are not symbols give up their content down to their least width, and symbol columns last.
+    double over = wanted - offered;
+    auto cut = [&](auto takes) {
+      double room = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        if (takes(i)) room += fit.widths[i] - least[i];
+      }
+      if (room <= 0 || over <= 0) return;
+      const double share = std::min(1.0, over / room);
+      for (std::size_t i = 0; i < n; ++i) {
+        if (takes(i)) fit.widths[i] -= (fit.widths[i] - least[i]) * share;
+      }
+      over -= std::min(over, room);
+    };
+    cut([&](std::size_t i) { return columns[i].width.has_value(); });
+    cut([&](std::size_t i) { return !columns[i].width && !columns[i].symbol; });
+    cut([&](std::size_t i) { return !columns[i].width && columns[i].symbol; });
+    fit.scrolls = over > 1e-9;
   }
-  return out;
+  for (double w : fit.widths) fit.total += w;
+  return fit;
 }
 
 namespace {

@@ -14,12 +14,33 @@ namespace veltaro {
 // ----- Columns -----
 
 struct DeskColumnWidth {
-  std::optional<double> width;  // fixed width
-  int flex = 1;                 // share of the rest when not fixed
+  std::optional<double> width;  // the page's width, kept while there is room
+  int flex = 1;                 // share of the room when not fixed
+  double min = 0;               // least width of a shared column
+  bool symbol = false;          // a column of symbols: cut after every other column
 };
-// The widths of columns in `total` logical pixels: fixed columns get their width, the others
-// share what is left (never below 0) by their flex.
-std::vector<double> deskColumnWidths(double total, const std::vector<DeskColumnWidth>& columns);
+// What a column's header and cells measure (none measured: all 0).
+struct DeskColumnContent {
+  double natural = 0;  // the widest of them shown whole
+  double minimum = 0;  // the widest of their least widths: narrower, a cell paints over the next
+};
+struct DeskColumnFit {
+  std::vector<double> widths;
+  double total = 0;      // their sum
+  bool scrolls = false;  // the columns need more than was offered: the table scrolls sideways
+};
+// The widths of a table's columns in `offered` logical pixels, from what the page asks and what
+// the cells measure (`contents` by column; missing ones count as unmeasured):
+//   - each column wants its content whole: a fixed column its width or its content when wider,
+//     a shared one its content (and `min`);
+//   - when that fits, shared columns take the rest by flex, none below what it wants;
+//   - when it does not, room is taken first from fixed columns wider than their content, then
+//     from shared columns that are not symbols, then from symbol columns, each down to its cells'
+//     least width (a symbol cell's least width holds its symbol whole: `deskSymbolText`); a fixed
+//     column's content is never cut, and what still does not fit scrolls.
+// A column never gets less than its cells' least width, so no cell paints over its neighbour.
+DeskColumnFit deskFitColumnWidths(double offered, const std::vector<DeskColumnWidth>& columns,
+                             const std::vector<DeskColumnContent>& contents = {});
 
 // ----- Symbol badge -----
 

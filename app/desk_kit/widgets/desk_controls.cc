@@ -554,8 +554,11 @@ Gtk::Widget* segmented(const std::vector<std::string>& labels, std::optional<std
                              {.maxLines = 1, .ellipsis = false, .align = ui::TextAlign::center});
       label->set_halign(Gtk::ALIGN_CENTER);
       addCss(label, "transition: color 120ms ease-out;");
+      // Stretched segments share the width and centre their labels: their own padding is only
+      // the least room around a label, so that five of them fit a side pane.
+      const double inset = fullWidth ? (dense ? 4 : 6) : (dense ? 11 : 15);
       DeskHoverOptions h{.borderRadius = r - 1.5,
-                         .padding = Insets::symmetric((dense ? 11 : 15) * s, (dense ? 4 : 6) * s),
+                         .padding = Insets::symmetric(inset * s, (dense ? 4 : 6) * s),
                          .hoverColor = Color::transparent(),
                          .pressedColor = Color::transparent()};
       if (!sel) {

@@ -34,6 +34,7 @@
 
 #include "app/core/ui/scroll_place.h"
 #include "app/desk_kit/kit/desk_table_sort.h"
+#include "app/desk_kit/widgets/desk_columns_box.h"
 #include "app/desk_kit/widgets/desk_cells.h"
 
 namespace veltaro {
@@ -42,7 +43,6 @@ namespace ui {
 class VirtualList;
 }
 
-class DeskColumnsBox;
 class DeskPointerHold;
 
 // The untyped table: rows are indices into the page's list.
@@ -55,6 +55,8 @@ class DeskTableView : public Gtk::Box {
     bool numeric = false;
     bool sortable = false;
     std::string tooltip;
+    double min = 0;
+    bool symbol = false;
   };
   struct Options {
     std::vector<Column> columns;
@@ -86,6 +88,10 @@ class DeskTableView : public Gtk::Box {
     std::function<std::string(std::size_t row)> rowKey;
     // The hold, for an owner that builds the table again; none: the table's own.
     std::shared_ptr<DeskPointerHold> hold;
+    // The columns shared with a header of the owner's (none: the table's own).
+    std::shared_ptr<DeskColumnLayout> columnLayout;
+    // Scrolls sideways when narrower than its columns (false: its owner scrolls it).
+    bool scrollsSideways = true;
   };
 
   DeskTableView(Options options, std::size_t rowCount);
@@ -104,6 +110,8 @@ class DeskTableView : public Gtk::Box {
   const std::vector<std::size_t>& shownRows() const { return order_; }
   // The scrolling row list (null when shrink-wrapped or empty).
   ui::VirtualList* list() const { return list_; }
+  // The columns' widths, shared by the header and the rows.
+  const std::shared_ptr<DeskColumnLayout>& columnLayout() const { return layout_; }
 
   // Storage for the typed wrapper's rows.
   std::any& data() { return data_; }
@@ -119,6 +127,7 @@ class DeskTableView : public Gtk::Box {
   Options o_;
   std::shared_ptr<DeskPointerHold> hold_;
   std::uint64_t holdListener_ = 0;
+  std::shared_ptr<DeskColumnLayout> layout_;
   // The data each row shows, by version: a row widget bound to the version a row
   // still has shows it already.
   std::vector<std::uint64_t> versions_;
@@ -147,7 +156,10 @@ struct DeskTablePlace {
 template <typename T>
 struct DeskColumn {
   std::string label;
-  std::optional<double> width;  // fixed width; none: a `flex` share of the rest
+  // The page's width, kept while the table has room (grown to a wider content); none: a `flex`
+  // share of the rest, never less than its content nor `min`. The widths are fitted to the
+  // header's and cells' own widths (see `deskFitColumnWidths`).
+  std::optional<double> width;
   int flex = 1;
   bool numeric = false;  // right-aligned, first click sorts highest first
   std::function<std::optional<DeskSortKey>(const T&)> sortKey;  // none: does not sort
@@ -162,6 +174,8 @@ struct DeskColumn {
   // Shows a row's new value in the cell already shown (its figure's text, say) and returns true;
   // false: the cell is built again. None: a cell kind's update, else always built.
   std::function<bool(Gtk::Widget& shown, const T&)> update;
+  double min = 0;       // least width of a shared column
+  bool symbol = false;  // shows symbols: never cut (the table scrolls sideways instead)
 
   std::optional<std::string> keyOf(const T& row) const {
     if (shows) return shows(row);
@@ -205,7 +219,9 @@ struct DeskTable {
                            .flex = c.flex,
                            .numeric = c.numeric,
                            .sortable = static_cast<bool>(c.sortKey),
-                           .tooltip = c.tooltip});
+                           .tooltip = c.tooltip,
+                           .min = c.min,
+                           .symbol = c.symbol});
     }
     o.cell = [data, cols](std::size_t r, int c) -> Gtk::Widget* {
       const auto& fn = (*cols)[c].cell;
@@ -280,5 +296,12 @@ struct DeskTable {
 // Marks a cell that fills its column's width, its own content placed inside it (a symbol cell's
 // texts take the width left beside its badge); other cells sit at their column's start or end.
 void deskFillsColumn(Gtk::Widget& cell);
+
+// The room a header leaves for its sort arrow while its column is not the sorted one.
+Gtk::Widget* deskSortArrowRoom();
+// Puts into `into` a sideways scroller over a new box that is as wide as `layout`'s columns need
+// at least (with `hPadding` at either side), and returns the box: a table's header and rows go in
+// it, so that a table narrower than its columns scrolls rather than cuts.
+Gtk::Box* deskSidewaysScroller(Gtk::Box& into, DeskColumnLayout& layout, double hPadding);
 
 }  // namespace veltaro

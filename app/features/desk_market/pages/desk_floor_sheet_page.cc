@@ -270,7 +270,8 @@ Gtk::Widget* DeskFloorSheetPage::body(ui::BuildContext& ctx) {
            .cell =
                [](const I& i) {
                  return DeskSymbolCell{.symbol = i.symbol, .tooltip = i.companyName};
-               }},
+               },
+           .symbol = true},
           {.label = "Buyer",
            .width = 68 * k,
            .numeric = true,

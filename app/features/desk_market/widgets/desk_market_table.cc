@@ -62,7 +62,8 @@ bool sameColumns(const std::vector<DeskTableView::Column>& a,
                  const std::vector<DeskTableView::Column>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
     return x.label == y.label && x.width == y.width && x.flex == y.flex && x.numeric == y.numeric &&
-           x.sortable == y.sortable && x.tooltip == y.tooltip;
+           x.sortable == y.sortable && x.tooltip == y.tooltip && x.min == y.min &&
+           x.symbol == y.symbol;
   });
 }
 
@@ -102,9 +103,20 @@ void DeskMarketTableView::refresh() {
   if (!memory_->cursor) memory_->cursor = o_.selected;
   ui::discardChildren(*this);
   body_ = nullptr;
-
-  pack_start(*header(), false, false);
-  pack_start(*hairline(), false, false);
+  // The columns keep what their cells measured while the page rebuilds the table with the same
+  // columns.
+  if (!layout_ || !sameColumns(layoutColumns_, o_.columns)) {
+    std::vector<DeskColumnWidth> widths;
+    for (const auto& c : o_.columns) {
+      widths.push_back({.width = c.width, .flex = c.flex, .min = c.min, .symbol = c.symbol});
+    }
+    layout_ = std::make_shared<DeskColumnLayout>(std::move(widths));
+    layoutColumns_ = o_.columns;
+  }
+  // Header and rows scroll sideways together when the table is narrower than its columns.
+  Gtk::Box* content = deskSidewaysScroller(*this, *layout_, o_.hPadding);
+  content->pack_start(*header(), false, false);
+  content->pack_start(*hairline(), false, false);
 
   // The body asks for the options shown now, so an update in place binds it to new rows.
   DeskTableView::Options b;
@@ -126,8 +138,10 @@ void DeskMarketTableView::refresh() {
   b.hPadding = o_.hPadding;
   b.rowKey = [this](std::size_t r) { return r < o_.keys.size() ? o_.keys[r] : std::string(); };
   b.hold = memory_->hold;
+  b.columnLayout = layout_;
+  b.scrollsSideways = false;
   body_ = Gtk::make_managed<DeskTableView>(std::move(b), o_.keys.size());
-  pack_start(*body_, true, true);
+  content->pack_start(*body_, true, true);
   if (auto* list = body_->list()) {
     Gtk::Adjustment* adj = list->get_vadjustment().get();
     // The offset is kept for the next build (a live update rebuilds the table).
@@ -176,6 +190,11 @@ Gtk::Widget* DeskMarketTableView::headerCell(int i) {
       DeskText::overline(p).color(active ? p.text : p.textMuted).weight(active ? 600 : 500),
       {.maxLines = 1, .align = c.numeric ? ui::TextAlign::end : ui::TextAlign::start});
   ui::Children parts{label};
+  if (c.sortable && !active) {
+    // The room of the sort arrow, so that sorting by the column does not widen it.
+    parts = c.numeric ? ui::Children{deskSortArrowRoom(), label}
+                      : ui::Children{label, deskSortArrowRoom()};
+  }
   if (active && c.sortable) {
     auto* arrow =
         ui::icon(o_.sort->ascending ? desk_icons::kSortAscending : desk_icons::kSortDescending, 12,
@@ -211,9 +230,7 @@ Gtk::Widget* DeskMarketTableView::headerCell(int i) {
 }
 
 Gtk::Widget* DeskMarketTableView::header() {
-  std::vector<DeskColumnWidth> widths;
-  for (const auto& c : o_.columns) widths.push_back({c.width, c.flex});
-  auto* cells = Gtk::make_managed<DeskColumnsBox>(widths);
+  auto* cells = Gtk::make_managed<DeskColumnsBox>(layout_);
   for (std::size_t i = 0; i < o_.columns.size(); ++i) {
     cells->setCell(i, headerCell(static_cast<int>(i)));
   }

@@ -131,6 +131,8 @@ class DeskMarketTableView : public Gtk::Box {
   std::shared_ptr<DeskMarketTableMemory> memory_;
   std::uint64_t generation_ = 0;
   DeskTableView* body_ = nullptr;
+  std::shared_ptr<DeskColumnLayout> layout_;
+  std::vector<DeskTableView::Column> layoutColumns_;
 };
 
 template <typename T>
@@ -217,7 +219,9 @@ struct DeskMarketTable {
                            .flex = c.flex,
                            .numeric = c.numeric,
                            .sortable = static_cast<bool>(c.sortKey),
-                           .tooltip = c.tooltip});
+                           .tooltip = c.tooltip,
+                           .min = c.min,
+                           .symbol = c.symbol});
     }
     for (const T& row : shown) o.keys.push_back(keyOf ? keyOf(row) : std::string());
     o.rows = shown;

@@ -190,6 +190,7 @@ Gtk::Widget* deskScanStockCell(const std::string& symbol, const std::string& nam
                                Gtk::Widget* trailing) {
   const DeskPalette& p = DeskPalette::of();
   Gtk::Widget* head = ui::text(symbol, DeskText::title(p), {.maxLines = 1});
+  deskSymbolText(*head);
   if (trailing != nullptr) head = ui::row({head, ui::gap(6), trailing});
   return ui::row({DeskSymbolBadge{.symbol = symbol, .size = 26}.build(), ui::gap(10),
                   ui::expanded(ui::column({head, name.empty() ? nullptr

@@ -153,7 +153,8 @@ struct DeskScanCols {
         .cell =
             [name, symbol, trailing](const T& r) {
               return deskScanStockCell(symbol(r), name(r), trailing ? trailing(r) : nullptr);
-            }};
+            },
+        .symbol = true};
     // A new price leaves the symbol's cell alone (one with a trailing widget is built again).
     if (!trailing) c.shows = [name, symbol](const T& r) { return symbol(r) + "\n" + name(r); };
     return c;

@@ -7,12 +7,102 @@
 namespace veltaro {
 namespace {
 
-TEST(DeskKitRulesTest, ColumnWidthsShareWhatFixedColumnsLeave) {
-  EXPECT_EQ(deskColumnWidths(600, {{100, 1}, {std::nullopt, 1}, {std::nullopt, 3}}),
+TEST(DeskKitRulesTest, UnmeasuredColumnsShareWhatFixedColumnsLeave) {
+  EXPECT_EQ(deskFitColumnWidths(600, {{100, 1}, {std::nullopt, 1}, {std::nullopt, 3}}).widths,
             (std::vector<double>{100, 125, 375}));
-  // Fixed columns wider than the table leave nothing (never less) to share.
-  EXPECT_EQ(deskColumnWidths(150, {{100, 1}, {100, 1}, {std::nullopt, 2}}),
-            (std::vector<double>{100, 100, 0}));
+  // Fixed columns wider than the table leave nothing (never less) to share, and it scrolls.
+  const auto narrow = deskFitColumnWidths(150, {{100, 1}, {100, 1}, {std::nullopt, 2}});
+  EXPECT_EQ(narrow.widths, (std::vector<double>{100, 100, 0}));
+  EXPECT_TRUE(narrow.scrolls);
+  EXPECT_EQ(narrow.total, 200);
+}
+
+// Columns fitted from what their header and cells measure.
+TEST(DeskKitRulesTest, ColumnsFitTheirContent) {
+  const DeskColumnWidth symbol{.flex = 2, .symbol = true};
+  const DeskColumnWidth name{.flex = 3};
+  struct Case {
+    const char* what;
+    double offered;
+    std::vector<DeskColumnWidth> columns;
+    std::vector<DeskColumnContent> contents;
+    std::vector<double> widths;
+    bool scrolls;
+  };
+  const std::vector<Case> cases = {
+      {"room: shared columns split the rest by flex",
+       500,
+       {symbol, name, {.width = 100}},
+       {{60, 60}, {90, 20}, {70, 70}},
+       {160, 240, 100},
+       false},
+      {"a share below the content: the column keeps its content, the others share the rest",
+       500,
+       {symbol, name, {.width = 100}},
+       {{200, 200}, {90, 20}, {70, 70}},
+       {200, 200, 100},
+       false},
+      {"a fixed column narrower than its content grows to it (no overlap)",
+       400,
+       {symbol, {.width = 60}},
+       {{80, 80}, {96, 96}},
+       {304, 96},
+       false},
+      {"tight: a fixed column's room beside its content goes before any text is cut",
+       300,
+       {symbol, name, {.width = 100}},
+       {{90, 90}, {140, 20}, {60, 60}},
+       {90, 140, 70},
+       false},
+      {"tighter: the names are cut, the symbols never",
+       240,
+       {symbol, name, {.width = 100}},
+       {{90, 90}, {140, 20}, {60, 60}},
+       {90, 90, 60},
+       false},
+      {"a symbol column gives up its names after the other shared columns",
+       200,
+       {symbol, name, {.width = 100}},
+       {{130, 70}, {140, 20}, {60, 60}},
+       {120, 20, 60},
+       false},
+      {"too narrow: every column at its least, and the table scrolls",
+       150,
+       {symbol, name, {.width = 100}},
+       {{90, 90}, {140, 20}, {60, 60}},
+       {90, 20, 60},
+       true},
+      {"a shared column keeps its least width",
+       100,
+       {{.min = 50}, {.width = 80}},
+       {{10, 10}, {0, 0}},
+       {50, 80},
+       true},
+      {"without shared columns the rest stays empty",
+       500,
+       {{.width = 100}, {.width = 100}},
+       {{40, 40}, {120, 120}},
+       {100, 120},
+       false},
+  };
+  for (const Case& c : cases) {
+    const DeskColumnFit fit = deskFitColumnWidths(c.offered, c.columns, c.contents);
+    ASSERT_EQ(fit.widths.size(), c.widths.size()) << c.what;
+    for (std::size_t i = 0; i < c.widths.size(); ++i) {
+      EXPECT_NEAR(fit.widths[i], c.widths[i], 1e-6) << c.what << ", column " << i;
+    }
+    EXPECT_EQ(fit.scrolls, c.scrolls) << c.what;
+    double sum = 0;
+    for (double w : fit.widths) sum += w;
+    EXPECT_NEAR(fit.total, sum, 1e-6) << c.what;
+    // Never less than a cell's least width, never more than offered unless it scrolls.
+    for (std::size_t i = 0; i < c.widths.size(); ++i) {
+      EXPECT_GE(fit.widths[i] + 1e-6, c.contents[i].minimum) << c.what;
+    }
+    if (!fit.scrolls) {
+      EXPECT_LE(fit.total, c.offered + 1e-6) << c.what;
+    }
+  }
 }
 
 TEST(DeskKitRulesTest, SymbolBadges) {

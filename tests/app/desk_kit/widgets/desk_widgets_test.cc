@@ -7,11 +7,13 @@
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/bin.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/notebook.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/viewport.h>
 
 #include <algorithm>
 #include <cmath>
@@ -520,15 +522,19 @@ struct Listed {
   bool operator==(const Listed&) const = default;
 };
 
-// The row widget holding `cell` (its ancestor placed in the table's body, which sits in the
-// area that follows the pointer).
+// The row of the table's rows that holds `cell`: its ancestor placed in the table's body, which
+// sits in the area that follows the pointer, in the box its sideways scroller shows.
 Gtk::Widget* rowOf(Gtk::Widget* cell, Gtk::Widget* table) {
-  Gtk::Widget* w = cell;
-  auto third = [](Gtk::Widget* w) -> Gtk::Widget* {
-    for (int i = 0; i < 3 && w != nullptr; ++i) w = w->get_parent();
-    return w;
+  auto inBody = [table](Gtk::Widget* w) {
+    Gtk::Widget* body = w->get_parent();
+    Gtk::Widget* area = body != nullptr ? body->get_parent() : nullptr;
+    Gtk::Widget* content = area != nullptr ? area->get_parent() : nullptr;
+    Gtk::Widget* viewport = content != nullptr ? content->get_parent() : nullptr;
+    return dynamic_cast<Gtk::EventBox*>(area) != nullptr && viewport != nullptr &&
+           dynamic_cast<Gtk::Viewport*>(viewport) != nullptr && viewport->is_ancestor(*table);
   };
-  while (w != nullptr && w->get_parent() != nullptr && third(w) != table) w = w->get_parent();
+  Gtk::Widget* w = cell;
+  while (w != nullptr && w->get_parent() != nullptr && !inBody(w)) w = w->get_parent();
   return w;
 }
 
@@ -2002,6 +2008,77 @@ TEST(DeskStatesTest, ASymbolBadgeDrawsAsTheBoxedLabelItReplaces) {
   EXPECT_FALSE((DeskSymbolBadge{.symbol = "NABIL", .size = 24}.update(*label)));
   ui::discard(small);
   ui::discard(label);
+}
+
+}  // namespace
+}  // namespace veltaro
+
+namespace veltaro {
+namespace {
+
+struct Signal {
+  std::string symbol;
+  std::string name;
+  std::string quality;
+  std::string date;
+};
+
+// The columns of a scanner's results as pages had them: a symbol with its company, a meter wider
+// than its column, and a date longer than its column.
+DeskTable<Signal> signalTable(std::vector<Signal> rows) {
+  const DeskPalette& p = DeskPalette::of();
+  return DeskTable<Signal>{
+      .columns = {{.label = "Stock",
+                   .flex = 3,
+                   .cell =
+                       [&p](const Signal& s) -> Gtk::Widget* {
+                         Gtk::Widget* symbol = ui::text(s.symbol, DeskText::title(p));
+                         deskSymbolText(*symbol);
+                         return ui::row(
+                             {DeskSymbolBadge{.symbol = s.symbol, .size = 26}.build(), ui::gap(10),
+                              ui::expanded(ui::column(
+                                  {symbol, ui::text(s.name, DeskText::caption(p))}))});
+                       },
+                   .symbol = true},
+                  {.label = "Quality",
+                   .width = 60,
+                   .numeric = true,
+                   .cell =
+                       [](const Signal& s) -> Gtk::Widget* {
+                         auto* bar = ui::box(ui::spacer(), BoxStyle{.minWidth = 70, .minHeight = 4});
+                         return ui::row({bar, ui::gap(8), ui::text(s.quality)});
+                       }},
+                  {.label = "Date", .width = 48, .numeric = true,
+                   .cell = [](const Signal& s) -> Gtk::Widget* { return ui::text(s.date); }}},
+      .rows = std::move(rows),
+      .shrinkWrap = true};
+}
+
+// Columns are fitted from their contents: the meter and the date never run into their neighbours
+// and are never cut; with room to spare the symbol column takes it, and a table narrower than its
+// columns scrolls sideways with the symbols whole rather than cutting them.
+TEST(DeskTableTest, ColumnsFitTheirContentsAndANarrowTableScrollsSideways) {
+  const std::vector<Signal> rows = {
+      {"NABIL", "Nabil Bank Limited", "Fair", "Dec 31, 2026"},
+      {"SHIVM", "Shivam Cements Limited", "Textbook", "Jan 2, 2027"}};
+  for (const int width : {640, 260}) {
+    SCOPED_TRACE(width);
+    test::UiTester t({.width = width, .height = 300});
+    auto* table = signalTable(rows).build();
+    t.mount(table);
+    t.settle();
+    ASSERT_TRUE(t.hasText("NABIL"));
+    const auto faults = test::columnFaults(*table);
+    for (const char* text :
+         {"NABIL", "SHIVM", "Fair", "Textbook", "Dec 31, 2026", "Quality", "Date", "Stock"}) {
+      EXPECT_EQ(test::faultsNaming(faults, text), std::vector<std::string>{}) << text;
+    }
+    auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(t.find("desk-table-sideways"));
+    ASSERT_NE(scroller, nullptr);
+    const auto h = scroller->get_hadjustment();
+    EXPECT_EQ(h->get_upper() > h->get_page_size() + 1, width < 400)
+        << h->get_upper() << " in " << h->get_page_size();
+  }
 }
 
 }  // namespace

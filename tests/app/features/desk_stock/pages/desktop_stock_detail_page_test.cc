@@ -30,8 +30,11 @@
 #include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
 #include "app/features/desk_market/kit/desk_floor_sheet.h"
 #include "app/features/desk_stock/kit/desk_floor_sheet_rules.h"
+#include "app/features/desk_broker_tools/kit/desk_broker_kit_rules.h"
+#include "app/features/stock_detail/broker/models/acc_dist_table.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 #include "app/features/stock_detail/pages/stock_detail_page.h"
+#include "tests/app/desk_kit/widgets/desk_cells_test_support.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/sample_backend_clients.h"
 #include "tests/support/sample_backend_tokens.h"
@@ -508,6 +511,43 @@ TEST_F(DesktopStockDetailPageTest, BrokersInspectorBesideTheListsWhenRoomy) {
   ASSERT_TRUE(t.tap("broker-floor-sheet"));
   EXPECT_EQ(desk()->tab(), DeskStockTab::floorSheet);
   EXPECT_EQ(desk()->buyer(), broker);
+}
+
+// The brokers tab's accumulation view is the desktop table: the period and side chosen in the side
+// pane (no full-width "1 Day" drop-down), no stock column repeating the page's own stock, and the
+// broker names given the room the columns leave, never cut beside empty space.
+TEST_F(DesktopStockDetailPageTest, AccumulationViewIsTheDesktopTable) {
+  test::UiTester t({.width = 1280, .height = 860, .dark = false});
+  ASSERT_NO_FATAL_FAILURE(openBrokers(t));
+  ASSERT_TRUE(t.tap("Accumulation"));
+  const auto& list = accDistProvider(AccDistScope::stock("PAMC"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        const AccDistState& s = container->read(list);
+        return !s.isLoading && (s.data || s.error);
+      },
+      20000));
+  ASSERT_TRUE(container->read(list).data.has_value());
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Acc. qty") && t.hasText("Broker"); }));
+  EXPECT_TRUE(t.hasText("Period"));
+  EXPECT_TRUE(t.hasText("Distribution"));
+  EXPECT_FALSE(t.hasText("SYMBOL"));
+  EXPECT_FALSE(t.hasText("1 Day"));
+  EXPECT_EQ(t.find("accdist-stock-cell"), nullptr);
+  t.settle();
+  std::vector<std::string> names;
+  for (const AccDistEntry& e : accDistRows(AccDistSide::accumulation,
+                                           container->read(list).data->entries)) {
+    names.push_back(deskBrokerShownName(e.brokerName, e.brokerId));
+  }
+  if (!names.empty()) {
+    // The broker column is the table's one shared column: it takes the room left, so a name is
+    // cut only when the fixed columns leave it none.
+    EXPECT_EQ(test::tableFaults(t.window(), names), std::vector<std::string>{});
+  }
+  t.screenshot("desk-stock-accumulation-1280-light");
+  ASSERT_TRUE(t.tap("Distribution"));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Dist. qty"); }));
 }
 
 // The PNG's width from its header.

@@ -532,9 +532,9 @@ TEST(DeskWorkspacePage, PanesKeepTheirPlaceAcrossLayoutsAndMenusFloatByTheirButt
   DeskWorkspacePage::setSignedInCheckForTesting(nullptr);
 }
 
-// "3 columns" in a 1280 px window: with the side rail open the page gets 1044 px and shows the
-// first pane beside the other two stacked, with it collapsed 1208 px and three columns; every
-// pane lies whole inside the page, 6 px from its right edge.
+// "3 columns" in a 1280 px window shows three columns with the side rail open (the page gets
+// 1044 px) as with it collapsed (1208 px); below 960 px the first pane stands beside the other
+// two stacked. Every pane lies whole inside the page, 6 px from its right edge.
 TEST(DeskWorkspacePage, ThreePanesFitAt1280WithTheRailOpenOrCollapsed) {
   test::SampleBackend backend({"--market", "closed"});
   DeskWorkspacePage::setSignedInCheckForTesting([] { return true; });
@@ -543,7 +543,8 @@ TEST(DeskWorkspacePage, ThreePanesFitAt1280WithTheRailOpenOrCollapsed) {
     const char* split;
   };
   for (const Case& c :
-       {Case{1280 - 236, "ws-split:cols3-2col/r"}, Case{1280 - 72, "ws-split:cols3/r"}}) {
+       {Case{1280 - 236, "ws-split:cols3/r"}, Case{1280 - 72, "ws-split:cols3/r"},
+        Case{959, "ws-split:cols3-2col/r"}}) {
     SCOPED_TRACE(c.width);
     auto prefs = std::make_shared<MemoryDeskPrefs>();
     test::UiTester t({.width = c.width, .height = 720, .dark = false});
