@@ -34,9 +34,14 @@ DeskTableView* quoteTable(const std::vector<Quote>& rows) {
 }
 
 // The area that follows the pointer over the rows.
+// The area that follows the pointer over the rows: the first event box inside the table (in the
+// box its sideways scroller shows).
 Gtk::Widget* rowsArea(Gtk::Widget& table) {
-  for (Gtk::Widget* w : static_cast<Gtk::Container&>(table).get_children()) {
+  auto* box = dynamic_cast<Gtk::Container*>(&table);
+  if (box == nullptr) return nullptr;
+  for (Gtk::Widget* w : box->get_children()) {
     if (dynamic_cast<Gtk::EventBox*>(w) != nullptr) return w;
+    if (Gtk::Widget* inner = rowsArea(*w)) return inner;
   }
   return nullptr;
 }
