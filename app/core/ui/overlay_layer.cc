@@ -240,12 +240,21 @@ void OverlayLayer::attach(const std::shared_ptr<ModalState>& state, Gtk::Widget*
   barrier->signal_button_press_event().connect([weak, barrier](GdkEventButton* e) {
     auto s = weak.lock();
     if (!s || !s->open) return true;
-    // A press on the modal's own surface is not a barrier tap.
+    // A press on the modal's own surface is not a barrier tap. A press a child with a window of
+    // its own passed on (a text view does) is placed in that child's window: the point is read
+    // on the screen, against the barrier's own window.
     int sx = 0, sy = 0;
     if (s->surface != nullptr && s->surface->translate_coordinates(*barrier, 0, 0, sx, sy)) {
       const int w = s->surface->get_allocated_width();
       const int h = s->surface->get_allocated_height();
-      if (e->x >= sx && e->x < sx + w && e->y >= sy && e->y < sy + h) return true;
+      double x = e->x, y = e->y;
+      if (e->window != barrier->get_window()->gobj()) {
+        int ox = 0, oy = 0;
+        barrier->get_window()->get_origin(ox, oy);
+        x = e->x_root - ox;
+        y = e->y_root - oy;
+      }
+      if (x >= sx && x < sx + w && y >= sy && y < sy + h) return true;
     }
     if (s->dismissible && (!s->onDismissRequest || s->onDismissRequest())) {
       // Closed after the event is done with the barrier.
