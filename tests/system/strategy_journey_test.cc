@@ -148,6 +148,18 @@ TEST(StrategyJourney, ASavedStrategyOutlivesARestartAndIsDeleted) {
   const std::string built = buildCheapBanks(app, v);
   ASSERT_TRUE(built.empty()) << built;
 
+  // The program ended and started again as a person does, signed in still, at 900 px.
+  auto restarted = [&app, &v] {
+    app.stop();
+    app.start();
+    const bool home = app.waitFor(
+        [](const WindowView& v) {
+          return v.location == "/home" && v.named("auth-submit") == nullptr;
+        },
+        kStartMs, &v);
+    app.resize(900, 800);
+    return home;
+  };
   auto listed = [&app, &v](bool withStrategy) {
     app.request("push /strategy-watchlist");
     return app.waitFor(
@@ -158,15 +170,7 @@ TEST(StrategyJourney, ASavedStrategyOutlivesARestartAndIsDeleted) {
         },
         kStepMs, &v);
   };
-  app.stop();
-  app.start();
-  ASSERT_TRUE(app.waitFor(
-      [](const WindowView& v) {
-        return v.location == "/home" && v.named("auth-submit") == nullptr;
-      },
-      kStartMs, &v))
-      << RealApp::describe(v);
-  app.resize(900, 800);
+  ASSERT_TRUE(restarted()) << RealApp::describe(v);
   ASSERT_TRUE(listed(true)) << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   ASSERT_TRUE(app.clickUntil(
@@ -188,18 +192,9 @@ TEST(StrategyJourney, ASavedStrategyOutlivesARestartAndIsDeleted) {
         return v.location == "/strategy-watchlist" && v.withText("No strategies yet") != nullptr;
       },
       kStepMs, &v))
-      << v.location << " " << v.depth << "\n"
       << RealApp::describe(v);
 
-  app.stop();
-  app.start();
-  ASSERT_TRUE(app.waitFor(
-      [](const WindowView& v) {
-        return v.location == "/home" && v.named("auth-submit") == nullptr;
-      },
-      kStartMs, &v))
-      << RealApp::describe(v);
-  app.resize(900, 800);
+  ASSERT_TRUE(restarted()) << RealApp::describe(v);
   EXPECT_TRUE(listed(false)) << RealApp::describe(v);
 }
 
