@@ -92,7 +92,14 @@ std::optional<Reading> readingOf(const MarketView& view, size_t i) {
   double avg = 0;
   for (size_t k = m - 21; k < m - 1; ++k) avg += volumes[k];
   avg /= 20;
-  r.volumeRatio = avg > 0 ? volumes[m - 1] / avg : 1;
+  // While the session runs its volume so far is put at the full day's pace, so the ratio says
+  // how busy the day is rather than how much of it has gone.
+  double today = volumes[m - 1];
+  const Session& session = view.session();
+  if (session.open && session.second < kSessionSeconds) {
+    today *= static_cast<double>(kSessionSeconds) / std::max(session.second, 60);
+  }
+  r.volumeRatio = avg > 0 ? today / avg : 1;
   // Bandwidth of 20 sessions now against the same over the last 250.
   auto width = [&](size_t end) {
     double hi = 0, lo = 1e18;

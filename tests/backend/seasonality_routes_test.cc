@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/support/sample_backend.h"
 
@@ -109,6 +111,31 @@ TEST_F(SampleBackendSeasonality, TheWatchlistScanRanksByScoreUnderTheGuard) {
   EXPECT_EQ(at("/api/watchlist/scan?preset=growth").body["message"], "invalid_preset");
   EXPECT_EQ(at("/api/watchlist/scan?sector=nowhere").body["message"], "invalid_sector");
   EXPECT_EQ(at("/api/watchlist/symbol/NOSUCH").status, 404);
+}
+
+// While the session runs, a stock's volume so far is read at the full day's pace: the picks'
+// volume ratios are about one, not the small share of the day that has gone.
+TEST(SampleBackendWatchlistLive, TheVolumeFactorReadsTheSessionAtTheFullDaysPace) {
+  test::SampleBackend open({"--market", "open", "--replay-speed", "600"});
+  httplib::Client client(open.host(), open.port());
+  client.set_read_timeout(60, 0);
+  // The picks' volume ratios once every pick has traded in the session.
+  std::vector<double> ratios;
+  for (int tries = 0; tries < 2000; ++tries) {
+    auto res = client.Get("/api/watchlist/scan?preset=swing&guard=true&minPrice=20&minTurnover=0");
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200);
+    const json body = json::parse(res->body);
+    ratios.clear();
+    for (const json& row : body["results"]) {
+      ratios.push_back(row["breakdown"]["volume"]["raw"].get<double>());
+    }
+    if (!ratios.empty() && std::ranges::all_of(ratios, [](double r) { return r > 0; })) break;
+  }
+  ASSERT_FALSE(ratios.empty());
+  double sum = 0;
+  for (const double r : ratios) sum += r;
+  EXPECT_GT(sum / static_cast<double>(ratios.size()), 0.4);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The fundamentals tools as a person uses them, in the real program at the desktop width: open
 // the fundamental scanner from the tools catalogue and run a quick scan, then open the
-// comparable-stock tool, pick a stock and switch to the day's movers. The phone layouts and the
-// other theme are the screen tests' (tests/app/features/{fundamental_scanner,comparable_stocks}).
+// comparable-stock tool, type a symbol into its stock field and switch to the day's movers, all
+// while the market is open and pushes arrive. The phone layouts and the other theme are the
+// screen tests' (tests/app/features/{fundamental_scanner,comparable_stocks}).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,7 +42,7 @@ bool showsTextContaining(const WindowView& v, const std::string& part) {
 }
 
 TEST(FundamentalsJourney, RankCompaniesThenCompareAStock) {
-  RealApp app({.backendArgs = {"--market", "closed"}});
+  RealApp app({.backendArgs = {"--market", "open", "--push-ms", "400"}});
   WindowView v;
   const std::string failure =
       app.signUp("Asha Gurung", "asha@example.com", "secret-12", kStartMs, kStepMs);
@@ -75,7 +76,25 @@ TEST(FundamentalsJourney, RankCompaniesThenCompareAStock) {
       "Comparable Stock", [](const WindowView& v) { return v.withText("Most traded"); }, kStepMs,
       &v))
       << RealApp::describe(v);
-  ASSERT_TRUE(app.fill(v, "comparable-desk-search", "PAMC"));
+  // One click on the stock field and the symbol typed at once: every key stays in the field
+  // through the pushes that come meanwhile, and Enter picks the stock it names.
+  ASSERT_TRUE(app.waitForPaint(v));
+  v = app.view();
+  const ShownWidget* field = v.field("comparable-desk-search");
+  ASSERT_NE(field, nullptr) << RealApp::describe(v);
+  app.click(field->centreX(), field->centreY());
+  auto fieldHolds = [](const std::string& text) {
+    return [text](const WindowView& v) {
+      const ShownWidget* f = v.field("comparable-desk-search");
+      return f != nullptr && f->focused && f->value == text;
+    };
+  };
+  ASSERT_TRUE(app.waitFor(fieldHolds(""), 10000, &v)) << RealApp::describe(v);
+  app.typeText("PAMC");
+  ASSERT_TRUE(app.waitFor(fieldHolds("PAMC"), 10000, &v)) << RealApp::describe(v);
+  // A few pushes later the text is still there.
+  app.pause(1200, 1600);
+  ASSERT_TRUE(fieldHolds("PAMC")(app.view())) << RealApp::describe(app.view());
   app.key("Return");
   ASSERT_TRUE(app.waitFor(
       [](const WindowView& v) { return showsTextEndingWith(v, " peers of PAMC"); }, kStepMs, &v))

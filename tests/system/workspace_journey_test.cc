@@ -94,11 +94,11 @@ TEST(WorkspaceJourney, ThreeColumnsAt1280WithTheRailOpenAndCollapsed) {
       app, "ws-layout", [](const WindowView& v) { return v.named("ws-layout:cols3") != nullptr; },
       &v))
       << RealApp::describe(v);
-  // With the rail open the page is under 1100 px: the first pane beside the other two.
+  // With the rail open the page is about 1044 px: still three columns side by side.
   ASSERT_TRUE(app.clickUntil(
       "ws-layout:cols3",
       [](const WindowView& v) {
-        return v.named("ws-split:cols3-2col/r") != nullptr && v.named("ws-layout:cols3") == nullptr;
+        return v.named("ws-split:cols3/r") != nullptr && v.named("ws-layout:cols3") == nullptr;
       },
       kStepMs, &v))
       << RealApp::describe(v);
@@ -107,7 +107,7 @@ TEST(WorkspaceJourney, ThreeColumnsAt1280WithTheRailOpenAndCollapsed) {
   v = settledPanes(app);
   EXPECT_TRUE(threeWholePanes(v, 300));
   app.screenshot("workspace-cols3-rail-open");
-  // Collapsed, the page is wide enough for three columns.
+  // Collapsed, the three columns only widen.
   ASSERT_TRUE(clickOnceFor(
       app, "rail-toggle",
       [](const WindowView& v) {

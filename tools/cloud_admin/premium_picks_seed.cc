@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
-#include "app/core/widgets_logic/calendar_day.h"
 #include "app/features/premium_content/models/breakout_stock_model.h"
 #include "app/features/premium_content/models/stocks_near_support_model.h"
 #include "app/features/premium_content/repositories/premium_content_repository.h"
@@ -87,6 +86,79 @@ std::vector<SampleCloseStock> sampleCloseStocks(const std::string& marketDir) {
     }
   }
   return priced;
+}
+
+SampleMarketHistory sampleMarketHistory(const std::string& marketDir) {
+  SampleMarketHistory h;
+  std::map<std::string, std::pair<std::string, std::string>> companies;  // symbol -> name, type
+  std::map<std::string, std::string> sectorOfIndex;                      // subIndexId -> sector
+  {
+    std::ifstream in(marketDir + "/companies.csv");
+    std::string line;
+    std::getline(in, line);  // header
+    while (std::getline(in, line)) {
+      const auto c = cells(line);
+      if (c.size() < 7) continue;
+      companies[c[0]] = {c[2], c[6]};
+      sectorOfIndex.emplace(c[5], c[3]);
+    }
+  }
+  {
+    std::ifstream in(marketDir + "/stock_daily.csv");
+    SampleMarketHistory::Stock* stock = nullptr;
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      if (line[0] == '@') {
+        stock = nullptr;
+        const auto it = companies.find(line.substr(1));
+        if (it != companies.end() && it->second.second == "Equity") {
+          h.stocks.push_back({it->first, it->second.first, {}, {}});
+          stock = &h.stocks.back();
+        }
+        continue;
+      }
+      const auto c = cells(line);
+      if (stock == nullptr || c.size() < 5) continue;
+      const double open = std::atof(c[0].c_str()), high = std::atof(c[1].c_str()),
+                   low = std::atof(c[2].c_str()), close = std::atof(c[3].c_str());
+      stock->closes.push_back(close);
+      stock->turnovers.push_back(std::atof(c[4].c_str()) * (open + high + low + close) / 4);
+    }
+  }
+  std::map<std::string, std::string> indexKind;  // id -> "index" / "sector"
+  std::map<std::string, std::string> indexName;
+  {
+    std::ifstream in(marketDir + "/indices.csv");
+    std::string line;
+    std::getline(in, line);  // header
+    while (std::getline(in, line)) {
+      const auto c = cells(line);
+      if (c.size() >= 3) indexKind[c[0]] = c[2], indexName[c[0]] = c[1];
+    }
+  }
+  {
+    std::ifstream in(marketDir + "/index_daily.csv");
+    std::vector<double>* series = nullptr;
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      if (line[0] == '@') {
+        const std::string id = line.substr(1);
+        series = nullptr;
+        if (indexName[id] == "NEPSE Index") {
+          series = &h.nepse;
+        } else if (indexKind[id] == "sector") {
+          const auto named = sectorOfIndex.find(id);
+          h.sectors.push_back(
+              {named != sectorOfIndex.end() ? named->second : indexName[id], {}});
+          series = &h.sectors.back().closes;
+        }
+        continue;
+      }
+      const auto c = cells(line);
+      if (series != nullptr && c.size() >= 4) series->push_back(std::atof(c[3].c_str()));
+    }
+  }
+  return h;
 }
 
 std::vector<std::pair<std::string, std::vector<DocumentWrite>>> samplePremiumPicks(
@@ -227,8 +299,127 @@ std::vector<std::pair<std::string, std::vector<DocumentWrite>>> samplePremiumPic
   return kinds;
 }
 
+namespace {
+
+// The sample backend's days are Nepal's (UTC+5:45); it trades Sunday to Thursday, 11:00 to 15:00.
+constexpr std::int64_t kNepalOffsetSeconds = 5 * 3600 + 45 * 60;
+
+int sampleWeekday(std::int64_t day) {
+  return static_cast<int>(((day + 4) % 7 + 7) % 7);  // 0 = Sunday; 1970-01-01 was a Thursday
+}
+
+bool isSampleTradingDay(std::int64_t day) {
+  return sampleWeekday(day) <= 4;
+}
+
+// 15:00 Nepal time of `day`, the close.
+std::int64_t closeMicros(std::int64_t day) {
+  return (day * 86400 + 15 * 3600 - kNepalOffsetSeconds) * 1000000;
+}
+
+double toCents(double v) {
+  return std::round(v * 100) / 100;
+}
+
+// One whole trading week of the sample market, figured from its sessions.
+struct SampleWeek {
+  int number = 0;  // 0 the latest
+  std::int64_t startMicros = 0, endMicros = 0;
+  double closingIndex = 0, indexChange = 0, indexChangePercent = 0, turnover = 0;
+  struct Sector {
+    std::string name;
+    double change = 0, changePercent = 0;
+  };
+  std::vector<Sector> sectors;           // best week first
+  std::vector<CloudJson> gainers, losers;  // the three biggest moves each way
+};
+
+// The last `count` whole trading weeks of `history`, the latest first. Its last session is the
+// one the sample backend shows at `nowMicros` (today's from the opening bell, else the trading
+// day before); a week is whole once its Thursday has closed.
+std::vector<SampleWeek> sampleWeeks(const SampleMarketHistory& history, std::int64_t nowMicros,
+                                    int count) {
+  std::vector<SampleWeek> weeks;
+  const std::int64_t nepalSeconds = nowMicros / 1000000 + kNepalOffsetSeconds;
+  const std::int64_t today = nepalSeconds / 86400;
+  const std::int64_t secondOfDay = nepalSeconds - today * 86400;
+  std::int64_t lastDay = today;
+  if (!isSampleTradingDay(today) || secondOfDay < 11 * 3600) {
+    do --lastDay;
+    while (!isSampleTradingDay(lastDay));
+  }
+  std::int64_t thursday = lastDay;
+  while (sampleWeekday(thursday) != 4 || (thursday == today && secondOfDay < 15 * 3600)) --thursday;
+  // Sessions back from the last: trading days in (day, lastDay].
+  auto back = [&](std::int64_t day) {
+    std::size_t k = 0;
+    for (std::int64_t d = day + 1; d <= lastDay; ++d) k += isSampleTradingDay(d);
+    return k;
+  };
+  // A series' value `k` sessions back from its end, none when it has none there.
+  auto at = [](const std::vector<double>& series, std::size_t k) -> std::optional<double> {
+    if (k >= series.size() || series[series.size() - 1 - k] <= 0) return std::nullopt;
+    return series[series.size() - 1 - k];
+  };
+  for (int w = 0; w < count; ++w, thursday -= 7) {
+    const std::int64_t sunday = thursday - 4;
+    const std::size_t endBack = back(thursday), beforeBack = back(sunday) + 1;
+    const auto close = at(history.nepse, endBack), before = at(history.nepse, beforeBack);
+    if (!close || !before) break;
+    SampleWeek week;
+    week.number = w;
+    week.startMicros = closeMicros(sunday);
+    week.endMicros = closeMicros(thursday);
+    week.closingIndex = toCents(*close);
+    week.indexChange = toCents(*close - *before);
+    week.indexChangePercent = toCents((*close - *before) / *before * 100);
+    for (const auto& sector : history.sectors) {
+      const auto end = at(sector.closes, endBack), start = at(sector.closes, beforeBack);
+      if (!end || !start) continue;
+      week.sectors.push_back(
+          {sector.name, toCents(*end - *start), toCents((*end - *start) / *start * 100)});
+    }
+    std::stable_sort(week.sectors.begin(), week.sectors.end(),
+                     [](const auto& a, const auto& b) { return a.changePercent > b.changePercent; });
+    struct Move {
+      const SampleMarketHistory::Stock* stock;
+      double close, change, percent;
+    };
+    std::vector<Move> moves;
+    double turnover = 0;
+    for (const auto& stock : history.stocks) {
+      for (std::size_t k = endBack; k < beforeBack; ++k) {
+        if (k < stock.turnovers.size()) turnover += stock.turnovers[stock.turnovers.size() - 1 - k];
+      }
+      const auto end = at(stock.closes, endBack), start = at(stock.closes, beforeBack);
+      if (!end || !start) continue;
+      moves.push_back({&stock, *end, toCents(*end - *start), toCents((*end - *start) / *start * 100)});
+    }
+    week.turnover = std::round(turnover);
+    std::stable_sort(moves.begin(), moves.end(),
+                     [](const Move& a, const Move& b) { return a.percent > b.percent; });
+    auto mover = [](const Move& m) {
+      return CloudJson{{"symbol", m.stock->symbol},
+                       {"name", m.stock->name},
+                       {"change", m.change},
+                       {"changePercent", m.percent},
+                       {"ltp", m.close}};
+    };
+    for (std::size_t k = 0; k < moves.size() && k < 3 && moves[k].percent > 0; ++k)
+      week.gainers.push_back(mover(moves[k]));
+    for (std::size_t k = 0; k < moves.size() && k < 3 && moves[moves.size() - 1 - k].percent < 0;
+         ++k)
+      week.losers.push_back(mover(moves[moves.size() - 1 - k]));
+    weeks.push_back(std::move(week));
+  }
+  return weeks;
+}
+
+}  // namespace
+
 std::vector<std::pair<std::string, std::vector<DocumentWrite>>> sampleResearch(
-    const std::vector<SampleCloseStock>& stocks, std::int64_t nowMicros) {
+    const std::vector<SampleCloseStock>& stocks, std::int64_t nowMicros,
+    const SampleMarketHistory& history) {
   auto kinds = samplePremiumPicks(stocks, nowMicros);
   if (stocks.empty()) return kinds;
   auto stockAt = [&](std::size_t i) -> const SampleCloseStock& {
@@ -243,46 +434,33 @@ std::vector<std::pair<std::string, std::vector<DocumentWrite>>> sampleResearch(
   const char* sectors[] = {"Commercial Banks", "Hydro Power", "Life Insurance", "Microfinance",
                            "Manufacturing And Processing"};
 
-  // Twelve weeks, the last a draft: eleven published, one more than the insights page lists. The
-  // third week runs across a month end whatever today is, and one keeps its start as text.
+  // Twelve whole trading weeks back from the last, the oldest a draft: eleven published, one more
+  // than the insights page lists. One week keeps its start as text, one has no sectors or movers.
   std::vector<std::pair<std::string, CloudJson>> weeks;
-  for (int w = 0; w < 12; ++w) {
-    const std::int64_t end = nowMicros - (w * 7 + 1) * kDay;
-    const std::int64_t start = end - 4 * kDay;
-    const double pct = (w % 3 == 0 ? -1 : 1) * (0.4 + 0.35 * w);
-    const double close = 2650 + 12.5 * w;
+  for (const SampleWeek& week : sampleWeeks(history, nowMicros, 12)) {
+    const int w = week.number;
     CloudJson sectorsJson = CloudJson::array();
-    for (int k = 0; k < (w == 4 ? 0 : 5); ++k) {
-      const double sp = pct + (k - 2) * 0.8;
-      sectorsJson.push_back(
-          {{"sectorName", sectors[k]}, {"change", sp * 10}, {"changePercent", sp}});
-    }
     CloudJson gainers = CloudJson::array();
     CloudJson losers = CloudJson::array();
-    for (int k = 0; k < (w == 4 ? 0 : 3); ++k) {
-      const auto& g = stockAt(static_cast<std::size_t>(w * 7 + k));
-      const auto& l = stockAt(static_cast<std::size_t>(w * 7 + k + 40));
-      const double gp = 9.5 - 2.1 * k;
-      const double lp = -7.2 + 1.9 * k;
-      CloudJson gj = {{"symbol", g.symbol},
-                      {"name", g.name},
-                      {"change", level(g.close, gp / 100)},
-                      {"changePercent", gp},
-                      {"ltp", g.close}};
-      if (k == 2) gj.erase("ltp");
-      gainers.push_back(gj);
-      losers.push_back({{"symbol", l.symbol},
-                        {"name", l.name},
-                        {"change", level(l.close, lp / 100)},
-                        {"changePercent", lp},
-                        {"ltp", l.close}});
+    if (w != 4) {
+      for (const auto& sector : week.sectors) {
+        sectorsJson.push_back({{"sectorName", sector.name},
+                               {"change", sector.change},
+                               {"changePercent", sector.changePercent}});
+      }
+      for (std::size_t k = 0; k < week.gainers.size(); ++k) {
+        CloudJson gj = week.gainers[k];
+        if (k == 2) gj.erase("ltp");
+        gainers.push_back(gj);
+      }
+      for (const auto& l : week.losers) losers.push_back(l);
     }
-    CloudJson d = {{"weekStartDate", stamp(start)},
-                   {"weekEndDate", stamp(end)},
-                   {"nepseIndexChange", close * pct / 100},
-                   {"nepseIndexChangePercent", pct},
-                   {"closingIndex", close},
-                   {"weeklyTurnover", 1.2e10 + 3.7e9 * w},
+    CloudJson d = {{"weekStartDate", stamp(week.startMicros)},
+                   {"weekEndDate", stamp(week.endMicros)},
+                   {"nepseIndexChange", week.indexChange},
+                   {"nepseIndexChangePercent", week.indexChangePercent},
+                   {"closingIndex", week.closingIndex},
+                   {"weeklyTurnover", week.turnover},
                    {"sectorPerformance", sectorsJson},
                    {"topGainers", gainers},
                    {"topLosers", losers},
@@ -294,30 +472,11 @@ std::vector<std::pair<std::string, std::vector<DocumentWrite>>> sampleResearch(
                                                            "five days, led by the banks.")
                                                : CloudJson()},
                    {"isPublished", w != 11},
-                   {"createdAt", stamp(end + kDay / 2)},
+                   {"createdAt", stamp(week.endMicros + kDay / 2)},
                    {"updatedAt", nullptr},
                    {"createdBy", "sample"}};
-    if (w == 1) d["weekStartDate"] = isoOf(start);
+    if (w == 1) d["weekStartDate"] = isoOf(week.startMicros);
     weeks.push_back({w == 0 ? "sample-week" : "sample-week-" + std::to_string(w + 1), d});
-  }
-  // A week from the 29th of a month to the 2nd of the next.
-  {
-    const CalendarDay today =
-        CalendarDay::ofMoment(static_cast<std::time_t>(nowMicros / 1000000));
-    const CalendarDay last = today.firstOfMonth().plusDays(-1);  // the last day of last month
-    const CalendarDay start{last.year, last.month, std::min(29, last.day)};
-    const CalendarDay endDay = last.plusDays(2);
-    auto localMicros = [](const CalendarDay& d) {
-      std::tm t{};
-      t.tm_year = d.year - 1900;
-      t.tm_mon = d.month - 1;
-      t.tm_mday = d.day;
-      t.tm_hour = 15;
-      t.tm_isdst = -1;
-      return static_cast<std::int64_t>(std::mktime(&t)) * 1000000;
-    };
-    weeks[2].second["weekStartDate"] = stamp(localMicros(start));
-    weeks[2].second["weekEndDate"] = stamp(localMicros(endDay));
   }
   put("weekly_summary", std::move(weeks));
 
@@ -435,7 +594,9 @@ int runSeedPremiumPicksCommand(const std::vector<std::string>& args, std::ostrea
         const auto stocks = sampleCloseStocks(market != nullptr ? market : "data/sample-backend");
         if (stocks.empty()) return CloudError{"not-found", "no sample market to price the picks"};
         int written = 0;
-        for (const auto& [segment, writes] : sampleResearch(stocks, g_get_real_time())) {
+        const auto history =
+            sampleMarketHistory(market != nullptr ? market : "data/sample-backend");
+        for (const auto& [segment, writes] : sampleResearch(stocks, g_get_real_time(), history)) {
           auto n = seedWhenEmpty(file, premiumItemsPath(segment.c_str()), writes);
           if (!n) return n.error();
           written += n.value();

@@ -22,17 +22,43 @@ struct SampleCloseStock {
 // (stock_daily.csv), in file order; empty when the folder cannot be read.
 std::vector<SampleCloseStock> sampleCloseStocks(const std::string& marketDir);
 
+// What the weekly summaries are made of: the sample market's sessions, the last one the latest,
+// each series aligned at its end.
+struct SampleMarketHistory {
+  struct Stock {
+    std::string symbol;
+    std::string name;
+    std::vector<double> closes;     // one a session; 0 before the stock traded
+    std::vector<double> turnovers;  // volume x the session's average of open, high, low, close
+  };
+  struct Sector {
+    std::string name;             // the companies' sector name of the index
+    std::vector<double> closes;  // the sector index
+  };
+  std::vector<Stock> stocks;  // equities only
+  std::vector<double> nepse;  // the NEPSE Index
+  std::vector<Sector> sectors;
+};
+
+// The history of the sample market folder (companies.csv, stock_daily.csv, index_daily.csv,
+// indices.csv); empty parts when the folder cannot be read.
+SampleMarketHistory sampleMarketHistory(const std::string& marketDir);
+
 // The documents of the seven pick kinds (premium_content/<kind>/items/<id>) for `stocks`, dated
 // back from `nowMicros`; each kind's writes apart, in the order of the kinds' segments.
 std::vector<std::pair<std::string, std::vector<DocumentWrite>>> samplePremiumPicks(
     const std::vector<SampleCloseStock>& stocks, std::int64_t nowMicros);
 
 // Every research kind: the six pick kinds of `samplePremiumPicks`, weekly trade setups, weekly
-// summaries (one more published than the insights page lists, one week across a month end),
-// curated news, breakout alerts and weekly watchlists; a draft in most kinds, and some dates kept
-// as text the way an older editor wrote them.
+// summaries, curated news, breakout alerts and weekly watchlists; a draft in most kinds, and some
+// dates kept as text the way an older editor wrote them. The weekly summaries are the last twelve
+// whole trading weeks (Sunday to Thursday) of `history`, dated as the sample backend dates its
+// sessions at `nowMicros` (one more published than the insights page lists): the NEPSE Index's
+// close and change, the turnover, the sector indices and the week's biggest movers among the
+// stocks; none when `history` is too short.
 std::vector<std::pair<std::string, std::vector<DocumentWrite>>> sampleResearch(
-    const std::vector<SampleCloseStock>& stocks, std::int64_t nowMicros);
+    const std::vector<SampleCloseStock>& stocks, std::int64_t nowMicros,
+    const SampleMarketHistory& history);
 
 // `seed-premium-picks [--data-dir <folder>]`: the sample market is read from
 // $VELTARO_SAMPLE_MARKET, else data/sample-backend; each kind is loaded only when it is empty.

@@ -146,12 +146,13 @@ struct AssetsSvg {
   SvgGenImage breakoutTradable{"assets/svg/breakout_tradable.svg"};
   SvgGenImage consolidatingStocks{"assets/svg/consolidating_stocks.svg"};
   SvgGenImage magneticSupport{"assets/svg/magnetic_support.svg"};
+  SvgGenImage newsPlaceholder{"assets/svg/news_placeholder.svg"};
   SvgGenImage smartMoney{"assets/svg/smart_money.svg"};
   SvgGenImage weeklyMarketSummary{"assets/svg/weekly_market_summary.svg"};
 
   std::vector<SvgGenImage> values() const {
-    return {arrowDown,       breakableResistance, breakoutTradable,   consolidatingStocks,
-            magneticSupport, smartMoney,          weeklyMarketSummary};
+    return {arrowDown,       breakableResistance, breakoutTradable, consolidatingStocks,
+            magneticSupport, newsPlaceholder,     smartMoney,       weeklyMarketSummary};
   }
 };
 

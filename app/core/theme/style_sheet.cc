@@ -178,8 +178,10 @@ std::string baseCss(const ThemeData& t, const Palette& p) {
          " .vx-tap:focus { background: none; border: none; box-shadow: none; padding: 0;"
          " margin: 0; min-height: 0; min-width: 0; text-shadow: none; -gtk-icon-shadow: none;"
          " color: inherit; border-radius: 0; transition: none; }\n";
-  css << ".vx-tap:focus { outline-color: " << t.primary.withOpacityFactor(0.7).css()
-      << "; outline-style: solid; outline-width: 2px; outline-offset: 1px; }\n";
+  // The focus ring is drawn inside the target and follows its rounded corners (an outline is
+  // square and falls outside, where a rounded card around the target cuts it off).
+  css << ".vx-tap:focus { outline-style: none; box-shadow: inset 0 0 0 2px "
+      << t.primary.withOpacityFactor(0.7).css() << "; }\n";
   css << ".vx-tap:disabled label { color: inherit; }\n";
   css << ".vx-tap-default:disabled { opacity: 0.5; }\n";
   css << ".vx-tap-default:hover { background-image: linear-gradient("

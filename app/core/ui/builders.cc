@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/core/gen/assets.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/assets.h"
 #include "app/core/ui/patch.h"
@@ -333,10 +334,16 @@ Gtk::Image* icon(const std::string& name, int size, std::optional<Color> color) 
   return image;
 }
 
-Gtk::Widget* image(const std::string& path, int width, int height, ImageFit fit) {
+Gtk::Widget* image(const std::string& given, int width, int height, ImageFit fit) {
   Glib::RefPtr<Gdk::Pixbuf> pix;
+  // The app's own pictures are found where the program is installed, whatever the working
+  // folder; other files are opened as given.
+  std::string path = given;
+  if (given.starts_with("assets/")) path = resolveAssetPath(given).value_or(std::string());
   try {
-    if (fit == ImageFit::contain) {
+    if (path.empty()) {
+      // Not installed: the empty box below.
+    } else if (fit == ImageFit::contain) {
       pix = Gdk::Pixbuf::create_from_file(path, width, height, true);
     } else if (fit == ImageFit::fill) {
       pix = Gdk::Pixbuf::create_from_file(path, width, height, false);

@@ -1,5 +1,6 @@
 #include "app/core/ui/focus_guard.h"
 
+#include <gtkmm/container.h>
 #include <gtkmm/widget.h>
 #include <gtkmm/window.h>
 
@@ -8,6 +9,33 @@
 #include "app/core/services/app_logger.h"
 
 namespace veltaro::ui {
+
+void letTabReachInside(Gtk::Container& keyTarget) {
+  Gtk::Container* box = &keyTarget;
+  box->signal_focus().connect(
+      [box](Gtk::DirectionType dir) -> bool {
+        const bool forward = dir == Gtk::DIR_TAB_FORWARD;
+        if (!forward && dir != Gtk::DIR_TAB_BACKWARD) return false;  // arrows: GTK's own way
+        if (Gtk::Widget* inside = box->get_focus_child()) {
+          // A field inside has the focus: the next one inside, else out of the box; going back
+          // from the first one reaches the box itself.
+          if (inside->child_focus(dir)) return true;
+          if (forward) return false;
+          box->grab_focus();
+          return true;
+        }
+        if (box->has_focus()) {
+          if (!forward) return false;
+          std::vector<Gtk::Widget*> children = box->get_children();
+          for (Gtk::Widget* child : children) {
+            if (child->child_focus(dir)) return true;
+          }
+          return false;
+        }
+        return false;  // coming in from outside: the box takes the focus
+      },
+      false);
+}
 
 std::string widgetPath(const Gtk::Widget& widget) {
   std::vector<std::string> names;

@@ -11,6 +11,7 @@
 #include <string>
 
 namespace Gtk {
+class Container;
 class Widget;
 class Window;
 }  // namespace Gtk
@@ -26,6 +27,14 @@ bool dropHiddenFocus(Gtk::Window& window);
 // and the next key is handed to freed memory. Once watched, a window lets go of its focus the
 // moment the focus widget is destroyed. Watching a window twice is the same as once.
 void watchFocusLifetime(Gtk::Window& window);
+
+// A container that takes the keyboard focus itself (a page that hears Up, Down and shortcuts)
+// still lets Tab walk the fields inside it. GTK's own rule for a focusable container is to take
+// the focus and never hand it on to its children, so Tab from any field inside lands on the
+// container and the next field is never reached. With this, Tab from the container goes to its
+// first field, from one field to the next in reading order, and past the last one out of the
+// container; Shift+Tab from the first field goes back to the container.
+void letTabReachInside(Gtk::Container& keyTarget);
 
 // Where a widget sits, for a log line: its names (or types) from the window down.
 std::string widgetPath(const Gtk::Widget& widget);

@@ -241,12 +241,21 @@ void OverlayLayer::attach(const std::shared_ptr<ModalState>& state, Gtk::Widget*
   barrier->signal_button_press_event().connect([weak, barrier](GdkEventButton* e) {
     auto s = weak.lock();
     if (!s || !s->open) return true;
-    // A press on the modal's own surface is not a barrier tap.
+    // A press on the modal's own surface is not a barrier tap. A press a child with a window of
+    // its own passed on (a text view does) is placed in that child's window: the point is read
+    // on the screen, against the barrier's own window.
     int sx = 0, sy = 0;
     if (s->surface != nullptr && s->surface->translate_coordinates(*barrier, 0, 0, sx, sy)) {
       const int w = s->surface->get_allocated_width();
       const int h = s->surface->get_allocated_height();
-      if (e->x >= sx && e->x < sx + w && e->y >= sy && e->y < sy + h) return true;
+      double x = e->x, y = e->y;
+      if (e->window != barrier->get_window()->gobj()) {
+        int ox = 0, oy = 0;
+        barrier->get_window()->get_origin(ox, oy);
+        x = e->x_root - ox;
+        y = e->y_root - oy;
+      }
+      if (x >= sx && x < sx + w && y >= sy && y < sy + h) return true;
     }
     if (s->dismissible && (!s->onDismissRequest || s->onDismissRequest())) {
       // Closed after the event is done with the barrier.
@@ -373,6 +382,11 @@ Color samePaletteColor(Color c, const Palette& from, const Palette& to) {
   return c;
 }
 
+// The desktop form of a sheet.
+constexpr int kDeskSheetMaxWidth = 520;
+constexpr int kDeskSheetInset = 24;
+constexpr double kDeskSheetRadius = 14;
+
 constexpr int kSettleMs = 220;
 constexpr std::chrono::milliseconds kSettleStep{16};
 
@@ -468,6 +482,13 @@ void connectSheetDrag(Gtk::EventBox* area, const std::shared_ptr<SheetDragRun>& 
 }  // namespace
 
 ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
+  // In the desktop layout the sheet is a dialog: no handle, no dragging, rounded all round.
+  const bool desk = desktop_;
+  if (desk) {
+    o.showDragHandle = false;
+    o.drag.reset();
+    o.radius = kDeskSheetRadius;
+  }
   auto state = prepare(o.dismissible, std::move(o.onClosed));
   state->onDismissRequest = std::move(o.onDismissRequest);
   Gtk::Widget* content = build ? build(ModalRef(state)) : nullptr;
@@ -475,9 +496,16 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
 
   auto* sheet = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   sheet->get_style_context()->add_class("vx-sheet");
-  const std::string surfaceClass = StyleRegistry::instance().classFor(
-      BoxStyle{.color = o.color.value_or(AppColors::surface()), .radius = o.radius});
+  // A dialog's edge is drawn; a sheet's meets the window's.
+  auto look = [desk, radius = o.radius](Color color) {
+    BoxStyle style{.color = color, .radius = radius};
+    if (desk) style.border = Border{1, AppColors::border()};
+    return style;
+  };
+  const std::string surfaceClass =
+      StyleRegistry::instance().classFor(look(o.color.value_or(AppColors::surface())));
   StyleRegistry::instance().addLook(*sheet, surfaceClass);
+  if (desk) sheet->get_style_context()->add_class("vx-desk-sheet");
   if (o.showDragHandle) {
     auto* handle = Gtk::make_managed<Gtk::Box>();
     handle->get_style_context()->add_class("vx-sheet-handle");
@@ -504,7 +532,7 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
   }
   auto* scroller = cappedScroller(contentHolder);
   sheet->pack_start(*scroller, true, true);
-  sheet->set_valign(Gtk::ALIGN_END);
+  sheet->set_valign(desk ? Gtk::ALIGN_CENTER : Gtk::ALIGN_END);
   // A list inside that takes spare height would make the sheet take it too, and the toolkit then
   // lifts an end-aligned sheet off the bottom edge by part of that spare height.
   sheet->set_vexpand(false);
@@ -535,10 +563,30 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
   }
 
   auto* layerChild = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  layerChild->pack_end(*placed, false, false);
+  if (desk) {
+    layerChild->pack_start(*placed, true, false);
+  } else {
+    layerChild->pack_end(*placed, false, false);
+  }
   const int handleSpace = o.showDragHandle ? 20 : 0;
-  state->relayout = [sheet, scroller, headerHolder, o, handleSpace, run](int w, int h) {
+  state->relayout = [sheet, scroller, headerHolder, o, handleSpace, run, desk](int w, int h) {
     if (w <= 0 || h <= 0) return;
+    int headerHeight = 0, natural = 0;
+    if (desk) {
+      // As wide as the sheet may be, up to the desktop dialog's width, and as high as its
+      // content, inside the host.
+      const int width =
+          std::max(0, std::min({o.maxWidth, kDeskSheetMaxWidth, w - 2 * kDeskSheetInset}));
+      const int room = h - 2 * kDeskSheetInset;
+      const int tall = o.scrollControlled
+                           ? std::min(room, static_cast<int>(std::floor(h * o.maxHeightFactor)))
+                           : room;
+      if (headerHolder->get_visible()) headerHolder->get_preferred_height(headerHeight, natural);
+      sheet->set_halign(Gtk::ALIGN_CENTER);
+      scroller->set_max_content_height(std::max(0, tall - headerHeight - 2));
+      sheet->set_size_request(width, -1);
+      return;
+    }
     const bool centred = w > o.maxWidth;
     sheet->set_halign(centred ? Gtk::ALIGN_CENTER : Gtk::ALIGN_FILL);
     if (run) {
@@ -548,7 +596,6 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
       return;
     }
     const double factor = o.scrollControlled ? o.maxHeightFactor : 9.0 / 16.0;
-    int headerHeight = 0, natural = 0;
     if (headerHolder->get_visible()) headerHolder->get_preferred_height(headerHeight, natural);
     const int cap =
         std::max(0, static_cast<int>(std::floor(h * factor)) - handleSpace - headerHeight);
@@ -558,7 +605,7 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
   if (o.followTheme) {
     std::weak_ptr<ModalState> weak = state;
     auto shownClass = std::make_shared<std::string>(surfaceClass);
-    state->themeRebuild = [weak, build, header = o.header, color = o.color, radius = o.radius,
+    state->themeRebuild = [weak, build, header = o.header, color = o.color, look,
                            opened = AppColors::current(), sheet, headerHolder, contentHolder,
                            shownClass] {
       auto s = weak.lock();
@@ -566,8 +613,7 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
       const Color now =
           color ? samePaletteColor(*color, opened, AppColors::current()) : AppColors::surface();
       auto& registry = StyleRegistry::instance();
-      registry.swapLook(*sheet, *shownClass,
-                        registry.classFor(BoxStyle{.color = now, .radius = radius}));
+      registry.swapLook(*sheet, *shownClass, registry.classFor(look(now)));
       discardChildren(*headerHolder);
       discardChildren(*contentHolder);
       if (header) {

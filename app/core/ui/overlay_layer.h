@@ -146,6 +146,8 @@ class OverlayLayer {
   OverlayLayer(const OverlayLayer&) = delete;
   OverlayLayer& operator=(const OverlayLayer&) = delete;
 
+  // In the desktop layout a sheet is a dialog: centred, sized to its content and kept 24 px
+  // inside the host, with rounded corners all round, no drag handle and no dragging.
   ModalRef showSheet(const ModalBuilder& build, SheetOptions options = {});
   ModalRef showDialog(const ModalBuilder& build, DialogOptions options = {});
   // A pick list under `anchor`; `onDone` receives the chosen index, or nothing when dismissed
@@ -186,6 +188,10 @@ class OverlayLayer {
   void focusMoved(Gtk::Widget* widget);
   // The host was resized: modals re-apply their size caps.
   void relayout(int width, int height);
+  // Whether the host shows the desktop layout (its sheets open as dialogs). The page host sets
+  // it with its layout; content that draws a sheet's own handle asks it.
+  void setDesktop(bool desktop) { desktop_ = desktop; }
+  bool desktop() const { return desktop_; }
 
  private:
   friend class ModalRef;
@@ -207,6 +213,7 @@ class OverlayLayer {
   std::vector<std::shared_ptr<OverlayEntry::State>> entries_;
   int width_ = 0;
   int height_ = 0;
+  bool desktop_ = false;
   std::function<void(const ModalChange&)> modalListener_;
   bool removing_ = false;
   // Above 0 while a child is being taken off the overlay (see OverlayEntry::remove).

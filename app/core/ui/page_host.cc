@@ -64,6 +64,7 @@ void PageHost::shutdown() {
   keyConnection_.disconnect();
   keyReleaseConnection_.disconnect();
   focusConnection_.disconnect();
+  windowSizeConnection_.disconnect();
   if (overlay_ && !destroying_) overlay_->closeAll();
   // Pages go newest first; each one's lifetime ends before it is disposed.
   while (!entries_.empty()) {
@@ -265,6 +266,11 @@ void PageHost::push(std::unique_ptr<Page> page, std::function<void(std::any)> on
 }
 
 bool PageHost::pop(std::any result) {
+  if (!overlay_->hasModal() && popDriver_ && popDriver_(result)) return true;
+  return popShown(std::move(result));
+}
+
+bool PageHost::popShown(std::any result) {
   // A sheet or dialog above the pages is what a pop closes first.
   if (overlay_->hasModal()) {
     overlay_->topModal().close(std::move(result));
@@ -399,7 +405,19 @@ bool PageHost::refreshTop() {
 
 void PageHost::setEmbedded(bool embedded) {
   embedded_ = embedded;
-  if (embedded_) desktop_ = true;
+  if (embedded_) {
+    desktop_ = true;
+    overlay_->setDesktop(true);
+  }
+}
+
+std::pair<int, int> PageHost::layoutSize(int width, int height) const {
+  if (window_ != nullptr && window_->get_realized()) {
+    const int w = window_->get_allocated_width();
+    const int h = window_->get_allocated_height();
+    if (w > 1 && h > 1) return {w, h};
+  }
+  return {width, height};
 }
 
 void PageHost::applyWidth(int width, int height) {
@@ -409,17 +427,21 @@ void PageHost::applyWidth(int width, int height) {
     if (!sized_) {
       sized_ = true;
       desktop_ = true;
+      overlay_->setDesktop(true);
     }
     return;
   }
-  const bool desktop = isDesktopWidth(width);
-  const double scale = screenScaleFactor(width, height);
+  // The window's width decides, not the room the pages get beside the desktop rail.
+  const auto [layoutWidth, layoutHeight] = layoutSize(width, height);
+  const bool desktop = isDesktopWidth(layoutWidth);
+  const double scale = screenScaleFactor(layoutWidth, layoutHeight);
   const bool layoutChanged = !sized_ || desktop != desktop_;
   const bool scaleChanged = std::fabs(scale - scale_) > 0.005;
   sized_ = true;
   desktop_ = desktop;
   scale_ = scale;
   ScreenScale::set(scale);
+  overlay_->setDesktop(desktop);
   overlay_->relayout(width, height);
   if (layoutChanged || (!desktop && scaleChanged)) {
     // Not inside the allocation: rebuild on the next turn, before the next frame is drawn.
@@ -452,6 +474,7 @@ void PageHost::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
   keyConnection_.disconnect();
   keyReleaseConnection_.disconnect();
   focusConnection_.disconnect();
+  windowSizeConnection_.disconnect();
   window_ = window;
   if (window_ == nullptr) return;
   watchFocusLifetime(*window_);
@@ -470,6 +493,7 @@ void PageHost::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
   window_->get_size(w, h);
   if (!sized_ && w > 0 && h > 0 && !embedded_) {
     desktop_ = isDesktopWidth(w);
+    overlay_->setDesktop(desktop_);
     ScreenScale::set(screenScaleFactor(w, h));
     scale_ = ScreenScale::factor();
     rebuildAll();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/core/state/provider.h"
@@ -41,8 +42,15 @@ class PageHost : public Gtk::Overlay {
   ~PageHost() override;
 
   void push(std::unique_ptr<Page> page, std::function<void(std::any)> onPopped = {});
-  // False (and nothing happens) when the stack has one page or none.
+  // False (and nothing happens) when the stack has one page or none. With a driver (a router
+  // that places the pages), the top page it placed leaves through it, so that the router's stack
+  // and the shown one never part.
   bool pop(std::any result = {});
+  // Who takes pop(): given the result, true when it popped the top page itself (through the
+  // router, whose change then reaches the host by popShown), false to let the host pop it.
+  void setPopDriver(std::function<bool(std::any&)> driver) { popDriver_ = std::move(driver); }
+  // pop() without the driver: what the driver's own changes use.
+  bool popShown(std::any result = {});
   bool canPop() const { return entries_.size() > 1; }
   void replace(std::unique_ptr<Page> page, std::any result = {});
   void go(std::unique_ptr<Page> page);
@@ -118,6 +126,9 @@ class PageHost : public Gtk::Overlay {
   void disposeEntry(Entry& entry);
   void startPending();
   void applyWidth(int width, int height);
+  // The width and height that decide the layout: the window's (the host may be only the part of
+  // it beside the desktop rail), or the host's own when it is in no window.
+  std::pair<int, int> layoutSize(int width, int height) const;
   bool onKey(GdkEventKey* event);
 
   ProviderContainer* container_;
@@ -128,6 +139,7 @@ class PageHost : public Gtk::Overlay {
   Gtk::DrawingArea* leaving_ = nullptr;
   Tween leavingTween_;
   std::unique_ptr<OverlayLayer> overlay_;
+  std::function<bool(std::any&)> popDriver_;
   std::vector<Entry> entries_;
   bool desktop_ = false;
   bool sized_ = false;
@@ -138,6 +150,7 @@ class PageHost : public Gtk::Overlay {
   sigc::connection keyConnection_;
   sigc::connection keyReleaseConnection_;
   sigc::connection focusConnection_;
+  sigc::connection windowSizeConnection_;
   sigc::connection themeConnection_;
   Gtk::Window* window_ = nullptr;
   PageFrame frame_;

@@ -276,7 +276,16 @@ DateTime parseBackendDateTimeText(std::string_view text) {
 std::string StockTimestampConverter::fromJson(const nlohmann::json& value) const {
   if (value.is_null()) return {};
   if (value.is_string()) return value.get<std::string>();
-  if (auto ts = CloudTimestamp::fromJsonValue(value)) return ts->toLocalDateTime().toIso8601();
+  if (auto ts = CloudTimestamp::fromJsonValue(value)) {
+    // The exchange's wall-clock time, without a zone: how every zone-less stamp of a stock is
+    // read back (MarketTime::parse), whatever the computer's zone.
+    const std::int64_t nepalMicros =
+        ts->toLocalDateTime().microsecondsSinceEpoch +
+        std::chrono::duration_cast<std::chrono::microseconds>(MarketTime::kNepalOffset).count();
+    std::string text = DateTime{nepalMicros, true}.toIso8601();
+    text.pop_back();  // the "Z" of a UTC text
+    return text;
+  }
   if (value.is_number_integer()) return std::to_string(jsonfield::truncateToInt(value));
   if (value.is_number_float()) return valueText(value.get<double>());
   return value.dump();

@@ -1,5 +1,6 @@
 #include "app/core/widgets/custom_container.h"
 
+#include <gtkmm/box.h>
 #include <gtkmm/button.h>
 
 #include "app/core/layout/screen_layout.h"
@@ -153,7 +154,17 @@ Gtk::Widget* customAppBar(CustomAppBarOptions o) {
         backHandler()(back);
       }
     });
-    leading = back;
+    // In a frame that has its own back button the header shows none.
+    auto* slot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+    slot->pack_start(*back, false, false);
+    slot->pack_start(*ui::gap(8), false, false);
+    slot->show_all();
+    slot->set_no_show_all(true);
+    slot->signal_hierarchy_changed().connect(
+        [slot](Gtk::Widget*) { slot->set_visible(!insideBackOwningFrame(*slot)); });
+    leading = slot;
+  } else {
+    leading = ui::row({leading, ui::gap(8)});
   }
   ui::Children titleKids = {
       ui::text(o.title, AppTextStyle::text16Bold().spaceGrotesk().color(fg), {.maxLines = 1})};
@@ -163,12 +174,28 @@ Gtk::Widget* customAppBar(CustomAppBarOptions o) {
     titleKids.push_back(customAppBarSubtitle(o.subtitle));
   }
   auto* titles = ui::column(titleKids, {.main = ui::MainAxis::center});
-  ui::Children kids = {leading, ui::gap(8), ui::expanded(titles)};
+  ui::Children kids = {leading, ui::expanded(titles)};
   for (auto* a : o.actions) kids.push_back(a);
   auto* bar = ui::box(ui::row(kids, {.spacing = 0}),
                       BoxStyle{.color = bg, .padding = Insets::symmetric(4, 0)});
   bar->set_size_request(-1, o.toolbarHeight);
   return bar;
+}
+
+namespace {
+constexpr const char* kOwnsBackKey = "veltaro-owns-back-button";
+}  // namespace
+
+void markOwnsBackButton(Gtk::Widget& frame) {
+  g_object_set_data(G_OBJECT(frame.gobj()), kOwnsBackKey, GINT_TO_POINTER(1));
+}
+
+bool insideBackOwningFrame(const Gtk::Widget& widget) {
+  for (GtkWidget* w = const_cast<GtkWidget*>(widget.gobj()); w != nullptr;
+       w = gtk_widget_get_parent(w)) {
+    if (g_object_get_data(G_OBJECT(w), kOwnsBackKey) != nullptr) return true;
+  }
+  return false;
 }
 
 }  // namespace veltaro

@@ -63,4 +63,10 @@ Gtk::Widget* customAppBarSubtitle(const std::string& text);
 // The app-wide back action of page headers (the router sets it: pop the current page).
 void setAppBarBackHandler(std::function<void(Gtk::Widget* origin)> handler);
 
+// A frame around pages whose own way back is the frame's (the desktop shell's column, under its
+// top bar with its back button): the page headers inside it show no back button of their own.
+void markOwnsBackButton(Gtk::Widget& frame);
+// Whether `widget` is shown inside such a frame.
+bool insideBackOwningFrame(const Gtk::Widget& widget);
+
 }  // namespace veltaro

@@ -27,6 +27,7 @@ InteractiveStyle tapLook(const BoxStyle& box) {
 Gtk::Widget* handle(Color color) {
   auto* h = ui::box(nullptr, BoxStyle{.color = color, .radius = 3, .minWidth = 40, .minHeight = 4});
   h->set_halign(Gtk::ALIGN_CENTER);
+  h->set_name("sheet-handle");
   return h;
 }
 
@@ -218,7 +219,8 @@ void showAppDatePicker(Gtk::Widget* context, CalendarDay firstDate, CalendarDay 
     sheet->rebuild();
     return sheet->body;
   };
-  if (asDialog) {
+  // Over a desktop dialog, and anywhere in the desktop layout, the picker is a dialog.
+  if (asDialog || layer->desktop()) {
     sheet->dragHandle = false;
     sheet->modal = layer->showDialog(build, {.barrierLabel = title,
                                              .maxWidth = 420,
@@ -315,20 +317,22 @@ void TimespanSelectionSheet::show(Gtk::Widget* context, AccDistTimeframe current
     if (auto* v = std::any_cast<AccDistTimeframe>(&result)) t = *v;
     if (onDone) onDone(t);
   };
+  const bool drawHandle = !layer->desktop();
   layer->showSheet(
-      [list, current](ui::ModalRef ref) -> Gtk::Widget* {
-        ui::Children kids = {
-            handle(kSoftGray.withOpacityFactor(0.3)),
-            ui::gap(8),
-            ui::padding(
-                ui::row({ui::expanded(
-                             ui::text("Select Timespan", AppTextStyle::text16Bold().textPrimary())),
-                         ui::tap(ui::padding(ui::icon("x", 20, AppColors::textSecondary()),
-                                             Insets::all(8)),
-                                 [ref] { ref.close(); }, {.tooltip = "Close", .name = "Close"})}),
-                Insets::symmetric(16, 0)),
-            ui::divider({.color = kSoftGray.withOpacityFactor(0.2)}),
-        };
+      [list, current, drawHandle](ui::ModalRef ref) -> Gtk::Widget* {
+        ui::Children kids;
+        if (drawHandle) {
+          kids.push_back(handle(kSoftGray.withOpacityFactor(0.3)));
+          kids.push_back(ui::gap(8));
+        }
+        kids.push_back(ui::padding(
+            ui::row(
+                {ui::expanded(
+                     ui::text("Select Timespan", AppTextStyle::text16Bold().textPrimary())),
+                 ui::tap(ui::padding(ui::icon("x", 20, AppColors::textSecondary()), Insets::all(8)),
+                         [ref] { ref.close(); }, {.tooltip = "Close", .name = "Close"})}),
+            Insets::symmetric(16, 0)));
+        kids.push_back(ui::divider({.color = kSoftGray.withOpacityFactor(0.2)}));
         for (auto t : list) {
           const bool on = t == current;
           ui::Children row = {ui::expanded(ui::text(

@@ -14,5 +14,9 @@ namespace veltaro {
 // refresh. Showing earlier data." without a stamp.
 std::string staleNoticeText(std::optional<std::chrono::system_clock::time_point> asOf,
                             std::chrono::system_clock::time_point now);
+// The second sentence alone: "Showing data from 2:15 PM.", for a notice that says the first in
+// words of its own.
+std::string staleSinceText(std::optional<std::chrono::system_clock::time_point> asOf,
+                           std::chrono::system_clock::time_point now);
 
 }  // namespace veltaro

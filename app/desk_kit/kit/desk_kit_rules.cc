@@ -6,27 +6,81 @@
 
 namespace veltaro {
 
-std::vector<double> deskColumnWidths(double total, const std::vector<DeskColumnWidth>& columns) {
-  double fixed = 0;
-  int flex = 0;
-  for (const auto& c : columns) {
+DeskColumnFit deskFitColumnWidths(double offered, const std::vector<DeskColumnWidth>& columns,
+                             const std::vector<DeskColumnContent>& contents) {
+  const std::size_t n = columns.size();
+  // What each column wants (its content whole) and the least it takes.
+  std::vector<double> want(n), least(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const DeskColumnWidth& c = columns[i];
+    const DeskColumnContent m = i < contents.size() ? contents[i] : DeskColumnContent{};
+    const double content = std::max({m.natural, m.minimum, 0.0});
     if (c.width) {
-      fixed += *c.width;
+      want[i] = std::max(*c.width, content);
+      // Unmeasured, a fixed column keeps its width.
+      least[i] = m.natural > 0 ? content : want[i];
     } else {
-      flex += std::max(c.flex, 0);
+      want[i] = std::max(content, c.min);
+      least[i] = std::max(m.minimum, c.min);
     }
   }
-  const double rest = std::max(0.0, total - fixed);
-  std::vector<double> out;
-  out.reserve(columns.size());
-  for (const auto& c : columns) {
-    if (c.width) {
-      out.push_back(*c.width);
-    } else {
-      out.push_back(flex > 0 ? rest * std::max(c.flex, 0) / flex : 0);
+  DeskColumnFit fit;
+  fit.widths = want;
+  double wanted = 0;
+  for (double w : want) wanted += w;
+  if (wanted <= offered) {
+    // Shared columns take the rest by flex; one whose share is less than it wants keeps what it
+    // wants and the others share what is left.
+    std::vector<bool> held(n, false);
+    for (std::size_t i = 0; i < n; ++i) held[i] = columns[i].width || columns[i].flex <= 0;
+    for (bool changed = true; changed;) {
+      changed = false;
+      double rest = offered;
+      int flex = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        if (held[i]) {
+          rest -= want[i];
+        } else {
+          flex += columns[i].flex;
+        }
+      }
+      if (flex <= 0) break;
+      for (std::size_t i = 0; i < n; ++i) {
+        if (held[i]) continue;
+        const double share = rest * columns[i].flex / flex;
+        if (share < want[i]) {
+          held[i] = true;
+          changed = true;
+        }
+      }
+      if (changed) continue;
+      for (std::size_t i = 0; i < n; ++i) {
+        if (!held[i]) fit.widths[i] = rest * columns[i].flex / flex;
+      }
     }
+  } else {
+    // Too wide: fixed columns give up their room beside their content, then shared columns that
+    // are not symbols give up their content down to their least width, and symbol columns last.
+    double over = wanted - offered;
+    auto cut = [&](auto takes) {
+      double room = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        if (takes(i)) room += fit.widths[i] - least[i];
+      }
+      if (room <= 0 || over <= 0) return;
+      const double share = std::min(1.0, over / room);
+      for (std::size_t i = 0; i < n; ++i) {
+        if (takes(i)) fit.widths[i] -= (fit.widths[i] - least[i]) * share;
+      }
+      over -= std::min(over, room);
+    };
+    cut([&](std::size_t i) { return columns[i].width.has_value(); });
+    cut([&](std::size_t i) { return !columns[i].width && !columns[i].symbol; });
+    cut([&](std::size_t i) { return !columns[i].width && columns[i].symbol; });
+    fit.scrolls = over > 1e-9;
   }
-  return out;
+  for (double w : fit.widths) fit.total += w;
+  return fit;
 }
 
 namespace {
@@ -91,20 +145,6 @@ double deskSegmentedScale(std::size_t count, double widestLabel, bool dense,
   return std::max(0.0, *available) / natural;
 }
 
-std::string deskNumberFilter(const std::string& text, bool decimal) {
-  std::string out;
-  bool dot = false;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') {
-      out += c;
-    } else if (c == '.' && decimal && !dot) {
-      out += c;
-      dot = true;
-    }
-  }
-  return out;
-}
-
 std::optional<double> deskNumberParse(const std::string& text) {
   if (text.empty() || text == ".") return std::nullopt;
   double v = 0;
@@ -125,10 +165,94 @@ std::string deskNumberText(std::optional<double> value, bool decimal) {
 }
 
 std::string deskNumberSync(const std::string& current, std::optional<double> previous,
-                           std::optional<double> next, bool decimal) {
+                           std::optional<double> next, const DeskNumberRule& rule) {
   if (previous == next) return current;
-  if (next && deskNumberParse(current) == next) return current;
-  return deskNumberText(next, decimal);
+  if (deskNumberRead(current, rule).value == next) return current;
+  return deskNumberText(next, rule.decimal);
+}
+
+namespace {
+
+// A bound as the line under a field writes it: its shortest form, whole values as digits.
+std::string boundText(double v) {
+  return deskNumberText(v, false);
+}
+
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+}  // namespace
+
+std::string deskNumberRuleText(const DeskNumberRule& rule) {
+  const std::string kind = rule.decimal ? "a number" : "a whole number";
+  std::optional<double> low = rule.min;
+  if (!rule.negative && (!low || *low < 0)) low = 0.0;
+  const std::optional<double> high = rule.max;
+  std::string text = "Enter " + kind;
+  if (low && high) {
+    text += " between " + boundText(*low) + " and " + boundText(*high);
+  } else if (low) {
+    text += " of " + boundText(*low) + " or more";
+  } else if (high) {
+    text += " of " + boundText(*high) + " or less";
+  }
+  if (rule.decimal && rule.places) {
+    text += ", with at most " + std::to_string(*rule.places) +
+            (*rule.places == 1 ? " decimal" : " decimals");
+  }
+  return text;
+}
+
+DeskNumberRead deskNumberRead(const std::string& text, const DeskNumberRule& rule) {
+  const DeskNumberRead refused{
+      .value = std::nullopt, .valid = false, .message = deskNumberRuleText(rule)};
+  std::size_t from = 0;
+  std::size_t to = text.size();
+  while (from < to && isSpace(text[from])) ++from;
+  while (to > from && isSpace(text[to - 1])) --to;
+  const std::string t = text.substr(from, to - from);
+  if (t.empty()) return rule.required ? refused : DeskNumberRead{};
+  std::size_t i = 0;
+  const bool minus = t[0] == '-';
+  if (minus) {
+    if (!rule.negative) return refused;
+    ++i;
+  }
+  std::size_t digits = 0;
+  std::size_t dots = 0;
+  std::size_t fraction = 0;
+  for (std::size_t k = i; k < t.size(); ++k) {
+    if (t[k] >= '0' && t[k] <= '9') {
+      ++digits;
+      if (dots > 0) ++fraction;
+    } else if (t[k] == '.') {
+      ++dots;
+    } else {
+      return refused;  // a letter, a space inside, an exponent, a second sign
+    }
+  }
+  if (digits == 0 || dots > 1) return refused;
+  if (rule.decimal && rule.places && fraction > static_cast<std::size_t>(*rule.places)) {
+    return refused;
+  }
+  std::optional<double> parsed = deskNumberParse(t.substr(i));
+  if (!parsed) return refused;
+  double v = minus ? -*parsed : *parsed;
+  if (v == 0) v = 0;  // "-0" is 0
+  if (!rule.decimal && v != std::floor(v)) return refused;
+  const double low = rule.min ? *rule.min : (rule.negative ? -HUGE_VAL : 0.0);
+  const double high = rule.max ? *rule.max : HUGE_VAL;
+  if (v < low || v > high) {
+    if (!rule.clamp) return refused;
+    const bool under = v < low;
+    const double bound = under ? low : high;
+    return {.value = bound,
+            .valid = true,
+            .message = "Taken as " + boundText(bound) + (under ? ", the least" : ", the most") +
+                       " allowed"};
+  }
+  return {.value = v};
 }
 
 double deskRangePosition(double low, double high, double value) {

@@ -1,5 +1,6 @@
 #include "app/desk_kit/widgets/desk_columns_box.h"
 
+#include <glibmm/main.h>
 #include <gtkmm/label.h>
 
 #include "app/core/ui/discard.h"
@@ -10,16 +11,133 @@
 
 namespace veltaro {
 
+DeskColumnLayout::DeskColumnLayout(std::vector<DeskColumnWidth> columns, bool measured)
+    : columns_(std::move(columns)), measured_(measured), contents_(columns_.size()) {}
+
+void DeskColumnLayout::measure(std::size_t column, double natural, double minimum) {
+  if (!measured_ || column >= contents_.size()) return;
+  DeskColumnContent& c = contents_[column];
+  if (natural <= c.natural && minimum <= c.minimum) return;
+  c.natural = std::max(c.natural, natural);
+  c.minimum = std::max(c.minimum, minimum);
+  // A wider text that the columns already hold at the widths laid out (a new price in its
+  // column's room) changes no row's widths: nothing is laid out again.
+  bool same = true;
+  for (auto& [offered, fit] : fits_) {
+    DeskColumnFit next = deskFitColumnWidths(offered, columns_, contents_);
+    for (std::size_t i = 0; same && i < next.widths.size() && i < fit.widths.size(); ++i) {
+      same = std::abs(next.widths[i] - fit.widths[i]) < 0.5;
+    }
+    fit = std::move(next);
+  }
+  if (same && !fits_.empty()) return;
+  grew();
+}
+
+void DeskColumnLayout::grew() {
+  if (growPending_) return;
+  growPending_ = true;
+  // The rows laid out before the wider cell was seen are laid out again, outside the allocation
+  // that measured it.
+  Glib::signal_idle().connect_once(
+      [weak = weak_from_this()] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->growPending_ = false;
+        for (DeskColumnsBox* box : self->boxes_) box->queue_resize();
+        if (self->onGrow) self->onGrow();
+      },
+      G_PRIORITY_HIGH_IDLE);
+}
+
+const DeskColumnFit& DeskColumnLayout::fit(double offered) {
+  auto at = fits_.find(offered);
+  if (at != fits_.end()) return at->second;
+  // The widths the table was laid out at lately (the header's and the rows' are one).
+  if (fits_.size() >= 4) fits_.clear();
+  return fits_.emplace(offered, deskFitColumnWidths(offered, columns_, contents_)).first->second;
+}
+
+double DeskColumnLayout::least() const {
+  return deskFitColumnWidths(0, columns_, contents_).total;
+}
+
+namespace {
+
+constexpr const char* kSymbolTextKey = "desk-symbol-text";
+
+Gtk::Widget* symbolTextIn(Gtk::Widget& w) {
+  if (g_object_get_data(G_OBJECT(w.gobj()), kSymbolTextKey) != nullptr) return &w;
+  if (!GTK_IS_CONTAINER(w.gobj())) return nullptr;
+  Gtk::Widget* found = nullptr;
+  for (Gtk::Widget* child : static_cast<Gtk::Container&>(w).get_children()) {
+    if (found == nullptr && child->get_visible()) found = symbolTextIn(*child);
+  }
+  return found;
+}
+
+}  // namespace
+
+void deskSymbolText(Gtk::Widget& text) {
+  g_object_set_data(G_OBJECT(text.gobj()), kSymbolTextKey, GINT_TO_POINTER(1));
+}
+
+DeskColumnContent deskMeasureCell(Gtk::Widget& cell, bool symbolColumn) {
+  int minimum = 0, natural = 0;
+  cell.get_preferred_width(minimum, natural);
+  DeskColumnContent out{static_cast<double>(natural), static_cast<double>(minimum)};
+  // The symbol shows whole at the cell's least width: what it gives up to its ellipsis is added.
+  Gtk::Widget* symbol = symbolColumn ? symbolTextIn(cell) : nullptr;
+  if (symbol != nullptr && symbol != &cell) {
+    int sMin = 0, sNat = 0;
+    symbol->get_preferred_width(sMin, sNat);
+    if (auto* figure = dynamic_cast<ui::FigureLabel*>(symbol);
+        figure != nullptr && figure->sizing() == ui::FigureSizing::byPlace) {
+      sNat += figure->textWidth();
+    }
+    out.minimum += std::max(0, sNat - sMin);
+    out.natural = std::max(out.natural, out.minimum);
+  }
+  // A figure placed by its cell asks for its padding alone; its text is what it shows whole.
+  if (auto* figure = dynamic_cast<ui::FigureLabel*>(&cell);
+      figure != nullptr && figure->sizing() == ui::FigureSizing::byPlace) {
+    out.natural += figure->textWidth();
+  }
+  if (symbol == &cell) out.minimum = out.natural;
+  return out;
+}
+
 DeskColumnsBox::DeskColumnsBox(std::vector<DeskColumnWidth> columns)
+    : DeskColumnsBox(std::make_shared<DeskColumnLayout>(std::move(columns), false)) {}
+
+DeskColumnsBox::DeskColumnsBox(std::shared_ptr<DeskColumnLayout> layout)
     : Glib::ObjectBase("VeltaroDeskColumnsBox"),
-      columns_(std::move(columns)),
-      cells_(columns_.size(), nullptr) {
+      layout_(std::move(layout)),
+      cells_(layout_->columns().size(), nullptr) {
   set_has_window(false);
   set_redraw_on_allocate(false);
+  layout_->boxes_.push_back(this);
   show();
 }
 
-DeskColumnsBox::~DeskColumnsBox() = default;
+DeskColumnsBox::~DeskColumnsBox() {
+  auto& boxes = layout_->boxes_;
+  boxes.erase(std::remove(boxes.begin(), boxes.end(), this), boxes.end());
+}
+
+void DeskColumnsBox::measureCells() const {
+  if (!layout_->measured()) return;
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    Gtk::Widget* w = cells_[i];
+    if (w == nullptr || !w->get_visible()) continue;
+    // A shared column may hold a symbol; a fixed one shows its cells whole anyway.
+    const DeskColumnContent m = deskMeasureCell(*w, !layout_->columns()[i].width);
+    // A column keeps a gap after what it shows, so that its text never runs into the next one.
+    if (m.natural > 0) {
+      layout_->measure(i, m.natural + kDeskColumnGap, m.minimum + kDeskColumnGap);
+    }
+  }
+}
 
 void DeskColumnsBox::setCell(std::size_t index, Gtk::Widget* cell) {
   if (index >= cells_.size()) return;
@@ -29,7 +147,9 @@ void DeskColumnsBox::setCell(std::size_t index, Gtk::Widget* cell) {
   // text redraws it without laying out the row, the table or the page again.
   if (auto* label = dynamic_cast<Gtk::Label*>(cell);
       label != nullptr && ui::FigureLabel::suits(*label)) {
+    const bool symbol = symbolTextIn(*label) != nullptr;
     cell = Gtk::make_managed<ui::FigureLabel>(*label);
+    if (symbol) deskSymbolText(*cell);
     ui::discard(label);
   }
   cells_[index] = cell;
@@ -68,9 +188,8 @@ GType DeskColumnsBox::child_type_vfunc() const {
 }
 
 void DeskColumnsBox::get_preferred_width_vfunc(int& minimum, int& natural) const {
-  double fixed = 0;
-  for (const auto& c : columns_) fixed += c.width.value_or(0);
-  minimum = natural = static_cast<int>(std::ceil(fixed));
+  measureCells();
+  minimum = natural = static_cast<int>(std::ceil(layout_->least()));
 }
 
 void DeskColumnsBox::get_preferred_height_vfunc(int& minimum, int& natural) const {
@@ -86,7 +205,9 @@ void DeskColumnsBox::get_preferred_height_vfunc(int& minimum, int& natural) cons
 
 void DeskColumnsBox::on_size_allocate(Gtk::Allocation& allocation) {
   set_allocation(allocation);
-  const auto widths = deskColumnWidths(allocation.get_width(), columns_);
+  measureCells();
+  const auto widths = layout_->fit(allocation.get_width()).widths;
+  const auto& columns = layout_->columns();
   double x = allocation.get_x();
   for (std::size_t i = 0; i < cells_.size(); ++i) {
     const double left = std::round(x);
@@ -94,11 +215,16 @@ void DeskColumnsBox::on_size_allocate(Gtk::Allocation& allocation) {
     Gtk::Widget* w = cells_[i];
     if (w == nullptr || !w->get_visible()) continue;
     int width = std::max(1, static_cast<int>(std::round(x) - left));
+    // A measured column's gap lies after its cell, so a right-aligned figure keeps it from the
+    // text that starts the next column.
+    if (layout_->measured() && i + 1 < cells_.size() && width > 2 * kDeskColumnGap) {
+      width -= static_cast<int>(kDeskColumnGap);
+    }
     // A shared column gets what the fixed ones leave, which may be less than its cell needs (a
     // row narrower than its fixed columns, laid out before the table has its own width): the
     // cell is not shown then, rather than pressed below its padding. A fixed column is made for
     // its cell, and a text cell's width is never shaped for nothing.
-    if (!columns_[i].width) {
+    if (!columns[i].width) {
       int minW = 0, natW = 0;
       w->get_preferred_width(minW, natW);
       const bool fits = width >= minW;

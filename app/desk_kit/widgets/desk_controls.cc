@@ -554,8 +554,11 @@ Gtk::Widget* segmented(const std::vector<std::string>& labels, std::optional<std
                              {.maxLines = 1, .ellipsis = false, .align = ui::TextAlign::center});
       label->set_halign(Gtk::ALIGN_CENTER);
       addCss(label, "transition: color 120ms ease-out;");
+      // Stretched segments share the width and centre their labels: their own padding is only
+      // the least room around a label, so that five of them fit a side pane.
+      const double inset = fullWidth ? (dense ? 4 : 6) : (dense ? 11 : 15);
       DeskHoverOptions h{.borderRadius = r - 1.5,
-                         .padding = Insets::symmetric((dense ? 11 : 15) * s, (dense ? 4 : 6) * s),
+                         .padding = Insets::symmetric(inset * s, (dense ? 4 : 6) * s),
                          .hoverColor = Color::transparent(),
                          .pressedColor = Color::transparent()};
       if (!sel) {
@@ -748,69 +751,94 @@ Gtk::Widget* DeskSearchField::build() const {
 namespace {
 
 // A number field's input. A patch from the input built for a new value keeps this one, with its
-// focus and caret; it takes the fresh one's report and text state, and its text only when that
-// was set elsewhere (a reset, a clamp), not as typed here.
+// focus and caret; it takes the fresh one's report, rule and text state, and its text only when
+// that was set elsewhere (a reset), not as typed here. What is typed stays as typed; the line
+// under the field (`note`, patched in place with the field) names the rule while it is refused.
 class NumberEntry : public Gtk::Entry, public ui::Patchable {
  public:
-  NumberEntry(std::shared_ptr<DeskNumberFieldState> state, bool decimal,
-              std::function<void(std::optional<double>)> onChanged)
-      : state_(std::move(state)), decimal_(decimal), onChanged_(std::move(onChanged)) {
-    // Only digits (and one point) get in, typed or pasted.
+  NumberEntry(std::shared_ptr<DeskNumberFieldState> state, DeskNumberRule rule,
+              std::function<void(std::optional<double>)> onChanged,
+              std::function<void(const DeskNumberRead&)> onRead, Gtk::Label* note)
+      : state_(std::move(state)),
+        rule_(rule),
+        onChanged_(std::move(onChanged)),
+        onRead_(std::move(onRead)),
+        note_(note) {
     signal_changed().connect([this] {
       const std::string typed = get_text();
-      const std::string kept = deskNumberFilter(typed, decimal_);
-      if (kept != typed) {
-        const int caret = get_position();
-        set_text(kept);  // runs this handler again with the kept text
-        set_position(std::min<int>(caret, static_cast<int>(kept.size())));
-        return;
-      }
-      if (kept == state_->text) return;
-      state_->text = kept;
-      if (onChanged_) onChanged_(deskNumberParse(kept));
+      if (typed == state_->text) return;
+      state_->text = typed;
+      state_->read = deskNumberRead(typed, rule_);
+      showNote(note_, state_->read);
+      // The handlers may build the page again, which patches this input.
+      const DeskNumberRead read = state_->read;
+      auto onChanged = onChanged_;
+      if (onRead_) onRead_(read);
+      if (onChanged) onChanged(read.value);
     });
   }
   void takeFrom(Gtk::Widget& fresh) override {
     auto* other = dynamic_cast<NumberEntry*>(&fresh);
     if (other == nullptr) return;
     state_ = other->state_;
-    decimal_ = other->decimal_;
+    rule_ = other->rule_;
     onChanged_ = other->onChanged_;
+    onRead_ = other->onRead_;
     set_input_purpose(other->get_input_purpose());
     if (get_placeholder_text() != other->get_placeholder_text())
       set_placeholder_text(other->get_placeholder_text());
     if (get_text() != other->get_text()) {
       set_text(other->get_text());
-      // A number set while the person types (a clamp) leaves the caret after it, where the next
-      // key goes on.
       if (has_focus()) set_position(-1);
     }
+  }
+  // The line under a field for `read`: hidden when there is nothing to say, in the loss colour
+  // when the text is refused.
+  static void showNote(Gtk::Label* note, const DeskNumberRead& read) {
+    if (note == nullptr) return;
+    const DeskPalette& p = DeskPalette::of();
+    if (note->get_text() != read.message) note->set_text(read.message);
+    ui::setTextStyle(note, DeskText::caption(p).color(read.valid ? p.warning : p.loss));
+    note->set_visible(!read.message.empty());
   }
 
  private:
   std::shared_ptr<DeskNumberFieldState> state_;
-  bool decimal_ = false;
+  DeskNumberRule rule_;
   std::function<void(std::optional<double>)> onChanged_;
+  std::function<void(const DeskNumberRead&)> onRead_;
+  Gtk::Label* note_ = nullptr;
 };
 
 }  // namespace
 
 Gtk::Widget* DeskNumberField::build() const {
   const DeskPalette& p = DeskPalette::of();
+  const DeskNumberRule rule = this->rule();
   auto state = this->state ? this->state : std::make_shared<DeskNumberFieldState>();
   if (!state->started) {
     state->text = deskNumberText(value, decimal);
     state->value = value;
     state->started = true;
   } else {
-    state->text = deskNumberSync(state->text, state->value, value, decimal);
+    state->text = deskNumberSync(state->text, state->value, value, rule);
     state->value = value;
   }
-  auto* entry = Gtk::make_managed<NumberEntry>(state, decimal, onChanged);
+  state->read = deskNumberRead(state->text, rule);
+  // The line under the box, so that it never moves the field; there, hidden, while empty, so the
+  // field keeps its make across readings.
+  auto* note = ui::text(state->read.message, DeskText::caption(p), {.maxLines = 2});
+  note->set_no_show_all(true);
+  note->set_max_width_chars(1);  // wraps in the field's width, never widens it
+  note->set_margin_top(3);
+  auto* entry = Gtk::make_managed<NumberEntry>(state, rule, onChanged, onRead, note);
   plainEntry(entry, DeskText::number(p));
   entry->set_input_purpose(decimal ? Gtk::INPUT_PURPOSE_NUMBER : Gtk::INPUT_PURPOSE_DIGITS);
   if (hint) entry->set_placeholder_text(*hint);
-  if (!name.empty()) entry->set_name(name);
+  if (!name.empty()) {
+    entry->set_name(name);
+    note->set_name(name + "-note");
+  }
   entry->set_text(state->text);
   entry->show();
   ui::Children parts{ui::expanded(entry)};
@@ -824,7 +852,11 @@ Gtk::Widget* DeskNumberField::build() const {
     col.push_back(ui::gap(4));
   }
   col.push_back(box);
-  return ui::column(col);
+  col.push_back(note);
+  auto* column = ui::column(col);
+  column->set_valign(Gtk::ALIGN_START);
+  NumberEntry::showNote(note, state->read);
+  return column;
 }
 
 }  // namespace veltaro

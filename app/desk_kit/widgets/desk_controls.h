@@ -22,6 +22,7 @@ class Entry;
 #include "app/core/state/lifetime.h"
 #include "app/core/theme/color.h"
 #include "app/core/widgets_logic/text_controller.h"
+#include "app/desk_kit/kit/desk_kit_rules.h"
 
 namespace veltaro {
 
@@ -208,23 +209,46 @@ struct DeskSearchField {
 // The text state of a number field, created from the first value. A page that
 // builds its layout again keeps it (a member) and passes it back, so the text
 // stays as typed while the page echoes each reported number back as `value`.
+// `read` is what the text reads as (a page asks `read.valid` to keep its Apply
+// disabled while the text is refused).
 struct DeskNumberFieldState {
   std::string text;
   std::optional<double> value;
+  DeskNumberRead read;
   bool started = false;
 };
 
-// A field that accepts digits (and one "." when `decimal`) and reports the
-// number typed, or none when the text does not read as one.
+// A field for one number. It keeps what is typed or pasted; a text its rule
+// does not take (a sign where none is allowed, letters, "1e99", a number
+// beyond `min`/`max`) reads as no number, and one line under the field names
+// the rule ("Enter a whole number between 1 and 500"). With `clamp`, a number
+// beyond the bounds is taken at the bound and the line says so.
 struct DeskNumberField {
   std::optional<std::string> label;
   std::optional<std::string> hint;
   std::optional<double> value;
+  // Every edit: the number taken, or none (empty or refused).
   std::function<void(std::optional<double>)> onChanged;
   bool decimal = false;
   std::optional<std::string> suffix;
   std::shared_ptr<DeskNumberFieldState> state;  // none: the field keeps its own
   std::string name;                             // widget name of the text input, for tests
+  // The rule beyond `decimal` (see DeskNumberRule).
+  bool negative = false;
+  std::optional<double> min;
+  std::optional<double> max;
+  bool clamp = false;
+  bool required = false;
+  // Every edit, before `onChanged`: the whole reading, with whether it is refused.
+  std::function<void(const DeskNumberRead&)> onRead;
+  DeskNumberRule rule() const {
+    return {.decimal = decimal,
+            .negative = negative,
+            .min = min,
+            .max = max,
+            .clamp = clamp,
+            .required = required};
+  }
   Gtk::Widget* build() const;
 };
 

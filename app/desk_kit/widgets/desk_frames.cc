@@ -487,7 +487,7 @@ Gtk::Widget* DeskToolLayout::build() const {
                                .sideMinWidth = 720,
                                .detail = detail,
                                .detailWidth = detailWidth,
-                               .detailMinWidth = 1180};
+                               .detailMinWidth = detailMinWidth};
   if (showFilters && !filters.empty()) {
     ui::Children list = filters;
     list.push_back(ui::gap(16));

@@ -177,6 +177,8 @@ struct DeskToolLayout {
   Insets bodyPadding = Insets::only(16, 20, 20, 20);
   Gtk::Widget* detail = nullptr;
   double detailWidth = 360;
+  // The detail pane shows from this width of the layout.
+  double detailMinWidth = 1180;
   double sideWidth = 264;
   bool showFilters = true;
   Gtk::Widget* build() const;

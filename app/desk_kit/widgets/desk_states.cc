@@ -8,14 +8,17 @@
 #include <gtkmm/label.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/patch.h"
 #include "app/core/ui/pulse_ticker.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/view_region.h"
+#include "app/core/utils/market_time.h"
 #include "app/core/widgets_logic/stale_notice.h"
 #include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -119,13 +122,82 @@ Gtk::Widget* DeskError::build() const {
   return e.build();
 }
 
+namespace {
+
+// The refresh bar: a stretch a third of the track long crosses it every 1.2 s.
+class RefreshBar : public Gtk::DrawingArea {
+ public:
+  explicit RefreshBar(double rightInset) : rightInset_(rightInset) {
+    set_size_request(-1, 2);
+    set_hexpand(true);
+    if (ui::animationsEnabled()) {
+      ui::attachPulse(*this, [this](double ms) { phase_ = std::fmod(ms, 1200.0) / 1200.0; });
+    }
+  }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const double width = std::max(0.0, get_allocated_width() - rightInset_);
+    const double height = get_allocated_height();
+    const Color c = DeskPalette::brandGreen;
+    setSource(cr, c);
+    if (!ui::animationsEnabled()) {
+      cr->rectangle(0, 0, width, height);
+    } else {
+      const double stretch = width / 3;
+      const double x = -stretch + phase_ * (width + stretch);
+      const double left = std::clamp(x, 0.0, width);
+      const double right = std::clamp(x + stretch, 0.0, width);
+      cr->rectangle(left, 0, right - left, height);
+    }
+    cr->fill();
+    return true;
+  }
+
+ private:
+  double rightInset_ = 0;
+  double phase_ = 0;
+};
+
+}  // namespace
+
+Gtk::Widget* DeskRefreshBar::build() const {
+  auto* bar = Gtk::make_managed<RefreshBar>(rightInset);
+  bar->set_name("desk-refresh-bar");
+  bar->show();
+  return bar;
+}
+
+void deskFadeOpacity(Gtk::Widget& widget, double from, double to) {
+  static const char* const kKey = "veltaro-desk-fade";
+  auto* tween = static_cast<ui::Tween*>(widget.get_data(kKey));
+  if (tween == nullptr) {
+    tween = new ui::Tween();
+    widget.set_data(kKey, tween, [](void* p) { delete static_cast<ui::Tween*>(p); });
+  }
+  widget.set_opacity(from);
+  Gtk::Widget* w = &widget;
+  auto run = [w, tween, from, to] {
+    tween->start(*w, 220, Curve::easeOutCubic,
+                 [w, from, to](double t) { w->set_opacity(from + (to - from) * t); });
+  };
+  if (widget.get_mapped()) {
+    run();
+  } else {
+    auto once = std::make_shared<sigc::connection>();
+    *once = widget.signal_map().connect([run, once] {
+      once->disconnect();
+      run();
+    });
+  }
+}
+
 Gtk::Widget* DeskStale::build() const {
   const DeskPalette& p = DeskPalette::of();
   ui::Children kids{
       ui::icon(desk_icons::kAlert, 15, p.textMuted),
       ui::gap(8),
-      ui::expanded(
-          ui::text(staleNoticeText(asOf, std::chrono::system_clock::now()), DeskText::caption(p))),
+      ui::expanded(ui::text(staleNoticeText(asOf, MarketTime::now()), DeskText::caption(p))),
   };
   if (onRetry) {
     kids.push_back(ui::gap(8));

@@ -29,6 +29,18 @@ struct DeskEmpty {
   Gtk::Widget* build() const;
 };
 
+// The 2 px bar along the top of an area that refreshes what it shows: a brand-green stretch that
+// runs across a clear track, over and over (a full bar when animations are off). `rightInset`
+// leaves room free at the right (a chart's price axis).
+struct DeskRefreshBar {
+  double rightInset = 0;
+  Gtk::Widget* build() const;
+};
+
+// Takes `widget` from `from` to `to` opacity over 220 ms (ease-out cubic) once it is shown; a
+// later call takes over from the opacity shown.
+void deskFadeOpacity(Gtk::Widget& widget, double from, double to);
+
 // "Couldn't load" with a "Retry" button when `onRetry` is given.
 struct DeskError {
   std::function<void()> onRetry;

@@ -1,6 +1,8 @@
 #include "app/desk_kit/widgets/desk_table.h"
 
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/viewport.h>
 
 #include <algorithm>
 #include <charconv>
@@ -19,6 +21,7 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_columns_box.h"
 #include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_pointer_hold.h"
 
 namespace veltaro {
 
@@ -26,7 +29,9 @@ namespace {
 
 std::vector<DeskColumnWidth> widthsOf(const std::vector<DeskTableView::Column>& columns) {
   std::vector<DeskColumnWidth> out;
-  for (const auto& c : columns) out.push_back({c.width, c.flex});
+  for (const auto& c : columns) {
+    out.push_back({.width = c.width, .flex = c.flex, .min = c.min, .symbol = c.symbol});
+  }
   return out;
 }
 
@@ -64,9 +69,9 @@ Gtk::Widget* line(Color color) {
 // below.
 class DeskTableView::Row : public Gtk::Box {
  public:
-  Row(const DeskTableView::Options& o)
+  Row(const DeskTableView::Options& o, const std::shared_ptr<DeskColumnLayout>& layout)
       : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
-        cells(Gtk::make_managed<DeskColumnsBox>(widthsOf(o.columns))),
+        cells(Gtk::make_managed<DeskColumnsBox>(layout)),
         keys(o.columns.size()) {
     hover = deskHover(cells, {});
     hover->set_margin_start(4);
@@ -110,6 +115,8 @@ class DeskTableView::Row : public Gtk::Box {
 DeskTableView::DeskTableView(Options options, std::size_t rowCount)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       o_(std::move(options)),
+      layout_(o_.columnLayout ? o_.columnLayout
+                              : std::make_shared<DeskColumnLayout>(widthsOf(o_.columns))),
       state_(o_.sortState ? o_.sortState
                           : std::make_shared<DeskTableSortState>(
                                 DeskTableSortState{o_.initialSort, o_.initialAscending})),
@@ -119,14 +126,25 @@ DeskTableView::DeskTableView(Options options, std::size_t rowCount)
   body_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   headerSlot_->show();
   body_->show();
-  pack_start(*headerSlot_, false, false);
-  pack_start(*body_, !o_.shrinkWrap, !o_.shrinkWrap);
+  Gtk::Box* content = this;
+  if (o_.scrollsSideways) {
+    // Narrower than its columns, the table scrolls sideways: its header and rows keep their
+    // widths and nothing is cut.
+    content = deskSidewaysScroller(*this, *layout_, o_.hPadding);
+  }
+  content->pack_start(*headerSlot_, false, false);
+  // The rows follow the pointer: a push keeps their order while it rests on them.
+  hold_ = o_.hold ? o_.hold : std::make_shared<DeskPointerHold>();
+  holdListener_ = hold_->released().addListener([this] { refresh(); });
+  content->pack_start(*hold_->follow(body_), !o_.shrinkWrap, !o_.shrinkWrap);
   set_vexpand(!o_.shrinkWrap);
   refresh();
   show();
 }
 
-DeskTableView::~DeskTableView() = default;
+DeskTableView::~DeskTableView() {
+  hold_->released().removeListener(holdListener_);
+}
 
 void DeskTableView::setRowCount(std::size_t count) {
   count_ = count;
@@ -147,7 +165,25 @@ void DeskTableView::setRowCount(std::size_t count, const std::vector<bool>& same
 void DeskTableView::clickHeader(int column) {
   std::vector<DeskSortColumn> cols;
   for (const auto& c : o_.columns) cols.push_back({c.numeric, c.sortable});
-  if (state_->clickHeader(column, cols)) refresh();
+  if (!state_->clickHeader(column, cols)) return;
+  hold_->letGo();  // the order asked for shows at once
+  refresh();
+}
+
+void DeskTableView::holdOrder() {
+  std::function<std::optional<std::string>(std::size_t)> key;
+  if (o_.rowKey) {
+    key = [this](std::size_t r) { return std::optional<std::string>(o_.rowKey(r)); };
+  } else if (!o_.columns.empty()) {
+    key = [this](std::size_t r) -> std::optional<std::string> {
+      if (o_.columns[0].sortable && o_.sortKey) {
+        if (auto k = o_.sortKey(0, r); k && std::holds_alternative<std::string>(*k))
+          return std::get<std::string>(*k);
+      }
+      return o_.cellKey ? o_.cellKey(r, 0) : std::nullopt;
+    };
+  }
+  order_ = hold_->orderRows(order_, key);
 }
 
 Gtk::Widget* DeskTableView::buildHeaderCell(int i) {
@@ -168,6 +204,10 @@ Gtk::Widget* DeskTableView::buildHeaderCell(int i) {
     } else {
       parts = {label, ui::gap(2), arrow};
     }
+  } else if (c.sortable) {
+    // The room of the sort arrow, so that sorting by the column does not widen it.
+    parts = c.numeric ? ui::Children{deskSortArrowRoom(), label}
+                      : ui::Children{label, deskSortArrowRoom()};
   } else {
     parts = {label};
   }
@@ -193,7 +233,7 @@ Gtk::Widget* DeskTableView::buildHeaderCell(int i) {
 void DeskTableView::buildHeader() {
   ui::discardChildren(*headerSlot_);
   if (!o_.showHeader) return;
-  auto* cells = Gtk::make_managed<DeskColumnsBox>(widthsOf(o_.columns));
+  auto* cells = Gtk::make_managed<DeskColumnsBox>(layout_);
   for (std::size_t i = 0; i < o_.columns.size(); ++i) {
     cells->setCell(i, buildHeaderCell(static_cast<int>(i)));
   }
@@ -261,7 +301,10 @@ void DeskTableView::refresh() {
         return c >= 0 && c < static_cast<int>(o_.columns.size()) && o_.columns[c].sortable;
       },
       [this](int c, std::size_t r) { return o_.sortKey ? o_.sortKey(c, r) : std::nullopt; },
-      o_.maxRows);
+      std::nullopt);
+  holdOrder();
+  if (o_.maxRows && *o_.maxRows < static_cast<int>(order_.size()))
+    order_.resize(static_cast<std::size_t>(std::max(*o_.maxRows, 0)));
   // The header changes with the sort only (a new list of rows keeps it).
   if (!headerShown_ || headerSort_ != std::make_pair(state_->column, state_->ascending)) {
     buildHeader();
@@ -303,7 +346,7 @@ void DeskTableView::refresh() {
     }
     for (std::size_t i = 0; i < order_.size(); ++i) {
       if (i == rows_.size()) {
-        rows_.push_back(Gtk::make_managed<Row>(o_));
+        rows_.push_back(Gtk::make_managed<Row>(o_, layout_));
         body_->pack_start(*rows_.back(), false, false);
       }
       bindRow(*rows_[i], i);
@@ -314,7 +357,7 @@ void DeskTableView::refresh() {
       rows_.clear();
       const int h = static_cast<int>(std::lround(o_.rowHeight));
       list_ = ui::virtualList(
-          h, [this] { return Gtk::make_managed<Row>(o_); },
+          h, [this] { return Gtk::make_managed<Row>(o_, layout_); },
           [this](Gtk::Widget& w, std::size_t i) { bindRow(static_cast<Row&>(w), i); });
       list_->set_vexpand(true);
       if (o_.scrollPlace) ui::keepScroll(*list_, o_.scrollPlace);
@@ -332,6 +375,40 @@ namespace {
 constexpr const char* kLookKey = "desk-cell-look";
 
 }  // namespace
+
+Gtk::Widget* deskSortArrowRoom() {
+  return ui::gap(14);
+}
+
+Gtk::Box* deskSidewaysScroller(Gtk::Box& into, DeskColumnLayout& layout, double hPadding) {
+  auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+  scroller->set_shadow_type(Gtk::SHADOW_NONE);
+  scroller->set_propagate_natural_width(true);
+  scroller->set_propagate_natural_height(true);
+  scroller->set_name("desk-table-sideways");
+  // A bar of its own under the rows, shown only while the table is wider than its place: an
+  // overlaid one fades in and out over the rows and lays the whole table out each time.
+  scroller->set_overlay_scrolling(false);
+  scroller->add(*content);
+  if (auto* viewport = dynamic_cast<Gtk::Viewport*>(scroller->get_child())) {
+    viewport->set_shadow_type(Gtk::SHADOW_NONE);
+  }
+  // The content is as wide as the columns need at least (a table without a header row has no
+  // row that asks for it).
+  const double padding = 2 * std::max(0.0, hPadding);
+  auto least = [content, &layout, padding] {
+    content->set_size_request(static_cast<int>(std::ceil(layout.least() + padding)), -1);
+  };
+  least();
+  layout.onGrow = least;
+  content->show();
+  scroller->show_all_children();
+  scroller->show();
+  into.pack_start(*scroller, true, true);
+  return content;
+}
 
 void deskFillsColumn(Gtk::Widget& cell) {
   g_object_set_data(G_OBJECT(cell.gobj()), kFillsColumnKey, GINT_TO_POINTER(1));

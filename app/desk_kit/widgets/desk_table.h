@@ -34,6 +34,7 @@
 
 #include "app/core/ui/scroll_place.h"
 #include "app/desk_kit/kit/desk_table_sort.h"
+#include "app/desk_kit/widgets/desk_columns_box.h"
 #include "app/desk_kit/widgets/desk_cells.h"
 
 namespace veltaro {
@@ -42,7 +43,7 @@ namespace ui {
 class VirtualList;
 }
 
-class DeskColumnsBox;
+class DeskPointerHold;
 
 // The untyped table: rows are indices into the page's list.
 class DeskTableView : public Gtk::Box {
@@ -54,6 +55,8 @@ class DeskTableView : public Gtk::Box {
     bool numeric = false;
     bool sortable = false;
     std::string tooltip;
+    double min = 0;
+    bool symbol = false;
   };
   struct Options {
     std::vector<Column> columns;
@@ -80,6 +83,15 @@ class DeskTableView : public Gtk::Box {
     std::shared_ptr<DeskTableSortState> sortState;
     // Likewise for the scroll offset of a table that scrolls by itself.
     std::shared_ptr<ui::ScrollPlace> scrollPlace;
+    // A row's identity: while the pointer rests on the rows a push keeps the order shown (see
+    // desk_pointer_hold.h). None: the first column's text key, else its cell's key.
+    std::function<std::string(std::size_t row)> rowKey;
+    // The hold, for an owner that builds the table again; none: the table's own.
+    std::shared_ptr<DeskPointerHold> hold;
+    // The columns shared with a header of the owner's (none: the table's own).
+    std::shared_ptr<DeskColumnLayout> columnLayout;
+    // Scrolls sideways when narrower than its columns (false: its owner scrolls it).
+    bool scrollsSideways = true;
   };
 
   DeskTableView(Options options, std::size_t rowCount);
@@ -98,6 +110,8 @@ class DeskTableView : public Gtk::Box {
   const std::vector<std::size_t>& shownRows() const { return order_; }
   // The scrolling row list (null when shrink-wrapped or empty).
   ui::VirtualList* list() const { return list_; }
+  // The columns' widths, shared by the header and the rows.
+  const std::shared_ptr<DeskColumnLayout>& columnLayout() const { return layout_; }
 
   // Storage for the typed wrapper's rows.
   std::any& data() { return data_; }
@@ -108,8 +122,12 @@ class DeskTableView : public Gtk::Box {
   void buildHeader();
   Gtk::Widget* buildHeaderCell(int column);
   void bindRow(Row& row, std::size_t position);
+  void holdOrder();
 
   Options o_;
+  std::shared_ptr<DeskPointerHold> hold_;
+  std::uint64_t holdListener_ = 0;
+  std::shared_ptr<DeskColumnLayout> layout_;
   // The data each row shows, by version: a row widget bound to the version a row
   // still has shows it already.
   std::vector<std::uint64_t> versions_;
@@ -138,7 +156,10 @@ struct DeskTablePlace {
 template <typename T>
 struct DeskColumn {
   std::string label;
-  std::optional<double> width;  // fixed width; none: a `flex` share of the rest
+  // The page's width, kept while the table has room (grown to a wider content); none: a `flex`
+  // share of the rest, never less than its content nor `min`. The widths are fitted to the
+  // header's and cells' own widths (see `deskFitColumnWidths`).
+  std::optional<double> width;
   int flex = 1;
   bool numeric = false;  // right-aligned, first click sorts highest first
   std::function<std::optional<DeskSortKey>(const T&)> sortKey;  // none: does not sort
@@ -153,6 +174,8 @@ struct DeskColumn {
   // Shows a row's new value in the cell already shown (its figure's text, say) and returns true;
   // false: the cell is built again. None: a cell kind's update, else always built.
   std::function<bool(Gtk::Widget& shown, const T&)> update;
+  double min = 0;       // least width of a shared column
+  bool symbol = false;  // shows symbols: never cut (the table scrolls sideways instead)
 
   std::optional<std::string> keyOf(const T& row) const {
     if (shows) return shows(row);
@@ -182,6 +205,9 @@ struct DeskTable {
   double hPadding = 12;
   std::shared_ptr<DeskTableSortState> sortState;
   std::shared_ptr<ui::ScrollPlace> scrollPlace;
+  // A row's identity, for the order held under a resting pointer (none: see `rowKey`).
+  std::function<std::string(const T&)> keyOf;
+  std::shared_ptr<DeskPointerHold> hold;
 
   DeskTableView* build() const {
     auto data = std::make_shared<std::vector<T>>(rows);
@@ -193,7 +219,9 @@ struct DeskTable {
                            .flex = c.flex,
                            .numeric = c.numeric,
                            .sortable = static_cast<bool>(c.sortKey),
-                           .tooltip = c.tooltip});
+                           .tooltip = c.tooltip,
+                           .min = c.min,
+                           .symbol = c.symbol});
     }
     o.cell = [data, cols](std::size_t r, int c) -> Gtk::Widget* {
       const auto& fn = (*cols)[c].cell;
@@ -236,6 +264,12 @@ struct DeskTable {
     o.hPadding = hPadding;
     o.sortState = sortState;
     o.scrollPlace = scrollPlace;
+    if (keyOf) {
+      o.rowKey = [data, fn = keyOf](std::size_t r) {
+        return r < data->size() ? fn((*data)[r]) : std::string();
+      };
+    }
+    o.hold = hold;
     auto* view = Gtk::make_managed<DeskTableView>(std::move(o), data->size());
     view->data() = data;
     return view;
@@ -262,5 +296,12 @@ struct DeskTable {
 // Marks a cell that fills its column's width, its own content placed inside it (a symbol cell's
 // texts take the width left beside its badge); other cells sit at their column's start or end.
 void deskFillsColumn(Gtk::Widget& cell);
+
+// The room a header leaves for its sort arrow while its column is not the sorted one.
+Gtk::Widget* deskSortArrowRoom();
+// Puts into `into` a sideways scroller over a new box that is as wide as `layout`'s columns need
+// at least (with `hPadding` at either side), and returns the box: a table's header and rows go in
+// it, so that a table narrower than its columns scrolls rather than cuts.
+Gtk::Box* deskSidewaysScroller(Gtk::Box& into, DeskColumnLayout& layout, double hPadding);
 
 }  // namespace veltaro

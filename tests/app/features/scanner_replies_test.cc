@@ -15,19 +15,22 @@
 #include "app/core/errors/app_exception.h"
 #include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
 #include "app/features/bollinger_scanner/notifiers/bollinger_scanner_notifier.h"
-#include "app/features/broker_tools/repositories/broker_tools_repository.h"
-#include "app/features/candlestick_patterns/notifiers/candlestick_pattern_notifier.h"
 #include "app/features/breakout_signals/notifiers/dow_notifier.h"
 #include "app/features/breakout_signals/repositories/dow_repository.h"
+#include "app/features/broker_tools/repositories/broker_tools_repository.h"
+#include "app/features/candlestick_patterns/notifiers/candlestick_pattern_notifier.h"
+#include "app/features/ema_scanner/notifiers/ema_scanner_notifier.h"
 #include "app/features/ema_sma_scanner/notifiers/ema_sma_scanner_notifier.h"
 #include "app/features/fundamental_scanner/notifiers/fundamental_scanner_notifier.h"
 #include "app/features/macd_signal/notifiers/macd_signal_notifier.h"
 #include "app/features/price_volume/notifiers/pva_notifier.h"
-#include "app/features/range_scanners/notifiers/range_scanner_notifiers.h"
 #include "app/features/price_volume/repositories/pva_repository.h"
+#include "app/features/range_scanners/notifiers/range_scanner_notifiers.h"
 #include "app/features/rsi_filter/notifiers/rsi_filter_notifier.h"
 #include "app/features/smc/notifiers/smc_notifier.h"
 #include "app/features/smc/repositories/smc_repository.h"
+#include "app/features/trending/notifiers/trending_notifier.h"
+#include "app/features/trending/repositories/trending_repository.h"
 #include "app/features/volume_scanner/notifiers/volume_scanner_notifier.h"
 #include "app/features/volume_scanner/repositories/volume_scanner_repository.h"
 #include "tests/support/test_paths.h"
@@ -75,9 +78,7 @@ class Subject {
     for (const auto& row : rows) out.push_back(of(row));
     return out;
   }
-  static bool waitFor(const std::function<bool()>& condition) {
-    return test::pumpUntil(condition);
-  }
+  static bool waitFor(const std::function<bool()>& condition) { return test::pumpUntil(condition); }
 };
 
 // --- RSI filter
@@ -143,9 +144,9 @@ class BollingerRepo : public bollinger::BollingerScannerRepository {
             std::function<void(Outcome<bollinger::BollingerScanResponse>)> done) override {
     scans.calls.push_back(std::move(done));
   }
-  void fetchLiveSummary(const std::string&, std::int64_t, double, LifetimeToken,
-                        std::function<void(std::optional<bollinger::BollingerLiveSummary>)>)
-      override {}
+  void fetchLiveSummary(
+      const std::string&, std::int64_t, double, LifetimeToken,
+      std::function<void(std::optional<bollinger::BollingerLiveSummary>)>) override {}
 };
 
 class BollingerSubject : public Subject {
@@ -194,9 +195,9 @@ class CandleRepo : public candlestick::CandlestickPatternRepository {
       override {
     patterns.calls.push_back(std::move(done));
   }
-  void fetchToday(bool, LifetimeToken,
-                  std::function<void(Outcome<candlestick::CandlestickTodayResponse>)> done)
-      override {
+  void fetchToday(
+      bool, LifetimeToken,
+      std::function<void(Outcome<candlestick::CandlestickTodayResponse>)> done) override {
     todays.calls.push_back(std::move(done));
   }
 };
@@ -426,8 +427,8 @@ class VolumeRepo : public VolumeScannerRepository {
  public:
   VolumeRepo() : VolumeScannerRepository(nullptr) {}
   Held<VolumeTodayResponse> todays;
-  void fetchToday(const std::string&, int, const std::optional<std::string>&, double,
-                  LifetimeToken, std::function<void(Outcome<VolumeTodayResponse>)> done) override {
+  void fetchToday(const std::string&, int, const std::optional<std::string>&, double, LifetimeToken,
+                  std::function<void(Outcome<VolumeTodayResponse>)> done) override {
     todays.calls.push_back(std::move(done));
   }
   void fetchDiscovery(LifetimeToken, std::function<void(Outcome<VolumeDiscovery>)>) override {}
@@ -508,7 +509,9 @@ class TopBrokersSubject : public Subject {
 
  private:
   static constexpr TopBrokersKey kKey{};
-  const AsyncValue<TopBrokersResponse>& state() { return container_.read(topBrokersProvider(kKey)); }
+  const AsyncValue<TopBrokersResponse>& state() {
+    return container_.read(topBrokersProvider(kKey));
+  }
   std::shared_ptr<TopBrokersRepo> repo_ = std::make_shared<TopBrokersRepo>();
   ProviderContainer container_{{accumulationDistributionRepositoryProvider.overrideWithValue(
       std::static_pointer_cast<AccumulationDistributionRepository>(repo_))}};
@@ -521,9 +524,9 @@ class FundamentalRepo : public fundamental::FundamentalScannerRepository {
   FundamentalRepo() : FundamentalScannerRepository(nullptr) {}
   Held<fundamental::FundamentalScanResponse> scans;
   Held<fundamental::FundamentalDiscovery> discoveries;
-  void fetchDiscovery(LifetimeToken,
-                      std::function<void(Outcome<fundamental::FundamentalDiscovery>)> done)
-      override {
+  void fetchDiscovery(
+      LifetimeToken,
+      std::function<void(Outcome<fundamental::FundamentalDiscovery>)> done) override {
     discoveries.calls.push_back(std::move(done));
   }
   void scan(const fundamental::FundamentalScanQuery&, const fundamental::FundamentalDiscovery&,
@@ -668,9 +671,9 @@ class ConsolidationRepo : public consolidation::ConsolidationRepository {
   ConsolidationRepo() : ConsolidationRepository(nullptr) {}
   Held<consolidation::ConsolidationScanResult> scans;
   Held<consolidation::ConsolidationDiscovery> discoveries;
-  void fetchDiscovery(LifetimeToken,
-                      std::function<void(Outcome<consolidation::ConsolidationDiscovery>)> done)
-      override {
+  void fetchDiscovery(
+      LifetimeToken,
+      std::function<void(Outcome<consolidation::ConsolidationDiscovery>)> done) override {
     discoveries.calls.push_back(std::move(done));
   }
   void scan(const consolidation::ConsolidationQuery&, LifetimeToken,
@@ -714,6 +717,99 @@ class ConsolidationSubject : public Subject {
   std::shared_ptr<ConsolidationRepo> repo_ = std::make_shared<ConsolidationRepo>();
   ProviderContainer container_{{consolidation::consolidationRepositoryProvider.overrideWithValue(
       std::static_pointer_cast<consolidation::ConsolidationRepository>(repo_))}};
+  ProviderSubscription sub_;
+};
+
+// --- EMA 9/30 (the scan and the sector list load together; the sectors answer at once)
+class Ema930Repo : public ema_scanner::EmaScannerRepository {
+ public:
+  Ema930Repo() : EmaScannerRepository(nullptr) {}
+  Held<ema_scanner::EmaScannerResponse> scans;
+  void scan(std::optional<Day>, const std::optional<std::string>&, LifetimeToken,
+            std::function<void(Outcome<ema_scanner::EmaScannerResponse>)> done) override {
+    scans.calls.push_back(std::move(done));
+  }
+  void fetchSectors(LifetimeToken, std::function<void(std::vector<std::string>)> done) override {
+    done({"Banking"});
+  }
+};
+
+class Ema930Subject : public Subject {
+ public:
+  void begin() override {
+    sub_ = container_.listen(ema_scanner::emaScannerProvider, [](const auto&) {});
+    ASSERT_TRUE(waitFor([&] { return !repo_->scans.calls.empty(); }));
+  }
+  void request() override { container_.notifier(ema_scanner::emaScannerProvider).refresh(); }
+  void answer(std::size_t i, const Symbols& symbols) override {
+    ema_scanner::EmaScannerResponse r;
+    for (const auto& s : symbols) r.results.push_back({.symbol = s});
+    repo_->scans.answer(i, std::move(r));
+  }
+  void fail(std::size_t i, bool refused) override { repo_->scans.fail(i, refused); }
+  Symbols shown() override {
+    const auto& s = state();
+    if (!s.response) return {};
+    return symbolsOf(s.response->results, [](const auto& r) { return r.symbol; });
+  }
+  bool failed() override { return state().error.has_value(); }
+  bool loading() override { return state().isLoading || state().isRescanning; }
+  std::optional<Moment> asOf() override { return state().lastUpdated; }
+
+ private:
+  const ema_scanner::EmaScannerState& state() {
+    return container_.read(ema_scanner::emaScannerProvider);
+  }
+  std::shared_ptr<Ema930Repo> repo_ = std::make_shared<Ema930Repo>();
+  ProviderContainer container_{{ema_scanner::emaScannerRepositoryProvider.overrideWithValue(
+      std::static_pointer_cast<ema_scanner::EmaScannerRepository>(repo_))}};
+  ProviderSubscription sub_;
+};
+
+// --- Trending (its discovery answers first)
+class TrendingRepo : public TrendingRepository {
+ public:
+  TrendingRepo() : TrendingRepository(nullptr) {}
+  Held<TrendingResponse> loads;
+  std::vector<std::function<void(TrendingDiscovery)>> discoveries;
+  void fetchTrending(const TrendingQuery&, LifetimeToken,
+                     std::function<void(Outcome<TrendingResponse>)> done) override {
+    loads.calls.push_back(std::move(done));
+  }
+  void fetchDiscovery(LifetimeToken, std::function<void(TrendingDiscovery)> done) override {
+    discoveries.push_back(std::move(done));
+  }
+};
+
+class TrendingSubject : public Subject {
+ public:
+  void begin() override {
+    sub_ = container_.listen(trendingNotifierProvider, [](const auto&) {});
+    ASSERT_TRUE(waitFor([&] { return !repo_->discoveries.empty(); }));
+    repo_->discoveries.front()(TrendingDiscovery::builtIn());
+    ASSERT_EQ(repo_->loads.calls.size(), 1u);
+  }
+  void request() override { container_.notifier(trendingNotifierProvider).refresh(); }
+  void answer(std::size_t i, const Symbols& symbols) override {
+    json stocks = json::array();
+    int rank = 1;
+    for (const auto& s : symbols) stocks.push_back({{"symbol", s}, {"rank", rank++}});
+    repo_->loads.answer(
+        i, TrendingResponse::fromJson({{"stocks", stocks}, {"matched", symbols.size()}}));
+  }
+  void fail(std::size_t i, bool refused) override { repo_->loads.fail(i, refused); }
+  Symbols shown() override {
+    return symbolsOf(state().sortedStocks(), [](const auto& r) { return r.symbol; });
+  }
+  bool failed() override { return state().error.has_value(); }
+  bool loading() override { return state().isLoading || state().isReloading; }
+  std::optional<Moment> asOf() override { return state().lastUpdated; }
+
+ private:
+  const TrendingState& state() { return container_.read(trendingNotifierProvider); }
+  std::shared_ptr<TrendingRepo> repo_ = std::make_shared<TrendingRepo>();
+  ProviderContainer container_{{trendingRepositoryProvider.overrideWithValue(
+      std::static_pointer_cast<TrendingRepository>(repo_))}};
   ProviderSubscription sub_;
 };
 
@@ -816,13 +912,14 @@ TEST_P(ScannerRepliesTest, AFailedOrRefusedRefreshKeepsWhatIsShownWithItsTime) {
 INSTANTIATE_TEST_SUITE_P(
     EveryScannerAndList, ScannerRepliesTest,
     ::testing::Values(factory<RsiSubject>("RsiFilter"), factory<BollingerSubject>("Bollinger"),
-                      factory<CandleSubject>("CandlestickToday"), factory<PvaSubject>("PriceVolume"),
-                      factory<CrossSubject>("Crossover"), factory<WatchlistSubject>("AiWatchlist"),
-                      factory<SmcSubject>("SmartMoney"), factory<VolumeSubject>("VolumeToday"),
+                      factory<CandleSubject>("CandlestickToday"),
+                      factory<PvaSubject>("PriceVolume"), factory<CrossSubject>("Crossover"),
+                      factory<WatchlistSubject>("AiWatchlist"), factory<SmcSubject>("SmartMoney"),
+                      factory<VolumeSubject>("VolumeToday"),
                       factory<TopBrokersSubject>("TopBrokers"),
                       factory<FundamentalSubject>("Fundamental"), factory<MacdSubject>("Macd"),
-                      factory<DowSubject>("DowTheory"),
-                      factory<ConsolidationSubject>("ClassScan")),
+                      factory<DowSubject>("DowTheory"), factory<ConsolidationSubject>("ClassScan"),
+                      factory<Ema930Subject>("Ema930"), factory<TrendingSubject>("Trending")),
     [](const ::testing::TestParamInfo<Factory>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -107,6 +107,25 @@ UiTester::UiTester(Options options) {
   window_->set_default_size(options.width, options.height);
   window_->resize(options.width, options.height);
   window_->show();
+  // The display's pointer rests off the window (the display starts it in the middle of the
+  // screen, over the page): a list under a resting pointer holds its order, and a test that
+  // wants the pointer on the page moves it there.
+  if (GdkDisplay* display = gdk_display_get_default()) {
+    GdkSeat* seat = gdk_display_get_default_seat(display);
+    GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+    GdkScreen* screen = gdk_display_get_default_screen(display);
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+    if (pointer != nullptr && screen != nullptr && monitor != nullptr) {
+      GdkRectangle area{};
+      gdk_monitor_get_geometry(monitor, &area);
+      gdk_device_warp(pointer, screen, area.x + area.width - 1, area.y + area.height - 1);
+    }
+  }
+  pump();
+  // The keyboard's focus is the window's, wherever the pointer is (a display without a window
+  // manager gives it to the window under the pointer).
+  window_->present();
   pump();
 }
 

@@ -33,12 +33,18 @@ void popFromHeader(Gtk::Widget* origin) {
 RouterPageSync::RouterPageSync(Router& router, ui::PageHost& host, const RoutePageTable& table)
     : router_(router), host_(host), table_(table) {
   listener_ = router_.addListener([this] { sync(); });
+  // A page that pops itself through its host leaves through the router, as the back button does.
+  host_.setPopDriver([this](std::any& result) {
+    if (syncing_ || shown_.empty() || host_.depth() != shown_.size()) return false;
+    return router_.removeRoute(shown_.back().get(), std::move(result));
+  });
   liveSyncs().push_back(this);
   setAppBarBackHandler(&popFromHeader);
   sync();
 }
 
 RouterPageSync::~RouterPageSync() {
+  host_.setPopDriver({});
   router_.removeListener(listener_);
   std::erase(liveSyncs(), this);
 }
@@ -100,7 +106,7 @@ void RouterPageSync::syncOnce() {
     return;
   } else {
     while (shown_.size() > common) {
-      host_.pop();
+      host_.popShown();
       shown_.pop_back();
     }
   }

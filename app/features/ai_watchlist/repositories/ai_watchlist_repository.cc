@@ -14,12 +14,14 @@ namespace {
 
 constexpr const char* kNotInUniverse = "This stock isn't in the screener universe yet.";
 
-ScannerWording wording(std::string notAnObject) {
+// `notFound`: what a 404 says. Only a stock's own read can say the stock is not screened; the
+// scan and the options give the backend's code as it is.
+ScannerWording wording(std::string notAnObject, std::string notFound = "not_found") {
   return ScannerWording{
       .logPrefix = "AiWatchlist",
       .notAnObject = std::move(notAnObject),
       .couldNotLoad = "The screener could not load right now (",
-      .notFound = kNotInUniverse,
+      .notFound = std::move(notFound),
       .friendly = {{"not_found", kNotInUniverse},
                    {"invalid_sector", "Please choose a valid sector."},
                    {"invalid_preset", "Please choose a valid preset."},
@@ -87,8 +89,8 @@ void AiWatchlistRepository::fetchSymbol(
   using Result = Outcome<std::optional<WatchlistRow>>;
   scannerGetKnownCodes(*client_, "/api/watchlist/symbol/" + symbolSegment(symbol),
                        {{"preset", watchlistPresetKey(preset)}},
-                       wording("The screener returned no results."), std::move(owner),
-                       [done = std::move(done)](Outcome<nlohmann::json> r) {
+                       wording("The screener returned no results.", kNotInUniverse),
+                       std::move(owner), [done = std::move(done)](Outcome<nlohmann::json> r) {
                          if (!r.ok()) {
                            try {
                              std::rethrow_exception(r.error());

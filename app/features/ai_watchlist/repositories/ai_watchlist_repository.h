@@ -2,7 +2,8 @@
 
 // The AI watchlist's one way to the backend: the discovery (presets, sectors, defaults), a scan
 // and one stock's scores. Failures reach the caller as a WatchlistException ready to show: a
-// known code's sentence ("This stock isn't in the screener universe yet." for a 404), else the
+// known code's sentence, a 404 as the code "not_found" (a stock's own read, which answers none
+// for it, says "This stock isn't in the screener universe yet."), else the
 // could-not-load sentence with the status, else the app's sentence for a transport failure; a
 // server text that is no known code is logged, not shown.
 

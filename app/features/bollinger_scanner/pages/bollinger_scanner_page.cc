@@ -41,6 +41,7 @@
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/services/widgets/scanner_learn_sheet.h"
 #include "app/features/services/widgets/scanner_live_mode.h"
+#include "app/features/services/widgets/scanner_result_section.h"
 
 namespace veltaro {
 
@@ -471,10 +472,7 @@ void BollingerScannerPage::applyFilter() {
 }
 
 void BollingerScannerPage::scrollToResultsIfHidden() {
-  if (host() == nullptr) return;
-  // After the frame that lays out a rebuilt results section.
-  afterNextFrame(*host(), [this, alive = lifetime()] {
-    if (!alive.alive() || !resultsAlive_.alive()) return;
+  afterResultsLaidOut(host(), lifetime(), &resultsAlive_, [this] {
     scrollResultsIntoViewIfHidden(results_, scroller_, resultsScroll_);
   });
 }
@@ -1086,34 +1084,12 @@ Gtk::Widget* BollingerScannerPage::buildPhone(ui::BuildContext& ctx) {
           {.name = "boll-fine-tune"}));
       parts.push_back(ui::gap(14));
     }
-    const std::size_t resultsFrom = parts.size();
-    if (s.isScanning && !s.response) {
-      parts.push_back(ScannerLoadingCard{.message = "Scanning stocks..."}.build());
-    } else if (s.scanError && !s.response) {
-      parts.push_back(ScannerErrorCard{
-          .title = "Scan did not finish", .message = *s.scanError, .onRetry = [this] {
-            applyFilter();
-          }}.build());
-    } else if (s.response) {
+    auto results = ScannerResultSection::of(s, true, [this] { applyFilter(); });
+    results.header = [&](ui::Children& parts) {
+      parts.push_back(liveResultHeaderOf(*s.response, open.value_or(false), s.isScanning).build());
+    };
+    results.body = [&](ui::Children& parts) {
       const BollingerScanResponse& r = *s.response;
-      const auto count = r.total.value_or(static_cast<std::int64_t>(r.results.size()));
-      std::optional<std::time_t> asOf;
-      if (r.fetchedAt) asOf = std::chrono::system_clock::to_time_t(*r.fetchedAt);
-      std::optional<CalendarDay> date;
-      if (r.date) date = CalendarDay::ofMoment(std::chrono::system_clock::to_time_t(*r.date));
-      parts.push_back(LiveResultHeader{.count = static_cast<int>(count),
-                                       .noun = "stock",
-                                       .live = r.live,
-                                       .marketOpen = open.value_or(false),
-                                       .scanning = s.isScanning,
-                                       .asOf = asOf,
-                                       .settledDate = date}
-                          .build());
-      parts.push_back(ui::gap(10));
-      if (s.scanError) {
-        parts.push_back(staleNoticeWidget(s.lastUpdated, [this] { applyFilter(); }));
-        parts.push_back(ui::gap(10));
-      }
       if (r.results.empty()) {
         parts.push_back(ScannerEmptyCard{.title = "No stocks matched",
                                          .message = "Try a different signal, timeframe, or open "
@@ -1128,10 +1104,8 @@ Gtk::Widget* BollingerScannerPage::buildPhone(ui::BuildContext& ctx) {
           parts.push_back(ui::gap(10));
         }
       }
-    }
-    if (parts.size() > resultsFrom) {
-      ui::Children section(parts.begin() + static_cast<std::ptrdiff_t>(resultsFrom), parts.end());
-      parts.resize(resultsFrom);
+    };
+    if (const ui::Children section = results.build(); !section.empty()) {
       results_ = ui::column(section);
       results_->set_name("boll-results");
       parts.push_back(results_);
@@ -1139,9 +1113,7 @@ Gtk::Widget* BollingerScannerPage::buildPhone(ui::BuildContext& ctx) {
     return ui::column(parts);
   });
   ProviderContainer* pc = container_;
-  Gtk::Widget* scroller = ui::scroll(ui::padding(body, Insets::symmetric(16, 12)));
-  scroller_ = dynamic_cast<Gtk::ScrolledWindow*>(scroller);
-  resultsAlive_ = static_cast<ui::Region*>(body)->lifetime();
+  Gtk::Widget* scroller = resultsScroller(body, scroller_, resultsAlive_);
   // The catalogue reload ends with its own scan; an applied scan runs once more after it.
   auto* list = ui::refreshable(scroller, [pc](std::function<void()> done) {
     ui::Haptics::mediumImpact();
@@ -1320,7 +1292,10 @@ ui::Children BollingerScannerPage::deskFilters(bool marketOpen) {
                           n->setCustomBand(*p2, now.multiplier);
                           applyFilter();
                         }
-                      }},
+                      },
+                  .min = static_cast<double>(band.minPeriod),
+                  .max = static_cast<double>(band.maxPeriod),
+                  .clamp = true},
                  {.label = "Std dev",
                   .value = q.multiplier,
                   .hint =
@@ -1334,7 +1309,10 @@ ui::Children BollingerScannerPage::deskFilters(bool marketOpen) {
                           n->setCustomBand(now.period, *m);
                           applyFilter();
                         }
-                      }}},
+                      },
+                  .min = band.minMultiplier,
+                  .max = band.maxMultiplier,
+                  .clamp = true}},
       .state = bandFields_,
       .name = "boll-band"}
                      .build());
@@ -1403,25 +1381,14 @@ Gtk::Widget* BollingerScannerPage::buildDesktop(ui::BuildContext& ctx) {
     BollingerScannerNotifier* n = &c.notifier(bollingerScannerProvider);
     const bool open = liveMode_.watchMarketOpen(c).value_or(false);
     const BollingerScanQuery q = s.query;
-    const bool discoveryLoading = s.isLoadingDiscovery && !s.discovery;
     const std::size_t rowCount = s.response ? s.response->results.size() : 0;
     const std::optional<std::int64_t> total = s.response ? s.response->total : std::nullopt;
 
     DeskScanResults<BollingerStockResult> r;
     if (s.hasApplied && s.response) r.rows = s.response->results;
-    r.loading = discoveryLoading || (s.isScanning && !s.response);
-    r.refreshing = s.isScanning && s.response;
-    if (s.scanError) {
-      r.error = *s.scanError;
-      r.onRetry = [this] { applyFilter(); };
-      r.asOf = s.lastUpdated;
-    }
-    DeskEmpty before{.icon = "chart-candlestick", .title = "Ready to scan"};
-    if (s.discovery) {
-      before.actionLabel = "Scan";
-      before.onAction = [this] { applyFilter(); };
-    }
-    r.emptyBefore = before;
+    r.showProgressOf(s);
+    r.showFailureOf(s, [this] { applyFilter(); });
+    r.readyToScan(s, "chart-candlestick", [this] { applyFilter(); });
     const BollEmptyAction action = bollEmptyAction(q);
     // The rows on show answer this query (the current one once its scan lands).
     const BollingerScanQuery shown = s.responseQuery.value_or(q);
@@ -1463,7 +1430,6 @@ Gtk::Widget* BollingerScannerPage::buildDesktop(ui::BuildContext& ctx) {
       n->loadSnapshot(row.symbol);
       n->loadSeries(row.symbol);
     };
-    r.rowHeight = 44;
     return r;
   };
   return frame_.build(ctx, std::move(live));

@@ -22,7 +22,7 @@
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/broker_intelligence/widgets/bi_kit.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
-#include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
+#include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/services/widgets/scanner_kit.h"
 

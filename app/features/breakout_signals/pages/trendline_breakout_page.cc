@@ -21,7 +21,8 @@
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/desk_scanners/kit/desk_scan_words.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
-#include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
+#include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
+#include "app/features/desk_scanners/widgets/scan_day_choice.h"
 #include "app/features/range_scanners/models/class_scan.h"
 #include "app/features/range_scanners/widgets/range_scan_parts.h"
 #include "app/features/services/widgets/scanner_kit.h"
@@ -35,15 +36,6 @@ decltype(auto) trendlineMember() {
   return dowProvider(DowKind::trendline);
 }
 
-std::optional<CalendarDay> calendarOf(std::optional<Day> day) {
-  if (!day) return std::nullopt;
-  return CalendarDay::fromSerial(day->time_since_epoch().count());
-}
-
-Day dayOf(const CalendarDay& d) {
-  return Day{std::chrono::days{d.serial()}};
-}
-
 // The day the trading-day controls show: the response's, else the one asked for.
 std::optional<Day> shownDay(const DowState& s) {
   if (s.response && s.response->dateDay) return s.response->dateDay;
@@ -54,6 +46,15 @@ std::optional<Day> shownDay(const DowState& s) {
 std::optional<Day> pickerDay(const DowState& s) {
   if (s.query.date) return s.query.date;
   return s.response ? s.response->dateDay : std::nullopt;
+}
+
+ScanDayChoice dayChoice(ui::BuildContext& c, const DowState& s, DowNotifier* n) {
+  return {.region = c.region(),
+          .shown = shownDay(s),
+          .from = pickerDay(s),
+          .latest = !s.query.date,
+          .enabled = !s.isScanning,
+          .onDay = [n](std::optional<Day> d) { n->setDate(d); }};
 }
 
 Gtk::Widget* shimmer(int height, double radius) {
@@ -167,22 +168,7 @@ Gtk::Widget* countHeader(ui::BuildContext& c, const DowState& s, std::size_t row
           ? ui::row({ui::spinner(13, kBrandGreen), ui::gap(8),
                      ui::text("Scanning\u2026", AppTextStyle::text13Medium().textSecondary())})
           : ui::text(trendlineCountText(rows), AppTextStyle::text14SemiBold().textPrimary());
-  Gtk::Widget* region = c.region();
-  const auto initial = pickerDay(s);
-  Gtk::Widget* chip =
-      ScannerDateSelector{.date = calendarOf(shownDay(s)),
-                          .isLatest = !s.query.date,
-                          .onPick =
-                              [region, initial, n] {
-                                ScannerDateSelector::pickDate(region, calendarOf(initial),
-                                                              [n](std::optional<CalendarDay> d) {
-                                                                if (d) n->setDate(dayOf(*d));
-                                                              });
-                              },
-                          .onClear = [n] { n->setDate(std::nullopt); },
-                          .enabled = !s.isScanning}
-          .build();
-  return ui::row({ui::expanded(left), chip});
+  return ui::row({ui::expanded(left), dayChoice(c, s, n).phoneChip()});
 }
 
 Gtk::Widget* volumeChip(const DowRow& row) {
@@ -532,23 +518,8 @@ Gtk::Widget* TrendlineBreakoutPage::buildDesktop(ui::BuildContext& ctx) {
                        .build()}
                         .build());
     }
-    Gtk::Widget* region = c.region();
-    const auto initial = pickerDay(s);
-    out.push_back(DeskPaneSection{
-        .title = "Trading day",
-        .child = DeskTradingDayPicker{.date = calendarOf(shownDay(s)),
-                                      .latest = !s.query.date,
-                                      .enabled = !s.isScanning,
-                                      .onPick =
-                                          [region, initial, n] {
-                                            deskPickTradingDay(region, calendarOf(initial),
-                                                               [n](std::optional<CalendarDay> d) {
-                                                                 if (d) n->setDate(dayOf(*d));
-                                                               });
-                                          },
-                                      .onClear = [n] { n->setDate(std::nullopt); }}
-                     .build()}
-                      .build());
+    out.push_back(
+        DeskPaneSection{.title = "Trading day", .child = dayChoice(c, s, n).deskPicker()}.build());
     return out;
   };
   live.onReset = [](ui::BuildContext& c) -> std::function<void()> {
@@ -581,17 +552,7 @@ Gtk::Widget* TrendlineBreakoutPage::buildDesktop(ui::BuildContext& ctx) {
     std::vector<DeskOption<std::string>> sorts;
     for (const char* key : {"change", "distance", "slope", "ltp"})
       sorts.push_back({.value = key, .label = trendlineSortLabel(key)});
-    r.actions.push_back(
-        DeskDropdown<std::string>{.options = sorts,
-                                  .selected = s.query.sort,
-                                  .onChanged = [n](const std::string& k) { n->setSort(k); },
-                                  .icon = "arrow-up-down"}
-            .build());
-    const bool desc = s.query.direction == "desc";
-    r.actions.push_back(DeskSortDirectionButton{
-        .descending = desc, .onTap = [n, desc] {
-          n->setDirection(desc ? "asc" : "desc");
-        }}.build());
+    addDeskSortActions(r.actions, sorts, s.query, n);
     if (s.response && s.response->didFallBack()) {
       r.banner = DeskScanNotice{.icon = "calendar-x",
                                 .color = p.info,

@@ -13,7 +13,7 @@
 #include "app/core/widgets/state_views.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/features/charts/repositories/price_chart_repository.h"
-#include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
+#include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 
 namespace veltaro {
 

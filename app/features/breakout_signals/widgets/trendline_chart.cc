@@ -16,7 +16,7 @@
 #include "app/features/breakout_signals/utils/trendline_chart.h"
 #include "app/features/breakout_signals/widgets/dow_signal_chart.h"
 #include "app/features/charts/repositories/price_chart_repository.h"
-#include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
+#include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 
 namespace veltaro {
 

@@ -95,6 +95,19 @@ AccDistResponse parseBrokerAnalysisResponse(const json& body, AccDistTimeframe t
   return r;
 }
 
+AccDistEntry accDistEntryFromDocument(const json& data) {
+  AccDistEntry e;
+  e.symbol = asString(member(data, "symbol"));
+  e.brokerId = asString(member(data, "broker_id"));
+  e.brokerName = asString(member(data, "broker_name"));
+  e.sector = asString(member(data, "sector"));
+  e.buyQty = asInt(member(data, "buy_qty")).value_or(0);
+  e.sellQty = asInt(member(data, "sell_qty")).value_or(0);
+  e.buyAmt = asDouble(member(data, "buy_amt")).value_or(0);
+  e.sellAmt = asDouble(member(data, "sell_amt")).value_or(0);
+  return e;
+}
+
 std::map<std::string, std::string> accDistQueryParameters(const AccDistQuery& q) {
   std::map<std::string, std::string> out = {{"page", std::to_string(q.page)},
                                             {"size", std::to_string(q.size)}};

@@ -59,6 +59,10 @@ nlohmann::ordered_json accDistEntryJson(const AccDistEntry& entry);
 AccDistResponse parseBrokerAnalysisResponse(const nlohmann::json& body, AccDistTimeframe timeframe,
                                             const std::vector<AccDistEntry>& existing = {});
 
+// One precomputed row of the cloud's broker aggregates: "symbol", "broker_id", "broker_name",
+// "sector", "buy_qty", "sell_qty", "buy_amt", "sell_amt", read as leniently as the replies.
+AccDistEntry accDistEntryFromDocument(const nlohmann::json& data);
+
 // What one row query asks: a date replaces the period by "start" and "end"; blank symbol and
 // sector are left out.
 struct AccDistQuery {

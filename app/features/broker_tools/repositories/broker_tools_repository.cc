@@ -5,6 +5,7 @@
 
 #include "app/core/errors/app_exception.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/services/app_logger.h"
 
 namespace veltaro {
@@ -82,9 +83,61 @@ void AccumulationDistributionRepository::fetchRows(bool distribution, const AccD
           return done(AccDistResponse::failure(
               key, "Failed to fetch data: status=" + std::to_string(reply.statusCode)));
         }
-        done(parseBrokerAnalysisResponse(reply.data, timeframe, existing));
+        try {
+          done(parseBrokerAnalysisResponse(reply.data, timeframe, existing));
+        } catch (...) {
+          AppLogger::e("AccumulationDistributionRepository: parse failed",
+                       std::current_exception());
+          done(AccDistResponse::failure(
+              key, "Failed to fetch data: " + errorText(std::current_exception())));
+        }
       },
       accDistQueryParameters(query));
+}
+
+void AccumulationDistributionRepository::fetchAll(AccDistTimeframe timeframe,
+                                                  std::optional<std::string> lastDocId,
+                                                  std::optional<std::vector<AccDistEntry>> existing,
+                                                  std::function<void(AccDistResponse)> done) {
+  const std::string key(accDistTimeframeKey(timeframe));
+  auto fail = [key, done](const std::string& why) {
+    done(AccDistResponse::failure(key, "Failed to fetch data: " + why));
+  };
+  if (!cloud_.documents) return fail("no cloud documents");
+  const std::string collection = "broker_aggregates/data/" + key;
+  std::shared_ptr<CloudDocuments> documents = cloud_.documents;
+  auto read = [documents, collection, key, lastDocId, existing, done,
+               fail](std::optional<DocumentSnapshot> after) {
+    Query q = Query::collection(collection).orderBy("acc_amt", true).limit(kAggregatePage);
+    if (after) q = q.startAfter(*after);
+    documents->query(q, [key, lastDocId, existing, done, fail](CloudResult<QuerySnapshot> snap) {
+      if (!snap.ok()) return fail(snap.error().toString());
+      const std::vector<DocumentSnapshot>& docs = snap.value().docs;
+      if (docs.empty()) {
+        if (!lastDocId) return done(AccDistResponse::empty(key));
+        AccDistResponse r;
+        r.timeframe = key;
+        r.entries = existing.value_or(std::vector<AccDistEntry>{});
+        r.lastDocId = lastDocId;
+        return done(std::move(r));
+      }
+      AccDistResponse r;
+      r.timeframe = key;
+      r.entries = existing.value_or(std::vector<AccDistEntry>{});
+      const auto earlier = static_cast<std::int64_t>(r.entries.size());
+      for (const DocumentSnapshot& d : docs) r.entries.push_back(accDistEntryFromDocument(d.data));
+      r.hasMore = static_cast<std::int64_t>(docs.size()) == kAggregatePage;
+      r.lastDocId = docs.back().id;
+      r.totalCount = static_cast<std::int64_t>(r.entries.size());
+      r.currentPage = lastDocId ? earlier / kAggregatePage + 1 : 1;
+      done(std::move(r));
+    });
+  };
+  if (!lastDocId) return read(std::nullopt);
+  documents->get(collection + "/" + *lastDocId, [read, fail](CloudResult<DocumentSnapshot> d) {
+    if (!d.ok()) return fail(d.error().toString());
+    read(d.value().exists ? std::optional<DocumentSnapshot>(d.value()) : std::nullopt);
+  });
 }
 
 void AccumulationDistributionRepository::fetchTopBrokers(
@@ -128,7 +181,13 @@ void AccumulationDistributionRepository::fetchTopBrokers(
                   "Network error: top-brokers fetch failed: status=" + std::to_string(status);
             }
           } else {
-            both->side[i] = parseTopBrokersSide(result.value().data);
+            try {
+              both->side[i] = parseTopBrokersSide(result.value().data);
+            } catch (...) {
+              if (!both->error) {
+                both->error = "Failed to fetch top brokers: " + errorText(std::current_exception());
+              }
+            }
           }
           finish();
         },
@@ -139,8 +198,14 @@ void AccumulationDistributionRepository::fetchTopBrokers(
 const Provider<std::shared_ptr<AccumulationDistributionRepository>>
     accumulationDistributionRepositoryProvider(
         "accumulationDistributionRepositoryProvider", [](Ref& ref) {
+          // The older cloud read needs the cloud, which a run without one (some tests) lacks.
+          CloudServices cloud;
+          try {
+            cloud = ref.read(cloudServicesProvider);
+          } catch (const std::logic_error&) {
+          }
           return std::make_shared<AccumulationDistributionRepository>(
-              ref.watch(veltaroApiClientProvider));
+              ref.watch(veltaroApiClientProvider), std::move(cloud));
         });
 
 void BrokerHousesRepository::fetchHouses(

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/platform/cloud/cloud_services.h"
 #include "app/core/state/async.h"
 #include "app/core/state/async_value.h"
 #include "app/core/state/lifetime.h"
@@ -29,8 +30,9 @@ inline constexpr const char* kBrokerAnalysisPreparing =
 // Tests replace the operations through a subclass.
 class AccumulationDistributionRepository {
  public:
-  explicit AccumulationDistributionRepository(std::shared_ptr<VeltaroApiClient> client)
-      : client_(std::move(client)) {}
+  explicit AccumulationDistributionRepository(std::shared_ptr<VeltaroApiClient> client,
+                                              CloudServices cloud = {})
+      : client_(std::move(client)), cloud_(std::move(cloud)) {}
   virtual ~AccumulationDistributionRepository() = default;
 
   // One page of the accumulation (or distribution) side, after `existing`. Failures:
@@ -47,8 +49,18 @@ class AccumulationDistributionRepository {
   virtual void fetchTopBrokers(std::int64_t limit, AccDistTimeframe timeframe, LifetimeToken owner,
                                std::function<void(TopBrokersResponse)> done);
 
+  // The older read of the cloud's precomputed rows (broker_aggregates/data/<period key>), 100 a
+  // page by accumulated amount, largest first; `lastDocId` goes on after that document (from the
+  // top when it is gone), after `existing` rows. A failure is "Failed to fetch data: " and why.
+  virtual void fetchAll(AccDistTimeframe timeframe, std::optional<std::string> lastDocId,
+                        std::optional<std::vector<AccDistEntry>> existing,
+                        std::function<void(AccDistResponse)> done);
+
+  static constexpr std::int64_t kAggregatePage = 100;
+
  private:
   std::shared_ptr<VeltaroApiClient> client_;
+  CloudServices cloud_;
 };
 
 extern const Provider<std::shared_ptr<AccumulationDistributionRepository>>

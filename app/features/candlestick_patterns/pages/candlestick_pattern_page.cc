@@ -32,7 +32,7 @@
 #include "app/features/desk_alerts/widgets/desk_stock_picker.h"
 #include "app/features/desk_scanners/kit/desk_scan_words.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
-#include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
+#include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/desk_stock/kit/desk_tech_reads.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/pages/search_screen.h"
@@ -274,13 +274,16 @@ std::vector<DeskColumn<Hit>> deskColumns(double width) {
                   .color = pp.surfaceAlt, .radius = Corners(6), .minWidth = 26, .minHeight = 26});
         }
         const std::string sub = h.companyName ? *h.companyName : h.sector.value_or("");
-        ui::Children names{ui::text(h.symbol, DeskText::title(pp), {.maxLines = 1})};
+        Gtk::Widget* symbol = ui::text(h.symbol, DeskText::title(pp), {.maxLines = 1});
+        deskSymbolText(*symbol);
+        ui::Children names{symbol};
         if (!sub.empty()) {
           names.push_back(ui::text(sub, DeskText::caption(pp), {.maxLines = 1}));
         }
         return ui::row({ui::box(ui::center(lead), BoxStyle{.minWidth = 26}), ui::gap(10),
                         ui::expanded(ui::column(names))});
-      }};
+      },
+      .symbol = true};
   cols.push_back({stock, 0});
   auto pattern =
       deskSignalColumn<Hit>([](const Hit& h) { return biasColor(h.bias); }, "Pattern",

@@ -34,8 +34,8 @@
 #include "app/features/comparable_stocks/models/mover_chart.h"
 #include "app/features/comparable_stocks/notifiers/comparable_notifiers.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
-#include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
-#include "app/features/desk_scanners/widgets/desk_scan_kit_c.h"
+#include "app/features/desk_scanners/widgets/desk_scan_rank_bars.h"
+#include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/desk_stock/kit/desk_tech_reads.h"
 #include "app/features/desk_watchlist/widgets/desk_stock_autocomplete.h"
 #include "app/features/market/pages/search_screen.h"
@@ -935,6 +935,34 @@ ui::Children ComparableStockPage::toolSection() {
               .build()};
 }
 
+Gtk::Widget* ComparableStockPage::mostTraded(ui::BuildContext& c, ComparableNotifier* n) {
+  return deskHeldRow(
+      c, mostTradedHold_,
+      [](ui::BuildContext& c) {
+        std::vector<StockModel> list;
+        if (const auto* d = c.watch(stockProvider).data(); d && *d) list = **d;
+        std::stable_sort(list.begin(), list.end(), [](const StockModel& a, const StockModel& b) {
+          return a.totalTradeValue > b.totalTradeValue;
+        });
+        if (list.size() > 8) list.resize(8);
+        std::vector<std::string> symbols;
+        for (const StockModel& m : list) symbols.push_back(m.symbol);
+        return symbols;
+      },
+      [n](const std::vector<std::string>& symbols) -> Gtk::Widget* {
+        if (symbols.empty()) return ui::column({});
+        std::vector<DeskOption<std::string>> chips;
+        for (const std::string& s : symbols) chips.push_back({.value = s, .label = s});
+        return DeskPaneSection{
+            .title = "Most traded",
+            .child =
+                DeskChipWrap<std::string>{.options = chips,
+                                          .onToggle = [n](const std::string& v) { n->select(v); }}
+                    .build()}
+            .build();
+      });
+}
+
 Gtk::Widget* ComparableStockPage::deskPeers(ui::BuildContext& ctx) {
   ProviderContainer* pc = &ctx.container();
   DeskScannerFrame<ComparablePeer>::LiveFields live;
@@ -989,25 +1017,9 @@ Gtk::Widget* ComparableStockPage::deskPeers(ui::BuildContext& ctx) {
                                ui::text(*s.symbol, DeskText::title(p))}));
     }
     out.push_back(DeskPaneSection{.title = "Stock", .child = ui::column(stock)}.build());
-    if (!target && !s.symbol) {
-      std::vector<StockModel> list;
-      if (const auto* d = c.watch(stockProvider).data(); d && *d) list = **d;
-      std::stable_sort(list.begin(), list.end(), [](const StockModel& a, const StockModel& b) {
-        return a.totalTradeValue > b.totalTradeValue;
-      });
-      if (list.size() > 8) list.resize(8);
-      if (!list.empty()) {
-        std::vector<DeskOption<std::string>> chips;
-        for (const StockModel& m : list) chips.push_back({.value = m.symbol, .label = m.symbol});
-        out.push_back(DeskPaneSection{
-            .title = "Most traded",
-            .child =
-                DeskChipWrap<std::string>{.options = chips,
-                                          .onToggle = [n](const std::string& v) { n->select(v); }}
-                    .build()}
-                          .build());
-      }
-    }
+    // The live list is read by the chips' own region: a push changes them alone, never the
+    // search field above, which keeps what is typed in it.
+    if (!target && !s.symbol) out.push_back(mostTraded(c, n));
     return out;
   };
   live.results = [](ui::BuildContext& c) {

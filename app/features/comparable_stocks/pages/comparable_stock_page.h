@@ -12,10 +12,15 @@
 
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
+#include "app/desk_kit/widgets/desk_pointer_hold.h"
 #include "app/features/comparable_stocks/models/comparable_models.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
 
 namespace veltaro {
+
+namespace comparable {
+class ComparableNotifier;
+}
 
 class ComparableStockPage : public ui::Page {
  public:
@@ -32,6 +37,7 @@ class ComparableStockPage : public ui::Page {
   Gtk::Widget* deskPeers(ui::BuildContext& ctx);
   Gtk::Widget* deskMovers(ui::BuildContext& ctx);
   ui::Children toolSection();
+  Gtk::Widget* mostTraded(ui::BuildContext& ctx, comparable::ComparableNotifier* notifier);
 
   // 0 the comparable tab, 1 the movers tab; the desktop's tool starts from it.
   ui::Observable<int> tab_{0};
@@ -43,6 +49,8 @@ class ComparableStockPage : public ui::Page {
   bool deskToolSet_ = false;
   ui::Observable<bool> deskGainers_{true};
   ui::Observable<std::string> deskPattern_{""};
+  // The "Most traded" chips keep their order while the pointer rests on them.
+  std::shared_ptr<DeskPointerHold> mostTradedHold_ = std::make_shared<DeskPointerHold>();
   DeskScannerFrame<comparable::ComparablePeer> peerFrame_;
   DeskScannerFrame<comparable::Mover> moverFrame_;
 };

@@ -12,6 +12,11 @@
 namespace veltaro {
 
 namespace {
+// A target level is a price, in paisa at the finest.
+constexpr int kTargetLevelPlaces = 2;
+}  // namespace
+
+namespace {
 
 std::string lowered(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
@@ -313,25 +318,6 @@ std::string targetAlertDeleteMessage(TargetAlertType type, const std::string& sy
          " alert for " + symbol + "?";
 }
 
-std::string targetLevelFilter(const std::string& typed) {
-  std::string kept;
-  bool point = false;
-  int decimals = 0;
-  for (char c : typed) {
-    if (c >= '0' && c <= '9') {
-      if (point && decimals == 2) break;
-      if (point) ++decimals;
-      kept += c;
-    } else if (c == '.' && !point) {
-      point = true;
-      kept += c;
-    } else {
-      break;
-    }
-  }
-  return kept;
-}
-
 TargetLevelCheck targetLevelCheck(const std::vector<std::string>& texts, bool needsStock,
                                   bool hasStock) {
   TargetLevelCheck check;
@@ -339,7 +325,7 @@ TargetLevelCheck targetLevelCheck(const std::vector<std::string>& texts, bool ne
     const std::string t = trimmed(texts[i]);
     if (t.empty()) continue;
     const auto v = deskAlertValueParse(t);
-    if (!v || *v <= 0) {
+    if (!v || *v <= 0 || deskAlertTypedRefusal(t, kTargetLevelPlaces)) {
       check.rowErrors[static_cast<int>(i)] = "Invalid price";
     } else {
       check.prices.push_back(*v);
@@ -367,6 +353,9 @@ TargetLevelCheck targetLevelCheck(const std::vector<std::string>& texts, bool ne
 TargetLevelStatus targetLevelStatus(const std::string& text, bool isTarget,
                                     std::optional<double> ltp,
                                     const std::vector<PriceLevel>& storedLevels) {
+  if (auto rule = deskAlertTypedRefusal(text, kTargetLevelPlaces)) {
+    return {.text = *rule, .refused = true};
+  }
   const auto v = deskAlertValueParse(trimmed(text));
   if (v) {
     for (const PriceLevel& l : storedLevels) {

@@ -129,8 +129,6 @@ std::string targetAlertDeleteMessage(TargetAlertType type, const std::string& sy
 
 // ---- the target-alert dialog ----
 
-// What a level input keeps of typed text: the leading digits, at most one point, two decimals.
-std::string targetLevelFilter(const std::string& typed);
 // The level boxes checked in order: the error of each bad row, else the form's error, else the
 // prices to save.
 struct TargetLevelCheck {
@@ -148,6 +146,7 @@ struct TargetLevelStatus {
   std::string text;
   bool warning = false;
   bool hit = false;
+  bool refused = false;  // the text is not one number: `text` names the rule the input takes
   bool operator==(const TargetLevelStatus&) const = default;
 };
 TargetLevelStatus targetLevelStatus(const std::string& text, bool isTarget,

@@ -7,6 +7,7 @@
 
 #include "app/core/state/main_loop.h"
 #include "app/core/utils/text.h"
+#include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
 
 namespace veltaro {
@@ -190,14 +191,12 @@ std::string deskAlertValueText(std::optional<double> value) {
   return std::string(buf, r.ptr);
 }
 
-std::string deskAlertValueFilter(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-  }
-  return text.substr(0, i);
+std::optional<std::string> deskAlertTypedRefusal(const std::string& text,
+                                                 std::optional<int> places) {
+  const DeskNumberRead read =
+      deskNumberRead(text, DeskNumberRule{.decimal = true, .places = places});
+  if (read.valid) return std::nullopt;
+  return read.message;
 }
 
 std::optional<double> deskAlertValueParse(const std::string& text) {
@@ -217,7 +216,7 @@ std::optional<double> deskAlertValueParse(const std::string& text) {
 
 std::variant<std::string, double> deskAlertValueCheck(const std::string& text) {
   const std::optional<double> v = deskAlertValueParse(text);
-  if (!v) {
+  if (!v || deskAlertTypedRefusal(text)) {
     return std::string(trimmed(text).empty() ? "Enter an alert value" : "Enter a valid number");
   }
   if (*v <= 0) return std::string("Enter a number above 0");
@@ -277,6 +276,7 @@ DeskAlertHint deskAlertHint(AlertType type, std::optional<double> value,
       const bool above = type == AlertType::priceAbove;
       const DeskDistance d =
           above ? DeskDistance::above(ltp, *value) : DeskDistance::below(ltp, *value);
+      // The price has already gone past the level.
       if (d.reached) {
         return {.text = above ? "Already above LTP" : "Already below LTP", .warning = true};
       }

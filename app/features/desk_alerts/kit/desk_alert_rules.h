@@ -87,8 +87,12 @@ std::string deskAlertShortLabel(AlertType type, std::optional<double> value);
 // The value box's first text: a whole number without decimals (500), any other in its shortest
 // decimal form (512.5); empty for none.
 std::string deskAlertValueText(std::optional<double> value);
-// What the value box keeps of typed text: the leading digits with at most one decimal point.
-std::string deskAlertValueFilter(const std::string& text);
+// What the value box says of typed text that is not one number ("12.3.4", "1e5", "12a"): the
+// rule it takes ("Enter a number of 0 or more"); none while the text reads as a number or is
+// empty. The box keeps the text as typed, so a mistyped level is never saved as another number.
+// `places`: at most that many decimals (a target level is a price: 2).
+std::optional<std::string> deskAlertTypedRefusal(const std::string& text,
+                                                 std::optional<int> places = std::nullopt);
 // The box's text as a number (blanks around it allowed); none when it does not read as one.
 std::optional<double> deskAlertValueParse(const std::string& text);
 
@@ -104,7 +108,8 @@ const char* deskAlertValuePlaceholder(AlertType type);
 // "Price above", "Price below", "Change %", "Volume".
 const char* deskAlertSegmentLabel(AlertType type);
 
-// The hint line under the value box: "+4.0% from LTP", "Already above LTP" (a warning),
+// The hint line under the value box: "+4.0% from LTP", "Already above LTP" (a warning, the
+// price has gone past the level),
 // "Today +1.25%", "Today 12,345 shares"; empty when there is nothing to say.
 struct DeskAlertHint {
   std::string text;

@@ -6,6 +6,8 @@
 #include <gtkmm/eventbox.h>
 #include <gtkmm/window.h>
 
+#include "app/core/ui/focus_guard.h"
+
 namespace veltaro {
 
 bool deskCommandKey(const GdkEventKey* e, unsigned lower) {
@@ -19,6 +21,7 @@ Gtk::Widget* deskAlertPageFrame(Gtk::Widget* layout, std::function<bool(GdkEvent
   auto* page = Gtk::make_managed<Gtk::EventBox>();
   page->set_visible_window(false);
   page->set_can_focus(true);
+  ui::letTabReachInside(*page);
   page->add(*layout);
   page->show_all();
   page->signal_key_press_event().connect(

@@ -210,7 +210,8 @@ Gtk::Widget* DesktopStockAlertsPage::table(const View& v) {
                   .shows =
                       [](const StockAlertRow& r) {
                         return r.item.symbol + "|" + r.name() + (r.enabled ? "|on" : "|off");
-                      }});
+                      },
+                  .symbol = true});
   cols.push_back({.label = "Alert when",
                   .width = 160 + extra,
                   .sortKey = [](const StockAlertRow& r) -> std::optional<DeskSortKey> {

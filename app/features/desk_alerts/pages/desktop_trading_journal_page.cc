@@ -11,6 +11,7 @@
 #include "app/core/ui/view_region.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets_logic/text_controller.h"
+#include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -32,7 +33,7 @@ namespace veltaro {
 
 namespace {
 
-constexpr double kWideFrom = 1180;
+constexpr double kWideFrom = kDeskSideInspectorFrom;
 const JournalStatus kStatuses[] = {JournalStatus::draft, JournalStatus::active,
                                    JournalStatus::completed, JournalStatus::stoppedOut};
 
@@ -778,6 +779,7 @@ Gtk::Widget* DesktopTradingJournalPage::build(ui::BuildContext& ctx) {
                                   .body = body(c),
                                   .detail = detailPane,
                                   .detailWidth = 360,
+                                  .detailMinWidth = kWideFrom,
                                   .sideWidth = 264}
                        .build();
     auto* page = deskAlertPageFrame(

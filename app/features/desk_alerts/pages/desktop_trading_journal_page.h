@@ -2,7 +2,7 @@
 
 // The trading journal in the desktop layout ("Smart Trade Journal"): the user's trade plans in a
 // sortable table with a status pane, a search and a strip of totals; the plan inspector beside the
-// table from 1180 px, in a dialog below that. Deleting a plan and changing its status wait for the
+// table from 1040 px, in a dialog below that. Deleting a plan and changing its status wait for the
 // write and say when it failed.
 
 #include <chrono>

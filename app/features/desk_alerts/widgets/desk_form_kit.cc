@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "app/core/state/async.h"
 #include "app/core/ui/builders.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/paint_helpers.h"
@@ -115,11 +116,18 @@ Gtk::Widget* DeskFormField::build() const {
     if (alignRight) entry->set_alignment(1.0);
     stylePlainInput(entry, input);
     const bool number = numeric, dec = decimal;
+    // A number put in for the person (a price filled from the last trade) is taken whole by the
+    // click that focuses the field, so what they type next replaces it instead of landing
+    // before it. Once they edit it, it is theirs and a click places the caret as usual.
+    auto filled = std::make_shared<bool>(numeric && !controller->text().empty());
     // Only the characters a number may hold get in, typed or pasted.
-    const LifetimeToken live = deskFollowController(entry, controller, [entry, controller] {
-      if (entry->get_text() != controller->text()) entry->set_text(controller->text());
-    });
-    entry->signal_changed().connect([entry, controller, live, onChange, number, dec] {
+    const LifetimeToken live =
+        deskFollowController(entry, controller, [entry, controller, filled, number] {
+          if (entry->get_text() == controller->text()) return;
+          entry->set_text(controller->text());
+          *filled = number && !controller->text().empty();
+        });
+    entry->signal_changed().connect([entry, controller, live, onChange, number, dec, filled] {
       if (!live.alive()) return;
       const std::string typed = entry->get_text();
       if (number) {
@@ -132,9 +140,24 @@ Gtk::Widget* DeskFormField::build() const {
         }
       }
       if (typed == controller->text()) return;
+      *filled = false;
       controller->setText(typed);
       if (onChange) onChange(typed);
     });
+    if (numeric) {
+      // After the toolkit's own handling of the press, which places the caret.
+      entry->signal_button_press_event().connect(
+          [entry, filled, live](GdkEventButton* e) {
+            if (e->type != GDK_BUTTON_PRESS || e->button != 1 || entry->is_focus() || !*filled) {
+              return false;
+            }
+            postToMainLoop(live, [entry, filled] {
+              if (*filled && entry->is_focus()) entry->select_region(0, -1);
+            });
+            return false;
+          },
+          false);
+    }
     // Enter submits the line and moves on to the next field.
     auto submit = onSubmitted;
     entry->signal_activate().connect([entry, submit] {
@@ -144,6 +167,18 @@ Gtk::Widget* DeskFormField::build() const {
       }
     });
     editor = entry;
+  }
+  if (focusOnShow) {
+    // On its first map, not on an idle turn: the region around it may not be built yet then.
+    auto once = std::make_shared<sigc::connection>();
+    *once = editor->signal_map().connect([editor, once] {
+      once->disconnect();
+      if (auto* e = dynamic_cast<Gtk::Entry*>(editor)) {
+        e->grab_focus_without_selecting();
+      } else {
+        editor->grab_focus();
+      }
+    });
   }
   editor->set_hexpand(true);
   editor->set_valign(multiLine ? Gtk::ALIGN_START : Gtk::ALIGN_CENTER);

@@ -37,7 +37,8 @@ struct DeskFormField {
   std::function<void(const std::string&)> onChanged;
   std::function<void(const std::string&)> onSubmitted;
   double height = 34;
-  std::string name;  // widget name of the input, for tests
+  std::string name;          // widget name of the input, for tests
+  bool focusOnShow = false;  // the input takes the focus once it is first on screen (a new row)
   Gtk::Widget* build() const;
 };
 

@@ -273,17 +273,11 @@ void showDeskPriceAlertDialog(ui::BuildContext& ctx, DeskPriceAlertSubmit onSubm
         stylePlainInput(entry, DeskText::number(p));
         entry->set_text(deskAlertValueText(st->item ? st->item->alertValue : std::nullopt));
         st->valueText.set(entry->get_text());
+        // What is typed stays as typed: a text that is not one number is named on the hint
+        // line and refused by Save, never turned into another number.
         entry->signal_changed().connect([st, entry] {
-          const std::string typed = entry->get_text();
-          const std::string kept = deskAlertValueFilter(typed);
-          if (kept != typed) {
-            const int caret = entry->get_position();
-            entry->set_text(kept);
-            entry->set_position(std::min<int>(caret, static_cast<int>(kept.size())));
-            return;
-          }
           if (st->error.value()) st->error.set(std::nullopt);
-          st->valueText.set(kept);
+          st->valueText.set(entry->get_text());
           st->restyle();
         });
         entry->signal_activate().connect([st] { st->save(); });
@@ -319,7 +313,10 @@ void showDeskPriceAlertDialog(ui::BuildContext& ctx, DeskPriceAlertSubmit onSubm
           }
           const DeskAlertHint hint = deskAlertHint(t, deskAlertValueParse(text), live);
           Gtk::Widget* line = ui::column({});
-          if (!hint.text.empty()) {
+          if (const auto rule = deskAlertTypedRefusal(text)) {
+            line = ui::row({ui::icon("circle-alert", 13, p.loss), ui::gap(5),
+                            ui::text(*rule, DeskText::caption(p).color(p.loss))});
+          } else if (!hint.text.empty()) {
             line = hint.warning
                        ? ui::row({ui::icon("triangle-alert", 13, p.warning), ui::gap(5),
                                   ui::text(hint.text, DeskText::caption(p).color(p.warning))})

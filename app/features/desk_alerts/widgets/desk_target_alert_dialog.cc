@@ -3,6 +3,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/entry.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -56,6 +57,8 @@ struct DialogState {
   ui::Observable<bool> stockMissing{false};
   ui::Observable<bool> saving{false};
   ui::Observable<int> rows{0};  // the level rows were added or removed
+  // The row whose input takes the focus once the rebuilt rows are on screen.
+  std::optional<std::size_t> focusOnBuild;
   Gtk::Widget* stockBox = nullptr;
   Lifetime lifetime;
 
@@ -101,17 +104,14 @@ struct DialogState {
     auto l = std::make_shared<Level>();
     l->text.set(text);
     levels.push_back(l);
+    if (focus) focusOnBuild = levels.size() - 1;
     rows.set(rows.value() + 1);
-    if (focus) {
-      auto token = lifetime.token();
-      const std::size_t at = levels.size() - 1;
-      postToMainLoop(token, [this, at] { focusLevel(at); });
-    }
   }
 
   void removeLevel(std::size_t i) {
     if (i >= levels.size() || levels.size() <= 1) return;
     levels.erase(levels.begin() + static_cast<long>(i));
+    focusOnBuild = std::min(i, levels.size() - 1);
     levelErrors.set({});
     formError.set(std::nullopt);
     rows.set(rows.value() + 1);
@@ -194,6 +194,9 @@ Gtk::Widget* levelStatus(ui::BuildContext& root, std::shared_ptr<DialogState> st
                       ui::text("Hit", DeskText::label(p).color(typeColor))});
     }
     if (status.text.empty()) return ui::column({});
+    if (status.refused) {
+      return ui::text(status.text, DeskText::caption(p).color(p.loss), {.maxLines = 1});
+    }
     if (status.warning) {
       return ui::row({ui::icon("triangle-alert", 13, p.warning), ui::gap(4),
                       ui::text(status.text, DeskText::caption(p).color(p.warning))});
@@ -216,16 +219,9 @@ Gtk::Widget* levelRow(ui::BuildContext& root, std::shared_ptr<DialogState> st, s
   stylePlainInput(entry, DeskText::number(p));
   entry->set_text(level->text.value());
   auto token = st->lifetime.token();
+  // The level stays as typed; a text that is not one number says so beside the row.
   entry->signal_changed().connect([st, level, entry, i] {
-    const std::string typed = entry->get_text();
-    const std::string kept = targetLevelFilter(typed);
-    if (kept != typed) {
-      const int caret = entry->get_position();
-      entry->set_text(kept);
-      entry->set_position(std::min<int>(caret, static_cast<int>(kept.size())));
-      return;
-    }
-    level->text.set(kept);
+    level->text.set(entry->get_text());
     st->edited(i);
   });
   entry->signal_activate().connect([st] { st->save(); });
@@ -239,6 +235,15 @@ Gtk::Widget* levelRow(ui::BuildContext& root, std::shared_ptr<DialogState> st, s
   });
   entry->show();
   level->entry = entry;
+  // A row just added (or the one after a removed row) takes the keys as soon as it is shown.
+  if (st->focusOnBuild == i) {
+    st->focusOnBuild.reset();
+    auto once = std::make_shared<sigc::connection>();
+    *once = entry->signal_map().connect([entry, once] {
+      once->disconnect();
+      entry->grab_focus_without_selecting();
+    });
+  }
   const Color typeColor = isTarget ? p.gain : p.loss;
   auto* box = ui::box(
       ui::row({ui::box(ui::sized(ui::column({}), 6, 6), {.color = typeColor, .radius = Corners(3)}),

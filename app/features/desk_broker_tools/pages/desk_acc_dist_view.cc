@@ -115,7 +115,10 @@ Gtk::Widget* brokerNameCell(const AccDistEntry& e) {
   return ui::row({deskBrokerNumberChip(e.brokerId), ui::gap(8), ui::expanded(name)});
 }
 
-std::vector<DeskColumn<AccDistEntry>> columnsFor(double width, bool dist) {
+}  // namespace
+
+std::vector<DeskColumn<AccDistEntry>> deskAccDistTableColumns(double width, bool dist,
+                                                               bool withStock) {
   const DeskPalette& p = DeskPalette::of();
   const Color side = dist ? p.loss : p.gain;
   const std::string sign = dist ? "-" : "";
@@ -125,14 +128,16 @@ std::vector<DeskColumn<AccDistEntry>> columnsFor(double width, bool dist) {
     return ui::align(ui::text(text, style, {.maxLines = 1}), ui::Alignment::centerRight);
   };
   std::vector<Col> cols;
-  cols.push_back(Col{.label = "Stock",
-                     .width = 84,
-                     .sortKey = [](const AccDistEntry& e) { return DeskSortKey{e.symbol}; },
-                     .cell = [](const AccDistEntry& e) -> Gtk::Widget* {
-                       return ui::named(
-                           ui::text(e.symbol, DeskText::title(DeskPalette::of()), {.maxLines = 1}),
-                           "accdist-stock-cell");
-                     }});
+  if (withStock) {
+    cols.push_back(Col{.label = "Stock",
+                       .width = 84,
+                       .sortKey = [](const AccDistEntry& e) { return DeskSortKey{e.symbol}; },
+                       .cell = [](const AccDistEntry& e) -> Gtk::Widget* {
+                         return ui::named(ui::text(e.symbol, DeskText::title(DeskPalette::of()),
+                                                   {.maxLines = 1}),
+                                          "accdist-stock-cell");
+                       }});
+  }
   cols.push_back(Col{
       .label = "Broker",
       .flex = 3,
@@ -220,6 +225,8 @@ std::vector<DeskColumn<AccDistEntry>> columnsFor(double width, bool dist) {
   return cols;
 }
 
+namespace {
+
 // The broker's name and number, "Its stocks", and its trades in the stock.
 Gtk::Widget* breakdown(const AccDistEntry& e, std::function<void()> onOpenBroker) {
   const DeskPalette& p = DeskPalette::of();
@@ -306,7 +313,7 @@ Gtk::Widget* DeskAccDistView::build(ui::BuildContext& ctx, const DeskAccDistTool
       auto* anchor = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
       anchor->show();
       DeskTableView* table = DeskTable<AccDistEntry>{
-          .columns = columnsFor(width, dist),
+          .columns = deskAccDistTableColumns(width, dist),
           .rows = rows,
           .onTap =
               [s, anchor, preview](const AccDistEntry& e) {
@@ -404,7 +411,7 @@ Gtk::Widget* DeskAccDistView::build(ui::BuildContext& ctx, const DeskAccDistTool
           .title = "Accumulation Distribution",
           .icon =
               DeskToolIcon{.picture =
-                               SvgGenImage{"assets/images/icons/accumulation_distrubution.svg"}.svg(
+                               Assets::images.icons.accumulationDistrubution.svg(
                                    {.width = 17, .height = 17, .color = DeskPalette::brandGreen})}
                   .build(),
           .actions = {DeskIconButton{.icon = "refresh-cw",

@@ -12,9 +12,16 @@
 #include <memory>
 
 #include "app/core/ui/consumer.h"
+#include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/broker_tools/pages/desk_handovers.h"
 
 namespace veltaro {
+
+// The table's columns for `width` pixels: the stock (left out in a table of one stock's
+// brokers), the broker, the side's quantity and amount, and as the width allows the share kept,
+// the average price and the bought and sold figures.
+std::vector<DeskColumn<AccDistEntry>> deskAccDistTableColumns(double width, bool distribution,
+                                                               bool withStock = true);
 
 class DeskAccDistView {
  public:

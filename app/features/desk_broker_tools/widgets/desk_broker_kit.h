@@ -16,7 +16,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/utils/timestamp_converters.h"
 #include "app/features/desk_broker_tools/kit/desk_broker_kit_rules.h"
-#include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
+#include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/desk_stock/kit/desk_broker_rules.h"
 #include "app/features/desk_stock/widgets/desk_broker_share_button.h"
 

@@ -39,9 +39,6 @@ std::vector<DiscoFitted> discoFitIndices(double maxWidth, const std::vector<Disc
 // The width the fitted columns count.
 double discoFitWidth(const std::vector<DiscoFitSpec>& cols, const std::vector<DiscoFitted>& kept);
 
-// A frame this wide shows the inspector beside the results.
-inline constexpr double kDiscoWideWidth = 1180;
-
 // The click rule of the discovery tables. An activation that follows no pointer release over
 // the results (none within 500 ms) came from the keyboard or the page: it selects and opens at
 // once. Otherwise a second click on the same row within 350 ms opens it; any other click

@@ -429,7 +429,10 @@ Gtk::Widget* DeskAiWatchlistPage::filterPane(ui::BuildContext& ctx) {
                                               .decimal = true,
                                               .suffix = std::string("Rs"),
                                               .state = priceState,
-                                              .name = "ai-min-price"}
+                                              .name = "ai-min-price",
+                                              .min = 0,
+                                              .max = 500,
+                                              .clamp = true}
                                   .build()),
                  ui::expanded(DeskNumberField{.label = std::string("Min turnover"),
                                               .value = v.minTurnover / 100000,
@@ -444,7 +447,10 @@ Gtk::Widget* DeskAiWatchlistPage::filterPane(ui::BuildContext& ctx) {
                                               .decimal = true,
                                               .suffix = std::string("L"),
                                               .state = turnoverState,
-                                              .name = "ai-min-turnover"}
+                                              .name = "ai-min-turnover",
+                                              .min = 0,
+                                              .max = 100,  // lakh: 1 crore
+                                              .clamp = true}
                                   .build())},
                 {.spacing = 8}));
             fields->set_opacity(v.guard ? 1.0 : 0.4);

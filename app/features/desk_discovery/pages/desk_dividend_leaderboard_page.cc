@@ -218,7 +218,7 @@ Gtk::Widget* DeskDividendLeaderboardPage::build(ui::BuildContext& ctx) {
               const DeskPalette& pp = DeskPalette::of();
               const bool rows = !s.entries.empty();
               ui::Children parts;
-              if (s.error && rows) parts.push_back(DiscoInlineError{.onRetry = refresh}.build());
+              if (s.error && rows) parts.push_back(DiscoInlineError{.onRetry = refresh, .asOf = s.lastUpdated}.build());
               const auto years = FiscalYearOptions::recentYears();
               std::vector<DeskOption<std::string>> yearOptions{{.value = "", .label = "Latest"}};
               for (const auto& y : years) yearOptions.push_back({.value = y, .label = "FY " + y});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "app/core/gen/assets.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -173,7 +174,7 @@ Gtk::Widget* DeskHotTrendingPage::build(ui::BuildContext& ctx) {
     DiscoFrame<Row>::Fields f{
         .title = "Hot / Trending Stocks",
         .icon =
-            DeskToolIcon{.picture = ui::image("assets/images/icons/hot_trending_stock.svg", 17, 17),
+            DeskToolIcon{.picture = Assets::images.icons.hotTrendingStock.svg({.width = 17, .height = 17}),
                          .color = kAccent}
                 .build(),
         .headerTrailing = freshness,

@@ -472,6 +472,7 @@ Gtk::Widget* DeskTrendingPage::filterPane(ui::BuildContext& ctx) {
   struct RangeView {
     std::vector<std::string> keys;
     std::vector<std::optional<double>> bounds;  // min, max per key
+    int resets = 0;
     bool operator==(const RangeView&) const = default;
   };
   auto states = rangeFields_;
@@ -482,6 +483,7 @@ Gtk::Widget* DeskTrendingPage::filterPane(ui::BuildContext& ctx) {
         const auto& pending = c.watch(pending_);
         const TrendingQuery work = working(pending, s.query);
         RangeView v;
+        v.resets = c.watch(resets_);
         const auto& keys = s.filterKeys();
         for (const RangeSpec& spec : kRangeSpecs) {
           if (std::find(keys.begin(), keys.end(), spec.key) == keys.end()) continue;
@@ -525,6 +527,17 @@ Gtk::Widget* DeskTrendingPage::filterPane(ui::BuildContext& ctx) {
             pending_.set(isMin ? work.withRange(key, bound, otherMax)
                                : work.withRange(key, otherMin, bound));
           };
+          auto onRead = [this](const std::string& field) {
+            return [this, field](const DeskNumberRead& r) {
+              std::set<std::string> refused = refused_.value();
+              if (r.valid) {
+                refused.erase(field);
+              } else {
+                refused.insert(field);
+              }
+              refused_.set(std::move(refused));
+            };
+          };
           if (i > 0) rows.push_back(ui::gap(12));
           rows.push_back(ui::row(
               {ui::expanded(ui::text(spec->label, DeskText::label(p)
@@ -539,7 +552,8 @@ Gtk::Widget* DeskTrendingPage::filterPane(ui::BuildContext& ctx) {
                            .onChanged = [onBound](std::optional<double> x) { onBound(true, x); },
                            .decimal = true,
                            .state = stateOf(key + "Min"),
-                           .name = "range-" + key + "-min"}
+                           .name = "range-" + key + "-min",
+                           .onRead = onRead(key + "Min")}
                                         .build()),
                        ui::expanded(DeskNumberField{
                            .hint = std::string("Max"),
@@ -547,13 +561,22 @@ Gtk::Widget* DeskTrendingPage::filterPane(ui::BuildContext& ctx) {
                            .onChanged = [onBound](std::optional<double> x) { onBound(false, x); },
                            .decimal = true,
                            .state = stateOf(key + "Max"),
-                           .name = "range-" + key + "-max"}
+                           .name = "range-" + key + "-max",
+                           .onRead = onRead(key + "Max")}
                                         .build())},
                       {.spacing = 8})));
         }
         return DeskPaneSection{.title = "Fundamentals", .child = ui::column(rows)}.build();
       });
   return ui::column({choices, ranges});
+}
+
+void DeskTrendingPage::resetFilters(ProviderContainer* container) {
+  pending_.set(std::nullopt);
+  rangeFields_->clear();
+  refused_.set({});
+  resets_.set(resets_.value() + 1);
+  container->notifier(trendingNotifierProvider).resetFilters();
 }
 
 Gtk::Widget* DeskTrendingPage::footer(ui::BuildContext& ctx) {
@@ -563,11 +586,8 @@ Gtk::Widget* DeskTrendingPage::footer(ui::BuildContext& ctx) {
     const auto& pending = c.watch(pending_);
     const TrendingQuery work = working(pending, s.query);
     const bool dirty = !trendingSameOptions(work, s.query);
-    return DeskFilterFooter{.onReset =
-                                [this, container] {
-                                  pending_.set(std::nullopt);
-                                  container->notifier(trendingNotifierProvider).resetFilters();
-                                },
+    const bool refused = !c.watch(refused_).empty();
+    return DeskFilterFooter{.onReset = [this, container] { resetFilters(container); },
                             .onApply =
                                 [this, container, work] {
                                   TrendingQuery q = work;
@@ -576,7 +596,7 @@ Gtk::Widget* DeskTrendingPage::footer(ui::BuildContext& ctx) {
                                   pending_.set(std::nullopt);
                                   container->notifier(trendingNotifierProvider).applyQuery(q);
                                 },
-                            .canApply = dirty,
+                            .canApply = dirty && !refused,
                             .applyLabel = "Show results"}
         .build();
   });
@@ -599,10 +619,7 @@ Gtk::Widget* DeskTrendingPage::build(ui::BuildContext& ctx) {
     const std::int64_t window = s.response ? s.response->windowDays : s.query.windowDays;
     const std::int64_t matched = s.response ? s.response->matched : 0;
     auto refresh = [container] { container->notifier(trendingNotifierProvider).refresh(); };
-    auto reset = [this, container] {
-      pending_.set(std::nullopt);
-      container->notifier(trendingNotifierProvider).resetFilters();
-    };
+    auto reset = [this, container] { resetFilters(container); };
     DiscoFrame<Stock>::Fields f{
         .title = "Trending Stocks",
         .icon = discoIcon("flame"),
@@ -620,7 +637,7 @@ Gtk::Widget* DeskTrendingPage::build(ui::BuildContext& ctx) {
           if (!s.response && !s.error) return DiscoLoadingTable{.rows = 8, .header = true}.build();
           if (!s.response) return ui::center(DeskError{.onRetry = refresh}.build());
           ui::Children parts;
-          if (s.error) parts.push_back(DiscoInlineError{.onRetry = refresh}.build());
+          if (s.error) parts.push_back(DiscoInlineError{.onRetry = refresh, .asOf = s.lastUpdated}.build());
           if (!rows || rows->empty()) {
             parts.push_back(
                 ui::expanded(ui::center(DeskEmpty{.icon = "flame",

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/core/ui/consumer.h"
@@ -21,6 +22,7 @@ namespace veltaro {
 
 template <typename T>
 class DiscoFrame;
+class ProviderContainer;
 struct DeskNumberFieldState;
 
 class DeskTrendingPage {
@@ -42,6 +44,11 @@ class DeskTrendingPage {
   // it anew), so a field reads as typed.
   std::shared_ptr<std::map<std::string, std::shared_ptr<DeskNumberFieldState>>> rangeFields_ =
       std::make_shared<std::map<std::string, std::shared_ptr<DeskNumberFieldState>>>();
+  // The range fields whose text is refused: "Show results" waits until they are mended.
+  ui::Observable<std::set<std::string>> refused_;
+  // Counts the resets, which empty the range fields whatever they hold.
+  ui::Observable<int> resets_{0};
+  void resetFilters(ProviderContainer* container);
 };
 
 }  // namespace veltaro

@@ -2,7 +2,7 @@
 
 // The frame every desktop discovery page stands on: the tool header with its status item and
 // actions, an optional filter pane, the results body the page builds, and the inspector of the
-// selected row beside the results (from 1180 px) or in a preview dialog 350 ms after a click
+// selected row beside the results (from 1040 px) or in a preview dialog 350 ms after a click
 // (narrower). The page keeps one frame as a member, so the selection and the click timing
 // survive its rebuilds, and builds it from a region that reads the page's data; a new selection
 // rebuilds that region. The page owns its data and hands the frame the rows, a key per row and
@@ -28,6 +28,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
+#include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_table.h"
@@ -158,12 +159,13 @@ class DiscoFrame {
                                 .bodyPadding = Insets::only(16, 20, 20, 20),
                                 .detail = detail,
                                 .detailWidth = 360,
+                                .detailMinWidth = kDeskSideInspectorFrom,
                                 .sideWidth = 264,
                                 .showFilters = !fields_->filters.empty()}
                      .build();
     root->signal_size_allocate().connect([this, alive = alive_](Gtk::Allocation& a) {
       if (!*alive || a.get_width() <= 1) return;
-      const bool wide = a.get_width() >= kDiscoWideWidth;
+      const bool wide = a.get_width() >= kDeskSideInspectorFrom;
       if (wide == wide_) return;
       wide_ = wide;
       later([this] { version_.set(version_.value() + 1); });

@@ -13,7 +13,9 @@
 #include <memory>
 
 #include "app/core/ui/discard.h"
+#include "app/core/utils/market_time.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets_logic/stale_notice.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
@@ -132,9 +134,14 @@ Gtk::Widget* DiscoLoadingTable::build() const {
 Gtk::Widget* DiscoInlineError::build() const {
   const DeskPalette& p = DeskPalette::of();
   auto* strip = ui::box(
-      ui::row({ui::icon("circle-alert", 16, p.loss), ui::gap(8),
-               ui::expanded(ui::text("Couldn't update", DeskText::label(p), {.maxLines = 1})),
-               DeskButton{.label = "Retry", .onPressed = onRetry}.build()}),
+      ui::row(
+          {ui::icon("circle-alert", 16, p.loss), ui::gap(8),
+           ui::expanded(
+               asOf ? ui::column({ui::text("Couldn't update", DeskText::label(p), {.maxLines = 1}),
+                                  ui::text(staleSinceText(asOf, MarketTime::now()),
+                                           DeskText::caption(p), {.maxLines = 1})})
+                    : ui::text("Couldn't update", DeskText::label(p), {.maxLines = 1})),
+           DeskButton{.label = "Retry", .onPressed = onRetry}.build()}),
       BoxStyle{.color = p.lossSoft(), .radius = Corners(8), .padding = Insets::symmetric(12, 8)});
   return ui::padding(strip, Insets::only(0, 0, 12, 0));
 }

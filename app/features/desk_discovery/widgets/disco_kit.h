@@ -7,6 +7,7 @@
 #include <gtkmm/widget.h>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -70,9 +71,11 @@ struct DiscoLoadingTable {
   Gtk::Widget* build() const;
 };
 
-// "Couldn't update" above results kept from before a failed refresh.
+// "Couldn't update" above results kept from before a failed refresh, with the time they date
+// from when it is known.
 struct DiscoInlineError {
   std::function<void()> onRetry;
+  std::optional<std::chrono::system_clock::time_point> asOf;
   Gtk::Widget* build() const;
 };
 

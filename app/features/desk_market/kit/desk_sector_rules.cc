@@ -9,25 +9,6 @@
 
 namespace veltaro {
 
-std::vector<std::size_t> deskHeldOrder(const std::vector<std::string>& held,
-                                       const std::vector<std::string>& now) {
-  std::unordered_map<std::string, std::size_t> at;
-  for (std::size_t i = 0; i < now.size(); ++i) at.emplace(now[i], i);
-  std::vector<bool> placed(now.size(), false);
-  std::vector<std::size_t> out;
-  out.reserve(now.size());
-  for (const std::string& key : held) {
-    const auto it = at.find(key);
-    if (it == at.end() || placed[it->second]) continue;
-    placed[it->second] = true;
-    out.push_back(it->second);
-  }
-  for (std::size_t i = 0; i < now.size(); ++i) {
-    if (!placed[i]) out.push_back(i);
-  }
-  return out;
-}
-
 std::string deskSectorSortLabel(SectorSortOption option) {
   switch (option) {
     case SectorSortOption::changeHighest:

@@ -18,12 +18,6 @@ namespace veltaro {
 // "Least turnover", "Most volume", "Least volume".
 std::string deskSectorSortLabel(SectorSortOption option);
 
-// The order a live list shows while the pointer rests on it: the rows in the order they had
-// (`held`, by key) without those that left, then the rows that came in their order in `now`.
-// Returns the positions in `now` in that order.
-std::vector<std::size_t> deskHeldOrder(const std::vector<std::string>& held,
-                                       const std::vector<std::string>& now);
-
 // The sector heatmap's list: without the float and sensitive indices (by name, any letter case),
 // ordered by the stored change, turnover or volume (equal keys keep their order).
 std::vector<MarketIndexModel> deskSectorHeatmapSorted(const std::vector<MarketIndexModel>& list,

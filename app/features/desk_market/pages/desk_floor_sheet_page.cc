@@ -270,7 +270,8 @@ Gtk::Widget* DeskFloorSheetPage::body(ui::BuildContext& ctx) {
            .cell =
                [](const I& i) {
                  return DeskSymbolCell{.symbol = i.symbol, .tooltip = i.companyName};
-               }},
+               },
+           .symbol = true},
           {.label = "Buyer",
            .width = 68 * k,
            .numeric = true,
@@ -382,7 +383,9 @@ Gtk::Widget* DeskFloorSheetPage::build(ui::BuildContext& ctx) {
                                     container_->notifier(floorSheetProvider)
                                         .applyFilters(buyerText(), dateText(), sellerText());
                                   },
-                              .canApply = dirty && !s.isLoading}
+                              // A broker field whose text is refused holds "Apply".
+                              .canApply = dirty && !s.isLoading && buyerField_->read.valid &&
+                                          sellerField_->read.valid}
           .build();
     });
     Gtk::Widget* detail = nullptr;

@@ -348,8 +348,7 @@ bool showSectorPane(Gtk::Widget& list, SectorPaneShown& shown, const SectorPaneV
     while (chosen < v.rows.size() && !v.rows[chosen].selected) ++chosen;
     Gtk::Widget* row = shown.rows[from[chosen]];
     int x = 0, y = 0;
-    if (pane != nullptr &&
-        gtk_widget_translate_coordinates(row->gobj(), pane, 0, 0, &x, &y)) {
+    if (pane != nullptr && gtk_widget_translate_coordinates(row->gobj(), pane, 0, 0, &x, &y)) {
       GtkAdjustment* adj = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(pane));
       const double page = gtk_adjustment_get_page_size(adj);
       // Only a row in view is followed.
@@ -442,15 +441,14 @@ Gtk::Widget* DeskLiveSectorPage::side(ui::BuildContext& ctx) {
           shownRows->rows.push_back(row);
           items.push_back(row);
         }
-        Gtk::Widget* column = ui::column(items);
-        sectorHold_.followRows(*column);
-        return column;
+        return ui::column(items);
       },
       [item, shownRows](Gtk::Widget& shown, const SectorPaneView& v) {
         return showSectorPane(shown, *shownRows, v, item);
       });
-  sectorHold_.setArea(list);
-  return DeskPaneSection{.title = "Sectors", .child = list, .trailing = dropdown}.build();
+  return DeskPaneSection{
+      .title = "Sectors", .child = sectorHold_.follow(list), .trailing = dropdown}
+      .build();
 }
 
 Gtk::Widget* DeskLiveSectorPage::boardPanel(ui::BuildContext& ctx, DeskLiveBoard board,

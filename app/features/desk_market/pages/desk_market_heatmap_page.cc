@@ -283,18 +283,13 @@ Gtk::Widget* DeskMarketHeatmapPage::side(ui::BuildContext& ctx) {
         } else {
           child = Gtk::make_managed<TallestSoFar>(list(v).build());
         }
-        Gtk::Widget* section = DeskPaneSection{.title = "Sectors", .child = child}.build();
-        sectorHold_.followRows(*section);
-        return section;
+        return DeskPaneSection{.title = "Sectors", .child = child}.build();
       },
       [this, list, shownScope](Gtk::Widget& shown, const HeatmapSectorsView& v) {
         // Another scope is the user's choice: its list is built anew, at its own height.
-        if (v.loading || v.scope != *shownScope || !list(v).update(shown)) return false;
-        sectorHold_.followRows(shown);
-        return true;
+        return !v.loading && v.scope == *shownScope && list(v).update(shown);
       });
-  sectorHold_.setArea(sectors);
-  return ui::column({breadth, sectors});
+  return ui::column({breadth, sectorHold_.follow(sectors)});
 }
 
 namespace {

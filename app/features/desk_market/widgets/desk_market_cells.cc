@@ -88,7 +88,9 @@ DeskNum rangeDash() {
 
 Gtk::Widget* DeskSymbolCell::build() const {
   const DeskPalette& p = DeskPalette::of();
-  ui::Children lines{ui::placedText(symbol, DeskText::title(p).size(13))};
+  Gtk::Widget* symbolText = ui::placedText(symbol, DeskText::title(p).size(13));
+  deskSymbolText(*symbolText);
+  ui::Children lines{symbolText};
   const std::string sub = trimmedOr(subtitle);
   if (!sub.empty()) {
     lines.push_back(ui::gap(1));

@@ -19,9 +19,7 @@
 
 namespace veltaro {
 
-namespace {
-
-DeskTableKey keyOf(guint keyval) {
+DeskTableKey deskTableKeyOf(unsigned keyval) {
   switch (keyval) {
     case GDK_KEY_Down:
     case GDK_KEY_KP_Down:
@@ -49,6 +47,8 @@ DeskTableKey keyOf(guint keyval) {
   }
 }
 
+namespace {
+
 Gtk::Widget* hairline() {
   auto* l = Gtk::make_managed<Gtk::Box>();
   l->set_size_request(-1, 1);
@@ -62,7 +62,8 @@ bool sameColumns(const std::vector<DeskTableView::Column>& a,
                  const std::vector<DeskTableView::Column>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
     return x.label == y.label && x.width == y.width && x.flex == y.flex && x.numeric == y.numeric &&
-           x.sortable == y.sortable && x.tooltip == y.tooltip;
+           x.sortable == y.sortable && x.tooltip == y.tooltip && x.min == y.min &&
+           x.symbol == y.symbol;
   });
 }
 
@@ -78,7 +79,7 @@ DeskMarketTableView::DeskMarketTableView(std::function<Options()> make)
   set_can_focus(true);
   set_vexpand(true);
   signal_key_press_event().connect(
-      [this](GdkEventKey* event) { return pressKey(keyOf(event->keyval)); }, false);
+      [this](GdkEventKey* event) { return pressKey(deskTableKeyOf(event->keyval)); }, false);
   refresh();
   show();
 }
@@ -102,9 +103,20 @@ void DeskMarketTableView::refresh() {
   if (!memory_->cursor) memory_->cursor = o_.selected;
   ui::discardChildren(*this);
   body_ = nullptr;
-
-  pack_start(*header(), false, false);
-  pack_start(*hairline(), false, false);
+  // The columns keep what their cells measured while the page rebuilds the table with the same
+  // columns.
+  if (!layout_ || !sameColumns(layoutColumns_, o_.columns)) {
+    std::vector<DeskColumnWidth> widths;
+    for (const auto& c : o_.columns) {
+      widths.push_back({.width = c.width, .flex = c.flex, .min = c.min, .symbol = c.symbol});
+    }
+    layout_ = std::make_shared<DeskColumnLayout>(std::move(widths));
+    layoutColumns_ = o_.columns;
+  }
+  // Header and rows scroll sideways together when the table is narrower than its columns.
+  Gtk::Box* content = deskSidewaysScroller(*this, *layout_, o_.hPadding);
+  content->pack_start(*header(), false, false);
+  content->pack_start(*hairline(), false, false);
 
   // The body asks for the options shown now, so an update in place binds it to new rows.
   DeskTableView::Options b;
@@ -124,8 +136,12 @@ void DeskMarketTableView::refresh() {
   b.empty = [this]() -> Gtk::Widget* { return o_.empty ? o_.empty() : nullptr; };
   b.showHeader = false;
   b.hPadding = o_.hPadding;
+  b.rowKey = [this](std::size_t r) { return r < o_.keys.size() ? o_.keys[r] : std::string(); };
+  b.hold = memory_->hold;
+  b.columnLayout = layout_;
+  b.scrollsSideways = false;
   body_ = Gtk::make_managed<DeskTableView>(std::move(b), o_.keys.size());
-  pack_start(*body_, true, true);
+  content->pack_start(*body_, true, true);
   if (auto* list = body_->list()) {
     Gtk::Adjustment* adj = list->get_vadjustment().get();
     // The offset is kept for the next build (a live update rebuilds the table).
@@ -174,6 +190,11 @@ Gtk::Widget* DeskMarketTableView::headerCell(int i) {
       DeskText::overline(p).color(active ? p.text : p.textMuted).weight(active ? 600 : 500),
       {.maxLines = 1, .align = c.numeric ? ui::TextAlign::end : ui::TextAlign::start});
   ui::Children parts{label};
+  if (c.sortable && !active) {
+    // The room of the sort arrow, so that sorting by the column does not widen it.
+    parts = c.numeric ? ui::Children{deskSortArrowRoom(), label}
+                      : ui::Children{label, deskSortArrowRoom()};
+  }
   if (active && c.sortable) {
     auto* arrow =
         ui::icon(o_.sort->ascending ? desk_icons::kSortAscending : desk_icons::kSortDescending, 12,
@@ -188,6 +209,8 @@ Gtk::Widget* DeskMarketTableView::headerCell(int i) {
                                   if (!o_.onHeaderTap) return;
                                   auto fn = o_.onHeaderTap;
                                   const bool own = o_.ownSort;
+                                  // The order asked for shows at once.
+                                  memory_->hold->letGo();
                                   fn(i);
                                   if (own) refresh();
                                 },
@@ -207,9 +230,7 @@ Gtk::Widget* DeskMarketTableView::headerCell(int i) {
 }
 
 Gtk::Widget* DeskMarketTableView::header() {
-  std::vector<DeskColumnWidth> widths;
-  for (const auto& c : o_.columns) widths.push_back({c.width, c.flex});
-  auto* cells = Gtk::make_managed<DeskColumnsBox>(widths);
+  auto* cells = Gtk::make_managed<DeskColumnsBox>(layout_);
   for (std::size_t i = 0; i < o_.columns.size(); ++i) {
     cells->setCell(i, headerCell(static_cast<int>(i)));
   }
@@ -230,30 +251,44 @@ void DeskMarketTableView::tapRow(std::size_t row) {
                             o_.openOnTap || !o_.onSelect, o_.onSelect, o_.onOpen, o_.onPreview);
 }
 
+std::vector<std::string> DeskMarketTableView::shownKeys() const {
+  if (body_ == nullptr) return o_.keys;
+  std::vector<std::string> out;
+  for (std::size_t r : body_->shownRows()) out.push_back(r < o_.keys.size() ? o_.keys[r] : "");
+  return out;
+}
+
 bool DeskMarketTableView::pressKey(DeskTableKey key) {
   if (o_.keys.empty()) return false;
+  // The keys move through the rows as shown (held under a resting pointer, maybe).
+  const std::vector<std::size_t> rows =
+      body_ != nullptr ? body_->shownRows() : std::vector<std::size_t>();
+  auto rowAt = [&rows](std::size_t position) {
+    return position < rows.size() ? rows[position] : position;
+  };
+  const std::vector<std::string> keys = shownKeys();
+  if (keys.empty()) return false;
   std::optional<std::size_t> b;
   const std::optional<std::string> cursor = memory_->cursor ? memory_->cursor : o_.selected;
   if (cursor) {
-    const auto it = std::find(o_.keys.begin(), o_.keys.end(), *cursor);
-    if (it != o_.keys.end()) b = static_cast<std::size_t>(it - o_.keys.begin());
+    const auto it = std::find(keys.begin(), keys.end(), *cursor);
+    if (it != keys.end()) b = static_cast<std::size_t>(it - keys.begin());
   }
   std::optional<double> viewport;
   if (body_ != nullptr && body_->list() != nullptr) {
     viewport = body_->list()->get_vadjustment()->get_page_size();
     if (*viewport <= 0) viewport.reset();
   }
-  const auto out =
-      deskMarketKey(key, b, o_.keys.size(), deskMarketPageSize(viewport, o_.rowHeight));
+  const auto out = deskMarketKey(key, b, keys.size(), deskMarketPageSize(viewport, o_.rowHeight));
   if (!out.handled) return false;
   if (out.open) {
-    if (auto onOpen = o_.onOpen) onOpen(*b);
+    if (auto onOpen = o_.onOpen) onOpen(rowAt(*b));
     return true;
   }
   if (out.moveTo) {
-    memory_->cursor = o_.keys[*out.moveTo];
+    memory_->cursor = keys[*out.moveTo];
     reveal(*out.moveTo);
-    if (auto onSelect = o_.onSelect) onSelect(*out.moveTo);
+    if (auto onSelect = o_.onSelect) onSelect(rowAt(*out.moveTo));
   }
   return true;
 }

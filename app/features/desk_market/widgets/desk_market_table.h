@@ -25,10 +25,15 @@
 
 #include "app/core/state/timer_source.h"
 #include "app/core/utils/ordered_view.h"
+#include "app/desk_kit/widgets/desk_pointer_hold.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/desk_market/kit/live_market_rules.h"
 
 namespace veltaro {
+
+// The table key a pressed key stands for (arrows, Page Up/Down, Home, End, Enter, their keypad
+// twins); `other` for any other.
+DeskTableKey deskTableKeyOf(unsigned keyval);
 
 // The table's state that outlives one build.
 struct DeskMarketTableMemory {
@@ -43,6 +48,8 @@ struct DeskMarketTableMemory {
   Timer previewTimer;
   // The view of the latest build; a timer that fires for an older one does nothing.
   std::uint64_t generation = 0;
+  // The rows' order held while the pointer rests on them, across builds.
+  std::shared_ptr<DeskPointerHold> hold = std::make_shared<DeskPointerHold>();
 };
 
 // Runs one click of the rule on `key` (the table's row, the treemap's tile): the pending preview
@@ -107,8 +114,11 @@ class DeskMarketTableView : public Gtk::Box {
   // A key press; true when handled.
   bool pressKey(DeskTableKey key);
   DeskTableView* body() const { return body_; }
-  // The shown rows' keys, in shown order.
+  // The rows' keys, in the order of the latest build (the order shown unless a resting pointer
+  // holds the rows: see `shownKeys`).
   const std::vector<std::string>& keys() const { return o_.keys; }
+  // The rows' keys in the order shown.
+  std::vector<std::string> shownKeys() const;
 
  private:
   void refresh();
@@ -121,6 +131,8 @@ class DeskMarketTableView : public Gtk::Box {
   std::shared_ptr<DeskMarketTableMemory> memory_;
   std::uint64_t generation_ = 0;
   DeskTableView* body_ = nullptr;
+  std::shared_ptr<DeskColumnLayout> layout_;
+  std::vector<DeskTableView::Column> layoutColumns_;
 };
 
 template <typename T>
@@ -207,7 +219,9 @@ struct DeskMarketTable {
                            .flex = c.flex,
                            .numeric = c.numeric,
                            .sortable = static_cast<bool>(c.sortKey),
-                           .tooltip = c.tooltip});
+                           .tooltip = c.tooltip,
+                           .min = c.min,
+                           .symbol = c.symbol});
     }
     for (const T& row : shown) o.keys.push_back(keyOf ? keyOf(row) : std::string());
     o.rows = shown;

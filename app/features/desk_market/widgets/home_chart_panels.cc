@@ -16,6 +16,7 @@
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_columns_box.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_frames.h"
@@ -153,17 +154,24 @@ struct StripParts {
 
 Gtk::Widget* statsStrip(const HomeStripView& view, StripParts& parts) {
   const DeskPalette& p = DeskPalette::of();
+  // The stats share the width, the range bar taking two shares; a divider after each stat.
   ui::Children cells;
+  std::vector<DeskColumnWidth> widths;
   for (const auto& [label, value] : stripStats(view)) {
     cells.push_back(DeskStat{.label = label, .value = value}.build());
+    widths.push_back({.flex = 1});
     cells.push_back(vline(p));
+    widths.push_back({.width = 29});
   }
   const std::optional<DeskRangeBar> bar = stripRange(view);
   Gtk::Widget* range = bar ? bar->build() : DeskStat{.label = "52W range", .value = "-"}.build();
-  auto* rangeBox = ui::sized(range, 220, -1);
-  cells.push_back(rangeBox);
+  cells.push_back(range);
+  widths.push_back({.flex = 2});
+  auto* row = Gtk::make_managed<DeskColumnsBox>(widths);
+  for (std::size_t i = 0; i < cells.size(); ++i) row->setCell(i, cells[i]);
+  row->show();
   Gtk::Widget* strip = ui::column({ui::divider({.thickness = 1, .color = p.border}),
-                                   ui::padding(ui::row(cells), Insets::only(12, 16, 14, 16))});
+                                   ui::padding(row, Insets::only(12, 16, 14, 16))});
   parts.values = live::all<DeskFitText>(strip);
   parts.range = bar ? range : nullptr;
   return strip;
@@ -238,12 +246,31 @@ Gtk::Widget* lineRegion(const ui::BuildContext& ctx, HomeBodySize size) {
         auto* chart = Gtk::make_managed<HomeIndexLineChart>(v.input);
         chart->set_size_request(-1, static_cast<int>(std::max(80.0, size.height)));
         chart->set_opacity(v.dim ? 0.35 : 1.0);
-        return ui::named(chart, v.name);
+        ui::named(chart, v.name);
+        chart->show();
+        // While the figures load again: the chart dimmed, a running bar along its top (short of
+        // the price axis).
+        auto* bar = DeskRefreshBar{.rightInset = 64}.build();
+        bar->set_valign(Gtk::ALIGN_START);
+        bar->set_visible(v.dim);
+        bar->set_no_show_all(true);
+        return ui::stack({chart, bar});
       },
       [](Gtk::Widget& shown, const HomeLineView& v) {
-        auto* chart = dynamic_cast<HomeIndexLineChart*>(&shown);
-        if (chart == nullptr || v.kind != Kind::line || chart->get_name() != v.name) return false;
-        chart->set_opacity(v.dim ? 0.35 : 1.0);
+        HomeIndexLineChart* chart = nullptr;
+        Gtk::Widget* bar = nullptr;
+        for (Gtk::Widget* w : live::all<Gtk::Widget>(&shown)) {
+          if (chart == nullptr) chart = dynamic_cast<HomeIndexLineChart*>(w);
+          if (w->get_name() == "desk-refresh-bar") bar = w;
+        }
+        if (chart == nullptr || bar == nullptr || v.kind != Kind::line ||
+            chart->get_name() != v.name) {
+          return false;
+        }
+        if (bar->get_visible() != v.dim) {
+          deskFadeOpacity(*chart, chart->get_opacity(), v.dim ? 0.35 : 1.0);
+          bar->set_visible(v.dim);
+        }
         chart->showLive(v.input);
         return true;
       });

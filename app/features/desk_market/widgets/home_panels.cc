@@ -11,6 +11,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
+#include "app/desk_kit/widgets/desk_columns_box.h"
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/view_region.h"
@@ -100,7 +101,8 @@ Gtk::Widget* homeTable(std::vector<DeskColumn<T>> columns, std::vector<T> rows, 
                       .shrinkWrap = true,
                       .maxRows = maxRows,
                       .empty = std::move(empty),
-                      .hPadding = 16}
+                      .hPadding = 16,
+                      .keyOf = symbolOf}
       .build();
 }
 
@@ -157,7 +159,9 @@ Gtk::Widget* HomeSymbolCell::build() const {
   const DeskPalette& p = DeskPalette::of();
   // Figures in the width their column gives: a row that shows another stock redraws its texts
   // and its badge, and lays nothing out.
-  ui::Children lines{ui::placedText(symbol, DeskText::title(p).size(13))};
+  Gtk::Widget* symbolText = ui::placedText(symbol, DeskText::title(p).size(13));
+  deskSymbolText(*symbolText);
+  ui::Children lines{symbolText};
   const std::string trimmed = trimmedName(name);
   if (!trimmed.empty()) lines.push_back(ui::placedText(trimmed, DeskText::caption(p)));
   auto* texts = ui::column(lines);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/focus_guard.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_refresh_target.h"
@@ -94,6 +95,7 @@ DeskListPage::Built DeskListPage::build() const {
   events->set_vexpand(true);
   events->set_hexpand(true);
   events->set_can_focus(true);
+  ui::letTabReachInside(*events);
   events->set_visible_window(false);
   events->add(*body);
   events->show_all();

@@ -741,6 +741,11 @@ void DesktopNotesPage::select(const NoteModel& note) {
 bool DesktopNotesPage::onKey(GdkEventKey* event) {
   if (event->type != GDK_KEY_PRESS) return false;
   if (withCommand(event)) {
+    // The editor's save holds wherever the focus is in the page, not only in its fields.
+    if (editing_ && (isEnter(event->keyval) || isKey(event, GDK_KEY_s))) {
+      save();
+      return true;
+    }
     if (isKey(event, GDK_KEY_n)) {
       startNew();
       return true;
@@ -916,10 +921,9 @@ void DesktopNotesPage::pickStock() {
     if (!token.alive() || !stock) return;
     draftSymbol_ = stock->symbol;
     draftName_ = deskStockDisplayName(*stock);
-    if (trimmed(title_->text()).empty()) {
-      pendingFocus_ = Field::title;
-      pendingCaret_ = -1;
-    }
+    // The keys go on where the person types next: the title while it is blank, else the note.
+    pendingFocus_ = trimmed(title_->text()).empty() ? Field::title : Field::body;
+    pendingCaret_ = -1;
     changed();
   });
 }

@@ -36,14 +36,19 @@ void DeskRulePickerState::selectOption(const std::string& key) {
 }
 
 void DeskRulePickerState::setValueText(const std::string& text) {
-  value_ = deskNumberParse(text);
+  const RuleOption* o = ruleOption();
+  value_ = deskNumberRead(text, {.decimal = true,
+                                 .min = o != nullptr ? o->min : std::nullopt,
+                                 .max = o != nullptr ? o->max : std::nullopt})
+               .value;
 }
 
 std::optional<StrategyRule> DeskRulePickerState::result() const {
   const RuleOption* o = ruleOption();
   if (o == nullptr) return std::nullopt;
   if (!o->takesValue) return StrategyRule{.kind = kind_, .option = optionKey_};
-  const std::optional<double> v = value_ ? value_ : o->defaultValue;
+  // The default stands only until the field is emptied: an empty or refused field adds nothing.
+  const std::optional<double> v = value_;
   if (!v || !std::isfinite(*v)) return std::nullopt;
   if (o->min && *v < *o->min) return std::nullopt;
   if (o->max && *v > *o->max) return std::nullopt;

@@ -22,12 +22,13 @@ class DeskRulePickerState {
   void selectKind(RuleKind kind);
   // A value-taking condition picks up its default when nothing is typed yet.
   void selectOption(const std::string& key);
-  // The parsed number typed, none when the text is not a number.
+  // The number typed, as the value field reads it: none when the text is empty or refused.
   void setValue(std::optional<double> value) { value_ = value; }
   void setValueText(const std::string& text);
 
   const RuleOption* ruleOption() const { return RuleCatalog::optionFor(kind_, optionKey_); }
-  // The rule "Add" returns; none when there is no option or the value is out of its bounds.
+  // The rule "Add" returns; none when there is no option, or for a value-taking option when no
+  // value is typed (an emptied or refused field) or it is out of its bounds.
   std::optional<StrategyRule> result() const;
   // "1 to 500", the default alone, or none.
   std::optional<std::string> valueHint() const;

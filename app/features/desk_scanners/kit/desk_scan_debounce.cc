@@ -20,6 +20,11 @@ bool DeskScanDebounce::pending(std::size_t index) const {
   return it != pending_.end() && it->second->pending();
 }
 
+void DeskScanDebounce::cancel(std::size_t index) {
+  const auto it = pending_.find(index);
+  if (it != pending_.end()) it->second->cancel();
+}
+
 void DeskScanDebounce::cancelAll() {
   for (auto& [index, timer] : pending_) timer->cancel();
 }

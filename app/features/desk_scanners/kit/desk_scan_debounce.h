@@ -25,6 +25,8 @@ class DeskScanDebounce {
   void changed(std::size_t index, std::optional<double> value,
                std::function<void(std::optional<double>)> report);
   bool pending(std::size_t index) const;
+  // Cancels field `index`'s pending report (its text is refused: it reports nothing).
+  void cancel(std::size_t index);
   // Cancels every pending report.
   void cancelAll();
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The texts and small measures of the second desktop scanner kit, without a display: signed
+// The texts and small measures of the desktop scan signal parts, without a display: signed
 // one-decimal percents, day and "days ago" labels, month-first dates, label sentence case, the
 // notice's progress label, the fill bar's width and the share bar's layout.
 

@@ -95,32 +95,56 @@ Gtk::Widget* DeskScanNumberRow::build() const {
     auto& fs = s->fields[i];
     if (!fs) fs = std::make_shared<DeskNumberFieldState>();
     // A whole value shows without decimals; a changed value replaces the text.
+    const DeskNumberRule rule{.decimal = f.decimal,
+                              .negative = f.negative,
+                              .min = f.min,
+                              .max = f.max,
+                              .clamp = f.clamp,
+                              .required = f.required};
     if (!fs->started || fs->value != f.value) {
-      if (!fs->started || !f.value || deskNumberParse(fs->text) != f.value) {
+      // A text that reads as the new value (a refused or emptied one as none) stays as typed.
+      if (!fs->started || deskNumberRead(fs->text, rule).value != f.value) {
         fs->text = deskScanFieldText(f.value, f.decimal);
       }
       fs->value = f.value;
       fs->started = true;
+    } else if (!fs->read.valid) {
+      // A text refused under the last rule that this one takes (another field moved the bound
+      // it broke) is reported as if typed now.
+      if (const DeskNumberRead now = deskNumberRead(fs->text, rule); now.valid) {
+        s->debounce.changed(i, now.value, f.onChanged);
+      }
     }
     if (i > 0) parts.push_back(ui::gap(8));
     std::weak_ptr<DeskScanNumberRowState> weak = s;
-    parts.push_back(
-        ui::expanded(DeskNumberField{.label = f.label,
-                                     .hint = f.hint,
-                                     .value = f.value,
-                                     .onChanged =
-                                         [weak, i, report = f.onChanged](std::optional<double> v) {
-                                           if (auto row = weak.lock())
-                                             row->debounce.changed(i, v, report);
-                                         },
-                                     .decimal = f.decimal,
-                                     .suffix = f.suffix,
-                                     .state = fs,
-                                     .name = name + "-" + std::to_string(i)}
-                         .build()));
+    parts.push_back(ui::expanded(DeskNumberField{
+        .label = f.label,
+        .hint = f.hint,
+        .value = f.value,
+        .decimal = f.decimal,
+        .suffix = f.suffix,
+        .state = fs,
+        .name = name + "-" + std::to_string(i),
+        .negative = f.negative,
+        .min = f.min,
+        .max = f.max,
+        .clamp = f.clamp,
+        .required = f.required,
+        // A refused text reports nothing, and drops the report of what it replaced.
+        .onRead = [weak, i, report = f.onChanged, read = f.onRead](const DeskNumberRead& r) {
+          if (read) read(r);
+          auto row = weak.lock();
+          if (!row) return;
+          if (r.valid) {
+            row->debounce.changed(i, r.value, report);
+          } else {
+            row->debounce.cancel(i);
+          }
+        }}.build()));
     shareRowWidth(parts.back());
   }
-  Gtk::Widget* row = ui::row(parts);
+  // Aligned to the top, so the line under one field moves neither.
+  Gtk::Widget* row = ui::row(parts, {.cross = ui::CrossAxis::start});
   if (!state) {
     // The row keeps its own reports: they end with it.
     g_object_set_data_full(G_OBJECT(row->gobj()), "veltaro-scan-number-row",
@@ -166,6 +190,7 @@ Gtk::Widget* deskScanStockCell(const std::string& symbol, const std::string& nam
                                Gtk::Widget* trailing) {
   const DeskPalette& p = DeskPalette::of();
   Gtk::Widget* head = ui::text(symbol, DeskText::title(p), {.maxLines = 1});
+  deskSymbolText(*head);
   if (trailing != nullptr) head = ui::row({head, ui::gap(6), trailing});
   return ui::row({DeskSymbolBadge{.symbol = symbol, .size = 26}.build(), ui::gap(10),
                   ui::expanded(ui::column({head, name.empty() ? nullptr

@@ -83,6 +83,16 @@ struct DeskScanNumber {
   std::optional<std::string> suffix;
   bool decimal = false;
   std::function<void(std::optional<double>)> onChanged;
+  // The rest of the field's rule (DeskNumberRule): a text it refuses stays as typed, named
+  // under the field, and reports none.
+  bool negative = false;
+  std::optional<double> min;
+  std::optional<double> max;
+  bool clamp = false;
+  bool required = false;  // an emptied field is refused too
+  // Every edit, at once: the whole reading, refused or not (a page that says more about the
+  // field's text than the line under it).
+  std::function<void(const DeskNumberRead&)> onRead;
 };
 // What a number row keeps between builds: each field's text and the pending reports. Dropping
 // it cancels the reports not yet made.
@@ -91,7 +101,7 @@ struct DeskScanNumberRowState {
   std::vector<std::shared_ptr<DeskNumberFieldState>> fields;
 };
 // Fields side by side in equal shares, 8 px apart; each reports its value 650 ms after its last
-// change.
+// change (a text its rule refuses reports nothing).
 struct DeskScanNumberRow {
   std::vector<DeskScanNumber> fields;
   std::shared_ptr<DeskScanNumberRowState> state;  // none: the row keeps its own
@@ -143,7 +153,8 @@ struct DeskScanCols {
         .cell =
             [name, symbol, trailing](const T& r) {
               return deskScanStockCell(symbol(r), name(r), trailing ? trailing(r) : nullptr);
-            }};
+            },
+        .symbol = true};
     // A new price leaves the symbol's cell alone (one with a trailing widget is built again).
     if (!trailing) c.shows = [name, symbol](const T& r) { return symbol(r) + "\n" + name(r); };
     return c;

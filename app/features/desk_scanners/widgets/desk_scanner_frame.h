@@ -135,6 +135,40 @@ struct DeskScanResults {
       onRetry = std::move(rescan);
     }
   }
+
+  // The states of a scanner state `s` that loads its options (`discovery`) before it scans, with
+  // its reply in `response`: loading while the options load or a scan runs with no reply shown,
+  // refreshing while one runs over the reply.
+  template <typename State>
+  void showProgressOf(const State& s) {
+    loading = (s.isLoadingDiscovery && !s.discovery) || (s.isScanning && !s.response);
+    refreshing = s.isScanning && s.response;
+  }
+  // Its failure: with `reloadOptions`, a failed load of the options first (its retry loads them
+  // again); then a failed scan (its retry is `rescan`), whose rows date from `lastUpdated`.
+  template <typename State>
+  void showFailureOf(const State& s, std::function<void()> rescan,
+                     std::function<void()> reloadOptions = {}) {
+    if (reloadOptions && s.discoveryError && !s.discovery) {
+      error = *s.discoveryError;
+      onRetry = std::move(reloadOptions);
+    } else if (s.scanError) {
+      error = *s.scanError;
+      onRetry = std::move(rescan);
+      asOf = s.lastUpdated;
+    }
+  }
+  // Before any scan: "Ready to scan" under `icon`, with "Scan" (`scan`) once the options are
+  // there.
+  template <typename State>
+  void readyToScan(const State& s, std::string icon, std::function<void()> scan) {
+    DeskEmpty before{.icon = std::move(icon), .title = "Ready to scan"};
+    if (s.discovery) {
+      before.actionLabel = "Scan";
+      before.onAction = std::move(scan);
+    }
+    emptyBefore = before;
+  }
 };
 
 template <typename T>
@@ -604,12 +638,13 @@ class DeskScannerFrame {
       parts.push_back(r.banner);
       parts.push_back(ui::gap(12));
     }
+    // A refresh over rows shown dims them and runs a bar along the card's top; the rows fade
+    // back in when it ends.
     const bool dim = r.refreshing && count && *count > 0;
-    auto* inner = ui::column(
-        {dim ? ui::box(nullptr, BoxStyle{.color = DeskPalette::brandGreen, .minHeight = 2})
-             : nullptr,
-         ui::expanded(body)});
-    if (dim) inner->set_opacity(0.55);
+    auto* inner = ui::column({dim ? DeskRefreshBar{}.build() : nullptr, ui::expanded(body)});
+    if (dim != wasDim_) deskFadeOpacity(*inner, dim ? 1.0 : 0.55, dim ? 0.55 : 1.0);
+    if (dim && dim == wasDim_) inner->set_opacity(0.55);
+    wasDim_ = dim;
     auto* card = ui::box(
         inner, BoxStyle{.color = p.surface,
                         .radius = Corners(12),
@@ -701,6 +736,7 @@ class DeskScannerFrame {
   bool wide_ = true;
   double tableWidth_ = 800;
   std::string tableKey_;
+  bool wasDim_ = false;  // the results were dimmed for a refresh when last built
   // The user's place in the table, kept across the page's rebuilds (a click, a scan, a push).
   DeskTablePlace place_;
   // The live form's fields and parts: the results' region, the table it shows (moved into each

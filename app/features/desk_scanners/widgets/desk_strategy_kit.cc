@@ -17,8 +17,8 @@
 #include "app/features/desk_scanners/kit/desk_rule_picker.h"
 #include "app/features/desk_scanners/kit/desk_scan_words.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
-#include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
-#include "app/features/desk_scanners/widgets/desk_scan_kit_c.h"
+#include "app/features/desk_scanners/widgets/desk_scan_rank_bars.h"
+#include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 
 namespace veltaro {
 
@@ -184,7 +184,10 @@ Gtk::Widget* pickerBody(const std::shared_ptr<RulePicker>& picker) {
                                         },
                                     .decimal = true,
                                     .state = picker->field,
-                                    .name = s.fieldKey()}
+                                    .name = s.fieldKey(),
+                                    .min = o->min,
+                                    .max = o->max,
+                                    .required = true}
                         .build());
   }
   // The sheet scrolls its content itself.

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "app/core/ui/scroll_place.h"
+#include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_states.h"
@@ -346,11 +347,12 @@ Gtk::Widget* SmHeatmapDesk::build(ui::BuildContext& ctx, const SmHeatmapView& v)
                               .body = bodyWidget,
                               .detail = detailPane,
                               .detailWidth = 360,
+                              .detailMinWidth = kDeskSideInspectorFrom,
                               .sideWidth = 264}
                    .build();
   (void)p;
   root->signal_size_allocate().connect([this, alive](Gtk::Allocation& a) {
-    if (*alive && a.get_width() > 1) wide_ = a.get_width() >= 1180;
+    if (*alive && a.get_width() > 1) wide_ = a.get_width() >= kDeskSideInspectorFrom;
   });
   return root;
 }

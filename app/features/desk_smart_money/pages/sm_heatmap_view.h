@@ -3,7 +3,7 @@
 // The desktop broker heatmap: where brokers' money went during a period, sector by sector. With
 // no sector open it shows the overview (totals, the sector map, net flow bars, the ranking);
 // with one open, the sector's detail (pressure, top brokers, its stocks) and an inspector of the
-// chosen stock or broker, in the detail pane from 1180 px or a dialog narrower.
+// chosen stock or broker, in the detail pane from 1040 px or a dialog narrower.
 
 #include <chrono>
 #include <functional>

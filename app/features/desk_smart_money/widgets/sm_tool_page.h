@@ -3,7 +3,7 @@
 // The frame every desktop smart-money tool is laid out on: the header with the data-date pill
 // and the refresh action, the filter pane, the summary strip, the results header with its
 // search box, the table with its loading, error and empty states, and the selected row in an
-// inspector pane (from 1180 px) or a quick-look dialog (narrower). A view keeps one frame as a
+// inspector pane (from 1040 px) or a quick-look dialog (narrower). A view keeps one frame as a
 // member (its search, selection and click memory survive rebuilds) and hands it its fields on
 // every build. Typing, a click and a live push reach the table shown in place (its rows, prices and
 // selection) and rebuild only the inspector.
@@ -28,6 +28,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/virtual_list.h"
 #include "app/core/widgets_logic/text_controller.h"
+#include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
@@ -162,11 +163,12 @@ class SmToolPage {
                        .body = ui::column(body),
                        .detail = detail,
                        .detailWidth = 360,
+                       .detailMinWidth = kDeskSideInspectorFrom,
                        .sideWidth = 264,
                        .showFilters = !fields_->filters.empty()}
             .build();
     root->signal_size_allocate().connect([this, alive](Gtk::Allocation& a) {
-      if (*alive && a.get_width() > 1) wide_ = a.get_width() >= 1180;
+      if (*alive && a.get_width() > 1) wide_ = a.get_width() >= kDeskSideInspectorFrom;
     });
     return root;
   }

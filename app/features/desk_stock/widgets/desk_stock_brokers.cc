@@ -16,14 +16,16 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
+#include "app/core/state/async.h"
+#include "app/features/desk_broker_tools/pages/desk_acc_dist_view.h"
 #include "app/features/desk_broker_tools/widgets/desk_broker_kit.h"
+#include "app/features/stock_detail/broker/models/acc_dist_table.h"
 #include "app/features/desk_stock/kit/desk_broker_rules.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
 #include "app/features/desk_stock/widgets/desk_broker_share_button.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
-#include "app/features/stock_detail/broker/widgets/acc_dict_view.h"
 #include "app/features/stock_detail/broker/widgets/dominance_view.h"
 
 namespace veltaro {
@@ -47,7 +49,73 @@ struct BrokersState {
   ui::Observable<std::optional<std::pair<BrokerFlow, std::string>>> selected;
   // The user's sort and scroll in each list (buy, sell, net), kept as a pick rebuilds the lists.
   std::map<Flow, DeskTablePlace> places;
+  // The accumulation view: its period and side, and the table's place on each side.
+  ui::Observable<AccDistTimeframe> accTimeframe{AccDistTimeframe::oneDay};
+  ui::Observable<bool> accDistribution{false};
+  DeskTablePlace accPlaces[2];
+  std::optional<AccDistTimeframe> accAsked;  // the period last asked for
 };
+
+// Asks for the stock's accumulation and distribution over `timeframe`, after this frame.
+void fetchAccDist(ProviderContainer* container, const std::string& symbol,
+                  AccDistTimeframe timeframe, LifetimeToken alive) {
+  postToMainLoop(alive, [container, symbol, timeframe] {
+    container->notifier(accDistProvider(AccDistScope::stock(symbol)))
+        .fetchBySymbol(symbol, timeframe);
+  });
+}
+
+// The brokers that accumulated (or distributed) the stock over the chosen period, as the
+// accumulation tool's table without its stock column: every row is this page's stock.
+Gtk::Widget* accDistBody(ui::BuildContext& ctx, std::shared_ptr<BrokersState> s,
+                         const std::string& symbol) {
+  ProviderContainer* container = &ctx.container();
+  return ui::consumer(ctx, [s, symbol, container](ui::BuildContext& c) -> Gtk::Widget* {
+    const AccDistTimeframe timeframe = c.watch(s->accTimeframe);
+    const bool dist = c.watch(s->accDistribution);
+    const AccDistState& state = c.watch(accDistProvider(AccDistScope::stock(symbol)));
+    LifetimeToken alive = c.region()->lifetime();
+    auto retry = [container, symbol, timeframe, alive] {
+      fetchAccDist(container, symbol, timeframe, alive);
+    };
+    // The chosen period's rows are asked for once, when the view or a new period shows.
+    if (s->accAsked != timeframe) {
+      s->accAsked = timeframe;
+      retry();
+    }
+    const std::string title = dist ? "Distribution" : "Accumulation";
+    Gtk::Widget* content = nullptr;
+    if (state.error && !state.isLoading) {
+      content = DeskError{.onRetry = retry}.build();
+    } else if (state.isLoading || !state.data) {
+      content = ui::center(ui::spinner(22));
+    } else {
+      const auto rows = accDistRows(dist ? AccDistSide::distribution : AccDistSide::accumulation,
+                                    state.data->entries);
+      DeskTablePlace& place = s->accPlaces[dist ? 1 : 0];
+      content = DeskTable<AccDistEntry>{
+          .columns = deskAccDistTableColumns(1200, dist, false),
+          .rows = rows,
+          .rowHeight = 40,
+          .empty =
+              [dist] {
+                return DeskEmpty{.icon = "inbox",
+                                 .title = dist ? "No distribution data available"
+                                               : "No accumulation data available",
+                                 .compact = true}
+                    .build();
+              },
+          .sortState = place.sort,
+          .scrollPlace = place.scroll}
+                    .build();
+    }
+    return DeskPanel{.title = title,
+                     .subtitle = std::string(accDistTimeframeDuration(timeframe)),
+                     .child = content,
+                     .expand = true}
+        .build();
+  });
+}
 
 Color flowColor(const DeskPalette& p, Flow f) {
   return f == Flow::buy ? p.gain : f == Flow::sell ? p.loss : p.info;
@@ -379,10 +447,53 @@ Gtk::Widget* deskStockBrokersTab(ui::BuildContext& ctx, const std::string& symbo
                                                  {.value = 1, .label = "Accumulation"},
                                                  {.value = 2, .label = "Dominance"}},
                                      .selected = view,
-                                     .onSelect = [s](const int& v) { s->view.set(v); },
+                                     .onSelect =
+                                         [s](const int& v) {
+                                           // The accumulation view asks for its rows afresh.
+                                           s->accAsked.reset();
+                                           s->view.set(v);
+                                         },
                                      .dense = true}
                      .build()}
                               .build()};
+    if (view == 1) {
+      const AccDistTimeframe timeframe = c.watch(s->accTimeframe);
+      std::vector<DeskOption<AccDistTimeframe>> periods;
+      for (AccDistTimeframe t : kAccDistTimeframeApiSupported) {
+        periods.push_back({.value = t, .label = std::string(accDistTimeframeDuration(t))});
+      }
+      sections.push_back(
+          DeskPaneSection{
+              .title = "Show",
+              .child = DeskOptionList<bool>{.options = {{.value = false,
+                                                         .label = "Accumulation",
+                                                         .color = DeskPalette::of().gain},
+                                                        {.value = true,
+                                                         .label = "Distribution",
+                                                         .color = DeskPalette::of().loss}},
+                                            .selected = c.watch(s->accDistribution),
+                                            .onSelect = [s](const bool& d) {
+                                              s->accDistribution.set(d);
+                                            },
+                                            .dense = true}
+                           .build()}
+              .build());
+      sections.push_back(
+          DeskPaneSection{
+              .title = "Period",
+              .child = DeskChipWrap<AccDistTimeframe>{
+                  .options = periods,
+                  .selected = {timeframe},
+                  .onToggle =
+                      [s](const AccDistTimeframe& t) {
+                        if (t == s->accTimeframe.value()) return;
+                        s->accPlaces[0] = DeskTablePlace{};
+                        s->accPlaces[1] = DeskTablePlace{};
+                        s->accTimeframe.set(t);
+                      }}
+                           .build()}
+              .build());
+    }
     if (view == 0) {
       std::vector<DeskOption<AccDistTimeframe>> periods;
       for (AccDistTimeframe t : kAccDistTimeframeApiSupported) {
@@ -415,7 +526,7 @@ Gtk::Widget* deskStockBrokersTab(ui::BuildContext& ctx, const std::string& symbo
       ui::consumer(ctx, [s, symbol, onShowTrades](ui::BuildContext& c) -> Gtk::Widget* {
         const int view = c.watch(s->view);
         const BrokerAnalysisState& state = c.watch(stockBrokerAnalysisProvider(symbol));
-        if (view == 1) return DeskPhonePanel{.child = accDictTabView(c, symbol)}.build();
+        if (view == 1) return accDistBody(c, s, symbol);
         if (view == 2) return DeskPhonePanel{.child = brokerDominanceTabView(c, symbol)}.build();
         const bool netOnly = c.watch(s->netOnly);
         const bool wide = c.watch(s->wide);

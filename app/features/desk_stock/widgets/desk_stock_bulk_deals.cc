@@ -302,7 +302,9 @@ Gtk::Widget* deskStockBulkDeals(ui::BuildContext& ctx, const std::string& symbol
                 .sortState = place.sort,
                 .scrollPlace = place.scroll}
                 .build();
-        table->set_size_request(-1, 520);
+        // The table takes the free height of the tab (never less than a few rows).
+        table->set_size_request(-1, 240);
+        table->set_vexpand(true);
         if (ui::VirtualList* list = table->list()) {
           auto adjustment = list->get_vadjustment();
           // Near the end: the next page.
@@ -345,9 +347,10 @@ Gtk::Widget* deskStockBulkDeals(ui::BuildContext& ctx, const std::string& symbol
         shown->more->set_visible(v.loadingMore);
         return true;
       });
-  Gtk::Widget* results =
-      ui::column({strip, ui::gap(14), header, DeskTradesFrame{.child = body}.build()});
-  Gtk::Widget* view = ui::named(ui::column({toolbar, ui::gap(14), results}), "desk-bulk-deals");
+  Gtk::Widget* results = ui::column(
+      {strip, ui::gap(14), header, ui::expanded(DeskTradesFrame{.child = body}.build())});
+  Gtk::Widget* view =
+      ui::named(ui::column({toolbar, ui::gap(14), ui::expanded(results)}), "desk-bulk-deals");
   // The price's listener lives as long as the view.
   g_object_set_data_full(G_OBJECT(view->gobj()), "vx-desk-bulk-price",
                          new std::shared_ptr<LivePrice>(live),

@@ -1,6 +1,7 @@
 #include "app/features/desk_stock/widgets/desk_stock_floor_sheet.h"
 
 #include <gtkmm/entry.h>
+#include <gtkmm/eventbox.h>
 
 #include <chrono>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/broker_tools/widgets/broker_tool_kit.h"
 #include "app/features/desk_market/kit/desk_floor_sheet.h"
+#include "app/features/desk_market/widgets/desk_market_table.h"
 #include "app/features/desk_stock/kit/desk_floor_sheet_rules.h"
 #include "app/features/desk_stock/widgets/desk_stock_bulk_deals.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
@@ -48,12 +50,28 @@ struct FloorSheetView {
   Timer debounce{TimerSource::app()};
   ui::Observable<int> edits{0};
   ui::Observable<std::optional<std::int64_t>> selected;
+  // What takes the table's keys (a row clicked gives it the focus).
+  Gtk::Widget* keys = nullptr;
   // The day picked; none: the latest day the backend has.
   ui::Observable<std::optional<BsDate>> date;
   std::optional<ProviderSubscription> firstLoad;
 
   SymbolFloorSheetNotifier& notifier() {
     return container->notifier(symbolFloorSheetProvider(symbol));
+  }
+
+  // The arrow, page, Home and End keys move the highlight over the rows shown.
+  bool moveByKey(DeskTableKey key) {
+    const FloorSheetState& state = container->read(symbolFloorSheetProvider(symbol));
+    std::optional<std::size_t> cursor;
+    for (std::size_t i = 0; i < state.items.size(); ++i) {
+      if (selected.value() == state.items[i].contractId) cursor = i;
+    }
+    const DeskKeyOutcome out = deskMarketKey(key, cursor, state.items.size(), 10);
+    if (out.moveTo && *out.moveTo < state.items.size()) {
+      selected.set(state.items[*out.moveTo].contractId);
+    }
+    return out.handled && key != DeskTableKey::enter;
   }
 
   void apply() {
@@ -148,8 +166,15 @@ Gtk::Widget* brokerField(const std::shared_ptr<FloorSheetView>& view, bool isBuy
   const DeskPalette& p = DeskPalette::of();
   Gtk::Widget* body = ui::row(
       {ui::text(label, DeskText::caption(p).size(12)), ui::gap(8), ui::expanded(entry), clear});
-  Gtk::Widget* box = ui::box(ui::padding(body, Insets::symmetric(10, 0)),
-                             Desk::surface(p.neutralFill(), Desk::shape(7)));
+  // The box is tinted while it holds text, restyled in place (the entry stays as it is).
+  auto look = [entry] {
+    const DeskPalette& p = DeskPalette::of();
+    return Desk::surface(clean(entry) ? p.selected() : p.neutralFill(), Desk::shape(7));
+  };
+  Gtk::Widget* box = ui::box(ui::padding(body, Insets::symmetric(10, 0)), look());
+  box->set_name(isBuyer ? "floor-buyer-box" : "floor-seller-box");
+  entry->signal_changed().connect(
+      sigc::track_obj([box, look] { ui::restyled(box, look()); }, *box));
   return ui::sized(box, 108, 30);
 }
 
@@ -323,11 +348,15 @@ Gtk::Widget* table(const std::shared_ptr<FloorSheetView>& view, ui::BuildContext
     cells.push_back(number(DeskFormat::price(item.rate), DeskText::numberSmall(p).size(12.5)));
     cells.push_back(number(DeskFormat::price(item.amount), DeskText::numberSmall(p).size(12.5)));
     const std::int64_t id = item.contractId;
-    auto* row = Gtk::make_managed<DeskHover>(
-        ui::sized(homogeneous(cells), -1, 39),
-        DeskHoverOptions{.onTap = [view, id] { view->selected.set(id); },
-                         .padding = Insets::symmetric(14, 0),
-                         .selected = selected == id});
+    auto* row = Gtk::make_managed<DeskHover>(ui::sized(homogeneous(cells), -1, 39),
+                                             DeskHoverOptions{.onTap =
+                                                                  [view, id] {
+                                                                    view->selected.set(id);
+                                                                    if (view->keys != nullptr)
+                                                                      view->keys->grab_focus();
+                                                                  },
+                                                              .padding = Insets::symmetric(14, 0),
+                                                              .selected = selected == id});
     row->show();
     rows.push_back(row);
     rows.push_back(ui::divider({.color = p.hairline()}));
@@ -441,7 +470,16 @@ Gtk::Widget* floorSheet(ui::BuildContext& ctx, const std::string& symbol, Gtk::W
                        DeskResultsHeader{.title = title, .actions = actions}.build(),
                        DeskTradesFrame{.child = body}.build()});
   });
-  Gtk::Widget* content = ui::column({toolbar, ui::gap(14), results});
+  auto* keys = Gtk::make_managed<Gtk::EventBox>();
+  keys->set_name("desk-floor-keys");
+  keys->set_can_focus(true);
+  keys->set_visible_window(false);
+  keys->add(*results);
+  keys->show();
+  keys->signal_key_press_event().connect(
+      [view](GdkEventKey* event) { return view->moveByKey(deskTableKeyOf(event->keyval)); }, false);
+  view->keys = keys;
+  Gtk::Widget* content = ui::column({toolbar, ui::gap(14), keys});
   g_object_set_data_full(
       G_OBJECT(content->gobj()), "vx-desk-floor-sheet", new std::shared_ptr<FloorSheetView>(view),
       [](gpointer d) { delete static_cast<std::shared_ptr<FloorSheetView>*>(d); });
@@ -455,8 +493,11 @@ Gtk::Widget* deskStockFloorSheetTab(ui::BuildContext& ctx, const std::string& sy
                                     std::optional<std::string> seller) {
   auto bulk = std::make_shared<ui::Observable<bool>>(false);
   const DeskTablePlace bulkPlace;
+  // The bulk deals' table takes the tab's free height; the floor sheet grows with its rows.
+  auto frameOf = std::make_shared<Gtk::Widget*>(nullptr);
   Gtk::Widget* body = ui::consumer(ctx, [=](ui::BuildContext& c) -> Gtk::Widget* {
     const bool showBulk = c.watch(*bulk);
+    if (*frameOf != nullptr) (*frameOf)->set_valign(showBulk ? Gtk::ALIGN_FILL : Gtk::ALIGN_START);
     Gtk::Widget* toggle = DeskSegmented<bool>{
         .values = {false, true},
         .selected = showBulk,
@@ -470,8 +511,10 @@ Gtk::Widget* deskStockFloorSheetTab(ui::BuildContext& ctx, const std::string& sy
   g_object_set_data_full(
       G_OBJECT(body->gobj()), "vx-desk-floor-view", new std::shared_ptr<ui::Observable<bool>>(bulk),
       [](gpointer d) { delete static_cast<std::shared_ptr<ui::Observable<bool>>*>(d); });
+  body->set_vexpand(true);
   Gtk::Widget* frame = deskHeldToWidth(body, 1280);
   frame->set_valign(Gtk::ALIGN_START);
+  *frameOf = frame;
   auto* scroller = ui::scroll(ui::padding(frame, Insets::all(24)));
   scroller->set_vexpand(true);
   return ui::named(scroller, "desk-floor-sheet-tab");

@@ -32,14 +32,6 @@ std::string deskFieldText(std::optional<double> value) {
   return std::string(buf, end);
 }
 
-std::string deskFieldFilter(const std::string& text, bool decimal) {
-  std::string kept;
-  for (char c : text) {
-    if ((c >= '0' && c <= '9') || (decimal && c == '.')) kept.push_back(c);
-  }
-  return kept;
-}
-
 std::optional<double> deskFieldParse(const std::string& text) {
   int digits = 0;
   int points = 0;
@@ -65,10 +57,14 @@ std::optional<double> deskFieldParse(const std::string& text) {
   return v;
 }
 
+DeskNumberRule deskFieldRule(bool decimal) {
+  return {.decimal = decimal};
+}
+
 std::string deskFieldSync(const std::string& current, std::optional<double> previous,
-                          std::optional<double> next) {
+                          std::optional<double> next, const DeskNumberRule& rule) {
   if (previous == next) return current;
-  if (deskFieldParse(current) == next) return current;
+  if (deskNumberRead(current, rule).value == next) return current;
   return deskFieldText(next);
 }
 

@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/features/trade_tools/models/calculator_rules.h"
 
@@ -30,14 +31,16 @@ std::optional<DeskFieldNumber> deskFieldNum(std::optional<double> value);
 // The field's text of a value: an integer without a point, another number in the shortest form
 // that reads back as itself ("0.0015"), "" for none.
 std::string deskFieldText(std::optional<double> value);
-// What the field keeps of typed or pasted text: digits, and points when `decimal`.
-std::string deskFieldFilter(const std::string& text, bool decimal);
 // The number a field's text reads as: none for "", ".", "1.2.3" and any other non-number.
 std::optional<double> deskFieldParse(const std::string& text);
+// A form field's rule: a number of 0 or more, whole unless `decimal` (see DeskNumberRule; a
+// refused text stays as typed and is named under the field).
+DeskNumberRule deskFieldRule(bool decimal);
 // The field's text once its owner passes `next` (before: `previous`): unchanged when the value
-// did not change or the typed text already reads as it ("12." for 12), else `next`'s text.
+// did not change or the text already reads as it under `rule` ("12." for 12, a refused text for
+// none), else `next`'s text.
 std::string deskFieldSync(const std::string& current, std::optional<double> previous,
-                          std::optional<double> next);
+                          std::optional<double> next, const DeskNumberRule& rule);
 
 // Whether a form layout offered `width` puts form and summary side by side.
 inline bool deskFormSideBySide(double width, double breakWidth) {

@@ -17,6 +17,7 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_pointer_hold.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
 #include "app/features/desk_trade_tools/kit/desk_compare_rules.h"
@@ -87,12 +88,14 @@ struct MostTradedChips {
 
 // "Most traded": a chip for each of the stocks of largest turnover. A push that changes them
 // changes the symbols on the chips shown, so a press under way is never lost to a rebuild; a
-// chip picks the stock it shows, as the newest list has it.
-Gtk::Widget* mostTradedChips(ui::BuildContext& ctx, std::function<void(const StockModel&)> pick) {
+// chip picks the stock it shows, as the newest list has it. While the pointer rests on the chips
+// (and a moment after) a push that reorders them keeps the order shown.
+Gtk::Widget* mostTradedChips(ui::BuildContext& ctx, std::shared_ptr<DeskPointerHold> hold,
+                             std::function<void(const StockModel&)> pick) {
   auto chips = std::make_shared<MostTradedChips>();
   ProviderContainer* container = &ctx.container();
-  return ui::viewRegion(
-      ctx,
+  return deskHeldRow(
+      ctx, std::move(hold),
       [](ui::BuildContext& c) {
         std::vector<std::string> symbols;
         const auto* data = c.watch(stockProvider).data();
@@ -147,6 +150,7 @@ Gtk::Widget* mostTradedChips(ui::BuildContext& ctx, std::function<void(const Sto
 struct DeskCompareView::State {
   ui::Observable<std::optional<StockModel>> left;
   ui::Observable<std::optional<StockModel>> right;
+  std::shared_ptr<DeskPointerHold> mostTradedHold = std::make_shared<DeskPointerHold>();
 };
 
 DeskCompareView::DeskCompareView() : s_(std::make_unique<State>()) {}
@@ -312,7 +316,8 @@ Gtk::Widget* DeskCompareView::build(ui::BuildContext& ctx) {
 
     Gtk::Widget* main = nullptr;
     if (!hasLeft && !hasRight) {
-      Gtk::Widget* chipsRegion = mostTradedChips(c, [this](const StockModel& m) { fill(m); });
+      Gtk::Widget* chipsRegion =
+          mostTradedChips(c, s_->mostTradedHold, [this](const StockModel& m) { fill(m); });
       main =
           DeskPanel{.child = ui::scroll(ui::padding(
                         ui::center(ui::column(

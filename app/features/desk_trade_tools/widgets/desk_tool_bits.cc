@@ -127,32 +127,34 @@ class FormSplit : public Gtk::Container {
   double maxWidth_;
 };
 
-// The field's input: keeps only what the field admits and reports each edit.
+// The field's input: keeps what is typed, reads it under the field's rule, names a refused text
+// in `note` and reports each edit.
 class FieldEntry : public Gtk::Entry {
  public:
-  FieldEntry(std::shared_ptr<DeskFormFieldState> state, bool decimal,
+  FieldEntry(std::shared_ptr<DeskFormFieldState> state, DeskNumberRule rule, Gtk::Label* note,
              std::function<void(std::optional<double>)> onChanged)
-      : state_(std::move(state)), decimal_(decimal), onChanged_(std::move(onChanged)) {
+      : state_(std::move(state)), rule_(rule), note_(note), onChanged_(std::move(onChanged)) {
     signal_changed().connect([this] {
       const std::string typed = get_text();
-      const std::string kept = deskFieldFilter(typed, decimal_);
-      if (kept != typed) {
-        const int caret = get_position();
-        set_text(kept);
-        set_position(std::min<int>(caret, static_cast<int>(kept.size())));
-        return;
-      }
-      if (kept == state_->text) return;
-      state_->text = kept;
-      const auto v = deskFieldParse(kept);
-      state_->value = v;
-      if (onChanged_) onChanged_(v);
+      if (typed == state_->text) return;
+      state_->text = typed;
+      state_->read = deskNumberRead(typed, rule_);
+      state_->value = state_->read.value;
+      showNote(note_, state_->read);
+      if (onChanged_) onChanged_(state_->read.value);
     });
+  }
+  static void showNote(Gtk::Label* note, const DeskNumberRead& read) {
+    const DeskPalette& p = DeskPalette::of();
+    if (note->get_text() != read.message) note->set_text(read.message);
+    ui::setTextStyle(note, DeskText::caption(p).size(11.5).color(read.valid ? p.warning : p.loss));
+    note->set_visible(!read.message.empty());
   }
 
  private:
   std::shared_ptr<DeskFormFieldState> state_;
-  bool decimal_;
+  DeskNumberRule rule_;
+  Gtk::Label* note_;
   std::function<void(std::optional<double>)> onChanged_;
 };
 
@@ -209,10 +211,17 @@ Gtk::Widget* DeskFormField::build() const {
     st->value = value;
     st->started = true;
   } else {
-    st->text = deskFieldSync(st->text, st->value, value);
+    st->text = deskFieldSync(st->text, st->value, value, deskFieldRule(decimal));
     st->value = value;
   }
-  auto* entry = Gtk::make_managed<FieldEntry>(st, decimal, onChanged);
+  st->read = deskNumberRead(st->text, deskFieldRule(decimal));
+  // The line under the box: there, hidden, while there is nothing to say.
+  auto* note = ui::text(st->read.message, DeskText::caption(p),
+                        {.maxLines = 2, .align = ui::TextAlign::end});
+  note->set_no_show_all(true);
+  note->set_max_width_chars(1);
+  note->set_margin_top(3);
+  auto* entry = Gtk::make_managed<FieldEntry>(st, deskFieldRule(decimal), note, onChanged);
   entry->set_has_frame(false);
   const AppTextStyle numberStyle = DeskText::number(p).size(13.5);
   addCss(entry, textDeclarations(numberStyle.style()) +
@@ -242,8 +251,6 @@ Gtk::Widget* DeskFormField::build() const {
   auto* box = ui::box(ui::row(parts), resting);
   addCss(box, "transition: border-color 120ms ease-out;");
   box->set_size_request(static_cast<int>(width), 30);
-  box->set_halign(Gtk::ALIGN_END);
-  box->set_valign(Gtk::ALIGN_CENTER);
   entry->signal_focus_in_event().connect(
       [box, focused](GdkEventFocus*) {
         ui::restyled(box, focused);
@@ -256,7 +263,14 @@ Gtk::Widget* DeskFormField::build() const {
         return false;
       },
       false);
-  return box;
+  if (!name.empty()) note->set_name(name + "-note");
+  FieldEntry::showNote(note, st->read);
+  // The box keeps its place in the row when the line under it shows.
+  auto* column = ui::column({box, note});
+  column->set_size_request(static_cast<int>(width), -1);
+  column->set_halign(Gtk::ALIGN_END);
+  column->set_valign(Gtk::ALIGN_START);
+  return column;
 }
 
 Gtk::Widget* DeskSummaryLines::build() const {

@@ -15,6 +15,7 @@
 
 #include "app/core/theme/color.h"
 #include "app/core/ui/builders.h"
+#include "app/desk_kit/kit/desk_kit_rules.h"
 
 namespace veltaro::trade_desk {
 
@@ -49,11 +50,13 @@ struct DeskFormRow {
 struct DeskFormFieldState {
   std::string text;
   std::optional<double> value;
+  DeskNumberRead read;  // what the text reads as (`deskFieldRule`)
   bool started = false;
 };
 
-// The number box of the rows: digits (and points when `decimal`) only; reports every edit as the
-// number typed, none when empty or not a number. The owner keeps the value and passes it back.
+// The number box of the rows: a number of 0 or more (whole unless `decimal`); reports every edit
+// as the number typed, none when empty or refused. A refused text stays as typed and one line
+// under the box names the rule. The owner keeps the value and passes it back.
 struct DeskFormField {
   std::optional<double> value;
   std::function<void(std::optional<double>)> onChanged;

@@ -160,7 +160,7 @@ const WsSplit& wsSplitFor(WsLayout layout, bool twoColumn) {
 }
 
 bool wsUsesTwoColumn(WsLayout layout, double width) {
-  return width < 1100 && columns(layout) > 2;
+  return width < kWsThreeColumnWidth && columns(layout) > 2;
 }
 
 std::string wsRatioPrefix(WsLayout layout, bool twoColumn) {

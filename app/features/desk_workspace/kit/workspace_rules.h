@@ -34,7 +34,10 @@ struct WsSplit {
 // The layout's full tree, or its two-column form (cols3 and grid6 only; the full tree for the
 // others).
 const WsSplit& wsSplitFor(WsLayout layout, bool twoColumn = false);
-// Whether the page shows the two-column form: narrower than 1100 with more than two columns.
+// The least page width that shows three columns side by side: a 1280 px window with the rail
+// open has about 1040 (each pane a third of it; a page wider than its pane scrolls in it).
+inline constexpr double kWsThreeColumnWidth = 960;
+// Whether the page shows the two-column form: narrower than 960 with more than two columns.
 bool wsUsesTwoColumn(WsLayout layout, double width);
 // The layout's name, with "-2col" for the two-column form.
 std::string wsRatioPrefix(WsLayout layout, bool twoColumn);

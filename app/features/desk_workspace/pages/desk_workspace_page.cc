@@ -778,8 +778,9 @@ Gtk::Widget* DeskWorkspacePage::buildToolbar(ui::BuildContext& c) {
     std::vector<Gtk::Widget*> parts = {
         ui::icon("layout-dashboard", 13, isActive ? DeskPalette::brandGreen : p.textMuted),
         ui::gap(7), name};
-    if (canClose && isActive) {
-      parts.push_back(ui::gap(6));
+    // The close button shows on the active chip and on the one under the pointer.
+    Gtk::Widget* closeSlot = nullptr;
+    if (canClose) {
       auto* close =
           Gtk::make_managed<DeskHover>(ui::center(ui::icon("x", 11, p.textMuted)),
                                        DeskHoverOptions{.onTap = [this, id] { store().close(id); },
@@ -787,7 +788,10 @@ Gtk::Widget* DeskWorkspacePage::buildToolbar(ui::BuildContext& c) {
                                                         .tooltip = "Close",
                                                         .name = "ws-close:" + w.name});
       close->show();
-      parts.push_back(ui::sized(close, 16, 16));
+      closeSlot = ui::row({ui::gap(6), ui::sized(close, 16, 16)});
+      closeSlot->set_no_show_all(true);
+      closeSlot->set_visible(isActive);
+      parts.push_back(closeSlot);
     }
     auto* chip = Gtk::make_managed<DeskHover>(
         ui::row(parts), DeskHoverOptions{.onTap = [this, id] { store().select(id); },
@@ -799,6 +803,16 @@ Gtk::Widget* DeskWorkspacePage::buildToolbar(ui::BuildContext& c) {
                                          .selectedColor = p.surface,
                                          .name = "ws-tab:" + w.name});
     DeskHover* chipPtr = chip;
+    if (closeSlot != nullptr && !isActive) {
+      chip->signal_enter_notify_event().connect([closeSlot](GdkEventCrossing*) {
+        closeSlot->set_visible(true);
+        return false;
+      });
+      chip->signal_leave_notify_event().connect([closeSlot](GdkEventCrossing* e) {
+        if (e->detail != GDK_NOTIFY_INFERIOR) closeSlot->set_visible(false);
+        return false;
+      });
+    }
     auto rename = [this, id] { startRename(id); };
     // The context menu opens at the clicked point.
     auto menuPop = std::make_shared<WsPopoverController>();
@@ -814,8 +828,13 @@ Gtk::Widget* DeskWorkspacePage::buildToolbar(ui::BuildContext& c) {
                                   .selected = isActive,
                                   .selectedColor = p.surface,
                                   .name = "ws-tab:" + w.name});
+    // The active chip is raised: in the light theme it casts a soft shadow.
+    Gtk::Widget* raised = ui::sized(chip, -1, 30);
+    if (isActive && !p.isDark) {
+      raised = ui::box(raised, BoxStyle{.radius = Corners(8), .shadows = Desk::shadow(p, 0.6)});
+    }
     auto* anchored = wsPopover(
-        menuPop, ui::sized(chip, -1, 30),
+        menuPop, raised,
         [this, menuPop, id, canClose, rename] {
           auto closeThen = [menuPop](std::function<void()> then) {
             return closing([menuPop] { menuPop->close(); }, then);

@@ -1,5 +1,7 @@
 #include "app/features/ema_scanner/notifiers/ema_scanner_notifier.h"
 
+#include "app/core/utils/market_time.h"
+
 #include <memory>
 
 #include "app/core/state/async.h"
@@ -57,6 +59,7 @@ void EmaScannerNotifier::load(std::function<void()> finished) {
           join->sectors->empty() ? sectorsFromRows(reply.results) : *join->sectors;
       update([&](EmaScannerState& s) {
         s.response = std::move(reply);
+        s.lastUpdated = MarketTime::now();
         s.sectors = std::move(sectors);
         s.isLoading = false;
         s.isRescanning = false;
@@ -101,6 +104,7 @@ void EmaScannerNotifier::rescan() {
                  update([&](EmaScannerState& s) {
                    if (s.sectors.empty()) s.sectors = sectorsFromRows(reply.results);
                    s.response = std::move(reply);
+                   s.lastUpdated = MarketTime::now();
                    s.isRescanning = false;
                    s.isLoading = false;
                  });

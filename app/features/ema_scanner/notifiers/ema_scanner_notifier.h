@@ -6,6 +6,7 @@
 // again at once, a change of sector 280 ms after the last one. Only the newest scan's reply
 // lands, and a failure keeps the reply shown.
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ struct EmaScannerState {
   std::optional<Day> date;
   std::vector<std::string> sectors;
   std::optional<EmaScannerResponse> response;
+  // When the shown response arrived (a failed refresh keeps it).
+  std::optional<std::chrono::system_clock::time_point> lastUpdated;
   bool isLoading = true;
   bool isRescanning = false;
   std::optional<std::string> error;

@@ -1,5 +1,7 @@
 #include "app/features/ema_scanner/pages/ema_scanner_page.h"
 
+#include "app/core/widgets/state_views.h"
+
 #include <cmath>
 
 #include "app/core/router/app_routes.h"
@@ -488,6 +490,10 @@ Gtk::Widget* EmaScannerPage::buildPhone(ui::BuildContext& ctx) {
                 [anchor] { showPremiumDisclaimerBottomSheet(anchor, kEmaScannerAboutText, false); }}
             .build(),
         ui::gap(14)};
+    if (s.error) {
+      parts.push_back(staleNoticeWidget(s.lastUpdated, [n] { n->refresh(); }));
+      parts.push_back(ui::gap(12));
+    }
     if (!s.sectors.empty()) {
       std::vector<std::string> items{""};
       for (const auto& sec : s.sectors) items.push_back(sec);
@@ -905,6 +911,7 @@ Gtk::Widget* EmaScannerPage::buildDesktop(ui::BuildContext& ctx) {
       r.error = *s.error;
       r.onRetry = [n] { n->refresh(); };
     }
+    r.asOf = s.lastUpdated;
     const EmaSignalFilter filter = s.filter;
     DeskEmpty empty{.icon = "search-x", .title = deskResultTitle(0, filter, term)};
     if (!term.empty()) {

@@ -319,6 +319,31 @@ std::string averageLabel(const std::string& indicator, int period) {
   return upper(indicator) + " " + std::to_string(period);
 }
 
+std::optional<int> customPeriod(const std::string& text, int lo, int hi) {
+  const std::string t = trimmed(text);
+  // Past six digits no period is in bounds; the cap keeps the reading within an int.
+  if (t.empty() || t.size() > 6) return std::nullopt;
+  if (!std::all_of(t.begin(), t.end(),
+                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+    return std::nullopt;
+  }
+  const int n = std::stoi(t);
+  if (n < lo || n > hi) return std::nullopt;
+  return n;
+}
+
+std::string customPeriodRefusal(int lo, int hi) {
+  return "Enter a number between " + std::to_string(lo) + " and " + std::to_string(hi);
+}
+
+std::string customPeriodTitle(const std::string& label) {
+  return "Custom " + label + " period";
+}
+
+std::string customPeriodRange(int lo, int hi) {
+  return "Allowed range: " + std::to_string(lo) + " \u2013 " + std::to_string(hi);
+}
+
 std::string setupSummary(const EmaScanQuery& q) {
   std::string out = upper(q.indicator) + " " + std::to_string(q.fast) + "/" +
                     std::to_string(q.slow) + " \u00b7 " + q.direction;

@@ -168,6 +168,15 @@ std::string setupSummary(const EmaScanQuery& query);
 std::string averageLabel(const std::string& indicator, int period);
 // Upper-cased kind.
 std::string upperIndicator(const std::string& indicator);
+// The custom-period sheet's reading of its field: the trimmed text as a whole number within
+// `lo` to `hi` (both included); none for an empty text, anything but digits or a number out of
+// bounds.
+std::optional<int> customPeriod(const std::string& text, int lo, int hi);
+// What the sheet says when it refuses a period: "Enter a number between 2 and 500".
+std::string customPeriodRefusal(int lo, int hi);
+// The sheet's title and bounds line: "Custom FAST period", "Allowed range: 2 – 200".
+std::string customPeriodTitle(const std::string& label);
+std::string customPeriodRange(int lo, int hi);
 
 // The desktop table's columns in order, and those that stay at a width.
 enum class CrossDeskColumn { stock, ltp, change, crossed, gap, fast, slow, fromCross, crossPrice };

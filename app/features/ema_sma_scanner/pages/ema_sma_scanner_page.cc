@@ -1,5 +1,7 @@
 #include "app/features/ema_sma_scanner/pages/ema_sma_scanner_page.h"
 
+#include <gtkmm/entry.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -16,6 +18,7 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/state_views.h"
+#include "app/core/widgets/widget_helpers.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -30,6 +33,7 @@
 #include "app/features/ema_sma_scanner/widgets/cross_charts.h"
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/services/widgets/scanner_kit.h"
+#include "app/features/services/widgets/scanner_result_section.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
@@ -344,6 +348,65 @@ void EmaSmaScannerPage::openPreview(ui::BuildContext& ctx, const EmaStockResult&
        }});
 }
 
+namespace {
+
+// The custom period of one average, typed in a sheet over the setup sheet. Its field lives only
+// in this sheet, which nothing rebuilds, so every key typed stays; Apply takes a whole number
+// within the bounds and closes, anything else is refused with the bounds named.
+void showCustomPeriodSheet(ui::OverlayLayer& overlay, const std::string& label, int value, int lo,
+                           int hi, std::function<void(int)> set) {
+  auto text = std::make_shared<TextController>(std::to_string(value));
+  overlay.showSheet(
+      [label, lo, hi, set, text](ui::ModalRef modal) -> Gtk::Widget* {
+        Gtk::Widget* input = appTextField({.hint = "e.g. 15",
+                                           .controller = text,
+                                           .numeric = true,
+                                           .onChanged =
+                                               [text](const std::string& t) {
+                                                 std::string digits;
+                                                 for (char ch : t) {
+                                                   if (std::isdigit(static_cast<unsigned char>(ch)))
+                                                     digits += ch;
+                                                 }
+                                                 if (digits != t) text->setText(digits);
+                                               },
+                                           .name = "cross-period-" + label});
+        if (Gtk::Entry* entry = entryIn(input)) {
+          auto once = std::make_shared<sigc::connection>();
+          *once = entry->signal_map().connect([entry, once] {
+            once->disconnect();
+            entry->grab_focus_without_selecting();
+            entry->set_position(-1);
+          });
+        }
+        auto apply = [text, lo, hi, set, modal, input]() mutable {
+          if (const std::optional<int> n = customPeriod(text->text(), lo, hi)) {
+            modal.close();
+            set(*n);
+            return;
+          }
+          SnackBarExtension::showSnackBar(MessageAnchor(input), customPeriodRefusal(lo, hi));
+        };
+        if (Gtk::Entry* entry = entryIn(input)) {
+          entry->signal_activate().connect([apply]() mutable { apply(); });
+        }
+        Gtk::Widget* button =
+            ScannerSolidButton{.label = "Apply", .onTap = apply, .icon = "check"}.build();
+        button->set_name("cross-period-apply");
+        return ui::padding(
+            ui::column(
+                {ui::text(customPeriodTitle(label), AppTextStyle::text15SemiBold().textPrimary()),
+                 ui::gap(4),
+                 ui::text(customPeriodRange(lo, hi),
+                          AppTextStyle::text12Regular().color(AppColors::textTertiary())),
+                 ui::gap(14), input, ui::gap(14), button}),
+            Insets::all(18));
+      },
+      {.color = AppColors::card(), .radius = Corners::top(20)});
+}
+
+}  // namespace
+
 void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
   ProviderContainer* pc = &ctx.container();
   const EmaDiscovery discovery = stateOf(pc).choices();
@@ -382,27 +445,16 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
                     set(v);
                   }}.build());
             }
-            // The custom chip: a typed period within the bounds.
-            auto text = std::make_shared<TextController>(std::to_string(value));
-            chips.push_back(ui::column({ScannerQuickChip{
-                .label = picked ? "+" : std::to_string(value), .selected = !picked, .onTap = [] {
-                }}.build()}));
-            Gtk::Widget* input =
-                appTextField({.hint = "e.g. 15",
-                              .controller = text,
-                              .numeric = true,
-                              .onChanged =
-                                  [set, lo, hi](const std::string& t) {
-                                    const std::string v = trimmed(t);
-                                    if (v.empty() || v.size() > 4) return;
-                                    if (!std::all_of(v.begin(), v.end(), [](char ch) {
-                                          return std::isdigit(static_cast<unsigned char>(ch));
-                                        }))
-                                      return;
-                                    const int n = std::stoi(v);
-                                    if (n >= lo && n <= hi) set(n);
-                                  },
-                              .name = std::string("cross-period-") + label});
+            // The custom chip: a period of the person's own, typed in a sheet of its own.
+            ui::OverlayLayer* overlay = &c.overlay();
+            const std::string name = label;
+            chips.push_back(ScannerQuickChip{
+                .label = picked ? "+" : std::to_string(value),
+                .selected = !picked,
+                .onTap = [overlay, name, value, lo, hi, set] {
+                  showCustomPeriodSheet(*overlay, name, value, lo, hi, set);
+                }}.build());
+            chips.back()->set_name(std::string("cross-custom-") + label);
             return ui::expanded(ui::column(
                 {ui::box(ui::padding(ui::row({ui::expanded(ui::text(
                                                   label, AppTextStyle::text11Medium().color(
@@ -413,9 +465,7 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
                          BoxStyle{.color = AppColors::card(),
                                   .radius = 12,
                                   .border = Border{.width = 1, .color = AppColors::border()}}),
-                 ui::gap(8), ui::wrap(chips, {.spacing = 6, .runSpacing = 6}), ui::gap(6), input,
-                 ui::text("Allowed range: " + std::to_string(lo) + " \u2013 " + std::to_string(hi),
-                          AppTextStyle::text11Regular().color(AppColors::textTertiary()))}));
+                 ui::gap(8), ui::wrap(chips, {.spacing = 6, .runSpacing = 6})}));
           };
           parts.push_back(ui::row({field("FAST", q.fast, {5, 9, 12, 20}, b.fastMin, b.fastMax,
                                          [n](int v) { n->setFast(v); }),
@@ -622,19 +672,10 @@ Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
     parts.push_back(trigger);
     parts.push_back(ui::gap(16));
     if (s.hasApplied) {
-      if (s.isScanning && !s.response) {
-        parts.push_back(ScannerLoadingCard{.message = "Scanning stocks..."}.build());
-      } else if (s.scanError && !s.response) {
-        parts.push_back(ScannerErrorCard{
-            .title = "Scan did not finish", .message = *s.scanError, .onRetry = [this] {
-              applyFilter();
-            }}.build());
-      } else if (s.response) {
+      auto results = ScannerResultSection::of(s, true, [this] { applyFilter(); });
+      results.noticeFirst = true;
+      results.header = [&](ui::Children& parts) {
         const EmaScanResponse& r = *s.response;
-        if (s.scanError) {
-          parts.push_back(staleNoticeWidget(s.lastUpdated, [this] { applyFilter(); }));
-          parts.push_back(ui::gap(10));
-        }
         Gtk::Widget* trailing =
             s.isScanning ? ui::row({ui::spinner(12, kBrandGreen), ui::gap(6),
                                     ui::text("Updating\u2026",
@@ -646,7 +687,9 @@ Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
             ui::row({ui::expanded(ui::text(std::to_string(r.results.size()) + " Matching Stocks",
                                            AppTextStyle::text16SemiBold().textPrimary())),
                      trailing}));
-        parts.push_back(ui::gap(10));
+      };
+      results.body = [&](ui::Children& parts) {
+        const EmaScanResponse& r = *s.response;
         if (r.results.empty()) {
           parts.push_back(ScannerPanel{
               .child = ui::text("No stocks matched. Try a different preset, period, or timeframe.",
@@ -664,7 +707,8 @@ Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
           list->set_opacity(s.isScanning ? 0.45 : 1.0);
           parts.push_back(list);
         }
-      }
+      };
+      for (Gtk::Widget* w : results.build()) parts.push_back(w);
     }
     (void)pc;
     return ui::column(parts);
@@ -965,35 +1009,50 @@ ui::Children EmaSmaScannerPage::deskFilters(ui::BuildContext& c) {
   periodChips("Fast", {5, 9, 12, 20}, q.fast, [n](int v) { n->setFast(v); });
   periodChips("Slow", {20, 30, 50, 200}, q.slow, [n](int v) { n->setSlow(v); });
   const EmaBounds b = d.bounds;
-  auto clamped = [](std::optional<double> v, int lo, int hi) -> std::optional<int> {
-    if (!v) return std::nullopt;
-    return std::clamp(static_cast<int>(std::lround(*v)), lo, hi);
+  // Each field refuses what is out of its bounds or empty and names its rule under itself and
+  // sends nothing; a field that turns refused or taken again builds the pane anew, so the order
+  // line below speaks only of two periods that are typed.
+  auto period = [n, apply](bool fast) {
+    return [n, apply, fast](std::optional<double> v) {
+      if (!v) return;
+      const int days = static_cast<int>(std::lround(*v));
+      fast ? n->setFast(days) : n->setSlow(days);
+      apply();
+    };
   };
+  auto watchRead = [this](std::size_t i) {
+    return [this, i](const DeskNumberRead& r) {
+      if (periodTaken_[i] == r.value.has_value()) return;
+      periodTaken_[i] = r.value.has_value();
+      periodEdits_.set(periodEdits_.value() + 1);
+    };
+  };
+  c.watch(periodEdits_);
   custom.push_back(DeskScanNumberRow{
       .fields = {{.label = "Fast days",
                   .value = static_cast<double>(q.fast),
                   .hint = std::to_string(b.fastMin) + "-" + std::to_string(b.fastMax),
-                  .onChanged =
-                      [n, apply, clamped, b](std::optional<double> v) {
-                        if (auto period = clamped(v, b.fastMin, b.fastMax)) {
-                          n->setFast(*period);
-                          apply();
-                        }
-                      }},
+                  .onChanged = period(true),
+                  .min = static_cast<double>(b.fastMin),
+                  .max = static_cast<double>(b.fastMax),
+                  .required = true,
+                  .onRead = watchRead(0)},
                  {.label = "Slow days",
                   .value = static_cast<double>(q.slow),
                   .hint = std::to_string(b.slowMin) + "-" + std::to_string(b.slowMax),
-                  .onChanged =
-                      [n, apply, clamped, b](std::optional<double> v) {
-                        if (auto period = clamped(v, b.slowMin, b.slowMax)) {
-                          n->setSlow(*period);
-                          apply();
-                        }
-                      }}},
+                  .onChanged = period(false),
+                  .min = static_cast<double>(b.slowMin),
+                  .max = static_cast<double>(b.slowMax),
+                  .required = true,
+                  .onRead = watchRead(1)}},
       .state = periodFields_,
       .name = "cross-days"}
                        .build());
-  if (!q.validPeriods()) {
+  auto typed = [this](std::size_t i) {
+    const auto& fields = periodFields_->fields;
+    return i >= fields.size() || !fields[i] || fields[i]->read.value.has_value();
+  };
+  if (!q.validPeriods() && typed(0) && typed(1)) {
     custom.push_back(ui::text("Fast must be below slow", DeskText::caption(p).color(p.loss)));
   }
   custom.push_back(DeskScanSubLabel{.text = "Direction"}.build());
@@ -1111,22 +1170,11 @@ Gtk::Widget* EmaSmaScannerPage::buildDesktop(ui::BuildContext& ctx) {
     if (const auto* data = stocks.data(); data != nullptr && *data) {
       for (const StockModel& m : **data) (*changes)[m.symbol] = m.changePercent;
     }
-    const bool discoveryLoading = s.isLoadingDiscovery && !s.discovery;
     DeskScanResults<EmaStockResult> r;
     if (s.hasApplied && s.response) r.rows = s.response->results;
-    r.loading = discoveryLoading || (s.isScanning && !s.response);
-    r.refreshing = s.isScanning && s.response;
-    if (s.scanError) {
-      r.error = *s.scanError;
-      r.onRetry = [this] { applyFilter(); };
-      r.asOf = s.lastUpdated;
-    }
-    DeskEmpty before{.icon = "git-compare-arrows", .title = "Ready to scan"};
-    if (s.discovery) {
-      before.actionLabel = "Scan";
-      before.onAction = [this] { applyFilter(); };
-    }
-    r.emptyBefore = before;
+    r.showProgressOf(s);
+    r.showFailureOf(s, [this] { applyFilter(); });
+    r.readyToScan(s, "git-compare-arrows", [this] { applyFilter(); });
     DeskEmpty empty{.icon = "search-x", .title = crossResultTitle(0, q)};
     if (q.sector) {
       empty.actionLabel = "All sectors";
@@ -1153,7 +1201,6 @@ Gtk::Widget* EmaSmaScannerPage::buildDesktop(ui::BuildContext& ctx) {
       n->loadSnapshot(row.symbol);
       n->loadSeries(row.symbol);
     };
-    r.rowHeight = 44;
     return r;
   };
   return frame_.build(ctx, std::move(live));

@@ -9,9 +9,11 @@
 // once), a fitted table with live changes and the reading panel with its price path. A page
 // opened on a later day than its last scan hides the old matches.
 
+#include <array>
 #include <memory>
 
 #include "app/core/state/provider.h"
+#include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
 #include "app/features/ema_sma_scanner/models/ema_sma_scanner_models.h"
@@ -44,6 +46,9 @@ class EmaSmaScannerPage : public ui::Page {
   DeskScannerFrame<ema_sma_scanner::EmaStockResult> frame_;
   std::shared_ptr<BIPillRowMemory> sectorPills_;
   std::shared_ptr<DeskScanNumberRowState> periodFields_;
+  // Whether each period field's text is taken as a number; a change builds the pane again.
+  std::array<bool, 2> periodTaken_{true, true};
+  ui::Observable<int> periodEdits_{0};
 };
 
 extern const char* const kCrossoverAboutText;

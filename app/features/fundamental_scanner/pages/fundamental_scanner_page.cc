@@ -36,6 +36,7 @@
 #include "app/features/services/widgets/results_scroll.h"
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/services/widgets/scanner_learn_sheet.h"
+#include "app/features/services/widgets/scanner_result_section.h"
 
 namespace veltaro {
 
@@ -646,52 +647,42 @@ Gtk::Widget* FundamentalScannerPage::buildPhone(ui::BuildContext& ctx) {
     const FundamentalScannerState& s = c.watch(fundamentalScannerProvider);
     FundamentalScannerNotifier* n = &c.notifier(fundamentalScannerProvider);
     if (!s.discovery || !s.hasApplied) return ui::gap(0);
+    auto results = ScannerResultSection::of(s, true, [this] { scanAction(); });
+    if (results.shows == ScanResultsCase::idle) return ui::gap(0);
+    // A failed rescan: the rows stay, marked with when they arrived.
+    results.noticeFirst = true;
+    results.header = [&](ui::Children& parts) {
+      Gtk::Widget* right = nullptr;
+      if (s.isScanning) {
+        right = ui::row({ui::spinner(12, kFundBrand), ui::gap(6),
+                         ui::text("Updating…", AppTextStyle::text12Medium().textSecondary())});
+      } else if (s.query.hasFilters()) {
+        right = ui::tap(ui::text("Clear filters", AppTextStyle::text13SemiBold().color(kFundBrand)),
+                        [this, n] {
+                          ui::Haptics::selectionClick();
+                          n->resetFilters();
+                          scanAction();
+                        },
+                        {.name = "fundamental-clear-filters"});
+      } else {
+        right =
+            ui::pill(sortPillText(s.query), AppTextStyle::text12SemiBold().textSecondary(),
+                     {.color = AppColors::card(), .border = fundBorder(AppColors::border(), 1)});
+      }
+      parts.push_back(ui::row({ui::expanded(ui::text(resultsHeaderText(s),
+                                                     AppTextStyle::text16SemiBold().textPrimary())),
+                               right}));
+      if (auto notice = hiddenNoFilingNotice(s.response->meta.hiddenNoFiling)) {
+        parts.push_back(ui::gap(8));
+        parts.push_back(ui::card(
+            ui::row({ui::icon("triangle-alert", 14, kFundAmber), ui::gap(8),
+                     ui::expanded(ui::text(*notice, AppTextStyle::text11Regular().textSecondary(),
+                                           {.wrap = true}))}),
+            {.padding = Insets::all(10), .border = fundBorder(AppColors::border(), 1)}));
+      }
+    };
     ui::Children parts{ui::gap(16)};
-    if (s.isScanning && !s.response) {
-      parts.push_back(ScannerLoadingCard{.message = "Scanning stocks..."}.build());
-      return ui::column(parts);
-    }
-    if (s.scanError && !s.response) {
-      parts.push_back(ScannerErrorCard{
-          .title = "Scan did not finish", .message = *s.scanError, .onRetry = [this] {
-            scanAction();
-          }}.build());
-      return ui::column(parts);
-    }
-    if (!s.response) return ui::gap(0);
-    if (s.scanError) {
-      // A failed rescan: the rows stay, marked with when they arrived.
-      parts.push_back(staleNoticeWidget(s.lastUpdated, [this] { scanAction(); }));
-      parts.push_back(ui::gap(10));
-    }
-    Gtk::Widget* right = nullptr;
-    if (s.isScanning) {
-      right = ui::row({ui::spinner(12, kFundBrand), ui::gap(6),
-                       ui::text("Updating…", AppTextStyle::text12Medium().textSecondary())});
-    } else if (s.query.hasFilters()) {
-      right = ui::tap(ui::text("Clear filters", AppTextStyle::text13SemiBold().color(kFundBrand)),
-                      [this, n] {
-                        ui::Haptics::selectionClick();
-                        n->resetFilters();
-                        scanAction();
-                      },
-                      {.name = "fundamental-clear-filters"});
-    } else {
-      right = ui::pill(sortPillText(s.query), AppTextStyle::text12SemiBold().textSecondary(),
-                       {.color = AppColors::card(), .border = fundBorder(AppColors::border(), 1)});
-    }
-    parts.push_back(ui::row(
-        {ui::expanded(ui::text(resultsHeaderText(s), AppTextStyle::text16SemiBold().textPrimary())),
-         right}));
-    if (auto notice = hiddenNoFilingNotice(s.response->meta.hiddenNoFiling)) {
-      parts.push_back(ui::gap(8));
-      parts.push_back(ui::card(
-          ui::row({ui::icon("triangle-alert", 14, kFundAmber), ui::gap(8),
-                   ui::expanded(ui::text(*notice, AppTextStyle::text11Regular().textSecondary(),
-                                         {.wrap = true}))}),
-          {.padding = Insets::all(10), .border = fundBorder(AppColors::border(), 1)}));
-    }
-    parts.push_back(ui::gap(10));
+    for (Gtk::Widget* w : results.build()) parts.push_back(w);
     return ui::column(parts);
   });
   auto search = phoneSearch_;
@@ -794,6 +785,9 @@ Gtk::Widget* rangeEditor(const FundamentalDiscovery& d, const FundamentalRanges&
   }
   const std::string metric = *chosen;
   ui::Children parts;
+  // The active ranges stand under the editor: the first typed minimum adds their row, and above
+  // the fields it would push them down under the pointer while they are being typed in.
+  ui::Children active;
   if (!ranges.empty()) {
     ui::Children pills;
     for (const auto& [m, r] : ranges) {
@@ -815,8 +809,8 @@ Gtk::Widget* rangeEditor(const FundamentalDiscovery& d, const FundamentalRanges&
                            .color = fill,
                            .hoverColor = p.warning.withOpacityFactor(0.22)}));
     }
-    parts.push_back(ui::wrap(pills, {.spacing = 6, .runSpacing = 6}));
-    parts.push_back(ui::gap(10));
+    active.push_back(ui::gap(10));
+    active.push_back(ui::wrap(pills, {.spacing = 6, .runSpacing = 6}));
   }
   std::vector<DeskOption<std::string>> metricChips;
   for (const FundamentalRangeParam& rp : d.rangeParams) {
@@ -834,11 +828,16 @@ Gtk::Widget* rangeEditor(const FundamentalDiscovery& d, const FundamentalRanges&
   parts.push_back(ui::gap(10));
   const FundamentalRange* current = rangeOf(ranges, metric);
   const FundamentalRange now = current ? *current : FundamentalRange{};
-  ui::Children inner{ui::row(
-      {ui::expanded(ui::text(fundLabel(metric), DeskText::body(p).weight(600))),
-       current ? ui::tap(ui::text("Clear", DeskText::label(p).weight(600).color(deskAccent(p))),
-                         [onChange, metric] { onChange(metric, {}); }, {.name = "fund-range-clear"})
-               : nullptr})};
+  // "Clear" keeps its place unseen while the metric has no range, so the rows under it stay put.
+  Gtk::Widget* clear = ui::text("Clear", DeskText::label(p).weight(600).color(deskAccent(p)));
+  if (current) {
+    clear =
+        ui::tap(clear, [onChange, metric] { onChange(metric, {}); }, {.name = "fund-range-clear"});
+  } else {
+    clear->set_opacity(0);
+  }
+  ui::Children inner{
+      ui::row({ui::expanded(ui::text(fundLabel(metric), DeskText::body(p).weight(600))), clear})};
   const auto& presets = presetsFor(metric);
   if (!presets.empty()) {
     std::vector<DeskOption<int>> chips;
@@ -858,29 +857,33 @@ Gtk::Widget* rangeEditor(const FundamentalDiscovery& d, const FundamentalRanges&
   const std::optional<std::string> suffix =
       metricRangeUnit(metric).empty() ? std::nullopt : std::optional<std::string>("Rs");
   const auto send = [onChange, metric](std::optional<double> min, std::optional<double> max) {
-    if (min && max && *min > *max) std::swap(min, max);
     onChange(metric, FundamentalRange{min, max});
   };
   inner.push_back(ui::gap(8));
+  // Each bound holds the other: a minimum above the maximum is refused under its field (not
+  // swapped, which would rewrite both), and neither is sent until it is mended.
   inner.push_back(DeskScanNumberRow{
       .fields = {{.label = "Min",
                   .value = now.min,
                   .hint = "Any",
                   .suffix = suffix,
                   .decimal = true,
-                  .onChanged = [send, now](std::optional<double> v) { send(v, now.max); }},
+                  .onChanged = [send, now](std::optional<double> v) { send(v, now.max); },
+                  .max = now.max},
                  {.label = "Max",
                   .value = now.max,
                   .hint = "Any",
                   .suffix = suffix,
                   .decimal = true,
-                  .onChanged = [send, now](std::optional<double> v) { send(now.min, v); }}},
+                  .onChanged = [send, now](std::optional<double> v) { send(now.min, v); },
+                  .min = now.min}},
       .state = fields,
       .name = "fund-range-" + metric}
                       .build());
   parts.push_back(ui::box(ui::column(inner), BoxStyle{.radius = Corners(8),
                                                       .padding = Insets::all(10),
                                                       .border = fundBorder(p.border, 1)}));
+  for (Gtk::Widget* w : active) parts.push_back(w);
   return ui::column(parts);
 }
 
@@ -1100,10 +1103,15 @@ ui::Children FundamentalScannerPage::deskFilters(ui::BuildContext& c) {
             },
             // A new chosen metric: the pane is built again around it.
             [tick] { tick->notify(); }),
-        .trailing = q.ranges.empty() ? nullptr
-                                     : DeskCount{.count = static_cast<long long>(q.ranges.size()),
-                                                 .emphasized = true}
-                                           .build()}
+        // There unseen at no range, so the first one moves nothing under the heading.
+        .trailing =
+            [&q] {
+              Gtk::Widget* count =
+                  DeskCount{.count = static_cast<long long>(q.ranges.size()), .emphasized = true}
+                      .build();
+              if (q.ranges.empty()) count->set_opacity(0);
+              return count;
+            }()}
                       .build());
   }
   return out;
@@ -1172,20 +1180,13 @@ Gtk::Widget* FundamentalScannerPage::buildDesktop(ui::BuildContext& ctx) {
   live.results = [this](ui::BuildContext& c) {
     const FundamentalScannerState& s = c.watch(fundamentalScannerProvider);
     FundamentalScannerNotifier* n = &c.notifier(fundamentalScannerProvider);
-    const bool discoveryFailed = s.discoveryError && !s.discovery;
     DeskScanResults<FundamentalStock> r;
     if (s.discovery && s.response) r.rows = s.visibleResults();
     r.loading =
         (s.isLoadingDiscovery && !s.discovery) || (s.discovery && !s.response && !s.scanError);
     r.refreshing = s.isScanning && s.response;
-    if (discoveryFailed) {
-      r.error = *s.discoveryError;
-      r.onRetry = [n] { n->loadDiscovery(); };
-    } else if (s.scanError) {
-      r.error = *s.scanError;
-      r.onRetry = [this] { scanAction(); };
-      r.asOf = s.lastUpdated;
-    }
+    r.showFailureOf(
+        s, [this] { scanAction(); }, [n] { n->loadDiscovery(); });
     if (s.response && !s.response->results.empty() && s.hasSearch()) {
       r.emptyAfter = DeskEmpty{.icon = "search-x",
                                .title = "0 matches",

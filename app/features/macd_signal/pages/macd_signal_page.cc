@@ -33,6 +33,7 @@
 #include "app/features/macd_signal/widgets/macd_charts.h"
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/services/widgets/scanner_learn_sheet.h"
+#include "app/features/services/widgets/scanner_result_section.h"
 #include "app/features/services/widgets/selection_controls.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock/utils/stock_list_figures.h"
@@ -536,39 +537,33 @@ Gtk::Widget* MacdSignalPage::phoneResults(ui::BuildContext& ctx) {
   ui::Region* region = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const MacdSignalState& s = c.watch(macdSignalProvider);
     if (!s.hasApplied) return nullptr;
+    auto results = ScannerResultSection::of(s, true, [this] { applyFilter(); });
     std::string key;
-    Gtk::Widget* body = nullptr;
-    if (s.isScanning && !s.response) {
-      key = "macd-loading";
-      body = ScannerLoadingCard{.message = "Scanning stocks..."}.build();
-    } else if (s.scanError && !s.response) {
-      key = "macd-error";
-      body = ScannerErrorCard{
-          .title = "Scan did not finish", .message = *s.scanError, .onRetry = [this] {
-            applyFilter();
-          }}.build();
-    } else if (!s.response) {
+    if (results.shows == ScanResultsCase::idle) {
       return nullptr;
+    } else if (results.shows == ScanResultsCase::loading) {
+      key = "macd-loading";
+    } else if (results.shows == ScanResultsCase::failed) {
+      key = "macd-error";
     } else {
       const MacdScanResponse& r = *s.response;
       const std::size_t count = r.results.size();
-      const auto day = calendarDayOf(r.date);
       key = "macd-results-" + std::to_string(count) + "-" +
             (r.date ? std::to_string(r.date->time_since_epoch().count()) : std::string("latest"));
-      Gtk::Widget* trailing =
-          s.isScanning
-              ? ui::row({ui::spinner(12, kBrandGreen), ui::gap(6),
-                         ui::text("Updating…", AppTextStyle::text11SemiBold().color(kBrandGreen))})
-              : ScannerDatePill::fromDate(day).build();
-      ui::Children parts{ui::row({ui::expanded(ui::text(std::to_string(count) + " Matching Stocks",
-                                                        AppTextStyle::text15Bold().textPrimary())),
-                                  trailing}),
-                         ui::gap(10)};
-      if (s.scanError) {
-        // A failed rescan: the rows stay, marked with when they arrived.
-        parts.push_back(staleNoticeWidget(s.lastUpdated, [this] { applyFilter(); }));
-        parts.push_back(ui::gap(10));
-      }
+      results.header = [&s, count](ui::Children& parts) {
+        Gtk::Widget* trailing =
+            s.isScanning ? ui::row({ui::spinner(12, kBrandGreen), ui::gap(6),
+                                    ui::text("Updating…",
+                                             AppTextStyle::text11SemiBold().color(kBrandGreen))})
+                         : ScannerDatePill::fromDate(calendarDayOf(s.response->date)).build();
+        parts.push_back(ui::row({ui::expanded(ui::text(std::to_string(count) + " Matching Stocks",
+                                                       AppTextStyle::text15Bold().textPrimary())),
+                                 trailing}));
+      };
+    }
+    results.body = [&](ui::Children& parts) {
+      const MacdScanResponse& r = *s.response;
+      const std::size_t count = r.results.size();
       if (count == 0) {
         parts.push_back(ScannerEmptyCard{.title = "Nothing here yet",
                                          .message = "No stocks match this signal right now. Try "
@@ -616,9 +611,9 @@ Gtk::Widget* MacdSignalPage::phoneResults(ui::BuildContext& ctx) {
         if (s.isScanning) list->set_opacity(0.45);
         parts.push_back(list);
       }
-      body = ui::column(parts);
-    }
-    return ScannerResultShell{.resultKey = key, .child = body, .memory = resultShell_}.build();
+    };
+    return ScannerResultShell{.resultKey = key, .child = results.widget(), .memory = resultShell_}
+        .build();
   });
   results_ = region;
   resultsAlive_ = region->lifetime();
@@ -1030,7 +1025,6 @@ Gtk::Widget* MacdSignalPage::buildDesktop(ui::BuildContext& ctx) {
     const auto& stocks = c.watch(stockProvider);
     MacdSignalNotifier* n = &c.notifier(macdSignalProvider);
     const MacdScanQuery q = s.query;
-    const bool discoveryLoading = s.isLoadingDiscovery && !s.discovery;
     const bool discoveryFailed = s.discoveryError.has_value() && !s.discovery;
     DeskScanResults<MacdDeskRow> r;
     if (s.hasApplied && s.response && !discoveryFailed) {
@@ -1048,22 +1042,10 @@ Gtk::Widget* MacdSignalPage::buildDesktop(ui::BuildContext& ctx) {
       }
       r.rows = std::move(rows);
     }
-    r.loading = discoveryLoading || (s.isScanning && !s.response);
-    r.refreshing = s.isScanning && s.response;
-    if (discoveryFailed) {
-      r.error = *s.discoveryError;
-      r.onRetry = [n] { n->loadDiscovery(); };
-    } else if (s.scanError) {
-      r.error = *s.scanError;
-      r.onRetry = [this] { applyFilter(); };
-      r.asOf = s.lastUpdated;
-    }
-    DeskEmpty before{.icon = kMacdIcon, .title = "Ready to scan"};
-    if (s.discovery) {
-      before.actionLabel = "Scan";
-      before.onAction = [this] { applyFilter(); };
-    }
-    r.emptyBefore = before;
+    r.showProgressOf(s);
+    r.showFailureOf(
+        s, [this] { applyFilter(); }, [n] { n->loadDiscovery(); });
+    r.readyToScan(s, kMacdIcon, [this] { applyFilter(); });
     DeskEmpty empty{.icon = "search-x", .title = macdResultTitle(0, q.signalKey)};
     const MacdEmptyAction action = macdEmptyAction(q);
     if (action != MacdEmptyAction::none) {

@@ -89,36 +89,11 @@ Gtk::Widget* rankingTable(RankingTableOptions o) {
   return SortableUniversalTable::create(std::move(t))->widget();
 }
 
-Gtk::Widget* MarketListHold::follow(Gtk::Widget* area) {
-  auto* box = Gtk::make_managed<Gtk::EventBox>();
-  box->add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
-  box->signal_enter_notify_event().connect([this](GdkEventCrossing*) {
-    over_ = true;
-    return false;
-  });
-  box->signal_leave_notify_event().connect([this](GdkEventCrossing* e) {
-    // Onto a row inside is still on the list.
-    if (e->detail == GDK_NOTIFY_INFERIOR || !over_) return false;
-    over_ = false;
-    released_.set(released_.value() + 1);
-    return false;
-  });
-  box->add(*area);
-  box->show();
-  return box;
-}
-
 std::vector<std::size_t> MarketListHold::order(int list, const std::vector<std::string>& now,
                                                int sort) {
-  std::vector<std::size_t> out(now.size());
-  std::iota(out.begin(), out.end(), 0);
-  if (sort_ != sort) shown_.clear();
+  if (sort_ && *sort_ != sort) hold_.letGo();
   sort_ = sort;
-  auto& shown = shown_[list];
-  if (over_ && !shown.empty()) out = deskHeldOrder(shown, now);
-  shown.clear();
-  for (std::size_t at : out) shown.push_back(now[at]);
-  return out;
+  return hold_.order(now, list);
 }
 
 Gtk::Widget* centredNote(const std::string& text) {

@@ -16,6 +16,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/scroll_place.h"
 #include "app/core/widgets_logic/table_sort.h"
+#include "app/desk_kit/widgets/desk_pointer_hold.h"
 
 namespace veltaro {
 
@@ -53,27 +54,24 @@ struct RankingTableOptions {
 };
 Gtk::Widget* rankingTable(RankingTableOptions options);
 
-// Holds the order of live lists while the pointer rests on them: a push that reorders a list
-// sorted by a live figure would move another row under the pointer, and a tap meant for one
-// would open another. The rows keep the order they had when the pointer came (their figures
-// still change in place); once it has left, `released()` moves and the lists take the order of
-// the last push. The page keeps one; the lists' region watches `released()` and asks `order`.
+// Holds the order of live lists while the pointer rests on them, and a moment after it leaves:
+// a push that reorders a list sorted by a live figure would move another row under the pointer,
+// and a tap meant for one would open another. The desk kit's hold (`DeskPointerHold`) with the
+// phone lists' sort: the page keeps one; the lists' region watches `released()` and asks `order`.
 class MarketListHold {
  public:
   // Wraps `area` (built outside the lists' region, which it holds) in the widget that follows
   // the pointer; returns that widget.
-  Gtk::Widget* follow(Gtk::Widget* area);
+  Gtk::Widget* follow(Gtk::Widget* area) { return hold_.follow(area); }
   // The positions in `now` (list `list`'s keys in the order of the last push) in the order to
   // show; `sort` names the order asked for, and another one lets go of the order held.
   std::vector<std::size_t> order(int list, const std::vector<std::string>& now, int sort);
-  ui::Observable<int>& released() { return released_; }
-  bool holding() const { return over_; }
+  ui::Observable<int>& released() { return hold_.released(); }
+  bool holding() const { return hold_.holding(); }
 
  private:
-  bool over_ = false;
+  DeskPointerHold hold_;
   std::optional<int> sort_;
-  std::map<int, std::vector<std::string>> shown_;
-  ui::Observable<int> released_{0};
 };
 
 // A centred message in the secondary text colour.

@@ -19,6 +19,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/focus_guard.h"
 #include "app/core/ui/network_image.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/style_registry.h"
@@ -989,6 +990,7 @@ Gtk::Widget* NewsRecapPage::content(ui::BuildContext& ctx, bool desktop) {
 Gtk::Widget* NewsRecapPage::keyRegion(Gtk::Widget* child) {
   auto* events = Gtk::make_managed<Gtk::EventBox>();
   events->set_can_focus(true);
+  ui::letTabReachInside(*events);
   events->set_name("news recap");
   events->add(*child);
   events->signal_key_press_event().connect(

@@ -29,7 +29,7 @@ namespace veltaro {
 
 namespace {
 
-const SvgGenImage kPlaceholderPicture{"assets/svg/news_placeholder.svg"};
+const SvgGenImage& kPlaceholderPicture = Assets::svg.newsPlaceholder;
 
 Gtk::Widget* placeholder(int width, int height, double radius) {
   const double side = std::min(width, height) * 0.42;

@@ -18,6 +18,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/focus_guard.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
@@ -655,6 +656,7 @@ Gtk::Widget* NotificationInboxPage::buildDesktop(ui::BuildContext& ctx) {
   split->show();
   auto* events = Gtk::make_managed<Gtk::EventBox>();
   events->set_can_focus(true);
+  ui::letTabReachInside(*events);
   events->set_name("notifications page");
   events->add(*ui::column({header, ui::expanded(split)}));
   events->signal_key_press_event().connect([this](GdkEventKey* e) { return onKey(e); }, false);

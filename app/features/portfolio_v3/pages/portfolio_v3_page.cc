@@ -49,6 +49,13 @@ namespace veltaro {
 
 namespace {
 
+// The round add button over the phone page's tabs: its icon, inner padding and margin; the
+// tabs leave as much room under their content, and 12 px more.
+constexpr int kFabIcon = 24;
+constexpr int kFabPadding = 16;
+constexpr int kFabMargin = 20;
+constexpr double kFabRoom = kFabIcon + 2 * kFabPadding + kFabMargin + 12;
+
 Color colourOf(const Portfolio& p) {
   return Color::argb(static_cast<std::uint32_t>(p.colorValue));
 }
@@ -226,8 +233,7 @@ void PortfolioV3Page::openAddTransaction(ui::BuildContext& ctx, const std::strin
 
 void PortfolioV3Page::recordDividend(ui::BuildContext& ctx, const DividendEstimate& estimate,
                                      const std::string& portfolioId) {
-  const StockTransaction record =
-      DividendMatcher::recordOf(estimate, portfolioId, DateTime::now());
+  const StockTransaction record = DividendMatcher::recordOf(estimate, portfolioId, DateTime::now());
   const std::string symbol = estimate.symbol;
   Gtk::Widget* anchor = host();
   ctx.read(portfolioV3RepositoryProvider)
@@ -597,7 +603,6 @@ Gtk::Widget* PortfolioV3Page::portfolioTab(ui::BuildContext& ctx, const Portfoli
     col.push_back(ui::gap(10));
     col.push_back(holdingsList(c, portfolioId));
     col.push_back(ui::gap(8));
-    col.push_back(ui::gap(80));
     return ui::column(std::move(col));
   });
 }
@@ -657,10 +662,12 @@ Gtk::Widget* PortfolioV3Page::body(ui::BuildContext& ctx, const Portfolio& p) {
     const std::string id = p.id;
     Gtk::Widget* fab =
         ui::padding(pv3Pressable(
-                        ui::icon("plus", 24, Color::hex(0xFFFFFF)),
+                        ui::icon("plus", kFabIcon, Color::hex(0xFFFFFF)),
                         [this, c, id]() mutable { openAddTransaction(c, id); }, "add-transaction",
-                        BoxStyle{.color = colourOf(p), .radius = 28, .padding = Insets::all(16)}),
-                    Insets::all(20));
+                        BoxStyle{.color = colourOf(p),
+                                 .radius = (kFabIcon + 2 * kFabPadding) / 2,
+                                 .padding = Insets::all(kFabPadding)}),
+                    Insets::all(kFabMargin));
     return ui::stack({ui::column(std::move(col)), ui::align(fab, ui::Alignment::bottomRight)});
   });
 }
@@ -671,7 +678,10 @@ Gtk::Widget* PortfolioV3Page::tabPages(ui::BuildContext& c, const Portfolio& p) 
     dragging_ = false;
     settle(pv3PagerSettlePage(pagePosition_->value, 0, 2));
   }
-  Gtk::Widget* list = ui::scroll(ui::padding(portfolioTab(c, p), Insets::symmetric(16, 4)));
+  // Both tabs end with room for the add button that floats over them, so their last rows can be
+  // scrolled out from under it.
+  const Insets tabPadding = Insets::only(4, 16, kFabRoom, 16);
+  Gtk::Widget* list = ui::scroll(ui::padding(portfolioTab(c, p), tabPadding));
   ui::Refreshable* pull = ui::refreshable(list, [this](std::function<void()> done) {
     pv3RefreshHaptics([this](std::function<void(bool)> finished) { reload(finished); },
                       [done = std::move(done)](bool) { done(); });
@@ -680,7 +690,7 @@ Gtk::Widget* PortfolioV3Page::tabPages(ui::BuildContext& c, const Portfolio& p) 
   Gtk::Widget* health = pv3HealthTab(
       c, [this, c](const std::string& symbol) mutable { openHolding(c, symbol); }, health_);
   auto alive = lifetime();
-  return pv3TabPages({.pages = {pull, ui::scroll(ui::padding(health, Insets::symmetric(16, 4)))},
+  return pv3TabPages({.pages = {pull, ui::scroll(ui::padding(health, tabPadding))},
                       .position = pagePosition_,
                       .onDragStart =
                           [this, alive] {

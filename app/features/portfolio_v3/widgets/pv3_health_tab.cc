@@ -202,12 +202,15 @@ Gtk::Widget* whatCouldHurt(ui::BuildContext& ctx, const PortfolioAnalysis& a,
           ui::text(pv3MoreConcentratedNote(a.concentrations.size()), pv3Text(11).textTertiary()));
     }
   } else {
-    col.push_back(ui::box(ui::text("Your money is spread out. No single stock can move your "
-                                   "portfolio much on its own.",
-                                   pv3Text(12).textPrimary()),
-                          BoxStyle{.color = AppColors::gain().withOpacityFactor(0.1),
-                                   .radius = 12,
-                                   .padding = Insets::all(12)}));
+    col.push_back(ui::box(
+        ui::row({ui::icon("circle-check", 18, AppColors::gain()), ui::gap(10),
+                 ui::expanded(ui::text("Your money is spread out. No single stock can move your "
+                                       "portfolio much on its own.",
+                                       pv3Text(12).textPrimary()))},
+                {.cross = ui::CrossAxis::center}),
+        BoxStyle{.color = AppColors::gain().withOpacityFactor(0.1),
+                 .radius = 12,
+                 .padding = Insets::all(12)}));
   }
   col.push_back(ui::gap(12));
   col.push_back(ui::row(
@@ -314,9 +317,17 @@ Gtk::Widget* costs(const CostDrag& d) {
                  pv3Stat("Tax paid", Pv3Format::rupees(d.taxPaid, 0), AppColors::textPrimary())}));
     if (auto pct = d.percentOfProfit()) {
       col.push_back(ui::gap(10));
-      col.push_back(ui::text(
-          "Charges and tax have taken " + wholePct(*pct) + " of what you made before costs.",
-          pv3Text(12).textSecondary()));
+      const std::string lead = "Charges and tax have taken ";
+      const std::string rest = " of what you made before costs.";
+      col.push_back(ui::named(
+          ui::box(
+              marked(lead + wholePct(*pct) + rest,
+                     span(lead, false) + span(wholePct(*pct), true, kPv3Amber) + span(rest, false),
+                     pv3Text(12).textSecondary().height(1.4)),
+              BoxStyle{.radius = 10,
+                       .padding = Insets::all(10),
+                       .border = Border{1, AppColors::border()}}),
+          "cost-share"));
     }
   } else {
     col.push_back(ui::text(

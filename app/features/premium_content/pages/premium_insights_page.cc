@@ -11,7 +11,8 @@ PremiumInsightsPage::PremiumInsightsPage()
                       {.title = "Weekly Market Summary",
                        .emptyIcon = "calendar-range",
                        .emptyText = "No Weekly Summaries",
-                       .emptyDetail = "Weekly market summaries will appear here"}) {}
+                       .emptyDetail = "Weekly market summaries will appear here",
+                       .emptyPicture = &Assets::svg.weeklyMarketSummary}) {}
 
 Gtk::Widget* PremiumInsightsPage::card(ui::BuildContext&, const WeeklySummaryModel& s) {
   return weeklySummaryCard(s, [id = s.id] { WeeklySummaryDetailRoute{.id = id}.push(); });

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/gen/assets.h"
 #include "app/core/state/provider.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/page.h"
@@ -25,6 +26,8 @@ struct PremiumListLook {
   std::string emptyText;
   std::string noMatchText = "No items match the selected filters";
   std::string emptyDetail;  // a line under the empty view's text
+  // The empty view's picture, drawn in place of `emptyIcon` when set.
+  const SvgGenImage* emptyPicture = nullptr;
 };
 
 template <typename Notifier, typename T>

@@ -38,7 +38,12 @@ Gtk::Widget* PremiumListPage<Notifier, T>::buildPhone(ui::BuildContext& ctx) {
     if (state.hasError()) return premiumErrorView([this] { reload({}); }, state.isRetrying());
     const std::vector<T>* list = state.value();
     if (state.isLoading() || list == nullptr) return premiumLoadingView();
-    if (list->empty()) return premiumEmptyView(look_.emptyIcon, look_.emptyText, look_.emptyDetail);
+    if (list->empty()) {
+      if (look_.emptyPicture != nullptr) {
+        return premiumEmptyView(*look_.emptyPicture, look_.emptyText, look_.emptyDetail);
+      }
+      return premiumEmptyView(look_.emptyIcon, look_.emptyText, look_.emptyDetail);
+    }
     ui::Children cards;
     for (const T& item : *list) {
       if (passes(item)) cards.push_back(card(c, item));

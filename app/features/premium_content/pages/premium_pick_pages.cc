@@ -94,10 +94,12 @@ std::shared_ptr<ui::Observable<bool>> PremiumLtpChoices::of(const std::string& i
 StocksNearSupportPage::StocksNearSupportPage()
     : PremiumDeskListPage(
           stocksNearSupportProvider,
-          {"Support Setups",
-           "Support Setups : List of Stocks trading near powerful support zones with bounce "
-           "potential.",
-           "magnet", "No support setups found"}) {}
+          {.title = "Support Setups",
+           .about = "Support Setups : List of Stocks trading near powerful support zones with "
+                    "bounce potential.",
+           .emptyIcon = "magnet",
+           .emptyText = "No support setups found",
+           .emptyPicture = &Assets::svg.magneticSupport}) {}
 
 Gtk::Widget* StocksNearSupportPage::filters(ui::BuildContext&) {
   std::vector<std::string> types = {kTradeLabAll};
@@ -176,9 +178,12 @@ Gtk::Widget* StocksNearSupportPage::card(ui::BuildContext& ctx, const StocksNear
 
 BreakableResistancePage::BreakableResistancePage()
     : PremiumDeskListPage(breakableResistanceProvider,
-                          {"Next Breakouts",
-                           "Next Breakouts: Stocks close to resistance levels that may break soon.",
-                           "trending-up", "No next breakouts found"}) {}
+                          {.title = "Next Breakouts",
+                           .about = "Next Breakouts: Stocks close to resistance levels that may "
+                                    "break soon.",
+                           .emptyIcon = "trending-up",
+                           .emptyText = "No next breakouts found",
+                           .emptyPicture = &Assets::svg.breakableResistance}) {}
 
 Gtk::Widget* BreakableResistancePage::card(ui::BuildContext& ctx,
                                            const BreakableResistanceModel& m) {
@@ -216,9 +221,12 @@ Gtk::Widget* BreakableResistancePage::card(ui::BuildContext& ctx,
 StrongConsolidationPage::StrongConsolidationPage()
     : PremiumDeskListPage(
           strongConsolidationProvider,
-          {"Consolidating Picks",
-           "Consolidating Picks : Stocks moving sideways and building strength for the next move.",
-           "move-horizontal", "No consolidating picks found"}) {}
+          {.title = "Consolidating Picks",
+           .about = "Consolidating Picks : Stocks moving sideways and building strength for the "
+                    "next move.",
+           .emptyIcon = "move-horizontal",
+           .emptyText = "No consolidating picks found",
+           .emptyPicture = &Assets::svg.consolidatingStocks}) {}
 
 Gtk::Widget* StrongConsolidationPage::card(ui::BuildContext& ctx,
                                            const StrongConsolidationModel& m) {
@@ -232,7 +240,7 @@ Gtk::Widget* StrongConsolidationPage::card(ui::BuildContext& ctx,
         const Color info = AppColors::info();
         auto box = [&](const std::string& label, Color color, double level) {
           const std::string distance = premiumDistanceText(row.distanceTo(level));
-          return ui::expanded(ui::box(
+          return ui::box(
               ui::column({ui::text(label, AppTextStyle::text10Regular().textTertiary()),
                           ui::text(money(level), AppTextStyle::text14SemiBold().color(color)),
                           ui::text(distance, AppTextStyle::text10Medium().color(
@@ -240,7 +248,7 @@ Gtk::Widget* StrongConsolidationPage::card(ui::BuildContext& ctx,
                          {.spacing = 2}),
               BoxStyle{.color = color.withOpacityFactor(0.08),
                        .radius = 8,
-                       .padding = Insets::all(10)}));
+                       .padding = Insets::all(10)});
         };
         ui::Children parts = {
             premiumPickHeader(s.stockSymbol, s.stockName, live,
@@ -276,9 +284,9 @@ Gtk::Widget* StrongConsolidationPage::card(ui::BuildContext& ctx,
                                .radius = 8,
                                .padding = Insets::all(10)}));
         }
-        parts.push_back(ui::row({box("Next Support", gain, s.nextSupport),
-                                 box("Next Resistance", loss, s.nextResistance)},
-                                {.spacing = 8}));
+        parts.push_back(premiumEqualColumns({box("Next Support", gain, s.nextSupport),
+                                             box("Next Resistance", loss, s.nextResistance)},
+                                            8));
         if (s.remarks && !s.remarks->empty())
           parts.push_back(premiumNote("", *s.remarks, AppColors::container()));
         return premiumCard(ui::column(parts, {.spacing = 8}), AppColors::border());
@@ -290,9 +298,12 @@ Gtk::Widget* StrongConsolidationPage::card(ui::BuildContext& ctx,
 BreakoutStockPage::BreakoutStockPage()
     : PremiumDeskListPage(
           breakoutStockProvider,
-          {"Breakout Tradable",
-           "Tradable Breakout: Stocks showing breakout structure and strong momentum.", "rocket",
-           "No tradable breakouts found", "No items match the selected filter"}) {}
+          {.title = "Breakout Tradable",
+           .about = "Tradable Breakout: Stocks showing breakout structure and strong momentum.",
+           .emptyIcon = "rocket",
+           .emptyText = "No tradable breakouts found",
+           .noMatchText = "No items match the selected filter",
+           .emptyPicture = &Assets::svg.breakoutTradable}) {}
 
 Gtk::Widget* BreakoutStockPage::filters(ui::BuildContext&) {
   std::vector<std::string> stages = {kTradeLabAll};
@@ -359,7 +370,7 @@ Gtk::Widget* BreakoutStockPage::card(ui::BuildContext& ctx, const BreakoutStockM
         }
         auto distanceBox = [&](const std::string& label, Color color, double level) {
           const std::string distance = premiumDistanceText(row.distanceTo(level));
-          return ui::expanded(ui::box(
+          return ui::box(
               ui::column({ui::text(label, AppTextStyle::text10Regular().textTertiary()),
                           ui::text(money(level), AppTextStyle::text14SemiBold().color(color)),
                           ui::text((alert ? "from alert price: " : "from LTP: ") + distance,
@@ -368,11 +379,13 @@ Gtk::Widget* BreakoutStockPage::card(ui::BuildContext& ctx, const BreakoutStockM
                          {.spacing = 2}),
               BoxStyle{.color = color.withOpacityFactor(0.08),
                        .radius = 8,
-                       .padding = Insets::all(10)}));
+                       .padding = Insets::all(10)});
         };
-        parts.push_back(ui::row({distanceBox("Next Resistance", loss, b.nextResistance),
+        parts.push_back(ui::named(
+            premiumEqualColumns({distanceBox("Next Resistance", loss, b.nextResistance),
                                  distanceBox("Closing Support", gain, b.closingSupport)},
-                                {.spacing = 8}));
+                                8),
+            "breakout-distances"));
         if (b.strength() >= 1) {
           auto strengthRow = [&](const char* label, bool confirmed) {
             return ui::row(

@@ -1,5 +1,7 @@
 #include "app/features/premium_content/widgets/premium_pick_kit.h"
 
+#include <gtkmm/box.h>
+
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/widgets/custom_container.h"
@@ -47,16 +49,36 @@ Gtk::Widget* premiumErrorView(std::function<void()> retry, bool retrying) {
                  {.spacing = 10, .cross = ui::CrossAxis::center}));
 }
 
-Gtk::Widget* premiumEmptyView(const std::string& icon, const std::string& text,
-                              const std::string& detail) {
-  ui::Children parts = {ui::icon(icon, 48, AppColors::textTertiary()),
-                        ui::text(text, AppTextStyle::text14Regular().textSecondary(),
-                                 {.align = ui::TextAlign::center})};
+namespace {
+
+Gtk::Widget* emptyView(Gtk::Widget* picture, const std::string& text, const std::string& detail) {
+  ui::Children parts = {picture, ui::text(text, AppTextStyle::text14Regular().textSecondary(),
+                                          {.align = ui::TextAlign::center})};
   if (!detail.empty())
     parts.push_back(ui::text(detail, AppTextStyle::text12Regular().textTertiary(),
                              {.align = ui::TextAlign::center}));
   return ui::center(ui::padding(ui::column(parts, {.spacing = 10, .cross = ui::CrossAxis::center}),
                                 Insets::all(24)));
+}
+
+}  // namespace
+
+Gtk::Widget* premiumEmptyView(const std::string& icon, const std::string& text,
+                              const std::string& detail) {
+  return emptyView(ui::icon(icon, 48, AppColors::textTertiary()), text, detail);
+}
+
+Gtk::Widget* premiumEmptyView(const SvgGenImage& picture, const std::string& text,
+                              const std::string& detail) {
+  return emptyView(picture.svg({.height = 48, .color = AppColors::textTertiary()}), text, detail);
+}
+
+Gtk::Widget* premiumEqualColumns(ui::Children children, int spacing,
+                                 std::optional<ui::CrossAxis> cross) {
+  for (Gtk::Widget*& child : children) child = ui::expanded(child);
+  Gtk::Widget* row = ui::row(std::move(children), {.spacing = spacing, .cross = cross});
+  if (auto* box = dynamic_cast<Gtk::Box*>(row)) box->set_homogeneous(true);
+  return row;
 }
 
 Gtk::Widget* premiumCentredText(const std::string& text) {

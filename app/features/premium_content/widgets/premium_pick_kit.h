@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/core/gen/assets.h"
 #include "app/core/theme/color.h"
 #include "app/core/ui/builders.h"
 
@@ -26,6 +27,12 @@ Gtk::Widget* premiumLoadingView();
 Gtk::Widget* premiumErrorView(std::function<void()> retry, bool retrying = false);
 Gtk::Widget* premiumEmptyView(const std::string& icon, const std::string& text,
                               const std::string& detail = {});
+// The empty view with a picture of the asset catalogue, 48 high, in the tertiary text colour.
+Gtk::Widget* premiumEmptyView(const SvgGenImage& picture, const std::string& text,
+                              const std::string& detail = {});
+// Children side by side in columns of one width, whatever each holds.
+Gtk::Widget* premiumEqualColumns(ui::Children children, int spacing,
+                                 std::optional<ui::CrossAxis> cross = {});
 // A centred line in the page (a filter that keeps nothing, an item not found).
 Gtk::Widget* premiumCentredText(const std::string& text);
 

@@ -4,6 +4,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/features/premium_content/models/premium_fields.h"
+#include "app/features/premium_content/widgets/premium_pick_kit.h"
 
 namespace veltaro {
 
@@ -37,7 +38,7 @@ Gtk::Widget* moversColumn(const char* title, const std::vector<StockSummary>& st
                   AppTextStyle::text12SemiBold().color(tone))},
         {.spacing = 6}));
   }
-  return ui::expanded(ui::column(lines, {.spacing = 4}));
+  return ui::column(lines, {.spacing = 4});
 }
 
 }  // namespace
@@ -75,9 +76,10 @@ Gtk::Widget* weeklySummaryCard(const WeeklySummaryModel& s, std::function<void()
            ui::text("Rs. " + formatTurnover(s.weeklyTurnover),
                     AppTextStyle::text12SemiBold().textPrimary())})};
   if (!s.topGainers.empty() || !s.topLosers.empty()) {
-    parts.push_back(ui::row({moversColumn("Top Gainers", s.topGainers, true),
-                             moversColumn("Top Losers", s.topLosers, false)},
-                            {.spacing = 16, .cross = ui::CrossAxis::start}));
+    parts.push_back(ui::named(premiumEqualColumns({moversColumn("Top Gainers", s.topGainers, true),
+                                                   moversColumn("Top Losers", s.topLosers, false)},
+                                                  16, ui::CrossAxis::start),
+                              "weekly-movers"));
   }
   parts.push_back(
       ui::row({ui::text("Tap to view full analysis", AppTextStyle::text11Regular().textTertiary()),

@@ -13,8 +13,8 @@
 #include "app/features/charts/widgets/feature_chart_card.h"
 #include "app/features/desk_scanners/kit/desk_scan_words.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
-#include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
-#include "app/features/desk_scanners/widgets/desk_scan_kit_c.h"
+#include "app/features/desk_scanners/widgets/desk_scan_rank_bars.h"
+#include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/range_scanners/notifiers/range_scanner_notifiers.h"
 #include "app/features/range_scanners/pages/consolidation_page.h"
 

@@ -41,6 +41,7 @@
 #include "app/features/services/widgets/results_scroll.h"
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/services/widgets/scanner_live_mode.h"
+#include "app/features/services/widgets/scanner_result_section.h"
 #include "app/features/stock_detail/utils/detail_format.h"
 
 namespace veltaro {
@@ -256,12 +257,8 @@ void RsiFilterPage::applyFilter() {
 }
 
 void RsiFilterPage::scrollToResults() {
-  if (host() == nullptr) return;
-  // After the frame that lays out a rebuilt results section.
-  afterNextFrame(*host(), [this, alive = lifetime()] {
-    if (!alive.alive() || !resultsAlive_.alive()) return;
-    alignResultsInView(results_, scroller_, resultsScroll_);
-  });
+  afterResultsLaidOut(host(), lifetime(), &resultsAlive_,
+                      [this] { alignResultsInView(results_, scroller_, resultsScroll_); });
 }
 
 // --- Phone
@@ -538,7 +535,10 @@ Gtk::Widget* rsiRangeRow(ProviderContainer& pc, const RsiScanQuery& q,
                       [c, set, emptied](std::optional<double> v) {
                         (*emptied)[0] = !v;
                         set(rsiRangeWithFrom(v, c->read(rsiFilterProvider).query.max));
-                      }},
+                      },
+                  .min = 0,
+                  .max = 100,
+                  .clamp = true},
                  {.label = "To",
                   .value = shown(1, q.max, 100),
                   .hint = "100",
@@ -547,7 +547,10 @@ Gtk::Widget* rsiRangeRow(ProviderContainer& pc, const RsiScanQuery& q,
                       [c, set, emptied](std::optional<double> v) {
                         (*emptied)[1] = !v;
                         set(rsiRangeWithTo(c->read(rsiFilterProvider).query.min, v));
-                      }}},
+                      },
+                  .min = 0,
+                  .max = 100,
+                  .clamp = true}},
       .state = std::move(fields),
       .name = name}
       .build();
@@ -1046,38 +1049,17 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
       parts.push_back(ui::gap(14));
     }
     // Results.
-    const std::size_t resultsFrom = parts.size();
-    if (s.isScanning && !s.response) {
-      parts.push_back(ScannerLoadingCard{.message = "Scanning stocks..."}.build());
-    } else if (s.scanError && !s.response) {
-      parts.push_back(ScannerErrorCard{
-          .title = "Scan did not finish", .message = *s.scanError, .onRetry = [this] {
-            applyFilter();
-          }}.build());
-    } else if (!s.hasApplied || !s.response) {
-      parts.push_back(
-          ScannerSolidButton{.label = "Scan", .onTap = [this] { applyFilter(); }, .icon = "search"}
-              .build());
-    } else {
+    auto results = ScannerResultSection::of(s, s.hasApplied, [this] { applyFilter(); });
+    results.idle = [this] {
+      return ScannerSolidButton{
+          .label = "Scan", .onTap = [this] { applyFilter(); }, .icon = "search"}
+          .build();
+    };
+    results.header = [&](ui::Children& parts) {
+      parts.push_back(liveResultHeaderOf(*s.response, open.value_or(false), s.isScanning).build());
+    };
+    results.body = [&](ui::Children& parts) {
       const RsiScanResponse& r = *s.response;
-      const auto count = r.total.value_or(static_cast<std::int64_t>(r.results.size()));
-      std::optional<std::time_t> asOf;
-      if (r.fetchedAt) asOf = std::chrono::system_clock::to_time_t(*r.fetchedAt);
-      std::optional<CalendarDay> date;
-      if (r.date) date = CalendarDay::ofMoment(std::chrono::system_clock::to_time_t(*r.date));
-      parts.push_back(LiveResultHeader{.count = static_cast<int>(count),
-                                       .noun = "stock",
-                                       .live = r.live,
-                                       .marketOpen = open.value_or(false),
-                                       .scanning = s.isScanning,
-                                       .asOf = asOf,
-                                       .settledDate = date}
-                          .build());
-      parts.push_back(ui::gap(10));
-      if (s.scanError) {
-        parts.push_back(staleNoticeWidget(s.lastUpdated, [this] { applyFilter(); }));
-        parts.push_back(ui::gap(10));
-      }
       if (r.results.empty()) {
         const RsiEmptyCopy copy = rsiEmptyCopy(q, &d);
         ui::Children empty{ui::icon(copy.icon, 21, kBrandGreen), ui::gap(8),
@@ -1121,21 +1103,20 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
         parts.push_back(list);
         parts.push_back(ui::gap(10));
       }
-    }
+    };
     // A change of case, of the count or of the reply's date cross-fades the area.
     std::string shellKey = "rsi-scan";
-    if (s.isScanning && !s.response) {
+    if (results.shows == ScanResultsCase::loading) {
       shellKey = "rsi-loading";
-    } else if (s.scanError && !s.response) {
+    } else if (results.shows == ScanResultsCase::failed) {
       shellKey = "rsi-error";
-    } else if (s.hasApplied && s.response) {
+    } else if (results.shows == ScanResultsCase::shown) {
       const RsiScanResponse& r = *s.response;
       shellKey = "rsi-results-" +
                  std::to_string(r.total.value_or(static_cast<std::int64_t>(r.results.size()))) +
                  "-" + std::to_string(r.date ? std::chrono::system_clock::to_time_t(*r.date) : 0);
     }
-    ui::Children section(parts.begin() + static_cast<std::ptrdiff_t>(resultsFrom), parts.end());
-    parts.resize(resultsFrom);
+    const ui::Children section = results.build();
     results_ = ui::column({ScannerResultShell{.resultKey = shellKey,
                                               .child = ui::column(section),
                                               .memory = resultShell_,
@@ -1147,9 +1128,7 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
     return ui::column(parts);
   });
   ProviderContainer* pc = container_;
-  Gtk::Widget* scroller = ui::scroll(ui::padding(body, Insets::symmetric(16, 12)));
-  scroller_ = dynamic_cast<Gtk::ScrolledWindow*>(scroller);
-  resultsAlive_ = static_cast<ui::Region*>(body)->lifetime();
+  Gtk::Widget* scroller = resultsScroller(body, scroller_, resultsAlive_);
   auto* list = ui::refreshable(scroller, [pc](std::function<void()> done) {
     pc->notifier(rsiFilterProvider).refreshScan(done);
   });
@@ -1499,18 +1478,12 @@ Gtk::Widget* RsiFilterPage::buildDesktop(ui::BuildContext& ctx) {
 
     DeskScanResults<RsiStockResult> r;
     if (!discoveryFailed && s.hasApplied && s.response) r.rows = s.response->results;
-    r.loading = (s.isLoadingDiscovery && !s.discovery) || (s.isScanning && !s.response);
-    r.refreshing = s.isScanning && s.response;
+    r.showProgressOf(s);
     r.showFailure(
         s.discovery ? std::nullopt : s.discoveryError, [n] { n->loadDiscovery(); }, s.scanError,
         [n] { n->scan(); });
     r.asOf = s.lastUpdated;
-    DeskEmpty before{.icon = "gauge", .title = "Ready to scan"};
-    if (d) {
-      before.actionLabel = "Scan";
-      before.onAction = [n] { n->scan(); };
-    }
-    r.emptyBefore = before;
+    r.readyToScan(s, "gauge", [n] { n->scan(); });
     const RsiDiscovery* dp = d ? &*d : nullptr;
     // The rows on show answer this query (the current one once its scan lands).
     const RsiScanQuery shown = s.responseQuery.value_or(q);

@@ -11,6 +11,7 @@
 #include "app/core/ui/animated_switch.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/focus_guard.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/widget_helpers.h"
@@ -406,6 +407,7 @@ Gtk::Widget* DesktopServicesPage::build(ui::BuildContext& ctx) {
   split->show();
   auto* events = Gtk::make_managed<Gtk::EventBox>();
   events->set_can_focus(true);
+  ui::letTabReachInside(*events);
   events->set_name("services-page");
   events->add(*ui::column({header(ctx), ui::expanded(split)}));
   events->signal_key_press_event().connect([this](GdkEventKey* e) { return onKey(e); }, false);

@@ -6,6 +6,8 @@
 
 #include "app/core/layout/screen_layout.h"
 #include "app/core/ui/animation.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
 #include "app/features/market_scanners/models/level_views.h"
 
 namespace veltaro {
@@ -75,6 +77,23 @@ void scrollResultsIntoViewIfHidden(Gtk::Widget* section, Gtk::ScrolledWindow* sc
 
 void alignResultsInView(Gtk::Widget* section, Gtk::ScrolledWindow* scroller, ui::Tween& tween) {
   scrollResults(section, scroller, tween, true);
+}
+
+Gtk::Widget* resultsScroller(Gtk::Widget* body, Gtk::ScrolledWindow*& scroller,
+                             LifetimeToken& alive) {
+  Gtk::Widget* out = ui::scroll(ui::padding(body, Insets::symmetric(16, 12)));
+  scroller = dynamic_cast<Gtk::ScrolledWindow*>(out);
+  alive = static_cast<ui::Region*>(body)->lifetime();
+  return out;
+}
+
+void afterResultsLaidOut(Gtk::Widget* host, LifetimeToken page, const LifetimeToken* section,
+                         std::function<void()> step) {
+  if (host == nullptr) return;
+  afterNextFrame(*host, [page, section, step = std::move(step)] {
+    if (!page.alive() || !section->alive()) return;
+    step();
+  });
 }
 
 }  // namespace veltaro

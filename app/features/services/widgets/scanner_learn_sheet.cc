@@ -133,10 +133,14 @@ ui::ModalRef showScannerLearnSheet(ui::BuildContext& ctx, const ScannerEducation
                            },
                        .barrierColor = Color{0x000000, 0.55},
                        .drag = SheetDrag{.initial = 0.82, .min = 0.5, .max = 0.95},
-                       .header = [e](ui::ModalRef) -> Gtk::Widget* {
-                         return ui::column(
-                             {grabHandle(), header(e),
-                              ui::divider({.thickness = 1, .color = AppColors::border()})});
+                       .header = [e, desk = ctx.overlay().desktop()](ui::ModalRef) -> Gtk::Widget* {
+                         // A desktop dialog has no handle.
+                         ui::Children parts;
+                         if (!desk) parts.push_back(grabHandle());
+                         parts.push_back(header(e));
+                         parts.push_back(
+                             ui::divider({.thickness = 1, .color = AppColors::border()}));
+                         return ui::column(parts);
                        }});
 }
 

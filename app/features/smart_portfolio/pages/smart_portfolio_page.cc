@@ -9,11 +9,14 @@
 #include <algorithm>
 
 #include "app/core/router/app_routes.h"
+#include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/refreshable.h"
 #include "app/core/ui/scroll_place.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/utils/market_time.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
@@ -23,7 +26,6 @@
 #include "app/features/portfolio/services/classic_holdings_sync.h"
 #include "app/features/portfolio/widgets/portfolio_switcher.h"
 #include "app/features/smart_portfolio/widgets/quick_add_lot_sheet.h"
-#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
@@ -168,6 +170,23 @@ bool SmartPortfolioPage::refresh() {
   return true;
 }
 
+void SmartPortfolioPage::pullRefresh(std::function<void()> done) {
+  if (!refresh()) return done();
+  // The indicator spins until the holdings are no longer loading.
+  auto sub = std::make_shared<ProviderSubscription>();
+  auto finish = std::make_shared<std::function<void()>>(std::move(done));
+  *sub = container_->listen(
+      portfolioProvider,
+      [sub, finish](const AppState<PortfolioItems>& s) {
+        if (s.isLoading() || !*finish) return;
+        auto ended = std::move(*finish);
+        *finish = nullptr;
+        ended();
+        postToMainLoop([sub] { sub->close(); });
+      },
+      true);
+}
+
 Gtk::Widget* SmartPortfolioPage::holdingsTab(ui::BuildContext& ctx) {
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const AppState<PortfolioItems>& items = c.watch(portfolioProvider);
@@ -287,6 +306,9 @@ Gtk::Widget* SmartPortfolioPage::performanceTab(ui::BuildContext& ctx) {
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const AppState<TransactionList>& txs = c.watch(allPortfolioTransactionsProvider);
     const AppState<PortfolioSummary>& summary = c.watch(portfolioSummaryProvider);
+    const AppState<PortfolioItems>& items = c.watch(portfolioProvider);
+    if (const PortfolioItems* list = items.data()) lastHoldings_ = *list;
+    if (const PortfolioSummary* s = summary.data()) lastSummary_ = *s;
     ui::Children chips;
     for (const char* p : kPeriods) {
       chips.push_back(chip(
@@ -298,7 +320,8 @@ Gtk::Widget* SmartPortfolioPage::performanceTab(ui::BuildContext& ctx) {
     ui::Children col = {
         ui::scroll(ui::row(std::move(chips)), {.vertical = false, .horizontal = true}),
         ui::gap(12)};
-    // The running net amount invested after the start: buys add, sales take away.
+    // The running net amount invested after the start: buys add, sales take away (the chart's
+    // line, when the summary has no value to end it at).
     int inPeriod = 0;
     double net = 0;
     if (const TransactionList* list = txs.data()) {
@@ -334,17 +357,30 @@ Gtk::Widget* SmartPortfolioPage::performanceTab(ui::BuildContext& ctx) {
       stats.push_back(analyticsRow("Net P/L", "Rs. " + smartAmount(s->estimatedGainLoss),
                                    "trending-up", signColour(s->estimatedGainLoss)));
     }
-    stats.push_back(analyticsRow("Net Invested in Period", "Rs. " + smartAmount(net),
-                                 "arrow-up-down", std::nullopt));
+    // The holdings' figures are the reports' (the whole portfolio, whatever the period).
+    const auto a = smartAnalytics(lastHoldings_.value_or(PortfolioItems{}), lastSummary_);
+    if (a) {
+      stats.push_back(analyticsRow("Average Return", a->averageText(), "percent",
+                                   signColour(a->averageReturn)));
+      stats.push_back(
+          analyticsRow("Best Performer", a->gainerText(), "trending-up", AppColors::gain()));
+      stats.push_back(
+          analyticsRow("Worst Performer", a->loserText(), "trending-down", AppColors::loss()));
+    }
     stats.push_back(
         analyticsRow("Transactions in Period", std::to_string(inPeriod), "receipt", std::nullopt));
+    if (a) {
+      stats.push_back(
+          analyticsRow("Dividends Received", a->dividendText(), "banknote", std::nullopt));
+    }
     col.push_back(ui::gap(12));
     col.push_back(
         ui::box(ui::column(std::move(stats)), BoxStyle{.color = AppColors::card(),
                                                        .radius = 14,
                                                        .padding = Insets::all(14),
                                                        .border = Border{1, AppColors::border()}}));
-    return ui::scroll(ui::column(std::move(col)));
+    return ui::refreshable(ui::scroll(ui::column(std::move(col))),
+                           [this](std::function<void()> done) { pullRefresh(std::move(done)); });
   });
 }
 
@@ -370,18 +406,19 @@ Gtk::Widget* SmartPortfolioPage::transactionsTab(ui::BuildContext& ctx) {
       for (const StockTransaction& t : *list) {
         if (txFilter_ != 0 && t.type != types[txFilter_]) continue;
         ++shown;
-        col.push_back(
-            ui::box(ui::row({ui::expanded(ui::column(
-                                 {ui::text(t.symbol, AppTextStyle::text14SemiBold().textPrimary()),
-                                  ui::text(transactionTypeWord(t.type) + " \u00B7 " +
-                                               MarketTime::dayKey(MarketTime::fromMicros(t.date.microsecondsSinceEpoch)),
-                                           AppTextStyle::text12Regular().textTertiary())})),
-                             ui::text(plainGeneral(t.units, 6) + " @ Rs. " + smartAmount(t.price),
-                                      AppTextStyle::text14Medium().textPrimary())}),
-                    BoxStyle{.color = AppColors::card(),
-                             .radius = 12,
-                             .padding = Insets::all(12),
-                             .border = Border{1, AppColors::border()}}));
+        col.push_back(ui::box(
+            ui::row({ui::expanded(ui::column(
+                         {ui::text(t.symbol, AppTextStyle::text14SemiBold().textPrimary()),
+                          ui::text(transactionTypeWord(t.type) + " \u00B7 " +
+                                       MarketTime::dayKey(
+                                           MarketTime::fromMicros(t.date.microsecondsSinceEpoch)),
+                                   AppTextStyle::text12Regular().textTertiary())})),
+                     ui::text(plainGeneral(t.units, 6) + " @ Rs. " + smartAmount(t.price),
+                              AppTextStyle::text14Medium().textPrimary())}),
+            BoxStyle{.color = AppColors::card(),
+                     .radius = 12,
+                     .padding = Insets::all(12),
+                     .border = Border{1, AppColors::border()}}));
         col.push_back(ui::gap(8));
       }
       if (shown == 0) {
@@ -391,7 +428,8 @@ Gtk::Widget* SmartPortfolioPage::transactionsTab(ui::BuildContext& ctx) {
     } else {
       col.push_back(ui::center(ui::spinner(20, kBrandGreen)));
     }
-    return ui::scroll(ui::column(std::move(col)));
+    return ui::refreshable(ui::scroll(ui::column(std::move(col))),
+                           [this](std::function<void()> done) { pullRefresh(std::move(done)); });
   });
 }
 
@@ -428,11 +466,12 @@ Gtk::Widget* SmartPortfolioPage::reportsTab(ui::BuildContext& ctx) {
                                  signColour(a->averageReturn)));
       col.push_back(analyticsRow("Total Dividends", a->dividendText(), "banknote", std::nullopt));
     }
-    return ui::scroll(
-        ui::box(ui::column(std::move(col)), BoxStyle{.color = AppColors::card(),
-                                                     .radius = 14,
-                                                     .padding = Insets::all(14),
-                                                     .border = Border{1, AppColors::border()}}));
+    return ui::refreshable(ui::scroll(ui::box(ui::column(std::move(col)),
+                                              BoxStyle{.color = AppColors::card(),
+                                                       .radius = 14,
+                                                       .padding = Insets::all(14),
+                                                       .border = Border{1, AppColors::border()}})),
+                           [this](std::function<void()> done) { pullRefresh(std::move(done)); });
   });
 }
 

@@ -19,6 +19,8 @@ class SmartPortfolioPage : public ui::Page {
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;
   bool refresh() override;
+  // Pull to refresh: the refresh, `done` once the holdings have loaded again.
+  void pullRefresh(std::function<void()> done);
 
  private:
   Gtk::Widget* content(ui::BuildContext& ctx);

@@ -1,11 +1,17 @@
 #include "app/features/smc/pages/smc_hub_page.h"
 
 #include <gtkmm/adjustment.h>
+#include <gtkmm/layout.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <algorithm>
+
+#include "app/core/gen/assets.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/features/smc/notifiers/smc_notifier.h"
@@ -43,9 +49,79 @@ void SmcHubPage::selectTab(int index) {
 
 namespace {
 
+// The tab bar's height with the rule under it, at every scroll position.
+constexpr int kTabBarHeight = 47;
+
+// The introduction and the tab bar, drawn over the top of the tab's list: the introduction goes
+// up with the list's scrolling until it is gone, the tab bar rides under it and then stays at the
+// top. The list leaves room for both at its top (`overlap`, sized here); the wheel over the header
+// scrolls the list.
+class SmcNestedHeader : public Gtk::Layout {
+ public:
+  SmcNestedHeader(Gtk::Widget* hero, Gtk::Widget* tabBar, Gtk::Widget* overlap,
+                  Gtk::ScrolledWindow* list)
+      : hero_(hero), tabBar_(tabBar), overlap_(overlap), list_(list) {
+    set_name("smc-hub-header");
+    set_valign(Gtk::ALIGN_START);
+    put(*hero_, 0, 0);
+    put(*tabBar_, 0, 0);
+    add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
+    if (list_ != nullptr) {
+      auto adjustment = list_->get_vadjustment();
+      adjustment->signal_value_changed().connect(sigc::mem_fun(*this, &SmcNestedHeader::place));
+      adjustment->signal_changed().connect(sigc::mem_fun(*this, &SmcNestedHeader::place));
+    }
+    show_all();
+  }
+
+  // How far the introduction has gone up.
+  int offset() const { return offset_; }
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    Gtk::Layout::on_size_allocate(allocation);
+    if (allocation.get_width() != width_) {
+      width_ = allocation.get_width();
+      hero_->set_size_request(width_, -1);
+      tabBar_->set_size_request(width_, kTabBarHeight);
+      int minimum = 0, natural = 0;
+      hero_->get_preferred_height_for_width(width_, minimum, natural);
+      heroHeight_ = minimum;
+      overlap_->set_size_request(-1, heroHeight_ + kTabBarHeight);
+      place();
+    }
+  }
+  bool on_scroll_event(GdkEventScroll* event) override {
+    if (list_ == nullptr) return false;
+    return gtk_widget_event(GTK_WIDGET(list_->gobj()), reinterpret_cast<GdkEvent*>(event)) != 0;
+  }
+
+ private:
+  void place() {
+    const double scrolled = list_ != nullptr ? list_->get_vadjustment()->get_value() : 0;
+    const int offset = std::clamp(static_cast<int>(scrolled), 0, heroHeight_);
+    if (offset == offset_ && shown_ == heroHeight_) return;
+    offset_ = offset;
+    shown_ = heroHeight_;
+    move(*hero_, 0, -offset_);
+    move(*tabBar_, 0, heroHeight_ - offset_);
+    set_size_request(-1, heroHeight_ - offset_ + kTabBarHeight);
+  }
+
+  Gtk::Widget* hero_;
+  Gtk::Widget* tabBar_;
+  Gtk::Widget* overlap_;
+  Gtk::ScrolledWindow* list_;
+  int width_ = -1;
+  int heroHeight_ = 0;
+  int shown_ = -1;
+  int offset_ = -1;
+};
+
 Gtk::Widget* heroBanner() {
   return ui::box(
-      ui::row({ui::box(ui::center(ui::image("assets/svg/smart_money.svg", 24, 24)),
+      ui::row({ui::box(ui::center(Assets::svg.smartMoney.svg(
+                           {.width = 24, .height = 24, .color = kSmcGreen})),
                        BoxStyle{.color = kSmcGreen.withOpacityFactor(0.14),
                                 .radius = 12,
                                 .minWidth = 44,
@@ -108,12 +184,31 @@ Gtk::Widget* SmcHubPage::buildPhone(ui::BuildContext& ctx) {
       scroller->get_hadjustment()->clamp_page(a.get_x(), a.get_x() + a.get_width());
     });
   }
-  Gtk::Widget* tabBar =
-      ui::column({ui::sized(strip, -1, 50), ui::divider({.color = AppColors::border()})});
-  Gtk::Widget* view = smcConceptView(ctx, current(), views_[static_cast<std::size_t>(tab_)]);
+  Gtk::Widget* tabBar = ui::box(
+      ui::column({ui::sized(strip, -1, kTabBarHeight - 1), ui::divider({.color = AppColors::border()})}),
+      BoxStyle{.color = AppColors::background()});
+  Gtk::Widget* overlap = ui::gap(0);
+  Gtk::ScrolledWindow* list = nullptr;
+  Gtk::Widget* view =
+      smcConceptView(ctx, current(), views_[static_cast<std::size_t>(tab_)], overlap, &list);
+  auto* header = Gtk::make_managed<SmcNestedHeader>(
+      ui::box(ui::padding(heroBanner(), Insets::only(16, 8, 8, 16)),
+              BoxStyle{.color = AppColors::background()}),
+      tabBar, overlap, list);
+  Gtk::Widget* body = view;
+  if (auto* refreshable = dynamic_cast<ui::Refreshable*>(view)) {
+    // Over the list, under the pull-to-refresh indicator.
+    refreshable->add_overlay(*header);
+    refreshable->reorder_overlay(*header, 0);
+  } else {
+    auto* overlay = Gtk::make_managed<Gtk::Overlay>();
+    overlay->add(*view);
+    overlay->add_overlay(*header);
+    overlay->show();
+    body = overlay;
+  }
   return ui::box(ui::column({customAppBar({.title = "Smart Money", .actions = {learn}}),
-                             ui::padding(heroBanner(), Insets::only(16, 8, 8, 16)), tabBar,
-                             ui::expanded(view)}),
+                             ui::expanded(body)}),
                  BoxStyle{.color = AppColors::background()});
 }
 

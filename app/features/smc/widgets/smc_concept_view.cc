@@ -218,7 +218,8 @@ void pullToRefresh(ProviderContainer* container, SmcConcept c, std::function<voi
 }  // namespace
 
 Gtk::Widget* smcConceptView(ui::BuildContext& ctx, SmcConcept c,
-                            const SmcConceptViewMemory& memory) {
+                            const SmcConceptViewMemory& memory, Gtk::Widget* overlap,
+                            Gtk::ScrolledWindow** scrollerOut) {
   Gtk::Widget* body = ui::consumer(ctx, [c, memory](ui::BuildContext& b) -> Gtk::Widget* {
     const SmcState& s = b.watch(smcProvider(c));
     SmcNotifier* n = &b.notifier(smcProvider(c));
@@ -257,9 +258,12 @@ Gtk::Widget* smcConceptView(ui::BuildContext& ctx, SmcConcept c,
     items.push_back(results(b, c, s, n, memory));
     return ui::column(items, {.spacing = 14});
   });
-  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(ui::scroll(
-      ui::padding(ui::column({header(ctx, c), body}, {.spacing = 14}), Insets::symmetric(16, 14))));
+  Gtk::Widget* content =
+      ui::padding(ui::column({header(ctx, c), body}, {.spacing = 14}), Insets::symmetric(16, 14));
+  if (overlap != nullptr) content = ui::column({overlap, content});
+  auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(ui::scroll(content));
   if (scroller != nullptr) ui::keepScroll(*scroller, memory.scroll);
+  if (scrollerOut != nullptr) *scrollerOut = scroller;
   Gtk::Widget* view =
       scroller != nullptr ? static_cast<Gtk::Widget*>(scroller) : ui::scroll(ui::gap(0));
   ProviderContainer* container = &ctx.container();

@@ -9,6 +9,10 @@
 #include "app/core/ui/consumer.h"
 #include "app/features/smc/models/smc_models.h"
 
+namespace Gtk {
+class ScrolledWindow;
+}
+
 namespace veltaro {
 
 namespace ui {
@@ -25,8 +29,11 @@ struct SmcConceptViewMemory {
   static SmcConceptViewMemory make();
 };
 
-// The tab's scrolling, refreshable body.
+// The tab's scrolling, refreshable body. `overlap`, when given, is put at the top of the scrolled
+// content, for a header drawn over the list (the hub's introduction and tab bar) to leave room
+// for; `scroller`, when given, is told the body's scroller.
 Gtk::Widget* smcConceptView(ui::BuildContext& ctx, SmcConcept concept_,
-                            const SmcConceptViewMemory& memory);
+                            const SmcConceptViewMemory& memory, Gtk::Widget* overlap = nullptr,
+                            Gtk::ScrolledWindow** scroller = nullptr);
 
 }  // namespace veltaro

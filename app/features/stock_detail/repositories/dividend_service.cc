@@ -5,6 +5,7 @@
 #include "app/core/errors/app_exception.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/services/app_logger.h"
+#include "app/core/utils/market_time.h"
 #include "app/features/stock_detail/repositories/stock_detail_requests.h"
 #include "app/features/stock_detail/utils/detail_format.h"
 
@@ -159,7 +160,8 @@ void DividendLeaderboardNotifier::load(std::string sort, std::optional<std::stri
                           .fiscalYear = std::move(board.fiscalYear),
                           .requestedFiscalYear = fiscalYear,
                           .sort = board.sort.empty() ? sort : board.sort,
-                          .isLoading = false});
+                          .isLoading = false,
+                          .lastUpdated = MarketTime::now()});
               } else {
                 auto next = state();
                 next.isLoading = false;

@@ -3,6 +3,7 @@
 // A stock's recent dividends (from GET /api/stocks/<SYMBOL>/corporate-actions) and the
 // market-wide dividend leaderboard (GET /api/dividends/leaderboard).
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,6 +64,8 @@ struct DividendLeaderboardState {
   std::string sort = "total";
   bool isLoading = true;
   std::optional<std::string> error;
+  // When the shown rows arrived (a failed load keeps them, and the page says from when).
+  std::optional<std::chrono::system_clock::time_point> lastUpdated;
   bool operator==(const DividendLeaderboardState&) const = default;
 };
 

@@ -19,10 +19,11 @@
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_scanners/kit/desk_scan_words.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
-#include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
+#include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/swing/models/swing_card_spec.h"
 #include "app/features/swing/models/swing_language.h"
 #include "app/features/swing/models/swing_scan.h"
@@ -34,6 +35,91 @@
 namespace veltaro {
 
 namespace {
+
+// The desktop chart area: the kit's loading, error and empty states around the swing chart.
+Gtk::Widget* deskChartArea(const SwingAnalysis& analysis, const AsyncValue<CandleSeries>& candles,
+                           std::optional<double> focusPrice, SwingChartChoice& choice,
+                           std::function<void()> onRetry, int height) {
+  const DeskPalette& p = DeskPalette::of();
+  const CandleSeries* series = candles.value();
+  if (candles.hasError() && series == nullptr) {
+    return ui::sized(ui::center(DeskError{.onRetry = std::move(onRetry), .compact = true}.build()),
+                     -1, height);
+  }
+  if (series == nullptr) {
+    return ui::sized(ui::box(ui::center(ui::spinner(20, DeskPalette::brandGreen)), deskGroup(p)),
+                     -1, height);
+  }
+  if (series->isEmpty()) {
+    return ui::sized(
+        ui::center(
+            DeskEmpty{.icon = "chart-candlestick", .title = "No chart", .compact = true}.build()),
+        -1, height);
+  }
+  return swingChartArea(analysis, candles, focusPrice, choice, std::move(onRetry), height);
+}
+
+// The desktop layer chips: a pill per layer with its colour dots, selected while it is on.
+Gtk::Widget* deskLayerChips(const SwingAnalysis& analysis, SwingChartChoice& choice,
+                            std::function<void()> changed) {
+  const DeskPalette& p = DeskPalette::of();
+  if (!choice.layers) choice.layers = SwingChartLayers::full();
+  struct Chip {
+    std::string label;
+    std::vector<Color> dots;
+    bool hollow;
+    bool SwingChartLayers::*flag;
+  };
+  std::vector<Chip> chips = {{"Turns", {p.textSecondary}, false, &SwingChartLayers::turns},
+                             {"Zones", {p.gain, p.loss}, false, &SwingChartLayers::zones}};
+  if (!analysis.trendlines.empty()) {
+    chips.push_back({"Lines", {DeskPalette::brandGreen}, false, &SwingChartLayers::lines});
+  }
+  if (!swingAllEvents(analysis).empty()) {
+    chips.push_back({"Breaks", {DeskPalette::brandGreen}, true, &SwingChartLayers::moves});
+  }
+  if (!analysis.historicalZones.empty()) {
+    chips.push_back({"Old zones", {p.textMuted}, false, &SwingChartLayers::oldZones});
+  }
+  ui::Children row;
+  for (const Chip& c : chips) {
+    const bool on = (*choice.layers).*c.flag;
+    const double strength = on ? 1.0 : 0.35;
+    ui::Children content;
+    for (std::size_t i = 0; i < c.dots.size(); ++i) {
+      if (i > 0) content.push_back(ui::gap(2));
+      const Color d = c.dots[i].withOpacityFactor(strength);
+      content.push_back(ui::align(
+          ui::box(nullptr, BoxStyle{.color = c.hollow ? Color::transparent() : d,
+                                    .radius = Corners(4),
+                                    .border = c.hollow ? std::optional<Border>(Border{1.5, d})
+                                                       : std::nullopt,
+                                    .minWidth = 8,
+                                    .minHeight = 8}),
+          ui::Alignment::center));
+    }
+    content.push_back(ui::gap(6));
+    content.push_back(ui::text(c.label, on ? DeskText::label(p).weight(600).color(p.text)
+                                           : DeskText::label(p).weight(500).color(p.textMuted)));
+    auto flag = c.flag;
+    auto* chip = Gtk::make_managed<DeskHover>(ui::row(content, {.cross = ui::CrossAxis::center}),
+                                              DeskHoverOptions{.onTap =
+                                                                   [&choice, flag, changed] {
+                                                                     SwingChartLayers next =
+                                                                         *choice.layers;
+                                                                     next.*flag = !(next.*flag);
+                                                                     choice.layers = next;
+                                                                     if (changed) changed();
+                                                                   },
+                                                               .borderRadius = Corners(14),
+                                                               .padding = Insets::symmetric(10, 5),
+                                                               .selected = on,
+                                                               .name = "swing-layer-" + c.label});
+    chip->show();
+    row.push_back(chip);
+  }
+  return ui::wrap(row, {.spacing = 6, .runSpacing = 6});
+}
 
 const char* kTabs[] = {"Room", "Pattern", "Moves"};
 // Where each tab keeps its scroll position.
@@ -325,10 +411,10 @@ Gtk::Widget* SwingDetailPage::buildDesktop(ui::BuildContext& ctx) {
                                                               });
                                                             }}
                             .build()}),
-               ui::expanded(swingChartArea(
+               ui::expanded(deskChartArea(
                    *a, candles, row ? swingKeyLevel(*row, side, type) : std::nullopt, deskChart_,
                    [container, sym] { container->invalidate(swingCandlesProvider(sym)); }, 460)),
-               swingLayerChips(*a, deskChart_, [this] { setState(); })},
+               deskLayerChips(*a, deskChart_, [this] { setState(); })},
               {.spacing = 12}),
           chartSurface(p));
       ui::Children side_;

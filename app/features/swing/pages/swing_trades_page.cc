@@ -26,7 +26,7 @@
 #include "app/features/desk_alerts/widgets/desk_stock_picker.h"
 #include "app/features/desk_scanners/kit/desk_scan_words.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
-#include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
+#include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/swing/models/swing_card_spec.h"
 #include "app/features/swing/models/swing_chart_model.h"

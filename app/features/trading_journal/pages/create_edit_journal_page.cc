@@ -287,6 +287,7 @@ void CreateEditJournalPage::addEntry() {
   if (entryRows_.size() >= kMaxRows) return;
   auto row = std::make_unique<EntryRowController>();
   if (lastPrice() > 0) row->price->setText(plainFixed(lastPrice(), 2));
+  focusRow_ = row.get();
   entryRows_.push_back(std::move(row));
   ui::Haptics::selectionClick();
   structure_.rebuild();
@@ -295,6 +296,7 @@ void CreateEditJournalPage::addEntry() {
 void CreateEditJournalPage::addTarget() {
   if (targetRows_.size() >= kMaxRows) return;
   targetRows_.push_back(std::make_unique<TargetRowController>());
+  focusRow_ = targetRows_.back().get();
   ui::Haptics::selectionClick();
   structure_.rebuild();
 }
@@ -903,6 +905,12 @@ Gtk::Widget* CreateEditJournalPage::figuresColumn() {
   });
 }
 
+bool CreateEditJournalPage::takeRowFocus(const void* row) {
+  if (row == nullptr || row != focusRow_) return false;
+  focusRow_ = nullptr;
+  return true;
+}
+
 Gtk::Widget* CreateEditJournalPage::deskEntryRow(std::size_t index, EntryRowController* row) {
   const std::string n = std::to_string(index + 1);
   auto changed = [this, row] {
@@ -960,7 +968,8 @@ Gtk::Widget* CreateEditJournalPage::deskEntryRow(std::size_t index, EntryRowCont
                                  .numeric = true,
                                  .alignRight = true,
                                  .onChanged = [changed](const std::string&) { changed(); },
-                                 .name = "entry-amount-" + n}
+                                 .name = "entry-amount-" + n,
+                                 .focusOnShow = takeRowFocus(row)}
                        .build(),
                    DeskFormField{.controller = row->price,
                                  .hint = lastPrice() > 0 ? fmt2(lastPrice()) : "Price",
@@ -1031,7 +1040,8 @@ Gtk::Widget* CreateEditJournalPage::deskTargetRow(std::size_t index, TargetRowCo
                                                  .numeric = true,
                                                  .alignRight = true,
                                                  .onChanged = changed,
-                                                 .name = "target-price-" + n}
+                                                 .name = "target-price-" + n,
+                                                 .focusOnShow = takeRowFocus(row)}
                                        .build(),
                                    DeskFormField{.controller = row->units,
                                                  .hint = "Shares",

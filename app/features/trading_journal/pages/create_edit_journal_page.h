@@ -95,6 +95,8 @@ class CreateEditJournalPage : public ui::Page {
   Gtk::Widget* alertToggle(bool value, bool enabled, std::function<void(bool)> onChanged,
                            const std::string& hint, const std::string& name);
   std::shared_ptr<ui::SwitchMemory> look(const std::string& name);
+  // True once, for the row just added.
+  bool takeRowFocus(const void* row);
   Gtk::Widget* summaryCard();
   Gtk::Widget* figuresColumn();
 
@@ -109,6 +111,8 @@ class CreateEditJournalPage : public ui::Page {
   bool entryTab_ = true;
   std::vector<std::unique_ptr<EntryRowController>> entryRows_;
   std::vector<std::unique_ptr<TargetRowController>> targetRows_;
+  // The row just added whose first field takes the focus when the form is next built.
+  const void* focusRow_ = nullptr;
   bool stopLossAlertOn_ = false;
   bool trailingAlertOn_ = false;
   bool saving_ = false;

@@ -22,8 +22,9 @@
 #include "app/features/charts/widgets/feature_chart_card.h"
 #include "app/features/desk_scanners/kit/desk_scan_words.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
-#include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
-#include "app/features/desk_scanners/widgets/desk_scan_kit_c.h"
+#include "app/features/desk_scanners/widgets/desk_scan_rank_bars.h"
+#include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
+#include "app/features/desk_scanners/widgets/scan_day_choice.h"
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/range_scanners/widgets/scan_list_region.h"
 #include "app/features/services/widgets/motion_set.h"
@@ -62,15 +63,6 @@ std::string classIcon(const std::string& trend) {
   return "minus";
 }
 
-std::optional<CalendarDay> calendarOf(std::optional<Day> day) {
-  if (!day) return std::nullopt;
-  return CalendarDay::fromSerial(day->time_since_epoch().count());
-}
-
-Day dayOf(const CalendarDay& d) {
-  return Day{std::chrono::days{d.serial()}};
-}
-
 std::optional<Day> dayOfMoment(const std::optional<tc::Moment>& m) {
   if (!m) return std::nullopt;
   return localDay(*m);
@@ -86,6 +78,15 @@ std::optional<Day> shownDay(const TrendState& s) {
 std::optional<Day> initialDay(const TrendState& s) {
   if (s.query.date) return s.query.date;
   return s.result ? dayOfMoment(s.result->date) : std::nullopt;
+}
+
+ScanDayChoice dayChoice(ui::BuildContext& c, const TrendState& s, TrendNotifier* n) {
+  return {.region = c.region(),
+          .shown = shownDay(s),
+          .from = initialDay(s),
+          .latest = !s.query.date,
+          .enabled = !s.isScanning,
+          .onDay = [n](std::optional<Day> d) { n->setDate(d); }};
 }
 
 Color codeColor(const std::optional<std::string>& code) {
@@ -269,22 +270,7 @@ Gtk::Widget* countHeader(ui::BuildContext& c, const TrendState& s, std::size_t r
                               ui::gap(6), ui::spinner(13, kBrandGreen)})
                    : ui::text(std::to_string(rows) + " stocks",
                               AppTextStyle().text13().semiBold().textPrimary());
-  Gtk::Widget* region = c.region();
-  const auto initial = initialDay(s);
-  Gtk::Widget* chip =
-      ScannerDateSelector{.date = calendarOf(shownDay(s)),
-                          .isLatest = !s.query.date,
-                          .onPick =
-                              [region, initial, n] {
-                                ScannerDateSelector::pickDate(region, calendarOf(initial),
-                                                              [n](std::optional<CalendarDay> d) {
-                                                                if (d) n->setDate(dayOf(*d));
-                                                              });
-                              },
-                          .onClear = [n] { n->setDate(std::nullopt); },
-                          .enabled = !s.isScanning}
-          .build();
-  return ui::row({ui::expanded(left), chip});
+  return ui::row({ui::expanded(left), dayChoice(c, s, n).phoneChip()});
 }
 
 Gtk::Widget* swingDetailLine(const TrendRow& row) {
@@ -728,23 +714,8 @@ ui::Children TrendContinuationPage::deskFilters(ui::BuildContext& c) {
                           .onChanged = [n](const std::int64_t& v) { n->setLookbackDays(v); }}
                                    .build()}
           .build());
-  Gtk::Widget* region = c.region();
-  const auto initial = initialDay(s);
-  out.push_back(DeskPaneSection{
-      .title = "Trading day",
-      .child = DeskTradingDayPicker{.date = calendarOf(shownDay(s)),
-                                    .latest = !s.query.date,
-                                    .enabled = !s.isScanning,
-                                    .onPick =
-                                        [region, initial, n] {
-                                          deskPickTradingDay(region, calendarOf(initial),
-                                                             [n](std::optional<CalendarDay> d) {
-                                                               if (d) n->setDate(dayOf(*d));
-                                                             });
-                                        },
-                                    .onClear = [n] { n->setDate(std::nullopt); }}
-                   .build()}
-                    .build());
+  out.push_back(
+      DeskPaneSection{.title = "Trading day", .child = dayChoice(c, s, n).deskPicker()}.build());
   return out;
 }
 
@@ -791,20 +762,12 @@ Gtk::Widget* TrendContinuationPage::buildDesktop(ui::BuildContext& ctx) {
                            std::max<std::int64_t>(static_cast<std::int64_t>(count), classCount));
     };
     r.subtitle = std::to_string(s.query.minSwingPct) + "% swings";
-    r.actions.push_back(
-        DeskDropdown<std::string>{.options = {{.value = "change", .label = "Change"},
-                                              {.value = "ltp", .label = "LTP"},
-                                              {.value = "highMove", .label = "Peak move"},
-                                              {.value = "lowMove", .label = "Valley move"}},
-                                  .selected = s.query.sort,
-                                  .onChanged = [n](const std::string& v) { n->setSort(v); },
-                                  .icon = "arrow-up-down"}
-            .build());
-    const bool desc = s.query.direction == "desc";
-    r.actions.push_back(DeskSortDirectionButton{
-        .descending = desc, .onTap = [n, desc] {
-          n->setDirection(desc ? "asc" : "desc");
-        }}.build());
+    addDeskSortActions(r.actions,
+                       {{.value = "change", .label = "Change"},
+                        {.value = "ltp", .label = "LTP"},
+                        {.value = "highMove", .label = "Peak move"},
+                        {.value = "lowMove", .label = "Valley move"}},
+                       s.query, n);
     if (s.result && s.result->didFallBack()) {
       r.banner =
           DeskScanNotice{.icon = "calendar-x",

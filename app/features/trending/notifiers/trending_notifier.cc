@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/core/state/async.h"
+#include "app/core/utils/market_time.h"
 #include "app/features/trending/repositories/trending_repository.h"
 
 namespace veltaro {
@@ -87,6 +88,7 @@ void TrendingNotifier::load(std::function<void()> done) {
         s.isReloading = false;
         if (r.ok()) {
           s.response = std::move(r).value();
+          s.lastUpdated = MarketTime::now();
         } else {
           s.error = trendingErrorText(r.error());
         }

@@ -5,6 +5,7 @@
 // only the newest load's outcome (each load is numbered), and sorts the list on the device. A
 // failed load keeps the last list shown, with the error beside it.
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@ struct TrendingState {
   bool isReloading = false;  // a load runs while a list is shown
   std::optional<std::string> error;
   TrendingSort sort = TrendingSort::score;
+  // When the shown response arrived (a failed reload keeps it, and the page says from when).
+  std::optional<std::chrono::system_clock::time_point> lastUpdated;
 
   // The response's stocks in the order of `sort` (a new list; empty without a response).
   std::vector<TrendingStock> sortedStocks() const;

@@ -13,6 +13,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/utils/market_time.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -23,14 +24,13 @@
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
-#include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
+#include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/volume_scanner/models/volume_views.h"
 #include "app/features/volume_scanner/notifiers/volume_scanner_notifier.h"
 #include "app/features/volume_scanner/utils/volume_format.h"
 #include "app/features/volume_scanner/widgets/volume_charts.h"
 #include "app/features/volume_scanner/widgets/volume_phone.h"
 #include "app/features/volume_scanner/widgets/volume_spike_alert_sheet.h"
-#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
@@ -444,7 +444,10 @@ ui::Children filters(ui::BuildContext& c, const VolumeDeskHost& host, bool onTre
                   n->setThreshold(*t);
                   after();
                 }
-              }}},
+              },
+          .min = b.thresholdMin,
+          .max = b.thresholdMax,
+          .clamp = true}},
       .state = host.thresholdField,
       .name = "volume-custom-threshold"}
                      .build());
@@ -472,7 +475,10 @@ ui::Children filters(ui::BuildContext& c, const VolumeDeskHost& host, bool onTre
                   n->setPeriod(*t);
                   after();
                 }
-              }}},
+              },
+          .min = static_cast<double>(b.periodMin),
+          .max = static_cast<double>(b.periodMax),
+          .clamp = true}},
       .state = host.periodField,
       .name = "volume-custom-period"}
                      .build());
@@ -682,37 +688,21 @@ Gtk::Widget* volumeDeskPage(ui::BuildContext& ctx, const VolumeDeskHost& host) {
 }
 
 void showVolumeDeskAlerts(ui::BuildContext& ctx) {
-  // A tall dialog of a fixed height (0.9 of the window, at most 540 wide) holding the same sheet
-  // the phone opens. The phone sheet opens at 0.88 of a box it may grow to 0.95 of; here that
-  // box is the dialog's height / 0.95, so the strip above the sheet at its opening size keeps
-  // the dialog's close button.
-  constexpr double kHeight = 0.9, kOpen = 0.88, kMax = 0.95;
-  // The dialog's height as the kit sizes it: 0.9 of the window, 24 px clear of its edges, less
-  // the card's border.
-  const int window = ctx.host() != nullptr ? ctx.host()->get_allocated_height() : 0;
-  const int dialog =
-      std::max(0, std::min(static_cast<int>(std::floor(window * kHeight)), window - 48) - 2);
-  const int strip = std::max(44, static_cast<int>(std::lround(dialog - kOpen * dialog / kMax)));
-  const int sheetHeight = std::max(200, dialog - strip);
+  // A desktop dialog at most 540 wide, as tall as the alert settings (and inside the window,
+  // where they scroll), with its close button at the end of the header.
   ui::BuildContext context = ctx;
   showDeskSheetDialog(
       ctx.overlay(),
-      [context, strip, sheetHeight](ui::ModalRef modal) mutable -> Gtk::Widget* {
+      [context](ui::ModalRef modal) mutable -> Gtk::Widget* {
         auto close = [modal]() mutable { modal.close(); };
         Gtk::Widget* button =
             DeskIconButton{.icon = "x", .onPressed = close, .tooltip = "Close", .size = 32}.build();
-        Gtk::Widget* top = ui::sized(
-            ui::column({ui::align(
-                ui::padding(ui::named(button, "volume-alert-close"), Insets::only(0, 10, 0, 0)),
-                ui::Alignment::centerRight)}),
-            -1, strip);
-        // The sheet at its opening size, its content scrolling inside it as on a phone, so the
-        // strip and its button stay where they are.
-        Gtk::Widget* content = volumeSpikeAlertSheet(context, close);
+        Gtk::Widget* content =
+            volumeSpikeAlertSheet(context, close, ui::named(button, "volume-alert-close"));
         // Inside the dialog some of its labels keep the size they were first measured at (a
-        // caption of one line asked for two), so the sheet opened taller than it stays and the
-        // first tap moved it. Each time it is laid out at a new size, every widget in it is
-        // measured again once it is placed; a layout at the size it had leaves it.
+        // caption of one line asked for two), so the settings opened taller than they stay and
+        // the first tap moved them. Each time it is laid out at a new size, every widget in it
+        // is measured again once it is placed; a layout at the size it had leaves it.
         auto size = std::make_shared<std::pair<int, int>>(0, 0);
         content->signal_size_allocate().connect([content, size](Gtk::Allocation& a) {
           const std::pair<int, int> now{a.get_width(), a.get_height()};
@@ -730,14 +720,10 @@ void showVolumeDeskAlerts(ui::BuildContext& ctx) {
               },
               *content));
         });
-        Gtk::Widget* sheet = ui::sized(
-            ui::box(ui::scroll(content), BoxStyle{.color = AppColors::background(),
-                                                  .radius = Corners::top(22),
-                                                  .border = Border{1, AppColors::border()}}),
-            -1, sheetHeight);
-        return ui::named(ui::column({top, sheet}), "volume-desk-alert-dialog");
+        return ui::named(ui::box(content, BoxStyle{.color = AppColors::background()}),
+                         "volume-desk-alert-dialog");
       },
-      DeskSheetDialogOptions{.fixedHeight = true, .heightFactor = kHeight, .maxWidth = 540});
+      DeskSheetDialogOptions{.heightFactor = 0.9, .maxWidth = 540});
 }
 
 }  // namespace veltaro

@@ -275,23 +275,25 @@ Gtk::Widget* loadedBody(ui::BuildContext& ctx, const std::shared_ptr<AlertSheetM
 
 }  // namespace
 
-Gtk::Widget* volumeSpikeAlertSheet(ui::BuildContext& ctx, std::function<void()> close) {
+Gtk::Widget* volumeSpikeAlertSheet(ui::BuildContext& ctx, std::function<void()> close,
+                                   Gtk::Widget* headerEnd) {
   auto memory = std::make_shared<AlertSheetMemory>();
-  Gtk::Widget* header = ui::column(
-      {ui::row({ui::box(ui::center(ui::icon("bell-ring", 20, kVolumeGreen)),
-                        BoxStyle{.color = kVolumeGreen.withOpacityFactor(0.12),
-                                 .radius = 12,
-                                 .minWidth = 42,
-                                 .minHeight = 42}),
-                ui::expanded(ui::column(
-                    {ui::text("Volume spike alerts",
-                              AppTextStyle::text16Bold().color(AppColors::textPrimary())),
-                     ui::text("We ping you when a stock suddenly trades much more than usual.",
-                              AppTextStyle::text12Regular().color(AppColors::textSecondary()))},
-                    {.spacing = 2}))},
-               {.spacing = 12}),
-       ui::divider({.color = AppColors::border()})},
-      {.spacing = 12});
+  ui::Children titleRow = {
+      ui::box(ui::center(ui::icon("bell-ring", 20, kVolumeGreen)),
+              BoxStyle{.color = kVolumeGreen.withOpacityFactor(0.12),
+                       .radius = 12,
+                       .minWidth = 42,
+                       .minHeight = 42}),
+      ui::expanded(
+          ui::column({ui::text("Volume spike alerts",
+                               AppTextStyle::text16Bold().color(AppColors::textPrimary())),
+                      ui::text("We ping you when a stock suddenly trades much more than usual.",
+                               AppTextStyle::text12Regular().color(AppColors::textSecondary()))},
+                     {.spacing = 2}))};
+  if (headerEnd != nullptr) titleRow.push_back(ui::align(headerEnd, ui::Alignment::topRight));
+  Gtk::Widget* header =
+      ui::column({ui::row(titleRow, {.spacing = 12}), ui::divider({.color = AppColors::border()})},
+                 {.spacing = 12});
   Gtk::Widget* body = ui::consumer(ctx, [memory, close](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& async = c.watch(volumeSpikeAlertProvider);
     if (async.hasError()) {

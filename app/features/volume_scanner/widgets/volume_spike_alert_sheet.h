@@ -18,8 +18,10 @@ class Widget;
 
 namespace veltaro {
 
-// The sheet's content; `close` closes whatever hosts it.
-Gtk::Widget* volumeSpikeAlertSheet(ui::BuildContext& ctx, std::function<void()> close);
+// The sheet's content; `close` closes whatever hosts it. `headerEnd` (a dialog's close button)
+// ends the header row.
+Gtk::Widget* volumeSpikeAlertSheet(ui::BuildContext& ctx, std::function<void()> close,
+                                   Gtk::Widget* headerEnd = nullptr);
 
 // Opens the sheet as a bottom sheet over the page of `ctx`.
 void showVolumeSpikeAlertSheet(ui::BuildContext& ctx);

@@ -25,6 +25,7 @@
 #include "app/core/ui/discard.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/style_registry.h"
+#include "app/core/widgets/custom_container.h"
 #include "app/desk_kit/desktop_layout/desktop_layout.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/widgets/desk_refresh_target.h"
@@ -215,6 +216,11 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
         {.cross = ui::CrossAxis::stretch}));
     column->show_all();
     auto* framed = ui::box(column, BoxStyle{.color = p.canvas});
+    // Under the top bar the way back is its back button: the page's header shows none.
+    if (DeskNav::showsChrome(std::vector<std::string>(paths.begin(), paths.begin() + at + 1),
+                             true)) {
+      markOwnsBackButton(*framed);
+    }
     return ui::named(framed, "desk-route-frame");
   });
 

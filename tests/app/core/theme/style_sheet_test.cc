@@ -64,5 +64,16 @@ TEST(StyleSheetTest, BaseSheetFollowsTheThemeAndThePalette) {
   EXPECT_NE(light.find("color: #0f172a"), std::string::npos);
 }
 
+// A tap target's focus ring lies inside it and follows its rounded corners (an inset shadow):
+// an outline is square and falls outside, where a rounded card around the target cuts it off.
+TEST(StyleSheetTest, TheFocusRingIsDrawnInsideTheTarget) {
+  const std::string css = baseCss(AppTheme::darkTheme(), Palette::dark());
+  const std::string rule = ".vx-tap:focus { outline-style: none; box-shadow: inset 0 0 0 2px ";
+  const std::size_t at = css.rfind(".vx-tap:focus {");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(css.compare(at, rule.size(), rule), 0) << css.substr(at, 120);
+  EXPECT_EQ(css.find("outline-style: solid"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace veltaro

@@ -81,7 +81,7 @@ TEST(Overlay, SheetsAreCappedAndScrollInside) {
 // height (a list): such a part once lifted the sheet off the edge, and a search sheet jumped
 // down as its results went from a list to "nothing found".
 TEST(Overlay, ASheetLiesOnTheBottomEdgeWhateverItsContentExpands) {
-  test::UiTester t({.width = 1280, .height = 720});
+  test::UiTester t({.width = 900, .height = 720});
   ui::PageHost& host = t.mountPage(std::make_unique<FormPage>());
   for (bool expands : {false, true}) {
     SCOPED_TRACE(expands ? "content that expands" : "content that does not");
@@ -100,6 +100,50 @@ TEST(Overlay, ASheetLiesOnTheBottomEdgeWhateverItsContentExpands) {
     EXPECT_EQ(y + sheet.surface()->get_allocated_height(), barrier->get_allocated_height());
     sheet.close();
     t.pump();
+  }
+}
+
+// In the desktop layout a sheet is a dialog: centred inside the window, rounded all round, as
+// tall as its content, with no drag handle and no drag even where it asks for them. A narrower
+// window keeps the bottom sheet.
+TEST(Overlay, ADesktopSheetIsADialogInsideTheWindow) {
+  for (int width : {1000, 700}) {
+    SCOPED_TRACE(width);
+    const bool desk = width >= 960;
+    test::UiTester t({.width = width, .height = 720});
+    ui::PageHost& host = t.mountPage(std::make_unique<FormPage>());
+    EXPECT_EQ(host.overlay().desktop(), desk);
+    for (int rows : {3, 80}) {
+      auto sheet =
+          host.overlay().showSheet([rows](ui::ModalRef) { return tallContent(rows); },
+                                   {.drag = SheetDrag{.initial = 0.88, .min = 0.5, .max = 0.95}});
+      t.pump();
+      const bool handle = !t.findAll([](Gtk::Widget* w) {
+                              return w->get_style_context()->has_class("vx-sheet-handle");
+                            }).empty();
+      EXPECT_EQ(handle, !desk);
+      EXPECT_EQ(t.find("sheet-drag") != nullptr, !desk);
+      Gtk::Widget* surface = sheet.surface();
+      Gtk::Widget* barrier = barrierOf(sheet);
+      int x = 0, y = 0;
+      ASSERT_TRUE(surface->translate_coordinates(*barrier, 0, 0, x, y));
+      const int w = surface->get_allocated_width(), h = surface->get_allocated_height();
+      if (desk) {
+        EXPECT_GE(y, 24);
+        EXPECT_LE(y + h, barrier->get_allocated_height() - 24);
+        EXPECT_NEAR(x, barrier->get_allocated_width() - x - w, 1);
+        EXPECT_LE(w, 520);
+        // A short sheet is as tall as its content, a long one scrolls inside the window.
+        if (rows == 3) {
+          EXPECT_LT(h, 200);
+        }
+      } else {
+        EXPECT_EQ(y + h, barrier->get_allocated_height());
+      }
+      if (rows == 80) t.screenshot(desk ? "overlay-desktop-sheet" : "overlay-phone-sheet");
+      sheet.close();
+      t.pump();
+    }
   }
 }
 

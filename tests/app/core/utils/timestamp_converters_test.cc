@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/models/stock_model.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 namespace {
@@ -112,6 +113,27 @@ TEST_F(TimestampConvertersTest, Writers) {
             "2024-01-01T00:00:00.001001");
   EXPECT_EQ(StockTimestampConverter().fromJson(CloudTimestamp::toJsonValue({1704067200, 0})),
             "2024-01-01T05:45:00.000");
+}
+
+// A stock's cloud stamp becomes the exchange's wall-clock text on any computer, since that is
+// how a zone-less stamp is read back.
+TEST(StockTimestampTest, ACloudStampIsNepalTimeWhateverTheComputersZone) {
+  const char* old = std::getenv("TZ");
+  const std::string saved = old ? old : "";
+  for (const char* zone : {"UTC", "America/New_York", "Asia/Kathmandu"}) {
+    setenv("TZ", zone, 1);
+    tzset();
+    const std::string text =
+        StockTimestampConverter().fromJson(CloudTimestamp::toJsonValue({1704067200, 5000000}));
+    EXPECT_EQ(text, "2024-01-01T05:45:00.005") << zone;
+    EXPECT_EQ(MarketTime::parse(text), MarketTime::fromMicros(1704067200005000LL)) << zone;
+  }
+  if (old) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
 }
 
 TEST(StockReferenceRecordTest, WritesSymbolThenName) {

@@ -284,6 +284,35 @@ TEST(DatePickerSheetTest, QuickChoiceThenUseThisDate) {
   EXPECT_FALSE(result->has_value());
 }
 
+// In the desktop layout the day picker is a dialog inside the window, with no drag handle; the
+// phone layout's is a bottom sheet with one.
+TEST(DatePickerSheetTest, TheDesktopPickerIsADialogInsideTheWindow) {
+  for (int width : {1000, 480}) {
+    SCOPED_TRACE(width);
+    const bool desk = width >= 960;
+    Mounted m({}, width, 560);
+    showAppDatePicker(m.page->anchor, {2020, 1, 1}, {2020, 6, 10}, {2020, 12, 31},
+                      [](std::optional<CalendarDay>) {});
+    m.t.pump();
+    ASSERT_NE(m.t.find("AppDatePickerSheet"), nullptr);
+    EXPECT_EQ(m.t.find("sheet-handle") != nullptr, !desk);
+    Gtk::Widget* surface = m.t.host()->overlay().topModal().surface();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->get_style_context()->has_class("vx-dialog"), desk);
+    int x = 0, y = 0;
+    ASSERT_TRUE(surface->translate_coordinates(m.t.window(), 0, 0, x, y));
+    if (desk) {
+      EXPECT_GE(y, 0);
+      EXPECT_LE(y + surface->get_allocated_height(), 560);
+      EXPECT_GE(x, 0);
+      EXPECT_LE(x + surface->get_allocated_width(), width);
+    }
+    m.t.screenshot(desk ? "date_picker_desktop" : "date_picker_phone_560");
+    m.t.host()->overlay().closeAll();
+    m.t.pump();
+  }
+}
+
 TEST(DatePickerSheetTest, TimespanSheetMarksCurrentAndReturnsTapped) {
   Mounted m;
   std::optional<std::optional<AccDistTimeframe>> result;
@@ -415,8 +444,11 @@ TEST(TablesTest, NewRowsChangeTheShownRowsInPlace) {
     return table->widget();
   });
   auto* scroller = static_cast<Gtk::ScrolledWindow*>(m.t.findAll([&](Gtk::Widget* w) {
-    return dynamic_cast<Gtk::ScrolledWindow*>(w) != nullptr && w->is_ancestor(*table->widget());
-  }).front());
+                                                          return dynamic_cast<Gtk::ScrolledWindow*>(
+                                                                     w) != nullptr &&
+                                                                 w->is_ancestor(*table->widget());
+                                                        })
+                                                         .front());
   m.t.pump();
   scroller->get_vadjustment()->set_value(440);  // row 10 at the top
   m.t.pump();

@@ -7,12 +7,102 @@
 namespace veltaro {
 namespace {
 
-TEST(DeskKitRulesTest, ColumnWidthsShareWhatFixedColumnsLeave) {
-  EXPECT_EQ(deskColumnWidths(600, {{100, 1}, {std::nullopt, 1}, {std::nullopt, 3}}),
+TEST(DeskKitRulesTest, UnmeasuredColumnsShareWhatFixedColumnsLeave) {
+  EXPECT_EQ(deskFitColumnWidths(600, {{100, 1}, {std::nullopt, 1}, {std::nullopt, 3}}).widths,
             (std::vector<double>{100, 125, 375}));
-  // Fixed columns wider than the table leave nothing (never less) to share.
-  EXPECT_EQ(deskColumnWidths(150, {{100, 1}, {100, 1}, {std::nullopt, 2}}),
-            (std::vector<double>{100, 100, 0}));
+  // Fixed columns wider than the table leave nothing (never less) to share, and it scrolls.
+  const auto narrow = deskFitColumnWidths(150, {{100, 1}, {100, 1}, {std::nullopt, 2}});
+  EXPECT_EQ(narrow.widths, (std::vector<double>{100, 100, 0}));
+  EXPECT_TRUE(narrow.scrolls);
+  EXPECT_EQ(narrow.total, 200);
+}
+
+// Columns fitted from what their header and cells measure.
+TEST(DeskKitRulesTest, ColumnsFitTheirContent) {
+  const DeskColumnWidth symbol{.flex = 2, .symbol = true};
+  const DeskColumnWidth name{.flex = 3};
+  struct Case {
+    const char* what;
+    double offered;
+    std::vector<DeskColumnWidth> columns;
+    std::vector<DeskColumnContent> contents;
+    std::vector<double> widths;
+    bool scrolls;
+  };
+  const std::vector<Case> cases = {
+      {"room: shared columns split the rest by flex",
+       500,
+       {symbol, name, {.width = 100}},
+       {{60, 60}, {90, 20}, {70, 70}},
+       {160, 240, 100},
+       false},
+      {"a share below the content: the column keeps its content, the others share the rest",
+       500,
+       {symbol, name, {.width = 100}},
+       {{200, 200}, {90, 20}, {70, 70}},
+       {200, 200, 100},
+       false},
+      {"a fixed column narrower than its content grows to it (no overlap)",
+       400,
+       {symbol, {.width = 60}},
+       {{80, 80}, {96, 96}},
+       {304, 96},
+       false},
+      {"tight: a fixed column's room beside its content goes before any text is cut",
+       300,
+       {symbol, name, {.width = 100}},
+       {{90, 90}, {140, 20}, {60, 60}},
+       {90, 140, 70},
+       false},
+      {"tighter: the names are cut, the symbols never",
+       240,
+       {symbol, name, {.width = 100}},
+       {{90, 90}, {140, 20}, {60, 60}},
+       {90, 90, 60},
+       false},
+      {"a symbol column gives up its names after the other shared columns",
+       200,
+       {symbol, name, {.width = 100}},
+       {{130, 70}, {140, 20}, {60, 60}},
+       {120, 20, 60},
+       false},
+      {"too narrow: every column at its least, and the table scrolls",
+       150,
+       {symbol, name, {.width = 100}},
+       {{90, 90}, {140, 20}, {60, 60}},
+       {90, 20, 60},
+       true},
+      {"a shared column keeps its least width",
+       100,
+       {{.min = 50}, {.width = 80}},
+       {{10, 10}, {0, 0}},
+       {50, 80},
+       true},
+      {"without shared columns the rest stays empty",
+       500,
+       {{.width = 100}, {.width = 100}},
+       {{40, 40}, {120, 120}},
+       {100, 120},
+       false},
+  };
+  for (const Case& c : cases) {
+    const DeskColumnFit fit = deskFitColumnWidths(c.offered, c.columns, c.contents);
+    ASSERT_EQ(fit.widths.size(), c.widths.size()) << c.what;
+    for (std::size_t i = 0; i < c.widths.size(); ++i) {
+      EXPECT_NEAR(fit.widths[i], c.widths[i], 1e-6) << c.what << ", column " << i;
+    }
+    EXPECT_EQ(fit.scrolls, c.scrolls) << c.what;
+    double sum = 0;
+    for (double w : fit.widths) sum += w;
+    EXPECT_NEAR(fit.total, sum, 1e-6) << c.what;
+    // Never less than a cell's least width, never more than offered unless it scrolls.
+    for (std::size_t i = 0; i < c.widths.size(); ++i) {
+      EXPECT_GE(fit.widths[i] + 1e-6, c.contents[i].minimum) << c.what;
+    }
+    if (!fit.scrolls) {
+      EXPECT_LE(fit.total, c.offered + 1e-6) << c.what;
+    }
+  }
 }
 
 TEST(DeskKitRulesTest, SymbolBadges) {
@@ -50,8 +140,6 @@ TEST(DeskKitRulesTest, SegmentedScalesDownOnlyWhenItDoesNotFit) {
 }
 
 TEST(DeskKitRulesTest, NumberFieldText) {
-  EXPECT_EQ(deskNumberFilter("12a.3.4-", true), "12.34");
-  EXPECT_EQ(deskNumberFilter("1.5", false), "15");
   EXPECT_EQ(deskNumberParse("0.50"), 0.5);
   EXPECT_EQ(deskNumberParse("5."), 5.0);
   EXPECT_EQ(deskNumberParse(".5"), 0.5);
@@ -63,11 +151,92 @@ TEST(DeskKitRulesTest, NumberFieldText) {
   EXPECT_EQ(deskNumberText(5, false), "5");
   EXPECT_EQ(deskNumberText(2.5, false), "2.5");  // shown as given, not rounded
   EXPECT_EQ(deskNumberText(std::nullopt, true), "");
+  const DeskNumberRule decimal{.decimal = true};
+  const DeskNumberRule upTo500{.min = 1, .max = 500};
   // Typed text that already reads as the echoed value stays as typed.
-  EXPECT_EQ(deskNumberSync("0.50", 0.5, 0.5, true), "0.50");
-  EXPECT_EQ(deskNumberSync("5.", 2.0, 5.0, true), "5.");
-  EXPECT_EQ(deskNumberSync("5", 5.0, 7.0, true), "7.0");
-  EXPECT_EQ(deskNumberSync("5", 5.0, std::nullopt, true), "");
+  EXPECT_EQ(deskNumberSync("0.50", 0.5, 0.5, decimal), "0.50");
+  EXPECT_EQ(deskNumberSync("5.", 2.0, 5.0, decimal), "5.");
+  EXPECT_EQ(deskNumberSync("5", 5.0, 7.0, decimal), "7.0");
+  EXPECT_EQ(deskNumberSync("5", 5.0, std::nullopt, decimal), "");
+  // A refused text reads as none: the page echoing none back leaves it as typed.
+  EXPECT_EQ(deskNumberSync("-3", 3.0, std::nullopt, upTo500), "-3");
+  EXPECT_EQ(deskNumberSync("9999", 20.0, std::nullopt, upTo500), "9999");
+}
+
+TEST(DeskKitRulesTest, NumberFieldTakesWhatItsRuleAllowsAndNamesTheRuleElse) {
+  const DeskNumberRule whole{};
+  const DeskNumberRule decimal{.decimal = true};
+  const DeskNumberRule signedDecimal{.decimal = true, .negative = true};
+  const DeskNumberRule upTo500{.min = 1, .max = 500};
+  const DeskNumberRule upTo500Required{.min = 1, .max = 500, .required = true};
+  const DeskNumberRule clamped{.decimal = true, .min = 0, .max = 500, .clamp = true};
+  const DeskNumberRule atMost10{.decimal = true, .negative = true, .max = 10};
+  const DeskNumberRule price{.decimal = true, .places = 2};
+  const std::string wholeRule = "Enter a whole number of 0 or more";
+  const std::string decimalRule = "Enter a number of 0 or more";
+  const std::string bounded = "Enter a whole number between 1 and 500";
+  struct Case {
+    std::string text;
+    DeskNumberRule rule;
+    std::optional<double> value;
+    bool valid;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"", whole, std::nullopt, true, ""},
+      {"   ", decimal, std::nullopt, true, ""},
+      {"", upTo500Required, std::nullopt, false, bounded},
+      {"12", whole, 12, true, ""},
+      {" 12 ", whole, 12, true, ""},  // pasted with spaces around
+      {"12.5", decimal, 12.5, true, ""},
+      {"12.5", whole, std::nullopt, false, wholeRule},
+      {"12.0", whole, 12, true, ""},
+      {"5.", decimal, 5, true, ""},
+      {".5", decimal, 0.5, true, ""},
+      {".", decimal, std::nullopt, false, decimalRule},
+      {"12.3.4", decimal, std::nullopt, false, decimalRule},
+      {"-3", whole, std::nullopt, false, wholeRule},
+      {"-3", upTo500, std::nullopt, false, bounded},
+      {"-12.5", signedDecimal, -12.5, true, ""},
+      {"-0", signedDecimal, 0, true, ""},
+      {"-", signedDecimal, std::nullopt, false, "Enter a number"},
+      {"--5", signedDecimal, std::nullopt, false, "Enter a number"},
+      {"+5", decimal, std::nullopt, false, decimalRule},
+      {"-12.5e3", signedDecimal, std::nullopt, false, "Enter a number"},
+      {"1e99", decimal, std::nullopt, false, decimalRule},
+      {"1 000", whole, std::nullopt, false, wholeRule},
+      {"12abc", whole, std::nullopt, false, wholeRule},
+      {"Rs 12", decimal, std::nullopt, false, decimalRule},
+      {"1,000", whole, std::nullopt, false, wholeRule},
+      {"0", upTo500, std::nullopt, false, bounded},
+      {"1", upTo500, 1, true, ""},
+      {"500", upTo500, 500, true, ""},
+      {"501", upTo500, std::nullopt, false, bounded},
+      {"9999", upTo500, std::nullopt, false, bounded},
+      {"11", atMost10, std::nullopt, false, "Enter a number of 10 or less"},
+      {"-1000", atMost10, -1000, true, ""},
+      // A clamp takes the bound and says so; the text stays as typed.
+      {"600", clamped, 500, true, "Taken as 500, the most allowed"},
+      {"250.5", clamped, 250.5, true, ""},
+      {"-5", clamped, std::nullopt, false, "Enter a number between 0 and 500"},
+      // A price: paisa at the finest.
+      {"12.34", price, 12.34, true, ""},
+      {"12.345", price, std::nullopt, false,
+       "Enter a number of 0 or more, with at most 2 decimals"},
+  };
+  for (const Case& c : cases) {
+    const DeskNumberRead read = deskNumberRead(c.text, c.rule);
+    EXPECT_EQ(read.value, c.value) << '"' << c.text << '"';
+    EXPECT_EQ(read.valid, c.valid) << '"' << c.text << '"';
+    EXPECT_EQ(read.message, c.message) << '"' << c.text << '"';
+  }
+  EXPECT_EQ(deskNumberRuleText({.decimal = true, .min = 0.5, .max = 2.5}),
+            "Enter a number between 0.5 and 2.5");
+  EXPECT_EQ(deskNumberRuleText({.negative = true, .min = -5}),
+            "Enter a whole number of -5 or more");
+  const DeskNumberRule atLeast10{.min = 10, .clamp = true};
+  EXPECT_EQ(deskNumberRead("3", atLeast10),
+            (DeskNumberRead{.value = 10, .message = "Taken as 10, the least allowed"}));
 }
 
 TEST(DeskKitRulesTest, SplitViewPanesFollowTheWidth) {

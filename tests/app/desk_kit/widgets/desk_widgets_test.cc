@@ -7,11 +7,13 @@
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/bin.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/notebook.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/viewport.h>
 
 #include <algorithm>
 #include <cmath>
@@ -520,12 +522,19 @@ struct Listed {
   bool operator==(const Listed&) const = default;
 };
 
-// The row widget holding `cell` (its ancestor placed in the table's body).
+// The row of the table's rows that holds `cell`: its ancestor placed in the table's body, which
+// sits in the area that follows the pointer, in the box its sideways scroller shows.
 Gtk::Widget* rowOf(Gtk::Widget* cell, Gtk::Widget* table) {
+  auto inBody = [table](Gtk::Widget* w) {
+    Gtk::Widget* body = w->get_parent();
+    Gtk::Widget* area = body != nullptr ? body->get_parent() : nullptr;
+    Gtk::Widget* content = area != nullptr ? area->get_parent() : nullptr;
+    Gtk::Widget* viewport = content != nullptr ? content->get_parent() : nullptr;
+    return dynamic_cast<Gtk::EventBox*>(area) != nullptr && viewport != nullptr &&
+           dynamic_cast<Gtk::Viewport*>(viewport) != nullptr && viewport->is_ancestor(*table);
+  };
   Gtk::Widget* w = cell;
-  while (w != nullptr && w->get_parent() != nullptr && w->get_parent()->get_parent() != table) {
-    w = w->get_parent();
-  }
+  while (w != nullptr && w->get_parent() != nullptr && !inBody(w)) w = w->get_parent();
   return w;
 }
 
@@ -1382,32 +1391,78 @@ TEST(DeskControlsTest, DropdownShowsTheCurrentOptionAndReportsTheChoice) {
   EXPECT_EQ(got, std::vector<int>{2});
 }
 
-TEST(DeskControlsTest, NumberFieldTakesOnlyNumbersAndKeepsTheTypedText) {
+TEST(DeskControlsTest, NumberFieldKeepsWhatIsTypedAndNamesItsRule) {
   test::UiTester t;
   std::vector<std::optional<double>> got;
+  std::vector<bool> valid;
   auto state = std::make_shared<DeskNumberFieldState>();
-  auto build = [&](std::optional<double> value, bool decimal) {
+  auto build = [&](std::optional<double> value) {
     return DeskNumberField{.value = value,
                            .onChanged = [&](std::optional<double> v) { got.push_back(v); },
-                           .decimal = decimal,
+                           .decimal = true,
                            .state = state,
-                           .name = "qty"}
+                           .name = "qty",
+                           .max = 100,
+                           .onRead = [&](const DeskNumberRead& r) { valid.push_back(r.valid); }}
         .build();
   };
-  t.mount(build(2.5, true));
+  // The line under the field, shown or not.
+  std::function<Gtk::Label*(Gtk::Widget*)> noteIn = [&](Gtk::Widget* w) -> Gtk::Label* {
+    if (w->get_name() == "qty-note") return dynamic_cast<Gtk::Label*>(w);
+    if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+      for (Gtk::Widget* child : c->get_children()) {
+        if (Gtk::Label* l = noteIn(child)) return l;
+      }
+    }
+    return nullptr;
+  };
+  t.mount(build(2.5));
   auto* entry = dynamic_cast<Gtk::Entry*>(t.find("qty"));
+  auto* note = noteIn(&t.window());
   ASSERT_NE(entry, nullptr);
+  ASSERT_NE(note, nullptr);
   EXPECT_EQ(entry->get_text(), "2.5");
+  EXPECT_FALSE(note->get_visible());
+  int fieldY = 0, x = 0;
+  t.settle();
+  entry->translate_coordinates(*entry->get_toplevel(), 0, 0, x, fieldY);
+  auto fieldStays = [&] {
+    t.settle();
+    int y = 0;
+    entry->translate_coordinates(*entry->get_toplevel(), 0, 0, x, y);
+    EXPECT_EQ(y, fieldY);
+    int noteY = 0;
+    note->translate_coordinates(*entry->get_toplevel(), 0, 0, x, noteY);
+    EXPECT_GT(noteY, fieldY + 20);
+  };
+  // Letters stay as typed; the field reads as no number and names its rule under itself.
   entry->set_text("0.5a0");
-  EXPECT_EQ(entry->get_text(), "0.50");
+  EXPECT_EQ(entry->get_text(), "0.5a0");
   ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back(), std::nullopt);
+  EXPECT_EQ(valid.back(), false);
+  EXPECT_EQ(state->read.valid, false);
+  EXPECT_TRUE(note->get_visible());
+  EXPECT_EQ(note->get_text(), "Enter a number between 0 and 100");
+  fieldStays();  // the line shows under a field that has not moved
+  // The page echoes none back: the text and the line stay.
+  t.mount(build(std::nullopt));
+  entry = dynamic_cast<Gtk::Entry*>(t.find("qty"));
+  note = noteIn(&t.window());
+  EXPECT_EQ(entry->get_text(), "0.5a0");
+  EXPECT_TRUE(note->get_visible());
+  // Mended: the number is reported and the line goes.
+  entry->set_text("0.50");
   EXPECT_EQ(got.back(), 0.5);
+  EXPECT_EQ(valid.back(), true);
+  EXPECT_FALSE(note->get_visible());
   // The page echoes 0.5 back: the typed text stays.
-  t.mount(build(0.5, true));
+  t.mount(build(0.5));
   entry = dynamic_cast<Gtk::Entry*>(t.find("qty"));
   EXPECT_EQ(entry->get_text(), "0.50");
   entry->set_text("");
   EXPECT_EQ(got.back(), std::nullopt);
+  EXPECT_EQ(valid.back(), true);
 
   auto whole = std::make_shared<DeskNumberFieldState>();
   t.mount(DeskNumberField{
@@ -1416,7 +1471,8 @@ TEST(DeskControlsTest, NumberFieldTakesOnlyNumbersAndKeepsTheTypedText) {
   entry = dynamic_cast<Gtk::Entry*>(t.find("whole"));
   EXPECT_EQ(entry->get_text(), "4");
   entry->set_text("1.5");
-  EXPECT_EQ(entry->get_text(), "15");
+  EXPECT_EQ(entry->get_text(), "1.5");
+  EXPECT_EQ(whole->read.message, "Enter a whole number of 0 or more");
 }
 
 // ----- Dialogs -----
@@ -1952,6 +2008,77 @@ TEST(DeskStatesTest, ASymbolBadgeDrawsAsTheBoxedLabelItReplaces) {
   EXPECT_FALSE((DeskSymbolBadge{.symbol = "NABIL", .size = 24}.update(*label)));
   ui::discard(small);
   ui::discard(label);
+}
+
+}  // namespace
+}  // namespace veltaro
+
+namespace veltaro {
+namespace {
+
+struct Signal {
+  std::string symbol;
+  std::string name;
+  std::string quality;
+  std::string date;
+};
+
+// The columns of a scanner's results as pages had them: a symbol with its company, a meter wider
+// than its column, and a date longer than its column.
+DeskTable<Signal> signalTable(std::vector<Signal> rows) {
+  const DeskPalette& p = DeskPalette::of();
+  return DeskTable<Signal>{
+      .columns = {{.label = "Stock",
+                   .flex = 3,
+                   .cell =
+                       [&p](const Signal& s) -> Gtk::Widget* {
+                         Gtk::Widget* symbol = ui::text(s.symbol, DeskText::title(p));
+                         deskSymbolText(*symbol);
+                         return ui::row(
+                             {DeskSymbolBadge{.symbol = s.symbol, .size = 26}.build(), ui::gap(10),
+                              ui::expanded(ui::column(
+                                  {symbol, ui::text(s.name, DeskText::caption(p))}))});
+                       },
+                   .symbol = true},
+                  {.label = "Quality",
+                   .width = 60,
+                   .numeric = true,
+                   .cell =
+                       [](const Signal& s) -> Gtk::Widget* {
+                         auto* bar = ui::box(ui::spacer(), BoxStyle{.minWidth = 70, .minHeight = 4});
+                         return ui::row({bar, ui::gap(8), ui::text(s.quality)});
+                       }},
+                  {.label = "Date", .width = 48, .numeric = true,
+                   .cell = [](const Signal& s) -> Gtk::Widget* { return ui::text(s.date); }}},
+      .rows = std::move(rows),
+      .shrinkWrap = true};
+}
+
+// Columns are fitted from their contents: the meter and the date never run into their neighbours
+// and are never cut; with room to spare the symbol column takes it, and a table narrower than its
+// columns scrolls sideways with the symbols whole rather than cutting them.
+TEST(DeskTableTest, ColumnsFitTheirContentsAndANarrowTableScrollsSideways) {
+  const std::vector<Signal> rows = {
+      {"NABIL", "Nabil Bank Limited", "Fair", "Dec 31, 2026"},
+      {"SHIVM", "Shivam Cements Limited", "Textbook", "Jan 2, 2027"}};
+  for (const int width : {640, 260}) {
+    SCOPED_TRACE(width);
+    test::UiTester t({.width = width, .height = 300});
+    auto* table = signalTable(rows).build();
+    t.mount(table);
+    t.settle();
+    ASSERT_TRUE(t.hasText("NABIL"));
+    const auto faults = test::columnFaults(*table);
+    for (const char* text :
+         {"NABIL", "SHIVM", "Fair", "Textbook", "Dec 31, 2026", "Quality", "Date", "Stock"}) {
+      EXPECT_EQ(test::faultsNaming(faults, text), std::vector<std::string>{}) << text;
+    }
+    auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(t.find("desk-table-sideways"));
+    ASSERT_NE(scroller, nullptr);
+    const auto h = scroller->get_hadjustment();
+    EXPECT_EQ(h->get_upper() > h->get_page_size() + 1, width < 400)
+        << h->get_upper() << " in " << h->get_page_size();
+  }
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 
 #include <deque>
 
+#include "app/core/network/id_token_source.h"
+#include "app/core/network/veltaro_api_client.h"
 #include "app/features/auth/utils/logout_flow.h"
 #include "app/features/charts/repositories/price_chart_repository.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/local_http_server.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {
@@ -168,6 +171,45 @@ TEST_F(AiWatchlistNotifierTest, ARefreshKeepsChoicesButNotLimitsAndResetSwitches
 }
 
 // Answers each series request when the test says so.
+// What the backend's 404 says: the scan and the options give its code; only a stock's own read,
+// which then answers none, is about one stock not being screened.
+TEST(AiWatchlistRepositoryTest, ANotFoundScanOrListIsNotAboutOneStock) {
+  test::LocalHttpServer server;
+  server.routes().Get(".*", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 404;
+    res.set_content(R"({"error":"not_found"})", "application/json");
+  });
+  server.start();
+  ApiClientSettings settings;
+  settings.baseUrl = server.url("");
+  AiWatchlistRepository repo(std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource()));
+  auto message = [](const std::exception_ptr& error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const WatchlistException& e) {
+      return std::string(e.what());
+    } catch (...) {
+      return std::string("another error");
+    }
+  };
+  std::optional<std::string> scan, list;
+  std::optional<bool> symbolFound;
+  repo.scan(WatchlistQuery{}, LifetimeToken::always(), [&](Outcome<WatchlistResponse> r) {
+    scan = r.ok() ? "answered" : message(r.error());
+  });
+  repo.fetchDiscovery(LifetimeToken::always(), [&](Outcome<WatchlistDiscovery> r) {
+    list = r.ok() ? "answered" : message(r.error());
+  });
+  repo.fetchSymbol("NABIL", WatchlistPreset::swing, LifetimeToken::always(),
+                   [&](Outcome<std::optional<WatchlistRow>> r) {
+                     symbolFound = r.ok() && r.value().has_value();
+                   });
+  ASSERT_TRUE(test::pumpUntil([&] { return scan && list && symbolFound; }));
+  EXPECT_EQ(*scan, "not_found");
+  EXPECT_EQ(*list, "not_found");
+  EXPECT_FALSE(*symbolFound);
+}
+
 class HeldCharts : public PriceChartRepository {
  public:
   HeldCharts() : PriceChartRepository(nullptr) {}

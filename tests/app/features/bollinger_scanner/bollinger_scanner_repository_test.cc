@@ -1,106 +1,35 @@
-// The Bollinger scanner's backend client: paths, the sentence each failure becomes, the summary
-// that never fails, and the sample backend answering every request in the shape the records
-// read.
+// The Bollinger scanner's backend client: paths, the summary that never fails, and the sample
+// backend answering every request in the shape the records read. The sentence each failed scan
+// becomes is in the scanners' table, tests/app/features/scanner_repositories_test.cc.
 #include "app/features/bollinger_scanner/repositories/bollinger_scanner_repository.h"
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-
-#include "app/core/network/id_token_source.h"
-#include "app/core/network/veltaro_api_client.h"
-#include "tests/support/local_http_server.h"
 #include "tests/support/sample_backend.h"
-#include "tests/support/test_paths.h"
+#include "tests/support/scanner_backend.h"
 
 namespace veltaro::bollinger {
 namespace {
 
+using test::scanners::await;
+
 template <typename T>
 std::string failureText(const Outcome<T>& r) {
-  if (r.ok()) return "(no failure)";
-  try {
-    std::rethrow_exception(r.error());
-  } catch (const BollingerScannerException& e) {
-    return e.what();
-  } catch (...) {
-    return "(another error)";
-  }
-}
-
-// Runs one request and waits for its answer.
-template <typename T, typename Call>
-T await(Call call) {
-  std::optional<T> out;
-  call([&](T r) { out.emplace(std::move(r)); });
-  EXPECT_TRUE(test::pumpUntil([&] { return out.has_value(); }, 10000));
-  return std::move(*out);
+  return test::scanners::failureTextOf<BollingerScannerException>(r);
 }
 
 std::shared_ptr<BollingerScannerRepository> repositoryAt(const std::string& baseUrl) {
-  ApiClientSettings settings;
-  settings.baseUrl = baseUrl;
-  return std::make_shared<BollingerScannerRepository>(
-      std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource()));
+  return test::scanners::repositoryAt<BollingerScannerRepository>(baseUrl);
 }
 
-class BollingerScannerRepositoryTest : public ::testing::Test {
+class BollingerScannerRepositoryTest
+    : public test::scanners::ScannerRepositoryTest<BollingerScannerRepository> {
  protected:
-  void SetUp() override {
-    server_.routes().Get(R"(/api/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard lock(mutex_);
-      target_ = req.target;
-      params_ = req.params;
-      res.status = status_;
-      res.set_content(body_, "application/json");
-    });
-    server_.start();
-    repo_ = repositoryAt(server_.url(""));
-  }
-  void reply(int status, std::string body) {
-    std::lock_guard lock(mutex_);
-    status_ = status;
-    body_ = std::move(body);
-  }
   Outcome<BollingerScanResponse> scan(const BollingerScanQuery& q = {}) {
     return await<Outcome<BollingerScanResponse>>(
         [&](auto done) { repo_->scan(q, owner_.token(), done); });
   }
-  std::string path() const { return target_.substr(0, target_.find('?')); }
-
-  test::LocalHttpServer server_;
-  std::mutex mutex_;
-  std::string target_;
-  httplib::Params params_;
-  int status_ = 200;
-  std::string body_ = "{}";
-  std::shared_ptr<BollingerScannerRepository> repo_;
-  Lifetime owner_;
 };
-
-TEST_F(BollingerScannerRepositoryTest, FailuresBecomeSentences) {
-  struct Case {
-    int status;
-    const char* body;
-    const char* sentence;
-  };
-  const Case cases[] = {
-      {404, R"({"message": "invalid_sector"})", "Please pick a valid sector."},
-      {400, R"({"error": "  invalid_period "})", "Period must be between 5 and 200."},
-      {400, R"("Markets are resting.")", "Markets are resting."},
-      {404, "", "Bollinger scanner could not load right now (404)."},
-      {400, R"({"message": 5, "error": "invalid_signal"})",
-       "Bollinger scanner could not load right now (400)."},
-      {500, R"({"message": "invalid_timeframe"})", "Please choose 1D, 1W, or 1M."},
-      {400, R"({"error": "invalid_min_turnover"})", "Minimum volume must be a positive number."},
-      {200, "[]", "Bollinger scan returned an unknown response."},
-  };
-  for (const auto& c : cases) {
-    reply(c.status, c.body);
-    EXPECT_EQ(failureText(scan()), c.sentence) << c.status << " " << c.body;
-  }
-  EXPECT_EQ(path(), "/api/bollinger/live/scan");
-}
 
 TEST_F(BollingerScannerRepositoryTest, PathsSummaryAndSymbol) {
   BollingerScanQuery settled;

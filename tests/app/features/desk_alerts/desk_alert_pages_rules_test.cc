@@ -168,9 +168,15 @@ TEST(DeskAlertPagesRules, LevelChipsFit) {
 }
 
 TEST(DeskAlertPagesRules, TargetDialogChecks) {
-  EXPECT_EQ(targetLevelFilter("12.345"), "12.34");
-  EXPECT_EQ(targetLevelFilter("1.2.3"), "1.2");
-  EXPECT_EQ(targetLevelFilter("abc"), "");
+  // A level stays as typed; one that is not a number says so and is refused.
+  const std::string rule = "Enter a number of 0 or more, with at most 2 decimals";
+  EXPECT_EQ(targetLevelStatus("12.3.4", true, 500.0, {}),
+            (TargetLevelStatus{.text = rule, .refused = true}));
+  EXPECT_EQ(targetLevelStatus("520.125", true, 500.0, {}),
+            (TargetLevelStatus{.text = rule, .refused = true}));
+  EXPECT_FALSE(targetLevelStatus("520", true, 500.0, {}).refused);
+  EXPECT_EQ(targetLevelCheck({"12.3.4", "105", "105.555"}, false, true).rowErrors,
+            (std::map<int, std::string>{{0, "Invalid price"}, {2, "Invalid price"}}));
   struct Case {
     std::vector<std::string> texts;
     bool needsStock;

@@ -127,18 +127,21 @@ TEST(DeskAlertRules, ValueBox) {
   EXPECT_EQ(deskAlertValueText(500), "500");
   EXPECT_EQ(deskAlertValueText(512.5), "512.5");
   EXPECT_EQ(deskAlertValueText(std::nullopt), "");
-  struct Case {
-    const char* typed;
-    const char* kept;
-  } filters[] = {{"12.3.4", "12.3"}, {"12a", "12"}, {"1a2", "1"},
-                 {".5", ".5"},       {"abc", ""},   {"0012", "0012"}};
-  for (const auto& c : filters) EXPECT_EQ(deskAlertValueFilter(c.typed), c.kept) << c.typed;
+  // Typed text stays as typed; what is not one number names the rule the box takes.
+  for (const char* typed : {"12.3.4", "12a", "1a2", "abc", "1e5", "-5", "1 2"}) {
+    EXPECT_EQ(deskAlertTypedRefusal(typed), "Enter a number of 0 or more") << typed;
+  }
+  for (const char* typed : {"", " ", ".5", "0012", "12.", " 520 ", "12.34"}) {
+    EXPECT_EQ(deskAlertTypedRefusal(typed), std::nullopt) << typed;
+  }
   struct Check {
     const char* text;
     std::variant<std::string, double> want;
   } checks[] = {{"", std::string("Enter an alert value")},
                 {"  ", std::string("Enter an alert value")},
                 {".", std::string("Enter a valid number")},
+                {"12.3.4", std::string("Enter a valid number")},
+                {"1e5", std::string("Enter a valid number")},
                 {"0", std::string("Enter a number above 0")},
                 {"0.0", std::string("Enter a number above 0")},
                 {" 520 ", 520.0},
@@ -162,6 +165,7 @@ TEST(DeskAlertRules, HintLine) {
   } cases[] = {
       {AlertType::priceAbove, 520, live, {"+4.0% from LTP", false}},
       {AlertType::priceAbove, 480, live, {"Already above LTP", true}},
+      {AlertType::priceAbove, 12.3, live, {"Already above LTP", true}},
       {AlertType::priceBelow, 500, live, {"Already below LTP", true}},
       {AlertType::priceBelow, 450, live, {"-10.0% from LTP", false}},
       {AlertType::priceAbove, 0, live, {}},

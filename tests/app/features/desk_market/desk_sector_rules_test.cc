@@ -25,28 +25,6 @@ std::vector<std::string> names(const std::vector<MarketIndexModel>& list) {
   return out;
 }
 
-TEST(DeskHeldOrder, KeepsTheHeldRowsWhereTheyWereAndAddsNewOnesLast) {
-  struct Case {
-    std::vector<std::string> held, now;
-    std::vector<std::size_t> shown;
-  };
-  const std::vector<Case> cases = {
-      // A push that reorders: the order held stands.
-      {{"Banks", "Hydro", "Hotels"}, {"Hotels", "Banks", "Hydro"}, {1, 2, 0}},
-      // A row that left is dropped; one that came goes last, and two that came keep their order.
-      {{"Banks", "Hydro", "Hotels"}, {"Hotels", "Finance", "Banks"}, {2, 0, 1}},
-      {{"Banks"}, {"Life", "Banks", "Finance"}, {1, 0, 2}},
-      // Nothing held yet: the new order.
-      {{}, {"Hotels", "Banks"}, {0, 1}},
-      {{"Banks"}, {}, {}},
-      // A key twice in the new list: the held place takes the first, the other goes last.
-      {{"Hydro", "Banks"}, {"Banks", "Hydro", "Banks"}, {1, 0, 2}},
-  };
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    EXPECT_EQ(deskHeldOrder(cases[i].held, cases[i].now), cases[i].shown) << "case " << i;
-  }
-}
-
 TEST(DeskSectorHeatmap, DropsFloatAndSensitiveIndicesAndSorts) {
   const std::vector<MarketIndexModel> list{
       index("NEPSE Index", 0.5, 30, 3),     index("Sensitive Index", 2),

@@ -39,8 +39,10 @@ TEST(WorkspaceSplit, RatioKeysOfEveryLayoutAndForm) {
   const WsSplit& two = wsSplitFor(WsLayout::grid6, true);
   EXPECT_EQ(*two.children[0].children[1].pane, 2);
   EXPECT_EQ(*two.children[1].children[0].pane, 1);
-  EXPECT_TRUE(wsUsesTwoColumn(WsLayout::cols3, 1099));
-  EXPECT_FALSE(wsUsesTwoColumn(WsLayout::cols3, 1100));
+  EXPECT_TRUE(wsUsesTwoColumn(WsLayout::cols3, 959));
+  // A 1280 px window with the rail open still shows three columns.
+  EXPECT_FALSE(wsUsesTwoColumn(WsLayout::cols3, 960));
+  EXPECT_FALSE(wsUsesTwoColumn(WsLayout::cols3, 1044));
   EXPECT_FALSE(wsUsesTwoColumn(WsLayout::grid4, 900));
 }
 

@@ -1,60 +1,20 @@
-// The EMA 9/30 scanner's backend client: the query it sends, the sentence each failure becomes
-// and the sector list, which only a 200 reply gives.
+// The EMA 9/30 scanner's backend client: the query it sends and the sector list, which only a
+// 200 reply gives. The sentence each failed scan becomes is in the scanners' table,
+// tests/app/features/scanner_repositories_test.cc.
 #include "app/features/ema_scanner/repositories/ema_scanner_repository.h"
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-
-#include "app/core/network/id_token_source.h"
-#include "app/core/network/veltaro_api_client.h"
-#include "tests/support/local_http_server.h"
-#include "tests/support/test_paths.h"
+#include "tests/support/scanner_backend.h"
 
 namespace veltaro::ema_scanner {
 namespace {
 
-template <typename T>
-std::string failureText(const Outcome<T>& r) {
-  if (r.ok()) return "(no failure)";
-  try {
-    std::rethrow_exception(r.error());
-  } catch (const EmaScannerException& e) {
-    return e.what();
-  } catch (...) {
-    return "(another error)";
-  }
-}
+using test::scanners::await;
 
-template <typename T, typename Call>
-T await(Call call) {
-  std::optional<T> out;
-  call([&](T r) { out.emplace(std::move(r)); });
-  EXPECT_TRUE(test::pumpUntil([&] { return out.has_value(); }, 10000));
-  return std::move(*out);
-}
-
-class EmaScannerRepositoryTest : public ::testing::Test {
+class EmaScannerRepositoryTest
+    : public test::scanners::ScannerRepositoryTest<EmaScannerRepository> {
  protected:
-  void SetUp() override {
-    server_.routes().Get(R"(/api/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard lock(mutex_);
-      target_ = req.target;
-      params_ = req.params;
-      res.status = status_;
-      res.set_content(body_, "application/json");
-    });
-    server_.start();
-    ApiClientSettings settings;
-    settings.baseUrl = server_.url("");
-    repo_ = std::make_shared<EmaScannerRepository>(
-        std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource()));
-  }
-  void reply(int status, std::string body) {
-    std::lock_guard lock(mutex_);
-    status_ = status;
-    body_ = std::move(body);
-  }
   Outcome<EmaScannerResponse> scan(std::optional<Day> date = {},
                                    std::optional<std::string> sector = {}) {
     return await<Outcome<EmaScannerResponse>>(
@@ -64,15 +24,6 @@ class EmaScannerRepositoryTest : public ::testing::Test {
     return await<std::vector<std::string>>(
         [&](auto done) { repo_->fetchSectors(owner_.token(), done); });
   }
-
-  test::LocalHttpServer server_;
-  std::mutex mutex_;
-  std::string target_;
-  httplib::Params params_;
-  int status_ = 200;
-  std::string body_ = "{}";
-  std::shared_ptr<EmaScannerRepository> repo_;
-  Lifetime owner_;
 };
 
 TEST_F(EmaScannerRepositoryTest, SendsTheNineThirtyQuery) {
@@ -86,26 +37,6 @@ TEST_F(EmaScannerRepositoryTest, SendsTheNineThirtyQuery) {
   EXPECT_EQ(params_.find("sector")->second, "Hydro Power");
   ASSERT_TRUE(scan({}, "").ok());
   EXPECT_EQ(params_.count("sector"), 0u);
-}
-
-TEST_F(EmaScannerRepositoryTest, FailuresBecomeSentences) {
-  struct Case {
-    int status;
-    const char* body;
-    const char* sentence;
-  };
-  const Case cases[] = {
-      {200, "[]", "EMA Scanner returned an unexpected response."},
-      {400, R"({"error": "invalid_timeframe"})", "This timeframe is not supported."},
-      {400, R"({"message": " missing_params "})", "Scan parameters were missing."},
-      {404, "", "EMA Scanner could not load right now (404)."},
-      {400, R"({"message": "No session that day."})", "No session that day."},
-      {500, R"({"message": "missing_symbol"})", "Stock symbol is missing."},
-  };
-  for (const auto& c : cases) {
-    reply(c.status, c.body);
-    EXPECT_EQ(failureText(scan()), c.sentence) << c.status << " " << c.body;
-  }
 }
 
 TEST_F(EmaScannerRepositoryTest, SectorsComeOnlyFromAGoodReply) {

@@ -206,5 +206,26 @@ TEST(EmaSeriesResponse, AveragesFallBackAndUndatedPointsDrop) {
   EXPECT_EQ(s.symbol, "ABC");
 }
 
+TEST(CustomPeriod, AWholeNumberWithinTheBoundsOnly) {
+  const struct {
+    const char* text;
+    std::optional<int> want;
+  } cases[] = {{"200", 200},
+               {" 15 ", 15},
+               {"2", 2},
+               {"201", std::nullopt},
+               {"1", std::nullopt},
+               {"", std::nullopt},
+               {"  ", std::nullopt},
+               {"1.5", std::nullopt},
+               {"-5", std::nullopt},
+               {"12a", std::nullopt},
+               {"99999999999", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(customPeriod(c.text, 2, 200), c.want) << c.text;
+  EXPECT_EQ(customPeriodRefusal(2, 500), "Enter a number between 2 and 500");
+  EXPECT_EQ(customPeriodTitle("FAST"), "Custom FAST period");
+  EXPECT_EQ(customPeriodRange(2, 200), "Allowed range: 2 \u2013 200");
+}
+
 }  // namespace
 }  // namespace veltaro::ema_sma_scanner

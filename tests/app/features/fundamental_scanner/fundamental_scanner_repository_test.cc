@@ -1,18 +1,14 @@
-// The fundamental scanner's backend client: the sentence each failure becomes (an unknown server
-// text is not shown), the encoded symbol path, and the sample backend answering every request
-// in the shape the records read.
+// The fundamental scanner's backend client: an unknown server text is logged, not shown; the
+// sentence each failed request becomes, the encoded symbol path, and the sample backend
+// answering every request in the shape the records read. The sentence each failed scan becomes
+// is in the scanners' table, tests/app/features/scanner_repositories_test.cc.
 #include "app/features/fundamental_scanner/repositories/fundamental_scanner_repository.h"
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-
-#include "app/core/network/id_token_source.h"
-#include "app/core/network/veltaro_api_client.h"
 #include "app/core/services/app_logger.h"
-#include "tests/support/local_http_server.h"
 #include "tests/support/sample_backend.h"
-#include "tests/support/test_paths.h"
+#include "tests/support/scanner_backend.h"
 
 namespace veltaro::fundamental {
 namespace {
@@ -36,97 +32,36 @@ class ErrorLines : public LogSink {
   std::vector<std::string> lines;
 };
 
+using test::scanners::await;
+
 template <typename T>
 std::string failureText(const Outcome<T>& r) {
-  if (r.ok()) return "(no failure)";
-  try {
-    std::rethrow_exception(r.error());
-  } catch (const FundamentalScannerException& e) {
-    return e.what();
-  } catch (...) {
-    return "(another error)";
-  }
-}
-
-template <typename T, typename Call>
-T await(Call call) {
-  std::optional<T> out;
-  call([&](T r) { out.emplace(std::move(r)); });
-  EXPECT_TRUE(test::pumpUntil([&] { return out.has_value(); }, 10000));
-  return std::move(*out);
+  return test::scanners::failureTextOf<FundamentalScannerException>(r);
 }
 
 std::shared_ptr<FundamentalScannerRepository> repositoryAt(const std::string& baseUrl) {
-  ApiClientSettings settings;
-  settings.baseUrl = baseUrl;
-  return std::make_shared<FundamentalScannerRepository>(
-      std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource()));
+  return test::scanners::repositoryAt<FundamentalScannerRepository>(baseUrl);
 }
 
-class FundamentalScannerRepositoryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    server_.routes().Get(R"(/api/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard lock(mutex_);
-      target_ = req.target;
-      res.status = status_;
-      res.set_content(body_, "application/json");
-    });
-    server_.start();
-    repo_ = repositoryAt(server_.url(""));
-  }
-  void reply(int status, std::string body) {
-    std::lock_guard lock(mutex_);
-    status_ = status;
-    body_ = std::move(body);
-  }
-  std::string target() {
-    std::lock_guard lock(mutex_);
-    return target_;
-  }
+using FundamentalScannerRepositoryTest =
+    test::scanners::ScannerRepositoryTest<FundamentalScannerRepository>;
 
-  test::LocalHttpServer server_;
-  std::mutex mutex_;
-  std::string target_;
-  int status_ = 200;
-  std::string body_ = "{}";
-  std::shared_ptr<FundamentalScannerRepository> repo_;
-  Lifetime owner_;
-};
-
-TEST_F(FundamentalScannerRepositoryTest, FailuresBecomeSentences) {
-  struct Case {
-    int status;
-    const char* body;
-    const char* sentence;
-  } cases[] = {
-      {404, R"({"error": "invalid_sort"})", "Please choose a supported sort metric."},
-      {400, R"({"message": null, "error": " invalid_limit "})",
-       "Please choose a result limit between 1 and 500."},
-      {404, "", "Fundamental scanner could not load right now (404)."},
-      // A server text that is no known code is not shown: the status sentence stands in.
-      {400, R"({"message": "Traceback: db down"})",
-       "Fundamental scanner could not load right now (400)."},
-      {500, R"({"message": "invalid_range"})", "Please check the min and max range values."},
-      {200, "[]", "Fundamental scan returned an unknown response."},
-  };
+TEST_F(FundamentalScannerRepositoryTest, AServerTextIsLoggedNotShown) {
   auto log = std::make_shared<ErrorLines>();
   AppLogger::setSinkForTesting(log);
-  for (const Case& c : cases) {
-    reply(c.status, c.body);
-    auto r = await<Outcome<FundamentalScanResponse>>([&](auto done) {
+  auto scan = [&] {
+    return failureText(await<Outcome<FundamentalScanResponse>>([&](auto done) {
       repo_->scan({}, FundamentalDiscovery::fallback(), owner_.token(), done);
-    });
-    EXPECT_EQ(failureText(r), c.sentence) << c.status << " " << c.body;
-  }
+    }));
+  };
+  reply(400, R"({"message": "Traceback: db down"})");
+  EXPECT_EQ(scan(), "Fundamental scanner could not load right now (400).");
   AppLogger::setSinkForTesting(nullptr);
   // The unshown server text is kept in the log.
   EXPECT_TRUE(log->mention("Traceback: db down"));
   reply(503, R"({"message": "kaput"})");
-  auto r = await<Outcome<FundamentalScanResponse>>(
-      [&](auto done) { repo_->scan({}, FundamentalDiscovery::fallback(), owner_.token(), done); });
-  EXPECT_NE(failureText(r), "kaput");
-  EXPECT_NE(failureText(r), "(no failure)");
+  EXPECT_NE(scan(), "kaput");
+  EXPECT_NE(scan(), "(no failure)");
 
   reply(200, "[]");
   auto list = await<Outcome<FundamentalDiscovery>>(

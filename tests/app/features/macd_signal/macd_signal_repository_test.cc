@@ -1,106 +1,31 @@
-// The MACD filter's backend client: the sentence each failure becomes, the paths with the
-// symbol as one encoded segment, and the sample backend answering every request in the shape
-// the records read.
+// The MACD filter's backend client: the sentence each failed request becomes, the paths with
+// the symbol as one encoded segment, and the sample backend answering every request in the
+// shape the records read. The sentence each failed scan becomes is in the scanners' table,
+// tests/app/features/scanner_repositories_test.cc.
 #include "app/features/macd_signal/repositories/macd_signal_repository.h"
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-
-#include "app/core/network/id_token_source.h"
-#include "app/core/network/veltaro_api_client.h"
-#include "tests/support/local_http_server.h"
 #include "tests/support/sample_backend.h"
-#include "tests/support/test_paths.h"
+#include "tests/support/scanner_backend.h"
 
 namespace veltaro::macd_signal {
 namespace {
 
+using test::scanners::await;
+
 template <typename T>
 std::string failureText(const Outcome<T>& r) {
-  if (r.ok()) return "(no failure)";
-  try {
-    std::rethrow_exception(r.error());
-  } catch (const MacdSignalException& e) {
-    return e.what();
-  } catch (...) {
-    return "(another error)";
-  }
-}
-
-template <typename T, typename Call>
-T await(Call call) {
-  std::optional<T> out;
-  call([&](T r) { out.emplace(std::move(r)); });
-  EXPECT_TRUE(test::pumpUntil([&] { return out.has_value(); }, 10000));
-  return std::move(*out);
+  return test::scanners::failureTextOf<MacdSignalException>(r);
 }
 
 std::shared_ptr<MacdSignalRepository> repositoryAt(const std::string& baseUrl) {
-  ApiClientSettings settings;
-  settings.baseUrl = baseUrl;
-  return std::make_shared<MacdSignalRepository>(
-      std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource()));
+  return test::scanners::repositoryAt<MacdSignalRepository>(baseUrl);
 }
 
-class MacdSignalRepositoryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    server_.routes().Get(R"(/api/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard lock(mutex_);
-      target_ = req.target;
-      params_ = req.params;
-      res.status = status_;
-      res.set_content(body_, "application/json");
-    });
-    server_.start();
-    repo_ = repositoryAt(server_.url(""));
-  }
-  void reply(int status, std::string body) {
-    std::lock_guard lock(mutex_);
-    status_ = status;
-    body_ = std::move(body);
-  }
-  std::string path() {
-    std::lock_guard lock(mutex_);
-    return target_.substr(0, target_.find('?'));
-  }
+using MacdSignalRepositoryTest = test::scanners::ScannerRepositoryTest<MacdSignalRepository>;
 
-  test::LocalHttpServer server_;
-  std::mutex mutex_;
-  std::string target_;
-  httplib::Params params_;
-  int status_ = 200;
-  std::string body_ = "{}";
-  std::shared_ptr<MacdSignalRepository> repo_;
-  Lifetime owner_;
-};
-
-TEST_F(MacdSignalRepositoryTest, FailuresBecomeSentences) {
-  struct Case {
-    int status;
-    const char* body;
-    const char* sentence;
-  } cases[] = {
-      {400, R"({"error": "invalid_timeframe"})",
-       "Please choose daily, weekly, or monthly candles."},
-      {400, R"({"message": " invalid_signal "})", "Please choose a valid MACD signal type."},
-      {422, R"({"message": "invalid_divergence"})", "Please choose a valid divergence filter."},
-      {404, R"({"message": "Markets are resting."})", "Markets are resting."},
-      {400, R"({"message": "  ", "error": "invalid_signal"})",
-       "MACD filter could not load right now (400)."},
-      {400, R"({"message": 5, "error": "invalid_signal"})",
-       "MACD filter could not load right now (400)."},
-      {404, "", "MACD filter could not load right now (404)."},
-      {200, "[]", "MACD scan returned an unknown response."},
-  };
-  for (const auto& c : cases) {
-    reply(c.status, c.body);
-    const auto r = await<Outcome<MacdScanResponse>>(
-        [&](auto done) { repo_->scan(MacdScanQuery{}, owner_.token(), done); });
-    EXPECT_EQ(failureText(r), c.sentence) << c.status << " " << c.body;
-  }
-  EXPECT_EQ(path(), "/api/macd/scan");
+TEST_F(MacdSignalRepositoryTest, EachRequestHasItsSentence) {
   reply(200, "[1]");
   EXPECT_EQ(failureText(await<Outcome<MacdDiscovery>>(
                 [&](auto done) { repo_->fetchDiscovery(owner_.token(), done); })),

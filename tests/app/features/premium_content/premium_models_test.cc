@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -11,6 +12,7 @@
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/features/premium_content/models/premium_fields.h"
+#include "app/features/premium_content/models/weekly_summary_model.h"
 #include "app/features/premium_content/notifiers/premium_content_notifier.h"
 #include "app/features/premium_content/repositories/premium_content_repository.h"
 #include "tests/app/core/platform/cloud/faulty_documents.h"
@@ -497,7 +499,8 @@ TEST_F(PremiumStoreTest, AdminWritesReloadTheListAndAFailedWriteLeavesIt) {
 TEST_F(PremiumStoreTest, SampleResearchOfTheSampleMarketReadsBackInEveryList) {
   const auto stocks = sampleCloseStocks(test::sourceDir() + "/data/sample-backend");
   ASSERT_GT(stocks.size(), 20u);
-  const auto kinds = sampleResearch(stocks, Timestamp::now().micros);
+  const auto kinds = sampleResearch(stocks, Timestamp::now().micros,
+                                    sampleMarketHistory(test::sourceDir() + "/data/sample-backend"));
   ASSERT_EQ(kinds.size(), 11u);
   std::map<std::string, std::size_t> written;
   for (const auto& [segment, writes] : kinds) {
@@ -546,6 +549,78 @@ TEST_F(PremiumStoreTest, SampleResearchOfTheSampleMarketReadsBackInEveryList) {
   EXPECT_EQ(counts["watchlists"], 2u);
 }
 
+// The sample weekly summaries are the sample market's own last whole weeks: one Sunday to Thursday
+// each, none overlapping; the NEPSE Index's closes chain from week to week and the latest is the
+// index's close that Thursday; movers' points and percentages agree with their closes.
+TEST_F(PremiumStoreTest, SampleWeeklySummariesAreTheSampleMarketsOwnWeeks) {
+  const std::string dir = test::sourceDir() + "/data/sample-backend";
+  const SampleMarketHistory history = sampleMarketHistory(dir);
+  ASSERT_GT(history.nepse.size(), 100u);
+  ASSERT_GT(history.stocks.size(), 50u);
+  ASSERT_GT(history.sectors.size(), 5u);
+  // Wednesday 2027-01-06, 12:00 in Nepal: the Thursday before closed four sessions back.
+  const std::int64_t wednesdayNoon = (1799193600LL + 12 * 3600 - 20700) * 1000000;
+  for (const auto& [segment, writes] : sampleResearch(sampleCloseStocks(dir), wednesdayNoon,
+                                                      history)) {
+    if (segment != "weekly_summary") continue;
+    ASSERT_TRUE(
+        seedWhenEmpty(cloudDatabaseFile(env.dir.path()), premiumItemsPath(segment.c_str()), writes)
+            .ok());
+  }
+  std::vector<WeeklySummaryModel> weeks;
+  bool read = false;
+  PremiumContentRepository(env.cloud.services.documents)
+      .getWeeklySummaries(true, [&](auto result) {
+        ASSERT_TRUE(result.ok());
+        weeks = result.value();
+        read = true;
+      });
+  ASSERT_TRUE(test::pumpUntil([&] { return read; }));
+  ASSERT_EQ(weeks.size(), 10u);  // the latest first
+  auto nepalDay = [](const DateTime& t) {
+    return (t.microsecondsSinceEpoch / 1000000 + 20700) / 86400;
+  };
+  const std::int64_t lastThursday = 1799193600LL / 86400 - 6;
+  EXPECT_EQ(nepalDay(weeks[0].weekEndDate), lastThursday);
+  EXPECT_DOUBLE_EQ(weeks[0].closingIndex,
+                   std::round(history.nepse[history.nepse.size() - 5] * 100) / 100);
+  std::set<double> topGains;
+  for (std::size_t w = 0; w < weeks.size(); ++w) {
+    const WeeklySummaryModel& s = weeks[w];
+    EXPECT_EQ((nepalDay(s.weekStartDate) + 4) % 7, 0) << w;  // a Sunday
+    EXPECT_EQ(nepalDay(s.weekEndDate) - nepalDay(s.weekStartDate), 4) << w;
+    if (w + 1 < weeks.size()) {
+      EXPECT_LT(nepalDay(weeks[w + 1].weekEndDate), nepalDay(s.weekStartDate)) << w;
+      if (nepalDay(s.weekStartDate) - nepalDay(weeks[w + 1].weekEndDate) == 3) {
+        EXPECT_NEAR(s.closingIndex - s.nepseIndexChange, weeks[w + 1].closingIndex, 0.011) << w;
+      }
+    }
+    EXPECT_NEAR(s.nepseIndexChangePercent,
+                s.nepseIndexChange / (s.closingIndex - s.nepseIndexChange) * 100, 0.01)
+        << w;
+    EXPECT_GT(s.weeklyTurnover, 1e8) << w;
+    // Figures as an analyst writes them, so the editor's entries read "29.43", not
+    // "29.425000000000004".
+    for (const double figure : {s.closingIndex, s.nepseIndexChange, s.nepseIndexChangePercent}) {
+      EXPECT_EQ(std::round(figure * 100) / 100, figure) << w;
+    }
+    EXPECT_EQ(std::round(s.weeklyTurnover), s.weeklyTurnover) << w;
+    for (const auto* movers : {&s.topGainers, &s.topLosers}) {
+      for (const StockSummary& m : *movers) {
+        if (!m.ltp) continue;
+        EXPECT_NEAR(m.changePercent, m.change / (*m.ltp - m.change) * 100, 0.02) << m.symbol;
+      }
+    }
+    if (!s.topGainers.empty()) {
+      topGains.insert(s.topGainers.front().changePercent);
+      EXPECT_GT(s.topGainers.front().changePercent, 0);
+      EXPECT_LT(s.topLosers.front().changePercent, 0);
+      EXPECT_FALSE(s.sectorPerformance.empty());
+    }
+  }
+  EXPECT_GT(topGains.size(), 5u);  // every week its own movers
+}
+
 // The sample notifications that open a news story or a breakout alert name one the research
 // seed writes and the reader lists show.
 TEST_F(PremiumStoreTest, SampleNotificationsOpenResearchTheSeedWrites) {
@@ -564,7 +639,7 @@ TEST_F(PremiumStoreTest, SampleNotificationsOpenResearchTheSeedWrites) {
   ASSERT_FALSE(opened["breakout_alert"].empty());
 
   for (const auto& [segment, writes] :
-       sampleResearch(sampleCloseStocks(dir), Timestamp::now().micros)) {
+       sampleResearch(sampleCloseStocks(dir), Timestamp::now().micros, sampleMarketHistory(dir))) {
     ASSERT_TRUE(
         seedWhenEmpty(cloudDatabaseFile(env.dir.path()), premiumItemsPath(segment.c_str()), writes)
             .ok());

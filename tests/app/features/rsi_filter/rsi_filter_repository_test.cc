@@ -1,104 +1,32 @@
-// The RSI filter's backend client: which path each request takes, the sentence each failure
-// becomes, and the summary that never fails.
+// The RSI filter's backend client: which path each request takes and the summary that never
+// fails. The sentence each failed scan becomes is in the scanners' table,
+// tests/app/features/scanner_repositories_test.cc.
 #include "app/features/rsi_filter/repositories/rsi_filter_repository.h"
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-
-#include "app/core/network/id_token_source.h"
-#include "app/core/network/veltaro_api_client.h"
-#include "tests/support/local_http_server.h"
 #include "tests/support/sample_backend.h"
-#include "tests/support/test_paths.h"
+#include "tests/support/scanner_backend.h"
 
 namespace veltaro::rsi_filter {
 namespace {
 
 template <typename T>
 std::string failureText(const Outcome<T>& r) {
-  if (r.ok()) return "(no failure)";
-  try {
-    std::rethrow_exception(r.error());
-  } catch (const RsiFilterException& e) {
-    return e.what();
-  } catch (...) {
-    return "(another error)";
-  }
+  return test::scanners::failureTextOf<RsiFilterException>(r);
 }
 
-class RsiFilterRepositoryTest : public ::testing::Test {
+class RsiFilterRepositoryTest : public test::scanners::ScannerRepositoryTest<RsiFilterRepository> {
  protected:
-  void SetUp() override {
-    server_.routes().Get(R"(/api/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard lock(mutex_);
-      target_ = req.target;
-      params_ = req.params;
-      res.status = status_;
-      res.set_content(body_, "application/json");
-    });
-    server_.start();
-    ApiClientSettings settings;
-    settings.baseUrl = server_.url("");
-    repo_ = std::make_shared<RsiFilterRepository>(
-        std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource()));
-  }
-  void reply(int status, std::string body) {
-    std::lock_guard lock(mutex_);
-    status_ = status;
-    body_ = std::move(body);
-  }
   Outcome<RsiScanResponse> scan(const RsiScanQuery& q = {}) {
-    std::optional<Outcome<RsiScanResponse>> out;
-    repo_->scan(q, owner_.token(), [&](Outcome<RsiScanResponse> r) { out.emplace(std::move(r)); });
-    EXPECT_TRUE(test::pumpUntil([&] { return out.has_value(); }, 10000));
-    return std::move(*out);
+    return test::scanners::await<Outcome<RsiScanResponse>>(
+        [&](auto done) { repo_->scan(q, owner_.token(), done); });
   }
   std::optional<RsiLiveSummary> summary() {
-    bool done = false;
-    std::optional<RsiLiveSummary> out;
-    repo_->fetchLiveSummary(14, "daily", owner_.token(), [&](std::optional<RsiLiveSummary> s) {
-      out = std::move(s);
-      done = true;
-    });
-    EXPECT_TRUE(test::pumpUntil([&] { return done; }, 10000));
-    return out;
+    return test::scanners::await<std::optional<RsiLiveSummary>>(
+        [&](auto done) { repo_->fetchLiveSummary(14, "daily", owner_.token(), done); });
   }
-
-  test::LocalHttpServer server_;
-  std::mutex mutex_;
-  std::string target_;
-  httplib::Params params_;
-  int status_ = 200;
-  std::string body_ = "{}";
-  std::shared_ptr<RsiFilterRepository> repo_;
-  Lifetime owner_;
 };
-
-TEST_F(RsiFilterRepositoryTest, FailuresBecomeSentences) {
-  struct Case {
-    int status;
-    const char* body;
-    const char* sentence;
-  };
-  const Case cases[] = {
-      {400, R"({"error": "  invalid_zone "})", "Please choose a valid RSI zone."},
-      {400, R"({"message": null, "error": "Try a wider range."})", "Try a wider range."},
-      {400, R"({"message": "", "error": "invalid_zone"})",
-       "RSI filter could not load right now (400)."},
-      {422, R"("invalid_sort")", "Please choose a valid sort order."},
-      {400, R"({"error": "invalid_min_price_pct"})",
-       "Minimum price move must be between 0 and 50 percent."},
-      {404, R"([1, 2])", "RSI filter could not load right now (404)."},
-      {500, R"({"message": "missing_filter"})",
-       "Choose a zone or turn on a custom RSI range before scanning."},
-      {200, R"([1])", "RSI scan returned an unknown response."},
-  };
-  for (const auto& c : cases) {
-    reply(c.status, c.body);
-    EXPECT_EQ(failureText(scan()), c.sentence) << c.status << " " << c.body;
-  }
-}
 
 TEST_F(RsiFilterRepositoryTest, PathsOfLiveAndSettledScans) {
   reply(200, R"({"results": [{"symbol": "abc", "rsi": 22}], "live": true})");

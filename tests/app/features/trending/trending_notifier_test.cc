@@ -6,6 +6,7 @@
 
 #include <deque>
 
+#include "app/core/utils/market_time.h"
 #include "app/features/trending/repositories/trending_repository.h"
 #include "tests/support/test_paths.h"
 
@@ -98,12 +99,18 @@ TEST_F(TrendingNotifierTest, AnOvertakenLoadIsDropped) {
 
 TEST_F(TrendingNotifierTest, AFailedReloadKeepsTheListAndResetKeepsTheWindow) {
   giveDiscovery(TrendingDiscovery::builtIn());
+  // The list kept after a failure still says when it arrived.
+  const Moment arrived = MarketTime::fromMicros(1767225600000000LL);
+  MarketTime::setNowForTesting([&] { return arrived; });
   answer(0, Outcome<TrendingResponse>::success(listOf({"A", "B"})));
+  MarketTime::setNowForTesting([&] { return arrived + std::chrono::minutes(5); });
   notifier().setWindow(60);
   answer(1, Outcome<TrendingResponse>::failure(std::make_exception_ptr(
                 TrendingException("Choose between 1 and 100 stocks to show."))));
+  MarketTime::setNowForTesting(nullptr);
   EXPECT_EQ(state().error, "Choose between 1 and 100 stocks to show.");
   EXPECT_EQ(state().sortedStocks().size(), 2u);
+  EXPECT_EQ(state().lastUpdated, arrived);
   EXPECT_FALSE(state().isReloading);
 
   TrendingQuery custom = state().query;

@@ -142,10 +142,9 @@ TEST_F(TrendingPvaRepositoriesTest, SeasonalityAndScreenerSentences) {
     const char* season;
     const char* screen;
   } cases[] = {
-      {404, R"({"error": "not_found"})", "No seasonality data for this yet.",
-       "This stock isn't in the screener universe yet."},
-      {404, "", "No seasonality data for this yet.",
-       "This stock isn't in the screener universe yet."},
+      // A scan is about no one stock: its 404 gives the backend's code.
+      {404, R"({"error": "not_found"})", "No seasonality data for this yet.", "not_found"},
+      {404, "", "No seasonality data for this yet.", "not_found"},
       {400, R"({"message": "KeyError: 'pe' at scan.py:88"})",
        "Seasonality could not load right now (400).",
        "The screener could not load right now (400)."},

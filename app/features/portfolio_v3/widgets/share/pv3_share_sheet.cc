@@ -280,7 +280,8 @@ void showPv3ShareSheet(ui::BuildContext& ctx, ShareWidget kind, std::function<vo
           Gtk::Widget* panel = pv3SheetFrame(
               {.title = s.confirming ? "Show amounts?" : "Share portfolio",
                .subtitle = s.confirming ? "Only this once" : "This is exactly what they'll see",
-               .body = ui::column(std::move(col))},
+               .body = ui::column(std::move(col)),
+               .closeButton = !s.confirming},
               modal);
           // The image is the card as it stands when the user shares, as the preview shows it.
           *scopeHolder = BrandedShareScope::create(

@@ -14,12 +14,14 @@ Gtk::Widget* pv3SheetFrame(const Pv3SheetScaffold& s, ui::ModalRef modal) {
     titleBlock.push_back(ui::gap(3));
     titleBlock.push_back(ui::text(s.subtitle, pv3Text(12).textTertiary().height(1.4)));
   }
-  Gtk::Widget* close = pv3Pressable(
-      ui::icon("x", 15, AppColors::textSecondary()), [modal] { modal.close(); }, "close-sheet",
-      BoxStyle{.color = AppColors::surface(),
-               .radius = 20,
-               .padding = Insets::all(7),
-               .border = Border{1, AppColors::border()}});
+  Gtk::Widget* close = !s.closeButton ? nullptr
+                                      : pv3Pressable(
+                                            ui::icon("x", 15, AppColors::textSecondary()),
+                                            [modal] { modal.close(); }, "close-sheet",
+                                            BoxStyle{.color = AppColors::surface(),
+                                                     .radius = 20,
+                                                     .padding = Insets::all(7),
+                                                     .border = Border{1, AppColors::border()}});
   Gtk::Widget* header = ui::padding(ui::row({ui::expanded(ui::column(std::move(titleBlock))),
                                              s.trailing, s.trailing ? ui::gap(6) : nullptr, close}),
                                     Insets::only(6, 12, 10, 20));

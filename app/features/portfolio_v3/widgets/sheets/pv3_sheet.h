@@ -22,6 +22,7 @@ struct Pv3SheetScaffold {
   Gtk::Widget* body = nullptr;
   Gtk::Widget* trailing = nullptr;
   Gtk::Widget* footer = nullptr;
+  bool closeButton = true;  // false while the sheet asks a question that must be answered
 };
 
 // Builds the frame; the close button closes `modal` with no value.

@@ -3,8 +3,12 @@
 #include <librsvg/rsvg.h>
 
 #include <gdkmm/pixbuf.h>
+#include <gtkmm/image.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <memory>
 #include <set>
 
@@ -50,7 +54,7 @@ TEST(AssetCatalogue, EveryEntryIsInstalledBesideTheProgramAndLoads) {
   for (const auto& icon : Assets::images.icons.values()) vectors.push_back(icon.path);
   for (const auto& picture : Assets::svg.values()) vectors.push_back(picture.path);
   EXPECT_EQ(bitmaps.size(), 8u);
-  EXPECT_EQ(vectors.size(), 27u);
+  EXPECT_EQ(vectors.size(), 28u);
 
   for (const auto& path : bitmaps) {
     const auto file = resolveAssetPath(path);
@@ -141,6 +145,59 @@ TEST(AssetCatalogue, PicturesFillTheirBoxInTheGivenColourAndAMissingOneStaysEmpt
   EXPECT_TRUE(opaqueColours(drawn(gone)).empty());
   EXPECT_EQ(goneBitmap->get_allocated_width(), 40);
   EXPECT_EQ(goneBitmap->get_allocated_height(), 30);
+}
+
+// Runs the rest of a scope from another working folder, then goes back.
+class InFolder {
+ public:
+  explicit InFolder(const std::string& dir) : back_(fs::current_path()) { fs::current_path(dir); }
+  ~InFolder() { fs::current_path(back_); }
+
+ private:
+  fs::path back_;
+};
+
+// A program started from anywhere finds its pictures: every asset path the app names is in the
+// catalogue (or, the tray icon, resolved as the catalogue resolves it), and the plain image view
+// finds an asset path too.
+TEST(AssetCatalogue, EveryAssetPathTheAppNamesIsFoundFromAnyWorkingFolder) {
+  test::UiTester toolkit;
+  std::set<std::string> catalogue;
+  for (const auto& image : Assets::images.values()) catalogue.insert(image.path);
+  for (const auto& icon : Assets::images.icons.values()) catalogue.insert(icon.path);
+  for (const auto& picture : Assets::svg.values()) catalogue.insert(picture.path);
+
+  std::set<std::string> named;
+  const std::regex file(R"(assets/[A-Za-z0-9_/-]+\.[a-z]+)");
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(test::sourceDir()) / "app")) {
+    const auto ext = entry.path().extension();
+    if (!entry.is_regular_file() || (ext != ".cc" && ext != ".h")) continue;
+    if (entry.path().parent_path().filename() == "gen") continue;  // the catalogue itself
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string source = text.str();
+    for (auto at = source.find("\"assets/"); at != std::string::npos;
+         at = source.find("\"assets/", at + 1)) {
+      const auto end = source.find('"', at + 1);
+      const std::string path = source.substr(at + 1, end - at - 1);
+      if (std::regex_match(path, file)) named.insert(path);
+    }
+  }
+  ASSERT_FALSE(named.empty());
+
+  test::TempDir elsewhere;
+  InFolder cd(elsewhere.path());
+  for (const auto& path : named) {
+    EXPECT_TRUE(catalogue.count(path) || path.starts_with("assets/tray/")) << path;
+    EXPECT_TRUE(resolveAssetPath(path)) << path;
+  }
+  for (const auto& path : catalogue) EXPECT_TRUE(resolveAssetPath(path)) << path;
+
+  std::unique_ptr<Gtk::Widget> view(ui::image("assets/svg/smart_money.svg", 24, 24));
+  EXPECT_NE(dynamic_cast<Gtk::Image*>(view.get()), nullptr);
+  std::unique_ptr<Gtk::Widget> missing(ui::image("assets/svg/missing.svg", 24, 24));
+  EXPECT_EQ(dynamic_cast<Gtk::Image*>(missing.get()), nullptr);
 }
 
 }  // namespace

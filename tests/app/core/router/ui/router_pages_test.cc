@@ -133,6 +133,30 @@ TEST_F(RouterPagesTest, PushPopAndReplaceKeepTheHostInStep) {
   EXPECT_EQ(host->top(), home);
 }
 
+// A page that pops itself through its host (after a delete, a save) leaves through the router:
+// the location is the page's below, and the result reaches whoever pushed it.
+TEST_F(RouterPagesTest, APagePoppedThroughItsHostLeavesTheRouterInStep) {
+  router.go("/home");
+  router.push("/live-nepse");
+  std::any popped;
+  router.push("/news", {}, [&](std::any v) { popped = std::move(v); });
+  tester.pump();
+  ASSERT_EQ(host->depth(), 3u);
+  EXPECT_TRUE(host->pop(std::string("done")));
+  tester.pump();
+  EXPECT_EQ(router.location(), "/live-nepse");
+  EXPECT_EQ(router.stack().size(), 2u);
+  EXPECT_EQ(host->depth(), 2u);
+  EXPECT_EQ(std::any_cast<std::string>(popped), "done");
+  // A page the host holds beyond the router's (pushed on the host itself) still pops by itself.
+  host->push(std::make_unique<TradeableStocksPage>());
+  tester.pump();
+  EXPECT_TRUE(host->pop());
+  tester.pump();
+  EXPECT_EQ(host->depth(), 2u);
+  EXPECT_EQ(router.location(), "/live-nepse");
+}
+
 TEST_F(RouterPagesTest, APageClosesItselfFromUnderThePagesAboveIt) {
   router.go("/home");
   std::string picked = "unset";

@@ -11,6 +11,7 @@
 #include "app/features/candlestick_patterns/notifiers/candlestick_pattern_notifier.h"
 #include "app/features/candlestick_patterns/pages/candlestick_pattern_page.h"
 #include "app/features/candlestick_patterns/repositories/candlestick_pattern_repository.h"
+#include "tests/app/desk_kit/widgets/desk_cells_test_support.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/ui/ui_tester.h"
@@ -141,6 +142,31 @@ TEST_F(CandlestickPagesTest, DesktopTableInspectorHistoryAndAFailedDay) {
   t.setDark(false);
   t.settle();
   t.screenshot("candle-1280-light-history");
+}
+
+// The results' columns fit their contents at 1280 and 1100 px: the quality meter and the date no
+// longer run together, and no symbol is cut.
+TEST_F(CandlestickPagesTest, DesktopColumnsFitTheirContents) {
+  test::UiTester t({.width = 1280, .height = 860, .dark = false});
+  mount(t);
+  repo_->failToday = false;
+  // The first load may have failed before the repository answered again.
+  if (t.pumpUntil([&] { return state(t).todayError.has_value(); }, 3000)) {
+    ASSERT_TRUE(t.tap("Retry"));
+  }
+  ASSERT_TRUE(t.pumpUntil([&] { return !state(t).todayHits.empty() && !state(t).isLoadingToday; },
+                          30000));
+  std::vector<std::string> symbols;
+  for (const auto& h : state(t).visibleMarketHits()) symbols.push_back(h.symbol);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(symbols.front()); }));
+  for (const int width : {1280, 1100}) {
+    SCOPED_TRACE(width);
+    t.resize(width, 860);
+    t.settle();
+    EXPECT_TRUE(t.hasText("Quality"));
+    EXPECT_EQ(test::tableFaults(t.window(), symbols), std::vector<std::string>{});
+    t.screenshot("candle-" + std::to_string(width) + "-light-columns");
+  }
 }
 
 }  // namespace

@@ -48,6 +48,28 @@ class ListedStocks : public StockNotifier {
   }
 };
 
+// A live list the test pushes: each push is a new list of the same stocks.
+class PushedStocks : public StockNotifier {
+ public:
+  static inline PushedStocks* shown = nullptr;
+  ~PushedStocks() override {
+    if (shown == this) shown = nullptr;
+  }
+  AppState<StockListPtr> build() override {
+    shown = this;
+    return list(9e7, 2e8, 5e7);
+  }
+  void push(double nabil, double pamc, double ntc) { setState(list(nabil, pamc, ntc)); }
+
+ private:
+  static AppState<StockListPtr> list(double nabil, double pamc, double ntc) {
+    return AppState<StockListPtr>::success(std::make_shared<const std::vector<StockModel>>(
+        std::vector<StockModel>{listed("NABIL", "Nabil Bank Limited", nabil),
+                                listed("PAMC", "Panchakanya Mai Hydropower", pamc),
+                                listed("NTC", "Nepal Telecom", ntc)}));
+  }
+};
+
 void typeKeys(test::UiTester& t, const std::string& text) {
   for (char c : text) t.key(gdk_unicode_to_keyval(static_cast<guint32>(c)));
 }
@@ -77,13 +99,15 @@ Gtk::Button* patternTile(test::UiTester& t, const std::string& label) {
 
 class ComparableStockPageTest : public ::testing::Test {
  protected:
-  void mount(test::UiTester& t) {
+  void mount(test::UiTester& t, bool pushed = false) {
     ApiClientSettings settings;
     settings.baseUrl = backend_.baseUrl();
     auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
-    t.mountPage(std::make_unique<ComparableStockPage>(),
-                {veltaroApiClientProvider.overrideWithValue(client),
-                 stockProvider.overrideWith([] { return std::make_unique<ListedStocks>(); })});
+    t.mountPage(
+        std::make_unique<ComparableStockPage>(),
+        {veltaroApiClientProvider.overrideWithValue(client),
+         pushed ? stockProvider.overrideWith([] { return std::make_unique<PushedStocks>(); })
+                : stockProvider.overrideWith([] { return std::make_unique<ListedStocks>(); })});
   }
   const ComparableState& peers(test::UiTester& t) { return t.container().read(comparableProvider); }
   const MoversState& movers(test::UiTester& t) { return t.container().read(moversProvider); }
@@ -198,6 +222,76 @@ TEST_F(ComparableStockPageTest, PhonePeersThenMovers) {
   EXPECT_EQ(ui::animationsInFlight(), 0);
   EXPECT_TRUE(t.hasText("Top losers"));
   eases("comparable-tab", "movers-tab", 200);
+}
+
+// Live pushes while a person picks a stock: what is typed in the stock field stays (keys typed
+// at once after the click included) and the typed symbol picks the stock; the "Most traded"
+// chips keep their order while the pointer rests on them, so a chip picks the stock it shows.
+TEST_F(ComparableStockPageTest, DesktopPicksSurviveLivePushes) {
+  test::UiTester t({.width = 1280, .height = 860, .dark = false});
+  mount(t, true);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Most traded") && PushedStocks::shown; }));
+  // The chips in the order shown, and the area that follows the pointer over them.
+  Gtk::Widget* chipsArea = t.findText("Most traded");
+  while (chipsArea != nullptr && dynamic_cast<Gtk::EventBox*>(chipsArea) == nullptr)
+    chipsArea = chipsArea->get_parent();
+  ASSERT_NE(chipsArea, nullptr);
+  const auto chips = [&] {
+    std::vector<std::string> out;
+    for (Gtk::Widget* w : t.findAll([&](Gtk::Widget* w) {
+           return GTK_IS_LABEL(w->gobj()) && w->is_ancestor(*chipsArea) && w->get_mapped();
+         })) {
+      const std::string text = static_cast<Gtk::Label*>(w)->get_text();
+      if (text == "NABIL" || text == "PAMC" || text == "NTC") out.push_back(text);
+    }
+    return out;
+  };
+  const std::vector<std::string> busiest{"PAMC", "NABIL", "NTC"};
+  ASSERT_EQ(chips(), busiest);
+  auto cross = [&](GdkEventType type) {
+    GdkEvent* e = gdk_event_new(type);
+    e->crossing.window = static_cast<GdkWindow*>(g_object_ref(chipsArea->get_window()->gobj()));
+    e->crossing.detail = GDK_NOTIFY_NONLINEAR;
+    gtk_widget_event(chipsArea->gobj(), e);
+    gdk_event_free(e);
+  };
+  cross(GDK_ENTER_NOTIFY);
+  PushedStocks::shown->push(3e8, 1e8, 2e8);  // NABIL, NTC, PAMC by turnover
+  t.pump();
+  t.settle();
+  EXPECT_EQ(chips(), busiest);
+  // Gone a moment: the order catches up.
+  cross(GDK_LEAVE_NOTIFY);
+  t.advance(std::chrono::milliseconds(600));
+  t.pump();
+  EXPECT_EQ(chips(), (std::vector<std::string>{"NABIL", "NTC", "PAMC"}));
+
+  // Keys typed into the field, a push between them: the text stays in the same field (the
+  // one shown now is the one clicked).
+  const auto fieldNow = [&]() -> Gtk::Entry* {
+    if (auto* e = dynamic_cast<Gtk::Entry*>(t.find("comparable-desk-search"))) return e;
+    Gtk::Entry* found = nullptr;
+    for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) { return GTK_IS_ENTRY(w->gobj()); }))
+      found = static_cast<Gtk::Entry*>(w);
+    return found;
+  };
+  Gtk::Entry* field = fieldNow();
+  ASSERT_NE(field, nullptr);
+  t.click(field);
+  typeKeys(t, "PA");
+  PushedStocks::shown->push(1e8, 4e8, 2e8);
+  t.pump();
+  t.settle();
+  ASSERT_EQ(fieldNow(), field);  // the same field, not one built again
+  EXPECT_EQ(field->get_text(), "PA");
+  typeKeys(t, "MC");
+  PushedStocks::shown->push(2e8, 4e8, 1e8);
+  t.pump();
+  ASSERT_EQ(fieldNow(), field);
+  EXPECT_EQ(field->get_text(), "PAMC");
+  EXPECT_TRUE(field->has_focus());
+  t.key(GDK_KEY_Return);
+  ASSERT_TRUE(t.pumpUntil([&] { return peers(t).symbol == std::optional<std::string>("PAMC"); }));
 }
 
 TEST_F(ComparableStockPageTest, DesktopPeersAndTheToolSwitch) {

@@ -17,6 +17,7 @@
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/features/desk_alerts/widgets/desk_price_alert_dialog.h"
 #include "app/features/desk_alerts/widgets/desk_stock_picker.h"
+#include "app/features/desk_alerts/widgets/desk_target_alert_dialog.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/target_alerts/notifiers/target_alert_notifier.h"
 #include "app/features/target_alerts/pages/target_alert_page.h"
@@ -59,6 +60,11 @@ std::vector<Override> stocks() {
 
 Gtk::Entry* entry(test::UiTester& t, const std::string& name) {
   return dynamic_cast<Gtk::Entry*>(t.find(name));
+}
+
+// Typed with real key presses, to the widget that has the focus.
+void typeKeys(test::UiTester& t, const std::string& text) {
+  for (char c : text) t.key(gdk_unicode_to_keyval(static_cast<guint32>(c)));
 }
 
 TEST(DeskAlertDialogsTest, PickerFiltersMovesAndPicks) {
@@ -248,6 +254,16 @@ TEST(DeskAlertDialogsTest, NewAlertChecksThenSavesAfterAFailure) {
   ASSERT_TRUE(t.pumpUntil([&] { return entry(t, "alert-value")->has_focus(); }));
   EXPECT_EQ(entry(t, "alert-stock-search")->get_text(), "NABIL");
   EXPECT_NE(t.find("alert-stock-line"), nullptr);
+  // Typed key by key, a level that is not one number stays as typed, says so and is refused.
+  typeKeys(t, "12.3.4");
+  EXPECT_EQ(entry(t, "alert-value")->get_text(), "12.3.4");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter a number of 0 or more"); }));
+  t.key(GDK_KEY_Return);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter a valid number"); }));
+  EXPECT_TRUE(sent.empty());
+  // A level far below the price: the warning says the price has passed it.
+  ASSERT_TRUE(t.enter("alert-value", "12.3"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Already above LTP"); }));
   // The checks in their order.
   ASSERT_TRUE(t.enter("alert-value", "0"));
   t.key(GDK_KEY_Return);
@@ -299,6 +315,31 @@ TEST(DeskAlertDialogsTest, ANewAlertWithoutAWatchlistIsRefused) {
   EXPECT_NE(t.find("alert-value"), nullptr);
   EXPECT_NE(AppSnackBar::currentMessage(), "Alert set for NABIL");
   for (const auto& seen : server.seen()) EXPECT_EQ(seen.method, "GET") << seen.path;
+}
+
+// "Add level" hands the focus to the new row, so the digits typed next land in it.
+TEST(DeskAlertDialogsTest, ANewLevelRowTakesTheTypedDigits) {
+  test::UiTester t({.width = 1280, .height = 800, .dark = true});
+  t.mountPage(std::make_unique<test::OpenerPage>([&](ui::BuildContext& ctx) {
+                showDeskTargetAlertDialog(
+                    ctx, [](const std::string&, const std::string&, TargetAlertType,
+                            const std::vector<double>&, std::function<void(Outcome<void>)> done) {
+                      done(Outcome<void>::success());
+                    });
+              }),
+              stocks());
+  ASSERT_TRUE(t.tap("open"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("target-level-1") != nullptr; }));
+  ASSERT_TRUE(t.enter("target-level-1", "130"));
+  for (const char* name : {"target-level-2", "target-level-3"}) {
+    ASSERT_TRUE(t.tap("Add level"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find(name) != nullptr; }));
+    t.pump();
+    EXPECT_TRUE(entry(t, name)->has_focus()) << name;
+    typeKeys(t, "140");
+    EXPECT_EQ(entry(t, name)->get_text(), "140") << name;
+  }
+  EXPECT_EQ(entry(t, "target-level-1")->get_text(), "130");
 }
 
 constexpr const char* kDeskOneTargetAlert =
@@ -441,15 +482,18 @@ TEST(DeskTradingJournalPageTest, APlanIsListedInTheDesktopTable) {
   EXPECT_TRUE(t.hasText("Position"));
   for (bool dark : {true, false}) {
     t.setDark(dark);
-    for (int width : {1280, 1100}) {
+    for (int width : {1280, 1044, 1000}) {
       t.resize(width, 860);
       t.settle();
       t.screenshot("desk_journal_" + std::to_string(width) + (dark ? "_dark" : "_light"));
     }
   }
+  // The room a 1280 px window leaves beside the open rail keeps the inspector pane.
+  t.resize(1044, 860);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("journal-inspector") != nullptr; }, 10000));
 
   // Narrower than the pane allows, a click on the plan's row opens its inspector as a dialog.
-  t.resize(1100, 860);
+  t.resize(1000, 860);
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("journal-inspector") == nullptr; }, 10000));
   ASSERT_TRUE(t.tap("Desk plan"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("journal-inspector") != nullptr; }, 10000));

@@ -145,6 +145,62 @@ TEST(DeskFormKitTest, AFormOfEveryPart) {
 // A page that rebuilds its form keeps one controller for each input. The inputs a rebuild takes
 // away are destroyed, but something may still hold them (here a reference the test keeps), so they
 // must stop following the controller when destroyed, not when freed.
+// A press and release of the first button on an entry's text area, `x` from its left edge, as
+// the display would send it (through the main loop's event handling).
+void clickText(test::UiTester& t, Gtk::Entry* entry, double x) {
+  GdkWindow* area = nullptr;
+  for (GList* l = gdk_window_peek_children(entry->get_window()->gobj()); l; l = l->next) {
+    gpointer owner = nullptr;
+    gdk_window_get_user_data(GDK_WINDOW(l->data), &owner);
+    if (owner == entry->gobj()) area = GDK_WINDOW(l->data);
+  }
+  ASSERT_NE(area, nullptr);
+  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    GdkEvent* e = gdk_event_new(type);
+    e->button.window = GDK_WINDOW(g_object_ref(area));
+    e->button.send_event = TRUE;
+    e->button.time = GDK_CURRENT_TIME;
+    e->button.button = 1;
+    e->button.x = x;
+    e->button.y = gdk_window_get_height(area) / 2.0;
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(area));
+    gdk_event_set_device(e, gdk_seat_get_pointer(seat));
+    gtk_widget_event(GTK_WIDGET(entry->gobj()), e);
+    gdk_event_free(e);
+  }
+  t.pump();
+}
+
+// A number put in for the person (a price filled from the last trade) is taken whole by the click
+// that focuses its field, so typing replaces it instead of landing before it.
+TEST(DeskFormKitTest, AFilledNumberIsReplacedByWhatIsTypedAfterAClick) {
+  test::UiTester t({.width = 700, .height = 300});
+  auto price = std::make_shared<TextController>();
+  auto shares = std::make_shared<TextController>();
+  t.mount(ui::column(
+      {DeskFormField{.controller = price,
+                     .hint = "Price",
+                     .numeric = true,
+                     .alignRight = true,
+                     .name = "price"}
+           .build(),
+       DeskFormField{.controller = shares, .hint = "Shares", .numeric = true, .name = "shares"}
+           .build()}));
+  t.settle();
+  auto* entry = dynamic_cast<Gtk::Entry*>(t.find("price"));
+  ASSERT_NE(entry, nullptr);
+  auto typeKeys = [&](const std::string& text) {
+    for (char c : text) t.key(gdk_unicode_to_keyval(static_cast<guint32>(c)));
+  };
+  price->setText("543.60");  // filled in from outside, after the field was built
+  t.pump();
+  clickText(t, entry, 2);  // left of the right-aligned text
+  ASSERT_TRUE(entry->is_focus());
+  typeKeys("540");
+  EXPECT_EQ(entry->get_text(), "540");
+  EXPECT_EQ(price->text(), "540");
+}
+
 TEST(DeskFormKitTest, ARebuiltFormSharesItsControllersWithTheNewInputsOnly) {
   test::UiTester t({.width = 700, .height = 400});
   auto title = std::make_shared<TextController>("Breakout");

@@ -5,6 +5,8 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
@@ -132,12 +134,19 @@ TEST(DeskDiscoveryPagesTest, LeaderboardInspectsTheFirstRowAndDropsColumnsAsItNa
   ASSERT_TRUE(t.pumpUntil([&] { return service->calls.size() == 2; }));
   EXPECT_EQ(service->calls.back(), "yield|latest");
 
+  // The room a 1280 px window leaves beside the open rail keeps the inspector.
+  t.resize(1044, 860);
+  t.settle();
+  EXPECT_NE(t.find("disco-inspector-SYM0"), nullptr);
+  EXPECT_TRUE(t.hasText("History"));
+  t.screenshot("desk_dividend_leaderboard_1044_light");
+
   // Narrower: no inspector pane; Sector goes first.
-  t.resize(1100, 860);
+  t.resize(1000, 860);
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("disco-inspector-SYM0") == nullptr; }));
-  t.screenshot("desk_dividend_leaderboard_1100_light");
+  t.screenshot("desk_dividend_leaderboard_1000_light");
   t.setDark(true);
-  t.screenshot("desk_dividend_leaderboard_1100_dark");
+  t.screenshot("desk_dividend_leaderboard_1000_dark");
 }
 
 // A page that shows one desktop discovery page at any width, so a test reaches its frame.
@@ -150,7 +159,7 @@ class DeskHost : public ui::Page {
 
 TEST(DeskDiscoveryPagesTest, NarrowFramePreviewsAClick350msLater) {
   auto service = std::make_shared<FakeDividends>();
-  test::UiTester t({.width = 1100, .height = 860, .dark = false});
+  test::UiTester t({.width = 1000, .height = 860, .dark = false});
   auto host = std::make_unique<DeskHost<DeskDividendLeaderboardPage>>();
   auto& frame = host->page.frame();
   t.mountPage(
@@ -166,7 +175,7 @@ TEST(DeskDiscoveryPagesTest, NarrowFramePreviewsAClick350msLater) {
   EXPECT_FALSE(t.hasText("History"));
   t.advance(2ms);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("History"); }));
-  t.screenshot("desk_dividend_leaderboard_preview_1100_light");
+  t.screenshot("desk_dividend_leaderboard_preview_1000_light");
 }
 
 TEST(DeskDiscoveryPagesTest, LeaderboardFailuresAreNotEmptyLists) {
@@ -182,6 +191,18 @@ TEST(DeskDiscoveryPagesTest, LeaderboardFailuresAreNotEmptyLists) {
   service->rows = 0;
   ASSERT_TRUE(t.tap("Retry"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("0 companies"); }));
+  // A failed refresh keeps the rows and says when they arrived.
+  service->rows = 3;
+  t.container().notifier(dividendLeaderboardProvider).refresh();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("3 companies"); }));
+  service->fails = true;
+  t.container().notifier(dividendLeaderboardProvider).refresh();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Couldn't update"); }));
+  EXPECT_TRUE(t.hasText("3 companies"));
+  const auto texts = t.texts();
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
+    return text.starts_with("Showing data from ");
+  }));
 }
 
 class FakeHotRankings : public HotTrendingRankingsNotifier {
@@ -236,8 +257,8 @@ TEST(DeskDiscoveryPagesTest, HotListSharesAndEmptyAndFailedAnswers) {
   t.container().notifier(hotTrendingSectorProvider).set(TopTradersSector::hydroPower);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Couldn't load"); }));
   EXPECT_FALSE(t.hasText("No trades yet"));
-  t.resize(1100, 860);
-  t.screenshot("desk_hot_trending_1100_light");
+  t.resize(1000, 860);
+  t.screenshot("desk_hot_trending_1000_light");
 }
 
 class FakeBulkDay : public BulkDayNotifier {
@@ -297,8 +318,8 @@ TEST(DeskDiscoveryPagesTest, BulkDaySwitchesViewsAndSaysWhenTheCapCutIt) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Open broker"); }));
   t.setDark(false);
   t.screenshot("desk_bulk_brokers_1280_light");
-  t.resize(1100, 860);
-  t.screenshot("desk_bulk_brokers_1100_light");
+  t.resize(1000, 860);
+  t.screenshot("desk_bulk_brokers_1000_light");
 }
 
 // The live list of two stocks; `move` gives NABIL a new price.
@@ -519,8 +540,8 @@ TEST(DeskDiscoveryPagesTest, AiWatchlistPicksFactorsAndLiquidityTyping) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("disco-inspector-UPPER") != nullptr; }));
   t.setDark(false);
   t.screenshot("desk_ai_watchlist_1280_light");
-  t.resize(1100, 860);
-  t.screenshot("desk_ai_watchlist_1100_light");
+  t.resize(1000, 860);
+  t.screenshot("desk_ai_watchlist_1000_light");
 }
 
 // The inspector's star saves the picked stock to the user's watchlist, as the app wires it.
@@ -648,8 +669,53 @@ TEST(DeskDiscoveryPagesTest, TrendingPendsEditsUntilShowResults) {
   ASSERT_NE(capMin, nullptr);
   EXPECT_EQ(capMin->get_text(), "60000");
   t.screenshot("desk_trending_1280_light");
-  t.resize(1100, 900);
-  t.screenshot("desk_trending_1100_light");
+  t.resize(1000, 900);
+  t.screenshot("desk_trending_1000_light");
+}
+
+TEST(DeskDiscoveryPagesTest, TrendingRangeKeepsARefusedBoundAndHoldsShowResults) {
+  auto repo = std::make_shared<FakeTrending>();
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  auto host = std::make_unique<DeskHost<DeskTrendingPage>>();
+  auto& page = host->page;
+  t.mountPage(
+      std::move(host),
+      {trendingRepositoryProvider.overrideWithValue(std::shared_ptr<TrendingRepository>(repo))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("3 trending stocks"); }));
+  const std::size_t loads = repo->queries.size();
+  auto* capMin = dynamic_cast<Gtk::Entry*>(t.find("range-marketCap-min"));
+  ASSERT_NE(capMin, nullptr);
+  // A sign or an exponent is neither dropped nor read as another number: the text stays, the
+  // rule is named, and there are no results to show until it is mended.
+  for (const char* typed : {"-5", "1e99"}) {
+    ASSERT_TRUE(t.enter("range-marketCap-min", typed));
+    t.pump();
+    EXPECT_EQ(capMin->get_text(), typed);
+    EXPECT_TRUE(t.hasText("Enter a number of 0 or more")) << typed;
+    EXPECT_FALSE(page.pending() && page.pending()->filter("marketCapMin")) << typed;
+    EXPECT_FALSE(t.tap("Show results")) << typed;
+  }
+  ASSERT_TRUE(t.enter("range-pe-max", "25"));
+  t.settle();
+  t.screenshot("desk_trending_refused_bound_1280_dark");
+  EXPECT_FALSE(t.tap("Show results"));  // the other field is still refused
+  EXPECT_EQ(repo->queries.size(), loads);
+  ASSERT_TRUE(t.enter("range-marketCap-min", "5"));
+  t.pump();
+  EXPECT_FALSE(t.hasText("Enter a number of 0 or more"));
+  ASSERT_TRUE(t.tap("Show results"));
+  ASSERT_TRUE(t.pumpUntil([&] { return repo->queries.size() == loads + 1; }));
+  EXPECT_EQ(repo->queries.back().filter("marketCapMin"), 50000000.0);
+  EXPECT_EQ(repo->queries.back().filter("peMax"), 25.0);
+  // Reset empties a refused field too.
+  ASSERT_TRUE(t.enter("range-marketCap-min", "-5"));
+  t.pump();
+  ASSERT_TRUE(t.tap("Reset"));
+  t.settle();
+  capMin = dynamic_cast<Gtk::Entry*>(t.find("range-marketCap-min"));
+  ASSERT_NE(capMin, nullptr);
+  EXPECT_EQ(capMin->get_text(), "");
+  EXPECT_FALSE(t.hasText("Enter a number of 0 or more"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/features/desk_market/pages/desk_floor_sheet_page.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/entry.h>
 
 #include <ctime>
 
@@ -58,6 +59,14 @@ TEST(DeskFloorSheetPage, PagesSortsAndFiltersOnTheBackend) {
   const auto& items = t.container().read(floorSheetProvider).items;
   ASSERT_TRUE(items.front().buyerBroker);
   const std::string buyer = items.front().buyerBroker->id;
+  // A broker number with a letter in it stays as typed, is named, and holds "Apply".
+  ASSERT_TRUE(t.enter("sb0", buyer));
+  ASSERT_TRUE(t.enter("bb0", buyer + "x"));
+  t.settle();
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("bb0"))->get_text(), buyer + "x");
+  EXPECT_TRUE(t.hasText("Enter a whole number of 0 or more"));
+  EXPECT_FALSE(t.tap("Apply"));
+  ASSERT_TRUE(t.enter("sb0", ""));
   ASSERT_TRUE(t.enter("bb0", buyer));
   t.settle();
   ASSERT_TRUE(t.tap("Apply"));

@@ -2,6 +2,7 @@
 // look a single click opens below it, the local and shared sorts, the search and the sector.
 #include "app/features/desk_market/pages/desk_live_nepse_page.h"
 
+#include <gtkmm/eventbox.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 
@@ -199,6 +200,50 @@ TEST(DeskLiveNepsePage, PushesChangeTheShownRowsInPlace) {
   EXPECT_EQ(t.find("desk-market-header-0"), header);
   EXPECT_EQ(t.findText("All sectors"), allSectors);
   EXPECT_EQ(inspector(), shownInspector);
+}
+
+// The pointer parked on the stock table: pushes that reorder the stocks leave the rows where they
+// are (a click opens the stock under the pointer); a moment after the pointer leaves, the table
+// takes the order of the last push, and a header click while holding sorts at once.
+TEST(DeskLiveNepsePage, TheTableHoldsItsOrderUnderARestingPointer) {
+  test::SampleBackend backend({"--market", "open", "--replay-speed", "600", "--push-ms", "300"});
+  test::UiTester t({.width = 1280, .height = 800, .dark = false});
+  t.mountPage(std::make_unique<LiveNepsePage>(),
+              {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return tableOf(t) != nullptr && tableOf(t)->keys().size() > 20; }, 20000));
+  t.settle();
+  const auto cross = [&](GdkEventType type) {
+    Gtk::Widget* area = nullptr;
+    for (Gtk::Widget* w : tableOf(t)->body()->get_children()) {
+      if (dynamic_cast<Gtk::EventBox*>(w) != nullptr) area = w;
+    }
+    ASSERT_NE(area, nullptr);
+    GdkEvent* e = gdk_event_new(type);
+    e->crossing.window = static_cast<GdkWindow*>(g_object_ref(area->get_window()->gobj()));
+    e->crossing.detail = GDK_NOTIFY_NONLINEAR;
+    gtk_widget_event(area->gobj(), e);
+    gdk_event_free(e);
+  };
+  cross(GDK_ENTER_NOTIFY);
+  const std::vector<std::string> held = tableOf(t)->shownKeys();
+  ASSERT_EQ(held, tableOf(t)->keys());
+  // Pushes come until one orders the stocks otherwise.
+  ASSERT_TRUE(t.pumpUntil([&] { return tableOf(t)->keys() != held; }, 60000));
+  t.settle();
+  EXPECT_EQ(tableOf(t)->shownKeys(), held);
+
+  cross(GDK_LEAVE_NOTIFY);
+  t.advance(DeskRestHold::kAfterLeave);
+  t.pump();
+  EXPECT_EQ(tableOf(t)->shownKeys(), tableOf(t)->keys());
+
+  // Back on the table: a header click sorts at once.
+  cross(GDK_ENTER_NOTIFY);
+  ASSERT_TRUE(t.tap("desk-market-header-0"));
+  t.pump();
+  EXPECT_EQ(tableOf(t)->shownKeys(), tableOf(t)->keys());
+  cross(GDK_LEAVE_NOTIFY);
 }
 
 // The side pane's breadth and the freshness pill alone, over a market the test sets.

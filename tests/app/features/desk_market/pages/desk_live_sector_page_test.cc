@@ -7,6 +7,7 @@
 #include <gtkmm/adjustment.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include "app/desk_kit/kit/desk_rest_hold.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/features/market/pages/live_nepse_sector_page.h"
@@ -187,8 +188,10 @@ TEST(DeskLiveSectorPage, SectorsHoldTheirOrderWhileThePointerRestsOnThem) {
   EXPECT_EQ(order(), names);
   EXPECT_TRUE(hotels->hovered());
 
-  // The pointer leaves the list: the new order.
+  // The pointer leaves the list: a moment later, the new order.
   pointer.moveOnto(t.findShown("Top gainers"));
+  t.pump();
+  t.advance(DeskRestHold::kAfterLeave);
   const std::vector<std::string> now{names[2], names[0], names[1]};
   EXPECT_TRUE(t.pumpUntil([&] { return order() == now; }, 5000));
 }
@@ -268,6 +271,7 @@ TEST(DeskLiveSectorPage, TheChosenSectorKeepsItsPlaceInTheScrolledPane) {
   // The pointer away from the list, so nothing holds its order.
   pointer.moveOnto(t.findShown("Top gainers"));
   t.settle();
+  t.advance(DeskRestHold::kAfterLeave);
 
   // It rises four places: the rows move, the pane with it.
   list[12].perChange = 10 - 8 + 0.5;

@@ -691,6 +691,30 @@ TEST_F(LivePanels, APushChangesTheFiguresInTheWidgetsShown) {
   }
 }
 
+// The index chart loading again dims the line under a running bar, in the chart shown.
+TEST_F(LivePanels, TheIndexChartReloadsUnderARunningBar) {
+  ASSERT_TRUE(t.pumpUntil([&] { return sectors != nullptr && chart != nullptr; }, 5000));
+  show();
+  ASSERT_TRUE(t.pumpUntil([&] { return showsFiguresOf(market); }, 5000));
+  t.settle();
+  HomeIndexLineChart* line = lineChart();
+  auto bar = [&] { return t.find("desk-refresh-bar"); };
+  EXPECT_EQ(bar(), nullptr);
+  ChartDataState loading = market.chart();
+  loading.isLoading = true;
+  chart->put(loading);
+  ASSERT_TRUE(t.pumpUntil([&] { return bar() != nullptr; }, 5000));
+  ASSERT_TRUE(t.settle());
+  EXPECT_EQ(lineChart(), line);
+  EXPECT_NEAR(line->get_opacity(), 0.35, 0.01);
+  EXPECT_LE(bar()->get_allocated_width(), line->get_allocated_width());
+  chart->put(market.chart());
+  ASSERT_TRUE(t.pumpUntil([&] { return bar() == nullptr; }, 5000));
+  ASSERT_TRUE(t.settle());
+  EXPECT_EQ(lineChart(), line);
+  EXPECT_NEAR(line->get_opacity(), 1.0, 0.01);
+}
+
 // The stock list as the worker hands it over: with the rankings made beside it, or without.
 class HandRankedStocks : public StockNotifier {
  public:

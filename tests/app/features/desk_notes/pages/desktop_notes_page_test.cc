@@ -273,6 +273,39 @@ TEST_F(DesktopNotesPageTest, CreateEditToggleFilterAndDelete) {
   t.screenshot("desk-notes-900-dark");
 }
 
+// Typed with real key presses: Tab from the title lands in the note text, and after the stock
+// picker closes the keys still reach the editor (the focus is on its next field, Ctrl+S saves).
+TEST_F(DesktopNotesPageTest, TabAndShortcutsReachTheEditorFields) {
+  test::AnimationsOff still;
+  test::UiTester t({.width = 1280, .height = 860, .dark = true});
+  mount(t);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("notes-none") != nullptr; }, 20000));
+  t.key(GDK_KEY_n, GDK_CONTROL_MASK);
+  ASSERT_TRUE(t.pumpUntil([&] { return focused(t, "note-title"); }));
+  for (char c : std::string("Plan")) t.key(gdk_unicode_to_keyval(static_cast<guint32>(c)));
+  t.key(GDK_KEY_Tab);
+  ASSERT_TRUE(t.pumpUntil([&] { return focused(t, "note-body"); }));
+  for (char c : std::string("Buy")) t.key(gdk_unicode_to_keyval(static_cast<guint32>(c)));
+  auto* body = dynamic_cast<Gtk::TextView*>(t.find("note-body"));
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->get_buffer()->get_text(), "Buy");
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("note-title"))->get_text(), "Plan");
+  // The stock last: the picker closes with the focus back in the form, and Ctrl+S saves.
+  ASSERT_TRUE(t.tap("note-stock"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("picker-search") != nullptr; }));
+  ASSERT_TRUE(t.enter("picker-search", "HDL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("picker-HDL") != nullptr; }));
+  ASSERT_TRUE(t.tap("picker-HDL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("picker-search") == nullptr; }));
+  t.pump();
+  EXPECT_TRUE(focused(t, "note-body"));
+  t.key(GDK_KEY_s, GDK_CONTROL_MASK);
+  ASSERT_TRUE(t.pumpUntil([&] { return stored(t).size() == 1; }, 20000));
+  EXPECT_EQ(stored(t).front().title, "Plan");
+  EXPECT_EQ(stored(t).front().description, "Buy");
+  EXPECT_EQ(stored(t).front().stockSymbol, "HDL");
+}
+
 TEST_F(DesktopNotesPageTest, RefusedChangesAreReportedAndNarrowLayout) {
   test::AnimationsOff still;
   test::UiTester t({.width = 1280, .height = 860, .dark = false});

@@ -24,9 +24,14 @@ TEST(DeskRulePickerTest, ValueTakingConditionsKeepTheirBounds) {
 
   // Both bounds count as allowed; outside them there is nothing to add.
   const std::vector<std::pair<std::string, std::optional<double>>> cases = {
-      {"1", 1.0},    {"500", 500.0}, {"0.5", std::nullopt}, {"501", std::nullopt},
-      {"", 20.0},     // a cleared field falls back to the default
-      {"abc", 20.0},  // so does text that is no number
+      {"1", 1.0},
+      {"500", 500.0},
+      {"0.5", std::nullopt},
+      {"501", std::nullopt},
+      {"", std::nullopt},  // a cleared field adds nothing: the default does not come back
+      {"abc", std::nullopt},
+      {"-4", std::nullopt},
+      {"9999", std::nullopt},
       {"12.5", 12.5}};
   for (const auto& [text, value] : cases) {
     s.setValueText(text);

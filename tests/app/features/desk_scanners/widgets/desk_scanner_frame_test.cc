@@ -49,6 +49,7 @@ class FixturePage : public ui::Page {
   Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override {
     DeskScanResults<ScanRow> results{
         .rows = rows,
+        .refreshing = refreshing,
         .countLabel =
             [](std::size_t n) { return std::to_string(n) + (n == 1 ? " stock" : " stocks"); },
         .columnsFor =
@@ -96,6 +97,7 @@ class FixturePage : public ui::Page {
                              .results = std::move(results)});
   }
   std::optional<std::vector<ScanRow>> rows = fixtureRows();
+  bool refreshing = false;
   DeskScannerFrame<ScanRow> frame;
   std::vector<std::string> opened;
   std::vector<std::string> reported;
@@ -178,6 +180,31 @@ TEST_F(DeskScannerFrameTest, NarrowFramePreviewsAfter350MsAndStatesFollowTheRows
   page->rows.reset();
   page->setState();
   EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Ready to scan"); }));
+}
+
+// A refresh over the rows shown dims them to 55 % and runs a bar along the card's top; when it
+// ends the rows come back to full strength and the bar goes.
+TEST_F(DeskScannerFrameTest, ARefreshDimsTheRowsUnderARunningBar) {
+  test::UiTester t({.width = 1280, .height = 800, .dark = false});
+  FixturePage* page = mount(t);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("3 stocks"); }));
+  auto dimmed = [&]() -> double {
+    Gtk::Widget* card = t.find("scan-results");
+    auto* box = card != nullptr ? dynamic_cast<Gtk::Container*>(card) : nullptr;
+    if (box == nullptr || box->get_children().empty()) return -1;
+    return box->get_children().front()->get_opacity();
+  };
+  EXPECT_EQ(t.find("desk-refresh-bar"), nullptr);
+  page->refreshing = true;
+  page->setState();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-refresh-bar") != nullptr; }));
+  ASSERT_TRUE(t.settle());
+  EXPECT_NEAR(dimmed(), 0.55, 0.01);
+  page->refreshing = false;
+  page->setState();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-refresh-bar") == nullptr; }));
+  ASSERT_TRUE(t.settle());
+  EXPECT_NEAR(dimmed(), 1.0, 0.01);
 }
 
 // The shown table of a test window (the one a rebuild put up last).
@@ -399,21 +426,19 @@ class MakeChangingPage : public ui::Page {
       ui::Children blocks;
       for (int i = 0; i < 60; ++i) blocks.push_back(ui::text("Rule " + std::to_string(i)));
       if (c.watch(segmented)) {
-        blocks.push_back(DeskSegmented<int>{.values = {1, 2},
-                                            .selected = 1,
-                                            .labelOf =
-                                                [](const int& v) {
-                                                  return "Zone " + std::to_string(v);
-                                                },
-                                            .onChanged = [](const int&) {}}
-                             .build());
+        blocks.push_back(
+            DeskSegmented<int>{.values = {1, 2},
+                               .selected = 1,
+                               .labelOf = [](const int& v) { return "Zone " + std::to_string(v); },
+                               .onChanged = [](const int&) {}}
+                .build());
       } else {
         blocks.push_back(ui::text("Zones off"));
       }
-      blocks.push_back(DeskScanSwitchRow{.label = "Custom range",
-                                         .value = c.watch(custom),
-                                         .onChanged = [this](bool on) { custom.set(on); }}
-                           .build());
+      blocks.push_back(DeskScanSwitchRow{
+          .label = "Custom range", .value = c.watch(custom), .onChanged = [this](bool on) {
+            custom.set(on);
+          }}.build());
       if (c.watch(custom)) {
         for (int i = 0; i < 3; ++i) blocks.push_back(ui::text("Range " + std::to_string(i)));
       }

@@ -103,6 +103,12 @@ TEST(SmHeatmapDesk, OverviewSectorAndInspectors) {
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("hm-stock-SCB") != nullptr; }));
     EXPECT_TRUE(t.hasText("Buying it"));
     shots(t, "sm-heatmap-sector", dark);
+    // The room a 1280 px window leaves beside the open rail keeps the inspector pane.
+    t.resize(1044, 900);
+    t.settle();
+    EXPECT_NE(t.find("hm-stock-SCB"), nullptr);
+    t.resize(1280, 900);
+    t.settle();
     // A broker of the stock moves the inspector to the broker, and one of its stocks back.
     auto named = [&](const std::string& prefix) {
       auto all = t.findAll([&](Gtk::Widget* w) { return w->get_name().rfind(prefix, 0) == 0; });

@@ -6,6 +6,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/scrolledwindow.h>
 #include <httplib.h>
 
 #include <chrono>
@@ -24,12 +25,16 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
 #include "app/features/desk_market/kit/desk_floor_sheet.h"
 #include "app/features/desk_stock/kit/desk_floor_sheet_rules.h"
+#include "app/features/desk_broker_tools/kit/desk_broker_kit_rules.h"
+#include "app/features/stock_detail/broker/models/acc_dist_table.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 #include "app/features/stock_detail/pages/stock_detail_page.h"
+#include "tests/app/desk_kit/widgets/desk_cells_test_support.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/sample_backend_clients.h"
 #include "tests/support/sample_backend_tokens.h"
@@ -272,6 +277,18 @@ TEST_F(DesktopStockDetailPageTest, BulkDealsTableUnderItsSums) {
   EXPECT_TRUE(t.hasText("Vs LTP"));
   t.settle();
   t.screenshot("desk-stock-bulk-deals-1280-dark");
+  // The table takes the tab's free height: the tab itself does not scroll, and the table
+  // reaches to within the tab's padding of the window's foot.
+  {
+    auto* tab = dynamic_cast<Gtk::ScrolledWindow*>(t.find("desk-stock-body-Floor sheet"));
+    ASSERT_NE(tab, nullptr);
+    auto adj = tab->get_vadjustment();
+    EXPECT_LE(adj->get_upper() - adj->get_page_size(), 1);
+    Gtk::Widget* table = t.find("desk-bulk-deals");
+    int x = 0, y = 0;
+    table->translate_coordinates(t.window(), 0, table->get_allocated_height(), x, y);
+    EXPECT_GT(y, 1000 - 60) << "the deals end at " << y;
+  }
   // The theme change builds the tab anew, on the floor sheet.
   t.setDark(false);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Bulk deals"); }));
@@ -310,10 +327,49 @@ TEST_F(DesktopStockDetailPageTest, FloorSheetFiltersAfterAPauseAndSortsOnTheBack
       [&] { return !state().isLoading && t.find("desk-floor-table") != nullptr; }, 20000));
   EXPECT_TRUE(t.hasText("Top buyer") || state().pagination->totalPages > 1);
 
+  // The keys move the highlight over the trades: Down from none to the first, End to the last,
+  // Up one back, Home to the first.
+  auto highlighted = [&]() -> int {
+    Gtk::Widget* table = t.find("desk-floor-table");
+    auto* box = dynamic_cast<Gtk::Container*>(table);
+    if (box == nullptr) return -2;
+    int row = 0;
+    for (Gtk::Widget* child : box->get_children()) {
+      auto* hover = dynamic_cast<DeskHover*>(child);
+      if (hover == nullptr) continue;
+      if (hover->options().selected) return row;
+      ++row;
+    }
+    return -1;
+  };
+  const int trades = static_cast<int>(state().items.size());
+  ASSERT_GE(trades, 2);
+  t.find("desk-floor-keys")->grab_focus();
+  struct Step {
+    guint key;
+    int row;
+  };
+  for (const Step& step : {Step{GDK_KEY_Down, 0}, Step{GDK_KEY_End, trades - 1},
+                           Step{GDK_KEY_Up, trades - 2}, Step{GDK_KEY_Home, 0}}) {
+    t.key(step.key);
+    EXPECT_TRUE(t.pumpUntil([&] { return highlighted() == step.row; })) << step.key;
+  }
+
   // Two digits typed within 600 ms send one filter, 600 ms after the last.
   auto* buyer = dynamic_cast<Gtk::Entry*>(t.find("floor-buyer"));
   ASSERT_NE(buyer, nullptr);
+  // The field's box is tinted while it holds text.
+  auto looks = [&] {
+    std::vector<std::string> out;
+    if (Gtk::Widget* box = t.find("floor-buyer-box")) {
+      for (const auto& c : box->get_style_context()->list_classes()) out.push_back(c.raw());
+    }
+    return out;
+  };
+  const auto plain = looks();
+  ASSERT_FALSE(plain.empty());
   buyer->set_text("5");
+  EXPECT_NE(looks(), plain);
   t.advance(std::chrono::milliseconds(300));
   buyer->set_text("58");
   t.advance(std::chrono::milliseconds(599));
@@ -326,6 +382,7 @@ TEST_F(DesktopStockDetailPageTest, FloorSheetFiltersAfterAPauseAndSortsOnTheBack
   int at = 0;
   buyer->insert_text("4x", 2, at);
   EXPECT_EQ(buyer->get_text(), "");
+  EXPECT_EQ(looks(), plain);
   t.advance(std::chrono::milliseconds(600));
   ASSERT_TRUE(t.pumpUntil([&] { return !state().isLoading; }, 20000));
   EXPECT_FALSE(state().filters.buyerBroker);
@@ -454,6 +511,43 @@ TEST_F(DesktopStockDetailPageTest, BrokersInspectorBesideTheListsWhenRoomy) {
   ASSERT_TRUE(t.tap("broker-floor-sheet"));
   EXPECT_EQ(desk()->tab(), DeskStockTab::floorSheet);
   EXPECT_EQ(desk()->buyer(), broker);
+}
+
+// The brokers tab's accumulation view is the desktop table: the period and side chosen in the side
+// pane (no full-width "1 Day" drop-down), no stock column repeating the page's own stock, and the
+// broker names given the room the columns leave, never cut beside empty space.
+TEST_F(DesktopStockDetailPageTest, AccumulationViewIsTheDesktopTable) {
+  test::UiTester t({.width = 1280, .height = 860, .dark = false});
+  ASSERT_NO_FATAL_FAILURE(openBrokers(t));
+  ASSERT_TRUE(t.tap("Accumulation"));
+  const auto& list = accDistProvider(AccDistScope::stock("PAMC"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        const AccDistState& s = container->read(list);
+        return !s.isLoading && (s.data || s.error);
+      },
+      20000));
+  ASSERT_TRUE(container->read(list).data.has_value());
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Acc. qty") && t.hasText("Broker"); }));
+  EXPECT_TRUE(t.hasText("Period"));
+  EXPECT_TRUE(t.hasText("Distribution"));
+  EXPECT_FALSE(t.hasText("SYMBOL"));
+  EXPECT_FALSE(t.hasText("1 Day"));
+  EXPECT_EQ(t.find("accdist-stock-cell"), nullptr);
+  t.settle();
+  std::vector<std::string> names;
+  for (const AccDistEntry& e : accDistRows(AccDistSide::accumulation,
+                                           container->read(list).data->entries)) {
+    names.push_back(deskBrokerShownName(e.brokerName, e.brokerId));
+  }
+  if (!names.empty()) {
+    // The broker column is the table's one shared column: it takes the room left, so a name is
+    // cut only when the fixed columns leave it none.
+    EXPECT_EQ(test::tableFaults(t.window(), names), std::vector<std::string>{});
+  }
+  t.screenshot("desk-stock-accumulation-1280-light");
+  ASSERT_TRUE(t.tap("Distribution"));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Dist. qty"); }));
 }
 
 // The PNG's width from its header.

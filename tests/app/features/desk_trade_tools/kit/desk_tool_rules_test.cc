@@ -37,19 +37,22 @@ TEST(DeskTradeToolRules, FieldNumbersAndTexts) {
   EXPECT_EQ(deskFieldText(0.0015), "0.0015");
   EXPECT_EQ(deskFieldText(25.0), "25");
   EXPECT_EQ(deskFieldText(std::nullopt), "");
-  EXPECT_EQ(deskFieldFilter("1a2", false), "12");
-  EXPECT_EQ(deskFieldFilter("1.5", false), "15");
-  EXPECT_EQ(deskFieldFilter("1.5x", true), "1.5");
   EXPECT_EQ(deskFieldParse("12."), 12.0);
   EXPECT_EQ(deskFieldParse(".5"), 0.5);
   EXPECT_FALSE(deskFieldParse("1.2.3"));
   EXPECT_FALSE(deskFieldParse("."));
   EXPECT_FALSE(deskFieldParse(""));
   // An owner echoing what was typed leaves the text as typed; a new value replaces it.
-  EXPECT_EQ(deskFieldSync("12.", 12.0, 12.0), "12.");
-  EXPECT_EQ(deskFieldSync("12.", 1.0, 12.0), "12.");
-  EXPECT_EQ(deskFieldSync("12", 12.0, 500.25), "500.25");
-  EXPECT_EQ(deskFieldSync("12", 12.0, std::nullopt), "");
+  const DeskNumberRule decimal = deskFieldRule(true);
+  EXPECT_EQ(deskFieldSync("12.", 12.0, 12.0, decimal), "12.");
+  EXPECT_EQ(deskFieldSync("12.", 1.0, 12.0, decimal), "12.");
+  EXPECT_EQ(deskFieldSync("12", 12.0, 500.25, decimal), "500.25");
+  EXPECT_EQ(deskFieldSync("12", 12.0, std::nullopt, decimal), "");
+  // A refused text reads as none: echoed back, it stays as typed and is named.
+  EXPECT_EQ(deskFieldSync("-5", 5.0, std::nullopt, decimal), "-5");
+  EXPECT_EQ(deskNumberRead("1a2", deskFieldRule(false)).message,
+            "Enter a whole number of 0 or more");
+  EXPECT_EQ(deskNumberRead("1.5", deskFieldRule(false)).value, std::nullopt);
 }
 
 TEST(DeskTradeToolRules, LayoutBreakAndShares) {

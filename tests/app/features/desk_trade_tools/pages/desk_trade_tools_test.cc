@@ -3,9 +3,12 @@
 // chips take live pushes in place.
 
 #include <gtest/gtest.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/eventbox.h>
 
 #include <set>
 
+#include "app/desk_kit/kit/desk_rest_hold.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/trade_tools/pages/calculator_page.h"
 #include "app/features/trade_tools/pages/compare_stocks_page.h"
@@ -28,6 +31,15 @@ TEST(DeskCalculatorViewTest, BuySellAndTheOtherCalculatorsKeepTheirEntries) {
   for (const char* v : {"Rs 50,000.00", "Rs 165.00", "Rs 7.50", "Rs 25.00", "Rs 197.50", "0.40%"}) {
     EXPECT_TRUE(t.hasText(v)) << v;
   }
+  // A sign is not dropped: "-100" units stay as typed, the rule is named under the field, and
+  // nothing is worked out from them.
+  ASSERT_TRUE(t.enter("calc-buy-units", "-100"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Rs 50,197.50"); }));
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("calc-buy-units"))->get_text(), "-100");
+  EXPECT_TRUE(t.hasText("Enter a whole number of 0 or more"));
+  ASSERT_TRUE(t.enter("calc-buy-units", "100"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 50,197.50"); }));
+  EXPECT_FALSE(t.hasText("Enter a whole number of 0 or more"));
   // A cleared DP fee still counts its Rs 25.
   ASSERT_TRUE(t.enter("calc-buy-dp", ""));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 50,197.50"); }));
@@ -238,6 +250,46 @@ TEST(DeskCompareViewTest, MostTradedChipsTakePushesInPlace) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("compare-left") == nullptr; }));
   EXPECT_TRUE(t.hasText("S0 Limited"));
   EXPECT_FALSE(t.hasText("Most traded"));
+}
+
+// While the pointer rests on the "Most traded" chips a push that reorders them keeps the order
+// shown, so the chip under the pointer picks the stock it showed; a moment after the pointer
+// leaves, the chips take the order of the last push.
+TEST(DeskCompareViewTest, MostTradedChipsHoldTheirOrderUnderARestingPointer) {
+  test::UiTester t({.width = 1280, .height = 860, .dark = false});
+  TradedStocks* stocks = nullptr;
+  t.mountPage(std::make_unique<CompareStocksPage>(), {stockProvider.overrideWith([&] {
+                auto n = std::make_unique<TradedStocks>();
+                stocks = n.get();
+                return n;
+              })});
+  ASSERT_TRUE(t.pumpUntil([&] { return stocks != nullptr; }));
+  std::vector<double> turnover{100, 200, 300, 400, 500, 600, 700, 800, 900, 1000};
+  stocks->show(turnover, 500);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("compare-chip-S9") != nullptr; }));
+  t.settle();
+  Gtk::Widget* first = t.find("compare-chip-S9");
+  Gtk::Widget* area = first;
+  while (area != nullptr && dynamic_cast<Gtk::EventBox*>(area) == nullptr)
+    area = area->get_parent();
+  ASSERT_NE(area, nullptr);
+  auto cross = [&](GdkEventType type) {
+    GdkEvent* e = gdk_event_new(type);
+    e->crossing.window = static_cast<GdkWindow*>(g_object_ref(area->get_window()->gobj()));
+    e->crossing.detail = GDK_NOTIFY_NONLINEAR;
+    gtk_widget_event(area->gobj(), e);
+    gdk_event_free(e);
+  };
+  cross(GDK_ENTER_NOTIFY);
+  turnover[0] = 5000;  // S0 would lead
+  stocks->show(turnover, 501);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("compare-chip-S0") != nullptr; }));
+  t.settle();
+  EXPECT_EQ(t.find("compare-chip-S9"), first);
+
+  cross(GDK_LEAVE_NOTIFY);
+  t.advance(DeskRestHold::kAfterLeave);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("compare-chip-S0") == first; }));
 }
 
 }  // namespace

@@ -131,8 +131,10 @@ TEST_F(DesktopWatchlistPageTest, ListsStocksAlertsAndRowActions) {
       t.pumpUntil([&] { return t.hasText("Set alert") && t.find("alert-value") != nullptr; }));
   ASSERT_TRUE(t.tap("Save"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter an alert value"); }));
+  // What is not one number stays as typed and names the rule, never turning into another.
   ASSERT_TRUE(t.enter("alert-value", "12a"));
-  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("alert-value"))->get_text(), "12");
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("alert-value"))->get_text(), "12a");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter a number of 0 or more"); }));
   ASSERT_TRUE(t.enter("alert-value", "99999"));
   t.screenshot("desk-watchlist-alert-dialog-1280-dark");
   ASSERT_TRUE(t.tap("Save"));

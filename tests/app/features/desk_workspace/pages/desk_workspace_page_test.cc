@@ -174,9 +174,26 @@ TEST(DeskWorkspacePage, StarterWorkspaceShowsItsPanesAndPaneKeys) {
   ASSERT_TRUE(t.tap("ws-tab:Market"));
   EXPECT_TRUE(t.pumpUntil(
       [&] { return t.container().read(deskWorkspaceProvider).active().name == "Market"; }));
-  // The close button shows on the active tab once two workspaces exist.
+  // The close button shows on the active tab once two workspaces exist, and on another tab
+  // while the pointer is over it.
   EXPECT_EQ(t.find("ws-close:Workspace 2"), nullptr);
   ASSERT_NE(t.find("ws-close:Market"), nullptr);
+  auto cross = [](Gtk::Widget* widget, GdkEventType type) {
+    GdkEvent* e = gdk_event_new(type);
+    e->crossing.window = static_cast<GdkWindow*>(g_object_ref(widget->get_window()->gobj()));
+    e->crossing.send_event = TRUE;
+    e->crossing.detail = GDK_NOTIFY_NONLINEAR;
+    widget->event(e);
+    gdk_event_free(e);
+  };
+  Gtk::Widget* other = t.find("ws-tab:Workspace 2");
+  ASSERT_NE(other, nullptr);
+  cross(other, GDK_ENTER_NOTIFY);
+  t.pump();
+  EXPECT_NE(t.find("ws-close:Workspace 2"), nullptr);
+  cross(other, GDK_LEAVE_NOTIFY);
+  t.pump();
+  EXPECT_EQ(t.find("ws-close:Workspace 2"), nullptr);
   ASSERT_TRUE(t.tap("ws-close:Market"));
   EXPECT_TRUE(t.pumpUntil([&] {
     const auto& book = t.container().read(deskWorkspaceProvider);
@@ -515,9 +532,9 @@ TEST(DeskWorkspacePage, PanesKeepTheirPlaceAcrossLayoutsAndMenusFloatByTheirButt
   DeskWorkspacePage::setSignedInCheckForTesting(nullptr);
 }
 
-// "3 columns" in a 1280 px window: with the side rail open the page gets 1044 px and shows the
-// first pane beside the other two stacked, with it collapsed 1208 px and three columns; every
-// pane lies whole inside the page, 6 px from its right edge.
+// "3 columns" in a 1280 px window shows three columns with the side rail open (the page gets
+// 1044 px) as with it collapsed (1208 px); below 960 px the first pane stands beside the other
+// two stacked. Every pane lies whole inside the page, 6 px from its right edge.
 TEST(DeskWorkspacePage, ThreePanesFitAt1280WithTheRailOpenOrCollapsed) {
   test::SampleBackend backend({"--market", "closed"});
   DeskWorkspacePage::setSignedInCheckForTesting([] { return true; });
@@ -526,7 +543,8 @@ TEST(DeskWorkspacePage, ThreePanesFitAt1280WithTheRailOpenOrCollapsed) {
     const char* split;
   };
   for (const Case& c :
-       {Case{1280 - 236, "ws-split:cols3-2col/r"}, Case{1280 - 72, "ws-split:cols3/r"}}) {
+       {Case{1280 - 236, "ws-split:cols3/r"}, Case{1280 - 72, "ws-split:cols3/r"},
+        Case{959, "ws-split:cols3-2col/r"}}) {
     SCOPED_TRACE(c.width);
     auto prefs = std::make_shared<MemoryDeskPrefs>();
     test::UiTester t({.width = c.width, .height = 720, .dark = false});

@@ -5,11 +5,14 @@
 #include "app/features/ema_sma_scanner/pages/ema_sma_scanner_page.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/window.h>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
+#include "app/core/widgets/app_snack_bar.h"
 #include "app/features/ema_sma_scanner/notifiers/ema_sma_scanner_notifier.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
@@ -78,6 +81,56 @@ TEST_F(CrossPageTest, PhoneQuickScanCustomSetupAndPreview) {
   EXPECT_TRUE(t.pumpUntil([&] { return router().location().rfind("/indicator-chart", 0) == 0; }));
 }
 
+void typeKeys(test::UiTester& t, const std::string& text) {
+  for (char c : text) t.key(gdk_unicode_to_keyval(static_cast<guint32>(c)));
+}
+
+Gtk::Entry* focusedEntry(test::UiTester& t) {
+  return dynamic_cast<Gtk::Entry*>(t.window().get_focus());
+}
+
+// The "+" chip opens the custom-period sheet: its field has the keys at once and keeps every
+// one typed; Apply takes a period within the bounds and refuses any other with the bounds named.
+TEST_F(CrossPageTest, PhoneCustomPeriodSheetKeepsTheTypedPeriod) {
+  AppSnackBar::clearQueue();
+  test::UiTester t({.width = 900, .height = 1200, .dark = true});
+  mount(t);
+  ASSERT_TRUE(scanned(t));
+  ASSERT_TRUE(t.tap("cross-custom"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("MOVING AVERAGES"); }));
+  const EmaBounds b = state(t).choices().bounds;
+  for (const auto& [label, hi] :
+       std::vector<std::pair<std::string, int>>{{"FAST", b.fastMax}, {"SLOW", b.slowMax}}) {
+    ASSERT_TRUE(t.tap("cross-custom-" + label)) << label;
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(customPeriodTitle(label)); })) << label;
+    EXPECT_TRUE(t.hasText(customPeriodRange(label == "FAST" ? b.fastMin : b.slowMin, hi)));
+    t.pump();
+    Gtk::Entry* field = focusedEntry(t);
+    ASSERT_NE(field, nullptr) << label;
+    EXPECT_EQ(field->get_name(), "cross-period-" + label);
+    field->set_text("");
+    typeKeys(t, std::to_string(hi + 1));
+    EXPECT_EQ(field->get_text(), std::to_string(hi + 1));
+    ASSERT_TRUE(t.tap("cross-period-apply"));
+    ASSERT_TRUE(t.pumpUntil([&] {
+      return AppSnackBar::currentMessage() ==
+             customPeriodRefusal(label == "FAST" ? b.fastMin : b.slowMin, hi);
+    }));
+    EXPECT_TRUE(t.hasText(customPeriodTitle(label)));  // still open
+    field->set_text("");
+    typeKeys(t, label == "FAST" ? "15" : "200");
+    EXPECT_EQ(field->get_text(), label == "FAST" ? "15" : "200");
+    ASSERT_TRUE(t.tap("cross-period-apply"));
+    ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText(customPeriodTitle(label)); }));
+    AppSnackBar::clearQueue();
+  }
+  EXPECT_EQ(state(t).query.fast, 15);
+  EXPECT_EQ(state(t).query.slow, 200);
+  EXPECT_FALSE(state(t).query.presetKey);
+  // Periods off the quick picks show on the chosen "+" chips.
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("15"); }));
+}
+
 TEST_F(CrossPageTest, DesktopRailTableAndPanel) {
   test::UiTester t({.width = 1280, .height = 900, .dark = true});
   mount(t);
@@ -124,6 +177,38 @@ TEST_F(CrossPageTest, DesktopRefusedPeriodsKeepTheTableAndItsLabels) {
   EXPECT_EQ(state(t).response->results.size(), n);
   EXPECT_TRUE(t.hasText(crossResultTitle(n, *state(t).responseQuery)));
   t.screenshot("cross-1280-light-refused-periods");
+}
+
+// A period field says what it refuses: emptied or out of its bounds it names its rule under
+// itself and sends nothing, and the order line speaks only of two periods that are typed.
+TEST_F(CrossPageTest, DesktopPeriodFieldsNameWhatTheyRefuse) {
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  mount(t);
+  ASSERT_TRUE(scanned(t));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("cross-days-0") != nullptr; }));
+  const EmaBounds b = state(t).choices().bounds;
+  const std::string rule = "Enter a whole number between " + std::to_string(b.fastMin) + " and " +
+                           std::to_string(b.fastMax);
+  ASSERT_TRUE(t.enter("cross-days-0", "50"));
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Fast must be below slow"); }));
+  EXPECT_EQ(state(t).query.fast, 50);
+  ASSERT_TRUE(t.enter("cross-days-0", ""));
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Fast must be below slow"); }));
+  EXPECT_TRUE(t.hasText(rule));
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("cross-days-0"))->get_text(), "");
+  ASSERT_TRUE(t.enter("cross-days-0", std::to_string(b.fastMax + 1)));
+  t.advance(std::chrono::milliseconds(700));
+  EXPECT_TRUE(t.hasText(rule));
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("cross-days-0"))->get_text(),
+            std::to_string(b.fastMax + 1));
+  EXPECT_EQ(state(t).query.fast, 50);  // nothing sent
+  ASSERT_TRUE(t.enter("cross-days-0", "9"));
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText(rule); }));
+  EXPECT_EQ(state(t).query.fast, 9);
+  EXPECT_FALSE(t.hasText("Fast must be below slow"));
 }
 
 }  // namespace

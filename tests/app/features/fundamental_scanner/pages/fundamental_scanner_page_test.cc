@@ -7,7 +7,9 @@
 #include "app/features/fundamental_scanner/pages/fundamental_scanner_page.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
@@ -235,6 +237,28 @@ TEST_F(FundamentalScannerPageTest, DesktopFiltersRangeEditorAndInspector) {
   ASSERT_TRUE(scanned(t));
   EXPECT_EQ(state(t).query.ranges[0].second, (FundamentalRange{200.0, 500.0}));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("BV 200 to 500"); }));
+  // A minimum above the maximum stays as typed and says what it may be; nothing is sent, swapped
+  // or dropped until it is mended, here by a larger maximum.
+  ASSERT_TRUE(t.enter("fund-range-bvps-0", "600"));
+  t.advance(std::chrono::milliseconds(700));
+  t.pump();
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("fund-range-bvps-0"))->get_text(), "600");
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("fund-range-bvps-1"))->get_text(), "500");
+  EXPECT_TRUE(t.hasText("Enter a number between 0 and 500"));
+  EXPECT_EQ(state(t).query.ranges[0].second, (FundamentalRange{200.0, 500.0}));
+  ASSERT_TRUE(t.enter("fund-range-bvps-1", "700"));
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return state(t).query.ranges[0].second == FundamentalRange{200.0, 700.0};
+  }));
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return state(t).query.ranges[0].second == FundamentalRange{600.0, 700.0};
+  }));
+  ASSERT_TRUE(scanned(t));
+  EXPECT_FALSE(t.hasText("Enter a number between 0 and 500"));
+  ASSERT_TRUE(t.tap("200 to 500"));
+  ASSERT_TRUE(scanned(t));
   t.settle();
   t.screenshot("fundamental-1280-dark-range-editor");
   ASSERT_TRUE(t.tap("fund-range-clear"));
@@ -256,6 +280,36 @@ TEST_F(FundamentalScannerPageTest, DesktopFiltersRangeEditorAndInspector) {
   t.advance(std::chrono::milliseconds(600));
   t.settle();
   t.screenshot("fundamental-1280-light-search");
+}
+
+// The range a typed minimum makes shows as a pill without moving the fields: the field being
+// typed in stays where the pointer left it, with its text and the focus.
+TEST_F(FundamentalScannerPageTest, DesktopRangeFieldsStayPutAsTheirPillAppears) {
+  test::UiTester t({.width = 1280, .height = 1200, .dark = false});
+  mount(t);
+  ASSERT_TRUE(scanned(t));
+  ASSERT_TRUE(t.tap("BV"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("fund-range-bvps-0") != nullptr; }));
+  t.settle();
+  auto top = [&](const char* name) {
+    int x = 0, y = -1;
+    Gtk::Widget* w = t.find(name);
+    if (w != nullptr) w->translate_coordinates(t.window(), 0, 0, x, y);
+    return y;
+  };
+  const int minAt = top("fund-range-bvps-0");
+  const int maxAt = top("fund-range-bvps-1");
+  ASSERT_TRUE(t.enter("fund-range-bvps-0", "100"));
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(scanned(t));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("BV 100+"); }));
+  t.settle();
+  EXPECT_EQ(top("fund-range-bvps-0"), minAt);
+  EXPECT_EQ(top("fund-range-bvps-1"), maxAt);
+  auto* min = dynamic_cast<Gtk::Entry*>(t.find("fund-range-bvps-0"));
+  ASSERT_NE(min, nullptr);
+  EXPECT_TRUE(min->has_focus());
+  EXPECT_EQ(min->get_text(), "100");
 }
 
 }  // namespace

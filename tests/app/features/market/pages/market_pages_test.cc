@@ -12,9 +12,9 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
 #include "app/core/router/ui/router_page_sync.h"
+#include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
-#include "app/core/ui/builders.h"
 #include "app/core/ui/virtual_list.h"
 #include "app/core/widgets/sortable_universal_table.h"
 #include "app/features/market/notifiers/live_nepse_sector.h"
@@ -412,9 +412,8 @@ TEST_F(MarketPagesTest, SectorPageKeepsTheUsersPlaceThroughPushes) {
   // order comes once it has left.
   auto chipOrder = [&] {
     std::vector<std::string> names;
-    for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) {
-           return w->get_name().rfind("chip:", 0) == 0;
-         })) {
+    for (Gtk::Widget* w :
+         t.findAll([](Gtk::Widget* w) { return w->get_name().rfind("chip:", 0) == 0; })) {
       names.push_back(w->get_name());
     }
     return names;
@@ -442,6 +441,8 @@ TEST_F(MarketPagesTest, SectorPageKeepsTheUsersPlaceThroughPushes) {
   t.pump();
   EXPECT_EQ(chipOrder(), before);
   crossing(GDK_LEAVE_NOTIFY, GDK_NOTIFY_NONLINEAR);
+  t.pump();
+  t.advance(DeskRestHold::kAfterLeave);
   t.pump();
   EXPECT_EQ(chipOrder().front(), "chip:Banking");
   chip = t.find("chip:Banking");
@@ -473,13 +474,17 @@ TEST(MarketListHold, KeepsTheOrderShownWhileThePointerRests) {
   EXPECT_EQ(hold.order(0, {"a", "b", "c"}, 1), (Order{0, 1, 2}));
   cross(GDK_ENTER_NOTIFY, GDK_NOTIFY_NONLINEAR);
   EXPECT_EQ(hold.order(0, {"c", "a", "d", "b"}, 1), (Order{1, 3, 0, 2}));  // a b c, then d
-  EXPECT_EQ(hold.order(1, {"x", "y"}, 1), (Order{0, 1}));  // a list of its own
+  EXPECT_EQ(hold.order(1, {"x", "y"}, 1), (Order{0, 1}));                  // a list of its own
   const int released = hold.released().value();
   cross(GDK_LEAVE_NOTIFY, GDK_NOTIFY_INFERIOR);  // onto a row: still on the list
   EXPECT_EQ(hold.released().value(), released);
   EXPECT_EQ(hold.order(1, {"y", "x"}, 1), (Order{1, 0}));
   EXPECT_EQ(hold.order(0, {"b", "a", "c", "d"}, 2), (Order{0, 1, 2, 3}));  // another sort
   cross(GDK_LEAVE_NOTIFY, GDK_NOTIFY_NONLINEAR);
+  // A moment after the pointer left, the lists that lag catch up.
+  t.advance(DeskRestHold::kAfterLeave - std::chrono::milliseconds(1));
+  EXPECT_EQ(hold.released().value(), released);
+  t.advance(std::chrono::milliseconds(1));
   EXPECT_EQ(hold.released().value(), released + 1);
   EXPECT_EQ(hold.order(1, {"y", "x"}, 2), (Order{0, 1}));
 }
@@ -520,8 +525,8 @@ TEST_F(MarketPagesTest, ChangeSummarySortsItsTabAndClearsTheSort) {
 TEST_F(MarketPagesTest, ChangeSummaryListOfAClosedPageBindsNothing) {
   std::vector<StockModel> stocks;
   for (int i = 0; i < 300; ++i) {
-    stocks.push_back(stock(("S" + std::to_string(i)).c_str(), "Others", 57, 100 + i, 2, 1.5,
-                           1e6, 100));
+    stocks.push_back(
+        stock(("S" + std::to_string(i)).c_str(), "Others", 57, 100 + i, 2, 1.5, 1e6, 100));
   }
   FakeStocks::next =
       AppState<StockListPtr>::success(std::make_shared<const std::vector<StockModel>>(stocks));
@@ -611,8 +616,10 @@ TEST_F(MarketPagesTest, ALiveTickKeepsTheWidgetsAndShowsTheNewFigures) {
     // New breadth counts reach the count cells shown (they are buttons under the pointer).
     const auto advancing = [&] {
       return std::string(static_cast<Gtk::Label*>(t.findAll([&](Gtk::Widget* w) {
-                            return dynamic_cast<Gtk::Label*>(w) && w->is_ancestor(*advanced);
-                          }).front())->get_text());
+                                                     return dynamic_cast<Gtk::Label*>(w) &&
+                                                            w->is_ancestor(*advanced);
+                                                   }).front())
+                             ->get_text());
     };
     EXPECT_EQ(advancing(), "3");
     tick(t, 500.0, -1.0);

@@ -379,6 +379,20 @@ TEST_F(ClassicImportJourney, SmartPortfolioTabsAndQuickAdd) {
   ASSERT_TRUE(t.tap("tab-Performance"));
   ASSERT_TRUE(t.tap("period-1W"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Transactions in Period"); }));
+  // The period's summary names the portfolio's best and worst holdings and its dividends.
+  EXPECT_EQ(analytics("Best Performer").rfind("PAMC (+", 0), 0u) << analytics("Best Performer");
+  EXPECT_EQ(analytics("Worst Performer").rfind("NTIN (-", 0), 0u) << analytics("Worst Performer");
+  EXPECT_TRUE(t.hasText("Average Return"));
+  EXPECT_EQ(analytics("Dividends Received").rfind("Rs. ", 0), 0u);
+  // Pulling the tab down refreshes the holdings; the indicator spins until they are read again.
+  {
+    auto pulls = t.findAll([](Gtk::Widget* w) { return dynamic_cast<ui::Refreshable*>(w); });
+    ASSERT_FALSE(pulls.empty());
+    auto* pull = dynamic_cast<ui::Refreshable*>(pulls.front());
+    ASSERT_TRUE(pull->trigger());
+    ASSERT_TRUE(t.pumpUntil([&] { return !pull->gesture().refreshing(); }, 20000));
+    EXPECT_TRUE(t.container().read(portfolioProvider).isSuccess());
+  }
   // The imported buys of this week draw the running net invested.
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("smart-performance-chart") != nullptr; }));
   t.screenshot("smart-portfolio-performance-dark");

@@ -6,7 +6,9 @@
 #include <gtkmm/button.h>
 #include <gtkmm/container.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 
+#include <functional>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -298,8 +300,11 @@ TEST_F(PortfolioV3Journey, TwoPortfoliosTransactionsSwitchAndShareWithAmountsHid
   // Asking for amounts asks first; keeping them hidden returns to sectors.
   ASSERT_TRUE(t.tap("privacy-Show amounts"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Show amounts?"); }));
+  // The question is answered, not closed away.
+  EXPECT_EQ(t.find("close-sheet"), nullptr);
   ASSERT_TRUE(t.tap("Keep hidden"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Share portfolio"); }));
+  EXPECT_NE(t.find("close-sheet"), nullptr);
   EXPECT_FALSE(SharePrivacyPrefs::hasAcknowledged());
   t.screenshot("pv3-share-sectors-light");
 
@@ -718,6 +723,68 @@ void expectColourNear(Color actual, Color expected) {
 // the content gives a little and springs back. A drag begun on a holding card pages just the
 // same, and a tap there still opens the holding. A swipe clicks once (as the pages change), a
 // tap on the switch twice (the tap's own move and the pages' change).
+// The round add button floats over both tabs: scrolled to its end, neither tab leaves a row
+// under the button.
+TEST_F(PortfolioV3Journey, BothTabsScrollTheirLastRowsClearOfTheAddButton) {
+  test::AnimationsOff still;
+  test::UiTester t({.width = 420, .height = 640, .dark = false});
+  ASSERT_TRUE(mount(t));
+  auto repository = t.container().read(portfolioV3RepositoryProvider);
+  std::optional<Outcome<Portfolio>> created;
+  repository->createPortfolio(0xFF009E72, "Family",
+                              [&](Outcome<Portfolio> r) { created.emplace(r); });
+  ASSERT_TRUE(t.pumpUntil([&] { return created.has_value(); }, 20000));
+  ASSERT_TRUE(created->ok());
+  std::vector<StockTransaction> buys(3);
+  const char* symbols[] = {"NABIL", "HDL", "NICA"};
+  for (std::size_t i = 0; i < buys.size(); ++i) {
+    buys[i].symbol = symbols[i];
+    buys[i].units = 10;
+    buys[i].price = 400;
+    buys[i].date = DateTime{DateTime::now().microsecondsSinceEpoch - 300 * kDay};
+    buys[i].portfolioId = created->value().id;
+  }
+  repository->addTransactions(buys, [](Outcome<int>) {});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-NICA") != nullptr; }, 20000));
+  for (int tab : {0, 1}) {
+    SCOPED_TRACE(tab == 0 ? "Portfolio" : "Analysis");
+    if (tab == 1) {
+      ASSERT_TRUE(t.tap("segment-Analysis"));
+      t.settle();
+    }
+    Gtk::Widget* page = tabPagesOf(t.find("pv3-tab-pages"))[tab];
+    ASSERT_TRUE(t.pumpUntil([&] { return page->get_mapped(); }));
+    std::vector<Gtk::ScrolledWindow*> scrollers;
+    std::function<void(Gtk::Widget*)> collect = [&](Gtk::Widget* w) {
+      if (auto* sw = dynamic_cast<Gtk::ScrolledWindow*>(w)) scrollers.push_back(sw);
+      if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+        for (Gtk::Widget* k : c->get_children()) collect(k);
+      }
+    };
+    collect(page);
+    ASSERT_FALSE(scrollers.empty());
+    Gtk::ScrolledWindow* scroller = scrollers.front();
+    auto adjustment = scroller->get_vadjustment();
+    t.settle();
+    for (int i = 0; i < 3; ++i) {
+      adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+      t.pump();
+    }
+    ASSERT_GT(adjustment->get_upper(), adjustment->get_page_size());
+    // The tab's content, in the scroller's view (its room below is its margin).
+    auto* view = dynamic_cast<Gtk::Bin*>(scroller->get_child());
+    ASSERT_NE(view, nullptr);
+    Gtk::Widget* content = view->get_child();
+    ASSERT_NE(content, nullptr);
+    int x = 0, contentBottom = 0, buttonTop = 0;
+    ASSERT_TRUE(content->translate_coordinates(t.window(), 0, content->get_allocated_height(), x,
+                                               contentBottom));
+    ASSERT_TRUE(t.find("add-transaction")->translate_coordinates(t.window(), 0, 0, x, buttonTop));
+    EXPECT_LE(contentBottom, buttonTop);
+  }
+  t.screenshot("pv3-analysis-end-light");
+}
+
 TEST_F(PortfolioV3Journey, SwipeBetweenTabsSlidesThePagesAndSettles) {
   auto still = std::make_unique<test::AnimationsOff>();
   test::UiTester t({.width = 900, .height = 900, .dark = true});

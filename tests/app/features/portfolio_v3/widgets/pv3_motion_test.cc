@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,7 @@ PortfolioAnalysis sixConcentrations() {
   for (int i = 0; i < 6; ++i) {
     a.concentrations.push_back({names[i], 60.0 - i * 5, 360000.0 - i * 30000, i == 1 || i == 5});
   }
+  a.costDrag = {.charges = 1500, .taxPaid = 500, .grossProfit = 10000};
   return a;
 }
 
@@ -208,6 +210,18 @@ TEST(Pv3HealthTab, RiskAndMovementCardsSayWhatTheAnalysesFound) {
   EXPECT_TRUE(
       t.hasText("Stocks marked \"new\" listed recently, so their swings look bigger "
                 "than they may turn out to be."));
+  // What the costs took of the profit, its share in amber, in a bordered box.
+  EXPECT_TRUE(t.hasText("Charges and tax have taken 20% of what you made before costs."));
+  auto* share = t.find("cost-share");
+  ASSERT_NE(share, nullptr);
+  auto* sentence = dynamic_cast<Gtk::Label*>(
+      t.findText("Charges and tax have taken 20% of what you made before costs."));
+  ASSERT_NE(sentence, nullptr);
+  char amber[8];
+  std::snprintf(amber, sizeof amber, "#%02x%02x%02x", kPv3Amber.red(), kPv3Amber.green(),
+                kPv3Amber.blue());
+  EXPECT_NE(std::string(sentence->get_label()).find(amber), std::string::npos)
+      << sentence->get_label();
   t.screenshot("pv3-health-risk-movement-dark-900");
 
   // A mover and a stock bar open their holding; a sector bar is not a tap target.

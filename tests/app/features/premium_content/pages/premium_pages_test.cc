@@ -3,6 +3,10 @@
 // items opened by id, each pick page on the phone layout and each trade-lab view on the desktop).
 #include <gtest/gtest.h>
 
+#include <gtkmm/box.h>
+
+#include <filesystem>
+
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/core/router/app_routes.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
@@ -11,6 +15,7 @@
 #include "app/features/premium_content/pages/premium_insights_page.h"
 #include "app/features/premium_content/pages/premium_pick_pages.h"
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
+#include "app/features/premium_content/widgets/weekly_summary_card.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/app/features/premium_content/premium_fixture_picks.h"
@@ -57,6 +62,15 @@ StocksNearSupportModel setup(const std::string& id, const std::string& symbol, d
   m.isPublished = true;
   m.createdAt = kDay;
   return m;
+}
+
+// The widths the named row gives its children.
+std::vector<int> columnWidths(test::UiTester& t, const std::string& name) {
+  std::vector<int> widths;
+  if (auto* box = dynamic_cast<Gtk::Box*>(t.find(name))) {
+    for (Gtk::Widget* child : box->get_children()) widths.push_back(child->get_allocated_width());
+  }
+  return widths;
 }
 
 int countTexts(test::UiTester& t, const std::string& text) {
@@ -178,6 +192,11 @@ TEST(PremiumPickPagesTest, BreakoutStagesStrengthAndAlertDistances) {
                     new test::FixturePicks<BreakoutStockNotifier, BreakoutStockModel>({a, b}));
               })});
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NICA"); }));
+  t.settle();
+  const std::vector<int> distances = columnWidths(t, "breakout-distances");
+  ASSERT_EQ(distances.size(), 2u);
+  EXPECT_GT(distances[0], 0);
+  EXPECT_EQ(distances[0], distances[1]);  // "Rs. 660.00" and "Rs. 0.00" in boxes of one width
   EXPECT_TRUE(t.hasText("Breakout Strength (1/5)"));
   EXPECT_EQ(countTexts(t, "Breakout Strength (1/5)"), 1);  // none for a pick with no confirmation
   EXPECT_TRUE(t.hasText("Day High"));
@@ -190,6 +209,71 @@ TEST(PremiumPickPagesTest, BreakoutStagesStrengthAndAlertDistances) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No items match the selected filter"); }));
   t.tap("Fresh Breakout");
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NICA") && !t.hasText("SHIVM"); }));
+}
+
+// Mounts the page over a reader that holds nothing.
+template <typename Page, typename Notifier, typename T>
+std::function<void(test::UiTester&)> mountEmpty(const NotifierProvider<Notifier>& provider) {
+  return [&provider](test::UiTester& t) {
+    t.mountPage(std::make_unique<Page>(), {provider.overrideWith([] {
+      return std::unique_ptr<Notifier>(new test::FixturePicks<Notifier, T>({}));
+    })});
+  };
+}
+
+// A page with nothing published shows its own picture over the empty text.
+TEST(PremiumPickPagesTest, EachEmptyPageShowsItsPicture) {
+  struct Case {
+    std::function<void(test::UiTester&)> mount;
+    const char* text;
+    const SvgGenImage& picture;
+  };
+  const std::vector<Case> cases = {
+      {mountEmpty<PremiumInsightsPage, WeeklySummaryNotifier, WeeklySummaryModel>(
+           weeklySummaryProvider),
+       "No Weekly Summaries", Assets::svg.weeklyMarketSummary},
+      {mountEmpty<StocksNearSupportPage, StocksNearSupportNotifier, StocksNearSupportModel>(
+           stocksNearSupportProvider),
+       "No support setups found", Assets::svg.magneticSupport},
+      {mountEmpty<BreakableResistancePage, BreakableResistanceNotifier, BreakableResistanceModel>(
+           breakableResistanceProvider),
+       "No next breakouts found", Assets::svg.breakableResistance},
+      {mountEmpty<StrongConsolidationPage, StrongConsolidationNotifier, StrongConsolidationModel>(
+           strongConsolidationProvider),
+       "No consolidating picks found", Assets::svg.consolidatingStocks},
+      {mountEmpty<BreakoutStockPage, BreakoutStockNotifier, BreakoutStockModel>(
+           breakoutStockProvider),
+       "No tradable breakouts found", Assets::svg.breakoutTradable},
+  };
+  for (const Case& c : cases) {
+    test::UiTester t({.width = 900, .height = 900, .dark = false});
+    c.mount(t);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(c.text); })) << c.text;
+    Gtk::Widget* picture = t.find(c.picture.path);
+    ASSERT_NE(picture, nullptr) << c.text;
+    ASSERT_TRUE(t.pumpUntil([&] { return picture->get_allocated_height() == 48; })) << c.text;
+    EXPECT_GT(picture->get_allocated_width(), 0) << c.text;
+    t.settle();
+    t.screenshot("premium-empty-" + std::filesystem::path(c.picture.path).stem().string());
+  }
+}
+
+// The gainers and the losers take half the card each, whatever their symbols' lengths.
+TEST(PremiumPickPagesTest, WeeklyMoversColumnsAreOfOneWidth) {
+  test::UiTester t({.width = 900, .height = 600, .dark = false});
+  WeeklySummaryModel s;
+  s.id = "w";
+  s.weekStartDate = kDay;
+  s.weekEndDate = kDay;
+  s.topGainers = {{.symbol = "A", .changePercent = 9.5}};
+  s.topLosers = {{.symbol = "NIFRAGEDBENTURE", .changePercent = -4.2},
+                 {.symbol = "SHIVM", .changePercent = -3.1}};
+  t.mount(weeklySummaryCard(s, [] {}));
+  t.settle();
+  const std::vector<int> widths = columnWidths(t, "weekly-movers");
+  ASSERT_EQ(widths.size(), 2u);
+  EXPECT_GT(widths[0], 0);
+  EXPECT_EQ(widths[0], widths[1]);
 }
 
 // The about button opens the explainer with the page's line and the disclaimer, word for word.
@@ -228,7 +312,9 @@ class SeededCloud : public ::testing::Test {
   void SetUp() override {
     const auto market = sampleCloseStocks(test::sourceDir() + "/data/sample-backend");
     ASSERT_FALSE(market.empty());
-    for (const auto& [segment, writes] : sampleResearch(market, Timestamp::now().micros)) {
+    const auto history = sampleMarketHistory(test::sourceDir() + "/data/sample-backend");
+    for (const auto& [segment, writes] :
+         sampleResearch(market, Timestamp::now().micros, history)) {
       ASSERT_TRUE(seedWhenEmpty(cloudDatabaseFile(env.dir.path()),
                                 premiumItemsPath(segment.c_str()), writes)
                       .ok());

@@ -380,6 +380,21 @@ TEST_F(OscillatorPagesTest, RsiDesktopTableAndInspector) {
   t.advance(std::chrono::milliseconds(700));
   ASSERT_TRUE(t.pumpUntil([&] { return rsi(t).query.min == 80; }));
   EXPECT_EQ(rsi(t).query.max, 80);
+  // A sign is not dropped: "-5" stays as typed, names the range and changes nothing. A number
+  // past 100 is taken as 100, and the field says so.
+  ASSERT_TRUE(t.enter("rsi-range-0", "-5"));
+  t.advance(std::chrono::milliseconds(700));
+  t.pump();
+  EXPECT_EQ(field("rsi-range-0")->get_text(), "-5");
+  EXPECT_TRUE(t.hasText("Enter a number between 0 and 100"));
+  EXPECT_EQ(rsi(t).query.min, 80);
+  ASSERT_TRUE(t.enter("rsi-range-0", "70"));
+  ASSERT_TRUE(t.enter("rsi-range-1", "150"));
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(t.pumpUntil([&] { return rsi(t).query.min == 70 && rsi(t).query.max == 100; }));
+  EXPECT_EQ(field("rsi-range-1")->get_text(), "150");
+  EXPECT_TRUE(t.hasText("Taken as 100, the most allowed"));
+  EXPECT_FALSE(t.hasText("Enter a number between 0 and 100"));
   t.setDark(false);
   t.settle();
   t.screenshot("rsi-1280-light");

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <gtkmm/scrolledwindow.h>
+
+#include <algorithm>
+#include <filesystem>
+
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_routes.h"
@@ -12,6 +17,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/features/smc/models/smc_views.h"
 #include "app/features/smc/notifiers/smc_notifier.h"
+#include "tests/app/desk_kit/widgets/desk_cells_test_support.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/ui/ui_tester.h"
@@ -148,6 +154,74 @@ TEST_F(SmcHubPageTest, EveryConceptFiltersAndDetailChartOnAPhone) {
     t.key(GDK_KEY_Escape);
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("smc-detail-sheet") == nullptr; })) << name;
   }
+}
+
+// Whether any pixel of what the widget draws is painted.
+bool paints(Gtk::Widget* widget) {
+  const auto pixels = test::pixelsOf(*widget);
+  return std::any_of(pixels.begin(), pixels.end(), [](unsigned char c) { return c != 0; });
+}
+
+// Started from another folder the introduction still shows its picture; scrolling the tab's list
+// takes the introduction up and away while the tab bar stays at the top, and the tab's list
+// starts below both.
+TEST_F(SmcHubPageTest, TheIntroductionScrollsAwayUnderAPinnedTabBar) {
+  test::UiTester t({.width = 900, .height = 700, .dark = false});
+  {
+    // Built and drawn from another working folder.
+    struct Elsewhere {
+      std::filesystem::path back = std::filesystem::current_path();
+      test::TempDir dir;
+      Elsewhere() { std::filesystem::current_path(dir.path()); }
+      ~Elsewhere() { std::filesystem::current_path(back); }
+    } elsewhere;
+    mount(t);
+    ASSERT_TRUE(scanned(t, SmcConcept::structure));
+    Gtk::Widget* picture = t.find("assets/svg/smart_money.svg");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(t.pumpUntil([&] { return paints(picture); }));
+  }
+
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("smc-tile-" + state(t, SmcConcept::structure)
+                                                                    .response->rows.front()
+                                                                    .symbol()) != nullptr; }));
+  t.settle();
+  Gtk::Widget* header = t.find("smc-hub-header");
+  Gtk::Widget* tab = t.find("smc-tab-structure");
+  ASSERT_NE(header, nullptr);
+  ASSERT_NE(tab, nullptr);
+  auto top = [&](Gtk::Widget* w) {
+    int x = 0, y = 0;
+    w->translate_coordinates(*t.host(), 0, 0, x, y);
+    return y;
+  };
+  const int headerTop = top(header);
+  const int tabTop = top(tab);
+  EXPECT_GT(tabTop - headerTop, 60);  // the introduction above the tabs
+  EXPECT_EQ(header->get_allocated_height(), tabTop - headerTop + 47);
+
+  auto* list = dynamic_cast<Gtk::ScrolledWindow*>(t.find("smc-scroll-structure"));
+  if (list == nullptr) {
+    auto* bin = dynamic_cast<Gtk::Container*>(t.find("smc-scroll-structure"));
+    ASSERT_NE(bin, nullptr);
+    for (Gtk::Widget* child : bin->get_children()) {
+      if (auto* s = dynamic_cast<Gtk::ScrolledWindow*>(child)) list = s;
+    }
+  }
+  ASSERT_NE(list, nullptr);
+  auto adjustment = list->get_vadjustment();
+  ASSERT_GT(adjustment->get_upper() - adjustment->get_page_size(), 400);
+  adjustment->set_value(30);
+  t.settle();
+  EXPECT_EQ(top(tab), tabTop - 30);  // the header goes up with the list
+  adjustment->set_value(400);
+  t.settle();
+  EXPECT_EQ(top(tab), headerTop);  // the tab bar stays at the top
+  EXPECT_EQ(header->get_allocated_height(), 47);
+  t.screenshot("smc-900-light-scrolled");
+  adjustment->set_value(0);
+  t.settle();
+  EXPECT_EQ(top(tab), tabTop);
 }
 
 TEST_F(SmcHubPageTest, DesktopPickerTableAndInspector) {

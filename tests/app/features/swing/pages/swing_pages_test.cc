@@ -14,6 +14,7 @@
 #include "app/core/ui/animated_switch.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/page_host.h"
+#include "app/desk_kit/widgets/desk_hover.h"
 #include "app/features/services/widgets/motion_set.h"
 #include "app/features/swing/models/swing_card_spec.h"
 #include "app/features/swing/models/swing_language.h"
@@ -484,6 +485,18 @@ TEST_F(SwingPagesTest, DesktopListAndDetail) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Daily") && t.hasText("Room up"); }, 30000));
   t.settle();
   t.screenshot("swing-detail-1280-dark");
+  // The layer chips are the kit's pills, selected while their layer shows; a click flips one.
+  {
+    auto* turns = dynamic_cast<DeskHover*>(t.find("swing-layer-Turns"));
+    ASSERT_NE(turns, nullptr);
+    const bool on = turns->options().selected;
+    ASSERT_TRUE(t.tap("swing-layer-Turns"));
+    ASSERT_TRUE(t.pumpUntil([&] {
+      auto* chip = dynamic_cast<DeskHover*>(t.find("swing-layer-Turns"));
+      return chip != nullptr && chip->options().selected != on;
+    }));
+    ASSERT_TRUE(t.tap("swing-layer-Turns"));
+  }
 
   // The side column: the setup's callout, its sentence on the pointer, and a tab strip that
   // stops at the top while the callout and the verdict scroll away.

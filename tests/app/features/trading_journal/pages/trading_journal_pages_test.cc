@@ -300,6 +300,9 @@ TEST(TradingJournalPagesTest, TheDesktopFormPlansATradeRowByRow) {
   for (int i = 0; i < 4; ++i) {
     ASSERT_TRUE(t.tap("add-entry"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("entry-price-" + std::to_string(i + 2)); }));
+    // The new row's first field takes the keys.
+    t.pump();
+    EXPECT_TRUE(t.find("entry-amount-" + std::to_string(i + 2))->has_focus()) << i;
   }
   EXPECT_TRUE(t.hasText("5 of 5"));
   EXPECT_FALSE(t.find("add-entry")->get_sensitive());

@@ -11,6 +11,7 @@
 #include "app/features/trend_scanners/notifiers/trend_scanner_notifiers.h"
 #include "app/features/trend_scanners/pages/strong_trend_page.h"
 #include "app/features/trend_scanners/pages/trend_continuation_page.h"
+#include "tests/app/desk_kit/widgets/desk_cells_test_support.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -196,6 +197,26 @@ TEST_F(TrendScannerPagesTest, StrongTrendDesktopTableInspectorAndRunDialog) {
   t.setDark(false);
   t.settle();
   t.screenshot("strong-1280-light-dialog");
+}
+
+// The results' columns fit their contents at 1280 and 1100 px: "Change" no longer runs into
+// "Run" (the change pill stays clear of the run chart) and no symbol is cut.
+TEST_F(TrendScannerPagesTest, StrongTrendDesktopColumnsFitTheirContents) {
+  test::UiTester t({.width = 1280, .height = 860, .dark = false});
+  mount<StrongTrendPage>(t);
+  ASSERT_TRUE(t.pumpUntil([&] { return settled(strong(t)); }, 30000));
+  std::vector<std::string> symbols;
+  for (const auto& r : strong(t).result->listFor("strongUptrend")) symbols.push_back(r.symbol());
+  ASSERT_FALSE(symbols.empty());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Run chart") && t.hasText(symbols.front()); }));
+  for (const int width : {1280, 1100}) {
+    SCOPED_TRACE(width);
+    t.resize(width, 860);
+    t.settle();
+    EXPECT_TRUE(shows(t, "Change"));
+    EXPECT_EQ(test::tableFaults(t.window(), symbols), std::vector<std::string>{});
+    t.screenshot("strong-" + std::to_string(width) + "-light-columns");
+  }
 }
 
 TEST_F(TrendScannerPagesTest, TrendContinuationPhoneClassesCardAndSheet) {

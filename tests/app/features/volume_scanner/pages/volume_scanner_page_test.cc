@@ -10,6 +10,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/features/volume_scanner/models/volume_views.h"
 #include "app/features/volume_scanner/notifiers/volume_scanner_notifier.h"
 #include "app/features/volume_scanner/notifiers/volume_spike_alert_notifier.h"
@@ -165,6 +166,30 @@ TEST_F(VolumeScannerPageTest, DesktopTableTrendInspectorAndAlert) {
   t.settle();
   t.screenshot("volume-1280-dark-spiking");
 
+  // The custom spike size: a sign stays as typed and names the bounds, changing nothing; a size
+  // past the most allowed is taken at it, and the field says so.
+  ASSERT_TRUE(state(t).discovery.has_value());
+  const VolumeBounds bounds = state(t).discovery->bounds;
+  const double before = state(t).query.threshold;
+  auto* custom = dynamic_cast<Gtk::Entry*>(t.find("volume-custom-threshold-0"));
+  ASSERT_NE(custom, nullptr);
+  ASSERT_TRUE(t.enter("volume-custom-threshold-0", "-3"));
+  t.advance(700ms);
+  t.pump();
+  EXPECT_EQ(custom->get_text(), "-3");
+  EXPECT_TRUE(t.hasText(deskNumberRuleText(
+      {.decimal = true, .min = bounds.thresholdMin, .max = bounds.thresholdMax})));
+  EXPECT_EQ(state(t).query.threshold, before);
+  ASSERT_TRUE(t.enter("volume-custom-threshold-0", "500"));
+  t.advance(700ms);
+  ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.threshold == bounds.thresholdMax; }));
+  custom = dynamic_cast<Gtk::Entry*>(t.find("volume-custom-threshold-0"));
+  ASSERT_NE(custom, nullptr);
+  EXPECT_EQ(custom->get_text(), "500");
+  EXPECT_TRUE(
+      t.hasText("Taken as " + deskNumberText(bounds.thresholdMax, false) + ", the most allowed"));
+  ASSERT_TRUE(todayLoaded(t));
+
   ASSERT_TRUE(t.tap("Trend"));
   EXPECT_EQ(page->tab(), 1);
   ASSERT_TRUE(t.pumpUntil([&] { return state(t).trend && !state(t).isLoadingTrend; }, 30000));
@@ -178,8 +203,8 @@ TEST_F(VolumeScannerPageTest, DesktopTableTrendInspectorAndAlert) {
   saveAndDelete(
       t, [&] { ASSERT_TRUE(t.tap("Spike alerts")); }, "volume-1280-light-alert");
 
-  // The desktop holds the sheet in a tall dialog at most 540 wide, with a close button of its own;
-  // on a short window the sheet scrolls inside it.
+  // The desktop shows the settings in a dialog at most 540 wide with its close button in the
+  // header (no empty band above or below them); on a short window they scroll inside it.
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("volume-alert-sheet") == nullptr; }));
   t.resize(1280, 640);
   t.settle();
@@ -189,6 +214,18 @@ TEST_F(VolumeScannerPageTest, DesktopTableTrendInspectorAndAlert) {
   EXPECT_LE(t.find("volume-desk-alert-dialog")->get_allocated_width(), 540);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Turn on alerts"); }, 30000));
   t.settle();
+  {
+    Gtk::Widget* sheet = t.find("volume-alert-sheet");
+    int x = 0, closeTop = 0;
+    ASSERT_TRUE(t.find("volume-alert-close")->translate_coordinates(*sheet, 0, 0, x, closeTop));
+    EXPECT_GE(closeTop, 0);
+    EXPECT_LT(closeTop, 24);
+    Gtk::Widget* surface = t.host()->overlay().topModal().surface();
+    int top = 0;
+    ASSERT_TRUE(surface->translate_coordinates(t.window(), 0, 0, x, top));
+    EXPECT_GE(top, 0);
+    EXPECT_LE(top + surface->get_allocated_height(), 640);
+  }
   t.screenshot("volume-1280x640-light-alert-dialog");
   // The sheet is laid out at its final height from the first: a chip's tap moves nothing.
   Gtk::Widget* footer = t.find("alert-footer");

@@ -736,5 +736,64 @@ TEST_F(DesktopShellInAppTest, TheFrameFollowsTheWindowSizeAndTheme) {
   tester.screenshot("desk_shell_app_phone");
 }
 
+// The window's width draws the desktop line, not the room the pages get beside the rail: a
+// 1000 px window keeps the desktop layout with the rail collapsed or open, and only a window
+// under 960 px gets the phone layout.
+TEST_F(DesktopShellInAppTest, AWindowFrom960PxKeepsTheDesktopLayoutBesideTheRail) {
+  router.go("/home");
+  ASSERT_TRUE(
+      tester.pumpUntil([&] { return shell()->chromeShown() && !shell()->splashVisible(); }));
+  ui::PageHost& pages = root->host();
+  tester.resize(1000, 720);
+  ASSERT_TRUE(tester.pumpUntil([&] { return shell()->chromeShown(); }));
+  tester.settle();
+  EXPECT_LT(pages.get_allocated_width(), 960);
+  EXPECT_TRUE(pages.isDesktop());
+  EXPECT_TRUE(pages.overlay().desktop());
+  // The rail opened takes 164 px more from the pages; the layout stays.
+  tester.key(GDK_KEY_b, GDK_CONTROL_MASK);
+  ASSERT_TRUE(tester.pumpUntil(
+      [&] { return container.read(deskSidebarCollapsedProvider) == std::optional(false); }));
+  tester.settle();
+  EXPECT_LT(pages.get_allocated_width(), 800);
+  EXPECT_TRUE(pages.isDesktop());
+  router.push("/dow-signals");
+  ASSERT_TRUE(tester.pumpUntil([&] { return router.location() == "/dow-signals"; }));
+  tester.settle();
+  EXPECT_TRUE(pages.isDesktop());
+  // No page of the stack is framed as a phone page: the scanner has a desktop layout.
+  EXPECT_EQ(tester.find("desk-route-frame"), nullptr);
+  tester.screenshot("desk_shell_1000_rail_open_dow_signals");
+  tester.resize(959, 720);
+  ASSERT_TRUE(tester.pumpUntil([&] { return !shell()->chromeShown(); }));
+  EXPECT_TRUE(tester.pumpUntil([&] { return !pages.isDesktop(); }));
+}
+
+// A page shown in the shell's column under the top bar goes back through the top bar's button
+// alone: its own header shows none.
+TEST_F(DesktopShellInAppTest, AFramedPageShowsTheTopBarsBackButtonOnly) {
+  router.go("/home");
+  ASSERT_TRUE(
+      tester.pumpUntil([&] { return shell()->chromeShown() && !shell()->splashVisible(); }));
+  router.push("/share-market-journey");
+  ASSERT_TRUE(tester.pumpUntil([&] { return tester.find("desk-route-frame") != nullptr; }));
+  ASSERT_TRUE(tester.pumpUntil([&] { return tester.hasText("Share Market Journey"); }));
+  tester.settle();
+  auto backButtons = tester.findAll([](Gtk::Widget* w) {
+    const std::string tip = w->get_tooltip_text();
+    return w->get_is_drawable() && (w->get_name() == "Back" || tip.rfind("Back", 0) == 0);
+  });
+  ASSERT_EQ(backButtons.size(), 1u);
+  EXPECT_NE(backButtons.front()->get_tooltip_text().find("Ctrl"), std::string::npos);
+  tester.screenshot("desk_shell_framed_journey");
+  // The same page in the phone layout keeps its own.
+  tester.resize(800, 720);
+  ASSERT_TRUE(tester.pumpUntil([&] { return !shell()->chromeShown(); }));
+  EXPECT_TRUE(tester.pumpUntil([&] {
+    Gtk::Widget* back = tester.find("Back");
+    return back != nullptr && back->get_is_drawable();
+  }));
+}
+
 }  // namespace
 }  // namespace veltaro

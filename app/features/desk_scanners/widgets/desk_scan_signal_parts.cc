@@ -1,4 +1,4 @@
-#include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
+#include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/stack.h>
@@ -164,6 +164,13 @@ Gtk::Widget* DeskShareBar::build() const {
   BoxStyle surface = deskBrokerSurface(p);
   surface.padding = Insets::all(14);
   return ui::box(byWidth(narrow, wide, kDeskShareBarWideWidth), surface);
+}
+
+DeskSortDirectionButton DeskSortDirectionButton::toggling(
+    const std::string& direction, std::function<void(const std::string&)> set) {
+  const bool desc = direction == "desc";
+  return {.descending = desc,
+          .onTap = [set = std::move(set), desc] { set(desc ? "asc" : "desc"); }};
 }
 
 Gtk::Widget* DeskSortDirectionButton::build() const {

@@ -1,4 +1,4 @@
-#include "app/features/desk_scanners/widgets/desk_scan_kit_c.h"
+#include "app/features/desk_scanners/widgets/desk_scan_rank_bars.h"
 
 #include <gtkmm/widget.h>
 

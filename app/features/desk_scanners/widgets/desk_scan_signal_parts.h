@@ -1,11 +1,11 @@
 #pragma once
 
-// The second desktop scanner kit: a coloured word and a tinted signal pill as table columns,
-// the app-to-desk colour mapping, the neutral group surface, a stacked share bar with its
-// legend, the sort-direction toggle, the trading-day picker of pages that open the calendar
-// themselves, a notice strip with an optional progress bar, the results header's information
-// marker and a sub-heading; and the desktop swing pages' tab strip, verdict card, fill bar and
-// wide button.
+// The parts that show a desktop scan's signals: a coloured word and a tinted signal pill as table
+// columns, the app-to-desk colour mapping, the neutral group surface, a stacked share bar with
+// its legend, the sort-direction toggle and the results header's sort, the trading-day picker of
+// pages that open the calendar themselves, a notice strip with an optional progress bar, the
+// results header's information marker and a sub-heading; and the desktop swing pages' tab strip,
+// verdict card, fill bar and wide button.
 
 #include <functional>
 #include <optional>
@@ -18,6 +18,7 @@
 #include "app/core/widgets_logic/calendar_day.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/swing/models/swing_models.h"
 
@@ -102,7 +103,29 @@ struct DeskSortDirectionButton {
   bool descending = true;
   std::function<void()> onTap;
   Gtk::Widget* build() const;
+
+  // The toggle of a query's direction, "desc" (else ascending): a tap hands the other one,
+  // "asc" or "desc", to `set`.
+  static DeskSortDirectionButton toggling(const std::string& direction,
+                                          std::function<void(const std::string&)> set);
 };
+
+// The results header's sort, added to `actions`: a dropdown of `options` on the query's `sort`
+// and the toggle of its `direction`, each change handed to the notifier's `setSort` or
+// `setDirection`.
+template <typename Query, typename Notifier>
+void addDeskSortActions(std::vector<Gtk::Widget*>& actions,
+                        std::vector<DeskOption<std::string>> options, const Query& q, Notifier* n) {
+  actions.push_back(
+      DeskDropdown<std::string>{.options = std::move(options),
+                                .selected = q.sort,
+                                .onChanged = [n](const std::string& k) { n->setSort(k); },
+                                .icon = "arrow-up-down"}
+          .build());
+  actions.push_back(DeskSortDirectionButton::toggling(q.direction, [n](const std::string& d) {
+                      n->setDirection(d);
+                    }).build());
+}
 
 // The trading-day control of a page that opens the calendar itself (on-pick) and returns to
 // the latest session (on-clear).

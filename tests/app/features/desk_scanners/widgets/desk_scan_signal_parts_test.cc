@@ -1,4 +1,4 @@
-#include "app/features/desk_scanners/widgets/desk_scan_kit_b.h"
+#include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +115,7 @@ Gtk::Widget* gallery(int& taps, std::size_t& tab, std::vector<std::optional<doub
       Insets::all(16)));
 }
 
-TEST(DeskScanKitBTest, KitPiecesAtDesktopWidthInBothThemes) {
+TEST(DeskScanSignalPartsTest, KitPiecesAtDesktopWidthInBothThemes) {
   for (bool dark : {true, false}) {
     test::UiTester t({.width = 1280, .height = 1000, .dark = dark});
     int taps = 0;
@@ -166,7 +166,7 @@ TEST(DeskScanKitBTest, KitPiecesAtDesktopWidthInBothThemes) {
     auto* min = dynamic_cast<Gtk::Entry*>(t.find("scan-number-0"));
     ASSERT_NE(min, nullptr);
     EXPECT_EQ(min->get_text(), "20");
-    t.screenshot(dark ? "desk_scan_kit_b_1280_dark" : "desk_scan_kit_b_1280_light");
+    t.screenshot(dark ? "desk_scan_signal_parts_1280_dark" : "desk_scan_signal_parts_1280_light");
 
     // A number typed reports after 650 ms, once.
     ASSERT_TRUE(t.enter("scan-number-0", "25"));

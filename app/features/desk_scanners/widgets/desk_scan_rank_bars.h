@@ -1,9 +1,9 @@
 #pragma once
 
-// The third desktop scanner kit: the desk tone of an app colour, a fixed-width text column and
-// a spacer column, a ranked side-list row with count markers, a position marker on a
-// loss-to-gain track and a bar of counts. Everything here is drawn from its arguments and the
-// theme; nothing keeps state.
+// The desktop scanners' ranked rows and bars: a ranked side-list row with count markers, a
+// position marker on a loss-to-gain track and a bar of counts, with the desk tone of an app
+// colour, a fixed-width text column and a spacer column they stand beside. Everything here is
+// drawn from its arguments and the theme; nothing keeps state.
 
 #include <cstdint>
 #include <functional>

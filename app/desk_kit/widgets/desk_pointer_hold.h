@@ -1,0 +1,92 @@
+#pragma once
+
+// The hold of a live list under a resting pointer (`DeskRestHold`, kit/desk_rest_hold.h) on the
+// display: it follows the pointer over the list's area and runs the moment after it leaves on
+// the app's clock (`TimerSource::app()`).
+//
+// The desk kit's tables (`DeskTableView`, and through it the market feature's
+// `DeskMarketTableView`) hold their rows by themselves; a page that shows a list or a chip row
+// of its own keeps one hold per list (it outlives the page's builds) and shows the list through
+// `deskHeldRow`, or by hand: wraps the list's area with `follow`, asks `order` for the order to
+// show on every push, and has the list's region watch `released()`; a sort the person picks
+// calls `letGo()` first, so that it shows at once.
+
+#include <gtkmm/widget.h>
+
+#include <memory>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/state/lifetime.h"
+#include "app/core/state/timer_source.h"
+#include "app/core/ui/observable.h"
+#include "app/core/ui/view_region.h"
+#include "app/desk_kit/kit/desk_rest_hold.h"
+
+namespace Gtk {
+class EventBox;
+}
+
+namespace veltaro {
+
+class DeskPointerHold {
+ public:
+  DeskPointerHold() = default;
+  DeskPointerHold(const DeskPointerHold&) = delete;
+  DeskPointerHold& operator=(const DeskPointerHold&) = delete;
+
+  // Wraps `area` in the widget that follows the pointer and returns that widget. An area taken
+  // away while the pointer rests on it counts as left.
+  Gtk::Widget* follow(Gtk::Widget* area);
+  // The positions in `keys` (the rows of the latest push, in its order) in the order to show;
+  // an area of several lists names each by its `list`.
+  std::vector<std::size_t> order(const std::vector<std::string>& keys, int list = 0);
+  // Likewise for `rows` (indices of the latest push, in its order), each known by `key`: the
+  // rows themselves in the order to show. Rows of which one has no key keep the push's order.
+  std::vector<std::size_t> orderRows(
+      const std::vector<std::size_t>& rows,
+      const std::function<std::optional<std::string>(std::size_t row)>& key);
+  // The person asked for another order: the next `order` is the push's own.
+  void letGo() { rest_.letGo(); }
+  // Whether a push now keeps the order shown.
+  bool holding() const;
+  // Moves when the hold has ended with the order shown lagging the latest push.
+  ui::Observable<int>& released() { return released_; }
+
+ private:
+  void entered();
+  void left();
+
+  DeskRestHold rest_;
+  int inside_ = 0;  // followed areas under the pointer
+  Timer after_;
+  ui::Observable<int> released_{0};
+  Lifetime lifetime_;
+};
+
+// A live row of chips (or any short list of keyed items) held under a resting pointer: `select`
+// gives the items' keys in the order of the latest push, watching what it reads; the region
+// shows `build` of the keys in the order held, and builds again only when that order or the
+// items change, so a push that only reorders them under the pointer changes nothing. With
+// `update`, changed keys are shown in the widgets shown (returns false: built again).
+template <typename Build, typename Update = std::nullptr_t>
+Gtk::Widget* deskHeldRow(const ui::BuildContext& ctx, std::shared_ptr<DeskPointerHold> hold,
+                         std::function<std::vector<std::string>(ui::BuildContext&)> select,
+                         Build build, Update update = nullptr) {
+  return hold->follow(ui::viewRegion(
+      ctx,
+      [hold, select = std::move(select)](ui::BuildContext& c) {
+        c.watch(hold->released());
+        const std::vector<std::string> keys = select(c);
+        std::vector<std::string> shown;
+        shown.reserve(keys.size());
+        for (std::size_t i : hold->order(keys)) shown.push_back(keys[i]);
+        return shown;
+      },
+      std::move(build), std::move(update)));
+}
+
+}  // namespace veltaro

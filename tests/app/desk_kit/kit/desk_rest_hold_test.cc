@@ -1,0 +1,100 @@
+// The order a live list keeps under a resting pointer, and for how long.
+#include "app/desk_kit/kit/desk_rest_hold.h"
+
+#include <gtest/gtest.h>
+
+namespace veltaro {
+namespace {
+
+using std::chrono::milliseconds;
+
+TEST(DeskHeldOrder, KeepsTheHeldRowsWhereTheyWereAndAddsNewOnesLast) {
+  struct Case {
+    std::vector<std::string> held, now;
+    std::vector<std::size_t> shown;
+  };
+  const std::vector<Case> cases = {
+      // A push that reorders: the order held stands.
+      {{"Banks", "Hydro", "Hotels"}, {"Hotels", "Banks", "Hydro"}, {1, 2, 0}},
+      // A row that left is dropped; one that came goes last, and two that came keep their order.
+      {{"Banks", "Hydro", "Hotels"}, {"Hotels", "Finance", "Banks"}, {2, 0, 1}},
+      {{"Banks"}, {"Life", "Banks", "Finance"}, {1, 0, 2}},
+      // Nothing held yet: the new order.
+      {{}, {"Hotels", "Banks"}, {0, 1}},
+      {{"Banks"}, {}, {}},
+      // A key twice in the new list: the held place takes the first, the other goes last.
+      {{"Hydro", "Banks"}, {"Banks", "Hydro", "Banks"}, {1, 0, 2}},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(deskHeldOrder(cases[i].held, cases[i].now), cases[i].shown) << "case " << i;
+  }
+}
+
+// One push after a few pointer moves: the order shown, by key.
+TEST(DeskRestHold, HoldsWhileThePointerRestsAndAMomentAfterItLeaves) {
+  const std::vector<std::string> first{"PTUH", "NOUN", "ZKSN"};
+  const std::vector<std::string> pushed{"ZKSN", "PTUH", "NOUN"};
+  enum class Before { none, rests, left, leftLongAgo, restsAndAsks };
+  struct Case {
+    const char* what;
+    Before before;
+    milliseconds afterLeaving;  // from the leave to the push
+    std::vector<std::string> shown;
+    bool behind;
+  };
+  const std::vector<Case> cases = {
+      {"no pointer", Before::none, milliseconds(0), pushed, false},
+      {"pointer resting", Before::rests, milliseconds(0), first, true},
+      {"the moment after it left", Before::left, milliseconds(599), first, true},
+      {"once the moment has passed", Before::left, milliseconds(600), pushed, false},
+      {"left long ago", Before::leftLongAgo, milliseconds(0), pushed, false},
+      {"a sort asked for while holding", Before::restsAndAsks, milliseconds(0), pushed, false},
+  };
+  for (const auto& c : cases) {
+    DeskRestHold hold;
+    DeskRestHold::TimePoint t{};
+    hold.arrange(first, t);
+    if (c.before != Before::none) hold.enter(t);
+    if (c.before == Before::left) {
+      hold.leave(t);
+      t += c.afterLeaving;
+    }
+    if (c.before == Before::leftLongAgo) {
+      hold.leave(t);
+      t += milliseconds(60000);
+    }
+    if (c.before == Before::restsAndAsks) hold.letGo();
+    std::vector<std::string> shown;
+    for (std::size_t i : hold.arrange(pushed, t)) shown.push_back(pushed[i]);
+    EXPECT_EQ(shown, c.shown) << c.what;
+    EXPECT_EQ(hold.behind(), c.behind) << c.what;
+  }
+}
+
+TEST(DeskRestHold, CatchesUpOnceTheMomentAfterTheLeaveHasPassed) {
+  DeskRestHold hold;
+  DeskRestHold::TimePoint t{};
+  hold.arrange({"A", "B"}, t);
+  hold.enter(t);
+  EXPECT_EQ(hold.endsAt(), std::nullopt);
+  EXPECT_EQ(hold.arrange({"B", "A", "C"}, t), (std::vector<std::size_t>{1, 0, 2}));
+  // A push the held order already matches leaves nothing to catch up.
+  hold.leave(t);
+  EXPECT_EQ(hold.endsAt(), t + DeskRestHold::kAfterLeave);
+  EXPECT_FALSE(hold.catchUpDue(t + milliseconds(599)));
+  EXPECT_TRUE(hold.catchUpDue(t + milliseconds(600)));
+  // Back on the list before the moment passed: still holding, the leave forgotten.
+  hold.enter(t + milliseconds(300));
+  EXPECT_TRUE(hold.holding(t + milliseconds(5000)));
+  EXPECT_FALSE(hold.catchUpDue(t + milliseconds(5000)));
+  // The next held push keeps the order the list showed since.
+  EXPECT_EQ(hold.arrange({"C", "B", "A"}, t + milliseconds(5000)),
+            (std::vector<std::size_t>{2, 1, 0}));
+  hold.leave(t + milliseconds(5000));
+  EXPECT_EQ(hold.arrange({"C", "B", "A"}, t + milliseconds(5600)),
+            (std::vector<std::size_t>{0, 1, 2}));
+  EXPECT_FALSE(hold.catchUpDue(t + milliseconds(5600)));
+}
+
+}  // namespace
+}  // namespace veltaro

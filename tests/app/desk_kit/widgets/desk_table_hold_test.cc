@@ -1,0 +1,139 @@
+// A table never moves the row under a resting pointer: a push that reorders it keeps the order
+// shown (the figures change in place) while the pointer rests on the rows and a moment after it
+// leaves; then the order catches up by itself. A sort asked for applies at once.
+#include <gtest/gtest.h>
+#include <gtkmm/eventbox.h>
+
+#include "app/core/ui/builders.h"
+#include "app/desk_kit/widgets/desk_table.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+using std::chrono::milliseconds;
+
+struct Quote {
+  std::string symbol;
+  int value = 0;
+  bool operator==(const Quote&) const = default;
+};
+
+DeskTableView* quoteTable(const std::vector<Quote>& rows) {
+  return DeskTable<Quote>{
+      .columns = {{.label = "Symbol",
+                   .sortKey = [](const Quote& q) { return DeskSortKey{q.symbol}; },
+                   .cell = [](const Quote& q) { return ui::text(q.symbol); }},
+                  {.label = "Value",
+                   .numeric = true,
+                   .sortKey = [](const Quote& q) { return DeskSortKey{double(q.value)}; },
+                   .cell = [](const Quote& q) { return ui::text("v" + std::to_string(q.value)); }}},
+      .rows = rows,
+      .initialSort = 1}
+      .build();
+}
+
+// The area that follows the pointer over the rows.
+// The area that follows the pointer over the rows: the first event box inside the table (in the
+// box its sideways scroller shows).
+Gtk::Widget* rowsArea(Gtk::Widget& table) {
+  auto* box = dynamic_cast<Gtk::Container*>(&table);
+  if (box == nullptr) return nullptr;
+  for (Gtk::Widget* w : box->get_children()) {
+    if (dynamic_cast<Gtk::EventBox*>(w) != nullptr) return w;
+    if (Gtk::Widget* inner = rowsArea(*w)) return inner;
+  }
+  return nullptr;
+}
+
+void cross(Gtk::Widget& area, GdkEventType type, GdkNotifyType detail = GDK_NOTIFY_NONLINEAR) {
+  GdkEvent* e = gdk_event_new(type);
+  e->crossing.window = static_cast<GdkWindow*>(g_object_ref(area.get_window()->gobj()));
+  e->crossing.detail = detail;
+  gtk_widget_event(area.gobj(), e);
+  gdk_event_free(e);
+}
+
+std::vector<std::string> shown(const DeskTableView& table, const std::vector<Quote>& rows) {
+  std::vector<std::string> out;
+  for (std::size_t r : table.shownRows()) out.push_back(rows[r].symbol);
+  return out;
+}
+
+TEST(DeskTableHold, KeepsTheRowsUnderARestingPointerInPlace) {
+  const std::vector<Quote> first{{"PTUH", 3}, {"THYN", 2}, {"ZKSN", 1}};
+  // Sorted by value, highest first: THYN, ZKSN, PTUH.
+  const std::vector<Quote> pushed{{"PTUH", 10}, {"THYN", 30}, {"ZKSN", 20}};
+  const std::vector<std::string> held{"PTUH", "THYN", "ZKSN"};
+  const std::vector<std::string> caughtUp{"THYN", "ZKSN", "PTUH"};
+  enum class Step { enter, leave, leaveOntoARow, wait300, wait600, push, sortByValue };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    std::vector<std::string> order;
+  };
+  const std::vector<Case> cases = {
+      {"no pointer", {Step::push}, caughtUp},
+      {"pointer resting", {Step::enter, Step::push}, held},
+      {"pointer moved onto a row", {Step::enter, Step::leaveOntoARow, Step::push}, held},
+      {"a moment after it left", {Step::enter, Step::leave, Step::wait300, Step::push}, held},
+      {"once the moment has passed",
+       {Step::enter, Step::push, Step::leave, Step::wait600},
+       caughtUp},
+      {"left long before the push",
+       {Step::enter, Step::leave, Step::wait600, Step::push},
+       caughtUp},
+      {"back before the moment passed",
+       {Step::enter, Step::push, Step::leave, Step::wait300, Step::enter, Step::wait600},
+       held},
+      // Ascending now: PTUH (10), ZKSN (20), THYN (30).
+      {"a sort asked for while holding",
+       {Step::enter, Step::push, Step::sortByValue},
+       {"PTUH", "ZKSN", "THYN"}},
+  };
+  test::UiTester t({.width = 400, .height = 400});
+  for (const auto& c : cases) {
+    DeskTableView* table = quoteTable(first);
+    t.mount(table);
+    t.pump();
+    Gtk::Widget* area = rowsArea(*table);
+    ASSERT_NE(area, nullptr);
+    ASSERT_EQ(shown(*table, first), held);
+    bool pushedYet = false;
+    for (Step s : c.steps) {
+      switch (s) {
+        case Step::enter:
+          cross(*area, GDK_ENTER_NOTIFY);
+          break;
+        case Step::leave:
+          cross(*area, GDK_LEAVE_NOTIFY);
+          break;
+        case Step::leaveOntoARow:
+          cross(*area, GDK_LEAVE_NOTIFY, GDK_NOTIFY_INFERIOR);
+          break;
+        case Step::wait300:
+          t.advance(milliseconds(300));
+          break;
+        case Step::wait600:
+          t.advance(milliseconds(600));
+          break;
+        case Step::push:
+          DeskTable<Quote>::setRows(table, pushed);
+          pushedYet = true;
+          break;
+        case Step::sortByValue:
+          table->clickHeader(1);
+          break;
+      }
+      t.pump();
+    }
+    ASSERT_TRUE(pushedYet) << c.what;
+    EXPECT_EQ(shown(*table, pushed), c.order) << c.what;
+    // The figures are the push's, wherever the rows stand.
+    EXPECT_TRUE(t.hasText("v30")) << c.what;
+    EXPECT_FALSE(t.hasText("v3")) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace veltaro
