@@ -1,8 +1,10 @@
 // The workspace as a person lays it out, in the real program's 1280 px window with prices
 // ticking: "3 columns" from the layout button with the side rail open, then with it collapsed;
-// each time every pane lies whole inside the window.
+// each time every pane lies whole inside the window. A stock clicked in the Live NEPSE pane opens
+// its quick look, and the chart pane of the same link group turns to that stock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,6 +81,38 @@ bool clickOnceFor(RealApp& app, const std::string& name,
   return false;
 }
 
+// Whether `w` lies inside `box`.
+bool inside(const ShownWidget& w, const ShownWidget& box) {
+  return w.x >= box.x && w.y >= box.y && w.x + w.width <= box.x + box.width &&
+         w.y + w.height <= box.y + box.height;
+}
+
+// Whether a row of a page laid out wider than its pane starts inside `pane`.
+bool startsInside(const ShownWidget& w, const ShownWidget& pane) {
+  return w.x >= pane.x && w.x < pane.x + pane.width && w.y >= pane.y &&
+         w.y + w.height <= pane.y + pane.height;
+}
+
+// The shown panes, left to right.
+std::vector<ShownWidget> panesByPlace(const WindowView& v) {
+  std::vector<ShownWidget> out;
+  for (const ShownWidget* p : panesIn(v)) out.push_back(*p);
+  std::sort(out.begin(), out.end(),
+            [](const ShownWidget& a, const ShownWidget& b) { return a.x < b.x; });
+  return out;
+}
+
+// The text of the chart pane's symbol button, or "" when it is not shown.
+std::string chartSymbolIn(const WindowView& v, const ShownWidget& pane) {
+  for (const auto& w : v.widgets) {
+    if (w.name.rfind("ws-symbol:", 0) != 0 || !inside(w, pane)) continue;
+    for (const auto& l : v.widgets) {
+      if (l.isLabel() && !l.text.empty() && inside(l, w)) return l.text;
+    }
+  }
+  return "";
+}
+
 TEST(WorkspaceJourney, ThreeColumnsAt1280WithTheRailOpenAndCollapsed) {
   RealApp app({.backendArgs = {"--market", "open", "--push-ms", "500"}});
   WindowView v;
@@ -118,6 +152,51 @@ TEST(WorkspaceJourney, ThreeColumnsAt1280WithTheRailOpenAndCollapsed) {
   v = settledPanes(app);
   EXPECT_TRUE(threeWholePanes(v, 300));
   app.screenshot("workspace-cols3-rail-collapsed");
+
+  // The starter's chart, Watchlist and Live NEPSE panes share the green group. A row of the
+  // Live NEPSE pane (too narrow for its inspector) opens the stock's quick look over the
+  // workspace; the chart pane follows the stock the quick look shows.
+  std::vector<ShownWidget> panes = panesByPlace(v);
+  ASSERT_EQ(panes.size(), 3u);
+  const std::string before = chartSymbolIn(v, panes[0]);
+  ASSERT_FALSE(before.empty()) << RealApp::describe(v);
+  ASSERT_TRUE(app.waitFor(
+      [&](const WindowView& v) {
+        for (const auto& w : v.widgets) {
+          if (w.hasState("table-row") && startsInside(w, panes[2])) return true;
+        }
+        return false;
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  const ShownWidget* row = nullptr;
+  for (const auto& w : v.widgets) {
+    if (w.hasState("table-row") && startsInside(w, panes[2])) {
+      row = &w;
+      break;
+    }
+  }
+  ASSERT_NE(row, nullptr);
+  // The part of the row the pane shows.
+  const int right = std::min(row->x + row->width, panes[2].x + panes[2].width);
+  app.click((row->x + right) / 2, row->centreY());
+  std::string shown;
+  ASSERT_TRUE(app.waitFor(
+      [&](const WindowView& v) {
+        const ShownWidget* preview = v.named("desk-stock-preview");
+        const std::vector<ShownWidget> now = panesByPlace(v);
+        if (preview == nullptr || now.empty()) return false;
+        shown = chartSymbolIn(v, now[0]);
+        if (shown.empty() || shown == before) return false;
+        for (const auto& l : v.widgets) {
+          if (l.isLabel() && l.text == shown && inside(l, *preview)) return true;
+        }
+        return false;
+      },
+      kStepMs, &v))
+      << "chart shows '" << shown << "'\n"
+      << RealApp::describe(v);
+  app.screenshot("workspace-quick-look-charted");
   EXPECT_EQ(app.problems(), "");
 }
 

@@ -883,4 +883,15 @@ bool coveredByBarrier(Gtk::Widget* widget) {
   return false;
 }
 
+bool onModal(Gtk::Widget* widget) {
+  for (Gtk::Widget* w = widget; w != nullptr; w = w->get_parent()) {
+    GtkStyleContext* ctx = gtk_widget_get_style_context(w->gobj());
+    if (gtk_style_context_has_class(ctx, "vx-barrier") ||
+        gtk_style_context_has_class(ctx, "vx-barrier-clear")) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace veltaro::ui

@@ -225,5 +225,7 @@ class OverlayLayer {
 // Whether the barrier of an open modal lies over `widget`: a later visible child of an overlay
 // around it carries a barrier's style class.
 bool coveredByBarrier(Gtk::Widget* widget);
+// Whether `widget` lies on an open sheet, dialog or menu of an overlay layer.
+bool onModal(Gtk::Widget* widget);
 
 }  // namespace veltaro::ui

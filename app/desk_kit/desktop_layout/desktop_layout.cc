@@ -10,4 +10,14 @@ bool DesktopLayout::isActiveFor(double width) {
   return kDesktopBuild && !std::isnan(width) && isDesktopWidth(width);
 }
 
+DeskSize deskSizeOf(double width) {
+  if (width >= 1680) return DeskSize::large;
+  if (width >= 1280) return DeskSize::expanded;
+  return DeskSize::medium;
+}
+
+bool DeskScope::changesFrom(const DeskScope& before) const {
+  return active != before.active || size() != before.size();
+}
+
 }  // namespace veltaro

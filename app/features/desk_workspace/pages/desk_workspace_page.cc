@@ -25,6 +25,7 @@
 #include "app/core/ui/hideable_slot.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/view_region.h"
+#include "app/desk_kit/desktop_layout/desktop_layout.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -482,18 +483,20 @@ void DeskWorkspacePage::start(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   subscriptions_.push_back(
       container_->listen(deskWorkspaceProvider, [this](const WsBook&) { refreshLayout(); }));
-  ambient_ = std::make_shared<std::function<void(const std::string&)>>(
+  ambient_ = std::make_shared<std::function<bool(const std::string&)>>(
       [this, token = alive_.token()](const std::string& symbol) {
-        if (!token.alive() || !mounted() || !container_ || host()->top() != this) return;
+        if (!token.alive() || !mounted() || !container_ || host()->top() != this) return false;
         const WsBook& book = container_->read(deskWorkspaceProvider);
         const Workspace& w = book.active();
-        if (!w.linked || !focused_) return;
+        if (!w.linked || !focused_) return false;
         for (const auto& p : w.visiblePanes()) {
           if (p.id == *focused_ && p.kind == WsPaneKind::page && p.link != WsLink::none) {
-            store().publish(p.link, symbol);
-            break;
+            const WsLink link = p.link;  // the book is replaced by the publish
+            store().publish(link, symbol);
+            return true;
           }
         }
+        return false;
       });
   DeskWorkspaceLink::setAmbient(ambient_);
   if (auto* window = dynamic_cast<Gtk::Window*>(host()->get_toplevel())) {
@@ -1705,6 +1708,9 @@ Gtk::Widget* DeskWorkspacePage::buildPagePane(ui::BuildContext& ctx, const std::
   host->table->add<WsPaneStartRoute>([weak](const WsPaneStartRoute&, const RouterState&) {
     return std::make_unique<WsStartPage>(weak);
   });
+  // The pane's scope: the desktop layout the pane host keeps, and the width of the pane's page
+  // (known once the pane is placed).
+  DeskScope::place(*host, {.active = host->isDesktop(), .width = 0});
   host->sync = std::make_unique<RouterPageSync>(*nav.router, *host, *host->table);
   host->sync->sync();
   host->show();
@@ -1718,6 +1724,7 @@ Gtk::Widget* DeskWorkspacePage::buildPagePane(ui::BuildContext& ctx, const std::
     const std::string path = wsPathOf(n->location);
     const bool onStart = path == kWsPaneStart;
     const auto size = wsPanePageSize(n->location, onStart, a.get_width(), a.get_height());
+    DeskScope::place(*host, {.active = host->isDesktop(), .width = size.width});
     const int w = onStart ? -1 : static_cast<int>(size.width);
     const int h = onStart ? -1 : static_cast<int>(size.height);
     int cw = 0, ch = 0;
@@ -1731,15 +1738,17 @@ Gtk::Widget* DeskWorkspacePage::buildPagePane(ui::BuildContext& ctx, const std::
   DeskEmbedded::mark(scroller);
   auto token = alive_.token();
   DeskWorkspaceLink::attach(scroller, [this, paneId, token](const std::string& symbol) {
-    if (!token.alive() || !container_) return;
+    if (!token.alive() || !container_) return false;
     const Workspace& w = container_->read(deskWorkspaceProvider).active();
-    if (!w.linked) return;
+    if (!w.linked) return false;
     std::optional<WsLink> link;
     for (const auto& p : w.panes) {
       if (p.id == paneId && p.link != WsLink::none) link = p.link;
     }
+    if (!link) return false;
     // The book is replaced by the publish: nothing of it is held across the call.
-    if (link) store().publish(*link, symbol);
+    store().publish(*link, symbol);
+    return true;
   });
 
   auto* header = ui::consumer(ctx, [this, paneId, weak](ui::BuildContext& c) -> Gtk::Widget* {

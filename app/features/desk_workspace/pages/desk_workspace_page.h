@@ -106,7 +106,7 @@ class DeskWorkspacePage : public ui::Page {
   std::map<std::string, std::shared_ptr<ui::Observable<int>>> paneWidths_;
   // The focused pane, for the panes' focus rings.
   ui::Observable<std::optional<std::string>> focus_;
-  std::shared_ptr<std::function<void(const std::string&)>> ambient_;
+  std::shared_ptr<std::function<bool(const std::string&)>> ambient_;
   sigc::connection keys_;
   // The tab being renamed: its field is made once and carried into each build of the toolbar,
   // so a rebuild keeps the text, the caret and the focus.

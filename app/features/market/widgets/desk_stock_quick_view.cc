@@ -11,6 +11,7 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/view_region.h"
 #include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -494,16 +495,22 @@ Gtk::Widget* DeskStockQuoteStrip::build(ui::BuildContext& ctx) const {
 
 namespace {
 
-// A link target's listener and the symbol it was last told.
+// A link target's listener and the symbol it handed on last.
 struct LinkTarget {
   DeskWorkspaceLink::Listener listener;
   std::string last;
 };
 
+// The open workspace page's publisher and the symbol it handed on last.
+struct AmbientLink {
+  DeskWorkspaceLink::Ambient ambient;
+  std::string last;
+};
+
 }  // namespace
 
-static DeskWorkspaceLink::Ambient& ambientSlot() {
-  static DeskWorkspaceLink::Ambient slot;
+static AmbientLink& ambientSlot() {
+  static AmbientLink slot;
   return slot;
 }
 
@@ -518,22 +525,32 @@ void DeskWorkspaceLink::publish(Gtk::Widget* context, const std::string& symbol)
   for (Gtk::Widget* w = context; w != nullptr; w = w->get_parent()) {
     if (auto* target = static_cast<LinkTarget*>(g_object_get_data(G_OBJECT(w->gobj()), kLinkKey))) {
       // A page rebuilt around the same stock tells the pane nothing new.
-      if (target->last == symbol) return;
-      target->last = symbol;
-      auto listener = target->listener;  // it may replace the pane's link
-      if (listener) listener(symbol);
+      if (target->last == symbol || !target->listener) return;
+      // The call may replace the pane's link (or take the pane away): the symbol is kept only
+      // on the target that handed it on.
+      auto listener = target->listener;
+      g_object_ref(w->gobj());
+      if (listener(symbol) && g_object_get_data(G_OBJECT(w->gobj()), kLinkKey) == target) {
+        target->last = symbol;
+      }
+      g_object_unref(w->gobj());
       return;
     }
   }
-  if (auto ambient = ambientSlot(); ambient && *ambient) (*ambient)(symbol);
+  // Outside every pane only a sheet, dialog or menu over the workspace page hands its symbol on.
+  AmbientLink& slot = ambientSlot();
+  if (!slot.ambient || !*slot.ambient || !ui::onModal(context)) return;
+  if (slot.last == symbol) return;
+  auto ambient = slot.ambient;  // the call may replace the slot
+  if ((*ambient)(symbol) && ambientSlot().ambient == ambient) ambientSlot().last = symbol;
 }
 
 void DeskWorkspaceLink::setAmbient(Ambient ambient) {
-  ambientSlot() = std::move(ambient);
+  ambientSlot() = AmbientLink{.ambient = std::move(ambient), .last = {}};
 }
 
 void DeskWorkspaceLink::clearAmbient(const Ambient& ambient) {
-  if (ambientSlot() == ambient) ambientSlot().reset();
+  if (ambientSlot().ambient == ambient) ambientSlot() = AmbientLink{};
 }
 
 }  // namespace veltaro

@@ -70,19 +70,23 @@ struct DeskRangeBar {
 // The inspector's box of label and value rows.
 Gtk::Widget* deskKeyValues(const std::vector<std::pair<std::string, std::string>>& rows);
 
-// Publishes the symbol a page inspects to the workspace pane around it.
+// Publishes the symbol a page inspects to the workspace pane around it, or from a sheet, dialog
+// or menu over the workspace page to that page.
 class DeskWorkspaceLink {
  public:
-  using Listener = std::function<void(const std::string& symbol)>;
+  // Hands a symbol on; true when it went to a link group (false: the pane or the workspace is
+  // not linked).
+  using Listener = std::function<bool(const std::string& symbol)>;
   // Makes `pane` a link target: symbols published from inside it reach
   // `listener`.
   static void attach(Gtk::Widget* pane, Listener listener);
-  // Nothing for an empty symbol, a widget outside every linked pane, or the symbol the pane
-  // was told last.
+  // Nothing for an empty symbol, for the symbol the pane (or the workspace page) last handed on,
+  // and for a widget outside every pane that is on no sheet, dialog or menu or while no workspace
+  // page is open.
   static void publish(Gtk::Widget* context, const std::string& symbol);
   // The open workspace page's publisher for symbols picked outside its panes (in a dialog over
   // it). Cleared only by the page that set it.
-  using Ambient = std::shared_ptr<std::function<void(const std::string&)>>;
+  using Ambient = std::shared_ptr<std::function<bool(const std::string&)>>;
   static void setAmbient(Ambient ambient);
   static void clearAmbient(const Ambient& ambient);
 };

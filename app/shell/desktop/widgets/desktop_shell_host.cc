@@ -414,6 +414,10 @@ void DesktopShellHost::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Overlay::on_size_allocate(allocation);
   if (allocation.get_width() != width_) {
     width_ = allocation.get_width();
+    // The window's scope: its pages are built again only when the layout or the size class
+    // changes.
+    DeskScope::place(pages_, {.active = DesktopLayout::isActiveFor(width_),
+                              .width = static_cast<double>(width_)});
     onChanged();
   }
 }

@@ -12,13 +12,17 @@
 #include <cmath>
 #include <map>
 
+#include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
+#include "app/desk_kit/desktop_layout/desktop_layout.h"
 #include "app/features/charts/widgets/candle_volume_chart.h"
 #include "app/features/desk_market/widgets/home_index_line_chart.h"
 #include "app/features/desk_workspace/notifiers/desk_workspace_notifier.h"
 #include "app/features/desk_workspace/notifiers/ws_candles_notifier.h"
 #include "app/features/desk_workspace/widgets/ws_split_grid.h"
+#include "app/features/market/widgets/desk_stock_quick_view.h"
 #include "app/features/notifications/repositories/desk_prefs.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
@@ -542,9 +546,8 @@ TEST(DeskWorkspacePage, ThreePanesFitAt1280WithTheRailOpenOrCollapsed) {
     int width;
     const char* split;
   };
-  for (const Case& c :
-       {Case{1280 - 236, "ws-split:cols3/r"}, Case{1280 - 72, "ws-split:cols3/r"},
-        Case{959, "ws-split:cols3-2col/r"}}) {
+  for (const Case& c : {Case{1280 - 236, "ws-split:cols3/r"}, Case{1280 - 72, "ws-split:cols3/r"},
+                        Case{959, "ws-split:cols3-2col/r"}}) {
     SCOPED_TRACE(c.width);
     auto prefs = std::make_shared<MemoryDeskPrefs>();
     test::UiTester t({.width = c.width, .height = 720, .dark = false});
@@ -566,6 +569,74 @@ TEST(DeskWorkspacePage, ThreePanesFitAt1280WithTheRailOpenOrCollapsed) {
     }
     t.screenshot("desk-workspace-cols3-" + std::to_string(c.width) + "-light");
   }
+  DeskWorkspacePage::setSignedInCheckForTesting(nullptr);
+}
+
+const char* kBlueGroup = R"({"active":"w1","items":[{"id":"w1","name":"Desk","layout":"cols2",
+  "ratios":{},"panes":[
+    {"id":"pp","kind":"page","loc":"/market-indices","title":"Indices","symbol":"NEPSE",
+     "tf":"oneDay","style":"candle","link":"blue"},
+    {"id":"pc","kind":"chart","symbol":"NEPSE","tf":"oneDay","style":"line","link":"blue"}],
+  "linked":true}]})";
+
+// A page pane's pages see the pane page's own width (its size class, not the window's) and keep
+// the desktop layout; a symbol published inside the pane, or on a dialog over the workspace while
+// that pane has the focus, reaches the blue chart, but only while the workspace is linked, and
+// nothing on the workspace page outside its panes and dialogs is handed on.
+TEST(DeskWorkspacePage, PagePanesSeeTheirOwnWidthAndHandSymbolsToTheirGroup) {
+  test::SampleBackend backend({"--market", "closed"});
+  DeskWorkspacePage::setSignedInCheckForTesting([] { return true; });
+  auto prefs = std::make_shared<MemoryDeskPrefs>();
+  prefs->values["desk_workspaces_v1_u1"] = std::string(kBlueGroup);
+  test::UiTester t({.width = 1400, .height = 800, .dark = true});
+  t.mountPage(std::make_unique<DeskWorkspacePage>(), overridesFor(backend, prefs));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-pane:pp") != nullptr; }));
+  ui::PageHost* paneHost = nullptr;
+  ASSERT_TRUE(t.pumpUntil([&] {
+    for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) {
+           auto* h = dynamic_cast<ui::PageHost*>(w);
+           return h != nullptr && h->embedded() && h->get_allocated_width() > 1;
+         })) {
+      paneHost = dynamic_cast<ui::PageHost*>(w);
+    }
+    return paneHost != nullptr;
+  }));
+  t.settle();
+  ui::BuildContext inPane(&t.container(), paneHost, nullptr, nullptr);
+  const std::optional<DeskScope> scope = DeskScope::maybeOf(inPane);
+  ASSERT_TRUE(scope.has_value());
+  EXPECT_TRUE(scope->active);
+  EXPECT_TRUE(DesktopLayout::isActive(inPane));
+  EXPECT_NEAR(scope->width, (1400 - 12 - 6) / 2.0, 24);
+  EXPECT_EQ(scope->size(), DeskSize::medium);  // the window's own class is expanded
+
+  auto chartSymbol = [&] {
+    for (const auto& p : t.container().read(deskWorkspaceProvider).active().panes) {
+      if (p.id == "pc") return p.symbol;
+    }
+    return std::string();
+  };
+  auto& store = t.container().notifier(deskWorkspaceProvider);
+  DeskWorkspaceLink::publish(paneHost, "NABIL");
+  EXPECT_EQ(chartSymbol(), "NABIL");
+  store.setLinked(false);
+  DeskWorkspaceLink::publish(paneHost, "HIDCL");
+  EXPECT_EQ(chartSymbol(), "NABIL");
+  store.setLinked(true);
+  DeskWorkspaceLink::publish(paneHost, "HIDCL");  // not handed on while unlinked
+  EXPECT_EQ(chartSymbol(), "HIDCL");
+
+  DeskWorkspaceLink::publish(t.find("ws-layout"), "UPPER");  // the toolbar: no dialog
+  EXPECT_EQ(chartSymbol(), "HIDCL");
+  Gtk::Widget* onDialog = nullptr;
+  ui::ModalRef dialog = t.host()->overlay().showDialog([&](ui::ModalRef) {
+    onDialog = ui::text("Picked in a dialog");
+    return onDialog;
+  });
+  ASSERT_NE(onDialog, nullptr);
+  DeskWorkspaceLink::publish(onDialog, "UPPER");
+  EXPECT_EQ(chartSymbol(), "UPPER");
+  dialog.close();
   DeskWorkspacePage::setSignedInCheckForTesting(nullptr);
 }
 

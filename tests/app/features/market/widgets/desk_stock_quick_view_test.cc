@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
@@ -119,7 +122,10 @@ TEST(DeskStockQuickViewTest, TellsTheLinkedPaneEachNewSymbolOnceAfterTheFrame) {
   SwitchingPage* page = owned.get();
   ui::PageHost& host = t.mountPage(std::move(owned), {liveStocks({nabil(true)}), market("open")});
   std::vector<std::string> told;
-  DeskWorkspaceLink::attach(&host, [&](const std::string& s) { told.push_back(s); });
+  DeskWorkspaceLink::attach(&host, [&](const std::string& s) {
+    told.push_back(s);
+    return true;
+  });
   page->setState();
   ASSERT_TRUE(t.pumpUntil([&] { return !told.empty(); }));
   page->setState();  // rebuilt around the same stock
@@ -127,6 +133,75 @@ TEST(DeskStockQuickViewTest, TellsTheLinkedPaneEachNewSymbolOnceAfterTheFrame) {
   page->setState([&] { page->symbol = "HIDCL"; });
   ASSERT_TRUE(t.pumpUntil([&] { return told.size() == 2; }));
   EXPECT_EQ(told, (std::vector<std::string>{"NABIL", "HIDCL"}));
+}
+
+// A symbol the pane did not hand on (it was not linked then) is not the last one it handed on:
+// once linked, the same stock reaches the group.
+TEST(DeskStockQuickViewTest, ASymbolAnUnlinkedPaneKeptIsHandedOnOnceLinked) {
+  test::UiTester t({.width = 420, .height = 900});
+  auto owned = std::make_unique<SwitchingPage>();
+  SwitchingPage* page = owned.get();
+  ui::PageHost& host = t.mountPage(std::move(owned), {liveStocks({nabil(true)}), market("open")});
+  bool linked = false;
+  int asked = 0;
+  std::vector<std::string> handed;
+  DeskWorkspaceLink::attach(&host, [&](const std::string& s) {
+    ++asked;
+    if (linked) handed.push_back(s);
+    return linked;
+  });
+  page->setState();
+  ASSERT_TRUE(t.pumpUntil([&] { return asked == 1; }));
+  linked = true;
+  page->setState();
+  ASSERT_TRUE(t.pumpUntil([&] { return handed.size() == 1; }));
+  page->setState();
+  t.pump();
+  EXPECT_EQ(handed, std::vector<std::string>{"NABIL"});
+  EXPECT_EQ(asked, 2);
+}
+
+// Outside every pane, only a quick view on a dialog reaches the open workspace page, once per
+// new symbol; on the page itself, or with no workspace page open, nothing is handed on.
+TEST(DeskStockQuickViewTest, OutsidePanesOnlyADialogReachesTheWorkspacePage) {
+  test::UiTester t({.width = 1280, .height = 900});
+  ui::PageHost& host =
+      t.mountPage(std::make_unique<SwitchingPage>(), {liveStocks({nabil(true)}), market("open")});
+  std::vector<std::string> handed;
+  auto ambient =
+      std::make_shared<std::function<bool(const std::string&)>>([&](const std::string& s) {
+        handed.push_back(s);
+        return true;
+      });
+  DeskWorkspaceLink::setAmbient(ambient);
+  ProviderContainer* container = &t.container();
+  auto openDialog = [&](const std::string& symbol) {
+    return host.overlay().showDialog([container, symbol](ui::ModalRef) -> Gtk::Widget* {
+      ui::BuildContext root(container, nullptr, nullptr, nullptr);
+      return ui::named(DeskStockQuickView{.symbol = symbol}.build(root), "dialog-view");
+    });
+  };
+  t.settle();
+  EXPECT_TRUE(handed.empty());  // the quick view on the page
+
+  ui::ModalRef first = openDialog("NABIL");
+  ASSERT_TRUE(t.pumpUntil([&] { return handed.size() == 1; }));
+  first.close();
+  ui::ModalRef again = openDialog("NABIL");  // the symbol handed on last
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("dialog-view") != nullptr; }));
+  t.settle();
+  again.close();
+  ui::ModalRef other = openDialog("HIDCL");
+  ASSERT_TRUE(t.pumpUntil([&] { return handed.size() == 2; }));
+  other.close();
+  EXPECT_EQ(handed, (std::vector<std::string>{"NABIL", "HIDCL"}));
+
+  DeskWorkspaceLink::clearAmbient(ambient);
+  ui::ModalRef closedPage = openDialog("NABIL");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("dialog-view") != nullptr; }));
+  t.settle();
+  closedPage.close();
+  EXPECT_EQ(handed.size(), 2u);
 }
 
 // A new price of the stock inspected builds nothing: the quote, the key figures and the range
