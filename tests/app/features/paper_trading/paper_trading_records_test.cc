@@ -317,6 +317,13 @@ TEST(PaperScreens, NumberTexts) {
       {"10000", std::nullopt},
       {"1000000", std::nullopt},
       {"1000001", "Maximum capital is Rs. 10,00,000"},
+      {"12345678", "Maximum capital is Rs. 10,00,000"},  // pasted: never cut to 7 digits
+      {"1,00,000", std::nullopt},
+      {"1e5", "Enter a valid amount"},
+      {"0x2710", "Enter a valid amount"},
+      {"-20000", "Enter a valid amount"},
+      {"20000abc", "Enter a valid amount"},
+      {"12.3.4", "Enter a valid amount"},
   };
   for (const auto& [text, error] : amounts) EXPECT_EQ(capitalAmountError(text), error) << text;
   EXPECT_EQ(settlementCountText(1), "1 settlement");

@@ -42,6 +42,10 @@ TEST(PaperTradingTerminal, SetCapitalBuyAndSettleTwoWorkingDaysLater) {
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Start Paper Trading"); }));
     t.advance(500ms);
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Set Virtual Capital") && t.hasText("5L"); }));
+    // A pasted amount stays as typed (it was cut to its first 7 digits).
+    ASSERT_TRUE(t.enter("capital-amount", "20000000"));
+    EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("capital-amount"))->get_text(), "20000000");
+    EXPECT_TRUE(t.hasText("Maximum capital is Rs. 10,00,000"));
     ASSERT_TRUE(t.enter("capital-amount", "9999"));
     EXPECT_TRUE(t.hasText("Minimum capital is Rs. 10,000"));
     EXPECT_FALSE(t.tap("capital-confirm"));
