@@ -469,22 +469,7 @@ Gtk::Widget* customSearch(CustomSearchOptions o) {
   entry->set_hexpand(true);
   entry->show();
   auto onChanged = o.onChanged;
-  Gtk::Label* line = nullptr;
-  if (o.check) {
-    line = dynamic_cast<Gtk::Label*>(
-        ui::text(" ", AppTextStyle::text12Regular().color(AppColors::loss()), {.wrap = true}));
-    line->set_no_show_all(true);
-    line->set_margin_top(4);
-    line->set_margin_start(4);
-  }
-  auto showLine = [line, check = o.check](const std::string& text) {
-    if (line == nullptr) return;
-    const std::string said = check(text);
-    line->set_text(said);
-    line->set_visible(!said.empty());
-  };
-  entry->signal_changed().connect([entry, controller, onChanged, showLine] {
-    showLine(entry->get_text());
+  entry->signal_changed().connect([entry, controller, onChanged] {
     controller->setText(entry->get_text());
     if (onChanged) onChanged(entry->get_text());
   });
@@ -501,10 +486,7 @@ Gtk::Widget* customSearch(CustomSearchOptions o) {
     h->first->removeListener(h->second);
     delete h;
   });
-  if (line == nullptr) return frame;
-  Gtk::Widget* out = ui::column({frame, line});
-  showLine(controller->text());
-  return out;
+  return frame;
 }
 
 }  // namespace veltaro

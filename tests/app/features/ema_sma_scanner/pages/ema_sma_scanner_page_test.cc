@@ -109,7 +109,7 @@ TEST_F(CrossPageTest, PhoneCustomPeriodSheetKeepsTheTypedPeriod) {
     ASSERT_NE(field, nullptr) << label;
     EXPECT_EQ(field->get_name(), "cross-period-" + label);
     // Past the bound, or no whole number (kept as typed, never cut to its digits "11").
-    for (const std::string typed : {std::to_string(hi + 1), std::string("1e1")}) {
+    for (const std::string& typed : {std::to_string(hi + 1), std::string("1e1")}) {
       field->set_text("");
       typeKeys(t, typed);
       EXPECT_EQ(field->get_text(), typed);

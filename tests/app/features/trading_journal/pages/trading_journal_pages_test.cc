@@ -4,7 +4,6 @@
 #include <gtkmm/entry.h>
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "app/core/network/veltaro_api_client.h"
@@ -297,11 +296,14 @@ TEST(TradingJournalPagesTest, TheDesktopFormPlansATradeRowByRow) {
   EXPECT_EQ(textIn(t, "entry-fee-1"), "212.50");
   // A number cell keeps what is typed; a text that is no number of its kind is named under it
   // and the save buttons wait until it is mended (it was cut to its digits: "1,00.5" to 1005).
-  for (const auto& [field, typed, rule] :
-       std::vector<std::tuple<std::string, std::string, std::string>>{
-           {"entry-qty-1", "1,00.5", "Enter a whole number of 0 or more"},
-           {"entry-qty-1", "-3", "Enter a whole number of 0 or more"},
-           {"entry-price-1", "1e99", "Enter a number of 0 or more"}}) {
+  struct Typed {
+    std::string field, typed, rule;
+  };
+  for (const Typed& c :
+       std::vector<Typed>{{"entry-qty-1", "1,00.5", "Enter a whole number of 0 or more"},
+                          {"entry-qty-1", "-3", "Enter a whole number of 0 or more"},
+                          {"entry-price-1", "1e99", "Enter a number of 0 or more"}}) {
+    const std::string &field = c.field, &typed = c.typed, &rule = c.rule;
     const std::string before = dynamic_cast<Gtk::Entry*>(t.find(field))->get_text();
     ASSERT_TRUE(t.enter(field, typed));
     EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find(field))->get_text(), typed);
