@@ -285,7 +285,12 @@ TEST(PaperScreens, OrderChecksInTheirOrder) {
       {nabil, true, true, "10", "480", nullptr, 480},
       {nabil, true, true, "10", "520", nullptr, 520},
       {untraded, true, true, "10", "900", nullptr, 900},
-      {nabil, false, true, "2.5", "", nullptr, 500},
+      {nabil, false, true, "25", "", nullptr, 500},
+      // The order fields keep what is typed: none of these is a whole number of units.
+      {nabil, false, true, "2.5", "", "Please enter a valid quantity", 0},
+      {nabil, false, true, "1e1", "", "Please enter a valid quantity", 0},
+      {nabil, false, true, "-10", "", "Please enter a valid quantity", 0},
+      {nabil, true, true, "10", "5e2", "Please enter a valid price", 0},
   };
   for (const Case& c : cases) {
     PaperOrderForm form{c.stock, true, c.limit, c.quantity, c.price};
