@@ -320,7 +320,22 @@ Gtk::Widget* appTextField(AppTextFieldOptions o) {
   entry->property_is_focus().signal_changed().connect(
       [frame, look, entry] { ui::restyled(frame, look(entry->is_focus())); });
   auto onChanged = o.onChanged;
-  entry->signal_changed().connect([entry, controller, onChanged] {
+  Gtk::Label* line = nullptr;
+  if (o.check) {
+    line = dynamic_cast<Gtk::Label*>(
+        ui::text(" ", AppTextStyle::text12Regular().color(AppColors::loss()), {.wrap = true}));
+    line->set_no_show_all(true);
+    line->set_margin_top(4);
+    line->set_margin_start(4);
+  }
+  auto showLine = [line, check = o.check](const std::string& text) {
+    if (line == nullptr) return;
+    const std::string said = check(text);
+    line->set_text(said);
+    line->set_visible(!said.empty());
+  };
+  entry->signal_changed().connect([entry, controller, onChanged, showLine] {
+    showLine(entry->get_text());
     controller->setText(entry->get_text());
     if (onChanged) onChanged(entry->get_text());
   });
@@ -333,7 +348,10 @@ Gtk::Widget* appTextField(AppTextFieldOptions o) {
     h->first->removeListener(h->second);
     delete h;
   });
-  return frame;
+  if (line == nullptr) return frame;
+  Gtk::Widget* out = ui::column({frame, line});
+  showLine(controller->text());
+  return out;
 }
 
 Gtk::Widget* customDropdownButton(CustomFormDropdownOptions o) {

@@ -110,6 +110,10 @@ struct AppTextFieldOptions {
   // and a clear button (managed widgets; none by default).
   Gtk::Widget* leading = nullptr;
   Gtk::Widget* trailing = nullptr;
+  // Every edit, typed or set through the controller: the line shown under the field in the loss
+  // colour ("" or none: no line), such as the rule a number field's text breaks. The text itself
+  // is never changed.
+  std::function<std::string(const std::string&)> check;
 };
 Gtk::Widget* appTextField(AppTextFieldOptions options);
 

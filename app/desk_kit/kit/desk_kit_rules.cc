@@ -1,7 +1,6 @@
 #include "app/desk_kit/kit/desk_kit_rules.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace veltaro {
@@ -143,116 +142,6 @@ double deskSegmentedScale(std::size_t count, double widestLabel, bool dense,
   const double natural = count * (widestLabel + (dense ? 22 : 30)) + 4;
   if (natural <= *available || natural <= 0) return 1;
   return std::max(0.0, *available) / natural;
-}
-
-std::optional<double> deskNumberParse(const std::string& text) {
-  if (text.empty() || text == ".") return std::nullopt;
-  double v = 0;
-  const char* end = text.data() + text.size();
-  auto res = std::from_chars(text.data(), end, v, std::chars_format::fixed);
-  if (res.ec != std::errc() || res.ptr != end || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
-std::string deskNumberText(std::optional<double> value, bool decimal) {
-  if (!value || !std::isfinite(*value)) return "";
-  char buf[512];
-  auto res = std::to_chars(buf, buf + sizeof buf, *value, std::chars_format::fixed);
-  std::string s(buf, res.ptr);
-  // A whole-number field writes whole values as digits; a fraction is never rounded away.
-  if (decimal && s.find('.') == std::string::npos) s += ".0";
-  return s;
-}
-
-std::string deskNumberSync(const std::string& current, std::optional<double> previous,
-                           std::optional<double> next, const DeskNumberRule& rule) {
-  if (previous == next) return current;
-  if (deskNumberRead(current, rule).value == next) return current;
-  return deskNumberText(next, rule.decimal);
-}
-
-namespace {
-
-// A bound as the line under a field writes it: its shortest form, whole values as digits.
-std::string boundText(double v) {
-  return deskNumberText(v, false);
-}
-
-bool isSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-}  // namespace
-
-std::string deskNumberRuleText(const DeskNumberRule& rule) {
-  const std::string kind = rule.decimal ? "a number" : "a whole number";
-  std::optional<double> low = rule.min;
-  if (!rule.negative && (!low || *low < 0)) low = 0.0;
-  const std::optional<double> high = rule.max;
-  std::string text = "Enter " + kind;
-  if (low && high) {
-    text += " between " + boundText(*low) + " and " + boundText(*high);
-  } else if (low) {
-    text += " of " + boundText(*low) + " or more";
-  } else if (high) {
-    text += " of " + boundText(*high) + " or less";
-  }
-  if (rule.decimal && rule.places) {
-    text += ", with at most " + std::to_string(*rule.places) +
-            (*rule.places == 1 ? " decimal" : " decimals");
-  }
-  return text;
-}
-
-DeskNumberRead deskNumberRead(const std::string& text, const DeskNumberRule& rule) {
-  const DeskNumberRead refused{
-      .value = std::nullopt, .valid = false, .message = deskNumberRuleText(rule)};
-  std::size_t from = 0;
-  std::size_t to = text.size();
-  while (from < to && isSpace(text[from])) ++from;
-  while (to > from && isSpace(text[to - 1])) --to;
-  const std::string t = text.substr(from, to - from);
-  if (t.empty()) return rule.required ? refused : DeskNumberRead{};
-  std::size_t i = 0;
-  const bool minus = t[0] == '-';
-  if (minus) {
-    if (!rule.negative) return refused;
-    ++i;
-  }
-  std::size_t digits = 0;
-  std::size_t dots = 0;
-  std::size_t fraction = 0;
-  for (std::size_t k = i; k < t.size(); ++k) {
-    if (t[k] >= '0' && t[k] <= '9') {
-      ++digits;
-      if (dots > 0) ++fraction;
-    } else if (t[k] == '.') {
-      ++dots;
-    } else {
-      return refused;  // a letter, a space inside, an exponent, a second sign
-    }
-  }
-  if (digits == 0 || dots > 1) return refused;
-  if (rule.decimal && rule.places && fraction > static_cast<std::size_t>(*rule.places)) {
-    return refused;
-  }
-  std::optional<double> parsed = deskNumberParse(t.substr(i));
-  if (!parsed) return refused;
-  double v = minus ? -*parsed : *parsed;
-  if (v == 0) v = 0;  // "-0" is 0
-  if (!rule.decimal && v != std::floor(v)) return refused;
-  const double low = rule.min ? *rule.min : (rule.negative ? -HUGE_VAL : 0.0);
-  const double high = rule.max ? *rule.max : HUGE_VAL;
-  if (v < low || v > high) {
-    if (!rule.clamp) return refused;
-    const bool under = v < low;
-    const double bound = under ? low : high;
-    return {.value = bound,
-            .valid = true,
-            .message = "Taken as " + boundText(bound) + (under ? ", the least" : ", the most") +
-                       " allowed"};
-  }
-  return {.value = v};
 }
 
 double deskRangePosition(double low, double high, double value) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/core/theme/color.h"
+#include "app/desk_kit/kit/desk_number_rule.h"
 
 namespace veltaro {
 
@@ -69,51 +70,6 @@ std::string deskFreshnessText(bool live, const std::string& label);
 // `available` width (none: unbounded): 1 when it fits, else the factor that makes it fit.
 double deskSegmentedScale(std::size_t count, double widestLabel, bool dense,
                           std::optional<double> available);
-
-// ----- Number field -----
-
-// What a number field takes. A text it does not take stays as typed: the field names the rule
-// under it and reads as no number, and the page keeps its Apply, Save or Add disabled.
-struct DeskNumberRule {
-  bool decimal = false;   // a fraction may be typed ("12.5")
-  bool negative = false;  // a leading "-" may be typed; without it the least number is 0
-  std::optional<double> min;
-  std::optional<double> max;
-  // A number beyond `min`/`max` is taken at the nearest bound, and the line under the field says
-  // so; without it such a number is refused.
-  bool clamp = false;
-  bool required = false;  // an empty field is refused too
-  // With `decimal`: at most this many digits after the point (a price: 2); none: any.
-  std::optional<int> places;
-};
-
-// What a field's text reads as under its rule.
-struct DeskNumberRead {
-  std::optional<double> value;  // the number taken: none when empty or refused
-  bool valid = true;            // false: the text is refused
-  std::string message;          // the one line under the field; "" for none
-  bool operator==(const DeskNumberRead&) const = default;
-};
-
-// Reads `text` (spaces around it are allowed, as pasted): an optional "-" when `negative`, digits,
-// and one "." with more digits when `decimal`. Anything else ("1e99", "12.3.4", "1 000", "-3" in
-// a field without a sign, "12.5" in a whole-number field, a number beyond the bounds) is refused
-// with `deskNumberRuleText`.
-DeskNumberRead deskNumberRead(const std::string& text, const DeskNumberRule& rule);
-// The line naming a rule: "Enter a whole number between 1 and 500", "Enter a number of 0 or
-// more", "Enter a number of 10 or less", "Enter a number".
-std::string deskNumberRuleText(const DeskNumberRule& rule);
-// The number a field's text reads as, or none ("", ".", "1.2.3"); digits and one "." only.
-std::optional<double> deskNumberParse(const std::string& text);
-// The text of a value given by the page: its shortest decimal form ("2.5"), a whole value as
-// digits in a whole-number field ("5") and with one decimal in a decimal field ("5.0"); "" for
-// none.
-std::string deskNumberText(std::optional<double> value, bool decimal);
-// The field's text after the page passes `next` (previously `previous`): unchanged when the
-// value did not change or the text already reads as it under `rule` (a refused or emptied text
-// when `next` is none, a clamped one when it is the bound), else the new value's text.
-std::string deskNumberSync(const std::string& current, std::optional<double> previous,
-                           std::optional<double> next, const DeskNumberRule& rule);
 
 // ----- Range bar -----
 

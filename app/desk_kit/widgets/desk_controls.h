@@ -239,6 +239,7 @@ struct DeskNumberField {
   std::optional<double> max;
   bool clamp = false;
   bool required = false;
+  std::optional<double> above;  // an exclusive least bound ("above 0")
   // Every edit, before `onChanged`: the whole reading, with whether it is refused.
   std::function<void(const DeskNumberRead&)> onRead;
   DeskNumberRule rule() const {
@@ -247,7 +248,8 @@ struct DeskNumberField {
             .min = min,
             .max = max,
             .clamp = clamp,
-            .required = required};
+            .required = required,
+            .above = above};
   }
   Gtk::Widget* build() const;
 };

@@ -181,6 +181,18 @@ std::optional<std::string> bollCustomBandRefusal(std::int64_t period, double mul
   return std::nullopt;
 }
 
+DeskNumberRead bollPeriodRead(const std::string& text, const BollingerBandSettings& band) {
+  return deskNumberRead(text, {.min = static_cast<double>(band.minPeriod),
+                               .max = static_cast<double>(band.maxPeriod),
+                               .required = true});
+}
+
+DeskNumberRead bollMultiplierRead(const std::string& text, const BollingerBandSettings& band) {
+  return deskNumberRead(
+      text,
+      {.decimal = true, .min = band.minMultiplier, .max = band.maxMultiplier, .required = true});
+}
+
 std::string bollFineTuneSummary(const BollingerScanQuery& q) {
   return signalTitle(q.signalKey) + " \u00b7 " + std::to_string(q.period) + " \u00b7 " +
          trimDecimal(q.multiplier) + "\u03c3 \u00b7 near " + trimDecimal(q.proximity) + "%";

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/desk_kit/kit/desk_number_rule.h"
 #include "app/features/bollinger_scanner/models/bollinger_scanner_models.h"
 
 namespace veltaro::bollinger {
@@ -55,6 +56,12 @@ std::string bollReading(const std::string& signalKey, double percentB);
 // between 0.5 and 4"), or none within the allowed bounds (inclusive).
 std::optional<std::string> bollCustomBandRefusal(std::int64_t period, double multiplier,
                                                  const BollingerBandSettings& band);
+// What the custom band sheet's fields read as: a whole period within the band's custom periods,
+// a multiplier within its custom multipliers, an empty field refused too. A refused text stays
+// as typed and reads as none, with the rule's line ("Enter a whole number between 5 and 200")
+// for under its field; Apply waits until both are taken.
+DeskNumberRead bollPeriodRead(const std::string& text, const BollingerBandSettings& band);
+DeskNumberRead bollMultiplierRead(const std::string& text, const BollingerBandSettings& band);
 // The fine-tune trigger's line: "Breakout · 20 · 2σ · near 1%".
 std::string bollFineTuneSummary(const BollingerScanQuery& query);
 // Gain from 1 up, loss at 0 and below, info between.

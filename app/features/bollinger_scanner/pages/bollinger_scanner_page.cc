@@ -534,8 +534,10 @@ Gtk::Widget* bollBandTile(const std::string& title, const std::string& value, bo
                      ui::text(value, AppTextStyle::text14Bold().color(c), {.maxLines = 1})});
 }
 
-// A number field of the custom band sheet with the allowed range under it.
+// A number field of the custom band sheet with the allowed range under it. What is typed stays
+// as typed; while `read` refuses it, the rule's line stands under the field.
 Gtk::Widget* bollBandField(const std::string& text, const std::string& hint, bool decimal,
+                           std::function<DeskNumberRead(const std::string&)> read,
                            std::function<void(const std::string&)> onChanged,
                            const std::string& name) {
   auto* entry = Gtk::make_managed<Gtk::Entry>();
@@ -544,69 +546,72 @@ Gtk::Widget* bollBandField(const std::string& text, const std::string& hint, boo
   entry->show();
   entry->set_input_purpose(decimal ? Gtk::INPUT_PURPOSE_NUMBER : Gtk::INPUT_PURPOSE_DIGITS);
   deskPlainEntry(entry, AppTextStyle::text16SemiBold().textPrimary());
-  entry->signal_insert_text().connect(
-      [entry, decimal](const Glib::ustring& t, int*) {
-        for (gunichar ch : t) {
-          if (!(g_unichar_isdigit(ch) || (decimal && ch == '.'))) {
-            entry->signal_insert_text().emission_stop();
-            return;
-          }
-        }
-      },
-      false);
-  entry->signal_changed().connect([entry, onChanged] { onChanged(entry->get_text()); });
-  return ui::column(
-      {ui::box(entry, BoxStyle{.color = AppColors::background().withOpacityFactor(0.7),
-                               .radius = Corners(12),
-                               .padding = Insets::symmetric(12, 8),
-                               .border = Border{1, AppColors::border()}}),
-       ui::gap(4), ui::text(hint, AppTextStyle::text11Medium().textTertiary())});
+  auto* line = dynamic_cast<Gtk::Label*>(
+      ui::text(" ", AppTextStyle::text11Medium().color(AppColors::loss()), {.wrap = true}));
+  line->set_no_show_all(true);
+  entry->signal_changed().connect([entry, line, read, onChanged] {
+    const DeskNumberRead r = read(entry->get_text());
+    line->set_text(r.message);
+    line->set_visible(!r.message.empty());
+    onChanged(entry->get_text());
+  });
+  Gtk::Widget* out =
+      ui::column({ui::box(entry, BoxStyle{.color = AppColors::background().withOpacityFactor(0.7),
+                                          .radius = Corners(12),
+                                          .padding = Insets::symmetric(12, 8),
+                                          .border = Border{1, AppColors::border()}}),
+                  ui::gap(4), line, ui::text(hint, AppTextStyle::text11Medium().textTertiary())});
+  line->set_visible(false);
+  return out;
 }
 
 // The custom band: a period and a multiplier typed in, applied only within the allowed bounds.
 void showBollCustomBandSheet(ui::BuildContext& ctx, const BollingerBandSettings& band,
                              std::int64_t period, double multiplier) {
   struct Typed {
-    std::int64_t period;
-    double multiplier;
+    std::string period;
+    std::string multiplier;
+    Gtk::Widget* apply = nullptr;
   };
-  auto typed = std::make_shared<Typed>(Typed{period, multiplier});
+  auto typed = std::make_shared<Typed>(Typed{std::to_string(period), trimDecimal(multiplier)});
   ProviderContainer* pc = &ctx.container();
   ctx.overlay().showSheet(
       [pc, band, typed](ui::ModalRef modal) mutable -> Gtk::Widget* {
         Gtk::Widget* anchor = nullptr;
-        auto onPeriod = [typed](const std::string& t) {
-          try {
-            std::size_t used = 0;
-            const long long v = std::stoll(t, &used);
-            if (used == t.size()) typed->period = v;
-          } catch (...) {
-          }
+        // Apply waits while either field holds a text its rule refuses.
+        auto follow = [typed, band] {
+          if (typed->apply == nullptr) return;
+          typed->apply->set_sensitive(bollPeriodRead(typed->period, band).valid &&
+                                      bollMultiplierRead(typed->multiplier, band).valid);
         };
-        auto onMultiplier = [typed](const std::string& t) {
-          try {
-            std::size_t used = 0;
-            const double v = std::stod(t, &used);
-            if (used == t.size()) typed->multiplier = v;
-          } catch (...) {
-          }
-        };
+        Gtk::Widget* periodField = bollBandField(
+            typed->period,
+            "Allowed: " + std::to_string(band.minPeriod) + "\u2013" +
+                std::to_string(band.maxPeriod),
+            false, [band](const std::string& t) { return bollPeriodRead(t, band); },
+            [typed, follow](const std::string& t) {
+              typed->period = t;
+              follow();
+            },
+            "boll-custom-period");
+        Gtk::Widget* multiplierField = bollBandField(
+            typed->multiplier,
+            "Allowed: " + trimDecimal(band.minMultiplier) + "\u2013" +
+                trimDecimal(band.maxMultiplier),
+            true, [band](const std::string& t) { return bollMultiplierRead(t, band); },
+            [typed, follow](const std::string& t) {
+              typed->multiplier = t;
+              follow();
+            },
+            "boll-custom-multiplier");
         Gtk::Widget* body = ui::column(
             {ui::text("Custom band settings", AppTextStyle::text16SemiBold().textPrimary()),
              ui::gap(4),
              ui::text("SMA period and standard-deviation multiplier.",
                       AppTextStyle::text12Regular().textSecondary()),
-             ui::gap(16), ScannerBlockLabel{.text = "SMA PERIOD"}.build(), ui::gap(8),
-             bollBandField(std::to_string(typed->period),
-                           "Allowed: " + std::to_string(band.minPeriod) + "\u2013" +
-                               std::to_string(band.maxPeriod),
-                           false, onPeriod, "boll-custom-period"),
+             ui::gap(16), ScannerBlockLabel{.text = "SMA PERIOD"}.build(), ui::gap(8), periodField,
              ui::gap(14), ScannerBlockLabel{.text = "STD DEVIATION (\u03c3)"}.build(), ui::gap(8),
-             bollBandField(trimDecimal(typed->multiplier),
-                           "Allowed: " + trimDecimal(band.minMultiplier) + "\u2013" +
-                               trimDecimal(band.maxMultiplier),
-                           true, onMultiplier, "boll-custom-multiplier"),
-             ui::gap(18)});
+             multiplierField, ui::gap(18)});
         anchor = body;
         Gtk::Widget* cancel = ScannerPrimaryButton{.label = "Cancel",
                                                    .onTap = [modal]() mutable { modal.close(); },
@@ -618,17 +623,21 @@ void showBollCustomBandSheet(ui::BuildContext& ctx, const BollingerBandSettings&
                 .label = "Apply",
                 .onTap =
                     [pc, band, typed, modal, anchor]() mutable {
-                      if (auto refusal =
-                              bollCustomBandRefusal(typed->period, typed->multiplier, band)) {
+                      const DeskNumberRead p = bollPeriodRead(typed->period, band);
+                      const DeskNumberRead m = bollMultiplierRead(typed->multiplier, band);
+                      if (!p.value || !m.value) return;  // Apply waits: the lines say why
+                      const auto period = static_cast<std::int64_t>(*p.value);
+                      if (auto refusal = bollCustomBandRefusal(period, *m.value, band)) {
                         SnackBarExtension::showSnackBar(MessageAnchor(anchor), *refusal);
                         return;
                       }
                       modal.close();
-                      pc->notifier(bollingerScannerProvider)
-                          .setCustomBand(typed->period, typed->multiplier);
+                      pc->notifier(bollingerScannerProvider).setCustomBand(period, *m.value);
                     },
                 .icon = "check"}
                 .build();
+        typed->apply = applyButton;
+        follow();
         // "Cancel" takes one share of the width, "Apply" two.
         auto* buttons = Gtk::make_managed<Gtk::Grid>();
         buttons->set_column_homogeneous(true);

@@ -2,19 +2,16 @@
 
 namespace veltaro {
 
-std::string deskFormNumberFilter(const std::string& typed, bool decimal,
-                                 const std::string& previous) {
-  std::string kept;
-  int points = 0;
-  for (char c : typed) {
-    if (c >= '0' && c <= '9') {
-      kept += c;
-    } else if (decimal && c == '.') {
-      if (++points > 1) return deskFormNumberFilter(previous, decimal);
-      kept += c;
-    }
-  }
-  return kept;
+DeskNumberRule deskFormNumberRule(bool decimal) {
+  return {.decimal = decimal};
+}
+
+std::optional<std::string> deskFormNumberMessage(const std::string& text, bool decimal,
+                                                 const std::optional<std::string>& error) {
+  if (error) return error;
+  const DeskNumberRead read = deskNumberRead(text, deskFormNumberRule(decimal));
+  if (read.valid) return std::nullopt;
+  return read.message;
 }
 
 }  // namespace veltaro

@@ -2,14 +2,20 @@
 
 // The rules of the desktop form kit that need no display.
 
+#include <optional>
 #include <string>
+
+#include "app/desk_kit/kit/desk_number_rule.h"
 
 namespace veltaro {
 
-// What a number field keeps of typed or pasted text: the digits, and with `decimal` one point.
-// Text with a second point is not one number: the edit is refused and `previous` stays, so
-// "1.2.3" is never kept, cut or read as 0.
-std::string deskFormNumberFilter(const std::string& typed, bool decimal,
-                                 const std::string& previous = "");
+// The rule of the kit's number fields: a number of 0 or more, with a fraction when `decimal`.
+// What is typed or pasted stays as typed; a text the rule refuses ("-3", "1e99", "12.3.4",
+// "1,234.50", "12.5" where only whole numbers go) reads as no number.
+DeskNumberRule deskFormNumberRule(bool decimal);
+// The line under a number field holding `text`: the caller's `error` when it gives one, else the
+// rule's line when the rule refuses the text, else none.
+std::optional<std::string> deskFormNumberMessage(const std::string& text, bool decimal,
+                                                 const std::optional<std::string>& error);
 
 }  // namespace veltaro

@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/label.h>
 #include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 
@@ -36,6 +37,11 @@ class FieldBox : public Gtk::Box {
   }
   bool focused() const { return focused_; }
   bool invalid() const { return invalid_; }
+  void setInvalid(bool invalid) {
+    if (invalid == invalid_) return;
+    invalid_ = invalid;
+    queue_draw();
+  }
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
@@ -78,8 +84,25 @@ Gtk::Widget* DeskFormField::build() const {
   auto controller = this->controller ? this->controller : std::make_shared<TextController>();
   const AppTextStyle input = style ? *style : numeric ? DeskText::number(p) : DeskText::body(p);
   const bool multiLine = minLines.has_value();
-  auto* box = Gtk::make_managed<FieldBox>(error.has_value(), multiLine);
+  // A number field's line: the caller's error, else the rule's when the text is refused; it
+  // follows every edit, since the caller need not rebuild the field to hear of it.
+  const bool number = numeric && !multiLine, dec = decimal;
+  const std::optional<std::string> callerError = error;
+  const std::optional<std::string> shownError =
+      number ? deskFormNumberMessage(controller->text(), dec, callerError) : error;
+  auto* box = Gtk::make_managed<FieldBox>(shownError.has_value(), multiLine);
   box->set_margin_start(0);
+  auto* message = dynamic_cast<Gtk::Label*>(
+      ui::text(shownError.value_or(""), DeskText::caption(p).color(p.loss)));
+  message->set_margin_top(5);
+  message->set_visible(shownError && !shownError->empty());
+  message->set_no_show_all(true);
+  auto showMessage = [box, message, dec, callerError](const std::string& text) {
+    const std::optional<std::string> line = deskFormNumberMessage(text, dec, callerError);
+    box->setInvalid(line.has_value());
+    message->set_text(line.value_or(""));
+    message->set_visible(line && !line->empty());
+  };
   Gtk::Widget* editor = nullptr;
   auto onChange = onChanged;
   if (multiLine) {
@@ -115,35 +138,28 @@ Gtk::Widget* DeskFormField::build() const {
     }
     if (alignRight) entry->set_alignment(1.0);
     stylePlainInput(entry, input);
-    const bool number = numeric, dec = decimal;
     // A number put in for the person (a price filled from the last trade) is taken whole by the
     // click that focuses the field, so what they type next replaces it instead of landing
     // before it. Once they edit it, it is theirs and a click places the caret as usual.
     auto filled = std::make_shared<bool>(numeric && !controller->text().empty());
-    // Only the characters a number may hold get in, typed or pasted.
+    // What is typed or pasted stays as typed; a number field names its rule under the box
+    // while the rule refuses the text.
     const LifetimeToken live =
         deskFollowController(entry, controller, [entry, controller, filled, number] {
           if (entry->get_text() == controller->text()) return;
           entry->set_text(controller->text());
           *filled = number && !controller->text().empty();
         });
-    entry->signal_changed().connect([entry, controller, live, onChange, number, dec, filled] {
-      if (!live.alive()) return;
-      const std::string typed = entry->get_text();
-      if (number) {
-        const std::string kept = deskFormNumberFilter(typed, dec, controller->text());
-        if (kept != typed) {
-          const int caret = entry->get_position();
-          entry->set_text(kept);  // runs this handler again with the kept text
-          entry->set_position(std::min<int>(caret, static_cast<int>(kept.size())));
-          return;
-        }
-      }
-      if (typed == controller->text()) return;
-      *filled = false;
-      controller->setText(typed);
-      if (onChange) onChange(typed);
-    });
+    entry->signal_changed().connect(
+        [entry, controller, live, onChange, number, filled, showMessage] {
+          if (!live.alive()) return;
+          const std::string typed = entry->get_text();
+          if (number) showMessage(typed);
+          if (typed == controller->text()) return;
+          *filled = false;
+          controller->setText(typed);
+          if (onChange) onChange(typed);
+        });
     if (numeric) {
       // After the toolkit's own handling of the press, which places the caret.
       entry->signal_button_press_event().connect(
@@ -218,12 +234,7 @@ Gtk::Widget* DeskFormField::build() const {
   box->show();
   Gtk::Widget* shown = box;
   if (!multiLine) box->set_size_request(-1, static_cast<int>(height));
-  ui::Children col{shown};
-  if (error && !error->empty()) {
-    col.push_back(ui::gap(5));
-    col.push_back(ui::text(*error, DeskText::caption(p).color(p.loss)));
-  }
-  return ui::column(col);
+  return ui::column({shown, message});
 }
 
 Gtk::Widget* DeskFormToggle::build() const {

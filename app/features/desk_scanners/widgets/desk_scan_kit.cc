@@ -100,7 +100,8 @@ Gtk::Widget* DeskScanNumberRow::build() const {
                               .min = f.min,
                               .max = f.max,
                               .clamp = f.clamp,
-                              .required = f.required};
+                              .required = f.required,
+                              .above = f.above};
     if (!fs->started || fs->value != f.value) {
       // A text that reads as the new value (a refused or emptied one as none) stays as typed.
       if (!fs->started || deskNumberRead(fs->text, rule).value != f.value) {
@@ -130,6 +131,7 @@ Gtk::Widget* DeskScanNumberRow::build() const {
         .max = f.max,
         .clamp = f.clamp,
         .required = f.required,
+        .above = f.above,
         // A refused text reports nothing, and drops the report of what it replaced.
         .onRead = [weak, i, report = f.onChanged, read = f.onRead](const DeskNumberRead& r) {
           if (read) read(r);

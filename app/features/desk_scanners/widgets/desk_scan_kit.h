@@ -90,6 +90,7 @@ struct DeskScanNumber {
   std::optional<double> max;
   bool clamp = false;
   bool required = false;  // an emptied field is refused too
+  std::optional<double> above;  // an exclusive least bound ("above 0")
   // Every edit, at once: the whole reading, refused or not (a page that says more about the
   // field's text than the line under it).
   std::function<void(const DeskNumberRead&)> onRead;

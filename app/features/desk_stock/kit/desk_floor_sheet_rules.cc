@@ -69,6 +69,10 @@ std::string deskFloorDayLabel(const std::optional<BsDate>& picked,
   return "Latest";
 }
 
+DeskNumberRule deskFloorBrokerRule() {
+  return {.min = 1, .max = 999};
+}
+
 std::string deskTradeCount(long long count) {
   return DeskFormat::whole(static_cast<double>(count)) + (count == 1 ? " trade" : " trades");
 }

@@ -12,6 +12,7 @@
 
 #include "app/core/utils/bikram_sambat.h"
 #include "app/core/utils/market_time.h"
+#include "app/desk_kit/kit/desk_number_rule.h"
 #include "app/features/stock_detail/broker/models/bulk_deals.h"
 #include "app/features/stock_detail/broker/models/floor_sheet.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
@@ -35,6 +36,10 @@ std::string deskFloorDayLabel(const std::optional<BsDate>& picked,
 
 // "1 trade", "1,250 trades".
 std::string deskTradeCount(long long count);
+
+// The rule of the Buyer and Seller fields: a broker's number, 1 to 999. A text it refuses stays
+// as typed, is named under the toolbar and is not sent; the filter applied before stands.
+DeskNumberRule deskFloorBrokerRule();
 
 // What a tap on a column header does: the new sort (none clears it), or nothing to do.
 struct DeskSortTap {

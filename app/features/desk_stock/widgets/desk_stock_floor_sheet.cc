@@ -74,8 +74,16 @@ struct FloorSheetView {
     return out.handled && key != DeskTableKey::enter;
   }
 
+  // Whether both broker fields hold a number their rule takes (or nothing).
+  bool brokersTaken() const {
+    return deskNumberRead(buyer->get_text(), deskFloorBrokerRule()).valid &&
+           deskNumberRead(seller->get_text(), deskFloorBrokerRule()).valid;
+  }
+
   void apply() {
     debounce.cancel();
+    // A broker text the rule refuses is not sent: the filter applied before stands.
+    if (!brokersTaken()) return;
     const FloorSheetState& state = container->read(symbolFloorSheetProvider(symbol));
     const auto b = clean(buyer);
     const auto s = clean(seller);
@@ -125,22 +133,12 @@ struct FloorSheetView {
 
 Gtk::Entry* brokerEntry(const std::string& name) {
   auto* entry = Gtk::make_managed<Gtk::Entry>();
-  entry->set_max_length(3);
   entry->set_width_chars(4);
   entry->set_has_frame(false);
   entry->set_placeholder_text("Any");
   entry->set_name(name);
-  // Digits only.
-  entry->signal_insert_text().connect(
-      [entry](const Glib::ustring& text, int*) {
-        for (gunichar c : text) {
-          if (!g_unichar_isdigit(c)) {
-            entry->signal_insert_text().emission_stop();
-            return;
-          }
-        }
-      },
-      false);
+  // What is typed or pasted stays as typed; the line under the toolbar names the rule of a text
+  // that is no broker number.
   entry->show();
   return entry;
 }
@@ -479,7 +477,17 @@ Gtk::Widget* floorSheet(ui::BuildContext& ctx, const std::string& symbol, Gtk::W
   keys->signal_key_press_event().connect(
       [view](GdkEventKey* event) { return view->moveByKey(deskTableKeyOf(event->keyval)); }, false);
   view->keys = keys;
-  Gtk::Widget* content = ui::column({toolbar, ui::gap(14), keys});
+  Gtk::Widget* brokerRule = ui::consumer(ctx, [view](ui::BuildContext& c) -> Gtk::Widget* {
+    c.watch(view->edits);
+    if (view->brokersTaken()) return ui::gap(0);
+    const DeskPalette& p = DeskPalette::of();
+    Gtk::Widget* line = ui::text(deskNumberRuleText(deskFloorBrokerRule()),
+                                 DeskText::caption(p).color(p.loss), {.maxLines = 1});
+    line->set_halign(Gtk::ALIGN_END);
+    line->set_margin_top(6);
+    return ui::named(line, "floor-broker-rule");
+  });
+  Gtk::Widget* content = ui::column({toolbar, brokerRule, ui::gap(14), keys});
   g_object_set_data_full(
       G_OBJECT(content->gobj()), "vx-desk-floor-sheet", new std::shared_ptr<FloorSheetView>(view),
       [](gpointer d) { delete static_cast<std::shared_ptr<FloorSheetView>*>(d); });

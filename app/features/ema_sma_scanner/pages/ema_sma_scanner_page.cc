@@ -3,7 +3,6 @@
 #include <gtkmm/entry.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "app/core/router/app_routes.h"
@@ -358,18 +357,10 @@ void showCustomPeriodSheet(ui::OverlayLayer& overlay, const std::string& label, 
   auto text = std::make_shared<TextController>(std::to_string(value));
   overlay.showSheet(
       [label, lo, hi, set, text](ui::ModalRef modal) -> Gtk::Widget* {
+        // What is typed stays as typed ("1e1" is not read as 11); Apply refuses it.
         Gtk::Widget* input = appTextField({.hint = "e.g. 15",
                                            .controller = text,
                                            .numeric = true,
-                                           .onChanged =
-                                               [text](const std::string& t) {
-                                                 std::string digits;
-                                                 for (char ch : t) {
-                                                   if (std::isdigit(static_cast<unsigned char>(ch)))
-                                                     digits += ch;
-                                                 }
-                                                 if (digits != t) text->setText(digits);
-                                               },
                                            .name = "cross-period-" + label});
         if (Gtk::Entry* entry = entryIn(input)) {
           auto once = std::make_shared<sigc::connection>();

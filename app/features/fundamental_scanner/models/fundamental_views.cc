@@ -156,28 +156,24 @@ std::string rangeUnitNote(const std::string& metric) {
   return "Unit: " + (unit.empty() ? std::string("value") : trimmed(unit));
 }
 
-RangeSheetResult rangeSheetSave(const std::string& metric, const std::string& minText,
-                                const std::string& maxText) {
-  const auto read = [](const std::string& text) -> std::optional<double> {
-    const std::string t = trimmed(text);
-    if (t.empty()) return std::nullopt;
-    std::size_t used = 0;
-    auto v = plainParse(t, &used);
-    if (!v || used != t.size() || !std::isfinite(*v)) return std::nullopt;
-    return v;
-  };
-  FundamentalRange r{read(minText), read(maxText)};
-  if (r.empty()) return {.clear = true, .metric = metric};
-  if (r.min && r.max && *r.min > *r.max) std::swap(r.min, r.max);
-  return {.clear = false, .metric = metric, .range = r};
+DeskNumberRule rangeFieldRule() {
+  return {.decimal = true, .negative = true};
 }
 
-std::string numberFieldFilter(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if ((c >= '0' && c <= '9') || c == '-' || c == '.') out += c;
-  }
-  return out;
+std::string rangeFieldLine(const std::string& text) {
+  return deskNumberRead(text, rangeFieldRule()).message;
+}
+
+std::optional<RangeSheetResult> rangeSheetSave(const std::string& metric,
+                                               const std::string& minText,
+                                               const std::string& maxText) {
+  const DeskNumberRead min = deskNumberRead(minText, rangeFieldRule());
+  const DeskNumberRead max = deskNumberRead(maxText, rangeFieldRule());
+  if (!min.valid || !max.valid) return std::nullopt;
+  FundamentalRange r{min.value, max.value};
+  if (r.empty()) return RangeSheetResult{.clear = true, .metric = metric};
+  if (r.min && r.max && *r.min > *r.max) std::swap(r.min, r.max);
+  return RangeSheetResult{.clear = false, .metric = metric, .range = r};
 }
 
 // --- Preview -------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desk_kit/kit/desk_number_rule.h"
 #include "app/features/fundamental_scanner/models/fundamental_models.h"
 
 namespace veltaro::fundamental {
@@ -61,12 +62,18 @@ struct RangeSheetResult {
   FundamentalRange range;
   bool operator==(const RangeSheetResult&) const = default;
 };
-// "Save range": the two field texts as bounds (blank or unreadable: no bound), swapped when the
-// minimum is above the maximum; neither bound clears the metric.
-RangeSheetResult rangeSheetSave(const std::string& metric, const std::string& minText,
-                                const std::string& maxText);
-// Only 0-9, "-" and "." stay.
-std::string numberFieldFilter(const std::string& text);
+// The rule of the range sheet's Min and Max fields: any number, signed, with decimals (a loss
+// makes an EPS or a net profit negative). A text it refuses stays as typed, with the rule's line
+// under the field.
+DeskNumberRule rangeFieldRule();
+// The line under a range field holding `text`: the rule's when it refuses the text, else "".
+std::string rangeFieldLine(const std::string& text);
+// "Save range": the two field texts as bounds (blank: no bound), swapped when the minimum is
+// above the maximum; neither bound clears the metric. None while either text is refused: the
+// sheet cannot save until it is mended.
+std::optional<RangeSheetResult> rangeSheetSave(const std::string& metric,
+                                               const std::string& minText,
+                                               const std::string& maxText);
 
 // --- Preview
 std::string readingText(const FundamentalStock& stock);

@@ -250,16 +250,17 @@ void openRangeSheet(ui::BuildContext& ctx, const FundamentalDiscovery& d,
   ui::BuildContext bc = ctx;
   ctx.overlay().showSheet(
       [bc, d, model, shown](ui::ModalRef modal) mutable -> Gtk::Widget* {
-        auto numberField = [](const std::string& label, std::shared_ptr<TextController> c) {
-          return ui::expanded(appTextField({.hint = label,
-                                            .controller = c,
-                                            .numeric = true,
-                                            .onChanged =
-                                                [c](const std::string& t) {
-                                                  const std::string clean = numberFieldFilter(t);
-                                                  if (clean != t) c->setText(clean);
-                                                },
-                                            .name = "fundamental-range-" + asciiLower(label)}));
+        // What is typed stays as typed; a text the rule refuses is named under its field and
+        // keeps "Save range" disabled until mended.
+        auto typed = std::make_shared<ui::Observable<int>>(0);
+        auto numberField = [typed](const std::string& label, std::shared_ptr<TextController> c) {
+          return ui::expanded(
+              appTextField({.hint = label,
+                            .controller = c,
+                            .numeric = true,
+                            .onChanged = [typed](const std::string&) { typed->notify(); },
+                            .name = "fundamental-range-" + asciiLower(label),
+                            .check = rangeFieldLine}));
         };
         // The chips and presets follow the chosen metric; the fields stay outside that region.
         Gtk::Widget* choices = ui::consumer(bc, [d, model, shown](ui::BuildContext& c) {
@@ -316,29 +317,46 @@ void openRangeSheet(ui::BuildContext& ctx, const FundamentalDiscovery& d,
             ui::gap(6),
             unit,
             ui::gap(14),
-            ui::row({ui::expanded(ui::tap(
-                         ui::box(ui::center(ui::text(
-                                     "Clear", AppTextStyle::text14SemiBold().textSecondary())),
-                                 BoxStyle{.color = AppColors::card(),
-                                          .radius = Corners(12),
-                                          .padding = Insets::symmetric(0, 14),
-                                          .border = fundBorder(AppColors::border(), 1)}),
-                         [modal, model] {
-                           modal.close(RangeSheetResult{.clear = true, .metric = model->metric});
-                         },
-                         {.name = "fundamental-range-clear"})),
-                     ui::expanded(ui::expanded(
-                         ui::tap(ui::box(ui::center(ui::text(
-                                             "Save range", AppTextStyle::text14SemiBold().white())),
-                                         BoxStyle{.color = kFundBrand,
-                                                  .radius = Corners(12),
-                                                  .padding = Insets::symmetric(0, 14)}),
-                                 [modal, model] {
-                                   modal.close(rangeSheetSave(model->metric, model->min->text(),
-                                                              model->max->text()));
-                                 },
-                                 {.name = "fundamental-range-save"})))},
-                    {.spacing = 10})};
+            ui::row(
+                {ui::expanded(ui::tap(
+                     ui::box(ui::center(
+                                 ui::text("Clear", AppTextStyle::text14SemiBold().textSecondary())),
+                             BoxStyle{.color = AppColors::card(),
+                                      .radius = Corners(12),
+                                      .padding = Insets::symmetric(0, 14),
+                                      .border = fundBorder(AppColors::border(), 1)}),
+                     [modal, model] {
+                       modal.close(RangeSheetResult{.clear = true, .metric = model->metric});
+                     },
+                     {.name = "fundamental-range-clear"})),
+                 ui::expanded(ui::expanded(
+                     ui::consumer(bc,
+                                  [modal, model, typed](ui::BuildContext& c) {
+                                    c.watch(*typed);
+                                    const bool ready =
+                                        rangeSheetSave(model->metric, model->min->text(),
+                                                       model->max->text())
+                                            .has_value();
+                                    return ui::tap(
+                                        ui::box(
+                                            ui::center(
+                                                ui::text("Save range",
+                                                         AppTextStyle::text14SemiBold().white())),
+                                            BoxStyle{
+                                                .color = ready ? kFundBrand
+                                                               : kFundBrand.withOpacityFactor(0.4),
+                                                .radius = Corners(12),
+                                                .padding = Insets::symmetric(0, 14)}),
+                                        [modal, model] {
+                                          if (auto r =
+                                                  rangeSheetSave(model->metric, model->min->text(),
+                                                                 model->max->text())) {
+                                            modal.close(*r);
+                                          }
+                                        },
+                                        {.enabled = ready, .name = "fundamental-range-save"});
+                                  })))},
+                {.spacing = 10})};
         return ui::padding(ui::column(parts), Insets::all(20));
       },
       ui::SheetOptions{

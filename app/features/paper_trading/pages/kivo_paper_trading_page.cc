@@ -94,9 +94,9 @@ Gtk::Widget* fixedChip(Gtk::Widget* content) {
                                    .border = Border{1, AppColors::border()}});
 }
 
-// A labelled order field: a tinted label box and a borderless entry bound to `controller`. It
-// keeps digits (and for a price one decimal point) and drops any other character typed, so
-// nothing already in the field is lost.
+// A labelled order field: a tinted label box and a borderless entry bound to `controller`. What
+// is typed or pasted stays as typed; placing the order refuses a text that is no quantity or
+// price.
 Gtk::Widget* orderField(const std::string& label, const std::shared_ptr<TextController>& controller,
                         bool decimal, bool enabled, std::function<void()> onChanged,
                         const std::string& name) {
@@ -111,15 +111,6 @@ Gtk::Widget* orderField(const std::string& label, const std::shared_ptr<TextCont
   stylePlainInput(entry, AppTextStyle::text14Regular().textPrimary());
   entry->set_hexpand(true);
   entry->show();
-  entry->signal_insert_text().connect(
-      [entry, decimal](const Glib::ustring& text, int* position) {
-        const std::string typed = text.raw();
-        const std::string kept = fitOrderInput(entry->get_text().raw(), typed, decimal);
-        if (kept == typed) return;
-        g_signal_stop_emission_by_name(entry->gobj(), "insert-text");
-        if (!kept.empty()) entry->insert_text(kept, static_cast<int>(kept.size()), *position);
-      },
-      false);
   entry->signal_changed().connect([entry, controller, onChanged] {
     controller->setText(entry->get_text());
     if (onChanged) onChanged();

@@ -1,5 +1,6 @@
 #include "app/features/paper_trading/utils/order_checks.h"
 
+#include "app/desk_kit/kit/desk_number_rule.h"
 #include "app/features/paper_trading/utils/paper_trading_format.h"
 #include "app/features/paper_trading/utils/working_day_utils.h"
 
@@ -22,7 +23,8 @@ std::variant<std::string, CheckedOrder> checkPaperOrder(const PaperOrderForm& fo
                                                         bool marketOpen) {
   if (!form.stock) return std::string("Please select a stock first");
   if (!marketOpen) return std::string(kMarketClosedMessage);
-  const double quantity = readNumber(form.quantityText);
+  // Whole units only; a text that is no whole number is no quantity (the field keeps it as typed).
+  const double quantity = deskNumberRead(form.quantityText, DeskNumberRule{}).value.value_or(0);
   const double price = orderPrice(form);
   if (quantity <= 0) return std::string("Please enter a valid quantity");
   if (form.isLimitOrder) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/desk_kit/kit/desk_number_rule.h"
 #include "app/features/paper_trading/utils/paper_trading_format.h"
 
 namespace veltaro {
@@ -24,7 +25,8 @@ std::string thousandsStep(double amount) {
 }  // namespace
 
 double ticketQuantity(const std::string& text) {
-  return parseAmount(text).value_or(0);
+  // Whole units only: "12.5" is no quantity, never cut to 12.
+  return deskNumberRead(text, DeskNumberRule{}).value.value_or(0);
 }
 
 const StockModel* firstStockWith(const std::vector<StockModel>* stocks, const std::string& symbol) {

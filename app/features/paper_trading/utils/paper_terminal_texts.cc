@@ -41,20 +41,6 @@ TradeStockFigures tradeStockFigures(const StockModel* s) {
   return f;
 }
 
-std::string fitOrderInput(const std::string& text, const std::string& inserted, bool decimal) {
-  bool hasPoint = decimal && text.find('.') != std::string::npos;
-  std::string kept;
-  for (char c : inserted) {
-    if (std::isdigit(static_cast<unsigned char>(c))) {
-      kept += c;
-    } else if (c == '.' && decimal && !hasPoint) {
-      kept += c;
-      hasPoint = true;
-    }
-  }
-  return kept;
-}
-
 std::optional<std::string> reservedUnitsRefusal(const std::string& symbol, double held,
                                                 double sellable, double quantity) {
   const double reserved = held - sellable;

@@ -32,11 +32,6 @@ struct TradeStockFigures {
 // Without a stock: the range line alone ("Low - High : Rs. - Rs."), no figures.
 TradeStockFigures tradeStockFigures(const StockModel* live);
 
-// The characters of `inserted`, typed into `text`, that the order field keeps: digits
-// for the quantity, and for the price digits with at most one decimal point. The others are
-// dropped one by one, so nothing already typed is lost.
-std::string fitOrderInput(const std::string& text, const std::string& inserted, bool decimal);
-
 // The refusal of a sell of `quantity` when part of the holding is reserved by pending sells and
 // what is left falls short: what is held, what is reserved and what can be sold. None when the
 // sell fits, or when nothing is reserved (the store's own refusal then says it).

@@ -8,6 +8,7 @@
 
 #include "app/core/utils/format_npr.h"
 #include "app/core/utils/market_time.h"
+#include "app/desk_kit/kit/desk_number_rule.h"
 
 namespace veltaro {
 
@@ -84,11 +85,8 @@ std::optional<double> parseAmount(const std::string& text) {
   for (char c : text) {
     if (c != ',') plain += c;
   }
-  if (plain.empty()) return std::nullopt;
-  char* end = nullptr;
-  const double value = std::strtod(plain.c_str(), &end);
-  if (end == plain.c_str() || *end != '\0' || !std::isfinite(value)) return std::nullopt;
-  return value;
+  // Digits and one point only: no sign, exponent ("1e5"), hexadecimal ("0x2710") or "inf".
+  return deskNumberRead(plain, DeskNumberRule{.decimal = true}).value;
 }
 
 std::optional<std::string> capitalAmountError(const std::string& text) {

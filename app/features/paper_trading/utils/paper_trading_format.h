@@ -44,7 +44,8 @@ struct PaperHistoryDay {
 };
 std::vector<PaperHistoryDay> paperHistoryDays(const std::vector<StockTransaction>& orders);
 
-// Reads a typed number ("," removed); none when it is not one.
+// Reads a typed number of 0 or more ("," removed): digits and one point; none when it is not
+// one (a sign, an exponent, letters).
 std::optional<double> parseAmount(const std::string& text);
 
 }  // namespace veltaro

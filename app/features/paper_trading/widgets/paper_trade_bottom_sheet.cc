@@ -485,15 +485,10 @@ Gtk::Widget* buildTicket(ui::BuildContext& ctx, const std::shared_ptr<Ticket>& t
                                       .controller = s->quantity,
                                       .numeric = true,
                                       .onChanged =
-                                          [w](const std::string& text) {
-                                            auto t = w.lock();
-                                            if (!t) return;
-                                            std::string digits;
-                                            for (char ch : text) {
-                                              if (ch >= '0' && ch <= '9') digits += ch;
-                                            }
-                                            if (digits != text) t->quantity->setText(digits);
-                                            t->recalculate();
+                                          [w](const std::string&) {
+                                            // The text stays as typed; one that is no whole
+                                            // number shows "Enter a valid quantity".
+                                            if (auto t = w.lock()) t->recalculate();
                                           },
                                       .name = "ticket-quantity",
                                       .focusColor = buy ? AppColors::gain() : AppColors::loss()})),

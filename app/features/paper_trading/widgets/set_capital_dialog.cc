@@ -184,15 +184,9 @@ void SetCapitalDialog::show(ui::BuildContext& ctx, std::optional<double> current
                                            .numeric = true,
                                            .onChanged =
                                                [weak](const std::string& text) {
-                                                 std::string digits;
-                                                 for (char c : text) {
-                                                   if (c >= '0' && c <= '9') digits += c;
-                                                 }
-                                                 if (digits.size() > 7) digits.resize(7);
-                                                 auto f = weak.lock();
-                                                 if (!f) return;
-                                                 if (digits != text) f->amount->setText(digits);
-                                                 validate(f, digits);
+                                                 // Kept as typed; the line under the field
+                                                 // names what is wrong with it.
+                                                 if (auto f = weak.lock()) validate(f, text);
                                                },
                                            .prefix = "Rs. ",
                                            .name = "capital-amount"});

@@ -629,7 +629,9 @@ Gtk::Widget* ScannerSheetActionBar::build() const {
       },
       {.name = resetLabel});
   auto* apply =
-      ScannerSolidButton{.label = applyLabel, .onTap = onApply, .icon = applyIcon}.build();
+      ScannerSolidButton{
+          .label = applyLabel, .onTap = onApply, .icon = applyIcon, .enabled = applyEnabled}
+          .build();
   // The reset button takes one share of the width, the apply button two.
   auto* grid = Gtk::make_managed<Gtk::Grid>();
   grid->set_column_homogeneous(true);

@@ -213,6 +213,7 @@ struct ScannerSheetActionBar {
   std::string applyLabel = "Show results";
   std::string resetIcon = "rotate-ccw";
   std::string applyIcon = "check";
+  bool applyEnabled = true;  // false: the settings hold a field to mend first
   Gtk::Widget* build() const;
 };
 

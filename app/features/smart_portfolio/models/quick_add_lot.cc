@@ -1,6 +1,5 @@
 #include "app/features/smart_portfolio/models/quick_add_lot.h"
 
-#include <cctype>
 #include <cstdlib>
 
 #include "app/features/portfolio/services/portfolio_import_service.h"
@@ -9,26 +8,14 @@
 
 namespace veltaro {
 
-std::string QuickAddLot::filterInput(const std::string& text) {
-  std::string out;
-  bool point = false;
-  for (char c : text) {
-    if (std::isdigit(static_cast<unsigned char>(c))) {
-      out += c;
-    } else if (c == '.' && !point) {
-      point = true;
-      out += c;
-    } else {
-      break;
-    }
-  }
-  return out;
+DeskNumberRule QuickAddLot::rule() {
+  return {.decimal = true, .above = 0.0};
 }
 
 std::optional<std::string> QuickAddLot::validate(const std::string& text) {
-  if (text.empty()) return std::string("Required");
-  const std::optional<double> v = PortfolioImportService::parseDouble(text);
-  if (!v || text == "." || !(*v > 0)) return std::string("Invalid");
+  const DeskNumberRead read = deskNumberRead(text, rule());
+  if (read.valid && !read.value) return std::string("Required");
+  if (!read.valid) return read.message;
   return std::nullopt;
 }
 

@@ -4,16 +4,18 @@
 #include <string>
 
 #include "app/core/utils/timestamp_converters.h"
+#include "app/desk_kit/kit/desk_number_rule.h"
 #include "app/features/portfolio/models/portfolio_models.h"
 
 namespace veltaro {
 
 // The quick purchase of one more lot of a held stock: the field rules and the buy it records.
 struct QuickAddLot {
-  // What the number fields keep of typed or pasted text: the leading digits, one point and
-  // more digits ("12a3" keeps "12", "1.2.3" keeps "1.2").
-  static std::string filterInput(const std::string& text);
-  // "Required" for an empty field, "Invalid" for no number or one not above 0, else none.
+  // The rule of both fields: a number above 0, with decimals. What is typed or pasted stays as
+  // typed ("12a3" is never cut to 12).
+  static DeskNumberRule rule();
+  // "Required" for an empty field, the rule's line ("Enter a number above 0") for a text it
+  // refuses, else none.
   static std::optional<std::string> validate(const std::string& text);
   // The buy: today, the exchange's buying fees on units x price, secondary market, 7.5 %.
   static StockTransaction transaction(const std::string& portfolioId, const std::string& symbol,

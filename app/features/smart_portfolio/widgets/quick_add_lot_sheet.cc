@@ -10,7 +10,6 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/sheet_body.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
-#include "app/features/portfolio/services/portfolio_import_service.h"
 #include "app/features/portfolio_v3/widgets/sheets/pv3_sheet.h"
 #include "app/features/smart_portfolio/models/quick_add_lot.h"
 
@@ -34,15 +33,8 @@ Gtk::Widget* field(const std::string& label, const std::string& hint, std::strin
   entry->set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
   entry->show();
   std::string* target = &value;
-  entry->signal_changed().connect([entry, target] {
-    const std::string text = entry->get_text();
-    const std::string kept = QuickAddLot::filterInput(text);
-    if (kept != text) {
-      entry->set_text(kept);
-      return;
-    }
-    *target = kept;
-  });
+  // What is typed stays as typed; Save checks it against the fields' rule.
+  entry->signal_changed().connect([entry, target] { *target = entry->get_text(); });
   ui::Children col = {ui::text(label, AppTextStyle::text12Medium().textSecondary()), ui::gap(4),
                       entry};
   if (error) col.push_back(ui::text(*error, AppTextStyle::text12Regular().loss()));
@@ -69,8 +61,8 @@ void QuickAddLotSheet::show(ui::BuildContext& ctx, const std::string& portfolioI
             if (form->quantityError || form->priceError) return body->rebuild();
             form->submitting = true;
             body->rebuild();
-            const double units = *PortfolioImportService::parseDouble(form->quantity);
-            const double price = *PortfolioImportService::parseDouble(form->price);
+            const double units = *deskNumberRead(form->quantity, QuickAddLot::rule()).value;
+            const double price = *deskNumberRead(form->price, QuickAddLot::rule()).value;
             const StockTransaction t =
                 QuickAddLot::transaction(portfolioId, symbol, units, price, DateTime::now());
             const LifetimeToken open = body->token();

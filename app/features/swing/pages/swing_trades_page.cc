@@ -49,27 +49,28 @@ class SwingNearFields {
   SwingNearFields(ProviderContainer& c, std::shared_ptr<DeskScanNumberRowState> numbers) {
     SwingNotifier* n = &c.notifier(swingProvider);
     const SwingQuery& q = c.read(swingProvider).query;
-    // A reported value that is empty or not above 0 is ignored.
-    auto positive = [](std::function<void(double)> set) {
-      return [set](std::optional<double> v) {
-        if (v && *v > 0) set(*v);
+    // Each takes a percentage above 0: "0" or "-2" stays as typed, named under the field, and an
+    // emptied field reports nothing to set.
+    auto set = [](std::function<void(double)> to) {
+      return [to](std::optional<double> v) {
+        if (v) to(*v);
       };
     };
-    row_ =
-        DeskScanNumberRow{
-            .fields = {{.label = "Near a zone",
-                        .value = q.nearZonePct,
-                        .suffix = "%",
-                        .decimal = true,
-                        .onChanged = positive([n](double v) { n->setNearZonePct(v); })},
-                       {.label = "Near a line",
-                        .value = q.nearLinePct,
-                        .suffix = "%",
-                        .decimal = true,
-                        .onChanged = positive([n](double v) { n->setNearLinePct(v); })}},
-            .state = std::move(numbers),
-            .name = "swing-near"}
-            .build();
+    row_ = DeskScanNumberRow{.fields = {{.label = "Near a zone",
+                                         .value = q.nearZonePct,
+                                         .suffix = "%",
+                                         .decimal = true,
+                                         .onChanged = set([n](double v) { n->setNearZonePct(v); }),
+                                         .above = 0.0},
+                                        {.label = "Near a line",
+                                         .value = q.nearLinePct,
+                                         .suffix = "%",
+                                         .decimal = true,
+                                         .onChanged = set([n](double v) { n->setNearLinePct(v); }),
+                                         .above = 0.0}},
+                             .state = std::move(numbers),
+                             .name = "swing-near"}
+               .build();
     g_object_ref_sink(row_->gobj());
     dark_ = DeskPalette::of().isDark;
     shown_ = {q.nearZonePct, q.nearLinePct};

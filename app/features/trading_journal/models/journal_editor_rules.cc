@@ -5,6 +5,7 @@
 
 #include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
+#include "app/features/desk_alerts/kit/desk_form_rules.h"
 #include "app/features/stock/utils/number_text.h"
 
 namespace veltaro {
@@ -125,10 +126,27 @@ std::vector<SellingTarget> collectTargets(const std::vector<TargetRowValues>& ro
   return out;
 }
 
+std::optional<std::string> journalNumbersRefusal(const JournalDraft& draft) {
+  std::vector<std::pair<std::string, bool>> fields;
+  for (const EntryRowValues& e : draft.entries) {
+    fields.insert(fields.end(),
+                  {{e.amountText, true}, {e.priceText, true}, {e.quantityText, false}});
+  }
+  for (const TargetRowValues& t : draft.targets) {
+    fields.insert(fields.end(), {{t.priceText, true}, {t.unitsText, false}});
+  }
+  fields.insert(fields.end(), {{draft.stopLossText, true}, {draft.trailingText, true}});
+  for (const auto& [text, decimal] : fields) {
+    if (auto line = deskFormNumberMessage(text, decimal, std::nullopt)) return line;
+  }
+  return std::nullopt;
+}
+
 std::variant<JournalSavePlan, std::string> planForSave(const JournalDraft& draft, bool asDraft,
                                                        const TradingJournalModel* existing,
                                                        DateTime now) {
   if (draft.stockSymbol.empty()) return std::string("Please select a stock first");
+  if (auto refused = journalNumbersRefusal(draft)) return *refused;
   std::vector<BuyingEntry> entries = collectEntries(draft.entries);
   std::vector<SellingTarget> targets = collectTargets(draft.targets);
   if (!asDraft && entries.empty()) return std::string("Add at least one entry to activate");

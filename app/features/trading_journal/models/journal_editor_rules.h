@@ -98,7 +98,13 @@ struct JournalDraft {
 std::vector<BuyingEntry> collectEntries(const std::vector<EntryRowValues>& rows);
 std::vector<SellingTarget> collectTargets(const std::vector<TargetRowValues>& rows);
 
-// The plan to store, or the message that stops the save. `existing` is the plan being edited.
+// The line of the first number field of the draft whose text its rule refuses (amounts, prices,
+// the stop loss and the trailing gap: a number of 0 or more; quantities: a whole one), or none
+// when every one is a number or empty. The editor's save buttons wait while there is one.
+std::optional<std::string> journalNumbersRefusal(const JournalDraft& draft);
+
+// The plan to store, or the message that stops the save (a number field's refusal among them).
+// `existing` is the plan being edited.
 struct JournalSavePlan {
   TradingJournalModel plan;
   bool isNew = true;

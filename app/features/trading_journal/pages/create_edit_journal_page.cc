@@ -24,6 +24,7 @@
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_hover.h"
+#include "app/features/desk_alerts/kit/desk_form_rules.h"
 #include "app/features/desk_alerts/kit/journal_figures.h"
 #include "app/features/desk_alerts/widgets/desk_form_kit.h"
 #include "app/features/desk_alerts/widgets/desk_journal_status_chip.h"
@@ -70,18 +71,24 @@ Gtk::Widget* readOnlyField(const std::string& caption, const std::string& value,
                     .minHeight = 44})});
 }
 
+// A text the field's rule refuses stays as typed, with the rule's line under it.
 Gtk::Widget* numberField(const std::string& caption, std::shared_ptr<TextController> controller,
                          const std::string& hint, std::function<void()> onChanged,
-                         const std::string& name) {
-  return ui::column({label(caption), ui::gap(4),
-                     appTextField({.hint = hint,
-                                   .controller = std::move(controller),
-                                   .numeric = true,
-                                   .onChanged =
-                                       [onChanged](const std::string&) {
-                                         if (onChanged) onChanged();
-                                       },
-                                   .name = name})});
+                         const std::string& name, bool decimal = true) {
+  return ui::column(
+      {label(caption), ui::gap(4),
+       appTextField({.hint = hint,
+                     .controller = std::move(controller),
+                     .numeric = true,
+                     .onChanged =
+                         [onChanged](const std::string&) {
+                           if (onChanged) onChanged();
+                         },
+                     .name = name,
+                     .check =
+                         [decimal](const std::string& text) {
+                           return deskFormNumberMessage(text, decimal, std::nullopt).value_or("");
+                         }})});
 }
 
 // "Alert on" / "Alert"; a tap while disabled explains why.
@@ -322,6 +329,7 @@ void CreateEditJournalPage::removeTarget(TargetRowController* row) {
 void CreateEditJournalPage::numbersChanged(EntryRowController* row) {
   if (row) row->derived.rebuild();
   summary_.rebuild();
+  actions_.rebuild();
 }
 
 void CreateEditJournalPage::save(bool asDraft) {
@@ -367,6 +375,7 @@ void CreateEditJournalPage::dispose() {
   saveWatch_.reset();
   structure_.closed();
   summary_.closed();
+  actions_.closed();
   risk_.closed();
   trailingToggle_.closed();
   for (auto& r : entryRows_) {
@@ -461,7 +470,7 @@ Gtk::Widget* CreateEditJournalPage::entryCard(std::size_t index, EntryRowControl
        ui::gap(10),
        numberField(
            "Quantity", row->quantity, "units", [this, row] { numbersChanged(row); },
-           "entry-qty-" + n),
+           "entry-qty-" + n, false),
        ui::gap(10), body, ui::gap(10),
        noteField(
            row->showNote, row->note, "Add trade note (optional)",
@@ -488,6 +497,7 @@ Gtk::Widget* CreateEditJournalPage::targetCard(std::size_t index, TargetRowContr
   auto changed = [this, row] {
     row->derived.rebuild();
     summary_.rebuild();
+    actions_.rebuild();
   };
   return cardBox(ui::column({ui::row(
                                  {ui::box(ui::gap(0), BoxStyle{.color = AppColors::loss(),
@@ -513,7 +523,7 @@ Gtk::Widget* CreateEditJournalPage::targetCard(std::size_t index, TargetRowContr
                                                                "e.g. 1450",
                                                                changed, "target-price-" + n)),
                                       ui::expanded(numberField("Qty to Sell", row->units, "units",
-                                                               changed, "target-qty-" + n))},
+                                                               changed, "target-qty-" + n, false))},
                                      {.spacing = 10}),
                              ui::gap(10),
                              noteField(
@@ -530,6 +540,7 @@ Gtk::Widget* CreateEditJournalPage::riskCard() {
   auto changed = [this] {
     risk_.rebuild();
     summary_.rebuild();
+    actions_.rebuild();
   };
   Gtk::Widget* toggles = risk_.create([this]() -> Gtk::Widget* {
     return ui::row({alertToggle(
@@ -744,22 +755,25 @@ Gtk::Widget* CreateEditJournalPage::phoneContent() {
   col.push_back(ui::gap(16));
   col.push_back(summary_.create([this] { return summaryCard(); }));
   col.push_back(ui::gap(24));
-  Gtk::Widget* bar =
-      ui::box(ui::row({ui::expanded(customButton(
-                           {.label = "Save Draft",
-                            .onPressed = saving_ ? std::function<void()>() : [this] { save(true); },
-                            .height = 48,
-                            .color = AppColors::muted(),
-                            .name = "save-draft"})),
-                       ui::expanded(customButton({.label = "Activate Journal",
-                                                  .onPressed = saving_ ? std::function<void()>()
-                                                                       : [this] { save(false); },
-                                                  .height = 48,
-                                                  .color = kBrandGreen,
-                                                  .loading = saving_,
-                                                  .name = "activate-journal"}))},
-                      {.spacing = 10}),
-              BoxStyle{.color = AppColors::card(), .padding = Insets::all(12)});
+  // The buttons wait while a number field holds a text its rule refuses.
+  Gtk::Widget* bar = actions_.create([this] {
+    const bool ready = !saving_ && !journalNumbersRefusal(draft());
+    return ui::box(ui::row({ui::expanded(customButton({.label = "Save Draft",
+                                                       .onPressed = ready ? [this] { save(true); }
+                                                                          : std::function<void()>(),
+                                                       .height = 48,
+                                                       .color = AppColors::muted(),
+                                                       .name = "save-draft"})),
+                            ui::expanded(customButton({.label = "Activate Journal",
+                                                       .onPressed = ready ? [this] { save(false); }
+                                                                          : std::function<void()>(),
+                                                       .height = 48,
+                                                       .color = kBrandGreen,
+                                                       .loading = saving_,
+                                                       .name = "activate-journal"}))},
+                           {.spacing = 10}),
+                   BoxStyle{.color = AppColors::card(), .padding = Insets::all(12)});
+  });
   return ui::column({ui::expanded(ui::scroll(ui::padding(ui::column(col), Insets::all(16)))), bar});
 }
 
@@ -1003,6 +1017,7 @@ Gtk::Widget* CreateEditJournalPage::deskTargetRow(std::size_t index, TargetRowCo
   auto changed = [this, row](const std::string&) {
     row->derived.rebuild();
     summary_.rebuild();
+    actions_.rebuild();
   };
   Gtk::Widget* figures = row->derived.create([this, row, n]() -> Gtk::Widget* {
     const TargetRowValues v = row->values();
@@ -1074,18 +1089,22 @@ Gtk::Widget* CreateEditJournalPage::desktopContent() {
         AppTextStyle::text12Regular().color(AppColors::textTertiary())));
   }
   head.push_back(ui::spacer());
-  head.push_back(
-      customButton({.label = "Save draft",
-                    .onPressed = saving_ ? std::function<void()>() : [this] { save(true); },
-                    .height = 36,
-                    .color = AppColors::muted(),
-                    .name = "save-draft"}));
-  head.push_back(
-      customButton({.label = saving_ ? "Saving" : (activates ? "Activate" : "Save"),
-                    .onPressed = saving_ ? std::function<void()>() : [this] { save(false); },
-                    .height = 36,
-                    .color = kBrandGreen,
-                    .name = "activate-journal"}));
+  // The buttons wait while a number field holds a text its rule refuses.
+  head.push_back(actions_.create([this, activates] {
+    const bool ready = !saving_ && !journalNumbersRefusal(draft());
+    return ui::row(
+        {customButton({.label = "Save draft",
+                       .onPressed = ready ? [this] { save(true); } : std::function<void()>(),
+                       .height = 36,
+                       .color = AppColors::muted(),
+                       .name = "save-draft"}),
+         customButton({.label = saving_ ? "Saving" : (activates ? "Activate" : "Save"),
+                       .onPressed = ready ? [this] { save(false); } : std::function<void()>(),
+                       .height = 36,
+                       .color = kBrandGreen,
+                       .name = "activate-journal"})},
+        {.spacing = 10});
+  }));
 
   ui::Children form;
   // Stock and title.
@@ -1160,6 +1179,7 @@ Gtk::Widget* CreateEditJournalPage::desktopContent() {
     risk_.rebuild();
     trailingToggle_.rebuild();
     summary_.rebuild();
+    actions_.rebuild();
   };
   auto levelRow = [](const std::string& caption, SheetBody& body, bool& flag,
                      std::shared_ptr<TextController> level, const std::string& hint,

@@ -120,6 +120,7 @@ class CreateEditJournalPage : public ui::Page {
 
   SheetBody structure_;       // the whole form, rebuilt when rows, tab or stock change
   SheetBody summary_;         // the running figures, rebuilt on every number edit
+  SheetBody actions_;         // the save buttons, waiting while a number field is refused
   SheetBody risk_;            // the risk card's alert toggles (desktop: the stop loss's)
   SheetBody trailingToggle_;  // desktop: the trailing gap's alert toggle
   ProviderContainer* container_ = nullptr;

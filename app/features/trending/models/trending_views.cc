@@ -200,23 +200,12 @@ std::string trendingNumFieldText(std::optional<double> value) {
   return text;
 }
 
-std::string trendingNumFieldFilter(const std::string& typed) {
-  std::string out;
-  for (char ch : typed) {
-    if (std::isdigit(static_cast<unsigned char>(ch)) || ch == '.') out.push_back(ch);
-  }
-  return out;
+DeskNumberRead trendingNumFieldRead(const std::string& text) {
+  return deskNumberRead(text, DeskNumberRule{.decimal = true});
 }
 
 std::optional<double> trendingNumFieldValue(const std::string& text) {
-  std::string t = text;
-  t.erase(0, t.find_first_not_of(" \t"));
-  t.erase(t.find_last_not_of(" \t") + 1);
-  if (t.empty()) return std::nullopt;
-  char* end = nullptr;
-  const double v = std::strtod(t.c_str(), &end);
-  if (end != t.c_str() + t.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
+  return trendingNumFieldRead(text).value;
 }
 
 double trendingFlameFill(double fill, int flame) {

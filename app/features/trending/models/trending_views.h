@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/desk_kit/kit/desk_number_rule.h"
 #include "app/features/trending/models/trending_models.h"
 
 namespace veltaro {
@@ -87,9 +88,11 @@ std::vector<TrendingChip> trendingTradeChips(double current);
 // A range field's first text: "" for none, a whole value without decimals, else at most four
 // decimals in the shortest form with at least one.
 std::string trendingNumFieldText(std::optional<double> value);
-// Keeps only digits and ".".
-std::string trendingNumFieldFilter(const std::string& typed);
-// The number a field holds; none for an empty text or one that is not a number.
+// What a range field's text reads as: a number of 0 or more, with decimals. A text it refuses
+// ("-3", "1e99", "12.3.4", "1,000") stays as typed, reads as no number and carries the rule's
+// line for under the field.
+DeskNumberRead trendingNumFieldRead(const std::string& text);
+// The number a field holds; none for an empty text or one the rule refuses.
 std::optional<double> trendingNumFieldValue(const std::string& text);
 
 // --- Gauges

@@ -1,10 +1,12 @@
 #include "app/features/trending/widgets/trending_sheets.h"
 
 #include <gtkmm/entry.h>
+#include <gtkmm/label.h>
 
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <set>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
@@ -219,6 +221,7 @@ struct FiltersDraft {
   TrendingDefaults defaults;
   std::vector<std::string> keys;
   int resets = 0;
+  std::set<std::string> refused;  // the fields whose text is no number: "Show results" waits
 };
 
 BoxStyle rangeLook(bool active) {
@@ -233,30 +236,34 @@ BoxStyle rangeLook(bool active) {
                            .border = Border{.width = 1, .color = AppColors::border()}};
 }
 
-// `name` (the query key it sets) identifies the field.
+// `name` (the query key it sets) identifies the field. What is typed stays as typed; a text the
+// rule refuses is named under the box and reported with its reading.
 Gtk::Widget* numField(const std::string& hint, const std::string& name, std::optional<double> value,
-                      std::function<void(std::optional<double>)> onChanged) {
+                      std::function<void(const DeskNumberRead&)> onChanged) {
   auto* entry = Gtk::make_managed<Gtk::Entry>();
   entry->set_placeholder_text(hint);
   entry->set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
   entry->set_name(name);
   entry->set_text(trendingNumFieldText(value));
   stylePlainInput(entry, AppTextStyle::text14Medium().textPrimary());
-  entry->signal_changed().connect([entry, onChanged] {
-    const std::string text = entry->get_text();
-    const std::string kept = trendingNumFieldFilter(text);
-    if (kept != text) {
-      // Typing a character outside the number: it is dropped, and the change reported then.
-      entry->set_text(kept);
-      return;
-    }
-    onChanged(trendingNumFieldValue(kept));
+  auto* line = dynamic_cast<Gtk::Label*>(
+      ui::text(" ", AppTextStyle::text11Medium().color(AppColors::loss()), {.wrap = true}));
+  line->set_no_show_all(true);
+  entry->signal_changed().connect([entry, line, onChanged] {
+    const DeskNumberRead read = trendingNumFieldRead(entry->get_text());
+    line->set_text(read.message);
+    line->set_visible(!read.message.empty());
+    onChanged(read);
   });
   entry->show();
-  return ui::box(entry, BoxStyle{.color = AppColors::surface(),
-                                 .radius = 10,
-                                 .padding = Insets::symmetric(10, 6),
-                                 .border = Border{.width = 1, .color = AppColors::border()}});
+  Gtk::Widget* box =
+      ui::box(entry, BoxStyle{.color = AppColors::surface(),
+                              .radius = 10,
+                              .padding = Insets::symmetric(10, 6),
+                              .border = Border{.width = 1, .color = AppColors::border()}});
+  Gtk::Widget* out = ui::column({box, line}, {.spacing = 4});
+  line->set_visible(false);
+  return out;
 }
 
 Gtk::Widget* rangeRow(const TrendingFilterSpec& spec,
@@ -268,10 +275,16 @@ Gtk::Widget* rangeRow(const TrendingFilterSpec& spec,
   };
   const std::optional<double> min = q.filter(spec.key + "Min");
   const std::optional<double> max = q.filter(spec.key + "Max");
-  auto report = [state, spec](bool isMin, std::optional<double> typed) {
+  auto report = [state, spec](bool isMin, const DeskNumberRead& read) {
     FiltersDraft d = state->value();
+    const std::string field = spec.key + (isMin ? "Min" : "Max");
+    if (read.valid) {
+      d.refused.erase(field);
+    } else {
+      d.refused.insert(field);
+    }
     std::optional<double> v;
-    if (typed) v = *typed * spec.scale;
+    if (read.value) v = *read.value * spec.scale;
     const std::optional<double> other = d.draft.filter(spec.key + (isMin ? "Max" : "Min"));
     d.draft = isMin ? d.draft.withRange(spec.key, v, other) : d.draft.withRange(spec.key, other, v);
     state->set(std::move(d));
@@ -284,9 +297,9 @@ Gtk::Widget* rangeRow(const TrendingFilterSpec& spec,
            ui::gap(8),
            ui::row(
                {ui::expanded(numField("From", spec.key + "Min", scaled(min),
-                                      [report](std::optional<double> v) { report(true, v); })),
+                                      [report](const DeskNumberRead& r) { report(true, r); })),
                 ui::expanded(numField("To", spec.key + "Max", scaled(max),
-                                      [report](std::optional<double> v) { report(false, v); }))},
+                                      [report](const DeskNumberRead& r) { report(false, r); }))},
                {.spacing = 8})}),
       rangeLook(min || max));
   // The row's mark follows its bounds; the fields keep the text as typed.
@@ -404,27 +417,34 @@ void showTrendingFiltersSheet(ui::BuildContext& ctx) {
        .barrierColor = Color::argb(0x8C000000),
        .drag = SheetDrag{.initial = 0.88, .min = 0.5, .max = 0.95},
        .header =
-           [state, n](ui::ModalRef modal) {
-             Gtk::Widget* actions = ScannerSheetActionBar{
-                 .onReset =
-                     [state] {
-                       ui::Haptics::selectionClick();
-                       FiltersDraft d = state->value();
-                       d.draft = d.draft.copyWith({.minTurnover = d.defaults.minTurnover,
-                                                   .minTxns = d.defaults.minTxns,
-                                                   .limit = d.defaults.limit,
-                                                   .filters = TrendingFilters{}});
-                       ++d.resets;
-                       state->set(std::move(d));
-                     },
-                 .onApply =
-                     [state, n, modal] {
-                       n->applyQuery(state->value().draft);
-                       modal.close();
-                     },
-                 .resetIcon = "rotate-ccw",
-                 .applyIcon = "circle-check"}
-                                        .build();
+           [bc, state, n](ui::ModalRef modal) mutable {
+             // "Show results" waits while a range field holds a text that is no number.
+             Gtk::Widget* actions = ui::consumer(bc, [state, n, modal](ui::BuildContext& c) {
+               c.watch(*state);
+               return ScannerSheetActionBar{
+                   .onReset =
+                       [state] {
+                         ui::Haptics::selectionClick();
+                         FiltersDraft d = state->value();
+                         d.draft = d.draft.copyWith({.minTurnover = d.defaults.minTurnover,
+                                                     .minTxns = d.defaults.minTxns,
+                                                     .limit = d.defaults.limit,
+                                                     .filters = TrendingFilters{}});
+                         ++d.resets;
+                         d.refused.clear();  // the fields start over empty
+                         state->set(std::move(d));
+                       },
+                   .onApply =
+                       [state, n, modal] {
+                         if (!state->value().refused.empty()) return;
+                         n->applyQuery(state->value().draft);
+                         modal.close();
+                       },
+                   .resetIcon = "rotate-ccw",
+                   .applyIcon = "circle-check",
+                   .applyEnabled = state->value().refused.empty()}
+                   .build();
+             });
              return ui::column(
                  {ui::padding(ui::row({ui::icon("sliders-horizontal", 18, kBrandGreen),
                                        ui::text("More options",

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <map>
 
-#include "app/core/utils/plain_number.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/features/volume_scanner/notifiers/volume_scanner_notifier.h"
 #include "app/features/volume_scanner/utils/volume_format.h"
@@ -27,28 +26,6 @@ std::string stocks(std::size_t n) {
 
 bool near(double a, double b) {
   return std::fabs(a - b) < 1e-4;
-}
-
-// A decimal text as a reader of numbers takes it: digits with an optional sign, point and
-// exponent, or the words for infinity and not-a-number. Anything else gives none.
-std::optional<double> parseDecimal(const std::string& raw) {
-  std::string t = raw;
-  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.erase(t.begin());
-  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.pop_back();
-  if (t.empty()) return std::nullopt;
-  std::string body = t;
-  if (body[0] == '+' || body[0] == '-') body = body.substr(1);
-  if (body == "Infinity") return t[0] == '-' ? -HUGE_VAL : HUGE_VAL;
-  if (body == "NaN") return std::nan("");
-  for (char c : body) {
-    if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != 'e' && c != 'E' &&
-        c != '+' && c != '-')
-      return std::nullopt;
-  }
-  std::size_t used = 0;
-  const auto v = plainParse(t, &used);
-  if (!v || used != t.size()) return std::nullopt;
-  return v;
 }
 
 std::string wholeText(double v) {
@@ -206,12 +183,14 @@ std::string VolumeCustomField::seedText(double current) const {
   return decimal ? formatVolumeThreshold(current) : wholeText(current);
 }
 
+DeskNumberRule VolumeCustomField::rule() const {
+  return {.decimal = decimal, .min = lower, .max = upper, .required = true};
+}
+
 VolumeCustomField::Submit VolumeCustomField::submit(const std::string& text) const {
-  const auto v = parseDecimal(text);
-  // A not-a-number value would pass both bound tests: it is refused as no number.
-  if (!v || std::isnan(*v)) return {.error = "Enter a number"};
-  if (*v < lower || *v > upper) return {.error = "Must be " + rangeHint()};
-  return {.value = decimal ? *v : std::round(*v)};
+  const DeskNumberRead read = deskNumberRead(text, rule());
+  if (!read.valid || !read.value) return {.error = read.message};
+  return {.value = read.value};
 }
 
 VolumeCustomField volumeThresholdField(const VolumeBounds& bounds) {

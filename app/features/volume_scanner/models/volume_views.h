@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/desk_kit/kit/desk_number_rule.h"
 #include "app/features/volume_scanner/models/volume_models.h"
 #include "app/features/volume_scanner/models/volume_query.h"
 #include "app/features/volume_scanner/models/volume_spike_alert.h"
@@ -84,12 +85,15 @@ struct VolumeCustomField {
   std::string rangeHint() const;
   // The text the field opens with.
   std::string seedText(double current) const;
+  // What the field takes: a number within the bounds (both allowed), whole for the period; an
+  // empty field is refused too.
+  DeskNumberRule rule() const;
   struct Submit {
     std::optional<double> value;  // whole for a period field
     std::optional<std::string> error;
   };
-  // "Enter a number" for a text that is no finite-or-infinite decimal (a not-a-number value
-  // included), "Must be <range>" outside the bounds (both allowed), else the value.
+  // The value, or the rule's line ("Enter a whole number between 5 and 100") for a text the rule
+  // refuses: no number, "1e1", "12.6" in the period field (never rounded), beyond the bounds.
   Submit submit(const std::string& text) const;
 };
 VolumeCustomField volumeThresholdField(const VolumeBounds& bounds);

@@ -13,6 +13,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/utils/text.h"
 #include "app/core/widgets/state_views.h"
 #include "app/features/services/widgets/live_scanner_bar.h"
 #include "app/features/services/widgets/scanner_kit.h"
@@ -225,20 +226,28 @@ Gtk::Widget* customField(ui::BuildContext& ctx, std::shared_ptr<CustomFieldMemor
         n->setPeriod(static_cast<int>(*r.value));
       }
     };
-    entry->signal_changed().connect([memory, entry, showError] {
+    // The text stays as typed; while the rule refuses it, the line under the field names the
+    // rule and Apply waits. An emptied field waits without a line.
+    Gtk::Widget* apply =
+        ScannerQuickChip{.label = "Apply", .selected = true, .onTap = submit, .icon = "check"}
+            .build();
+    auto follow = [memory, field, apply, showError] {
+      const DeskNumberRead read = deskNumberRead(memory->text, field.rule());
+      const bool empty = !read.valid && trimmed(memory->text).empty();
+      memory->error = read.valid || empty ? std::nullopt : std::optional(read.message);
+      apply->set_sensitive(read.valid);
+      showError();
+    };
+    entry->signal_changed().connect([memory, entry, follow] {
       memory->text = entry->get_text();
-      if (memory->error) {
-        memory->error.reset();
-        showError();
-      }
+      follow();
     });
     entry->signal_activate().connect(submit);
     entry->signal_map().connect([entry] { entry->grab_focus(); });
+    apply->set_sensitive(deskNumberRead(memory->text, field.rule()).valid);
     Gtk::Widget* row = ui::row(
         {ui::expanded(entry),
-         ui::text(suffix, AppTextStyle::text12Regular().color(AppColors::textTertiary())),
-         ScannerQuickChip{.label = "Apply", .selected = true, .onTap = submit, .icon = "check"}
-             .build()},
+         ui::text(suffix, AppTextStyle::text12Regular().color(AppColors::textTertiary())), apply},
         {.spacing = 8});
     if (error == nullptr) return row;
     Gtk::Widget* out = ui::column({row, error}, {.spacing = 4});

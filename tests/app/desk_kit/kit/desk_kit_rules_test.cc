@@ -172,6 +172,8 @@ TEST(DeskKitRulesTest, NumberFieldTakesWhatItsRuleAllowsAndNamesTheRuleElse) {
   const DeskNumberRule clamped{.decimal = true, .min = 0, .max = 500, .clamp = true};
   const DeskNumberRule atMost10{.decimal = true, .negative = true, .max = 10};
   const DeskNumberRule price{.decimal = true, .places = 2};
+  const DeskNumberRule abovePct{.decimal = true, .above = 0};
+  const DeskNumberRule aboveUpTo50{.decimal = true, .max = 50, .clamp = true, .above = 0};
   const std::string wholeRule = "Enter a whole number of 0 or more";
   const std::string decimalRule = "Enter a number of 0 or more";
   const std::string bounded = "Enter a whole number between 1 and 500";
@@ -223,6 +225,13 @@ TEST(DeskKitRulesTest, NumberFieldTakesWhatItsRuleAllowsAndNamesTheRuleElse) {
       {"12.34", price, 12.34, true, ""},
       {"12.345", price, std::nullopt, false,
        "Enter a number of 0 or more, with at most 2 decimals"},
+      // An exclusive bound refuses the bound itself and is never clamped to.
+      {"0", abovePct, std::nullopt, false, "Enter a number above 0"},
+      {"0.00", abovePct, std::nullopt, false, "Enter a number above 0"},
+      {"-3", abovePct, std::nullopt, false, "Enter a number above 0"},
+      {"0.01", abovePct, 0.01, true, ""},
+      {"0", aboveUpTo50, std::nullopt, false, "Enter a number above 0 and up to 50"},
+      {"80", aboveUpTo50, 50, true, "Taken as 50, the most allowed"},
   };
   for (const Case& c : cases) {
     const DeskNumberRead read = deskNumberRead(c.text, c.rule);
@@ -234,6 +243,9 @@ TEST(DeskKitRulesTest, NumberFieldTakesWhatItsRuleAllowsAndNamesTheRuleElse) {
             "Enter a number between 0.5 and 2.5");
   EXPECT_EQ(deskNumberRuleText({.negative = true, .min = -5}),
             "Enter a whole number of -5 or more");
+  // A least number over the exclusive bound is the one named.
+  EXPECT_EQ(deskNumberRuleText({.min = 5, .above = 0}), "Enter a whole number of 5 or more");
+  EXPECT_EQ(deskNumberRuleText({.negative = true, .above = -1}), "Enter a whole number above -1");
   const DeskNumberRule atLeast10{.min = 10, .clamp = true};
   EXPECT_EQ(deskNumberRead("3", atLeast10),
             (DeskNumberRead{.value = 10, .message = "Taken as 10, the least allowed"}));

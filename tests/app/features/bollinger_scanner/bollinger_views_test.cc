@@ -140,6 +140,31 @@ TEST(BollingerViews, ACustomBandWithinItsBoundsAndTheTriggerLine) {
     EXPECT_EQ(bollCustomBandRefusal(c.period, c.multiplier, band), c.refusal)
         << c.period << " " << c.multiplier;
   }
+  // The fields' texts: an unreadable or emptied one is refused with its rule, never read as the
+  // last number typed.
+  const std::string periods = "Enter a whole number between 5 and 200";
+  const std::string multipliers = "Enter a number between 0.5 and 4";
+  struct Read {
+    std::string text;
+    bool period;
+    std::optional<double> value;
+    std::string line;
+  };
+  for (const Read& r : std::vector<Read>{{"20", true, 20, ""},
+                                         {"", true, std::nullopt, periods},
+                                         {"20.5", true, std::nullopt, periods},
+                                         {"3x0", true, std::nullopt, periods},
+                                         {"-20", true, std::nullopt, periods},
+                                         {"201", true, std::nullopt, periods},
+                                         {"2.5", false, 2.5, ""},
+                                         {"1e0", false, std::nullopt, multipliers},
+                                         {"2.5.1", false, std::nullopt, multipliers},
+                                         {"4.01", false, std::nullopt, multipliers}}) {
+    const DeskNumberRead read =
+        r.period ? bollPeriodRead(r.text, band) : bollMultiplierRead(r.text, band);
+    EXPECT_EQ(read.value, r.value) << r.text;
+    EXPECT_EQ(read.message, r.line) << r.text;
+  }
   BollingerScanQuery q;
   EXPECT_EQ(bollFineTuneSummary(q), "Breakout \u00b7 20 \u00b7 2\u03c3 \u00b7 near 1%");
   q.signalKey = "squeeze";

@@ -169,19 +169,28 @@ TEST(FundamentalRangeSheet, OpensOnTheFirstRangeAndSavesSoundly) {
   EXPECT_EQ(rangeSheetOpeningMetric({{"pb", {}}, {"pe", {}}}, f), "pb");
   EXPECT_EQ(rangeSheetOpeningMetric({}, FundamentalDiscovery{}), "eps");
 
+  // A text the fields' rule refuses is never saved as no bound: the sheet cannot save.
+  const std::string rule = "Enter a number";
   struct Case {
     const char* min;
     const char* max;
-    RangeSheetResult result;
+    std::optional<RangeSheetResult> result;
+    std::string minLine;
   } cases[] = {
-      {"30", "10", {false, "pe", {10.0, 30.0}}},
-      {" 5 ", "", {false, "pe", {5.0, std::nullopt}}},
-      {"", " ", {true, "pe", {}}},
-      {"-", "1..2", {true, "pe", {}}},
-      {"-3.5", "abc", {false, "pe", {-3.5, std::nullopt}}},
+      {"30", "10", RangeSheetResult{false, "pe", {10.0, 30.0}}, ""},
+      {" 5 ", "", RangeSheetResult{false, "pe", {5.0, std::nullopt}}, ""},
+      {"", " ", RangeSheetResult{true, "pe", {}}, ""},
+      {"-3.5", "", RangeSheetResult{false, "pe", {-3.5, std::nullopt}}, ""},
+      {"-", "", std::nullopt, rule},
+      {"5", "1..2", std::nullopt, ""},
+      {"12.3.4", "", std::nullopt, rule},
+      {"1e99", "", std::nullopt, rule},
+      {"-3.5", "abc", std::nullopt, ""},
+      {"Rs 1,000", "", std::nullopt, rule},  // pasted
   };
   for (const Case& c : cases) {
     EXPECT_EQ(rangeSheetSave("pe", c.min, c.max), c.result) << c.min << "|" << c.max;
+    EXPECT_EQ(rangeFieldLine(c.min), c.minLine) << c.min;
   }
   EXPECT_EQ(textFor(1e10), "10000000000");
   EXPECT_EQ(textFor(2.5), "2.5");
@@ -190,7 +199,6 @@ TEST(FundamentalRangeSheet, OpensOnTheFirstRangeAndSavesSoundly) {
   EXPECT_TRUE(presetsFor("listedShares").empty());
   EXPECT_EQ(rangeUnitNote("floatedShares"), "Unit: value");
   EXPECT_EQ(rangeUnitNote("bvps"), "Unit: Rs");
-  EXPECT_EQ(numberFieldFilter("1a2,-.x3"), "12-.3");
 }
 
 TEST(FundamentalPreview, ReadingTextAndFilingLabel) {

@@ -105,6 +105,12 @@ TEST(OrderTicketRules, TheChecksRunInOrder) {
   const std::vector<Case> cases = {
       {"", std::nullopt, true, "Enter a valid quantity"},
       {"0", std::nullopt, true, "Enter a valid quantity"},
+      // Kept as typed, so no longer stripped to digits: each is no whole number of units.
+      {"12.5", std::nullopt, true, "Enter a valid quantity"},
+      {"-3", std::nullopt, true, "Enter a valid quantity"},
+      {"1e1", std::nullopt, true, "Enter a valid quantity"},
+      {"5 units", std::nullopt, true, "Enter a valid quantity"},
+      {" 5 ", std::nullopt, true, std::nullopt},
       {"5", std::nullopt, false, "Select a holding"},
       {"100", std::nullopt, true, std::nullopt},  // the holding's units before the read
       {"101", std::nullopt, true, "Insufficient sellable units. Available: 100" + pending},

@@ -285,7 +285,12 @@ TEST(PaperScreens, OrderChecksInTheirOrder) {
       {nabil, true, true, "10", "480", nullptr, 480},
       {nabil, true, true, "10", "520", nullptr, 520},
       {untraded, true, true, "10", "900", nullptr, 900},
-      {nabil, false, true, "2.5", "", nullptr, 500},
+      {nabil, false, true, "25", "", nullptr, 500},
+      // The order fields keep what is typed: none of these is a whole number of units.
+      {nabil, false, true, "2.5", "", "Please enter a valid quantity", 0},
+      {nabil, false, true, "1e1", "", "Please enter a valid quantity", 0},
+      {nabil, false, true, "-10", "", "Please enter a valid quantity", 0},
+      {nabil, true, true, "10", "5e2", "Please enter a valid price", 0},
   };
   for (const Case& c : cases) {
     PaperOrderForm form{c.stock, true, c.limit, c.quantity, c.price};
@@ -317,6 +322,13 @@ TEST(PaperScreens, NumberTexts) {
       {"10000", std::nullopt},
       {"1000000", std::nullopt},
       {"1000001", "Maximum capital is Rs. 10,00,000"},
+      {"12345678", "Maximum capital is Rs. 10,00,000"},  // pasted: never cut to 7 digits
+      {"1,00,000", std::nullopt},
+      {"1e5", "Enter a valid amount"},
+      {"0x2710", "Enter a valid amount"},
+      {"-20000", "Enter a valid amount"},
+      {"20000abc", "Enter a valid amount"},
+      {"12.3.4", "Enter a valid amount"},
   };
   for (const auto& [text, error] : amounts) EXPECT_EQ(capitalAmountError(text), error) << text;
   EXPECT_EQ(settlementCountText(1), "1 settlement");

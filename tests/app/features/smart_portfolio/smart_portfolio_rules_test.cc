@@ -123,6 +123,19 @@ TEST(SmartPortfolioRules, FilterSortAndAmounts) {
   EXPECT_EQ(smartSignedPercent(-0.5), "-0.50%");
 }
 
+TEST(SmartPortfolioRules, QuickAddLotFieldsTakeANumberAbove0AsTyped) {
+  // Pasted text is no longer cut to its leading number ("1,000" was saved as 1 unit).
+  const std::string rule = "Enter a number above 0";
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {"", "Required"},     {"   ", "Required"}, {"2.5", std::nullopt}, {"1.", std::nullopt},
+      {".5", std::nullopt}, {"0", rule},         {"0.0", rule},         {".", rule},
+      {"12a3", rule},       {"1,000", rule},     {"1.2.3", rule},       {"-3", rule},
+      {"1e99", rule}};
+  for (const auto& [text, message] : cases) {
+    EXPECT_EQ(QuickAddLot::validate(text), message) << text;
+  }
+}
+
 TEST(SmartPortfolioRules, QuickAddLotConfirmsWholeUnits) {
   EXPECT_EQ(QuickAddLot::confirmation(2.5, "NABIL"), "Added 3 units of NABIL");
   EXPECT_EQ(QuickAddLot::confirmation(10, "NABIL"), "Added 10 units of NABIL");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <unordered_set>
 
 #include "app/features/trading_journal/models/journal_editor_rules.h"
@@ -166,6 +167,42 @@ TEST(JournalRulesTest, AMovedEntryPriceDropsItsStoredDirection) {
   const EntryRowValues blank = EntryRowValues::fromModel(empty);
   EXPECT_EQ(blank.priceText, "");
   EXPECT_FALSE(blank.showNote);
+}
+
+// A number field whose text is no number of its kind keeps the plan from being saved (it was
+// saved as 0 or as the digits left), and its rule is the message.
+TEST(JournalRulesTest, ARefusedNumberFieldStopsTheSave) {
+  const DateTime now = DateTime::fromMicros(1'700'000'000'000'000);
+  JournalDraft draft;
+  draft.stockSymbol = "NABIL";
+  draft.entries = {row("100", "500")};
+  draft.targets = {TargetRowValues{.priceText = "600", .unitsText = "100"}};
+  EXPECT_FALSE(journalNumbersRefusal(draft));
+  const std::string number = "Enter a number of 0 or more";
+  const std::string whole = "Enter a whole number of 0 or more";
+  struct Case {
+    std::function<void(JournalDraft&)> edit;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {[](JournalDraft& d) { d.entries[0].priceText = "12.3.4"; }, number},
+      {[](JournalDraft& d) { d.entries[0].amountText = "1e99"; }, number},
+      {[](JournalDraft& d) { d.entries[0].quantityText = "10.5"; }, whole},
+      {[](JournalDraft& d) { d.targets[0].unitsText = "-3"; }, whole},
+      {[](JournalDraft& d) { d.targets[0].priceText = "Rs 600"; }, number},
+      {[](JournalDraft& d) { d.stopLossText = "-450"; }, number},
+      {[](JournalDraft& d) { d.trailingText = "4 0"; }, number},
+  };
+  for (const Case& c : cases) {
+    JournalDraft d = draft;
+    c.edit(d);
+    EXPECT_EQ(journalNumbersRefusal(d), c.message);
+    EXPECT_EQ(std::get<std::string>(planForSave(d, true, nullptr, now)), c.message);
+  }
+  // Emptied fields are no numbers to refuse.
+  draft.stopLossText = "";
+  draft.entries[0].amountText = " ";
+  EXPECT_FALSE(journalNumbersRefusal(draft));
 }
 
 TEST(JournalRulesTest, SaveRulesAndMessages) {

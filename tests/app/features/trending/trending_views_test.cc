@@ -140,11 +140,28 @@ TEST(TrendingFiltersSheetTest, ChoicesAndNumberFields) {
   EXPECT_EQ(trendingNumFieldText(2.5), "2.5");
   EXPECT_EQ(trendingNumFieldText(1.234567), "1.2346");
   EXPECT_EQ(trendingNumFieldText(2.99999), "3.0");
-  EXPECT_EQ(trendingNumFieldFilter("1a2.-5"), "12.5");
-  EXPECT_EQ(trendingNumFieldValue(" 250 "), 250);
-  EXPECT_EQ(trendingNumFieldValue(""), std::nullopt);
-  EXPECT_EQ(trendingNumFieldValue("."), std::nullopt);
-  EXPECT_EQ(trendingNumFieldValue("1.2.3"), std::nullopt);
+  // A range field takes a number of 0 or more; anything else stays as typed, reads as no number
+  // and names the rule (before, letters and signs were dropped: "1a2.-5" became 12.5).
+  struct Case {
+    std::string text;
+    std::optional<double> value;
+    bool valid;
+  };
+  for (const Case& c : std::vector<Case>{{" 250 ", 250, true},
+                                         {"0.01", 0.01, true},
+                                         {"", std::nullopt, true},
+                                         {".", std::nullopt, false},
+                                         {"1.2.3", std::nullopt, false},
+                                         {"1a2.-5", std::nullopt, false},
+                                         {"-3", std::nullopt, false},
+                                         {"1e99", std::nullopt, false},
+                                         {"1,000", std::nullopt, false}}) {
+    const DeskNumberRead read = trendingNumFieldRead(c.text);
+    EXPECT_EQ(read.value, c.value) << c.text;
+    EXPECT_EQ(read.valid, c.valid) << c.text;
+    EXPECT_EQ(read.message, c.valid ? "" : "Enter a number of 0 or more") << c.text;
+    EXPECT_EQ(trendingNumFieldValue(c.text), c.value) << c.text;
+  }
 
   // 250 typed under "Market value" is 250 crore rupees in the query; clearing removes the key.
   const TrendingFilterSpec& cap = trendingFilterSpecs().front();

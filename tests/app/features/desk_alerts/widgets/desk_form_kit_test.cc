@@ -1,6 +1,6 @@
-// The desktop form kit in a window: number fields keep only what a number may hold, an invalid
-// field says why, toggles and add buttons act only while usable, and a group without a title or
-// action draws no heading.
+// The desktop form kit in a window: number fields keep what is typed and name the rule of what
+// they refuse, an invalid field says why, toggles and add buttons act only while usable, and a
+// group without a title or action draws no heading.
 #include "app/features/desk_alerts/widgets/desk_form_kit.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +18,27 @@
 namespace veltaro {
 namespace {
 
-TEST(DeskFormKitTest, NumberFilter) {
-  EXPECT_EQ(deskFormNumberFilter("12.5a", false), "125");
-  EXPECT_EQ(deskFormNumberFilter("1,234.50", true), "1234.50");
-  // Not one number: the edit is refused, what the field held stays.
-  EXPECT_EQ(deskFormNumberFilter("1.2.3", true), "");
-  EXPECT_EQ(deskFormNumberFilter("1.2.3", true, "1.2"), "1.2");
-  EXPECT_EQ(deskFormNumberFilter("12.3.4", true, "12.34"), "12.34");
-  EXPECT_EQ(deskFormNumberFilter("-7 e", true), "7");
+TEST(DeskFormKitTest, NumberFieldsNameTheRuleOfWhatTheyRefuse) {
+  struct Case {
+    std::string text;
+    bool decimal;
+    std::optional<std::string> line;
+  };
+  const std::string whole = "Enter a whole number of 0 or more";
+  const std::string number = "Enter a number of 0 or more";
+  for (const Case& c : std::vector<Case>{{"", true, std::nullopt},
+                                         {" 12 ", false, std::nullopt},
+                                         {"1234.50", true, std::nullopt},
+                                         {"12.5", false, whole},
+                                         {"12.5a", false, whole},
+                                         {"-3", true, number},
+                                         {"1e99", true, number},
+                                         {"12.3.4", true, number},
+                                         {"1,234.50", true, number}}) {
+    EXPECT_EQ(deskFormNumberMessage(c.text, c.decimal, std::nullopt), c.line) << c.text;
+  }
+  // The caller's own check wins over the rule's line.
+  EXPECT_EQ(deskFormNumberMessage("-3", true, std::string("Enter a price")), "Enter a price");
 }
 
 TEST(DeskFormKitTest, AFormOfEveryPart) {
@@ -112,14 +125,17 @@ TEST(DeskFormKitTest, AFormOfEveryPart) {
     t.mount(ui::padding(form, Insets::all(16)));
     t.settle();
 
+    // What is typed stays as typed; a text the field's rule refuses is named under it until
+    // mended.
     ASSERT_TRUE(t.enter("shares", "12.5a"));
-    EXPECT_EQ(shares->text(), "125");
-    EXPECT_EQ(changes.back(), "125");
-    ASSERT_TRUE(t.enter("price", "1,234.50"));
-    EXPECT_EQ(price->text(), "1234.50");
-    // Not one number: refused, the price typed before stays.
+    EXPECT_EQ(shares->text(), "12.5a");
+    EXPECT_EQ(changes.back(), "12.5a");
+    EXPECT_TRUE(t.hasText("Enter a whole number of 0 or more"));
     ASSERT_TRUE(t.enter("price", "1.2.3"));
-    EXPECT_EQ(price->text(), "1234.50");
+    EXPECT_EQ(price->text(), "1.2.3");
+    EXPECT_TRUE(t.hasText("Enter a number of 0 or more"));
+    ASSERT_TRUE(t.enter("price", "1234.50"));
+    EXPECT_FALSE(t.hasText("Enter a number of 0 or more"));
     // The caller's controller drives the input too.
     shares->setText("40");
     EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("shares"))->get_text(), "40");

@@ -377,15 +377,23 @@ TEST_F(DesktopStockDetailPageTest, FloorSheetFiltersAfterAPauseAndSortsOnTheBack
   t.advance(std::chrono::milliseconds(1));
   EXPECT_EQ(state().filters.buyerBroker, "58");
   ASSERT_TRUE(t.pumpUntil([&] { return !state().isLoading; }, 20000));
-  // Letters are refused.
+  // A text that is no broker number stays as typed, is named under the toolbar and is not sent:
+  // the filter applied before stands until it is mended.
+  EXPECT_EQ(t.find("floor-broker-rule"), nullptr);
+  for (const std::string typed : {"4x", "1234", "-5", "0"}) {
+    buyer->set_text(typed);
+    t.advance(std::chrono::milliseconds(600));
+    t.pump();
+    EXPECT_EQ(buyer->get_text(), typed);
+    EXPECT_TRUE(t.hasText("Enter a whole number between 1 and 999")) << typed;
+    EXPECT_EQ(state().filters.buyerBroker, "58") << typed;
+  }
   buyer->set_text("");
-  int at = 0;
-  buyer->insert_text("4x", 2, at);
-  EXPECT_EQ(buyer->get_text(), "");
-  EXPECT_EQ(looks(), plain);
   t.advance(std::chrono::milliseconds(600));
   ASSERT_TRUE(t.pumpUntil([&] { return !state().isLoading; }, 20000));
   EXPECT_FALSE(state().filters.buyerBroker);
+  EXPECT_FALSE(t.hasText("Enter a whole number between 1 and 999"));
+  EXPECT_EQ(looks(), plain);
 
   // Header taps sort on the backend: Shares descending, then ascending; Time clears it.
   ASSERT_TRUE(t.tap("floor-sort-Shares"));

@@ -108,15 +108,19 @@ TEST_F(CrossPageTest, PhoneCustomPeriodSheetKeepsTheTypedPeriod) {
     Gtk::Entry* field = focusedEntry(t);
     ASSERT_NE(field, nullptr) << label;
     EXPECT_EQ(field->get_name(), "cross-period-" + label);
-    field->set_text("");
-    typeKeys(t, std::to_string(hi + 1));
-    EXPECT_EQ(field->get_text(), std::to_string(hi + 1));
-    ASSERT_TRUE(t.tap("cross-period-apply"));
-    ASSERT_TRUE(t.pumpUntil([&] {
-      return AppSnackBar::currentMessage() ==
-             customPeriodRefusal(label == "FAST" ? b.fastMin : b.slowMin, hi);
-    }));
-    EXPECT_TRUE(t.hasText(customPeriodTitle(label)));  // still open
+    // Past the bound, or no whole number (kept as typed, never cut to its digits "11").
+    for (const std::string& typed : {std::to_string(hi + 1), std::string("1e1")}) {
+      field->set_text("");
+      typeKeys(t, typed);
+      EXPECT_EQ(field->get_text(), typed);
+      ASSERT_TRUE(t.tap("cross-period-apply"));
+      ASSERT_TRUE(t.pumpUntil([&] {
+        return AppSnackBar::currentMessage() ==
+               customPeriodRefusal(label == "FAST" ? b.fastMin : b.slowMin, hi);
+      })) << typed;
+      EXPECT_TRUE(t.hasText(customPeriodTitle(label)));  // still open
+      AppSnackBar::clearQueue();
+    }
     field->set_text("");
     typeKeys(t, label == "FAST" ? "15" : "200");
     EXPECT_EQ(field->get_text(), label == "FAST" ? "15" : "200");

@@ -110,12 +110,22 @@ TEST_F(FundamentalScannerPageTest, PhoneQuickScanRangeSheetAndPreview) {
   EXPECT_FALSE(state(t).isScanning);
   EXPECT_EQ(state(t).response->results.size(), rowsBefore);
 
-  // Typed bounds: letters are dropped, and a minimum above the maximum is swapped on save.
+  // Typed bounds: a text that is no number stays as typed, is named under its field and keeps
+  // "Save range" from saving; mended, a minimum above the maximum is swapped on save.
   ASSERT_TRUE(t.tap("Add range filter"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Range filters"); }));
-  ASSERT_TRUE(t.enter("fundamental-range-min", "2x0"));
+  for (const std::string typed : {"2x0", "12.3.4", "1e99"}) {
+    ASSERT_TRUE(t.enter("fundamental-range-min", typed));
+    t.pump();
+    EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("fundamental-range-min"))->get_text(), typed);
+    EXPECT_TRUE(t.hasText("Enter a number")) << typed;
+    EXPECT_FALSE(t.tap("fundamental-range-save")) << typed;
+  }
+  EXPECT_TRUE(t.hasText("Range filters"));
+  ASSERT_TRUE(t.enter("fundamental-range-min", "20"));
   ASSERT_TRUE(t.enter("fundamental-range-max", "12"));
   t.settle();
+  EXPECT_FALSE(t.hasText("Enter a number"));
   t.screenshot("fundamental-900-light-range-sheet");
   ASSERT_TRUE(t.tap("fundamental-range-save"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("PE 12-20"); }));

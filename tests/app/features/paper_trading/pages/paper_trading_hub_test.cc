@@ -2,6 +2,7 @@
 // the order ticket, settlement two working days later, and a sale from the holdings strip through
 // the action dialog; then the pending, history, leaderboard, portfolio and holdings pages.
 #include <gtest/gtest.h>
+#include <gtkmm/entry.h>
 
 #include <chrono>
 #include <cmath>
@@ -81,6 +82,10 @@ TEST(PaperTradingHub, FirstUseBuyThroughTheTicketSettleAndSellFromTheStrip) {
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter a valid quantity"); }));
     ASSERT_TRUE(t.tap("ticket-submit"));  // enabled, but the sheet stays
     EXPECT_TRUE(t.hasText("Enter a valid quantity"));
+    // A pasted quantity stays as typed (it was cut to its digits, "1e1" to 11) and is refused.
+    ASSERT_TRUE(t.enter("ticket-quantity", "1e1"));
+    EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("ticket-quantity"))->get_text(), "1e1");
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter a valid quantity"); }));
     ASSERT_TRUE(t.enter("ticket-quantity", "10"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Net Amount to Pay"); }));
     // A buy's quantity field is outlined in the gain colour while focused.

@@ -42,6 +42,10 @@ TEST(PaperTradingTerminal, SetCapitalBuyAndSettleTwoWorkingDaysLater) {
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Start Paper Trading"); }));
     t.advance(500ms);
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Set Virtual Capital") && t.hasText("5L"); }));
+    // A pasted amount stays as typed (it was cut to its first 7 digits).
+    ASSERT_TRUE(t.enter("capital-amount", "20000000"));
+    EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("capital-amount"))->get_text(), "20000000");
+    EXPECT_TRUE(t.hasText("Maximum capital is Rs. 10,00,000"));
     ASSERT_TRUE(t.enter("capital-amount", "9999"));
     EXPECT_TRUE(t.hasText("Minimum capital is Rs. 10,000"));
     EXPECT_FALSE(t.tap("capital-confirm"));
@@ -229,29 +233,35 @@ TEST(PaperTradingTerminal, TheDayRangeFollowsTheLiveRow) {
   EXPECT_EQ(entryText(t, "order-quantity"), "125");
 }
 
-// The quantity keeps digits and the price digits with one point; anything else typed is dropped
-// without losing what the field holds.
-TEST(PaperTradingTerminal, OrderFieldsKeepDigitsAndOnePoint) {
+// The order fields keep what is typed or pasted (they once dropped what was no digit, so "12a.-3"
+// became a quantity of 123); placing the order refuses a text that is no quantity or price.
+TEST(PaperTradingTerminal, OrderFieldsKeepWhatIsTypedAndRefuseWhatIsNoNumber) {
   struct Case {
-    const char* field;
-    const char* entered;
-    std::vector<guint> keys;
-    const char* kept;
+    const char* quantity;
+    const char* price;  // limit order
+    const char* refusal;
   };
   const Case cases[] = {
-      {"order-quantity", "12a", {GDK_KEY_period, GDK_KEY_minus, GDK_KEY_3}, "123"},
-      {"order-price", "12.5", {GDK_KEY_period, GDK_KEY_3, GDK_KEY_x}, "12.53"},
-      {"order-price", "-7", {GDK_KEY_period, GDK_KEY_5}, "7.5"},
+      {"12a.-3", "500", "Please enter a valid quantity"},
+      {"1e1", "500", "Please enter a valid quantity"},
+      {"10", "5x00", "Please enter a valid price"},
+      {"10", "-500", "Please enter a valid price"},
   };
   test::UiTester t({.width = 420, .height = 900, .dark = false});
   test::PaperClockOnTester paperClock(t);
   OpenTerminal terminal(t);
   terminal.mount(t);
+  pickNabil(t);
+  ASSERT_TRUE(t.tap("type-limit"));
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.field) + " " + c.entered);
-    ASSERT_TRUE(t.enter(c.field, c.entered));
-    for (guint key : c.keys) t.key(key);
-    EXPECT_EQ(entryText(t, c.field), c.kept);
+    SCOPED_TRACE(std::string(c.quantity) + " " + c.price);
+    AppSnackBar::clearQueue();
+    ASSERT_TRUE(t.enter("order-quantity", c.quantity));
+    ASSERT_TRUE(t.enter("order-price", c.price));
+    EXPECT_EQ(entryText(t, "order-quantity"), c.quantity);
+    EXPECT_EQ(entryText(t, "order-price"), c.price);
+    ASSERT_TRUE(t.tap("place-order"));
+    ASSERT_TRUE(t.pumpUntil([&] { return AppSnackBar::currentMessage() == c.refusal; }));
   }
 }
 

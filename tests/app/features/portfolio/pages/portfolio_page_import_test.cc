@@ -2,6 +2,7 @@
 // a conflict replaced, then the sample workbook with the same stock merged.
 #include <gtest/gtest.h>
 
+#include <gtkmm/entry.h>
 #include <gtkmm/gesturedrag.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
@@ -484,7 +485,9 @@ TEST_F(ClassicImportJourney, SmartPortfolioTabsAndQuickAdd) {
   ASSERT_TRUE(t.enter("lot-quantity", "0"));
   ASSERT_TRUE(t.enter("lot-price", "12a3"));
   ASSERT_TRUE(t.tap("save-lot"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Invalid"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter a number above 0"); }));
+  // The pasted price is kept as typed, never cut to 12 and saved.
+  EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("lot-price"))->get_text(), "12a3");
   ASSERT_TRUE(t.enter("lot-quantity", "2.5"));
   ASSERT_TRUE(t.enter("lot-price", "500"));
   t.screenshot("smart-portfolio-quick-add-light-900");

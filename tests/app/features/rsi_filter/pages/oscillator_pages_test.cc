@@ -456,9 +456,19 @@ TEST_F(OscillatorPagesTest, BollingerPhoneCardsAndPreview) {
     ASSERT_NE(apply, nullptr);
     EXPECT_NEAR(apply->get_allocated_width(), 2 * cancel->get_allocated_width() + 10, 2);
   }
-  ASSERT_TRUE(t.enter("boll-custom-period", "4"));
-  ASSERT_TRUE(t.tap("Apply"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Period must be between 5 and 200"); }));
+  // A period below its bounds, or a text that is no number (kept as typed, where it was once
+  // filtered to its digits and the last number read was applied), is named under the field and
+  // Apply waits.
+  for (const std::string typed : {"4", "3x0", ""}) {
+    ASSERT_TRUE(t.enter("boll-custom-period", typed));
+    EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("boll-custom-period"))->get_text(), typed);
+    EXPECT_TRUE(t.hasText("Enter a whole number between 5 and 200")) << typed;
+    EXPECT_FALSE(t.tap("Apply")) << typed;
+  }
+  ASSERT_TRUE(t.enter("boll-custom-period", "20"));
+  ASSERT_TRUE(t.enter("boll-custom-multiplier", "4.5"));
+  EXPECT_TRUE(t.hasText("Enter a number between 0.5 and 4"));
+  EXPECT_FALSE(t.tap("Apply"));
   EXPECT_TRUE(t.hasText("Custom band settings"));
   ASSERT_TRUE(t.enter("boll-custom-period", "30"));
   ASSERT_TRUE(t.enter("boll-custom-multiplier", "2.5"));

@@ -394,14 +394,19 @@ TEST_F(SwingPagesTest, DesktopListAndDetail) {
     EXPECT_FALSE(t.findAll([&](Gtk::Widget* w) { return w->get_tooltip_text() == why; }).empty());
   }
 
-  // A typed closeness reaches the query 650 ms after the last keystroke; 0 is ignored. The
+  // A typed closeness reaches the query 650 ms after the last keystroke; 0 is refused, kept as
+  // typed and named under the field, and a pasted exponent likewise. The
   // field keeps its text, the focus and the caret through its own report, the scan it starts
   // and a new order of the list.
   auto* field = dynamic_cast<Gtk::Entry*>(t.find("swing-near-0"));
   ASSERT_NE(field, nullptr);
-  ASSERT_TRUE(t.enter("swing-near-0", "0"));
-  t.advance(std::chrono::milliseconds(700));
-  EXPECT_EQ(state(t).query.nearZonePct, 2.0);
+  for (const std::string typed : {"0", "-2", "1e1"}) {
+    ASSERT_TRUE(t.enter("swing-near-0", typed));
+    t.advance(std::chrono::milliseconds(700));
+    EXPECT_EQ(state(t).query.nearZonePct, 2.0) << typed;
+    EXPECT_EQ(field->get_text(), typed);
+    EXPECT_TRUE(t.hasText("Enter a number above 0")) << typed;
+  }
   ASSERT_TRUE(t.enter("swing-near-0", "3.5"));
   field->set_position(1);
   t.advance(std::chrono::milliseconds(600));

@@ -1,6 +1,10 @@
 // The journal against the embedded cloud and the sample backend: a plan is made in the editor,
 // activated with a price alert, listed, and deleted after the warning.
 #include <gtest/gtest.h>
+#include <gtkmm/entry.h>
+
+#include <string>
+#include <vector>
 
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/cloud/cloud_providers.h"
@@ -290,10 +294,31 @@ TEST(TradingJournalPagesTest, TheDesktopFormPlansATradeRowByRow) {
   ASSERT_TRUE(t.enter("entry-qty-1", "100"));
   ASSERT_TRUE(t.pumpUntil([&] { return textIn(t, "entry-cost-1") == "50,000.00"; }));
   EXPECT_EQ(textIn(t, "entry-fee-1"), "212.50");
-  // The number cells drop what a number cannot hold.
-  ASSERT_TRUE(t.enter("entry-qty-1", "1,00.5"));
-  EXPECT_EQ(editor->draft().entries[0].quantityText, "1005");
-  ASSERT_TRUE(t.enter("entry-qty-1", "100"));
+  // A number cell keeps what is typed; a text that is no number of its kind is named under it
+  // and the save buttons wait until it is mended (it was cut to its digits: "1,00.5" to 1005).
+  struct Typed {
+    std::string field, typed, rule;
+  };
+  for (const Typed& c :
+       std::vector<Typed>{{"entry-qty-1", "1,00.5", "Enter a whole number of 0 or more"},
+                          {"entry-qty-1", "-3", "Enter a whole number of 0 or more"},
+                          {"entry-price-1", "1e99", "Enter a number of 0 or more"}}) {
+    const std::string &field = c.field, &typed = c.typed, &rule = c.rule;
+    const std::string before = dynamic_cast<Gtk::Entry*>(t.find(field))->get_text();
+    ASSERT_TRUE(t.enter(field, typed));
+    EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find(field))->get_text(), typed);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(rule); })) << typed;
+    auto waiting = [&] {
+      for (const char* button : {"activate-journal", "save-draft"}) {
+        Gtk::Widget* w = t.find(button);
+        if (w == nullptr || w->get_sensitive()) return false;
+      }
+      return true;
+    };
+    ASSERT_TRUE(t.pumpUntil(waiting)) << typed;
+    ASSERT_TRUE(t.enter(field, before));
+    ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText(rule) && !waiting(); })) << typed;
+  }
 
   // Rows up to five; the add button goes inert at the limit and a row may go while two remain.
   EXPECT_EQ(t.find("remove-entry-1"), nullptr);

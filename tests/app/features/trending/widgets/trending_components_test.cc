@@ -4,6 +4,7 @@
 #include "app/features/trending/widgets/trending_components.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/entry.h>
 
 #include <deque>
 
@@ -161,7 +162,19 @@ TEST_F(TrendingComponentsTest, FiltersSheetAppliesTheDraftOnlyOnShowResults) {
 
   ASSERT_TRUE(t.tap("More filters"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("More options"); }));
-  ASSERT_TRUE(t.enter("marketCapMin", "25x0"));  // only digits and "." stay
+  // A text that is no number of 0 or more stays as typed, is named under the field and keeps
+  // "Show results" waiting until mended.
+  for (const std::string typed : {"25x0", "-3", "1e99"}) {
+    ASSERT_TRUE(t.enter("marketCapMin", typed));
+    t.pump();
+    EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("marketCapMin"))->get_text(), typed);
+    EXPECT_TRUE(t.hasText("Enter a number of 0 or more")) << typed;
+    EXPECT_FALSE(t.tap("Show results")) << typed;
+  }
+  EXPECT_EQ(repo_->loads.size(), first);
+  ASSERT_TRUE(t.enter("marketCapMin", "250"));
+  t.pump();
+  EXPECT_FALSE(t.hasText("Enter a number of 0 or more"));
   ASSERT_TRUE(t.tap("Top 50"));
   t.settle();
   t.screenshot("trending-filters-420-dark");

@@ -5,6 +5,7 @@
 #include "app/features/volume_scanner/pages/volume_scanner_page.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/entry.h>
 
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_routes.h"
@@ -97,9 +98,13 @@ TEST_F(VolumeScannerPageTest, PhoneTabsPreviewAdvancedAndAlert) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("HOW BIG A SPIKE"); }));
   ASSERT_TRUE(t.tap("volume-custom-threshold-chip"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("volume-custom-threshold") != nullptr; }));
-  ASSERT_TRUE(t.enter("volume-custom-threshold", "nan"));
-  ASSERT_TRUE(t.tap("Apply"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter a number"); }));
+  // The line names the rule as it is typed, the text stays, and Apply waits until it is mended.
+  for (const std::string typed : {"nan", "-3", "1e1"}) {
+    ASSERT_TRUE(t.enter("volume-custom-threshold", typed));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter a number between 1.5 and 20"); }));
+    EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("volume-custom-threshold"))->get_text(), typed);
+    EXPECT_FALSE(t.tap("Apply")) << typed;
+  }
   EXPECT_DOUBLE_EQ(state(t).query.threshold, 2.0);
   ASSERT_TRUE(t.enter("volume-custom-threshold", "2.5"));
   ASSERT_TRUE(t.tap("Apply"));
