@@ -15,7 +15,7 @@ DeskNumberRule QuickAddLot::rule() {
 std::optional<std::string> QuickAddLot::validate(const std::string& text) {
   const DeskNumberRead read = deskNumberRead(text, rule());
   if (read.valid && !read.value) return std::string("Required");
-  if (!read.valid) return read.message;
+  if (!read.valid) return std::string("Invalid");
   return std::nullopt;
 }
 

@@ -14,8 +14,8 @@ struct QuickAddLot {
   // The rule of both fields: a number above 0, with decimals. What is typed or pasted stays as
   // typed ("12a3" is never cut to 12).
   static DeskNumberRule rule();
-  // "Required" for an empty field, the rule's line ("Enter a number above 0") for a text it
-  // refuses, else none.
+  // "Required" for an empty field, "Invalid" for a text the rule refuses (no number, 0 or less),
+  // else none.
   static std::optional<std::string> validate(const std::string& text);
   // The buy: today, the exchange's buying fees on units x price, secondary market, 7.5 %.
   static StockTransaction transaction(const std::string& portfolioId, const std::string& symbol,

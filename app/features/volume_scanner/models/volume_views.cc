@@ -183,14 +183,16 @@ std::string VolumeCustomField::seedText(double current) const {
   return decimal ? formatVolumeThreshold(current) : wholeText(current);
 }
 
-DeskNumberRule VolumeCustomField::rule() const {
-  return {.decimal = decimal, .min = lower, .max = upper, .required = true};
-}
-
 VolumeCustomField::Submit VolumeCustomField::submit(const std::string& text) const {
-  const DeskNumberRead read = deskNumberRead(text, rule());
-  if (!read.valid || !read.value) return {.error = read.message};
-  return {.value = read.value};
+  // Digits with an optional sign and one point: "1e1", "0x10", "Infinity" and "1,000" are no
+  // number here, whatever a C parser would make of them.
+  const DeskNumberRead read =
+      deskNumberRead(text, {.decimal = true, .negative = true, .required = true});
+  if (!read.valid || !read.value) return {.error = "Enter a number"};
+  const double v = *read.value;
+  if (v < lower || v > upper) return {.error = "Must be " + rangeHint()};
+  // A period is a whole number of days: the nearest one, halves away from zero.
+  return {.value = decimal ? v : std::round(v)};
 }
 
 VolumeCustomField volumeThresholdField(const VolumeBounds& bounds) {

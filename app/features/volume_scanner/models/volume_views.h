@@ -85,15 +85,13 @@ struct VolumeCustomField {
   std::string rangeHint() const;
   // The text the field opens with.
   std::string seedText(double current) const;
-  // What the field takes: a number within the bounds (both allowed), whole for the period; an
-  // empty field is refused too.
-  DeskNumberRule rule() const;
   struct Submit {
     std::optional<double> value;  // whole for a period field
     std::optional<std::string> error;
   };
-  // The value, or the rule's line ("Enter a whole number between 5 and 100") for a text the rule
-  // refuses: no number, "1e1", "12.6" in the period field (never rounded), beyond the bounds.
+  // The value, or why it is refused: "Enter a number" for a text that is no plain decimal
+  // number (an empty one, "1e1", "1,000", letters), "Must be " + the range hint outside the
+  // bounds (both allowed). A period takes the nearest whole number, halves away from zero.
   Submit submit(const std::string& text) const;
 };
 VolumeCustomField volumeThresholdField(const VolumeBounds& bounds);

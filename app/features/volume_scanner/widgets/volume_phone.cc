@@ -226,16 +226,16 @@ Gtk::Widget* customField(ui::BuildContext& ctx, std::shared_ptr<CustomFieldMemor
         n->setPeriod(static_cast<int>(*r.value));
       }
     };
-    // The text stays as typed; while the rule refuses it, the line under the field names the
-    // rule and Apply waits. An emptied field waits without a line.
+    // The text stays as typed; while it is refused, the line under the field says why and Apply
+    // waits. An emptied field waits without a line.
     Gtk::Widget* apply =
         ScannerQuickChip{.label = "Apply", .selected = true, .onTap = submit, .icon = "check"}
             .build();
     auto follow = [memory, field, apply, showError] {
-      const DeskNumberRead read = deskNumberRead(memory->text, field.rule());
-      const bool empty = !read.valid && trimmed(memory->text).empty();
-      memory->error = read.valid || empty ? std::nullopt : std::optional(read.message);
-      apply->set_sensitive(read.valid);
+      const auto r = field.submit(memory->text);
+      const bool empty = trimmed(memory->text).empty();
+      memory->error = empty ? std::nullopt : r.error;
+      apply->set_sensitive(r.value.has_value());
       showError();
     };
     entry->signal_changed().connect([memory, entry, follow] {
@@ -244,7 +244,7 @@ Gtk::Widget* customField(ui::BuildContext& ctx, std::shared_ptr<CustomFieldMemor
     });
     entry->signal_activate().connect(submit);
     entry->signal_map().connect([entry] { entry->grab_focus(); });
-    apply->set_sensitive(deskNumberRead(memory->text, field.rule()).valid);
+    apply->set_sensitive(field.submit(memory->text).value.has_value());
     Gtk::Widget* row = ui::row(
         {ui::expanded(entry),
          ui::text(suffix, AppTextStyle::text12Regular().color(AppColors::textTertiary())), apply},

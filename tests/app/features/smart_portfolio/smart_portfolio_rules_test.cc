@@ -125,7 +125,7 @@ TEST(SmartPortfolioRules, FilterSortAndAmounts) {
 
 TEST(SmartPortfolioRules, QuickAddLotFieldsTakeANumberAbove0AsTyped) {
   // Pasted text is no longer cut to its leading number ("1,000" was saved as 1 unit).
-  const std::string rule = "Enter a number above 0";
+  const std::string rule = "Invalid";
   const std::pair<std::string, std::optional<std::string>> cases[] = {
       {"", "Required"},     {"   ", "Required"}, {"2.5", std::nullopt}, {"1.", std::nullopt},
       {".5", std::nullopt}, {"0", rule},         {"0.0", rule},         {".", rule},

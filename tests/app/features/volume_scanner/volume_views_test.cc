@@ -28,19 +28,20 @@ TEST(VolumeViewsTest, CustomFieldsRefuseWhatIsNoNumberOrOutOfRange) {
     std::optional<double> value;
     std::optional<std::string> error;
   };
-  // One rule's line per field: nothing is rounded, stripped or read past the digits.
-  const std::string ratio = "Enter a number between 1.5 and 20";
-  const std::string days = "Enter a whole number between 5 and 100";
+  // A text that is no plain decimal number is "Enter a number"; one out of bounds names them.
+  const std::string number = "Enter a number";
+  const std::string ratio = "Must be 1.5 to 20";
+  const std::string days = "Must be 5 to 100";
   const Case cases[] = {
-      {&threshold, "2.5", 2.5, std::nullopt},        {&threshold, " 20 ", 20.0, std::nullopt},
-      {&threshold, "20.5", std::nullopt, ratio},     {&threshold, "1.5", 1.5, std::nullopt},
-      {&threshold, "-3", std::nullopt, ratio},       {&threshold, "NaN", std::nullopt, ratio},
-      {&threshold, "Infinity", std::nullopt, ratio}, {&threshold, "0x10", std::nullopt, ratio},
-      {&threshold, "1e1", std::nullopt, ratio},      {&threshold, "12.3.4", std::nullopt, ratio},
-      {&period, "12.6", std::nullopt, days},  // was rounded to 13
-      {&period, "12.0", 12.0, std::nullopt},         {&period, "4", std::nullopt, days},
-      {&period, "100", 100.0, std::nullopt},         {&period, "1,000", std::nullopt, days},
-      {&period, "abc", std::nullopt, days},          {&period, "", std::nullopt, days},
+      {&threshold, "2.5", 2.5, std::nullopt},          {&threshold, " 20 ", 20.0, std::nullopt},
+      {&threshold, "20.5", std::nullopt, ratio},       {&threshold, "1.5", 1.5, std::nullopt},
+      {&threshold, "-3", std::nullopt, ratio},         {&threshold, "NaN", std::nullopt, number},
+      {&threshold, "Infinity", std::nullopt, number},  {&threshold, "0x10", std::nullopt, number},
+      {&threshold, "1e1", std::nullopt, number},       {&threshold, "12.3.4", std::nullopt, number},
+      {&period, "12.6", 13.0, std::nullopt},           {&period, "12.5", 13.0, std::nullopt},
+      {&period, "12.0", 12.0, std::nullopt},           {&period, "4", std::nullopt, days},
+      {&period, "100", 100.0, std::nullopt},           {&period, "1,000", std::nullopt, number},
+      {&period, "abc", std::nullopt, number},          {&period, "", std::nullopt, number},
   };
   for (const Case& c : cases) {
     const auto r = c.field->submit(c.text);

@@ -99,9 +99,11 @@ TEST_F(VolumeScannerPageTest, PhoneTabsPreviewAdvancedAndAlert) {
   ASSERT_TRUE(t.tap("volume-custom-threshold-chip"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("volume-custom-threshold") != nullptr; }));
   // The line names the rule as it is typed, the text stays, and Apply waits until it is mended.
-  for (const std::string typed : {"nan", "-3", "1e1"}) {
+  const std::pair<std::string, std::string> refused[] = {
+      {"nan", "Enter a number"}, {"-3", "Must be 1.5 to 20"}, {"1e1", "Enter a number"}};
+  for (const auto& [typed, line] : refused) {
     ASSERT_TRUE(t.enter("volume-custom-threshold", typed));
-    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter a number between 1.5 and 20"); }));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(line); })) << typed;
     EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("volume-custom-threshold"))->get_text(), typed);
     EXPECT_FALSE(t.tap("Apply")) << typed;
   }
