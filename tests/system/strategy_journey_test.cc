@@ -102,8 +102,8 @@ TEST(StrategyJourney, BuildSaveAndListAStrategyThenOpenBreakouts) {
   app.request("push /dow-signals");
   ASSERT_TRUE(app.waitFor(
       [](const WindowView& v) {
-        return v.location == "/dow-signals" && v.withText("Breakout Signals") != nullptr &&
-               v.withText("Structure") != nullptr;
+        return v.location == "/dow-signals" && v.withText("Dow Signals") != nullptr &&
+               v.withText("Signal type") != nullptr;
       },
       kStepMs, &v))
       << RealApp::describe(v);
