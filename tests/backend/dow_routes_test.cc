@@ -113,7 +113,8 @@ TEST(SampleBackendDow, RowsCarryTheMarketsPriceAndChange) {
   test::SampleBackend backend({"--market", "open", "--replay-speed", "1"});
   auto quotes = [&] {
     std::map<std::string, std::pair<double, double>> out;
-    for (const json& s : dowGet(backend, "/api/stocks").body["stocks"]) {
+    const DowReply stocks = dowGet(backend, "/api/stocks");
+    for (const json& s : stocks.body["stocks"]) {
       out[s["symbol"]] = {s["lastTradedPrice"], s["percentageChange"]};
     }
     return out;
