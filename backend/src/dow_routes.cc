@@ -102,8 +102,9 @@ std::vector<size_t> dowSwings(const std::vector<DowBar>& b, bool highs, size_t u
   return out;
 }
 
-json dowBase(const Company& c, const std::vector<DowBar>& bars, double ltp) {
-  const double prev = bars.size() > 1 ? bars[bars.size() - 2].close : ltp;
+// The stock's figures as the market gives them: its price and the change from the previous
+// session's close (a stock that has not traded today is unchanged, at that close).
+json dowBase(const Company& c, double ltp, double prev) {
   return {{"symbol", c.symbol},
           {"companyName", c.companyName},
           {"sector", c.sectorName},
@@ -146,8 +147,8 @@ struct DowParams {
   double proximity = 0.01, maxWidth = 5;
 };
 
-void dowLevel(const Company& c, const std::vector<DowBar>& b, double ltp, const DowParams& p,
-              std::map<std::string, std::vector<json>>& lists) {
+void dowLevel(const Company& c, const std::vector<DowBar>& b, double ltp, double prev,
+              const DowParams& p, std::map<std::string, std::vector<json>>& lists) {
   const size_t n = b.size();
   const size_t from = n > 60 ? n - 60 : 0;
   const size_t until = n - std::min<size_t>(n, static_cast<size_t>(p.within) + 1);
@@ -163,7 +164,7 @@ void dowLevel(const Company& c, const std::vector<DowBar>& b, double ltp, const 
       if (std::fabs(v - level) / level <= 0.015) ++touches;
     }
     if (touches < std::min<int64_t>(p.minTouches, 2)) continue;
-    json row = dowBase(c, b, ltp);
+    json row = dowBase(c, ltp, prev);
     row["level"] = dowR2(level);
     row["touches"] = touches;
     row["distancePct"] = std::round((ltp - level) / level * 10000) / 10000;
@@ -181,15 +182,15 @@ void dowLevel(const Company& c, const std::vector<DowBar>& b, double ltp, const 
   }
 }
 
-void dowSwing(const Company& c, const std::vector<DowBar>& b, double ltp, const DowParams& p,
-              std::map<std::string, std::vector<json>>& lists) {
+void dowSwing(const Company& c, const std::vector<DowBar>& b, double ltp, double prev,
+              const DowParams& p, std::map<std::string, std::vector<json>>& lists) {
   const size_t until = b.size() - std::min<size_t>(b.size(), static_cast<size_t>(p.within));
   for (bool high : {true, false}) {
     const auto swings = dowSwings(b, high, until);
     if (swings.empty()) continue;
     const size_t s = swings.back();
     const double level = high ? b[s].high : b[s].low;
-    json row = dowBase(c, b, ltp);
+    json row = dowBase(c, ltp, prev);
     row["level"] = dowR2(level);
     row["swingAgeDays"] = static_cast<int64_t>(b.size() - 1 - s);
     row["distancePct"] = std::round((ltp - level) / level * 10000) / 10000;
@@ -224,8 +225,8 @@ void dowSwing(const Company& c, const std::vector<DowBar>& b, double ltp, const 
   }
 }
 
-void dowTrendline(const Company& c, const std::vector<DowBar>& b, double ltp, const DowParams& p,
-                  std::map<std::string, std::vector<json>>& lists) {
+void dowTrendline(const Company& c, const std::vector<DowBar>& b, double ltp, double prev,
+                  const DowParams& p, std::map<std::string, std::vector<json>>& lists) {
   const size_t until = b.size() - std::min<size_t>(b.size(), static_cast<size_t>(p.within));
   for (bool resistance : {true, false}) {
     const auto swings = dowSwings(b, resistance, until);
@@ -236,7 +237,7 @@ void dowTrendline(const Company& c, const std::vector<DowBar>& b, double ltp, co
     auto lineAt = [&](size_t i) { return pz + slope * static_cast<double>(i - z); };
     const double now = lineAt(b.size() - 1);
     if (now <= 0) continue;
-    json row = dowBase(c, b, ltp);
+    json row = dowBase(c, ltp, prev);
     row["anchorA"] = {{"date", dateText(b[a].day)}, {"price", dowR2(pa)}};
     row["anchorB"] = {{"date", dateText(b[z].day)}, {"price", dowR2(pz)}};
     row["slopePerBar"] = std::round(slope * 10000) / 10000;
@@ -265,8 +266,8 @@ void dowTrendline(const Company& c, const std::vector<DowBar>& b, double ltp, co
   }
 }
 
-void dowRange(const Company& c, const std::vector<DowBar>& b, double ltp, const DowParams& p,
-              std::map<std::string, std::vector<json>>& lists) {
+void dowRange(const Company& c, const std::vector<DowBar>& b, double ltp, double prev,
+              const DowParams& p, std::map<std::string, std::vector<json>>& lists) {
   for (bool longScope : {false, true}) {
     const size_t window = static_cast<size_t>(longScope ? p.longWindow : p.shortWindow);
     if (b.size() < window + 2) continue;
@@ -282,7 +283,7 @@ void dowRange(const Company& c, const std::vector<DowBar>& b, double ltp, const 
     if (width <= 0 || width > std::max(p.maxWidth, 8.0)) continue;
     const bool up = ltp > hi, down = ltp < lo;
     if (!up && !down) continue;
-    json row = dowBase(c, b, ltp);
+    json row = dowBase(c, ltp, prev);
     row["zone"] = {{"window", static_cast<int64_t>(window)},
                    {"low", dowR2(lo)},
                    {"high", dowR2(hi)},
@@ -369,19 +370,25 @@ void Backend::dow(const Request& req, Response& res) const {
       knownSector = true;
     }
     std::vector<DowBar> bars;
+    double prev = 0;  // the close of the session before the last traded one
     for (int s = 0; s < view.data().sessions; ++s) {
       const DatedBar d = view.stockBar(i, s);
       if (asOf && d.day > *asOf) break;
       if (d.bar.trades == 0) continue;
       bars.push_back({d.day, d.bar.high, d.bar.low, d.bar.close, d.bar.volume});
+      prev = d.previousClose;
     }
     if (bars.size() < 30) continue;
     lastDay = std::max(lastDay, bars.back().day);
-    const double ltp = !asOf && view.quote(i).ltp > 0 ? view.quote(i).ltp : bars.back().close;
-    if (kind == "level") dowLevel(c, bars, ltp, p, lists);
-    if (kind == "swing") dowSwing(c, bars, ltp, p, lists);
-    if (kind == "trendline") dowTrendline(c, bars, ltp, p, lists);
-    if (kind == "range") dowRange(c, bars, ltp, p, lists);
+    double ltp = bars.back().close;
+    if (!asOf && view.quote(i).ltp > 0) {
+      ltp = view.quote(i).ltp;
+      prev = view.quote(i).previousClose;
+    }
+    if (kind == "level") dowLevel(c, bars, ltp, prev, p, lists);
+    if (kind == "swing") dowSwing(c, bars, ltp, prev, p, lists);
+    if (kind == "trendline") dowTrendline(c, bars, ltp, prev, p, lists);
+    if (kind == "range") dowRange(c, bars, ltp, prev, p, lists);
   }
   if (!knownSector) throw HttpError{400, "invalid_sector"};
   json counts = json::object(), out = json::object();

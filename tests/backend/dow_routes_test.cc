@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "tests/support/sample_backend.h"
@@ -104,6 +105,40 @@ TEST(SampleBackendDow, TrendlineSortsBySlopeAndPriceAndScansAsOfADay) {
   EXPECT_LE(early.body["date"].get<std::string>(), std::string(asked));
   EXPECT_GT(early.body["date"].get<std::string>(), std::string(asked).substr(0, 4));
   EXPECT_EQ(dowGet(backend, "/api/dow/trendline/scan?date=soon").body["message"], "invalid_date");
+}
+
+// While the market is open, each row's price and change are the market's own: a stock that has
+// not traded yet today stands at its previous close, unchanged, not at yesterday's move.
+TEST(SampleBackendDow, RowsCarryTheMarketsPriceAndChange) {
+  test::SampleBackend backend({"--market", "open", "--replay-speed", "1"});
+  auto quotes = [&] {
+    std::map<std::string, std::pair<double, double>> out;
+    const DowReply stocks = dowGet(backend, "/api/stocks");
+    for (const json& s : stocks.body["stocks"]) {
+      out[s["symbol"]] = {s["lastTradedPrice"], s["percentageChange"]};
+    }
+    return out;
+  };
+  std::size_t rows = 0, unchanged = 0;
+  for (const char* path : {"/api/dow", "/api/dow/swing", "/api/dow/trendline", "/api/dow/range"}) {
+    const auto before = quotes();
+    const DowReply scan = dowGet(backend, std::string(path) + "/scan?breakoutWithinDays=5");
+    const auto after = quotes();
+    ASSERT_EQ(scan.status, 200) << path;
+    for (const auto& [type, list] : scan.body["lists"].items()) {
+      for (const json& row : list) {
+        const std::string symbol = row["symbol"];
+        const std::pair<double, double> shown{row["ltp"], row["changePct"]};
+        // A trade between the two looks may move the stock: either look will do.
+        EXPECT_TRUE(shown == before.at(symbol) || shown == after.at(symbol))
+            << path << " " << symbol << " " << shown.first << " " << shown.second;
+        ++rows;
+        if (shown.second == 0) ++unchanged;
+      }
+    }
+  }
+  EXPECT_GT(rows, 0u);
+  EXPECT_GT(unchanged, 0u);  // the session has just begun: most stocks have not traded
 }
 
 }  // namespace

@@ -102,13 +102,25 @@ TEST(StrategyJourney, BuildSaveAndListAStrategyThenOpenBreakouts) {
   app.request("push /dow-signals");
   ASSERT_TRUE(app.waitFor(
       [](const WindowView& v) {
-        return v.location == "/dow-signals" && v.withText("Breakout Signals") != nullptr &&
-               v.withText("Structure") != nullptr;
+        // The strategy page it covers has gone once the push has played ("Rules" is its own).
+        return v.location == "/dow-signals" && v.withText("Dow Signals") != nullptr &&
+               v.withText("Signal type") != nullptr && v.withText("Rules") == nullptr;
       },
       kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("journey-breakouts-1280"), 50);
+  // At 960 px the desktop layout still holds, the count line over the table beside the pane.
+  app.resize(960, 800);
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) {
+        return v.withText("Signal type") != nullptr && v.withText("Broke within") != nullptr &&
+               v.withText("Rules") == nullptr;
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  EXPECT_GT(app.screenshot("journey-breakouts-960"), 50);
   app.resize(900, 800);
   ASSERT_TRUE(app.waitFor(
       [](const WindowView& v) { return v.withText("Breakouts & key levels") != nullptr; }, kStepMs,

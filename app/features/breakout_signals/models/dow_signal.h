@@ -81,6 +81,10 @@ struct DowRow {
   double brokenEdge() const;
   std::optional<DowZone> zone() const;
   std::vector<DowTarget> targets() const;
+
+  // Rows are equal when their objects are: the desktop inspector of a stock follows a row of
+  // other data (a rescan, another kind) by it.
+  bool operator==(const DowRow&) const = default;
 };
 
 // "Broke up", "Near floor", ...; any other text as it is.

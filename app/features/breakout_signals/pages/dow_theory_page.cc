@@ -1,5 +1,8 @@
 #include "app/features/breakout_signals/pages/dow_theory_page.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -10,20 +13,24 @@
 #include "app/core/ui/refreshable.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/state_views.h"
+#include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/breakout_signals/notifiers/dow_notifier.h"
+#include "app/features/breakout_signals/utils/dow_desk_texts.h"
 #include "app/features/breakout_signals/utils/dow_texts.h"
 #include "app/features/breakout_signals/widgets/dow_detail_sheet.h"
 #include "app/features/breakout_signals/widgets/dow_signal_chart.h"
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/broker_intelligence/widgets/bi_kit.h"
+#include "app/features/desk_scanners/kit/desk_scan_words.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
+#include "app/features/range_scanners/models/class_scan.h"
 #include "app/features/services/widgets/scanner_kit.h"
 
 namespace veltaro {
@@ -120,6 +127,163 @@ Gtk::Widget* dowCard(DowKind kind, const DowRow& row, std::function<void()> onTa
        .padding = Insets::all(14),
        .border = Border{1, AppColors::border()},
        .onTap = std::move(onTap)});
+}
+
+// --- Desktop ---------------------------------------------------------------------------------
+
+Color dowDeskSignalColor(const std::string& type) {
+  const DeskPalette& p = DeskPalette::of();
+  return dowIsBullish(type) ? p.gain : p.loss;
+}
+
+std::optional<Color> dowDeskToneColor(DowDeskTone tone, const std::string& type) {
+  const DeskPalette& p = DeskPalette::of();
+  switch (tone) {
+    case DowDeskTone::signal:
+      return dowDeskSignalColor(type);
+    case DowDeskTone::gain:
+      return p.gain;
+    case DowDeskTone::loss:
+      return p.loss;
+    case DowDeskTone::plain:
+      break;
+  }
+  return std::nullopt;
+}
+
+std::optional<double> dowDeskPriceValue(double v) {
+  if (v == 0) return std::nullopt;
+  return v;
+}
+
+std::vector<DeskColumn<DowRow>> dowDeskTableColumns(DowKind kind, const std::string& type,
+                                                    double width) {
+  using Cols = DeskScanCols<DowRow>;
+  using K = DowDeskColumn;
+  const Color signal = dowDeskSignalColor(type);
+  std::vector<DeskColumn<DowRow>> out;
+  for (const DowDeskColumnSpec& spec : dowDeskColumns(kind, type, width)) {
+    const double w = spec.width.value_or(0);
+    switch (spec.column) {
+      case K::stock:
+        out.push_back(Cols::stock(
+            [](const DowRow& r) { return r.companyName().empty() ? r.sector() : r.companyName(); },
+            [](const DowRow& r) { return r.symbol(); }));
+        break;
+      case K::ltp:
+        out.push_back(
+            Cols::ltp([](const DowRow& r) { return dowDeskPriceValue(r.ltp()); }, spec.label, w));
+        break;
+      case K::change:
+        out.push_back(Cols::change(
+            [](const DowRow& r) -> std::optional<double> { return r.changePct(); }, w));
+        break;
+      case K::level:
+        out.push_back(Cols::ltp(
+            [kind](const DowRow& r) {
+              return dowDeskPriceValue(kind == DowKind::trendline ? r.projected() : r.level());
+            },
+            spec.label, w));
+        break;
+      case K::broke:
+        out.push_back(deskWordColumn<DowRow>(
+            spec.label, [](const DowRow& r) { return dowWhen(r); }, w, {}, {}, false,
+            [](const DowRow& r) -> std::optional<DeskSortKey> {
+              return static_cast<double>(r.brokeDaysAgo().value_or(999));
+            }));
+        break;
+      case K::away:
+        out.push_back(Cols::number([](double v) { return class_scan::fixed(v, 2) + "%"; },
+                                   spec.label,
+                                   [](const DowRow& r) -> std::optional<double> {
+                                     return std::fabs(r.distancePct()) * 100;
+                                   },
+                                   w));
+        break;
+      case K::pastLevel:
+        out.push_back(Cols::number(
+            [](double v) { return deskPct1(v); }, spec.label,
+            [](const DowRow& r) -> std::optional<double> { return r.breakoutMovePct(); }, w,
+            [signal](const DowRow&) -> std::optional<Color> { return signal; }, false,
+            "Move past the level since the break"));
+        break;
+      case K::touches:
+        out.push_back(Cols::number(
+            [](double v) { return std::to_string(static_cast<long long>(v)); }, spec.label,
+            [](const DowRow& r) -> std::optional<double> {
+              return static_cast<double>(r.touches());
+            },
+            w));
+        break;
+      case K::target1:
+        out.push_back(Cols::number(
+            [](double v) { return dowDeskUpside(v); }, spec.label,
+            [](const DowRow& r) -> std::optional<double> {
+              const auto targets = r.targets();
+              if (targets.empty()) return std::nullopt;
+              return targets.front().upsidePct();
+            },
+            w, [](const DowRow&) -> std::optional<Color> { return DeskPalette::of().gain; }));
+        break;
+      case K::age: {
+        const bool swing = kind == DowKind::swing;
+        out.push_back(Cols::number(
+            [](double v) { return dowDeskDays(static_cast<std::int64_t>(v)); }, spec.label,
+            [swing](const DowRow& r) -> std::optional<double> {
+              return static_cast<double>(swing ? r.swingAgeDays() : r.trendlineAgeDays());
+            },
+            w, {}, true, swing ? "Days since the high or low formed" : ""));
+        break;
+      }
+      case K::range:
+        out.push_back(deskWordColumn<DowRow>(
+            spec.label, [](const DowRow& r) { return dowDeskRangeText(r); }, w, {}, {}, true,
+            [](const DowRow& r) -> std::optional<DeskSortKey> {
+              const auto zone = r.zone();
+              if (!zone) return std::nullopt;
+              return zone->low();
+            }));
+        break;
+      case K::width:
+        out.push_back(Cols::number([](double v) { return class_scan::fixed(v, 1) + "%"; },
+                                   spec.label,
+                                   [](const DowRow& r) -> std::optional<double> {
+                                     const auto zone = r.zone();
+                                     if (!zone) return std::nullopt;
+                                     return zone->widthPct();
+                                   },
+                                   w));
+        break;
+    }
+  }
+  return out;
+}
+
+std::vector<DeskScanFact> dowDeskScanFacts(const std::vector<DowDeskFact>& facts,
+                                           const std::string& type) {
+  std::vector<DeskScanFact> out;
+  for (const DowDeskFact& f : facts)
+    out.push_back({.label = f.label, .value = f.value, .color = dowDeskToneColor(f.tone, type)});
+  return out;
+}
+
+Gtk::Widget* dowDeskWhy(ui::BuildContext& ctx, DowKind kind, const DowRow& row) {
+  const std::string type = row.kind();
+  std::string icon = "crosshair";
+  if (dowIsBreakEvent(type)) icon = dowIsBullish(type) ? "arrow-up-right" : "arrow-down-right";
+  std::vector<Gtk::Widget*> blocks{
+      DeskScanCallout{.title = dowSignalLabel(type), .icon = icon, .color = dowSignalColor(type)}
+          .build(),
+      dowDeskSignalChart(ctx, kind, row),
+      DeskScanFacts{.facts = dowDeskScanFacts(dowDeskFacts(kind, row), type)}.build()};
+  if (kind == DowKind::swing) {
+    const auto targets = dowDeskTargetFacts(row);
+    if (!targets.empty()) {
+      blocks.push_back(DeskSubhead{.text = "Targets"}.build());
+      blocks.push_back(DeskScanFacts{.facts = dowDeskScanFacts(targets, type)}.build());
+    }
+  }
+  return DeskScanWhy{.children = blocks}.build();
 }
 
 }  // namespace
@@ -342,161 +506,137 @@ Gtk::Widget* DowTheoryPage::buildDesktop(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   ProviderContainer* pc = container_;
   DeskScannerFrame<DowRow>::LiveFields live;
-  live.fixed.title = "Breakout Signals";
+  live.fixed.title = "Dow Signals";
   live.fixed.icon = "trending-up";
   live.fixed.onRefresh = [this, pc] { pc->notifier(dowProvider(*kind_)).refresh(); };
+  live.freshness = [this](ui::BuildContext& c) -> std::optional<DeskScanFreshness> {
+    const DowState& s = c.watch(dowProvider(c.watch(kind_)));
+    if (!s.response) return std::nullopt;
+    return DeskScanFreshness{.live = false,
+                             .asOf = s.response->date ? s.response->date : s.response->generatedAt};
+  };
   live.onReset = [this](ui::BuildContext& c) -> std::function<void()> {
-    DowNotifier* n = &c.notifier(dowProvider(c.watch(kind_)));
+    const DowKind kind = c.watch(kind_);
+    if (!c.watch(dowProvider(kind)).discovery) return {};
+    DowNotifier* n = &c.notifier(dowProvider(kind));
     return [n] { n->resetFilters(); };
   };
-  live.filters = [this](ui::BuildContext& c) -> ui::Children {
-    const DowKind kind = c.watch(kind_);
-    const DowState& s = c.watch(dowProvider(kind));
-    DowNotifier* n = &c.notifier(dowProvider(kind));
-    std::vector<DeskOption<DowKind>> kinds;
-    for (DowKind k : kDowKinds)
-      kinds.push_back({.value = k, .label = dowKindLabel(k), .icon = dowKindIcon(k)});
-    std::vector<DeskOption<std::string>> signals;
-    for (const std::string& t : dowKindSignalTypes(kind)) {
-      DeskOption<std::string> o{.value = t, .label = dowSignalLabel(t), .color = dowSignalColor(t)};
-      if (s.response) o.count = static_cast<long long>(s.response->countFor(t));
-      signals.push_back(o);
-    }
-    ui::Children out{
-        DeskPaneSection{
-            .title = "Structure",
-            .child = DeskOptionList<DowKind>{.options = kinds,
-                                             .selected = kind,
-                                             .onSelect = [this](const DowKind& k) { kind_.set(k); },
-                                             .dense = true}
-                         .build()}
-            .build(),
-        DeskPaneSection{.title = "Signal",
-                        .child = DeskOptionList<std::string>{.options = signals,
-                                                             .selected = s.activeSignalType,
-                                                             .onSelect =
-                                                                 [n](const std::string& t) {
-                                                                   n->setActiveSignalType(t);
-                                                                 },
-                                                             .dense = true}
-                                     .build()}
-            .build()};
-    if (kind != DowKind::range) {
-      std::vector<std::int64_t> days{1, 2, 3, 5, 10};
-      out.push_back(
-          DeskPaneSection{.title = "How recent",
-                          .child = DeskSegmented<std::int64_t>{
-                              .values = days,
-                              .selected = s.query.breakoutWithinDays,
-                              .labelOf =
-                                  [](const std::int64_t& d) {
-                                    return d == 1 ? std::string("Today") : std::to_string(d) + "d";
-                                  },
-                              .onChanged = [n](const std::int64_t& d) { n->setRecency(d); },
-                              .fullWidth = true}
-                                       .build()}
-              .build());
-    }
-    std::vector<DeskOption<std::string>> sectors{{.value = "", .label = "All sectors"}};
-    if (s.discovery) {
-      for (const DowSector& sec : s.discovery->sectors)
-        sectors.push_back({.value = sec.slug, .label = sec.displayName});
-    }
-    out.push_back(DeskPaneSection{
-        .title = "Sector",
-        .child = DeskDropdown<std::string>{.options = sectors,
-                                           .selected = s.query.sector.value_or(""),
-                                           .onChanged =
-                                               [n](const std::string& v) {
-                                                 n->setSector(v.empty()
-                                                                  ? std::nullopt
-                                                                  : std::optional<std::string>(v));
-                                               },
-                                           .expand = true}
-                     .build()}
-                      .build());
-    std::vector<DeskOption<std::string>> sorts;
-    for (const std::string& k :
-         s.discovery ? s.discovery->sortKeys() : std::vector<std::string>{"change"}) {
-      sorts.push_back({.value = k, .label = dowSortLabel(k)});
-    }
-    const bool desc = s.query.direction == "desc";
-    out.push_back(DeskPaneSection{
-        .title = "Sort",
-        .child = ui::row(
-            {ui::expanded(DeskDropdown<std::string>{
-                 .options = sorts,
-                 .selected = dowSortInEffect(s),
-                 .onChanged = [n](const std::string& k) { n->setSort(k); },
-                 .expand = true}
-                              .build()),
-             ui::gap(6),
-             DeskIconButton{.icon = desc ? "arrow-down-wide-narrow" : "arrow-up-narrow-wide",
-                            .onPressed = [n, desc] { n->setDirection(desc ? "asc" : "desc"); },
-                            .tooltip = desc ? "Highest first" : "Lowest first",
-                            .size = 30}
-                 .build()})}
-                      .build());
-    return out;
-  };
+  live.filters = [this](ui::BuildContext& c) { return dowDeskFilters(c); };
   live.results = [this](ui::BuildContext& c) {
     const DowKind kind = c.watch(kind_);
     const DowState& s = c.watch(dowProvider(kind));
     DowNotifier* n = &c.notifier(dowProvider(kind));
+    const bool discoveryFailed = !s.discovery && s.discoveryError;
     DeskScanResults<DowRow> r;
-    if (s.response) r.rows = s.response->listFor(s.activeSignalType);
-    r.loading = !s.response && !s.scanError && !s.discoveryError;
+    // Rows with a scan error are the last scan's of this query: its rescan failed.
+    if (!discoveryFailed && s.response) r.rows = s.response->listFor(s.activeSignalType);
+    r.loading = !discoveryFailed && !s.response && !s.scanError;
     r.refreshing = s.isScanning && s.response.has_value();
     r.showFailure(
-        s.discovery ? std::nullopt : s.discoveryError, [n] { n->loadAndScan(); }, s.scanError,
-        [n] { n->scan(); });
+        discoveryFailed ? s.discoveryError : std::nullopt, [n] { n->loadAndScan(); }, s.scanError,
+        [n] { n->refresh(); });
     r.asOf = s.lastUpdated;
-    const DowEmptyText e = dowEmptyText(kind, s.activeSignalType);
-    r.emptyAfter = DeskEmpty{.icon = "search-x", .title = e.title, .message = e.hint};
     const std::string type = s.activeSignalType;
-    r.countLabel = [type](std::size_t count) {
-      return std::to_string(count) + " \u00b7 " + dowSignalLabel(type);
+    const std::int64_t total = s.response ? s.response->countFor(type) : 0;
+    r.countLabel = [kind, type, total](std::size_t count) {
+      return dowDeskTitle(kind, type, std::max(static_cast<std::int64_t>(count), total));
     };
-    r.subtitle = dowSignalBlurb(type);
-    r.columnsFor = [kind, type](double width) {
-      std::vector<DeskColumn<DowRow>> cols{
-          DeskScanCols<DowRow>::stock([](const DowRow& x) { return x.companyName(); },
-                                      [](const DowRow& x) { return x.symbol(); }),
-          DeskScanCols<DowRow>::ltp(
-              [](const DowRow& x) -> std::optional<double> { return x.ltp(); }),
-          DeskScanCols<DowRow>::change(
-              [](const DowRow& x) -> std::optional<double> { return x.changePct(); })};
-      for (std::size_t i = 0; i < 3; ++i) {
-        const auto sample = dowMetrics(kind, DowRow{});
-        cols.push_back(deskWordColumn<DowRow>(
-            sample[i].label, [kind, i](const DowRow& x) { return dowMetrics(kind, x)[i].value; },
-            120,
-            [kind, i, type](const DowRow& x) -> std::optional<Color> {
-              const DowTone tone = dowMetrics(kind, x)[i].tone;
-              if (tone == DowTone::plain) return std::nullopt;
-              return DeskPalette::of().fromApp(dowToneColor(tone, type));
-            }));
-      }
-      cols.push_back(deskWordColumn<DowRow>(
-          "Fresh", [](const DowRow& x) { return dowFreshness(x).value_or(""); }, 96));
-      (void)width;
-      return cols;
-    };
+    if (r.rows) r.footnote = dowDeskFootnote(r.rows->size(), total);
+    const std::vector<std::string> keys = dowDeskSortKeys(s.discovery);
+    const std::string sortShown = dowDeskSortShown(keys, s.query.sort);
+    std::vector<DeskOption<std::string>> sorts;
+    for (const std::string& k : keys) sorts.push_back({.value = k, .label = dowSortLabel(k)});
+    r.actions.push_back(
+        DeskDropdown<std::string>{.options = sorts,
+                                  .selected = sortShown,
+                                  .onChanged = [n](const std::string& k) { n->setSort(k); },
+                                  .icon = "arrow-up-down"}
+            .build());
+    r.actions.push_back(
+        DeskSortDirectionButton::toggling(s.query.direction, [n](const std::string& d) {
+          n->setDirection(d);
+        }).build());
+    r.headerKey = sortShown + "|" + s.query.direction;
+    for (const std::string& k : keys) r.headerKey += "|" + k;
+    r.columnsFor = [kind, type](double width) { return dowDeskTableColumns(kind, type, width); };
     r.symbolOf = [](const DowRow& x) { return x.symbol(); };
-    r.tableKey = "dow-" + dowKindKey(kind) + "-" + type;
+    r.tableKey =
+        "dow-" + dowKindKey(kind) + "-" + type + "-" + s.query.sort + "-" + s.query.direction;
     r.detailTitle = "Signal";
-    r.detail = [kind](ui::BuildContext& dc, const DowRow& x) -> Gtk::Widget* {
-      std::vector<DeskScanFact> facts;
-      for (const DowMetric& m : dowMetrics(kind, x))
-        facts.push_back({.label = m.label, .value = m.value});
-      return ui::column(
-          {ui::text(dowSignalBlurb(x.kind()), AppTextStyle::text13Regular().textSecondary()),
-           ui::gap(10), dowDeskSignalChart(dc, kind, x), ui::gap(10),
-           DeskScanFacts{.facts = facts}.build()});
-    };
+    r.detail = [kind](ui::BuildContext& dc, const DowRow& x) { return dowDeskWhy(dc, kind, x); };
     return r;
   };
   return frame_.build(ctx, std::move(live));
+}
+
+ui::Children DowTheoryPage::dowDeskFilters(ui::BuildContext& c) {
+  const DowKind kind = c.watch(kind_);
+  const DowState& s = c.watch(dowProvider(kind));
+  DowNotifier* n = &c.notifier(dowProvider(kind));
+  std::vector<DeskOption<DowKind>> kinds;
+  for (DowKind k : kDowKinds)
+    kinds.push_back({.value = k, .label = dowKindLabel(k), .icon = dowKindIcon(k)});
+  ui::Children out{DeskPaneSection{
+      .title = "Signal type",
+      .child = DeskOptionList<DowKind>{.options = kinds,
+                                       .selected = kind,
+                                       .onSelect = [this](const DowKind& k) { kind_.set(k); },
+                                       .dense = true}
+                   .build()}
+                       .build()};
+  if (!s.discovery && !s.discoveryError) {
+    out.push_back(deskScanFilterSkeleton(2));
+    return out;
+  }
+  const DeskPalette& p = DeskPalette::of();
+  std::vector<DeskOption<std::string>> signals;
+  for (const std::string& t : dowKindSignalTypes(kind)) {
+    DeskOption<std::string> o{
+        .value = t, .label = dowSignalLabel(t), .color = dowIsBullish(t) ? p.gain : p.loss};
+    if (s.response) o.count = static_cast<long long>(s.response->countFor(t));
+    signals.push_back(o);
+  }
+  out.push_back(
+      DeskPaneSection{.title = dowKindLabel(kind),
+                      .child =
+                          DeskOptionList<std::string>{
+                              .options = signals,
+                              .selected = s.activeSignalType,
+                              .onSelect = [n](const std::string& t) { n->setActiveSignalType(t); },
+                              .dense = true}
+                              .build()}
+          .build());
+  if (s.discovery && !s.discovery->sectors.empty()) {
+    std::vector<DeskOption<std::string>> chips{{.value = "", .label = "All"}};
+    for (const DowSector& sec : s.discovery->sectors)
+      chips.push_back({.value = sec.slug, .label = deskSectorName(sec.displayName, true)});
+    out.push_back(DeskPaneSection{
+        .title = "Sector",
+        .child = DeskChipWrap<std::string>{.options = chips,
+                                           .selected = {s.query.sector.value_or("")},
+                                           .onToggle =
+                                               [n](const std::string& v) {
+                                                 n->setSector(v.empty()
+                                                                  ? std::nullopt
+                                                                  : std::optional<std::string>(v));
+                                               }}
+                     .build()}
+                      .build());
+  }
+  if (dowDeskOffersRecency(kind, s.activeSignalType)) {
+    out.push_back(DeskPaneSection{
+        .title = "Broke within",
+        .child = DeskSegmented<std::int64_t>{
+            .values = dowDeskRecencyDays(),
+            .selected = dowDeskRecencyShown(s.query.breakoutWithinDays),
+            .labelOf = [](const std::int64_t& d) { return std::to_string(d) + "D"; },
+            .onChanged = [n](const std::int64_t& d) { n->setRecency(d); },
+            .dense = true,
+            .fullWidth = true}
+                     .build()}
+                      .build());
+  }
+  return out;
 }
 
 }  // namespace veltaro

@@ -31,6 +31,7 @@ class DowTheoryPage : public ui::Page {
  private:
   void pickRecency(DowKind kind);
   void pickSort(DowKind kind);
+  ui::Children dowDeskFilters(ui::BuildContext& c);
   ProviderContainer* container_ = nullptr;
   ui::Observable<DowKind> kind_{DowKind::level};
   std::shared_ptr<BIPillRowMemory> sectorPills_;

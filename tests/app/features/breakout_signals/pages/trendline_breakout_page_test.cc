@@ -7,10 +7,8 @@
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/features/breakout_signals/notifiers/dow_notifier.h"
-#include "app/features/breakout_signals/pages/dow_theory_page.h"
 #include "app/features/breakout_signals/pages/trendline_breakout_page.h"
 #include "app/features/breakout_signals/utils/trendline_texts.h"
-#include "tests/app/desk_kit/widgets/desk_cells_test_support.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -146,40 +144,6 @@ TEST_F(TrendlineBreakoutPageTest, DesktopPaneCountLineColumnsAndInspector) {
   t.setDark(false);
   t.settle();
   t.screenshot("trendline-1280-light-near");
-}
-
-// The Breakout Signals page's results fit their contents at 1280 and 1100 px: the symbols are
-// whole (not cut to two letters or an ellipsis while other columns have room) and "Change" does
-// not run into "Level"; the filter pane's rows stay inside its 264 px.
-TEST_F(TrendlineBreakoutPageTest, BreakoutSignalsDesktopColumnsFitTheirContents) {
-  test::UiTester t({.width = 1280, .height = 860, .dark = false});
-  ApiClientSettings settings;
-  settings.baseUrl = backend_.baseUrl();
-  auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
-  t.mountPage(std::make_unique<DowTheoryPage>(),
-              {veltaroApiClientProvider.overrideWithValue(client)});
-  auto dow = [&]() -> const DowState& { return t.container().read(dowProvider(DowKind::level)); };
-  ASSERT_TRUE(t.pumpUntil(
-      [&] { return dow().response && !dow().isScanning && !dow().isLoadingDiscovery; }, 30000));
-  std::vector<std::string> symbols;
-  for (const auto& r : dow().response->listFor(dow().activeSignalType)) {
-    symbols.push_back(r.symbol());
-  }
-  ASSERT_FALSE(symbols.empty());
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(symbols.front()); }));
-  for (const int width : {1280, 1100}) {
-    SCOPED_TRACE(width);
-    t.resize(width, 860);
-    t.settle();
-    EXPECT_EQ(test::tableFaults(t.window(), symbols), std::vector<std::string>{});
-    // The filter pane's rows stay inside it: the "How recent" choices and the sort direction.
-    Gtk::Widget* recent = t.findShown("10d");
-    ASSERT_NE(recent, nullptr);
-    int x = 0, y = 0;
-    ASSERT_TRUE(recent->translate_coordinates(t.window(), recent->get_allocated_width(), 0, x, y));
-    EXPECT_LE(x, 264);
-    t.screenshot("breakout-" + std::to_string(width) + "-light-columns");
-  }
 }
 
 }  // namespace

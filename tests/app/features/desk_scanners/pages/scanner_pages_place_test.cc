@@ -11,6 +11,8 @@
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/bollinger_scanner/notifiers/bollinger_scanner_notifier.h"
 #include "app/features/bollinger_scanner/pages/bollinger_scanner_page.h"
+#include "app/features/breakout_signals/notifiers/dow_notifier.h"
+#include "app/features/breakout_signals/pages/dow_theory_page.h"
 #include "app/features/market_scanners/notifiers/market_scanner_notifier.h"
 #include "app/features/market_scanners/pages/market_scanner_page.h"
 #include "app/features/rsi_filter/notifiers/rsi_filter_notifier.h"
@@ -37,7 +39,9 @@ struct ScannerCase {
   std::function<void(ProviderContainer&)> widen;
 };
 
-void PrintTo(const ScannerCase& k, std::ostream* os) { *os << k.name; }
+void PrintTo(const ScannerCase& k, std::ostream* os) {
+  *os << k.name;
+}
 
 template <typename S>
 std::vector<std::string> symbolsOf(const S& rows) {
@@ -49,6 +53,7 @@ std::vector<std::string> symbolsOf(const S& rows) {
 std::vector<ScannerCase> scannerCases() {
   const auto* pivot = &marketScannerProvider(MarketScannerKind::pivot);
   const auto* smc = &smcProvider(SmcConcept::structure);
+  const auto* dow = &dowProvider(DowKind::level);
   return {
       {.name = "RsiFilter",
        .page = [] { return std::make_unique<RsiFilterPage>(); },
@@ -125,6 +130,25 @@ std::vector<ScannerCase> scannerCases() {
        .scan = [smc](ProviderContainer& c) { c.notifier(*smc).scan(); },
        .push = [smc](ProviderContainer& c) { c.notifier(*smc).refreshScan(); },
        .control = "All"},
+      {.name = "DowSignals",
+       .page = [] { return std::make_unique<DowTheoryPage>(); },
+       .settled =
+           [dow](ProviderContainer& c) {
+             const auto& s = c.read(*dow);
+             return s.response && !s.isScanning;
+           },
+       .symbols =
+           [dow](ProviderContainer& c) {
+             const auto& s = c.read(*dow);
+             std::vector<std::string> out;
+             for (const auto& r : s.response->listFor(s.activeSignalType))
+               out.push_back(r.symbol());
+             return out;
+           },
+       .scan = [dow](ProviderContainer& c) { c.notifier(*dow).scan(); },
+       .push = [dow](ProviderContainer& c) { c.notifier(*dow).refresh(); },
+       .control = "All",
+       .widen = [dow](ProviderContainer& c) { c.notifier(*dow).setRecency(10); }},
   };
 }
 

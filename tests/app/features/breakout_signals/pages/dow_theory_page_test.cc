@@ -1,0 +1,196 @@
+// The breakout scanner's desktop layout against the sample backend: the filter pane (the four
+// kinds, the kind's signal types with their counts, sectors and "Broke within" only for break
+// types), the count line and footnote, the columns of each kind and type, the sort shown, the
+// inspector's facts, a discovery that fails, and the results that fit their contents at 1280
+// and 1100 px.
+#include <gtest/gtest.h>
+
+#include "app/core/network/id_token_source.h"
+#include "app/core/network/veltaro_api_client.h"
+#include "app/features/breakout_signals/notifiers/dow_notifier.h"
+#include "app/features/breakout_signals/pages/dow_theory_page.h"
+#include "app/features/breakout_signals/utils/dow_desk_texts.h"
+#include "app/features/breakout_signals/utils/dow_texts.h"
+#include "tests/app/desk_kit/widgets/desk_cells_test_support.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class DowTheoryPageTest : public ::testing::Test {
+ protected:
+  DowTheoryPage* mount(test::UiTester& t, const std::string& baseUrl) {
+    ApiClientSettings settings;
+    settings.baseUrl = baseUrl;
+    auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+    auto page = std::make_unique<DowTheoryPage>();
+    DowTheoryPage* shown = page.get();
+    t.mountPage(std::move(page), {veltaroApiClientProvider.overrideWithValue(client)});
+    return shown;
+  }
+  static const DowState& state(test::UiTester& t, DowKind kind) {
+    return t.container().read(dowProvider(kind));
+  }
+  static bool settled(test::UiTester& t, DowKind kind) {
+    const DowState& s = state(t, kind);
+    return s.response && !s.isScanning && !s.isLoadingDiscovery;
+  }
+  // The count line of the kind's active type, from the state the page shows.
+  static std::string countLine(test::UiTester& t, DowKind kind) {
+    const DowState& s = state(t, kind);
+    const auto shown = static_cast<std::int64_t>(s.response->listFor(s.activeSignalType).size());
+    return dowDeskTitle(kind, s.activeSignalType,
+                        std::max(shown, s.response->countFor(s.activeSignalType)));
+  }
+  // Every header of the table shown.
+  static bool showsColumns(test::UiTester& t, const std::vector<std::string>& labels) {
+    for (const std::string& l : labels) {
+      if (!t.hasText(l)) return false;
+    }
+    return true;
+  }
+
+  test::SampleBackend backend_{{"--market", "closed"}};
+};
+
+TEST_F(DowTheoryPageTest, PaneCountLineColumnsSortAndInspectorOfEachKind) {
+  test::UiTester t({.width = 1280, .height = 900, .dark = false});
+  DowTheoryPage* page = mount(t, backend_.baseUrl());
+  ASSERT_TRUE(t.pumpUntil([&] { return settled(t, DowKind::level); }, 30000));
+  EXPECT_EQ(state(t, DowKind::level).activeSignalType, "breakout");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(countLine(t, DowKind::level)); }));
+  for (const char* text : {"Dow Signals", "Signal type", "Swings", "Trendlines", "Ranges",
+                           "Broke up", "Near floor", "Sector", "All", "Broke within", "10D"}) {
+    EXPECT_TRUE(t.hasText(text)) << text;
+  }
+  EXPECT_FALSE(t.hasText("How recent"));
+  // The level kind's default sort is offered and shown by its name.
+  EXPECT_TRUE(t.hasText(dowSortLabel("strength")));
+  const auto& breakouts = state(t, DowKind::level).response->listFor("breakout");
+  ASSERT_FALSE(breakouts.empty());
+  const std::int64_t total = state(t, DowKind::level).response->countFor("breakout");
+  const auto footnote = dowDeskFootnote(breakouts.size(), total);
+  EXPECT_EQ(t.hasText("First " + std::to_string(breakouts.size()) + " of " + std::to_string(total)),
+            footnote.has_value());
+  ASSERT_TRUE(t.pumpUntil([&] { return showsColumns(t, {"Stock", "Level", "Broke"}); }));
+  // The inspector explains the first row: its ceiling and touches.
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Ceiling") && t.hasText("Touches"); }));
+  t.settle();
+  t.screenshot("dow-1280-light-level-breakout");
+
+  // A near type: the level column names the floor, the distance replaces "Broke", and
+  // "Broke within" goes.
+  ASSERT_TRUE(t.tap("Near floor"));
+  EXPECT_EQ(state(t, DowKind::level).activeSignalType, "nearSupport");
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText(countLine(t, DowKind::level)); }));
+  EXPECT_TRUE(t.pumpUntil([&] { return !t.hasText("Broke within"); }));
+  if (!state(t, DowKind::level).response->listFor("nearSupport").empty()) {
+    EXPECT_TRUE(t.pumpUntil([&] { return showsColumns(t, {"Floor", "Away"}); }));
+    EXPECT_FALSE(t.hasText("Level"));
+  }
+
+  // Each other kind: its own section of signal types, count line and columns; the range kind
+  // offers no "Broke within" even for its breaks.
+  struct KindCase {
+    const char* label;
+    DowKind kind;
+    const char* firstType;
+    std::vector<std::string> columns;
+    bool recency;
+  };
+  const KindCase kinds[] = {
+      {"Swings", DowKind::swing, "brokeSwingHigh", {"Stock", "Past level"}, true},
+      {"Trendlines", DowKind::trendline, "breaksResistance", {"Stock", "Past level"}, true},
+      {"Ranges", DowKind::range, "breakoutZone", {"Stock", "Past level"}, false},
+  };
+  for (const KindCase& k : kinds) {
+    SCOPED_TRACE(k.label);
+    ASSERT_TRUE(t.tap(k.label));
+    EXPECT_EQ(page->kind(), k.kind);
+    ASSERT_TRUE(t.pumpUntil([&] { return settled(t, k.kind); }, 30000));
+    EXPECT_EQ(state(t, k.kind).activeSignalType, k.firstType);
+    EXPECT_TRUE(t.pumpUntil([&] { return t.hasText(countLine(t, k.kind)); }));
+    EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Broke within") == k.recency; }));
+    if (!state(t, k.kind).response->listFor(k.firstType).empty()) {
+      EXPECT_TRUE(t.pumpUntil([&] { return showsColumns(t, k.columns); }));
+    }
+  }
+  // The range kind's inspector: the broken edge and the box's size.
+  ASSERT_FALSE(state(t, DowKind::range).response->listFor("breakoutZone").empty());
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Edge") && t.hasText("Size"); }));
+  EXPECT_TRUE(t.hasText(dowSortLabel("width")));
+  t.settle();
+  t.screenshot("dow-1280-light-range");
+
+  // A stock selected on the range kind that also broke its last high: switching to the swing
+  // kind keeps it selected, and the inspector follows its swing row, targets under the chart.
+  std::string both;
+  for (const DowRow& r : state(t, DowKind::range).response->listFor("breakoutZone")) {
+    for (const DowRow& w : state(t, DowKind::swing).response->listFor("brokeSwingHigh")) {
+      if (w.symbol() == r.symbol() && !w.targets().empty()) both = r.symbol();
+    }
+  }
+  ASSERT_FALSE(both.empty()) << "the sample market has no stock in both lists";
+  ASSERT_TRUE(t.tap(both));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("scan-inspector-" + both) != nullptr; }));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Edge"); }));
+  ASSERT_TRUE(t.tap("Swings"));
+  ASSERT_TRUE(t.pumpUntil([&] { return settled(t, DowKind::swing); }, 30000));
+  EXPECT_TRUE(t.pumpUntil([&] {
+    return t.find("scan-inspector-" + both) != nullptr && t.hasText("Targets") &&
+           t.hasText("Target T1") && !t.hasText("Edge");
+  }));
+  t.setDark(true);
+  t.settle();
+  t.screenshot("dow-1280-dark-swing");
+}
+
+// A backend that cannot be reached: the table's error block with its retry, and the pane still
+// offers the kinds, the signal types (without counts) and "Broke within", but no sectors.
+TEST_F(DowTheoryPageTest, DiscoveryFailureKeepsThePaneWithoutSectors) {
+  test::UiTester t({.width = 1280, .height = 860, .dark = false});
+  mount(t, "http://127.0.0.1:9");
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        const DowState& s = state(t, DowKind::level);
+        return s.discoveryError && !s.isLoadingDiscovery;
+      },
+      30000));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Couldn't load") && t.hasText("Retry"); }));
+  for (const char* text : {"Signal type", "Levels", "Broke up", "Near ceiling", "Broke within"}) {
+    EXPECT_TRUE(t.hasText(text)) << text;
+  }
+  EXPECT_FALSE(t.hasText("Sector"));
+  EXPECT_FALSE(t.hasText("0 stocks broke above a ceiling"));
+}
+
+// The results fit their contents at 1280 and 1100 px: the symbols are whole (not cut to two
+// letters or an ellipsis while other columns have room) and "Change" does not run into "Level";
+// the filter pane's rows stay inside its 264 px.
+TEST_F(DowTheoryPageTest, ColumnsFitTheirContents) {
+  test::UiTester t({.width = 1280, .height = 860, .dark = false});
+  mount(t, backend_.baseUrl());
+  ASSERT_TRUE(t.pumpUntil([&] { return settled(t, DowKind::level); }, 30000));
+  const DowState& dow = state(t, DowKind::level);
+  std::vector<std::string> symbols;
+  for (const auto& r : dow.response->listFor(dow.activeSignalType)) symbols.push_back(r.symbol());
+  ASSERT_FALSE(symbols.empty());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(symbols.front()); }));
+  for (const int width : {1280, 1100}) {
+    SCOPED_TRACE(width);
+    t.resize(width, 860);
+    t.settle();
+    EXPECT_EQ(test::tableFaults(t.window(), symbols), std::vector<std::string>{});
+    // The filter pane's rows stay inside it: the "Broke within" choices.
+    Gtk::Widget* recent = t.findShown("10D");
+    ASSERT_NE(recent, nullptr);
+    int x = 0, y = 0;
+    ASSERT_TRUE(recent->translate_coordinates(t.window(), recent->get_allocated_width(), 0, x, y));
+    EXPECT_LE(x, 264);
+    t.screenshot("dow-" + std::to_string(width) + "-light-columns");
+  }
+}
+
+}  // namespace
+}  // namespace veltaro
