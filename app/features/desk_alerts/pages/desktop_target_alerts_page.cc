@@ -378,35 +378,29 @@ Gtk::Widget* DesktopTargetAlertsPage::table(const View& v) {
   for (std::size_t i = 0; i < cols.size(); ++i) {
     if (cols[i].label == "Distance") distanceColumn = static_cast<int>(i);
   }
-  auto* t = DeskTable<TargetAlertRow>{.columns = cols,
-                                      .rows = v.shown,
-                                      .onTap =
-                                          [this, token](const TargetAlertRow& r) {
-                                            if (token.alive()) edit(r);
-                                          },
-                                      .onSecondaryTap =
-                                          [this, token](const TargetAlertRow& r) {
-                                            if (token.alive()) menu(r);
-                                          },
-                                      .rowHeight = 44,
-                                      .initialSort = distanceColumn,
-                                      .initialAscending = true,
-                                      .empty =
-                                          [this, token] {
-                                            return DeskEmpty{.icon = "search-x",
-                                                             .title = "No alerts match",
-                                                             .actionLabel = "Show all",
-                                                             .onAction =
-                                                                 [this, token] {
-                                                                   if (token.alive())
-                                                                     clearFilters();
-                                                                 },
-                                                             .compact = true}
-                                                .build();
-                                          },
-                                      .sortState = place_.sort,
-                                      .scrollPlace = place_.scroll}
-                .build();
+  auto* t =
+      DeskTable<TargetAlertRow>{.columns = cols,
+                                .rows = v.shown,
+                                .onTap =
+                                    [this, token](const TargetAlertRow& r) {
+                                      if (token.alive()) edit(r);
+                                    },
+                                .onSecondaryTap =
+                                    [this, token](const TargetAlertRow& r) {
+                                      if (token.alive()) menu(r);
+                                    },
+                                .rowHeight = 44,
+                                .initialSort = distanceColumn,
+                                .initialAscending = true,
+                                .empty =
+                                    [this, token] {
+                                      return deskTableNoMatch("No alerts match", [this, token] {
+                                        if (token.alive()) clearFilters();
+                                      });
+                                    },
+                                .sortState = place_.sort,
+                                .scrollPlace = place_.scroll}
+          .build();
   ui::named(t, "target-alerts-" + std::to_string(count));
   table_.reset(t);
   return t;
@@ -414,21 +408,15 @@ Gtk::Widget* DesktopTargetAlertsPage::table(const View& v) {
 
 Gtk::Widget* DesktopTargetAlertsPage::results(const View& v) {
   auto token = lifetime_.token();
-  ui::Children actions;
-  if (v.shown.size() < v.total) {
-    actions.push_back(DeskLinkButton{
-        .label = "Show all", .onPressed = [this, token] {
-          if (token.alive()) clearFilters();
-        }}.build());
-  }
-  Gtk::Widget* box =
-      DeskTableBox{.child = ui::column(
-                       {DeskReloadBar{.loading = v.reloading}.build(), ui::expanded(table(v))})}
-          .build();
-  return ui::column({DeskResultsHeader{.title = deskShownTitle(v.shown.size(), v.total, "alert"),
-                                       .actions = actions}
-                         .build(),
-                     ui::gap(10), ui::expanded(box)});
+  return DeskTableResults{.title = deskShownTitle(v.shown.size(), v.total, "alert"),
+                          .hidden = v.shown.size() < v.total,
+                          .onShowAll =
+                              [this, token] {
+                                if (token.alive()) clearFilters();
+                              },
+                          .reloading = v.reloading,
+                          .table = table(v)}
+      .build();
 }
 
 Gtk::Widget* DesktopTargetAlertsPage::body(ui::BuildContext& ctx) {
@@ -439,31 +427,22 @@ Gtk::Widget* DesktopTargetAlertsPage::body(ui::BuildContext& ctx) {
         shown_ = std::make_shared<View>(v);
         switch (v.kind) {
           case View::Kind::loading:
-            return ui::column(
-                {DeskResultsHeader{.title = "Alerts"}.build(), ui::gap(10),
-                 DeskTableBox{.child = ui::padding(DeskSkeleton::rows(8, 44), Insets::all(12))}
-                     .build()});
+            return deskTableLoading("Alerts");
           case View::Kind::failed:
             if (container_ != nullptr) {
               AppLogger::e("Error loading target alerts",
                            container_->read(targetAlertProvider).error());
             }
-            return DeskTableBox{.child = ui::center(DeskError{
-                                    .onRetry =
-                                        [this, token] {
-                                          if (token.alive()) refresh();
-                                        }}.build())}
-                .build();
+            return deskTableFailed([this, token] {
+              if (token.alive()) refresh();
+            });
           case View::Kind::empty:
-            return DeskTableBox{.child = ui::center(DeskEmpty{
-                                    .icon = "target",
-                                    .title = "No target alerts",
-                                    .actionLabel = "New alert",
-                                    .onAction =
-                                        [this, token] {
-                                          if (token.alive()) newAlert();
-                                        }}.build())}
-                .build();
+            return deskTableEmpty(DeskEmpty{.icon = "target",
+                                            .title = "No target alerts",
+                                            .actionLabel = "New alert",
+                                            .onAction = [this, token] {
+                                              if (token.alive()) newAlert();
+                                            }});
           case View::Kind::results:
             return results(v);
         }

@@ -347,15 +347,9 @@ Gtk::Widget* DesktopTradingJournalPage::table(const View& v) {
           .isSelected = [selected](const F& f) { return selected && f.journal().id == *selected; },
           .empty =
               [this, token] {
-                return DeskEmpty{.icon = "search-x",
-                                 .title = "No plans match",
-                                 .actionLabel = "Show all",
-                                 .onAction =
-                                     [this, token] {
-                                       if (token.alive()) clearFilters();
-                                     },
-                                 .compact = true}
-                    .build();
+                return deskTableNoMatch("No plans match", [this, token] {
+                  if (token.alive()) clearFilters();
+                });
               },
           .sortState = place_.sort,
           .scrollPlace = place_.scroll}
@@ -386,27 +380,21 @@ Gtk::Widget* DesktopTradingJournalPage::results(const View& v) {
     alertsOn.sub = std::to_string(t.pending) + " pending";
     alertsOn.subColor = p.warning;
   }
-  ui::Children actions;
-  if (v.shown.size() < v.all.size()) {
-    actions.push_back(DeskLinkButton{
-        .label = "Show all", .onPressed = [this, token] {
-          if (token.alive()) clearFilters();
-        }}.build());
-  }
-  Gtk::Widget* box =
-      DeskTableBox{.child = ui::column(
-                       {DeskReloadBar{.loading = v.reloading}.build(), ui::expanded(table(v))})}
-          .build();
-  return ui::column(
-      {ui::named(DeskSummaryStrip{.items = {capital.build(), profit.build(), ratio.build(),
-                                            alertsOn.build()}}
-                     .build(),
-                 "journal-totals"),
-       ui::gap(14),
-       DeskResultsHeader{.title = deskShownTitle(v.shown.size(), v.all.size(), "plan"),
-                         .actions = actions}
-           .build(),
-       ui::gap(10), ui::expanded(box)});
+  return DeskTableResults{
+      .above = {ui::named(DeskSummaryStrip{.items = {capital.build(), profit.build(), ratio.build(),
+                                                     alertsOn.build()}}
+                              .build(),
+                          "journal-totals"),
+                ui::gap(14)},
+      .title = deskShownTitle(v.shown.size(), v.all.size(), "plan"),
+      .hidden = v.shown.size() < v.all.size(),
+      .onShowAll =
+          [this, token] {
+            if (token.alive()) clearFilters();
+          },
+      .reloading = v.reloading,
+      .table = table(v)}
+      .build();
 }
 
 Gtk::Widget* DesktopTradingJournalPage::body(ui::BuildContext& ctx) {
@@ -416,32 +404,21 @@ Gtk::Widget* DesktopTradingJournalPage::body(ui::BuildContext& ctx) {
       [this, token](const View& v) -> Gtk::Widget* {
         switch (v.kind) {
           case View::Kind::loading:
-            return ui::column(
-                {DeskResultsHeader{.title = "Plans"}.build(), ui::gap(10),
-                 DeskTableBox{.child = ui::padding(DeskSkeleton::rows(8, 44), Insets::all(12))}
-                     .build()});
+            return deskTableLoading("Plans");
           case View::Kind::signedOut:
-            return DeskTableBox{
-                .child = ui::center(
-                    DeskEmpty{.icon = "log-in", .title = "Sign in to see your plans"}.build())}
-                .build();
+            return deskTableEmpty(
+                DeskEmpty{.icon = "log-in", .title = "Sign in to see your plans"});
           case View::Kind::failed:
-            return DeskTableBox{.child = ui::center(DeskError{
-                                    .onRetry =
-                                        [this, token] {
-                                          if (token.alive()) refresh();
-                                        }}.build())}
-                .build();
+            return deskTableFailed([this, token] {
+              if (token.alive()) refresh();
+            });
           case View::Kind::empty:
-            return DeskTableBox{.child = ui::center(DeskEmpty{
-                                    .icon = "notebook-pen",
-                                    .title = "No trade plans",
-                                    .actionLabel = "New plan",
-                                    .onAction =
-                                        [this, token] {
-                                          if (token.alive()) newPlan();
-                                        }}.build())}
-                .build();
+            return deskTableEmpty(DeskEmpty{.icon = "notebook-pen",
+                                            .title = "No trade plans",
+                                            .actionLabel = "New plan",
+                                            .onAction = [this, token] {
+                                              if (token.alive()) newPlan();
+                                            }});
           case View::Kind::results:
             return results(v);
         }
