@@ -19,7 +19,7 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_alerts/notifiers/switched_off_alerts.h"
-#include "app/features/desk_alerts/pages/desk_alert_page_parts.h"
+#include "app/features/desk_alerts/pages/desk_alert_page_state.h"
 #include "app/features/desk_alerts/widgets/desk_alerts_kit.h"
 #include "app/features/desk_alerts/widgets/desk_price_alert_dialog.h"
 #include "app/features/desk_market/widgets/desk_market_cells.h"
@@ -132,35 +132,20 @@ bool sameShape(const auto& a, const auto& b) {
 }
 }  // namespace
 
-DesktopStockAlertsPage::DesktopStockAlertsPage() : search_(std::make_shared<TextController>()) {}
+DesktopStockAlertsPage::DesktopStockAlertsPage() = default;
 DesktopStockAlertsPage::~DesktopStockAlertsPage() = default;
 
 void DesktopStockAlertsPage::refresh() {
-  if (container_ != nullptr) container_->notifier(alertProvider).refresh();
-}
-
-void DesktopStockAlertsPage::changed() {
-  revision_.set(revision_.value() + 1);
-}
-
-void DesktopStockAlertsPage::error(const std::exception_ptr& e) {
-  if (ctx_) {
-    SnackBarExtension::showErrorSnackBar(MessageAnchor(*ctx_),
-                                         std::string(AppException::fromError(e).message()));
-  }
-}
-
-void DesktopStockAlertsPage::notice(const std::string& text) {
-  if (ctx_) SnackBarExtension::showSuccessSnackBar(MessageAnchor(*ctx_), text);
+  if (state_.container != nullptr) state_.container->notifier(alertProvider).refresh();
 }
 
 DesktopStockAlertsPage::View DesktopStockAlertsPage::view(ui::BuildContext& c) {
   View v;
-  c.watch(revision_);
+  c.watch(state_.revision);
   const auto& state = c.watch(alertProvider);
   const auto& off = c.watch(switchedOffAlertsProvider);
   const auto& stocks = c.watch(stockProvider);
-  const int width = c.watch(width_);
+  const int width = c.watch(state_.width);
   const double w = width > 0 ? width : 1000;
   v.columns = 5 + (w >= 640 ? 1 : 0) + (w >= 820 ? 1 : 0);
   const auto* items = state.value();
@@ -182,20 +167,16 @@ DesktopStockAlertsPage::View DesktopStockAlertsPage::view(ui::BuildContext& c) {
   }
   v.kind = View::Kind::results;
   for (const StockAlertRow& r : rows) {
-    if (stockAlertShown(r, status_, query_)) v.shown.push_back(r);
+    if (stockAlertShown(r, status_, state_.query)) v.shown.push_back(r);
   }
   return v;
 }
 
 Gtk::Widget* DesktopStockAlertsPage::table(const View& v) {
   const DeskPalette& p = DeskPalette::of();
-  const int width = width_.value() > 0 ? width_.value() : 1000;
+  const int width = state_.width.value() > 0 ? state_.width.value() : 1000;
   const double extra = width >= 1100 ? 24 : 0;
-  if (v.columns != placeColumns_) {
-    // A new column set starts afresh with the first sort.
-    placeColumns_ = v.columns;
-    place_ = DeskTablePlace{};
-  }
+  state_.keepPlace(v.columns);
   auto token = lifetime_.token();
   std::vector<DeskColumn<StockAlertRow>> cols;
   cols.push_back({.label = "Stock",
@@ -344,8 +325,8 @@ Gtk::Widget* DesktopStockAlertsPage::table(const View& v) {
                                        if (token.alive()) clearFilters();
                                      });
                                    },
-                               .sortState = place_.sort,
-                               .scrollPlace = place_.scroll}
+                               .sortState = state_.place.sort,
+                               .scrollPlace = state_.place.scroll}
           .build();
   ui::named(t, "price-alerts-" + std::to_string(cols.size()));
   table_.reset(t);
@@ -375,8 +356,9 @@ Gtk::Widget* DesktopStockAlertsPage::body(ui::BuildContext& ctx) {
           case View::Kind::loading:
             return deskTableLoading("Alerts");
           case View::Kind::failed:
-            if (container_ != nullptr) {
-              AppLogger::e("Error loading stock alerts", container_->read(alertProvider).error());
+            if (state_.container != nullptr) {
+              AppLogger::e("Error loading stock alerts",
+                           state_.container->read(alertProvider).error());
             }
             return deskTableFailed([this, token] {
               if (token.alive()) refresh();
@@ -405,19 +387,18 @@ Gtk::Widget* DesktopStockAlertsPage::body(ui::BuildContext& ctx) {
     if (!token.alive()) return;
     // Only the thresholds matter to the layout.
     const auto band = [](int w) { return (w >= 640) + (w >= 820) + (w >= 1100); };
-    if (width_.value() == 0 || band(width_.value()) != band(px)) width_.set(px);
+    if (state_.width.value() == 0 || band(state_.width.value()) != band(px)) state_.width.set(px);
   });
 }
 
 void DesktopStockAlertsPage::clearFilters() {
   status_ = DeskAlertStatus::all;
-  query_.clear();
-  search_->setText("");
-  changed();
+  state_.clearQuery();
+  state_.changed();
 }
 
 void DesktopStockAlertsPage::menu(const StockAlertRow& row) {
-  Gtk::Widget* anchor = page_.get();
+  Gtk::Widget* anchor = state_.page.get();
   if (anchor == nullptr) return;
   auto token = lifetime_.token();
   const auto at = deskPointerIn(anchor);
@@ -452,12 +433,12 @@ void DesktopStockAlertsPage::menu(const StockAlertRow& row) {
 
 void DesktopStockAlertsPage::toggle(const StockAlertRow& row, bool on) {
   auto token = lifetime_.token();
-  ProviderContainer* c = container_;
+  ProviderContainer* c = state_.container;
   auto run = [this, token, c, row, on] {
     if (!token.alive()) return;
     const std::string key = row.key();
     pending_[key] = on;
-    changed();
+    state_.changed();
     auto send = [this, token, c, row, key, on] {
       if (!token.alive()) return;
       c->notifier(alertProvider)
@@ -476,9 +457,9 @@ void DesktopStockAlertsPage::toggle(const StockAlertRow& row, bool on) {
                     }
                   });
                 }
-                if (!r.ok()) error(r.error());
+                if (!r.ok()) state_.showError(r.error());
                 pending_.erase(key);
-                changed();
+                state_.changed();
               });
     };
     if (on) return send();
@@ -492,29 +473,30 @@ void DesktopStockAlertsPage::toggle(const StockAlertRow& row, bool on) {
 }
 
 void DesktopStockAlertsPage::edit(const StockAlertRow& row) {
-  if (!ctx_) return;
-  ProviderContainer* c = container_;
+  if (!state_.ctx) return;
+  ProviderContainer* c = state_.container;
   auto token = lifetime_.token();
   WatchlistItem item = row.enabled ? row.item : row.item.copyWith(std::nullopt, false);
   const std::string key = row.key();
   showDeskPriceAlertDialog(
-      *ctx_,
+      *state_.ctx,
       [this, token, c, item, key](const DeskPriceAlertResult& result,
                                   std::function<void(Outcome<void>)> done) {
         auto save = [this, token, c, item, key, result, done] {
           c->notifier(alertProvider)
-              .updateAlertSettings(
-                  item.watchlistId, item.symbol, result.enabled, result.type, result.value,
-                  [this, token, c, item, key, result, done](Outcome<void> r) {
-                    if (r.ok()) {
-                      c->notifier(switchedOffAlertsProvider).drop(key);
-                      if (token.alive()) {
-                        notice((result.enabled ? "Alert saved for " : "Alert removed for ") +
-                               item.symbol);
-                      }
-                    }
-                    done(std::move(r));
-                  });
+              .updateAlertSettings(item.watchlistId, item.symbol, result.enabled, result.type,
+                                   result.value,
+                                   [this, token, c, item, key, result, done](Outcome<void> r) {
+                                     if (r.ok()) {
+                                       c->notifier(switchedOffAlertsProvider).drop(key);
+                                       if (token.alive()) {
+                                         state_.showNotice((result.enabled ? "Alert saved for "
+                                                                           : "Alert removed for ") +
+                                                           item.symbol);
+                                       }
+                                     }
+                                     done(std::move(r));
+                                   });
         };
         if (result.enabled && result.type != AlertType::none) {
           deskAlertCanNotify([save, done](bool allowed) {
@@ -529,10 +511,10 @@ void DesktopStockAlertsPage::edit(const StockAlertRow& row) {
 }
 
 void DesktopStockAlertsPage::remove(const StockAlertRow& row) {
-  Gtk::Widget* anchor = page_.get();
+  Gtk::Widget* anchor = state_.page.get();
   if (anchor == nullptr) return;
   auto token = lifetime_.token();
-  ProviderContainer* c = container_;
+  ProviderContainer* c = state_.container;
   showDeskConfirm(
       anchor, "Remove", "Remove the alert for " + row.item.symbol + "? It stays on your watchlist.",
       "Remove alert",
@@ -547,18 +529,18 @@ void DesktopStockAlertsPage::remove(const StockAlertRow& row) {
             .removeAlert(row.item.watchlistId, row.item.symbol,
                          [this, token, c, key](Outcome<void> r) {
                            if (r.ok()) c->notifier(switchedOffAlertsProvider).drop(key);
-                           if (!r.ok() && token.alive()) error(r.error());
+                           if (!r.ok() && token.alive()) state_.showError(r.error());
                          });
       },
       true);
 }
 
 void DesktopStockAlertsPage::newAlert() {
-  if (!ctx_) return;
-  ProviderContainer* c = container_;
+  if (!state_.ctx) return;
+  ProviderContainer* c = state_.container;
   auto token = lifetime_.token();
-  showDeskPriceAlertDialog(*ctx_, [this, token, c](const DeskPriceAlertResult& result,
-                                                   std::function<void(Outcome<void>)> done) {
+  showDeskPriceAlertDialog(*state_.ctx, [this, token, c](const DeskPriceAlertResult& result,
+                                                         std::function<void(Outcome<void>)> done) {
     if (!result.stock || result.type == AlertType::none) return done(Outcome<void>::success());
     const StockModel stock = *result.stock;
     deskAlertCanNotify([this, token, c, result, stock, done](bool allowed) {
@@ -568,7 +550,7 @@ void DesktopStockAlertsPage::newAlert() {
                     [this, token, c, stock, done](Outcome<void> r) {
                       if (r.ok()) {
                         c->notifier(switchedOffAlertsProvider).dropSymbol(stock.symbol);
-                        if (token.alive()) notice("Alert set for " + stock.symbol);
+                        if (token.alive()) state_.showNotice("Alert set for " + stock.symbol);
                       }
                       done(std::move(r));
                     });
@@ -576,34 +558,12 @@ void DesktopStockAlertsPage::newAlert() {
   });
 }
 
-bool DesktopStockAlertsPage::onKey(GdkEventKey* e) {
-  if (deskCommandKey(e, GDK_KEY_n)) {
-    newAlert();
-    return true;
-  }
-  if (deskCommandKey(e, GDK_KEY_f)) {
-    deskFocusEntryIn(searchBox_.get());
-    return true;
-  }
-  return false;
-}
-
 Gtk::Widget* DesktopStockAlertsPage::build(ui::BuildContext& ctx) {
-  container_ = &ctx.container();
-  ctx_ = ctx;
+  state_.begin(ctx);
   auto token = lifetime_.token();
-  auto* search = DeskToolbarSearch{.controller = search_,
-                                   .onChanged =
-                                       [this, token](const std::string& text) {
-                                         if (!token.alive() || text == query_) return;
-                                         query_ = text;
-                                         changed();
-                                       },
-                                   .name = "alerts-search"}
-                     .build();
-  searchBox_.reset(search);
+  auto* search = state_.searchField(token, "alerts-search");
   auto* side = ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
-    c.watch(revision_);
+    c.watch(state_.revision);
     const auto& state = c.watch(alertProvider);
     const auto& off = c.watch(switchedOffAlertsProvider);
     std::map<DeskAlertStatus, int> counts;
@@ -615,7 +575,7 @@ Gtk::Widget* DesktopStockAlertsPage::build(ui::BuildContext& ctx) {
         [this, token](DeskAlertStatus s) {
           if (!token.alive() || s == status_) return;
           status_ = s;
-          changed();
+          state_.changed();
         },
         status_));
   });
@@ -637,9 +597,7 @@ Gtk::Widget* DesktopStockAlertsPage::build(ui::BuildContext& ctx) {
                                 .body = body(ctx),
                                 .sideWidth = 264}
                      .build();
-  auto* page = deskAlertPageFrame(
-      layout, [this](GdkEventKey* e) { return onKey(e); }, token);
-  page_.reset(page);
+  auto* page = state_.frame(layout, token, [this] { newAlert(); });
   return ui::named(page, "desk-stock-alerts");
 }
 

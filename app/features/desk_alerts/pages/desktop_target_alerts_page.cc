@@ -18,7 +18,7 @@
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/desk_alerts/pages/desk_alert_page_parts.h"
+#include "app/features/desk_alerts/pages/desk_alert_page_state.h"
 #include "app/features/desk_alerts/widgets/desk_alerts_kit.h"
 #include "app/features/desk_alerts/widgets/desk_target_alert_dialog.h"
 #include "app/features/desk_market/widgets/desk_market_cells.h"
@@ -135,34 +135,19 @@ bool sameShape(const auto& a, const auto& b) {
 }
 }  // namespace
 
-DesktopTargetAlertsPage::DesktopTargetAlertsPage() : search_(std::make_shared<TextController>()) {}
+DesktopTargetAlertsPage::DesktopTargetAlertsPage() = default;
 DesktopTargetAlertsPage::~DesktopTargetAlertsPage() = default;
 
 void DesktopTargetAlertsPage::refresh() {
-  if (container_ != nullptr) container_->notifier(targetAlertProvider).refresh();
-}
-
-void DesktopTargetAlertsPage::changed() {
-  revision_.set(revision_.value() + 1);
-}
-
-void DesktopTargetAlertsPage::error(const std::exception_ptr& e) {
-  if (ctx_) {
-    SnackBarExtension::showErrorSnackBar(MessageAnchor(*ctx_),
-                                         std::string(AppException::fromError(e).message()));
-  }
-}
-
-void DesktopTargetAlertsPage::notice(const std::string& text) {
-  if (ctx_) SnackBarExtension::showSuccessSnackBar(MessageAnchor(*ctx_), text);
+  if (state_.container != nullptr) state_.container->notifier(targetAlertProvider).refresh();
 }
 
 DesktopTargetAlertsPage::View DesktopTargetAlertsPage::view(ui::BuildContext& c) {
   View v;
-  c.watch(revision_);
+  c.watch(state_.revision);
   const auto& state = c.watch(targetAlertProvider);
   const auto& stocks = c.watch(stockProvider);
-  v.width = c.watch(width_);
+  v.width = c.watch(state_.width);
   const auto* alerts = state.value();
   if (alerts == nullptr) {
     if (state.hasError()) v.kind = View::Kind::failed;
@@ -179,13 +164,13 @@ DesktopTargetAlertsPage::View DesktopTargetAlertsPage::view(ui::BuildContext& c)
   }
   v.kind = View::Kind::results;
   for (const TargetAlertRow& r : rows) {
-    if (targetAlertShown(r, status_, query_)) v.shown.push_back(r);
+    if (targetAlertShown(r, status_, state_.query)) v.shown.push_back(r);
   }
   return v;
 }
 
 double DesktopTargetAlertsPage::levelsWidth() const {
-  const double w = width_.value() > 0 ? width_.value() : 1000;
+  const double w = state_.width.value() > 0 ? state_.width.value() : 1000;
   const bool wide = w >= 860;
   const double e = w >= 1200 ? 16 : 0;
   double fixed = (wide ? 92 : 30) + (88 + e) + (104 + e) + 62;
@@ -370,10 +355,7 @@ Gtk::Widget* DesktopTargetAlertsPage::table(const View& v) {
          .shows = [](const TargetAlertRow& r) { return r.alert.id + (r.enabled ? "1" : "0"); }});
   }
   const int count = static_cast<int>(cols.size());
-  if (count != placeColumns_) {
-    placeColumns_ = count;
-    place_ = DeskTablePlace{};
-  }
+  state_.keepPlace(count);
   int distanceColumn = 0;
   for (std::size_t i = 0; i < cols.size(); ++i) {
     if (cols[i].label == "Distance") distanceColumn = static_cast<int>(i);
@@ -398,8 +380,8 @@ Gtk::Widget* DesktopTargetAlertsPage::table(const View& v) {
                                         if (token.alive()) clearFilters();
                                       });
                                     },
-                                .sortState = place_.sort,
-                                .scrollPlace = place_.scroll}
+                                .sortState = state_.place.sort,
+                                .scrollPlace = state_.place.scroll}
           .build();
   ui::named(t, "target-alerts-" + std::to_string(count));
   table_.reset(t);
@@ -429,9 +411,9 @@ Gtk::Widget* DesktopTargetAlertsPage::body(ui::BuildContext& ctx) {
           case View::Kind::loading:
             return deskTableLoading("Alerts");
           case View::Kind::failed:
-            if (container_ != nullptr) {
+            if (state_.container != nullptr) {
               AppLogger::e("Error loading target alerts",
-                           container_->read(targetAlertProvider).error());
+                           state_.container->read(targetAlertProvider).error());
             }
             return deskTableFailed([this, token] {
               if (token.alive()) refresh();
@@ -458,19 +440,18 @@ Gtk::Widget* DesktopTargetAlertsPage::body(ui::BuildContext& ctx) {
       });
   return deskMeasured(region, [this, token](int px) {
     if (!token.alive()) return;
-    if (width_.value() != px) width_.set(px);
+    if (state_.width.value() != px) state_.width.set(px);
   });
 }
 
 void DesktopTargetAlertsPage::clearFilters() {
   status_ = DeskAlertStatus::all;
-  query_.clear();
-  search_->setText("");
-  changed();
+  state_.clearQuery();
+  state_.changed();
 }
 
 void DesktopTargetAlertsPage::menu(const TargetAlertRow& row) {
-  Gtk::Widget* anchor = page_.get();
+  Gtk::Widget* anchor = state_.page.get();
   if (anchor == nullptr) return;
   auto token = lifetime_.token();
   const auto at = deskPointerIn(anchor);
@@ -505,17 +486,17 @@ void DesktopTargetAlertsPage::menu(const TargetAlertRow& row) {
 
 void DesktopTargetAlertsPage::toggle(const TargetAlertRow& row, bool on) {
   auto token = lifetime_.token();
-  ProviderContainer* c = container_;
+  ProviderContainer* c = state_.container;
   auto run = [this, token, c, row, on] {
     if (!token.alive()) return;
     const std::string id = row.alert.id;
     pending_[id] = on;
-    changed();
+    state_.changed();
     c->notifier(targetAlertProvider).toggleAlert(row.alert, on, [this, token, id](Outcome<void> r) {
       if (!token.alive()) return;
-      if (!r.ok()) error(r.error());
+      if (!r.ok()) state_.showError(r.error());
       pending_.erase(id);
-      changed();
+      state_.changed();
     });
   };
   if (!on) return run();
@@ -525,12 +506,12 @@ void DesktopTargetAlertsPage::toggle(const TargetAlertRow& row, bool on) {
 }
 
 void DesktopTargetAlertsPage::edit(const TargetAlertRow& row) {
-  if (!ctx_) return;
-  ProviderContainer* c = container_;
+  if (!state_.ctx) return;
+  ProviderContainer* c = state_.container;
   auto token = lifetime_.token();
   const TargetAlert alert = row.alert;
   showDeskTargetAlertDialog(
-      *ctx_,
+      *state_.ctx,
       [this, token, c, alert](const std::string&, const std::string&, TargetAlertType,
                               const std::vector<double>& prices,
                               std::function<void(Outcome<void>)> done) {
@@ -538,7 +519,7 @@ void DesktopTargetAlertsPage::edit(const TargetAlertRow& row) {
           if (!allowed) return done(Outcome<void>::success());
           c->notifier(targetAlertProvider)
               .updatePriceLevels(alert, prices, [this, token, alert, done](Outcome<void> r) {
-                if (r.ok() && token.alive()) notice("Alert saved for " + alert.symbol);
+                if (r.ok() && token.alive()) state_.showNotice("Alert saved for " + alert.symbol);
                 done(std::move(r));
               });
         });
@@ -547,69 +528,47 @@ void DesktopTargetAlertsPage::edit(const TargetAlertRow& row) {
 }
 
 void DesktopTargetAlertsPage::remove(const TargetAlertRow& row) {
-  Gtk::Widget* anchor = page_.get();
+  Gtk::Widget* anchor = state_.page.get();
   if (anchor == nullptr) return;
   auto token = lifetime_.token();
-  ProviderContainer* c = container_;
+  ProviderContainer* c = state_.container;
   showDeskConfirm(
       anchor, "Delete", targetAlertDeleteMessage(row.alert.alertType, row.alert.symbol),
       "Delete alert",
       [this, token, c, id = row.alert.id](bool yes) {
         if (!yes || !token.alive()) return;
         c->notifier(targetAlertProvider).deleteAlert(id, [this, token](Outcome<void> r) {
-          if (!r.ok() && token.alive()) error(r.error());
+          if (!r.ok() && token.alive()) state_.showError(r.error());
         });
       },
       true);
 }
 
 void DesktopTargetAlertsPage::newAlert() {
-  if (!ctx_) return;
-  ProviderContainer* c = container_;
+  if (!state_.ctx) return;
+  ProviderContainer* c = state_.container;
   auto token = lifetime_.token();
   showDeskTargetAlertDialog(
-      *ctx_,
+      *state_.ctx,
       [this, token, c](const std::string& symbol, const std::string& name, TargetAlertType type,
                        const std::vector<double>& prices, std::function<void(Outcome<void>)> done) {
         deskAlertCanNotify([this, token, c, symbol, name, type, prices, done](bool allowed) {
           if (!allowed) return done(Outcome<void>::success());
           c->notifier(targetAlertProvider)
               .addAlert(type, prices, name, symbol, [this, token, symbol, done](Outcome<void> r) {
-                if (r.ok() && token.alive()) notice("Alert set for " + symbol);
+                if (r.ok() && token.alive()) state_.showNotice("Alert set for " + symbol);
                 done(std::move(r));
               });
         });
       });
 }
 
-bool DesktopTargetAlertsPage::onKey(GdkEventKey* e) {
-  if (deskCommandKey(e, GDK_KEY_n)) {
-    newAlert();
-    return true;
-  }
-  if (deskCommandKey(e, GDK_KEY_f)) {
-    deskFocusEntryIn(searchBox_.get());
-    return true;
-  }
-  return false;
-}
-
 Gtk::Widget* DesktopTargetAlertsPage::build(ui::BuildContext& ctx) {
-  container_ = &ctx.container();
-  ctx_ = ctx;
+  state_.begin(ctx);
   auto token = lifetime_.token();
-  auto* search = DeskToolbarSearch{.controller = search_,
-                                   .onChanged =
-                                       [this, token](const std::string& text) {
-                                         if (!token.alive() || text == query_) return;
-                                         query_ = text;
-                                         changed();
-                                       },
-                                   .name = "target-alerts-search"}
-                     .build();
-  searchBox_.reset(search);
+  auto* search = state_.searchField(token, "target-alerts-search");
   auto* side = ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
-    c.watch(revision_);
+    c.watch(state_.revision);
     const auto& state = c.watch(targetAlertProvider);
     std::map<DeskAlertStatus, int> counts;
     if (const auto* alerts = state.value()) {
@@ -620,7 +579,7 @@ Gtk::Widget* DesktopTargetAlertsPage::build(ui::BuildContext& ctx) {
         [this, token](DeskAlertStatus s) {
           if (!token.alive() || s == status_) return;
           status_ = s;
-          changed();
+          state_.changed();
         },
         status_));
   });
@@ -642,9 +601,7 @@ Gtk::Widget* DesktopTargetAlertsPage::build(ui::BuildContext& ctx) {
                                 .body = body(ctx),
                                 .sideWidth = 264}
                      .build();
-  auto* page = deskAlertPageFrame(
-      layout, [this](GdkEventKey* e) { return onKey(e); }, token);
-  page_.reset(page);
+  auto* page = state_.frame(layout, token, [this] { newAlert(); });
   return ui::named(page, "desk-target-alerts");
 }
 
