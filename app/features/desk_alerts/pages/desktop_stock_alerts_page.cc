@@ -20,6 +20,7 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_alerts/notifiers/switched_off_alerts.h"
 #include "app/features/desk_alerts/pages/desk_alert_page_state.h"
+#include "app/features/desk_alerts/pages/desk_alert_table.h"
 #include "app/features/desk_alerts/widgets/desk_alerts_kit.h"
 #include "app/features/desk_alerts/widgets/desk_price_alert_dialog.h"
 #include "app/features/desk_market/widgets/desk_market_cells.h"
@@ -173,7 +174,6 @@ DesktopStockAlertsPage::View DesktopStockAlertsPage::view(ui::BuildContext& c) {
 }
 
 Gtk::Widget* DesktopStockAlertsPage::table(const View& v) {
-  const DeskPalette& p = DeskPalette::of();
   const int width = state_.width.value() > 0 ? state_.width.value() : 1000;
   const double extra = width >= 1100 ? 24 : 0;
   state_.keepPlace(v.columns);
@@ -205,32 +205,10 @@ Gtk::Widget* DesktopStockAlertsPage::table(const View& v) {
                                stockAlertConditionValue(r.item.alertType, r.item.alertValue) +
                                (r.enabled ? "on" : "off");
                       }});
-  cols.push_back({.label = "LTP",
-                  .width = 88 + extra,
-                  .numeric = true,
-                  .sortKey = [](const StockAlertRow& r) -> std::optional<DeskSortKey> {
-                    if (const auto l = r.ltp()) return DeskSortKey{*l};
-                    return std::nullopt;
-                  },
-                  .cell =
-                      [&p](const StockAlertRow& r) {
-                        return HomeNum{.text = DeskFormat::price(r.ltp()), .color = p.text};
-                      }});
+  cols.push_back(deskAlertLtpColumn<StockAlertRow>(88 + extra));
   if (v.columns >= 6) {
-    cols.push_back({.label = "Change",
-                    .width = 88 + extra,
-                    .numeric = true,
-                    .sortKey = [](const StockAlertRow& r) -> std::optional<DeskSortKey> {
-                      if (const auto c = r.changePercent()) return DeskSortKey{*c};
-                      return std::nullopt;
-                    },
-                    .cell = [](const StockAlertRow& r) -> DeskCellOneOf<DeskChangePill, HomeNum> {
-                      if (const auto c = r.changePercent()) {
-                        return DeskChangePill{.value = *c};
-                      }
-                      return HomeNum{
-                          .text = "-", .color = DeskPalette::of().textMuted, .small = true};
-                    }});
+    cols.push_back(deskAlertChangeColumn<StockAlertRow>(
+        88 + extra, [](const StockAlertRow& r) { return r.changePercent(); }));
   }
   cols.push_back(
       {.label = "Distance",
@@ -264,11 +242,7 @@ Gtk::Widget* DesktopStockAlertsPage::table(const View& v) {
                         if (token.alive()) toggle(r, on);
                       };
                     }
-                    return ui::named(DeskSwitch{.value = r.enabled,
-                                                .onChanged = onChanged,
-                                                .tooltip = r.enabled ? "Turn off" : "Turn on"}
-                                         .build(),
-                                     "alert-switch-" + r.item.symbol);
+                    return deskAlertSwitch(r.enabled, onChanged, "alert-switch-" + r.item.symbol);
                   },
                   .shows =
                       [this](const StockAlertRow& r) {
@@ -280,55 +254,35 @@ Gtk::Widget* DesktopStockAlertsPage::table(const View& v) {
         {.label = "",
          .width = 72,
          .cell = [this, token](const StockAlertRow& r) -> Gtk::Widget* {
-           return ui::row({DeskIconButton{.icon = "pencil",
-                                          .onPressed =
-                                              [this, token, r] {
-                                                if (token.alive()) edit(r);
-                                              },
-                                          .tooltip = "Edit alert",
-                                          .size = 28,
-                                          .iconSize = 15}
-                               .build(),
-                           DeskIconButton{.icon = "trash-2",
-                                          .onPressed =
-                                              [this, token, r] {
-                                                if (token.alive()) remove(r);
-                                              },
-                                          .tooltip = "Remove alert",
-                                          .size = 28,
-                                          .iconSize = 15}
-                               .build()});
+           return deskAlertRowButtons(
+               "Edit alert",
+               [this, token, r] {
+                 if (token.alive()) edit(r);
+               },
+               "Remove alert",
+               [this, token, r] {
+                 if (token.alive()) remove(r);
+               });
          },
          .shows = [](const StockAlertRow& r) { return r.key() + (r.enabled ? "1" : "0"); }});
   }
-  int distanceColumn = 0;
-  for (std::size_t i = 0; i < cols.size(); ++i) {
-    if (cols[i].label == "Distance") distanceColumn = static_cast<int>(i);
-  }
-  auto* t =
-      DeskTable<StockAlertRow>{.columns = cols,
-                               .rows = v.shown,
-                               .onTap =
-                                   [this, token](const StockAlertRow& r) {
-                                     if (token.alive()) edit(r);
-                                   },
-                               .onSecondaryTap =
-                                   [this, token](const StockAlertRow& r) {
-                                     if (token.alive()) menu(r);
-                                   },
-                               .rowHeight = 44,
-                               .initialSort = distanceColumn,
-                               .initialAscending = true,
-                               .empty =
-                                   [this, token] {
-                                     return deskTableNoMatch("No alerts match", [this, token] {
-                                       if (token.alive()) clearFilters();
-                                     });
-                                   },
-                               .sortState = state_.place.sort,
-                               .scrollPlace = state_.place.scroll}
-          .build();
-  ui::named(t, "price-alerts-" + std::to_string(cols.size()));
+  auto* t = DeskAlertTable<StockAlertRow>{.columns = cols,
+                                          .rows = v.shown,
+                                          .onTap =
+                                              [this, token](const StockAlertRow& r) {
+                                                if (token.alive()) edit(r);
+                                              },
+                                          .onMenu =
+                                              [this, token](const StockAlertRow& r) {
+                                                if (token.alive()) menu(r);
+                                              },
+                                          .onShowAll =
+                                              [this, token] {
+                                                if (token.alive()) clearFilters();
+                                              },
+                                          .place = state_.place,
+                                          .name = "price-alerts-"}
+                .build();
   table_.reset(t);
   return t;
 }
@@ -398,37 +352,24 @@ void DesktopStockAlertsPage::clearFilters() {
 }
 
 void DesktopStockAlertsPage::menu(const StockAlertRow& row) {
-  Gtk::Widget* anchor = state_.page.get();
-  if (anchor == nullptr) return;
   auto token = lifetime_.token();
-  const auto at = deskPointerIn(anchor);
-  showDeskContextMenu(
-      anchor,
-      {DeskMenuEntry{.label = "Edit alert",
-                     .icon = "pencil",
-                     .onTap =
-                         [this, token, row] {
-                           if (token.alive()) edit(row);
-                         }},
-       DeskMenuEntry{
-           .label = "Open " + row.item.symbol,
-           .icon = "external-link",
-           .onTap = [symbol = row.item.symbol] { StockDetailRoute{.symbol = symbol}.push(); }},
-       DeskMenuEntry{.label = row.enabled ? "Turn off" : "Turn on",
-                     .icon = row.enabled ? "bell-off" : "bell",
-                     .onTap =
-                         [this, token, row] {
-                           if (token.alive()) toggle(row, !row.enabled);
-                         }},
-       std::nullopt,
-       DeskMenuEntry{.label = "Remove alert",
-                     .icon = "trash-2",
-                     .onTap =
-                         [this, token, row] {
-                           if (token.alive()) remove(row);
-                         },
-                     .destructive = true}},
-      at);
+  DeskAlertRowMenu{.editLabel = "Edit alert",
+                   .symbol = row.item.symbol,
+                   .enabled = row.enabled,
+                   .removeLabel = "Remove alert",
+                   .onEdit =
+                       [this, token, row] {
+                         if (token.alive()) edit(row);
+                       },
+                   .onToggle =
+                       [this, token, row](bool on) {
+                         if (token.alive()) toggle(row, on);
+                       },
+                   .onRemove =
+                       [this, token, row] {
+                         if (token.alive()) remove(row);
+                       }}
+      .show(state_.page.get());
 }
 
 void DesktopStockAlertsPage::toggle(const StockAlertRow& row, bool on) {

@@ -19,6 +19,7 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_alerts/pages/desk_alert_page_state.h"
+#include "app/features/desk_alerts/pages/desk_alert_table.h"
 #include "app/features/desk_alerts/widgets/desk_alerts_kit.h"
 #include "app/features/desk_alerts/widgets/desk_target_alert_dialog.h"
 #include "app/features/desk_market/widgets/desk_market_cells.h"
@@ -182,7 +183,6 @@ double DesktopTargetAlertsPage::levelsWidth() const {
 }
 
 Gtk::Widget* DesktopTargetAlertsPage::table(const View& v) {
-  const DeskPalette& p = DeskPalette::of();
   const double w = v.width > 0 ? v.width : 1000;
   const bool wide = w >= 860;
   const double e = w >= 1200 ? 16 : 0;
@@ -226,30 +226,13 @@ Gtk::Widget* DesktopTargetAlertsPage::table(const View& v) {
              }
              return k;
            }});
-  cols.push_back({.label = "LTP",
-                  .width = 88 + e,
-                  .numeric = true,
-                  .sortKey = [](const TargetAlertRow& r) -> std::optional<DeskSortKey> {
-                    if (const auto l = r.ltp()) return DeskSortKey{*l};
-                    return std::nullopt;
-                  },
-                  .cell =
-                      [&p](const TargetAlertRow& r) {
-                        return HomeNum{.text = DeskFormat::price(r.ltp()), .color = p.text};
-                      }});
+  cols.push_back(deskAlertLtpColumn<TargetAlertRow>(88 + e));
   if (w >= 740) {
-    cols.push_back({.label = "Change",
-                    .width = 88 + e,
-                    .numeric = true,
-                    .sortKey = [](const TargetAlertRow& r) -> std::optional<DeskSortKey> {
-                      if (r.stock) return DeskSortKey{r.stock->changePercent};
-                      return std::nullopt;
-                    },
-                    .cell = [](const TargetAlertRow& r) -> DeskCellOneOf<DeskChangePill, HomeNum> {
-                      if (r.stock) return DeskChangePill{.value = r.stock->changePercent};
-                      return HomeNum{
-                          .text = "-", .color = DeskPalette::of().textMuted, .small = true};
-                    }});
+    cols.push_back(deskAlertChangeColumn<TargetAlertRow>(
+        88 + e, [](const TargetAlertRow& r) -> std::optional<double> {
+          if (r.stock) return r.stock->changePercent;
+          return std::nullopt;
+        }));
   }
   if (w >= 1080) {
     cols.push_back({.label = "Next level",
@@ -316,11 +299,7 @@ Gtk::Widget* DesktopTargetAlertsPage::table(const View& v) {
                         if (token.alive()) toggle(r, on);
                       };
                     }
-                    return ui::named(DeskSwitch{.value = r.enabled,
-                                                .onChanged = onChanged,
-                                                .tooltip = r.enabled ? "Turn off" : "Turn on"}
-                                         .build(),
-                                     "target-switch-" + r.alert.symbol);
+                    return deskAlertSwitch(r.enabled, onChanged, "target-switch-" + r.alert.symbol);
                   },
                   .shows =
                       [this](const TargetAlertRow& r) {
@@ -333,57 +312,37 @@ Gtk::Widget* DesktopTargetAlertsPage::table(const View& v) {
          .width = 72,
          .numeric = true,
          .cell = [this, token](const TargetAlertRow& r) -> Gtk::Widget* {
-           return ui::row({DeskIconButton{.icon = "pencil",
-                                          .onPressed =
-                                              [this, token, r] {
-                                                if (token.alive()) edit(r);
-                                              },
-                                          .tooltip = "Edit levels",
-                                          .size = 28,
-                                          .iconSize = 15}
-                               .build(),
-                           DeskIconButton{.icon = "trash-2",
-                                          .onPressed =
-                                              [this, token, r] {
-                                                if (token.alive()) remove(r);
-                                              },
-                                          .tooltip = "Delete alert",
-                                          .size = 28,
-                                          .iconSize = 15}
-                               .build()});
+           return deskAlertRowButtons(
+               "Edit levels",
+               [this, token, r] {
+                 if (token.alive()) edit(r);
+               },
+               "Delete alert",
+               [this, token, r] {
+                 if (token.alive()) remove(r);
+               });
          },
          .shows = [](const TargetAlertRow& r) { return r.alert.id + (r.enabled ? "1" : "0"); }});
   }
   const int count = static_cast<int>(cols.size());
   state_.keepPlace(count);
-  int distanceColumn = 0;
-  for (std::size_t i = 0; i < cols.size(); ++i) {
-    if (cols[i].label == "Distance") distanceColumn = static_cast<int>(i);
-  }
-  auto* t =
-      DeskTable<TargetAlertRow>{.columns = cols,
-                                .rows = v.shown,
-                                .onTap =
-                                    [this, token](const TargetAlertRow& r) {
-                                      if (token.alive()) edit(r);
-                                    },
-                                .onSecondaryTap =
-                                    [this, token](const TargetAlertRow& r) {
-                                      if (token.alive()) menu(r);
-                                    },
-                                .rowHeight = 44,
-                                .initialSort = distanceColumn,
-                                .initialAscending = true,
-                                .empty =
-                                    [this, token] {
-                                      return deskTableNoMatch("No alerts match", [this, token] {
-                                        if (token.alive()) clearFilters();
-                                      });
-                                    },
-                                .sortState = state_.place.sort,
-                                .scrollPlace = state_.place.scroll}
-          .build();
-  ui::named(t, "target-alerts-" + std::to_string(count));
+  auto* t = DeskAlertTable<TargetAlertRow>{.columns = cols,
+                                           .rows = v.shown,
+                                           .onTap =
+                                               [this, token](const TargetAlertRow& r) {
+                                                 if (token.alive()) edit(r);
+                                               },
+                                           .onMenu =
+                                               [this, token](const TargetAlertRow& r) {
+                                                 if (token.alive()) menu(r);
+                                               },
+                                           .onShowAll =
+                                               [this, token] {
+                                                 if (token.alive()) clearFilters();
+                                               },
+                                           .place = state_.place,
+                                           .name = "target-alerts-"}
+                .build();
   table_.reset(t);
   return t;
 }
@@ -451,37 +410,24 @@ void DesktopTargetAlertsPage::clearFilters() {
 }
 
 void DesktopTargetAlertsPage::menu(const TargetAlertRow& row) {
-  Gtk::Widget* anchor = state_.page.get();
-  if (anchor == nullptr) return;
   auto token = lifetime_.token();
-  const auto at = deskPointerIn(anchor);
-  showDeskContextMenu(
-      anchor,
-      {DeskMenuEntry{.label = "Edit levels",
-                     .icon = "pencil",
-                     .onTap =
-                         [this, token, row] {
-                           if (token.alive()) edit(row);
-                         }},
-       DeskMenuEntry{
-           .label = "Open " + row.alert.symbol,
-           .icon = "external-link",
-           .onTap = [symbol = row.alert.symbol] { StockDetailRoute{.symbol = symbol}.push(); }},
-       DeskMenuEntry{.label = row.enabled ? "Turn off" : "Turn on",
-                     .icon = row.enabled ? "bell-off" : "bell",
-                     .onTap =
-                         [this, token, row] {
-                           if (token.alive()) toggle(row, !row.enabled);
-                         }},
-       std::nullopt,
-       DeskMenuEntry{.label = "Delete alert",
-                     .icon = "trash-2",
-                     .onTap =
-                         [this, token, row] {
-                           if (token.alive()) remove(row);
-                         },
-                     .destructive = true}},
-      at);
+  DeskAlertRowMenu{.editLabel = "Edit levels",
+                   .symbol = row.alert.symbol,
+                   .enabled = row.enabled,
+                   .removeLabel = "Delete alert",
+                   .onEdit =
+                       [this, token, row] {
+                         if (token.alive()) edit(row);
+                       },
+                   .onToggle =
+                       [this, token, row](bool on) {
+                         if (token.alive()) toggle(row, on);
+                       },
+                   .onRemove =
+                       [this, token, row] {
+                         if (token.alive()) remove(row);
+                       }}
+      .show(state_.page.get());
 }
 
 void DesktopTargetAlertsPage::toggle(const TargetAlertRow& row, bool on) {
