@@ -34,23 +34,6 @@ namespace veltaro {
 namespace {
 
 constexpr double kWideFrom = kDeskSideInspectorFrom;
-const JournalStatus kStatuses[] = {JournalStatus::draft, JournalStatus::active,
-                                   JournalStatus::completed, JournalStatus::stoppedOut};
-
-const char* statusIcon(JournalStatus s) {
-  switch (s) {
-    case JournalStatus::draft:
-      return "file-pen";
-    case JournalStatus::active:
-      return "activity";
-    case JournalStatus::completed:
-      return "circle-check";
-    case JournalStatus::stoppedOut:
-      return "octagon-x";
-  }
-  return "circle";
-}
-
 Color signColor(const DeskPalette& p, double v) {
   return v > 0 ? p.gain : (v < 0 ? p.loss : p.textSecondary);
 }
@@ -433,9 +416,9 @@ Gtk::Widget* DesktopTradingJournalPage::side(ui::BuildContext& ctx) {
         .value = std::nullopt, .label = "All plans", .icon = "list"};
     if (list != nullptr) all.count = static_cast<long long>(list->size());
     options.push_back(all);
-    for (JournalStatus s : kStatuses) {
+    for (JournalStatus s : kDeskJournalStatuses) {
       DeskOption<std::optional<JournalStatus>> o{
-          .value = s, .label = deskJournalStatusLabel(s), .icon = statusIcon(s)};
+          .value = s, .label = deskJournalStatusLabel(s), .icon = deskJournalStatusIcon(s)};
       o.color = deskJournalStatusColor(DeskPalette::of(), s);
       if (list != nullptr) {
         o.count = static_cast<long long>(
@@ -604,10 +587,10 @@ void DesktopTradingJournalPage::showMenu(const JournalFigures& f) {
           .icon = "external-link",
           .onTap = [symbol = plan.stockSymbol] { StockDetailRoute{.symbol = symbol}.push(); }},
       std::nullopt};
-  for (JournalStatus s : kStatuses) {
+  for (JournalStatus s : kDeskJournalStatuses) {
     if (s == plan.status) continue;
     entries.push_back(DeskMenuEntry{.label = "Mark as " + lowered(deskJournalStatusLabel(s)),
-                                    .icon = statusIcon(s),
+                                    .icon = deskJournalStatusIcon(s),
                                     .onTap = [this, token, plan, s] {
                                       if (token.alive()) setStatus(plan, s);
                                     }});
