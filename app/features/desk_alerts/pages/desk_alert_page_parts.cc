@@ -6,7 +6,12 @@
 #include <gtkmm/eventbox.h>
 #include <gtkmm/window.h>
 
+#include "app/core/ui/builders.h"
 #include "app/core/ui/focus_guard.h"
+#include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_frames.h"
+#include "app/features/desk_alerts/widgets/desk_alerts_kit.h"
+#include "app/features/desk_market/widgets/desk_market_cells.h"
 
 namespace veltaro {
 
@@ -58,6 +63,29 @@ Gtk::Entry* entryIn(Gtk::Widget* w) {
 
 void deskFocusEntryIn(Gtk::Widget* widget) {
   if (Gtk::Entry* e = entryIn(widget)) e->grab_focus_without_selecting();
+}
+
+Gtk::Widget* deskNewButton(const std::string& label, std::function<void()> onNew) {
+  return DeskButton{.label = label, .onPressed = std::move(onNew), .icon = "plus", .primary = true}
+      .build();
+}
+
+Gtk::Widget* DeskAlertPageLayout::build(ui::BuildContext& ctx) const {
+  auto* side =
+      ui::consumer(ctx,
+                   [counts = counts, kind = kind, status = status,
+                    onStatus = onStatus](ui::BuildContext& c) -> Gtk::Widget* {
+                     return ui::column(deskAlertsSidePane(counts(c), kind, onStatus, status()));
+                   });
+  return DeskToolLayout{
+      .title = title,
+      .icon = DeskToolIcon{.icon = icon}.build(),
+      .actions = {search, deskRefreshButton(onRefresh), deskNewButton("New alert", onNew)},
+      .headerTrailing = alerts::DeskMarketFreshness{}.build(ctx),
+      .filters = {side},
+      .body = body(),
+      .sideWidth = 264}
+      .build();
 }
 
 }  // namespace veltaro

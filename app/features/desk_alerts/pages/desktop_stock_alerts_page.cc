@@ -19,6 +19,7 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_alerts/notifiers/switched_off_alerts.h"
+#include "app/features/desk_alerts/pages/desk_alert_page_parts.h"
 #include "app/features/desk_alerts/pages/desk_alert_page_state.h"
 #include "app/features/desk_alerts/pages/desk_alert_table.h"
 #include "app/features/desk_alerts/widgets/desk_alerts_kit.h"
@@ -503,41 +504,41 @@ Gtk::Widget* DesktopStockAlertsPage::build(ui::BuildContext& ctx) {
   state_.begin(ctx);
   auto token = lifetime_.token();
   auto* search = state_.searchField(token, "alerts-search");
-  auto* side = ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
-    c.watch(state_.revision);
-    const auto& state = c.watch(alertProvider);
-    const auto& off = c.watch(switchedOffAlertsProvider);
-    std::map<DeskAlertStatus, int> counts;
-    if (const auto* items = state.value()) {
-      counts = deskAlertCounts(stockAlertRows(*items, off, pending_, nullptr));
-    }
-    return ui::column(deskAlertsSidePane(
-        counts, DeskAlertKind::price,
-        [this, token](DeskAlertStatus s) {
-          if (!token.alive() || s == status_) return;
-          status_ = s;
-          state_.changed();
-        },
-        status_));
-  });
-  auto* layout = DeskToolLayout{.title = "Stock Alerts",
-                                .icon = DeskToolIcon{.icon = "bell"}.build(),
-                                .actions = {search, deskRefreshButton([this, token] {
-                                              if (token.alive()) refresh();
-                                            }),
-                                            DeskButton{.label = "New alert",
-                                                       .onPressed =
-                                                           [this, token] {
-                                                             if (token.alive()) newAlert();
-                                                           },
-                                                       .icon = "plus",
-                                                       .primary = true}
-                                                .build()},
-                                .headerTrailing = alerts::DeskMarketFreshness{}.build(ctx),
-                                .filters = {side},
-                                .body = body(ctx),
-                                .sideWidth = 264}
-                     .build();
+  auto* layout = DeskAlertPageLayout{
+      .title = "Stock Alerts",
+      .icon = "bell",
+      .kind = DeskAlertKind::price,
+      .search = search,
+      .onRefresh =
+          [this, token] {
+            if (token.alive()) refresh();
+          },
+      .onNew =
+          [this, token] {
+            if (token.alive()) newAlert();
+          },
+      .counts =
+          [this](ui::BuildContext& c) {
+            c.watch(state_.revision);
+            const auto& state = c.watch(alertProvider);
+            const auto& off = c.watch(switchedOffAlertsProvider);
+            std::map<DeskAlertStatus, int> counts;
+            if (const auto* items = state.value()) {
+              counts = deskAlertCounts(stockAlertRows(*items, off, pending_, nullptr));
+            }
+            return counts;
+          },
+      .status = [this] { return status_; },
+      .onStatus =
+          [this, token](DeskAlertStatus s) {
+            if (!token.alive() || s == status_) return;
+            status_ = s;
+            state_.changed();
+          },
+      .body =
+          [this, &ctx] {
+            return body(ctx);
+          }}.build(ctx);
   auto* page = state_.frame(layout, token, [this] { newAlert(); });
   return ui::named(page, "desk-stock-alerts");
 }

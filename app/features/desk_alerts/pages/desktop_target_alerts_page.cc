@@ -18,6 +18,7 @@
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/desk_alerts/pages/desk_alert_page_parts.h"
 #include "app/features/desk_alerts/pages/desk_alert_page_state.h"
 #include "app/features/desk_alerts/pages/desk_alert_table.h"
 #include "app/features/desk_alerts/widgets/desk_alerts_kit.h"
@@ -513,40 +514,40 @@ Gtk::Widget* DesktopTargetAlertsPage::build(ui::BuildContext& ctx) {
   state_.begin(ctx);
   auto token = lifetime_.token();
   auto* search = state_.searchField(token, "target-alerts-search");
-  auto* side = ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
-    c.watch(state_.revision);
-    const auto& state = c.watch(targetAlertProvider);
-    std::map<DeskAlertStatus, int> counts;
-    if (const auto* alerts = state.value()) {
-      counts = deskAlertCounts(targetAlertRows(*alerts, pending_, nullptr));
-    }
-    return ui::column(deskAlertsSidePane(
-        counts, DeskAlertKind::target,
-        [this, token](DeskAlertStatus s) {
-          if (!token.alive() || s == status_) return;
-          status_ = s;
-          state_.changed();
-        },
-        status_));
-  });
-  auto* layout = DeskToolLayout{.title = "Target Alerts",
-                                .icon = DeskToolIcon{.icon = "target"}.build(),
-                                .actions = {search, deskRefreshButton([this, token] {
-                                              if (token.alive()) refresh();
-                                            }),
-                                            DeskButton{.label = "New alert",
-                                                       .onPressed =
-                                                           [this, token] {
-                                                             if (token.alive()) newAlert();
-                                                           },
-                                                       .icon = "plus",
-                                                       .primary = true}
-                                                .build()},
-                                .headerTrailing = alerts::DeskMarketFreshness{}.build(ctx),
-                                .filters = {side},
-                                .body = body(ctx),
-                                .sideWidth = 264}
-                     .build();
+  auto* layout = DeskAlertPageLayout{
+      .title = "Target Alerts",
+      .icon = "target",
+      .kind = DeskAlertKind::target,
+      .search = search,
+      .onRefresh =
+          [this, token] {
+            if (token.alive()) refresh();
+          },
+      .onNew =
+          [this, token] {
+            if (token.alive()) newAlert();
+          },
+      .counts =
+          [this](ui::BuildContext& c) {
+            c.watch(state_.revision);
+            const auto& state = c.watch(targetAlertProvider);
+            std::map<DeskAlertStatus, int> counts;
+            if (const auto* alerts = state.value()) {
+              counts = deskAlertCounts(targetAlertRows(*alerts, pending_, nullptr));
+            }
+            return counts;
+          },
+      .status = [this] { return status_; },
+      .onStatus =
+          [this, token](DeskAlertStatus s) {
+            if (!token.alive() || s == status_) return;
+            status_ = s;
+            state_.changed();
+          },
+      .body =
+          [this, &ctx] {
+            return body(ctx);
+          }}.build(ctx);
   auto* page = state_.frame(layout, token, [this] { newAlert(); });
   return ui::named(page, "desk-target-alerts");
 }

@@ -21,6 +21,7 @@
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/desk_alerts/pages/desk_alert_page_parts.h"
 #include "app/features/desk_alerts/pages/desk_alert_page_state.h"
 #include "app/features/desk_alerts/widgets/desk_alerts_kit.h"
 #include "app/features/desk_alerts/widgets/desk_journal_status_chip.h"
@@ -691,14 +692,10 @@ Gtk::Widget* DesktopTradingJournalPage::build(ui::BuildContext& ctx) {
     auto* layout = DeskToolLayout{.title = "Smart Trade Journal",
                                   .icon = DeskToolIcon{.icon = "notebook-pen"}.build(),
                                   .actions = {search, refreshButton,
-                                              DeskButton{.label = "New plan",
-                                                         .onPressed =
-                                                             [this, token] {
-                                                               if (token.alive()) newPlan();
-                                                             },
-                                                         .icon = "plus",
-                                                         .primary = true}
-                                                  .build()},
+                                              deskNewButton("New plan",
+                                                            [this, token] {
+                                                              if (token.alive()) newPlan();
+                                                            })},
                                   .headerTrailing = alerts::DeskMarketFreshness{}.build(c),
                                   .filters = {side(c)},
                                   .body = body(c),
