@@ -71,21 +71,33 @@ Gtk::Widget* deskNewButton(const std::string& label, std::function<void()> onNew
 }
 
 Gtk::Widget* DeskAlertPageLayout::build(ui::BuildContext& ctx) const {
-  auto* side =
-      ui::consumer(ctx,
-                   [counts = counts, kind = kind, status = status,
-                    onStatus = onStatus](ui::BuildContext& c) -> Gtk::Widget* {
-                     return ui::column(deskAlertsSidePane(counts(c), kind, onStatus, status()));
-                   });
-  return DeskToolLayout{
-      .title = title,
-      .icon = DeskToolIcon{.icon = icon}.build(),
-      .actions = {search, deskRefreshButton(onRefresh), deskNewButton("New alert", onNew)},
-      .headerTrailing = alerts::DeskMarketFreshness{}.build(ctx),
-      .filters = {side},
-      .body = body(),
-      .sideWidth = 264}
-      .build();
+  auto* search = state->searchField(token, searchName);
+  auto* side = ui::consumer(ctx, [*this](ui::BuildContext& c) -> Gtk::Widget* {
+    c.watch(state->revision);
+    return ui::column(deskAlertsSidePane(
+        counts(c), kind,
+        [state = state, status = status, token = token](DeskAlertStatus s) {
+          if (!token.alive() || s == *status) return;
+          *status = s;
+          state->changed();
+        },
+        *status));
+  });
+  auto guarded = [token = token](std::function<void()> fn) {
+    return [token, fn] {
+      if (token.alive()) fn();
+    };
+  };
+  auto* layout = DeskToolLayout{.title = title,
+                                .icon = DeskToolIcon{.icon = icon}.build(),
+                                .actions = {search, deskRefreshButton(guarded(onRefresh)),
+                                            deskNewButton("New alert", guarded(onNew))},
+                                .headerTrailing = alerts::DeskMarketFreshness{}.build(ctx),
+                                .filters = {side},
+                                .body = body(),
+                                .sideWidth = 264}
+                     .build();
+  return ui::named(state->frame(layout, token, onNew), name);
 }
 
 }  // namespace veltaro

@@ -502,24 +502,19 @@ void DesktopStockAlertsPage::newAlert() {
 
 Gtk::Widget* DesktopStockAlertsPage::build(ui::BuildContext& ctx) {
   state_.begin(ctx);
-  auto token = lifetime_.token();
-  auto* search = state_.searchField(token, "alerts-search");
-  auto* layout = DeskAlertPageLayout{
+  return DeskAlertPageLayout{
       .title = "Stock Alerts",
       .icon = "bell",
+      .searchName = "alerts-search",
+      .name = "desk-stock-alerts",
       .kind = DeskAlertKind::price,
-      .search = search,
-      .onRefresh =
-          [this, token] {
-            if (token.alive()) refresh();
-          },
-      .onNew =
-          [this, token] {
-            if (token.alive()) newAlert();
-          },
+      .state = &state_,
+      .status = &status_,
+      .token = lifetime_.token(),
+      .onRefresh = [this] { refresh(); },
+      .onNew = [this] { newAlert(); },
       .counts =
           [this](ui::BuildContext& c) {
-            c.watch(state_.revision);
             const auto& state = c.watch(alertProvider);
             const auto& off = c.watch(switchedOffAlertsProvider);
             std::map<DeskAlertStatus, int> counts;
@@ -528,19 +523,8 @@ Gtk::Widget* DesktopStockAlertsPage::build(ui::BuildContext& ctx) {
             }
             return counts;
           },
-      .status = [this] { return status_; },
-      .onStatus =
-          [this, token](DeskAlertStatus s) {
-            if (!token.alive() || s == status_) return;
-            status_ = s;
-            state_.changed();
-          },
-      .body =
-          [this, &ctx] {
-            return body(ctx);
-          }}.build(ctx);
-  auto* page = state_.frame(layout, token, [this] { newAlert(); });
-  return ui::named(page, "desk-stock-alerts");
+      .body = [this, &ctx] { return body(ctx); }}
+      .build(ctx);
 }
 
 }  // namespace veltaro

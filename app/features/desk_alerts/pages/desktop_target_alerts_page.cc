@@ -512,24 +512,19 @@ void DesktopTargetAlertsPage::newAlert() {
 
 Gtk::Widget* DesktopTargetAlertsPage::build(ui::BuildContext& ctx) {
   state_.begin(ctx);
-  auto token = lifetime_.token();
-  auto* search = state_.searchField(token, "target-alerts-search");
-  auto* layout = DeskAlertPageLayout{
+  return DeskAlertPageLayout{
       .title = "Target Alerts",
       .icon = "target",
+      .searchName = "target-alerts-search",
+      .name = "desk-target-alerts",
       .kind = DeskAlertKind::target,
-      .search = search,
-      .onRefresh =
-          [this, token] {
-            if (token.alive()) refresh();
-          },
-      .onNew =
-          [this, token] {
-            if (token.alive()) newAlert();
-          },
+      .state = &state_,
+      .status = &status_,
+      .token = lifetime_.token(),
+      .onRefresh = [this] { refresh(); },
+      .onNew = [this] { newAlert(); },
       .counts =
           [this](ui::BuildContext& c) {
-            c.watch(state_.revision);
             const auto& state = c.watch(targetAlertProvider);
             std::map<DeskAlertStatus, int> counts;
             if (const auto* alerts = state.value()) {
@@ -537,19 +532,8 @@ Gtk::Widget* DesktopTargetAlertsPage::build(ui::BuildContext& ctx) {
             }
             return counts;
           },
-      .status = [this] { return status_; },
-      .onStatus =
-          [this, token](DeskAlertStatus s) {
-            if (!token.alive() || s == status_) return;
-            status_ = s;
-            state_.changed();
-          },
-      .body =
-          [this, &ctx] {
-            return body(ctx);
-          }}.build(ctx);
-  auto* page = state_.frame(layout, token, [this] { newAlert(); });
-  return ui::named(page, "desk-target-alerts");
+      .body = [this, &ctx] { return body(ctx); }}
+      .build(ctx);
 }
 
 }  // namespace veltaro
