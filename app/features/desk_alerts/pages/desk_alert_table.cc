@@ -34,19 +34,26 @@ Gtk::Widget* deskAlertRowButtons(const std::string& editTooltip, std::function<v
 
 void DeskAlertRowMenu::show(Gtk::Widget* anchor) const {
   if (anchor == nullptr) return;
+  auto guarded = [token = token](std::function<void()> fn) {
+    return [token, fn] {
+      if (token.alive()) fn();
+    };
+  };
   const auto at = deskPointerIn(anchor);
   showDeskContextMenu(
       anchor,
-      {DeskMenuEntry{.label = editLabel, .icon = "pencil", .onTap = onEdit},
+      {DeskMenuEntry{.label = editLabel, .icon = "pencil", .onTap = guarded(onEdit)},
        DeskMenuEntry{.label = "Open " + symbol,
                      .icon = "external-link",
                      .onTap = [symbol = symbol] { StockDetailRoute{.symbol = symbol}.push(); }},
        DeskMenuEntry{.label = enabled ? "Turn off" : "Turn on",
                      .icon = enabled ? "bell-off" : "bell",
-                     .onTap = [toggle = onToggle, on = !enabled] { toggle(on); }},
+                     .onTap = guarded([toggle = onToggle, on = !enabled] { toggle(on); })},
        std::nullopt,
-       DeskMenuEntry{
-           .label = removeLabel, .icon = "trash-2", .onTap = onRemove, .destructive = true}},
+       DeskMenuEntry{.label = removeLabel,
+                     .icon = "trash-2",
+                     .onTap = guarded(onRemove),
+                     .destructive = true}},
       at);
 }
 

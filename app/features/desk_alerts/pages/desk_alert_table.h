@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/state/lifetime.h"
 #include "app/core/ui/builders.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -28,12 +29,14 @@ Gtk::Widget* deskAlertSwitch(bool enabled, std::function<void(bool)> onChanged,
 Gtk::Widget* deskAlertRowButtons(const std::string& editTooltip, std::function<void()> onEdit,
                                  const std::string& removeTooltip, std::function<void()> onRemove);
 
-// The menu of an alert row at the pointer: edit, open the stock, turn on or off, and remove.
+// The menu of an alert row at the pointer: edit, open the stock, turn on or off, and remove, each
+// run while `token` is alive.
 struct DeskAlertRowMenu {
   std::string editLabel;
   std::string symbol;
   bool enabled = true;
   std::string removeLabel;
+  LifetimeToken token;
   std::function<void()> onEdit;
   std::function<void(bool on)> onToggle;
   std::function<void()> onRemove;
@@ -73,10 +76,12 @@ DeskColumn<Row> deskAlertChangeColumn(double width,
           }};
 }
 
+// The taps and "Show all" run while `token` is alive.
 template <typename Row>
 struct DeskAlertTable {
   std::vector<DeskColumn<Row>> columns;
   std::vector<Row> rows;
+  LifetimeToken token;
   std::function<void(const Row&)> onTap;
   std::function<void(const Row&)> onMenu;
   std::function<void()> onShowAll;

@@ -269,18 +269,10 @@ Gtk::Widget* DesktopStockAlertsPage::table(const View& v) {
   }
   auto* t = DeskAlertTable<StockAlertRow>{.columns = cols,
                                           .rows = v.shown,
-                                          .onTap =
-                                              [this, token](const StockAlertRow& r) {
-                                                if (token.alive()) edit(r);
-                                              },
-                                          .onMenu =
-                                              [this, token](const StockAlertRow& r) {
-                                                if (token.alive()) menu(r);
-                                              },
-                                          .onShowAll =
-                                              [this, token] {
-                                                if (token.alive()) clearFilters();
-                                              },
+                                          .token = token,
+                                          .onTap = [this](const StockAlertRow& r) { edit(r); },
+                                          .onMenu = [this](const StockAlertRow& r) { menu(r); },
+                                          .onShowAll = [this] { clearFilters(); },
                                           .place = state_.place,
                                           .name = "price-alerts-"}
                 .build();
@@ -353,23 +345,14 @@ void DesktopStockAlertsPage::clearFilters() {
 }
 
 void DesktopStockAlertsPage::menu(const StockAlertRow& row) {
-  auto token = lifetime_.token();
   DeskAlertRowMenu{.editLabel = "Edit alert",
                    .symbol = row.item.symbol,
                    .enabled = row.enabled,
                    .removeLabel = "Remove alert",
-                   .onEdit =
-                       [this, token, row] {
-                         if (token.alive()) edit(row);
-                       },
-                   .onToggle =
-                       [this, token, row](bool on) {
-                         if (token.alive()) toggle(row, on);
-                       },
-                   .onRemove =
-                       [this, token, row] {
-                         if (token.alive()) remove(row);
-                       }}
+                   .token = lifetime_.token(),
+                   .onEdit = [this, row] { edit(row); },
+                   .onToggle = [this, row](bool on) { toggle(row, on); },
+                   .onRemove = [this, row] { remove(row); }}
       .show(state_.page.get());
 }
 

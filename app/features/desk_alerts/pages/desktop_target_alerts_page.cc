@@ -329,18 +329,10 @@ Gtk::Widget* DesktopTargetAlertsPage::table(const View& v) {
   state_.keepPlace(count);
   auto* t = DeskAlertTable<TargetAlertRow>{.columns = cols,
                                            .rows = v.shown,
-                                           .onTap =
-                                               [this, token](const TargetAlertRow& r) {
-                                                 if (token.alive()) edit(r);
-                                               },
-                                           .onMenu =
-                                               [this, token](const TargetAlertRow& r) {
-                                                 if (token.alive()) menu(r);
-                                               },
-                                           .onShowAll =
-                                               [this, token] {
-                                                 if (token.alive()) clearFilters();
-                                               },
+                                           .token = token,
+                                           .onTap = [this](const TargetAlertRow& r) { edit(r); },
+                                           .onMenu = [this](const TargetAlertRow& r) { menu(r); },
+                                           .onShowAll = [this] { clearFilters(); },
                                            .place = state_.place,
                                            .name = "target-alerts-"}
                 .build();
@@ -411,23 +403,14 @@ void DesktopTargetAlertsPage::clearFilters() {
 }
 
 void DesktopTargetAlertsPage::menu(const TargetAlertRow& row) {
-  auto token = lifetime_.token();
   DeskAlertRowMenu{.editLabel = "Edit levels",
                    .symbol = row.alert.symbol,
                    .enabled = row.enabled,
                    .removeLabel = "Delete alert",
-                   .onEdit =
-                       [this, token, row] {
-                         if (token.alive()) edit(row);
-                       },
-                   .onToggle =
-                       [this, token, row](bool on) {
-                         if (token.alive()) toggle(row, on);
-                       },
-                   .onRemove =
-                       [this, token, row] {
-                         if (token.alive()) remove(row);
-                       }}
+                   .token = lifetime_.token(),
+                   .onEdit = [this, row] { edit(row); },
+                   .onToggle = [this, row](bool on) { toggle(row, on); },
+                   .onRemove = [this, row] { remove(row); }}
       .show(state_.page.get());
 }
 
