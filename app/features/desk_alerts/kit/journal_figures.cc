@@ -84,6 +84,20 @@ std::string deskJournalStatusLabel(JournalStatus status) {
   return status == JournalStatus::stoppedOut ? "Stopped out" : journalStatusLabel(status);
 }
 
+const char* deskJournalStatusIcon(JournalStatus status) {
+  switch (status) {
+    case JournalStatus::draft:
+      return "file-pen";
+    case JournalStatus::active:
+      return "activity";
+    case JournalStatus::completed:
+      return "circle-check";
+    case JournalStatus::stoppedOut:
+      return "octagon-x";
+  }
+  return "circle";
+}
+
 Color deskJournalStatusColor(const DeskPalette& palette, JournalStatus status) {
   switch (status) {
     case JournalStatus::draft:

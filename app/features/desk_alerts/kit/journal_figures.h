@@ -58,8 +58,14 @@ std::optional<StockModel> journalStockRow(const std::vector<StockModel>& stocks,
 
 // "1 : 2.5", or "-" without a ratio.
 std::string deskRatioLabel(std::optional<double> ratio);
+// The statuses in the order the journal lists them.
+inline constexpr JournalStatus kDeskJournalStatuses[] = {
+    JournalStatus::draft, JournalStatus::active, JournalStatus::completed,
+    JournalStatus::stoppedOut};
 // "Draft", "Active", "Completed", "Stopped out".
 std::string deskJournalStatusLabel(JournalStatus status);
+// The status's line icon: "file-pen", "activity", "circle-check", "octagon-x".
+const char* deskJournalStatusIcon(JournalStatus status);
 // Draft neutral, active info, completed gain, stopped out loss.
 Color deskJournalStatusColor(const DeskPalette& palette, JournalStatus status);
 // None muted; 2 or more gain; from 1 below 2 text; below 1 loss.

@@ -6,7 +6,12 @@
 #include <gtkmm/eventbox.h>
 #include <gtkmm/window.h>
 
+#include "app/core/ui/builders.h"
 #include "app/core/ui/focus_guard.h"
+#include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_frames.h"
+#include "app/features/desk_alerts/widgets/desk_alerts_kit.h"
+#include "app/features/desk_market/widgets/desk_market_cells.h"
 
 namespace veltaro {
 
@@ -58,6 +63,41 @@ Gtk::Entry* entryIn(Gtk::Widget* w) {
 
 void deskFocusEntryIn(Gtk::Widget* widget) {
   if (Gtk::Entry* e = entryIn(widget)) e->grab_focus_without_selecting();
+}
+
+Gtk::Widget* deskNewButton(const std::string& label, std::function<void()> onNew) {
+  return DeskButton{.label = label, .onPressed = std::move(onNew), .icon = "plus", .primary = true}
+      .build();
+}
+
+Gtk::Widget* DeskAlertPageLayout::build(ui::BuildContext& ctx) const {
+  auto* search = state->searchField(token, searchName);
+  auto* side = ui::consumer(ctx, [*this](ui::BuildContext& c) -> Gtk::Widget* {
+    c.watch(state->revision);
+    return ui::column(deskAlertsSidePane(
+        counts(c), kind,
+        [state = state, status = status, token = token](DeskAlertStatus s) {
+          if (!token.alive() || s == *status) return;
+          *status = s;
+          state->changed();
+        },
+        *status));
+  });
+  auto guarded = [token = token](std::function<void()> fn) {
+    return [token, fn] {
+      if (token.alive()) fn();
+    };
+  };
+  auto* layout = DeskToolLayout{.title = title,
+                                .icon = DeskToolIcon{.icon = icon}.build(),
+                                .actions = {search, deskRefreshButton(guarded(onRefresh)),
+                                            deskNewButton("New alert", guarded(onNew))},
+                                .headerTrailing = alerts::DeskMarketFreshness{}.build(ctx),
+                                .filters = {side},
+                                .body = body(),
+                                .sideWidth = 264}
+                     .build();
+  return ui::named(state->frame(layout, token, onNew), name);
 }
 
 }  // namespace veltaro

@@ -20,6 +20,8 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_alerts/notifiers/switched_off_alerts.h"
 #include "app/features/desk_alerts/pages/desk_alert_page_parts.h"
+#include "app/features/desk_alerts/pages/desk_alert_page_state.h"
+#include "app/features/desk_alerts/pages/desk_alert_table.h"
 #include "app/features/desk_alerts/widgets/desk_alerts_kit.h"
 #include "app/features/desk_alerts/widgets/desk_price_alert_dialog.h"
 #include "app/features/desk_market/widgets/desk_market_cells.h"
@@ -132,35 +134,20 @@ bool sameShape(const auto& a, const auto& b) {
 }
 }  // namespace
 
-DesktopStockAlertsPage::DesktopStockAlertsPage() : search_(std::make_shared<TextController>()) {}
+DesktopStockAlertsPage::DesktopStockAlertsPage() = default;
 DesktopStockAlertsPage::~DesktopStockAlertsPage() = default;
 
 void DesktopStockAlertsPage::refresh() {
-  if (container_ != nullptr) container_->notifier(alertProvider).refresh();
-}
-
-void DesktopStockAlertsPage::changed() {
-  revision_.set(revision_.value() + 1);
-}
-
-void DesktopStockAlertsPage::error(const std::exception_ptr& e) {
-  if (ctx_) {
-    SnackBarExtension::showErrorSnackBar(MessageAnchor(*ctx_),
-                                         std::string(AppException::fromError(e).message()));
-  }
-}
-
-void DesktopStockAlertsPage::notice(const std::string& text) {
-  if (ctx_) SnackBarExtension::showSuccessSnackBar(MessageAnchor(*ctx_), text);
+  if (state_.container != nullptr) state_.container->notifier(alertProvider).refresh();
 }
 
 DesktopStockAlertsPage::View DesktopStockAlertsPage::view(ui::BuildContext& c) {
   View v;
-  c.watch(revision_);
+  c.watch(state_.revision);
   const auto& state = c.watch(alertProvider);
   const auto& off = c.watch(switchedOffAlertsProvider);
   const auto& stocks = c.watch(stockProvider);
-  const int width = c.watch(width_);
+  const int width = c.watch(state_.width);
   const double w = width > 0 ? width : 1000;
   v.columns = 5 + (w >= 640 ? 1 : 0) + (w >= 820 ? 1 : 0);
   const auto* items = state.value();
@@ -182,20 +169,15 @@ DesktopStockAlertsPage::View DesktopStockAlertsPage::view(ui::BuildContext& c) {
   }
   v.kind = View::Kind::results;
   for (const StockAlertRow& r : rows) {
-    if (stockAlertShown(r, status_, query_)) v.shown.push_back(r);
+    if (stockAlertShown(r, status_, state_.query)) v.shown.push_back(r);
   }
   return v;
 }
 
 Gtk::Widget* DesktopStockAlertsPage::table(const View& v) {
-  const DeskPalette& p = DeskPalette::of();
-  const int width = width_.value() > 0 ? width_.value() : 1000;
+  const int width = state_.width.value() > 0 ? state_.width.value() : 1000;
   const double extra = width >= 1100 ? 24 : 0;
-  if (v.columns != placeColumns_) {
-    // A new column set starts afresh with the first sort.
-    placeColumns_ = v.columns;
-    place_ = DeskTablePlace{};
-  }
+  state_.keepPlace(v.columns);
   auto token = lifetime_.token();
   std::vector<DeskColumn<StockAlertRow>> cols;
   cols.push_back({.label = "Stock",
@@ -224,32 +206,10 @@ Gtk::Widget* DesktopStockAlertsPage::table(const View& v) {
                                stockAlertConditionValue(r.item.alertType, r.item.alertValue) +
                                (r.enabled ? "on" : "off");
                       }});
-  cols.push_back({.label = "LTP",
-                  .width = 88 + extra,
-                  .numeric = true,
-                  .sortKey = [](const StockAlertRow& r) -> std::optional<DeskSortKey> {
-                    if (const auto l = r.ltp()) return DeskSortKey{*l};
-                    return std::nullopt;
-                  },
-                  .cell =
-                      [&p](const StockAlertRow& r) {
-                        return HomeNum{.text = DeskFormat::price(r.ltp()), .color = p.text};
-                      }});
+  cols.push_back(deskAlertLtpColumn<StockAlertRow>(88 + extra));
   if (v.columns >= 6) {
-    cols.push_back({.label = "Change",
-                    .width = 88 + extra,
-                    .numeric = true,
-                    .sortKey = [](const StockAlertRow& r) -> std::optional<DeskSortKey> {
-                      if (const auto c = r.changePercent()) return DeskSortKey{*c};
-                      return std::nullopt;
-                    },
-                    .cell = [](const StockAlertRow& r) -> DeskCellOneOf<DeskChangePill, HomeNum> {
-                      if (const auto c = r.changePercent()) {
-                        return DeskChangePill{.value = *c};
-                      }
-                      return HomeNum{
-                          .text = "-", .color = DeskPalette::of().textMuted, .small = true};
-                    }});
+    cols.push_back(deskAlertChangeColumn<StockAlertRow>(
+        88 + extra, [](const StockAlertRow& r) { return r.changePercent(); }));
   }
   cols.push_back(
       {.label = "Distance",
@@ -283,11 +243,7 @@ Gtk::Widget* DesktopStockAlertsPage::table(const View& v) {
                         if (token.alive()) toggle(r, on);
                       };
                     }
-                    return ui::named(DeskSwitch{.value = r.enabled,
-                                                .onChanged = onChanged,
-                                                .tooltip = r.enabled ? "Turn off" : "Turn on"}
-                                         .build(),
-                                     "alert-switch-" + r.item.symbol);
+                    return deskAlertSwitch(r.enabled, onChanged, "alert-switch-" + r.item.symbol);
                   },
                   .shows =
                       [this](const StockAlertRow& r) {
@@ -299,82 +255,42 @@ Gtk::Widget* DesktopStockAlertsPage::table(const View& v) {
         {.label = "",
          .width = 72,
          .cell = [this, token](const StockAlertRow& r) -> Gtk::Widget* {
-           return ui::row({DeskIconButton{.icon = "pencil",
-                                          .onPressed =
-                                              [this, token, r] {
-                                                if (token.alive()) edit(r);
-                                              },
-                                          .tooltip = "Edit alert",
-                                          .size = 28,
-                                          .iconSize = 15}
-                               .build(),
-                           DeskIconButton{.icon = "trash-2",
-                                          .onPressed =
-                                              [this, token, r] {
-                                                if (token.alive()) remove(r);
-                                              },
-                                          .tooltip = "Remove alert",
-                                          .size = 28,
-                                          .iconSize = 15}
-                               .build()});
+           return deskAlertRowButtons(
+               "Edit alert",
+               [this, token, r] {
+                 if (token.alive()) edit(r);
+               },
+               "Remove alert",
+               [this, token, r] {
+                 if (token.alive()) remove(r);
+               });
          },
          .shows = [](const StockAlertRow& r) { return r.key() + (r.enabled ? "1" : "0"); }});
   }
-  int distanceColumn = 0;
-  for (std::size_t i = 0; i < cols.size(); ++i) {
-    if (cols[i].label == "Distance") distanceColumn = static_cast<int>(i);
-  }
-  auto* t = DeskTable<StockAlertRow>{.columns = cols,
-                                     .rows = v.shown,
-                                     .onTap =
-                                         [this, token](const StockAlertRow& r) {
-                                           if (token.alive()) edit(r);
-                                         },
-                                     .onSecondaryTap =
-                                         [this, token](const StockAlertRow& r) {
-                                           if (token.alive()) menu(r);
-                                         },
-                                     .rowHeight = 44,
-                                     .initialSort = distanceColumn,
-                                     .initialAscending = true,
-                                     .empty =
-                                         [this, token] {
-                                           return DeskEmpty{.icon = "search-x",
-                                                            .title = "No alerts match",
-                                                            .actionLabel = "Show all",
-                                                            .onAction =
-                                                                [this, token] {
-                                                                  if (token.alive()) clearFilters();
-                                                                },
-                                                            .compact = true}
-                                               .build();
-                                         },
-                                     .sortState = place_.sort,
-                                     .scrollPlace = place_.scroll}
+  auto* t = DeskAlertTable<StockAlertRow>{.columns = cols,
+                                          .rows = v.shown,
+                                          .token = token,
+                                          .onTap = [this](const StockAlertRow& r) { edit(r); },
+                                          .onMenu = [this](const StockAlertRow& r) { menu(r); },
+                                          .onShowAll = [this] { clearFilters(); },
+                                          .place = state_.place,
+                                          .name = "price-alerts-"}
                 .build();
-  ui::named(t, "price-alerts-" + std::to_string(cols.size()));
   table_.reset(t);
   return t;
 }
 
 Gtk::Widget* DesktopStockAlertsPage::results(const View& v) {
   auto token = lifetime_.token();
-  ui::Children actions;
-  const bool hidden = v.shown.size() < v.total;
-  if (hidden) {
-    actions.push_back(DeskLinkButton{
-        .label = "Show all", .onPressed = [this, token] {
-          if (token.alive()) clearFilters();
-        }}.build());
-  }
-  Gtk::Widget* box =
-      DeskTableBox{.child = ui::column(
-                       {DeskReloadBar{.loading = v.reloading}.build(), ui::expanded(table(v))})}
-          .build();
-  return ui::column({DeskResultsHeader{.title = deskShownTitle(v.shown.size(), v.total, "alert"),
-                                       .actions = actions}
-                         .build(),
-                     ui::gap(10), ui::expanded(box)});
+  return DeskTableResults{.title = deskShownTitle(v.shown.size(), v.total, "alert"),
+                          .hidden = v.shown.size() < v.total,
+                          .onShowAll =
+                              [this, token] {
+                                if (token.alive()) clearFilters();
+                              },
+                          .reloading = v.reloading,
+                          .table = table(v)}
+      .build();
 }
 
 Gtk::Widget* DesktopStockAlertsPage::body(ui::BuildContext& ctx) {
@@ -385,30 +301,22 @@ Gtk::Widget* DesktopStockAlertsPage::body(ui::BuildContext& ctx) {
         shown_ = std::make_shared<View>(v);
         switch (v.kind) {
           case View::Kind::loading:
-            return ui::column(
-                {DeskResultsHeader{.title = "Alerts"}.build(), ui::gap(10),
-                 DeskTableBox{.child = ui::padding(DeskSkeleton::rows(8, 44), Insets::all(12))}
-                     .build()});
+            return deskTableLoading("Alerts");
           case View::Kind::failed:
-            if (container_ != nullptr) {
-              AppLogger::e("Error loading stock alerts", container_->read(alertProvider).error());
+            if (state_.container != nullptr) {
+              AppLogger::e("Error loading stock alerts",
+                           state_.container->read(alertProvider).error());
             }
-            return DeskTableBox{.child = ui::center(DeskError{
-                                    .onRetry =
-                                        [this, token] {
-                                          if (token.alive()) refresh();
-                                        }}.build())}
-                .build();
+            return deskTableFailed([this, token] {
+              if (token.alive()) refresh();
+            });
           case View::Kind::empty:
-            return DeskTableBox{.child = ui::center(DeskEmpty{
-                                    .icon = "bell",
-                                    .title = "No alerts",
-                                    .actionLabel = "New alert",
-                                    .onAction =
-                                        [this, token] {
-                                          if (token.alive()) newAlert();
-                                        }}.build())}
-                .build();
+            return deskTableEmpty(DeskEmpty{.icon = "bell",
+                                            .title = "No alerts",
+                                            .actionLabel = "New alert",
+                                            .onAction = [this, token] {
+                                              if (token.alive()) newAlert();
+                                            }});
           case View::Kind::results:
             return results(v);
         }
@@ -426,59 +334,36 @@ Gtk::Widget* DesktopStockAlertsPage::body(ui::BuildContext& ctx) {
     if (!token.alive()) return;
     // Only the thresholds matter to the layout.
     const auto band = [](int w) { return (w >= 640) + (w >= 820) + (w >= 1100); };
-    if (width_.value() == 0 || band(width_.value()) != band(px)) width_.set(px);
+    if (state_.width.value() == 0 || band(state_.width.value()) != band(px)) state_.width.set(px);
   });
 }
 
 void DesktopStockAlertsPage::clearFilters() {
   status_ = DeskAlertStatus::all;
-  query_.clear();
-  search_->setText("");
-  changed();
+  state_.clearQuery();
+  state_.changed();
 }
 
 void DesktopStockAlertsPage::menu(const StockAlertRow& row) {
-  Gtk::Widget* anchor = page_.get();
-  if (anchor == nullptr) return;
-  auto token = lifetime_.token();
-  const auto at = deskPointerIn(anchor);
-  showDeskContextMenu(
-      anchor,
-      {DeskMenuEntry{.label = "Edit alert",
-                     .icon = "pencil",
-                     .onTap =
-                         [this, token, row] {
-                           if (token.alive()) edit(row);
-                         }},
-       DeskMenuEntry{
-           .label = "Open " + row.item.symbol,
-           .icon = "external-link",
-           .onTap = [symbol = row.item.symbol] { StockDetailRoute{.symbol = symbol}.push(); }},
-       DeskMenuEntry{.label = row.enabled ? "Turn off" : "Turn on",
-                     .icon = row.enabled ? "bell-off" : "bell",
-                     .onTap =
-                         [this, token, row] {
-                           if (token.alive()) toggle(row, !row.enabled);
-                         }},
-       std::nullopt,
-       DeskMenuEntry{.label = "Remove alert",
-                     .icon = "trash-2",
-                     .onTap =
-                         [this, token, row] {
-                           if (token.alive()) remove(row);
-                         },
-                     .destructive = true}},
-      at);
+  DeskAlertRowMenu{.editLabel = "Edit alert",
+                   .symbol = row.item.symbol,
+                   .enabled = row.enabled,
+                   .removeLabel = "Remove alert",
+                   .token = lifetime_.token(),
+                   .onEdit = [this, row] { edit(row); },
+                   .onToggle = [this, row](bool on) { toggle(row, on); },
+                   .onRemove = [this, row] { remove(row); }}
+      .show(state_.page.get());
 }
 
 void DesktopStockAlertsPage::toggle(const StockAlertRow& row, bool on) {
   auto token = lifetime_.token();
-  ProviderContainer* c = container_;
+  ProviderContainer* c = state_.container;
   auto run = [this, token, c, row, on] {
     if (!token.alive()) return;
     const std::string key = row.key();
     pending_[key] = on;
-    changed();
+    state_.changed();
     auto send = [this, token, c, row, key, on] {
       if (!token.alive()) return;
       c->notifier(alertProvider)
@@ -497,9 +382,9 @@ void DesktopStockAlertsPage::toggle(const StockAlertRow& row, bool on) {
                     }
                   });
                 }
-                if (!r.ok()) error(r.error());
+                if (!r.ok()) state_.showError(r.error());
                 pending_.erase(key);
-                changed();
+                state_.changed();
               });
     };
     if (on) return send();
@@ -513,29 +398,30 @@ void DesktopStockAlertsPage::toggle(const StockAlertRow& row, bool on) {
 }
 
 void DesktopStockAlertsPage::edit(const StockAlertRow& row) {
-  if (!ctx_) return;
-  ProviderContainer* c = container_;
+  if (!state_.ctx) return;
+  ProviderContainer* c = state_.container;
   auto token = lifetime_.token();
   WatchlistItem item = row.enabled ? row.item : row.item.copyWith(std::nullopt, false);
   const std::string key = row.key();
   showDeskPriceAlertDialog(
-      *ctx_,
+      *state_.ctx,
       [this, token, c, item, key](const DeskPriceAlertResult& result,
                                   std::function<void(Outcome<void>)> done) {
         auto save = [this, token, c, item, key, result, done] {
           c->notifier(alertProvider)
-              .updateAlertSettings(
-                  item.watchlistId, item.symbol, result.enabled, result.type, result.value,
-                  [this, token, c, item, key, result, done](Outcome<void> r) {
-                    if (r.ok()) {
-                      c->notifier(switchedOffAlertsProvider).drop(key);
-                      if (token.alive()) {
-                        notice((result.enabled ? "Alert saved for " : "Alert removed for ") +
-                               item.symbol);
-                      }
-                    }
-                    done(std::move(r));
-                  });
+              .updateAlertSettings(item.watchlistId, item.symbol, result.enabled, result.type,
+                                   result.value,
+                                   [this, token, c, item, key, result, done](Outcome<void> r) {
+                                     if (r.ok()) {
+                                       c->notifier(switchedOffAlertsProvider).drop(key);
+                                       if (token.alive()) {
+                                         state_.showNotice((result.enabled ? "Alert saved for "
+                                                                           : "Alert removed for ") +
+                                                           item.symbol);
+                                       }
+                                     }
+                                     done(std::move(r));
+                                   });
         };
         if (result.enabled && result.type != AlertType::none) {
           deskAlertCanNotify([save, done](bool allowed) {
@@ -550,10 +436,10 @@ void DesktopStockAlertsPage::edit(const StockAlertRow& row) {
 }
 
 void DesktopStockAlertsPage::remove(const StockAlertRow& row) {
-  Gtk::Widget* anchor = page_.get();
+  Gtk::Widget* anchor = state_.page.get();
   if (anchor == nullptr) return;
   auto token = lifetime_.token();
-  ProviderContainer* c = container_;
+  ProviderContainer* c = state_.container;
   showDeskConfirm(
       anchor, "Remove", "Remove the alert for " + row.item.symbol + "? It stays on your watchlist.",
       "Remove alert",
@@ -568,18 +454,18 @@ void DesktopStockAlertsPage::remove(const StockAlertRow& row) {
             .removeAlert(row.item.watchlistId, row.item.symbol,
                          [this, token, c, key](Outcome<void> r) {
                            if (r.ok()) c->notifier(switchedOffAlertsProvider).drop(key);
-                           if (!r.ok() && token.alive()) error(r.error());
+                           if (!r.ok() && token.alive()) state_.showError(r.error());
                          });
       },
       true);
 }
 
 void DesktopStockAlertsPage::newAlert() {
-  if (!ctx_) return;
-  ProviderContainer* c = container_;
+  if (!state_.ctx) return;
+  ProviderContainer* c = state_.container;
   auto token = lifetime_.token();
-  showDeskPriceAlertDialog(*ctx_, [this, token, c](const DeskPriceAlertResult& result,
-                                                   std::function<void(Outcome<void>)> done) {
+  showDeskPriceAlertDialog(*state_.ctx, [this, token, c](const DeskPriceAlertResult& result,
+                                                         std::function<void(Outcome<void>)> done) {
     if (!result.stock || result.type == AlertType::none) return done(Outcome<void>::success());
     const StockModel stock = *result.stock;
     deskAlertCanNotify([this, token, c, result, stock, done](bool allowed) {
@@ -589,7 +475,7 @@ void DesktopStockAlertsPage::newAlert() {
                     [this, token, c, stock, done](Outcome<void> r) {
                       if (r.ok()) {
                         c->notifier(switchedOffAlertsProvider).dropSymbol(stock.symbol);
-                        if (token.alive()) notice("Alert set for " + stock.symbol);
+                        if (token.alive()) state_.showNotice("Alert set for " + stock.symbol);
                       }
                       done(std::move(r));
                     });
@@ -597,71 +483,31 @@ void DesktopStockAlertsPage::newAlert() {
   });
 }
 
-bool DesktopStockAlertsPage::onKey(GdkEventKey* e) {
-  if (deskCommandKey(e, GDK_KEY_n)) {
-    newAlert();
-    return true;
-  }
-  if (deskCommandKey(e, GDK_KEY_f)) {
-    deskFocusEntryIn(searchBox_.get());
-    return true;
-  }
-  return false;
-}
-
 Gtk::Widget* DesktopStockAlertsPage::build(ui::BuildContext& ctx) {
-  container_ = &ctx.container();
-  ctx_ = ctx;
-  auto token = lifetime_.token();
-  auto* search = DeskToolbarSearch{.controller = search_,
-                                   .onChanged =
-                                       [this, token](const std::string& text) {
-                                         if (!token.alive() || text == query_) return;
-                                         query_ = text;
-                                         changed();
-                                       },
-                                   .name = "alerts-search"}
-                     .build();
-  searchBox_.reset(search);
-  auto* side = ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
-    c.watch(revision_);
-    const auto& state = c.watch(alertProvider);
-    const auto& off = c.watch(switchedOffAlertsProvider);
-    std::map<DeskAlertStatus, int> counts;
-    if (const auto* items = state.value()) {
-      counts = deskAlertCounts(stockAlertRows(*items, off, pending_, nullptr));
-    }
-    return ui::column(deskAlertsSidePane(
-        counts, DeskAlertKind::price,
-        [this, token](DeskAlertStatus s) {
-          if (!token.alive() || s == status_) return;
-          status_ = s;
-          changed();
-        },
-        status_));
-  });
-  auto* layout = DeskToolLayout{.title = "Stock Alerts",
-                                .icon = DeskToolIcon{.icon = "bell"}.build(),
-                                .actions = {search, deskRefreshButton([this, token] {
-                                              if (token.alive()) refresh();
-                                            }),
-                                            DeskButton{.label = "New alert",
-                                                       .onPressed =
-                                                           [this, token] {
-                                                             if (token.alive()) newAlert();
-                                                           },
-                                                       .icon = "plus",
-                                                       .primary = true}
-                                                .build()},
-                                .headerTrailing = alerts::DeskMarketFreshness{}.build(ctx),
-                                .filters = {side},
-                                .body = body(ctx),
-                                .sideWidth = 264}
-                     .build();
-  auto* page = deskAlertPageFrame(
-      layout, [this](GdkEventKey* e) { return onKey(e); }, token);
-  page_.reset(page);
-  return ui::named(page, "desk-stock-alerts");
+  state_.begin(ctx);
+  return DeskAlertPageLayout{
+      .title = "Stock Alerts",
+      .icon = "bell",
+      .searchName = "alerts-search",
+      .name = "desk-stock-alerts",
+      .kind = DeskAlertKind::price,
+      .state = &state_,
+      .status = &status_,
+      .token = lifetime_.token(),
+      .onRefresh = [this] { refresh(); },
+      .onNew = [this] { newAlert(); },
+      .counts =
+          [this](ui::BuildContext& c) {
+            const auto& state = c.watch(alertProvider);
+            const auto& off = c.watch(switchedOffAlertsProvider);
+            std::map<DeskAlertStatus, int> counts;
+            if (const auto* items = state.value()) {
+              counts = deskAlertCounts(stockAlertRows(*items, off, pending_, nullptr));
+            }
+            return counts;
+          },
+      .body = [this, &ctx] { return body(ctx); }}
+      .build(ctx);
 }
 
 }  // namespace veltaro

@@ -15,6 +15,7 @@
 #include "app/core/ui/observable.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/desk_alerts/kit/desk_alert_pages_rules.h"
+#include "app/features/desk_alerts/pages/desk_alert_page_state.h"
 #include "app/features/market/widgets/market_page_parts.h"
 
 typedef struct _GdkEventKey GdkEventKey;
@@ -39,31 +40,18 @@ class DesktopStockAlertsPage {
   Gtk::Widget* body(ui::BuildContext& ctx);
   Gtk::Widget* results(const View& v);
   Gtk::Widget* table(const View& v);
-  void changed();
   void clearFilters();
-  bool onKey(GdkEventKey* event);
   void toggle(const StockAlertRow& row, bool on);
   void edit(const StockAlertRow& row);
   void remove(const StockAlertRow& row);
   void newAlert();
   void menu(const StockAlertRow& row);
-  void error(const std::exception_ptr& e);
-  void notice(const std::string& text);
 
-  std::string query_;
   DeskAlertStatus status_ = DeskAlertStatus::all;
   std::map<std::string, bool> pending_;
-  std::shared_ptr<TextController> search_;
-  DeskTablePlace place_;
-  int placeColumns_ = -1;
   std::shared_ptr<View> shown_;  // what the body shows
-  ui::Observable<int> revision_{0};
-  ui::Observable<int> width_{0};
-  ProviderContainer* container_ = nullptr;
-  std::optional<ui::BuildContext> ctx_;
-  WeakWidgetRef page_;
-  WeakWidgetRef searchBox_;
   WeakWidgetRef table_;
+  DeskAlertPageState state_;
   Lifetime lifetime_;
 };
 

@@ -19,6 +19,8 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_alerts/pages/desk_alert_page_parts.h"
+#include "app/features/desk_alerts/pages/desk_alert_page_state.h"
+#include "app/features/desk_alerts/pages/desk_alert_table.h"
 #include "app/features/desk_alerts/widgets/desk_alerts_kit.h"
 #include "app/features/desk_alerts/widgets/desk_target_alert_dialog.h"
 #include "app/features/desk_market/widgets/desk_market_cells.h"
@@ -135,34 +137,19 @@ bool sameShape(const auto& a, const auto& b) {
 }
 }  // namespace
 
-DesktopTargetAlertsPage::DesktopTargetAlertsPage() : search_(std::make_shared<TextController>()) {}
+DesktopTargetAlertsPage::DesktopTargetAlertsPage() = default;
 DesktopTargetAlertsPage::~DesktopTargetAlertsPage() = default;
 
 void DesktopTargetAlertsPage::refresh() {
-  if (container_ != nullptr) container_->notifier(targetAlertProvider).refresh();
-}
-
-void DesktopTargetAlertsPage::changed() {
-  revision_.set(revision_.value() + 1);
-}
-
-void DesktopTargetAlertsPage::error(const std::exception_ptr& e) {
-  if (ctx_) {
-    SnackBarExtension::showErrorSnackBar(MessageAnchor(*ctx_),
-                                         std::string(AppException::fromError(e).message()));
-  }
-}
-
-void DesktopTargetAlertsPage::notice(const std::string& text) {
-  if (ctx_) SnackBarExtension::showSuccessSnackBar(MessageAnchor(*ctx_), text);
+  if (state_.container != nullptr) state_.container->notifier(targetAlertProvider).refresh();
 }
 
 DesktopTargetAlertsPage::View DesktopTargetAlertsPage::view(ui::BuildContext& c) {
   View v;
-  c.watch(revision_);
+  c.watch(state_.revision);
   const auto& state = c.watch(targetAlertProvider);
   const auto& stocks = c.watch(stockProvider);
-  v.width = c.watch(width_);
+  v.width = c.watch(state_.width);
   const auto* alerts = state.value();
   if (alerts == nullptr) {
     if (state.hasError()) v.kind = View::Kind::failed;
@@ -179,13 +166,13 @@ DesktopTargetAlertsPage::View DesktopTargetAlertsPage::view(ui::BuildContext& c)
   }
   v.kind = View::Kind::results;
   for (const TargetAlertRow& r : rows) {
-    if (targetAlertShown(r, status_, query_)) v.shown.push_back(r);
+    if (targetAlertShown(r, status_, state_.query)) v.shown.push_back(r);
   }
   return v;
 }
 
 double DesktopTargetAlertsPage::levelsWidth() const {
-  const double w = width_.value() > 0 ? width_.value() : 1000;
+  const double w = state_.width.value() > 0 ? state_.width.value() : 1000;
   const bool wide = w >= 860;
   const double e = w >= 1200 ? 16 : 0;
   double fixed = (wide ? 92 : 30) + (88 + e) + (104 + e) + 62;
@@ -197,7 +184,6 @@ double DesktopTargetAlertsPage::levelsWidth() const {
 }
 
 Gtk::Widget* DesktopTargetAlertsPage::table(const View& v) {
-  const DeskPalette& p = DeskPalette::of();
   const double w = v.width > 0 ? v.width : 1000;
   const bool wide = w >= 860;
   const double e = w >= 1200 ? 16 : 0;
@@ -241,30 +227,13 @@ Gtk::Widget* DesktopTargetAlertsPage::table(const View& v) {
              }
              return k;
            }});
-  cols.push_back({.label = "LTP",
-                  .width = 88 + e,
-                  .numeric = true,
-                  .sortKey = [](const TargetAlertRow& r) -> std::optional<DeskSortKey> {
-                    if (const auto l = r.ltp()) return DeskSortKey{*l};
-                    return std::nullopt;
-                  },
-                  .cell =
-                      [&p](const TargetAlertRow& r) {
-                        return HomeNum{.text = DeskFormat::price(r.ltp()), .color = p.text};
-                      }});
+  cols.push_back(deskAlertLtpColumn<TargetAlertRow>(88 + e));
   if (w >= 740) {
-    cols.push_back({.label = "Change",
-                    .width = 88 + e,
-                    .numeric = true,
-                    .sortKey = [](const TargetAlertRow& r) -> std::optional<DeskSortKey> {
-                      if (r.stock) return DeskSortKey{r.stock->changePercent};
-                      return std::nullopt;
-                    },
-                    .cell = [](const TargetAlertRow& r) -> DeskCellOneOf<DeskChangePill, HomeNum> {
-                      if (r.stock) return DeskChangePill{.value = r.stock->changePercent};
-                      return HomeNum{
-                          .text = "-", .color = DeskPalette::of().textMuted, .small = true};
-                    }});
+    cols.push_back(deskAlertChangeColumn<TargetAlertRow>(
+        88 + e, [](const TargetAlertRow& r) -> std::optional<double> {
+          if (r.stock) return r.stock->changePercent;
+          return std::nullopt;
+        }));
   }
   if (w >= 1080) {
     cols.push_back({.label = "Next level",
@@ -331,11 +300,7 @@ Gtk::Widget* DesktopTargetAlertsPage::table(const View& v) {
                         if (token.alive()) toggle(r, on);
                       };
                     }
-                    return ui::named(DeskSwitch{.value = r.enabled,
-                                                .onChanged = onChanged,
-                                                .tooltip = r.enabled ? "Turn off" : "Turn on"}
-                                         .build(),
-                                     "target-switch-" + r.alert.symbol);
+                    return deskAlertSwitch(r.enabled, onChanged, "target-switch-" + r.alert.symbol);
                   },
                   .shows =
                       [this](const TargetAlertRow& r) {
@@ -348,87 +313,44 @@ Gtk::Widget* DesktopTargetAlertsPage::table(const View& v) {
          .width = 72,
          .numeric = true,
          .cell = [this, token](const TargetAlertRow& r) -> Gtk::Widget* {
-           return ui::row({DeskIconButton{.icon = "pencil",
-                                          .onPressed =
-                                              [this, token, r] {
-                                                if (token.alive()) edit(r);
-                                              },
-                                          .tooltip = "Edit levels",
-                                          .size = 28,
-                                          .iconSize = 15}
-                               .build(),
-                           DeskIconButton{.icon = "trash-2",
-                                          .onPressed =
-                                              [this, token, r] {
-                                                if (token.alive()) remove(r);
-                                              },
-                                          .tooltip = "Delete alert",
-                                          .size = 28,
-                                          .iconSize = 15}
-                               .build()});
+           return deskAlertRowButtons(
+               "Edit levels",
+               [this, token, r] {
+                 if (token.alive()) edit(r);
+               },
+               "Delete alert",
+               [this, token, r] {
+                 if (token.alive()) remove(r);
+               });
          },
          .shows = [](const TargetAlertRow& r) { return r.alert.id + (r.enabled ? "1" : "0"); }});
   }
   const int count = static_cast<int>(cols.size());
-  if (count != placeColumns_) {
-    placeColumns_ = count;
-    place_ = DeskTablePlace{};
-  }
-  int distanceColumn = 0;
-  for (std::size_t i = 0; i < cols.size(); ++i) {
-    if (cols[i].label == "Distance") distanceColumn = static_cast<int>(i);
-  }
-  auto* t = DeskTable<TargetAlertRow>{.columns = cols,
-                                      .rows = v.shown,
-                                      .onTap =
-                                          [this, token](const TargetAlertRow& r) {
-                                            if (token.alive()) edit(r);
-                                          },
-                                      .onSecondaryTap =
-                                          [this, token](const TargetAlertRow& r) {
-                                            if (token.alive()) menu(r);
-                                          },
-                                      .rowHeight = 44,
-                                      .initialSort = distanceColumn,
-                                      .initialAscending = true,
-                                      .empty =
-                                          [this, token] {
-                                            return DeskEmpty{.icon = "search-x",
-                                                             .title = "No alerts match",
-                                                             .actionLabel = "Show all",
-                                                             .onAction =
-                                                                 [this, token] {
-                                                                   if (token.alive())
-                                                                     clearFilters();
-                                                                 },
-                                                             .compact = true}
-                                                .build();
-                                          },
-                                      .sortState = place_.sort,
-                                      .scrollPlace = place_.scroll}
+  state_.keepPlace(count);
+  auto* t = DeskAlertTable<TargetAlertRow>{.columns = cols,
+                                           .rows = v.shown,
+                                           .token = token,
+                                           .onTap = [this](const TargetAlertRow& r) { edit(r); },
+                                           .onMenu = [this](const TargetAlertRow& r) { menu(r); },
+                                           .onShowAll = [this] { clearFilters(); },
+                                           .place = state_.place,
+                                           .name = "target-alerts-"}
                 .build();
-  ui::named(t, "target-alerts-" + std::to_string(count));
   table_.reset(t);
   return t;
 }
 
 Gtk::Widget* DesktopTargetAlertsPage::results(const View& v) {
   auto token = lifetime_.token();
-  ui::Children actions;
-  if (v.shown.size() < v.total) {
-    actions.push_back(DeskLinkButton{
-        .label = "Show all", .onPressed = [this, token] {
-          if (token.alive()) clearFilters();
-        }}.build());
-  }
-  Gtk::Widget* box =
-      DeskTableBox{.child = ui::column(
-                       {DeskReloadBar{.loading = v.reloading}.build(), ui::expanded(table(v))})}
-          .build();
-  return ui::column({DeskResultsHeader{.title = deskShownTitle(v.shown.size(), v.total, "alert"),
-                                       .actions = actions}
-                         .build(),
-                     ui::gap(10), ui::expanded(box)});
+  return DeskTableResults{.title = deskShownTitle(v.shown.size(), v.total, "alert"),
+                          .hidden = v.shown.size() < v.total,
+                          .onShowAll =
+                              [this, token] {
+                                if (token.alive()) clearFilters();
+                              },
+                          .reloading = v.reloading,
+                          .table = table(v)}
+      .build();
 }
 
 Gtk::Widget* DesktopTargetAlertsPage::body(ui::BuildContext& ctx) {
@@ -439,31 +361,22 @@ Gtk::Widget* DesktopTargetAlertsPage::body(ui::BuildContext& ctx) {
         shown_ = std::make_shared<View>(v);
         switch (v.kind) {
           case View::Kind::loading:
-            return ui::column(
-                {DeskResultsHeader{.title = "Alerts"}.build(), ui::gap(10),
-                 DeskTableBox{.child = ui::padding(DeskSkeleton::rows(8, 44), Insets::all(12))}
-                     .build()});
+            return deskTableLoading("Alerts");
           case View::Kind::failed:
-            if (container_ != nullptr) {
+            if (state_.container != nullptr) {
               AppLogger::e("Error loading target alerts",
-                           container_->read(targetAlertProvider).error());
+                           state_.container->read(targetAlertProvider).error());
             }
-            return DeskTableBox{.child = ui::center(DeskError{
-                                    .onRetry =
-                                        [this, token] {
-                                          if (token.alive()) refresh();
-                                        }}.build())}
-                .build();
+            return deskTableFailed([this, token] {
+              if (token.alive()) refresh();
+            });
           case View::Kind::empty:
-            return DeskTableBox{.child = ui::center(DeskEmpty{
-                                    .icon = "target",
-                                    .title = "No target alerts",
-                                    .actionLabel = "New alert",
-                                    .onAction =
-                                        [this, token] {
-                                          if (token.alive()) newAlert();
-                                        }}.build())}
-                .build();
+            return deskTableEmpty(DeskEmpty{.icon = "target",
+                                            .title = "No target alerts",
+                                            .actionLabel = "New alert",
+                                            .onAction = [this, token] {
+                                              if (token.alive()) newAlert();
+                                            }});
           case View::Kind::results:
             return results(v);
         }
@@ -479,64 +392,41 @@ Gtk::Widget* DesktopTargetAlertsPage::body(ui::BuildContext& ctx) {
       });
   return deskMeasured(region, [this, token](int px) {
     if (!token.alive()) return;
-    if (width_.value() != px) width_.set(px);
+    if (state_.width.value() != px) state_.width.set(px);
   });
 }
 
 void DesktopTargetAlertsPage::clearFilters() {
   status_ = DeskAlertStatus::all;
-  query_.clear();
-  search_->setText("");
-  changed();
+  state_.clearQuery();
+  state_.changed();
 }
 
 void DesktopTargetAlertsPage::menu(const TargetAlertRow& row) {
-  Gtk::Widget* anchor = page_.get();
-  if (anchor == nullptr) return;
-  auto token = lifetime_.token();
-  const auto at = deskPointerIn(anchor);
-  showDeskContextMenu(
-      anchor,
-      {DeskMenuEntry{.label = "Edit levels",
-                     .icon = "pencil",
-                     .onTap =
-                         [this, token, row] {
-                           if (token.alive()) edit(row);
-                         }},
-       DeskMenuEntry{
-           .label = "Open " + row.alert.symbol,
-           .icon = "external-link",
-           .onTap = [symbol = row.alert.symbol] { StockDetailRoute{.symbol = symbol}.push(); }},
-       DeskMenuEntry{.label = row.enabled ? "Turn off" : "Turn on",
-                     .icon = row.enabled ? "bell-off" : "bell",
-                     .onTap =
-                         [this, token, row] {
-                           if (token.alive()) toggle(row, !row.enabled);
-                         }},
-       std::nullopt,
-       DeskMenuEntry{.label = "Delete alert",
-                     .icon = "trash-2",
-                     .onTap =
-                         [this, token, row] {
-                           if (token.alive()) remove(row);
-                         },
-                     .destructive = true}},
-      at);
+  DeskAlertRowMenu{.editLabel = "Edit levels",
+                   .symbol = row.alert.symbol,
+                   .enabled = row.enabled,
+                   .removeLabel = "Delete alert",
+                   .token = lifetime_.token(),
+                   .onEdit = [this, row] { edit(row); },
+                   .onToggle = [this, row](bool on) { toggle(row, on); },
+                   .onRemove = [this, row] { remove(row); }}
+      .show(state_.page.get());
 }
 
 void DesktopTargetAlertsPage::toggle(const TargetAlertRow& row, bool on) {
   auto token = lifetime_.token();
-  ProviderContainer* c = container_;
+  ProviderContainer* c = state_.container;
   auto run = [this, token, c, row, on] {
     if (!token.alive()) return;
     const std::string id = row.alert.id;
     pending_[id] = on;
-    changed();
+    state_.changed();
     c->notifier(targetAlertProvider).toggleAlert(row.alert, on, [this, token, id](Outcome<void> r) {
       if (!token.alive()) return;
-      if (!r.ok()) error(r.error());
+      if (!r.ok()) state_.showError(r.error());
       pending_.erase(id);
-      changed();
+      state_.changed();
     });
   };
   if (!on) return run();
@@ -546,12 +436,12 @@ void DesktopTargetAlertsPage::toggle(const TargetAlertRow& row, bool on) {
 }
 
 void DesktopTargetAlertsPage::edit(const TargetAlertRow& row) {
-  if (!ctx_) return;
-  ProviderContainer* c = container_;
+  if (!state_.ctx) return;
+  ProviderContainer* c = state_.container;
   auto token = lifetime_.token();
   const TargetAlert alert = row.alert;
   showDeskTargetAlertDialog(
-      *ctx_,
+      *state_.ctx,
       [this, token, c, alert](const std::string&, const std::string&, TargetAlertType,
                               const std::vector<double>& prices,
                               std::function<void(Outcome<void>)> done) {
@@ -559,7 +449,7 @@ void DesktopTargetAlertsPage::edit(const TargetAlertRow& row) {
           if (!allowed) return done(Outcome<void>::success());
           c->notifier(targetAlertProvider)
               .updatePriceLevels(alert, prices, [this, token, alert, done](Outcome<void> r) {
-                if (r.ok() && token.alive()) notice("Alert saved for " + alert.symbol);
+                if (r.ok() && token.alive()) state_.showNotice("Alert saved for " + alert.symbol);
                 done(std::move(r));
               });
         });
@@ -568,105 +458,65 @@ void DesktopTargetAlertsPage::edit(const TargetAlertRow& row) {
 }
 
 void DesktopTargetAlertsPage::remove(const TargetAlertRow& row) {
-  Gtk::Widget* anchor = page_.get();
+  Gtk::Widget* anchor = state_.page.get();
   if (anchor == nullptr) return;
   auto token = lifetime_.token();
-  ProviderContainer* c = container_;
+  ProviderContainer* c = state_.container;
   showDeskConfirm(
       anchor, "Delete", targetAlertDeleteMessage(row.alert.alertType, row.alert.symbol),
       "Delete alert",
       [this, token, c, id = row.alert.id](bool yes) {
         if (!yes || !token.alive()) return;
         c->notifier(targetAlertProvider).deleteAlert(id, [this, token](Outcome<void> r) {
-          if (!r.ok() && token.alive()) error(r.error());
+          if (!r.ok() && token.alive()) state_.showError(r.error());
         });
       },
       true);
 }
 
 void DesktopTargetAlertsPage::newAlert() {
-  if (!ctx_) return;
-  ProviderContainer* c = container_;
+  if (!state_.ctx) return;
+  ProviderContainer* c = state_.container;
   auto token = lifetime_.token();
   showDeskTargetAlertDialog(
-      *ctx_,
+      *state_.ctx,
       [this, token, c](const std::string& symbol, const std::string& name, TargetAlertType type,
                        const std::vector<double>& prices, std::function<void(Outcome<void>)> done) {
         deskAlertCanNotify([this, token, c, symbol, name, type, prices, done](bool allowed) {
           if (!allowed) return done(Outcome<void>::success());
           c->notifier(targetAlertProvider)
               .addAlert(type, prices, name, symbol, [this, token, symbol, done](Outcome<void> r) {
-                if (r.ok() && token.alive()) notice("Alert set for " + symbol);
+                if (r.ok() && token.alive()) state_.showNotice("Alert set for " + symbol);
                 done(std::move(r));
               });
         });
       });
 }
 
-bool DesktopTargetAlertsPage::onKey(GdkEventKey* e) {
-  if (deskCommandKey(e, GDK_KEY_n)) {
-    newAlert();
-    return true;
-  }
-  if (deskCommandKey(e, GDK_KEY_f)) {
-    deskFocusEntryIn(searchBox_.get());
-    return true;
-  }
-  return false;
-}
-
 Gtk::Widget* DesktopTargetAlertsPage::build(ui::BuildContext& ctx) {
-  container_ = &ctx.container();
-  ctx_ = ctx;
-  auto token = lifetime_.token();
-  auto* search = DeskToolbarSearch{.controller = search_,
-                                   .onChanged =
-                                       [this, token](const std::string& text) {
-                                         if (!token.alive() || text == query_) return;
-                                         query_ = text;
-                                         changed();
-                                       },
-                                   .name = "target-alerts-search"}
-                     .build();
-  searchBox_.reset(search);
-  auto* side = ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
-    c.watch(revision_);
-    const auto& state = c.watch(targetAlertProvider);
-    std::map<DeskAlertStatus, int> counts;
-    if (const auto* alerts = state.value()) {
-      counts = deskAlertCounts(targetAlertRows(*alerts, pending_, nullptr));
-    }
-    return ui::column(deskAlertsSidePane(
-        counts, DeskAlertKind::target,
-        [this, token](DeskAlertStatus s) {
-          if (!token.alive() || s == status_) return;
-          status_ = s;
-          changed();
-        },
-        status_));
-  });
-  auto* layout = DeskToolLayout{.title = "Target Alerts",
-                                .icon = DeskToolIcon{.icon = "target"}.build(),
-                                .actions = {search, deskRefreshButton([this, token] {
-                                              if (token.alive()) refresh();
-                                            }),
-                                            DeskButton{.label = "New alert",
-                                                       .onPressed =
-                                                           [this, token] {
-                                                             if (token.alive()) newAlert();
-                                                           },
-                                                       .icon = "plus",
-                                                       .primary = true}
-                                                .build()},
-                                .headerTrailing = alerts::DeskMarketFreshness{}.build(ctx),
-                                .filters = {side},
-                                .body = body(ctx),
-                                .sideWidth = 264}
-                     .build();
-  auto* page = deskAlertPageFrame(
-      layout, [this](GdkEventKey* e) { return onKey(e); }, token);
-  page_.reset(page);
-  return ui::named(page, "desk-target-alerts");
+  state_.begin(ctx);
+  return DeskAlertPageLayout{
+      .title = "Target Alerts",
+      .icon = "target",
+      .searchName = "target-alerts-search",
+      .name = "desk-target-alerts",
+      .kind = DeskAlertKind::target,
+      .state = &state_,
+      .status = &status_,
+      .token = lifetime_.token(),
+      .onRefresh = [this] { refresh(); },
+      .onNew = [this] { newAlert(); },
+      .counts =
+          [this](ui::BuildContext& c) {
+            const auto& state = c.watch(targetAlertProvider);
+            std::map<DeskAlertStatus, int> counts;
+            if (const auto* alerts = state.value()) {
+              counts = deskAlertCounts(targetAlertRows(*alerts, pending_, nullptr));
+            }
+            return counts;
+          },
+      .body = [this, &ctx] { return body(ctx); }}
+      .build(ctx);
 }
 
 }  // namespace veltaro

@@ -22,6 +22,7 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_alerts/pages/desk_alert_page_parts.h"
+#include "app/features/desk_alerts/pages/desk_alert_page_state.h"
 #include "app/features/desk_alerts/widgets/desk_alerts_kit.h"
 #include "app/features/desk_alerts/widgets/desk_journal_status_chip.h"
 #include "app/features/desk_alerts/widgets/journal_inspector.h"
@@ -34,23 +35,6 @@ namespace veltaro {
 namespace {
 
 constexpr double kWideFrom = kDeskSideInspectorFrom;
-const JournalStatus kStatuses[] = {JournalStatus::draft, JournalStatus::active,
-                                   JournalStatus::completed, JournalStatus::stoppedOut};
-
-const char* statusIcon(JournalStatus s) {
-  switch (s) {
-    case JournalStatus::draft:
-      return "file-pen";
-    case JournalStatus::active:
-      return "activity";
-    case JournalStatus::completed:
-      return "circle-check";
-    case JournalStatus::stoppedOut:
-      return "octagon-x";
-  }
-  return "circle";
-}
-
 Color signColor(const DeskPalette& p, double v) {
   return v > 0 ? p.gain : (v < 0 ? p.loss : p.textSecondary);
 }
@@ -105,24 +89,19 @@ struct DesktopTradingJournalPage::View {
   bool operator==(const View&) const = default;
 };
 
-DesktopTradingJournalPage::DesktopTradingJournalPage()
-    : search_(std::make_shared<TextController>()) {}
+DesktopTradingJournalPage::DesktopTradingJournalPage() = default;
 DesktopTradingJournalPage::~DesktopTradingJournalPage() = default;
 
 void DesktopTradingJournalPage::refresh() {
-  if (container_ != nullptr) container_->notifier(tradingJournalProvider).refresh();
-}
-
-void DesktopTradingJournalPage::changed() {
-  revision_.set(revision_.value() + 1);
+  if (state_.container != nullptr) state_.container->notifier(tradingJournalProvider).refresh();
 }
 
 DesktopTradingJournalPage::View DesktopTradingJournalPage::view(ui::BuildContext& c) {
   View v;
-  c.watch(revision_);
+  c.watch(state_.revision);
   const auto& state = c.watch(tradingJournalProvider);
   const auto& stocks = c.watch(stockProvider);
-  v.width = c.watch(width_);
+  v.width = c.watch(state_.width);
   v.wide = c.watch(wide_);
   if (const auto* list = state.value()) lastList_ = *list;
   if (!lastList_) {
@@ -152,7 +131,7 @@ DesktopTradingJournalPage::View DesktopTradingJournalPage::view(ui::BuildContext
     return v;
   }
   v.kind = View::Kind::results;
-  v.shown = journalVisible(v.all, filter_, query_);
+  v.shown = journalVisible(v.all, filter_, state_.query);
   if (v.wide) {
     for (const JournalFigures& f : v.shown) {
       if (selectedId_ && f.journal().id == *selectedId_) v.selected = selectedId_;
@@ -320,10 +299,7 @@ Gtk::Widget* DesktopTradingJournalPage::table(const View& v) {
     }
   }
   const int count = static_cast<int>(cols.size());
-  if (count != placeColumns_) {
-    placeColumns_ = count;
-    place_ = DeskTablePlace{};
-  }
+  state_.keepPlace(count);
   auto token = lifetime_.token();
   const auto selected = v.selected;
   return ui::named(
@@ -339,7 +315,7 @@ Gtk::Widget* DesktopTradingJournalPage::table(const View& v) {
                 if (!token.alive()) return;
                 if (wide_.value()) {
                   selectedId_ = f.journal().id;
-                  changed();
+                  state_.changed();
                 }
                 showMenu(f);
               },
@@ -347,18 +323,12 @@ Gtk::Widget* DesktopTradingJournalPage::table(const View& v) {
           .isSelected = [selected](const F& f) { return selected && f.journal().id == *selected; },
           .empty =
               [this, token] {
-                return DeskEmpty{.icon = "search-x",
-                                 .title = "No plans match",
-                                 .actionLabel = "Show all",
-                                 .onAction =
-                                     [this, token] {
-                                       if (token.alive()) clearFilters();
-                                     },
-                                 .compact = true}
-                    .build();
+                return deskTableNoMatch("No plans match", [this, token] {
+                  if (token.alive()) clearFilters();
+                });
               },
-          .sortState = place_.sort,
-          .scrollPlace = place_.scroll}
+          .sortState = state_.place.sort,
+          .scrollPlace = state_.place.scroll}
           .build(),
       "journal-table");
 }
@@ -386,27 +356,21 @@ Gtk::Widget* DesktopTradingJournalPage::results(const View& v) {
     alertsOn.sub = std::to_string(t.pending) + " pending";
     alertsOn.subColor = p.warning;
   }
-  ui::Children actions;
-  if (v.shown.size() < v.all.size()) {
-    actions.push_back(DeskLinkButton{
-        .label = "Show all", .onPressed = [this, token] {
-          if (token.alive()) clearFilters();
-        }}.build());
-  }
-  Gtk::Widget* box =
-      DeskTableBox{.child = ui::column(
-                       {DeskReloadBar{.loading = v.reloading}.build(), ui::expanded(table(v))})}
-          .build();
-  return ui::column(
-      {ui::named(DeskSummaryStrip{.items = {capital.build(), profit.build(), ratio.build(),
-                                            alertsOn.build()}}
-                     .build(),
-                 "journal-totals"),
-       ui::gap(14),
-       DeskResultsHeader{.title = deskShownTitle(v.shown.size(), v.all.size(), "plan"),
-                         .actions = actions}
-           .build(),
-       ui::gap(10), ui::expanded(box)});
+  return DeskTableResults{
+      .above = {ui::named(DeskSummaryStrip{.items = {capital.build(), profit.build(), ratio.build(),
+                                                     alertsOn.build()}}
+                              .build(),
+                          "journal-totals"),
+                ui::gap(14)},
+      .title = deskShownTitle(v.shown.size(), v.all.size(), "plan"),
+      .hidden = v.shown.size() < v.all.size(),
+      .onShowAll =
+          [this, token] {
+            if (token.alive()) clearFilters();
+          },
+      .reloading = v.reloading,
+      .table = table(v)}
+      .build();
 }
 
 Gtk::Widget* DesktopTradingJournalPage::body(ui::BuildContext& ctx) {
@@ -416,46 +380,35 @@ Gtk::Widget* DesktopTradingJournalPage::body(ui::BuildContext& ctx) {
       [this, token](const View& v) -> Gtk::Widget* {
         switch (v.kind) {
           case View::Kind::loading:
-            return ui::column(
-                {DeskResultsHeader{.title = "Plans"}.build(), ui::gap(10),
-                 DeskTableBox{.child = ui::padding(DeskSkeleton::rows(8, 44), Insets::all(12))}
-                     .build()});
+            return deskTableLoading("Plans");
           case View::Kind::signedOut:
-            return DeskTableBox{
-                .child = ui::center(
-                    DeskEmpty{.icon = "log-in", .title = "Sign in to see your plans"}.build())}
-                .build();
+            return deskTableEmpty(
+                DeskEmpty{.icon = "log-in", .title = "Sign in to see your plans"});
           case View::Kind::failed:
-            return DeskTableBox{.child = ui::center(DeskError{
-                                    .onRetry =
-                                        [this, token] {
-                                          if (token.alive()) refresh();
-                                        }}.build())}
-                .build();
+            return deskTableFailed([this, token] {
+              if (token.alive()) refresh();
+            });
           case View::Kind::empty:
-            return DeskTableBox{.child = ui::center(DeskEmpty{
-                                    .icon = "notebook-pen",
-                                    .title = "No trade plans",
-                                    .actionLabel = "New plan",
-                                    .onAction =
-                                        [this, token] {
-                                          if (token.alive()) newPlan();
-                                        }}.build())}
-                .build();
+            return deskTableEmpty(DeskEmpty{.icon = "notebook-pen",
+                                            .title = "No trade plans",
+                                            .actionLabel = "New plan",
+                                            .onAction = [this, token] {
+                                              if (token.alive()) newPlan();
+                                            }});
           case View::Kind::results:
             return results(v);
         }
         return ui::column({});
       });
   return deskMeasured(region, [this, token](int px) {
-    if (token.alive() && width_.value() != px) width_.set(px);
+    if (token.alive() && state_.width.value() != px) state_.width.set(px);
   });
 }
 
 Gtk::Widget* DesktopTradingJournalPage::side(ui::BuildContext& ctx) {
   auto token = lifetime_.token();
   return ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
-    c.watch(revision_);
+    c.watch(state_.revision);
     const auto& state = c.watch(tradingJournalProvider);
     const auto* list =
         state.value() != nullptr ? state.value() : (lastList_ ? &*lastList_ : nullptr);
@@ -464,9 +417,9 @@ Gtk::Widget* DesktopTradingJournalPage::side(ui::BuildContext& ctx) {
         .value = std::nullopt, .label = "All plans", .icon = "list"};
     if (list != nullptr) all.count = static_cast<long long>(list->size());
     options.push_back(all);
-    for (JournalStatus s : kStatuses) {
+    for (JournalStatus s : kDeskJournalStatuses) {
       DeskOption<std::optional<JournalStatus>> o{
-          .value = s, .label = deskJournalStatusLabel(s), .icon = statusIcon(s)};
+          .value = s, .label = deskJournalStatusLabel(s), .icon = deskJournalStatusIcon(s)};
       o.color = deskJournalStatusColor(DeskPalette::of(), s);
       if (list != nullptr) {
         o.count = static_cast<long long>(
@@ -484,7 +437,7 @@ Gtk::Widget* DesktopTradingJournalPage::side(ui::BuildContext& ctx) {
                                        [this, token](const std::optional<JournalStatus>& s) {
                                          if (!token.alive() || s == filter_) return;
                                          filter_ = s;
-                                         changed();
+                                         state_.changed();
                                        }}
                                    .build()}
         .build();
@@ -540,9 +493,8 @@ Gtk::Widget* DesktopTradingJournalPage::detail(ui::BuildContext& ctx) {
 
 void DesktopTradingJournalPage::clearFilters() {
   filter_ = std::nullopt;
-  query_.clear();
-  search_->setText("");
-  changed();
+  state_.clearQuery();
+  state_.changed();
 }
 
 void DesktopTradingJournalPage::onRowTap(const JournalFigures& f) {
@@ -558,16 +510,16 @@ void DesktopTradingJournalPage::onRowTap(const JournalFigures& f) {
   }
   if (wide_.value()) {
     selectedId_ = id;
-    changed();
+    state_.changed();
     return;
   }
   openDialog(id);
 }
 
 void DesktopTradingJournalPage::openDialog(const std::string& id) {
-  Gtk::Widget* anchor = page_.get();
-  if (anchor == nullptr || container_ == nullptr) return;
-  ProviderContainer* c = container_;
+  Gtk::Widget* anchor = state_.page.get();
+  if (anchor == nullptr || state_.container == nullptr) return;
+  ProviderContainer* c = state_.container;
   auto token = lifetime_.token();
   showDeskSheetDialog(
       anchor,
@@ -620,7 +572,7 @@ void DesktopTradingJournalPage::openDialog(const std::string& id) {
 }
 
 void DesktopTradingJournalPage::showMenu(const JournalFigures& f) {
-  Gtk::Widget* anchor = page_.get();
+  Gtk::Widget* anchor = state_.page.get();
   if (anchor == nullptr) return;
   auto token = lifetime_.token();
   const TradingJournalModel plan = f.journal();
@@ -636,10 +588,10 @@ void DesktopTradingJournalPage::showMenu(const JournalFigures& f) {
           .icon = "external-link",
           .onTap = [symbol = plan.stockSymbol] { StockDetailRoute{.symbol = symbol}.push(); }},
       std::nullopt};
-  for (JournalStatus s : kStatuses) {
+  for (JournalStatus s : kDeskJournalStatuses) {
     if (s == plan.status) continue;
     entries.push_back(DeskMenuEntry{.label = "Mark as " + lowered(deskJournalStatusLabel(s)),
-                                    .icon = statusIcon(s),
+                                    .icon = deskJournalStatusIcon(s),
                                     .onTap = [this, token, plan, s] {
                                       if (token.alive()) setStatus(plan, s);
                                     }});
@@ -657,10 +609,10 @@ void DesktopTradingJournalPage::showMenu(const JournalFigures& f) {
 
 void DesktopTradingJournalPage::remove(const TradingJournalModel& plan,
                                        std::function<void(bool)> done) {
-  Gtk::Widget* anchor = page_.get();
+  Gtk::Widget* anchor = state_.page.get();
   if (anchor == nullptr) return;
   auto token = lifetime_.token();
-  ProviderContainer* c = container_;
+  ProviderContainer* c = state_.container;
   showDeskConfirm(
       anchor, "Delete", "Delete the " + plan.stockSymbol + " plan and its price alerts?",
       "Delete plan",
@@ -674,17 +626,15 @@ void DesktopTradingJournalPage::remove(const TradingJournalModel& plan,
             .deleteJournal(id, [this, token, id, done](Outcome<void> r) {
               if (!token.alive()) return;
               if (!r.ok()) {
-                if (ctx_) {
-                  SnackBarExtension::showErrorSnackBar(
-                      MessageAnchor(*ctx_),
-                      std::string(AppException::fromError(r.error()).message()));
-                }
+                state_.showError(r.error());
                 if (done) done(false);
                 return;
               }
-              if (ctx_) SnackBarExtension::showSnackBar(MessageAnchor(*ctx_), "Journal deleted");
+              if (state_.ctx) {
+                SnackBarExtension::showSnackBar(MessageAnchor(*state_.ctx), "Journal deleted");
+              }
               if (selectedId_ == id) selectedId_.reset();
-              changed();
+              state_.changed();
               if (done) done(true);
             });
       },
@@ -692,13 +642,11 @@ void DesktopTradingJournalPage::remove(const TradingJournalModel& plan,
 }
 
 void DesktopTradingJournalPage::setStatus(const TradingJournalModel& plan, JournalStatus status) {
-  if (container_ == nullptr) return;
+  if (state_.container == nullptr) return;
   auto token = lifetime_.token();
-  container_->notifier(tradingJournalProvider)
+  state_.container->notifier(tradingJournalProvider)
       .updateJournalStatus(plan.id, status, [this, token](Outcome<void> r) {
-        if (!token.alive() || r.ok() || !ctx_) return;
-        SnackBarExtension::showErrorSnackBar(
-            MessageAnchor(*ctx_), std::string(AppException::fromError(r.error()).message()));
+        if (token.alive() && !r.ok()) state_.showError(r.error());
       });
 }
 
@@ -710,24 +658,11 @@ void DesktopTradingJournalPage::newPlan() {
   CreateEditTradingJournalRoute{}.push();
 }
 
-bool DesktopTradingJournalPage::onKey(GdkEventKey* e) {
-  if (deskCommandKey(e, GDK_KEY_n)) {
-    newPlan();
-    return true;
-  }
-  if (deskCommandKey(e, GDK_KEY_f)) {
-    deskFocusEntryIn(searchBox_.get());
-    return true;
-  }
-  return false;
-}
-
 Gtk::Widget* DesktopTradingJournalPage::build(ui::BuildContext& ctx) {
-  container_ = &ctx.container();
-  ctx_ = ctx;
+  state_.begin(ctx);
   auto token = lifetime_.token();
   if (!retry_) {
-    ProviderContainer* c = container_;
+    ProviderContainer* c = state_.container;
     retry_ = c->listen(tradingJournalProvider, [this, c, token](const auto& state) {
       if (const auto* list = state.value()) {
         if (token.alive()) hasPlans_.set(!list->empty());
@@ -735,20 +670,11 @@ Gtk::Widget* DesktopTradingJournalPage::build(ui::BuildContext& ctx) {
       }
     });
   }
-  if (const auto* list = container_->read(tradingJournalProvider).value()) {
+  if (const auto* list = state_.container->read(tradingJournalProvider).value()) {
     hasPlans_.set(!list->empty());
   }
   auto frame = [this, token](ui::BuildContext& c, bool wide) -> Gtk::Widget* {
-    auto* search = DeskToolbarSearch{.controller = search_,
-                                     .onChanged =
-                                         [this, token](const std::string& text) {
-                                           if (!token.alive() || text == query_) return;
-                                           query_ = text;
-                                           changed();
-                                         },
-                                     .name = "journal-search"}
-                       .build();
-    searchBox_.reset(search);
+    auto* search = state_.searchField(token, "journal-search");
     auto* refreshButton = ui::consumer(c, [this, token](ui::BuildContext& b) -> Gtk::Widget* {
       const auto& state = b.watch(tradingJournalProvider);
       const bool refreshing = state.isLoading() && (state.value() != nullptr || lastList_);
@@ -766,14 +692,10 @@ Gtk::Widget* DesktopTradingJournalPage::build(ui::BuildContext& ctx) {
     auto* layout = DeskToolLayout{.title = "Smart Trade Journal",
                                   .icon = DeskToolIcon{.icon = "notebook-pen"}.build(),
                                   .actions = {search, refreshButton,
-                                              DeskButton{.label = "New plan",
-                                                         .onPressed =
-                                                             [this, token] {
-                                                               if (token.alive()) newPlan();
-                                                             },
-                                                         .icon = "plus",
-                                                         .primary = true}
-                                                  .build()},
+                                              deskNewButton("New plan",
+                                                            [this, token] {
+                                                              if (token.alive()) newPlan();
+                                                            })},
                                   .headerTrailing = alerts::DeskMarketFreshness{}.build(c),
                                   .filters = {side(c)},
                                   .body = body(c),
@@ -782,9 +704,7 @@ Gtk::Widget* DesktopTradingJournalPage::build(ui::BuildContext& ctx) {
                                   .detailMinWidth = kWideFrom,
                                   .sideWidth = 264}
                        .build();
-    auto* page = deskAlertPageFrame(
-        layout, [this](GdkEventKey* e) { return onKey(e); }, token);
-    page_.reset(page);
+    auto* page = state_.frame(layout, token, [this] { newPlan(); });
     return page;
   };
   return deskWidthPage(ctx, wide_, kWideFrom, token, frame, "desk-trading-journal");

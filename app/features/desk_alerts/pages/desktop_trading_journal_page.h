@@ -16,6 +16,7 @@
 #include "app/core/ui/observable.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/desk_alerts/kit/desk_alert_pages_rules.h"
+#include "app/features/desk_alerts/pages/desk_alert_page_state.h"
 #include "app/features/market/widgets/market_page_parts.h"
 
 typedef struct _GdkEventKey GdkEventKey;
@@ -43,9 +44,7 @@ class DesktopTradingJournalPage {
   Gtk::Widget* results(const View& v);
   Gtk::Widget* table(const View& v);
   Gtk::Widget* inspector(const JournalFigures& f, bool inDialog);
-  void changed();
   void clearFilters();
-  bool onKey(GdkEventKey* event);
   void onRowTap(const JournalFigures& f);
   void openDialog(const std::string& id);
   void showMenu(const JournalFigures& f);
@@ -55,23 +54,14 @@ class DesktopTradingJournalPage {
   void newPlan();
 
   std::optional<JournalStatus> filter_;
-  std::string query_;
   std::optional<std::string> selectedId_;
   std::optional<std::string> lastTapId_;
   std::optional<std::chrono::steady_clock::time_point> lastTapAt_;
   std::optional<std::vector<TradingJournalModel>> lastList_;
-  std::shared_ptr<TextController> search_;
-  DeskTablePlace place_;
-  int placeColumns_ = -1;
-  ui::Observable<int> revision_{0};
-  ui::Observable<int> width_{0};
   ui::Observable<bool> wide_{true};
   ui::Observable<bool> hasPlans_{false};
-  ProviderContainer* container_ = nullptr;
-  std::optional<ui::BuildContext> ctx_;
   std::optional<ProviderSubscription> retry_;
-  WeakWidgetRef page_;
-  WeakWidgetRef searchBox_;
+  DeskAlertPageState state_;
   Lifetime lifetime_;
 };
 

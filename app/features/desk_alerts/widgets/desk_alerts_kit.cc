@@ -146,6 +146,44 @@ Gtk::Widget* DeskTableBox::build() const {
                                       p.isDark ? std::vector<Shadow>{} : Desk::shadow(p, 1)));
 }
 
+Gtk::Widget* deskTableLoading(const std::string& title) {
+  return ui::column(
+      {DeskResultsHeader{.title = title}.build(), ui::gap(10),
+       DeskTableBox{.child = ui::padding(DeskSkeleton::rows(8, 44), Insets::all(12))}.build()});
+}
+
+Gtk::Widget* deskTableFailed(std::function<void()> onRetry) {
+  return DeskTableBox{.child = ui::center(DeskError{.onRetry = std::move(onRetry)}.build())}
+      .build();
+}
+
+Gtk::Widget* deskTableEmpty(const DeskEmpty& empty) {
+  return DeskTableBox{.child = ui::center(empty.build())}.build();
+}
+
+Gtk::Widget* deskTableNoMatch(const std::string& title, std::function<void()> onShowAll) {
+  return DeskEmpty{.icon = "search-x",
+                   .title = title,
+                   .actionLabel = "Show all",
+                   .onAction = std::move(onShowAll),
+                   .compact = true}
+      .build();
+}
+
+Gtk::Widget* DeskTableResults::build() const {
+  ui::Children actions;
+  if (hidden)
+    actions.push_back(DeskLinkButton{.label = "Show all", .onPressed = onShowAll}.build());
+  Gtk::Widget* box = DeskTableBox{.child = ui::column({DeskReloadBar{.loading = reloading}.build(),
+                                                       ui::expanded(table)})}
+                         .build();
+  ui::Children parts = above;
+  parts.push_back(DeskResultsHeader{.title = title, .actions = actions}.build());
+  parts.push_back(ui::gap(10));
+  parts.push_back(ui::expanded(box));
+  return ui::column(parts);
+}
+
 namespace alerts {
 
 Gtk::Widget* DeskMarketFreshness::build(ui::BuildContext& ctx) const {

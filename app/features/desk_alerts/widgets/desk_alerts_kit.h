@@ -1,8 +1,9 @@
 #pragma once
 
 // The small pieces the desktop alert and journal pages share: the summary strip, the toolbar
-// search, the distance cell, the status tag, the reload strip and card around a table, and the
-// side pane's "Alerts" and "Show" sections.
+// search, the distance cell, the status tag, the reload strip and card around a table with the
+// card's states (loading, failed, empty, nothing matching, the results under their heading), and
+// the side pane's "Alerts" and "Show" sections.
 
 #include <gtkmm/widget.h>
 
@@ -18,6 +19,8 @@
 #include "app/features/desk_alerts/kit/desk_alert_rules.h"
 
 namespace veltaro {
+
+struct DeskEmpty;
 
 // A 72-high card whose items share the width, hairlines between them.
 struct DeskSummaryStrip {
@@ -57,6 +60,27 @@ struct DeskReloadBar {
 // The card that frames a table or its state.
 struct DeskTableBox {
   Gtk::Widget* child = nullptr;
+  Gtk::Widget* build() const;
+};
+
+// The heading `title` over a card of placeholder rows, while the first list loads.
+Gtk::Widget* deskTableLoading(const std::string& title);
+// The card with the load error and its retry.
+Gtk::Widget* deskTableFailed(std::function<void()> onRetry);
+// The card with `empty` (no rows at all, or signed out) in its middle.
+Gtk::Widget* deskTableEmpty(const DeskEmpty& empty);
+// What a table shows when the filters hide every row: `title` and a "Show all" that clears them.
+Gtk::Widget* deskTableNoMatch(const std::string& title, std::function<void()> onShowAll);
+
+// The results: `above` (a strip of totals, say), the heading with "Show all" while the filters
+// hide rows, and the card with the reload strip over `table`.
+struct DeskTableResults {
+  ui::Children above;
+  std::string title;
+  bool hidden = false;
+  std::function<void()> onShowAll;
+  bool reloading = false;
+  Gtk::Widget* table = nullptr;
   Gtk::Widget* build() const;
 };
 

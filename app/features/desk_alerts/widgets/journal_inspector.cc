@@ -18,23 +18,6 @@ namespace veltaro {
 
 namespace {
 
-const JournalStatus kStatuses[] = {JournalStatus::draft, JournalStatus::active,
-                                   JournalStatus::completed, JournalStatus::stoppedOut};
-
-const char* statusIcon(JournalStatus s) {
-  switch (s) {
-    case JournalStatus::draft:
-      return "file-pen";
-    case JournalStatus::active:
-      return "activity";
-    case JournalStatus::completed:
-      return "circle-check";
-    case JournalStatus::stoppedOut:
-      return "octagon-x";
-  }
-  return "circle";
-}
-
 Color accentGreen(const DeskPalette& p) {
   return p.isDark ? Color::hex(0x009E72) : Color::hex(0x007A58);
 }
@@ -276,8 +259,9 @@ Gtk::Widget* JournalInspector::build() const {
     parts.push_back(ui::text(j.title, DeskText::body(p).weight(600), {.wrap = true}));
   }
   std::vector<DeskOption<JournalStatus>> options;
-  for (JournalStatus s : kStatuses) {
-    options.push_back({.value = s, .label = deskJournalStatusLabel(s), .icon = statusIcon(s)});
+  for (JournalStatus s : kDeskJournalStatuses) {
+    options.push_back(
+        {.value = s, .label = deskJournalStatusLabel(s), .icon = deskJournalStatusIcon(s)});
   }
   const JournalStatus current = j.status;
   auto change = onStatusChange;
