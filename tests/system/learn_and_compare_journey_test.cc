@@ -21,6 +21,19 @@ const ShownWidget* namedStarting(const WindowView& v, const std::string& prefix)
   return nullptr;
 }
 
+// The width of the slot that shows `symbol` (the panel around its symbol, 66 px high; -1: none).
+int slotWidth(const WindowView& v, const std::string& symbol) {
+  const ShownWidget* label = v.withText(symbol);
+  if (label == nullptr) return -1;
+  for (auto it = v.widgets.rbegin(); it != v.widgets.rend(); ++it) {
+    if (it->height >= 66 && it->height < 100 && it->x <= label->x && it->y <= label->y &&
+        it->x + it->width >= label->x + label->width &&
+        it->y + it->height >= label->y + label->height)
+      return it->width;
+  }
+  return -1;
+}
+
 bool modalShown(const WindowView& v) {
   for (const auto& w : v.widgets) {
     if (w.width > 0 && w.hasState("modal")) return true;
@@ -79,6 +92,10 @@ TEST(CompareJourney, PickTwoStocksAndCompareThem) {
       kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.waitForPaint(v));
+  v = app.view();
+  // The two sides as wide as each other, whatever their names.
+  EXPECT_GT(slotWidth(v, first), 300) << RealApp::describe(v);
+  EXPECT_EQ(slotWidth(v, first), slotWidth(v, second));
   EXPECT_GT(app.screenshot("journey-compare-1280"), 50);
   app.resize(960, 800);
   ASSERT_TRUE(app.waitFor(

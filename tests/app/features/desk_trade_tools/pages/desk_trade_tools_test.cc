@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <gtkmm/entry.h>
 #include <gtkmm/eventbox.h>
 
+#include <map>
 #include <set>
 
 #include "app/desk_kit/kit/desk_rest_hold.h"
