@@ -1,6 +1,7 @@
 #include "stock_facts.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -279,6 +280,15 @@ std::optional<json> dividendLeaderboardJson(const MarketView& view, const std::s
   if (sort != "total" && sort != "yield") return std::nullopt;
   const MarketData& data = view.data();
   std::string year = fiscalYear;
+  // The app names a year in full ("2024/2025"); the records end it in two digits ("2024/25").
+  const auto digits = [](auto from, auto to) {
+    return std::all_of(from, to, [](unsigned char c) { return std::isdigit(c) != 0; });
+  };
+  if (year.size() == 9 && year[4] == '/' && digits(year.begin(), year.begin() + 4) &&
+      digits(year.begin() + 5, year.end()) &&
+      std::stoi(year.substr(5)) == std::stoi(year.substr(0, 4)) + 1) {
+    year = year.substr(0, 5) + year.substr(7);
+  }
   if (year.empty()) {
     // The server's default: the latest fiscal year any company paid for.
     int latest = 0;

@@ -887,6 +887,20 @@ TEST_F(SampleBackendRest, ServesTheStockScreensDocuments) {
     EXPECT_EQ(rows[i]["fiscalYearAd"], byYield.body["fiscalYear"]);
   }
   EXPECT_EQ(get("/api/dividends/leaderboard?sort=size").status, 400);
+  // An earlier year named in full, as the app's fiscal-year choice does.
+  const int start = std::stoi(byYield.body["fiscalYear"].get<std::string>().substr(0, 4)) - 1;
+  const Reply earlier =
+      get("/api/dividends/leaderboard?sort=total&fiscal_year=" + std::to_string(start) + "%2F" +
+          std::to_string(start + 1));
+  ASSERT_EQ(earlier.status, 200);
+  EXPECT_EQ(earlier.body["fiscalYear"],
+            std::to_string(start) + "/" + std::to_string(start + 1).substr(2));
+  EXPECT_GT(earlier.body["entries"].size(), 5u);
+  EXPECT_EQ(get("/api/dividends/leaderboard?sort=total&fiscal_year=" + std::to_string(start) +
+                "%2F" + std::to_string(start - 4))
+                .body["entries"]
+                .size(),
+            0u);
 
   const Reply news = post("/demo-veltaro/us-central1/get_company_news",
                           R"({"data":{"symbol":")" + symbol + R"("}})");

@@ -11,6 +11,7 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
@@ -221,7 +222,8 @@ Gtk::Widget* factorGrid(const std::vector<Row>& rows, const std::map<std::string
           ui::gap(0),
           BoxStyle{.color = p.accent, .radius = Corners(3), .minWidth = 5, .minHeight = 5}));
     }
-    auto* cell = ui::expanded(ui::center(ui::row(label)));
+    // Narrower than its label (the grid beside the inspector), the label shrinks whole.
+    auto* cell = ui::expanded(ui::center(Gtk::make_managed<DeskScaleDown>(ui::row(label))));
     cell->set_tooltip_text(factorTooltip(f));
     head.push_back(cell);
   }

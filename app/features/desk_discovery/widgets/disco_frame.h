@@ -12,6 +12,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/widget.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -73,7 +74,11 @@ std::vector<DeskColumn<T>> discoFit(double maxWidth, const std::vector<DiscoCol<
                                              return ui::gap(0);
                                            })});
     }
-    out.push_back(cols[f.index].column);
+    // The width a flexible column was counted with is its least: the table scrolls sideways
+    // rather than press it narrower.
+    DeskColumn<T> column = cols[f.index].column;
+    if (!column.width) column.min = std::max(column.min, cols[f.index].minWidth);
+    out.push_back(std::move(column));
   }
   return out;
 }

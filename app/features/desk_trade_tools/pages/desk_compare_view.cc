@@ -274,7 +274,6 @@ Gtk::Widget* DeskCompareView::build(ui::BuildContext& ctx) {
                                       .clearOnSelect = true,
                                       .name = name}
                     .build(c);
-        inner = ui::align(inner, ui::Alignment::centerLeft);
       } else {
         const StockModel picked = *mine.value();
         const std::string symbol = picked.symbol;
@@ -306,13 +305,18 @@ Gtk::Widget* DeskCompareView::build(ui::BuildContext& ctx) {
                                     .iconSize = 15}
                          .build()});
       }
+      // Across the slot, in the middle of its height.
+      inner = ui::sized(ui::column({inner}, {.main = ui::MainAxis::center}), -1, 66);
       auto* panel = DeskPanel{.child = inner, .padding = Insets::symmetric(12, 0)}.build();
       panel->set_size_request(-1, 66);
       return panel;
     };
-    auto* slots = ui::row({ui::sized(ui::column({}), 200, -1),
-                           ui::expanded(slot(s.left, s.right.value(), "compare-left")), ui::gap(12),
-                           ui::expanded(slot(s.right, s.left.value(), "compare-right"))});
+    // The two slots share the width equally, whatever their stocks' names ask for.
+    auto* pair = ui::row({slot(s.left, s.right.value(), "compare-left"),
+                          slot(s.right, s.left.value(), "compare-right")},
+                         {.spacing = 12});
+    if (auto* box = dynamic_cast<Gtk::Box*>(pair)) box->set_homogeneous(true);
+    auto* slots = ui::row({ui::sized(ui::column({}), 200, -1), ui::expanded(pair)});
 
     Gtk::Widget* main = nullptr;
     if (!hasLeft && !hasRight) {

@@ -540,6 +540,21 @@ TEST(DeskDiscoveryPagesTest, AiWatchlistPicksFactorsAndLiquidityTyping) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("disco-inspector-UPPER") != nullptr; }));
   t.setDark(false);
   t.screenshot("desk_ai_watchlist_1280_light");
+  // Beside the inspector in the room a 1280 px window leaves next to the rail, the factor
+  // labels shrink to fit their columns rather than lose letters.
+  t.resize(1044, 860);
+  t.settle();
+  for (const char* factor : {"Value", "Quality", "Momentum", "RSI", "Trend", "Volume", "Squeeze"}) {
+    const auto shown = t.findAll([&](Gtk::Widget* w) {
+      auto* l = dynamic_cast<Gtk::Label*>(w);
+      return l != nullptr && l->get_text() == factor && l->get_mapped();
+    });
+    ASSERT_FALSE(shown.empty()) << factor;
+    for (Gtk::Widget* w : shown) {
+      EXPECT_FALSE(static_cast<Gtk::Label*>(w)->get_layout()->is_ellipsized()) << factor;
+    }
+  }
+  t.screenshot("desk_ai_watchlist_1044_light");
   t.resize(1000, 860);
   t.screenshot("desk_ai_watchlist_1000_light");
 }
@@ -671,6 +686,31 @@ TEST(DeskDiscoveryPagesTest, TrendingPendsEditsUntilShowResults) {
   t.screenshot("desk_trending_1280_light");
   t.resize(1000, 900);
   t.screenshot("desk_trending_1000_light");
+}
+
+// Beside the filter pane and the inspector (a 1280 px window with the rail open) the results
+// area is narrower than the columns that are never dropped: the stock column keeps the width it
+// was counted with, and the table scrolls sideways.
+TEST(DeskDiscoveryPagesTest, TrendingStockColumnKeepsItsWidthBesideTheInspector) {
+  auto repo = std::make_shared<FakeTrending>();
+  test::UiTester t({.width = 1044, .height = 860, .dark = false});
+  t.mountPage(
+      std::make_unique<DeskHost<DeskTrendingPage>>(),
+      {trendingRepositoryProvider.overrideWithValue(std::shared_ptr<TrendingRepository>(repo))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("disco-inspector-TR0") != nullptr; }));
+  t.settle();
+  for (const char* text : {"TR1", "Trend 1", "TR2", "Trend 2"}) {
+    const auto shown = t.findAll([&](Gtk::Widget* w) {
+      auto* l = dynamic_cast<Gtk::Label*>(w);
+      return l != nullptr && l->get_text() == text && l->get_mapped();
+    });
+    ASSERT_FALSE(shown.empty()) << text;
+    for (Gtk::Widget* w : shown) {
+      EXPECT_FALSE(static_cast<Gtk::Label*>(w)->get_layout()->is_ellipsized()) << text;
+    }
+  }
+  EXPECT_NE(t.find("desk-table-sideways"), nullptr);
+  t.screenshot("desk_trending_1044_light");
 }
 
 TEST(DeskDiscoveryPagesTest, TrendingRangeKeepsARefusedBoundAndHoldsShowResults) {

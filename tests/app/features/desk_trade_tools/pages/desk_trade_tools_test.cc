@@ -3,9 +3,11 @@
 // chips take live pushes in place.
 
 #include <gtest/gtest.h>
+
 #include <gtkmm/entry.h>
 #include <gtkmm/eventbox.h>
 
+#include <map>
 #include <set>
 
 #include "app/desk_kit/kit/desk_rest_hold.h"
@@ -180,6 +182,19 @@ TEST(DeskCompareViewTest, StartsWithThePickPanel) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Pick two stocks"); }));
   EXPECT_TRUE(t.hasText("Compare Stocks"));
   EXPECT_FALSE(t.hasText("Swap"));
+  // Each slot's search runs across its slot, in the middle of its height.
+  for (const char* name : {"compare-left", "compare-right"}) {
+    Gtk::Widget* field = t.find(name);
+    ASSERT_NE(field, nullptr) << name;
+    Gtk::Widget* slot = field;
+    while (slot != nullptr && slot->get_allocated_height() < 66) slot = slot->get_parent();
+    ASSERT_NE(slot, nullptr) << name;
+    int x = 0, y = 0;
+    ASSERT_TRUE(field->translate_coordinates(*slot, 0, 0, x, y));
+    EXPECT_GT(field->get_allocated_width(), slot->get_allocated_width() / 2) << name;
+    EXPECT_NEAR(y + field->get_allocated_height() / 2.0, slot->get_allocated_height() / 2.0, 3)
+        << name;
+  }
   t.screenshot("desk_compare_start_1280_dark");
 }
 
@@ -192,7 +207,7 @@ class TradedStocks : public StockNotifier {
     for (std::size_t i = 0; i < turnover.size(); ++i) {
       StockModel s;
       s.symbol = "S" + std::to_string(i);
-      s.companyName = s.symbol + " Limited";
+      s.companyName = names.count(i) > 0 ? names.at(i) : s.symbol + " Limited";
       s.ltp = ltp;
       s.previousClose = 500;
       s.totalTradeValue = turnover[i];
@@ -201,7 +216,43 @@ class TradedStocks : public StockNotifier {
     setState(AppState<StockListPtr>::success(
         std::make_shared<const std::vector<StockModel>>(std::move(list))));
   }
+  std::map<std::size_t, std::string> names;  // company names other than "S<i> Limited"
 };
+
+// The two picked stocks' slots are as wide as each other, a long company name or not.
+TEST(DeskCompareViewTest, TheTwoSlotsShareTheWidth) {
+  test::UiTester t({.width = 1280, .height = 860, .dark = false});
+  TradedStocks* stocks = nullptr;
+  t.mountPage(std::make_unique<CompareStocksPage>(), {stockProvider.overrideWith([&] {
+                auto n = std::make_unique<TradedStocks>();
+                stocks = n.get();
+                return n;
+              })});
+  ASSERT_TRUE(t.pumpUntil([&] { return stocks != nullptr; }));
+  stocks->names[1] = "Sunkoshi Upper Hydropower Development and Investment Company Limited";
+  stocks->show({100, 900}, 500);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("compare-chip-S1") != nullptr; }));
+  ASSERT_TRUE(t.tap("compare-chip-S0"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("compare-right") != nullptr; }));
+  Gtk::Widget* right = t.find("compare-right");
+  ASSERT_TRUE(t.enter("compare-right", "S1"));
+  dynamic_cast<Gtk::Entry*>(right)->activate();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("compare-right") == nullptr; }));
+  t.settle();
+  // Each slot is the panel around its symbol's line.
+  const auto slotWidth = [&](const std::string& symbol) {
+    const auto shown = t.findAll([&](Gtk::Widget* w) {
+      auto* l = dynamic_cast<Gtk::Label*>(w);
+      return l != nullptr && l->get_text() == symbol && l->get_mapped();
+    });
+    Gtk::Widget* w = shown.empty() ? nullptr : shown.front();
+    while (w != nullptr && w->get_allocated_height() < 66) w = w->get_parent();
+    return w == nullptr ? -1 : w->get_allocated_width();
+  };
+  EXPECT_GT(slotWidth("S0"), 300);
+  EXPECT_EQ(slotWidth("S0"), slotWidth("S1"));
+  t.screenshot("desk_compare_two_1280_light");
+}
 
 // The "Most traded" chips change in place: a push, even one that reorders them, builds no widget
 // on the page (a chip pressed as a push lands keeps its press), and a chip picks what it shows.
