@@ -12,7 +12,7 @@
 #include "app/core/utils/text.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
-#include "app/features/desk_trade_tools/pages/desk_seasonality_view.h"
+#include "app/features/seasonality/pages/desk_seasonality_view.h"
 #include "app/features/seasonality/kit/seasonality_reads.h"
 #include "app/features/seasonality/notifiers/seasonality_providers.h"
 #include "app/features/seasonality/widgets/seasonality_widgets.h"

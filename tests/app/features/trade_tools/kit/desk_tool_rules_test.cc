@@ -1,12 +1,12 @@
-#include "app/features/desk_trade_tools/kit/desk_tool_rules.h"
+#include "app/features/trade_tools/kit/desk_tool_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "app/features/desk_trade_tools/kit/desk_compare_rules.h"
-#include "app/features/desk_trade_tools/kit/desk_risk_reward_rules.h"
+#include "app/features/trade_tools/kit/desk_compare_rules.h"
+#include "app/features/trade_tools/kit/desk_risk_reward_rules.h"
 
 namespace veltaro::trade_desk {
 namespace {

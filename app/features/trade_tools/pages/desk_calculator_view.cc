@@ -1,4 +1,4 @@
-#include "app/features/desk_trade_tools/pages/desk_calculator_view.h"
+#include "app/features/trade_tools/pages/desk_calculator_view.h"
 
 #include <cairomm/context.h>
 
@@ -18,8 +18,8 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
-#include "app/features/desk_trade_tools/kit/desk_tool_rules.h"
-#include "app/features/desk_trade_tools/widgets/desk_tool_bits.h"
+#include "app/features/trade_tools/kit/desk_tool_rules.h"
+#include "app/features/trade_tools/widgets/desk_tool_bits.h"
 #include "app/features/trade_tools/models/stock_calculator_service.h"
 
 namespace veltaro {

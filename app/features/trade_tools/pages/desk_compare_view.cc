@@ -1,4 +1,4 @@
-#include "app/features/desk_trade_tools/pages/desk_compare_view.h"
+#include "app/features/trade_tools/pages/desk_compare_view.h"
 
 #include <algorithm>
 #include <functional>
@@ -20,8 +20,8 @@
 #include "app/desk_kit/widgets/desk_pointer_hold.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
-#include "app/features/desk_trade_tools/kit/desk_compare_rules.h"
-#include "app/features/desk_trade_tools/kit/desk_tool_rules.h"
+#include "app/features/trade_tools/kit/desk_compare_rules.h"
+#include "app/features/trade_tools/kit/desk_tool_rules.h"
 #include "app/features/desk_watchlist/widgets/desk_stock_autocomplete.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/stock/notifiers/stock_notifier.h"

@@ -1,4 +1,4 @@
-#include "app/features/desk_trade_tools/pages/desk_risk_reward_view.h"
+#include "app/features/trade_tools/pages/desk_risk_reward_view.h"
 
 #include <cairomm/context.h>
 #include <glibmm/main.h>
@@ -18,9 +18,9 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
-#include "app/features/desk_trade_tools/kit/desk_risk_reward_rules.h"
-#include "app/features/desk_trade_tools/kit/desk_tool_rules.h"
-#include "app/features/desk_trade_tools/widgets/desk_tool_bits.h"
+#include "app/features/trade_tools/kit/desk_risk_reward_rules.h"
+#include "app/features/trade_tools/kit/desk_tool_rules.h"
+#include "app/features/trade_tools/widgets/desk_tool_bits.h"
 #include "app/features/desk_watchlist/widgets/desk_stock_autocomplete.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 

@@ -1,4 +1,4 @@
-#include "app/features/desk_trade_tools/kit/desk_season_rules.h"
+#include "app/features/seasonality/kit/desk_season_rules.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,10 +1,10 @@
-#include "app/features/desk_trade_tools/kit/desk_risk_reward_rules.h"
+#include "app/features/trade_tools/kit/desk_risk_reward_rules.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/desk_kit/theme/desk_format.h"
-#include "app/features/desk_trade_tools/kit/desk_tool_rules.h"
+#include "app/features/trade_tools/kit/desk_tool_rules.h"
 
 namespace veltaro::trade_desk {
 

@@ -1,4 +1,4 @@
-#include "app/features/desk_trade_tools/widgets/desk_tool_bits.h"
+#include "app/features/trade_tools/widgets/desk_tool_bits.h"
 
 #include <gtkmm/container.h>
 #include <gtkmm/entry.h>
@@ -12,7 +12,7 @@
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_frames.h"
-#include "app/features/desk_trade_tools/kit/desk_tool_rules.h"
+#include "app/features/trade_tools/kit/desk_tool_rules.h"
 
 namespace veltaro::trade_desk {
 

@@ -1,4 +1,4 @@
-#include "app/features/desk_trade_tools/kit/desk_tool_rules.h"
+#include "app/features/trade_tools/kit/desk_tool_rules.h"
 
 #include <charconv>
 #include <cmath>
