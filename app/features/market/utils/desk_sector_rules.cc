@@ -1,11 +1,11 @@
-#include "app/features/desk_market/kit/desk_sector_rules.h"
+#include "app/features/market/utils/desk_sector_rules.h"
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
 #include "app/core/utils/text.h"
-#include "app/features/desk_market/kit/desk_index_rules.h"
+#include "app/features/market/utils/desk_index_rules.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "app/features/desk_market/kit/desk_index_rules.h"
+#include "app/features/market/utils/desk_index_rules.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 // The sector heatmap's order, grid and breadth, and the live sector page's boards, widths and
 // summary counts.
-#include "app/features/desk_market/kit/desk_sector_rules.h"
+#include "app/features/market/utils/desk_sector_rules.h"
 
 #include <gtest/gtest.h>
 
-#include "app/features/desk_market/kit/desk_index_rules.h"
+#include "app/features/market/utils/desk_index_rules.h"
 
 namespace veltaro {
 namespace {
