@@ -1,4 +1,4 @@
-#include "app/features/portfolio_v3/models/holding.h"
+#include "app/features/portfolio/models/holding.h"
 
 #include <map>
 #include <stdexcept>
