@@ -19,8 +19,8 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/trade_tools/kit/desk_tool_rules.h"
-#include "app/features/trade_tools/widgets/desk_tool_bits.h"
 #include "app/features/trade_tools/models/stock_calculator_service.h"
+#include "app/features/trade_tools/widgets/desk_tool_bits.h"
 
 namespace veltaro {
 

@@ -20,13 +20,13 @@
 #include "app/desk_kit/widgets/desk_pointer_hold.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
-#include "app/features/trade_tools/kit/desk_compare_rules.h"
-#include "app/features/trade_tools/kit/desk_tool_rules.h"
 #include "app/features/desk_watchlist/widgets/desk_stock_autocomplete.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock_detail/repositories/stock_detail_service.h"
 #include "app/features/stock_detail/widgets/hosted_tabs.h"
+#include "app/features/trade_tools/kit/desk_compare_rules.h"
+#include "app/features/trade_tools/kit/desk_tool_rules.h"
 
 namespace veltaro {
 

@@ -18,11 +18,11 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
+#include "app/features/desk_watchlist/widgets/desk_stock_autocomplete.h"
+#include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/trade_tools/kit/desk_risk_reward_rules.h"
 #include "app/features/trade_tools/kit/desk_tool_rules.h"
 #include "app/features/trade_tools/widgets/desk_tool_bits.h"
-#include "app/features/desk_watchlist/widgets/desk_stock_autocomplete.h"
-#include "app/features/market/notifiers/desk_live_stock.h"
 
 namespace veltaro {
 
