@@ -1,37 +1,33 @@
 // The stock a screen shows: the loaded record with the live row of the stock list laid over it.
-#include <gtest/gtest.h>
-
 #include "app/features/stock_detail/repositories/live_stock_record.h"
+
+#include <gtest/gtest.h>
 
 namespace veltaro {
 namespace {
 
-StockModel stock(double ltp) {
+// A loaded record: a price, the day's change, figures the live row may lack and one it never
+// carries.
+StockModel record(double ltp) {
   StockModel s;
   s.symbol = "NABIL";
   s.ltp = ltp;
   s.change = 4;
-  s.changePercent = 0.8;
   s.highPrice = 520;
-  s.lowPrice = 500;
   s.openPrice = 505;
-  s.previousClose = 508;
   s.totalTradeQuantity = 1200;
-  s.totalTradeValue = 612000;
-  s.totalTrades = 40;
   s.eps = 31.5;
-  s.businessDate = "2025-03-12";
   return s;
 }
 
 TEST(MergeLiveStock, LaysTheLiveQuoteOverTheRecord) {
-  const StockModel detail = stock(510);
+  const StockModel detail = record(510);
   EXPECT_FALSE(mergeLiveStock(std::nullopt, std::nullopt));
   EXPECT_EQ(mergeLiveStock(std::nullopt, detail)->ltp, 510);
   EXPECT_EQ(mergeLiveStock(detail, std::nullopt)->ltp, 510);
 
   // Before the first trade of the day the live row says nothing.
-  StockModel early = stock(0);
+  StockModel early = record(0);
   early.change = -9;
   EXPECT_EQ(mergeLiveStock(detail, early)->change, 4);
 

@@ -1,9 +1,9 @@
 // The tolerant JSON readers and the calendar-day parser the scanners and charts share.
-#include "app/features/market_scanners/utils/json_values.h"
+#include "app/core/models/json_values.h"
 
 #include <gtest/gtest.h>
 
-#include "app/features/market_scanners/utils/scanner_request.h"
+#include "app/core/network/scanner_request.h"
 
 namespace veltaro {
 namespace {

@@ -1,14 +1,14 @@
-#include "app/features/ema_sma_scanner/models/ema_sma_scanner_models.h"
+#include "app/features/ma_scanners/models/ema_sma_scanner_models.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <ctime>
 
+#include "app/core/models/json_values.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
 #include "app/features/desk_scanners/kit/desk_scan_rules.h"
-#include "app/features/market_scanners/utils/json_values.h"
 
 namespace veltaro::ema_sma_scanner {
 

@@ -1,4 +1,4 @@
-#include "app/features/desk_scanners/kit/desk_rule_picker.h"
+#include "app/features/services/strategy_builder/utils/desk_rule_picker.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "app/features/market_scanners/utils/json_values.h"
+#include "app/core/models/json_values.h"
 
 #include <cctype>
 #include <charconv>

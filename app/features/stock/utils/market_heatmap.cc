@@ -1,4 +1,4 @@
-#include "app/features/market/utils/market_heatmap.h"
+#include "app/features/stock/utils/market_heatmap.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "app/features/market_scanners/utils/scanner_request.h"
+#include "app/core/network/scanner_request.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
-#include "app/features/breakout_signals/models/dow_signal.h"
+#include "app/features/signals/models/dow_signal.h"
 
-#include "app/features/market_scanners/utils/json_values.h"
+#include "app/core/models/json_values.h"
 
 namespace veltaro {
 

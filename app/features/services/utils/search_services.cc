@@ -1,4 +1,4 @@
-#include "app/features/market/utils/search_services.h"
+#include "app/features/services/utils/search_services.h"
 
 #include <algorithm>
 #include <random>
