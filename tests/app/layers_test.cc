@@ -152,8 +152,9 @@ TEST(LayersTest, AnIncludeOfAHigherLayerIsNamedWithItsFileAndLine) {
 // ---- Between feature folders ------------------------------------------------------------------
 //
 // The features have tiers of their own. The data features hold the records, repositories and
-// notifiers other features read (stocks, the market, portfolios, brokers, news, accounts); the
-// screen features above them build pages from them and open each other's pages by route. The logic
+// notifiers other features read (so far stocks, the market, portfolios, news and the signals
+// record; the brokers' and accounts' are still spread over screen features); the screen features
+// above them build pages from them and open each other's pages by route. The logic
 // files of a feature (its models, repositories, notifiers, utils, kit and services folders) form
 // no include cycle between folders, and a data feature's logic includes no screen: neither a page
 // or widget of any feature nor a folder of the screen tier. Between whole folders (pages and
