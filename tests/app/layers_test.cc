@@ -1,15 +1,21 @@
 // The layers of the app module, checked on every build: a file includes only its own layer and
-// the layers below it. The table below is the one place the layers are written down.
+// the layers below it. The table below is the one place the layers are written down; the tiers
+// among the feature folders are written down further on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/support/test_paths.h"
@@ -141,6 +147,571 @@ TEST(LayersTest, AnIncludeOfAHigherLayerIsNamedWithItsFileAndLine) {
   for (const auto& c : cases) {
     EXPECT_EQ(layerFaults(c.path, c.text), c.faults) << c.path;
   }
+}
+
+// ---- Between feature folders ------------------------------------------------------------------
+//
+// The features have tiers of their own. The data features hold the records, repositories and
+// notifiers other features read (so far stocks, the market, portfolios, news and the signals
+// record; the brokers' and accounts' are still spread over screen features); the screen features
+// above them build pages from them and open each other's pages by route. The logic
+// files of a feature (its models, repositories, notifiers, utils, kit and services folders) form
+// no include cycle between folders, and a data feature's logic includes no screen: neither a page
+// or widget of any feature nor a folder of the screen tier. Between whole folders (pages and
+// widgets too) cycles remain; the arrows that close them are listed below and the list only
+// shrinks.
+
+constexpr std::array<std::string_view, 5> kDataFeatures = {
+    "market", "news", "portfolio", "signals", "stock",
+};
+
+// Every arrow between two feature folders that still lies in an include cycle of whole folders,
+// as "from -> to". An include that closes a new cycle, or adds an arrow to one, fails; an arrow
+// that no longer lies in a cycle is taken off.
+constexpr std::string_view kCycleArrows[] = {
+    "ai_watchlist -> broker_intelligence",
+    "ai_watchlist -> charts",
+    "ai_watchlist -> desk_discovery",
+    "ai_watchlist -> market",
+    "ai_watchlist -> notifications",
+    "ai_watchlist -> services",
+    "ai_watchlist -> target_alerts",
+    "ai_watchlist -> watchlist",
+    "auth -> ai_watchlist",
+    "auth -> depository",
+    "auth -> desk_alerts",
+    "auth -> desk_workspace",
+    "auth -> market_lists",
+    "auth -> news",
+    "auth -> notes",
+    "auth -> notifications",
+    "auth -> paper_trading",
+    "auth -> portfolio",
+    "auth -> portfolio_import",
+    "auth -> portfolio_v3",
+    "auth -> profile",
+    "auth -> services",
+    "auth -> target_alerts",
+    "auth -> trading_journal",
+    "auth -> volume_scanner",
+    "auth -> watchlist",
+    "broker_dominance -> broker_intelligence",
+    "broker_dominance -> broker_tools",
+    "broker_dominance -> charts",
+    "broker_dominance -> desk_smart_money",
+    "broker_dominance -> smc",
+    "broker_dominance -> stock_detail",
+    "broker_flow -> services",
+    "broker_flow -> stock_detail",
+    "broker_flow -> watchlist",
+    "broker_intelligence -> broker_tools",
+    "broker_intelligence -> desk_broker_tools",
+    "broker_intelligence -> desk_smart_money",
+    "broker_intelligence -> market",
+    "broker_intelligence -> premium_content",
+    "broker_intelligence -> services",
+    "broker_intelligence -> stock_detail",
+    "broker_tools -> broker_flow",
+    "broker_tools -> broker_intelligence",
+    "broker_tools -> desk_broker_tools",
+    "broker_tools -> desk_smart_money",
+    "broker_tools -> market",
+    "broker_tools -> stock_detail",
+    "bulk_deals -> desk_discovery",
+    "bulk_deals -> notifications",
+    "bulk_deals -> services",
+    "bulk_deals -> stock_detail",
+    "charts -> ma_scanners",
+    "charts -> macd_signal",
+    "charts -> market",
+    "charts -> rsi_filter",
+    "charts -> signals",
+    "depository -> market",
+    "depository -> profile",
+    "desk_alerts -> desk_market",
+    "desk_alerts -> desk_stock",
+    "desk_alerts -> desk_watchlist",
+    "desk_alerts -> market",
+    "desk_alerts -> notifications",
+    "desk_alerts -> target_alerts",
+    "desk_alerts -> trading_journal",
+    "desk_alerts -> watchlist",
+    "desk_broker_tools -> broker_intelligence",
+    "desk_broker_tools -> broker_tools",
+    "desk_broker_tools -> desk_scanners",
+    "desk_broker_tools -> desk_stock",
+    "desk_broker_tools -> desk_watchlist",
+    "desk_broker_tools -> market",
+    "desk_broker_tools -> stock_detail",
+    "desk_discovery -> ai_watchlist",
+    "desk_discovery -> bulk_deals",
+    "desk_discovery -> desk_market",
+    "desk_discovery -> desk_scanners",
+    "desk_discovery -> market",
+    "desk_discovery -> market_lists",
+    "desk_discovery -> stock_detail",
+    "desk_discovery -> trending",
+    "desk_market -> broker_tools",
+    "desk_market -> charts",
+    "desk_market -> desk_portfolio",
+    "desk_market -> desk_stock",
+    "desk_market -> market",
+    "desk_market -> market_lists",
+    "desk_market -> news",
+    "desk_market -> portfolio",
+    "desk_market -> portfolio_v3",
+    "desk_market -> profile",
+    "desk_market -> stock_detail",
+    "desk_market -> watchlist",
+    "desk_news -> ai_watchlist",
+    "desk_news -> desk_alerts",
+    "desk_news -> desk_market",
+    "desk_news -> desk_stock",
+    "desk_news -> desk_workspace",
+    "desk_news -> market",
+    "desk_news -> news",
+    "desk_notes -> desk_alerts",
+    "desk_notes -> desk_market",
+    "desk_notes -> desk_news",
+    "desk_notes -> desk_portfolio",
+    "desk_notes -> desk_stock",
+    "desk_notes -> market",
+    "desk_notes -> notes",
+    "desk_portfolio -> desk_alerts",
+    "desk_portfolio -> desk_market",
+    "desk_portfolio -> market",
+    "desk_portfolio -> portfolio",
+    "desk_portfolio -> portfolio_import",
+    "desk_portfolio -> portfolio_v3",
+    "desk_scanners -> market",
+    "desk_scanners -> premium_content",
+    "desk_scanners -> services",
+    "desk_scanners -> swing",
+    "desk_smart_money -> broker_dominance",
+    "desk_smart_money -> broker_intelligence",
+    "desk_smart_money -> broker_tools",
+    "desk_smart_money -> desk_scanners",
+    "desk_smart_money -> market",
+    "desk_smart_money -> stock_detail",
+    "desk_stock -> ai_watchlist",
+    "desk_stock -> broker_flow",
+    "desk_stock -> broker_tools",
+    "desk_stock -> charts",
+    "desk_stock -> desk_broker_tools",
+    "desk_stock -> desk_discovery",
+    "desk_stock -> desk_market",
+    "desk_stock -> desk_scanners",
+    "desk_stock -> market",
+    "desk_stock -> portfolio",
+    "desk_stock -> portfolio_v3",
+    "desk_stock -> signals",
+    "desk_stock -> stock_detail",
+    "desk_watchlist -> desk_alerts",
+    "desk_watchlist -> desk_market",
+    "desk_watchlist -> desk_portfolio",
+    "desk_watchlist -> desk_workspace",
+    "desk_watchlist -> market",
+    "desk_watchlist -> watchlist",
+    "desk_workspace -> charts",
+    "desk_workspace -> desk_market",
+    "desk_workspace -> market",
+    "desk_workspace -> notifications",
+    "desk_workspace -> services",
+    "feedback -> market",
+    "feedback -> profile",
+    "ma_scanners -> desk_scanners",
+    "macd_signal -> broker_intelligence",
+    "macd_signal -> charts",
+    "macd_signal -> desk_scanners",
+    "macd_signal -> services",
+    "market -> broker_intelligence",
+    "market -> charts",
+    "market -> desk_market",
+    "market -> feedback",
+    "market -> portfolio",
+    "market -> services",
+    "market_lists -> broker_intelligence",
+    "market_lists -> desk_discovery",
+    "market_lists -> desk_market",
+    "market_lists -> market",
+    "market_lists -> portfolio_v3",
+    "market_lists -> premium_content",
+    "market_lists -> services",
+    "market_lists -> stock_detail",
+    "market_lists -> trading_journal",
+    "market_lists -> trending",
+    "market_scanners -> broker_intelligence",
+    "market_scanners -> charts",
+    "market_scanners -> desk_scanners",
+    "market_scanners -> market",
+    "market_scanners -> services",
+    "market_scanners -> signals",
+    "news -> broker_intelligence",
+    "news -> desk_news",
+    "news -> profile",
+    "notes -> desk_alerts",
+    "notes -> desk_notes",
+    "notes -> market",
+    "notes -> trading_journal",
+    "notifications -> market",
+    "notifications -> news",
+    "notifications -> services",
+    "paper_trading -> market",
+    "paper_trading -> portfolio",
+    "paper_trading -> stock_detail",
+    "paper_trading -> watchlist",
+    "portfolio -> market",
+    "portfolio -> portfolio_import",
+    "portfolio -> portfolio_v3",
+    "portfolio -> profile",
+    "portfolio_import -> depository",
+    "portfolio_import -> portfolio",
+    "portfolio_import -> portfolio_v3",
+    "portfolio_v3 -> desk_alerts",
+    "portfolio_v3 -> desk_portfolio",
+    "portfolio_v3 -> market",
+    "portfolio_v3 -> portfolio",
+    "portfolio_v3 -> portfolio_import",
+    "portfolio_v3 -> services",
+    "portfolio_v3 -> stock_detail",
+    "portfolio_v3 -> target_alerts",
+    "premium_content -> broker_intelligence",
+    "premium_content -> desk_scanners",
+    "profile -> auth",
+    "profile -> feedback",
+    "profile -> market_lists",
+    "profile -> notifications",
+    "profile -> portfolio",
+    "profile -> services",
+    "range_scanners -> broker_intelligence",
+    "range_scanners -> charts",
+    "range_scanners -> desk_scanners",
+    "range_scanners -> premium_content",
+    "range_scanners -> services",
+    "rsi_filter -> broker_intelligence",
+    "rsi_filter -> charts",
+    "rsi_filter -> desk_scanners",
+    "rsi_filter -> market",
+    "rsi_filter -> premium_content",
+    "rsi_filter -> services",
+    "rsi_filter -> stock_detail",
+    "services -> charts",
+    "services -> desk_alerts",
+    "services -> desk_scanners",
+    "services -> market",
+    "services -> market_scanners",
+    "services -> range_scanners",
+    "services -> trending",
+    "signals -> charts",
+    "signals -> stock_detail",
+    "smc -> broker_intelligence",
+    "smc -> charts",
+    "smc -> desk_scanners",
+    "smc -> market_scanners",
+    "smc -> services",
+    "smc -> swing",
+    "stock_detail -> broker_dominance",
+    "stock_detail -> broker_intelligence",
+    "stock_detail -> broker_tools",
+    "stock_detail -> charts",
+    "stock_detail -> desk_stock",
+    "stock_detail -> market",
+    "stock_detail -> signals",
+    "stock_detail -> watchlist",
+    "swing -> broker_intelligence",
+    "swing -> charts",
+    "swing -> desk_alerts",
+    "swing -> desk_scanners",
+    "swing -> market",
+    "swing -> profile",
+    "swing -> services",
+    "target_alerts -> desk_alerts",
+    "target_alerts -> market",
+    "target_alerts -> notifications",
+    "target_alerts -> trading_journal",
+    "trading_journal -> desk_alerts",
+    "trading_journal -> market",
+    "trading_journal -> portfolio",
+    "trending -> market_scanners",
+    "trending -> services",
+    "volume_scanner -> broker_intelligence",
+    "volume_scanner -> desk_scanners",
+    "volume_scanner -> market",
+    "volume_scanner -> market_scanners",
+    "volume_scanner -> services",
+    "volume_scanner -> watchlist",
+    "watchlist -> desk_alerts",
+    "watchlist -> desk_watchlist",
+    "watchlist -> market",
+    "watchlist -> notifications",
+};
+
+struct Source {
+  std::string path;  // under the source tree: "app/features/stock/models/stock_model.h"
+  std::string text;
+};
+
+// "stock" for "app/features/stock/..."; "" for a file outside app/features.
+std::string featureOf(std::string_view path) {
+  constexpr std::string_view kFeatures = "app/features/";
+  if (!path.starts_with(kFeatures)) return {};
+  path.remove_prefix(kFeatures.size());
+  const std::size_t slash = path.find('/');
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash));
+}
+
+// Whether a folder between the feature's and the file's own is one of `names`.
+bool underFolder(std::string_view path, std::initializer_list<std::string_view> names) {
+  const std::string feature = featureOf(path);
+  if (feature.empty()) return false;
+  std::string_view rest =
+      path.substr(std::string_view("app/features/").size() + feature.size() + 1);
+  for (std::size_t slash; (slash = rest.find('/')) != std::string_view::npos;
+       rest.remove_prefix(slash + 1)) {
+    if (std::find(names.begin(), names.end(), rest.substr(0, slash)) != names.end()) return true;
+  }
+  return false;
+}
+
+bool isLogicFile(std::string_view path) {
+  return underFolder(
+      path, {"models", "repositories", "repository", "notifiers", "utils", "kit", "services"});
+}
+
+bool isScreenFile(std::string_view path) {
+  return underFolder(path, {"pages", "widgets", "ui"});
+}
+
+bool isDataFeature(std::string_view folder) {
+  return std::find(kDataFeatures.begin(), kDataFeatures.end(), folder) != kDataFeatures.end();
+}
+
+// One include of another feature folder's file: "path:line: includes target".
+struct Arrow {
+  std::string from;
+  std::string to;
+  std::string include;
+};
+
+// The includes of `sources` that reach from one feature folder into another, in file order.
+std::vector<Arrow> featureArrows(const std::vector<Source>& sources) {
+  std::vector<Arrow> arrows;
+  for (const Source& source : sources) {
+    const std::string from = featureOf(source.path);
+    if (from.empty()) continue;
+    std::istringstream lines(source.text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+      const auto target = includedAppPath(line);
+      if (!target) continue;
+      const std::string to = featureOf(*target);
+      if (to.empty() || to == from) continue;
+      arrows.push_back(
+          {from, to, source.path + ":" + std::to_string(number) + ": includes " + *target});
+    }
+  }
+  return arrows;
+}
+
+// The folders that reach each other through `arrows`, each group of two or more folders sorted,
+// as a map from a folder to its group's number.
+std::map<std::string, int> cycleGroups(const std::vector<Arrow>& arrows) {
+  std::map<std::string, std::set<std::string>> next;
+  for (const Arrow& a : arrows) next[a.from].insert(a.to);
+  std::map<std::string, int> index, low, group;
+  std::vector<std::string> stack;
+  std::set<std::string> onStack;
+  int counter = 0, groups = 0;
+  std::function<void(const std::string&)> visit = [&](const std::string& v) {
+    index[v] = low[v] = counter++;
+    stack.push_back(v);
+    onStack.insert(v);
+    for (const std::string& w : next[v]) {
+      if (!index.contains(w)) {
+        visit(w);
+        low[v] = std::min(low[v], low[w]);
+      } else if (onStack.contains(w)) {
+        low[v] = std::min(low[v], index[w]);
+      }
+    }
+    if (low[v] != index[v]) return;
+    std::vector<std::string> members;
+    for (std::string w; w != v;) {
+      w = stack.back();
+      stack.pop_back();
+      onStack.erase(w);
+      members.push_back(w);
+    }
+    if (members.size() < 2) return;
+    for (const std::string& m : members) group[m] = groups;
+    ++groups;
+  };
+  for (const auto& [v, _] : next) {
+    if (!index.contains(v)) visit(v);
+  }
+  return group;
+}
+
+// The arrows of `arrows` whose two folders lie in one cycle, each folder pair once (its first
+// include).
+std::vector<Arrow> arrowsInCycles(const std::vector<Arrow>& arrows) {
+  const std::map<std::string, int> group = cycleGroups(arrows);
+  std::vector<Arrow> inCycles;
+  std::set<std::pair<std::string, std::string>> seen;
+  for (const Arrow& a : arrows) {
+    const auto from = group.find(a.from);
+    const auto to = group.find(a.to);
+    if (from == group.end() || to == group.end() || from->second != to->second) continue;
+    if (seen.insert({a.from, a.to}).second) inCycles.push_back(a);
+  }
+  return inCycles;
+}
+
+// The includes of a data feature's logic files that reach a screen: a page or widget of any
+// feature, or a folder of the screen tier.
+std::vector<std::string> dataTierFaults(const std::vector<Source>& sources) {
+  std::vector<std::string> faults;
+  for (const Source& source : sources) {
+    if (!isLogicFile(source.path) || !isDataFeature(featureOf(source.path))) continue;
+    std::istringstream lines(source.text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+      const auto target = includedAppPath(line);
+      if (!target) continue;
+      const auto where = source.path + ":" + std::to_string(number) + ": includes " + *target;
+      const std::string to = featureOf(*target);
+      if (isScreenFile(*target)) {
+        faults.push_back(where + ": a data feature's logic includes no page or widget");
+      } else if (!to.empty() && !isDataFeature(to)) {
+        faults.push_back(where + ": a data feature's logic includes no screen feature (" + to +
+                         ")");
+      }
+    }
+  }
+  return faults;
+}
+
+// The arrows between the logic files' folders that close a cycle.
+std::vector<std::string> logicCycleFaults(const std::vector<Source>& sources) {
+  std::vector<Source> logic;
+  for (const Source& source : sources) {
+    if (isLogicFile(source.path)) logic.push_back(source);
+  }
+  std::vector<std::string> faults;
+  for (const Arrow& a : arrowsInCycles(featureArrows(logic))) {
+    faults.push_back(a.include + ": " + a.from + " -> " + a.to +
+                     " closes an include cycle between the logic of feature folders");
+  }
+  return faults;
+}
+
+// The arrows in cycles of whole folders that `known` does not list, and those it lists that lie
+// in no cycle any more.
+std::vector<std::string> folderCycleFaults(const std::vector<Source>& sources,
+                                           const std::vector<std::string_view>& known) {
+  std::vector<std::string> faults;
+  std::set<std::string> listed(known.begin(), known.end());
+  for (const Arrow& a : arrowsInCycles(featureArrows(sources))) {
+    const std::string name = a.from + " -> " + a.to;
+    if (listed.erase(name) == 0) {
+      faults.push_back(a.include + ": adds the arrow " + name +
+                       " to an include cycle between feature folders");
+    }
+  }
+  for (const std::string& name : listed) {
+    faults.push_back(name + " lies in no include cycle any more: take it off the list");
+  }
+  return faults;
+}
+
+const std::vector<Source>& featureSources() {
+  static const std::vector<Source> sources = [] {
+    const std::filesystem::path root = test::sourceDir();
+    std::vector<Source> read;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(root / "app" / "features")) {
+      const auto ext = entry.path().extension();
+      if (entry.is_regular_file() && (ext == ".h" || ext == ".cc")) {
+        read.push_back(
+            {entry.path().lexically_relative(root).generic_string(), readFile(entry.path())});
+      }
+    }
+    std::sort(read.begin(), read.end(),
+              [](const Source& a, const Source& b) { return a.path < b.path; });
+    return read;
+  }();
+  return sources;
+}
+
+std::string lines(const std::vector<std::string>& faults) {
+  std::string report;
+  for (const auto& fault : faults) report += fault + "\n";
+  return report;
+}
+
+TEST(FeatureLayersTest, DataFeaturesLogicIncludesNoScreen) {
+  ASSERT_GT(featureSources().size(), 100u) << "the features' sources were not found";
+  const auto faults = dataTierFaults(featureSources());
+  EXPECT_TRUE(faults.empty()) << lines(faults);
+}
+
+TEST(FeatureLayersTest, TheLogicOfFeatureFoldersFormsNoCycle) {
+  const auto faults = logicCycleFaults(featureSources());
+  EXPECT_TRUE(faults.empty()) << lines(faults);
+}
+
+TEST(FeatureLayersTest, WholeFolderCyclesOnlyShrink) {
+  const std::vector<std::string_view> known(std::begin(kCycleArrows), std::end(kCycleArrows));
+  const auto faults = folderCycleFaults(featureSources(), known);
+  EXPECT_TRUE(faults.empty()) << lines(faults);
+}
+
+TEST(FeatureLayersTest, TheIncludeThatBreaksATierIsNamed) {
+  // The market's logic reads the stock data layer; a stock notifier that reads back closes a
+  // cycle, a market model that reads a scanner's page reaches a screen, and a page that reads
+  // another feature's page adds an arrow to a folder cycle.
+  const std::vector<Source> sources = {
+      {"app/features/market/models/summary.h",
+       "#include \"app/features/stock/models/stock_model.h\"\n"
+       "#include \"app/features/ema_scanner/pages/ema_page.h\"\n"},
+      {"app/features/stock/notifiers/stock_notifier.cc",
+       "#include \"app/features/stock/models/stock_model.h\"\n\n"
+       "#include \"app/features/market/models/summary.h\"\n"},
+      {"app/features/stock/pages/stock_page.cc",
+       "#include \"app/features/stock/models/stock_model.h\"\n"},
+      {"app/features/ema_scanner/pages/ema_page.cc",
+       "#include \"app/features/stock/pages/stock_page.h\"\n"},
+      {"app/features/news/models/story.cc",
+       "#include \"app/features/market/models/summary.h\"\n"
+       "#include \"app/features/desk_news/kit/desk_news_rules.h\"\n"},
+  };
+  EXPECT_EQ(dataTierFaults(sources),
+            (std::vector<std::string>{
+                "app/features/market/models/summary.h:2: includes "
+                "app/features/ema_scanner/pages/ema_page.h: a data feature's logic includes no "
+                "page or widget",
+                "app/features/news/models/story.cc:2: includes "
+                "app/features/desk_news/kit/desk_news_rules.h: a data feature's logic includes no "
+                "screen feature (desk_news)"}));
+  EXPECT_EQ(logicCycleFaults(sources),
+            (std::vector<std::string>{
+                "app/features/market/models/summary.h:1: includes "
+                "app/features/stock/models/stock_model.h: market -> stock closes an include cycle "
+                "between the logic of feature folders",
+                "app/features/stock/notifiers/stock_notifier.cc:3: includes "
+                "app/features/market/models/summary.h: stock -> market closes an include cycle "
+                "between the logic of feature folders"}));
+  // Whole folders: market, stock and ema_scanner reach each other; the list names two of the
+  // four arrows and one that is gone.
+  EXPECT_EQ(folderCycleFaults(sources, {"market -> stock", "stock -> market", "news -> market"}),
+            (std::vector<std::string>{
+                "app/features/market/models/summary.h:2: includes "
+                "app/features/ema_scanner/pages/ema_page.h: adds the arrow market -> ema_scanner "
+                "to an include cycle between feature folders",
+                "app/features/ema_scanner/pages/ema_page.cc:1: includes "
+                "app/features/stock/pages/stock_page.h: adds the arrow ema_scanner -> stock to an "
+                "include cycle between feature folders",
+                "news -> market lies in no include cycle any more: take it off the list"}));
 }
 
 }  // namespace

@@ -37,4 +37,8 @@ class UserAccountService {
 // provider.
 extern const Provider<std::shared_ptr<UserAccountService>> userAccountServiceProvider;
 
+// Reads the signed-in account's uid each time it is called ("" with nobody signed in or no
+// accounts): what per-user stores key their records by. The auth feature's repository defines it.
+std::function<std::string()> signedInUidReader(Ref& ref);
+
 }  // namespace veltaro

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <deque>
 
+#include "app/core/models/json_values.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
 #include "app/features/ai_watchlist/models/watchlist_candles.h"
-#include "app/features/market_scanners/utils/json_values.h"
 
 namespace veltaro {
 

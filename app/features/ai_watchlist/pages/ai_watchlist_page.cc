@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/core/models/json_values.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -17,7 +18,6 @@
 #include "app/features/ai_watchlist/widgets/ai_watchlist_sheets.h"
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/desk_discovery/pages/desk_ai_watchlist_page.h"
-#include "app/features/market_scanners/utils/json_values.h"
 #include "app/features/services/widgets/scanner_effects.h"
 #include "app/features/services/widgets/scanner_kit.h"
 

@@ -92,8 +92,4 @@ class AuthRepository : public UserAccountService,
 
 extern const Provider<std::shared_ptr<AuthRepository>> authRepositoryProvider;
 
-// Reads the signed-in account's uid each time it is called ("" with nobody signed in or no
-// accounts): what per-user stores key their records by.
-std::function<std::string()> signedInUidReader(Ref& ref);
-
 }  // namespace veltaro

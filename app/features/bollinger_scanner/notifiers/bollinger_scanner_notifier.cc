@@ -4,11 +4,11 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/core/models/json_values.h"
 #include "app/core/state/async.h"
 #include "app/core/state/latest_reply.h"
 #include "app/core/utils/market_time.h"
 #include "app/core/utils/text.h"
-#include "app/features/market_scanners/utils/json_values.h"
 
 namespace veltaro {
 

@@ -14,8 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/features/breakout_signals/models/dow_signal.h"
-#include "app/features/market_scanners/utils/json_values.h"
+#include "app/core/models/json_values.h"
+#include "app/features/signals/models/dow_signal.h"
 
 namespace veltaro {
 

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "app/core/ui/page.h"
-#include "app/features/breakout_signals/models/dow_signal.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
+#include "app/features/signals/models/dow_signal.h"
 
 namespace veltaro {
 

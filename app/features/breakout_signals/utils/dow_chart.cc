@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <tuple>
 
-#include "app/features/market_scanners/utils/json_values.h"
+#include "app/core/models/json_values.h"
 #include "app/features/signals/utils/technical_reads.h"
 
 namespace veltaro {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/features/breakout_signals/models/dow_signal.h"
 #include "app/features/charts/models/ohlc.h"
+#include "app/features/signals/models/dow_signal.h"
 
 namespace veltaro {
 

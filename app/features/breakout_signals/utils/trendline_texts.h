@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/features/breakout_signals/models/dow_signal.h"
+#include "app/features/signals/models/dow_signal.h"
 
 namespace veltaro {
 

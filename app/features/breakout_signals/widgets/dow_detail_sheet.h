@@ -5,7 +5,7 @@
 // stop of a swing, the two points of a trendline, the range box) and a button that closes it and
 // opens the stock's page.
 
-#include "app/features/breakout_signals/models/dow_signal.h"
+#include "app/features/signals/models/dow_signal.h"
 
 namespace veltaro {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/core/theme/color.h"
-#include "app/features/breakout_signals/models/dow_signal.h"
+#include "app/features/signals/models/dow_signal.h"
 
 namespace Gtk {
 class Widget;

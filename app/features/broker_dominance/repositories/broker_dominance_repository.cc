@@ -1,9 +1,9 @@
 #include "app/features/broker_dominance/repositories/broker_dominance_repository.h"
 
 #include "app/core/errors/app_exception.h"
+#include "app/core/models/json_values.h"
 #include "app/core/network/http_failure.h"
 #include "app/core/services/app_logger.h"
-#include "app/features/market_scanners/utils/json_values.h"
 
 namespace veltaro {
 

@@ -1,6 +1,6 @@
 #include "app/features/broker_tools/models/acc_dist_response.h"
 
-#include "app/features/market_scanners/utils/json_values.h"
+#include "app/core/models/json_values.h"
 
 namespace veltaro {
 

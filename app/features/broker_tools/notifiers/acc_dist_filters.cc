@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "app/features/broker_tools/notifiers/acc_dist_notifier.h"
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
-#include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 
 namespace veltaro {
 

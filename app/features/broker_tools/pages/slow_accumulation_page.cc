@@ -13,9 +13,9 @@
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
 #include "app/features/broker_tools/notifiers/acc_dist_filters.h"
+#include "app/features/broker_tools/notifiers/acc_dist_notifier.h"
 #include "app/features/desk_smart_money/pages/sm_flow_views.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
-#include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 
 namespace veltaro {
 

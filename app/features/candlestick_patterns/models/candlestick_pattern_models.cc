@@ -6,9 +6,9 @@
 #include <map>
 #include <set>
 
+#include "app/core/models/json_values.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/utils/text.h"
-#include "app/features/market_scanners/utils/json_values.h"
 #include "app/features/services/utils/pattern_visuals.h"
 
 namespace veltaro::candlestick {

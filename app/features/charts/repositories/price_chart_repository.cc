@@ -1,7 +1,7 @@
 #include "app/features/charts/repositories/price_chart_repository.h"
 
+#include "app/core/network/scanner_request.h"
 #include "app/core/network/veltaro_api_client.h"
-#include "app/features/market_scanners/utils/scanner_request.h"
 #include "app/core/utils/market_time.h"
 
 namespace veltaro {

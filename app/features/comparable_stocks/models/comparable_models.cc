@@ -3,9 +3,9 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/core/models/json_values.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
-#include "app/features/market_scanners/utils/json_values.h"
 
 namespace veltaro::comparable {
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 
+#include "app/core/models/json_values.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -39,7 +40,6 @@
 #include "app/features/desk_stock/kit/desk_tech_reads.h"
 #include "app/features/desk_watchlist/widgets/desk_stock_autocomplete.h"
 #include "app/features/market/pages/search_screen.h"
-#include "app/features/market_scanners/utils/json_values.h"
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/services/utils/scanner_kit_text.h"
 #include "app/features/services/widgets/motion_set.h"

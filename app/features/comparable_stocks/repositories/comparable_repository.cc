@@ -2,8 +2,8 @@
 
 #include <map>
 
+#include "app/core/network/scanner_request.h"
 #include "app/core/network/veltaro_api_client.h"
-#include "app/features/market_scanners/utils/scanner_request.h"
 
 namespace veltaro {
 namespace comparable {

@@ -22,12 +22,12 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/broker_tools/notifiers/acc_dist_filters.h"
+#include "app/features/broker_tools/notifiers/acc_dist_notifier.h"
 #include "app/features/desk_broker_tools/kit/desk_broker_kit_rules.h"
 #include "app/features/desk_broker_tools/widgets/desk_broker_kit.h"
 #include "app/features/desk_broker_tools/widgets/desk_broker_picker.h"
 #include "app/features/desk_scanners/kit/desk_scan_rules.h"
 #include "app/features/market/widgets/desk_stock_quick_view.h"
-#include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 
 namespace veltaro {
 

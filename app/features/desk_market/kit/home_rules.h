@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/features/market/models/market_summary.h"
-#include "app/features/market/utils/market_heatmap.h"
 #include "app/features/stock/models/market_index_model.h"
 #include "app/features/stock/models/stock_model.h"
+#include "app/features/stock/utils/market_heatmap.h"
 
 namespace veltaro {
 

@@ -20,8 +20,8 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
 #include "app/desk_kit/widgets/desk_pointer_hold.h"
-#include "app/features/desk_market/kit/desk_sector_rules.h"
 #include "app/features/desk_market/widgets/desk_market_table.h"
+#include "app/features/market/utils/desk_sector_rules.h"
 
 namespace veltaro {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/core/state/provider.h"
-#include "app/features/portfolio_v3/models/holding.h"
+#include "app/features/portfolio/models/holding.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 
 namespace veltaro {

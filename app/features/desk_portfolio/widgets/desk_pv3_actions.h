@@ -13,9 +13,9 @@
 #include "app/core/state/lifetime.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/widgets/overlay_access.h"
+#include "app/features/portfolio/models/holding.h"
 #include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/portfolio_v3/models/dividend_estimates.h"
-#include "app/features/portfolio_v3/models/holding.h"
 
 namespace veltaro {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/core/models/json_values.h"
 #include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
-#include "app/features/market_scanners/utils/json_values.h"
 
 namespace veltaro {
 

@@ -14,11 +14,11 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_hover.h"
-#include "app/features/desk_scanners/kit/desk_rule_picker.h"
 #include "app/features/desk_scanners/kit/desk_scan_words.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
 #include "app/features/desk_scanners/widgets/desk_scan_rank_bars.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
+#include "app/features/services/strategy_builder/utils/desk_rule_picker.h"
 
 namespace veltaro {
 

@@ -12,7 +12,7 @@
 #include "app/core/theme/color.h"
 #include "app/features/broker_tools/models/broker_heatmap.h"
 #include "app/features/desk_smart_money/kit/sm_kit_rules.h"
-#include "app/features/market/utils/market_heatmap.h"
+#include "app/features/stock/utils/market_heatmap.h"
 
 namespace veltaro {
 

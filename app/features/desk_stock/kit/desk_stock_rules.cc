@@ -62,29 +62,6 @@ std::optional<int> deskStockTabKeyStep(const DeskStockKey& key) {
   return key.left ? -1 : 1;
 }
 
-std::optional<StockModel> mergeLiveStock(const std::optional<StockModel>& detail,
-                                         const std::optional<StockModel>& live) {
-  if (!detail) return live;
-  if (!live || !(live->ltp > 0)) return detail;
-  StockModel out = *detail;
-  out.ltp = live->ltp;
-  out.change = live->change;
-  out.changePercent = live->changePercent;
-  auto positive = [](double liveValue, double own) { return liveValue > 0 ? liveValue : own; };
-  out.highPrice = positive(live->highPrice, detail->highPrice);
-  out.lowPrice = positive(live->lowPrice, detail->lowPrice);
-  out.openPrice = positive(live->openPrice, detail->openPrice);
-  out.previousClose = positive(live->previousClose, detail->previousClose);
-  out.totalTradeValue = positive(live->totalTradeValue, detail->totalTradeValue);
-  if (live->totalTradeQuantity >= 1) out.totalTradeQuantity = live->totalTradeQuantity;
-  if (live->closePrice) out.closePrice = live->closePrice;
-  if (live->totalTrades) out.totalTrades = live->totalTrades;
-  if (live->fiftyTwoWeekHigh) out.fiftyTwoWeekHigh = live->fiftyTwoWeekHigh;
-  if (live->fiftyTwoWeekLow) out.fiftyTwoWeekLow = live->fiftyTwoWeekLow;
-  if (live->businessDate) out.businessDate = live->businessDate;
-  return out;
-}
-
 std::string deskStockName(const StockModel& stock) {
   if (!stock.securityName.empty()) return stock.securityName;
   if (!stock.companyName.empty()) return stock.companyName;

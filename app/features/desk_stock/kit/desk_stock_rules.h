@@ -55,11 +55,6 @@ struct DeskStockKey {
 // -1, +1, or none when the press is not the page's.
 std::optional<int> deskStockTabKeyStep(const DeskStockKey& key);
 
-// The page's stock: no `detail` gives `live`; no `live`, or a live price not above 0, gives
-// `detail`; otherwise the detail with the live quote laid over it.
-std::optional<StockModel> mergeLiveStock(const std::optional<StockModel>& detail,
-                                         const std::optional<StockModel>& live);
-
 // The name shown for a stock: the security name, else the company name, else the symbol.
 std::string deskStockName(const StockModel& stock);
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/core/models/json_values.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -24,7 +25,6 @@
 #include "app/features/desk_market/widgets/live_parts.h"
 #include "app/features/desk_stock/kit/desk_tech_reads.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
-#include "app/features/market_scanners/utils/json_values.h"
 #include "app/features/signals/repositories/stock_signals_repository.h"
 #include "app/features/stock_detail/repositories/live_stock_record.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/core/notifiers/user_account_service.h"
 #include "app/core/services/app_logger.h"
-#include "app/features/auth/repositories/auth_repository.h"
 #include "app/features/notifications/repositories/desk_prefs.h"
 
 namespace veltaro {

@@ -3,8 +3,8 @@
 #include <map>
 
 #include "app/core/network/http_failure.h"
+#include "app/core/network/scanner_request.h"
 #include "app/core/network/veltaro_api_client.h"
-#include "app/features/market_scanners/utils/scanner_request.h"
 
 namespace veltaro {
 namespace ema_scanner {

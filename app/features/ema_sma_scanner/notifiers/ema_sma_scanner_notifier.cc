@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/core/models/json_values.h"
 #include "app/core/state/async.h"
 #include "app/core/state/latest_reply.h"
-#include "app/core/utils/text.h"
-#include "app/features/market_scanners/utils/json_values.h"
 #include "app/core/utils/market_time.h"
+#include "app/core/utils/text.h"
 
 namespace veltaro::ema_sma_scanner {
 

@@ -17,10 +17,10 @@
 #include <set>
 #include <string>
 
-#include "app/core/state/provider.h"
 #include "app/core/state/latest_reply.h"
+#include "app/core/state/provider.h"
 #include "app/core/state/timer_source.h"
-#include "app/features/ema_sma_scanner/models/ema_sma_scanner_models.h"
+#include "app/features/ma_scanners/models/ema_sma_scanner_models.h"
 #include "app/features/ma_scanners/repositories/ma_series_repositories.h"
 
 namespace veltaro::ema_sma_scanner {

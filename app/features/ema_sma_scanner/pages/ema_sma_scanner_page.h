@@ -16,7 +16,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
-#include "app/features/ema_sma_scanner/models/ema_sma_scanner_models.h"
+#include "app/features/ma_scanners/models/ema_sma_scanner_models.h"
 
 namespace veltaro {
 

@@ -5,9 +5,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/core/models/json_values.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
-#include "app/features/market_scanners/utils/json_values.h"
 
 namespace veltaro::fundamental {
 

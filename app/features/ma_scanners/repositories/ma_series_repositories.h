@@ -14,11 +14,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/core/models/json_values.h"
 #include "app/core/state/async.h"
 #include "app/core/state/lifetime.h"
 #include "app/core/state/provider.h"
-#include "app/features/ema_sma_scanner/models/ema_sma_scanner_models.h"
-#include "app/features/market_scanners/utils/json_values.h"
+#include "app/features/ma_scanners/models/ema_sma_scanner_models.h"
 
 namespace veltaro {
 

@@ -2,9 +2,9 @@
 
 #include <map>
 
+#include "app/core/models/json_values.h"
+#include "app/core/network/scanner_request.h"
 #include "app/core/network/veltaro_api_client.h"
-#include "app/features/market_scanners/utils/json_values.h"
-#include "app/features/market_scanners/utils/scanner_request.h"
 
 namespace veltaro {
 namespace macd_signal {

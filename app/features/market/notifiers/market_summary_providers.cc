@@ -1,5 +1,7 @@
 #include "app/features/market/notifiers/market_summary_providers.h"
 
+#include <memory>
+
 #include "app/core/state/async.h"
 #include "app/features/market/repositories/market_repository_v2.h"
 
@@ -17,6 +19,11 @@ std::optional<MarketSummary> MarketSummaryStreamNotifier::build() {
       [this, token](const MarketSummary& s) { postToMainLoop(token, [this, s] { setState(s); }); });
   return std::nullopt;
 }
+
+// Declared with the stock list, which the market lies above: fed from the market-summary hub;
+// tests that drive the list by hand override it with a plain `StockMarketSummaryFeed`.
+const NotifierProvider<StockMarketSummaryFeed> stockMarketSummaryProvider(
+    "stockMarketSummaryProvider", {}, [] { return std::make_unique<MarketSummaryStockFeed>(); });
 
 std::optional<StockMarketSummary> MarketSummaryStockFeed::build() {
   ref().listen(marketSummaryStreamProvider, [this](const std::optional<MarketSummary>& summary) {

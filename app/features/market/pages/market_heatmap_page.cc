@@ -16,11 +16,11 @@
 #include "app/features/desk_market/pages/desk_market_heatmap_page.h"
 #include "app/features/market/models/market_summary.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
-#include "app/features/market/utils/market_heatmap.h"
 #include "app/features/market/widgets/heatmap_paint.h"
 #include "app/features/market/widgets/market_page_parts.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/stock/utils/market_heatmap.h"
 #include "app/features/stock/utils/market_index_utils.h"
 #include "app/features/stock/utils/number_text.h"
 

@@ -17,8 +17,8 @@
 #include "app/core/ui/virtual_list.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/state_views.h"
-#include "app/features/market/utils/search_services.h"
 #include "app/features/market/utils/stock_search.h"
+#include "app/features/services/utils/search_services.h"
 #include "app/features/services/widgets/service_icons.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/features/market/utils/market_heatmap.h"
+#include "app/features/stock/utils/market_heatmap.h"
 
 namespace veltaro {
 

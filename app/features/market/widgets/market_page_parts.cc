@@ -11,7 +11,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/sortable_universal_table.h"
-#include "app/features/desk_market/kit/desk_sector_rules.h"
+#include "app/features/market/utils/desk_sector_rules.h"
 #include "app/features/market/utils/ranking_table_rows.h"
 
 namespace veltaro {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/features/desk_market/kit/desk_index_rules.h"
-#include "app/features/desk_market/kit/desk_sector_rules.h"
+#include "app/features/market/utils/desk_index_rules.h"
+#include "app/features/market/utils/desk_sector_rules.h"
 #include "app/features/stock/utils/market_index_utils.h"
 #include "app/features/stock/utils/number_text.h"
 

@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/features/market_scanners/utils/json_values.h"
+#include "app/core/models/json_values.h"
 
 namespace veltaro {
 

@@ -3,9 +3,9 @@
 #include <cctype>
 
 #include "app/core/errors/app_exception.h"
+#include "app/core/network/scanner_request.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/utils/text.h"
-#include "app/features/market_scanners/utils/scanner_request.h"
 
 namespace veltaro {
 

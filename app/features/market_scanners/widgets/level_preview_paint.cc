@@ -7,9 +7,9 @@
 #include <array>
 #include <cmath>
 
+#include "app/core/models/json_values.h"
 #include "app/core/theme/app_colors.h"
 #include "app/features/market_scanners/models/level_views.h"
-#include "app/features/market_scanners/utils/json_values.h"
 
 namespace veltaro {
 

@@ -11,8 +11,8 @@
 
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/services/app_logger.h"
+#include "app/features/portfolio/models/holding.h"
 #include "app/features/portfolio/repositories/import_journal.h"
-#include "app/features/portfolio_v3/models/holding.h"
 
 namespace veltaro {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/features/portfolio/models/holding.h"
 #include "app/features/portfolio/models/portfolio_models.h"
-#include "app/features/portfolio_v3/models/holding.h"
 
 namespace veltaro {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/features/portfolio_v3/models/holding.h"
+#include "app/features/portfolio/models/holding.h"
 
 namespace veltaro {
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/features/portfolio/models/holding.h"
 #include "app/features/portfolio_v3/models/daily_closes.h"
-#include "app/features/portfolio_v3/models/holding.h"
 
 namespace veltaro {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/features/portfolio_v3/models/holding.h"
+#include "app/features/portfolio/models/holding.h"
 #include "app/features/portfolio_v3/models/portfolio_analysis.h"
 #include "app/features/portfolio_v3/models/risk_analysis.h"
 

@@ -9,8 +9,8 @@
 #include "app/core/platform/cloud/cloud_documents.h"
 #include "app/core/state/async.h"
 #include "app/core/state/provider.h"
+#include "app/features/portfolio/models/holding.h"
 #include "app/features/portfolio/models/portfolio_models.h"
-#include "app/features/portfolio_v3/models/holding.h"
 #include "app/features/stock/repositories/stock_repository.h"
 
 namespace veltaro {

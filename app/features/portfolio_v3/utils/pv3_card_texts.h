@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/features/portfolio/models/holding.h"
 #include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/portfolio_v3/models/dividend_estimates.h"
-#include "app/features/portfolio_v3/models/holding.h"
 #include "app/features/portfolio_v3/models/portfolio_history.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/utils/pv3_tone.h"

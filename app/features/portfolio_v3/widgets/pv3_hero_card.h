@@ -7,7 +7,7 @@
 
 #include "app/core/theme/color.h"
 #include "app/core/ui/toolkit.h"
-#include "app/features/portfolio_v3/models/holding.h"
+#include "app/features/portfolio/models/holding.h"
 #include "app/features/portfolio_v3/widgets/pv3_kit.h"
 
 namespace veltaro {

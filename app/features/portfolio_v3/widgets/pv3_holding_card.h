@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/features/portfolio_v3/models/holding.h"
+#include "app/features/portfolio/models/holding.h"
 #include "app/features/portfolio_v3/widgets/pv3_kit.h"
 
 namespace veltaro {

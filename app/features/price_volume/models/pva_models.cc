@@ -1,6 +1,6 @@
 #include "app/features/price_volume/models/pva_models.h"
 
-#include "app/features/market_scanners/utils/json_values.h"
+#include "app/core/models/json_values.h"
 
 namespace veltaro {
 

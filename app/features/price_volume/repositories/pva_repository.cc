@@ -1,8 +1,8 @@
 #include "app/features/price_volume/repositories/pva_repository.h"
 
+#include "app/core/network/scanner_request.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/features/market_scanners/repositories/market_scanner_repository.h"
-#include "app/features/market_scanners/utils/scanner_request.h"
 
 namespace veltaro {
 

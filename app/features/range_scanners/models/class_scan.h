@@ -19,8 +19,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/core/models/json_values.h"
 #include "app/features/desk_scanners/kit/desk_scan_rules.h"
-#include "app/features/market_scanners/utils/json_values.h"
 
 namespace veltaro::class_scan {
 

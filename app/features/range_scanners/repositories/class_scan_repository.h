@@ -12,9 +12,9 @@
 #include <string>
 #include <utility>
 
+#include "app/core/network/scanner_request.h"
 #include "app/core/state/async.h"
 #include "app/core/state/lifetime.h"
-#include "app/features/market_scanners/utils/scanner_request.h"
 #include "app/features/range_scanners/models/class_scan.h"
 
 namespace veltaro {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/features/market_scanners/utils/json_values.h"
+#include "app/core/models/json_values.h"
 
 namespace veltaro::rsi_filter {
 

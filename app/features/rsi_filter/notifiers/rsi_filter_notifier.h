@@ -15,10 +15,10 @@
 #include <set>
 #include <string>
 
+#include "app/core/models/json_values.h"
 #include "app/core/state/latest_reply.h"
 #include "app/core/state/provider.h"
 #include "app/core/state/timer_source.h"
-#include "app/features/market_scanners/utils/json_values.h"
 #include "app/features/rsi_filter/models/rsi_filter_models.h"
 #include "app/features/rsi_filter/repositories/rsi_filter_repository.h"
 

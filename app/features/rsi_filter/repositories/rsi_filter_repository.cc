@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/core/network/scanner_request.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/services/app_logger.h"
-#include "app/features/market_scanners/utils/scanner_request.h"
 
 namespace veltaro {
 namespace rsi_filter {

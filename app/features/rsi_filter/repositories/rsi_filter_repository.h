@@ -14,10 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/core/models/json_values.h"
 #include "app/core/state/async.h"
 #include "app/core/state/lifetime.h"
 #include "app/core/state/provider.h"
-#include "app/features/market_scanners/utils/json_values.h"
 #include "app/features/rsi_filter/models/rsi_filter_models.h"
 
 namespace veltaro {

@@ -2,9 +2,9 @@
 
 #include <map>
 
+#include "app/core/network/scanner_request.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/location_codec.h"
-#include "app/features/market_scanners/utils/scanner_request.h"
 
 namespace veltaro {
 

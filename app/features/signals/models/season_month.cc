@@ -1,8 +1,8 @@
 #include "app/features/signals/models/season_month.h"
 
+#include "app/core/models/json_values.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
-#include "app/features/market_scanners/utils/json_values.h"
 
 namespace veltaro {
 

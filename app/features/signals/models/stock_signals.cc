@@ -4,9 +4,9 @@
 #include <cmath>
 #include <ctime>
 
+#include "app/core/models/json_values.h"
 #include "app/core/utils/market_time.h"
 #include "app/core/utils/text.h"
-#include "app/features/market_scanners/utils/json_values.h"
 
 namespace veltaro {
 

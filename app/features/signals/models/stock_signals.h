@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/features/breakout_signals/models/dow_signal.h"
+#include "app/features/signals/models/dow_signal.h"
 #include "app/features/signals/models/pva_row.h"
 #include "app/features/signals/models/season_month.h"
 

@@ -1,7 +1,7 @@
 #include "app/features/signals/repositories/stock_signals_repository.h"
 
+#include "app/core/network/scanner_request.h"
 #include "app/core/network/veltaro_api_client.h"
-#include "app/features/market_scanners/utils/scanner_request.h"
 
 namespace veltaro {
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/core/models/json_values.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -15,7 +16,6 @@
 #include "app/core/utils/text.h"
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/features/charts/repositories/price_chart_repository.h"
-#include "app/features/market_scanners/utils/json_values.h"
 #include "app/features/signals/utils/technical_reads.h"
 #include "app/features/signals/widgets/edge_paint.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/models/json_values.h"
 #include "app/core/theme/color.h"
-#include "app/features/market_scanners/utils/json_values.h"
 #include "app/features/smc/models/smc_models.h"
 
 namespace veltaro {

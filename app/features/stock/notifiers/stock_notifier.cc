@@ -4,7 +4,6 @@
 #include "app/core/services/app_logger.h"
 #include "app/core/services/box_cache_service.h"
 #include "app/core/state/async.h"
-#include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/stock_market_decision.h"
 
 namespace veltaro {
@@ -16,11 +15,6 @@ std::string orNull(const std::optional<std::string>& text) {
 }
 
 }  // namespace
-
-// Fed from the market-summary hub; tests that drive the list by hand override it with a plain
-// `StockMarketSummaryFeed`.
-const NotifierProvider<StockMarketSummaryFeed> stockMarketSummaryProvider(
-    "stockMarketSummaryProvider", {}, [] { return std::make_unique<MarketSummaryStockFeed>(); });
 
 namespace {
 

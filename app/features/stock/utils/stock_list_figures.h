@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/core/utils/ordered_view.h"
-#include "app/features/market/utils/market_heatmap.h"
 #include "app/features/stock/models/stock_model.h"
+#include "app/features/stock/utils/market_heatmap.h"
 
 namespace veltaro {
 

@@ -1,12 +1,34 @@
 #include "app/features/stock_detail/repositories/live_stock_record.h"
 
 #include "app/features/charts/notifiers/candle_chart_notifier.h"
-#include "app/features/desk_stock/kit/desk_stock_rules.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/stock_detail_notifier.h"
 
 namespace veltaro {
+
+std::optional<StockModel> mergeLiveStock(const std::optional<StockModel>& detail,
+                                         const std::optional<StockModel>& live) {
+  if (!detail) return live;
+  if (!live || !(live->ltp > 0)) return detail;
+  StockModel out = *detail;
+  out.ltp = live->ltp;
+  out.change = live->change;
+  out.changePercent = live->changePercent;
+  auto positive = [](double liveValue, double own) { return liveValue > 0 ? liveValue : own; };
+  out.highPrice = positive(live->highPrice, detail->highPrice);
+  out.lowPrice = positive(live->lowPrice, detail->lowPrice);
+  out.openPrice = positive(live->openPrice, detail->openPrice);
+  out.previousClose = positive(live->previousClose, detail->previousClose);
+  out.totalTradeValue = positive(live->totalTradeValue, detail->totalTradeValue);
+  if (live->totalTradeQuantity >= 1) out.totalTradeQuantity = live->totalTradeQuantity;
+  if (live->closePrice) out.closePrice = live->closePrice;
+  if (live->totalTrades) out.totalTrades = live->totalTrades;
+  if (live->fiftyTwoWeekHigh) out.fiftyTwoWeekHigh = live->fiftyTwoWeekHigh;
+  if (live->fiftyTwoWeekLow) out.fiftyTwoWeekLow = live->fiftyTwoWeekLow;
+  if (live->businessDate) out.businessDate = live->businessDate;
+  return out;
+}
 
 const ProviderFamily<std::optional<StockModel>, std::string> stockLiveRecordProvider(
     "stockLiveRecordProvider",

@@ -13,6 +13,11 @@
 
 namespace veltaro {
 
+// The stock a screen shows: no `detail` gives `live`; no `live`, or a live price not above 0, gives
+// `detail`; otherwise the detail with the live quote laid over it.
+std::optional<StockModel> mergeLiveStock(const std::optional<StockModel>& detail,
+                                         const std::optional<StockModel>& live);
+
 // The stock the screen shows: the record loaded for the symbol with the live row of the stock
 // list laid over it (its price, change and day figures), followed through every push; the live
 // row alone until the record is loaded; none while neither is known. Released when nothing

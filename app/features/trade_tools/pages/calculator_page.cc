@@ -5,7 +5,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_tab_bar.h"
-#include "app/features/desk_trade_tools/pages/desk_calculator_view.h"
+#include "app/features/trade_tools/pages/desk_calculator_view.h"
 
 namespace veltaro {
 

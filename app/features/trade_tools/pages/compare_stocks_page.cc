@@ -1,6 +1,6 @@
 #include "app/features/trade_tools/pages/compare_stocks_page.h"
 
-#include "app/features/desk_trade_tools/pages/desk_compare_view.h"
+#include "app/features/trade_tools/pages/desk_compare_view.h"
 
 #include <cmath>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "app/features/trade_tools/pages/risk_reward_page.h"
 
-#include "app/features/desk_trade_tools/pages/desk_risk_reward_view.h"
+#include "app/features/trade_tools/pages/desk_risk_reward_view.h"
 
 #include <algorithm>
 #include <cmath>

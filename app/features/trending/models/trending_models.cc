@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/core/models/json_values.h"
 #include "app/core/utils/text.h"
-#include "app/features/market_scanners/utils/json_values.h"
 
 namespace veltaro {
 

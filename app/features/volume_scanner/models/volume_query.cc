@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/features/market_scanners/utils/json_values.h"
+#include "app/core/models/json_values.h"
 
 namespace veltaro {
 

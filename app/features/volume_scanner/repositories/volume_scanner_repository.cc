@@ -2,10 +2,10 @@
 
 #include "app/core/errors/app_exception.h"
 #include "app/core/network/http_failure.h"
+#include "app/core/network/scanner_request.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/services/app_logger.h"
 #include "app/features/market_scanners/repositories/market_scanner_repository.h"
-#include "app/features/market_scanners/utils/scanner_request.h"
 
 namespace veltaro {
 

@@ -1,7 +1,7 @@
 // The breakout signal record read leniently, and its vocabulary matched exactly.
 #include <gtest/gtest.h>
 
-#include "app/features/breakout_signals/models/dow_signal.h"
+#include "app/features/signals/models/dow_signal.h"
 
 namespace veltaro {
 namespace {

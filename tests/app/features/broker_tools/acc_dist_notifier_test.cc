@@ -5,10 +5,10 @@
 #include <deque>
 
 #include "app/features/broker_tools/notifiers/acc_dist_filters.h"
+#include "app/features/broker_tools/notifiers/acc_dist_notifier.h"
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
-#include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 #include "app/features/stock_detail/broker/repositories/stock_broker_repository.h"
 #include "tests/support/test_paths.h"
 

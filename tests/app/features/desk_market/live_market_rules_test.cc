@@ -9,8 +9,8 @@
 #include <cmath>
 #include <map>
 
-#include "app/features/desk_market/kit/desk_index_rules.h"
 #include "app/features/desk_market/kit/desk_top_traders_rules.h"
+#include "app/features/market/utils/desk_index_rules.h"
 
 namespace veltaro {
 namespace {

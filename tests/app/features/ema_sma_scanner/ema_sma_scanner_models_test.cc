@@ -1,7 +1,7 @@
 // The crossover scanner's records and screen rules: the query a scan sends, lenient rows,
 // cross kinds and ages, the offered choices, the order of the matches, the short texts and the
 // columns a narrowing table drops.
-#include "app/features/ema_sma_scanner/models/ema_sma_scanner_models.h"
+#include "app/features/ma_scanners/models/ema_sma_scanner_models.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/models/json_values.h"
 #include "app/features/fundamental_scanner/models/fundamental_views.h"
 #include "app/features/fundamental_scanner/notifiers/fundamental_scanner_notifier.h"
-#include "app/features/market_scanners/utils/json_values.h"
 
 namespace veltaro::fundamental {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/features/portfolio/models/holding.h"
 #include "app/features/portfolio_import/services/depository_sync.h"
 #include "app/features/portfolio_import/services/file_import_service.h"
 #include "app/features/portfolio_import/services/mero_share_client.h"
-#include "app/features/portfolio_v3/models/holding.h"
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
 
 namespace veltaro {

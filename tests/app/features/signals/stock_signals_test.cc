@@ -1,7 +1,7 @@
 // The signals record's lenient readers and the derived flags and counts of its reads.
 #include <gtest/gtest.h>
 
-#include "app/features/market_scanners/utils/json_values.h"
+#include "app/core/models/json_values.h"
 #include "app/features/signals/models/stock_signals.h"
 
 namespace veltaro {

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "app/core/ui/consumer.h"
-#include "app/features/portfolio_v3/models/holding.h"
+#include "app/features/portfolio/models/holding.h"
 
 namespace veltaro {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "app/features/market_scanners/utils/json_values.h"
+#include "app/core/models/json_values.h"
 
 namespace veltaro {
 

@@ -1,8 +1,8 @@
 #include "app/features/services/strategies/repositories/strategies_repository.h"
 
+#include "app/core/network/scanner_request.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/services/app_logger.h"
-#include "app/features/market_scanners/utils/scanner_request.h"
 
 namespace veltaro {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "app/core/models/json_values.h"
 #include "app/core/utils/text.h"
-#include "app/features/market_scanners/utils/json_values.h"
 #include "app/features/stock/utils/number_text.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <set>
 
-#include "app/features/market_scanners/utils/json_values.h"
+#include "app/core/models/json_values.h"
 #include "app/features/stock/utils/number_text.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
 

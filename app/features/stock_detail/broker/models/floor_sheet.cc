@@ -3,9 +3,9 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/core/utils/timestamp_converters.h"
-#include "app/features/market_scanners/utils/json_values.h"
+#include "app/core/models/json_values.h"
 #include "app/core/utils/market_time.h"
+#include "app/core/utils/timestamp_converters.h"
 
 namespace veltaro {
 

@@ -6,10 +6,10 @@
 #include <charconv>
 
 #include "app/core/errors/app_exception.h"
+#include "app/core/models/json_values.h"
 #include "app/core/network/http_failure.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/services/app_logger.h"
-#include "app/features/market_scanners/utils/json_values.h"
 
 namespace veltaro {
 

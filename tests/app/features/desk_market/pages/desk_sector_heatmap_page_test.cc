@@ -10,8 +10,8 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/utils/text.h"
 #include "app/desk_kit/theme/desk_format.h"
-#include "app/features/desk_market/kit/desk_sector_rules.h"
 #include "app/features/desk_market/pages/desk_hand_over_page.h"
+#include "app/features/market/utils/desk_sector_rules.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 

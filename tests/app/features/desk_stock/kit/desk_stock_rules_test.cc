@@ -1,5 +1,5 @@
-// The desktop stock page's decisions: the merged stock record, tab keys, the share bar, the
-// price chart's axis and range change, and the overview's panel arithmetic.
+// The desktop stock page's decisions: tab keys, the share bar, the price chart's axis and range
+// change, and the overview's panel arithmetic.
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
 
 #include <gtest/gtest.h>
@@ -25,40 +25,6 @@ StockModel stock(double ltp) {
   s.eps = 31.5;
   s.businessDate = "2025-03-12";
   return s;
-}
-
-TEST(MergeLiveStock, LaysTheLiveQuoteOverTheRecord) {
-  const StockModel detail = stock(510);
-  EXPECT_FALSE(mergeLiveStock(std::nullopt, std::nullopt));
-  EXPECT_EQ(mergeLiveStock(std::nullopt, detail)->ltp, 510);
-  EXPECT_EQ(mergeLiveStock(detail, std::nullopt)->ltp, 510);
-
-  // Before the first trade of the day the live row says nothing.
-  StockModel early = stock(0);
-  early.change = -9;
-  EXPECT_EQ(mergeLiveStock(detail, early)->change, 4);
-
-  // A live price with no high yet keeps the record's high; present live values win.
-  StockModel live;
-  live.symbol = "NABIL";
-  live.ltp = 512;
-  live.change = 6;
-  live.changePercent = 1.2;
-  live.lowPrice = 499;
-  live.totalTradeQuantity = 0;
-  live.totalTrades = 55;
-  live.businessDate = "2025-03-13";
-  const StockModel merged = *mergeLiveStock(detail, live);
-  EXPECT_EQ(merged.ltp, 512);
-  EXPECT_EQ(merged.change, 6);
-  EXPECT_EQ(merged.changePercent, 1.2);
-  EXPECT_EQ(merged.highPrice, 520);
-  EXPECT_EQ(merged.lowPrice, 499);
-  EXPECT_EQ(merged.openPrice, 505);
-  EXPECT_EQ(merged.totalTradeQuantity, 1200);
-  EXPECT_EQ(merged.totalTrades, 55);
-  EXPECT_EQ(merged.businessDate, "2025-03-13");
-  EXPECT_EQ(merged.eps, 31.5);  // fields the live row does not carry stay the record's
 }
 
 TEST(DeskStockTabs, ControlArrowsStepWithoutWrapping) {
