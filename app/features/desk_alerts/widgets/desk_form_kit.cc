@@ -16,7 +16,7 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_hover.h"
-#include "app/features/desk_alerts/kit/desk_form_rules.h"
+#include "app/desk_kit/kit/desk_form_rules.h"
 
 namespace veltaro {
 

@@ -5,7 +5,7 @@
 
 #include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
-#include "app/features/desk_alerts/kit/desk_form_rules.h"
+#include "app/desk_kit/kit/desk_form_rules.h"
 #include "app/features/stock/utils/number_text.h"
 
 namespace veltaro {

@@ -24,7 +24,7 @@
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_hover.h"
-#include "app/features/desk_alerts/kit/desk_form_rules.h"
+#include "app/desk_kit/kit/desk_form_rules.h"
 #include "app/features/desk_alerts/kit/journal_figures.h"
 #include "app/features/desk_alerts/widgets/desk_form_kit.h"
 #include "app/features/desk_alerts/widgets/desk_journal_status_chip.h"

@@ -1,4 +1,4 @@
-#include "app/features/desk_alerts/kit/desk_form_rules.h"
+#include "app/desk_kit/kit/desk_form_rules.h"
 
 namespace veltaro {
 
