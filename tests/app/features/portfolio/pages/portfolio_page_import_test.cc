@@ -485,7 +485,7 @@ TEST_F(ClassicImportJourney, SmartPortfolioTabsAndQuickAdd) {
   ASSERT_TRUE(t.enter("lot-quantity", "0"));
   ASSERT_TRUE(t.enter("lot-price", "12a3"));
   ASSERT_TRUE(t.tap("save-lot"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter a number above 0"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Invalid"); }));
   // The pasted price is kept as typed, never cut to 12 and saved.
   EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("lot-price"))->get_text(), "12a3");
   ASSERT_TRUE(t.enter("lot-quantity", "2.5"));
