@@ -2135,8 +2135,12 @@ TEST(DeskTableTest, ANamePlacedInsideItsCellTakesRoomFromAWideFixedColumn) {
   o.cell = [&](std::size_t r, int c) -> Gtk::Widget* {
     const DeskPalette& p = DeskPalette::of();
     if (c == 1) return ui::text("9.85", DeskText::number(p));
-    return ui::column({ui::placedText("NKHL", DeskText::label(p), {.maxLines = 1}),
-                       ui::placedText(names[r], DeskText::caption(p), {.maxLines = 1})});
+    // As a stock's cell: the symbol over its name, filling the column.
+    Gtk::Widget* cell =
+        ui::column({ui::placedText("NKHL", DeskText::label(p), {.maxLines = 1}),
+                    ui::placedText(names[r], DeskText::caption(p), {.maxLines = 1})});
+    deskFillsColumn(*cell);
+    return cell;
   };
   test::UiTester t({.width = 640, .height = 300});
   auto* table = Gtk::make_managed<DeskTableView>(o, names.size());
