@@ -201,6 +201,17 @@ const ShownWidget* WindowView::named(const std::string& name) const {
   return nullptr;
 }
 
+std::vector<std::pair<std::string, bool>> WindowView::railEntries() const {
+  std::vector<std::pair<std::string, bool>> entries;
+  for (const auto& w : widgets) {
+    if (!w.name.starts_with("rail-") || w.name.starts_with("rail-tool-")) continue;
+    if (w.name == "rail-toggle" || w.name == "rail-initials") continue;
+    if (w.width <= 0 || w.height <= 0) continue;
+    entries.emplace_back(w.name.substr(5), w.hasState("selected"));
+  }
+  return entries;
+}
+
 const ShownWidget* WindowView::field(const std::string& key) const {
   const ShownWidget* best = nullptr;
   for (const auto& w : widgets) {

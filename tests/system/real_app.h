@@ -66,6 +66,9 @@ struct WindowView {
   // The text field named `key`, with that placeholder, or nearest below a label with that text.
   const ShownWidget* field(const std::string& key) const;
   long long count(const std::string& name) const;
+  // The side rail's entries shown, by id ("live" of "rail-live"; the Trading Desk's tools that
+  // are no destination have none), each with whether it is lit.
+  std::vector<std::pair<std::string, bool>> railEntries() const;
 };
 
 struct RealAppOptions {

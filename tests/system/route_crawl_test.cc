@@ -9,7 +9,8 @@
 //     shown;
 //   - at 1280, 1100 and 960 px in both themes it fails where two labels of a table row overlap,
 //     where a cell is cut with an ellipsis while its row has the width to show it whole, where a
-//     page shows its phone layout, a sheet's drag handle shows, or a dialog leaves the window;
+//     page shows its phone layout, a sheet's drag handle shows, or a dialog leaves the window,
+//     and where the rail lights another entry than the page's own (or any, on a page of none);
 //   - at 1280 px (the light passes), on a page showing five rows of a table or more, it rests
 //     the pointer on the fifth row through five pushes and fails if another row came under it.
 // Pages known to fail a check are listed with it, with why: met, such a fault is printed and
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "app/core/router/app_routes.h"
+#include "app/shell/desktop/desk_rail_owner.h"
 #include "tests/system/real_app.h"
 
 namespace veltaro::test {
@@ -69,7 +71,16 @@ const std::map<std::string, std::string>& knownSlowRoutes() {
 // printed when met; a listed page where the check ran and found nothing fails the crawl, so the
 // lists shrink as the pages are mended, except where the fault shows only at times ("at times:",
 // with live figures or an order the pushes change only now and then).
-enum class Check { typing, overlap, ellipsis, phoneLayout, dragHandle, dialogOutside, pointerRest };
+enum class Check {
+  typing,
+  overlap,
+  ellipsis,
+  phoneLayout,
+  dragHandle,
+  dialogOutside,
+  pointerRest,
+  railEntry
+};
 
 const char* checkName(Check c) {
   switch (c) {
@@ -87,6 +98,8 @@ const char* checkName(Check c) {
       return "dialog outside the window";
     case Check::pointerRest:
       return "row moved under the pointer";
+    case Check::railEntry:
+      return "rail entry lit";
   }
   return "?";
 }
@@ -107,23 +120,7 @@ const KnownFaults& knownOverlapFaults() {
 
 // Table cells cut with an ellipsis while their row has the width to show them whole.
 const KnownFaults& knownEllipsisFaults() {
-  // clang-format off
-  static const KnownFaults routes = {
-      {"/aggressive-holding", "at times: '9.85 Cr' cut 42 px short beside 60 px to spare at 1100 px"},
-      {"/distribution-leaders", "at times: '1.56 L' cut 36 px short beside 64 px to spare at 960 px"},
-      {"/highest-dividend", "at times: 'DBN' cut 28 px short beside 52 px to spare at 960 px"},
-      {"/matching-buy-sell", "at times: '27.4 K' cut 37 px short beside 60 px to spare at 960 px"},
-      {"/pivot-points", "at times: 'Nismalyo Kedrou Hydropower Limited' cut 14 px short beside 208 px to spare at 1100 px"},
-      {"/sectorwise-broker-data", "'Bamtothdu Bank Limited' cut 18 px short beside 235 px to spare at 1280 px"},
-      {"/slow-accumulation", "at times: 'Thenvaath Krullei Bank Limited' cut 57 px short beside 284 px to spare at 1100 px"},
-      {"/support-resistance-levels", "at times: 'Drithtou Vaarkrom Laghubitta Bittiya San' cut 64 px short beside 357 px to spare at 1280 px"},
-      {"/top-brokers", "'Rousbar Capital Markets' cut 28 px short beside 121 px to spare at 1100 px"},
-      {"/top-gainers", "at times: '1392.40' cut 50 px short beside 64 px to spare at 1100 px"},
-      {"/top-transactions", "at times: '1.47%' cut 35 px short beside 64 px to spare at 960 px"},
-      {"/top-turnover", "at times: '0.49%' cut 39 px short beside 64 px to spare at 1100 px"},
-      {"/trend-continuation", "at times: 'Zaamzeith Hydropower Limited' cut 3 px short beside 424 px to spare at 1100 px"},
-  };
-  // clang-format on
+  static const KnownFaults routes = {};
   return routes;
 }
 
@@ -147,6 +144,12 @@ const KnownFaults& knownDragHandleFaults() {
 
 // Pages that show a dialog reaching past the window's edges.
 const KnownFaults& knownDialogOutsideFaults() {
+  static const KnownFaults routes = {};
+  return routes;
+}
+
+// Pages on which the rail lights another entry than the page's own (or one where it has none).
+const KnownFaults& knownRailFaults() {
   static const KnownFaults routes = {};
   return routes;
 }
@@ -182,13 +185,15 @@ const KnownFaults& knownFaults(Check c) {
       return knownDialogOutsideFaults();
     case Check::pointerRest:
       return knownPointerRestFaults();
+    case Check::railEntry:
+      return knownRailFaults();
   }
   return knownTypingFaults();
 }
 
-constexpr Check kAllChecks[] = {Check::typing,      Check::overlap,    Check::ellipsis,
-                                Check::phoneLayout, Check::dragHandle, Check::dialogOutside,
-                                Check::pointerRest};
+constexpr Check kAllChecks[] = {Check::typing,        Check::overlap,     Check::ellipsis,
+                                Check::phoneLayout,   Check::dragHandle,  Check::dialogOutside,
+                                Check::pointerRest,   Check::railEntry};
 
 // Routes a person reaches only with arguments: plausible ones (a listed symbol, a sector of
 // the sample market).
@@ -403,6 +408,49 @@ std::string rowIdentity(const WindowView& v, std::size_t row) {
   return {};
 }
 
+// The room row `r` has to spare beside `label`, a text of it. A row of table columns says where
+// each column starts and the room it has beside the widest of its cells and its header
+// ("columns:0/0,212/10,...", the fit of the whole table, gaps between columns included in what
+// the cells take): its room is that of the columns but the text's own. Any other row leaves what
+// its texts as drawn and its other parts do not take.
+int rowSpare(const WindowView& v, const std::vector<Area>& seen, std::size_t r, std::size_t label) {
+  const ShownWidget& row = v.widgets[r];
+  const std::size_t end = subtreeEnd(v, r);
+  for (std::size_t j = r + 1; j < end; ++j) {
+    const ShownWidget& box = v.widgets[j];
+    const std::string columns = box.stateValue("columns");
+    if (columns.empty()) continue;
+    std::vector<std::pair<int, int>> room;  // each column's start and room
+    std::istringstream in(columns);
+    for (std::string part; std::getline(in, part, ',');) {
+      const auto slash = part.find('/');
+      if (slash == std::string::npos) continue;
+      room.emplace_back(std::atoi(part.c_str()), std::atoi(part.c_str() + slash + 1));
+    }
+    const int at = v.widgets[label].x - box.x;
+    std::size_t own = 0;
+    while (own + 1 < room.size() && room[own + 1].first <= at) ++own;
+    int spare = 0;
+    for (std::size_t c = 0; c < room.size(); ++c) {
+      if (c != own) spare += room[c].second;
+    }
+    return spare;
+  }
+  int used = 0;
+  for (std::size_t j = r + 1; j < end; ++j) {
+    const ShownWidget& w = v.widgets[j];
+    if (seen[j].empty()) continue;
+    if (w.isLabel()) {
+      if (w.text.empty()) continue;
+      const auto [x0, x1] = inkSpan(w);
+      used += x1 - x0;
+    } else if (j + 1 == end || v.widgets[j + 1].depth <= w.depth) {
+      used += w.width;
+    }
+  }
+  return row.width - used;
+}
+
 // A check's finding on one view: what it is, said for a person.
 struct Finding {
   Check check;
@@ -425,21 +473,11 @@ std::vector<Finding> layoutFindings(const WindowView& v, bool* rowsSeen) {
   const std::vector<std::size_t> rows = seenRows(v, seen);
   *rowsSeen = !rows.empty();
   for (const std::size_t r : rows) {
-    const ShownWidget& row = v.widgets[r];
     const std::size_t end = subtreeEnd(v, r);
     std::vector<std::size_t> labels;
-    int used = 0;  // the row's width its texts and other parts take
     for (std::size_t j = r + 1; j < end; ++j) {
-      const ShownWidget& w = v.widgets[j];
-      if (seen[j].empty()) continue;
-      if (w.isLabel()) {
-        if (w.text.empty()) continue;
+      if (!seen[j].empty() && v.widgets[j].isLabel() && !v.widgets[j].text.empty())
         labels.push_back(j);
-        const auto [x0, x1] = inkSpan(w);
-        used += x1 - x0;
-      } else if (j + 1 == end || v.widgets[j + 1].depth <= w.depth) {
-        used += w.width;
-      }
     }
     for (std::size_t a = 0; a < labels.size(); ++a) {
       const ShownWidget& la = v.widgets[labels[a]];
@@ -456,7 +494,7 @@ std::vector<Finding> layoutFindings(const WindowView& v, bool* rowsSeen) {
       }
       if (!la.hasState("ellipsized")) continue;
       const int missing = std::atoi(la.stateValue("natural").c_str()) - la.width;
-      const int spare = row.width - used;
+      const int spare = rowSpare(v, seen, r, labels[a]);
       if (missing > 0 && spare >= missing + 8) {
         note(Check::ellipsis, inQuotes(la.text) + " is cut (" + std::to_string(missing) +
                                   " px short) while its row has " + std::to_string(spare) +
@@ -482,6 +520,31 @@ std::vector<Finding> layoutFindings(const WindowView& v, bool* rowsSeen) {
     }
   }
   return found;
+}
+
+// The rail's lit entry against the one the page directly above the home is to light: the entry
+// owning its path, "All Tools" for the tools page (the crawl picks no section on it), nothing
+// for a page that belongs to none or whose entry is not on the rail (a Trading Desk tool not
+// pinned). `looked` says whether there was a rail and such a page to look at.
+std::optional<std::string> railFinding(const WindowView& v, bool* looked) {
+  *looked = false;
+  const auto entries = v.railEntries();
+  if (entries.empty() || v.depth != 2) return std::nullopt;
+  *looked = true;
+  const std::string path = pathOf(v.location);
+  std::optional<std::string> owner = path == "/services" ? "services" : deskRailOwner(path);
+  std::string lit;
+  bool ownerShown = false;
+  for (const auto& [id, on] : entries) {
+    if (owner && id == *owner) ownerShown = true;
+    if (on && lit.find("'" + id + "'") == std::string::npos)
+      lit += (lit.empty() ? "'" : " and '") + id + "'";
+  }
+  const std::string want = owner && ownerShown ? "'" + *owner + "'" : std::string();
+  if (lit == want) return std::nullopt;
+  return "the rail lights " + (lit.empty() ? std::string("nothing") : lit) + " where " +
+         (want.empty() ? std::string("nothing") : want) + " belongs, at " +
+         std::to_string(v.width) + " px";
 }
 
 // Whether the page on top has its layout in place (a layout built anew is not placed at once:
@@ -720,6 +783,9 @@ class Crawler {
       for (const Finding& f : layoutFindings(v, &rowsSeen)) found(f.check, stop.path, f.what);
       for (const Check c : {Check::phoneLayout, Check::dragHandle, Check::dialogOutside})
         checked(c, stop.path);
+      bool railSeen = false;
+      if (const auto rail = railFinding(v, &railSeen)) found(Check::railEntry, stop.path, *rail);
+      if (railSeen) checked(Check::railEntry, stop.path);
       if (rowsSeen) {
         checked(Check::overlap, stop.path);
         checked(Check::ellipsis, stop.path);

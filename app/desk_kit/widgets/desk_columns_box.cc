@@ -5,6 +5,8 @@
 
 #include "app/core/ui/discard.h"
 #include "app/core/ui/figure_label.h"
+#include "app/core/ui/ui_probe.h"
+#include "app/core/utils/probe_counters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +78,27 @@ Gtk::Widget* symbolTextIn(Gtk::Widget& w) {
   return found;
 }
 
+// The widest text of the figures placed by their place inside `w` (not `w` itself).
+int placedTextWidth(Gtk::Widget& w) {
+  if (!GTK_IS_CONTAINER(w.gobj())) return 0;
+  int widest = 0;
+  gtk_container_foreach(
+      GTK_CONTAINER(w.gobj()),
+      [](GtkWidget* child, gpointer data) {
+        int& widest = *static_cast<int*>(data);
+        Gtk::Widget* c = Glib::wrap(child);
+        if (!c->get_visible()) return;
+        if (auto* figure = dynamic_cast<ui::FigureLabel*>(c)) {
+          if (figure->sizing() == ui::FigureSizing::byPlace)
+            widest = std::max(widest, figure->textWidth());
+          return;
+        }
+        widest = std::max(widest, placedTextWidth(*c));
+      },
+      &widest);
+  return widest;
+}
+
 }  // namespace
 
 void deskSymbolText(Gtk::Widget& text) {
@@ -102,6 +125,10 @@ DeskColumnContent deskMeasureCell(Gtk::Widget& cell, bool symbolColumn) {
   if (auto* figure = dynamic_cast<ui::FigureLabel*>(&cell);
       figure != nullptr && figure->sizing() == ui::FigureSizing::byPlace) {
     out.natural += figure->textWidth();
+  } else {
+    // So does one placed inside the cell (a name under its symbol, beside a badge): the widest
+    // such text is what the cell needs besides what it asks for.
+    out.natural += placedTextWidth(cell);
   }
   if (symbol == &cell) out.minimum = out.natural;
   return out;
@@ -137,6 +164,25 @@ void DeskColumnsBox::measureCells() const {
       layout_->measure(i, m.natural + kDeskColumnGap, m.minimum + kDeskColumnGap);
     }
   }
+}
+
+void DeskColumnsBox::describeRoom(const std::vector<double>& widths) {
+  // For the window probe: where each column starts (from the row's left) and the room it has
+  // beside the widest of its cells and header ("columns:0/0,212/10,..."): a text cut beside
+  // room the fit left unused shows.
+  std::string state = "columns:";
+  double x = 0;
+  const auto& contents = layout_->contents();
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    const double natural = i < contents.size() ? contents[i].natural : 0;
+    if (i > 0) state += ',';
+    state += std::to_string(std::lround(x)) + "/" +
+             std::to_string(std::max(0L, std::lround(widths[i] - natural)));
+    x += widths[i];
+  }
+  if (state == probeRoom_) return;
+  probeRoom_ = std::move(state);
+  ui::setProbeState(GTK_WIDGET(gobj()), probeRoom_.c_str());
 }
 
 void DeskColumnsBox::setCell(std::size_t index, Gtk::Widget* cell) {
@@ -208,6 +254,7 @@ void DeskColumnsBox::on_size_allocate(Gtk::Allocation& allocation) {
   measureCells();
   const auto widths = layout_->fit(allocation.get_width()).widths;
   const auto& columns = layout_->columns();
+  if (probeCountsEnabled() && layout_->measured()) describeRoom(widths);
   double x = allocation.get_x();
   for (std::size_t i = 0; i < cells_.size(); ++i) {
     const double left = std::round(x);

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/desk_kit/kit/desk_kit_rules.h"
@@ -79,9 +80,11 @@ class DeskColumnsBox : public Gtk::Container {
 
  private:
   void measureCells() const;
+  void describeRoom(const std::vector<double>& widths);
 
   std::shared_ptr<DeskColumnLayout> layout_;
   std::vector<Gtk::Widget*> cells_;
+  std::string probeRoom_;  // the probe's words for the room of the columns
 };
 
 // Marks the text of a cell's symbol (a label or figure): its column's least width holds it whole,

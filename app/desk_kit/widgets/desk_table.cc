@@ -270,6 +270,10 @@ void DeskTableView::bindRow(Row& row, std::size_t position) {
     h.selected = selected;
     row.hover->update(std::move(h));
   }
+  // Whether a cell shown took a new value in place: a figure placed by its column redraws
+  // without asking for a size, so the row measures its cells into the columns again (a wider
+  // price, a longer name of a row that came in its place widens its column).
+  bool changedInPlace = false;
   for (std::size_t c = 0; c < o_.columns.size(); ++c) {
     // A cell that shows what it showed is not built again.
     const int column = static_cast<int>(c);
@@ -278,7 +282,10 @@ void DeskTableView::bindRow(Row& row, std::size_t position) {
     if (key && shown != nullptr && row.keys[c] == key) continue;
     row.keys[c] = std::move(key);
     // A cell that can show its new value in the widgets shown does so: no cell is built.
-    if (shown != nullptr && o_.cellUpdate && o_.cellUpdate(*shown, r, column)) continue;
+    if (shown != nullptr && o_.cellUpdate && o_.cellUpdate(*shown, r, column)) {
+      changedInPlace = true;
+      continue;
+    }
     Gtk::Widget* cell = o_.cell ? o_.cell(r, column) : nullptr;
     if (cell == nullptr) cell = ui::column({});
     oneLine(cell);
@@ -288,9 +295,13 @@ void DeskTableView::bindRow(Row& row, std::size_t position) {
     cell->set_valign(Gtk::ALIGN_CENTER);
     // A cell of the same make as the one shown changes in place: a new price changes the shown
     // label's text, and the row is not realised or styled again.
-    if (shown != nullptr && ui::patchAndFree(*shown, cell)) continue;
+    if (shown != nullptr && ui::patchAndFree(*shown, cell)) {
+      changedInPlace = true;
+      continue;
+    }
     row.cells->setCell(c, cell);
   }
+  if (changedInPlace) row.cells->measure();
   row.showHairline(bound.hairline);
 }
 

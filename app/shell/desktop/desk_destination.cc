@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/core/router/navigator_state.h"
+#include "app/shell/desktop/desk_rail_owner.h"
 
 namespace veltaro {
 
@@ -22,8 +23,7 @@ std::vector<DeskDestination> makeDestinations() {
        std::nullopt,
        "Market",
        fixed("/home"),
-       std::nullopt,
-       {}},
+       std::nullopt},
       {"workspace",
        "Workspace",
        0xE470,
@@ -31,8 +31,7 @@ std::vector<DeskDestination> makeDestinations() {
        std::nullopt,
        "Market",
        fixed("/workspace"),
-       std::nullopt,
-       {"/workspace"}},
+       std::nullopt},
       {"live",
        "Live Market",
        0xE038,
@@ -40,10 +39,7 @@ std::vector<DeskDestination> makeDestinations() {
        std::nullopt,
        "Market",
        fixed("/live-nepse"),
-       std::nullopt,
-       {"/live-nepse", "/live-nepse-sector", "/market-indices", "/top-traders", "/change-summary",
-        "/sector-heatmap", "/sector-stocks", "/floor-sheet", "/top-gainers", "/top-losers",
-        "/top-turnover", "/top-transactions", "/52w-high-low"}},
+       std::nullopt},
       {"heatmap",
        "Heatmap",
        0xE4FA,
@@ -51,8 +47,7 @@ std::vector<DeskDestination> makeDestinations() {
        std::nullopt,
        "Market",
        fixed("/market-heatmap"),
-       std::nullopt,
-       {"/market-heatmap"}},
+       std::nullopt},
       {"news",
        "News",
        0xE348,
@@ -60,8 +55,7 @@ std::vector<DeskDestination> makeDestinations() {
        std::nullopt,
        "Market",
        fixed("/news"),
-       std::nullopt,
-       {"/news"}},
+       std::nullopt},
       {"portfolio",
        "Portfolio",
        0xE5D5,
@@ -69,8 +63,7 @@ std::vector<DeskDestination> makeDestinations() {
        "assets/images/icons/portofolio.svg",
        "My trading",
        [] { return currentPortfolioPath(); },
-       std::nullopt,
-       {"/portfolio", "/portfolio-v2", "/portfolio-v3"}},
+       std::nullopt},
       {"watchlist",
        "Watchlist",
        0xE0BA,
@@ -78,8 +71,7 @@ std::vector<DeskDestination> makeDestinations() {
        "assets/images/icons/watchlist.svg",
        "My trading",
        fixed("/watchlist"),
-       std::nullopt,
-       {"/watchlist"}},
+       std::nullopt},
       {"alerts",
        "Alerts",
        0xE42B,
@@ -87,8 +79,7 @@ std::vector<DeskDestination> makeDestinations() {
        std::nullopt,
        "My trading",
        fixed("/stock-alerts"),
-       std::nullopt,
-       {"/stock-alerts", "/target-alerts", "/alerts"}},
+       std::nullopt},
       {"journal",
        "Trade Journal",
        0xE05F,
@@ -96,8 +87,7 @@ std::vector<DeskDestination> makeDestinations() {
        "assets/images/icons/smart_trade_journel.svg",
        "My trading",
        fixed("/trading-journal"),
-       std::nullopt,
-       {"/trading-journal"}},
+       std::nullopt},
       {"notes",
        "Trade Notes",
        0xE596,
@@ -105,8 +95,7 @@ std::vector<DeskDestination> makeDestinations() {
        std::nullopt,
        "My trading",
        fixed("/notes"),
-       std::nullopt,
-       {"/notes"}},
+       std::nullopt},
       {"smart_money",
        "Smart Money Tracker",
        0xE23A,
@@ -114,8 +103,7 @@ std::vector<DeskDestination> makeDestinations() {
        std::nullopt,
        "Tools",
        fixed("/services"),
-       S::premium,
-       {}},
+       S::premium},
       {"scanner",
        "Stock Scanner",
        0xE537,
@@ -123,8 +111,7 @@ std::vector<DeskDestination> makeDestinations() {
        std::nullopt,
        "Tools",
        fixed("/services"),
-       S::stockScanner,
-       {}},
+       S::stockScanner},
       {"trade_lab",
        "Trade Lab",
        0xE0D5,
@@ -132,8 +119,7 @@ std::vector<DeskDestination> makeDestinations() {
        std::nullopt,
        "Tools",
        fixed("/services"),
-       S::premiumPlus,
-       {}},
+       S::premiumPlus},
       {"trade_tools",
        "Trade Tools",
        0xE1BC,
@@ -141,8 +127,7 @@ std::vector<DeskDestination> makeDestinations() {
        "assets/images/icons/calculator.svg",
        "Tools",
        fixed("/services"),
-       S::tradeTools,
-       {}},
+       S::tradeTools},
       {"premium",
        "Unlocked Premium",
        0xE10C,
@@ -150,8 +135,7 @@ std::vector<DeskDestination> makeDestinations() {
        std::nullopt,
        "Tools",
        fixed("/services"),
-       S::unlockedPremium,
-       {}},
+       S::unlockedPremium},
       {"services",
        "All Tools",
        0xE1C1,
@@ -159,8 +143,7 @@ std::vector<DeskDestination> makeDestinations() {
        std::nullopt,
        "Tools",
        fixed("/services"),
-       std::nullopt,
-       {}},
+       std::nullopt},
   };
 }
 
@@ -195,6 +178,7 @@ const std::vector<DeskDestination>& deskDestinations() {
       for (const auto& [id, name] : icons) {
         if (d.id == id) d.iconName = name;
       }
+      d.ownedPaths = deskRailOwnedPaths(d.id);
     }
     return list;
   }();

@@ -20,6 +20,7 @@ struct DeskDestination {
   std::string group;  // "Market", "My trading" or "Tools"
   std::function<std::string()> path;
   std::optional<ServiceSection> section;
+  // The pages it lights the rail for (`deskRailOwnedPaths`).
   std::vector<std::string> ownedPaths;
   // The line icon the rail draws (Lucide name).
   std::string iconName;

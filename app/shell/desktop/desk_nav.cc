@@ -8,6 +8,7 @@
 #include "app/core/router/location_codec.h"
 #include "app/core/router/router.h"
 #include "app/features/services/models/service_item.h"
+#include "app/shell/desktop/desk_rail_owner.h"
 
 namespace veltaro {
 
@@ -85,12 +86,7 @@ std::optional<std::string> DeskNav::activeId(const std::vector<std::string>& sta
     }
     return "services";
   }
-  for (const auto& d : deskDestinations()) {
-    if (d.owns(second)) return d.id;
-  }
-  if (second == "/settings" || second == "/notification-settings") return "settings";
-  if (second == "/profile") return "profile";
-  return std::nullopt;
+  return deskRailOwner(second);
 }
 
 bool DeskNav::showsChrome(const std::vector<std::string>& stack) {

@@ -2083,3 +2083,72 @@ TEST(DeskTableTest, ColumnsFitTheirContentsAndANarrowTableScrollsSideways) {
 
 }  // namespace
 }  // namespace veltaro
+
+namespace veltaro {
+namespace {
+
+// A push that brings a wider value into a cell shown widens its column while the table has the
+// room: the new text of a figure placed by its column only redraws it, so the row measures its
+// cells again (both ways a shown cell takes a new value: its kind's update and a patch).
+TEST(DeskTableTest, AWiderValueAPushBringsWidensItsColumnWhereThereIsRoom) {
+  for (const bool update : {false, true}) {
+    SCOPED_TRACE(update ? "updated in place" : "patched");
+    std::vector<std::string> names = {"NABIL", "SHIVM"};
+    std::vector<std::string> figures = {"9.85", "12.40"};
+    DeskTableView::Options o;
+    o.columns = {{.label = "Stock"}, {.label = "Turnover", .width = 44, .numeric = true}};
+    o.cell = [&](std::size_t r, int c) -> Gtk::Widget* {
+      return ui::text(c == 0 ? names[r] : figures[r], DeskText::number(DeskPalette::of()));
+    };
+    o.cellKey = [&](std::size_t r, int c) -> std::optional<std::string> {
+      return c == 0 ? names[r] : figures[r];
+    };
+    if (update) {
+      o.cellUpdate = [&](Gtk::Widget& shown, std::size_t r, int c) {
+        return deskShowFigure(shown, c == 0 ? names[r] : figures[r],
+                              DeskText::number(DeskPalette::of()));
+      };
+    }
+    test::UiTester t({.width = 640, .height = 300});
+    auto* table = Gtk::make_managed<DeskTableView>(o, names.size());
+    t.mount(table);
+    t.settle();
+    ASSERT_TRUE(t.hasText("9.85"));
+    EXPECT_EQ(test::columnFaults(*table), std::vector<std::string>{});
+
+    figures = {"1,234,567.85", "12.40"};
+    names = {"Nismalyo Kedrou Hydropower Limited", "SHIVM"};
+    table->setRowCount(names.size());
+    t.pump();
+    t.pump();
+    ASSERT_TRUE(t.hasText("1,234,567.85"));
+    EXPECT_EQ(test::columnFaults(*table), std::vector<std::string>{});
+  }
+}
+
+// A name placed under its symbol counts whole in its column: a fixed column wider than its
+// figures gives it room before it is cut.
+TEST(DeskTableTest, ANamePlacedInsideItsCellTakesRoomFromAWideFixedColumn) {
+  const std::vector<std::string> names = {"Nismalyo Kedrou Hydropower Limited", "Shivam Cements"};
+  DeskTableView::Options o;
+  o.columns = {{.label = "Stock"}, {.label = "LTP", .width = 420, .numeric = true}};
+  o.cell = [&](std::size_t r, int c) -> Gtk::Widget* {
+    const DeskPalette& p = DeskPalette::of();
+    if (c == 1) return ui::text("9.85", DeskText::number(p));
+    // As a stock's cell: the symbol over its name, filling the column.
+    Gtk::Widget* cell =
+        ui::column({ui::placedText("NKHL", DeskText::label(p), {.maxLines = 1}),
+                    ui::placedText(names[r], DeskText::caption(p), {.maxLines = 1})});
+    deskFillsColumn(*cell);
+    return cell;
+  };
+  test::UiTester t({.width = 640, .height = 300});
+  auto* table = Gtk::make_managed<DeskTableView>(o, names.size());
+  t.mount(table);
+  t.settle();
+  ASSERT_TRUE(t.hasText(names[0]));
+  EXPECT_EQ(test::columnFaults(*table), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace veltaro

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "app/core/router/app_link_navigator.h"
 #include "app/core/router/app_router.h"
+#include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
 #include "app/features/services/models/service_item.h"
+#include "app/shell/desktop/desk_rail_owner.h"
 
 namespace veltaro {
 namespace {
@@ -142,6 +145,19 @@ TEST(DeskDestinationsTest, EveryRailEntryOpensARouteOfTheApp) {
   for (const auto& d : deskDestinations()) {
     const auto match = app.resolve(d.path());
     EXPECT_FALSE(match.failed()) << d.id << " " << d.path() << " " << match.error;
+  }
+}
+
+TEST(DeskDestinationsTest, EveryPageTheRailLightsAnEntryForIsARouteOfTheApp) {
+  std::set<std::string> routes;
+  for (const RouteEntry& route : appRoutes()) routes.insert(route.path);
+  std::vector<std::string> ids = {"settings", "profile"};
+  for (const auto& d : deskDestinations()) ids.push_back(d.id);
+  for (const auto& id : ids) {
+    for (const auto& path : deskRailOwnedPaths(id)) {
+      EXPECT_TRUE(routes.contains(path)) << id << " " << path;
+      EXPECT_EQ(deskRailOwner(path), id) << path;
+    }
   }
 }
 
