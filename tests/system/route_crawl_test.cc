@@ -120,11 +120,7 @@ const KnownFaults& knownOverlapFaults() {
 
 // Table cells cut with an ellipsis while their row has the width to show them whole.
 const KnownFaults& knownEllipsisFaults() {
-  static const KnownFaults routes = {
-      {"/bulk-transactions",
-       "at times: 'Vitrumshu Breimveth Life Insurance Limit' cut 25 px short beside 73 px to "
-       "spare at 1280 px"},
-  };
+  static const KnownFaults routes = {};
   return routes;
 }
 

@@ -74,10 +74,13 @@ std::vector<DeskColumn<T>> discoFit(double maxWidth, const std::vector<DiscoCol<
                                              return ui::gap(0);
                                            })});
     }
-    // The width a flexible column was counted with is its least: the table scrolls sideways
-    // rather than press it narrower.
+    // The width a flexible column that is never dropped was counted with is its least: the
+    // table scrolls sideways rather than press it narrower. A column that may be dropped was
+    // kept because it fits, and keeps no room beyond its content.
     DeskColumn<T> column = cols[f.index].column;
-    if (!column.width) column.min = std::max(column.min, cols[f.index].minWidth);
+    if (!column.width && cols[f.index].priority == 0) {
+      column.min = std::max(column.min, cols[f.index].minWidth);
+    }
     out.push_back(std::move(column));
   }
   return out;
