@@ -21,7 +21,7 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_columns_box.h"
 #include "app/desk_kit/widgets/desk_hover.h"
-#include "app/desk_kit/widgets/desk_pointer_hold.h"
+#include "app/core/ui/pointer_hold.h"
 
 namespace veltaro {
 
@@ -134,7 +134,7 @@ DeskTableView::DeskTableView(Options options, std::size_t rowCount)
   }
   content->pack_start(*headerSlot_, false, false);
   // The rows follow the pointer: a push keeps their order while it rests on them.
-  hold_ = o_.hold ? o_.hold : std::make_shared<DeskPointerHold>();
+  hold_ = o_.hold ? o_.hold : std::make_shared<PointerHold>();
   holdListener_ = hold_->released().addListener([this] { refresh(); });
   content->pack_start(*hold_->follow(body_), !o_.shrinkWrap, !o_.shrinkWrap);
   set_vexpand(!o_.shrinkWrap);

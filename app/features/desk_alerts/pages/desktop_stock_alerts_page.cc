@@ -350,7 +350,8 @@ Gtk::Widget* DesktopStockAlertsPage::table(const View& v) {
                                                .build();
                                          },
                                      .sortState = place_.sort,
-                                     .scrollPlace = place_.scroll}
+                                     .scrollPlace = place_.scroll,
+                                     .hold = place_.hold}
                 .build();
   ui::named(t, "price-alerts-" + std::to_string(cols.size()));
   table_.reset(t);

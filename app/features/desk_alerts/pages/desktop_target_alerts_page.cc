@@ -405,7 +405,8 @@ Gtk::Widget* DesktopTargetAlertsPage::table(const View& v) {
                                                 .build();
                                           },
                                       .sortState = place_.sort,
-                                      .scrollPlace = place_.scroll}
+                                      .scrollPlace = place_.scroll,
+                                      .hold = place_.hold}
                 .build();
   ui::named(t, "target-alerts-" + std::to_string(count));
   table_.reset(t);

@@ -358,7 +358,8 @@ Gtk::Widget* DesktopTradingJournalPage::table(const View& v) {
                     .build();
               },
           .sortState = place_.sort,
-          .scrollPlace = place_.scroll}
+          .scrollPlace = place_.scroll,
+          .hold = place_.hold}
           .build(),
       "journal-table");
 }

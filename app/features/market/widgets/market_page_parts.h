@@ -16,7 +16,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/scroll_place.h"
 #include "app/core/widgets_logic/table_sort.h"
-#include "app/desk_kit/widgets/desk_pointer_hold.h"
+#include "app/core/ui/pointer_hold.h"
 
 namespace veltaro {
 
@@ -56,7 +56,7 @@ Gtk::Widget* rankingTable(RankingTableOptions options);
 
 // Holds the order of live lists while the pointer rests on them, and a moment after it leaves:
 // a push that reorders a list sorted by a live figure would move another row under the pointer,
-// and a tap meant for one would open another. The desk kit's hold (`DeskPointerHold`) with the
+// and a tap meant for one would open another. The desk kit's hold (`PointerHold`) with the
 // phone lists' sort: the page keeps one; the lists' region watches `released()` and asks `order`.
 class MarketListHold {
  public:
@@ -70,7 +70,7 @@ class MarketListHold {
   bool holding() const { return hold_.holding(); }
 
  private:
-  DeskPointerHold hold_;
+  PointerHold hold_;
   std::optional<int> sort_;
 };
 

@@ -442,7 +442,7 @@ TEST_F(MarketPagesTest, SectorPageKeepsTheUsersPlaceThroughPushes) {
   EXPECT_EQ(chipOrder(), before);
   crossing(GDK_LEAVE_NOTIFY, GDK_NOTIFY_NONLINEAR);
   t.pump();
-  t.advance(DeskRestHold::kAfterLeave);
+  t.advance(RestHold::kAfterLeave);
   t.pump();
   EXPECT_EQ(chipOrder().front(), "chip:Banking");
   chip = t.find("chip:Banking");
@@ -482,7 +482,7 @@ TEST(MarketListHold, KeepsTheOrderShownWhileThePointerRests) {
   EXPECT_EQ(hold.order(0, {"b", "a", "c", "d"}, 2), (Order{0, 1, 2, 3}));  // another sort
   cross(GDK_LEAVE_NOTIFY, GDK_NOTIFY_NONLINEAR);
   // A moment after the pointer left, the lists that lag catch up.
-  t.advance(DeskRestHold::kAfterLeave - std::chrono::milliseconds(1));
+  t.advance(RestHold::kAfterLeave - std::chrono::milliseconds(1));
   EXPECT_EQ(hold.released().value(), released);
   t.advance(std::chrono::milliseconds(1));
   EXPECT_EQ(hold.released().value(), released + 1);

@@ -1,13 +1,13 @@
 #pragma once
 
-// The hold of a live list under a resting pointer (`DeskRestHold`, kit/desk_rest_hold.h) on the
+// The hold of a live list under a resting pointer (`RestHold`, utils/rest_hold.h) on the
 // display: it follows the pointer over the list's area and runs the moment after it leaves on
 // the app's clock (`TimerSource::app()`).
 //
-// The desk kit's tables (`DeskTableView`, and through it the market feature's
-// `DeskMarketTableView`) hold their rows by themselves; a page that shows a list or a chip row
+// The phone tables (`SortableUniversalTable`) and the desk kit's tables (`DeskTableView`, and
+// through it the market feature's `DeskMarketTableView`) hold their rows by themselves; a page that shows a list or a chip row
 // of its own keeps one hold per list (it outlives the page's builds) and shows the list through
-// `deskHeldRow`, or by hand: wraps the list's area with `follow`, asks `order` for the order to
+// `heldRow`, or by hand: wraps the list's area with `follow`, asks `order` for the order to
 // show on every push, and has the list's region watch `released()`; a sort the person picks
 // calls `letGo()` first, so that it shows at once.
 
@@ -24,7 +24,7 @@
 #include "app/core/state/timer_source.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/view_region.h"
-#include "app/desk_kit/kit/desk_rest_hold.h"
+#include "app/core/utils/rest_hold.h"
 
 namespace Gtk {
 class EventBox;
@@ -32,11 +32,11 @@ class EventBox;
 
 namespace veltaro {
 
-class DeskPointerHold {
+class PointerHold {
  public:
-  DeskPointerHold() = default;
-  DeskPointerHold(const DeskPointerHold&) = delete;
-  DeskPointerHold& operator=(const DeskPointerHold&) = delete;
+  PointerHold() = default;
+  PointerHold(const PointerHold&) = delete;
+  PointerHold& operator=(const PointerHold&) = delete;
 
   // Wraps `area` in the widget that follows the pointer and returns that widget. An area taken
   // away while the pointer rests on it counts as left.
@@ -60,7 +60,7 @@ class DeskPointerHold {
   void entered();
   void left();
 
-  DeskRestHold rest_;
+  RestHold rest_;
   int inside_ = 0;  // followed areas under the pointer
   Timer after_;
   ui::Observable<int> released_{0};
@@ -73,7 +73,7 @@ class DeskPointerHold {
 // items change, so a push that only reorders them under the pointer changes nothing. With
 // `update`, changed keys are shown in the widgets shown (returns false: built again).
 template <typename Build, typename Update = std::nullptr_t>
-Gtk::Widget* deskHeldRow(const ui::BuildContext& ctx, std::shared_ptr<DeskPointerHold> hold,
+Gtk::Widget* heldRow(const ui::BuildContext& ctx, std::shared_ptr<PointerHold> hold,
                          std::function<std::vector<std::string>(ui::BuildContext&)> select,
                          Build build, Update update = nullptr) {
   return hold->follow(ui::viewRegion(

@@ -1,4 +1,4 @@
-#include "app/desk_kit/widgets/desk_pointer_hold.h"
+#include "app/core/ui/pointer_hold.h"
 
 #include <gtkmm/eventbox.h>
 
@@ -6,7 +6,7 @@
 
 namespace veltaro {
 
-Gtk::Widget* DeskPointerHold::follow(Gtk::Widget* area) {
+Gtk::Widget* PointerHold::follow(Gtk::Widget* area) {
   // A window of its own, the rows' windows inside it: the pointer going onto a row is still on
   // the list (an input-only window would lie beside them and miss it).
   auto* box = Gtk::make_managed<Gtk::EventBox>();
@@ -44,11 +44,11 @@ Gtk::Widget* DeskPointerHold::follow(Gtk::Widget* area) {
   return box;
 }
 
-std::vector<std::size_t> DeskPointerHold::order(const std::vector<std::string>& keys, int list) {
+std::vector<std::size_t> PointerHold::order(const std::vector<std::string>& keys, int list) {
   return rest_.arrange(keys, TimerSource::app()->now(), list);
 }
 
-std::vector<std::size_t> DeskPointerHold::orderRows(
+std::vector<std::size_t> PointerHold::orderRows(
     const std::vector<std::size_t>& rows,
     const std::function<std::optional<std::string>(std::size_t row)>& key) {
   std::vector<std::string> keys;
@@ -64,21 +64,21 @@ std::vector<std::size_t> DeskPointerHold::orderRows(
   return out;
 }
 
-bool DeskPointerHold::holding() const {
+bool PointerHold::holding() const {
   return rest_.holding(TimerSource::app()->now());
 }
 
-void DeskPointerHold::entered() {
+void PointerHold::entered() {
   if (inside_++ > 0) return;
   after_.cancel();
   rest_.enter(TimerSource::app()->now());
 }
 
-void DeskPointerHold::left() {
+void PointerHold::left() {
   if (inside_ == 0 || --inside_ > 0) return;
   rest_.leave(TimerSource::app()->now());
   LifetimeToken alive = lifetime_.token();
-  after_.start(DeskRestHold::kAfterLeave, [this, alive] {
+  after_.start(RestHold::kAfterLeave, [this, alive] {
     if (!alive.alive()) return;
     if (rest_.catchUpDue(TimerSource::app()->now())) released_.set(released_.value() + 1);
   });
