@@ -5,11 +5,11 @@
 // the app's clock (`TimerSource::app()`).
 //
 // The phone tables (`SortableUniversalTable`) and the desk kit's tables (`DeskTableView`, and
-// through it the market feature's `DeskMarketTableView`) hold their rows by themselves; a page that shows a list or a chip row
-// of its own keeps one hold per list (it outlives the page's builds) and shows the list through
-// `heldRow`, or by hand: wraps the list's area with `follow`, asks `order` for the order to
-// show on every push, and has the list's region watch `released()`; a sort the person picks
-// calls `letGo()` first, so that it shows at once.
+// through it the market feature's `DeskMarketTableView`) hold their rows by themselves; a page that
+// shows a list or a chip row of its own keeps one hold per list (it outlives the page's builds) and
+// shows the list through `heldRow`, or by hand: wraps the list's area with `follow`, asks `order`
+// for the order to show on every push, and has the list's region watch `released()`; a sort the
+// person picks calls `letGo()` first, so that it shows at once.
 
 #include <gtkmm/widget.h>
 
@@ -74,8 +74,8 @@ class PointerHold {
 // `update`, changed keys are shown in the widgets shown (returns false: built again).
 template <typename Build, typename Update = std::nullptr_t>
 Gtk::Widget* heldRow(const ui::BuildContext& ctx, std::shared_ptr<PointerHold> hold,
-                         std::function<std::vector<std::string>(ui::BuildContext&)> select,
-                         Build build, Update update = nullptr) {
+                     std::function<std::vector<std::string>(ui::BuildContext&)> select, Build build,
+                     Update update = nullptr) {
   return hold->follow(ui::viewRegion(
       ctx,
       [hold, select = std::move(select)](ui::BuildContext& c) {

@@ -79,7 +79,7 @@ void RestHold::letGo() {
 }
 
 std::vector<std::size_t> RestHold::arrange(const std::vector<std::string>& keys, TimePoint now,
-                                               int list) {
+                                           int list) {
   std::vector<std::size_t> natural(keys.size());
   std::iota(natural.begin(), natural.end(), 0);
   Shown& shown = lists_[list];

@@ -20,7 +20,7 @@ namespace veltaro {
 // another leaving, and those over after them. Returns the positions in `now` in that order. A key
 // that occurs twice is matched to its occurrences in turn.
 std::vector<std::size_t> heldOrder(const std::vector<std::string>& held,
-                                       const std::vector<std::string>& now);
+                                   const std::vector<std::string>& now);
 
 class RestHold {
  public:

@@ -12,6 +12,7 @@
 #include "app/core/ui/discard.h"
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/patch.h"
+#include "app/core/ui/pointer_hold.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/ui_probe.h"
 #include "app/core/ui/view_region.h"
@@ -21,7 +22,6 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_columns_box.h"
 #include "app/desk_kit/widgets/desk_hover.h"
-#include "app/core/ui/pointer_hold.h"
 
 namespace veltaro {
 

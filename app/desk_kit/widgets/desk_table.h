@@ -35,8 +35,8 @@
 #include "app/core/ui/pointer_hold.h"
 #include "app/core/ui/scroll_place.h"
 #include "app/desk_kit/kit/desk_table_sort.h"
-#include "app/desk_kit/widgets/desk_columns_box.h"
 #include "app/desk_kit/widgets/desk_cells.h"
+#include "app/desk_kit/widgets/desk_columns_box.h"
 
 namespace veltaro {
 

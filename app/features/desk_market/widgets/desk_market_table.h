@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "app/core/state/timer_source.h"
-#include "app/core/utils/ordered_view.h"
 #include "app/core/ui/pointer_hold.h"
+#include "app/core/utils/ordered_view.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/desk_market/kit/live_market_rules.h"
 

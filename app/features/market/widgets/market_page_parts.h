@@ -14,9 +14,9 @@
 
 #include "app/core/theme/color.h"
 #include "app/core/ui/observable.h"
+#include "app/core/ui/pointer_hold.h"
 #include "app/core/ui/scroll_place.h"
 #include "app/core/widgets_logic/table_sort.h"
-#include "app/core/ui/pointer_hold.h"
 
 namespace veltaro {
 

@@ -15,13 +15,13 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/utils/rest_hold.h"
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/date_picker_sheet.h"
 #include "app/core/widgets/sortable_universal_table.h"
-#include "app/core/utils/rest_hold.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {

@@ -787,7 +787,9 @@ TEST_F(DesktopShellInAppTest, AFramedPageShowsTheTopBarsBackButtonOnly) {
       {"/share-market-journey", [&] { return tester.hasText("Share Market Journey"); }},
       {"/search",
        [&] {
-         return !tester.findAll([](Gtk::Widget* w) { return dynamic_cast<Gtk::Entry*>(w); })
+         return !tester
+                     .findAll(
+                         [](Gtk::Widget* w) { return dynamic_cast<Gtk::Entry*>(w) != nullptr; })
                      .empty();
        }},
   };
