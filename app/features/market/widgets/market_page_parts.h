@@ -35,12 +35,14 @@ Gtk::Widget* marketDropdown(MarketDropdownOptions options);
 // Opens the stock's detail page (a light tick first).
 void openStockDetail(const std::string& symbol);
 
-// The sort and the scroll offset of a ranking table that a page keeps across rebuilds.
+// The sort, the scroll offset and the order held under a resting pointer of a ranking table
+// that a page keeps across rebuilds.
 struct KeptTableSort {
   std::optional<int> column;
   TableSortOrder order = TableSortOrder::none;
   bool set = false;
   std::shared_ptr<ui::ScrollPlace> scroll = std::make_shared<ui::ScrollPlace>();
+  std::shared_ptr<PointerHold> hold = std::make_shared<PointerHold>();
 };
 
 // A ranking table (see rankingTableLayout) of ready rows. `coloured` paints the CH and CH%
