@@ -3,6 +3,7 @@
 #include <gtkmm/eventbox.h>
 
 #include <memory>
+#include <vector>
 
 namespace veltaro {
 
@@ -11,14 +12,13 @@ Gtk::Widget* PointerHold::follow(Gtk::Widget* area) {
   // the list (an input-only window would lie beside them and miss it).
   auto* box = Gtk::make_managed<Gtk::EventBox>();
   box->add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
-  auto in = std::make_shared<bool>(false);
+  auto in = std::make_shared<Inside>(Inside::no);
   LifetimeToken alive = lifetime_.token();
   box->signal_enter_notify_event().connect(
       [this, alive, in](GdkEventCrossing*) {
-        if (alive.alive() && !*in) {
-          *in = true;
-          entered();
-        }
+        if (!alive.alive()) return false;
+        if (*in == Inside::no) entered();
+        *in = Inside::crossed;
         return false;
       },
       false);
@@ -26,16 +26,21 @@ Gtk::Widget* PointerHold::follow(Gtk::Widget* area) {
       [this, alive, in](GdkEventCrossing* e) {
         // Onto a row or a chip inside is still on the list.
         if (e->detail == GDK_NOTIFY_INFERIOR) return false;
-        if (alive.alive() && *in) {
-          *in = false;
+        if (alive.alive() && *in != Inside::no) {
+          *in = Inside::no;
           left();
         }
         return false;
       },
       false);
-  box->signal_unmap().connect([this, alive, in] {
-    if (alive.alive() && *in) {
-      *in = false;
+  box->signal_map().connect([this, alive, box, in] {
+    if (alive.alive()) mapped_.push_back({box, in});
+  });
+  box->signal_unmap().connect([this, alive, box, in] {
+    if (!alive.alive()) return;
+    std::erase_if(mapped_, [box](const Followed& f) { return f.area == box; });
+    if (*in != Inside::no) {
+      *in = Inside::no;
       left();
     }
   });
@@ -45,23 +50,61 @@ Gtk::Widget* PointerHold::follow(Gtk::Widget* area) {
 }
 
 std::vector<std::size_t> PointerHold::order(const std::vector<std::string>& keys, int list) {
+  catchPointer();
   return rest_.arrange(keys, TimerSource::app()->now(), list);
 }
 
-std::vector<std::size_t> PointerHold::orderRows(
-    const std::vector<std::size_t>& rows,
-    const std::function<std::optional<std::string>(std::size_t row)>& key) {
-  std::vector<std::string> keys;
-  keys.reserve(rows.size());
-  for (std::size_t r : rows) {
-    auto k = key ? key(r) : std::nullopt;
-    if (!k) return rows;
-    keys.push_back(std::move(*k));
+namespace {
+
+// Whether the pointer is over `area` now, by the display (a round trip), not by the events come.
+bool pointerOver(Gtk::Widget& area) {
+  GdkWindow* own = gtk_widget_get_window(area.gobj());
+  GdkDisplay* display = gdk_display_get_default();
+  GdkSeat* seat = display != nullptr ? gdk_display_get_default_seat(display) : nullptr;
+  GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+  if (own == nullptr || pointer == nullptr) return false;
+  int x = 0, y = 0;
+  for (GdkWindow* w = gdk_device_get_window_at_position(pointer, &x, &y); w != nullptr;
+       w = gdk_window_get_parent(w)) {
+    if (w == own) return true;
   }
-  std::vector<std::size_t> out;
-  out.reserve(rows.size());
-  for (std::size_t i : order(keys)) out.push_back(rows[i]);
-  return out;
+  return false;
+}
+
+}  // namespace
+
+void PointerHold::catchPointer() {
+  // The pointer's crossing onto a list reaches the program as an event, which may wait behind
+  // the push being handled now: the person has the list under the pointer already.
+  if (inside_ > 0) return;
+  bool caught = false;
+  for (const Followed& f : std::vector<Followed>(mapped_)) {
+    if (*f.in != Inside::no || !pointerOver(*f.area)) continue;
+    *f.in = Inside::seen;
+    entered();
+    caught = true;
+  }
+  if (caught) confirmLater();
+}
+
+void PointerHold::confirmLater() {
+  // An area seen under the pointer whose crossing never comes (the pointer went on before the
+  // display's events were read) is left once the pointer is seen elsewhere.
+  LifetimeToken alive = lifetime_.token();
+  confirm_.start(kConfirmEvery, [this, alive] {
+    if (!alive.alive()) return;
+    bool waiting = false;
+    for (const Followed& f : std::vector<Followed>(mapped_)) {
+      if (*f.in != Inside::seen) continue;
+      if (pointerOver(*f.area)) {
+        waiting = true;
+        continue;
+      }
+      *f.in = Inside::no;
+      left();
+    }
+    if (waiting) confirmLater();
+  });
 }
 
 bool PointerHold::holding() const {

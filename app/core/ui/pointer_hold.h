@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -59,10 +60,25 @@ class PointerHold {
  private:
   void entered();
   void left();
+  // Counts the followed areas the pointer is over now, by the display, whose crossing into them
+  // has not come yet: a push handled before that event is held as well.
+  void catchPointer();
+  void confirmLater();
+
+  // Whether the pointer is on a followed area: not, by its crossing event, or seen there by
+  // the display before that event came.
+  enum class Inside { no, crossed, seen };
+  struct Followed {
+    Gtk::Widget* area;
+    std::shared_ptr<Inside> in;
+  };
+  static constexpr std::chrono::milliseconds kConfirmEvery{250};
 
   RestHold rest_;
   int inside_ = 0;  // followed areas under the pointer
+  std::vector<Followed> mapped_;  // the followed areas on screen
   Timer after_;
+  Timer confirm_;
   ui::Observable<int> released_{0};
   Lifetime lifetime_;
 };

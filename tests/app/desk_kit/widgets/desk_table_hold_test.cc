@@ -164,5 +164,48 @@ TEST(DeskTableHold, ATableBuiltAgainWithItsPlaceKeepsTheOrderHeld) {
   EXPECT_EQ(shown(*again, pushed), (std::vector<std::string>{"LRG", "NOUN", "ZKSN", "PTUH"}));
 }
 
+// Moves the display's pointer onto the middle of `w` (or off the window: the screen's corner).
+void warpPointer(Gtk::Widget* w) {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+  int x = 0, y = 0;
+  if (w != nullptr) {
+    gdk_window_get_origin(w->get_toplevel()->get_window()->gobj(), &x, &y);
+    int wx = 0, wy = 0;
+    w->translate_coordinates(*w->get_toplevel(), w->get_allocated_width() / 2,
+                             w->get_allocated_height() / 2, wx, wy);
+    x += wx, y += wy;
+  } else {
+    GdkRectangle area{};
+    gdk_monitor_get_geometry(gdk_display_get_monitor(display, 0), &area);
+    x = area.x + area.width - 1, y = area.y + area.height - 1;
+  }
+  gdk_device_warp(pointer, gdk_display_get_default_screen(display), x, y);
+}
+
+// The pointer comes onto the rows while the program is busy: a push handled before the
+// pointer's crossing event is held all the same (the display says where the pointer is), and
+// once the pointer has gone the order catches up.
+TEST(DeskTableHold, APushBeforeThePointersCrossingArrivesIsHeld) {
+  const std::vector<Quote> first{{"PTUH", 3}, {"THYN", 2}, {"ZKSN", 1}};
+  const std::vector<Quote> pushed{{"PTUH", 10}, {"THYN", 30}, {"ZKSN", 20}};
+  test::UiTester t({.width = 400, .height = 400});
+  DeskTableView* table = quoteTable(first);
+  t.mount(table);
+  t.settle();
+  ASSERT_EQ(shown(*table, first), (std::vector<std::string>{"PTUH", "THYN", "ZKSN"}));
+  warpPointer(t.findText("THYN"));
+  DeskTable<Quote>::setRows(table, pushed);  // before the crossing is read
+  EXPECT_EQ(shown(*table, pushed), (std::vector<std::string>{"PTUH", "THYN", "ZKSN"}));
+  t.pump();
+  DeskTable<Quote>::setRows(table, pushed);
+  EXPECT_EQ(shown(*table, pushed), (std::vector<std::string>{"PTUH", "THYN", "ZKSN"}));
+  warpPointer(nullptr);
+  EXPECT_TRUE(t.pumpUntil([&] {
+    t.advance(milliseconds(50));
+    return shown(*table, pushed) == std::vector<std::string>{"THYN", "ZKSN", "PTUH"};
+  }));
+}
+
 }  // namespace
 }  // namespace veltaro
