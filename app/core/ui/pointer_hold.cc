@@ -107,6 +107,22 @@ void PointerHold::confirmLater() {
   });
 }
 
+std::vector<std::size_t> PointerHold::orderRows(
+    const std::vector<std::size_t>& rows,
+    const std::function<std::optional<std::string>(std::size_t row)>& key) {
+  std::vector<std::string> keys;
+  keys.reserve(rows.size());
+  for (std::size_t r : rows) {
+    auto k = key ? key(r) : std::nullopt;
+    if (!k) return rows;
+    keys.push_back(std::move(*k));
+  }
+  std::vector<std::size_t> out;
+  out.reserve(rows.size());
+  for (std::size_t i : order(keys)) out.push_back(rows[i]);
+  return out;
+}
+
 bool PointerHold::holding() const {
   return rest_.holding(TimerSource::app()->now());
 }
