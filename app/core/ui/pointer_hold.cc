@@ -1,5 +1,7 @@
 #include "app/core/ui/pointer_hold.h"
 
+#include "app/core/ui/pointer_probe.h"
+
 #include <gtkmm/eventbox.h>
 
 #include <memory>
@@ -56,8 +58,14 @@ std::vector<std::size_t> PointerHold::order(const std::vector<std::string>& keys
 
 namespace {
 
+std::function<bool(Gtk::Widget&)>& pointerProbe() {
+  static std::function<bool(Gtk::Widget&)> probe;
+  return probe;
+}
+
 // Whether the pointer is over `area` now, by the display (a round trip), not by the events come.
 bool pointerOver(Gtk::Widget& area) {
+  if (pointerProbe()) return pointerProbe()(area);
   GdkWindow* own = gtk_widget_get_window(area.gobj());
   GdkDisplay* display = gdk_display_get_default();
   GdkSeat* seat = display != nullptr ? gdk_display_get_default_seat(display) : nullptr;
@@ -73,6 +81,13 @@ bool pointerOver(Gtk::Widget& area) {
 
 }  // namespace
 
+void setPointerProbe(std::function<bool(Gtk::Widget& area)> over) {
+  pointerProbe() = std::move(over);
+}
+
+// The pointer's crossing onto a list comes as an event that may wait behind a push: with no
+// crossing yet, a push asks the display where the pointer is, and an area it is over is held as
+// if entered (and left once the pointer is seen elsewhere).
 void PointerHold::catchPointer() {
   // The pointer's crossing onto a list reaches the program as an event, which may wait behind
   // the push being handled now: the person has the list under the pointer already.

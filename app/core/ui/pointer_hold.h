@@ -2,9 +2,7 @@
 
 // The hold of a live list under a resting pointer (`RestHold`, utils/rest_hold.h) on the
 // display: it follows the pointer over the list's area and runs the moment after it leaves on
-// the app's clock (`TimerSource::app()`). The pointer's crossing onto a list comes as an event
-// that may wait behind a push: with no crossing yet, a push asks the display where the pointer
-// is, and an area it is over is held as if entered (left once the pointer is seen elsewhere).
+// the app's clock (`TimerSource::app()`).
 //
 // The phone tables (`SortableUniversalTable`) and the desk kit's tables (`DeskTableView`, and
 // through it the market feature's `DeskMarketTableView`) hold their rows by themselves; a page that

@@ -5,6 +5,7 @@
 #include <gtkmm/eventbox.h>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/pointer_probe.h"
 #include "app/core/utils/rest_hold.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "tests/support/ui/ui_tester.h"
@@ -164,47 +165,48 @@ TEST(DeskTableHold, ATableBuiltAgainWithItsPlaceKeepsTheOrderHeld) {
   EXPECT_EQ(shown(*again, pushed), (std::vector<std::string>{"LRG", "NOUN", "ZKSN", "PTUH"}));
 }
 
-// Moves the display's pointer onto the middle of `w` (or off the window: the screen's corner).
-void warpPointer(Gtk::Widget* w) {
-  GdkDisplay* display = gdk_display_get_default();
-  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
-  int x = 0, y = 0;
-  if (w != nullptr) {
-    gdk_window_get_origin(w->get_toplevel()->get_window()->gobj(), &x, &y);
-    int wx = 0, wy = 0;
-    w->translate_coordinates(*w->get_toplevel(), w->get_allocated_width() / 2,
-                             w->get_allocated_height() / 2, wx, wy);
-    x += wx, y += wy;
-  } else {
-    GdkRectangle area{};
-    gdk_monitor_get_geometry(gdk_display_get_monitor(display, 0), &area);
-    x = area.x + area.width - 1, y = area.y + area.height - 1;
-  }
-  gdk_device_warp(pointer, gdk_display_get_default_screen(display), x, y);
-}
-
 // The pointer comes onto the rows while the program is busy: a push handled before the
-// pointer's crossing event is held all the same (the display says where the pointer is), and
-// once the pointer has gone the order catches up.
+// pointer's crossing event is held all the same (the display says where the pointer is); once
+// the display has the pointer elsewhere, the area counts as left and the order catches up.
 TEST(DeskTableHold, APushBeforeThePointersCrossingArrivesIsHeld) {
   const std::vector<Quote> first{{"PTUH", 3}, {"THYN", 2}, {"ZKSN", 1}};
   const std::vector<Quote> pushed{{"PTUH", 10}, {"THYN", 30}, {"ZKSN", 20}};
+  const std::vector<std::string> held{"PTUH", "THYN", "ZKSN"};
   test::UiTester t({.width = 400, .height = 400});
   DeskTableView* table = quoteTable(first);
   t.mount(table);
-  t.settle();
-  ASSERT_EQ(shown(*table, first), (std::vector<std::string>{"PTUH", "THYN", "ZKSN"}));
-  warpPointer(t.findText("THYN"));
-  DeskTable<Quote>::setRows(table, pushed);  // before the crossing is read
-  EXPECT_EQ(shown(*table, pushed), (std::vector<std::string>{"PTUH", "THYN", "ZKSN"}));
   t.pump();
+  Gtk::Widget* area = rowsArea(*table);
+  ASSERT_NE(area, nullptr);
+  bool over = true;
+  setPointerProbe([&](Gtk::Widget& w) { return over && &w == area; });
   DeskTable<Quote>::setRows(table, pushed);
-  EXPECT_EQ(shown(*table, pushed), (std::vector<std::string>{"PTUH", "THYN", "ZKSN"}));
-  warpPointer(nullptr);
-  EXPECT_TRUE(t.pumpUntil([&] {
-    t.advance(milliseconds(50));
-    return shown(*table, pushed) == std::vector<std::string>{"THYN", "ZKSN", "PTUH"};
-  }));
+  EXPECT_EQ(shown(*table, pushed), held);
+  // Its crossing comes late and changes nothing; the pointer goes on without a crossing out.
+  cross(*area, GDK_ENTER_NOTIFY);
+  t.advance(milliseconds(1000));
+  t.pump();
+  EXPECT_EQ(shown(*table, pushed), held);
+  over = false;
+  cross(*area, GDK_LEAVE_NOTIFY);
+  t.advance(RestHold::kAfterLeave);
+  t.pump();
+  EXPECT_EQ(shown(*table, pushed), (std::vector<std::string>{"THYN", "ZKSN", "PTUH"}));
+
+  // Seen there with no crossing at all: left once the display has it elsewhere.
+  DeskTableView* again = quoteTable(first);
+  t.mount(again);
+  t.pump();
+  area = rowsArea(*again);
+  over = true;
+  DeskTable<Quote>::setRows(again, pushed);
+  EXPECT_EQ(shown(*again, pushed), held);
+  over = false;
+  t.advance(milliseconds(250));
+  t.advance(RestHold::kAfterLeave);
+  t.pump();
+  EXPECT_EQ(shown(*again, pushed), (std::vector<std::string>{"THYN", "ZKSN", "PTUH"}));
+  setPointerProbe(nullptr);
 }
 
 }  // namespace
