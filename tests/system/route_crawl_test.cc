@@ -156,16 +156,7 @@ const KnownFaults& knownRailFaults() {
 
 // Live lists whose rows move under a resting pointer.
 const KnownFaults& knownPointerRestFaults() {
-  static const KnownFaults routes = {
-      {"/change-summary", "at times: 'DTZ' gave way to 'TOSC'"},
-      {"/live-nepse", "at times: 'LRG' gave way to 'STUH'"},
-      {"/live-nepse-sector", "at times: 'KERL' gave way to 'TRMH'"},
-      {"/swing-trades", "at times: 'ZIGL' gave way to 'MNR'"},
-      {"/top-gainers", "at times: 'STUH' gave way to 'LRG'"},
-      {"/top-losers", "at times: 'ZAMC' gave way to 'GANB'"},
-      {"/top-transactions", "at times: 'DIEC' gave way to 'MKR'"},
-      {"/trending-stocks", "at times: 'Volume' gave way to 'TKUN'"},
-  };
+  static const KnownFaults routes = {};
   return routes;
 }
 

@@ -154,15 +154,7 @@ Gtk::Widget* customAppBar(CustomAppBarOptions o) {
         backHandler()(back);
       }
     });
-    // In a frame that has its own back button the header shows none.
-    auto* slot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
-    slot->pack_start(*back, false, false);
-    slot->pack_start(*ui::gap(8), false, false);
-    slot->show_all();
-    slot->set_no_show_all(true);
-    slot->signal_hierarchy_changed().connect(
-        [slot](Gtk::Widget*) { slot->set_visible(!insideBackOwningFrame(*slot)); });
-    leading = slot;
+    leading = pageBackSlot(back);
   } else {
     leading = ui::row({leading, ui::gap(8)});
   }
@@ -196,6 +188,18 @@ bool insideBackOwningFrame(const Gtk::Widget& widget) {
     if (g_object_get_data(G_OBJECT(w), kOwnsBackKey) != nullptr) return true;
   }
   return false;
+}
+
+Gtk::Widget* pageBackSlot(Gtk::Widget* back, int gap) {
+  // In a frame that has its own back button the header shows none.
+  auto* slot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+  slot->pack_start(*back, false, false);
+  if (gap > 0) slot->pack_start(*ui::gap(gap), false, false);
+  slot->show_all();
+  slot->set_no_show_all(true);
+  slot->signal_hierarchy_changed().connect(
+      [slot](Gtk::Widget*) { slot->set_visible(!insideBackOwningFrame(*slot)); });
+  return slot;
 }
 
 }  // namespace veltaro

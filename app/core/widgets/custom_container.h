@@ -68,5 +68,8 @@ void setAppBarBackHandler(std::function<void(Gtk::Widget* origin)> handler);
 void markOwnsBackButton(Gtk::Widget& frame);
 // Whether `widget` is shown inside such a frame.
 bool insideBackOwningFrame(const Gtk::Widget& widget);
+// A page's own back button with the `gap` after it, hidden inside such a frame: every page
+// header's way back, the shared app bar's and one a page builds by hand alike.
+Gtk::Widget* pageBackSlot(Gtk::Widget* back, int gap = 8);
 
 }  // namespace veltaro

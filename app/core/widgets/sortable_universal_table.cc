@@ -9,6 +9,7 @@
 #include <glibmm/main.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "app/core/theme/app_colors.h"
@@ -16,6 +17,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/patch.h"
+#include "app/core/ui/pointer_hold.h"
 #include "app/core/ui/scroll_place.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/ui_probe.h"
@@ -87,6 +89,8 @@ class SortableUniversalTable::Parts {
   Gtk::Layout* layout = nullptr;
   std::map<std::size_t, Gtk::Widget*> builtRows;
   std::vector<std::size_t> order;
+  std::shared_ptr<PointerHold> hold;
+  std::uint64_t holdListener = 0;
   int width = 0;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
@@ -97,6 +101,7 @@ SortableUniversalTable* SortableUniversalTable::create(Options options) {
   t->state_ = TableSortState::initial(t->o_.initialSortColumn, t->o_.initialSortOrder);
   t->parts_ = new Parts();
   Parts& p = *t->parts_;
+  p.hold = t->o_.hold ? t->o_.hold : std::make_shared<PointerHold>();
   p.hintSlot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   p.headerSlot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   p.hintSlot->show();
@@ -105,7 +110,7 @@ SortableUniversalTable* SortableUniversalTable::create(Options options) {
   if (t->o_.shrinkWrap) {
     p.rowsColumn = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
     p.rowsColumn->show();
-    rows = p.rowsColumn;
+    rows = p.hold->follow(p.rowsColumn);
   } else {
     p.layout = Gtk::make_managed<Gtk::Layout>();
     p.layout->show();
@@ -127,11 +132,19 @@ SortableUniversalTable* SortableUniversalTable::create(Options options) {
       });
     });
     if (t->o_.scrollPlace) ui::keepScroll(*p.scroller, t->o_.scrollPlace);
-    rows = ui::expanded(p.scroller);
+    rows = ui::expanded(p.hold->follow(p.scroller));
   }
+  // The hold has ended with the order shown lagging the rows': the rows take their order.
+  p.holdListener = p.hold->released().addListener([t] {
+    std::vector<TableRow> before;
+    before.reserve(t->parts_->order.size());
+    for (std::size_t i : t->parts_->order) before.push_back(t->o_.rows[i]);
+    t->reorder(before);
+  });
   t->root_ = ui::named(ui::column({p.hintSlot, p.headerSlot, rows}), "SortableUniversalTable");
   g_object_set_data_full(G_OBJECT(t->root_->gobj()), "vx-sortable-table", t, [](gpointer d) {
     auto* self = static_cast<SortableUniversalTable*>(d);
+    self->parts_->hold->released().removeListener(self->parts_->holdListener);
     delete self->parts_;
     delete self;
   });
@@ -151,7 +164,28 @@ void SortableUniversalTable::setRows(std::vector<TableRow> rows) {
   before.reserve(p.order.size());
   for (std::size_t i : p.order) before.push_back(o_.rows[i]);
   o_.rows = std::move(rows);
-  p.order = displayedRowOrder(o_.rows, o_.sortableColumns, state_);
+  reorder(before);
+}
+
+std::vector<std::size_t> SortableUniversalTable::shownOrder() {
+  return parts_->hold->orderRows(
+      displayedRowOrder(o_.rows, o_.sortableColumns, state_),
+      [this](std::size_t r) -> std::optional<std::string> {
+        const TableRow& row = o_.rows[r];
+        if (o_.rowKey) return o_.rowKey(row);
+        // A serial number names a place, not a row.
+        for (const std::string& cell : row) {
+          if (!cell.empty() && !std::all_of(cell.begin(), cell.end(),
+                                            [](unsigned char c) { return std::isdigit(c); }))
+            return cell;
+        }
+        return std::nullopt;
+      });
+}
+
+void SortableUniversalTable::reorder(const std::vector<TableRow>& before) {
+  Parts& p = *parts_;
+  p.order = shownOrder();
   // A row's new cells go to the row shown at its place; a row with cells of the caller's own
   // (whose handlers may follow the text) is built again.
   auto refresh = [&](std::size_t position, Gtk::Widget* shown) -> Gtk::Widget* {
@@ -200,6 +234,7 @@ void SortableUniversalTable::tapHeader(int column) {
   if (!next) return;
   ui::Haptics::selectionClick();
   state_ = *next;
+  parts_->hold->letGo();  // the order asked for shows at once
   rebuild();
   if (o_.onSortChanged) o_.onSortChanged(state_.column, state_.order);
 }
@@ -207,13 +242,15 @@ void SortableUniversalTable::tapHeader(int column) {
 void SortableUniversalTable::clearSort() {
   ui::Haptics::selectionClick();
   state_ = {};
+  parts_->hold->letGo();
   rebuild();
   if (o_.onSortChanged) o_.onSortChanged(std::nullopt, TableSortOrder::none);
 }
 
 std::vector<TableRow> SortableUniversalTable::displayedRows() const {
   std::vector<TableRow> out;
-  for (auto i : displayedRowOrder(o_.rows, o_.sortableColumns, state_)) out.push_back(o_.rows[i]);
+  out.reserve(parts_->order.size());
+  for (auto i : parts_->order) out.push_back(o_.rows[i]);
   return out;
 }
 
@@ -264,7 +301,7 @@ Gtk::Widget* SortableUniversalTable::buildRow(std::size_t position) {
 
 void SortableUniversalTable::rebuild() {
   Parts& p = *parts_;
-  p.order = displayedRowOrder(o_.rows, o_.sortableColumns, state_);
+  p.order = shownOrder();
   rebuildHeader();
   if (o_.shrinkWrap) {
     ui::discardChildren(*p.rowsColumn);

@@ -3,6 +3,10 @@
 // The app's tables of ready-formatted text cells: `SortableUniversalTable` (sortable columns,
 // a hint strip, tappable rows, lazily built rows when it scrolls by itself), `universalTable`
 // (plain) and `marketDataTable` (change columns coloured by sign).
+//
+// A `SortableUniversalTable` never moves what is under a resting pointer: while the pointer
+// rests on its rows, and a moment after it leaves, new rows keep the order shown and change in
+// place; then the order catches up (ui/pointer_hold.h). A header tap shows its order at once.
 
 #include <gtkmm/widget.h>
 
@@ -21,6 +25,7 @@ namespace veltaro {
 namespace ui {
 struct ScrollPlace;
 }
+class PointerHold;
 
 // Makes the view of one cell: (row position in the displayed order, column, cell text).
 using CellBuilder = std::function<Gtk::Widget*(std::size_t, int, const std::string&)>;
@@ -45,6 +50,11 @@ class SortableUniversalTable {
     std::function<void(std::optional<int>, TableSortOrder)> onSortChanged;
     // Where the rows' scroller was left, kept by the owner: a table built again opens there.
     std::shared_ptr<ui::ScrollPlace> scrollPlace;
+    // A row's identity, for the order held under a resting pointer. None: its first cell that
+    // is not a whole number (a serial number names a place); a row with none keeps the order.
+    std::function<std::string(const TableRow&)> rowKey;
+    // The hold, for an owner that builds the table again; none: the table's own.
+    std::shared_ptr<PointerHold> hold;
   };
 
   // The table lives as long as its widget.
@@ -61,12 +71,16 @@ class SortableUniversalTable {
   // What a header tap and the "Clear Sort" chip do.
   void tapHeader(int column);
   void clearSort();
-  // The rows in the displayed order.
+  // The rows in the displayed order (the order held under a resting pointer).
   std::vector<TableRow> displayedRows() const;
 
  private:
   SortableUniversalTable() = default;
   void rebuild();
+  // Works the order shown out again (held under a resting pointer) and shows each place's row
+  // in the row built there; `before` is what each place showed.
+  void reorder(const std::vector<TableRow>& before);
+  std::vector<std::size_t> shownOrder();
   void rebuildHeader();
   void rebuildVisible();
   void relayoutRows();

@@ -4,6 +4,7 @@
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
 #include <gtkmm/eventbox.h>
+#include <gtkmm/scrolledwindow.h>
 #include <sigc++/adaptors/track_obj.h>
 
 #include <algorithm>
@@ -396,7 +397,14 @@ Gtk::Widget* DeskToolHeader::buildCompact() const {
     row.push_back(ui::gap(4));
     row.push_back(a);
   }
-  return bar(ui::row(row), 42, Insets::only(0, 10, 0, 12), p.surface, p.hairline());
+  // A pane narrower than the bar's contents scrolls them sideways: never cut at its edge.
+  auto* sideways = Gtk::make_managed<Gtk::ScrolledWindow>();
+  sideways->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+  sideways->set_propagate_natural_width(true);
+  sideways->set_propagate_natural_height(true);
+  sideways->add(*ui::row(row));
+  sideways->show_all();
+  return bar(sideways, 42, Insets::only(0, 10, 0, 12), p.surface, p.hairline());
 }
 
 Gtk::Widget* DeskToolHeader::build() const {

@@ -12,6 +12,7 @@
 #include "app/core/ui/discard.h"
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/patch.h"
+#include "app/core/ui/pointer_hold.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/ui_probe.h"
 #include "app/core/ui/view_region.h"
@@ -21,7 +22,6 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_columns_box.h"
 #include "app/desk_kit/widgets/desk_hover.h"
-#include "app/desk_kit/widgets/desk_pointer_hold.h"
 
 namespace veltaro {
 
@@ -134,7 +134,7 @@ DeskTableView::DeskTableView(Options options, std::size_t rowCount)
   }
   content->pack_start(*headerSlot_, false, false);
   // The rows follow the pointer: a push keeps their order while it rests on them.
-  hold_ = o_.hold ? o_.hold : std::make_shared<DeskPointerHold>();
+  hold_ = o_.hold ? o_.hold : std::make_shared<PointerHold>();
   holdListener_ = hold_->released().addListener([this] { refresh(); });
   content->pack_start(*hold_->follow(body_), !o_.shrinkWrap, !o_.shrinkWrap);
   set_vexpand(!o_.shrinkWrap);

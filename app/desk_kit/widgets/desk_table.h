@@ -32,18 +32,17 @@
 #include <string>
 #include <vector>
 
+#include "app/core/ui/pointer_hold.h"
 #include "app/core/ui/scroll_place.h"
 #include "app/desk_kit/kit/desk_table_sort.h"
-#include "app/desk_kit/widgets/desk_columns_box.h"
 #include "app/desk_kit/widgets/desk_cells.h"
+#include "app/desk_kit/widgets/desk_columns_box.h"
 
 namespace veltaro {
 
 namespace ui {
 class VirtualList;
 }
-
-class DeskPointerHold;
 
 // The untyped table: rows are indices into the page's list.
 class DeskTableView : public Gtk::Box {
@@ -84,10 +83,10 @@ class DeskTableView : public Gtk::Box {
     // Likewise for the scroll offset of a table that scrolls by itself.
     std::shared_ptr<ui::ScrollPlace> scrollPlace;
     // A row's identity: while the pointer rests on the rows a push keeps the order shown (see
-    // desk_pointer_hold.h). None: the first column's text key, else its cell's key.
+    // app/core/ui/pointer_hold.h). None: the first column's text key, else its cell's key.
     std::function<std::string(std::size_t row)> rowKey;
     // The hold, for an owner that builds the table again; none: the table's own.
-    std::shared_ptr<DeskPointerHold> hold;
+    std::shared_ptr<PointerHold> hold;
     // The columns shared with a header of the owner's (none: the table's own).
     std::shared_ptr<DeskColumnLayout> columnLayout;
     // Scrolls sideways when narrower than its columns (false: its owner scrolls it).
@@ -125,7 +124,7 @@ class DeskTableView : public Gtk::Box {
   void holdOrder();
 
   Options o_;
-  std::shared_ptr<DeskPointerHold> hold_;
+  std::shared_ptr<PointerHold> hold_;
   std::uint64_t holdListener_ = 0;
   std::shared_ptr<DeskColumnLayout> layout_;
   // The data each row shows, by version: a row widget bound to the version a row
@@ -146,11 +145,14 @@ class DeskTableView : public Gtk::Box {
   bool built_ = false;
 };
 
-// The user's place in a table (its sort and scroll offset), for an owner that builds the table
-// again: keep one and pass `place.sort` and `place.scroll` to every build.
+// The user's place in a table (its sort, scroll offset and the order held under a resting
+// pointer), for an owner that builds the table again: keep one and pass `place.sort`,
+// `place.scroll` and `place.hold` to every build (a table built on every push with a hold of
+// its own would take each push's order under the pointer).
 struct DeskTablePlace {
   std::shared_ptr<DeskTableSortState> sort = std::make_shared<DeskTableSortState>();
   std::shared_ptr<ui::ScrollPlace> scroll = std::make_shared<ui::ScrollPlace>();
+  std::shared_ptr<PointerHold> hold = std::make_shared<PointerHold>();
 };
 
 template <typename T>
@@ -207,7 +209,7 @@ struct DeskTable {
   std::shared_ptr<ui::ScrollPlace> scrollPlace;
   // A row's identity, for the order held under a resting pointer (none: see `rowKey`).
   std::function<std::string(const T&)> keyOf;
-  std::shared_ptr<DeskPointerHold> hold;
+  std::shared_ptr<PointerHold> hold;
 
   DeskTableView* build() const {
     auto data = std::make_shared<std::vector<T>>(rows);

@@ -936,7 +936,7 @@ ui::Children ComparableStockPage::toolSection() {
 }
 
 Gtk::Widget* ComparableStockPage::mostTraded(ui::BuildContext& c, ComparableNotifier* n) {
-  return deskHeldRow(
+  return heldRow(
       c, mostTradedHold_,
       [](ui::BuildContext& c) {
         std::vector<StockModel> list;

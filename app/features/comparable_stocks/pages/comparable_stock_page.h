@@ -12,7 +12,7 @@
 
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
-#include "app/desk_kit/widgets/desk_pointer_hold.h"
+#include "app/core/ui/pointer_hold.h"
 #include "app/features/comparable_stocks/models/comparable_models.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
 
@@ -50,7 +50,7 @@ class ComparableStockPage : public ui::Page {
   ui::Observable<bool> deskGainers_{true};
   ui::Observable<std::string> deskPattern_{""};
   // The "Most traded" chips keep their order while the pointer rests on them.
-  std::shared_ptr<DeskPointerHold> mostTradedHold_ = std::make_shared<DeskPointerHold>();
+  std::shared_ptr<PointerHold> mostTradedHold_ = std::make_shared<PointerHold>();
   DeskScannerFrame<comparable::ComparablePeer> peerFrame_;
   DeskScannerFrame<comparable::Mover> moverFrame_;
 };

@@ -106,7 +106,8 @@ struct DeskAlertTable {
             .initialAscending = true,
             .empty = [showAll = onShowAll] { return deskTableNoMatch("No alerts match", showAll); },
             .sortState = place.sort,
-            .scrollPlace = place.scroll}
+            .scrollPlace = place.scroll,
+            .hold = place.hold}
             .build();
     ui::named(t, name + std::to_string(columns.size()));
     return t;

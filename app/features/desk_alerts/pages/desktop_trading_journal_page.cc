@@ -328,7 +328,8 @@ Gtk::Widget* DesktopTradingJournalPage::table(const View& v) {
                 });
               },
           .sortState = state_.place.sort,
-          .scrollPlace = state_.place.scroll}
+          .scrollPlace = state_.place.scroll,
+          .hold = state_.place.hold}
           .build(),
       "journal-table");
 }

@@ -340,7 +340,8 @@ Gtk::Widget* DeskAccDistView::build(ui::BuildContext& ctx, const DeskAccDistTool
           .isSelected = [shownKey](const AccDistEntry& e) { return keyOf(e) == shownKey; },
           .hPadding = 12,
           .sortState = s->place.sort,
-          .scrollPlace = s->place.scroll}
+          .scrollPlace = s->place.scroll,
+          .hold = s->place.hold}
                                  .build();
       table->set_vexpand(true);
       if (auto* list = table->list()) {

@@ -353,7 +353,8 @@ Gtk::Widget* DeskBrokerFlowView::build(ui::BuildContext& ctx, const DeskBrokerFl
                   },
               .hPadding = 12,
               .sortState = s->place.sort,
-              .scrollPlace = s->place.scroll}
+              .scrollPlace = s->place.scroll,
+              .hold = s->place.hold}
                             .build();
           table->set_vexpand(true);
           anchor->pack_start(*table, true, true);

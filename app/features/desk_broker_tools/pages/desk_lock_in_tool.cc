@@ -263,7 +263,8 @@ Gtk::Widget* DeskLockInView::build(ui::BuildContext& ctx, const DeskLockInHandov
           .isSelected = [shownId](const PromoterUnlockModel& r) { return r.id == shownId; },
           .hPadding = 12,
           .sortState = s->place.sort,
-          .scrollPlace = s->place.scroll}
+          .scrollPlace = s->place.scroll,
+          .hold = s->place.hold}
                         .build();
       table->set_vexpand(true);
       anchor->pack_start(*table, true, true);

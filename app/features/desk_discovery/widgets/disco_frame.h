@@ -199,7 +199,9 @@ class DiscoFrame {
                      .isSelected = [selection](const T& r) { return selection.isSelected(r); },
                      .hPadding = spec.hPadding,
                      .sortState = place_.sort,
-                     .scrollPlace = place_.scroll}
+                     .scrollPlace = place_.scroll,
+                     .keyOf = fields_->keyOf,
+                     .hold = place_.hold}
             .build();
     view->set_vexpand(!spec.shrinkWrap);
     auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);

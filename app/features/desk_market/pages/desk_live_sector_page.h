@@ -19,7 +19,7 @@
 #include "app/core/state/lifetime.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
-#include "app/desk_kit/widgets/desk_pointer_hold.h"
+#include "app/core/ui/pointer_hold.h"
 #include "app/features/desk_market/widgets/desk_market_table.h"
 #include "app/features/market/utils/desk_sector_rules.h"
 
@@ -87,7 +87,7 @@ class DeskLiveSectorPage {
   // Each board's table memory and the identity it belongs to ("gainers:NEPSE").
   std::array<std::pair<std::string, std::shared_ptr<DeskMarketTableMemory>>, 4> memories_;
   // The side pane's sectors keep their order while the pointer rests on them.
-  DeskPointerHold sectorHold_;
+  PointerHold sectorHold_;
   Lifetime lifetime_;
 };
 

@@ -14,7 +14,7 @@
 #include "app/core/state/lifetime.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
-#include "app/desk_kit/widgets/desk_pointer_hold.h"
+#include "app/core/ui/pointer_hold.h"
 #include "app/features/desk_market/kit/desk_treemap_rules.h"
 #include "app/features/desk_market/widgets/desk_treemap.h"
 #include "app/features/stock/repositories/stock_repository.h"
@@ -49,7 +49,7 @@ class DeskMarketHeatmapPage {
   const std::vector<HeatmapGroup>* shownGroups_ = nullptr;  // groups_ or the list's own
   StockIndex stocks_;
   // The side pane's sectors keep their order while the pointer rests on them.
-  DeskPointerHold sectorHold_;
+  PointerHold sectorHold_;
   Lifetime lifetime_;
 };
 

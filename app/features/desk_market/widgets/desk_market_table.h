@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "app/core/state/timer_source.h"
+#include "app/core/ui/pointer_hold.h"
 #include "app/core/utils/ordered_view.h"
-#include "app/desk_kit/widgets/desk_pointer_hold.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/desk_market/kit/live_market_rules.h"
 
@@ -49,7 +49,7 @@ struct DeskMarketTableMemory {
   // The view of the latest build; a timer that fires for an older one does nothing.
   std::uint64_t generation = 0;
   // The rows' order held while the pointer rests on them, across builds.
-  std::shared_ptr<DeskPointerHold> hold = std::make_shared<DeskPointerHold>();
+  std::shared_ptr<PointerHold> hold = std::make_shared<PointerHold>();
 };
 
 // Runs one click of the rule on `key` (the table's row, the treemap's tile): the pending preview

@@ -693,7 +693,9 @@ class DeskScannerFrame {
                                 return *alive && selected_ && symbolOf(row) == *selected_;
                               },
                           .sortState = place_.sort,
-                          .scrollPlace = place_.scroll}
+                          .scrollPlace = place_.scroll,
+                          .keyOf = r.symbolOf,
+                          .hold = place_.hold}
                  .build();
       view->set_vexpand(true);
       if (live_) {

@@ -552,7 +552,9 @@ class DeskTradeLabFrame {
           .isSelected = [this,
                          alive](const Row& r) { return *alive && markedId_ && r.id == *markedId_; },
           .sortState = place_.sort,
-          .scrollPlace = place_.scroll}
+          .scrollPlace = place_.scroll,
+          .keyOf = [](const Row& r) { return r.id; },
+          .hold = place_.hold}
                   .build();
       table->set_vexpand(true);
       table->signal_size_allocate().connect([this, alive](Gtk::Allocation& a) {

@@ -525,7 +525,8 @@ Gtk::Widget* SmHeatmapDesk::overview(ui::BuildContext& /*ctx*/, const Sectors& a
                         .onTap = [onSelect](const Ranked& r) { onSelect(r.sector().subIndexId); },
                         .rowHeight = 40,
                         .shrinkWrap = true,
-                        .sortState = rankingPlace_.sort}
+                        .sortState = rankingPlace_.sort,
+                        .hold = rankingPlace_.hold}
           .build()));
   return keptScroll(ui::column(parts), overviewScroll_);
 }
@@ -732,7 +733,8 @@ Gtk::Widget* SmHeatmapDesk::detail(ui::BuildContext& ctx, const Sector& s, const
               [highlighted](const A& a) {
                 return highlighted && !highlighted->broker && highlighted->key == a.key;
               },
-          .sortState = stocksPlace_.sort}
+          .sortState = stocksPlace_.sort,
+          .hold = stocksPlace_.hold}
           .build()));
   return keptScroll(ui::column(parts), sectorScroll_);
 }

@@ -316,7 +316,9 @@ class SmToolPage {
                                                  .build());
                          },
                      .sortState = place_.sort,
-                     .scrollPlace = place_.scroll}
+                     .scrollPlace = place_.scroll,
+                     .keyOf = fields_->keyOf,
+                     .hold = place_.hold}
             .build();
     view->set_vexpand(true);
     view->set_name("sm-table");

@@ -107,7 +107,8 @@ Gtk::Widget* accDistBody(ui::BuildContext& ctx, std::shared_ptr<BrokersState> s,
                     .build();
               },
           .sortState = place.sort,
-          .scrollPlace = place.scroll}
+          .scrollPlace = place.scroll,
+          .hold = place.hold}
                     .build();
     }
     return DeskPanel{.title = title,
@@ -331,7 +332,8 @@ Gtk::Widget* brokerList(const std::string& symbol, Flow flow, const BrokerAnalys
                     },
                 .hPadding = 14,
                 .sortState = s->places[flow].sort,
-                .scrollPlace = s->places[flow].scroll}
+                .scrollPlace = s->places[flow].scroll,
+                .hold = s->places[flow].hold}
                 .build();
   body->set_vexpand(true);
   if (state.isLoading && !skeleton) body->set_opacity(0.55);

@@ -300,7 +300,8 @@ Gtk::Widget* deskStockBulkDeals(ui::BuildContext& ctx, const std::string& symbol
                     [] { return DeskEmpty{.icon = "package", .title = "0 bulk deals"}.build(); },
                 .hPadding = 14,
                 .sortState = place.sort,
-                .scrollPlace = place.scroll}
+                .scrollPlace = place.scroll,
+                .hold = place.hold}
                 .build();
         // The table takes the free height of the tab (never less than a few rows).
         table->set_size_request(-1, 240);

@@ -219,7 +219,7 @@ Gtk::Widget* SearchScreen::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   Gtk::Widget* back = ui::tap(ui::icon("arrow-left", 22, AppColors::textPrimary()),
                               [] { router().pop(); }, {.tooltip = "Back", .name = "Back"});
-  Gtk::Widget* bar = ui::box(ui::row({back, ui::gap(8), ui::expanded(field)}),
+  Gtk::Widget* bar = ui::box(ui::row({pageBackSlot(back), ui::expanded(field)}),
                              BoxStyle{.color = AppColors::card(), .padding = Insets::all(10)});
   Gtk::Widget* results = resultsView(
       ctx, query_, &text_, true, [](const StockModel& stock) { openStockDetail(stock.symbol); });

@@ -85,7 +85,10 @@ Gtk::Widget* rankingTable(RankingTableOptions o) {
   t.onRowTap = [](std::size_t, const TableRow& row) {
     if (row.size() >= 2) openStockDetail(row[1]);
   };
-  if (keep != nullptr) t.scrollPlace = keep->scroll;
+  if (keep != nullptr) {
+    t.scrollPlace = keep->scroll;
+    t.hold = keep->hold;
+  }
   return SortableUniversalTable::create(std::move(t))->widget();
 }
 

@@ -14,9 +14,9 @@
 
 #include "app/core/theme/color.h"
 #include "app/core/ui/observable.h"
+#include "app/core/ui/pointer_hold.h"
 #include "app/core/ui/scroll_place.h"
 #include "app/core/widgets_logic/table_sort.h"
-#include "app/desk_kit/widgets/desk_pointer_hold.h"
 
 namespace veltaro {
 
@@ -35,12 +35,14 @@ Gtk::Widget* marketDropdown(MarketDropdownOptions options);
 // Opens the stock's detail page (a light tick first).
 void openStockDetail(const std::string& symbol);
 
-// The sort and the scroll offset of a ranking table that a page keeps across rebuilds.
+// The sort, the scroll offset and the order held under a resting pointer of a ranking table
+// that a page keeps across rebuilds.
 struct KeptTableSort {
   std::optional<int> column;
   TableSortOrder order = TableSortOrder::none;
   bool set = false;
   std::shared_ptr<ui::ScrollPlace> scroll = std::make_shared<ui::ScrollPlace>();
+  std::shared_ptr<PointerHold> hold = std::make_shared<PointerHold>();
 };
 
 // A ranking table (see rankingTableLayout) of ready rows. `coloured` paints the CH and CH%
@@ -56,7 +58,7 @@ Gtk::Widget* rankingTable(RankingTableOptions options);
 
 // Holds the order of live lists while the pointer rests on them, and a moment after it leaves:
 // a push that reorders a list sorted by a live figure would move another row under the pointer,
-// and a tap meant for one would open another. The desk kit's hold (`DeskPointerHold`) with the
+// and a tap meant for one would open another. The desk kit's hold (`PointerHold`) with the
 // phone lists' sort: the page keeps one; the lists' region watches `released()` and asks `order`.
 class MarketListHold {
  public:
@@ -70,7 +72,7 @@ class MarketListHold {
   bool holding() const { return hold_.holding(); }
 
  private:
-  DeskPointerHold hold_;
+  PointerHold hold_;
   std::optional<int> sort_;
 };
 

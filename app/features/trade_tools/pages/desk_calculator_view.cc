@@ -483,7 +483,8 @@ Gtk::Widget* sipCalc(ui::BuildContext& ctx, Sip& s) {
           .initialAscending = true,
           .hPadding = 8,
           .sortState = s.table.sort,
-          .scrollPlace = s.table.scroll};
+          .scrollPlace = s.table.scroll,
+          .hold = s.table.hold};
       auto* t = table.build();
       auto* holder = ui::sized(t, -1, 320);
       col.push_back(ui::gap(20));

@@ -11,13 +11,13 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
+#include "app/core/ui/pointer_hold.h"
 #include "app/core/ui/view_region.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_frames.h"
-#include "app/desk_kit/widgets/desk_pointer_hold.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
 #include "app/features/desk_watchlist/widgets/desk_stock_autocomplete.h"
@@ -90,11 +90,11 @@ struct MostTradedChips {
 // changes the symbols on the chips shown, so a press under way is never lost to a rebuild; a
 // chip picks the stock it shows, as the newest list has it. While the pointer rests on the chips
 // (and a moment after) a push that reorders them keeps the order shown.
-Gtk::Widget* mostTradedChips(ui::BuildContext& ctx, std::shared_ptr<DeskPointerHold> hold,
+Gtk::Widget* mostTradedChips(ui::BuildContext& ctx, std::shared_ptr<PointerHold> hold,
                              std::function<void(const StockModel&)> pick) {
   auto chips = std::make_shared<MostTradedChips>();
   ProviderContainer* container = &ctx.container();
-  return deskHeldRow(
+  return heldRow(
       ctx, std::move(hold),
       [](ui::BuildContext& c) {
         std::vector<std::string> symbols;
@@ -150,7 +150,7 @@ Gtk::Widget* mostTradedChips(ui::BuildContext& ctx, std::shared_ptr<DeskPointerH
 struct DeskCompareView::State {
   ui::Observable<std::optional<StockModel>> left;
   ui::Observable<std::optional<StockModel>> right;
-  std::shared_ptr<DeskPointerHold> mostTradedHold = std::make_shared<DeskPointerHold>();
+  std::shared_ptr<PointerHold> mostTradedHold = std::make_shared<PointerHold>();
 };
 
 DeskCompareView::DeskCompareView() : s_(std::make_unique<State>()) {}

@@ -15,6 +15,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/utils/rest_hold.h"
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/branded_share_scope.h"
@@ -479,6 +480,78 @@ TEST(TablesTest, NewRowsChangeTheShownRowsInPlace) {
   EXPECT_FALSE(m.t.hasText("S111"));
   EXPECT_EQ(table->displayedRows().size(), 3u);
   EXPECT_EQ(scroller->get_vadjustment()->get_value(), 0);
+}
+
+// New rows that would reorder the table keep the order shown while the pointer rests on the
+// rows (their values change in place), a moment after it leaves they take the push's order;
+// a header tap shows its order at once. A serial number is no row's identity.
+TEST(TablesTest, TheRowsHoldStillUnderARestingPointer) {
+  auto rowsOf = [](std::vector<std::pair<std::string, int>> prices) {
+    std::vector<TableRow> rows;
+    for (std::size_t i = 0; i < prices.size(); ++i)
+      rows.push_back({std::to_string(i + 1), prices[i].first, std::to_string(prices[i].second)});
+    return rows;
+  };
+  auto symbols = [](const std::vector<TableRow>& rows) {
+    std::vector<std::string> out;
+    for (const auto& r : rows) out.push_back(r[1] + "=" + r[2]);
+    return out;
+  };
+  using Shown = std::vector<std::string>;
+  for (const bool shrinkWrap : {false, true}) {
+    SCOPED_TRACE(shrinkWrap ? "shrink-wrapped" : "scrolling");
+    SortableUniversalTable* table = nullptr;
+    std::vector<std::string> tapped;
+    Mounted m([&] {
+      table = SortableUniversalTable::create(
+          {.headers = {"SN", "Symbol", "Price"},
+           .rows = rowsOf({{"AAA", 30}, {"BBB", 20}, {"CCC", 10}}),
+           .sortableColumns = {{1, SortType::string}, {2, SortType::numeric}},
+           .shrinkWrap = shrinkWrap,
+           .onRowTap = [&](std::size_t, const TableRow& row) { tapped.push_back(row[1]); },
+           .initialSortColumn = 2});
+      return table->widget();
+    });
+    m.t.pump();
+    // The widget that follows the pointer: the event box nearest the table's root around the rows.
+    Gtk::Widget* follow = nullptr;
+    for (Gtk::Widget* w = m.t.findText("BBB"); w != nullptr && w != table->widget();
+         w = w->get_parent()) {
+      if (dynamic_cast<Gtk::EventBox*>(w) != nullptr) follow = w;
+    }
+    ASSERT_NE(follow, nullptr);
+    auto cross = [&](GdkEventType type) {
+      GdkEvent* e = gdk_event_new(type);
+      e->crossing.window = static_cast<GdkWindow*>(g_object_ref(follow->get_window()->gobj()));
+      e->crossing.detail = GDK_NOTIFY_NONLINEAR;
+      gtk_widget_event(follow->gobj(), e);
+      gdk_event_free(e);
+    };
+
+    cross(GDK_ENTER_NOTIFY);
+    // CCC now heads the price order and BBB's serial number is another's.
+    table->setRows(rowsOf({{"CCC", 40}, {"AAA", 30}, {"BBB", 25}}));
+    m.t.pump();
+    EXPECT_EQ(symbols(table->displayedRows()), (Shown{"AAA=30", "BBB=25", "CCC=40"}));
+    EXPECT_TRUE(m.t.hasText("25"));
+    ASSERT_TRUE(m.t.tap("BBB"));
+    EXPECT_EQ(tapped, (std::vector<std::string>{"BBB"}));
+
+    cross(GDK_LEAVE_NOTIFY);
+    m.t.advance(RestHold::kAfterLeave - std::chrono::milliseconds(1));
+    EXPECT_EQ(symbols(table->displayedRows()), (Shown{"AAA=30", "BBB=25", "CCC=40"}));
+    m.t.advance(std::chrono::milliseconds(1));
+    m.t.pump();
+    EXPECT_EQ(symbols(table->displayedRows()), (Shown{"CCC=40", "AAA=30", "BBB=25"}));
+
+    cross(GDK_ENTER_NOTIFY);
+    table->tapHeader(1);  // by symbol, asked for under the pointer: at once
+    m.t.pump();
+    EXPECT_EQ(symbols(table->displayedRows()), (Shown{"AAA=30", "BBB=25", "CCC=40"}));
+    table->tapHeader(1);
+    m.t.pump();
+    EXPECT_EQ(symbols(table->displayedRows()), (Shown{"CCC=40", "BBB=25", "AAA=30"}));
+  }
 }
 
 TEST(BrandedShareTest, OneShareAtATimeAndFilesAreRemoved) {

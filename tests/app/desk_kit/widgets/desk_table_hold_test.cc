@@ -5,6 +5,8 @@
 #include <gtkmm/eventbox.h>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/pointer_probe.h"
+#include "app/core/utils/rest_hold.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -19,7 +21,7 @@ struct Quote {
   bool operator==(const Quote&) const = default;
 };
 
-DeskTableView* quoteTable(const std::vector<Quote>& rows) {
+DeskTableView* quoteTable(const std::vector<Quote>& rows, const DeskTablePlace* place = nullptr) {
   return DeskTable<Quote>{
       .columns = {{.label = "Symbol",
                    .sortKey = [](const Quote& q) { return DeskSortKey{q.symbol}; },
@@ -29,11 +31,13 @@ DeskTableView* quoteTable(const std::vector<Quote>& rows) {
                    .sortKey = [](const Quote& q) { return DeskSortKey{double(q.value)}; },
                    .cell = [](const Quote& q) { return ui::text("v" + std::to_string(q.value)); }}},
       .rows = rows,
-      .initialSort = 1}
+      .initialSort = 1,
+      .sortState = place != nullptr ? place->sort : nullptr,
+      .scrollPlace = place != nullptr ? place->scroll : nullptr,
+      .hold = place != nullptr ? place->hold : nullptr}
       .build();
 }
 
-// The area that follows the pointer over the rows.
 // The area that follows the pointer over the rows: the first event box inside the table (in the
 // box its sideways scroller shows).
 Gtk::Widget* rowsArea(Gtk::Widget& table) {
@@ -133,6 +137,76 @@ TEST(DeskTableHold, KeepsTheRowsUnderARestingPointerInPlace) {
     EXPECT_TRUE(t.hasText("v30")) << c.what;
     EXPECT_FALSE(t.hasText("v3")) << c.what;
   }
+}
+
+// A page that builds its table again on every push keeps the table's place, its hold with it:
+// the new table shows the order held under the pointer, and a row that left gives its place to
+// the one that came, so that the rows after it stay where they were.
+TEST(DeskTableHold, ATableBuiltAgainWithItsPlaceKeepsTheOrderHeld) {
+  DeskTablePlace place;
+  test::UiTester t({.width = 400, .height = 400});
+  const std::vector<Quote> first{{"PTUH", 3}, {"THYN", 2}, {"ZKSN", 1}, {"NOUN", 0}};
+  DeskTableView* table = quoteTable(first, &place);
+  t.mount(table);
+  t.pump();
+  ASSERT_EQ(shown(*table, first), (std::vector<std::string>{"PTUH", "THYN", "ZKSN", "NOUN"}));
+  Gtk::Widget* area = rowsArea(*table);
+  ASSERT_NE(area, nullptr);
+  cross(*area, GDK_ENTER_NOTIFY);
+  // THYN dropped out of the list, LRG came in at the top, and the rest changed order.
+  const std::vector<Quote> pushed{{"LRG", 50}, {"NOUN", 40}, {"ZKSN", 30}, {"PTUH", 20}};
+  DeskTableView* again = quoteTable(pushed, &place);
+  t.mount(again);
+  t.pump();
+  EXPECT_EQ(shown(*again, pushed), (std::vector<std::string>{"PTUH", "LRG", "ZKSN", "NOUN"}));
+  // The old table went with the pointer on it: a moment after, the order catches up.
+  t.advance(RestHold::kAfterLeave);
+  t.pump();
+  EXPECT_EQ(shown(*again, pushed), (std::vector<std::string>{"LRG", "NOUN", "ZKSN", "PTUH"}));
+}
+
+// The pointer comes onto the rows while the program is busy: a push handled before the
+// pointer's crossing event is held all the same (the display says where the pointer is); once
+// the display has the pointer elsewhere, the area counts as left and the order catches up.
+TEST(DeskTableHold, APushBeforeThePointersCrossingArrivesIsHeld) {
+  const std::vector<Quote> first{{"PTUH", 3}, {"THYN", 2}, {"ZKSN", 1}};
+  const std::vector<Quote> pushed{{"PTUH", 10}, {"THYN", 30}, {"ZKSN", 20}};
+  const std::vector<std::string> held{"PTUH", "THYN", "ZKSN"};
+  test::UiTester t({.width = 400, .height = 400});
+  DeskTableView* table = quoteTable(first);
+  t.mount(table);
+  t.pump();
+  Gtk::Widget* area = rowsArea(*table);
+  ASSERT_NE(area, nullptr);
+  bool over = true;
+  setPointerProbe([&](Gtk::Widget& w) { return over && &w == area; });
+  DeskTable<Quote>::setRows(table, pushed);
+  EXPECT_EQ(shown(*table, pushed), held);
+  // Its crossing comes late and changes nothing; the pointer goes on without a crossing out.
+  cross(*area, GDK_ENTER_NOTIFY);
+  t.advance(milliseconds(1000));
+  t.pump();
+  EXPECT_EQ(shown(*table, pushed), held);
+  over = false;
+  cross(*area, GDK_LEAVE_NOTIFY);
+  t.advance(RestHold::kAfterLeave);
+  t.pump();
+  EXPECT_EQ(shown(*table, pushed), (std::vector<std::string>{"THYN", "ZKSN", "PTUH"}));
+
+  // Seen there with no crossing at all: left once the display has it elsewhere.
+  DeskTableView* again = quoteTable(first);
+  t.mount(again);
+  t.pump();
+  area = rowsArea(*again);
+  over = true;
+  DeskTable<Quote>::setRows(again, pushed);
+  EXPECT_EQ(shown(*again, pushed), held);
+  over = false;
+  t.advance(milliseconds(250));
+  t.advance(RestHold::kAfterLeave);
+  t.pump();
+  EXPECT_EQ(shown(*again, pushed), (std::vector<std::string>{"THYN", "ZKSN", "PTUH"}));
+  setPointerProbe(nullptr);
 }
 
 }  // namespace

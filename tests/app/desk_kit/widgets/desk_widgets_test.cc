@@ -1890,6 +1890,28 @@ TEST(DeskToolHeaderTest, InsideAWorkspacePaneOnlyTrailingAndActionsShow) {
   EXPECT_TRUE(t.hasText("action"));
 }
 
+// A pane narrower than the compact bar's actions (the heatmap's scope control, say) scrolls them
+// sideways: the bar asks for no more than the pane and the actions keep their width, not cut.
+TEST(DeskToolHeaderTest, ACompactBarScrollsInAPaneNarrowerThanItsActions) {
+  test::UiTester t({.width = 500, .height = 200});
+  auto* pane = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  DeskEmbedded::mark(pane);
+  Gtk::Widget* wide = ui::sized(ui::text("scopes"), 320, 30);
+  Gtk::Widget* header =
+      DeskToolHeader{.title = "Market Heatmap", .actions = {wide}, .trailing = ui::text("trailing")}
+          .build();
+  pane->pack_start(*header, false, false);
+  pane->show();
+  t.mount(ui::row({pane}));
+  t.settle();
+  ASSERT_TRUE(t.hasText("scopes"));
+  int least = 0, natural = 0;
+  header->get_preferred_width(least, natural);
+  EXPECT_LE(least, 200);
+  EXPECT_GE(natural, 320);  // room given, it shows them whole
+  EXPECT_EQ(wide->get_allocated_width(), 320);
+}
+
 // A workspace pane can be rebuilt (a resize, a push) between a header's arrival in it and its turn
 // to the compact look: the header and its actions are gone by then, and are left alone.
 TEST(DeskToolHeaderTest, AHeaderTakenAwayBeforeItTurnsCompactIsLeftAlone) {

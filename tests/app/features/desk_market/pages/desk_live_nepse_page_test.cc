@@ -234,7 +234,7 @@ TEST(DeskLiveNepsePage, TheTableHoldsItsOrderUnderARestingPointer) {
   EXPECT_EQ(tableOf(t)->shownKeys(), held);
 
   cross(GDK_LEAVE_NOTIFY);
-  t.advance(DeskRestHold::kAfterLeave);
+  t.advance(RestHold::kAfterLeave);
   t.pump();
   EXPECT_EQ(tableOf(t)->shownKeys(), tableOf(t)->keys());
 

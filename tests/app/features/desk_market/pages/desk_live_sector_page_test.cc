@@ -7,7 +7,7 @@
 #include <gtkmm/adjustment.h>
 #include <gtkmm/scrolledwindow.h>
 
-#include "app/desk_kit/kit/desk_rest_hold.h"
+#include "app/core/utils/rest_hold.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/features/market/pages/live_nepse_sector_page.h"
@@ -191,7 +191,7 @@ TEST(DeskLiveSectorPage, SectorsHoldTheirOrderWhileThePointerRestsOnThem) {
   // The pointer leaves the list: a moment later, the new order.
   pointer.moveOnto(t.findShown("Top gainers"));
   t.pump();
-  t.advance(DeskRestHold::kAfterLeave);
+  t.advance(RestHold::kAfterLeave);
   const std::vector<std::string> now{names[2], names[0], names[1]};
   EXPECT_TRUE(t.pumpUntil([&] { return order() == now; }, 5000));
 }
@@ -271,7 +271,7 @@ TEST(DeskLiveSectorPage, TheChosenSectorKeepsItsPlaceInTheScrolledPane) {
   // The pointer away from the list, so nothing holds its order.
   pointer.moveOnto(t.findShown("Top gainers"));
   t.settle();
-  t.advance(DeskRestHold::kAfterLeave);
+  t.advance(RestHold::kAfterLeave);
 
   // It rises four places: the rows move, the pane with it.
   list[12].perChange = 10 - 8 + 0.5;

@@ -15,7 +15,7 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/figure_label.h"
-#include "app/desk_kit/kit/desk_rest_hold.h"
+#include "app/core/utils/rest_hold.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/features/market/pages/market_heatmap_page.h"
@@ -626,7 +626,7 @@ TEST(DeskMarketHeatmapPage, SectorRowsHoldTheirOrderWhileThePointerRestsOnThem) 
   // The pointer goes to the treemap: a moment later the list takes the order of the last push.
   pointer.moveTo(treemapOf(h.t), 10, 10);
   h.t.pump();
-  h.t.advance(DeskRestHold::kAfterLeave);
+  h.t.advance(RestHold::kAfterLeave);
   EXPECT_TRUE(h.t.pumpUntil([&] { return order() == "Manufacturing Banks Hydropower "; }, 5000))
       << order();
 }

@@ -442,7 +442,7 @@ TEST_F(MarketPagesTest, SectorPageKeepsTheUsersPlaceThroughPushes) {
   EXPECT_EQ(chipOrder(), before);
   crossing(GDK_LEAVE_NOTIFY, GDK_NOTIFY_NONLINEAR);
   t.pump();
-  t.advance(DeskRestHold::kAfterLeave);
+  t.advance(RestHold::kAfterLeave);
   t.pump();
   EXPECT_EQ(chipOrder().front(), "chip:Banking");
   chip = t.find("chip:Banking");
@@ -482,11 +482,55 @@ TEST(MarketListHold, KeepsTheOrderShownWhileThePointerRests) {
   EXPECT_EQ(hold.order(0, {"b", "a", "c", "d"}, 2), (Order{0, 1, 2, 3}));  // another sort
   cross(GDK_LEAVE_NOTIFY, GDK_NOTIFY_NONLINEAR);
   // A moment after the pointer left, the lists that lag catch up.
-  t.advance(DeskRestHold::kAfterLeave - std::chrono::milliseconds(1));
+  t.advance(RestHold::kAfterLeave - std::chrono::milliseconds(1));
   EXPECT_EQ(hold.released().value(), released);
   t.advance(std::chrono::milliseconds(1));
   EXPECT_EQ(hold.released().value(), released + 1);
   EXPECT_EQ(hold.order(1, {"y", "x"}, 2), (Order{0, 1}));
+}
+
+// A ranking table a page builds again on a push keeps the order held under the pointer: the
+// hold goes with the sort the page keeps, not with the table.
+TEST(RankingTableTest, ATableBuiltAgainKeepsTheOrderHeldUnderThePointer) {
+  KeptTableSort keep;
+  test::UiTester t({.width = 400, .height = 600});
+  auto rows = [](std::vector<std::pair<std::string, std::string>> changes) {
+    std::vector<TableRow> out;
+    for (std::size_t i = 0; i < changes.size(); ++i)
+      out.push_back({std::to_string(i + 1), changes[i].first, "1", changes[i].second, "100"});
+    return out;
+  };
+  auto symbols = [](Gtk::Widget* table) {
+    std::vector<std::string> out;
+    for (const TableRow& r : SortableUniversalTable::of(*table)->displayedRows())
+      out.push_back(r[1]);
+    return out;
+  };
+  Gtk::Widget* first =
+      rankingTable({.tab = 0, .rows = rows({{"AAA", "3%"}, {"BBB", "2%"}, {"CCC", "1%"}}),
+                    .keep = &keep});
+  t.mount(first);
+  t.pump();
+  // The pointer comes onto the rows (the widget that follows it: the outermost event box).
+  Gtk::Widget* follow = nullptr;
+  for (Gtk::Widget* w = t.findText("BBB"); w != nullptr && w != first; w = w->get_parent())
+    if (dynamic_cast<Gtk::EventBox*>(w) != nullptr) follow = w;
+  ASSERT_NE(follow, nullptr);
+  GdkEvent* e = gdk_event_new(GDK_ENTER_NOTIFY);
+  e->crossing.window = static_cast<GdkWindow*>(g_object_ref(follow->get_window()->gobj()));
+  e->crossing.detail = GDK_NOTIFY_NONLINEAR;
+  gtk_widget_event(follow->gobj(), e);
+  gdk_event_free(e);
+  // CCC now leads the change order: the table built for the push shows the order held.
+  Gtk::Widget* again =
+      rankingTable({.tab = 0, .rows = rows({{"CCC", "4%"}, {"AAA", "3%"}, {"BBB", "2%"}}),
+                    .keep = &keep});
+  t.mount(again);
+  t.pump();
+  EXPECT_EQ(symbols(again), (std::vector<std::string>{"AAA", "BBB", "CCC"}));
+  t.advance(RestHold::kAfterLeave);
+  t.pump();
+  EXPECT_EQ(symbols(again), (std::vector<std::string>{"CCC", "AAA", "BBB"}));
 }
 
 TEST_F(MarketPagesTest, ChangeSummarySortsItsTabAndClearsTheSort) {

@@ -10,7 +10,7 @@
 #include <map>
 #include <set>
 
-#include "app/desk_kit/kit/desk_rest_hold.h"
+#include "app/core/utils/rest_hold.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/trade_tools/pages/calculator_page.h"
 #include "app/features/trade_tools/pages/compare_stocks_page.h"
@@ -339,7 +339,7 @@ TEST(DeskCompareViewTest, MostTradedChipsHoldTheirOrderUnderARestingPointer) {
   EXPECT_EQ(t.find("compare-chip-S9"), first);
 
   cross(GDK_LEAVE_NOTIFY);
-  t.advance(DeskRestHold::kAfterLeave);
+  t.advance(RestHold::kAfterLeave);
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("compare-chip-S0") == first; }));
 }
 

@@ -16,6 +16,7 @@
 #include "app/features/watchlist/pages/stock_alerts_page.h"
 #include "app/features/watchlist/pages/watchlist_page.h"
 #include "app/features/watchlist/repositories/watchlist_repository.h"
+#include "tests/app/desk_kit/widgets/desk_cells_test_support.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 #include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/sample_backend.h"
@@ -369,6 +370,31 @@ TEST_F(WatchlistPagesTest, DesktopStockAlertsColumnsFollowTheTableWidth) {
     EXPECT_TRUE(t.pumpUntil([&] { return test::deskHeaderRow(t).titles == c.titles; }, 3000))
         << c.window << " px window, table " << test::deskHeaderRow(t).width << ": "
         << ::testing::PrintToString(test::deskHeaderRow(t).titles);
+  }
+}
+
+// The desktop alerts' cells fit their columns at 1280 and 1100 px: no cell runs into the next
+// column or is pressed below its width, and no symbol is cut, whatever the alert's words.
+TEST_F(WatchlistPagesTest, DesktopStockAlertsColumnsFitTheirContents) {
+  test::UiTester t({.width = 1280, .height = 820});
+  t.mountPage(std::make_unique<StockAlertsPage>(), overrides());
+  const auto syms = symbols(t);
+  const std::string list = lists_[0].id;
+  for (auto [symbol, type, value] : {std::tuple{syms[0], AlertType::percentageChange, 99.0},
+                                     std::tuple{syms[1], AlertType::volumeChange, 1e12}}) {
+    addItem(list, symbol);
+    await<void>([&](auto done) {
+      repo_->updateAlertSettings(list, symbol, true, type, value, LifetimeToken::always(), done);
+    });
+  }
+  t.container().notifier(alertProvider).refresh();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("alert-switch-" + syms[1]) != nullptr; }, 20000));
+  for (const int width : {1280, 1100}) {
+    SCOPED_TRACE(width);
+    t.resize(width, 820);
+    t.settle();
+    EXPECT_EQ(test::tableFaults(t.window(), syms), std::vector<std::string>{});
+    t.screenshot("desk-stock-alerts-" + std::to_string(width) + "-columns");
   }
 }
 

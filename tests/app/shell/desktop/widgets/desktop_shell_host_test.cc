@@ -770,22 +770,42 @@ TEST_F(DesktopShellInAppTest, AWindowFrom960PxKeepsTheDesktopLayoutBesideTheRail
 }
 
 // A page shown in the shell's column under the top bar goes back through the top bar's button
-// alone: its own header shows none.
+// alone: its own header shows none, the shared app bar's or one the page builds by hand (the
+// search page's).
 TEST_F(DesktopShellInAppTest, AFramedPageShowsTheTopBarsBackButtonOnly) {
   router.go("/home");
   ASSERT_TRUE(
       tester.pumpUntil([&] { return shell()->chromeShown() && !shell()->splashVisible(); }));
-  router.push("/share-market-journey");
-  ASSERT_TRUE(tester.pumpUntil([&] { return tester.find("desk-route-frame") != nullptr; }));
-  ASSERT_TRUE(tester.pumpUntil([&] { return tester.hasText("Share Market Journey"); }));
-  tester.settle();
-  auto backButtons = tester.findAll([](Gtk::Widget* w) {
-    const std::string tip = w->get_tooltip_text();
-    return w->get_is_drawable() && (w->get_name() == "Back" || tip.rfind("Back", 0) == 0);
-  });
-  ASSERT_EQ(backButtons.size(), 1u);
-  EXPECT_NE(backButtons.front()->get_tooltip_text().find("Ctrl"), std::string::npos);
-  tester.screenshot("desk_shell_framed_journey");
+  auto backButtons = [&] {
+    return tester.findAll([](Gtk::Widget* w) {
+      const std::string tip = w->get_tooltip_text();
+      return w->get_is_drawable() && (w->get_name() == "Back" || tip.rfind("Back", 0) == 0);
+    });
+  };
+  // Each page, and what shows it is built.
+  const std::vector<std::pair<std::string, std::function<bool()>>> pages = {
+      {"/share-market-journey", [&] { return tester.hasText("Share Market Journey"); }},
+      {"/search",
+       [&] {
+         return !tester
+                     .findAll(
+                         [](Gtk::Widget* w) { return dynamic_cast<Gtk::Entry*>(w) != nullptr; })
+                     .empty();
+       }},
+  };
+  for (const auto& [path, built] : pages) {
+    SCOPED_TRACE(path);
+    router.go("/home");
+    ASSERT_TRUE(tester.pumpUntil([&] { return tester.find("desk-route-frame") == nullptr; }));
+    router.push(path);
+    ASSERT_TRUE(tester.pumpUntil([&] { return tester.find("desk-route-frame") != nullptr; }));
+    ASSERT_TRUE(tester.pumpUntil(built));
+    tester.settle();
+    const auto shown = backButtons();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown.front()->get_tooltip_text().find("Ctrl"), std::string::npos);
+  }
+  tester.screenshot("desk_shell_framed_search");
   // The same page in the phone layout keeps its own.
   tester.resize(800, 720);
   ASSERT_TRUE(tester.pumpUntil([&] { return !shell()->chromeShown(); }));

@@ -1,5 +1,5 @@
 // The order a live list keeps under a resting pointer, and for how long.
-#include "app/desk_kit/kit/desk_rest_hold.h"
+#include "app/core/utils/rest_hold.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-TEST(DeskHeldOrder, KeepsTheHeldRowsWhereTheyWereAndAddsNewOnesLast) {
+TEST(HeldOrder, KeepsTheHeldRowsWhereTheyWereAndAddsNewOnesLast) {
   struct Case {
     std::vector<std::string> held, now;
     std::vector<std::size_t> shown;
@@ -16,9 +16,12 @@ TEST(DeskHeldOrder, KeepsTheHeldRowsWhereTheyWereAndAddsNewOnesLast) {
   const std::vector<Case> cases = {
       // A push that reorders: the order held stands.
       {{"Banks", "Hydro", "Hotels"}, {"Hotels", "Banks", "Hydro"}, {1, 2, 0}},
-      // A row that left is dropped; one that came goes last, and two that came keep their order.
-      {{"Banks", "Hydro", "Hotels"}, {"Hotels", "Finance", "Banks"}, {2, 0, 1}},
+      // One that came takes the place of one that left, so that the rows after it stay where
+      // they were; those over go last, in their order; places no row came for close up.
+      {{"Banks", "Hydro", "Hotels"}, {"Hotels", "Finance", "Banks"}, {2, 1, 0}},
+      {{"Hydro", "Banks", "Hotels"}, {"Life", "Hotels", "Finance", "Banks"}, {0, 3, 1, 2}},
       {{"Banks"}, {"Life", "Banks", "Finance"}, {1, 0, 2}},
+      {{"Banks", "Hydro", "Hotels", "Life"}, {"Life", "Banks"}, {1, 0}},
       // Nothing held yet: the new order.
       {{}, {"Hotels", "Banks"}, {0, 1}},
       {{"Banks"}, {}, {}},
@@ -26,12 +29,12 @@ TEST(DeskHeldOrder, KeepsTheHeldRowsWhereTheyWereAndAddsNewOnesLast) {
       {{"Hydro", "Banks"}, {"Banks", "Hydro", "Banks"}, {1, 0, 2}},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    EXPECT_EQ(deskHeldOrder(cases[i].held, cases[i].now), cases[i].shown) << "case " << i;
+    EXPECT_EQ(heldOrder(cases[i].held, cases[i].now), cases[i].shown) << "case " << i;
   }
 }
 
 // One push after a few pointer moves: the order shown, by key.
-TEST(DeskRestHold, HoldsWhileThePointerRestsAndAMomentAfterItLeaves) {
+TEST(RestHold, HoldsWhileThePointerRestsAndAMomentAfterItLeaves) {
   const std::vector<std::string> first{"PTUH", "NOUN", "ZKSN"};
   const std::vector<std::string> pushed{"ZKSN", "PTUH", "NOUN"};
   enum class Before { none, rests, left, leftLongAgo, restsAndAsks };
@@ -51,8 +54,8 @@ TEST(DeskRestHold, HoldsWhileThePointerRestsAndAMomentAfterItLeaves) {
       {"a sort asked for while holding", Before::restsAndAsks, milliseconds(0), pushed, false},
   };
   for (const auto& c : cases) {
-    DeskRestHold hold;
-    DeskRestHold::TimePoint t{};
+    RestHold hold;
+    RestHold::TimePoint t{};
     hold.arrange(first, t);
     if (c.before != Before::none) hold.enter(t);
     if (c.before == Before::left) {
@@ -71,16 +74,16 @@ TEST(DeskRestHold, HoldsWhileThePointerRestsAndAMomentAfterItLeaves) {
   }
 }
 
-TEST(DeskRestHold, CatchesUpOnceTheMomentAfterTheLeaveHasPassed) {
-  DeskRestHold hold;
-  DeskRestHold::TimePoint t{};
+TEST(RestHold, CatchesUpOnceTheMomentAfterTheLeaveHasPassed) {
+  RestHold hold;
+  RestHold::TimePoint t{};
   hold.arrange({"A", "B"}, t);
   hold.enter(t);
   EXPECT_EQ(hold.endsAt(), std::nullopt);
   EXPECT_EQ(hold.arrange({"B", "A", "C"}, t), (std::vector<std::size_t>{1, 0, 2}));
   // A push the held order already matches leaves nothing to catch up.
   hold.leave(t);
-  EXPECT_EQ(hold.endsAt(), t + DeskRestHold::kAfterLeave);
+  EXPECT_EQ(hold.endsAt(), t + RestHold::kAfterLeave);
   EXPECT_FALSE(hold.catchUpDue(t + milliseconds(599)));
   EXPECT_TRUE(hold.catchUpDue(t + milliseconds(600)));
   // Back on the list before the moment passed: still holding, the leave forgotten.

@@ -15,13 +15,14 @@
 
 namespace veltaro {
 
-// The order a held list shows: the rows in the order they had (`held`, by key) without those
-// that left, then the rows that came, in their order in `now`. Returns the positions in `now`
-// in that order. A key that occurs twice is matched to its occurrences in turn.
-std::vector<std::size_t> deskHeldOrder(const std::vector<std::string>& held,
-                                       const std::vector<std::string>& now);
+// The order a held list shows: the rows in the order they had (`held`, by key), the rows that
+// came (in their order in `now`) in the places of those that left, so that no row moves for
+// another leaving, and those over after them. Returns the positions in `now` in that order. A key
+// that occurs twice is matched to its occurrences in turn.
+std::vector<std::size_t> heldOrder(const std::vector<std::string>& held,
+                                   const std::vector<std::string>& now);
 
-class DeskRestHold {
+class RestHold {
  public:
   using TimePoint = std::chrono::steady_clock::time_point;
   // How long the order stays once the pointer has left.

@@ -1,20 +1,21 @@
 #pragma once
 
-// The hold of a live list under a resting pointer (`DeskRestHold`, kit/desk_rest_hold.h) on the
+// The hold of a live list under a resting pointer (`RestHold`, utils/rest_hold.h) on the
 // display: it follows the pointer over the list's area and runs the moment after it leaves on
 // the app's clock (`TimerSource::app()`).
 //
-// The desk kit's tables (`DeskTableView`, and through it the market feature's
-// `DeskMarketTableView`) hold their rows by themselves; a page that shows a list or a chip row
-// of its own keeps one hold per list (it outlives the page's builds) and shows the list through
-// `deskHeldRow`, or by hand: wraps the list's area with `follow`, asks `order` for the order to
-// show on every push, and has the list's region watch `released()`; a sort the person picks
-// calls `letGo()` first, so that it shows at once.
+// The phone tables (`SortableUniversalTable`) and the desk kit's tables (`DeskTableView`, and
+// through it the market feature's `DeskMarketTableView`) hold their rows by themselves; a page that
+// shows a list or a chip row of its own keeps one hold per list (it outlives the page's builds) and
+// shows the list through `heldRow`, or by hand: wraps the list's area with `follow`, asks `order`
+// for the order to show on every push, and has the list's region watch `released()`; a sort the
+// person picks calls `letGo()` first, so that it shows at once.
 
 #include <gtkmm/widget.h>
 
 #include <memory>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,7 +25,7 @@
 #include "app/core/state/timer_source.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/view_region.h"
-#include "app/desk_kit/kit/desk_rest_hold.h"
+#include "app/core/utils/rest_hold.h"
 
 namespace Gtk {
 class EventBox;
@@ -32,11 +33,11 @@ class EventBox;
 
 namespace veltaro {
 
-class DeskPointerHold {
+class PointerHold {
  public:
-  DeskPointerHold() = default;
-  DeskPointerHold(const DeskPointerHold&) = delete;
-  DeskPointerHold& operator=(const DeskPointerHold&) = delete;
+  PointerHold() = default;
+  PointerHold(const PointerHold&) = delete;
+  PointerHold& operator=(const PointerHold&) = delete;
 
   // Wraps `area` in the widget that follows the pointer and returns that widget. An area taken
   // away while the pointer rests on it counts as left.
@@ -59,10 +60,25 @@ class DeskPointerHold {
  private:
   void entered();
   void left();
+  // Counts the followed areas the pointer is over now, by the display, whose crossing into them
+  // has not come yet: a push handled before that event is held as well.
+  void catchPointer();
+  void confirmLater();
 
-  DeskRestHold rest_;
+  // Whether the pointer is on a followed area: not, by its crossing event, or seen there by
+  // the display before that event came.
+  enum class Inside { no, crossed, seen };
+  struct Followed {
+    Gtk::Widget* area;
+    std::shared_ptr<Inside> in;
+  };
+  static constexpr std::chrono::milliseconds kConfirmEvery{250};
+
+  RestHold rest_;
   int inside_ = 0;  // followed areas under the pointer
+  std::vector<Followed> mapped_;  // the followed areas on screen
   Timer after_;
+  Timer confirm_;
   ui::Observable<int> released_{0};
   Lifetime lifetime_;
 };
@@ -73,9 +89,9 @@ class DeskPointerHold {
 // items change, so a push that only reorders them under the pointer changes nothing. With
 // `update`, changed keys are shown in the widgets shown (returns false: built again).
 template <typename Build, typename Update = std::nullptr_t>
-Gtk::Widget* deskHeldRow(const ui::BuildContext& ctx, std::shared_ptr<DeskPointerHold> hold,
-                         std::function<std::vector<std::string>(ui::BuildContext&)> select,
-                         Build build, Update update = nullptr) {
+Gtk::Widget* heldRow(const ui::BuildContext& ctx, std::shared_ptr<PointerHold> hold,
+                     std::function<std::vector<std::string>(ui::BuildContext&)> select, Build build,
+                     Update update = nullptr) {
   return hold->follow(ui::viewRegion(
       ctx,
       [hold, select = std::move(select)](ui::BuildContext& c) {
