@@ -48,8 +48,9 @@ std::string deskNumberRuleText(const DeskNumberRule& rule) {
   const std::string kind = rule.decimal ? "a number" : "a whole number";
   std::optional<double> low = rule.min;
   if (!rule.negative && (!low || *low < 0)) low = 0.0;
-  // An exclusive bound at or over the least number replaces it.
-  const bool above = rule.above && (!low || *rule.above >= *low);
+  // An exclusive bound at or over the least number replaces it. With a clamp the bounds take a
+  // number beyond them, so the exclusive bound is the least one named.
+  const bool above = rule.above && (rule.clamp || !low || *rule.above >= *low);
   const std::optional<double> high = rule.max;
   std::string text = "Enter " + kind;
   if (above) {

@@ -48,28 +48,40 @@ class SwingNearFields {
  public:
   SwingNearFields(ProviderContainer& c, std::shared_ptr<DeskScanNumberRowState> numbers) {
     SwingNotifier* n = &c.notifier(swingProvider);
-    const SwingQuery& q = c.read(swingProvider).query;
+    const SwingState& st = c.read(swingProvider);
+    const SwingQuery& q = st.query;
+    bounds_ = boundsOf(st);
     // Each takes a percentage above 0: "0" or "-2" stays as typed, named under the field, and an
-    // emptied field reports nothing to set.
+    // emptied field reports nothing to set. Beyond the scan's bounds, a number is taken at the
+    // bound, as the scan takes it, and the line under the field says so.
     auto set = [](std::function<void(double)> to) {
       return [to](std::optional<double> v) {
         if (v) to(*v);
       };
     };
-    row_ = DeskScanNumberRow{.fields = {{.label = "Near a zone",
-                                         .value = q.nearZonePct,
-                                         .suffix = "%",
-                                         .decimal = true,
-                                         .onChanged = set([n](double v) { n->setNearZonePct(v); }),
-                                         .above = 0.0},
-                                        {.label = "Near a line",
-                                         .value = q.nearLinePct,
-                                         .suffix = "%",
-                                         .decimal = true,
-                                         .onChanged = set([n](double v) { n->setNearLinePct(v); }),
-                                         .above = 0.0}},
-                             .state = std::move(numbers),
-                             .name = "swing-near"}
+    auto field = [&](std::size_t i, std::string label, double value,
+                     std::function<void(double)> to) {
+      DeskScanNumber f{.label = std::move(label),
+                       .value = value,
+                       .suffix = "%",
+                       .decimal = true,
+                       .onChanged = set(std::move(to)),
+                       .above = 0.0};
+      if (bounds_[i]) {
+        f.min = bounds_[i]->first;
+        f.max = bounds_[i]->second;
+        f.clamp = true;
+      }
+      rules_[i] = {.decimal = true, .min = f.min, .max = f.max, .clamp = f.clamp, .above = 0.0};
+      return f;
+    };
+    row_ = DeskScanNumberRow{
+        .fields = {field(0, "Near a zone", q.nearZonePct,
+                         [n](double v) { n->setNearZonePct(v); }),
+                   field(1, "Near a line", q.nearLinePct,
+                         [n](double v) { n->setNearLinePct(v); })},
+        .state = std::move(numbers),
+        .name = "swing-near"}
                .build();
     g_object_ref_sink(row_->gobj());
     dark_ = DeskPalette::of().isDark;
@@ -90,6 +102,19 @@ class SwingNearFields {
 
   // Whether they were made in the dark palette.
   bool dark() const { return dark_; }
+  // The scan's bounds of the two settings, as the options give them (none without options).
+  using Bounds = std::array<std::optional<std::pair<double, double>>, 2>;
+  static Bounds boundsOf(const SwingState& s) {
+    Bounds out;
+    if (!s.discovery) return out;
+    const char* names[] = {"nearZonePct", "nearLinePct"};
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      if (const auto b = s.discovery->bound(names[i])) out[i] = std::pair(b->min, b->max);
+    }
+    return out;
+  }
+  // Whether they were made for these bounds.
+  bool madeFor(const SwingState& s) const { return boundsOf(s) == bounds_; }
 
   // Takes the fields out of the frame they are in (a build of the frame that is about to be
   // replaced), keeping which of them had the focus and its caret.
@@ -142,15 +167,15 @@ class SwingNearFields {
     }
   }
 
-  // A new value set elsewhere (a reset, a clamp) replaces a text that does not read as it; a
-  // change of anything else leaves the text being typed alone.
+  // A new value set elsewhere (a reset) replaces a text that does not read as it (a text taken
+  // at a bound reads as the bound); a change of anything else leaves the text being typed alone.
   void show(const SwingQuery& q) {
     const double values[] = {q.nearZonePct, q.nearLinePct};
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       if (values[i] == shown_[i]) continue;
       shown_[i] = values[i];
       Gtk::Entry* e = entries_[i];
-      if (e == nullptr || deskNumberParse(e->get_text()) == values[i]) continue;
+      if (e == nullptr || deskNumberRead(e->get_text(), rules_[i]).value == values[i]) continue;
       e->set_text(deskScanFieldText(values[i], true));
     }
   }
@@ -161,6 +186,8 @@ class SwingNearFields {
   Gtk::Entry* focused_ = nullptr;  // had the focus in the frame it was taken from
   int caret_ = 0, from_ = 0, to_ = 0;
   bool dark_ = false;
+  Bounds bounds_;
+  std::array<DeskNumberRule, 2> rules_{};
   ProviderSubscription sub_;
   sigc::connection focusOnMap_;
 };
@@ -591,6 +618,11 @@ ui::Children SwingTradesPage::deskFilters(ui::BuildContext& ctx, const SwingStat
   }
   const double turn = swingNearestChoice({5, 8, 12}, q.thresholdPct);
   const double within = swingNearestChoice({5, 10, 20}, static_cast<double>(q.maxBarsSince));
+  // Options that came later (after a failed load) bring the scan's bounds to the fields.
+  if (nearFields_ && !nearFields_->madeFor(s)) {
+    nearFields_->detach();
+    nearFields_.reset();
+  }
   if (!nearFields_) {
     if (!numbers_) numbers_ = std::make_shared<DeskScanNumberRowState>();
     nearFields_ = std::make_shared<SwingNearFields>(ctx.container(), numbers_);

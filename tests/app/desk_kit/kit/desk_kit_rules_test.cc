@@ -174,6 +174,8 @@ TEST(DeskKitRulesTest, NumberFieldTakesWhatItsRuleAllowsAndNamesTheRuleElse) {
   const DeskNumberRule price{.decimal = true, .places = 2};
   const DeskNumberRule abovePct{.decimal = true, .above = 0};
   const DeskNumberRule aboveUpTo50{.decimal = true, .max = 50, .clamp = true, .above = 0};
+  const DeskNumberRule aboveClampFrom{
+      .decimal = true, .min = 0.5, .max = 10, .clamp = true, .above = 0};
   const std::string wholeRule = "Enter a whole number of 0 or more";
   const std::string decimalRule = "Enter a number of 0 or more";
   const std::string bounded = "Enter a whole number between 1 and 500";
@@ -232,6 +234,9 @@ TEST(DeskKitRulesTest, NumberFieldTakesWhatItsRuleAllowsAndNamesTheRuleElse) {
       {"0.01", abovePct, 0.01, true, ""},
       {"0", aboveUpTo50, std::nullopt, false, "Enter a number above 0 and up to 50"},
       {"80", aboveUpTo50, 50, true, "Taken as 50, the most allowed"},
+      // With a clamp, a least bound over the exclusive one takes what lies between them.
+      {"0.2", aboveClampFrom, 0.5, true, "Taken as 0.5, the least allowed"},
+      {"0", aboveClampFrom, std::nullopt, false, "Enter a number above 0 and up to 10"},
   };
   for (const Case& c : cases) {
     const DeskNumberRead read = deskNumberRead(c.text, c.rule);

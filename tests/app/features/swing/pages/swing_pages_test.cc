@@ -405,8 +405,27 @@ TEST_F(SwingPagesTest, DesktopListAndDetail) {
     t.advance(std::chrono::milliseconds(700));
     EXPECT_EQ(state(t).query.nearZonePct, 2.0) << typed;
     EXPECT_EQ(field->get_text(), typed);
-    EXPECT_TRUE(t.hasText("Enter a number above 0")) << typed;
+    EXPECT_TRUE(t.hasText("Enter a number above 0 and up to 10")) << typed;
   }
+  // Beyond the scan's bounds (0.5 to 10) a number is taken at the bound, and the field says so
+  // rather than turning the typed text into the bound.
+  const std::pair<std::string, std::string> clamped[] = {
+      {"50", "Taken as 10, the most allowed"}, {"0.2", "Taken as 0.5, the least allowed"}};
+  for (const auto& [typed, line] : clamped) {
+    ASSERT_TRUE(t.enter("swing-near-0", typed));
+    t.advance(std::chrono::milliseconds(700));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(line); })) << typed;
+    EXPECT_EQ(field->get_text(), typed);
+  }
+  EXPECT_EQ(state(t).query.nearZonePct, 0.5);
+  ASSERT_TRUE(t.enter("swing-near-0", "50"));
+  t.advance(std::chrono::milliseconds(700));
+  EXPECT_EQ(state(t).query.nearZonePct, 10.0);
+  t.pump();
+  EXPECT_EQ(field->get_text(), "50");
+  ASSERT_TRUE(t.enter("swing-near-0", "2"));
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(t.pumpUntil([&] { return !state(t).isScanning && state(t).result; }, 30000));
   ASSERT_TRUE(t.enter("swing-near-0", "3.5"));
   field->set_position(1);
   t.advance(std::chrono::milliseconds(600));
