@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/features/desk_market/kit/desk_treemap_rules.h"
-#include "app/features/desk_market/kit/home_rules.h"
-#include "app/features/desk_market/kit/live_market_rules.h"
+#include "app/features/desk_stock/kit/home_rules.h"
+#include "app/features/market_views/kit/live_market_rules.h"
 #include "app/features/stock/utils/market_heatmap.h"
 #include "app/features/stock/utils/stock_list_ordering.h"
 #include "bench/market_payloads.h"

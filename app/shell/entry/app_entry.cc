@@ -29,11 +29,13 @@
 #include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
 #include "app/features/charts/widgets/desk_quick_view_chart.h"
 #include "app/features/feedback/services/feedback_engagement_tracker.h"
+#include "app/features/feedback/widgets/feedback_home_hooks.h"
 #include "app/features/feedback/widgets/shake_to_report_host.h"
 #include "app/features/market/notifiers/market_resume_refresh.h"
 #include "app/features/notifications/permission_nudge/widgets/notification_nudge_host.h"
 #include "app/features/notifications/widgets/notification_widgets.h"
 #include "app/features/paper_trading/utils/working_day_utils.h"
+#include "app/features/services/widgets/search_tool_chips.h"
 #include "app/features/trading_journal/notifiers/journal_alert_resend.h"
 #include "app/shell/desktop/desk_notification_inbox.h"
 #include "app/shell/desktop/widgets/desktop_shell_host.h"
@@ -136,6 +138,8 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
   veltaro::installNotificationStories();
   veltaro::installJournalAlertResend();
   veltaro::installStockInspectorActions();
+  veltaro::installFeedbackHomeHooks();
+  veltaro::installSearchScreenTools();
   // Pages pushed over others count toward the feedback prompt; the content wrapper is what a
   // feedback screenshot captures.
   veltaro::router().addObserver(&veltaro::feedbackMomentObserver);

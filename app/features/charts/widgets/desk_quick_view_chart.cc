@@ -12,7 +12,7 @@
 #include "app/features/charts/widgets/candle_volume_chart.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
-#include "app/features/market/widgets/desk_stock_quick_view.h"
+#include "app/features/market_views/widgets/desk_stock_quick_view.h"
 
 namespace veltaro {
 

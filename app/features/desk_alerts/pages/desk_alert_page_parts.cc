@@ -11,7 +11,7 @@
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/features/desk_alerts/widgets/desk_alerts_kit.h"
-#include "app/features/desk_market/widgets/desk_market_cells.h"
+#include "app/features/market_views/widgets/desk_market_cells.h"
 
 namespace veltaro {
 

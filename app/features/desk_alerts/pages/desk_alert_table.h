@@ -17,8 +17,8 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/desk_alerts/widgets/desk_alerts_kit.h"
-#include "app/features/desk_market/widgets/desk_market_cells.h"
-#include "app/features/desk_market/widgets/home_panels.h"
+#include "app/features/market_views/widgets/desk_market_cells.h"
+#include "app/features/market_views/widgets/home_cells.h"
 
 namespace veltaro {
 

@@ -23,8 +23,8 @@
 #include "app/features/desk_alerts/pages/desk_alert_table.h"
 #include "app/features/desk_alerts/widgets/desk_alerts_kit.h"
 #include "app/features/desk_alerts/widgets/desk_target_alert_dialog.h"
-#include "app/features/desk_market/widgets/desk_market_cells.h"
-#include "app/features/desk_market/widgets/home_panels.h"
+#include "app/features/market_views/widgets/desk_market_cells.h"
+#include "app/features/market_views/widgets/home_cells.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/target_alerts/notifiers/target_alert_notifier.h"
 

@@ -26,7 +26,7 @@
 #include "app/features/desk_alerts/widgets/desk_alerts_kit.h"
 #include "app/features/desk_alerts/widgets/desk_journal_status_chip.h"
 #include "app/features/desk_alerts/widgets/journal_inspector.h"
-#include "app/features/desk_market/widgets/desk_market_cells.h"
+#include "app/features/market_views/widgets/desk_market_cells.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/trading_journal/notifiers/trading_journal_notifier.h"
 

@@ -19,7 +19,7 @@
 #include "app/features/desk_broker_tools/kit/desk_broker_kit_rules.h"
 #include "app/features/desk_broker_tools/widgets/desk_broker_kit.h"
 #include "app/features/desk_scanners/kit/desk_scan_rules.h"
-#include "app/features/market/widgets/desk_stock_quick_view.h"
+#include "app/features/market_views/widgets/desk_stock_quick_view.h"
 
 namespace veltaro {
 

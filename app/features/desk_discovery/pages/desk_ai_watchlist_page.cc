@@ -20,7 +20,7 @@
 #include "app/features/desk_discovery/kit/disco_rules.h"
 #include "app/features/desk_discovery/notifiers/watchlist_detail.h"
 #include "app/features/desk_discovery/widgets/disco_frame.h"
-#include "app/features/market/widgets/desk_stock_quick_view.h"
+#include "app/features/market_views/widgets/desk_stock_quick_view.h"
 
 namespace veltaro {
 

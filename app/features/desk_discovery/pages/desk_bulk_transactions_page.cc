@@ -19,8 +19,8 @@
 #include "app/features/bulk_deals/notifiers/bulk_day_notifier.h"
 #include "app/features/desk_discovery/kit/bulk_desk_rules.h"
 #include "app/features/desk_discovery/widgets/disco_frame.h"
-#include "app/features/desk_market/widgets/live_parts.h"
-#include "app/features/market/widgets/desk_stock_quick_view.h"
+#include "app/features/market_views/widgets/live_parts.h"
+#include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/market/widgets/market_page_parts.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
 

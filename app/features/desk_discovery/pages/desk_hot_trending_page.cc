@@ -13,7 +13,7 @@
 #include "app/features/desk_discovery/kit/disco_rules.h"
 #include "app/features/desk_discovery/widgets/disco_frame.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
-#include "app/features/market/widgets/desk_stock_quick_view.h"
+#include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/stock/notifiers/market_rankings.h"
 
 namespace veltaro {

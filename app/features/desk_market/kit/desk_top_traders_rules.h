@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/features/desk_market/kit/live_market_rules.h"
+#include "app/features/market_views/kit/live_market_rules.h"
 #include "app/features/stock/models/ranking_entry.h"
 
 namespace veltaro {

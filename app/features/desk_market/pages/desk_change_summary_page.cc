@@ -8,7 +8,7 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/desk_market/widgets/desk_market_cells.h"
+#include "app/features/market_views/widgets/desk_market_cells.h"
 #include "app/features/desk_market/widgets/desk_shown_table.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 

@@ -14,7 +14,7 @@
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/broker_tools/widgets/broker_tool_kit.h"
-#include "app/features/desk_market/widgets/desk_market_cells.h"
+#include "app/features/market_views/widgets/desk_market_cells.h"
 
 namespace veltaro {
 

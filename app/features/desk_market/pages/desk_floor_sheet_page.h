@@ -16,8 +16,8 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
 #include "app/core/utils/bikram_sambat.h"
-#include "app/features/desk_market/kit/desk_floor_sheet.h"
-#include "app/features/desk_market/widgets/desk_market_table.h"
+#include "app/features/desk_stock/kit/desk_floor_sheet.h"
+#include "app/features/market_views/widgets/desk_market_table.h"
 #include "app/core/utils/market_time.h"
 
 namespace veltaro {

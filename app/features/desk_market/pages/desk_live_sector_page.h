@@ -20,7 +20,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/pointer_hold.h"
-#include "app/features/desk_market/widgets/desk_market_table.h"
+#include "app/features/market_views/widgets/desk_market_table.h"
 #include "app/features/market/utils/desk_sector_rules.h"
 
 namespace veltaro {

@@ -18,9 +18,9 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/desk_market/widgets/desk_market_cells.h"
-#include "app/features/desk_market/widgets/live_parts.h"
-#include "app/features/market/widgets/heatmap_paint.h"
+#include "app/features/market_views/widgets/desk_market_cells.h"
+#include "app/features/market_views/widgets/live_parts.h"
+#include "app/features/market_views/widgets/heatmap_paint.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock/utils/stock_list_figures.h"
 

@@ -10,7 +10,7 @@
 #include "app/core/state/lifetime.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
-#include "app/features/desk_market/widgets/desk_market_table.h"
+#include "app/features/market_views/widgets/desk_market_table.h"
 
 namespace veltaro {
 

@@ -15,7 +15,7 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/desk_market/widgets/desk_market_cells.h"
+#include "app/features/market_views/widgets/desk_market_cells.h"
 #include "app/features/market/utils/desk_index_rules.h"
 #include "app/features/market/utils/desk_sector_rules.h"
 #include "app/features/stock/notifiers/market_index_providers.h"

@@ -9,7 +9,7 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/desk_market/widgets/desk_market_cells.h"
+#include "app/features/market_views/widgets/desk_market_cells.h"
 #include "app/features/stock/notifiers/market_rankings.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 

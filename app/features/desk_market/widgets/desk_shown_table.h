@@ -17,7 +17,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/view_region.h"
-#include "app/features/desk_market/widgets/desk_market_table.h"
+#include "app/features/market_views/widgets/desk_market_table.h"
 
 namespace veltaro {
 

@@ -16,8 +16,8 @@
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
-#include "app/features/desk_market/widgets/desk_market_table.h"
-#include "app/features/market/widgets/heatmap_paint.h"
+#include "app/features/market_views/widgets/desk_market_table.h"
+#include "app/features/market_views/widgets/heatmap_paint.h"
 
 namespace veltaro {
 

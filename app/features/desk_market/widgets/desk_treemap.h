@@ -22,7 +22,7 @@
 
 #include "app/core/state/timer_source.h"
 #include "app/features/desk_market/kit/desk_treemap_rules.h"
-#include "app/features/desk_market/kit/live_market_rules.h"
+#include "app/features/market_views/kit/live_market_rules.h"
 #include "app/features/stock/models/stock_model.h"
 #include "app/features/stock/utils/stock_list_figures.h"
 

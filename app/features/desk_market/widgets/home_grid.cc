@@ -8,7 +8,7 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
-#include "app/features/desk_market/kit/home_rules.h"
+#include "app/features/desk_stock/kit/home_rules.h"
 
 namespace veltaro {
 

@@ -9,7 +9,7 @@
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/features/desk_market/kit/home_line_chart_rules.h"
-#include "app/features/market/widgets/heatmap_paint.h"
+#include "app/features/market_views/widgets/heatmap_paint.h"
 
 namespace veltaro {
 namespace {

@@ -25,7 +25,7 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/ai_watchlist/utils/watchlist_actions.h"
 #include "app/features/desk_alerts/widgets/desk_stock_picker.h"
-#include "app/features/desk_market/widgets/desk_market_cells.h"
+#include "app/features/market_views/widgets/desk_market_cells.h"
 #include "app/features/desk_news/widgets/desk_list_panes.h"
 #include "app/features/desk_news/widgets/desk_news_reader.h"
 #include "app/features/news/notifiers/news_notifier.h"

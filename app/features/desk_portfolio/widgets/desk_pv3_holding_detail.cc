@@ -10,7 +10,7 @@
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/desk_market/widgets/live_parts.h"
+#include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/desk_portfolio/models/desk_pv3_format.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_actions.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_kit.h"

@@ -12,7 +12,7 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
-#include "app/features/desk_market/widgets/live_parts.h"
+#include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/desk_portfolio/models/desk_pv3_rules.h"
 #include "app/features/desk_portfolio/models/desk_pv3_sort.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_actions.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "app/features/desk_scanners/widgets/desk_trade_lab_setup.h"
-#include "app/features/market/widgets/desk_stock_quick_view.h"
+#include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/premium_content/models/premium_fields.h"
 #include "app/features/premium_content/notifiers/premium_content_notifier.h"
 

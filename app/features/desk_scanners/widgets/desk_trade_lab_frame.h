@@ -39,7 +39,7 @@
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
-#include "app/features/market/widgets/desk_stock_quick_view.h"
+#include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 
 namespace veltaro {

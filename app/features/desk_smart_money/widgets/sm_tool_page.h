@@ -38,7 +38,7 @@
 #include "app/features/desk_smart_money/kit/sm_kit_rules.h"
 #include "app/features/desk_smart_money/kit/sm_stocks.h"
 #include "app/features/desk_smart_money/widgets/sm_cells.h"
-#include "app/features/market/widgets/desk_stock_quick_view.h"
+#include "app/features/market_views/widgets/desk_stock_quick_view.h"
 
 namespace veltaro {
 

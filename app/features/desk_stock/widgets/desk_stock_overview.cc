@@ -16,7 +16,7 @@
 #include "app/features/desk_stock/widgets/desk_stock_news.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
-#include "app/features/market/widgets/desk_stock_quick_view.h"
+#include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/stock_detail/repositories/live_stock_record.h"
 #include "app/features/stock_detail/repositories/stock_detail_service.h"
 

@@ -19,7 +19,7 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/desk_market/widgets/live_parts.h"
+#include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
 #include "app/features/desk_stock/kit/desk_tech_reads.h"

@@ -22,7 +22,7 @@
 #include "app/features/charts/repositories/price_chart_repository.h"
 #include "app/features/charts/widgets/candle_chart_overlay.h"
 #include "app/features/charts/widgets/candle_volume_chart.h"
-#include "app/features/desk_market/widgets/live_parts.h"
+#include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/desk_stock/kit/desk_tech_reads.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
 #include "app/features/signals/repositories/stock_signals_repository.h"

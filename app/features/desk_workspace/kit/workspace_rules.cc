@@ -8,7 +8,7 @@
 
 #include "app/core/utils/text.h"
 #include "app/desk_kit/theme/desk_format.h"
-#include "app/features/desk_market/kit/home_rules.h"
+#include "app/features/desk_stock/kit/home_rules.h"
 #include "app/features/market/models/market_summary.h"
 #include "app/features/services/constants/services_data.h"
 

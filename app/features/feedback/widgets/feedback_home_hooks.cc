@@ -1,6 +1,9 @@
 #include "app/features/feedback/widgets/feedback_home_hooks.h"
 
+#include <memory>
+
 #include "app/core/root/app_lifecycle_hooks.h"
+#include "app/core/root/home_page_hooks.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
 #include "app/features/feedback/services/feedback_engagement_tracker.h"
@@ -63,6 +66,23 @@ void FeedbackHomeHooks::onStackChanged() {
                                   [container] { return appFeedbackFlowServices(*container); }),
         live, [](Outcome<std::optional<FeedbackPromptResult>>) {});
   });
+}
+
+namespace {
+class FeedbackHomeCompanion : public HomeCompanion {
+ public:
+  void attach(ui::Page& home, ProviderContainer& container) override {
+    hooks_.attach(home, container);
+  }
+  void detach() override { hooks_.detach(); }
+
+ private:
+  FeedbackHomeHooks hooks_;
+};
+}  // namespace
+
+void installFeedbackHomeHooks() {
+  setHomeCompanionMaker([] { return std::make_unique<FeedbackHomeCompanion>(); });
 }
 
 }  // namespace veltaro

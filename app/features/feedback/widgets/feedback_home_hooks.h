@@ -37,4 +37,8 @@ class FeedbackHomeHooks {
   Timer pending_;
 };
 
+// Makes every signed-in home attach a FeedbackHomeHooks (see home_page_hooks.h); the app entry
+// calls it once.
+void installFeedbackHomeHooks();
+
 }  // namespace veltaro

@@ -18,8 +18,6 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/state_views.h"
 #include "app/features/market/utils/stock_search.h"
-#include "app/features/services/utils/search_services.h"
-#include "app/features/services/widgets/service_icons.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
@@ -90,32 +88,6 @@ std::optional<StockModel> firstMatch(ProviderContainer& container, const std::st
   auto found = filterStocks(stocksOf(container.read(stockProvider)), trim(query));
   if (found.empty()) return std::nullopt;
   return std::move(found.front());
-}
-
-// The tools offered under the results, over the bottom of the body; nothing without tools.
-Gtk::Widget* serviceChipsBar(const ServiceList& services) {
-  if (services.empty()) return nullptr;
-  ui::Children chips;
-  for (const ServiceItem* item : services) {
-    auto* chip = ui::row(
-        {serviceGlyphIcon(*item, kBrandGreen, 14), ui::gap(6),
-         ui::text(item->title, AppTextStyle::text12Medium().textPrimary(), {.maxLines = 1})});
-    chips.push_back(
-        ui::tap(chip, [item] { item->onTap()(); },
-                {.style = InteractiveStyle{.box = {.color = AppColors::container(),
-                                                   .radius = 16,
-                                                   .padding = Insets::symmetric(12, 7)}},
-                 .name = "service-chip:" + item->title}));
-  }
-  auto* heading = ui::row({ui::icon("layout-grid", 14, AppColors::textSecondary()), ui::gap(6),
-                           ui::text("Services", AppTextStyle::text12SemiBold().textSecondary())});
-  auto* bar = ui::box(ui::column({heading, ui::gap(8),
-                                  ui::center(ui::wrap(chips, {.spacing = 8, .runSpacing = 8}))}),
-                      BoxStyle{.color = AppColors::card(),
-                               .radius = 14,
-                               .padding = Insets::all(12),
-                               .border = Border{1, AppColors::border()}});
-  return ui::padding(bar, Insets::only(0, 12, 16, 12));
 }
 
 // The results of a query as a lazily built list; `onPick` gets the stock tapped.
@@ -201,8 +173,15 @@ Gtk::Widget* searchTile(const std::string& title, const std::optional<std::strin
        .name = "result:" + stock.symbol});
 }
 
+SearchToolsMaker& searchToolsMaker() {
+  static SearchToolsMaker maker;
+  return maker;
+}
+
+void setSearchToolsMaker(SearchToolsMaker maker) { searchToolsMaker() = std::move(maker); }
+
 SearchScreen::SearchScreen(bool fromHome)
-    : fromHome_(fromHome), randomServices_(randomSearchServices()) {}
+    : fromHome_(fromHome), tools_(searchToolsMaker() ? searchToolsMaker()(fromHome) : nullptr) {}
 
 Gtk::Widget* SearchScreen::buildPhone(ui::BuildContext& ctx) {
   auto* field = searchField(searchHint(fromHome_), text_, [this](const std::string& text) {
@@ -225,7 +204,8 @@ Gtk::Widget* SearchScreen::buildPhone(ui::BuildContext& ctx) {
       ctx, query_, &text_, true, [](const StockModel& stock) { openStockDetail(stock.symbol); });
   // The tools offered for the query, under the results so they never hide a row.
   Gtk::Widget* chips = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    return serviceChipsBar(searchScreenServices(fromHome_, c.watch(query_), randomServices_));
+    const std::string& query = c.watch(query_);
+    return tools_ ? tools_(query) : nullptr;
   });
   return ui::box(ui::column({bar, ui::expanded(results), chips}),
                  BoxStyle{.color = AppColors::background()});

@@ -11,7 +11,6 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/features/market/widgets/market_page_parts.h"
-#include "app/features/services/constants/services_data.h"
 #include "app/features/stock/models/stock_model.h"
 
 namespace Gtk {
@@ -23,6 +22,15 @@ namespace veltaro {
 // One result row: the title, the sector and the price and change chips.
 Gtk::Widget* searchTile(const std::string& title, const std::optional<std::string>& subtitle,
                         const StockModel& stock, std::function<void()> onTap);
+
+// The tools a search offers under its results. The tools catalogue is above this page, so it
+// sets the maker when the app starts; without one a search offers none. The maker is called once
+// per page with whether the page was opened from home and gives the page's bar for each trimmed
+// query (nullptr for none).
+using SearchToolsBar = std::function<Gtk::Widget*(const std::string& query)>;
+using SearchToolsMaker = std::function<SearchToolsBar(bool fromHome)>;
+void setSearchToolsMaker(SearchToolsMaker maker);
+SearchToolsMaker& searchToolsMaker();
 
 // Finds a stock by part of its symbol or name. The page opens the detail of the stock tapped;
 // `show` opens the same search in a sheet that hands the chosen stock back.
@@ -39,7 +47,7 @@ class SearchScreen : public ui::Page {
 
  private:
   bool fromHome_;
-  ServiceList randomServices_;         // the tools offered for an empty query
+  SearchToolsBar tools_;               // the tools offered under the results
   ui::Observable<std::string> query_;  // the field's text, trimmed
   std::string text_;                   // the field's text as typed
   Timer debounce_;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/core/widgets_logic/table_sort.h"
-#include "app/features/market_lists/models/nepse_52_week.h"
+#include "app/features/market/models/nepse_52_week.h"
 
 namespace veltaro {
 

@@ -32,7 +32,7 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/market/widgets/desk_stock_quick_view.h"
+#include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/notifications/notifiers/desk_notification_focus.h"
 #include "app/features/notifications/notifiers/paginated_notifications.h"
 #include "app/features/notifications/utils/notification_days.h"

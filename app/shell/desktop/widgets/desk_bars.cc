@@ -21,7 +21,7 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/desk_market/widgets/live_parts.h"
+#include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/shell/desktop/desk_market_view.h"

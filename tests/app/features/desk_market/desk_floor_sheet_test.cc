@@ -1,6 +1,6 @@
 // The market-wide floor sheet: newest reply only, a failed page change that keeps the page
 // shown, serial numbers, sort taps, times, the subtitle and the optional Time column.
-#include "app/features/desk_market/kit/desk_floor_sheet.h"
+#include "app/features/desk_stock/kit/desk_floor_sheet.h"
 
 #include <gtest/gtest.h>
 

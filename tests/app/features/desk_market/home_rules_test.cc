@@ -1,6 +1,6 @@
 // The desktop home's decisions without a display: bands, cell widths, row fitting, freshness,
 // breadth and circuits, sector bars, watchlist rows, portfolio texts and the heatmap layout.
-#include "app/features/desk_market/kit/home_rules.h"
+#include "app/features/desk_stock/kit/home_rules.h"
 
 #include <gtest/gtest.h>
 

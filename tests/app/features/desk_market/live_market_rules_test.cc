@@ -1,7 +1,7 @@
 // The live-market kit's rules: column fitting and widths, the table's order, click rule, keys
 // and scrolling, the market clock's halves, the 52-week position, the percent fallback and the
 // Live NEPSE page's sort taps; the top lists', 52-week, change summary and index rules.
-#include "app/features/desk_market/kit/live_market_rules.h"
+#include "app/features/market_views/kit/live_market_rules.h"
 
 #include <gtest/gtest.h>
 

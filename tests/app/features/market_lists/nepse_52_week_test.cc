@@ -1,5 +1,5 @@
 // The 52-week list's reader and its five views.
-#include "app/features/market_lists/models/nepse_52_week.h"
+#include "app/features/market/models/nepse_52_week.h"
 
 #include <gtest/gtest.h>
 

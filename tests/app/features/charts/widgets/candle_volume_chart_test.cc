@@ -17,7 +17,7 @@
 #include "app/features/charts/widgets/candle_volume_painter.h"
 #include "app/features/charts/widgets/desk_quick_view_chart.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
-#include "app/features/market/widgets/desk_stock_quick_view.h"
+#include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/ui/ui_tester.h"

@@ -25,7 +25,7 @@
 #include "app/features/desk_discovery/pages/desk_hot_trending_page.h"
 #include "app/features/desk_discovery/pages/desk_trending_page.h"
 #include "app/features/desk_discovery/widgets/disco_frame.h"
-#include "app/features/market/widgets/desk_stock_quick_view.h"
+#include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/market_lists/pages/dividend_leaderboard_page.h"
 #include "app/features/stock/notifiers/market_rankings.h"
 #include "app/features/stock/notifiers/stock_notifier.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/features/market/pages/change_summary_screen.h"
+#include "app/features/desk_market/pages/change_summary_screen.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 

@@ -10,7 +10,7 @@
 #include "app/core/utils/rest_hold.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/widgets/desk_hover.h"
-#include "app/features/market/pages/live_nepse_sector_page.h"
+#include "app/features/desk_market/pages/live_nepse_sector_page.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"

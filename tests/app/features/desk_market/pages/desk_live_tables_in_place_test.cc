@@ -10,7 +10,7 @@
 #include "app/features/desk_market/pages/desk_hand_over_page.h"
 #include "app/features/desk_market/pages/desk_sector_stocks_page.h"
 #include "app/features/desk_market/pages/desk_top_list_page.h"
-#include "app/features/market/pages/change_summary_screen.h"
+#include "app/features/desk_market/pages/change_summary_screen.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 

@@ -17,7 +17,7 @@
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
-#include "app/features/desk_market/widgets/desk_market_table.h"
+#include "app/features/market_views/widgets/desk_market_table.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/ui/ui_tester.h"
 

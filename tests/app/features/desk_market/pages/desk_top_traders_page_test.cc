@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/features/market/pages/top_traders_screen.h"
+#include "app/features/desk_market/pages/top_traders_screen.h"
 #include "app/features/stock/notifiers/market_rankings.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 

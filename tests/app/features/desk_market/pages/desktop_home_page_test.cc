@@ -25,7 +25,7 @@
 #include "app/features/desk_market/widgets/home_panels.h"
 #include "app/features/market/notifiers/chart_data_notifier.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
-#include "app/features/market/pages/dashboard_screen.h"
+#include "app/features/desk_market/pages/dashboard_screen.h"
 #include "app/features/market/repositories/supply_demand_service.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"

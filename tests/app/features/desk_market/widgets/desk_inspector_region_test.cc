@@ -7,7 +7,7 @@
 
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
-#include "app/features/desk_market/widgets/desk_market_cells.h"
+#include "app/features/market_views/widgets/desk_market_cells.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {

@@ -30,7 +30,7 @@
 #include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
 #include "app/features/broker_tools/notifiers/acc_dist_notifier.h"
 #include "app/features/desk_broker_tools/kit/desk_broker_kit_rules.h"
-#include "app/features/desk_market/kit/desk_floor_sheet.h"
+#include "app/features/desk_stock/kit/desk_floor_sheet.h"
 #include "app/features/desk_stock/kit/desk_floor_sheet_rules.h"
 #include "app/features/stock_detail/broker/models/acc_dist_table.h"
 #include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"

@@ -22,7 +22,7 @@
 #include "app/features/desk_workspace/notifiers/desk_workspace_notifier.h"
 #include "app/features/desk_workspace/notifiers/ws_candles_notifier.h"
 #include "app/features/desk_workspace/widgets/ws_split_grid.h"
-#include "app/features/market/widgets/desk_stock_quick_view.h"
+#include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/notifications/repositories/desk_prefs.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"

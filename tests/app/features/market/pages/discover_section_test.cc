@@ -1,5 +1,5 @@
 // The home page's discover row.
-#include "app/features/market/widgets/discover_section.h"
+#include "app/features/desk_market/widgets/discover_section.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/features/market/pages/search_screen.h"
+#include "app/features/services/widgets/search_tool_chips.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -30,6 +31,7 @@ int chipCount(test::UiTester& t) {
 }
 
 TEST(SearchToolChipsTest, FromHomeTheSearchOffersTools) {
+  installSearchScreenTools();  // as the app entry does
   test::UiTester t({.width = 400, .height = 820, .dark = true});
   t.mountPage(std::make_unique<SearchScreen>(true), stocks());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL"); }));
@@ -46,6 +48,7 @@ TEST(SearchToolChipsTest, FromHomeTheSearchOffersTools) {
 }
 
 TEST(SearchToolChipsTest, OtherwiseItOffersNone) {
+  installSearchScreenTools();
   test::UiTester t({.width = 400, .height = 820, .dark = false});
   t.mountPage(std::make_unique<SearchScreen>(false), stocks());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL"); }));

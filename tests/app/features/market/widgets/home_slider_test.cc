@@ -4,7 +4,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/page.h"
-#include "app/features/market/widgets/home_list_tables.h"
+#include "app/features/market_views/widgets/home_list_tables.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {

@@ -2,8 +2,8 @@
 // pages they hand the desktop width to.
 #include <gtest/gtest.h>
 
-#include "app/features/market_lists/pages/sector_heatmap_page.h"
-#include "app/features/market_lists/pages/sector_stocks_page.h"
+#include "app/features/desk_market/pages/sector_heatmap_page.h"
+#include "app/features/desk_market/pages/sector_stocks_page.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 

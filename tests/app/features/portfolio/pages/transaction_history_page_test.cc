@@ -15,7 +15,7 @@
 #include "app/core/services/box_cache_service.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/app_snack_bar.h"
-#include "app/features/market/pages/dashboard_screen.h"
+#include "app/features/desk_market/pages/dashboard_screen.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "app/features/portfolio/pages/transaction_history_page.h"
 #include "app/features/portfolio/services/classic_holdings_sync.h"

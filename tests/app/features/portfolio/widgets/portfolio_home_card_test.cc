@@ -6,7 +6,7 @@
 #include "app/core/platform/box_store.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/services/box_cache_service.h"
-#include "app/features/market/pages/dashboard_screen.h"
+#include "app/features/desk_market/pages/dashboard_screen.h"
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
 #include "app/features/portfolio/services/classic_holdings_sync.h"
 #include "app/features/portfolio/services/portfolio_style_store.h"

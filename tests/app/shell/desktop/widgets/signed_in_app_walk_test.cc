@@ -12,7 +12,7 @@
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
 #include "app/features/charts/widgets/desk_quick_view_chart.h"
-#include "app/features/market/widgets/desk_stock_quick_view.h"
+#include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/notifications/utils/notification_routing.h"
 #include "app/shell/desktop/desk_nav.h"
 #include "app/shell/desktop/desk_notification_inbox.h"

@@ -1,0 +1,239 @@
+// The home page against the sample backend: the live NEPSE index and its updates.
+#include "app/features/desk_market/pages/dashboard_screen.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/label.h>
+#include <gtkmm/stack.h>
+
+#include <map>
+
+#include "app/core/network/id_token_source.h"
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/root/app_lifecycle_hooks.h"
+#include "app/core/widgets/branded_share_scope.h"
+#include "app/features/charts/notifiers/candle_chart_notifier.h"
+#include "app/features/market/notifiers/chart_data_notifier.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/market/repositories/supply_demand_service.h"
+#include "app/features/market/utils/home_share.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+std::string labelText(test::UiTester& t, const std::string& name) {
+  auto* label = dynamic_cast<Gtk::Label*>(t.find(name));
+  return label ? std::string(label->get_text()) : std::string();
+}
+
+TEST(DashboardScreen, ShowsTheLiveNepseIndexAndFollowsItsUpdates) {
+  test::SampleBackend backend({"--market", "open", "--replay-speed", "600", "--push-ms", "1000"});
+  ApiClientSettings settings;
+  settings.baseUrl = backend.baseUrl();
+  auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+
+  test::UiTester t({.width = 400, .height = 900, .dark = false});
+  t.mountPage(std::make_unique<DashboardScreen>(),
+              {veltaroApiClientProvider.overrideWithValue(client)});
+  // The header names the index and shows its value from the backend.
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return t.hasText("NEPSE Index") && labelText(t, "Index value") != "--"; }, 20000));
+  const std::string first = labelText(t, "Index value");
+  EXPECT_GT(std::stod(first), 0);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Market Open"); }, 10000));
+  EXPECT_TRUE(t.hasText("Top Gainers"));
+  EXPECT_TRUE(t.hasText("Market Summary"));
+  // A live index event moves the value on screen.
+  EXPECT_TRUE(t.pumpUntil(
+      [&] {
+        const std::string now = labelText(t, "Index value");
+        return !now.empty() && now != first;
+      },
+      20000))
+      << "still " << first;
+  t.screenshot("home-400-light");
+  t.setDark(true);
+  t.screenshot("home-400-dark");
+  t.resize(1280, 900);
+  t.screenshot("home-1280-dark");
+  t.setDark(false);
+  t.screenshot("home-1280-light");
+}
+
+TEST(DashboardScreen, CandleStyleAndSharingTheIndexCard) {
+  test::SampleBackend backend({"--market", "closed"});
+  ApiClientSettings settings;
+  settings.baseUrl = backend.baseUrl();
+  auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+
+  test::UiTester t({.width = 400, .height = 900, .dark = false});
+  t.mountPage(std::make_unique<DashboardScreen>(),
+              {veltaroApiClientProvider.overrideWithValue(client)});
+  ASSERT_TRUE(t.pumpUntil([&] { return labelText(t, "Index value") != "--"; }, 20000));
+  // The chart's first load is over (on a busy machine it can come after the figures).
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("loading") == nullptr; }, 20000));
+
+  // Back from the background: the chart and the list refresh behind the figures on screen.
+  ASSERT_TRUE(AppLifecycleHooks::instance().contains(AppLifecyclePhase::resumed, "home_page"));
+  AppLifecycleHooks::instance().notify(
+      AppLifecyclePhase::resumed, t.container(),
+      [](const std::string& name, std::exception_ptr) { ADD_FAILURE() << name << " failed"; });
+  t.pump();
+  EXPECT_EQ(t.find("loading"), nullptr);
+  EXPECT_NE(labelText(t, "Index value"), "--");
+
+  // The candle style shows the index's bars from the backend and follows the timeframe.
+  ASSERT_TRUE(t.tap("Candles"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("candle_NEPSE_1D") != nullptr; }, 20000));
+  EXPECT_EQ(t.container().read(chartStyleProvider), ChartStyle::candle);
+  t.screenshot("home-candles-400-light");
+  t.container().notifier(chartDataNotifierProvider).selectTimeframe(ChartTimeframe::oneMonth);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("candle_NEPSE_1M") != nullptr; }, 20000));
+  EXPECT_GT(t.container().read(candleChartProvider("NEPSE")).series.candles.size(), 15u);
+  ASSERT_TRUE(t.tap("Line"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("NEPSE_1M") != nullptr; }, 20000));
+
+  // Sharing renders the index card and offers it with the index in the subject.
+  int presented = 0;
+  std::string subject, text;
+  BrandedShareScope::setPresenterForTesting([&](Gtk::Widget*, const std::string&,
+                                                const std::string& s, const std::string& shareText,
+                                                std::function<void()> finished) {
+    ++presented;
+    subject = s;
+    text = shareText;
+    finished();
+  });
+  // The header's share button (the leader cards below have their own).
+  auto* indexScope = BrandedShareScope::maybeOf(t.find("Index value"));
+  auto shares = t.findAll([&](Gtk::Widget* w) {
+    return w->get_name() == "Share" && BrandedShareScope::maybeOf(w) == indexScope;
+  });
+  ASSERT_EQ(shares.size(), 1u);
+  t.click(shares.front());
+  ASSERT_TRUE(t.pumpUntil([&] { return presented == 1; }, 10000));
+  EXPECT_EQ(subject, "NEPSE Index \xE2\x80\x94 Veltaro");
+  EXPECT_EQ(text.rfind("NEPSE Index index\n", 0), 0u) << text;
+  EXPECT_NE(text.find("Live NEPSE on Veltaro"), std::string::npos) << text;
+  BrandedShareScope::setPresenterForTesting({});
+}
+
+// The day's orders, set by the test (the sample backend has no cloud functions).
+class HandOrders : public SupplyDemandNotifier {
+ public:
+  static SupplyDemandResponse orders(int more) {
+    SupplyDemandResponse r;
+    for (const char* symbol : {"NABIL", "UPPER", "NICA"}) {
+      r.demandList.push_back({.symbol = symbol, .totalQuantity = 5000 + more, .totalOrder = 40});
+      r.supplyList.push_back({.symbol = symbol, .totalQuantity = 3000 + more, .totalOrder = 20});
+    }
+    return r;
+  }
+  AppState<SupplyDemandResponse> build() override {
+    return AppState<SupplyDemandResponse>::success(orders(0));
+  }
+  void show(int more) { setState(AppState<SupplyDemandResponse>::success(orders(more))); }
+};
+
+// The phone home at 900 px with prices pushed every 300 ms: the header's controls and share
+// button, the leader cards, "Top Demand" and "Market Summary" stay the widgets shown over five
+// pushes and take the new figures in place, and the demand and supply pager stays on the card
+// the user slid to.
+TEST(DashboardScreen, PushesChangeTheHomeInPlaceAndKeepTheCardSlidTo) {
+  test::SampleBackend backend({"--market", "open", "--push-ms", "300"});
+  ApiClientSettings settings;
+  settings.baseUrl = backend.baseUrl();
+  auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+
+  test::UiTester t({.width = 900, .height = 900, .dark = false});
+  HandOrders* orders = nullptr;
+  t.mountPage(std::make_unique<DashboardScreen>(),
+              {veltaroApiClientProvider.overrideWithValue(client),
+               supplyDemandProvider.overrideWith([&] {
+                 auto n = std::make_unique<HandOrders>();
+                 orders = n.get();
+                 return n;
+               })});
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        return labelText(t, "Index value") != "--" && t.hasText("Market Open") &&
+               t.findText("Top Demand") != nullptr &&
+               t.findText("Total Turnover") != nullptr && t.find("Index picker") != nullptr;
+      },
+      30000))
+      << labelText(t, "Index value") << " open " << t.hasText("Market Open") << " demand "
+      << (t.findText("Top Demand") != nullptr) << " totals " << (t.findText("Total Turnover") != nullptr) << " picker "
+      << (t.find("Index picker") != nullptr);
+  t.settle();
+
+  // Slides the demand and supply pager to its second card.
+  auto pagerOf = [&](Gtk::Widget* w) -> Gtk::Stack* {
+    for (; w != nullptr; w = w->get_parent()) {
+      if (auto* stack = dynamic_cast<Gtk::Stack*>(w)) return stack;
+    }
+    return nullptr;
+  };
+  Gtk::Stack* pager = pagerOf(t.findText("Top Demand"));
+  ASSERT_NE(pager, nullptr);
+  auto dots = t.findAll([&](Gtk::Widget* w) {
+    return w->get_name() == "slider-dot-1" && w->is_ancestor(*pager->get_parent());
+  });
+  ASSERT_EQ(dots.size(), 1u);
+  t.click(dots.front());
+  // (The pager is looked for anew each time: a push may have built another.)
+  ASSERT_TRUE(t.pumpUntil([&] { return pagerOf(t.findText("Top Supply")) != nullptr; }));
+  t.settle();
+  pager = pagerOf(t.findText("Top Supply"));
+
+  // The widgets a push used to build again, by what they show.
+  const std::vector<std::string> names = {"Index picker", "Timeframe", "Index value",
+                                          "Market status", "Index figures"};
+  // (Of the pager's cards, the one shown.)
+  const std::vector<std::string> texts = {"Market Summary", "Total Turnover", "Top Supply",
+                                          "Top Gainers", "Turnover Leaders"};
+  auto shown = [&] {
+    std::map<std::string, Gtk::Widget*> out;
+    for (const auto& n : names) out[n] = t.find(n);
+    for (const auto& x : texts) out[x] = t.findText(x);
+    int share = 0;
+    for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) { return w->get_name() == "Share"; }))
+      out["Share " + std::to_string(share++)] = w;
+    return out;
+  };
+  const auto before = shown();
+  for (const auto& [what, widget] : before) EXPECT_NE(widget, nullptr) << what;
+  // The figures of the day's totals, to see them move.
+  auto summaryTexts = [&] {
+    std::vector<std::string> out;
+    Gtk::Label* title = t.findText("Market Summary");
+    if (title == nullptr) return out;
+    Gtk::Widget* card = title->get_parent();
+    for (Gtk::Widget* w : t.findAll([&](Gtk::Widget* w) {
+           return dynamic_cast<Gtk::Label*>(w) != nullptr && w->is_ancestor(*card);
+         })) {
+      out.push_back(dynamic_cast<Gtk::Label*>(w)->get_text());
+    }
+    return out;
+  };
+  const auto totals = summaryTexts();
+  int pushes = 0;
+  auto sub = t.container().listen(marketSummaryStreamProvider,
+                                  [&](const std::optional<MarketSummary>&) {
+                                    // New orders come with the pushes.
+                                    if (orders != nullptr) orders->show(++pushes);
+                                  });
+  ASSERT_TRUE(t.pumpUntil([&] { return pushes >= 5; }, 30000));
+  t.settle();
+  EXPECT_EQ(shown(), before);
+  // Still on the card slid to.
+  EXPECT_EQ(pagerOf(t.findText("Top Supply")), pager);
+  EXPECT_EQ(t.findText("Top Demand"), nullptr);
+  EXPECT_NE(summaryTexts(), totals);
+  EXPECT_TRUE(t.hasText(formatSupplyDemandQuantity(3000 + pushes)));  // the card slid to
+  t.screenshot("home-900-after-pushes-light");
+}
+
+}  // namespace
+}  // namespace veltaro

@@ -1,0 +1,246 @@
+#include "app/features/market_views/widgets/desk_stock_quick_view.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/ui/builders.h"
+#include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/page.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/features/market/notifiers/desk_live_stock.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
+#include "tests/app/features/desk_market/pages/live_parts_test_support.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class InspectorPage : public ui::Page {
+ public:
+  explicit InspectorPage(std::string symbol) : symbol_(std::move(symbol)) {}
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    return ui::column({DeskStockQuickView{.symbol = symbol_,
+                                          .extra = ui::text("Why it was picked"),
+                                          .extraTitle = "SIGNAL",
+                                          .onClose = [] {}}
+                           .build(ctx),
+                       DeskStockQuoteStrip{.symbol = symbol_}.build(ctx)});
+  }
+
+ private:
+  std::string symbol_;
+};
+
+StockModel nabil(bool withTrades) {
+  StockModel s;
+  s.symbol = "NABIL";
+  s.companyName = "Nabil Bank Limited";
+  s.sectorName = "Commercial Banks";
+  s.ltp = 512.4;
+  s.change = 9.2;
+  s.changePercent = 1.83;
+  s.fiftyTwoWeekHigh = 600;
+  s.fiftyTwoWeekLow = withTrades ? 400 : 600;
+  if (withTrades) s.totalTrades = 4321;
+  return s;
+}
+
+class FixedSummary : public MarketSummaryStreamNotifier {
+ public:
+  explicit FixedSummary(std::string status) : status_(std::move(status)) {}
+  std::optional<MarketSummary> build() override {
+    MarketSummary summary;
+    summary.marketStatus = status_;
+    return summary;
+  }
+
+ private:
+  std::string status_;
+};
+
+Override market(std::string status) {
+  return marketSummaryStreamProvider.overrideWith(
+      [status] { return std::make_unique<FixedSummary>(status); });
+}
+
+Override liveStocks(std::vector<StockModel> list) {
+  return deskLiveStockProvider.overrideWith(
+      [list](Ref&, const std::string& symbol) { return deskFindLiveStock(list, symbol); });
+}
+
+TEST(DeskStockQuickViewTest, FollowsTheLiveStockOfTheSymbolAsTyped) {
+  test::UiTester t({.width = 420, .height = 900});
+  t.mountPage(std::make_unique<InspectorPage>("nabil"),
+              {liveStocks({nabil(true)}), market("open")});
+  EXPECT_TRUE(t.hasText("nabil"));  // shown as passed
+  EXPECT_TRUE(t.hasText("Nabil Bank Limited"));
+  EXPECT_TRUE(t.hasText("512.40"));
+  EXPECT_TRUE(t.hasText("Banks") || t.hasText("Commercial Banks"));
+  EXPECT_TRUE(t.hasText("Open stock"));
+  EXPECT_TRUE(t.hasText("SIGNAL"));
+  EXPECT_TRUE(t.hasText("Trades"));  // seven key figures
+  EXPECT_TRUE(t.hasText("52W range"));
+  EXPECT_NE(t.find("quick-view-live"), nullptr);  // the market is open
+  t.screenshot("desk_quick_view_dark");
+  t.setDark(false);
+  t.screenshot("desk_quick_view_light");
+}
+
+TEST(DeskStockQuickViewTest, WithoutTheStockOnlyTheHeaderAndActionsShow) {
+  test::UiTester t({.width = 420, .height = 900});
+  t.mountPage(std::make_unique<InspectorPage>("XYZ"),
+              {liveStocks({nabil(false)}), market("closed")});
+  EXPECT_TRUE(t.hasText("XYZ"));
+  EXPECT_TRUE(t.hasText("Open stock"));
+  EXPECT_FALSE(t.hasText("Open"));
+  EXPECT_FALSE(t.hasText("52W range"));
+
+  test::UiTester u({.width = 420, .height = 900});
+  u.mountPage(std::make_unique<InspectorPage>("NABIL"),
+              {liveStocks({nabil(false)}), market("pre-open")});
+  EXPECT_TRUE(u.hasText("Turnover"));
+  EXPECT_EQ(u.find("quick-view-live"), nullptr);  // not open: no live dot
+  EXPECT_FALSE(u.hasText("Trades"));              // six key figures
+  EXPECT_FALSE(u.hasText("52W range"));           // high equals low
+}
+
+class SwitchingPage : public ui::Page {
+ public:
+  std::string symbol = "NABIL";
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    return DeskStockQuickView{.symbol = symbol}.build(ctx);
+  }
+};
+
+TEST(DeskStockQuickViewTest, TellsTheLinkedPaneEachNewSymbolOnceAfterTheFrame) {
+  test::UiTester t({.width = 420, .height = 900});
+  auto owned = std::make_unique<SwitchingPage>();
+  SwitchingPage* page = owned.get();
+  ui::PageHost& host = t.mountPage(std::move(owned), {liveStocks({nabil(true)}), market("open")});
+  std::vector<std::string> told;
+  DeskWorkspaceLink::attach(&host, [&](const std::string& s) {
+    told.push_back(s);
+    return true;
+  });
+  page->setState();
+  ASSERT_TRUE(t.pumpUntil([&] { return !told.empty(); }));
+  page->setState();  // rebuilt around the same stock
+  t.pump();
+  page->setState([&] { page->symbol = "HIDCL"; });
+  ASSERT_TRUE(t.pumpUntil([&] { return told.size() == 2; }));
+  EXPECT_EQ(told, (std::vector<std::string>{"NABIL", "HIDCL"}));
+}
+
+// A symbol the pane did not hand on (it was not linked then) is not the last one it handed on:
+// once linked, the same stock reaches the group.
+TEST(DeskStockQuickViewTest, ASymbolAnUnlinkedPaneKeptIsHandedOnOnceLinked) {
+  test::UiTester t({.width = 420, .height = 900});
+  auto owned = std::make_unique<SwitchingPage>();
+  SwitchingPage* page = owned.get();
+  ui::PageHost& host = t.mountPage(std::move(owned), {liveStocks({nabil(true)}), market("open")});
+  bool linked = false;
+  int asked = 0;
+  std::vector<std::string> handed;
+  DeskWorkspaceLink::attach(&host, [&](const std::string& s) {
+    ++asked;
+    if (linked) handed.push_back(s);
+    return linked;
+  });
+  page->setState();
+  ASSERT_TRUE(t.pumpUntil([&] { return asked == 1; }));
+  linked = true;
+  page->setState();
+  ASSERT_TRUE(t.pumpUntil([&] { return handed.size() == 1; }));
+  page->setState();
+  t.pump();
+  EXPECT_EQ(handed, std::vector<std::string>{"NABIL"});
+  EXPECT_EQ(asked, 2);
+}
+
+// Outside every pane, only a quick view on a dialog reaches the open workspace page, once per
+// new symbol; on the page itself, or with no workspace page open, nothing is handed on.
+TEST(DeskStockQuickViewTest, OutsidePanesOnlyADialogReachesTheWorkspacePage) {
+  test::UiTester t({.width = 1280, .height = 900});
+  ui::PageHost& host =
+      t.mountPage(std::make_unique<SwitchingPage>(), {liveStocks({nabil(true)}), market("open")});
+  std::vector<std::string> handed;
+  auto ambient =
+      std::make_shared<std::function<bool(const std::string&)>>([&](const std::string& s) {
+        handed.push_back(s);
+        return true;
+      });
+  DeskWorkspaceLink::setAmbient(ambient);
+  ProviderContainer* container = &t.container();
+  auto openDialog = [&](const std::string& symbol) {
+    return host.overlay().showDialog([container, symbol](ui::ModalRef) -> Gtk::Widget* {
+      ui::BuildContext root(container, nullptr, nullptr, nullptr);
+      return ui::named(DeskStockQuickView{.symbol = symbol}.build(root), "dialog-view");
+    });
+  };
+  t.settle();
+  EXPECT_TRUE(handed.empty());  // the quick view on the page
+
+  ui::ModalRef first = openDialog("NABIL");
+  ASSERT_TRUE(t.pumpUntil([&] { return handed.size() == 1; }));
+  first.close();
+  ui::ModalRef again = openDialog("NABIL");  // the symbol handed on last
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("dialog-view") != nullptr; }));
+  t.settle();
+  again.close();
+  ui::ModalRef other = openDialog("HIDCL");
+  ASSERT_TRUE(t.pumpUntil([&] { return handed.size() == 2; }));
+  other.close();
+  EXPECT_EQ(handed, (std::vector<std::string>{"NABIL", "HIDCL"}));
+
+  DeskWorkspaceLink::clearAmbient(ambient);
+  ui::ModalRef closedPage = openDialog("NABIL");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("dialog-view") != nullptr; }));
+  t.settle();
+  closedPage.close();
+  EXPECT_EQ(handed.size(), 2u);
+}
+
+// A new price of the stock inspected builds nothing: the quote, the key figures and the range
+// bar show it in the widgets shown.
+TEST(DeskStockQuickViewTest, ANewPriceShowsInTheWidgetsShown) {
+  test::UiTester t({.width = 420, .height = 900});
+  test::HandStocks* stocks = nullptr;
+  t.mountPage(std::make_unique<InspectorPage>("NABIL"),
+              {stockProvider.overrideWith(test::hand(stocks, std::vector<StockModel>{nabil(true)})),
+               deskLiveStockProvider.overrideWith([](Ref& ref, const std::string& symbol) {
+                 const auto& state = ref.watch(stockProvider);
+                 const StockListPtr* list = state.data();
+                 return list != nullptr && *list ? deskFindLiveStock(**list, symbol)
+                                                 : std::optional<StockModel>();
+               }),
+               market("open")});
+  ASSERT_TRUE(t.pumpUntil([&] { return stocks != nullptr && t.hasText("512.40"); }));
+  t.settle();
+  Gtk::Widget* price = t.findShown("512.40");
+  Gtk::Widget* trades = t.findShown("Trades");
+  StockModel moved = nabil(true);
+  moved.ltp = 498.1;
+  moved.change = -5.1;
+  moved.changePercent = -1.01;
+  moved.totalTrades = 4400;
+  {
+    test::PackCounter built;
+    stocks->show({moved});
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("498.10"); }));
+    t.settle();
+    EXPECT_EQ(built.count(), 0);
+  }
+  EXPECT_EQ(t.findShown("498.10"), price);
+  EXPECT_EQ(t.findShown("Trades"), trades);
+  EXPECT_TRUE(t.hasText(DeskFormat::percent(-1.01)));
+  EXPECT_TRUE(t.hasText(DeskFormat::signedValue(-5.1)));
+  EXPECT_FALSE(t.hasText("512.40"));
+  EXPECT_NE(t.find("quick-view-live"), nullptr);
+}
+
+}  // namespace
+}  // namespace veltaro
