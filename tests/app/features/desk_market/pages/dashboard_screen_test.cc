@@ -10,6 +10,7 @@
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/root/app_lifecycle_hooks.h"
+#include "app/core/root/home_page_hooks.h"
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/features/charts/notifiers/candle_chart_notifier.h"
 #include "app/features/market/notifiers/chart_data_notifier.h"
@@ -233,6 +234,34 @@ TEST(DashboardScreen, PushesChangeTheHomeInPlaceAndKeepTheCardSlidTo) {
   EXPECT_NE(summaryTexts(), totals);
   EXPECT_TRUE(t.hasText(formatSupplyDemandQuantity(3000 + pushes)));  // the card slid to
   t.screenshot("home-900-after-pushes-light");
+}
+
+// What a feature above the home adds to it (the feedback prompt) is made with the home, attached
+// once it shows and detached when it goes.
+TEST(DashboardScreen, AttachesWhatFeaturesAboveItAddWhileItIsShown) {
+  struct Counts {
+    int attached = 0;
+    int detached = 0;
+  };
+  struct Companion : HomeCompanion {
+    explicit Companion(std::shared_ptr<Counts> counts) : counts(std::move(counts)) {}
+    void attach(ui::Page&, ProviderContainer&) override { ++counts->attached; }
+    void detach() override { ++counts->detached; }
+    std::shared_ptr<Counts> counts;
+  };
+  struct MakerReset {
+    ~MakerReset() { setHomeCompanionMaker({}); }
+  } reset;
+  auto counts = std::make_shared<Counts>();
+  setHomeCompanionMaker([counts] { return std::make_unique<Companion>(counts); });
+  {
+    test::UiTester t({.width = 400, .height = 900, .dark = false});
+    t.mountPage(std::make_unique<DashboardScreen>());
+    ASSERT_TRUE(t.pumpUntil([&] { return counts->attached == 1; }));
+    EXPECT_EQ(counts->detached, 0);
+  }
+  EXPECT_EQ(counts->attached, 1);
+  EXPECT_EQ(counts->detached, 1);  // the home is disposed with the window
 }
 
 }  // namespace
