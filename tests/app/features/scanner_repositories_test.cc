@@ -13,8 +13,8 @@
 #include "app/features/ema_scanner/repositories/ema_scanner_repository.h"
 #include "app/features/fundamental_scanner/repositories/fundamental_scanner_repository.h"
 #include "app/features/ma_scanners/repositories/ma_series_repositories.h"
-#include "app/features/macd_signal/repositories/macd_signal_repository.h"
-#include "app/features/rsi_filter/repositories/rsi_filter_repository.h"
+#include "app/features/ma_scanners/repositories/macd_signal_repository.h"
+#include "app/features/ma_scanners/repositories/rsi_filter_repository.h"
 #include "tests/support/scanner_backend.h"
 
 namespace veltaro {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "app/desk_kit/kit/desk_scan_rules.h"
+#include "app/desk_kit/kit/desk_scan_words.h"
 #include "app/desk_kit/theme/desk_format.h"
-#include "app/features/desk_scanners/kit/desk_scan_rules.h"
-#include "app/features/desk_scanners/kit/desk_scan_words.h"
 #include "app/features/range_scanners/models/class_scan.h"
 
 namespace veltaro {

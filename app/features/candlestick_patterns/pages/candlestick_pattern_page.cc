@@ -12,9 +12,11 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/utils/market_time.h"
 #include "app/core/utils/text.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/state_views.h"
+#include "app/desk_kit/kit/desk_scan_words.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -22,6 +24,7 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_scan_kit.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
@@ -30,8 +33,6 @@
 #include "app/features/candlestick_patterns/widgets/candlestick_widgets.h"
 #include "app/features/charts/repositories/price_chart_repository.h"
 #include "app/features/desk_alerts/widgets/desk_stock_picker.h"
-#include "app/features/desk_scanners/kit/desk_scan_words.h"
-#include "app/features/desk_scanners/widgets/desk_scan_kit.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/desk_stock/kit/desk_tech_reads.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
@@ -45,7 +46,6 @@
 #include "app/features/services/widgets/pattern_visuals.h"
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/services/widgets/selection_controls.h"
-#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/features/charts/models/ohlc.h"
+#include "app/features/ma_scanners/models/macd_signal_models.h"
 #include "app/features/ma_scanners/repositories/ma_series_repositories.h"
-#include "app/features/macd_signal/models/macd_signal_models.h"
-#include "app/features/rsi_filter/repositories/rsi_filter_repository.h"
+#include "app/features/ma_scanners/repositories/rsi_filter_repository.h"
 
 namespace veltaro {
 

@@ -11,8 +11,8 @@
 #include "app/features/charts/models/ohlc.h"
 #include "app/features/charts/widgets/indicator_candle_chart_view.h"
 #include "app/features/ma_scanners/repositories/ma_series_repositories.h"
-#include "app/features/macd_signal/repositories/macd_signal_repository.h"
-#include "app/features/rsi_filter/repositories/rsi_filter_repository.h"
+#include "app/features/ma_scanners/repositories/macd_signal_repository.h"
+#include "app/features/ma_scanners/repositories/rsi_filter_repository.h"
 
 namespace veltaro {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "app/desk_kit/kit/desk_scan_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
-#include "app/features/desk_scanners/kit/desk_scan_rules.h"
 
 namespace veltaro::comparable {
 

@@ -7,6 +7,7 @@
 #include "app/core/state/timer_source.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
+#include "app/desk_kit/kit/desk_scan_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -18,7 +19,7 @@
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/desk_broker_tools/kit/desk_broker_kit_rules.h"
 #include "app/features/desk_broker_tools/widgets/desk_broker_kit.h"
-#include "app/features/desk_scanners/kit/desk_scan_rules.h"
+#include "app/desk_kit/kit/desk_scan_rules.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
 
 namespace veltaro {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/features/desk_scanners/kit/desk_scan_rules.h"
+#include "app/desk_kit/kit/desk_scan_rules.h"
 
 namespace veltaro {
 

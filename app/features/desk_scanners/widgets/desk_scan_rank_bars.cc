@@ -7,9 +7,9 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/desk_kit/kit/desk_scan_words.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_hover.h"
-#include "app/features/desk_scanners/kit/desk_scan_words.h"
 
 namespace veltaro {
 

@@ -4,15 +4,14 @@
 // columns, the app-to-desk colour mapping, the neutral group surface, a stacked share bar with
 // its legend, the sort-direction toggle and the results header's sort, the trading-day picker of
 // pages that open the calendar themselves, a notice strip with an optional progress bar, the
-// results header's information marker and a sub-heading; and the desktop swing pages' tab strip,
-// verdict card, fill bar and wide button.
+// results header's information marker and a sub-heading; and the tab strip, fill bar and wide
+// button of the desktop swing pages.
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/core/state/async_value.h"
 #include "app/core/theme/box_style.h"
 #include "app/core/theme/color.h"
 #include "app/core/widgets_logic/calendar_day.h"
@@ -20,7 +19,6 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_table.h"
-#include "app/features/swing/models/swing_models.h"
 
 namespace Gtk {
 class Widget;
@@ -166,13 +164,6 @@ struct DeskTabStrip {
   std::vector<std::string> labels;
   std::size_t index = 0;
   std::function<void(std::size_t)> onChanged;
-  Gtk::Widget* build() const;
-};
-
-// The swing verdict: skeleton bars while loading, "Verdict not available" on a failure, else
-// the trend's verdict with the trend track.
-struct DeskSwingVerdict {
-  AsyncValue<SwingAnalysis> analysis;
   Gtk::Widget* build() const;
 };
 

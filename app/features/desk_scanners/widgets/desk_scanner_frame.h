@@ -32,6 +32,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/patch.h"
 #include "app/core/ui/view_region.h"
+#include "app/desk_kit/kit/desk_scan_rules.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
@@ -39,7 +40,7 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
-#include "app/features/desk_scanners/kit/desk_scan_rules.h"
+#include "app/desk_kit/kit/desk_scan_rules.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
 
 namespace veltaro {

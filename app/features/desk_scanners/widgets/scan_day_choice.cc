@@ -1,6 +1,6 @@
 #include "app/features/desk_scanners/widgets/scan_day_choice.h"
 
-#include "app/features/desk_scanners/widgets/desk_scan_kit.h"
+#include "app/desk_kit/widgets/desk_scan_kit.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/services/widgets/scanner_kit.h"
 

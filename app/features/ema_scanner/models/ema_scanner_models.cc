@@ -6,7 +6,7 @@
 #include <set>
 
 #include "app/core/utils/text.h"
-#include "app/features/desk_scanners/kit/desk_scan_rules.h"
+#include "app/desk_kit/kit/desk_scan_rules.h"
 
 namespace veltaro::ema_scanner {
 

@@ -5,8 +5,8 @@
 #include "app/core/models/json_values.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
+#include "app/desk_kit/kit/desk_scan_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
-#include "app/features/desk_scanners/kit/desk_scan_rules.h"
 #include "app/features/fundamental_scanner/notifiers/fundamental_scanner_notifier.h"
 
 namespace veltaro::fundamental {

@@ -8,7 +8,7 @@
 #include "app/core/models/json_values.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
-#include "app/features/desk_scanners/kit/desk_scan_rules.h"
+#include "app/desk_kit/kit/desk_scan_rules.h"
 
 namespace veltaro::ema_sma_scanner {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/features/desk_scanners/kit/desk_scan_rules.h"
-#include "app/features/macd_signal/models/macd_signal_models.h"
+#include "app/desk_kit/kit/desk_scan_rules.h"
+#include "app/features/ma_scanners/models/macd_signal_models.h"
 
 namespace veltaro::macd_signal {
 

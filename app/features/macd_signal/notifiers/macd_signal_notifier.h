@@ -17,8 +17,8 @@
 #include "app/core/state/latest_reply.h"
 #include "app/core/state/provider.h"
 #include "app/core/state/request_generation.h"
-#include "app/features/macd_signal/models/macd_signal_models.h"
-#include "app/features/macd_signal/repositories/macd_signal_repository.h"
+#include "app/features/ma_scanners/models/macd_signal_models.h"
+#include "app/features/ma_scanners/repositories/macd_signal_repository.h"
 
 namespace veltaro {
 

@@ -14,7 +14,7 @@
 #include "app/core/state/provider.h"
 #include "app/core/ui/page.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
-#include "app/features/macd_signal/models/macd_signal_models.h"
+#include "app/features/ma_scanners/models/macd_signal_models.h"
 
 namespace Gtk {
 class ScrolledWindow;

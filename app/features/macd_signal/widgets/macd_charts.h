@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/core/theme/color.h"
-#include "app/features/macd_signal/models/macd_signal_models.h"
+#include "app/features/ma_scanners/models/macd_signal_models.h"
 
 namespace Gtk {
 class Widget;

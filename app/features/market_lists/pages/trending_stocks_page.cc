@@ -17,13 +17,13 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/features/desk_discovery/pages/desk_trending_page.h"
 #include "app/features/market_lists/models/trending_stocks_view.h"
+#include "app/features/market_lists/widgets/trending_components.h"
+#include "app/features/market_lists/widgets/trending_sheets.h"
 #include "app/features/services/widgets/scanner_effects.h"
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/services/widgets/scanner_learn_sheet.h"
 #include "app/features/trending/models/trending_format.h"
 #include "app/features/trending/notifiers/trending_notifier.h"
-#include "app/features/trending/widgets/trending_components.h"
-#include "app/features/trending/widgets/trending_sheets.h"
 
 namespace veltaro {
 

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "app/core/utils/plain_number.h"
-#include "app/features/desk_scanners/kit/desk_scan_rules.h"
+#include "app/desk_kit/kit/desk_scan_rules.h"
 #include "app/features/market_scanners/utils/level_labels.h"
 
 namespace veltaro {
@@ -194,14 +194,6 @@ std::string pctAway(double price, double level) {
 std::string SrLadderRow::caption() const {
   if (origin == "anchor") return phoneAnchorLabel(anchorType);
   return touchesText(touches);
-}
-
-std::optional<double> resultsScrollTarget(const ResultsScrollGeometry& g) {
-  const bool visible = g.top < g.screenHeight - g.bottomInset - 80 * g.scale &&
-                       g.top + g.height > g.topInset + 56 * g.scale;
-  if (visible && !g.evenWhenVisible) return std::nullopt;
-  const double target = g.offset + (g.top - g.viewportTop) - 0.08 * g.viewportHeight;
-  return std::clamp(target, 0.0, std::max(0.0, g.maxOffset));
 }
 
 void useScanLevels(MarketScannerKind kind, const nlohmann::json& detail, StockSignals& signals) {

@@ -72,21 +72,6 @@ struct SrLadderRow {
 // the detail itself (a row's fields, in percent).
 std::vector<SrLadderRow> srLadderRows(const nlohmann::json& detail);
 
-// Where the phone page scrolls its results section to after a run: none when the section counts
-// as visible (its top above screenHeight - bottomInset - 80 and its bottom below topInset + 56,
-// in scaled units, with `top` its top edge on the screen), else the scroll offset that brings
-// its top to 8 % down the visible area (kept within 0 and maxOffset). `viewportTop` is the
-// visible area's top edge on the screen and `offset` the current scroll offset.
-struct ResultsScrollGeometry {
-  double top = 0, height = 0;
-  double screenHeight = 0, topInset = 0, bottomInset = 0, scale = 1;
-  double viewportTop = 0, viewportHeight = 0;
-  double offset = 0, maxOffset = 0;
-  // Aligns the section even when it counts as visible.
-  bool evenWhenVisible = false;
-};
-std::optional<double> resultsScrollTarget(const ResultsScrollGeometry& g);
-
 // Puts the scan's own levels of `detail` (a symbol detail or a result row) into the stock's
 // signals, so that the chart beside a ladder draws the levels the ladder lists: the pivot
 // ladder's levels, the Fibonacci levels, trend and nearest label (the signals' swing points

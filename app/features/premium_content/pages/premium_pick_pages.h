@@ -14,8 +14,8 @@
 #include "app/core/ui/observable.h"
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
-#include "app/features/desk_scanners/pages/desk_trade_lab_views.h"
 #include "app/features/premium_content/notifiers/premium_content_notifier.h"
+#include "app/features/premium_content/pages/desk_trade_lab_views.h"
 #include "app/features/premium_content/pages/premium_list_page.h"
 
 namespace veltaro {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/features/desk_scanners/kit/desk_scan_rules.h"
+#include "app/desk_kit/kit/desk_scan_rules.h"
 
 namespace veltaro {
 

@@ -20,7 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/core/models/json_values.h"
-#include "app/features/desk_scanners/kit/desk_scan_rules.h"
+#include "app/desk_kit/kit/desk_scan_rules.h"
 
 namespace veltaro::class_scan {
 

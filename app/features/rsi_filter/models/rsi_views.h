@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/features/rsi_filter/models/rsi_filter_models.h"
+#include "app/features/ma_scanners/models/rsi_filter_models.h"
 
 namespace veltaro::rsi_filter {
 

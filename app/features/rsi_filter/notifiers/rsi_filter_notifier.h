@@ -19,8 +19,8 @@
 #include "app/core/state/latest_reply.h"
 #include "app/core/state/provider.h"
 #include "app/core/state/timer_source.h"
-#include "app/features/rsi_filter/models/rsi_filter_models.h"
-#include "app/features/rsi_filter/repositories/rsi_filter_repository.h"
+#include "app/features/ma_scanners/models/rsi_filter_models.h"
+#include "app/features/ma_scanners/repositories/rsi_filter_repository.h"
 
 namespace veltaro {
 

@@ -24,7 +24,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
-#include "app/features/rsi_filter/models/rsi_filter_models.h"
+#include "app/features/ma_scanners/models/rsi_filter_models.h"
 #include "app/features/services/widgets/scanner_live_mode.h"
 
 namespace Gtk {

@@ -8,7 +8,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/toolkit.h"
-#include "app/features/services/utils/scanner_kit_text.h"
+#include "app/core/utils/scanner_kit_text.h"
 #include "app/features/services/widgets/live_pulse_dot.h"
 #include "app/features/services/widgets/selection_controls.h"
 

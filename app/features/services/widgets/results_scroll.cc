@@ -8,7 +8,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
-#include "app/features/market_scanners/models/level_views.h"
+#include "app/features/services/utils/scan_results_case.h"
 
 namespace veltaro {
 

@@ -16,9 +16,9 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/utils/scanner_kit_text.h"
 #include "app/core/widgets/date_picker_sheet.h"
 #include "app/core/widgets/paint_helpers.h"
-#include "app/features/services/utils/scanner_kit_text.h"
 #include "app/features/services/utils/scanner_motion.h"
 
 namespace veltaro {

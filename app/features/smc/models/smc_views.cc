@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/core/utils/scanner_kit_text.h"
+#include "app/desk_kit/kit/desk_scan_rules.h"
+#include "app/desk_kit/kit/desk_scan_words.h"
 #include "app/desk_kit/theme/desk_format.h"
-#include "app/features/desk_scanners/kit/desk_scan_rules.h"
-#include "app/features/desk_scanners/kit/desk_scan_words.h"
-#include "app/features/services/utils/scanner_kit_text.h"
 #include "app/features/smc/utils/smc_format.h"
 
 namespace veltaro {

@@ -1,8 +1,8 @@
 #include "app/features/stock_detail/widgets/hosted_tabs.h"
 
 #include "app/core/widgets/state_views.h"
-#include "app/features/signals/widgets/technicals_tab_view.h"
 #include "app/features/stock_detail/repositories/stock_detail_service.h"
+#include "app/features/stock_detail/widgets/technicals_tab_view.h"
 
 namespace veltaro {
 

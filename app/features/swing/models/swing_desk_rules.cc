@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/desk_kit/kit/desk_scan_rules.h"
+#include "app/desk_kit/kit/desk_scan_words.h"
 #include "app/desk_kit/theme/desk_format.h"
-#include "app/features/desk_scanners/kit/desk_scan_rules.h"
-#include "app/features/desk_scanners/kit/desk_scan_words.h"
 #include "app/features/swing/models/swing_scan.h"
 
 namespace veltaro {

@@ -1,9 +1,11 @@
 #include "app/features/trending/repositories/trending_repository.h"
 
+#include <string>
+#include <string_view>
+
 #include "app/core/network/scanner_request.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/services/app_logger.h"
-#include "app/features/market_scanners/repositories/market_scanner_repository.h"
 
 namespace veltaro {
 
@@ -40,7 +42,10 @@ std::string trendingErrorText(const std::exception_ptr& error) {
     return e.message();
   } catch (...) {
   }
-  return marketScannerErrorText(error);
+  std::string text = describeError(error);
+  constexpr std::string_view kPrefix = "Exception: ";
+  if (text.rfind(kPrefix, 0) == 0) text.erase(0, kPrefix.size());
+  return text;
 }
 
 TrendingRepository::TrendingRepository(std::shared_ptr<VeltaroApiClient> client)

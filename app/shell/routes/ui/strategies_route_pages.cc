@@ -2,12 +2,12 @@
 // StrategyListRoute, StrategyBuilderRoute, StrategyWatchlistDetailRoute.
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
-#include "app/features/services/strategies/pages/strategy_alpha_page.h"
-#include "app/features/services/strategies/pages/strategy_detail_page.h"
-#include "app/features/services/strategies/pages/strategy_lab_hub_page.h"
-#include "app/features/services/strategy_builder/pages/strategy_builder_page.h"
-#include "app/features/services/strategy_builder/pages/strategy_list_page.h"
-#include "app/features/services/strategy_builder/pages/strategy_watchlist_detail_page.h"
+#include "app/features/strategies/builder/pages/strategy_builder_page.h"
+#include "app/features/strategies/builder/pages/strategy_list_page.h"
+#include "app/features/strategies/builder/pages/strategy_watchlist_detail_page.h"
+#include "app/features/strategies/lab/pages/strategy_alpha_page.h"
+#include "app/features/strategies/lab/pages/strategy_detail_page.h"
+#include "app/features/strategies/lab/pages/strategy_lab_hub_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {

@@ -3,8 +3,8 @@
 // and the order they drop in as the table narrows, the cells' texts and the inspector's facts.
 #include <gtest/gtest.h>
 
+#include "app/desk_kit/kit/desk_scan_words.h"
 #include "app/features/breakout_signals/utils/dow_desk_texts.h"
-#include "app/features/desk_scanners/kit/desk_scan_words.h"
 
 namespace veltaro {
 namespace {

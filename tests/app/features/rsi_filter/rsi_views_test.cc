@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/features/desk_scanners/kit/desk_scan_rules.h"
+#include "app/desk_kit/kit/desk_scan_rules.h"
 
 namespace veltaro::rsi_filter {
 namespace {

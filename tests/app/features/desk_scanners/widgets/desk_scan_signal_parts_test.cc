@@ -8,7 +8,8 @@
 
 #include "app/core/ui/builders.h"
 #include "app/desk_kit/theme/desk_format.h"
-#include "app/features/desk_scanners/widgets/desk_scan_kit.h"
+#include "app/desk_kit/widgets/desk_scan_kit.h"
+#include "app/features/swing/widgets/desk_swing_verdict.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {

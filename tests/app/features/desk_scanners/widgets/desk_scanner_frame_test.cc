@@ -9,7 +9,7 @@
 #include "app/core/ui/virtual_list.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_hover.h"
-#include "app/features/desk_scanners/widgets/desk_scan_kit.h"
+#include "app/desk_kit/widgets/desk_scan_kit.h"
 
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"

@@ -15,7 +15,7 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
-#include "app/features/desk_scanners/kit/desk_scan_rules.h"
+#include "app/desk_kit/kit/desk_scan_rules.h"
 #include "app/features/fundamental_scanner/models/fundamental_views.h"
 #include "app/features/fundamental_scanner/notifiers/fundamental_scanner_notifier.h"
 #include "tests/support/sample_backend.h"

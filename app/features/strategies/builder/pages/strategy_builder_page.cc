@@ -1,0 +1,471 @@
+#include "app/features/strategies/builder/pages/strategy_builder_page.h"
+
+#include <chrono>
+#include <map>
+
+#include "app/core/services/app_logger.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/page_host.h"
+#include "app/core/utils/timestamp_converters.h"
+#include "app/core/widgets/app_snack_bar.h"
+#include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/custom_form_field.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_dialogs.h"
+#include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_states.h"
+#include "app/desk_kit/widgets/desk_table.h"
+#include "app/features/desk_alerts/widgets/desk_form_kit.h"
+#include "app/features/services/strategy_builder/notifiers/strategy_notifier.h"
+#include "app/features/services/widgets/scanner_kit.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/strategies/builder/pages/strategy_list_page.h"
+#include "app/features/strategies/builder/utils/strategy_texts.h"
+#include "app/features/strategies/builder/widgets/desk_strategy_kit.h"
+
+namespace veltaro {
+
+namespace {
+
+using BuilderMatches = AsyncValue<std::vector<StrategyMatch>>;
+
+// The phone rule picker: kind tiles, the kind's conditions, a value for the P/E ones.
+struct BuilderPickerVersions {
+  ui::Observable<int> choice{0};  // a kind or a condition was chosen
+  ui::Observable<int> value{0};   // the value text changed
+};
+
+Gtk::Widget* builderPickerSheet(const ui::BuildContext& base, ui::ModalRef ref,
+                                std::shared_ptr<RulePickerChoice> choice,
+                                std::shared_ptr<TextController> value,
+                                std::shared_ptr<BuilderPickerVersions> versions) {
+  Gtk::Widget* body =
+      ui::consumer(base, [choice, value, versions](ui::BuildContext& c) -> Gtk::Widget* {
+        c.watch(versions->choice);
+        auto bump = [versions] {
+          versions->choice.set(versions->choice.value() + 1);
+          versions->value.set(versions->value.value() + 1);
+        };
+        auto bumpValue = [versions] { versions->value.set(versions->value.value() + 1); };
+        ui::Children tiles;
+        for (RuleKind k : kRuleKinds) {
+          const bool on = choice->kind() == k;
+          const Color accent = ruleKindAccent(k);
+          tiles.push_back(ScannerChoiceTile{
+              .selected = on,
+              .onTap =
+                  [choice, value, bump, k] {
+                    choice->selectKind(k);
+                    value->setText(choice->valueText());
+                    bump();
+                  },
+              .child = ui::row(
+                  {ui::icon(ruleKindIcon(k), 18, on ? accent : AppColors::textSecondary()),
+                   ui::gap(10),
+                   ui::expanded(ui::column(
+                       {ui::text(ruleKindLabel(k),
+                                 AppTextStyle::text14SemiBold().color(
+                                     on ? accent : AppColors::textPrimary()),
+                                 {.maxLines = 1}),
+                        ui::text(ruleKindBlurb(k), AppTextStyle::text11Regular().textTertiary(),
+                                 {.maxLines = 1})}))}),
+              .color = accent}
+                              .build());
+        }
+        ui::Children grid;
+        for (std::size_t i = 0; i < tiles.size(); i += 2) {
+          grid.push_back(ui::row({ui::expanded(tiles[i]), ui::gap(8),
+                                  ui::expanded(i + 1 < tiles.size() ? tiles[i + 1] : ui::gap(0))}));
+        }
+        ui::Children col{ScannerBlockLabel{.text = "PICK A SCANNER"}.build(),
+                         ui::column(grid, {.spacing = 8})};
+        if (choice->kind()) {
+          const RuleKind k = *choice->kind();
+          col.push_back(ScannerBlockLabel{.text = "CONDITION"}.build());
+          for (const RuleOption& o : RuleCatalog::forKind(k)) {
+            const bool on = o.key == choice->optionKey();
+            const std::string key = o.key;
+            col.push_back(ScannerChoiceTile{
+                .selected = on,
+                .onTap =
+                    [choice, value, bump, key] {
+                      choice->selectOption(key);
+                      value->setText(choice->valueText());
+                      bump();
+                    },
+                .child = ui::row(
+                    {ui::expanded(ui::text(o.label, AppTextStyle::text14Medium().textPrimary())),
+                     on ? ui::icon("check", 16, ruleKindAccent(k)) : ui::gap(0)}),
+                .color = ruleKindAccent(k)}
+                              .build());
+          }
+        }
+        if (const RuleOption* spec = choice->spec(); spec && spec->takesValue) {
+          col.push_back(ScannerBlockLabel{.text = "VALUE"}.build());
+          col.push_back(appTextField({.hint = choice->hintText(),
+                                      .controller = value,
+                                      .numeric = true,
+                                      .onChanged =
+                                          [choice, bumpValue](const std::string& t) {
+                                            choice->setValueText(t);
+                                            bumpValue();
+                                          },
+                                      .name = "strategy-rule-value"}));
+          const std::string bounds = choice->boundsText();
+          if (!bounds.empty()) {
+            col.push_back(ui::text(bounds, AppTextStyle::text12Regular().textTertiary()));
+          }
+        }
+        return ui::column(col, {.spacing = 10});
+      });
+  Gtk::Widget* add = ui::consumer(base, [ref, choice, versions](ui::BuildContext& c) {
+    c.watch(versions->value);
+    const auto result = choice->result();
+    Gtk::Widget* button = ScannerSolidButton{.label = "Add rule",
+                                             .onTap =
+                                                 [ref, result] {
+                                                   if (result) ref.close(*result);
+                                                 },
+                                             .icon = "plus",
+                                             .enabled = result.has_value()}
+                              .build();
+    if (!result) button->set_opacity(0.4);
+    return button;
+  });
+  return ui::padding(ui::column({body, ui::gap(16), add}), Insets::all(16));
+}
+
+}  // namespace
+
+StrategyBuilderPage::StrategyBuilderPage(std::optional<std::string> strategyId)
+    : id_(std::move(strategyId)) {
+  nameListener_ = name_->addListener([this] {
+    const std::string limited = strategyNameLimited(name_->text());
+    if (limited != name_->text()) {
+      name_->setText(limited);
+      return;
+    }
+    edits_.set(edits_.value() + 1);
+  });
+}
+
+StrategyBuilderPage::~StrategyBuilderPage() {
+  name_->removeListener(nameListener_);
+}
+
+bool StrategyBuilderPage::canSave() const {
+  return strategyCanSave(name_->text(), rules_, saving_);
+}
+
+void StrategyBuilderPage::hydrate(const std::vector<Strategy>& strategies) {
+  if (loaded_ || !id_) return;
+  for (const Strategy& s : strategies) {
+    if (s.id != *id_) continue;
+    loaded_ = true;
+    rules_ = s.rules;
+    colour_ = strategyPaletteIndex(s.color, colour_);
+    name_->setText(s.name);
+    return;
+  }
+}
+
+void StrategyBuilderPage::takeRule(const StrategyRule& rule) {
+  setState([this, rule] { strategyAddRule(rules_, rule); });
+}
+
+void StrategyBuilderPage::removeRule(std::size_t index) {
+  if (index >= rules_.size()) return;
+  setState([this, index] { rules_.erase(rules_.begin() + static_cast<long>(index)); });
+}
+
+void StrategyBuilderPage::addRuleFromSheet() {
+  if (!host()) return;
+  auto choice = std::make_shared<RulePickerChoice>();
+  auto value = std::make_shared<TextController>();
+  auto versions = std::make_shared<BuilderPickerVersions>();
+  auto life = lifetime();
+  const ui::BuildContext base(container_, host(), this, nullptr);
+  host()->overlay().showSheet(
+      [base, choice, value, versions](ui::ModalRef ref) {
+        return builderPickerSheet(base, ref, choice, value, versions);
+      },
+      {.scrollControlled = true, .onClosed = [this, life](std::any result) {
+         if (!life.alive()) return;
+         if (const auto* rule = std::any_cast<StrategyRule>(&result)) takeRule(*rule);
+       }});
+}
+
+void StrategyBuilderPage::addRuleFromDesk() {
+  if (!host()) return;
+  auto life = lifetime();
+  showDeskRulePicker(host()->overlay(), [this, life](std::optional<StrategyRule> rule) {
+    if (rule && life.alive()) takeRule(*rule);
+  });
+}
+
+void StrategyBuilderPage::save() {
+  if (!canSave() || !container_) return;
+  setState([this] { saving_ = true; });
+  const std::int64_t now = DateTime::now().microsecondsSinceEpoch;
+  Strategy s{.id = id_ ? *id_
+                       : std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(
+                                            std::chrono::system_clock::now().time_since_epoch())
+                                            .count()),
+             .name = strategyTrimmed(name_->text()),
+             .rules = rules_,
+             .color = kStrategyPalette[colour_],
+             .createdAtMicros = now};
+  auto life = lifetime();
+  ui::PageHost* h = host();
+  MessageAnchor anchor(h);
+  container_->notifier(strategyListProvider)
+      .save(std::move(s), [this, life, h, anchor](Outcome<void> r) {
+        if (!life.alive()) return;
+        if (r.ok()) {
+          SnackBarExtension::showSuccessSnackBar(anchor, "Strategy saved");
+          h->pop();
+          return;
+        }
+        std::string text;
+        try {
+          std::rethrow_exception(r.error());
+        } catch (const std::exception& e) {
+          text = e.what();
+        } catch (...) {
+        }
+        AppLogger::e("StrategyBuilder: save failed: " + text);
+        setState([this] { saving_ = false; });
+        SnackBarExtension::showErrorSnackBar(anchor, strategySaveErrorText(text));
+      });
+}
+
+Gtk::Widget* StrategyBuilderPage::colourRow(int size) {
+  ui::Children dots;
+  for (int i = 0; i < 5; ++i) {
+    const Color c = Color::argb(kStrategyPalette[i]);
+    const bool on = i == colour_;
+    Gtk::Widget* dot =
+        ui::box(ui::center(on ? ui::icon("check", size / 2, Color::hex(0xFFFFFF)) : ui::gap(0)),
+                BoxStyle{.color = c,
+                         .radius = Corners(size / 2.0),
+                         .border = on ? std::optional<Border>(Border{2, AppColors::textPrimary()})
+                                      : std::nullopt});
+    dots.push_back(ui::tap(ui::sized(dot, size, size),
+                           [this, i] { setState([this, i] { colour_ = i; }); },
+                           {.name = "strategy-colour-" + std::to_string(i)}));
+  }
+  return ui::wrap(dots, {.spacing = 10, .runSpacing = 10});
+}
+
+Gtk::Widget* StrategyBuilderPage::phonePreview(ui::BuildContext& ctx) {
+  if (rules_.empty()) return ui::gap(0);
+  const RuleSet key{rules_};
+  return ui::consumer(ctx, [key](ui::BuildContext& c) -> Gtk::Widget* {
+    const BuilderMatches& m = c.watch(strategyMatchesProvider(key));
+    Gtk::Widget* body = nullptr;
+    if (const auto* rows = m.value(); rows && !m.isLoading()) {
+      if (rows->empty()) {
+        body = ui::text("No stock passes all " + std::to_string(key.rules.size()) +
+                            " rules today. Try removing one to widen the search.",
+                        AppTextStyle::text13Regular().textSecondary());
+      } else {
+        ui::Children chips;
+        for (std::size_t i = 0; i < rows->size() && i < 12; ++i) {
+          chips.push_back(
+              ui::pill((*rows)[i].symbol, AppTextStyle::text11Medium().textSecondary()));
+        }
+        const std::string more = strategyMoreText(rows->size(), 12);
+        if (!more.empty())
+          chips.push_back(ui::text(more, AppTextStyle::text11Medium().textTertiary()));
+        const std::string title = strategyMatchTitle(rows->size());
+        const std::string count = std::to_string(rows->size());
+        body = ui::column(
+            {ui::row({ui::text(count, AppTextStyle::text22Bold().color(AppColors::gain())),
+                      ui::gap(6),
+                      ui::text(title.substr(count.size() + 1),
+                               AppTextStyle::text13Medium().textSecondary())}),
+             ui::gap(8), ui::wrap(chips, {.spacing = 6, .runSpacing = 6})});
+      }
+    } else if (m.hasError() && !m.isRetrying()) {
+      body = ui::text("One of the scanners could not be reached. Your rules are still saved.",
+                      AppTextStyle::text13Medium().color(Color::hex(0xC98F0A)));
+    } else {
+      body = ui::row({ui::spinner(14, kBrandGreen), ui::gap(8),
+                      ui::text(strategyCheckingText(key.rules.size()),
+                               AppTextStyle::text13Regular().textSecondary())});
+    }
+    return ScannerPanel{
+        .child = ui::column({ScannerBlockLabel{.text = "MATCHING NOW"}.build(), ui::gap(8), body})}
+        .build();
+  });
+}
+
+Gtk::Widget* StrategyBuilderPage::buildPhone(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  const auto& list = ctx.watch(strategyListProvider);
+  if (const auto* all = list.value()) hydrate(*all);
+  ui::Children col{
+      ScannerBlockLabel{.text = "NAME"}.build(),
+      appTextField({.hint = "e.g. Oversold bounce", .controller = name_, .name = "strategy-name"}),
+      ScannerBlockLabel{.text = "COLOUR"}.build(), colourRow(34),
+      ScannerBlockLabel{
+          .text = "RULES",
+          .trailing = ui::text(rules_.empty() ? "" : std::to_string(rules_.size()) + " added",
+                               AppTextStyle::text12Medium().textSecondary())}
+          .build()};
+  if (rules_.empty()) {
+    col.push_back(ScannerPanel{
+        .child = ui::column({ui::icon("list-plus", 24, AppColors::textTertiary()),
+                             ui::text("No rules yet", AppTextStyle::text14SemiBold().textPrimary()),
+                             ui::text("Add at least one to see matching stocks.",
+                                      AppTextStyle::text12Regular().textSecondary())},
+                            {.spacing = 4})}
+                      .build());
+    col.push_back(ScannerPrimaryButton{
+        .label = "Add a rule", .onTap = [this] { addRuleFromSheet(); }, .icon = "plus"}
+                      .build());
+  } else {
+    for (std::size_t i = 0; i < rules_.size(); ++i) {
+      const StrategyRule& r = rules_[i];
+      col.push_back(ui::row(
+          {ui::sized(ui::text(i == 0 ? "" : "AND", AppTextStyle::text11SemiBold().textTertiary()),
+                     36, -1),
+           ui::expanded(ScannerPanel{
+               .child = ui::row(
+                   {ScannerIconTile{
+                        .icon = ruleKindIcon(r.kind), .color = ruleKindAccent(r.kind), .size = 34}
+                        .build(),
+                    ui::gap(10),
+                    ui::expanded(ui::column(
+                        {ui::text(r.label(), AppTextStyle::text14SemiBold().textPrimary()),
+                         ui::text(ruleKindLabel(r.kind),
+                                  AppTextStyle::text12Regular().textSecondary())})),
+                    ui::tap(
+                        ui::icon("x", 18, AppColors::textSecondary()), [this, i] { removeRule(i); },
+                        {.tooltip = "Remove", .name = "strategy-remove-" + std::to_string(i)})})}
+                            .build())}));
+    }
+    col.push_back(ScannerPrimaryButton{
+        .label = "Add another rule", .onTap = [this] { addRuleFromSheet(); }, .icon = "plus"}
+                      .build());
+    col.push_back(phonePreview(ctx));
+  }
+  Gtk::Widget* saveBar = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    c.watch(edits_);
+    const bool can = canSave();
+    Gtk::Widget* button = ScannerSolidButton{.label = saving_ ? "Saving..." : "Save strategy",
+                                             .onTap = [this] { save(); },
+                                             .icon = "check",
+                                             .loading = saving_,
+                                             .enabled = can}
+                              .build();
+    if (!can) button->set_opacity(0.4);
+    return ui::padding(button, Insets::all(16));
+  });
+  return ui::column(
+      {customAppBar(
+           {.title = id_ ? "Edit strategy" : "New strategy", .subtitle = "Every rule has to pass"}),
+       ui::expanded(ui::scroll(ui::padding(ui::column(col, {.spacing = 10}), Insets::all(16)))),
+       saveBar});
+}
+
+Gtk::Widget* StrategyBuilderPage::buildDesktop(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  const auto& list = ctx.watch(strategyListProvider);
+  if (const auto* all = list.value()) hydrate(*all);
+  ProviderContainer* pc = container_;
+  Gtk::Widget* nameField =
+      DeskFormField{.controller = name_, .hint = "Oversold bounce", .name = "strategy-name"}
+          .build();
+  Gtk::Widget* rulesList =
+      DeskStrategyRuleList{.rules = rules_,
+                           .onRemove = [this](std::size_t i) { removeRule(i); },
+                           .onAdd = [this] { addRuleFromDesk(); }}
+          .build();
+  Gtk::Widget* footer = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    c.watch(edits_);
+    const bool can = canSave();
+    return ui::row({ui::expanded(ui::gap(0)),
+                    DeskButton{.label = "Cancel",
+                               .onPressed =
+                                   [this] {
+                                     if (host()) host()->pop();
+                                   }}
+                        .build(),
+                    ui::gap(8),
+                    DeskButton{.label = saving_ ? "Saving" : "Save",
+                               .onPressed = can ? std::function<void()>([this] { save(); })
+                                                : std::function<void()>(),
+                               .icon = "check",
+                               .primary = true}
+                        .build()});
+  });
+  const RuleSet key{rules_};
+  Gtk::Widget* preview = ui::consumer(ctx, [this, key, pc](ui::BuildContext& c) -> Gtk::Widget* {
+    const auto stocks = strategyLiveStocks(c);
+    std::string title;
+    Gtk::Widget* trailing = nullptr;
+    Gtk::Widget* body = nullptr;
+    if (key.rules.empty()) {
+      body = DeskEmpty{
+          .icon = "list-plus", .title = "No rules", .actionLabel = "Add rule", .onAction = [this] {
+            addRuleFromDesk();
+          }}.build();
+    } else {
+      const BuilderMatches& m = c.watch(strategyMatchesProvider(key));
+      const auto* rows = m.value();
+      if (m.hasError()) {
+        body = DeskError{.onRetry = [pc, key] {
+                 pc->notifier(strategyMatchesProvider(key)).refresh();
+               }}.build();
+      } else if (!rows) {
+        ui::Children bones;
+        for (int i = 0; i < 10; ++i) {
+          bones.push_back(
+              ui::padding(DeskSkeleton{.height = 14}.build(), Insets::symmetric(12, 15)));
+        }
+        body = ui::column(bones);
+      } else if (rows->empty()) {
+        body = DeskEmpty{.icon = "search-x", .title = "0 matches"}.build();
+      } else {
+        title = strategyMatchTitle(rows->size());
+        if (m.isLoading()) trailing = ui::spinner(14, kBrandGreen);
+        body =
+            DeskTable<StrategyMatch>{
+                .columns = deskStrategyMatchColumns(stocks, 760),
+                .rows = *rows,
+                .onTap = [](const StrategyMatch& x) { deskStrategyOpenStock(x.symbol); },
+                .rowHeight = 44}
+                .build();
+      }
+    }
+    ui::Children actions;
+    if (trailing) actions.push_back(trailing);
+    return ui::column({DeskResultsHeader{.title = title, .actions = actions}.build(), ui::gap(8),
+                       ui::expanded(ui::card(body, {.padding = Insets::all(0)}))});
+  });
+  return DeskToolLayout{
+      .title = id_ ? "Edit Strategy" : "New Strategy",
+      .icon = DeskToolIcon{.icon = "layers", .color = kBrandGreen}.build(),
+      .filters = {DeskPaneSection{.title = "Name", .child = nameField}.build(),
+                  DeskPaneSection{.title = "Colour", .child = colourRow(24)}.build(),
+                  DeskPaneSection{
+                      .title = "Rules",
+                      .child = rulesList,
+                      .trailing =
+                          rules_.empty()
+                              ? nullptr
+                              : DeskCount{.count = static_cast<long long>(rules_.size())}.build()}
+                      .build()},
+      .filterFooter = footer,
+      .body = preview,
+      .sideWidth = 320}
+      .build();
+}
+
+}  // namespace veltaro
