@@ -1,4 +1,4 @@
-#include "app/features/news/pages/news_list_page.h"
+#include "app/features/desk_news/pages/news_list_page.h"
 
 #include <gtkmm/adjustment.h>
 #include <gtkmm/box.h>
