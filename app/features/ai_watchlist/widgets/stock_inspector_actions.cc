@@ -9,12 +9,12 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_snack_bar.h"
-#include "app/features/ai_watchlist/utils/watchlist_actions.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/notifications/permission_nudge/widgets/notification_permission_sheet.h"
 #include "app/features/target_alerts/notifiers/target_alert_notifier.h"
 #include "app/features/target_alerts/widgets/add_target_alert_sheet.h"
+#include "app/features/watchlist/utils/watchlist_actions.h"
 
 namespace veltaro {
 

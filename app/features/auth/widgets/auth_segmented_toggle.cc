@@ -11,9 +11,9 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/motion_bin.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/features/auth/notifiers/o_auth_notifier.h"
-#include "app/features/profile/widgets/motion_bin.h"
 
 namespace veltaro {
 

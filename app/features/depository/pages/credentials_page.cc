@@ -8,6 +8,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/widget_lifetime.h"
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
@@ -15,7 +16,6 @@
 #include "app/features/depository/notifiers/credentials_notifier.h"
 #include "app/features/depository/widgets/credential_kit.h"
 #include "app/features/depository/widgets/credential_sheets.h"
-#include "app/features/profile/widgets/widget_lifetime.h"
 
 namespace veltaro {
 

@@ -23,7 +23,6 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_refresh_target.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/ai_watchlist/utils/watchlist_actions.h"
 #include "app/features/desk_alerts/widgets/desk_stock_picker.h"
 #include "app/features/market_views/widgets/desk_market_cells.h"
 #include "app/features/desk_news/widgets/desk_list_panes.h"
@@ -33,6 +32,7 @@
 #include "app/features/news/recap/news_recap_data.h"
 #include "app/features/news/widgets/news_widgets.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/watchlist/utils/watchlist_actions.h"
 
 namespace veltaro {
 namespace {

@@ -19,6 +19,7 @@
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_held_width.h"
 #include "app/features/desk_news/models/desk_news_rules.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"

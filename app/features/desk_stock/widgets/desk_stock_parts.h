@@ -17,6 +17,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/widgets/desk_held_width.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
 #include "app/features/stock/models/stock_model.h"
 
@@ -37,9 +38,6 @@ struct DeskPhonePanel {
   Gtk::Widget* child = nullptr;
   Gtk::Widget* build() const;
 };
-
-// `child` across the width it is given, but at most `maxWidth` wide and centred there.
-Gtk::Widget* deskHeldToWidth(Gtk::Widget* child, int maxWidth);
 
 // A phone view centred at most `maxWidth` wide inside a tab.
 Gtk::Widget* deskPhoneTabFrame(Gtk::Widget* child, int maxWidth);

@@ -15,8 +15,8 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/cross_fade.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/motion_bin.h"
 #include "app/core/widgets/paint_helpers.h"
-#include "app/features/profile/widgets/motion_bin.h"
 
 namespace veltaro {
 

@@ -14,6 +14,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/motion_bin.h"
 #include "app/core/ui/network_image.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
@@ -23,7 +24,6 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/state_views.h"
 #include "app/features/news/news_deep_link.h"
-#include "app/features/profile/widgets/motion_bin.h"
 
 namespace veltaro {
 

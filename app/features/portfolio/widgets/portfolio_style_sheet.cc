@@ -13,13 +13,13 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/widget_lifetime.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
 #include "app/features/portfolio/services/classic_holdings_sync.h"
 #include "app/features/portfolio/services/portfolio_style_store.h"
-#include "app/features/profile/widgets/widget_lifetime.h"
 
 namespace veltaro {
 

@@ -12,6 +12,7 @@
 #include "app/core/ui/network_image.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/widget_lifetime.h"
 #include "app/core/utils/safe_launch_url.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -33,7 +34,6 @@
 #include "app/features/profile/widgets/data_deletion_request_sheet.h"
 #include "app/features/profile/widgets/profile_edit_sheet.h"
 #include "app/features/profile/widgets/social_links_section.h"
-#include "app/features/profile/widgets/widget_lifetime.h"
 #include "app/features/services/legal_document_links.h"
 
 namespace veltaro {

@@ -15,8 +15,10 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/cross_fade.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/motion_bin.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/widget_lifetime.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/features/auth/repositories/auth_repository.h"
@@ -25,9 +27,7 @@
 #include "app/features/profile/pages/desk_account_window.h"
 #include "app/features/profile/utils/settings_labels.h"
 #include "app/features/profile/widgets/data_deletion_request_sheet.h"
-#include "app/features/profile/widgets/motion_bin.h"
 #include "app/features/profile/widgets/profile_motion.h"
-#include "app/features/profile/widgets/widget_lifetime.h"
 #include "app/features/services/legal_document_links.h"
 
 namespace veltaro {

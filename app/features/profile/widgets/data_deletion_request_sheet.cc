@@ -10,11 +10,11 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/widget_lifetime.h"
 #include "app/core/widgets/app_button.h"
 #include "app/features/auth/repositories/auth_repository.h"
 #include "app/features/auth/utils/auth_exception.h"
 #include "app/features/profile/widgets/profile_motion.h"
-#include "app/features/profile/widgets/widget_lifetime.h"
 
 namespace veltaro {
 

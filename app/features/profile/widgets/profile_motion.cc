@@ -7,8 +7,8 @@
 #include "app/core/services/remote_config_service.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/motion_bin.h"
 #include "app/core/utils/safe_launch_url.h"
-#include "app/features/profile/widgets/motion_bin.h"
 
 namespace veltaro {
 

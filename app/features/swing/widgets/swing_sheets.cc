@@ -13,7 +13,7 @@
 #include "app/core/ui/discard.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/view_region.h"
-#include "app/features/profile/widgets/widget_lifetime.h"
+#include "app/core/ui/widget_lifetime.h"
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/swing/models/swing_card_spec.h"
 #include "app/features/swing/models/swing_desk_rules.h"

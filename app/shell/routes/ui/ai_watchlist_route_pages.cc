@@ -1,7 +1,7 @@
 // Pages of the AI watchlist: AiWatchlistRoute.
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
-#include "app/features/ai_watchlist/pages/ai_watchlist_page.h"
+#include "app/features/desk_discovery/pages/ai_watchlist_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {

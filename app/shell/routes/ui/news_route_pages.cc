@@ -1,7 +1,7 @@
 // Pages of the market news: NewsRoute.
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
-#include "app/features/news/pages/news_list_page.h"
+#include "app/features/desk_news/pages/news_list_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {

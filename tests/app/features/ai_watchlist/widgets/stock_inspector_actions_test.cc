@@ -5,12 +5,12 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page.h"
 #include "app/core/widgets/app_snack_bar.h"
-#include "app/features/ai_watchlist/utils/watchlist_actions.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/notifications/permission_nudge/notification_nudge.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
+#include "app/features/watchlist/utils/watchlist_actions.h"
 #include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/ui/ui_tester.h"
 

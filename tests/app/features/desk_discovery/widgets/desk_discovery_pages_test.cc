@@ -18,7 +18,7 @@
 #include "app/features/ai_watchlist/repositories/ai_watchlist_repository.h"
 #include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
 #include "app/features/bulk_deals/notifiers/bulk_day_notifier.h"
-#include "app/features/bulk_deals/pages/bulk_transactions_page.h"
+#include "app/features/desk_discovery/pages/bulk_transactions_page.h"
 #include "app/features/desk_discovery/pages/desk_ai_watchlist_page.h"
 #include "app/features/desk_discovery/pages/desk_bulk_transactions_page.h"
 #include "app/features/desk_discovery/pages/desk_dividend_leaderboard_page.h"

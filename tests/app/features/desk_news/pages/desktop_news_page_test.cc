@@ -10,8 +10,8 @@
 #include <algorithm>
 
 #include "app/core/network/veltaro_api_client.h"
+#include "app/features/desk_news/pages/news_list_page.h"
 #include "app/features/news/notifiers/news_notifier.h"
-#include "app/features/news/pages/news_list_page.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/sample_backend.h"

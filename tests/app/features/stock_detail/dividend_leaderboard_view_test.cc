@@ -1,6 +1,6 @@
 // The dividend leaderboard's choices and texts.
 
-#include "app/features/market_lists/models/dividend_leaderboard_view.h"
+#include "app/features/stock_detail/models/dividend_leaderboard_view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A popped-in child fades in as it grows; its way out shrinks and fades it to nothing, on the
 // app's animation time.
-#include "app/features/profile/widgets/motion_bin.h"
+#include "app/core/ui/motion_bin.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/widget.h>

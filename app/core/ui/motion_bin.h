@@ -1,9 +1,9 @@
 #pragma once
 
-// Drawn motion of the account screens: a holder that draws its child shifted and scaled (the
-// child keeps its place in the layout and its input area), and the few movements built on it:
-// an entrance that fades in while rising into place, a press that shrinks a tap target, and a
-// pop that grows a child from nothing.
+// Drawn motion: a holder that draws its child shifted and scaled (the child keeps its place in
+// the layout and its input area), and the few movements built on it: an entrance that fades in
+// while rising into place, a press that shrinks a tap target, and a pop that grows a child from
+// nothing.
 
 #include <functional>
 

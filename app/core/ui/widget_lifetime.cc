@@ -1,4 +1,4 @@
-#include "app/features/profile/widgets/widget_lifetime.h"
+#include "app/core/ui/widget_lifetime.h"
 
 #include <gtk/gtk.h>
 #include <gtkmm/widget.h>

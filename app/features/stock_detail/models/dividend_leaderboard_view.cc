@@ -1,9 +1,9 @@
-#include "app/features/market_lists/models/dividend_leaderboard_view.h"
+#include "app/features/stock_detail/models/dividend_leaderboard_view.h"
 
 #include <ctime>
 
-#include "app/features/stock/utils/number_text.h"
 #include "app/core/utils/market_time.h"
+#include "app/features/stock/utils/number_text.h"
 
 namespace veltaro {
 

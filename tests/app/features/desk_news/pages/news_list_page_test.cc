@@ -1,6 +1,6 @@
 // The news list against the sample backend: the first page, paging as the end nears, an outlet
 // filter, an item read in its sheet, and a "news" notification opened over the list.
-#include "app/features/news/pages/news_list_page.h"
+#include "app/features/desk_news/pages/news_list_page.h"
 
 #include <gtkmm/adjustment.h>
 #include <gtkmm/scrolledwindow.h>

@@ -1,4 +1,4 @@
-#include "app/features/ai_watchlist/pages/ai_watchlist_page.h"
+#include "app/features/desk_discovery/pages/ai_watchlist_page.h"
 
 #include <chrono>
 #include <map>

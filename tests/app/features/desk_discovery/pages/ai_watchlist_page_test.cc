@@ -4,7 +4,7 @@
 // after another and stay at rest when the list is built again; the sheet's score counts up, its
 // chart draws itself once the series is there, and the series is read once for a sheet reopened
 // within 180 s.
-#include "app/features/ai_watchlist/pages/ai_watchlist_page.h"
+#include "app/features/desk_discovery/pages/ai_watchlist_page.h"
 
 #include <gtest/gtest.h>
 

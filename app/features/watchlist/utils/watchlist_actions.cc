@@ -1,4 +1,4 @@
-#include "app/features/ai_watchlist/utils/watchlist_actions.h"
+#include "app/features/watchlist/utils/watchlist_actions.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "app/features/profile/widgets/motion_bin.h"
+#include "app/core/ui/motion_bin.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/box.h>

@@ -1,4 +1,4 @@
-#include "app/features/bulk_deals/pages/bulk_transactions_page.h"
+#include "app/features/desk_discovery/pages/bulk_transactions_page.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>

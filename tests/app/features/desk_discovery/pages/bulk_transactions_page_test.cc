@@ -1,6 +1,6 @@
 // The bulk-deals page against the sample backend: the day's summary and deals, the order pill,
 // the stock and broker views, and a broker card leading to the broker focus page.
-#include "app/features/bulk_deals/pages/bulk_transactions_page.h"
+#include "app/features/desk_discovery/pages/bulk_transactions_page.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/adjustment.h>

@@ -1,4 +1,4 @@
-#include "app/features/news/pages/news_list_page.h"
+#include "app/features/desk_news/pages/news_list_page.h"
 
 #include <gtkmm/adjustment.h>
 #include <gtkmm/box.h>
@@ -10,6 +10,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/motion_bin.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
@@ -20,7 +21,6 @@
 #include "app/features/news/pages/news_recap_page.h"
 #include "app/features/news/recap/news_recap_data.h"
 #include "app/features/news/widgets/news_widgets.h"
-#include "app/features/profile/widgets/motion_bin.h"
 
 namespace veltaro {
 

@@ -1,0 +1,14 @@
+#pragma once
+
+// A child held to a greatest width: as wide as it is given up to that width, centred in the rest.
+
+namespace Gtk {
+class Widget;
+}
+
+namespace veltaro {
+
+// `child` across the width it is given, but at most `maxWidth` wide and centred there.
+Gtk::Widget* deskHeldToWidth(Gtk::Widget* child, int maxWidth);
+
+}  // namespace veltaro
