@@ -14,6 +14,7 @@
 #include "app/core/widgets/state_views.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/features/breakout_signals/utils/trendline_chart.h"
+#include "app/features/breakout_signals/widgets/dow_chart_paint.h"
 #include "app/features/breakout_signals/widgets/dow_signal_chart.h"
 #include "app/features/charts/repositories/price_chart_repository.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
@@ -83,17 +84,8 @@ void paintPlan(const Cairo::RefPtr<Cairo::Context>& cr, const TrendlineChartPlan
   cr->stroke();
 
   const auto& line = plan.line;
-  cr->begin_new_path();
-  cr->move_to(line.front().x, plan.bottom());
-  for (const DowChartPoint& p : line) cr->line_to(p.x, p.y);
-  cr->line_to(line.back().x, plan.bottom());
-  cr->close_path();
-  auto fill = Cairo::LinearGradient::create(0, top, 0, plan.bottom());
-  const double r = c.price.red() / 255.0, g = c.price.green() / 255.0, b = c.price.blue() / 255.0;
-  fill->add_color_stop_rgba(0, r, g, b, 0.16);
-  fill->add_color_stop_rgba(1, r, g, b, 0);
-  cr->set_source(fill);
-  cr->fill();
+  dowFillUnderLine(cr, line, top, plan.bottom(), c.price, 0.16);
+
   cr->begin_new_path();
   cr->move_to(line.front().x, line.front().y);
   for (const DowChartPoint& p : line) cr->line_to(p.x, p.y);
