@@ -10,6 +10,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/core/widgets/state_views.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/features/breakout_signals/widgets/dow_chart_paint.h"
@@ -24,11 +25,7 @@ constexpr Color kZoneGreen = Color::hex(0x009E72);
 
 Glib::RefPtr<Pango::Layout> chartText(const Cairo::RefPtr<Cairo::Context>& cr,
                                       const std::string& text, int weight, double spacing = 0) {
-  auto layout = Pango::Layout::create(cr);
-  Pango::FontDescription font("Inter");
-  font.set_absolute_size(9 * PANGO_SCALE);
-  font.set_weight(static_cast<Pango::Weight>(weight));
-  layout->set_font_description(font);
+  auto layout = paint::interText(cr, text, 9, weight);
   if (spacing > 0) {
     Pango::AttrList attrs;
     auto letter =
@@ -36,7 +33,6 @@ Glib::RefPtr<Pango::Layout> chartText(const Cairo::RefPtr<Cairo::Context>& cr,
     attrs.insert(letter);
     layout->set_attributes(attrs);
   }
-  layout->set_text(text);
   return layout;
 }
 

@@ -11,6 +11,8 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
+
 #include "app/core/widgets/state_views.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/features/breakout_signals/utils/trendline_chart.h"
@@ -30,12 +32,7 @@ constexpr Color kBreakAmber = Color::hex(0xC98F0A);
 void chartText(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text, double px,
                int weight, Color color, double x, double y, bool alignRight = false,
                bool centreY = false) {
-  auto layout = Pango::Layout::create(cr);
-  Pango::FontDescription font("Inter");
-  font.set_absolute_size(px * PANGO_SCALE);
-  font.set_weight(static_cast<Pango::Weight>(weight));
-  layout->set_font_description(font);
-  layout->set_text(text);
+  auto layout = paint::interText(cr, text, px, weight);
   int w = 0, h = 0;
   layout->get_pixel_size(w, h);
   paint::setColor(cr, color);
@@ -59,12 +56,7 @@ void anchorDot(const Cairo::RefPtr<Cairo::Context>& cr, DowChartPoint at, Color 
   cr->begin_new_path();
   cr->arc(at.x, at.y, 3.5, 0, 2 * M_PI);
   cr->stroke();
-  auto layout = Pango::Layout::create(cr);
-  Pango::FontDescription font("Inter");
-  font.set_absolute_size(8 * PANGO_SCALE);
-  font.set_weight(Pango::WEIGHT_BOLD);
-  layout->set_font_description(font);
-  layout->set_text(letter);
+  auto layout = paint::interText(cr, letter, 8, Pango::WEIGHT_BOLD);
   int w = 0, h = 0;
   layout->get_pixel_size(w, h);
   paint::setColor(cr, color);
