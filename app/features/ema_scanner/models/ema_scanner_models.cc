@@ -95,8 +95,7 @@ EmaSignal fallbackSignal(double fast, double slow, double gapPct) {
 }
 
 EmaScannerRow EmaScannerRow::fromJson(const nlohmann::json& map) {
-  EmaScannerRow r;
-  ma_scanners::MaRowFigures::fromJson(map).into(r);
+  EmaScannerRow r{ma_scanners::MaRowFigures::fromJson(map)};
   r.signal = signalOf(member(map, "signal")).value_or(fallbackSignal(r.fast, r.slow, r.gapPct));
   r.stale = flagOf(member(map, "stale"));
   if (!r.stale) r.dayChangePct = asDouble(member(map, "dayChangePct"));

@@ -184,8 +184,7 @@ std::optional<int> daysBetween(std::optional<Moment> cross, std::optional<Moment
 }
 
 EmaStockResult EmaStockResult::fromJson(const nlohmann::json& map) {
-  EmaStockResult r;
-  ma_scanners::MaRowFigures::fromJson(map).into(r);
+  EmaStockResult r{ma_scanners::MaRowFigures::fromJson(map)};
   r.direction = asciiLower(asString(member(map, "direction")));
   r.crossKind = crossKindOf(map);
   r.recentCrossDate = asDate(member(map, "recentCrossDate"));
