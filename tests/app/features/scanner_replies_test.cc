@@ -305,7 +305,7 @@ class CrossSubject : public Subject {
   void request() override { container_.notifier(ema_sma_scanner::emaScannerProvider).scan(); }
   void answer(std::size_t i, const Symbols& symbols) override {
     ema_sma_scanner::EmaScanResponse r;
-    for (const auto& s : symbols) r.results.push_back({.symbol = s});
+    for (const auto& s : symbols) r.results.push_back({{.symbol = s}});
     repo_->scans.answer(i, std::move(r));
   }
   void fail(std::size_t i, bool refused) override { repo_->scans.fail(i, refused); }
@@ -743,7 +743,7 @@ class Ema930Subject : public Subject {
   void request() override { container_.notifier(ema_scanner::emaScannerProvider).refresh(); }
   void answer(std::size_t i, const Symbols& symbols) override {
     ema_scanner::EmaScannerResponse r;
-    for (const auto& s : symbols) r.results.push_back({.symbol = s});
+    for (const auto& s : symbols) r.results.push_back({{.symbol = s}});
     repo_->scans.answer(i, std::move(r));
   }
   void fail(std::size_t i, bool refused) override { repo_->scans.fail(i, refused); }

@@ -33,6 +33,8 @@
 #include "app/features/bollinger_scanner/notifiers/bollinger_scanner_notifier.h"
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/charts/widgets/feature_chart_card.h"
+#include "app/desk_kit/widgets/desk_scan_kit.h"
+#include "app/features/desk_scanners/widgets/desk_scan_filter_sections.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/services/utils/services_layout.h"
@@ -42,6 +44,7 @@
 #include "app/features/services/widgets/scanner_learn_sheet.h"
 #include "app/features/services/widgets/scanner_live_mode.h"
 #include "app/features/services/widgets/scanner_result_section.h"
+#include "app/features/services/widgets/scanner_sheet_title.h"
 
 namespace veltaro {
 
@@ -472,8 +475,8 @@ void BollingerScannerPage::applyFilter() {
 }
 
 void BollingerScannerPage::scrollToResultsIfHidden() {
-  afterResultsLaidOut(host(), lifetime(), &resultsAlive_, [this] {
-    scrollResultsIntoViewIfHidden(results_, scroller_, resultsScroll_);
+  afterResultsLaidOut(host(), lifetime(), &results_.alive, [this] {
+    scrollResultsIntoViewIfHidden(results_.section, results_.scroller, results_.scroll);
   });
 }
 
@@ -860,10 +863,7 @@ void BollingerScannerPage::openPreview(ui::BuildContext& ctx, const BollingerSto
           const double width = shown(&BollingerSymbolSnapshot::width, row.width);
           const Color signal = appBandTone(signalTone(q.signalKey));
           Gtk::Widget* header = ui::row(
-              {ui::expanded(ui::column(
-                   {ui::text(row.symbol, AppTextStyle::text22Bold().textPrimary()),
-                    ui::text(row.sector.empty() ? row.companyName : row.sector,
-                             AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})})),
+              {ui::expanded(ui::column(scannerSheetTitle(row.symbol, row.sector, row.companyName))),
                bollSignalPill(q.signalKey, signal, true)});
           ui::BuildContext chartCtx = c;
           ui::Children parts{
@@ -961,7 +961,7 @@ Gtk::Widget* BollingerScannerPage::buildPhone(ui::BuildContext& ctx) {
                                         {.tooltip = "About this scanner", .name = "boll-about"}),
                                 ui::gap(8)}});
   Gtk::Widget* body = ui::consumer(ctx, [this, learn](ui::BuildContext& c) -> Gtk::Widget* {
-    results_ = nullptr;
+    results_.section = nullptr;
     const BollingerScannerState& s = c.watch(bollingerScannerProvider);
     BollingerScannerNotifier* n = &c.notifier(bollingerScannerProvider);
     const std::optional<bool> open = liveMode_.watchMarketOpen(c);
@@ -1115,14 +1115,14 @@ Gtk::Widget* BollingerScannerPage::buildPhone(ui::BuildContext& ctx) {
       }
     };
     if (const ui::Children section = results.build(); !section.empty()) {
-      results_ = ui::column(section);
-      results_->set_name("boll-results");
-      parts.push_back(results_);
+      results_.section = ui::column(section);
+      results_.section->set_name("boll-results");
+      parts.push_back(results_.section);
     }
     return ui::column(parts);
   });
   ProviderContainer* pc = container_;
-  Gtk::Widget* scroller = resultsScroller(body, scroller_, resultsAlive_);
+  Gtk::Widget* scroller = resultsScroller(body, results_.scroller, results_.alive);
   // The catalogue reload ends with its own scan; an applied scan runs once more after it.
   auto* list = ui::refreshable(scroller, [pc](std::function<void()> done) {
     ui::Haptics::mediumImpact();
@@ -1156,33 +1156,25 @@ ui::Children BollingerScannerPage::deskFilters(bool marketOpen) {
                      Gtk::Widget* trailing = nullptr) {
     out.push_back(DeskPaneSection{.title = title, .child = child, .trailing = trailing}.build());
   };
-  std::vector<DeskOption<std::string>> frames{
-      {.value = "__live__",
-       .label = "Live",
-       .icon = "radio",
-       .color = marketOpen ? std::optional<Color>(p.gain) : std::nullopt}};
   const std::vector<std::string> timeframes =
       d.timeframes.empty() ? std::vector<std::string>{"1D", "1W", "1M"} : d.timeframes;
-  for (const auto& t : timeframes) {
-    frames.push_back({.value = t, .label = bollTimeframeLabel(t), .icon = "calendar"});
-  }
   section("Timeframe",
-          DeskOptionList<std::string>{.options = frames,
-                                      .selected = q.isLive ? "__live__" : q.timeframe,
-                                      .onSelect =
-                                          [this, pc, n](const std::string& v) {
-                                            const BollingerScanQuery& now =
-                                                pc->read(bollingerScannerProvider).query;
-                                            if (v == "__live__") {
-                                              if (now.isLive) return;
-                                              n->setLive();
-                                            } else {
-                                              if (!now.isLive && now.timeframe == v) return;
-                                              n->setTimeframeSettled(v);
-                                            }
-                                            liveMode_.sync();
-                                            applyFilter();
-                                          }}
+          DeskOptionList<std::string>{
+              .options = deskScanTimeframes(timeframes, bollTimeframeLabel, marketOpen),
+              .selected = q.isLive ? kDeskScanLive : q.timeframe,
+              .onSelect =
+                  [this, pc, n](const std::string& v) {
+                    const BollingerScanQuery& now = pc->read(bollingerScannerProvider).query;
+                    if (v == kDeskScanLive) {
+                      if (now.isLive) return;
+                      n->setLive();
+                    } else {
+                      if (!now.isLive && now.timeframe == v) return;
+                      n->setTimeframeSettled(v);
+                    }
+                    liveMode_.sync();
+                    applyFilter();
+                  }}
               .build());
   std::vector<DeskOption<std::string>> signals;
   std::vector<std::string> keys;
@@ -1214,7 +1206,7 @@ ui::Children BollingerScannerPage::deskFilters(bool marketOpen) {
                   }}
               .build());
   if (q.isLive && !d.crossings.empty()) {
-    std::vector<DeskOption<std::string>> crossings{{.value = "", .label = "Any"}};
+    std::vector<DeskOption<std::string>> crossings;
     for (const auto& cr : d.crossings) {
       const bool up = cr.key == "into_breakout";
       DeskOption<std::string> o{.value = cr.key,
@@ -1227,32 +1219,26 @@ ui::Children BollingerScannerPage::deskFilters(bool marketOpen) {
       if (s.summary) o.count = static_cast<long long>(s.summary->crossingCount(cr.key));
       crossings.push_back(std::move(o));
     }
-    section("Crossed today",
-            DeskOptionList<std::string>{
-                .options = crossings,
-                .selected = q.crossingKey.value_or(""),
-                .onSelect =
-                    [this, n](const std::string& key) {
-                      n->setCrossing(key.empty() ? std::nullopt : std::optional<std::string>(key));
-                      applyFilter();
-                    }}
-                .build());
+    section("Crossed today", DeskScanAnyList{.options = crossings,
+                                             .selected = q.crossingKey,
+                                             .onPick =
+                                                 [this, n](std::optional<std::string> key) {
+                                                   n->setCrossing(std::move(key));
+                                                   applyFilter();
+                                                 }}
+                                 .build());
   }
   if (!d.sectors.empty()) {
-    std::vector<DeskOption<std::string>> chips{{.value = "", .label = "All"}};
-    for (const auto& sec : d.sectors) {
-      chips.push_back({.value = sec.matchValue(), .label = deskSectorName(sec.displayName, true)});
-    }
-    section("Sector",
-            DeskChipWrap<std::string>{.options = chips,
-                                      .selected = {q.sector.value_or("")},
-                                      .onToggle =
-                                          [this, n](const std::string& v) {
-                                            n->setSector(v.empty() ? std::nullopt
-                                                                   : std::optional<std::string>(v));
-                                            applyFilter();
-                                          }}
-                .build());
+    std::vector<DeskScanSector> sectors;
+    for (const auto& sec : d.sectors) sectors.push_back({sec.matchValue(), sec.displayName});
+    section("Sector", DeskScanSectorChips{.sectors = sectors,
+                                          .selected = q.sector,
+                                          .onPick =
+                                              [this, n](std::optional<std::string> v) {
+                                                n->setSector(std::move(v));
+                                                applyFilter();
+                                              }}
+                          .build());
   }
   ui::Children fine;
   if (!q.isLive && q.supportsStreak()) {

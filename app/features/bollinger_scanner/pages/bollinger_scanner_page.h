@@ -18,18 +18,15 @@
 #include "app/core/ui/page.h"
 #include "app/features/bollinger_scanner/models/bollinger_scanner_models.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
-#include "app/features/services/widgets/scanner_live_mode.h"
-
-namespace Gtk {
-class ScrolledWindow;
-}  // namespace Gtk
+#include "app/features/services/widgets/live_scanner_page.h"
+#include "app/features/services/widgets/results_scroll.h"
 
 namespace veltaro {
 
 struct BIPillRowMemory;
 struct DeskScanNumberRowState;
 
-class BollingerScannerPage : public ui::Page {
+class BollingerScannerPage : public LiveScannerPage {
  public:
   BollingerScannerPage();
   ~BollingerScannerPage() override;
@@ -39,9 +36,6 @@ class BollingerScannerPage : public ui::Page {
   void start(ui::BuildContext& ctx) override;
   void dispose() override;
   bool refresh() override;
-
-  bool liveRefreshEnabled() const { return liveMode_.enabled(); }
-  const LiveRefreshMixin* liveRefresh() const { return liveMode_.refresh(); }
 
  private:
   // A visible scan; its failure is also told in an error snack bar.
@@ -53,14 +47,9 @@ class BollingerScannerPage : public ui::Page {
   void scrollToResultsIfHidden();
 
   ProviderContainer* container_ = nullptr;
-  // The phone list and its results section (rebuilt with the body: alive while
-  // `resultsAlive_`).
-  Gtk::ScrolledWindow* scroller_ = nullptr;
-  Gtk::Widget* results_ = nullptr;
-  LifetimeToken resultsAlive_;
-  ui::Tween resultsScroll_;
+  // The phone list and its results section.
+  ResultsPlace results_;
   DeskScannerFrame<bollinger::BollingerStockResult> frame_;
-  ScannerLiveMode liveMode_;
   std::shared_ptr<DeskScanNumberRowState> bandFields_;
   // Where the sector row's highlight and scroll stood, across rebuilds.
   std::shared_ptr<BIPillRowMemory> sectorPills_;

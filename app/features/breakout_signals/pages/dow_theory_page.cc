@@ -24,6 +24,7 @@
 #include "app/features/breakout_signals/notifiers/dow_notifier.h"
 #include "app/features/breakout_signals/utils/dow_desk_texts.h"
 #include "app/features/breakout_signals/utils/dow_texts.h"
+#include "app/features/breakout_signals/widgets/dow_desk_parts.h"
 #include "app/features/breakout_signals/widgets/dow_detail_sheet.h"
 #include "app/features/breakout_signals/widgets/dow_signal_chart.h"
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
@@ -166,9 +167,7 @@ std::vector<DeskColumn<DowRow>> dowDeskTableColumns(DowKind kind, const std::str
     const double w = spec.width.value_or(0);
     switch (spec.column) {
       case K::stock:
-        out.push_back(Cols::stock(
-            [](const DowRow& r) { return r.companyName().empty() ? r.sector() : r.companyName(); },
-            [](const DowRow& r) { return r.symbol(); }));
+        out.push_back(dowDeskStockColumn());
         break;
       case K::ltp:
         out.push_back(
@@ -597,31 +596,11 @@ ui::Children DowTheoryPage::dowDeskFilters(ui::BuildContext& c) {
     signals.push_back(o);
   }
   out.push_back(
-      DeskPaneSection{.title = dowKindLabel(kind),
-                      .child =
-                          DeskOptionList<std::string>{
-                              .options = signals,
-                              .selected = s.activeSignalType,
-                              .onSelect = [n](const std::string& t) { n->setActiveSignalType(t); },
-                              .dense = true}
-                              .build()}
+      DeskPaneSection{.title = dowKindLabel(kind), .child = dowDeskSignalList(signals, s, n)}
           .build());
+
   if (s.discovery && !s.discovery->sectors.empty()) {
-    std::vector<DeskOption<std::string>> chips{{.value = "", .label = "All"}};
-    for (const DowSector& sec : s.discovery->sectors)
-      chips.push_back({.value = sec.slug, .label = deskSectorName(sec.displayName, true)});
-    out.push_back(DeskPaneSection{
-        .title = "Sector",
-        .child = DeskChipWrap<std::string>{.options = chips,
-                                           .selected = {s.query.sector.value_or("")},
-                                           .onToggle =
-                                               [n](const std::string& v) {
-                                                 n->setSector(v.empty()
-                                                                  ? std::nullopt
-                                                                  : std::optional<std::string>(v));
-                                               }}
-                     .build()}
-                      .build());
+    out.push_back(dowDeskSectorSection(*s.discovery, s.query, n));
   }
   if (dowDeskOffersRecency(kind, s.activeSignalType)) {
     out.push_back(DeskPaneSection{

@@ -18,6 +18,7 @@
 #include "app/desk_kit/widgets/desk_scan_kit.h"
 #include "app/features/breakout_signals/notifiers/dow_notifier.h"
 #include "app/features/breakout_signals/utils/trendline_texts.h"
+#include "app/features/breakout_signals/widgets/dow_desk_parts.h"
 #include "app/features/breakout_signals/widgets/trendline_chart.h"
 #include "app/features/breakout_signals/widgets/trendline_sheet.h"
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
@@ -294,9 +295,7 @@ std::vector<veltaro::DeskColumn<DowRow>> deskColumns(const std::string& type, do
   for (K k : trendlineDeskColumns(type, width)) {
     switch (k) {
       case K::stock:
-        out.push_back(Cols::stock(
-            [](const DowRow& r) { return r.companyName().empty() ? r.sector() : r.companyName(); },
-            [](const DowRow& r) { return r.symbol(); }));
+        out.push_back(dowDeskStockColumn());
         break;
       case K::ltp:
         out.push_back(Cols::ltp([price](const DowRow& r) { return price(r.ltp()); }, "LTP", 84));
@@ -474,32 +473,11 @@ Gtk::Widget* TrendlineBreakoutPage::buildDesktop(ui::BuildContext& ctx) {
       if (s.response) o.count = static_cast<long long>(s.response->countFor(t));
       signals.push_back(o);
     }
-    ui::Children out{DeskPaneSection{
-        .title = "Signal",
-        .child =
-            DeskOptionList<std::string>{
-                .options = signals,
-                .selected = s.activeSignalType,
-                .onSelect = [n](const std::string& t) { n->setActiveSignalType(t); },
-                .dense = true}
-                .build()}
-                         .build()};
+    ui::Children out{
+        DeskPaneSection{.title = "Signal", .child = dowDeskSignalList(signals, s, n)}.build()};
+
     if (s.discovery && !s.discovery->sectors.empty()) {
-      std::vector<DeskOption<std::string>> chips{{.value = "", .label = "All"}};
-      for (const DowSector& sec : s.discovery->sectors)
-        chips.push_back({.value = sec.slug, .label = deskSectorName(sec.displayName, true)});
-      out.push_back(DeskPaneSection{
-          .title = "Sector",
-          .child = DeskChipWrap<std::string>{.options = chips,
-                                             .selected = {s.query.sector.value_or("")},
-                                             .onToggle =
-                                                 [n](const std::string& v) {
-                                                   n->setSector(
-                                                       v.empty() ? std::nullopt
-                                                                 : std::optional<std::string>(v));
-                                                 }}
-                       .build()}
-                        .build());
+      out.push_back(dowDeskSectorSection(*s.discovery, s.query, n));
     }
     if (dowIsBreakEvent(s.activeSignalType)) {
       const std::vector<std::int64_t> days{1, 3, 5, 10};

@@ -10,8 +10,10 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/core/widgets/state_views.h"
 #include "app/desk_kit/theme/desk_palette.h"
+#include "app/features/breakout_signals/widgets/dow_chart_paint.h"
 #include "app/features/charts/repositories/price_chart_repository.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 
@@ -23,11 +25,7 @@ constexpr Color kZoneGreen = Color::hex(0x009E72);
 
 Glib::RefPtr<Pango::Layout> chartText(const Cairo::RefPtr<Cairo::Context>& cr,
                                       const std::string& text, int weight, double spacing = 0) {
-  auto layout = Pango::Layout::create(cr);
-  Pango::FontDescription font("Inter");
-  font.set_absolute_size(9 * PANGO_SCALE);
-  font.set_weight(static_cast<Pango::Weight>(weight));
-  layout->set_font_description(font);
+  auto layout = paint::interText(cr, text, 9, weight);
   if (spacing > 0) {
     Pango::AttrList attrs;
     auto letter =
@@ -35,7 +33,6 @@ Glib::RefPtr<Pango::Layout> chartText(const Cairo::RefPtr<Cairo::Context>& cr,
     attrs.insert(letter);
     layout->set_attributes(attrs);
   }
-  layout->set_text(text);
   return layout;
 }
 
@@ -98,17 +95,9 @@ void paintPlan(const Cairo::RefPtr<Cairo::Context>& cr, const DowChartPlan& plan
   }
   // The area under the line, then the line.
   const auto& line = plan.line;
-  cr->begin_new_path();
-  cr->move_to(line.front().x, plan.bottom());
-  for (const DowChartPoint& p : line) cr->line_to(p.x, p.y);
-  cr->line_to(line.back().x, plan.bottom());
-  cr->close_path();
   const Color s = colors.signal;
-  auto fill = Cairo::LinearGradient::create(0, DowChartPlan::kTop, 0, plan.bottom());
-  fill->add_color_stop_rgba(0, s.red() / 255.0, s.green() / 255.0, s.blue() / 255.0, 0.18);
-  fill->add_color_stop_rgba(1, s.red() / 255.0, s.green() / 255.0, s.blue() / 255.0, 0);
-  cr->set_source(fill);
-  cr->fill();
+  dowFillUnderLine(cr, line, DowChartPlan::kTop, plan.bottom(), s, 0.18);
+
   cr->begin_new_path();
   cr->move_to(line.front().x, line.front().y);
   for (const DowChartPoint& p : line) cr->line_to(p.x, p.y);

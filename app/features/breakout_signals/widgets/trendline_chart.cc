@@ -11,9 +11,12 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
+
 #include "app/core/widgets/state_views.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/features/breakout_signals/utils/trendline_chart.h"
+#include "app/features/breakout_signals/widgets/dow_chart_paint.h"
 #include "app/features/breakout_signals/widgets/dow_signal_chart.h"
 #include "app/features/charts/repositories/price_chart_repository.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
@@ -29,12 +32,7 @@ constexpr Color kBreakAmber = Color::hex(0xC98F0A);
 void chartText(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text, double px,
                int weight, Color color, double x, double y, bool alignRight = false,
                bool centreY = false) {
-  auto layout = Pango::Layout::create(cr);
-  Pango::FontDescription font("Inter");
-  font.set_absolute_size(px * PANGO_SCALE);
-  font.set_weight(static_cast<Pango::Weight>(weight));
-  layout->set_font_description(font);
-  layout->set_text(text);
+  auto layout = paint::interText(cr, text, px, weight);
   int w = 0, h = 0;
   layout->get_pixel_size(w, h);
   paint::setColor(cr, color);
@@ -58,12 +56,7 @@ void anchorDot(const Cairo::RefPtr<Cairo::Context>& cr, DowChartPoint at, Color 
   cr->begin_new_path();
   cr->arc(at.x, at.y, 3.5, 0, 2 * M_PI);
   cr->stroke();
-  auto layout = Pango::Layout::create(cr);
-  Pango::FontDescription font("Inter");
-  font.set_absolute_size(8 * PANGO_SCALE);
-  font.set_weight(Pango::WEIGHT_BOLD);
-  layout->set_font_description(font);
-  layout->set_text(letter);
+  auto layout = paint::interText(cr, letter, 8, Pango::WEIGHT_BOLD);
   int w = 0, h = 0;
   layout->get_pixel_size(w, h);
   paint::setColor(cr, color);
@@ -83,17 +76,8 @@ void paintPlan(const Cairo::RefPtr<Cairo::Context>& cr, const TrendlineChartPlan
   cr->stroke();
 
   const auto& line = plan.line;
-  cr->begin_new_path();
-  cr->move_to(line.front().x, plan.bottom());
-  for (const DowChartPoint& p : line) cr->line_to(p.x, p.y);
-  cr->line_to(line.back().x, plan.bottom());
-  cr->close_path();
-  auto fill = Cairo::LinearGradient::create(0, top, 0, plan.bottom());
-  const double r = c.price.red() / 255.0, g = c.price.green() / 255.0, b = c.price.blue() / 255.0;
-  fill->add_color_stop_rgba(0, r, g, b, 0.16);
-  fill->add_color_stop_rgba(1, r, g, b, 0);
-  cr->set_source(fill);
-  cr->fill();
+  dowFillUnderLine(cr, line, top, plan.bottom(), c.price, 0.16);
+
   cr->begin_new_path();
   cr->move_to(line.front().x, line.front().y);
   for (const DowChartPoint& p : line) cr->line_to(p.x, p.y);

@@ -491,48 +491,23 @@ CandlestickPatternPage::CandlestickPatternPage()
 
 CandlestickPatternPage::~CandlestickPatternPage() = default;
 
-bool CandlestickPatternPage::liveRefreshEnabled() const {
-  return container_ != nullptr && container_->read(candlestickPatternProvider).isLive;
-}
-
 void CandlestickPatternPage::start(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   ProviderContainer* c = container_;
-  live_ = std::make_unique<LiveRefreshMixin>(
-      *c,
-      LiveRefreshMixin::Host{.enabled = [this] { return liveRefreshEnabled(); },
-                             .refresh =
-                                 [c](std::function<void()> done) {
-                                   c->notifier(candlestickPatternProvider).loadToday(true, done);
-                                 }});
-  attachLiveRefreshRoute(*live_, *this);
-  auto last = std::make_shared<bool>(c->read(candlestickPatternProvider).isLive);
-  liveFlag_ = c->listen(candlestickPatternProvider, [this, last](const CandlestickPatternState& s) {
-    if (s.isLive == *last) return;
-    *last = s.isLive;
-    if (live_) live_->syncLiveRefresh();
-  });
+  liveMode_.start(
+      *this, *c, candlestickPatternProvider,
+      [](const CandlestickPatternState& s) { return s.isLive; },
+      [c](std::function<void()> done) {
+        c->notifier(candlestickPatternProvider).loadToday(true, done);
+      });
 }
 
 std::optional<bool> CandlestickPatternPage::watchMarketOpen(ui::BuildContext& c) {
-  if (!marketOpenFed_) {
-    marketOpenFed_ = true;
-    marketOpenFeed_ = c.container().listen(
-        marketSummaryStreamProvider,
-        [this](const auto& summary) {
-          marketOpen_.set(!summary ? 0 : marketStatusReadsOpen(summary->marketStatus) ? 2 : 1);
-        },
-        true);
-  }
-  const int open = c.watch(marketOpen_);
-  if (open == 0) return std::nullopt;
-  return open == 2;
+  return liveMode_.watchMarketOpen(c);
 }
 
 void CandlestickPatternPage::dispose() {
-  marketOpenFeed_.close();
-  liveFlag_.close();
-  live_.reset();
+  liveMode_.dispose();
   frame_.dispose();
 }
 
@@ -545,7 +520,7 @@ bool CandlestickPatternPage::refresh() {
 void CandlestickPatternPage::setLive(bool live) {
   if (container_ == nullptr) return;
   container_->notifier(candlestickPatternProvider).setLive(live);
-  if (live_) live_->syncLiveRefresh();
+  liveMode_.sync();
 }
 
 void CandlestickPatternPage::pickStockForHistory(ui::BuildContext& ctx) {

@@ -17,11 +17,12 @@
 #include "app/core/ui/page.h"
 #include "app/features/candlestick_patterns/models/candlestick_pattern_models.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
+#include "app/features/services/widgets/live_scanner_page.h"
 
 namespace veltaro {
 
-class LiveRefreshMixin;
 struct SlideMemory;
+
 struct BIPillRowMemory;
 
 // The last body a results section showed, so a new one enters and a rebuilt one stays put.
@@ -30,7 +31,7 @@ struct CandleResultsMemory {
   std::string lastKey;
 };
 
-class CandlestickPatternPage : public ui::Page {
+class CandlestickPatternPage : public LiveScannerPage {
  public:
   CandlestickPatternPage();
   ~CandlestickPatternPage() override;
@@ -40,9 +41,6 @@ class CandlestickPatternPage : public ui::Page {
   void start(ui::BuildContext& ctx) override;
   void dispose() override;
   bool refresh() override;
-
-  bool liveRefreshEnabled() const;
-  const LiveRefreshMixin* liveRefresh() const { return live_.get(); }
 
  private:
   std::optional<bool> watchMarketOpen(ui::BuildContext& c);
@@ -55,11 +53,7 @@ class CandlestickPatternPage : public ui::Page {
 
   ProviderContainer* container_ = nullptr;
   DeskScannerFrame<candlestick::CandlestickPatternHit> frame_;
-  std::unique_ptr<LiveRefreshMixin> live_;
-  ProviderSubscription liveFlag_;
-  ui::Observable<int> marketOpen_{0};  // 0 unknown, 1 closed, 2 open
-  ProviderSubscription marketOpenFeed_;
-  bool marketOpenFed_ = false;
+
   // The phone's symbol view is shown (a stock was picked and not left).
   ui::Observable<bool> symbolView_{false};
   std::shared_ptr<SlideMemory> biasPills_;

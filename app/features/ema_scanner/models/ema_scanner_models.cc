@@ -7,6 +7,7 @@
 
 #include "app/core/utils/text.h"
 #include "app/desk_kit/kit/desk_scan_rules.h"
+#include "app/features/ma_scanners/models/ma_row_figures.h"
 
 namespace veltaro::ema_scanner {
 
@@ -94,18 +95,7 @@ EmaSignal fallbackSignal(double fast, double slow, double gapPct) {
 }
 
 EmaScannerRow EmaScannerRow::fromJson(const nlohmann::json& map) {
-  EmaScannerRow r;
-  r.symbol = upper(asString(member(map, "symbol")));
-  r.companyName = asString(member(map, "companyName"));
-  r.sector = asString(member(map, "sector"));
-  r.close = asDouble(member(map, "close")).value_or(0);
-  r.fast = asDouble(member(map, "fast")).value_or(0);
-  r.slow = asDouble(member(map, "slow")).value_or(0);
-  if (auto gap = asDouble(member(map, "gapPct"))) {
-    r.gapPct = *gap;
-  } else {
-    r.gapPct = r.slow == 0 ? 0 : (r.fast - r.slow) / r.slow * 100;
-  }
+  EmaScannerRow r{ma_scanners::MaRowFigures::fromJson(map)};
   r.signal = signalOf(member(map, "signal")).value_or(fallbackSignal(r.fast, r.slow, r.gapPct));
   r.stale = flagOf(member(map, "stale"));
   if (!r.stale) r.dayChangePct = asDouble(member(map, "dayChangePct"));

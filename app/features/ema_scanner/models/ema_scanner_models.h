@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/core/models/json_values.h"
+#include "app/features/ma_scanners/models/ma_row_figures.h"
 
 namespace veltaro::ema_scanner {
 
@@ -33,14 +34,8 @@ std::string filterKey(EmaSignalFilter filter);
 // else the side of the two averages (buy when the fast one is at or above the slow one).
 EmaSignal fallbackSignal(double fast, double slow, double gapPct);
 
-struct EmaScannerRow {
-  std::string symbol;  // trimmed, upper case
-  std::string companyName;
-  std::string sector;
-  double close = 0;
-  double fast = 0;
-  double slow = 0;
-  double gapPct = 0;  // "gapPct", else (fast - slow) / slow * 100, 0 when slow is 0
+// The figures of the row, then its signal.
+struct EmaScannerRow : ma_scanners::MaRowFigures {
   EmaSignal signal = EmaSignal::hold;
   std::optional<double> dayChangePct;  // always none for a stale row
   std::optional<double> signalPrice;

@@ -29,6 +29,9 @@
 #include "app/desk_kit/widgets/desk_scan_kit.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
+#include "app/desk_kit/widgets/desk_scan_kit.h"
+#include "app/features/desk_scanners/kit/scan_choice.h"
+#include "app/features/desk_scanners/widgets/desk_scan_filter_sections.h"
 #include "app/features/ema_scanner/notifiers/ema_scanner_notifier.h"
 #include "app/features/ema_scanner/widgets/ema_chart.h"
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
@@ -495,16 +498,11 @@ Gtk::Widget* EmaScannerPage::buildPhone(ui::BuildContext& ctx) {
       parts.push_back(ui::gap(12));
     }
     if (!s.sectors.empty()) {
-      std::vector<std::string> items{""};
-      for (const auto& sec : s.sectors) items.push_back(sec);
       parts.push_back(BIAnimatedPillRow<std::string>{
-          .options = items,
+          .options = scanSectorRow(s.sectors),
           .selected = s.sector.value_or(""),
-          .label = [](const std::string& v) { return v.empty() ? std::string("All sectors") : v; },
-          .onSelected =
-              [n](const std::string& v) {
-                n->setSector(v.empty() ? std::nullopt : std::optional<std::string>(v));
-              },
+          .label = scanSectorRowLabel,
+          .onSelected = [n](const std::string& v) { n->setSector(scanChoice(v)); },
           .memory = sectorPills_}
                           .build());
       parts.push_back(ui::gap(12));
@@ -678,23 +676,14 @@ ui::Children EmaScannerPage::deskFilters(ui::BuildContext& c) {
                        .build()}
           .build()};
   if (!s.sectors.empty()) {
-    std::vector<DeskOption<std::string>> chips{{.value = "", .label = "All"}};
-    for (const auto& sec : s.sectors) {
-      chips.push_back({.value = sec, .label = deskSectorName(sec, true)});
-    }
-    out.push_back(DeskPaneSection{
-        .title = "Sector",
-        .child = DeskChipWrap<std::string>{.options = chips,
-                                           .selected = {s.sector.value_or("")},
-                                           .onToggle =
-                                               [n](const std::string& v) {
-                                                 n->setSector(v.empty()
-                                                                  ? std::nullopt
-                                                                  : std::optional<std::string>(v));
-                                               }}
-                     .build()}
-                      .build());
+    std::vector<DeskScanSector> sectors;
+    for (const auto& sec : s.sectors) sectors.push_back({sec, sec});
+    out.push_back(DeskScanSectorChips{
+        .sectors = sectors, .selected = s.sector, .onPick = [n](std::optional<std::string> v) {
+          n->setSector(std::move(v));
+        }}.section());
   }
+
   return out;
 }
 

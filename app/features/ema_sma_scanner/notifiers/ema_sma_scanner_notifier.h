@@ -20,6 +20,7 @@
 #include "app/core/state/latest_reply.h"
 #include "app/core/state/provider.h"
 #include "app/core/state/timer_source.h"
+#include "app/features/desk_scanners/kit/scan_stock_loads.h"
 #include "app/features/ma_scanners/models/ema_sma_scanner_models.h"
 #include "app/features/ma_scanners/repositories/ma_series_repositories.h"
 
@@ -33,7 +34,8 @@ using ma_scanners::EmaSeriesResponse;
 // The failure's text form without a leading "Exception: ".
 std::string crossErrorText(const std::exception_ptr& error);
 
-struct EmaScannerState {
+// Which stocks still load one at a time, and why a load failed, the base keeps.
+struct EmaScannerState : ScanStockLoads {
   std::optional<EmaDiscovery> discovery;
   EmaScanQuery query;
   std::optional<EmaScanResponse> response;
@@ -43,11 +45,6 @@ struct EmaScannerState {
   std::optional<Moment> lastUpdated;
   std::map<std::string, EmaSeriesResponse> seriesBySymbol;
   std::map<std::string, EmaSymbolSnapshot> snapshotBySymbol;
-  // Every symbol still loading, and why a symbol's load failed: one stock is not another.
-  std::set<std::string> seriesLoading;
-  std::set<std::string> snapshotLoading;
-  std::map<std::string, std::string> seriesErrors;
-  std::map<std::string, std::string> snapshotErrors;
   bool hasApplied = false;
   bool isLoadingDiscovery = true;
   bool isScanning = false;

@@ -28,11 +28,17 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/charts/widgets/feature_chart_card.h"
+#include "app/desk_kit/kit/desk_scan_rules.h"
+#include "app/desk_kit/widgets/desk_scan_kit.h"
+#include "app/features/desk_scanners/kit/scan_choice.h"
+#include "app/features/desk_scanners/widgets/desk_scan_filter_sections.h"
+#include "app/features/desk_scanners/widgets/desk_scan_path_card.h"
 #include "app/features/ema_sma_scanner/notifiers/ema_sma_scanner_notifier.h"
 #include "app/features/ema_sma_scanner/widgets/cross_charts.h"
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/services/widgets/scanner_result_section.h"
+#include "app/features/services/widgets/scanner_sheet_title.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
@@ -226,10 +232,8 @@ void EmaSmaScannerPage::openPreview(ui::BuildContext& ctx, const EmaStockResult&
           const auto kind = snap && snap->crossKind ? snap->crossKind : row.crossKind;
           ui::Children parts{
               ui::row(
-                  {ui::expanded(ui::column(
-                       {ui::text(row.symbol, AppTextStyle::text22Bold().textPrimary()),
-                        ui::text(row.sector.empty() ? row.companyName : row.sector,
-                                 AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})})),
+                  {ui::expanded(
+                       ui::column(scannerSheetTitle(row.symbol, row.sector, row.companyName))),
                    ui::pill(ui::row({ui::icon(bullish ? "trending-up" : "trending-down", 14, tone),
                                      ui::gap(4),
                                      ui::text(bullish ? "Bullish" : "Bearish",
@@ -602,16 +606,11 @@ Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
     const EmaDiscovery& d = *s.discovery;
     const EmaScanQuery& q = s.query;
     if (!d.sectors.empty()) {
-      std::vector<std::string> items{""};
-      for (const auto& sec : d.sectors) items.push_back(sec);
       parts.push_back(BIAnimatedPillRow<std::string>{
-          .options = items,
+          .options = scanSectorRow(d.sectors),
           .selected = q.sector.value_or(""),
-          .label = [](const std::string& v) { return v.empty() ? std::string("All sectors") : v; },
-          .onSelected =
-              [n](const std::string& v) {
-                n->setSector(v.empty() ? std::nullopt : std::optional<std::string>(v));
-              },
+          .label = scanSectorRowLabel,
+          .onSelected = [n](const std::string& v) { n->setSector(scanChoice(v)); },
           .memory = sectorPills_}
                           .build());
       parts.push_back(ui::gap(14));
@@ -727,41 +726,28 @@ Color signTone(const DeskPalette& p, std::optional<double> v) {
   return *v > 0 ? p.gain : p.loss;
 }
 
-Gtk::Widget* deskKey(const DeskPalette& p, Color c, const std::string& label, bool dashed) {
-  Gtk::Widget* mark =
-      dashed ? ui::row({ui::box(ui::sized(ui::gap(0), 5, 2), BoxStyle{.color = c}), ui::gap(2),
-                        ui::box(ui::sized(ui::gap(0), 5, 2), BoxStyle{.color = c})})
-             : ui::box(ui::sized(ui::gap(0), 12, 2), BoxStyle{.color = c});
-  return ui::row({mark, ui::gap(5), ui::text(label, DeskText::caption(p))});
-}
-
 Gtk::Widget* crossDesktopPath(const EmaSeriesResponse* series, bool loading,
                               const std::optional<std::string>& error, const std::string& fast,
                               const std::string& slow) {
   const DeskPalette& p = DeskPalette::of();
-  Gtk::Widget* body = nullptr;
-  if (loading && !series) {
-    body = ui::center(ui::spinner(16, kBrandGreen));
-  } else if (error && !series) {
-    body = ui::center(ui::text("Couldn't load", DeskText::caption(p)));
-  } else if (series && series->series.size() >= 2) {
-    body = crossChart(series->series,
-                      {.price = p.info,
-                       .fast = p.gain,
-                       .slow = p.warning,
-                       .grid = p.isDark ? Color::argb(0x14FFFFFF) : Color::argb(0x140F172A)},
-                      120);
-  } else {
-    body = ui::center(ui::text("No history", DeskText::caption(p)));
+  DeskScanPathCard card{.title = "Price path",
+                        .keys = {deskScanLineKey(p, p.info, "Price", false), ui::gap(10),
+                                 deskScanLineKey(p, p.gain, fast, false), ui::gap(10),
+                                 deskScanLineKey(p, p.warning, slow, true)},
+                        .loading = loading && !series,
+                        .failed = error && !series,
+                        .height = 120};
+  if (series && series->series.size() >= 2) {
+    card.chart = [series, &p] {
+      return crossChart(series->series,
+                        {.price = p.info,
+                         .fast = p.gain,
+                         .slow = p.warning,
+                         .grid = p.isDark ? Color::argb(0x14FFFFFF) : Color::argb(0x140F172A)},
+                        120);
+    };
   }
-  return ui::box(
-      ui::padding(ui::column({ui::row({ui::expanded(ui::text("Price path", DeskText::overline(p))),
-                                       deskKey(p, p.info, "Price", false), ui::gap(10),
-                                       deskKey(p, p.gain, fast, false), ui::gap(10),
-                                       deskKey(p, p.warning, slow, true)}),
-                              ui::gap(10), ui::sized(body, -1, 120)}),
-                  Insets::all(10)),
-      BoxStyle{.radius = 8, .border = Border{.width = 1, .color = p.border}});
+  return card.build();
 }
 
 Gtk::Widget* crossDesktopWhy(ui::BuildContext& ctx, const EmaStockResult& row) {
@@ -955,23 +941,14 @@ ui::Children EmaSmaScannerPage::deskFilters(ui::BuildContext& c) {
   }
   // Sector.
   if (!d.sectors.empty()) {
-    std::vector<DeskOption<std::string>> chips{{.value = "", .label = "All"}};
-    for (const auto& sec : d.sectors) {
-      chips.push_back({.value = sec, .label = deskSectorName(sec, true)});
-    }
-    out.push_back(DeskPaneSection{
-        .title = "Sector",
-        .child = DeskChipWrap<std::string>{.options = chips,
-                                           .selected = {q.sector.value_or("")},
-                                           .onToggle =
-                                               [n](const std::string& v) {
-                                                 n->setSector(v.empty()
-                                                                  ? std::nullopt
-                                                                  : std::optional<std::string>(v));
-                                               }}
-                     .build()}
-                      .build());
+    std::vector<DeskScanSector> sectors;
+    for (const auto& sec : d.sectors) sectors.push_back({sec, sec});
+    out.push_back(DeskScanSectorChips{
+        .sectors = sectors, .selected = q.sector, .onPick = [n](std::optional<std::string> v) {
+          n->setSector(std::move(v));
+        }}.section());
   }
+
   // Custom setup: each change scans at once.
   auto apply = [this] { applyIfValid(); };
   ui::Children custom;

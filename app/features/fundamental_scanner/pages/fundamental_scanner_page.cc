@@ -31,6 +31,8 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/broker_intelligence/widgets/bi_kit.h"
+#include "app/desk_kit/widgets/desk_scan_kit.h"
+#include "app/features/desk_scanners/widgets/desk_scan_filter_sections.h"
 #include "app/features/fundamental_scanner/models/fundamental_views.h"
 #include "app/features/fundamental_scanner/notifiers/fundamental_scanner_notifier.h"
 #include "app/features/services/widgets/results_scroll.h"
@@ -1088,21 +1090,15 @@ ui::Children FundamentalScannerPage::deskFilters(ui::BuildContext& c) {
                    .build()}
                     .build());
   if (!d.sectors.empty()) {
-    std::vector<DeskOption<std::string>> chips{{.value = "", .label = "All"}};
-    for (const FundamentalSector& sec : d.sectors) {
-      chips.push_back({.value = sec.slug, .label = deskSectorName(sec.displayName, true)});
-    }
-    out.push_back(
-        DeskPaneSection{.title = "Sector",
-                        .child = DeskChipWrap<std::string>{.options = chips,
-                                                           .selected = {q.sector.value_or("")},
-                                                           .onToggle =
-                                                               [this, n](const std::string& v) {
-                                                                 n->setSector(v);
-                                                                 scanAction();
-                                                               }}
-                                     .build()}
-            .build());
+    std::vector<DeskScanSector> sectors;
+    for (const FundamentalSector& sec : d.sectors) sectors.push_back({sec.slug, sec.displayName});
+    out.push_back(DeskScanSectorChips{
+        .sectors = sectors,
+        .selected = q.sector,
+        .onPick = [this, n](std::optional<std::string> v) {
+          n->setSector(std::move(v));
+          scanAction();
+        }}.section());
   }
   if (!d.rangeParams.empty()) {
     auto chosen = rangeMetric_;

@@ -9,6 +9,7 @@
 #include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
 #include "app/desk_kit/kit/desk_scan_rules.h"
+#include "app/features/ma_scanners/models/ma_row_figures.h"
 
 namespace veltaro::ema_sma_scanner {
 
@@ -59,11 +60,6 @@ std::vector<std::string> textList(const nlohmann::json& map, const char* key, bo
     out.push_back(lower ? asciiLower(text) : entry.is_string() ? entry.get<std::string>() : text);
   }
   return out;
-}
-
-double gapOf(const nlohmann::json& map, double fast, double slow) {
-  if (auto gap = asDouble(member(map, "gapPct"))) return *gap;
-  return slow == 0 ? 0 : (fast - slow) / slow * 100;
 }
 
 std::string grouped(double value) {
@@ -188,14 +184,7 @@ std::optional<int> daysBetween(std::optional<Moment> cross, std::optional<Moment
 }
 
 EmaStockResult EmaStockResult::fromJson(const nlohmann::json& map) {
-  EmaStockResult r;
-  r.symbol = upper(asString(member(map, "symbol")));
-  r.companyName = asString(member(map, "companyName"));
-  r.sector = asString(member(map, "sector"));
-  r.close = asDouble(member(map, "close")).value_or(0);
-  r.fast = asDouble(member(map, "fast")).value_or(0);
-  r.slow = asDouble(member(map, "slow")).value_or(0);
-  r.gapPct = gapOf(map, r.fast, r.slow);
+  EmaStockResult r{ma_scanners::MaRowFigures::fromJson(map)};
   r.direction = asciiLower(asString(member(map, "direction")));
   r.crossKind = crossKindOf(map);
   r.recentCrossDate = asDate(member(map, "recentCrossDate"));

@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/features/ma_scanners/models/ma_row_figures.h"
+
 namespace veltaro::ema_sma_scanner {
 
 using Moment = std::chrono::system_clock::time_point;
@@ -87,14 +89,8 @@ std::vector<EmaPreset> quickScanPresets(const std::vector<EmaPreset>& presets);
 // negative; none without a cross.
 std::optional<int> daysBetween(std::optional<Moment> cross, std::optional<Moment> end, Moment now);
 
-struct EmaStockResult {
-  std::string symbol;  // upper case
-  std::string companyName;
-  std::string sector;
-  double close = 0;
-  double fast = 0;
-  double slow = 0;
-  double gapPct = 0;      // "gapPct", else (fast - slow) / slow * 100, 0 when slow is 0
+// The figures of the match, then its cross.
+struct EmaStockResult : ma_scanners::MaRowFigures {
   std::string direction;  // lower case
   std::optional<std::string> crossKind;  // "crossedKind", "crossKind", "recentCrossKind"
   std::optional<Moment> recentCrossDate;

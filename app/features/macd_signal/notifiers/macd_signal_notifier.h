@@ -17,6 +17,7 @@
 #include "app/core/state/latest_reply.h"
 #include "app/core/state/provider.h"
 #include "app/core/state/request_generation.h"
+#include "app/features/desk_scanners/kit/scan_stock_loads.h"
 #include "app/features/ma_scanners/models/macd_signal_models.h"
 #include "app/features/ma_scanners/repositories/macd_signal_repository.h"
 
@@ -32,7 +33,8 @@ std::string macdErrorText(const std::exception_ptr& error);
 // (or when nothing is), else the first offered; no divergence, no sector.
 MacdScanQuery macdDefaultQuery(const MacdDiscovery& discovery);
 
-struct MacdSignalState {
+// Which stocks still load one at a time, and why a load failed, the base keeps.
+struct MacdSignalState : ScanStockLoads {
   std::optional<MacdDiscovery> discovery;
   MacdScanQuery query;
   std::optional<MacdScanResponse> response;
@@ -42,10 +44,6 @@ struct MacdSignalState {
   std::optional<std::chrono::system_clock::time_point> lastUpdated;
   std::map<std::string, MacdSeriesResponse> seriesBySymbol;
   std::map<std::string, MacdSymbolSnapshot> snapshotBySymbol;
-  std::set<std::string> seriesLoading;
-  std::set<std::string> snapshotLoading;
-  std::map<std::string, std::string> seriesErrors;
-  std::map<std::string, std::string> snapshotErrors;
   bool hasApplied = false;
   bool isLoadingDiscovery = true;
   bool isScanning = false;

@@ -28,12 +28,16 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/charts/models/ohlc.h"
+#include "app/desk_kit/widgets/desk_scan_kit.h"
+#include "app/features/desk_scanners/widgets/desk_scan_filter_sections.h"
+#include "app/features/desk_scanners/widgets/desk_scan_path_card.h"
 #include "app/features/macd_signal/models/macd_views.h"
 #include "app/features/macd_signal/notifiers/macd_signal_notifier.h"
 #include "app/features/macd_signal/widgets/macd_charts.h"
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/services/widgets/scanner_learn_sheet.h"
 #include "app/features/services/widgets/scanner_result_section.h"
+#include "app/features/services/widgets/scanner_sheet_title.h"
 #include "app/features/services/widgets/selection_controls.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock/utils/stock_list_figures.h"
@@ -189,40 +193,27 @@ void askForStock(ui::BuildContext& c, const MacdSignalState& s, const std::strin
 
 // --- Desktop pieces
 
-Gtk::Widget* deskLegend(const DeskPalette& p, Color c, const std::string& label, bool dashed) {
-  Gtk::Widget* key =
-      dashed ? ui::row({ui::box(ui::sized(ui::gap(0), 5, 2), BoxStyle{.color = c}), ui::gap(2),
-                        ui::box(ui::sized(ui::gap(0), 5, 2), BoxStyle{.color = c})})
-             : ui::box(ui::sized(ui::gap(0), 12, 2), BoxStyle{.color = c});
-  return ui::row({key, ui::gap(5), ui::text(label, DeskText::caption(p))});
-}
-
 Gtk::Widget* macdDesktopPath(const MacdSeriesResponse* series, bool loading,
                              const std::optional<std::string>& error) {
   const DeskPalette& p = DeskPalette::of();
-  Gtk::Widget* body = nullptr;
-  if (loading && !series) {
-    body = ui::center(ui::spinner(16, kBrandGreen));
-  } else if (error && !series) {
-    body = ui::center(ui::text("Couldn't load", DeskText::caption(p)));
-  } else if (series && series->series.size() >= 2) {
-    body = macdChart(pointsOf(series),
-                     {.macd = kBrandGreen,
-                      .signal = p.warning,
-                      .positive = p.gain.withOpacityFactor(0.5),
-                      .negative = p.loss.withOpacityFactor(0.5),
-                      .zero = p.isDark ? Color::argb(0x14FFFFFF) : Color::argb(0x140F172A)},
-                     96);
-  } else {
-    body = ui::center(ui::text("No history", DeskText::caption(p)));
+  DeskScanPathCard path{.title = "MACD path",
+                        .keys = {deskScanLineKey(p, kBrandGreen, "MACD", false), ui::gap(10),
+                                 deskScanLineKey(p, p.warning, "Signal", true)},
+                        .loading = loading && !series,
+                        .failed = error && !series,
+                        .height = 96};
+  if (series && series->series.size() >= 2) {
+    path.chart = [series, &p] {
+      return macdChart(pointsOf(series),
+                       {.macd = kBrandGreen,
+                        .signal = p.warning,
+                        .positive = p.gain.withOpacityFactor(0.5),
+                        .negative = p.loss.withOpacityFactor(0.5),
+                        .zero = p.isDark ? Color::argb(0x14FFFFFF) : Color::argb(0x140F172A)},
+                       96);
+    };
   }
-  auto* card = ui::box(
-      ui::padding(ui::column({ui::row({ui::expanded(ui::text("MACD path", DeskText::overline(p))),
-                                       deskLegend(p, kBrandGreen, "MACD", false), ui::gap(10),
-                                       deskLegend(p, p.warning, "Signal", true)}),
-                              ui::gap(10), ui::sized(body, -1, 96)}),
-                  Insets::all(10)),
-      BoxStyle{.radius = 8, .border = Border{.width = 1, .color = p.border}});
+  Gtk::Widget* card = path.build();
   card->set_name("macd-path");
   return card;
 }
@@ -770,13 +761,10 @@ void MacdSignalPage::openPreview(ui::BuildContext& ctx, const MacdStockResult& r
           const Color histColor = histogramRising(f.histogram) ? kBrandGreen : AppColors::loss();
           const bool up = histogramRising(f.histogram);
           ui::Children parts{
-              ui::row(
-                  {ui::expanded(ui::column(
-                       {ui::text(row.symbol, AppTextStyle::text22Bold().textPrimary()),
-                        ui::text(row.sector.empty() ? row.companyName : row.sector,
-                                 AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})})),
-                   iconPill(up ? kBullishIcon : kBearishIcon, macdNumber(f.histogram),
-                            AppTextStyle::text12SemiBold(), histColor, 0.14, 0.4)}),
+              ui::row({ui::expanded(
+                           ui::column(scannerSheetTitle(row.symbol, row.sector, row.companyName))),
+                       iconPill(up ? kBullishIcon : kBearishIcon, macdNumber(f.histogram),
+                                AppTextStyle::text12SemiBold(), histColor, 0.14, 0.4)}),
               ui::gap(12),
               ui::divider(),
               ui::gap(12),
@@ -955,20 +943,17 @@ ui::Children MacdSignalPage::deskFilters(const MacdFilterView& v) {
               .onToggle = [this](const int& i) { applyPreset(static_cast<std::size_t>(i)); }}
               .build());
   if (!d.sectors.empty()) {
-    std::vector<DeskOption<std::string>> chips{{.value = "", .label = "All"}};
-    for (const auto& sec : d.sectors)
-      chips.push_back({.value = sec, .label = deskSectorName(sec, true)});
-    section("Sector",
-            DeskChipWrap<std::string>{.options = chips,
-                                      .selected = {q.sector.value_or("")},
-                                      .onToggle =
-                                          [pc, n](const std::string& value) {
-                                            n->setSector(value.empty()
-                                                             ? std::nullopt
-                                                             : std::optional<std::string>(value));
-                                            if (pc->read(macdSignalProvider).hasApplied) n->scan();
-                                          }}
-                .build());
+    std::vector<DeskScanSector> sectors;
+    for (const auto& sec : d.sectors) sectors.push_back({sec, sec});
+    section("Sector", DeskScanSectorChips{.sectors = sectors,
+                                          .selected = q.sector,
+                                          .onPick =
+                                              [pc, n](std::optional<std::string> value) {
+                                                n->setSector(std::move(value));
+                                                if (pc->read(macdSignalProvider).hasApplied)
+                                                  n->scan();
+                                              }}
+                          .build());
   }
   section("Divergence",
           DeskOptionList<std::string>{

@@ -25,6 +25,9 @@
 #include "app/desk_kit/widgets/desk_scan_kit.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
+#include "app/desk_kit/kit/desk_scan_words.h"
+#include "app/desk_kit/widgets/desk_scan_kit.h"
+#include "app/features/desk_scanners/widgets/desk_scan_filter_sections.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/price_volume/models/pva_views.h"
@@ -679,18 +682,14 @@ ui::Children PriceVolumePage::deskFilters(bool marketOpen) {
                                   .onSelect = [n](const std::string& k) { n->setActiveBucket(k); }}
           .build());
   if (s.discovery && !s.discovery->sectors.empty()) {
-    std::vector<DeskOption<std::string>> chips{{.value = "", .label = "All"}};
-    for (const PvaSector& sec : s.discovery->sectors) {
-      chips.push_back({.value = sec.slug, .label = deskSectorName(sec.displayName, true)});
-    }
+    std::vector<DeskScanSector> sectors;
+    for (const PvaSector& sec : s.discovery->sectors)
+      sectors.push_back({sec.slug, sec.displayName});
     section("Sector",
-            DeskChipWrap<std::string>{.options = chips,
-                                      .selected = {q.sector.value_or("")},
-                                      .onToggle =
-                                          [n](const std::string& v) {
-                                            n->setSector(v.empty() ? std::nullopt
-                                                                   : std::optional<std::string>(v));
-                                          }}
+            DeskScanSectorChips{
+                .sectors = sectors,
+                .selected = q.sector,
+                .onPick = [n](std::optional<std::string> slug) { n->setSector(std::move(slug)); }}
                 .build());
   }
   const double nearest = kPvaVolMultipliers[pvaNearestMultiplierIndex(q.volMultiplier)];

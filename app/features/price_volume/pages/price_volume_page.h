@@ -11,14 +11,14 @@
 
 #include "app/core/ui/page.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
-#include "app/features/services/widgets/scanner_live_mode.h"
+#include "app/features/services/widgets/live_scanner_page.h"
 #include "app/features/signals/models/pva_row.h"
 
 namespace veltaro {
 
 struct BIPillRowMemory;
 
-class PriceVolumePage : public ui::Page {
+class PriceVolumePage : public LiveScannerPage {
  public:
   PriceVolumePage();
   ~PriceVolumePage() override;
@@ -29,16 +29,12 @@ class PriceVolumePage : public ui::Page {
   void dispose() override;
   bool refresh() override;
 
-  bool liveRefreshEnabled() const { return liveMode_.enabled(); }
-  const LiveRefreshMixin* liveRefresh() const { return liveMode_.refresh(); }
-
  private:
   ui::Children deskFilters(bool marketOpen);
   void openDetail(ui::BuildContext& ctx, const PvaRow& row);
 
   ProviderContainer* container_ = nullptr;
   DeskScannerFrame<PvaRow> frame_;
-  ScannerLiveMode liveMode_;
   std::shared_ptr<BIPillRowMemory> bucketPills_;
   // The bucket whose pill the last phone build showed active, and whether the row still glides
   // to a newly active one (a rebuild while it glides carries on from where it was).

@@ -13,10 +13,14 @@
 #include "app/desk_kit/widgets/desk_scan_kit.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/charts/widgets/feature_chart_card.h"
+#include "app/desk_kit/kit/desk_scan_words.h"
+#include "app/desk_kit/widgets/desk_scan_kit.h"
+#include "app/features/desk_scanners/widgets/desk_scan_filter_sections.h"
 #include "app/features/desk_scanners/widgets/desk_scan_rank_bars.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/range_scanners/notifiers/range_scanner_notifiers.h"
 #include "app/features/range_scanners/pages/consolidation_page.h"
+#include "app/features/range_scanners/widgets/class_scan_desk_results.h"
 
 namespace veltaro::consolidation {
 
@@ -241,22 +245,16 @@ ui::Children deskFilters(const ConsolidationState& s, ConsolidationNotifier* n) 
                                    .build()}
           .build());
   if (s.discovery && !s.discovery->sectors.empty()) {
-    std::vector<DeskOption<std::string>> chips{{.value = "", .label = "All"}};
+    std::vector<DeskScanSector> sectors;
     for (const ConsolidationSector& sector : s.discovery->sectors) {
-      chips.push_back({.value = sector.slug, .label = shortSector(sector.displayName)});
+      sectors.push_back({sector.slug, sector.displayName});
     }
-    out.push_back(DeskPaneSection{
-        .title = "Sector",
-        .child =
-            DeskChipWrap<std::string>{
-                .options = chips,
-                .selected = {s.query.sector.value_or("")},
-                .onToggle =
-                    [n](const std::string& slug) {
-                      n->setSector(slug.empty() ? std::nullopt : std::optional<std::string>(slug));
-                    }}
-                .build()}
-                      .build());
+    out.push_back(DeskScanSectorChips{
+        .sectors = sectors,
+        .selected = s.query.sector,
+        .onPick = [n](std::optional<std::string> slug) {
+          n->setSector(std::move(slug));
+        }}.section());
   }
   if (s.result) {
     const std::vector<SectorPressure> top = s.result->topSectors(6);
@@ -329,19 +327,9 @@ Gtk::Widget* ConsolidationPage::buildDesktop(ui::BuildContext& ctx) {
     const ConsolidationState& s = c.watch(consolidationProvider);
     ConsolidationNotifier* n = &c.notifier(consolidationProvider);
     ui::BuildContext bc = c;
-    const bool discoveryFailed = s.discoveryError && !s.result;
     DeskScanResults<Row> r;
-    // With a scan error, a result is the last one of this query: its rescan failed.
-    if (!discoveryFailed && s.result) {
-      const auto& list = s.result->listFor(s.active);
-      if (!(s.isScanning && list.empty())) r.rows = list;
-    }
-    r.loading = !r.rows && !discoveryFailed && !s.scanError;
-    r.refreshing = s.isScanning && r.rows && !r.rows->empty();
-    r.showFailure(
-        discoveryFailed ? s.discoveryError : std::nullopt, [n] { n->loadAndScan(); }, s.scanError,
-        [n] { n->scan(); });
-    r.asOf = s.lastUpdated;
+    classScanDeskStates(r, s, n);
+
     const std::string band = s.active;
     r.countLabel = [band](std::size_t count) {
       return deskCountLabel(static_cast<std::int64_t>(count), band);

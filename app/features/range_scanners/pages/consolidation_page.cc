@@ -18,6 +18,7 @@
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/range_scanners/notifiers/range_scanner_notifiers.h"
 #include "app/features/range_scanners/widgets/consolidation_widgets.h"
+#include "app/features/range_scanners/widgets/range_card_list.h"
 #include "app/features/range_scanners/widgets/range_scan_parts.h"
 #include "app/features/range_scanners/widgets/scan_list_region.h"
 #include "app/features/services/widgets/motion_set.h"
@@ -264,17 +265,10 @@ Gtk::Widget* ConsolidationPage::bandPage(ui::BuildContext& ctx, const std::strin
         }
         return v;
       },
-      {.error = [n](const std::string& e) { return range_scan::errorCard(e, [n] { n->scan(); }); },
-       .skeleton = [] { return range_scan::listSkeleton(); },
-       .empty = [](const std::string& key) { return emptyPrompt(key); },
-       .rows =
-           [outer](const List& v) mutable {
-             ui::Children cards;
-             for (const ConsolidationRow& row : v.rows)
-               cards.push_back(consolidationCard(outer, row));
-             return ui::column(cards, {.spacing = 10});
-           },
-       .onRetry = [n] { n->scan(); }});
+      range_scan::cardListParts<ConsolidationRow>(
+          n, emptyPrompt,
+          [outer](const ConsolidationRow& row) mutable { return consolidationCard(outer, row); }));
+
   Gtk::Widget* sectors = ui::viewRegion(
       ctx,
       [](ui::BuildContext& c) {

@@ -11,6 +11,7 @@
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/range_scanners/notifiers/range_scanner_notifiers.h"
 #include "app/features/range_scanners/widgets/channel_widgets.h"
+#include "app/features/range_scanners/widgets/range_card_list.h"
 #include "app/features/range_scanners/widgets/range_scan_parts.h"
 #include "app/features/range_scanners/widgets/scan_list_region.h"
 #include "app/features/services/widgets/scanner_kit.h"
@@ -212,24 +213,17 @@ Gtk::Widget* ParallelChannelPage::buildPhone(ui::BuildContext& ctx) {
     parts.push_back(ui::gap(10));
     return ui::column(parts);
   });
-  using range_scan::ListMode;
-  using List = range_scan::ListView<ChannelRow>;
+
   ui::BuildContext outer = ctx;
   ChannelNotifier* n = &ctx.notifier(channelProvider);
   // The list changes only with what it shows: a rescan that brings the same rows keeps the cards.
   Gtk::Widget* list = range_scan::listRegion<ChannelRow>(
       ctx,
       [](ui::BuildContext& c) { return range_scan::activeListViewOf(c.watch(channelProvider)); },
-      {.error = [n](const std::string& e) { return range_scan::errorCard(e, [n] { n->scan(); }); },
-       .skeleton = [] { return range_scan::listSkeleton(); },
-       .empty = [](const std::string& key) { return emptyPrompt(key); },
-       .rows =
-           [outer](const List& v) mutable {
-             ui::Children cards;
-             for (const ChannelRow& row : v.rows) cards.push_back(channelCard(outer, row));
-             return ui::column(cards, {.spacing = 10});
-           },
-       .onRetry = [n] { n->scan(); }});
+      range_scan::cardListParts<ChannelRow>(n, emptyPrompt, [outer](const ChannelRow& row) mutable {
+        return channelCard(outer, row);
+      }));
+
   Gtk::Widget* scroller =
       ui::scroll(ui::padding(ui::column({body, list}), Insets::only(12, 16, 24, 16)));
   Gtk::Widget* pull = range_scan::pullToRefresh(scroller, [pc](std::function<void()> done) {

@@ -32,6 +32,8 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/charts/models/ohlc.h"
+#include "app/desk_kit/widgets/desk_scan_kit.h"
+#include "app/features/desk_scanners/widgets/desk_scan_filter_sections.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/rsi_filter/models/rsi_views.h"
@@ -42,6 +44,7 @@
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/services/widgets/scanner_live_mode.h"
 #include "app/features/services/widgets/scanner_result_section.h"
+#include "app/features/services/widgets/scanner_sheet_title.h"
 #include "app/features/stock_detail/utils/detail_format.h"
 
 namespace veltaro {
@@ -257,8 +260,9 @@ void RsiFilterPage::applyFilter() {
 }
 
 void RsiFilterPage::scrollToResults() {
-  afterResultsLaidOut(host(), lifetime(), &resultsAlive_,
-                      [this] { alignResultsInView(results_, scroller_, resultsScroll_); });
+  afterResultsLaidOut(host(), lifetime(), &results_.alive, [this] {
+    alignResultsInView(results_.section, results_.scroller, results_.scroll);
+  });
 }
 
 // --- Phone
@@ -756,10 +760,7 @@ void RsiFilterPage::openPreview(ui::BuildContext& ctx, const RsiStockResult& row
         Gtk::Widget* list = ui::consumer(bc, [row](ui::BuildContext& c) -> Gtk::Widget* {
           const RsiFilterState& s = c.watch(rsiFilterProvider);
           const RsiScanQuery& q = s.query;
-          ui::Children head{
-              ui::text(row.symbol, AppTextStyle::text22Bold().textPrimary()),
-              ui::text(row.sector.empty() ? row.companyName : row.sector,
-                       AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})};
+          ui::Children head = scannerSheetTitle(row.symbol, row.sector, row.companyName);
           if (row.ltp) {
             ui::Children price{ui::text(groupedUpToTwoDecimals(*row.ltp),
                                         AppTextStyle::text16SemiBold().textPrimary())};
@@ -879,7 +880,7 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
                          .actions = {about, ui::gap(8)}});
   });
   Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    results_ = nullptr;
+    results_.section = nullptr;
     const RsiFilterState& s = c.watch(rsiFilterProvider);
     RsiFilterNotifier* n = &c.notifier(rsiFilterProvider);
     const std::optional<bool> open = liveMode_.watchMarketOpen(c);
@@ -1117,18 +1118,18 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
                  "-" + std::to_string(r.date ? std::chrono::system_clock::to_time_t(*r.date) : 0);
     }
     const ui::Children section = results.build();
-    results_ = ui::column({ScannerResultShell{.resultKey = shellKey,
-                                              .child = ui::column(section),
-                                              .memory = resultShell_,
-                                              .inCurve = Curve::easeOutCubic,
-                                              .outCurve = Curve::easeOutCubic}
-                               .build()});
-    results_->set_name("rsi-results");
-    parts.push_back(results_);
+    results_.section = ui::column({ScannerResultShell{.resultKey = shellKey,
+                                                      .child = ui::column(section),
+                                                      .memory = resultShell_,
+                                                      .inCurve = Curve::easeOutCubic,
+                                                      .outCurve = Curve::easeOutCubic}
+                                       .build()});
+    results_.section->set_name("rsi-results");
+    parts.push_back(results_.section);
     return ui::column(parts);
   });
   ProviderContainer* pc = container_;
-  Gtk::Widget* scroller = resultsScroller(body, scroller_, resultsAlive_);
+  Gtk::Widget* scroller = resultsScroller(body, results_.scroller, results_.alive);
   auto* list = ui::refreshable(scroller, [pc](std::function<void()> done) {
     pc->notifier(rsiFilterProvider).refreshScan(done);
   });
@@ -1150,26 +1151,20 @@ ui::Children RsiFilterPage::deskFilters(const RsiDiscovery& d, std::optional<boo
     out.push_back(DeskPaneSection{.title = title, .child = child, .trailing = trailing}.build());
   };
   // Timeframe.
-  std::vector<DeskOption<std::string>> frames{
-      {.value = "__live__",
-       .label = "Live",
-       .icon = "radio",
-       .color = open.value_or(false) ? std::optional<Color>(p.gain) : std::nullopt}};
-  for (const auto& t : d.timeframes) {
-    frames.push_back({.value = t, .label = capitalized(t), .icon = "calendar"});
-  }
-  section("Timeframe", DeskOptionList<std::string>{.options = frames,
-                                                   .selected = q.isLive ? "__live__" : q.timeframe,
-                                                   .onSelect =
-                                                       [this, n](const std::string& v) {
-                                                         if (v == "__live__") {
-                                                           n->setLive();
-                                                         } else {
-                                                           n->setTimeframeExplicit(v);
-                                                         }
-                                                         liveMode_.sync();
-                                                       }}
-                           .build());
+  section("Timeframe",
+          DeskOptionList<std::string>{
+              .options = deskScanTimeframes(d.timeframes, capitalized, open.value_or(false)),
+              .selected = q.isLive ? kDeskScanLive : q.timeframe,
+              .onSelect =
+                  [this, n](const std::string& v) {
+                    if (v == kDeskScanLive) {
+                      n->setLive();
+                    } else {
+                      n->setTimeframeExplicit(v);
+                    }
+                    liveMode_.sync();
+                  }}
+              .build());
   // Zone.
   std::vector<DeskOption<std::string>> zones;
   for (const RsiZone& z : d.zones) {
@@ -1189,7 +1184,7 @@ ui::Children RsiFilterPage::deskFilters(const RsiDiscovery& d, std::optional<boo
               .build());
   // Crossed today.
   if (q.isLive && !d.crossings.empty()) {
-    std::vector<DeskOption<std::string>> crossings{{.value = "", .label = "Any"}};
+    std::vector<DeskOption<std::string>> crossings;
     for (const RsiCrossing& c : d.crossings) {
       const bool up = c.key == "out_of_oversold" || c.key == "into_overbought";
       DeskOption<std::string> o{.value = c.key,
@@ -1203,29 +1198,21 @@ ui::Children RsiFilterPage::deskFilters(const RsiDiscovery& d, std::optional<boo
       crossings.push_back(std::move(o));
     }
     section("Crossed today",
-            DeskOptionList<std::string>{
+            DeskScanAnyList{
                 .options = crossings,
-                .selected = q.crossingKey.value_or(""),
-                .onSelect =
-                    [n](const std::string& key) {
-                      n->setCrossing(key.empty() ? std::nullopt : std::optional<std::string>(key));
-                    }}
+                .selected = q.crossingKey,
+                .onPick = [n](std::optional<std::string> key) { n->setCrossing(std::move(key)); }}
                 .build());
   }
   // Sector.
   if (!d.sectors.empty()) {
-    std::vector<DeskOption<std::string>> chips{{.value = "", .label = "All"}};
-    for (const auto& sec : d.sectors) {
-      chips.push_back({.value = sec.slug, .label = deskSectorName(sec.displayName, true)});
-    }
+    std::vector<DeskScanSector> sectors;
+    for (const auto& sec : d.sectors) sectors.push_back({sec.slug, sec.displayName});
     section("Sector",
-            DeskChipWrap<std::string>{
-                .options = chips,
-                .selected = {q.sectorSlug.value_or("")},
-                .onToggle =
-                    [n](const std::string& slug) {
-                      n->setSector(slug.empty() ? std::nullopt : std::optional<std::string>(slug));
-                    }}
+            DeskScanSectorChips{
+                .sectors = sectors,
+                .selected = q.sectorSlug,
+                .onPick = [n](std::optional<std::string> slug) { n->setSector(std::move(slug)); }}
                 .build());
   }
   // Fine-tune.

@@ -25,11 +25,8 @@
 #include "app/core/ui/page.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
 #include "app/features/ma_scanners/models/rsi_filter_models.h"
-#include "app/features/services/widgets/scanner_live_mode.h"
-
-namespace Gtk {
-class ScrolledWindow;
-}  // namespace Gtk
+#include "app/features/services/widgets/live_scanner_page.h"
+#include "app/features/services/widgets/results_scroll.h"
 
 namespace veltaro {
 
@@ -37,7 +34,7 @@ struct BIPillRowMemory;
 struct DeskScanNumberRowState;
 struct ScannerLookMemory;
 
-class RsiFilterPage : public ui::Page {
+class RsiFilterPage : public LiveScannerPage {
  public:
   RsiFilterPage();
   ~RsiFilterPage() override;
@@ -47,10 +44,6 @@ class RsiFilterPage : public ui::Page {
   void start(ui::BuildContext& ctx) override;
   void dispose() override;
   bool refresh() override;
-
-  // Live mode on: the page refreshes itself while the market is open.
-  bool liveRefreshEnabled() const { return liveMode_.enabled(); }
-  const LiveRefreshMixin* liveRefresh() const { return liveMode_.refresh(); }
 
   // What the zone gauge showed last, across rebuilds: the needle's sweep (650 ms,
   // ease-out-cubic), the whole number under it and the zone's name.
@@ -70,19 +63,14 @@ class RsiFilterPage : public ui::Page {
   void scrollToResults();
 
   ProviderContainer* container_ = nullptr;
-  // The phone list and its results section (rebuilt with the body: alive while
-  // `resultsAlive_`).
-  Gtk::ScrolledWindow* scroller_ = nullptr;
-  Gtk::Widget* results_ = nullptr;
-  LifetimeToken resultsAlive_;
-  ui::Tween resultsScroll_;
+  // The phone list and its results section.
+  ResultsPlace results_;
   std::shared_ptr<GaugeMotion> gaugeMotion_;
   // The result list's opacity: faded while a new scan runs.
   std::shared_ptr<ui::CarriedTween> listFade_;
   // The results area's cross-fade when it changes case, count or date.
   std::shared_ptr<ui::SwitchMemory> resultShell_ = std::make_shared<ui::SwitchMemory>();
   DeskScannerFrame<rsi_filter::RsiStockResult> frame_;
-  ScannerLiveMode liveMode_;
   std::shared_ptr<DeskScanNumberRowState> rangeFields_;
   // Which of the custom range's From and To fields the user has emptied.
   std::shared_ptr<std::array<bool, 2>> rangeEmptied_ = std::make_shared<std::array<bool, 2>>();

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/core/state/lifetime.h"
+#include "app/core/ui/animation.h"
 
 // The phone scanner pages' step after a first scan: when no part of the results section is in
 // the visible band of the screen, the list scrolls (520 ms, ease-out-cubic) so that the section
@@ -15,9 +16,15 @@ class Widget;
 
 namespace veltaro {
 
-namespace ui {
-class Tween;
-}
+// What a page keeps for this step: the body's scroller and the results section in it (both built
+// again with the body; the section is alive while `alive` is), and the tween that runs the
+// scroll.
+struct ResultsPlace {
+  Gtk::ScrolledWindow* scroller = nullptr;
+  Gtk::Widget* section = nullptr;
+  LifetimeToken alive;
+  ui::Tween scroll;
+};
 
 // Scrolls `scroller` to `section` when the section is out of sight; nothing when either is not
 // shown or the section is not inside the scroller. `tween` runs the scroll (the page keeps it).

@@ -32,14 +32,22 @@ class ScannerLiveMode {
   template <typename P>
   void start(ui::Page& page, ProviderContainer& container, const P& provider,
              std::function<void(std::function<void()> done)> refresh) {
+    start(
+        page, container, provider, [](const typename P::Value& s) { return s.query.isLive; },
+        std::move(refresh));
+  }
+  // The same for a state that says whether it is live through `isLiveOf`.
+  template <typename P, typename IsLive>
+  void start(ui::Page& page, ProviderContainer& container, const P& provider, IsLive isLiveOf,
+             std::function<void(std::function<void()> done)> refresh) {
     const P* p = &provider;
     ProviderContainer* c = &container;
     begin(
-        page, container, [c, p] { return c->read(*p).query.isLive; }, std::move(refresh));
+        page, container, [c, p, isLiveOf] { return isLiveOf(c->read(*p)); }, std::move(refresh));
     auto last = std::make_shared<bool>(enabled());
-    liveFlag_ = container.listen(provider, [this, last](const typename P::Value& s) {
-      if (s.query.isLive == *last) return;
-      *last = s.query.isLive;
+    liveFlag_ = container.listen(provider, [this, last, isLiveOf](const typename P::Value& s) {
+      if (isLiveOf(s) == *last) return;
+      *last = isLiveOf(s);
       sync();
     });
   }

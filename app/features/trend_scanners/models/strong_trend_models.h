@@ -12,6 +12,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/features/range_scanners/models/class_scan.h"
+#include "app/features/trend_scanners/models/trend_stock_row.h"
 #include "app/features/signals/models/stock_signals.h"
 
 namespace veltaro::strong_trend {
@@ -38,13 +39,7 @@ struct SwingLabel {
 std::vector<SwingLabel> swingSequence(const std::vector<StrongPivot>& highs,
                                       const std::vector<StrongPivot>& lows);
 
-struct StrongRow : class_scan::JsonRow {
-  std::string symbol() const { return text("symbol"); }
-  std::string companyName() const { return text("companyName"); }
-  std::string sector() const { return text("sector"); }
-  std::string trend() const { return text("trend"); }
-  double ltp() const { return real("ltp"); }
-  double changePct() const { return real("changePct"); }
+struct StrongRow : TrendStockRow {
   std::int64_t risingHighs() const { return whole("risingHighs"); }
   std::int64_t risingLows() const { return whole("risingLows"); }
   std::int64_t fallingHighs() const { return whole("fallingHighs"); }

@@ -13,6 +13,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/features/range_scanners/models/class_scan.h"
+#include "app/features/trend_scanners/models/trend_stock_row.h"
 
 namespace veltaro::trend_continuation {
 
@@ -21,13 +22,7 @@ using Moment = std::chrono::system_clock::time_point;
 
 inline const std::vector<std::string> kTrendClasses{"uptrend", "downtrend", "sideways"};
 
-struct TrendRow : class_scan::JsonRow {
-  std::string symbol() const { return text("symbol"); }
-  std::string companyName() const { return text("companyName"); }
-  std::string sector() const { return text("sector"); }
-  std::string trend() const { return text("trend"); }
-  double ltp() const { return real("ltp"); }
-  double changePct() const { return real("changePct"); }
+struct TrendRow : TrendStockRow {
   std::optional<double> highNew() const { return maybeReal("highNew"); }
   std::optional<double> highOld() const { return maybeReal("highOld"); }
   std::optional<double> lowNew() const { return maybeReal("lowNew"); }

@@ -30,6 +30,7 @@
 #include "app/features/desk_scanners/widgets/desk_scan_rank_bars.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
+#include "app/features/range_scanners/widgets/class_scan_desk_results.h"
 #include "app/features/range_scanners/widgets/scan_list_region.h"
 #include "app/features/services/widgets/motion_set.h"
 #include "app/features/services/widgets/scanner_effects.h"
@@ -798,19 +799,9 @@ Gtk::Widget* StrongTrendPage::buildDesktop(ui::BuildContext& ctx) {
     const StrongTrendState& s = c.watch(strongTrendProvider);
     StrongTrendNotifier* n = &c.notifier(strongTrendProvider);
     const bool isUp = s.active == "strongUptrend";
-    const bool discoveryFailed = s.discoveryError && !s.result;
     DeskScanResults<StrongRow> r;
-    // With a scan error, a result is the last one of this query: its rescan failed.
-    if (!discoveryFailed && s.result) {
-      const auto& list = s.result->listFor(s.active);
-      if (!(s.isScanning && list.empty())) r.rows = list;
-    }
-    r.loading = !r.rows && !discoveryFailed && !s.scanError;
-    r.refreshing = s.isScanning && r.rows && !r.rows->empty();
-    r.showFailure(
-        discoveryFailed ? s.discoveryError : std::nullopt, [n] { n->loadAndScan(); }, s.scanError,
-        [n] { n->scan(); });
-    r.asOf = s.lastUpdated;
+    classScanDeskStates(r, s, n);
+
     r.countLabel = [isUp](std::size_t count) {
       return st::deskCountLabel(static_cast<std::int64_t>(count), isUp);
     };

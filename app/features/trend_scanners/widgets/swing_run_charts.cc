@@ -11,6 +11,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/core/widgets/state_views.h"
 #include "app/features/charts/repositories/price_chart_repository.h"
 #include "app/features/trend_scanners/models/swing_run_geometry.h"
@@ -38,13 +39,7 @@ void animateOnce(Gtk::DrawingArea* area, int durationMs, std::shared_ptr<double>
 
 Glib::RefPtr<Pango::Layout> label(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text,
                                   double px, int weight) {
-  auto layout = Pango::Layout::create(cr);
-  Pango::FontDescription font("Inter");
-  font.set_absolute_size(px * PANGO_SCALE);
-  font.set_weight(static_cast<Pango::Weight>(weight));
-  layout->set_font_description(font);
-  layout->set_text(text);
-  return layout;
+  return paint::interText(cr, text, px, weight);
 }
 
 double textWidth(const Glib::RefPtr<Pango::Layout>& layout) {

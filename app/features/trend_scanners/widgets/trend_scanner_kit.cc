@@ -10,6 +10,7 @@
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
+#include "app/features/desk_scanners/widgets/desk_scan_filter_sections.h"
 #include "app/features/services/utils/scanner_motion.h"
 #include "app/features/services/widgets/motion_set.h"
 #include "app/features/services/widgets/scanner_effects.h"
@@ -120,21 +121,11 @@ Gtk::Widget* trendSectorSection(const class_scan::ScanDiscovery& discovery,
                                 const std::optional<std::string>& sector,
                                 std::function<void(std::optional<std::string>)> onChange) {
   if (discovery.sectors.empty()) return nullptr;
-  std::vector<DeskOption<std::string>> chips{{.value = "", .label = "All"}};
-  for (const auto& sec : discovery.sectors) {
-    chips.push_back({.value = sec.slug, .label = deskSectorName(sec.displayName, true)});
-  }
-  return DeskPaneSection{
-      .title = "Sector",
-      .child = DeskChipWrap<std::string>{.options = chips,
-                                         .selected = {sector.value_or("")},
-                                         .onToggle =
-                                             [onChange](const std::string& v) {
-                                               onChange(v.empty() ? std::nullopt
-                                                                  : std::optional<std::string>(v));
-                                             }}
-                   .build()}
-      .build();
+  std::vector<DeskScanSector> sectors;
+  for (const auto& sec : discovery.sectors) sectors.push_back({sec.slug, sec.displayName});
+  return DeskScanSectorChips{
+      .sectors = std::move(sectors), .selected = sector, .onPick = std::move(onChange)}
+      .section();
 }
 
 Gtk::Widget* choiceLook(Gtk::Widget* look, bool selected, const std::string& choice,

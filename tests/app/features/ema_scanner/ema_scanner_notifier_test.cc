@@ -35,7 +35,7 @@ class HeldEmaRepository : public EmaScannerRepository {
 
 EmaScannerResponse rows(std::vector<std::pair<const char*, const char*>> symbolSector) {
   EmaScannerResponse r;
-  for (auto [s, sector] : symbolSector) r.results.push_back({.symbol = s, .sector = sector});
+  for (auto [s, sector] : symbolSector) r.results.push_back({{.symbol = s, .sector = sector}});
   return r;
 }
 

@@ -62,7 +62,7 @@ Moment local(int d, int hour, int minute = 0) {
 
 EmaScanResponse rows(std::vector<const char*> symbols) {
   EmaScanResponse r;
-  for (const char* s : symbols) r.results.push_back({.symbol = s});
+  for (const char* s : symbols) r.results.push_back({{.symbol = s}});
   return r;
 }
 
