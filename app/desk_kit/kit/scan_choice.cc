@@ -1,4 +1,4 @@
-#include "app/features/desk_scanners/kit/scan_choice.h"
+#include "app/desk_kit/kit/scan_choice.h"
 
 namespace veltaro {
 

@@ -1,7 +1,7 @@
 #include "app/features/breakout_signals/widgets/dow_desk_parts.h"
 
 #include "app/features/desk_scanners/widgets/desk_scan_filter_sections.h"
-#include "app/features/desk_scanners/widgets/desk_scan_kit.h"
+#include "app/desk_kit/widgets/desk_scan_kit.h"
 
 namespace veltaro {
 

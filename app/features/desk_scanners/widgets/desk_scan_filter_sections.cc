@@ -3,7 +3,7 @@
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/widgets/desk_frames.h"
-#include "app/features/desk_scanners/kit/scan_choice.h"
+#include "app/desk_kit/kit/scan_choice.h"
 
 namespace veltaro {
 

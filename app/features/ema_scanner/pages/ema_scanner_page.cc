@@ -30,7 +30,7 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/desk_kit/widgets/desk_scan_kit.h"
-#include "app/features/desk_scanners/kit/scan_choice.h"
+#include "app/desk_kit/kit/scan_choice.h"
 #include "app/features/desk_scanners/widgets/desk_scan_filter_sections.h"
 #include "app/features/ema_scanner/notifiers/ema_scanner_notifier.h"
 #include "app/features/ema_scanner/widgets/ema_chart.h"

@@ -20,7 +20,7 @@
 #include "app/core/state/latest_reply.h"
 #include "app/core/state/provider.h"
 #include "app/core/state/timer_source.h"
-#include "app/features/desk_scanners/kit/scan_stock_loads.h"
+#include "app/desk_kit/kit/scan_stock_loads.h"
 #include "app/features/ma_scanners/models/ema_sma_scanner_models.h"
 #include "app/features/ma_scanners/repositories/ma_series_repositories.h"
 

@@ -30,7 +30,7 @@
 #include "app/features/charts/widgets/feature_chart_card.h"
 #include "app/desk_kit/kit/desk_scan_rules.h"
 #include "app/desk_kit/widgets/desk_scan_kit.h"
-#include "app/features/desk_scanners/kit/scan_choice.h"
+#include "app/desk_kit/kit/scan_choice.h"
 #include "app/features/desk_scanners/widgets/desk_scan_filter_sections.h"
 #include "app/features/desk_scanners/widgets/desk_scan_path_card.h"
 #include "app/features/ema_sma_scanner/notifiers/ema_sma_scanner_notifier.h"

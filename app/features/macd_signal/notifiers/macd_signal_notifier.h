@@ -17,7 +17,7 @@
 #include "app/core/state/latest_reply.h"
 #include "app/core/state/provider.h"
 #include "app/core/state/request_generation.h"
-#include "app/features/desk_scanners/kit/scan_stock_loads.h"
+#include "app/desk_kit/kit/scan_stock_loads.h"
 #include "app/features/ma_scanners/models/macd_signal_models.h"
 #include "app/features/ma_scanners/repositories/macd_signal_repository.h"
 
