@@ -26,8 +26,8 @@
 #include "app/features/desk_alerts/widgets/desk_price_alert_dialog.h"
 #include "app/features/desk_market/widgets/desk_market_cells.h"
 #include "app/features/desk_market/widgets/home_panels.h"
-#include "app/features/desk_stock/kit/desk_stock_rules.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/stock/utils/stock_search.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
 
 namespace veltaro {

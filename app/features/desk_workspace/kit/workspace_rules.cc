@@ -423,36 +423,6 @@ double wsRevealOffset(const std::vector<WsPickEntry>& entries, int selected, dou
 
 // ----- Chart pane -----
 
-std::vector<StockModel> deskMatchStocks(const std::vector<StockModel>& stocks,
-                                        const std::string& query, int limit) {
-  const std::string q = lower(trim(query));
-  std::vector<StockModel> out;
-  if (q.empty() || limit <= 0) return out;
-  std::vector<const StockModel*> prefix;
-  for (const auto& s : stocks) {
-    if (lower(s.symbol).rfind(q, 0) == 0) prefix.push_back(&s);
-  }
-  std::stable_sort(prefix.begin(), prefix.end(), [](const StockModel* a, const StockModel* b) {
-    if (a->symbol.size() != b->symbol.size()) return a->symbol.size() < b->symbol.size();
-    return a->symbol < b->symbol;
-  });
-  std::set<const StockModel*> taken(prefix.begin(), prefix.end());
-  for (const StockModel* s : prefix) {
-    if (static_cast<int>(out.size()) >= limit) return out;
-    out.push_back(*s);
-  }
-  for (const auto& s : stocks) {
-    if (static_cast<int>(out.size()) >= limit) break;
-    if (taken.count(&s)) continue;
-    if (lower(s.symbol).find(q) != std::string::npos ||
-        lower(s.companyName).find(q) != std::string::npos ||
-        lower(s.securityName).find(q) != std::string::npos) {
-      out.push_back(s);
-    }
-  }
-  return out;
-}
-
 std::optional<MarketIndexModel> wsIndexFor(const std::vector<MarketIndexModel>& indices,
                                            const std::vector<MarketIndexModel>& sectors,
                                            const std::string& symbol) {

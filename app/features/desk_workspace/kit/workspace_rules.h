@@ -14,6 +14,7 @@
 #include "app/features/services/models/service_item.h"
 #include "app/features/stock/models/market_index_model.h"
 #include "app/features/stock/models/stock_model.h"
+#include "app/features/stock/utils/stock_search.h"
 
 namespace veltaro {
 
@@ -181,10 +182,6 @@ struct WsSymbolRow {
 std::vector<WsSymbolRow> wsSymbolSearch(const std::vector<MarketIndexModel>& indices,
                                         const std::vector<StockModel>& stocks,
                                         const std::string& query);
-// Stocks whose symbol starts with the query (shortest first), then those whose symbol or names
-// contain it, at most `limit`.
-std::vector<StockModel> deskMatchStocks(const std::vector<StockModel>& stocks,
-                                        const std::string& query, int limit = 8);
 // The entry of the joined index lists whose key equals `symbol`; "NEPSE" also finds the NEPSE
 // index under a key of its name.
 std::optional<MarketIndexModel> wsIndexFor(const std::vector<MarketIndexModel>& indices,

@@ -26,7 +26,7 @@
 #include "app/features/desk_broker_tools/widgets/desk_broker_kit.h"
 #include "app/features/desk_scanners/kit/desk_scan_rules.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
-#include "app/features/desk_watchlist/widgets/desk_stock_autocomplete.h"
+#include "app/features/market/widgets/desk_stock_autocomplete.h"
 #include "app/features/seasonality/kit/desk_season_rules.h"
 #include "app/features/seasonality/kit/seasonality_reads.h"
 #include "app/features/seasonality/notifiers/seasonality_providers.h"
