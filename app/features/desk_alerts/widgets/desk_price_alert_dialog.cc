@@ -21,8 +21,8 @@
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_alerts/kit/desk_alert_rules.h"
-#include "app/features/desk_watchlist/widgets/desk_stock_autocomplete.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/market/widgets/desk_stock_autocomplete.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
 

@@ -16,8 +16,8 @@
 #include "app/features/broker_tools/repositories/broker_tools_repository.h"
 #include "app/features/broker_tools/widgets/broker_tool_kit.h"
 #include "app/features/desk_broker_tools/kit/desk_broker_kit_rules.h"
-#include "app/features/desk_watchlist/widgets/desk_stock_autocomplete.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
+#include "app/features/market/widgets/desk_stock_autocomplete.h"
 #include "app/features/stock_detail/broker/models/broker_formats.h"
 
 namespace veltaro {

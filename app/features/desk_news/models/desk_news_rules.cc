@@ -5,7 +5,7 @@
 
 #include "app/core/utils/text.h"
 #include "app/desk_kit/theme/desk_format.h"
-#include "app/features/stock/utils/stock_matches.h"
+#include "app/features/stock/utils/stock_search.h"
 
 namespace veltaro {
 namespace {

@@ -62,12 +62,6 @@ std::optional<int> deskStockTabKeyStep(const DeskStockKey& key) {
   return key.left ? -1 : 1;
 }
 
-std::string deskStockName(const StockModel& stock) {
-  if (!stock.securityName.empty()) return stock.securityName;
-  if (!stock.companyName.empty()) return stock.companyName;
-  return stock.symbol;
-}
-
 bool deskStockTradable(const StockModel& stock) {
   std::string lower;
   for (char c : stock.status)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/features/stock/models/stock_model.h"
+#include "app/features/stock/utils/stock_search.h"
 #include "app/features/stock_detail/models/stock_chart_data.h"
 
 namespace veltaro {
@@ -54,9 +55,6 @@ struct DeskStockKey {
 };
 // -1, +1, or none when the press is not the page's.
 std::optional<int> deskStockTabKeyStep(const DeskStockKey& key);
-
-// The name shown for a stock: the security name, else the company name, else the symbol.
-std::string deskStockName(const StockModel& stock);
 
 // Whether a stock may be traded: its status is empty, "Yes" or "Active", in any case.
 bool deskStockTradable(const StockModel& stock);

@@ -14,7 +14,7 @@
 #include "app/features/services/models/service_item.h"
 #include "app/features/stock/models/market_index_model.h"
 #include "app/features/stock/models/stock_model.h"
-#include "app/features/stock/utils/stock_matches.h"
+#include "app/features/stock/utils/stock_search.h"
 
 namespace veltaro {
 

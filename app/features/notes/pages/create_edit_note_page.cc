@@ -1,5 +1,5 @@
 #include "app/features/notes/pages/create_edit_note_page.h"
-#include "app/features/desk_alerts/widgets/desk_form_kit.h"
+#include "app/desk_kit/widgets/desk_form_kit.h"
 
 #include <gtkmm/switch.h>
 
@@ -16,7 +16,7 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_form_field.h"
-#include "app/features/desk_alerts/widgets/desk_form_kit.h"
+#include "app/desk_kit/widgets/desk_form_kit.h"
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/notes/notifiers/notes_notifier.h"
 

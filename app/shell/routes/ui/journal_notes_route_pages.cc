@@ -2,11 +2,11 @@
 // CreateEditNoteRoute, TradingJournalRoute, CreateEditTradingJournalRoute.
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
+#include "app/features/desk_alerts/pages/create_edit_journal_page.h"
+#include "app/features/desk_alerts/pages/target_alert_page.h"
+#include "app/features/desk_alerts/pages/trading_journal_page.h"
+#include "app/features/desk_notes/pages/notes_page.h"
 #include "app/features/notes/pages/create_edit_note_page.h"
-#include "app/features/notes/pages/notes_page.h"
-#include "app/features/target_alerts/pages/target_alert_page.h"
-#include "app/features/trading_journal/pages/create_edit_journal_page.h"
-#include "app/features/trading_journal/pages/trading_journal_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {

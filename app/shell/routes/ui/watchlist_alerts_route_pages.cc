@@ -2,10 +2,10 @@
 // JourneyRoute, NotificationRoute.
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
+#include "app/features/desk_alerts/pages/stock_alerts_page.h"
+#include "app/features/desk_watchlist/pages/watchlist_page.h"
 #include "app/features/journey/pages/journey_page.h"
 #include "app/features/notifications/pages/notification_page.h"
-#include "app/features/watchlist/pages/stock_alerts_page.h"
-#include "app/features/watchlist/pages/watchlist_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {

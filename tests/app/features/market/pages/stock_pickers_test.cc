@@ -5,8 +5,8 @@
 
 #include "app/core/ui/page_host.h"
 #include "app/features/desk_alerts/widgets/desk_stock_picker.h"
-#include "app/features/desk_watchlist/widgets/desk_stock_autocomplete.h"
 #include "app/features/market/pages/search_screen.h"
+#include "app/features/market/widgets/desk_stock_autocomplete.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/target_alerts/widgets/add_target_alert_sheet.h"
 #include "tests/support/ui/opener_page.h"

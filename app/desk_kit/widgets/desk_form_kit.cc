@@ -1,4 +1,4 @@
-#include "app/features/desk_alerts/widgets/desk_form_kit.h"
+#include "app/desk_kit/widgets/desk_form_kit.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/entry.h>
@@ -12,11 +12,11 @@
 #include "app/core/ui/builders.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/desk_kit/kit/desk_form_rules.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_hover.h"
-#include "app/desk_kit/kit/desk_form_rules.h"
 
 namespace veltaro {
 

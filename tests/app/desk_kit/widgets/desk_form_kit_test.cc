@@ -1,7 +1,7 @@
 // The desktop form kit in a window: number fields keep what is typed and name the rule of what
 // they refuse, an invalid field says why, toggles and add buttons act only while usable, and a
 // group without a title or action draws no heading.
-#include "app/features/desk_alerts/widgets/desk_form_kit.h"
+#include "app/desk_kit/widgets/desk_form_kit.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/box.h>
@@ -10,8 +10,8 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
-#include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/kit/desk_form_rules.h"
+#include "app/desk_kit/theme/desk_palette.h"
 #include "app/features/desk_alerts/widgets/desk_alerts_kit.h"
 #include "tests/support/ui/ui_tester.h"
 

@@ -1,4 +1,4 @@
-#include "app/features/notes/pages/notes_page.h"
+#include "app/features/desk_notes/pages/notes_page.h"
 
 #include "app/core/errors/message_exception.h"
 #include "app/core/router/app_routes.h"

@@ -1,4 +1,4 @@
-#include "app/features/trading_journal/pages/create_edit_journal_page.h"
+#include "app/features/desk_alerts/pages/create_edit_journal_page.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/window.h>
@@ -21,12 +21,12 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_form_field.h"
+#include "app/desk_kit/kit/desk_form_rules.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_form_kit.h"
 #include "app/desk_kit/widgets/desk_hover.h"
-#include "app/desk_kit/kit/desk_form_rules.h"
 #include "app/features/desk_alerts/kit/journal_figures.h"
-#include "app/features/desk_alerts/widgets/desk_form_kit.h"
 #include "app/features/desk_alerts/widgets/desk_journal_status_chip.h"
 #include "app/features/desk_alerts/widgets/desk_stock_picker.h"
 #include "app/features/market/pages/search_screen.h"

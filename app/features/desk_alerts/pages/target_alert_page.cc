@@ -1,4 +1,4 @@
-#include "app/features/target_alerts/pages/target_alert_page.h"
+#include "app/features/desk_alerts/pages/target_alert_page.h"
 
 #include "app/features/desk_alerts/pages/desktop_target_alerts_page.h"
 

@@ -1,4 +1,4 @@
-#include "app/features/watchlist/pages/stock_alerts_page.h"
+#include "app/features/desk_alerts/pages/stock_alerts_page.h"
 
 #include "app/features/desk_alerts/pages/desktop_stock_alerts_page.h"
 

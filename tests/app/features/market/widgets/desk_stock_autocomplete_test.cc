@@ -1,4 +1,4 @@
-#include "app/features/desk_watchlist/widgets/desk_stock_autocomplete.h"
+#include "app/features/market/widgets/desk_stock_autocomplete.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// Finding a stock by what the user types and the name a stock goes by: shared by the stock
+// pickers and inputs of the desktop screens.
+
 #include <string>
 #include <vector>
 
@@ -11,5 +14,8 @@ namespace veltaro {
 // contain it, at most `limit`.
 std::vector<StockModel> deskMatchStocks(const std::vector<StockModel>& stocks,
                                         const std::string& query, int limit = 8);
+
+// The name shown for a stock: the security name, else the company name, else the symbol.
+std::string deskStockName(const StockModel& stock);
 
 }  // namespace veltaro

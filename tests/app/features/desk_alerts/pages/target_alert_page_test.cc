@@ -1,6 +1,6 @@
 // The target alerts page against the sample backend: groups by stock, level chips, switching an
 // alert off and deleting it after the warning.
-#include "app/features/target_alerts/pages/target_alert_page.h"
+#include "app/features/desk_alerts/pages/target_alert_page.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/features/trading_journal/pages/trading_journal_page.h"
+#include "app/features/desk_alerts/pages/trading_journal_page.h"
 
 #include "app/features/desk_alerts/pages/desktop_trading_journal_page.h"
 

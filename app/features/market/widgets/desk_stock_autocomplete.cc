@@ -1,4 +1,4 @@
-#include "app/features/desk_watchlist/widgets/desk_stock_autocomplete.h"
+#include "app/features/market/widgets/desk_stock_autocomplete.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
@@ -19,8 +19,8 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/desk_workspace/kit/workspace_rules.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/stock/utils/stock_search.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "app/features/watchlist/pages/watchlist_page.h"
+#include "app/features/desk_watchlist/pages/watchlist_page.h"
 
 #include "app/features/desk_watchlist/pages/desktop_watchlist_page.h"
 
@@ -9,11 +9,11 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
-#include "app/core/ui/view_region.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/ui/virtual_list.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/app_snack_bar.h"
