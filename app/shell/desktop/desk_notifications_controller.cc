@@ -9,7 +9,6 @@
 #include "app/core/services/app_logger.h"
 #include "app/core/utils/market_time.h"
 #include "app/desk_kit/theme/desk_format.h"
-#include "app/features/auth/utils/logout_flow.h"
 #include "app/features/notifications/repositories/desk_prefs.h"
 #include "app/features/services/feature_links.h"
 #include "app/shell/desktop/desk_nav.h"
@@ -90,10 +89,6 @@ const Provider<int> deskUnreadNotificationsProvider("deskUnreadNotificationsProv
 
 namespace {
 constexpr std::int64_t kMicrosPerSecond = 1'000'000;
-
-// The badge's poller holds the signed-in user's inbox: it starts over at sign-out and sign-in.
-[[maybe_unused]] const bool kDeskNotificationsPerUser =
-    (addPerUserProvider({&deskNotificationsProvider}), true);
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------

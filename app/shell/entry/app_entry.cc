@@ -39,6 +39,7 @@
 #include "app/features/trading_journal/notifiers/journal_alert_resend.h"
 #include "app/shell/desktop/desk_notification_inbox.h"
 #include "app/shell/desktop/widgets/desktop_shell_host.h"
+#include "app/shell/per_user_providers.h"
 #include "veltaro/engine/appmodule.h"
 #include "veltaro/engine/view.h"
 
@@ -91,6 +92,8 @@ void traceFrames(GtkWidget* view) {
 extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroView* view, int argc,
                                                                         char** argv) {
   veltaro::startupMark("entry");
+  // Sign-out and sign-in read the shell's list of per-user providers.
+  veltaro::installPerUserProviders();
   // The backend and data folder of this run, when the command line names them.
   veltaro::applyRunArguments(argc, argv);
   // GTK is already running; the C++ wrappers need their own one-time set-up.

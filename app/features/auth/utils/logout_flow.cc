@@ -7,29 +7,8 @@
 #include "app/core/services/app_logger.h"
 #include "app/core/services/push_notification_service.h"
 #include "app/core/state/timer_source.h"
-#include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
 #include "app/features/auth/repositories/auth_repository.h"
-#include "app/features/depository/notifiers/credentials_notifier.h"
-#include "app/features/desk_alerts/notifiers/switched_off_alerts.h"
-#include "app/features/desk_workspace/notifiers/desk_workspace_notifier.h"
-#include "app/features/market_lists/notifiers/is_admin_notifier.h"
-#include "app/features/news/recap/news_recap_data.h"
-#include "app/features/notes/notifiers/notes_notifier.h"
-#include "app/features/notifications/notifiers/desk_notification_focus.h"
-#include "app/features/notifications/notifiers/paginated_notifications.h"
-#include "app/features/paper_trading/notifiers/paper_trading_providers.h"
-#include "app/features/portfolio/notifiers/import_recovery_notifier.h"
-#include "app/features/portfolio/notifiers/portfolio_notifiers.h"
-#include "app/features/portfolio/repositories/mutual_fund_repository.h"
-#include "app/features/portfolio_import/notifiers/mero_share_providers.h"
-#include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
-#include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
-#include "app/features/portfolio_v3/notifiers/pv3_dividend_providers.h"
-#include "app/features/services/strategy_builder/notifiers/strategy_notifier.h"
-#include "app/features/target_alerts/notifiers/target_alert_notifier.h"
-#include "app/features/trading_journal/notifiers/trading_journal_notifier.h"
-#include "app/features/volume_scanner/notifiers/volume_spike_alert_notifier.h"
-#include "app/features/watchlist/notifiers/watchlist_notifiers.h"
+#include "app/features/auth/notifiers/credentials_notifier.h"
 
 namespace veltaro {
 
@@ -61,66 +40,6 @@ void deletePushTokenBounded(ProviderContainer& container, const LogoutSteps& ste
 }
 
 }  // namespace
-
-namespace {
-
-std::vector<PerUserProvider>& perUserList() {
-  // In sign-out order: watchlists, portfolios, mutual funds, paper trading, alerts, target
-  // alerts, trading journal, notes, volume-spike alerts, the notification inbox, saved logins;
-  // then what the layers above add (the desktop badge's poller).
-  // Each feature adds its providers here as it is built.
-  static std::vector<PerUserProvider> list = {
-      {&watchlistsProvider},
-      {&watchlistProvider},
-      {&selectedWatchlistIdProvider},
-      {&portfoliosProvider},
-      {&portfolioHoldingsCacheProvider},
-      {&portfolioProvider},
-      {nullptr, &transactionsProvider},
-      {&selectedPortfolioIdProvider},
-      {&mutualFundsProvider},
-      {&importRecoveryProvider},
-      {&portfolioListProvider},
-      {&activeTransactionsProvider},
-      {&selectedPortfolioV3IdProvider},
-      {&portfolioClosesProvider},
-      {&dividendRecordsProvider},
-      {&paperPortfolioProvider},
-      {&paperHoldingsProvider},
-      {&paperTransactionsProvider},
-      {&paperWatchlistProvider},
-      {&pendingSettlementsProvider},
-      {&alertProvider},
-      {&switchedOffAlertsProvider},
-      {&targetAlertProvider},
-      {&volumeSpikeAlertProvider},
-      {&tradingJournalProvider},
-      {&notesProvider},
-      {&paginatedNotificationsProvider},
-      {&deskNotificationFocusProvider},
-      {&deskWorkspaceProvider},
-      {nullptr, &newsRecapProvider},
-      {&credentialsProvider, nullptr},
-      {&meroShareCredentialsProvider},
-      {&isAdminProvider},
-      {&strategyListProvider},
-      {nullptr, &watchlistCandleProvider},
-  };
-  return list;
-}
-
-}  // namespace
-
-const std::vector<PerUserProvider>& perUserProviders() {
-  return perUserList();
-}
-
-void addPerUserProvider(PerUserProvider provider) {
-  for (const PerUserProvider& p : perUserList()) {
-    if (p.provider == provider.provider && p.family == provider.family) return;
-  }
-  perUserList().push_back(provider);
-}
 
 void resetPerUserProviders(ProviderContainer& container) {
   for (const PerUserProvider& p : perUserProviders()) {

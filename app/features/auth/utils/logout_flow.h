@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/core/models/user_model.h"
+#include "app/core/root/per_user_hooks.h"
 #include "app/core/state/async.h"
 #include "app/core/state/provider.h"
 
@@ -36,17 +37,8 @@ struct LogoutSteps {
 LogoutSteps defaultLogoutSteps();
 extern const Provider<LogoutSteps, Notify::always> logoutStepsProvider;
 
-// A provider, or a whole family, that holds data of the signed-in user.
-struct PerUserProvider {
-  const ProviderBase* provider = nullptr;
-  const FamilyBase* family = nullptr;
-};
-// Every per-user provider, in the order they are invalidated at sign-out. A feature that keeps
-// data of the signed-in user in a provider adds it to this one list.
-const std::vector<PerUserProvider>& perUserProviders();
-// Adds a provider of a layer above the features (the shell's) to that list, once: called when
-// that layer's code is loaded, before anyone signs in or out.
-void addPerUserProvider(PerUserProvider provider);
+// The per-user providers are the shell's list (`perUserProviders()`,
+// app/core/root/per_user_hooks.h), which names every feature's.
 
 // Drops every per-user provider; those a screen still watches are built again at once, for
 // whoever is signed in by then. Sign-out runs it before and again after the cloud sign-out (a

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/features/depository/models/stored_credential.h"
+#include "app/features/auth/models/stored_credential.h"
 
 namespace veltaro {
 

@@ -9,7 +9,7 @@
 
 #include "app/core/state/app_state.h"
 #include "app/features/depository/models/ipo_pipeline_model.h"
-#include "app/features/depository/models/stored_credential.h"
+#include "app/features/auth/models/stored_credential.h"
 
 namespace veltaro {
 

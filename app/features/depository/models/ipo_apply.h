@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/features/depository/models/stored_credential.h"
+#include "app/features/auth/models/stored_credential.h"
 
 namespace veltaro {
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "app/core/utils/text.h"
-#include "app/features/depository/models/stored_credential.h"
+#include "app/features/auth/models/stored_credential.h"
 #include "app/features/market/utils/home_share.h"
 
 namespace veltaro {

@@ -13,7 +13,7 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/overlay_access.h"
-#include "app/features/depository/notifiers/credentials_notifier.h"
+#include "app/features/auth/notifiers/credentials_notifier.h"
 #include "app/features/depository/widgets/credential_kit.h"
 #include "app/features/depository/widgets/credential_sheets.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/ui/page.h"
-#include "app/features/depository/models/stored_credential.h"
+#include "app/features/auth/models/stored_credential.h"
 
 namespace veltaro {
 

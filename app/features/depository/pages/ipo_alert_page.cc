@@ -14,7 +14,7 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_tab_bar.h"
-#include "app/features/depository/notifiers/credentials_notifier.h"
+#include "app/features/auth/notifiers/credentials_notifier.h"
 #include "app/features/depository/repositories/ipo_pipeline_repository.h"
 #include "app/features/depository/widgets/apply_bottom_sheet.h"
 #include "app/features/depository/widgets/credential_kit.h"

@@ -10,7 +10,7 @@
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/features/depository/models/credential_forms.h"
-#include "app/features/depository/notifiers/credentials_notifier.h"
+#include "app/features/auth/notifiers/credentials_notifier.h"
 #include "app/features/depository/repositories/ipo_result_repository.h"
 #include "app/features/depository/services/ipo_company_cache.h"
 #include "app/features/depository/widgets/credential_kit.h"

@@ -13,7 +13,7 @@
 #include "app/core/platform/cloud/cloud_functions.h"
 #include "app/core/state/async.h"
 #include "app/core/state/provider.h"
-#include "app/features/depository/models/stored_credential.h"
+#include "app/features/auth/models/stored_credential.h"
 
 namespace veltaro {
 

@@ -6,7 +6,7 @@
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/services/app_logger.h"
 #include "app/features/depository/models/credential_forms.h"
-#include "app/features/depository/models/stored_credential.h"
+#include "app/features/auth/models/stored_credential.h"
 #include "app/features/depository/repositories/banks_repository.h"
 #include "app/features/depository/services/ipo_company_cache.h"
 

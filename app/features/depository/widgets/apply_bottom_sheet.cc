@@ -17,7 +17,7 @@
 #include "app/core/widgets/custom_form_field.h"
 #include "app/features/depository/models/ipo_apply_form.h"
 #include "app/features/depository/models/mero_share_site.h"
-#include "app/features/depository/notifiers/credentials_notifier.h"
+#include "app/features/auth/notifiers/credentials_notifier.h"
 #include "app/features/depository/repositories/apply_repository.h"
 #include "app/features/depository/widgets/credential_kit.h"
 #include "app/features/depository/widgets/credential_sheets.h"

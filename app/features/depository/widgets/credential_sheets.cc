@@ -11,7 +11,7 @@
 #include "app/core/utils/text.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/depository/models/credential_forms.h"
-#include "app/features/depository/notifiers/credentials_notifier.h"
+#include "app/features/auth/notifiers/credentials_notifier.h"
 #include "app/features/depository/widgets/credential_kit.h"
 
 namespace veltaro {

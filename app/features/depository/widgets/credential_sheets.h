@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "app/core/state/provider.h"
-#include "app/features/depository/models/stored_credential.h"
+#include "app/features/auth/models/stored_credential.h"
 #include "app/features/depository/repositories/banks_repository.h"
 
 namespace veltaro {

@@ -12,7 +12,7 @@
 
 #include "app/core/state/async.h"
 #include "app/features/feedback/models/feedback_image.h"
-#include "app/features/profile/repositories/profile_photo_repository.h"
+#include "app/features/auth/repositories/profile_photo_repository.h"
 
 namespace Gtk {
 class Widget;

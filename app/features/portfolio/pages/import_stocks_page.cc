@@ -16,7 +16,7 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/features/portfolio/repositories/portfolio_repository.h"
 #include "app/features/portfolio/services/portfolio_import_service.h"
-#include "app/features/portfolio_import/widgets/import_file_picker.h"
+#include "app/features/portfolio/widgets/import_file_picker.h"
 
 namespace veltaro {
 

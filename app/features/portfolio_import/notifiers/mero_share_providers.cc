@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "app/features/depository/models/stored_credential.h"
-#include "app/features/depository/notifiers/credentials_notifier.h"
-#include "app/features/depository/repositories/credentials_repository.h"
+#include "app/features/auth/models/stored_credential.h"
+#include "app/features/auth/notifiers/credentials_notifier.h"
+#include "app/features/auth/repositories/credentials_repository.h"
 #include "app/features/portfolio_import/services/saved_logins.h"
 
 namespace veltaro {

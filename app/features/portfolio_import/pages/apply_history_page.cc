@@ -6,8 +6,8 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/widgets/custom_container.h"
-#include "app/features/depository/models/stored_credential.h"
-#include "app/features/depository/notifiers/credentials_notifier.h"
+#include "app/features/auth/models/stored_credential.h"
+#include "app/features/auth/notifiers/credentials_notifier.h"
 #include "app/features/portfolio_import/services/saved_logins.h"
 #include "app/core/utils/market_time.h"
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "app/core/platform/cloud/cloud_providers.h"
-#include "app/features/depository/models/stored_credential.h"
+#include "app/features/auth/models/stored_credential.h"
 #include "app/features/depository/repositories/banks_repository.h"
 
 namespace veltaro {

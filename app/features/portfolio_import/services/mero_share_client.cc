@@ -12,7 +12,7 @@
 #include "app/core/platform/http/http_transport.h"
 #include "app/core/platform/http/json_depth.h"
 #include "app/core/services/app_logger.h"
-#include "app/features/depository/models/stored_credential.h"
+#include "app/features/auth/models/stored_credential.h"
 #include "app/features/portfolio/models/holding_bounds.h"
 
 namespace veltaro {

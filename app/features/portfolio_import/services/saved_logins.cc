@@ -1,7 +1,7 @@
 #include "app/features/portfolio_import/services/saved_logins.h"
 
-#include "app/features/depository/models/stored_credential.h"
-#include "app/features/depository/repositories/credentials_repository.h"
+#include "app/features/auth/models/stored_credential.h"
+#include "app/features/auth/repositories/credentials_repository.h"
 
 namespace veltaro {
 

@@ -18,7 +18,7 @@
 #include "app/features/portfolio/services/portfolio_import_service.h"
 #include "app/features/portfolio_import/models/import_prices.h"
 #include "app/features/portfolio_import/services/file_import_service.h"
-#include "app/features/portfolio_import/widgets/import_file_picker.h"
+#include "app/features/portfolio/widgets/import_file_picker.h"
 #include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"
 #include "app/features/portfolio_v3/widgets/pv3_kit.h"

@@ -1,7 +1,7 @@
 // Pages of the new-style portfolio: PortfolioV3Route.
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
-#include "app/features/portfolio_v3/pages/portfolio_v3_page.h"
+#include "app/features/desk_portfolio/pages/portfolio_v3_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {

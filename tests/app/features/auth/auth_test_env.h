@@ -15,7 +15,7 @@
 #include "app/core/services/box_cache_service.h"
 #include "app/core/state/async.h"
 #include "app/core/state/provider.h"
-#include "app/features/depository/notifiers/credentials_notifier.h"
+#include "app/features/auth/notifiers/credentials_notifier.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/support/memory_secure_storage.h"
 #include "tests/support/test_paths.h"

@@ -8,7 +8,7 @@
 #include "app/core/network/id_token_source.h"
 #include "app/core/platform/cloud/https_cloud_functions.h"
 #include "app/core/services/app_logger.h"
-#include "app/features/depository/models/stored_credential.h"
+#include "app/features/auth/models/stored_credential.h"
 #include "app/features/portfolio_import/repositories/apply_status_repository.h"
 #include "app/features/portfolio_import/services/depository_sync.h"
 #include "app/features/portfolio_import/services/mero_share_client.h"

@@ -8,7 +8,7 @@
 #include "app/core/platform/cloud/https_cloud_functions.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/widgets/app_snack_bar.h"
-#include "app/features/depository/notifiers/credentials_notifier.h"
+#include "app/features/auth/notifiers/credentials_notifier.h"
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/app/features/depository/log_text.h"
 #include "tests/app/features/depository/pages/depository_page_env.h"

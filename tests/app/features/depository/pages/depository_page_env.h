@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/core/platform/cloud/https_cloud_functions.h"
-#include "app/features/depository/notifiers/credentials_notifier.h"
+#include "app/features/auth/notifiers/credentials_notifier.h"
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/sample_backend_tokens.h"

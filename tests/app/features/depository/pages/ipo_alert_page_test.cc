@@ -9,7 +9,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/widgets/app_snack_bar.h"
-#include "app/features/depository/notifiers/credentials_notifier.h"
+#include "app/features/auth/notifiers/credentials_notifier.h"
 #include "app/features/depository/repositories/apply_repository.h"
 #include "backend/src/sample_ipo_issues.h"
 #include "tests/app/features/auth/auth_test_env.h"

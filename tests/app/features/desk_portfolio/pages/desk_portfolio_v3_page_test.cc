@@ -23,7 +23,7 @@
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/portfolio_v3/notifiers/pv3_dividend_providers.h"
-#include "app/features/portfolio_v3/pages/portfolio_v3_page.h"
+#include "app/features/desk_portfolio/pages/portfolio_v3_page.h"
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"

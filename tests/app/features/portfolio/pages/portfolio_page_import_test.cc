@@ -21,7 +21,7 @@
 #include "app/features/portfolio/repositories/portfolio_repository.h"
 #include "app/features/portfolio/services/classic_holdings_sync.h"
 #include "app/features/portfolio/services/portfolio_import_service.h"
-#include "app/features/portfolio_import/widgets/import_file_picker.h"
+#include "app/features/portfolio/widgets/import_file_picker.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
 #include "app/features/smart_portfolio/models/smart_portfolio_rules.h"

@@ -1,10 +1,10 @@
-#include "app/features/depository/repositories/credentials_repository.h"
+#include "app/features/auth/repositories/credentials_repository.h"
 
 #include <gtest/gtest.h>
 
 #include "app/core/services/app_logger.h"
 #include "app/features/auth/utils/logout_flow.h"
-#include "app/features/depository/notifiers/credentials_notifier.h"
+#include "app/features/auth/notifiers/credentials_notifier.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/support/memory_secure_storage.h"

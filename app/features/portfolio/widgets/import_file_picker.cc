@@ -1,4 +1,4 @@
-#include "app/features/portfolio_import/widgets/import_file_picker.h"
+#include "app/features/portfolio/widgets/import_file_picker.h"
 
 #include "app/core/state/main_loop.h"
 #include "app/core/ui/file_chooser.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/features/profile/repositories/profile_photo_repository.h"
+#include "app/features/auth/repositories/profile_photo_repository.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 
 namespace veltaro {

@@ -1,4 +1,4 @@
-#include "app/features/depository/notifiers/credentials_notifier.h"
+#include "app/features/auth/notifiers/credentials_notifier.h"
 
 #include "app/core/platform/cloud/cloud_providers.h"
 

@@ -1,4 +1,4 @@
-#include "app/features/portfolio_v3/pages/portfolio_v3_page.h"
+#include "app/features/desk_portfolio/pages/portfolio_v3_page.h"
 
 #include <algorithm>
 #include <cmath>

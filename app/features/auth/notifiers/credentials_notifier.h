@@ -11,7 +11,7 @@
 
 #include "app/core/state/app_state.h"
 #include "app/core/state/provider.h"
-#include "app/features/depository/repositories/credentials_repository.h"
+#include "app/features/auth/repositories/credentials_repository.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "app/features/depository/models/stored_credential.h"
+#include "app/features/auth/models/stored_credential.h"
 
 #include <cctype>
 #include <charconv>

@@ -15,7 +15,7 @@
 #include "app/core/platform/cloud/cloud_services.h"
 #include "app/core/platform/secure_storage.h"
 #include "app/core/state/async.h"
-#include "app/features/depository/models/stored_credential.h"
+#include "app/features/auth/models/stored_credential.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "app/features/profile/repositories/profile_photo_repository.h"
+#include "app/features/auth/repositories/profile_photo_repository.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "app/features/depository/repositories/credentials_repository.h"
+#include "app/features/auth/repositories/credentials_repository.h"
 
 #include <algorithm>
 #include <deque>
