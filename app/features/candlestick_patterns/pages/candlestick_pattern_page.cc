@@ -8,10 +8,12 @@
 #include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/bi_animated_pill_row.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/utils/market_time.h"
 #include "app/core/utils/text.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/state_views.h"
@@ -24,7 +26,6 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
-#include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/candlestick_patterns/models/candlestick_views.h"
 #include "app/features/candlestick_patterns/notifiers/candlestick_pattern_notifier.h"
 #include "app/features/candlestick_patterns/widgets/candlestick_widgets.h"
@@ -45,7 +46,6 @@
 #include "app/features/services/widgets/pattern_visuals.h"
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/services/widgets/selection_controls.h"
-#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 

@@ -23,7 +23,7 @@
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
-#include "app/features/desk_broker_tools/widgets/desk_broker_kit.h"
+#include "app/features/broker_tools/widgets/desk_broker_kit.h"
 #include "app/features/desk_scanners/kit/desk_scan_rules.h"
 #include "app/features/desk_scanners/widgets/desk_scan_kit.h"
 #include "app/features/desk_watchlist/widgets/desk_stock_autocomplete.h"
