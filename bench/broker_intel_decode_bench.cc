@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/features/broker_intelligence/models/broker_intel_records.h"
+#include "app/features/brokers/models/broker_intel_records.h"
 
 namespace veltaro {
 namespace {

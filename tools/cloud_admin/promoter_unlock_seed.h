@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/core/platform/cloud/cloud_result.h"
-#include "app/features/broker_intelligence/models/promoter_unlock_model.h"
+#include "app/features/brokers/models/promoter_unlock_model.h"
 
 namespace veltaro {
 

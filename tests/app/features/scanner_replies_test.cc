@@ -17,7 +17,7 @@
 #include "app/features/bollinger_scanner/notifiers/bollinger_scanner_notifier.h"
 #include "app/features/breakout_signals/notifiers/dow_notifier.h"
 #include "app/features/breakout_signals/repositories/dow_repository.h"
-#include "app/features/broker_tools/repositories/broker_tools_repository.h"
+#include "app/features/brokers/repositories/broker_tools_repository.h"
 #include "app/features/candlestick_patterns/notifiers/candlestick_pattern_notifier.h"
 #include "app/features/ema_scanner/notifiers/ema_scanner_notifier.h"
 #include "app/features/ema_sma_scanner/notifiers/ema_sma_scanner_notifier.h"

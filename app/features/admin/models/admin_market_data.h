@@ -13,8 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/core/utils/timestamp_converters.h"
-#include "app/features/broker_intelligence/models/promoter_unlock_model.h"
-#include "app/features/broker_intelligence/repositories/stored_holdings.h"
+#include "app/features/brokers/models/promoter_unlock_model.h"
+#include "app/features/brokers/repositories/stored_holdings.h"
 #include "app/features/depository/models/ipo_pipeline_model.h"
 #include "app/features/stock/models/broker_model.h"
 

@@ -15,7 +15,7 @@
 #include "app/core/state/async.h"
 #include "app/core/state/async_value.h"
 #include "app/core/state/provider.h"
-#include "app/features/broker_intelligence/repositories/stored_holdings.h"
+#include "app/features/brokers/repositories/stored_holdings.h"
 #include "app/features/stock/models/broker_model.h"
 
 namespace veltaro {

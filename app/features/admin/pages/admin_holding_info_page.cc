@@ -27,7 +27,7 @@
 #include "app/features/admin/models/admin_market_data.h"
 #include "app/features/admin/notifiers/admin_market_data_notifiers.h"
 #include "app/features/admin/pages/admin_data_parts.h"
-#include "app/features/broker_intelligence/repositories/holding_info_repository.h"
+#include "app/features/brokers/repositories/holding_info_repository.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {

@@ -21,7 +21,7 @@
 #include "app/core/widgets/overlay_access.h"
 #include "app/features/admin/models/admin_market_data.h"
 #include "app/features/admin/pages/admin_data_parts.h"
-#include "app/features/broker_intelligence/notifiers/promoter_unlock_notifier.h"
+#include "app/features/brokers/notifiers/promoter_unlock_notifier.h"
 
 namespace veltaro {
 

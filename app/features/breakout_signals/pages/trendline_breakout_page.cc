@@ -5,6 +5,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/bi_animated_pill_row.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/toolkit.h"
@@ -21,7 +22,9 @@
 #include "app/features/breakout_signals/widgets/dow_desk_parts.h"
 #include "app/features/breakout_signals/widgets/trendline_chart.h"
 #include "app/features/breakout_signals/widgets/trendline_sheet.h"
-#include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
+#include "app/core/ui/bi_animated_pill_row.h"
+#include "app/desk_kit/kit/desk_scan_words.h"
+#include "app/desk_kit/widgets/desk_scan_kit.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/desk_scanners/widgets/scan_day_choice.h"
 #include "app/features/range_scanners/models/class_scan.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/features/brokers/models/broker_records.h"
 #include "app/features/charts/models/ohlc.h"
-#include "app/features/stock_detail/broker/models/broker_records.h"
 
 namespace veltaro {
 

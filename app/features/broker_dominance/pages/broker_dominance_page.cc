@@ -5,19 +5,19 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/bi_segmented_control.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/sortable_universal_table.h"
-#include "app/features/broker_dominance/notifiers/broker_dominance_notifier.h"
 #include "app/features/broker_dominance/widgets/dominance_detail_sheet.h"
 #include "app/features/broker_intelligence/widgets/bi_kit.h"
-#include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
-#include "app/features/broker_tools/repositories/broker_tools_repository.h"
+#include "app/features/brokers/models/broker_formats.h"
+#include "app/features/brokers/notifiers/broker_dominance_notifier.h"
+#include "app/features/brokers/repositories/broker_tools_repository.h"
 #include "app/features/desk_smart_money/pages/sm_dominance_view.h"
-#include "app/features/stock_detail/broker/models/broker_formats.h"
 #include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
 
 namespace veltaro {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/core/ui/page.h"
-#include "app/features/broker_dominance/models/desk_dominance_handover.h"
+#include "app/features/brokers/models/desk_dominance_handover.h"
 
 namespace veltaro {
 

@@ -4,7 +4,7 @@
 // breakdown and a button that opens the stock.
 
 #include "app/core/ui/consumer.h"
-#include "app/features/stock_detail/broker/models/broker_records.h"
+#include "app/features/brokers/models/broker_records.h"
 
 namespace veltaro {
 

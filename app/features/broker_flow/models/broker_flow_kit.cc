@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "app/features/stock/utils/number_text.h"
-#include "app/features/watchlist/utils/watchlist_view.h"
 
 namespace veltaro {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/features/stock_detail/broker/models/broker_records.h"
+#include "app/features/brokers/models/broker_records.h"
 
 namespace veltaro {
 

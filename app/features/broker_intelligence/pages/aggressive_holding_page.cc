@@ -5,15 +5,15 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/bi_segmented_control.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/widgets/custom_container.h"
-#include "app/features/broker_intelligence/notifiers/broker_intel_notifiers.h"
 #include "app/features/broker_intelligence/pages/bi_page_parts.h"
-#include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
+#include "app/features/brokers/models/broker_formats.h"
+#include "app/features/brokers/models/broker_records.h"
+#include "app/features/brokers/notifiers/broker_intel_notifiers.h"
 #include "app/features/desk_smart_money/pages/sm_intel_views.h"
-#include "app/features/stock_detail/broker/models/broker_formats.h"
-#include "app/features/stock_detail/broker/models/broker_records.h"
 
 namespace veltaro {
 namespace {

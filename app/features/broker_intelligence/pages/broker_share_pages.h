@@ -5,10 +5,10 @@
 #include <string>
 
 #include "app/core/models/acc_dist_timeframe.h"
+#include "app/core/ui/bi_animated_pill_row.h"
+#include "app/core/ui/bi_segmented_control.h"
 #include "app/core/ui/page.h"
-#include "app/features/broker_intelligence/models/desk_intel_handovers.h"
-#include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
-#include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
+#include "app/features/brokers/models/desk_intel_handovers.h"
 
 namespace veltaro {
 

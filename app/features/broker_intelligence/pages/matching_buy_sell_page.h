@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "app/core/ui/bi_animated_pill_row.h"
 #include "app/core/ui/page.h"
-#include "app/features/broker_intelligence/models/desk_intel_handovers.h"
-#include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
+#include "app/features/brokers/models/desk_intel_handovers.h"
 
 namespace veltaro {
 

@@ -4,9 +4,9 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
-#include "app/features/broker_tools/repositories/broker_tools_repository.h"
-#include "app/features/stock_detail/broker/models/broker_formats.h"
-#include "app/features/stock_detail/broker/models/broker_records.h"
+#include "app/features/brokers/models/broker_formats.h"
+#include "app/features/brokers/models/broker_records.h"
+#include "app/features/brokers/repositories/broker_tools_repository.h"
 
 namespace veltaro {
 namespace {

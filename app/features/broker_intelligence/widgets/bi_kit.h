@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/core/theme/color.h"
-#include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
+#include "app/core/ui/bi_animated_pill_row.h"
 
 namespace Gtk {
 class Widget;

@@ -13,12 +13,12 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_tab_bar.h"
 #include "app/core/widgets/date_picker_sheet.h"
-#include "app/features/broker_tools/notifiers/acc_dist_filters.h"
-#include "app/features/broker_tools/notifiers/acc_dist_notifier.h"
-#include "app/features/broker_tools/repositories/broker_tools_repository.h"
-#include "app/features/broker_tools/widgets/broker_tool_kit.h"
-#include "app/features/desk_broker_tools/pages/desk_acc_dist_view.h"
-#include "app/features/desk_broker_tools/widgets/desk_broker_kit.h"
+#include "app/features/broker_tools/pages/desk_acc_dist_view.h"
+#include "app/features/broker_tools/widgets/desk_broker_kit.h"
+#include "app/features/brokers/notifiers/acc_dist_filters.h"
+#include "app/features/brokers/notifiers/acc_dist_notifier.h"
+#include "app/features/brokers/repositories/broker_tools_repository.h"
+#include "app/features/brokers/widgets/broker_tool_kit.h"
 #include "app/features/market/pages/search_screen.h"
 
 namespace veltaro {

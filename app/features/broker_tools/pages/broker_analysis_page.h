@@ -5,10 +5,10 @@
 
 #include "app/core/models/acc_dist_timeframe.h"
 #include "app/core/state/provider.h"
+#include "app/core/ui/bi_segmented_control.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
-#include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
-#include "app/features/broker_tools/pages/desk_handovers.h"
+#include "app/features/brokers/models/desk_handovers.h"
 
 namespace veltaro {
 

@@ -14,9 +14,9 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/scroll_place.h"
-#include "app/features/broker_tools/pages/desk_handovers.h"
-#include "app/features/broker_tools/widgets/broker_tool_kit.h"
-#include "app/features/stock_detail/broker/models/broker_records.h"
+#include "app/features/brokers/models/broker_records.h"
+#include "app/features/brokers/models/desk_handovers.h"
+#include "app/features/brokers/widgets/broker_tool_kit.h"
 
 namespace veltaro {
 

@@ -16,8 +16,8 @@
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/virtual_list.h"
 #include "app/core/widgets/custom_container.h"
-#include "app/features/broker_tools/repositories/broker_holding_repository.h"
-#include "app/features/stock_detail/broker/models/broker_formats.h"
+#include "app/features/brokers/models/broker_formats.h"
+#include "app/features/brokers/repositories/broker_holding_repository.h"
 
 namespace veltaro {
 

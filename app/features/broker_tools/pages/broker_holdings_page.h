@@ -6,7 +6,7 @@
 #include "app/core/state/provider.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
-#include "app/features/broker_tools/models/broker_holding.h"
+#include "app/features/brokers/models/broker_holding.h"
 
 namespace veltaro {
 

@@ -14,9 +14,9 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/state_views.h"
 #include "app/core/widgets/widget_helpers.h"
-#include "app/features/broker_tools/models/broker_house.h"
-#include "app/features/broker_tools/models/broker_links.h"
-#include "app/features/broker_tools/repositories/broker_tools_repository.h"
+#include "app/features/brokers/models/broker_house.h"
+#include "app/features/brokers/models/broker_links.h"
+#include "app/features/brokers/repositories/broker_tools_repository.h"
 
 namespace veltaro {
 

@@ -18,14 +18,14 @@
 #include "app/core/utils/text.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/date_picker_sheet.h"
-#include "app/features/broker_tools/notifiers/acc_dist_filters.h"
-#include "app/features/broker_tools/repositories/both_sides_loader.h"
-#include "app/features/broker_tools/repositories/broker_tools_repository.h"
-#include "app/features/broker_tools/widgets/broker_tool_kit.h"
+#include "app/features/brokers/models/broker_formats.h"
+#include "app/features/brokers/notifiers/acc_dist_filters.h"
+#include "app/features/brokers/repositories/both_sides_loader.h"
+#include "app/features/brokers/repositories/broker_tools_repository.h"
+#include "app/features/brokers/widgets/broker_tool_kit.h"
 #include "app/features/desk_smart_money/pages/sm_flow_views.h"
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/stock/utils/number_text.h"
-#include "app/features/stock_detail/broker/models/broker_formats.h"
 
 namespace veltaro {
 

@@ -11,9 +11,9 @@
 #include "app/core/state/provider.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
-#include "app/features/broker_tools/models/broker_house.h"
-#include "app/features/broker_tools/pages/desk_handovers.h"
-#include "app/features/stock_detail/broker/models/broker_records.h"
+#include "app/features/brokers/models/broker_house.h"
+#include "app/features/brokers/models/broker_records.h"
+#include "app/features/brokers/models/desk_handovers.h"
 
 namespace veltaro {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/features/stock_detail/broker/models/acc_dist_table.h"
+#include "app/features/brokers/models/acc_dist_table.h"
 
 namespace Gtk {
 class Widget;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "app/features/brokers/models/broker_formats.h"
+#include "app/features/brokers/models/broker_records.h"
 #include "app/features/stock/utils/number_text.h"
-#include "app/features/stock_detail/broker/models/broker_formats.h"
-#include "app/features/stock_detail/broker/models/broker_records.h"
 
 namespace veltaro {
 

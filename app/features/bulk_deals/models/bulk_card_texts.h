@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/features/stock_detail/broker/models/bulk_deals.h"
+#include "app/features/brokers/models/bulk_deals.h"
 
 namespace veltaro {
 

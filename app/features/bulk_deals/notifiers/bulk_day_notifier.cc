@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "app/features/brokers/repositories/stock_broker_repository.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
-#include "app/features/stock_detail/broker/repositories/stock_broker_repository.h"
 
 namespace veltaro {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/core/state/reloading_notifier.h"
-#include "app/features/stock_detail/broker/models/bulk_deals.h"
+#include "app/features/brokers/models/bulk_deals.h"
 
 namespace veltaro {
 

@@ -8,8 +8,8 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/toolkit.h"
+#include "app/features/brokers/models/broker_formats.h"
 #include "app/features/bulk_deals/models/bulk_card_texts.h"
-#include "app/features/stock_detail/broker/models/broker_formats.h"
 #include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
 
 namespace veltaro {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/features/brokers/models/bulk_deals.h"
 #include "app/features/bulk_deals/models/bulk_card_texts.h"
-#include "app/features/stock_detail/broker/models/bulk_deals.h"
 
 namespace Gtk {
 class Widget;

@@ -16,13 +16,13 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/brokers/models/broker_formats.h"
 #include "app/features/bulk_deals/notifiers/bulk_day_notifier.h"
 #include "app/features/desk_discovery/kit/bulk_desk_rules.h"
 #include "app/features/desk_discovery/widgets/disco_frame.h"
 #include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/market/widgets/market_page_parts.h"
-#include "app/features/stock_detail/broker/models/broker_formats.h"
 
 namespace veltaro {
 

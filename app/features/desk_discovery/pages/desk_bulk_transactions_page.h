@@ -10,8 +10,8 @@
 #include <variant>
 
 #include "app/core/ui/consumer.h"
+#include "app/features/brokers/models/bulk_deals.h"
 #include "app/features/bulk_deals/notifiers/bulk_day_notifier.h"
-#include "app/features/stock_detail/broker/models/bulk_deals.h"
 
 namespace veltaro {
 

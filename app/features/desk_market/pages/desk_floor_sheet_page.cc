@@ -13,7 +13,7 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/broker_tools/widgets/broker_tool_kit.h"
+#include "app/features/brokers/widgets/broker_tool_kit.h"
 #include "app/features/market_views/widgets/desk_market_cells.h"
 
 namespace veltaro {

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "app/core/ui/bi_animated_pill_row.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
-#include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/market/utils/home_share.h"
 #include "app/features/stock/repositories/stock_repository.h"
 #include "app/features/stock/utils/market_heatmap.h"

@@ -2,6 +2,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/bi_animated_pill_row.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/toolkit.h"
@@ -11,7 +12,6 @@
 #include "app/core/widgets/custom_tab_bar.h"
 #include "app/core/widgets/sortable_universal_table.h"
 #include "app/core/widgets_logic/text_controller.h"
-#include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/desk_market/pages/desk_52_week_page.h"
 #include "app/features/market_lists/models/w_high_low_view.h"
 #include "app/features/portfolio_v3/widgets/pv3_tab_pages.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/core/theme/color.h"
-#include "app/features/broker_tools/models/broker_heatmap.h"
+#include "app/features/brokers/models/broker_heatmap.h"
 #include "app/features/desk_smart_money/kit/sm_kit_rules.h"
 #include "app/features/stock/utils/market_heatmap.h"
 

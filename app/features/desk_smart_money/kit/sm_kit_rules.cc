@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <regex>
 
-#include "app/features/stock_detail/broker/models/broker_formats.h"
+#include "app/features/brokers/models/broker_formats.h"
 
 namespace veltaro {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/core/models/acc_dist_timeframe.h"
-#include "app/features/broker_intelligence/models/desk_intel_handovers.h"
+#include "app/features/brokers/models/desk_intel_handovers.h"
 
 namespace veltaro {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/features/brokers/models/broker_records.h"
 #include "app/features/desk_smart_money/kit/sm_kit_rules.h"
-#include "app/features/stock_detail/broker/models/broker_records.h"
 
 namespace veltaro {
 

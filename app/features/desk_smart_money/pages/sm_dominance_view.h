@@ -3,7 +3,7 @@
 // The desktop broker-dominance view: for each stock, what the top buyers bought against what the
 // top sellers sold over a period, which side is in control and by how much.
 
-#include "app/features/broker_dominance/models/desk_dominance_handover.h"
+#include "app/features/brokers/models/desk_dominance_handover.h"
 #include "app/features/desk_smart_money/widgets/sm_tool_page.h"
 
 namespace veltaro {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/core/ui/page.h"
-#include "app/features/broker_tools/pages/desk_handovers.h"
+#include "app/features/brokers/models/desk_handovers.h"
 #include "app/features/desk_smart_money/widgets/sm_tool_page.h"
 
 namespace veltaro {

@@ -14,7 +14,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/scroll_place.h"
-#include "app/features/broker_tools/pages/desk_handovers.h"
+#include "app/features/brokers/models/desk_handovers.h"
 #include "app/features/desk_smart_money/kit/sm_heatmap_rules.h"
 #include "app/features/desk_smart_money/widgets/sm_tool_page.h"
 

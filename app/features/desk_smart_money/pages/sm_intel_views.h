@@ -3,7 +3,7 @@
 // The desktop views of the broker-intelligence tools: big buys and big sells (the share tool),
 // aggressive holdings and matching buy/sell, each on the smart-money frame.
 
-#include "app/features/broker_intelligence/models/desk_intel_handovers.h"
+#include "app/features/brokers/models/desk_intel_handovers.h"
 #include "app/features/desk_smart_money/widgets/sm_tool_page.h"
 
 namespace veltaro {

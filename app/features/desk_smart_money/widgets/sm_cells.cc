@@ -7,7 +7,7 @@
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
-#include "app/features/broker_tools/repositories/broker_tools_repository.h"
+#include "app/features/brokers/repositories/broker_tools_repository.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 
 namespace veltaro {

@@ -5,8 +5,8 @@
 
 #include "app/core/errors/app_exception.h"
 #include "app/core/state/async.h"
+#include "app/features/brokers/repositories/stock_broker_repository.h"
 #include "app/features/desk_stock/kit/desk_floor_sheet_rules.h"
-#include "app/features/stock_detail/broker/repositories/stock_broker_repository.h"
 
 namespace veltaro {
 

@@ -13,7 +13,7 @@
 #include "app/core/state/provider.h"
 #include "app/core/state/request_generation.h"
 #include "app/core/utils/bikram_sambat.h"
-#include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
+#include "app/features/brokers/notifiers/stock_broker_notifiers.h"
 
 namespace veltaro {
 

@@ -13,9 +13,9 @@
 #include "app/core/utils/bikram_sambat.h"
 #include "app/core/utils/market_time.h"
 #include "app/desk_kit/kit/desk_number_rule.h"
-#include "app/features/stock_detail/broker/models/bulk_deals.h"
-#include "app/features/stock_detail/broker/models/floor_sheet.h"
-#include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
+#include "app/features/brokers/models/bulk_deals.h"
+#include "app/features/brokers/models/floor_sheet.h"
+#include "app/features/brokers/notifiers/stock_broker_notifiers.h"
 
 namespace veltaro {
 

@@ -17,11 +17,11 @@
 #include "app/desk_kit/widgets/desk_refresh_target.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
+#include "app/features/brokers/notifiers/stock_broker_notifiers.h"
 #include "app/features/desk_discovery/kit/bulk_desk_rules.h"
 #include "app/features/desk_stock/kit/desk_floor_sheet_rules.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
 #include "app/features/market/widgets/market_page_parts.h"
-#include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 #include "app/features/stock_detail/repositories/live_stock_record.h"
 
 namespace veltaro {

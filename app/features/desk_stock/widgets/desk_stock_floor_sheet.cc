@@ -19,14 +19,14 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/broker_tools/widgets/broker_tool_kit.h"
+#include "app/features/brokers/models/broker_formats.h"
+#include "app/features/brokers/notifiers/stock_broker_notifiers.h"
+#include "app/features/brokers/widgets/broker_tool_kit.h"
 #include "app/features/desk_stock/kit/desk_floor_sheet.h"
 #include "app/features/market_views/widgets/desk_market_table.h"
 #include "app/features/desk_stock/kit/desk_floor_sheet_rules.h"
 #include "app/features/desk_stock/widgets/desk_stock_bulk_deals.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
-#include "app/features/stock_detail/broker/models/broker_formats.h"
-#include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 
 namespace veltaro {
 

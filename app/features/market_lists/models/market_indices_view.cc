@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/features/brokers/models/broker_formats.h"
 #include "app/features/stock/utils/market_index_utils.h"
-#include "app/features/stock_detail/broker/models/broker_formats.h"
 
 namespace veltaro {
 

@@ -104,13 +104,13 @@ BreadthView breadthView(ui::BuildContext& c) {
   return view;
 }
 
-}  // namespace
-
 // The counts' cells open fixed tabs: new counts reach the cells shown, and only another state
 // builds them again.
 BreadthView::Kind breadthShape(const BreadthView& view) {
   return view.kind;
 }
+
+}  // namespace
 
 Gtk::Widget* marketIndicatorsFromStockWidget(const ui::BuildContext& ctx) {
   return ui::patchRegion(ctx, breadthView, breadthShape, [](const BreadthView& view) -> Gtk::Widget* {

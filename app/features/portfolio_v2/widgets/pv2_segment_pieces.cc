@@ -11,9 +11,9 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/animation.h"
+#include "app/core/ui/bi_animated_pill_row.h"
 #include "app/core/ui/builders.h"
 #include "app/core/widgets/paint_helpers.h"
-#include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 
 namespace veltaro {
 

@@ -11,9 +11,12 @@
 #include <memory>
 #include <string>
 
+#include "app/core/ui/bi_animated_pill_row.h"
+#include "app/core/ui/bi_segmented_control.h"
 #include "app/core/ui/observable.h"
-#include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
-#include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
+#include "app/core/ui/bi_animated_pill_row.h"
+#include "app/core/ui/bi_segmented_control.h"
+#include "app/features/premium_content/pages/desk_trade_lab_views.h"
 #include "app/features/premium_content/notifiers/premium_content_notifier.h"
 #include "app/features/premium_content/pages/desk_trade_lab_views.h"
 #include "app/features/premium_content/pages/premium_list_page.h"

@@ -2,12 +2,12 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/bi_animated_pill_row.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
-#include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/range_scanners/notifiers/range_scanner_notifiers.h"
 #include "app/features/range_scanners/widgets/channel_widgets.h"

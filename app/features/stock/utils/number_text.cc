@@ -1,5 +1,5 @@
-#include "app/features/stock/utils/number_text.h"
 #include "app/core/utils/plain_number.h"
+#include "app/features/stock/utils/number_text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -46,6 +46,16 @@ std::string groupIndian(std::int64_t n) {
     out += digits[i];
   }
   return out;
+}
+
+std::string groupedFixed(double value, int decimals) {
+  std::string text = toFixed(value, decimals);
+  if (!std::isfinite(value)) return text;
+  const std::size_t sign = text[0] == '-' ? 1 : 0;
+  std::size_t point = text.find('.');
+  if (point == std::string::npos) point = text.size();
+  for (std::size_t i = point; i > sign + 3; i -= 3) text.insert(i - 3, ",");
+  return text;
 }
 
 }  // namespace veltaro

@@ -14,4 +14,7 @@ std::string toFixed(double value, int decimals);
 // The digits of `n` with Indian grouping: 999, 1,234, 12,345, 1,23,456, 12,34,567.
 std::string groupIndian(std::int64_t n);
 
+// `value` with thousands grouped by commas and exactly `decimals` decimals (1234.5 -> 1,234.50).
+std::string groupedFixed(double value, int decimals);
+
 }  // namespace veltaro

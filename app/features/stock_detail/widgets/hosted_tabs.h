@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/core/ui/consumer.h"
-#include "app/features/stock_detail/broker/models/compare_facts.h"
+#include "app/features/brokers/models/compare_facts.h"
 
 namespace veltaro {
 

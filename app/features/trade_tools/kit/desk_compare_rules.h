@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/features/brokers/models/compare_facts.h"
 #include "app/features/stock/models/stock_model.h"
-#include "app/features/stock_detail/broker/models/compare_facts.h"
 
 namespace veltaro::trade_desk {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "app/features/brokers/models/broker_formats.h"
 #include "app/features/stock/utils/number_text.h"
-#include "app/features/stock_detail/broker/models/broker_formats.h"
 #include "app/features/trade_tools/models/calculator_rules.h"
 
 namespace veltaro {

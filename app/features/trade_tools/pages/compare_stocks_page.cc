@@ -11,10 +11,10 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/features/brokers/models/broker_formats.h"
+#include "app/features/brokers/models/compare_facts.h"
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/stock/utils/number_text.h"
-#include "app/features/stock_detail/broker/models/broker_formats.h"
-#include "app/features/stock_detail/broker/models/compare_facts.h"
 #include "app/features/stock_detail/broker/widgets/compare_table_parts.h"
 #include "app/features/stock_detail/widgets/hosted_tabs.h"
 

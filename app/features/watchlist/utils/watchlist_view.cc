@@ -72,16 +72,6 @@ std::variant<std::string, AlertSettingsChoice> checkAlertSettings(bool enabled, 
   return AlertSettingsChoice{enabled, type, value};
 }
 
-std::string groupedFixed(double value, int decimals) {
-  std::string text = toFixed(value, decimals);
-  if (!std::isfinite(value)) return text;
-  const std::size_t sign = text[0] == '-' ? 1 : 0;
-  std::size_t point = text.find('.');
-  if (point == std::string::npos) point = text.size();
-  for (std::size_t i = point; i > sign + 3; i -= 3) text.insert(i - 3, ",");
-  return text;
-}
-
 std::string alertThresholdText(AlertType type, std::optional<double> value,
                                const std::string& missing) {
   if (!value) return missing;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/features/stock/models/stock_model.h"
+#include "app/features/stock/utils/number_text.h"
 #include "app/features/watchlist/models/watchlist_item.h"
 
 namespace veltaro {
@@ -39,8 +40,6 @@ std::variant<std::string, AlertSettingsChoice> checkAlertSettings(bool enabled, 
 
 // ---- thresholds ----
 
-// `value` with thousands grouped by commas and exactly `decimals` decimals (1234.5 -> 1,234.50).
-std::string groupedFixed(double value, int decimals);
 // A threshold with its unit: "Rs 1,234.50" for the price conditions, "5.00%" for a percentage,
 // "10,000" for a volume (two decimals when it has a fraction); `missing` when there is none.
 std::string alertThresholdText(AlertType type, std::optional<double> value,

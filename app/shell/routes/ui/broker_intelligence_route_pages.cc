@@ -7,7 +7,7 @@
 #include "app/features/broker_intelligence/pages/aggressive_holding_page.h"
 #include "app/features/broker_intelligence/pages/broker_share_pages.h"
 #include "app/features/broker_intelligence/pages/matching_buy_sell_page.h"
-#include "app/features/broker_intelligence/pages/promoter_unlock_page.h"
+#include "app/features/broker_tools/pages/promoter_unlock_page.h"
 #include "app/features/desk_discovery/pages/bulk_transactions_page.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 

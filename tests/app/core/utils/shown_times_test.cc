@@ -10,11 +10,13 @@
 #include "app/core/utils/timestamp_converters.h"
 #include "app/desk_kit/kit/desk_scan_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
+#include "app/features/brokers/models/broker_share_text.h"
 #include "app/features/charts/models/candle_viewport.h"
 #include "app/features/market/models/chart_data.h"
 #include "app/features/news/models/news_model.h"
 #include "app/features/notifications/utils/notification_days.h"
-#include "app/features/stock_detail/broker/models/broker_share_text.h"
+#include "app/core/utils/scanner_kit_text.h"
+#include "app/features/brokers/models/broker_share_text.h"
 #include "tests/support/process_zone.h"
 
 namespace veltaro {

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "app/core/platform/cloud/cloud_admin_command.h"
-#include "app/features/broker_intelligence/repositories/holding_info_repository.h"
-#include "app/features/broker_intelligence/repositories/promoter_unlock_repository.h"
+#include "app/features/brokers/repositories/holding_info_repository.h"
+#include "app/features/brokers/repositories/promoter_unlock_repository.h"
 #include "app/features/depository/repositories/ipo_pipeline_repository.h"
 #include "app/features/stock/repositories/broker_directory.h"
 #include "tests/app/features/auth/auth_test_env.h"

@@ -6,8 +6,8 @@
 
 #include "app/core/utils/curves.h"
 #include "app/features/broker_dominance/models/dominance_sheet_texts.h"
-#include "app/features/broker_dominance/repositories/broker_dominance_repository.h"
-#include "app/features/stock_detail/broker/models/broker_records.h"
+#include "app/features/brokers/models/broker_records.h"
+#include "app/features/brokers/repositories/broker_dominance_repository.h"
 
 namespace veltaro {
 namespace {

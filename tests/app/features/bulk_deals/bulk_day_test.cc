@@ -6,9 +6,9 @@
 
 #include <deque>
 
+#include "app/features/brokers/models/broker_formats.h"
+#include "app/features/brokers/repositories/stock_broker_repository.h"
 #include "app/features/bulk_deals/models/bulk_card_texts.h"
-#include "app/features/stock_detail/broker/models/broker_formats.h"
-#include "app/features/stock_detail/broker/repositories/stock_broker_repository.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {

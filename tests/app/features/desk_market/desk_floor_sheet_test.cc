@@ -6,7 +6,7 @@
 
 #include <deque>
 
-#include "app/features/stock_detail/broker/repositories/stock_broker_repository.h"
+#include "app/features/brokers/repositories/stock_broker_repository.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/features/stock_detail/broker/models/broker_formats.h"
+#include "app/features/brokers/models/broker_formats.h"
 
 namespace veltaro {
 namespace {

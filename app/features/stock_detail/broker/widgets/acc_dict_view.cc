@@ -12,8 +12,8 @@
 #include "app/core/ui/observable.h"
 #include "app/core/widgets/custom_tab_bar.h"
 #include "app/core/widgets/date_picker_sheet.h"
-#include "app/features/broker_tools/notifiers/acc_dist_notifier.h"
-#include "app/features/stock_detail/broker/models/acc_dist_table.h"
+#include "app/features/brokers/models/acc_dist_table.h"
+#include "app/features/brokers/notifiers/acc_dist_notifier.h"
 #include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
 
 namespace veltaro {

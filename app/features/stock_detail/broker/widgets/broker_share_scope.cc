@@ -9,8 +9,8 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/widgets/branded_share_scope.h"
+#include "app/features/brokers/models/broker_formats.h"
 #include "app/features/stock/utils/market_index_utils.h"
-#include "app/features/stock_detail/broker/models/broker_formats.h"
 #include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
 
 namespace veltaro {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "app/core/theme/color.h"
-#include "app/features/stock_detail/broker/models/broker_share_text.h"
+#include "app/features/brokers/models/broker_share_text.h"
 
 namespace Gtk {
 class Widget;

@@ -8,7 +8,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/widgets/custom_tab_bar.h"
 #include "app/core/widgets/paint_helpers.h"
-#include "app/features/stock_detail/broker/models/broker_formats.h"
+#include "app/features/brokers/models/broker_formats.h"
 
 namespace veltaro {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/core/theme/color.h"
-#include "app/features/stock_detail/broker/models/bulk_deals.h"
+#include "app/features/brokers/models/bulk_deals.h"
 
 #include <cairomm/context.h>
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "app/features/brokers/models/compare_facts.h"
 #include "app/features/stock/models/stock_model.h"
-#include "app/features/stock_detail/broker/models/compare_facts.h"
 
 namespace Gtk {
 class Widget;

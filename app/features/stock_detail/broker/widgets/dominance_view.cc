@@ -9,16 +9,16 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/bi_animated_pill_row.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/refreshable.h"
-#include "app/features/broker_dominance/widgets/dominance_breakdown.h"
-#include "app/features/broker_intelligence/widgets/bi_animated_pill_row.h"
+#include "app/features/brokers/models/broker_formats.h"
+#include "app/features/brokers/notifiers/stock_broker_notifiers.h"
 #include "app/features/stock/utils/number_text.h"
-#include "app/features/stock_detail/broker/models/broker_formats.h"
-#include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 #include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
+#include "app/features/stock_detail/broker/widgets/dominance_breakdown.h"
 
 namespace veltaro {
 

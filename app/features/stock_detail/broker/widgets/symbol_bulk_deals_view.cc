@@ -15,8 +15,8 @@
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/widgets/state_views.h"
-#include "app/features/stock_detail/broker/models/broker_formats.h"
-#include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
+#include "app/features/brokers/models/broker_formats.h"
+#include "app/features/brokers/notifiers/stock_broker_notifiers.h"
 #include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
 #include "app/features/stock_detail/repositories/live_stock_record.h"
 

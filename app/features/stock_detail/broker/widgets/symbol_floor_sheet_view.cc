@@ -16,10 +16,10 @@
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/sortable_universal_table.h"
 #include "app/core/widgets_logic/calendar_day.h"
-#include "app/features/broker_tools/widgets/broker_tool_kit.h"
+#include "app/features/brokers/models/broker_formats.h"
+#include "app/features/brokers/notifiers/stock_broker_notifiers.h"
+#include "app/features/brokers/widgets/broker_tool_kit.h"
 #include "app/features/stock/utils/number_text.h"
-#include "app/features/stock_detail/broker/models/broker_formats.h"
-#include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 
 namespace veltaro {
 

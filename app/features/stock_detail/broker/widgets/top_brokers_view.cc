@@ -15,9 +15,9 @@
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/core/widgets/custom_tab_bar.h"
 #include "app/core/widgets/date_picker_sheet.h"
+#include "app/features/brokers/models/broker_formats.h"
+#include "app/features/brokers/notifiers/stock_broker_notifiers.h"
 #include "app/features/stock/utils/number_text.h"
-#include "app/features/stock_detail/broker/models/broker_formats.h"
-#include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 #include "app/features/stock_detail/broker/widgets/broker_share_scope.h"
 #include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
 

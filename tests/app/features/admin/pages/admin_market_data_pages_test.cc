@@ -13,7 +13,7 @@
 #include "app/features/admin/pages/admin_holding_info_page.h"
 #include "app/features/admin/pages/admin_ipo_pipeline_page.h"
 #include "app/features/admin/pages/admin_promoter_unlock_page.h"
-#include "app/features/broker_intelligence/models/promoter_unlock_model.h"
+#include "app/features/brokers/models/promoter_unlock_model.h"
 #include "app/features/depository/models/ipo_pipeline_model.h"
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/app/features/desk_market/pages/live_parts_test_support.h"

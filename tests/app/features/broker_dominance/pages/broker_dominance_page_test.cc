@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/router/app_routes.h"
-#include "app/features/broker_dominance/notifiers/broker_dominance_notifier.h"
+#include "app/features/brokers/notifiers/broker_dominance_notifier.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 
 namespace veltaro {

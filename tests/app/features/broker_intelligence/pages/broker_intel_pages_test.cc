@@ -8,10 +8,10 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/core/widgets/sortable_universal_table.h"
-#include "app/features/broker_intelligence/notifiers/broker_intel_notifiers.h"
 #include "app/features/broker_intelligence/pages/aggressive_holding_page.h"
 #include "app/features/broker_intelligence/pages/broker_share_pages.h"
 #include "app/features/broker_intelligence/pages/matching_buy_sell_page.h"
+#include "app/features/brokers/notifiers/broker_intel_notifiers.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 
 namespace veltaro {

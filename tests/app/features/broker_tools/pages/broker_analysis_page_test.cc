@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/core/router/app_routes.h"
-#include "app/features/broker_tools/repositories/broker_tools_repository.h"
-#include "app/features/stock_detail/broker/repositories/stock_broker_repository.h"
+#include "app/features/brokers/repositories/broker_tools_repository.h"
+#include "app/features/brokers/repositories/stock_broker_repository.h"
 #include "tests/app/features/broker_tools/pages/broker_tool_fakes.h"
 #include "tests/support/ui/ui_tester.h"
 

@@ -9,7 +9,7 @@
 
 #include <set>
 
-#include "app/features/broker_tools/notifiers/acc_dist_filters.h"
+#include "app/features/brokers/notifiers/acc_dist_filters.h"
 #include "tests/app/features/broker_tools/pages/broker_tool_fakes.h"
 #include "tests/support/ui/ui_tester.h"
 

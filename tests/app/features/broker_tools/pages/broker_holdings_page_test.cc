@@ -10,7 +10,7 @@
 #include <deque>
 
 #include "app/core/ui/virtual_list.h"
-#include "app/features/broker_tools/repositories/broker_holding_repository.h"
+#include "app/features/brokers/repositories/broker_holding_repository.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {

@@ -7,7 +7,7 @@
 #include <cctype>
 
 #include "app/core/router/app_routes.h"
-#include "app/features/broker_intelligence/widgets/bi_segmented_control.h"
+#include "app/core/ui/bi_segmented_control.h"
 #include "app/features/broker_tools/pages/acc_dist_screen.h"
 #include "app/features/broker_tools/pages/broker_heatmap_page.h"
 #include "app/features/broker_tools/pages/sectorwise_broker_data_page.h"

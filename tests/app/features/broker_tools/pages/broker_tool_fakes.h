@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/features/broker_tools/repositories/broker_tools_repository.h"
-#include "app/features/stock_detail/broker/repositories/stock_broker_repository.h"
+#include "app/features/brokers/repositories/broker_tools_repository.h"
+#include "app/features/brokers/repositories/stock_broker_repository.h"
 
 namespace veltaro::test {
 

@@ -9,7 +9,7 @@
 
 #include "app/core/platform/platform_channel.h"
 #include "app/core/widgets/app_snack_bar.h"
-#include "app/features/broker_tools/repositories/broker_tools_repository.h"
+#include "app/features/brokers/repositories/broker_tools_repository.h"
 #include "tests/support/ui/ui_tester.h"
 #include "veltaro/engine/messenger.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/features/broker_tools/repositories/broker_tools_repository.h"
+#include "app/features/brokers/repositories/broker_tools_repository.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {

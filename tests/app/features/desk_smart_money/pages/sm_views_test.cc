@@ -9,10 +9,10 @@
 #include "app/features/broker_intelligence/pages/aggressive_holding_page.h"
 #include "app/features/broker_intelligence/pages/broker_share_pages.h"
 #include "app/features/broker_intelligence/pages/matching_buy_sell_page.h"
-#include "app/features/broker_tools/notifiers/acc_dist_filters.h"
 #include "app/features/broker_tools/pages/broker_heatmap_page.h"
 #include "app/features/broker_tools/pages/sectorwise_broker_data_page.h"
 #include "app/features/broker_tools/pages/slow_accumulation_page.h"
+#include "app/features/brokers/notifiers/acc_dist_filters.h"
 #include "tests/app/features/broker_tools/pages/broker_tool_fakes.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 

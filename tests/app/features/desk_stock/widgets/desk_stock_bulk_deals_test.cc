@@ -11,10 +11,10 @@
 #include "app/core/ui/virtual_list.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/widgets/desk_hover.h"
+#include "app/features/brokers/notifiers/stock_broker_notifiers.h"
 #include "app/features/desk_stock/kit/desk_floor_sheet_rules.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
 #include "app/features/stock/notifiers/stock_detail_notifier.h"
-#include "app/features/stock_detail/broker/notifiers/stock_broker_notifiers.h"
 #include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 #include "tests/support/ui/ui_tester.h"
 

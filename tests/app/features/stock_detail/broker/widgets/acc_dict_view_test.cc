@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/core/ui/page.h"
-#include "app/features/stock_detail/broker/models/acc_dist_table.h"
-#include "app/features/stock_detail/broker/repositories/stock_broker_repository.h"
+#include "app/features/brokers/models/acc_dist_table.h"
+#include "app/features/brokers/repositories/stock_broker_repository.h"
 #include "app/features/stock_detail/broker/widgets/acc_dict_view.h"
 #include "tests/support/ui/ui_tester.h"
 

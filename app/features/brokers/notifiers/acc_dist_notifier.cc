@@ -1,0 +1,153 @@
+#include "app/features/brokers/notifiers/acc_dist_notifier.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "app/features/brokers/notifiers/stock_broker_notifiers.h"
+#include "app/features/brokers/repositories/broker_tools_repository.h"
+#include "app/features/brokers/repositories/stock_broker_repository.h"
+
+namespace veltaro {
+
+namespace {
+
+// The state marked loading, its error cleared.
+template <typename S>
+S loadingFrom(S state) {
+  state.isLoading = true;
+  state.error.reset();
+  return state;
+}
+
+}  // namespace
+
+void AccDistNotifier::fetchBySymbol(const std::string& symbol, AccDistTimeframe timeframe) {
+  auto ticket = generation_.next();
+  AccDistState next = loadingFrom(state());
+  next.lastResponse.reset();
+  next.isLoadingMore = false;
+  setState(std::move(next));
+  ref()
+      .read(stockBrokerRepositoryProvider)
+      ->fetchAccDistBySymbol(symbol, timeframe, lifetime(),
+                             [this, ticket, symbol, timeframe](Outcome<AccDistPage> result) {
+                               if (!ticket.current()) return;
+                               filters_ = {timeframe, {}, {}, symbol, {}, AccDistFilterType::all};
+                               AccDistState done;
+                               if (result.ok()) {
+                                 done.data = std::move(result.value());
+                               } else {
+                                 done.error = brokerLoadFailureText(result.error());
+                               }
+                               setState(std::move(done));
+                             });
+}
+
+void AccDistNotifier::fetchBySymbol(std::string symbol, AccDistTimeframe timeframe,
+                                    std::optional<std::string> sector) {
+  query({timeframe, {}, std::move(sector), std::move(symbol), {}, AccDistFilterType::all}, false);
+}
+
+void AccDistNotifier::fetchAccumulators(AccDistTimeframe timeframe,
+                                        std::optional<std::string> sector,
+                                        std::optional<AccQtyBand> band) {
+  query({timeframe, std::move(band), std::move(sector), {}, {}, AccDistFilterType::accumulators},
+        false);
+}
+
+void AccDistNotifier::fetchDistributors(AccDistTimeframe timeframe,
+                                        std::optional<std::string> sector) {
+  query({timeframe, {}, std::move(sector), {}, {}, AccDistFilterType::distributors}, false);
+}
+
+void AccDistNotifier::fetchByDate(std::string date, AccDistTimeframe timeframe,
+                                  std::optional<std::string> symbol,
+                                  std::optional<std::string> sector) {
+  query({timeframe,
+         {},
+         std::move(sector),
+         std::move(symbol),
+         std::move(date),
+         AccDistFilterType::all},
+        false);
+}
+
+void AccDistNotifier::loadMore() {
+  const AccDistState& s = state();
+  if (s.isLoadingMore || !s.lastResponse || !s.lastResponse->hasMore) return;
+  query(filters_, true);
+}
+
+void AccDistNotifier::query(Filters filters, bool more) {
+  auto ticket = generation_.next();
+  AccDistState next = state();
+  std::vector<AccDistEntry> earlier;
+  std::int64_t page = 1;
+  if (more) {
+    // The list stays on show while the next page loads.
+    next.isLoadingMore = true;
+    earlier = next.lastResponse->entries;
+    page = next.lastResponse->lastDocId ? std::stoll(*next.lastResponse->lastDocId) : 1;
+  } else {
+    next = loadingFrom(std::move(next));
+    next.lastResponse.reset();
+    next.isLoadingMore = false;
+  }
+  setState(std::move(next));
+  const bool usableSymbol = filters.symbol && !filters.symbol->empty();
+  AccDistQuery q;
+  q.timeframe = filters.timeframe;
+  q.page = page;
+  q.date = filters.date;
+  q.symbol = filters.symbol;
+  q.sector = filters.sector;
+  q.band = filters.band;
+  // A symbol or date lists both sides on the accumulation path; so does a query for all sides.
+  const bool distribution =
+      !filters.date && !usableSymbol && filters.type == AccDistFilterType::distributors;
+  auto repo = ref().read(accumulationDistributionRepositoryProvider);
+  auto names = ref().read(stockBrokerRepositoryProvider);
+  auto owner = lifetime();
+  repo->fetchRows(
+      distribution, q, std::move(earlier), owner,
+      [this, ticket, names, owner, more, filters = std::move(filters)](AccDistResponse response) {
+        if (!ticket.current()) return;
+        names->brokerNames(owner, [this, ticket, more, filters, response = std::move(response)](
+                                      const BrokerNames& houses) mutable {
+          if (!ticket.current()) return;
+          for (AccDistEntry& e : response.entries) {
+            if (!e.brokerName.empty()) continue;
+            try {
+              std::size_t used = 0;
+              const std::int64_t n = std::stoll(e.brokerId, &used);
+              if (used != e.brokerId.size()) continue;
+              if (auto it = houses.find(n); it != houses.end()) e.brokerName = it->second;
+            } catch (const std::exception&) {
+            }
+          }
+          if (more && !response.success) {
+            // A failed later page keeps the rows on show; the next loadMore asks it again.
+            AccDistState kept = state();
+            kept.isLoadingMore = false;
+            kept.error = response.error.value_or("Failed to fetch data");
+            setState(std::move(kept));
+            return;
+          }
+          filters_ = filters;
+          AccDistState done;
+          done.filterType = filters.type;
+          if (response.success) {
+            done.data = AccDistPage{response.entries, response.dateRange};
+          } else {
+            done.error = response.error.value_or("Failed to fetch data");
+          }
+          done.lastResponse = std::move(response);
+          setState(std::move(done));
+        });
+      });
+}
+
+const NotifierProviderFamily<AccDistNotifier, AccDistScope> accDistProvider("accDistProvider",
+                                                                            {.autoDispose = true});
+
+}  // namespace veltaro
