@@ -152,246 +152,14 @@ TEST(LayersTest, AnIncludeOfAHigherLayerIsNamedWithItsFileAndLine) {
 // ---- Between feature folders ------------------------------------------------------------------
 //
 // The features have tiers of their own. The data features hold the records, repositories and
-// notifiers other features read (so far stocks, the market, portfolios, news, the signals record,
-// the brokers and the accounts); the screen features
-// above them build pages from them and open each other's pages by route. The logic
-// files of a feature (its models, repositories, notifiers, utils, kit and services folders) form
-// no include cycle between folders, and a data feature's logic includes no screen: neither a page
-// or widget of any feature nor a folder of the screen tier. Between whole folders (pages and
-// widgets too) cycles remain; the arrows that close them are listed below and the list only
-// shrinks.
+// notifiers other features read (stocks, the market, portfolios, news, the signals record, the
+// brokers and the accounts); the screen features above them build pages from them and open each
+// other's pages by route. No include cycle joins two feature folders, and a data feature's logic
+// (its models, repositories, notifiers, utils, kit and services folders) includes no screen:
+// neither a page or widget of any feature nor a folder of the screen tier.
 
 constexpr std::array<std::string_view, 7> kDataFeatures = {
     "auth", "brokers", "market", "news", "portfolio", "signals", "stock",
-};
-
-// Every arrow between two feature folders that still lies in an include cycle of whole folders,
-// as "from -> to". An include that closes a new cycle, or adds an arrow to one, fails; an arrow
-// that no longer lies in a cycle is taken off.
-constexpr std::string_view kCycleArrows[] = {
-    "ai_watchlist -> charts",
-    "ai_watchlist -> desk_discovery",
-    "ai_watchlist -> market",
-    "ai_watchlist -> notifications",
-    "ai_watchlist -> services",
-    "ai_watchlist -> target_alerts",
-    "ai_watchlist -> watchlist",
-    "auth -> ai_watchlist",
-    "auth -> depository",
-    "auth -> desk_alerts",
-    "auth -> desk_workspace",
-    "auth -> market_lists",
-    "auth -> notes",
-    "auth -> notifications",
-    "auth -> paper_trading",
-    "auth -> portfolio",
-    "auth -> portfolio_import",
-    "auth -> portfolio_v3",
-    "auth -> profile",
-    "auth -> services",
-    "auth -> target_alerts",
-    "auth -> trading_journal",
-    "auth -> volume_scanner",
-    "auth -> watchlist",
-    "broker_flow -> services",
-    "broker_flow -> stock_detail",
-    "broker_flow -> watchlist",
-    "broker_intelligence -> broker_tools",
-    "broker_intelligence -> desk_broker_tools",
-    "broker_intelligence -> desk_smart_money",
-    "broker_intelligence -> premium_content",
-    "broker_intelligence -> services",
-    "broker_intelligence -> stock_detail",
-    "broker_tools -> broker_flow",
-    "broker_tools -> desk_scanners",
-    "broker_tools -> desk_smart_money",
-    "broker_tools -> desk_watchlist",
-    "broker_tools -> market",
-    "broker_tools -> services",
-    "broker_tools -> stock_detail",
-    "bulk_deals -> stock_detail",
-    "charts -> ma_scanners",
-    "charts -> macd_signal",
-    "charts -> market",
-    "charts -> rsi_filter",
-    "charts -> signals",
-    "depository -> auth",
-    "depository -> market",
-    "depository -> profile",
-    "desk_alerts -> desk_market",
-    "desk_alerts -> desk_stock",
-    "desk_alerts -> desk_watchlist",
-    "desk_alerts -> market",
-    "desk_alerts -> notifications",
-    "desk_alerts -> target_alerts",
-    "desk_alerts -> trading_journal",
-    "desk_alerts -> watchlist",
-    "desk_discovery -> ai_watchlist",
-    "desk_discovery -> broker_intelligence",
-    "desk_discovery -> bulk_deals",
-    "desk_discovery -> desk_market",
-    "desk_discovery -> desk_scanners",
-    "desk_discovery -> market",
-    "desk_discovery -> notifications",
-    "desk_discovery -> services",
-    "desk_discovery -> stock_detail",
-    "desk_discovery -> trending",
-    "desk_market -> broker_intelligence",
-    "desk_market -> broker_tools",
-    "desk_market -> charts",
-    "desk_market -> desk_portfolio",
-    "desk_market -> desk_stock",
-    "desk_market -> market_lists",
-    "desk_market -> portfolio",
-    "desk_market -> portfolio_v3",
-    "desk_market -> profile",
-    "desk_market -> services",
-    "desk_market -> stock_detail",
-    "desk_market -> watchlist",
-    "desk_news -> broker_intelligence",
-    "desk_news -> desk_alerts",
-    "desk_news -> desk_market",
-    "desk_news -> desk_stock",
-    "desk_news -> desk_workspace",
-    "desk_news -> market",
-    "desk_news -> news",
-    "desk_news -> watchlist",
-    "desk_notes -> desk_alerts",
-    "desk_notes -> desk_news",
-    "desk_notes -> desk_portfolio",
-    "desk_notes -> desk_stock",
-    "desk_notes -> notes",
-    "desk_portfolio -> desk_alerts",
-    "desk_portfolio -> desk_market",
-    "desk_portfolio -> market",
-    "desk_portfolio -> portfolio",
-    "desk_portfolio -> portfolio_import",
-    "desk_portfolio -> portfolio_v3",
-    "desk_scanners -> market",
-    "desk_scanners -> premium_content",
-    "desk_scanners -> services",
-    "desk_scanners -> swing",
-    "desk_smart_money -> broker_dominance",
-    "desk_smart_money -> broker_intelligence",
-    "desk_smart_money -> broker_tools",
-    "desk_smart_money -> desk_scanners",
-    "desk_smart_money -> market",
-    "desk_smart_money -> stock_detail",
-    "desk_stock -> ai_watchlist",
-    "desk_stock -> broker_tools",
-    "desk_stock -> charts",
-    "desk_stock -> desk_discovery",
-    "desk_stock -> desk_scanners",
-    "desk_stock -> portfolio",
-    "desk_stock -> portfolio_v3",
-    "desk_stock -> stock_detail",
-    "desk_stock -> watchlist",
-    "desk_watchlist -> desk_alerts",
-    "desk_watchlist -> desk_portfolio",
-    "desk_watchlist -> desk_workspace",
-    "desk_watchlist -> watchlist",
-    "desk_workspace -> charts",
-    "desk_workspace -> desk_market",
-    "desk_workspace -> desk_stock",
-    "desk_workspace -> notifications",
-    "desk_workspace -> services",
-    "feedback -> auth",
-    "feedback -> market",
-    "feedback -> profile",
-    "ma_scanners -> desk_scanners",
-    "macd_signal -> charts",
-    "macd_signal -> desk_scanners",
-    "macd_signal -> services",
-    "market -> charts",
-    "market -> desk_market",
-    "market -> feedback",
-    "market -> portfolio",
-    "market -> services",
-    "market_lists -> desk_discovery",
-    "market_lists -> premium_content",
-    "market_lists -> services",
-    "market_lists -> stock_detail",
-    "market_lists -> trading_journal",
-    "market_lists -> trending",
-    "market_scanners -> broker_intelligence",
-    "market_scanners -> charts",
-    "market_scanners -> desk_scanners",
-    "market_scanners -> services",
-    "market_scanners -> signals",
-    "news -> desk_news",
-    "news -> profile",
-    "notes -> desk_notes",
-    "notifications -> market",
-    "notifications -> news",
-    "notifications -> services",
-    "paper_trading -> portfolio",
-    "paper_trading -> stock_detail",
-    "paper_trading -> watchlist",
-    "portfolio -> market",
-    "portfolio -> portfolio_import",
-    "portfolio -> portfolio_v3",
-    "portfolio -> profile",
-    "portfolio_import -> auth",
-    "portfolio_import -> depository",
-    "portfolio_import -> portfolio",
-    "portfolio_import -> portfolio_v3",
-    "portfolio_v3 -> desk_alerts",
-    "portfolio_v3 -> desk_portfolio",
-    "portfolio_v3 -> market",
-    "portfolio_v3 -> portfolio",
-    "portfolio_v3 -> services",
-    "portfolio_v3 -> stock_detail",
-    "portfolio_v3 -> target_alerts",
-    "premium_content -> broker_intelligence",
-    "premium_content -> desk_scanners",
-    "premium_content -> market",
-    "profile -> auth",
-    "profile -> feedback",
-    "profile -> market_lists",
-    "profile -> notifications",
-    "profile -> portfolio",
-    "profile -> services",
-    "range_scanners -> charts",
-    "range_scanners -> desk_scanners",
-    "range_scanners -> premium_content",
-    "range_scanners -> services",
-    "rsi_filter -> charts",
-    "rsi_filter -> desk_scanners",
-    "rsi_filter -> premium_content",
-    "rsi_filter -> services",
-    "rsi_filter -> stock_detail",
-    "services -> charts",
-    "services -> desk_scanners",
-    "services -> market",
-    "services -> market_scanners",
-    "services -> range_scanners",
-    "services -> trending",
-    "signals -> charts",
-    "signals -> stock_detail",
-    "stock_detail -> charts",
-    "stock_detail -> market",
-    "stock_detail -> signals",
-    "swing -> charts",
-    "swing -> desk_alerts",
-    "swing -> desk_scanners",
-    "swing -> market",
-    "swing -> profile",
-    "swing -> services",
-    "target_alerts -> desk_alerts",
-    "target_alerts -> market",
-    "target_alerts -> notifications",
-    "target_alerts -> trading_journal",
-    "trading_journal -> desk_alerts",
-    "trading_journal -> portfolio",
-    "trending -> market_scanners",
-    "trending -> services",
-    "volume_scanner -> desk_scanners",
-    "volume_scanner -> market_scanners",
-    "volume_scanner -> services",
-    "volume_scanner -> watchlist",
-    "watchlist -> desk_alerts",
-    "watchlist -> desk_watchlist",
-    "watchlist -> notifications",
 };
 
 struct Source {
@@ -540,34 +308,13 @@ std::vector<std::string> dataTierFaults(const std::vector<Source>& sources) {
 }
 
 // The arrows between the logic files' folders that close a cycle.
-std::vector<std::string> logicCycleFaults(const std::vector<Source>& sources) {
-  std::vector<Source> logic;
-  for (const Source& source : sources) {
-    if (isLogicFile(source.path)) logic.push_back(source);
-  }
-  std::vector<std::string> faults;
-  for (const Arrow& a : arrowsInCycles(featureArrows(logic))) {
-    faults.push_back(a.include + ": " + a.from + " -> " + a.to +
-                     " closes an include cycle between the logic of feature folders");
-  }
-  return faults;
-}
-
 // The arrows in cycles of whole folders that `known` does not list, and those it lists that lie
 // in no cycle any more.
-std::vector<std::string> folderCycleFaults(const std::vector<Source>& sources,
-                                           const std::vector<std::string_view>& known) {
+std::vector<std::string> folderCycleFaults(const std::vector<Source>& sources) {
   std::vector<std::string> faults;
-  std::set<std::string> listed(known.begin(), known.end());
   for (const Arrow& a : arrowsInCycles(featureArrows(sources))) {
-    const std::string name = a.from + " -> " + a.to;
-    if (listed.erase(name) == 0) {
-      faults.push_back(a.include + ": adds the arrow " + name +
-                       " to an include cycle between feature folders");
-    }
-  }
-  for (const std::string& name : listed) {
-    faults.push_back(name + " lies in no include cycle any more: take it off the list");
+    faults.push_back(a.include + ": " + a.from + " -> " + a.to +
+                     " closes an include cycle between feature folders");
   }
   return faults;
 }
@@ -603,21 +350,15 @@ TEST(FeatureLayersTest, DataFeaturesLogicIncludesNoScreen) {
   EXPECT_TRUE(faults.empty()) << lines(faults);
 }
 
-TEST(FeatureLayersTest, TheLogicOfFeatureFoldersFormsNoCycle) {
-  const auto faults = logicCycleFaults(featureSources());
-  EXPECT_TRUE(faults.empty()) << lines(faults);
-}
-
-TEST(FeatureLayersTest, WholeFolderCyclesOnlyShrink) {
-  const std::vector<std::string_view> known(std::begin(kCycleArrows), std::end(kCycleArrows));
-  const auto faults = folderCycleFaults(featureSources(), known);
+TEST(FeatureLayersTest, NoIncludeCycleJoinsFeatureFolders) {
+  const auto faults = folderCycleFaults(featureSources());
   EXPECT_TRUE(faults.empty()) << lines(faults);
 }
 
 TEST(FeatureLayersTest, TheIncludeThatBreaksATierIsNamed) {
   // The market's logic reads the stock data layer; a stock notifier that reads back closes a
   // cycle, a market model that reads a scanner's page reaches a screen, and a page that reads
-  // another feature's page adds an arrow to a folder cycle.
+  // another feature's page closes a folder cycle too.
   const std::vector<Source> sources = {
       {"app/features/market/models/summary.h",
        "#include \"app/features/stock/models/stock_model.h\"\n"
@@ -641,25 +382,21 @@ TEST(FeatureLayersTest, TheIncludeThatBreaksATierIsNamed) {
                 "app/features/news/models/story.cc:2: includes "
                 "app/features/desk_news/kit/desk_news_rules.h: a data feature's logic includes no "
                 "screen feature (desk_news)"}));
-  EXPECT_EQ(logicCycleFaults(sources),
+  // Whole folders: market, stock and ema_scanner reach each other through pages too.
+  EXPECT_EQ(folderCycleFaults(sources),
             (std::vector<std::string>{
                 "app/features/market/models/summary.h:1: includes "
                 "app/features/stock/models/stock_model.h: market -> stock closes an include cycle "
-                "between the logic of feature folders",
+                "between feature folders",
+                "app/features/market/models/summary.h:2: includes "
+                "app/features/ema_scanner/pages/ema_page.h: market -> ema_scanner closes an "
+                "include cycle between feature folders",
                 "app/features/stock/notifiers/stock_notifier.cc:3: includes "
                 "app/features/market/models/summary.h: stock -> market closes an include cycle "
-                "between the logic of feature folders"}));
-  // Whole folders: market, stock and ema_scanner reach each other; the list names two of the
-  // four arrows and one that is gone.
-  EXPECT_EQ(folderCycleFaults(sources, {"market -> stock", "stock -> market", "news -> market"}),
-            (std::vector<std::string>{
-                "app/features/market/models/summary.h:2: includes "
-                "app/features/ema_scanner/pages/ema_page.h: adds the arrow market -> ema_scanner "
-                "to an include cycle between feature folders",
+                "between feature folders",
                 "app/features/ema_scanner/pages/ema_page.cc:1: includes "
-                "app/features/stock/pages/stock_page.h: adds the arrow ema_scanner -> stock to an "
-                "include cycle between feature folders",
-                "news -> market lies in no include cycle any more: take it off the list"}));
+                "app/features/stock/pages/stock_page.h: ema_scanner -> stock closes an include "
+                "cycle between feature folders"}));
 }
 
 }  // namespace

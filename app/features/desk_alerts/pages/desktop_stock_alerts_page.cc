@@ -24,8 +24,6 @@
 #include "app/features/desk_alerts/pages/desk_alert_table.h"
 #include "app/features/desk_alerts/widgets/desk_alerts_kit.h"
 #include "app/features/desk_alerts/widgets/desk_price_alert_dialog.h"
-#include "app/features/desk_market/widgets/home_panels.h"
-#include "app/features/desk_stock/kit/desk_stock_rules.h"
 #include "app/features/market_views/widgets/desk_market_cells.h"
 #include "app/features/market_views/widgets/home_cells.h"
 #include "app/features/stock/notifiers/stock_notifier.h"

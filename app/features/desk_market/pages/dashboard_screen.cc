@@ -38,7 +38,7 @@
 #include "app/features/desk_market/widgets/home_share_cards.h"
 #include "app/features/market_views/widgets/market_breadth.h"
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
-#include "app/features/portfolio/widgets/portfolio_home_card.h"
+#include "app/features/portfolio_v3/widgets/portfolio_home_card.h"
 #include "app/features/services/utils/live_refresh_mixin.h"
 #include "app/features/services/widgets/live_refresh_route.h"
 #include "app/features/stock/notifiers/stock_notifier.h"

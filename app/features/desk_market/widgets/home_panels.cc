@@ -29,7 +29,7 @@
 #include "app/features/desk_stock/kit/home_rules.h"
 #include "app/features/desk_market/widgets/home_grid.h"
 #include "app/features/market_views/widgets/live_parts.h"
-#include "app/features/desk_portfolio/widgets/desk_pv3_kit.h"
+#include "app/features/market_views/widgets/desk_pv3_kit.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/repositories/supply_demand_service.h"
 #include "app/features/news/notifiers/news_notifier.h"

@@ -33,7 +33,7 @@
 #include "app/features/desk_alerts/widgets/desk_stock_picker.h"
 #include "app/features/market_views/widgets/desk_market_cells.h"
 #include "app/features/desk_news/widgets/desk_list_panes.h"
-#include "app/features/desk_portfolio/widgets/desk_pv3_kit.h"
+#include "app/features/market_views/widgets/desk_pv3_kit.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
 #include "app/features/notes/notifiers/notes_notifier.h"
 #include "app/features/stock/notifiers/stock_notifier.h"

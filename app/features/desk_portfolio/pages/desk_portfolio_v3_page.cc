@@ -24,7 +24,7 @@
 #include "app/features/desk_portfolio/widgets/desk_pv3_dividends.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_holding_detail.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_holdings.h"
-#include "app/features/desk_portfolio/widgets/desk_pv3_kit.h"
+#include "app/features/market_views/widgets/desk_pv3_kit.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_overview.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_side_pane.h"
 #include "app/features/portfolio/models/portfolio_models.h"

@@ -22,7 +22,7 @@
 #include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/desk_portfolio/models/desk_pv3_format.h"
 #include "app/features/desk_portfolio/models/desk_pv3_rules.h"
-#include "app/features/desk_portfolio/widgets/desk_pv3_kit.h"
+#include "app/features/market_views/widgets/desk_pv3_kit.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 

@@ -29,7 +29,7 @@
 #include "app/features/market_views/widgets/desk_market_cells.h"
 #include "app/features/market_views/widgets/desk_market_table.h"
 #include "app/features/market_views/widgets/live_parts.h"
-#include "app/features/desk_portfolio/widgets/desk_pv3_kit.h"
+#include "app/features/market_views/widgets/desk_pv3_kit.h"
 #include "app/features/desk_watchlist/widgets/desk_hover_tooltip.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/widgets/desk_stock_autocomplete.h"

@@ -1,4 +1,4 @@
-#include "app/features/portfolio/widgets/portfolio_home_card.h"
+#include "app/features/portfolio_v3/widgets/portfolio_home_card.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/grid.h>

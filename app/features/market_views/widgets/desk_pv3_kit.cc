@@ -1,4 +1,4 @@
-#include "app/features/desk_portfolio/widgets/desk_pv3_kit.h"
+#include "app/features/market_views/widgets/desk_pv3_kit.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
