@@ -125,7 +125,6 @@ const KnownFaults& knownEllipsisFaults() {
   static const KnownFaults routes = {
       {"/aggressive-holding", "at times: '9.85 Cr' cut 42 px short beside 60 px to spare at 1100 px"},
       {"/distribution-leaders", "at times: '1.56 L' cut 36 px short beside 64 px to spare at 960 px"},
-      {"/highest-dividend", "at times: 'DBN' cut 28 px short beside 52 px to spare at 1280 px"},
       {"/matching-buy-sell", "at times: '27.4 K' cut 37 px short beside 60 px to spare at 960 px"},
       {"/pivot-points", "at times: 'Nismalyo Kedrou Hydropower Limited' cut 14 px short beside 208 px to spare at 1100 px"},
       {"/slow-accumulation", "at times: 'Thenvaath Krullei Bank Limited' cut 57 px short beside 284 px to spare at 1100 px"},

@@ -120,16 +120,20 @@ SortableUniversalTable* SortableUniversalTable::create(Options options) {
     p.scroller->set_vexpand(true);
     p.scroller->show();
     p.scroller->get_vadjustment()->signal_value_changed().connect([t] { t->rebuildVisible(); });
-    // Sizes cannot change during an allocation: the rows follow the width on the next turn.
+    // Sizes cannot change during an allocation: the rows follow the width on the next turn,
+    // ahead of the next frame and of the pushes (at the idle priority they would wait behind
+    // every push and frame of a busy loop, the rows shown at their least width meanwhile).
     p.layout->signal_size_allocate().connect([t](Gtk::Allocation& a) {
       if (a.get_width() == t->parts_->width) return;
       t->parts_->width = a.get_width();
       std::weak_ptr<bool> alive = t->parts_->alive;
-      Glib::signal_idle().connect_once([t, alive] {
-        if (alive.expired()) return;
-        t->relayoutRows();
-        t->rebuildVisible();
-      });
+      Glib::signal_idle().connect_once(
+          [t, alive] {
+            if (alive.expired()) return;
+            t->relayoutRows();
+            t->rebuildVisible();
+          },
+          G_PRIORITY_HIGH_IDLE);
     });
     if (t->o_.scrollPlace) ui::keepScroll(*p.scroller, t->o_.scrollPlace);
     rows = ui::expanded(p.hold->follow(p.scroller));

@@ -16,6 +16,19 @@ namespace veltaro {
 DeskColumnLayout::DeskColumnLayout(std::vector<DeskColumnWidth> columns, bool measured)
     : columns_(std::move(columns)), measured_(measured), contents_(columns_.size()) {}
 
+namespace {
+
+// Where each column of `fit` ends in its row, in whole pixels, as the rows place their cells.
+std::vector<long> columnEdges(const DeskColumnFit& fit) {
+  std::vector<long> edges;
+  edges.reserve(fit.widths.size());
+  double x = 0;
+  for (double w : fit.widths) edges.push_back(std::lround(x += w));
+  return edges;
+}
+
+}  // namespace
+
 void DeskColumnLayout::measure(std::size_t column, double natural, double minimum) {
   if (!measured_ || column >= contents_.size()) return;
   DeskColumnContent& c = contents_[column];
@@ -23,13 +36,14 @@ void DeskColumnLayout::measure(std::size_t column, double natural, double minimu
   c.natural = std::max(c.natural, natural);
   c.minimum = std::max(c.minimum, minimum);
   // A wider text that the columns already hold at the widths laid out (a new price in its
-  // column's room) changes no row's widths: nothing is laid out again.
+  // column's room) changes no row's widths: nothing is laid out again. The widths are compared
+  // where the rows place them, by the pixel each column ends at: columns that each move by less
+  // than a pixel can together move a later one, and the rows laid out before would stand out of
+  // line with those laid out after.
   bool same = true;
   for (auto& [offered, fit] : fits_) {
     DeskColumnFit next = deskFitColumnWidths(offered, columns_, contents_);
-    for (std::size_t i = 0; same && i < next.widths.size() && i < fit.widths.size(); ++i) {
-      same = std::abs(next.widths[i] - fit.widths[i]) < 0.5;
-    }
+    if (same) same = columnEdges(next) == columnEdges(fit);
     fit = std::move(next);
   }
   if (same && !fits_.empty()) return;

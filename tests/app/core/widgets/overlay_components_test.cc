@@ -1,5 +1,6 @@
 #include <gdk/gdk.h>
 #include <gtest/gtest.h>
+#include <gtkmm/layout.h>
 
 #include <gtkmm/adjustment.h>
 #include <gtkmm/entry.h>
@@ -420,6 +421,45 @@ TEST(TablesTest, HeaderTapsSortAndClearRestoresOrder) {
   ASSERT_TRUE(m.t.tap("header:Turnover"));
   table->setRows({{"x", "1K"}, {"y", "2K"}});
   EXPECT_EQ(table->displayedRows()[0][0], "y");
+}
+
+// A table's rows follow a new width while the main loop stays busy (on a slow machine pushes and
+// frames come one after another, and the loop is never idle): no row is left at the width it
+// had beside the room the table has now.
+TEST(TablesTest, RowsFollowANewWidthWhileTheLoopIsBusy) {
+  std::vector<TableRow> rows;
+  for (int i = 0; i < 12; ++i) rows.push_back({"S" + std::to_string(100 + i), "1,234.50", "12.5%"});
+  Mounted m([&] {
+    return SortableUniversalTable::create({.headers = {"Symbol", "LTP", "Change"}, .rows = rows})
+        ->widget();
+  });
+  m.t.settle();
+  // The table's row area, found anew at each look.
+  auto rowsFill = [&m] {
+    Gtk::Layout* layout = nullptr;
+    for (Gtk::Widget* w : m.t.findAll([](Gtk::Widget* w) {
+           return dynamic_cast<Gtk::Layout*>(w) != nullptr && w->get_mapped();
+         })) {
+      layout = static_cast<Gtk::Layout*>(w);
+    }
+    if (layout == nullptr) return false;
+    const int width = layout->get_allocated_width();
+    int shown = 0;
+    for (Gtk::Widget* row : layout->get_children()) {
+      if (!row->get_mapped()) continue;
+      ++shown;
+      if (row->get_allocated_width() + 1 < width) return false;
+    }
+    return shown > 0;
+  };
+  ASSERT_TRUE(rowsFill());
+  // Work that is always ready, above the idle priority.
+  const guint busy = g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE - 50, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; },
+      nullptr, nullptr);
+  m.t.resize(900, 800);
+  EXPECT_TRUE(m.t.pumpUntil(rowsFill, 3000));
+  g_source_remove(busy);
 }
 
 // New rows of a live table reach the rows built: the header, the scroll offset and each row's

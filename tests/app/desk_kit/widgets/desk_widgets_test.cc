@@ -2174,3 +2174,59 @@ TEST(DeskTableTest, ANamePlacedInsideItsCellTakesRoomFromAWideFixedColumn) {
 
 }  // namespace
 }  // namespace veltaro
+
+namespace veltaro {
+namespace {
+
+// A wider cell that changes no column's width by half a pixel can still move where a later
+// column starts, as the rows place their cells: the rows laid out before it are laid out again,
+// or they stand a pixel out of line with the rows laid out after (and a few such cells, a few
+// pixels).
+TEST(DeskTableTest, AWiderCellThatMovesALaterColumnByAPixelLaysTheRowsOutAgain) {
+  auto layout = std::make_shared<DeskColumnLayout>(std::vector<DeskColumnWidth>{
+      {.width = 60}, {.flex = 2}, {.width = 60}, {}, {.width = 64}, {.width = 70}});
+  const std::vector<DeskColumnContent> contents = {{37, 37}, {42, 40}, {65, 37},
+                                                   {52, 52}, {50, 46}, {52, 47}};
+  for (std::size_t c = 0; c < contents.size(); ++c) {
+    layout->measure(c, contents[c].natural, contents[c].minimum);
+  }
+  auto edges = [](const DeskColumnFit& fit) {
+    std::vector<long> out;
+    double x = 0;
+    for (double w : fit.widths) out.push_back(std::lround(x += w));
+    return out;
+  };
+  const std::vector<long> before = edges(layout->fit(321));
+  int grown = 0;
+  layout->onGrow = [&grown] { ++grown; };
+  auto pump = [] {
+    while (Glib::MainContext::get_default()->iteration(false)) {
+    }
+  };
+  pump();
+  grown = 0;
+
+  layout->measure(0, 38, 38);
+  const DeskColumnFit after = layout->fit(321);
+  pump();
+  ASSERT_NE(edges(after), before);  // the case: a column starts a pixel further on
+  EXPECT_EQ(grown, 1);
+
+  // A wider figure a fixed column holds in its room lays nothing out.
+  auto roomy = std::make_shared<DeskColumnLayout>(
+      std::vector<DeskColumnWidth>{{.width = 100}, {}});
+  roomy->measure(0, 40, 40);
+  roomy->measure(1, 30, 30);
+  const std::vector<long> roomyBefore = edges(roomy->fit(400));
+  int roomyGrown = 0;
+  roomy->onGrow = [&roomyGrown] { ++roomyGrown; };
+  pump();
+  roomyGrown = 0;
+  roomy->measure(0, 60, 60);
+  pump();
+  EXPECT_EQ(edges(roomy->fit(400)), roomyBefore);
+  EXPECT_EQ(roomyGrown, 0);
+}
+
+}  // namespace
+}  // namespace veltaro
