@@ -74,9 +74,17 @@ class DeskTableView::Row : public Gtk::Box {
         cells(Gtk::make_managed<DeskColumnsBox>(layout)),
         keys(o.columns.size()) {
     hover = deskHover(cells, {});
-    hover->set_margin_start(4);
-    hover->set_margin_end(4);
+    // The row's columns start at the table's inset, as the header's do: the surface lies up to
+    // 4 px in and the cells the rest. Margins, not the surface's padding: a padding set on a
+    // surface already shown eases in with its look, and a row laid out again in the middle of
+    // that (its columns widened by a wider cell) would keep its cells that much wider.
+    const int inset = deskTableInset(o.hPadding);
+    const int surfaceInset = std::min(4, inset);
+    hover->set_margin_start(surfaceInset);
+    hover->set_margin_end(surfaceInset);
     hover->set_margin_top(1);
+    cells->set_margin_start(inset - surfaceInset);
+    cells->set_margin_end(inset - surfaceInset);
     pack_start(*hover, true, true);
     const DeskPalette& p = DeskPalette::of();
     hairline = line(p.hairline());
@@ -237,8 +245,7 @@ void DeskTableView::buildHeader() {
   for (std::size_t i = 0; i < o_.columns.size(); ++i) {
     cells->setCell(i, buildHeaderCell(static_cast<int>(i)));
   }
-  cells->set_margin_start(static_cast<int>(std::lround(o_.hPadding)));
-  cells->set_margin_end(static_cast<int>(std::lround(o_.hPadding)));
+  deskInsetHeader(*cells, o_.hPadding);
   cells->set_size_request(-1, 31);
   headerSlot_->pack_start(*cells, false, false);
   headerSlot_->pack_start(*line(DeskPalette::of().hairline()), false, false);
@@ -266,7 +273,6 @@ void DeskTableView::bindRow(Row& row, std::size_t position) {
       h.onSecondaryTap = [fn = o_.onSecondaryTap, shown] { fn(shown->bound->row); };
     }
     h.borderRadius = 6;
-    h.padding = Insets::symmetric(std::clamp(o_.hPadding - 4, 0.0, 100.0), 0);
     h.selected = selected;
     row.hover->update(std::move(h));
   }
@@ -391,6 +397,15 @@ Gtk::Widget* deskSortArrowRoom() {
   return ui::gap(14);
 }
 
+int deskTableInset(double hPadding) {
+  return static_cast<int>(std::lround(std::max(0.0, hPadding)));
+}
+
+void deskInsetHeader(Gtk::Widget& header, double hPadding) {
+  header.set_margin_start(deskTableInset(hPadding));
+  header.set_margin_end(deskTableInset(hPadding));
+}
+
 Gtk::Box* deskSidewaysScroller(Gtk::Box& into, DeskColumnLayout& layout, double hPadding) {
   auto* content = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
@@ -407,10 +422,12 @@ Gtk::Box* deskSidewaysScroller(Gtk::Box& into, DeskColumnLayout& layout, double 
     viewport->set_shadow_type(Gtk::SHADOW_NONE);
   }
   // The content is as wide as the columns need at least (a table without a header row has no
-  // row that asks for it).
-  const double padding = 2 * std::max(0.0, hPadding);
-  auto least = [content, &layout, padding] {
-    content->set_size_request(static_cast<int>(std::ceil(layout.least() + padding)), -1);
+  // row that asks for it), counted as a row counts it: its cells' least width in whole pixels and
+  // the inset at either side. Wider than a row asks, the rows would be laid out at the
+  // content's width; narrower, at their own.
+  const int inset = deskTableInset(hPadding);
+  auto least = [content, &layout, inset] {
+    content->set_size_request(static_cast<int>(std::ceil(layout.least())) + 2 * inset, -1);
   };
   least();
   layout.onGrow = least;

@@ -301,9 +301,15 @@ void deskFillsColumn(Gtk::Widget& cell);
 
 // The room a header leaves for its sort arrow while its column is not the sorted one.
 Gtk::Widget* deskSortArrowRoom();
+// How far in from either side of a table with `hPadding` its header and its rows place their
+// columns, in whole pixels: the one inset they share, so that every row's columns stand where the
+// header's do.
+int deskTableInset(double hPadding);
+// Sets `header`'s margins to the table's inset.
+void deskInsetHeader(Gtk::Widget& header, double hPadding);
 // Puts into `into` a sideways scroller over a new box that is as wide as `layout`'s columns need
-// at least (with `hPadding` at either side), and returns the box: a table's header and rows go in
-// it, so that a table narrower than its columns scrolls rather than cuts.
+// at least (with the table's inset at either side), and returns the box: a table's header and
+// rows go in it, so that a table narrower than its columns scrolls rather than cuts.
 Gtk::Box* deskSidewaysScroller(Gtk::Box& into, DeskColumnLayout& layout, double hPadding);
 
 }  // namespace veltaro

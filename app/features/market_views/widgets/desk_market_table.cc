@@ -234,8 +234,7 @@ Gtk::Widget* DeskMarketTableView::header() {
   for (std::size_t i = 0; i < o_.columns.size(); ++i) {
     cells->setCell(i, headerCell(static_cast<int>(i)));
   }
-  cells->set_margin_start(static_cast<int>(std::lround(o_.hPadding)));
-  cells->set_margin_end(static_cast<int>(std::lround(o_.hPadding)));
+  deskInsetHeader(*cells, o_.hPadding);
   cells->set_size_request(-1, 32);
   cells->show();
   return cells;
