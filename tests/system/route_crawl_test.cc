@@ -141,13 +141,7 @@ const KnownFaults& knownEllipsisFaults() {
 
 // Pages without a desktop layout: the phone one shows at 960 px and wider.
 const KnownFaults& knownPhoneLayoutFaults() {
-  static const KnownFaults routes = {
-      {"/compare-stocks", "at times: the phone layout at 960 px, in 888 px of the window"},
-      {"/mero-share", "at times: the phone layout at 960 px, in 888 px of the window"},
-      {"/paper-portfolio", "at times: the phone layout at 960 px, in 888 px of the window"},
-      {"/promoter-unlock", "at times: the phone layout at 960 px, in 888 px of the window"},
-      {"/smart-portfolio", "at times: the phone layout at 960 px, in 888 px of the window"},
-  };
+  static const KnownFaults routes = {};
   return routes;
 }
 
@@ -180,7 +174,6 @@ const KnownFaults& knownPointerRestFaults() {
       {"/top-gainers", "at times: 'STUH' gave way to 'LRG'"},
       {"/top-losers", "at times: 'ZAMC' gave way to 'GANB'"},
       {"/top-transactions", "at times: 'DIEC' gave way to 'MKR'"},
-      {"/trending-stocks", "at times: 'Volume' gave way to 'TKUN'"},
   };
   return routes;
 }

@@ -488,6 +488,22 @@ void PageHost::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
       false);
   focusConnection_ =
       window_->signal_set_focus().connect([this](Gtk::Widget* w) { overlay_->focusMoved(w); });
+  // A new size of the window comes before the window lays out its content: the layout it
+  // decides is built first, so that no frame lays a page out in the other layout's width.
+  windowSizeConnection_ = window_->signal_configure_event().connect(
+      [this](GdkEventConfigure* e) {
+        if (embedded_ || !sized_ || e->width <= 0 || e->height <= 0) return false;
+        const bool desktop = isDesktopWidth(e->width);
+        if (desktop == desktop_) return false;
+        desktop_ = desktop;
+        scale_ = screenScaleFactor(e->width, e->height);
+        ScreenScale::set(scale_);
+        overlay_->setDesktop(desktop);
+        rebuildAll();
+        layoutChanged_.emit(desktop_);
+        return false;
+      },
+      false);
   // Know the layout before the first allocation, so the first frame is the right one.
   int w = 0, h = 0;
   window_->get_size(w, h);

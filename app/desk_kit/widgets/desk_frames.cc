@@ -482,20 +482,31 @@ Gtk::Widget* DeskFilterFooter::build() const {
   return ui::row(row);
 }
 
+DeskSplitShape DeskToolLayout::splitShape() const {
+  return DeskSplitShape{.sideWidth = sideWidth,
+                        .minSide = 220,
+                        .maxSide = 420,
+                        .sideMinWidth = showFilters && !filters.empty() ? 720 : 1e12,
+                        .hasDetail = detail != nullptr,
+                        .detailWidth = detailWidth,
+                        .detailMinWidth = detailMinWidth};
+}
+
 Gtk::Widget* DeskToolLayout::build() const {
   const DeskPalette& p = DeskPalette::of();
   auto* header =
       DeskToolHeader{.title = title, .icon = icon, .actions = actions, .trailing = headerTrailing}
           .build();
   Gtk::Widget* paddedBody = ui::padding(body != nullptr ? body : ui::column({}), bodyPadding);
+  const DeskSplitShape shape = splitShape();
   DeskSplitView::Options split{.body = paddedBody,
-                               .sideWidth = sideWidth,
-                               .minSide = 220,
-                               .maxSide = 420,
-                               .sideMinWidth = 720,
+                               .sideWidth = shape.sideWidth,
+                               .minSide = shape.minSide,
+                               .maxSide = shape.maxSide,
+                               .sideMinWidth = shape.sideMinWidth,
                                .detail = detail,
-                               .detailWidth = detailWidth,
-                               .detailMinWidth = detailMinWidth};
+                               .detailWidth = shape.detailWidth,
+                               .detailMinWidth = shape.detailMinWidth};
   if (showFilters && !filters.empty()) {
     ui::Children list = filters;
     list.push_back(ui::gap(16));

@@ -182,6 +182,8 @@ struct DeskToolLayout {
   double sideWidth = 264;
   bool showFilters = true;
   Gtk::Widget* build() const;
+  // The shape of the split the layout builds: where its panes lie at a width.
+  DeskSplitShape splitShape() const;
 };
 
 // Marks the page panes of a desktop workspace; kit frames inside one take their

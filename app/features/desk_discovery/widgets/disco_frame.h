@@ -156,28 +156,32 @@ class DiscoFrame {
     } else if (fields_->loading) {
       detail = discoInspectorSkeleton();
     }
-    Gtk::Widget* body = fields_->tableBuilder ? fields_->tableBuilder(ctx, selection) : nullptr;
-    auto* root = DeskToolLayout{.title = fields_->title,
-                                .icon = fields_->icon,
-                                .actions = fields_->actions,
-                                .headerTrailing = fields_->headerTrailing,
-                                .filters = fields_->filters,
-                                .filterFooter = fields_->filterFooter,
-                                .body = body,
-                                .bodyPadding = Insets::only(16, 20, 20, 20),
-                                .detail = detail,
-                                .detailWidth = 360,
-                                .detailMinWidth = kDeskSideInspectorFrom,
-                                .sideWidth = 264,
-                                .showFilters = !fields_->filters.empty()}
-                     .build();
+    DeskToolLayout layout{.title = fields_->title,
+                          .icon = fields_->icon,
+                          .actions = fields_->actions,
+                          .headerTrailing = fields_->headerTrailing,
+                          .filters = fields_->filters,
+                          .filterFooter = fields_->filterFooter,
+                          .bodyPadding = Insets::only(16, 20, 20, 20),
+                          .detail = detail,
+                          .detailWidth = 360,
+                          .detailMinWidth = kDeskSideInspectorFrom,
+                          .sideWidth = 264,
+                          .showFilters = !fields_->filters.empty()};
+    // The split this build lays out is known before the results are built: a table fits the
+    // room it will get (say beside an inspector that opens now), not the room it had last.
+    shape_ = layout.splitShape();
+    layout.body = fields_->tableBuilder ? fields_->tableBuilder(ctx, selection) : nullptr;
+    auto* root = layout.build();
     root->signal_size_allocate().connect([this, alive = alive_](Gtk::Allocation& a) {
       if (!*alive || a.get_width() <= 1) return;
+      frameWidth_ = a.get_width();
       const bool wide = a.get_width() >= kDeskSideInspectorFrom;
       if (wide == wide_) return;
       wide_ = wide;
       later([this] { version_.set(version_.value() + 1); });
     });
+    g_object_set_data(G_OBJECT(root->gobj()), "disco-frame-root", GINT_TO_POINTER(1));
     return root;
   }
 
@@ -189,7 +193,8 @@ class DiscoFrame {
       tableKey_ = spec.key;
     }
     auto cols = std::make_shared<std::vector<DiscoCol<T>>>(spec.columns);
-    const auto fitted = discoFit(tableWidth_, *cols);
+    const auto fitted = discoFit(roomForTable(), *cols);
+    shownColumns_ = fitted.size();
     auto* view =
         DeskTable<T>{.columns = fitted,
                      .rows = spec.rows,
@@ -208,15 +213,21 @@ class DiscoFrame {
     holder->show();
     holder->pack_start(*view, !spec.shrinkWrap, !spec.shrinkWrap);
     const std::size_t shown = fitted.size();
-    holder->signal_size_allocate().connect([this, alive = alive_, cols, shown](Gtk::Allocation& a) {
+    holder->signal_size_allocate().connect([this, alive = alive_, cols, shown, holder,
+                                            shape = shape_](Gtk::Allocation& a) {
       if (!*alive || a.get_width() <= 1) return;
       tableWidth_ = a.get_width();
+      // The frame is laid out before the table inside it: its width is this pass's.
+      tableFrameWidth_ = frameWidthOver(holder);
+      tableShape_ = shape;
       if (discoFit(tableWidth_, *cols).size() == shown) return;
       later([this] { version_.set(version_.value() + 1); });
     });
     return holder;
   }
   double tableWidth() const { return tableWidth_; }
+  // The columns of the last table built (with the spacers among them).
+  std::size_t shownColumns() const { return shownColumns_; }
 
   // What activating a row does (the table's tap, a pick stat; tests call it directly too).
   void tap(const T& row) {
@@ -252,6 +263,24 @@ class DiscoFrame {
     postToMainLoop([alive = alive_, fn = std::move(fn)] {
       if (*alive) fn();
     });
+  }
+
+  // The width of the frame a table stands in (0: in none yet).
+  static double frameWidthOver(Gtk::Widget* w) {
+    for (; w != nullptr; w = w->get_parent()) {
+      if (g_object_get_data(G_OBJECT(w->gobj()), "disco-frame-root") != nullptr)
+        return w->get_allocated_width();
+    }
+    return 0;
+  }
+
+  // The width the table of this build gets: the last table's, by as much as the results area
+  // of this build's split at the frame's width differs from the area that table had.
+  double roomForTable() const {
+    if (frameWidth_ <= 1 || tableFrameWidth_ <= 1) return tableWidth_;
+    const double body = deskSplitLayout(frameWidth_, shape_).body;
+    const double was = deskSplitLayout(tableFrameWidth_, tableShape_).body;
+    return std::max(1.0, tableWidth_ + body - was);
   }
 
   const T* selectedRow() const {
@@ -303,6 +332,11 @@ class DiscoFrame {
   TimerSource::TimerId previewTimer_ = 0;
   bool wide_ = true;
   double tableWidth_ = 900;
+  double frameWidth_ = 0;       // the frame's last allocation
+  DeskSplitShape shape_;        // the split of the build under way
+  double tableFrameWidth_ = 0;  // the frame's width when the table was last laid out
+  DeskSplitShape tableShape_;   // and the split it stood in
+  std::size_t shownColumns_ = 0;
   std::string tableKey_;
   DeskTablePlace place_;
   ui::Observable<std::uint64_t> version_;

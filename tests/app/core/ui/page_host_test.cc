@@ -89,6 +89,44 @@ TEST(PageHost, LayoutSwitchesAtNineHundredSixtyAndKeepsThePage) {
   EXPECT_EQ(p->disposes, 0);
 }
 
+// A page that notes each layout it is laid out in, with the window's width at the time.
+class LaidOutPage : public ui::Page {
+ public:
+  std::vector<std::pair<std::string, int>> laidOut;
+  Gtk::Widget* buildPhone(ui::BuildContext&) override { return noted("phone"); }
+  Gtk::Widget* buildDesktop(ui::BuildContext&) override { return noted("desktop"); }
+
+ private:
+  Gtk::Widget* noted(const std::string& layout) {
+    Gtk::Widget* w = ui::text(layout + " layout");
+    w->signal_size_allocate().connect([this, w, layout](Gtk::Allocation&) {
+      if (Gtk::Widget* top = w->get_toplevel()) laidOut.emplace_back(layout, top->get_allocated_width());
+    });
+    return w;
+  }
+};
+
+// The window's new width decides the layout before it is laid out: no frame shows a page in the
+// layout of the width the window had.
+TEST(PageHost, ALayoutIsNeverLaidOutInTheOtherLayoutsWidth) {
+  test::UiTester t({.width = 900, .height = 720});
+  auto page = std::make_unique<LaidOutPage>();
+  LaidOutPage* p = page.get();
+  ui::PageHost& host = t.mountPage(std::move(page));
+  ASSERT_TRUE(t.hasText("phone layout"));
+  for (const int width : {960, 959, 1280, 900}) {
+    p->laidOut.clear();
+    t.resize(width, 720);
+    t.settle();
+    const std::string layout = width >= 960 ? "desktop" : "phone";
+    EXPECT_EQ(host.isDesktop(), width >= 960);
+    EXPECT_TRUE(t.hasText(layout + " layout")) << width;
+    for (const auto& [shown, windowWidth] : p->laidOut) {
+      EXPECT_EQ(shown, windowWidth >= 960 ? "desktop" : "phone") << "at " << windowWidth;
+    }
+  }
+}
+
 TEST(PageHost, PageWithoutDesktopLayoutShowsItsPhoneLayout) {
   test::UiTester t({.width = 1280, .height = 720});
   t.mountPage(std::make_unique<TextPage>("Only phone"));

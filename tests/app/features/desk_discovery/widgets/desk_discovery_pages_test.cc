@@ -157,6 +157,71 @@ class DeskHost : public ui::Page {
   P page;
 };
 
+// A frame over three rows and ten columns of 80 px, the first never dropped, the others going
+// from the last; it notes each table it builds: whether an inspector stood beside it, and how
+// many columns it had.
+class FittedFramePage : public ui::Page {
+ public:
+  struct Built {
+    bool inspected = false;
+    std::size_t columns = 0;
+  };
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    return ui::consumer(ctx, [this](ui::BuildContext& c) {
+      DiscoFrame<std::string>::Fields f{
+          .title = "Fitted",
+          .filters = {ui::gap(40)},
+          .rows = std::vector<std::string>{"R0", "R1", "R2"},
+          .keyOf = [](const std::string& r) { return r; },
+          .tableBuilder = [this](ui::BuildContext&,
+                                 const DiscoSelection<std::string>& sel) -> Gtk::Widget* {
+            std::vector<DiscoCol<std::string>> cols;
+            for (int i = 0; i < 10; ++i) {
+              cols.push_back(
+                  {.column = {.label = "C" + std::to_string(i),
+                              .width = 80.0,
+                              .cell = DeskCellFn<std::string>([](const std::string& r) {
+                                return static_cast<Gtk::Widget*>(ui::text(r));
+                              })},
+                   .priority = i == 0 ? 0 : 10 - i});
+            }
+            Gtk::Widget* table = frame.table(
+                {.key = "fitted", .columns = cols, .rows = {"R0", "R1", "R2"}}, sel);
+            built.push_back({sel.selectedKey.has_value(), frame.shownColumns()});
+            return table;
+          },
+          .inspector = [](ui::BuildContext&, const std::string& r,
+                          std::function<void()>) -> Gtk::Widget* { return ui::text("Inspect " + r); }};
+      return frame.build(c, std::move(f));
+    });
+  }
+  DiscoFrame<std::string> frame;
+  std::vector<Built> built;
+};
+
+// Widened until the inspector opens beside the results, the first table built beside it has the
+// columns of the room it gets there, not those of the wider room it had before.
+TEST(DeskDiscoveryPagesTest, TableBesideANewInspectorIsFittedToItsRoomAtOnce) {
+  test::UiTester t({.width = 1000, .height = 700, .dark = false});
+  auto host = std::make_unique<FittedFramePage>();
+  auto& page = *host;
+  t.mountPage(std::move(host));
+  ASSERT_TRUE(t.pumpUntil([&] { return !page.frame.wide() && t.hasText("R2"); }));
+  t.settle();
+  ASSERT_FALSE(page.built.empty());
+  const std::size_t narrowCount = page.built.back().columns;
+  page.built.clear();
+  t.resize(1044, 700);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Inspect R0"); }));
+  t.settle();
+  const auto first = std::find_if(page.built.begin(), page.built.end(),
+                                  [](const FittedFramePage::Built& b) { return b.inspected; });
+  ASSERT_NE(first, page.built.end());
+  const std::size_t fitted = page.built.back().columns;
+  EXPECT_LT(fitted, narrowCount);
+  EXPECT_EQ(first->columns, fitted);
+}
+
 TEST(DeskDiscoveryPagesTest, NarrowFramePreviewsAClick350msLater) {
   auto service = std::make_shared<FakeDividends>();
   test::UiTester t({.width = 1000, .height = 860, .dark = false});
