@@ -319,6 +319,27 @@ std::vector<std::string> folderCycleFaults(const std::vector<Source>& sources) {
   return faults;
 }
 
+// The includes of a page or widget that reach another feature's page: a page opens another
+// feature's page by its route, and a piece two features show lives in a widgets folder.
+std::vector<std::string> pageIncludeFaults(const std::vector<Source>& sources) {
+  std::vector<std::string> faults;
+  for (const Source& source : sources) {
+    if (!isScreenFile(source.path)) continue;
+    const std::string from = featureOf(source.path);
+    std::istringstream lines(source.text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+      const auto target = includedAppPath(line);
+      if (!target || !underFolder(*target, {"pages"})) continue;
+      const std::string to = featureOf(*target);
+      if (to.empty() || to == from) continue;
+      faults.push_back(source.path + ":" + std::to_string(number) + ": includes " + *target +
+                       ": a page or widget includes no other feature's page (" + to + ")");
+    }
+  }
+  return faults;
+}
+
 const std::vector<Source>& featureSources() {
   static const std::vector<Source> sources = [] {
     const std::filesystem::path root = test::sourceDir();
@@ -355,10 +376,15 @@ TEST(FeatureLayersTest, NoIncludeCycleJoinsFeatureFolders) {
   EXPECT_TRUE(faults.empty()) << lines(faults);
 }
 
+TEST(FeatureLayersTest, NoPageOrWidgetIncludesAnotherFeaturesPage) {
+  const auto faults = pageIncludeFaults(featureSources());
+  EXPECT_TRUE(faults.empty()) << lines(faults);
+}
+
 TEST(FeatureLayersTest, TheIncludeThatBreaksATierIsNamed) {
   // The market's logic reads the stock data layer; a stock notifier that reads back closes a
-  // cycle, a market model that reads a scanner's page reaches a screen, and a page that reads
-  // another feature's page closes a folder cycle too.
+  // cycle, a market model that reads a scanner's page reaches a screen, and a page and a widget
+  // that read another feature's page close a folder cycle too.
   const std::vector<Source> sources = {
       {"app/features/market/models/summary.h",
        "#include \"app/features/stock/models/stock_model.h\"\n"
@@ -369,6 +395,10 @@ TEST(FeatureLayersTest, TheIncludeThatBreaksATierIsNamed) {
       {"app/features/stock/pages/stock_page.cc",
        "#include \"app/features/stock/models/stock_model.h\"\n"},
       {"app/features/ema_scanner/pages/ema_page.cc",
+       "#include \"app/features/stock/pages/stock_page.h\"\n"},
+      {"app/features/ema_scanner/widgets/ema_card.cc",
+       "#include \"app/features/ema_scanner/pages/ema_page.h\"\n"
+       "#include \"app/features/stock/widgets/stock_chip.h\"\n"
        "#include \"app/features/stock/pages/stock_page.h\"\n"},
       {"app/features/news/models/story.cc",
        "#include \"app/features/market/models/summary.h\"\n"
@@ -397,6 +427,16 @@ TEST(FeatureLayersTest, TheIncludeThatBreaksATierIsNamed) {
                 "app/features/ema_scanner/pages/ema_page.cc:1: includes "
                 "app/features/stock/pages/stock_page.h: ema_scanner -> stock closes an include "
                 "cycle between feature folders"}));
+  // A page or widget may include its own feature's pages and another feature's widgets, never
+  // another feature's page; the market model's include of a page is the data tier's fault.
+  EXPECT_EQ(pageIncludeFaults(sources),
+            (std::vector<std::string>{
+                "app/features/ema_scanner/pages/ema_page.cc:1: includes "
+                "app/features/stock/pages/stock_page.h: a page or widget includes no other "
+                "feature's page (stock)",
+                "app/features/ema_scanner/widgets/ema_card.cc:3: includes "
+                "app/features/stock/pages/stock_page.h: a page or widget includes no other "
+                "feature's page (stock)"}));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "app/core/widgets/overlay_access.h"
 #include "app/features/admin/models/admin_editor_frame.h"
 #include "app/features/depository/models/ipo_pipeline_model.h"
-#include "app/features/market/pages/search_screen.h"
+#include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/premium_content/models/premium_fields.h"
 
 namespace veltaro::admin_data {
@@ -341,7 +341,7 @@ Gtk::Widget* stockPickerBox(ui::BuildContext& ctx, std::shared_ptr<void> owner,
         [=] {
           if (!alive.alive()) return;
           ui::BuildContext pick(container, host, page, nullptr);
-          SearchScreen::show(pick, [owner, symbol, name](std::optional<StockModel> stock) {
+          showStockSearchSheet(pick, [owner, symbol, name](std::optional<StockModel> stock) {
             if (!stock) return;
             symbol->set(stock->symbol);
             name->set(stock->companyName.empty() ? stock->symbol : stock->companyName);

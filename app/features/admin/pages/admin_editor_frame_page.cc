@@ -30,7 +30,7 @@ Gtk::Widget* stockPickerField(ui::BuildContext& ctx, ui::Page& page, ProviderCon
         [owner, container, alive, choice] {
           if (!alive.alive() || owner->host() == nullptr) return;
           ui::BuildContext pick(container, owner->host(), owner, nullptr);
-          SearchScreen::show(pick, [choice](std::optional<StockModel> stock) {
+          showStockSearchSheet(pick, [choice](std::optional<StockModel> stock) {
             if (!stock) return;
             choice->symbol.set(upperText(stock->symbol));
             choice->name.set(stock->companyName.empty() ? stock->symbol : stock->companyName);

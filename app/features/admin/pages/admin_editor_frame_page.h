@@ -47,7 +47,7 @@
 #include "app/core/widgets/overlay_access.h"
 #include "app/core/widgets_logic/text_controller.h"
 #include "app/features/admin/models/admin_editor_frame.h"
-#include "app/features/market/pages/search_screen.h"
+#include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/premium_content/models/premium_fields.h"
 #include "app/features/premium_content/notifiers/premium_content_notifier.h"
 

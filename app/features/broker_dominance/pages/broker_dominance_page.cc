@@ -17,7 +17,7 @@
 #include "app/features/brokers/models/broker_formats.h"
 #include "app/features/brokers/notifiers/broker_dominance_notifier.h"
 #include "app/features/brokers/repositories/broker_tools_repository.h"
-#include "app/features/desk_smart_money/pages/sm_dominance_view.h"
+#include "app/features/desk_smart_money/widgets/sm_dominance_view.h"
 #include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
 
 namespace veltaro {

@@ -13,7 +13,7 @@
 #include "app/features/brokers/models/broker_formats.h"
 #include "app/features/brokers/models/broker_records.h"
 #include "app/features/brokers/notifiers/broker_intel_notifiers.h"
-#include "app/features/desk_smart_money/pages/sm_intel_views.h"
+#include "app/features/desk_smart_money/widgets/sm_intel_views.h"
 
 namespace veltaro {
 namespace {

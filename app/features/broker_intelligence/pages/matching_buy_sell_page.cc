@@ -10,7 +10,7 @@
 #include "app/features/brokers/models/broker_formats.h"
 #include "app/features/brokers/models/broker_records.h"
 #include "app/features/brokers/notifiers/broker_intel_notifiers.h"
-#include "app/features/desk_smart_money/pages/sm_intel_views.h"
+#include "app/features/desk_smart_money/widgets/sm_intel_views.h"
 #include "app/features/market/utils/home_share.h"
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
 

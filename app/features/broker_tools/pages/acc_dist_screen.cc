@@ -13,13 +13,13 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_tab_bar.h"
 #include "app/core/widgets/date_picker_sheet.h"
-#include "app/features/broker_tools/pages/desk_acc_dist_view.h"
+#include "app/features/broker_tools/widgets/desk_acc_dist_view.h"
 #include "app/features/broker_tools/widgets/desk_broker_kit.h"
 #include "app/features/brokers/notifiers/acc_dist_filters.h"
 #include "app/features/brokers/notifiers/acc_dist_notifier.h"
 #include "app/features/brokers/repositories/broker_tools_repository.h"
 #include "app/features/brokers/widgets/broker_tool_kit.h"
-#include "app/features/market/pages/search_screen.h"
+#include "app/features/market/widgets/stock_search_sheet.h"
 
 namespace veltaro {
 
@@ -261,7 +261,7 @@ Gtk::Widget* AccumulationDistributionScreen::buildPhone(ui::BuildContext& ctx) {
     Gtk::Widget* stock = pickerTile(
         "search", q.symbol.value_or("All Stocks"),
         [this, here, alive] {
-          SearchScreen::show(*here, [this, alive](std::optional<StockModel> picked) {
+          showStockSearchSheet(*here, [this, alive](std::optional<StockModel> picked) {
             if (!alive.alive() || !picked) return;
             Query next = query_.value();
             next.symbol = picked->symbol;

@@ -19,7 +19,7 @@
 #include "app/features/brokers/notifiers/acc_dist_filters.h"
 #include "app/features/brokers/notifiers/stock_broker_notifiers.h"
 #include "app/features/brokers/widgets/broker_tool_kit.h"
-#include "app/features/market/pages/search_screen.h"
+#include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/stock_detail/broker/widgets/broker_share_scope.h"
 #include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
 
@@ -175,7 +175,7 @@ Gtk::Widget* BrokerAnalysisPage::buildPhone(ui::BuildContext& ctx) {
         "candlestick-chart", v.symbol,
         [this, here, alive, container] {
           ui::Haptics::selectionClick();
-          SearchScreen::show(*here, [this, alive, container](std::optional<StockModel> picked) {
+          showStockSearchSheet(*here, [this, alive, container](std::optional<StockModel> picked) {
             if (!alive.alive() || !picked || picked->symbol == view_->symbol) return;
             View next = view_.value();
             next.symbol = picked->symbol;

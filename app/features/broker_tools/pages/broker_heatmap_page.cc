@@ -22,7 +22,7 @@
 #include "app/features/brokers/notifiers/acc_dist_filters.h"
 #include "app/features/brokers/repositories/both_sides_loader.h"
 #include "app/features/brokers/widgets/broker_tool_kit.h"
-#include "app/features/desk_smart_money/pages/sm_heatmap_view.h"
+#include "app/features/desk_smart_money/widgets/sm_heatmap_view.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock/utils/number_text.h"

@@ -23,8 +23,8 @@
 #include "app/features/brokers/repositories/both_sides_loader.h"
 #include "app/features/brokers/repositories/broker_tools_repository.h"
 #include "app/features/brokers/widgets/broker_tool_kit.h"
-#include "app/features/desk_smart_money/pages/sm_flow_views.h"
-#include "app/features/market/pages/search_screen.h"
+#include "app/features/desk_smart_money/widgets/sm_flow_views.h"
+#include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/stock/utils/number_text.h"
 
 namespace veltaro {
@@ -230,7 +230,7 @@ Gtk::Widget* SectorwiseBrokerDataPage::buildPhone(ui::BuildContext& ctx) {
     Gtk::Widget* stock = pickerTile(
         "search", v.symbol.value_or("All Stocks"),
         [this, here, alive] {
-          SearchScreen::show(*here, [this, alive](std::optional<StockModel> picked) {
+          showStockSearchSheet(*here, [this, alive](std::optional<StockModel> picked) {
             if (!alive.alive() || !picked) return;
             View next = view_.value();
             next.symbol = picked->symbol;

@@ -14,7 +14,7 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/features/brokers/notifiers/acc_dist_filters.h"
 #include "app/features/brokers/notifiers/acc_dist_notifier.h"
-#include "app/features/desk_smart_money/pages/sm_flow_views.h"
+#include "app/features/desk_smart_money/widgets/sm_flow_views.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 
 namespace veltaro {

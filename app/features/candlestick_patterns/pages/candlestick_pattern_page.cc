@@ -36,7 +36,7 @@
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/desk_stock/kit/desk_tech_reads.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
-#include "app/features/market/pages/search_screen.h"
+#include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/services/utils/live_refresh_mixin.h"
 #include "app/features/services/utils/services_layout.h"
@@ -525,7 +525,7 @@ void CandlestickPatternPage::setLive(bool live) {
 
 void CandlestickPatternPage::pickStockForHistory(ui::BuildContext& ctx) {
   ProviderContainer* pc = &ctx.container();
-  SearchScreen::show(ctx, [this, pc, alive = lifetime()](std::optional<StockModel> picked) {
+  showStockSearchSheet(ctx, [this, pc, alive = lifetime()](std::optional<StockModel> picked) {
     if (!alive.alive() || !picked) return;
     symbolView_.set(true);
     pc->notifier(candlestickPatternProvider).loadSymbolHistory(picked->symbol);

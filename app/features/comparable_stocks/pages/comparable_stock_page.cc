@@ -39,8 +39,8 @@
 #include "app/features/desk_scanners/widgets/desk_scan_rank_bars.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/desk_stock/kit/desk_tech_reads.h"
-#include "app/features/market/pages/search_screen.h"
 #include "app/features/market/widgets/desk_stock_autocomplete.h"
+#include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/services/widgets/motion_set.h"
 #include "app/features/services/widgets/scanner_effects.h"
@@ -592,7 +592,7 @@ Gtk::Widget* ComparableStockPage::comparableTab(ui::BuildContext& ctx) {
                      ui::icon("chevrons-up-down", 16, AppColors::textTertiary())}),
             {.padding = Insets::symmetric(14, 12), .border = compBorder(AppColors::border(), 1)}),
         [bc, n]() mutable {
-          SearchScreen::show(bc, [n](std::optional<StockModel> stock) {
+          showStockSearchSheet(bc, [n](std::optional<StockModel> stock) {
             if (stock) n->select(stock->symbol);
           });
         },

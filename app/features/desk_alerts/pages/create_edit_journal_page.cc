@@ -29,8 +29,8 @@
 #include "app/features/desk_alerts/kit/journal_figures.h"
 #include "app/features/desk_alerts/widgets/desk_journal_status_chip.h"
 #include "app/features/desk_alerts/widgets/desk_stock_picker.h"
-#include "app/features/market/pages/search_screen.h"
 #include "app/features/market/widgets/market_page_parts.h"
+#include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock/utils/number_text.h"
 #include "app/features/trading_journal/models/journal_format.h"
@@ -285,7 +285,7 @@ void CreateEditJournalPage::chooseStock(const StockModel& stock) {
 void CreateEditJournalPage::selectStock() {
   if (!mounted()) return;
   ui::BuildContext ctx(host()->container(), host(), this, nullptr);
-  SearchScreen::show(ctx, [this, alive = lifetime()](std::optional<StockModel> stock) {
+  showStockSearchSheet(ctx, [this, alive = lifetime()](std::optional<StockModel> stock) {
     if (stock && alive.alive()) chooseStock(*stock);
   });
 }

@@ -9,7 +9,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
-#include "app/features/market/pages/search_screen.h"
+#include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/notifications/permission_nudge/widgets/notification_permission_sheet.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
 #include "app/features/watchlist/utils/watchlist_view.h"
@@ -152,7 +152,7 @@ Gtk::Widget* StockAlertsPage::buildPhone(ui::BuildContext& ctx) {
 
 void StockAlertsPage::addAlert(ui::BuildContext& ctx) {
   AlertActionScope scope{&ctx.container(), host(), lifetime(), "/stock-alerts"};
-  SearchScreen::show(ctx, [scope](std::optional<StockModel> stock) {
+  showStockSearchSheet(ctx, [scope](std::optional<StockModel> stock) {
     if (!stock || !scope.page.alive()) return;
     const std::string name = alertStockName(*stock);
     WatchlistItem placeholder{
@@ -235,7 +235,7 @@ Gtk::Widget* AlertPage::buildPhone(ui::BuildContext& ctx) {
 void AlertPage::addAlert() {
   if (!mounted()) return;
   AlertActionScope scope{host()->container(), host(), lifetime(), "/alerts"};
-  SelectStockPage::select([scope](std::optional<StockModel> stock) {
+  selectStock([scope](std::optional<StockModel> stock) {
     if (!stock || !scope.page.alive()) return;
     WatchlistItem placeholder{.watchlistId = "",
                               .symbol = stock->symbol,

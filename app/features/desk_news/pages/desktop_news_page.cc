@@ -28,7 +28,7 @@
 #include "app/features/desk_news/widgets/desk_list_panes.h"
 #include "app/features/desk_news/widgets/desk_news_reader.h"
 #include "app/features/news/notifiers/news_notifier.h"
-#include "app/features/news/pages/news_recap_page.h"
+#include "app/features/news/widgets/news_recap_open.h"
 #include "app/features/news/recap/news_recap_data.h"
 #include "app/features/news/widgets/news_widgets.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -257,7 +257,7 @@ Gtk::Widget* DesktopNewsPage::header(ui::BuildContext& c, bool wide) {
   }
   if (v.showRecap && v.storyCount() > 0) {
     actions.push_back(DeskIconButton{.icon = "play",
-                                     .onPressed = [] { NewsRecapPage::open("news_page"); },
+                                     .onPressed = [] { openNewsRecap("news_page"); },
                                      .tooltip = "Play top stories"}
                           .build());
   }

@@ -18,7 +18,7 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/features/desk_news/pages/desktop_news_page.h"
-#include "app/features/news/pages/news_recap_page.h"
+#include "app/features/news/widgets/news_recap_open.h"
 #include "app/features/news/recap/news_recap_data.h"
 #include "app/features/news/widgets/news_widgets.h"
 
@@ -249,7 +249,7 @@ Gtk::Widget* NewsListPage::topStoriesButton(ui::BuildContext& ctx) {
     Gtk::Widget* button = ui::tap(faceOf(count),
                                   [] {
                                     ui::Haptics::lightImpact();
-                                    NewsRecapPage::open("news_page");
+                                    openNewsRecap("news_page");
                                   },
                                   {.tooltip = "Top stories", .name = "Top stories"});
     // Shrinks while held; comes in growing with a slight overshoot.

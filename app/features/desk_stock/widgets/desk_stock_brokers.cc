@@ -18,7 +18,7 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/broker_tools/kit/desk_broker_rules.h"
-#include "app/features/broker_tools/pages/desk_acc_dist_view.h"
+#include "app/features/broker_tools/widgets/desk_acc_dist_view.h"
 #include "app/features/broker_tools/widgets/desk_broker_kit.h"
 #include "app/features/broker_tools/widgets/desk_broker_share_button.h"
 #include "app/features/brokers/models/acc_dist_table.h"

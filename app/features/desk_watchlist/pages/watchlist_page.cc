@@ -19,7 +19,7 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
-#include "app/features/market/pages/search_screen.h"
+#include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/notifications/permission_nudge/widgets/notification_permission_sheet.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock/utils/number_text.h"
@@ -379,7 +379,7 @@ void WatchlistPage::addStock() {
   if (!mounted()) return;
   ui::BuildContext ctx = context();
   auto token = lifetime();
-  SearchScreen::show(ctx, [this, token](std::optional<StockModel> stock) {
+  showStockSearchSheet(ctx, [this, token](std::optional<StockModel> stock) {
     if (!stock || !token.alive()) return;
     // The item is named after the company (the stock's sector is not its name).
     WatchlistItem item{

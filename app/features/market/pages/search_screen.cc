@@ -9,8 +9,6 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
-#include "app/core/ui/discard.h"
-#include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
@@ -18,119 +16,12 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/state_views.h"
 #include "app/features/market/utils/stock_search.h"
+#include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
 
 namespace {
-
-const std::vector<StockModel>& stocksOf(const AppState<StockListPtr>& state) {
-  static const std::vector<StockModel> kEmpty;
-  const StockListPtr* data = state.data();
-  return data && *data ? **data : kEmpty;
-}
-
-std::string trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
-
-Color toneColour(double value) {
-  switch (changeTone(value)) {
-    case ChangeTone::gain:
-      return AppColors::gain();
-    case ChangeTone::loss:
-      return AppColors::loss();
-    case ChangeTone::neutral:
-      return AppColors::textSecondary();
-  }
-  return AppColors::textSecondary();
-}
-
-Gtk::Widget* spinner() {
-  auto* s = ui::spinner(28);
-  return ui::center(s);
-}
-
-Gtk::Widget* notice(const std::string& icon, const std::string& title, const std::string& line) {
-  ui::Children kids = {ui::icon(icon, 56, AppColors::textTertiary()), ui::gap(12),
-                       ui::text(title, AppTextStyle::text16SemiBold().textPrimary(),
-                                {.align = ui::TextAlign::center})};
-  if (!line.empty()) {
-    kids.push_back(ui::gap(6));
-    kids.push_back(ui::text(line, AppTextStyle::text13Regular().textSecondary(),
-                            {.align = ui::TextAlign::center}));
-  }
-  return ui::center(ui::column(kids, {.cross = ui::CrossAxis::center}));
-}
-
-Gtk::Entry* searchField(const std::string& hint, const std::string& text,
-                        std::function<void(const std::string&)> onChanged) {
-  auto* entry = Gtk::make_managed<Gtk::Entry>();
-  entry->set_placeholder_text(hint);
-  entry->set_text(text);
-  entry->set_hexpand(true);
-  entry->signal_changed().connect([entry, onChanged] { onChanged(entry->get_text()); });
-  entry->show();
-  return entry;
-}
-
-// Gives `field` the keyboard focus each time it comes on screen, so what the user types at once
-// goes into it.
-void focusWhenShown(Gtk::Entry* field) {
-  field->signal_map().connect([field] { field->grab_focus_without_selecting(); });
-}
-
-// The first stock that `query` finds in the list `container` holds, if any: what Enter picks.
-std::optional<StockModel> firstMatch(ProviderContainer& container, const std::string& query) {
-  auto found = filterStocks(stocksOf(container.read(stockProvider)), trim(query));
-  if (found.empty()) return std::nullopt;
-  return std::move(found.front());
-}
-
-// The results of a query as a lazily built list; `onPick` gets the stock tapped.
-Gtk::Widget* resultsView(ui::BuildContext& ctx, const ui::Observable<std::string>& query,
-                         const std::string* rawText, bool full,
-                         std::function<void(const StockModel&)> onPick) {
-  return ui::consumer(ctx, [&query, rawText, full, onPick](ui::BuildContext& c) -> Gtk::Widget* {
-    const std::string q = c.watch(query);
-    const auto& state = c.watch(stockProvider);
-    const auto& stocks = stocksOf(state);
-    if (state.isLoading() && stocks.empty()) return spinner();
-    auto results = std::make_shared<std::vector<StockModel>>(filterStocks(stocks, q));
-    // The untrimmed text decides: blanks alone over an empty list are "not found".
-    if (results->empty() && !rawText->empty()) {
-      return notice("search-x", "No stocks found",
-                    full ? "Try searching with a different term" : "");
-    }
-    if (results->empty()) {
-      return notice("circle-alert", "No stocks available", full ? "Unable to load stock data" : "");
-    }
-    auto* list = ui::virtualList(
-        84,
-        [] {
-          auto* slot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-          slot->show();
-          return slot;
-        },
-        [results, onPick](Gtk::Widget& w, std::size_t i) {
-          auto& slot = static_cast<Gtk::Box&>(w);
-          ui::discardChildren(slot);
-          if (i >= results->size()) return;
-          const StockModel stock = (*results)[i];
-          std::optional<std::string> subtitle;
-          if (!stock.sectorName.empty()) subtitle = stock.sectorName;
-          slot.pack_start(
-              *searchTile(stockTitle(stock), subtitle, stock, [onPick, stock] { onPick(stock); }),
-              true, true);
-        });
-    list->setCount(results->size());
-    list->set_vexpand(true);
-    return list;
-  });
-}
 
 struct PickRow {
   Gtk::Widget* surface = nullptr;
@@ -141,66 +32,28 @@ struct PickRow {
 
 }  // namespace
 
-Gtk::Widget* searchTile(const std::string& title, const std::optional<std::string>& subtitle,
-                        const StockModel& stock, std::function<void()> onTap) {
-  auto chipOf = [](const std::string& text, Color fg, Color bg) {
-    return ui::pill(text, AppTextStyle::text11Medium().color(fg),
-                    {.color = bg, .padding = Insets::symmetric(8, 3)});
-  };
-  const Color change = toneColour(stock.change);
-  const Color percent = toneColour(stock.changePercent);
-  ui::Children column = {ui::text(title, AppTextStyle::text14SemiBold().textPrimary(),
-                                  {.maxLines = 1, .ellipsis = true})};
-  if (subtitle) {
-    column.push_back(ui::gap(2));
-    column.push_back(ui::text(*subtitle, AppTextStyle::text12Regular().textTertiary(),
-                              {.maxLines = 1, .ellipsis = true}));
-  }
-  column.push_back(ui::gap(6));
-  column.push_back(
-      ui::row({chipOf(searchPriceText(stock.ltp), AppColors::textPrimary(), AppColors::container()),
-               chipOf(searchChangeText(stock.change), change, change.withOpacityFactor(0.15)),
-               chipOf(searchChangePercentText(stock.changePercent), percent,
-                      percent.withOpacityFactor(0.15))},
-              {.spacing = 6}));
-  return ui::tap(
-      ui::column(column), std::move(onTap),
-      {.style =
-           InteractiveStyle{.box = BoxStyle{.color = AppColors::background(),
-                                            .padding = Insets::symmetric(16, 8)},
-                            .hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.04),
-                            .pressedOverlay = AppColors::textPrimary().withOpacityFactor(0.08)},
-       .name = "result:" + stock.symbol});
-}
-
-SearchToolsMaker& searchToolsMaker() {
-  static SearchToolsMaker maker;
-  return maker;
-}
-
-void setSearchToolsMaker(SearchToolsMaker maker) { searchToolsMaker() = std::move(maker); }
-
 SearchScreen::SearchScreen(bool fromHome)
     : fromHome_(fromHome), tools_(searchToolsMaker() ? searchToolsMaker()(fromHome) : nullptr) {}
 
 Gtk::Widget* SearchScreen::buildPhone(ui::BuildContext& ctx) {
-  auto* field = searchField(searchHint(fromHome_), text_, [this](const std::string& text) {
-    text_ = text;
-    const std::string trimmed = trim(text);
-    AnalyticsService* analytics =
-        container_ != nullptr ? container_->read(analyticsServiceProvider) : nullptr;
-    debounce_.start(std::chrono::milliseconds(kSearchDebounceMs), [trimmed, analytics] {
-      if (!trimmed.empty() && analytics != nullptr) analytics->logStockSearch(trimmed);
-    });
-    query_.set(trimmed);
-  });
+  auto* field =
+      stock_search::searchField(searchHint(fromHome_), text_, [this](const std::string& text) {
+        text_ = text;
+        const std::string trimmed = stock_search::trim(text);
+        AnalyticsService* analytics =
+            container_ != nullptr ? container_->read(analyticsServiceProvider) : nullptr;
+        debounce_.start(std::chrono::milliseconds(kSearchDebounceMs), [trimmed, analytics] {
+          if (!trimmed.empty() && analytics != nullptr) analytics->logStockSearch(trimmed);
+        });
+        query_.set(trimmed);
+      });
   field_.reset(field);
   container_ = &ctx.container();
   Gtk::Widget* back = ui::tap(ui::icon("arrow-left", 22, AppColors::textPrimary()),
                               [] { router().pop(); }, {.tooltip = "Back", .name = "Back"});
   Gtk::Widget* bar = ui::box(ui::row({pageBackSlot(back), ui::expanded(field)}),
                              BoxStyle{.color = AppColors::card(), .padding = Insets::all(10)});
-  Gtk::Widget* results = resultsView(
+  Gtk::Widget* results = stock_search::resultsView(
       ctx, query_, &text_, true, [](const StockModel& stock) { openStockDetail(stock.symbol); });
   // The tools offered for the query, under the results so they never hide a row.
   Gtk::Widget* chips = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
@@ -223,70 +76,27 @@ void SearchScreen::dispose() {
   debounce_.cancel();  // a pending search report is dropped
 }
 
-void SearchScreen::show(ui::BuildContext& ctx,
-                        std::function<void(std::optional<StockModel>)> done) {
-  struct SheetState {
-    ui::Observable<std::string> query;
-    std::string text;
-    bool picked = false;
-  };
-  auto state = std::make_shared<SheetState>();
-  ui::BuildContext context = ctx;
-  ctx.overlay().showSheet(
-      [state, context](ui::ModalRef ref) mutable -> Gtk::Widget* {
-        auto* field = searchField("Search stocks by symbol or name", state->text,
-                                  [state](const std::string& text) {
-                                    state->text = text;
-                                    state->query.set(trim(text));
-                                  });
-        auto pick = [ref, state](const StockModel& stock) mutable {
-          state->picked = true;
-          ref.close(std::any(stock));
-        };
-        Gtk::Widget* results = resultsView(context, state->query, &state->text, false, pick);
-        ProviderContainer* container = &context.container();
-        field->signal_activate().connect([field, container, pick]() mutable {
-          if (auto first = firstMatch(*container, field->get_text())) pick(*first);
-        });
-        focusWhenShown(field);
-        return ui::sized(
-            ui::column({ui::padding(ui::row({ui::icon("search", 18, AppColors::textTertiary()),
-                                             ui::gap(8), ui::expanded(field)}),
-                                    Insets::symmetric(16, 8)),
-                        ui::divider(), ui::expanded(results)}),
-            -1, 560);
-      },
-      {.scrollControlled = true,
-       .maxHeightFactor = 0.85,
-       .onClosed = [state, done](std::any result) {
-         if (auto* stock = std::any_cast<StockModel>(&result)) {
-           done(*stock);
-         } else {
-           done(std::nullopt);
-         }
-       }});
-}
-
 Gtk::Widget* SelectStockPage::buildPhone(ui::BuildContext& ctx) {
-  auto* field = searchField("search stock...", query_.value(),
-                            [this](const std::string& text) { query_.set(trim(text)); });
+  auto* field = stock_search::searchField(
+      "search stock...", query_.value(),
+      [this](const std::string& text) { query_.set(stock_search::trim(text)); });
   field_.reset(field);
   ProviderContainer* container = &ctx.container();
   field->signal_activate().connect([field, container] {
-    if (auto first = firstMatch(*container, field->get_text())) {
+    if (auto first = stock_search::firstMatch(*container, field->get_text())) {
       ui::Haptics::lightImpact();
       router().pop(std::any(*first));
     }
   });
-  focusWhenShown(field);
+  stock_search::focusWhenShown(field);
   Gtk::Widget* top = ui::column(
       {customAppBar({.title = "Select Stock"}), ui::padding(field, Insets::symmetric(12, 6))});
   Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const std::string q = c.watch(query_);
     const auto& state = c.watch(stockProvider);
-    const auto& stocks = stocksOf(state);
+    const auto& stocks = stock_search::stocksOf(state);
     if (state.isInitial() || state.isError()) return nullptr;
-    if (state.isLoading() && stocks.empty()) return spinner();
+    if (state.isLoading() && stocks.empty()) return stock_search::spinner();
     auto results = std::make_shared<std::vector<StockModel>>(filterStocks(stocks, q));
     if (results->empty()) {
       if (q.empty()) {
@@ -339,16 +149,6 @@ Gtk::Widget* SelectStockPage::buildPhone(ui::BuildContext& ctx) {
                        ui::expanded(list)});
   });
   return ui::box(ui::column({top, ui::expanded(body)}), BoxStyle{.color = AppColors::background()});
-}
-
-void SelectStockPage::select(std::function<void(std::optional<StockModel>)> done) {
-  SelectStockRoute{}.push([done](std::any result) {
-    if (auto* stock = std::any_cast<StockModel>(&result)) {
-      done(*stock);
-    } else {
-      done(std::nullopt);
-    }
-  });
 }
 
 }  // namespace veltaro

@@ -10,7 +10,7 @@
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/state_views.h"
-#include "app/features/desk_discovery/pages/desk_dividend_leaderboard_page.h"
+#include "app/features/market_lists/pages/desk_dividend_leaderboard_page.h"
 #include "app/features/stock/utils/number_text.h"
 #include "app/features/stock_detail/models/dividend_leaderboard_view.h"
 #include "app/features/stock_detail/repositories/dividend_service.h"

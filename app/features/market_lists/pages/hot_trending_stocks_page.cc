@@ -22,8 +22,8 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/state_views.h"
-#include "app/features/desk_discovery/pages/desk_hot_trending_page.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/market_lists/pages/desk_hot_trending_page.h"
 #include "app/features/stock/notifiers/market_rankings.h"
 
 namespace veltaro {

@@ -311,12 +311,6 @@ NewsRecapPage::NewsRecapPage(NewsRecapRequest request, std::string entry)
 
 NewsRecapPage::~NewsRecapPage() = default;
 
-void NewsRecapPage::open(const std::string& entry, NewsRecapRequest request) {
-  ui::PageHost* host = rootNavigatorKey().currentState();
-  if (host == nullptr) return;
-  host->push(std::make_unique<NewsRecapPage>(std::move(request), entry));
-}
-
 void NewsRecapPage::start(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   ProviderContainer* container = container_;

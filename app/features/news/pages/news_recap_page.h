@@ -33,12 +33,10 @@ struct SwitchMemory;
 // session beside the story frame, driven by mouse and keys.
 class NewsRecapPage : public ui::Page {
  public:
-  // `entry` says where it was opened from: "news_page" or "notification".
+  // `entry` says where it was opened from: "news_page" or "notification". `openNewsRecap`
+  // (widgets/news_recap_open.h) pushes it.
   NewsRecapPage(NewsRecapRequest request, std::string entry);
   ~NewsRecapPage() override;
-
-  // Pushes the recap on the window's pages.
-  static void open(const std::string& entry, NewsRecapRequest request = {});
 
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
   Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;

@@ -17,7 +17,7 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/desk_kit/widgets/desk_form_kit.h"
-#include "app/features/market/pages/search_screen.h"
+#include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/notes/notifiers/notes_notifier.h"
 
 namespace veltaro {
@@ -59,7 +59,7 @@ void CreateEditNotePage::setCompleted(bool completed) {
 void CreateEditNotePage::chooseStock() {
   if (!mounted()) return;
   ui::BuildContext ctx(host()->container(), host(), this, nullptr);
-  SearchScreen::show(ctx, [this, alive = lifetime()](std::optional<StockModel> picked) {
+  showStockSearchSheet(ctx, [this, alive = lifetime()](std::optional<StockModel> picked) {
     if (!picked || !alive.alive()) return;
     const std::string name = !picked->companyName.empty()    ? picked->companyName
                              : !picked->securityName.empty() ? picked->securityName

@@ -12,7 +12,7 @@
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_button.h"
-#include "app/features/news/pages/news_recap_page.h"
+#include "app/features/news/widgets/news_recap_open.h"
 #include "app/features/news/widgets/news_widgets.h"
 #include "app/features/notifications/utils/notification_routing.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
@@ -133,7 +133,7 @@ void openNotification(ui::BuildContext& ctx, const AppNotification& n) {
       openNewsFromPushData(n.data, n.body, n.title);
       return;
     case NotificationTapAction::Kind::newsRecap:
-      NewsRecapPage::open("notification", NewsRecapRequest{n.body, n.createdAt});
+      openNewsRecap("notification", NewsRecapRequest{n.body, n.createdAt});
       return;
     case NotificationTapAction::Kind::detailSheet:
       NotificationDetailSheet::show(ctx, n.title, n.body, n.data);
@@ -144,7 +144,7 @@ void openNotification(ui::BuildContext& ctx, const AppNotification& n) {
 void installNotificationStories() {
   setNotificationStoryOpener([](const AppNotification& n) {
     if (notificationTapAction(n).kind == NotificationTapAction::Kind::newsRecap) {
-      NewsRecapPage::open("notification", NewsRecapRequest{n.body, n.createdAt});
+      openNewsRecap("notification", NewsRecapRequest{n.body, n.createdAt});
       return;
     }
     openNewsFromPushData(n.data, n.body, n.title);

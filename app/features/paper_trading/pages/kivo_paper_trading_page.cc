@@ -27,7 +27,7 @@
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/custom_tab_bar.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
-#include "app/features/market/pages/search_screen.h"
+#include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/paper_trading/notifiers/paper_trading_providers.h"
 #include "app/features/paper_trading/pages/paper_order_flows.h"
 #include "app/features/paper_trading/utils/paper_terminal_texts.h"
@@ -549,7 +549,7 @@ Gtk::Widget* KivoPaperTradingPage::buildTradeTab(ui::BuildContext& ctx) {
                    .border = Border{1, AppColors::border()}}),
       [this, context]() mutable {
         auto alive = lifetime();
-        SearchScreen::show(context, [this, alive](std::optional<StockModel> stock) {
+        showStockSearchSheet(context, [this, alive](std::optional<StockModel> stock) {
           if (alive.alive() && stock) onStockSelected(*stock);
         });
       },

@@ -18,7 +18,7 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
-#include "app/features/market/pages/search_screen.h"
+#include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/paper_trading/notifiers/paper_trading_providers.h"
 #include "app/features/paper_trading/pages/paper_order_flows.h"
 #include "app/features/paper_trading/utils/paper_trading_format.h"
@@ -303,7 +303,7 @@ void PaperTradingPage::openTradeSheet(ui::BuildContext& ctx, paper::TradeType ty
                                                 onOrder);
                     return;
                   }
-                  SearchScreen::show(context, [context, alive, holdings, balance,
+                  showStockSearchSheet(context, [context, alive, holdings, balance,
                                                onOrder](std::optional<StockModel> picked) mutable {
                     if (!picked || !alive.alive()) return;
                     PaperTradeBottomSheet::show(context,

@@ -14,7 +14,7 @@
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/date_picker_sheet.h"
 #include "app/core/widgets/sheet_body.h"
-#include "app/features/market/pages/search_screen.h"
+#include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "app/features/portfolio/utils/add_transaction_form.h"
 #include "app/features/portfolio/utils/portfolio_home_card_view.h"
@@ -135,7 +135,7 @@ Gtk::Widget* stockBox(const std::shared_ptr<SheetState>& state) {
                  [weak] {
                    auto s = weak.lock();
                    if (!s || s->saving) return;
-                   SearchScreen::show(s->ctx, [weak](std::optional<StockModel> picked) {
+                   showStockSearchSheet(s->ctx, [weak](std::optional<StockModel> picked) {
                      auto st = weak.lock();
                      if (!st || !picked) return;
                      st->form.pickStock(std::move(*picked));

@@ -28,7 +28,7 @@
 #include "app/desk_kit/widgets/desk_scan_kit.h"
 #include "app/features/desk_alerts/widgets/desk_stock_picker.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
-#include "app/features/market/pages/search_screen.h"
+#include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/swing/models/swing_card_spec.h"
 #include "app/features/swing/models/swing_chart_model.h"
 #include "app/features/swing/models/swing_desk_rules.h"
@@ -279,7 +279,7 @@ void SwingTradesPage::checkStock(ui::BuildContext& ctx) {
   if (ctx.isDesktop()) {
     showDeskStockPicker(ctx, "Check a stock", done);
   } else {
-    SearchScreen::show(ctx, done);
+    showStockSearchSheet(ctx, done);
   }
 }
 

@@ -14,7 +14,7 @@
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/overlay_access.h"
 #include "app/core/widgets/sheet_body.h"
-#include "app/features/market/pages/search_screen.h"
+#include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/target_alerts/models/add_target_alert_form.h"
 
 namespace veltaro {
@@ -62,7 +62,7 @@ Gtk::Widget* typeChoice(const std::shared_ptr<SheetState>& state, TargetAlertTyp
 // earlier choice stays.
 void chooseStock(const std::shared_ptr<SheetState>& state) {
   std::weak_ptr<SheetState> weak = state;
-  SearchScreen::show(state->ctx, [weak](std::optional<StockModel> picked) {
+  showStockSearchSheet(state->ctx, [weak](std::optional<StockModel> picked) {
     if (auto s = weak.lock(); s && picked) {
       s->form.selectStock(std::move(*picked));
       rebuild(s);

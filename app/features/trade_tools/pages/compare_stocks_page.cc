@@ -13,7 +13,7 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/features/brokers/models/broker_formats.h"
 #include "app/features/brokers/models/compare_facts.h"
-#include "app/features/market/pages/search_screen.h"
+#include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/stock/utils/number_text.h"
 #include "app/features/stock_detail/broker/widgets/compare_table_parts.h"
 #include "app/features/stock_detail/widgets/hosted_tabs.h"
@@ -164,7 +164,7 @@ void CompareStocksPage::pick(int side, StockModel stock) {
 
 void CompareStocksPage::choose(int side) {
   ui::Haptics::selectionClick();
-  SelectStockPage::select([this, side, alive = lifetime()](std::optional<StockModel> chosen) {
+  selectStock([this, side, alive = lifetime()](std::optional<StockModel> chosen) {
     if (alive.alive() && chosen) pick(side, std::move(*chosen));
   });
 }

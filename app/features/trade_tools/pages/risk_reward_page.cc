@@ -18,7 +18,7 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/paint_helpers.h"
-#include "app/features/market/pages/search_screen.h"
+#include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/stock/utils/number_text.h"
 
 namespace veltaro {
@@ -299,7 +299,7 @@ Gtk::Widget* RiskRewardPage::buildPhone(ui::BuildContext& ctx) {
   Gtk::Widget* stockBox = ui::consumer(ctx, [this, pageCtx](ui::BuildContext& c) mutable {
     c.watch(stockChanged_);
     auto open = [this, pageCtx]() mutable {
-      SearchScreen::show(pageCtx, [this, alive = lifetime()](std::optional<StockModel> picked) {
+      showStockSearchSheet(pageCtx, [this, alive = lifetime()](std::optional<StockModel> picked) {
         if (alive.alive() && picked) pickStock(*picked);
       });
     };

@@ -11,7 +11,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/overlay_access.h"
-#include "app/features/market/pages/search_screen.h"
+#include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/market_scanners/repositories/market_scanner_repository.h"
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/volume_scanner/models/volume_views.h"
@@ -179,7 +179,7 @@ Gtk::Widget* loadedBody(ui::BuildContext& ctx, const std::shared_ptr<AlertSheetM
                        .padding = Insets::symmetric(12, 10)}),
           [memory, bc]() mutable {
             ui::Haptics::lightImpact();
-            SearchScreen::show(
+            showStockSearchSheet(
                 bc, [memory, alive = memory->alive.token()](std::optional<StockModel> picked) {
                   if (!alive.alive() || !picked || !memory->working.value()) return;
                   const VolumeSpikeConfig now = *memory->working.value();

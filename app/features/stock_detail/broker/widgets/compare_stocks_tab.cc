@@ -12,7 +12,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/view_region.h"
 #include "app/features/brokers/models/broker_formats.h"
-#include "app/features/market/pages/search_screen.h"
+#include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/stock/utils/number_text.h"
 #include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
 #include "app/features/stock_detail/broker/widgets/compare_table_parts.h"
@@ -186,7 +186,7 @@ Gtk::Widget* compareStocksTabView(ui::BuildContext& ctx, std::optional<StockMode
                             pageContext](ui::BuildContext& c) mutable {
     const std::optional<StockModel>& other = c.watch(*second);
     auto pick = [second, pageContext]() mutable {
-      SearchScreen::show(pageContext, [second](std::optional<StockModel> chosen) {
+      showStockSearchSheet(pageContext, [second](std::optional<StockModel> chosen) {
         if (chosen) second->set(std::move(chosen));
       });
     };

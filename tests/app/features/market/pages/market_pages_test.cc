@@ -712,7 +712,7 @@ TEST_F(MarketPagesTest, APickerClosedAtOnceLeavesNothingBehind) {
   test::UiTester t({.width = 400, .height = 820});
   std::vector<std::optional<StockModel>> picks;
   t.mountPage(std::make_unique<test::OpenerPage>([&](ui::BuildContext& ctx) {
-                SearchScreen::show(ctx, [&](std::optional<StockModel> s) { picks.push_back(s); });
+                showStockSearchSheet(ctx, [&](std::optional<StockModel> s) { picks.push_back(s); });
                 ctx.overlay().closeAll();
               }),
               fakeMarket());

@@ -62,7 +62,7 @@ TEST(StockPickers, TypingGoesToTheSearchAndEnterPicksTheFirstStockFound) {
     std::function<void(ui::BuildContext&, Done)> open;
   };
   const Case cases[] = {
-      {"search sheet", [](ui::BuildContext& ctx, Done done) { SearchScreen::show(ctx, done); }},
+      {"search sheet", [](ui::BuildContext& ctx, Done done) { showStockSearchSheet(ctx, done); }},
       {"desktop picker",
        [](ui::BuildContext& ctx, Done done) { showDeskStockPicker(ctx, "Pick a stock", done); }},
   };

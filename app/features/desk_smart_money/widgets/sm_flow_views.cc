@@ -1,4 +1,4 @@
-#include "app/features/desk_smart_money/pages/sm_flow_views.h"
+#include "app/features/desk_smart_money/widgets/sm_flow_views.h"
 
 #include <cmath>
 #include <cstdlib>

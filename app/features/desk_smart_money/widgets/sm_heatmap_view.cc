@@ -1,4 +1,4 @@
-#include "app/features/desk_smart_money/pages/sm_heatmap_view.h"
+#include "app/features/desk_smart_money/widgets/sm_heatmap_view.h"
 
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/scrolledwindow.h>

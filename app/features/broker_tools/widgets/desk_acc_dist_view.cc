@@ -1,4 +1,4 @@
-#include "app/features/broker_tools/pages/desk_acc_dist_view.h"
+#include "app/features/broker_tools/widgets/desk_acc_dist_view.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/spinner.h>

@@ -1,4 +1,4 @@
-#include "app/features/desk_smart_money/pages/sm_intel_views.h"
+#include "app/features/desk_smart_money/widgets/sm_intel_views.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/features/desk_discovery/pages/desk_trending_page.h"
+#include "app/features/market_lists/pages/desk_trending_page.h"
 
 #include <gtkmm/container.h>
 

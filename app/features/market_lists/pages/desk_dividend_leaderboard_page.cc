@@ -1,4 +1,4 @@
-#include "app/features/desk_discovery/pages/desk_dividend_leaderboard_page.h"
+#include "app/features/market_lists/pages/desk_dividend_leaderboard_page.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "app/features/desk_discovery/pages/desk_hot_trending_page.h"
+#include "app/features/market_lists/pages/desk_hot_trending_page.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "app/features/desk_smart_money/pages/sm_dominance_view.h"
+#include "app/features/desk_smart_money/widgets/sm_dominance_view.h"
 
 #include <cmath>
 #include <set>
