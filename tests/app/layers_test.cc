@@ -156,10 +156,18 @@ TEST(LayersTest, AnIncludeOfAHigherLayerIsNamedWithItsFileAndLine) {
 // brokers and the accounts); the screen features above them build pages from them and open each
 // other's pages by route. No include cycle joins two feature folders, and a data feature's logic
 // (its models, repositories, notifiers, utils, kit and services folders) includes no screen:
-// neither a page or widget of any feature nor a folder of the screen tier.
+// neither a page or widget of any feature nor a folder of the screen tier. A screen feature's
+// pages and widgets are its own: another screen shows only the widgets of the data features and
+// of the shared screen folders, which include no other screen's widgets themselves.
 
 constexpr std::array<std::string_view, 7> kDataFeatures = {
     "auth", "brokers", "market", "news", "portfolio", "signals", "stock",
+};
+
+// The screen features whose widgets other screens show: each holds the pieces several pages
+// build from, named for what they are. Any other screen feature's pages and widgets are its own.
+constexpr std::array<std::string_view, 4> kSharedScreenFeatures = {
+    "charts", "desk_scanners", "market_views", "scanner_views",
 };
 
 struct Source {
@@ -200,6 +208,11 @@ bool isScreenFile(std::string_view path) {
 
 bool isDataFeature(std::string_view folder) {
   return std::find(kDataFeatures.begin(), kDataFeatures.end(), folder) != kDataFeatures.end();
+}
+
+bool isSharedScreenFeature(std::string_view folder) {
+  return std::find(kSharedScreenFeatures.begin(), kSharedScreenFeatures.end(), folder) !=
+         kSharedScreenFeatures.end();
 }
 
 // One include of another feature folder's file: "path:line: includes target".
@@ -340,6 +353,28 @@ std::vector<std::string> pageIncludeFaults(const std::vector<Source>& sources) {
   return faults;
 }
 
+// The includes of a screen feature's files that reach another screen feature's page or widget:
+// a piece two screens show lives in a shared screen folder, a data feature or a kit.
+std::vector<std::string> screenWidgetFaults(const std::vector<Source>& sources) {
+  std::vector<std::string> faults;
+  for (const Source& source : sources) {
+    const std::string from = featureOf(source.path);
+    if (from.empty() || isDataFeature(from)) continue;
+    std::istringstream lines(source.text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+      const auto target = includedAppPath(line);
+      if (!target || !isScreenFile(*target)) continue;
+      const std::string to = featureOf(*target);
+      if (to.empty() || to == from || isDataFeature(to) || isSharedScreenFeature(to)) continue;
+      faults.push_back(source.path + ":" + std::to_string(number) + ": includes " + *target +
+                       ": a screen includes no other screen's page or widget (" + to +
+                       " is not a shared screen folder)");
+    }
+  }
+  return faults;
+}
+
 const std::vector<Source>& featureSources() {
   static const std::vector<Source> sources = [] {
     const std::filesystem::path root = test::sourceDir();
@@ -379,6 +414,36 @@ TEST(FeatureLayersTest, NoIncludeCycleJoinsFeatureFolders) {
 TEST(FeatureLayersTest, NoPageOrWidgetIncludesAnotherFeaturesPage) {
   const auto faults = pageIncludeFaults(featureSources());
   EXPECT_TRUE(faults.empty()) << lines(faults);
+}
+
+TEST(FeatureLayersTest, NoScreenIncludesAnotherScreensWidget) {
+  const auto faults = screenWidgetFaults(featureSources());
+  EXPECT_TRUE(faults.empty()) << lines(faults);
+}
+
+TEST(FeatureLayersTest, AScreenMayIncludeTheWidgetsOfDataAndSharedFoldersOnly) {
+  const std::vector<Source> sources = {
+      {"app/features/ema_scanner/pages/ema_page.cc",
+       "#include \"app/features/stock/widgets/stock_chip.h\"\n"
+       "#include \"app/features/market_views/widgets/desk_market_table.h\"\n"
+       "#include \"app/features/ema_scanner/widgets/ema_card.h\"\n"
+       "#include \"app/features/rsi_filter/models/rsi_models.h\"\n"
+       "#include \"app/features/rsi_filter/widgets/rsi_card.h\"\n"},
+      {"app/features/market_views/widgets/desk_market_table.cc",
+       "#include \"app/features/watchlist/ui/star.h\"\n"},
+      {"app/features/stock/widgets/stock_chip.cc",
+       "#include \"app/features/charts/widgets/spark.h\"\n"},
+  };
+  // Another screen's models are its data and may be read; its widgets, and a shared folder's
+  // reach into a screen, break the tier. A data feature's widget is judged by the data tier.
+  EXPECT_EQ(screenWidgetFaults(sources),
+            (std::vector<std::string>{
+                "app/features/ema_scanner/pages/ema_page.cc:5: includes "
+                "app/features/rsi_filter/widgets/rsi_card.h: a screen includes no other screen's "
+                "page or widget (rsi_filter is not a shared screen folder)",
+                "app/features/market_views/widgets/desk_market_table.cc:1: includes "
+                "app/features/watchlist/ui/star.h: a screen includes no other screen's page or "
+                "widget (watchlist is not a shared screen folder)"}));
 }
 
 TEST(FeatureLayersTest, TheIncludeThatBreaksATierIsNamed) {
