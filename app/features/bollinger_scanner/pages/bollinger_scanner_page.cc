@@ -442,11 +442,6 @@ void BollingerScannerPage::start(ui::BuildContext& ctx) {
   });
 }
 
-void BollingerScannerPage::dispose() {
-  liveMode_.dispose();
-  frame_.dispose();
-}
-
 bool BollingerScannerPage::refresh() {
   if (container_ == nullptr) return false;
   auto& n = container_->notifier(bollingerScannerProvider);

@@ -17,8 +17,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/features/bollinger_scanner/models/bollinger_scanner_models.h"
-#include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
-#include "app/features/services/widgets/live_scanner_page.h"
+#include "app/features/desk_scanners/widgets/scanner_frame_page.h"
 #include "app/features/services/widgets/results_scroll.h"
 
 namespace veltaro {
@@ -26,7 +25,7 @@ namespace veltaro {
 struct BIPillRowMemory;
 struct DeskScanNumberRowState;
 
-class BollingerScannerPage : public LiveScannerPage {
+class BollingerScannerPage : public LiveFramePage<bollinger::BollingerStockResult> {
  public:
   BollingerScannerPage();
   ~BollingerScannerPage() override;
@@ -34,7 +33,6 @@ class BollingerScannerPage : public LiveScannerPage {
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
   Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;
-  void dispose() override;
   bool refresh() override;
 
  private:
@@ -46,10 +44,8 @@ class BollingerScannerPage : public LiveScannerPage {
   // Brings the results section into view after the next frame.
   void scrollToResultsIfHidden();
 
-  ProviderContainer* container_ = nullptr;
   // The phone list and its results section.
   ResultsPlace results_;
-  DeskScannerFrame<bollinger::BollingerStockResult> frame_;
   std::shared_ptr<DeskScanNumberRowState> bandFields_;
   // Where the sector row's highlight and scroll stood, across rebuilds.
   std::shared_ptr<BIPillRowMemory> sectorPills_;

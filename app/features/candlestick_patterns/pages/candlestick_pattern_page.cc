@@ -506,11 +506,6 @@ std::optional<bool> CandlestickPatternPage::watchMarketOpen(ui::BuildContext& c)
   return liveMode_.watchMarketOpen(c);
 }
 
-void CandlestickPatternPage::dispose() {
-  liveMode_.dispose();
-  frame_.dispose();
-}
-
 bool CandlestickPatternPage::refresh() {
   if (container_ == nullptr) return false;
   container_->notifier(candlestickPatternProvider).loadInitial();

@@ -16,8 +16,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/features/candlestick_patterns/models/candlestick_pattern_models.h"
-#include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
-#include "app/features/services/widgets/live_scanner_page.h"
+#include "app/features/desk_scanners/widgets/scanner_frame_page.h"
 
 namespace veltaro {
 
@@ -31,7 +30,7 @@ struct CandleResultsMemory {
   std::string lastKey;
 };
 
-class CandlestickPatternPage : public LiveScannerPage {
+class CandlestickPatternPage : public LiveFramePage<candlestick::CandlestickPatternHit> {
  public:
   CandlestickPatternPage();
   ~CandlestickPatternPage() override;
@@ -39,7 +38,6 @@ class CandlestickPatternPage : public LiveScannerPage {
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
   Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;
-  void dispose() override;
   bool refresh() override;
 
  private:
@@ -51,8 +49,6 @@ class CandlestickPatternPage : public LiveScannerPage {
   void deskHistory(ui::BuildContext& ctx);
   ui::Children deskFilters(ui::BuildContext& c);
 
-  ProviderContainer* container_ = nullptr;
-  DeskScannerFrame<candlestick::CandlestickPatternHit> frame_;
 
   // The phone's symbol view is shown (a stock was picked and not left).
   ui::Observable<bool> symbolView_{false};

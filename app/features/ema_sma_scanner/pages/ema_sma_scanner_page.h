@@ -15,7 +15,7 @@
 #include "app/core/state/provider.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
-#include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
+#include "app/features/desk_scanners/widgets/scanner_frame_page.h"
 #include "app/features/ma_scanners/models/ema_sma_scanner_models.h"
 
 namespace veltaro {
@@ -23,7 +23,7 @@ namespace veltaro {
 struct BIPillRowMemory;
 struct DeskScanNumberRowState;
 
-class EmaSmaScannerPage : public ui::Page {
+class EmaSmaScannerPage : public FramePage<ema_sma_scanner::EmaStockResult> {
  public:
   EmaSmaScannerPage();
   ~EmaSmaScannerPage() override;
@@ -42,8 +42,6 @@ class EmaSmaScannerPage : public ui::Page {
   void openPreview(ui::BuildContext& ctx, const ema_sma_scanner::EmaStockResult& row);
   void openCustomSheet(ui::BuildContext& ctx);
 
-  ProviderContainer* container_ = nullptr;
-  DeskScannerFrame<ema_sma_scanner::EmaStockResult> frame_;
   std::shared_ptr<BIPillRowMemory> sectorPills_;
   std::shared_ptr<DeskScanNumberRowState> periodFields_;
   // Whether each period field's text is taken as a number; a change builds the pane again.

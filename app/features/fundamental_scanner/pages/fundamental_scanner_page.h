@@ -17,7 +17,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
-#include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
+#include "app/features/desk_scanners/widgets/scanner_frame_page.h"
 #include "app/features/fundamental_scanner/models/fundamental_models.h"
 
 namespace Gtk {
@@ -30,7 +30,7 @@ class TextController;
 struct BIPillRowMemory;
 struct DeskScanNumberRowState;
 
-class FundamentalScannerPage : public ui::Page {
+class FundamentalScannerPage : public FramePage<fundamental::FundamentalStock> {
  public:
   FundamentalScannerPage();
   ~FundamentalScannerPage() override;
@@ -51,8 +51,6 @@ class FundamentalScannerPage : public ui::Page {
   // After the next frame: brings the phone results section into sight when none of it shows.
   void scrollToResultsIfHidden();
 
-  ProviderContainer* container_ = nullptr;
-  DeskScannerFrame<fundamental::FundamentalStock> frame_;
   std::shared_ptr<BIPillRowMemory> sectorPills_;
   std::shared_ptr<TextController> phoneSearch_;
   std::shared_ptr<TextController> deskSearch_;

@@ -13,7 +13,7 @@
 
 #include "app/core/state/provider.h"
 #include "app/core/ui/page.h"
-#include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
+#include "app/features/desk_scanners/widgets/scanner_frame_page.h"
 #include "app/features/ma_scanners/models/macd_signal_models.h"
 
 namespace Gtk {
@@ -37,7 +37,7 @@ struct MacdDeskRow {
   bool operator==(const MacdDeskRow&) const = default;
 };
 
-class MacdSignalPage : public ui::Page {
+class MacdSignalPage : public FramePage<MacdDeskRow> {
  public:
   MacdSignalPage();
   ~MacdSignalPage() override;
@@ -62,8 +62,6 @@ class MacdSignalPage : public ui::Page {
   Gtk::Widget* phoneResults(ui::BuildContext& ctx);
   ui::Children deskFilters(const MacdFilterView& view);
 
-  ProviderContainer* container_ = nullptr;
-  DeskScannerFrame<MacdDeskRow> frame_;
   std::shared_ptr<BIPillRowMemory> sectorPills_;
   std::shared_ptr<SlideMemory> timeframeSlide_;
   std::shared_ptr<ui::SwitchMemory> resultShell_;

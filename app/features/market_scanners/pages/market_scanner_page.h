@@ -11,7 +11,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
-#include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
+#include "app/features/desk_scanners/widgets/scanner_frame_page.h"
 #include "app/features/market_scanners/models/market_scanner_models.h"
 #include "app/features/market_scanners/notifiers/market_scanner_notifier.h"
 
@@ -20,7 +20,7 @@ namespace veltaro {
 class LiveRefreshMixin;
 struct LevelFilterMemory;
 
-class MarketScannerPage : public ui::Page {
+class MarketScannerPage : public FramePage<MarketScannerRow> {
  public:
   explicit MarketScannerPage(MarketScannerKind kind);
   ~MarketScannerPage() override;
@@ -52,8 +52,6 @@ class MarketScannerPage : public ui::Page {
   void scrollToResultsIfHidden();
 
   MarketScannerKind kind_;
-  ProviderContainer* container_ = nullptr;
-  DeskScannerFrame<MarketScannerRow> frame_;
   std::unique_ptr<LiveRefreshMixin> live_;
   ProviderSubscription liveFlag_;
   ui::Observable<bool> marketOpen_{false};

@@ -457,11 +457,6 @@ void PriceVolumePage::start(ui::BuildContext& ctx) {
   });
 }
 
-void PriceVolumePage::dispose() {
-  liveMode_.dispose();
-  frame_.dispose();
-}
-
 bool PriceVolumePage::refresh() {
   if (container_ == nullptr) return false;
   container_->notifier(pvaProvider).refresh();

@@ -10,15 +10,14 @@
 #include <memory>
 
 #include "app/core/ui/page.h"
-#include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
-#include "app/features/services/widgets/live_scanner_page.h"
+#include "app/features/desk_scanners/widgets/scanner_frame_page.h"
 #include "app/features/signals/models/pva_row.h"
 
 namespace veltaro {
 
 struct BIPillRowMemory;
 
-class PriceVolumePage : public LiveScannerPage {
+class PriceVolumePage : public LiveFramePage<PvaRow> {
  public:
   PriceVolumePage();
   ~PriceVolumePage() override;
@@ -26,15 +25,12 @@ class PriceVolumePage : public LiveScannerPage {
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
   Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;
-  void dispose() override;
   bool refresh() override;
 
  private:
   ui::Children deskFilters(bool marketOpen);
   void openDetail(ui::BuildContext& ctx, const PvaRow& row);
 
-  ProviderContainer* container_ = nullptr;
-  DeskScannerFrame<PvaRow> frame_;
   std::shared_ptr<BIPillRowMemory> bucketPills_;
   // The bucket whose pill the last phone build showed active, and whether the row still glides
   // to a newly active one (a rebuild while it glides carries on from where it was).

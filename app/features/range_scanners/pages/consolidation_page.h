@@ -14,12 +14,12 @@
 
 #include "app/core/ui/page.h"
 #include "app/core/ui/scroll_place.h"
-#include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
+#include "app/features/desk_scanners/widgets/scanner_frame_page.h"
 #include "app/features/range_scanners/models/consolidation_models.h"
 
 namespace veltaro::consolidation {
 
-class ConsolidationPage : public ui::Page {
+class ConsolidationPage : public FramePage<ConsolidationRow> {
  public:
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
   Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
@@ -34,8 +34,6 @@ class ConsolidationPage : public ui::Page {
   Gtk::Widget* phoneBands(ui::BuildContext& ctx);
   Gtk::Widget* bandPage(ui::BuildContext& ctx, const std::string& band);
 
-  ProviderContainer* container_ = nullptr;
-  DeskScannerFrame<ConsolidationRow> frame_;
   std::map<std::string, std::shared_ptr<ui::ScrollPlace>> places_;
   // The bands whose cards this build of the phone layout has shown.
   std::shared_ptr<std::set<std::string>> visited_ = std::make_shared<std::set<std::string>>();

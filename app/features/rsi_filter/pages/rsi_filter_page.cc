@@ -227,11 +227,6 @@ void RsiFilterPage::start(ui::BuildContext& ctx) {
   });
 }
 
-void RsiFilterPage::dispose() {
-  liveMode_.dispose();
-  frame_.dispose();
-}
-
 bool RsiFilterPage::refresh() {
   if (container_ == nullptr) return false;
   auto& n = container_->notifier(rsiFilterProvider);

@@ -23,9 +23,8 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
-#include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
+#include "app/features/desk_scanners/widgets/scanner_frame_page.h"
 #include "app/features/ma_scanners/models/rsi_filter_models.h"
-#include "app/features/services/widgets/live_scanner_page.h"
 #include "app/features/services/widgets/results_scroll.h"
 
 namespace veltaro {
@@ -34,7 +33,7 @@ struct BIPillRowMemory;
 struct DeskScanNumberRowState;
 struct ScannerLookMemory;
 
-class RsiFilterPage : public LiveScannerPage {
+class RsiFilterPage : public LiveFramePage<rsi_filter::RsiStockResult> {
  public:
   RsiFilterPage();
   ~RsiFilterPage() override;
@@ -42,7 +41,6 @@ class RsiFilterPage : public LiveScannerPage {
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
   Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;
-  void dispose() override;
   bool refresh() override;
 
   // What the zone gauge showed last, across rebuilds: the needle's sweep (650 ms,
@@ -62,7 +60,6 @@ class RsiFilterPage : public LiveScannerPage {
   // Brings the results section into view after the next frame.
   void scrollToResults();
 
-  ProviderContainer* container_ = nullptr;
   // The phone list and its results section.
   ResultsPlace results_;
   std::shared_ptr<GaugeMotion> gaugeMotion_;
@@ -70,7 +67,6 @@ class RsiFilterPage : public LiveScannerPage {
   std::shared_ptr<ui::CarriedTween> listFade_;
   // The results area's cross-fade when it changes case, count or date.
   std::shared_ptr<ui::SwitchMemory> resultShell_ = std::make_shared<ui::SwitchMemory>();
-  DeskScannerFrame<rsi_filter::RsiStockResult> frame_;
   std::shared_ptr<DeskScanNumberRowState> rangeFields_;
   // Which of the custom range's From and To fields the user has emptied.
   std::shared_ptr<std::array<bool, 2>> rangeEmptied_ = std::make_shared<std::array<bool, 2>>();

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "app/core/ui/page.h"
-#include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
+#include "app/features/desk_scanners/widgets/scanner_frame_page.h"
 #include "app/features/trend_scanners/models/strong_trend_models.h"
 #include "app/features/trend_scanners/widgets/trend_scanner_kit.h"
 
@@ -19,7 +19,7 @@ namespace veltaro {
 
 struct BIPillRowMemory;
 
-class StrongTrendPage : public ui::Page {
+class StrongTrendPage : public FramePage<strong_trend::StrongRow> {
  public:
   StrongTrendPage();
   ~StrongTrendPage() override;
@@ -31,8 +31,6 @@ class StrongTrendPage : public ui::Page {
  private:
   ui::Children deskFilters(ui::BuildContext& c);
 
-  ProviderContainer* container_ = nullptr;
-  DeskScannerFrame<strong_trend::StrongRow> frame_;
   std::shared_ptr<BIPillRowMemory> sectorPills_;
   std::shared_ptr<BIPillRowMemory> proximityPills_;
   ChoiceLooks directionLooks_;

@@ -9,13 +9,13 @@
 // the inspector's swing table. Choosing the class never asks the backend.
 
 #include "app/core/ui/page.h"
-#include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
+#include "app/features/desk_scanners/widgets/scanner_frame_page.h"
 #include "app/features/trend_scanners/models/trend_continuation_models.h"
 #include "app/features/trend_scanners/widgets/trend_scanner_kit.h"
 
 namespace veltaro {
 
-class TrendContinuationPage : public ui::Page {
+class TrendContinuationPage : public FramePage<trend_continuation::TrendRow> {
  public:
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
   Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
@@ -24,8 +24,6 @@ class TrendContinuationPage : public ui::Page {
  private:
   ui::Children deskFilters(ui::BuildContext& c);
 
-  ProviderContainer* container_ = nullptr;
-  DeskScannerFrame<trend_continuation::TrendRow> frame_;
   ChoiceLooks directionLooks_;
 };
 

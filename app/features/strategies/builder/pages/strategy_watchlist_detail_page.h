@@ -8,12 +8,12 @@
 #include <string>
 
 #include "app/core/ui/page.h"
-#include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
+#include "app/features/desk_scanners/widgets/scanner_frame_page.h"
 #include "app/features/services/strategy_builder/models/strategy_models.h"
 
 namespace veltaro {
 
-class StrategyWatchlistDetailPage : public ui::Page {
+class StrategyWatchlistDetailPage : public FramePage<StrategyMatch> {
  public:
   explicit StrategyWatchlistDetailPage(std::string strategyId) : id_(std::move(strategyId)) {}
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
@@ -23,8 +23,6 @@ class StrategyWatchlistDetailPage : public ui::Page {
  private:
   void confirmDelete(const Strategy& strategy, bool desktop);
   std::string id_;
-  ProviderContainer* container_ = nullptr;
-  DeskScannerFrame<StrategyMatch> frame_;
 };
 
 }  // namespace veltaro
