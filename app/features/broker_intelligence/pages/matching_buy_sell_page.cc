@@ -6,7 +6,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/features/broker_intelligence/pages/bi_page_parts.h"
-#include "app/features/broker_intelligence/widgets/bi_kit.h"
+#include "app/features/brokers/widgets/bi_kit.h"
 #include "app/features/brokers/models/broker_formats.h"
 #include "app/features/brokers/models/broker_records.h"
 #include "app/features/brokers/notifiers/broker_intel_notifiers.h"

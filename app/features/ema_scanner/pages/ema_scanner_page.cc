@@ -21,6 +21,7 @@
 #include "app/core/utils/scanner_kit_text.h"
 #include "app/core/utils/text.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/smc_panel.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -39,7 +40,6 @@
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/services/widgets/selection_controls.h"
 #include "app/features/smc/utils/smc_format.h"
-#include "app/features/smc/widgets/smc_common.h"
 
 namespace veltaro {
 
