@@ -27,10 +27,10 @@
 #include "app/desk_kit/widgets/desk_scan_kit.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/desk_scanners/widgets/scan_day_choice.h"
-#include "app/features/range_scanners/models/class_scan.h"
-#include "app/features/range_scanners/widgets/range_scan_parts.h"
+#include "app/features/class_scans/models/class_scan.h"
+#include "app/features/class_scans/widgets/range_scan_parts.h"
 #include "app/features/services/widgets/scanner_kit.h"
-#include "app/features/trend_scanners/widgets/trend_scanner_kit.h"
+#include "app/features/class_scans/widgets/trend_scanner_kit.h"
 
 namespace veltaro {
 

@@ -20,7 +20,7 @@
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/range_scanners/notifiers/range_scanner_notifiers.h"
 #include "app/features/range_scanners/pages/consolidation_page.h"
-#include "app/features/range_scanners/widgets/class_scan_desk_results.h"
+#include "app/features/class_scans/widgets/class_scan_desk_results.h"
 
 namespace veltaro::consolidation {
 

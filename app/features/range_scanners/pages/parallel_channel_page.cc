@@ -12,8 +12,8 @@
 #include "app/features/range_scanners/notifiers/range_scanner_notifiers.h"
 #include "app/features/range_scanners/widgets/channel_widgets.h"
 #include "app/features/range_scanners/widgets/range_card_list.h"
-#include "app/features/range_scanners/widgets/range_scan_parts.h"
-#include "app/features/range_scanners/widgets/scan_list_region.h"
+#include "app/features/class_scans/widgets/range_scan_parts.h"
+#include "app/features/class_scans/widgets/scan_list_region.h"
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/services/widgets/selection_controls.h"
 

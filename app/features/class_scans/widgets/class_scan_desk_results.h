@@ -6,7 +6,7 @@
 // Rows beside a scan error are the last ones of this query: its rescan failed.
 
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
-#include "app/features/range_scanners/notifiers/class_scan_notifier.h"
+#include "app/features/class_scans/notifiers/class_scan_notifier.h"
 
 namespace veltaro {
 
