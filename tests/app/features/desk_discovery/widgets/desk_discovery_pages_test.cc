@@ -24,7 +24,7 @@
 #include "app/features/market_lists/pages/desk_dividend_leaderboard_page.h"
 #include "app/features/market_lists/pages/desk_hot_trending_page.h"
 #include "app/features/market_lists/pages/desk_trending_page.h"
-#include "app/features/desk_discovery/widgets/disco_frame.h"
+#include "app/features/discovery_frame/widgets/disco_frame.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/market_lists/pages/dividend_leaderboard_page.h"
 #include "app/features/stock/notifiers/market_rankings.h"
