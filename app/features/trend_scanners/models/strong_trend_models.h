@@ -12,8 +12,8 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/features/class_scans/models/class_scan.h"
-#include "app/features/trend_scanners/models/trend_stock_row.h"
 #include "app/features/signals/models/stock_signals.h"
+#include "app/features/trend_scanners/models/trend_stock_row.h"
 
 namespace veltaro::strong_trend {
 
