@@ -28,10 +28,10 @@
 #include "app/features/breakout_signals/widgets/dow_desk_parts.h"
 #include "app/features/breakout_signals/widgets/dow_detail_sheet.h"
 #include "app/features/breakout_signals/widgets/dow_signal_chart.h"
-#include "app/features/broker_intelligence/widgets/bi_kit.h"
+#include "app/features/brokers/widgets/bi_kit.h"
+#include "app/features/class_scans/models/class_scan.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
-#include "app/features/range_scanners/models/class_scan.h"
 #include "app/features/services/widgets/scanner_kit.h"
 
 namespace veltaro {

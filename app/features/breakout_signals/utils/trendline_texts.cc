@@ -5,7 +5,7 @@
 #include "app/desk_kit/kit/desk_scan_rules.h"
 #include "app/desk_kit/kit/desk_scan_words.h"
 #include "app/desk_kit/theme/desk_format.h"
-#include "app/features/range_scanners/models/class_scan.h"
+#include "app/features/class_scans/models/class_scan.h"
 
 namespace veltaro {
 

@@ -9,8 +9,8 @@
 #include "app/core/ui/toolkit.h"
 #include "app/features/breakout_signals/utils/trendline_texts.h"
 #include "app/features/breakout_signals/widgets/trendline_chart.h"
-#include "app/features/range_scanners/widgets/range_scan_parts.h"
-#include "app/features/trend_scanners/widgets/trend_scanner_kit.h"
+#include "app/features/class_scans/widgets/range_scan_parts.h"
+#include "app/features/class_scans/widgets/trend_scanner_kit.h"
 
 namespace veltaro {
 

@@ -9,7 +9,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
-#include "app/features/broker_intelligence/widgets/bi_kit.h"
+#include "app/features/brokers/widgets/bi_kit.h"
 
 namespace veltaro {
 namespace {

@@ -6,11 +6,11 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/features/broker_intelligence/pages/bi_page_parts.h"
-#include "app/features/broker_intelligence/widgets/bi_kit.h"
 #include "app/features/brokers/models/broker_formats.h"
 #include "app/features/brokers/models/broker_records.h"
 #include "app/features/brokers/notifiers/acc_dist_filters.h"
 #include "app/features/brokers/notifiers/broker_intel_notifiers.h"
+#include "app/features/brokers/widgets/bi_kit.h"
 #include "app/features/desk_smart_money/widgets/sm_intel_views.h"
 
 namespace veltaro {

@@ -19,10 +19,10 @@
 #include "app/features/brokers/models/broker_formats.h"
 #include "app/features/bulk_deals/notifiers/bulk_day_notifier.h"
 #include "app/features/desk_discovery/kit/bulk_desk_rules.h"
-#include "app/features/desk_discovery/widgets/disco_frame.h"
-#include "app/features/market_views/widgets/live_parts.h"
-#include "app/features/market_views/widgets/desk_stock_quick_view.h"
+#include "app/features/discovery_frame/widgets/disco_frame.h"
 #include "app/features/market/widgets/market_page_parts.h"
+#include "app/features/market_views/widgets/desk_stock_quick_view.h"
+#include "app/features/market_views/widgets/live_parts.h"
 
 namespace veltaro {
 

@@ -21,6 +21,8 @@
 #include "app/core/utils/scanner_kit_text.h"
 #include "app/core/utils/text.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/smc_panel.h"
+#include "app/desk_kit/kit/scan_choice.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -29,9 +31,6 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_scan_kit.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/core/ui/bi_animated_pill_row.h"
-#include "app/desk_kit/kit/scan_choice.h"
-#include "app/desk_kit/widgets/desk_scan_kit.h"
 #include "app/features/desk_scanners/widgets/desk_scan_filter_sections.h"
 #include "app/features/ema_scanner/notifiers/ema_scanner_notifier.h"
 #include "app/features/ema_scanner/widgets/ema_chart.h"
@@ -39,7 +38,6 @@
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/services/widgets/selection_controls.h"
 #include "app/features/smc/utils/smc_format.h"
-#include "app/features/smc/widgets/smc_common.h"
 
 namespace veltaro {
 

@@ -9,7 +9,7 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/desk_discovery/widgets/disco_frame.h"
+#include "app/features/discovery_frame/widgets/disco_frame.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/stock_detail/models/dividend_leaderboard_view.h"
 #include "app/features/stock_detail/repositories/dividend_service.h"

@@ -15,7 +15,7 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_discovery/kit/trending_desk_rules.h"
-#include "app/features/desk_discovery/widgets/disco_frame.h"
+#include "app/features/discovery_frame/widgets/disco_frame.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/trending/models/trending_format.h"
 #include "app/features/trending/notifiers/trending_notifier.h"

@@ -15,7 +15,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/view_region.h"
-#include "app/features/desk_discovery/widgets/disco_kit.h"
+#include "app/features/discovery_frame/widgets/disco_kit.h"
 #include "app/features/trending/models/trending_models.h"
 
 namespace veltaro {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/core/theme/app_colors.h"
-#include "app/features/range_scanners/models/class_scan.h"
+#include "app/features/class_scans/models/class_scan.h"
 
 namespace veltaro::parallel_channel {
 

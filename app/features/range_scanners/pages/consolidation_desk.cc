@@ -13,14 +13,12 @@
 #include "app/desk_kit/widgets/desk_scan_kit.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/charts/widgets/feature_chart_card.h"
-#include "app/desk_kit/kit/desk_scan_words.h"
-#include "app/desk_kit/widgets/desk_scan_kit.h"
+#include "app/features/class_scans/widgets/class_scan_desk_results.h"
 #include "app/features/desk_scanners/widgets/desk_scan_filter_sections.h"
 #include "app/features/desk_scanners/widgets/desk_scan_rank_bars.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/range_scanners/notifiers/range_scanner_notifiers.h"
 #include "app/features/range_scanners/pages/consolidation_page.h"
-#include "app/features/range_scanners/widgets/class_scan_desk_results.h"
 
 namespace veltaro::consolidation {
 

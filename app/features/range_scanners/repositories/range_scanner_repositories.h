@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "app/core/state/provider.h"
+#include "app/features/class_scans/repositories/class_scan_repository.h"
 #include "app/features/range_scanners/models/consolidation_models.h"
 #include "app/features/range_scanners/models/parallel_channel_models.h"
-#include "app/features/range_scanners/repositories/class_scan_repository.h"
 
 namespace veltaro {
 

@@ -5,7 +5,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/toolkit.h"
 #include "app/features/charts/widgets/feature_chart_card.h"
-#include "app/features/range_scanners/widgets/range_scan_parts.h"
+#include "app/features/class_scans/widgets/range_scan_parts.h"
 
 namespace veltaro::consolidation {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/core/ui/builders.h"
-#include "app/features/range_scanners/widgets/range_scan_parts.h"
-#include "app/features/range_scanners/widgets/scan_list_region.h"
+#include "app/features/class_scans/widgets/range_scan_parts.h"
+#include "app/features/class_scans/widgets/scan_list_region.h"
 
 namespace veltaro::range_scan {
 

@@ -27,24 +27,6 @@ Color smcToneColor(SmcTone tone) {
   return AppColors::textPrimary();
 }
 
-Gtk::Widget* SmcPanel::build() const {
-  return ui::box(child, BoxStyle{.color = AppColors::card(),
-                                 .radius = 16,
-                                 .padding = padding.value_or(Insets::all(12)),
-                                 .border = Border{1, AppColors::border()}});
-}
-
-Gtk::Widget* SmcMiniStat::build() const {
-  return ui::column(
-      {ui::text(label, AppTextStyle::text10Medium().color(AppColors::textTertiary()),
-                {.maxLines = 1}),
-       ui::gap(2),
-       ui::text(value,
-                AppTextStyle::text12SemiBold().color(color.value_or(AppColors::textPrimary())),
-                {.maxLines = 1})},
-      {.cross = ui::CrossAxis::start});
-}
-
 std::size_t smcSegmentIndex(const std::vector<std::string>& segments, const std::string& selected) {
   const auto it = std::find(segments.begin(), segments.end(), selected);
   return it == segments.end() ? 0 : static_cast<std::size_t>(it - segments.begin());

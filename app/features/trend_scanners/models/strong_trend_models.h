@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/core/theme/app_colors.h"
-#include "app/features/range_scanners/models/class_scan.h"
-#include "app/features/trend_scanners/models/trend_stock_row.h"
+#include "app/features/class_scans/models/class_scan.h"
 #include "app/features/signals/models/stock_signals.h"
+#include "app/features/trend_scanners/models/trend_stock_row.h"
 
 namespace veltaro::strong_trend {
 

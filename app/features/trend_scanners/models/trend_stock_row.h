@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/features/range_scanners/models/class_scan.h"
+#include "app/features/class_scans/models/class_scan.h"
 
 namespace veltaro {
 

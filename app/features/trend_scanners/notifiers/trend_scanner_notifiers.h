@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/features/range_scanners/notifiers/class_scan_notifier.h"
+#include "app/features/class_scans/notifiers/class_scan_notifier.h"
 #include "app/features/trend_scanners/repositories/trend_scanner_repositories.h"
 
 namespace veltaro {

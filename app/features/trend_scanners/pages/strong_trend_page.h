@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "app/core/ui/page.h"
+#include "app/features/class_scans/widgets/trend_scanner_kit.h"
 #include "app/features/desk_scanners/widgets/scanner_frame_page.h"
 #include "app/features/trend_scanners/models/strong_trend_models.h"
-#include "app/features/trend_scanners/widgets/trend_scanner_kit.h"
 
 namespace veltaro {
 

@@ -22,16 +22,16 @@
 #include "app/desk_kit/widgets/desk_scan_kit.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/charts/widgets/feature_chart_card.h"
+#include "app/features/class_scans/widgets/scan_list_region.h"
+#include "app/features/class_scans/widgets/trend_scanner_kit.h"
 #include "app/features/desk_scanners/widgets/desk_scan_rank_bars.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/desk_scanners/widgets/scan_day_choice.h"
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
-#include "app/features/range_scanners/widgets/scan_list_region.h"
 #include "app/features/services/widgets/motion_set.h"
 #include "app/features/services/widgets/scanner_kit.h"
 #include "app/features/trend_scanners/notifiers/trend_scanner_notifiers.h"
 #include "app/features/trend_scanners/widgets/swing_run_charts.h"
-#include "app/features/trend_scanners/widgets/trend_scanner_kit.h"
 
 namespace veltaro {
 

@@ -9,9 +9,9 @@
 // the inspector's swing table. Choosing the class never asks the backend.
 
 #include "app/core/ui/page.h"
+#include "app/features/class_scans/widgets/trend_scanner_kit.h"
 #include "app/features/desk_scanners/widgets/scanner_frame_page.h"
 #include "app/features/trend_scanners/models/trend_continuation_models.h"
-#include "app/features/trend_scanners/widgets/trend_scanner_kit.h"
 
 namespace veltaro {
 

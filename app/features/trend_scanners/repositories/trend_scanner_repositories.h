@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/core/state/provider.h"
-#include "app/features/range_scanners/repositories/class_scan_repository.h"
+#include "app/features/class_scans/repositories/class_scan_repository.h"
 #include "app/features/trend_scanners/models/strong_trend_models.h"
 #include "app/features/trend_scanners/models/trend_continuation_models.h"
 

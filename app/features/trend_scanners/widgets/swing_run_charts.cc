@@ -14,6 +14,7 @@
 #include "app/core/widgets/paint_text.h"
 #include "app/core/widgets/state_views.h"
 #include "app/features/charts/repositories/price_chart_repository.h"
+#include "app/features/class_scans/widgets/trend_scanner_kit.h"
 #include "app/features/trend_scanners/models/swing_run_geometry.h"
 
 namespace veltaro::strong_trend {
@@ -197,13 +198,6 @@ Gtk::Widget* labeledRunChart(ui::BuildContext& ctx, const StrongRow& row) {
                           .radius = Corners(16),
                           .border = Border{1, AppColors::border()},
                           .minHeight = 280});
-}
-
-Gtk::Widget* trendShimmer(int height, double radius) {
-  const Color base = AppColors::surface();
-  return appShimmer(
-      -1, height,
-      {.base = base, .highlight = base.mix(AppColors::textTertiary(), 0.18), .radius = radius});
 }
 
 Gtk::Widget* runChartLegend() {

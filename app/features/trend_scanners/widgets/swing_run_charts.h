@@ -17,8 +17,6 @@ Gtk::Widget* runPreview(const StrongRow& row, Color color, double width, double 
                         bool animate);
 // The card of the labelled run chart, 280 high, as wide as its parent.
 Gtk::Widget* labeledRunChart(ui::BuildContext& ctx, const StrongRow& row);
-// The scanners' shimmer block: the surface colour, its highlight 18 % toward the tertiary text.
-Gtk::Widget* trendShimmer(int height, double radius);
 // "HH / HL", "LL / LH", "Last swing level".
 Gtk::Widget* runChartLegend();
 

@@ -8,7 +8,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
-#include "app/features/range_scanners/widgets/range_scan_parts.h"
+#include "app/features/class_scans/widgets/range_scan_parts.h"
 #include "app/features/strategies/lab/notifiers/strategies_notifier.h"
 #include "app/features/strategies/lab/utils/strategy_lab_texts.h"
 #include "app/features/strategies/lab/widgets/strategies_charts.h"

@@ -18,7 +18,7 @@
 #include "app/core/ui/hideable_slot.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
-#include "app/features/range_scanners/widgets/range_scan_parts.h"
+#include "app/features/class_scans/widgets/range_scan_parts.h"
 #include "app/features/strategies/lab/notifiers/strategies_notifier.h"
 #include "app/features/strategies/lab/pages/strategy_alpha_page.h"
 #include "app/features/strategies/lab/pages/strategy_detail_page.h"

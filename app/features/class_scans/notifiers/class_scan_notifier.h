@@ -20,7 +20,7 @@
 #include "app/core/state/latest_reply.h"
 #include "app/core/state/provider.h"
 #include "app/core/state/request_generation.h"
-#include "app/features/range_scanners/models/class_scan.h"
+#include "app/features/class_scans/models/class_scan.h"
 
 namespace veltaro::class_scan {
 

@@ -1,4 +1,4 @@
-#include "app/features/desk_discovery/widgets/disco_kit.h"
+#include "app/features/discovery_frame/widgets/disco_kit.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/container.h>
@@ -21,7 +21,7 @@
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/desk_discovery/kit/disco_rules.h"
+#include "app/features/discovery_frame/kit/disco_rules.h"
 #include "app/features/market/models/market_summary.h"
 
 namespace veltaro {

@@ -5,8 +5,8 @@
 // the discovery's and the scan's failures with their retries, and the time the rows date from.
 // Rows beside a scan error are the last ones of this query: its rescan failed.
 
+#include "app/features/class_scans/notifiers/class_scan_notifier.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
-#include "app/features/range_scanners/notifiers/class_scan_notifier.h"
 
 namespace veltaro {
 

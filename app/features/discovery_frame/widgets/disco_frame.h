@@ -33,8 +33,8 @@
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_table.h"
-#include "app/features/desk_discovery/kit/disco_rules.h"
-#include "app/features/desk_discovery/widgets/disco_kit.h"
+#include "app/features/discovery_frame/kit/disco_rules.h"
+#include "app/features/discovery_frame/widgets/disco_kit.h"
 
 namespace veltaro {
 

@@ -1,7 +1,7 @@
 // The discovery pages' rules: column fitting with spacers, the click rule with its keyboard
 // activation, the selected row, the market freshness pill, the bar and rank texts, and the
 // trending page's nearest steps, step labels, alike queries and period titles.
-#include "app/features/desk_discovery/kit/disco_rules.h"
+#include "app/features/discovery_frame/kit/disco_rules.h"
 #include "app/features/desk_discovery/kit/trending_desk_rules.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/features/broker_intelligence/widgets/bi_kit.h"
+#include "app/features/brokers/widgets/bi_kit.h"
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"

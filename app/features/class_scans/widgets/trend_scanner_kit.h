@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/core/theme/color.h"
-#include "app/features/range_scanners/models/class_scan.h"
+#include "app/features/class_scans/models/class_scan.h"
 
 #include "app/core/ui/animated_switch.h"
 #include "app/core/ui/builders.h"
@@ -63,5 +63,12 @@ struct TrendClassSection {
 Gtk::Widget* trendSectorSection(const class_scan::ScanDiscovery& discovery,
                                 const std::optional<std::string>& sector,
                                 std::function<void(std::optional<std::string>)> onChange);
+
+namespace strong_trend {
+
+// The scanners' shimmer block: the surface colour, its highlight 18 % toward the tertiary text.
+Gtk::Widget* trendShimmer(int height, double radius);
+
+}  // namespace strong_trend
 
 }  // namespace veltaro

@@ -1,4 +1,4 @@
-#include "app/features/range_scanners/widgets/range_scan_parts.h"
+#include "app/features/class_scans/widgets/range_scan_parts.h"
 
 #include <any>
 
@@ -11,8 +11,8 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/state_views.h"
+#include "app/features/class_scans/models/class_scan.h"
 #include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
-#include "app/features/range_scanners/models/class_scan.h"
 #include "app/features/services/widgets/motion_set.h"
 
 namespace veltaro::range_scan {

@@ -1,4 +1,4 @@
-#include "app/features/range_scanners/models/class_scan.h"
+#include "app/features/class_scans/models/class_scan.h"
 
 #include "app/core/state/async.h"
 

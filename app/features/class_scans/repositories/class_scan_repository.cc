@@ -1,4 +1,4 @@
-#include "app/features/range_scanners/repositories/class_scan_repository.h"
+#include "app/features/class_scans/repositories/class_scan_repository.h"
 
 namespace veltaro::class_scan {
 

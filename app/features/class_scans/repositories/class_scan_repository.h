@@ -15,7 +15,7 @@
 #include "app/core/network/scanner_request.h"
 #include "app/core/state/async.h"
 #include "app/core/state/lifetime.h"
-#include "app/features/range_scanners/models/class_scan.h"
+#include "app/features/class_scans/models/class_scan.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "app/features/desk_discovery/kit/disco_rules.h"
+#include "app/features/discovery_frame/kit/disco_rules.h"
 
 #include <algorithm>
 #include <cmath>

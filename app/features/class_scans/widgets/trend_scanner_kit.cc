@@ -1,4 +1,4 @@
-#include "app/features/trend_scanners/widgets/trend_scanner_kit.h"
+#include "app/features/class_scans/widgets/trend_scanner_kit.h"
 
 #include <algorithm>
 
@@ -7,6 +7,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/widgets/state_views.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
@@ -14,7 +15,6 @@
 #include "app/features/services/utils/scanner_motion.h"
 #include "app/features/services/widgets/motion_set.h"
 #include "app/features/services/widgets/scanner_effects.h"
-#include "app/features/trend_scanners/widgets/swing_run_charts.h"
 
 namespace veltaro {
 
@@ -141,5 +141,16 @@ Gtk::Widget* choiceLook(Gtk::Widget* look, bool selected, const std::string& cho
   fade->set_name(name);
   return fade;
 }
+
+namespace strong_trend {
+
+Gtk::Widget* trendShimmer(int height, double radius) {
+  const Color base = AppColors::surface();
+  return appShimmer(
+      -1, height,
+      {.base = base, .highlight = base.mix(AppColors::textTertiary(), 0.18), .radius = radius});
+}
+
+}  // namespace strong_trend
 
 }  // namespace veltaro
