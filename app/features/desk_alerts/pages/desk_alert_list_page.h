@@ -106,9 +106,7 @@ class DeskAlertListPage {
   virtual std::string key(const Row& row) const = 0;
   virtual std::string symbol(const Row& row) const = 0;
   // Whether a row of a new read may show its figures in the place of `shown`.
-  virtual bool sameRow(const Row& shown, const Row& next) const {
-    return key(shown) == key(next);
-  }
+  virtual bool sameRow(const Row& shown, const Row& next) const { return key(shown) == key(next); }
   // The table's columns for `v`; actions run while `token` is alive.
   virtual std::vector<DeskColumn<Row>> columns(const View& v, LifetimeToken token) = 0;
   virtual void toggle(const Row& row, bool on) = 0;
@@ -138,7 +136,7 @@ class DeskAlertListPage {
   WeakWidgetRef table_;
 
  protected:
-  Lifetime lifetime_;
+  Lifetime lifetime_;  // last: its tokens die before the rest goes
 };
 
 template <typename Row>
@@ -191,9 +189,10 @@ DeskColumn<Row> DeskAlertListPage<Row>::switchColumn(bool numeric, LifetimeToken
             }
             return deskAlertSwitch(r.enabled, onChanged, texts_.switchName + symbol(r));
           },
-          .shows = [this](const Row& r) {
-            return key(r) + (r.enabled ? "1" : "0") + (pending_.contains(key(r)) ? "p" : "");
-          }};
+          .shows =
+              [this](const Row& r) {
+                return key(r) + (r.enabled ? "1" : "0") + (pending_.contains(key(r)) ? "p" : "");
+              }};
 }
 
 template <typename Row>

@@ -358,8 +358,9 @@ Gtk::Widget* DesktopTradingJournalPage::results(const View& v) {
     alertsOn.sub = std::to_string(t.pending) + " pending";
     alertsOn.subColor = p.warning;
   }
-  auto* totals = DeskSummaryStrip{
-      .items = {capital.build(), profit.build(), ratio.build(), alertsOn.build()}}.build();
+  auto* totals =
+      DeskSummaryStrip{.items = {capital.build(), profit.build(), ratio.build(), alertsOn.build()}}
+          .build();
   return deskAlertResults(v.shown.size(), v.all.size(), "plan", v.reloading, table(v), token,
                           [this] { clearFilters(); },
                           {ui::named(totals, "journal-totals"), ui::gap(14)});

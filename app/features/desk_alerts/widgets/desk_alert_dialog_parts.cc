@@ -18,8 +18,9 @@ namespace veltaro {
 void DeskAlertDialogState::restyleStock() const {
   if (stockBox == nullptr) return;
   const DeskPalette& p = DeskPalette::of();
-  ui::restyled(stockBox, {.radius = Corners(10),
-                          .border = Border{1, stockMissing.value() ? p.loss : Color::transparent()}});
+  ui::restyled(stockBox,
+               {.radius = Corners(10),
+                .border = Border{1, stockMissing.value() ? p.loss : Color::transparent()}});
 }
 
 void DeskAlertDialogState::pick(const StockModel& stock) {
@@ -60,7 +61,8 @@ DeskDialogOptions deskAlertDialogOptions(std::shared_ptr<DeskAlertDialogState> s
           }};
 }
 
-Gtk::Widget* deskAlertStockSearch(ui::BuildContext& root, std::shared_ptr<DeskAlertDialogState> state,
+Gtk::Widget* deskAlertStockSearch(ui::BuildContext& root,
+                                  std::shared_ptr<DeskAlertDialogState> state,
                                   const std::string& name, double width,
                                   std::function<void()> afterPick) {
   auto* search = DeskStockAutocomplete{.onSelected =
@@ -129,9 +131,10 @@ Gtk::Widget* deskAlertErrorLine(ui::BuildContext& root,
     const DeskPalette& p = DeskPalette::of();
     const auto& error = b.watch(state->error);
     if (!error) return ui::column({});
-    return ui::padding(ui::row({ui::icon("circle-alert", 14, p.loss), ui::gap(6),
-                                ui::expanded(ui::text(*error, DeskText::caption(p).color(p.loss)))}),
-                       Insets::only(10, 0, 0, 0));
+    return ui::padding(
+        ui::row({ui::icon("circle-alert", 14, p.loss), ui::gap(6),
+                 ui::expanded(ui::text(*error, DeskText::caption(p).color(p.loss)))}),
+        Insets::only(10, 0, 0, 0));
   });
 }
 
@@ -149,7 +152,8 @@ Gtk::Widget* deskAlertDialogButtons(ui::BuildContext& root,
     std::function<void()> save;
     if (!saving) save = [state] { state->save(); };
     row.push_back(
-        DeskButton{.label = saving ? "Saving" : "Save", .onPressed = save, .primary = true}.build());
+        DeskButton{.label = saving ? "Saving" : "Save", .onPressed = save, .primary = true}
+            .build());
     return ui::row(row);
   });
 }

@@ -63,7 +63,8 @@ DeskDialogOptions deskAlertDialogOptions(std::shared_ptr<DeskAlertDialogState> s
 
 // A new alert's stock search named `name`, its list `width` wide, kept as `state`'s stock box: a
 // pick goes to `pick`, then `afterPick` runs once the field has taken its focus back.
-Gtk::Widget* deskAlertStockSearch(ui::BuildContext& root, std::shared_ptr<DeskAlertDialogState> state,
+Gtk::Widget* deskAlertStockSearch(ui::BuildContext& root,
+                                  std::shared_ptr<DeskAlertDialogState> state,
                                   const std::string& name, double width,
                                   std::function<void()> afterPick);
 

@@ -96,7 +96,8 @@ struct DialogState : DeskAlertDialogState {
     error.set(std::nullopt);
     restyle();
     // A refusal of the watchlist (no list to put the stock on) is said as it is.
-    onSubmit(result, saved([](const std::exception_ptr& e) { return watchlistFailureSentence(e); }));
+    onSubmit(result,
+             saved([](const std::exception_ptr& e) { return watchlistFailureSentence(e); }));
   }
 
   void save() override {
@@ -207,8 +208,7 @@ void showDeskPriceAlertDialog(ui::BuildContext& ctx, DeskPriceAlertSubmit onSubm
         // typed stays as typed: a text that is not one number is named on the hint line and
         // refused by Save, never turned into another number.
         auto* entry = deskAlertNumberInput(
-            st, "alert-value",
-            deskAlertValueText(st->item ? st->item->alertValue : std::nullopt),
+            st, "alert-value", deskAlertValueText(st->item ? st->item->alertValue : std::nullopt),
             [st](const std::string& text) {
               if (st->error.value()) st->error.set(std::nullopt);
               st->valueText.set(text);

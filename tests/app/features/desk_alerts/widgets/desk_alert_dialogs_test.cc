@@ -238,7 +238,8 @@ void picksNabilAfterASave(test::UiTester& t, const std::string& search) {
 // connection, every later one succeeds.
 Outcome<void> failsFirst(std::size_t saves) {
   if (saves > 1) return Outcome<void>::success();
-  return Outcome<void>::failure(std::make_exception_ptr(AppException(AppExceptionKind::noInternet)));
+  return Outcome<void>::failure(
+      std::make_exception_ptr(AppException(AppExceptionKind::noInternet)));
 }
 
 TEST(DeskAlertDialogsTest, NewAlertChecksThenSavesAfterAFailure) {
@@ -357,18 +358,19 @@ TEST(DeskAlertDialogsTest, ANewTargetAlertPicksItsStockAndOutlivesAFailedSave) {
   std::vector<std::vector<double>> sent;
   std::string symbol;
   bool closed = false;
-  t.mountPage(std::make_unique<test::OpenerPage>([&](ui::BuildContext& ctx) {
-                showDeskTargetAlertDialog(
-                    ctx,
-                    [&](const std::string& s, const std::string&, TargetAlertType,
-                        const std::vector<double>& prices, std::function<void(Outcome<void>)> done) {
-                      symbol = s;
-                      sent.push_back(prices);
-                      done(failsFirst(sent.size()));
-                    },
-                    std::nullopt, [&] { closed = true; });
-              }),
-              stocks());
+  t.mountPage(
+      std::make_unique<test::OpenerPage>([&](ui::BuildContext& ctx) {
+        showDeskTargetAlertDialog(
+            ctx,
+            [&](const std::string& s, const std::string&, TargetAlertType,
+                const std::vector<double>& prices, std::function<void(Outcome<void>)> done) {
+              symbol = s;
+              sent.push_back(prices);
+              done(failsFirst(sent.size()));
+            },
+            std::nullopt, [&] { closed = true; });
+      }),
+      stocks());
   ASSERT_TRUE(t.tap("open"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("target-level-1") != nullptr; }));
   ASSERT_TRUE(t.enter("target-level-1", "130"));
