@@ -1,45 +1,21 @@
 #include "app/features/desk_alerts/pages/desktop_stock_alerts_page.h"
 
-#include <gdk/gdkkeysyms.h>
-
-#include "app/core/errors/app_exception.h"
-#include "app/core/router/app_routes.h"
-#include "app/core/services/app_logger.h"
 #include "app/core/ui/builders.h"
-#include "app/core/ui/view_region.h"
-#include "app/core/widgets/app_snack_bar.h"
-#include "app/core/widgets_logic/text_controller.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
-#include "app/desk_kit/widgets/desk_button.h"
-#include "app/desk_kit/widgets/desk_context_menu.h"
-#include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
-#include "app/desk_kit/widgets/desk_frames.h"
-#include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_alerts/notifiers/switched_off_alerts.h"
-#include "app/features/desk_alerts/pages/desk_alert_page_parts.h"
-#include "app/features/desk_alerts/pages/desk_alert_page_state.h"
-#include "app/features/desk_alerts/pages/desk_alert_table.h"
 #include "app/features/desk_alerts/widgets/desk_alerts_kit.h"
 #include "app/features/desk_alerts/widgets/desk_price_alert_dialog.h"
 #include "app/features/market_views/widgets/desk_market_cells.h"
 #include "app/features/market_views/widgets/home_cells.h"
-#include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock/utils/stock_search.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
 
 namespace veltaro {
 
 namespace {
-
-constexpr double kDim = 0.55;
-
-Gtk::Widget* dimmed(Gtk::Widget* w, bool dim) {
-  if (dim) w->set_opacity(kDim);
-  return w;
-}
 
 Color conditionColor(const DeskPalette& p, AlertType t) {
   switch (t) {
@@ -81,7 +57,7 @@ Gtk::Widget* conditionCell(const StockAlertRow& r) {
                                                   stockAlertConditionValue(t, r.item.alertValue),
                                               DeskText::label(p).color(p.text),
                                               {.maxLines = 1, .ellipsis = true}))});
-  return dimmed(cell, !r.enabled);
+  return deskAlertDimmed(cell, !r.enabled);
 }
 
 Gtk::Widget* toGoCell(const StockAlertRow& r) {
@@ -110,75 +86,64 @@ std::string distanceKey(const StockAlertRow& r) {
 
 }  // namespace
 
-struct DesktopStockAlertsPage::View {
-  enum class Kind { loading, failed, empty, results } kind = Kind::loading;
-  std::vector<StockAlertRow> shown;
-  std::size_t total = 0;
-  std::map<DeskAlertStatus, int> counts;
-  int columns = 0;
-  bool reloading = false;
-  bool operator==(const View&) const = default;
-};
-
-namespace {
-// Whether only the rows' figures changed: same state, columns, totals and rows in the same order.
-bool sameShape(const auto& a, const auto& b) {
-  if (a.kind != b.kind || a.columns != b.columns || a.total != b.total ||
-      a.reloading != b.reloading || a.counts != b.counts || a.shown.size() != b.shown.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.shown.size(); ++i) {
-    if (a.shown[i].key() != b.shown[i].key()) return false;
-  }
-  return true;
-}
-}  // namespace
-
-DesktopStockAlertsPage::DesktopStockAlertsPage() = default;
+DesktopStockAlertsPage::DesktopStockAlertsPage()
+    : DeskAlertListPage({.title = "Stock Alerts",
+                         .icon = "bell",
+                         .emptyTitle = "No alerts",
+                         .failedLog = "Error loading stock alerts",
+                         .searchName = "alerts-search",
+                         .name = "desk-stock-alerts",
+                         .tableName = "price-alerts-",
+                         .switchName = "alert-switch-",
+                         .editLabel = "Edit alert",
+                         .removeLabel = "Remove alert",
+                         .kind = DeskAlertKind::price}) {}
 DesktopStockAlertsPage::~DesktopStockAlertsPage() = default;
 
 void DesktopStockAlertsPage::refresh() {
   if (state_.container != nullptr) state_.container->notifier(alertProvider).refresh();
 }
 
-DesktopStockAlertsPage::View DesktopStockAlertsPage::view(ui::BuildContext& c) {
-  View v;
-  c.watch(state_.revision);
+DeskAlertRead<StockAlertRow> DesktopStockAlertsPage::read(ui::BuildContext& c, bool priced) {
   const auto& state = c.watch(alertProvider);
   const auto& off = c.watch(switchedOffAlertsProvider);
-  const auto& stocks = c.watch(stockProvider);
-  const int width = c.watch(state_.width);
-  const double w = width > 0 ? width : 1000;
-  v.columns = 5 + (w >= 640 ? 1 : 0) + (w >= 820 ? 1 : 0);
+  const std::vector<StockModel>* stocks = priced ? deskAlertLiveStocks(c) : nullptr;
   const auto* items = state.value();
-  if (items == nullptr) {
-    if (state.hasError()) {
-      v.kind = View::Kind::failed;
-    }
-    return v;
-  }
-  const auto* data = stocks.data();
-  const auto rows =
-      stockAlertRows(*items, off, pending_, data != nullptr && *data ? data->get() : nullptr);
-  v.total = rows.size();
-  v.counts = deskAlertCounts(rows);
-  v.reloading = state.isLoading();
-  if (rows.empty()) {
-    v.kind = View::Kind::empty;
-    return v;
-  }
-  v.kind = View::Kind::results;
-  for (const StockAlertRow& r : rows) {
-    if (stockAlertShown(r, status_, state_.query)) v.shown.push_back(r);
-  }
-  return v;
+  if (items == nullptr) return {.failed = state.hasError()};
+  return {.rows = stockAlertRows(*items, off, pending_, stocks), .loading = state.isLoading()};
 }
 
-Gtk::Widget* DesktopStockAlertsPage::table(const View& v) {
+std::exception_ptr DesktopStockAlertsPage::loadError() const {
+  return state_.container->read(alertProvider).error();
+}
+
+bool DesktopStockAlertsPage::passes(const StockAlertRow& row) const {
+  return stockAlertShown(row, status_, state_.query);
+}
+
+// The table's number of columns.
+int DesktopStockAlertsPage::layout(int width) const {
+  const double w = width > 0 ? width : 1000;
+  return 5 + (w >= 640 ? 1 : 0) + (w >= 820 ? 1 : 0);
+}
+
+// Only the thresholds matter to the layout.
+int DesktopStockAlertsPage::band(int w) const {
+  return (w >= 640) + (w >= 820) + (w >= 1100);
+}
+
+std::string DesktopStockAlertsPage::key(const StockAlertRow& row) const {
+  return row.key();
+}
+
+std::string DesktopStockAlertsPage::symbol(const StockAlertRow& row) const {
+  return row.item.symbol;
+}
+
+std::vector<DeskColumn<StockAlertRow>> DesktopStockAlertsPage::columns(const View& v,
+                                                                       LifetimeToken token) {
   const int width = state_.width.value() > 0 ? state_.width.value() : 1000;
   const double extra = width >= 1100 ? 24 : 0;
-  state_.keepPlace(v.columns);
-  auto token = lifetime_.token();
   std::vector<DeskColumn<StockAlertRow>> cols;
   cols.push_back({.label = "Stock",
                   .flex = 3,
@@ -187,7 +152,7 @@ Gtk::Widget* DesktopStockAlertsPage::table(const View& v) {
                   },
                   .cell = [](const StockAlertRow& r) -> Gtk::Widget* {
                     auto* cell = HomeSymbolCell{.symbol = r.item.symbol, .name = r.name()}.build();
-                    return dimmed(cell, !r.enabled);
+                    return deskAlertDimmed(cell, !r.enabled);
                   },
                   .shows =
                       [](const StockAlertRow& r) {
@@ -207,7 +172,7 @@ Gtk::Widget* DesktopStockAlertsPage::table(const View& v) {
                                (r.enabled ? "on" : "off");
                       }});
   cols.push_back(deskAlertLtpColumn<StockAlertRow>(88 + extra));
-  if (v.columns >= 6) {
+  if (v.layout >= 6) {
     cols.push_back(deskAlertChangeColumn<StockAlertRow>(
         88 + extra, [](const StockAlertRow& r) { return r.changePercent(); }));
   }
@@ -234,126 +199,9 @@ Gtk::Widget* DesktopStockAlertsPage::table(const View& v) {
        },
        .tooltip = "From LTP to the alert price",
        .shows = [](const StockAlertRow& r) { return distanceKey(r); }});
-  cols.push_back({.label = "On",
-                  .width = 62,
-                  .cell = [this, token](const StockAlertRow& r) -> Gtk::Widget* {
-                    std::function<void(bool)> onChanged;
-                    if (!pending_.contains(r.key())) {
-                      onChanged = [this, token, r](bool on) {
-                        if (token.alive()) toggle(r, on);
-                      };
-                    }
-                    return deskAlertSwitch(r.enabled, onChanged, "alert-switch-" + r.item.symbol);
-                  },
-                  .shows =
-                      [this](const StockAlertRow& r) {
-                        return std::string(r.enabled ? "on" : "off") +
-                               (pending_.contains(r.key()) ? "p" : "");
-                      }});
-  if (v.columns >= 7) {
-    cols.push_back(
-        {.label = "",
-         .width = 72,
-         .cell = [this, token](const StockAlertRow& r) -> Gtk::Widget* {
-           return deskAlertRowButtons(
-               "Edit alert",
-               [this, token, r] {
-                 if (token.alive()) edit(r);
-               },
-               "Remove alert",
-               [this, token, r] {
-                 if (token.alive()) remove(r);
-               });
-         },
-         .shows = [](const StockAlertRow& r) { return r.key() + (r.enabled ? "1" : "0"); }});
-  }
-  auto* t = DeskAlertTable<StockAlertRow>{.columns = cols,
-                                          .rows = v.shown,
-                                          .token = token,
-                                          .onTap = [this](const StockAlertRow& r) { edit(r); },
-                                          .onMenu = [this](const StockAlertRow& r) { menu(r); },
-                                          .onShowAll = [this] { clearFilters(); },
-                                          .place = state_.place,
-                                          .name = "price-alerts-"}
-                .build();
-  table_.reset(t);
-  return t;
-}
-
-Gtk::Widget* DesktopStockAlertsPage::results(const View& v) {
-  auto token = lifetime_.token();
-  return DeskTableResults{.title = deskShownTitle(v.shown.size(), v.total, "alert"),
-                          .hidden = v.shown.size() < v.total,
-                          .onShowAll =
-                              [this, token] {
-                                if (token.alive()) clearFilters();
-                              },
-                          .reloading = v.reloading,
-                          .table = table(v)}
-      .build();
-}
-
-Gtk::Widget* DesktopStockAlertsPage::body(ui::BuildContext& ctx) {
-  auto token = lifetime_.token();
-  auto* region = ui::viewRegion(
-      ctx, [this](ui::BuildContext& c) { return view(c); },
-      [this, token](const View& v) -> Gtk::Widget* {
-        shown_ = std::make_shared<View>(v);
-        switch (v.kind) {
-          case View::Kind::loading:
-            return deskTableLoading("Alerts");
-          case View::Kind::failed:
-            if (state_.container != nullptr) {
-              AppLogger::e("Error loading stock alerts",
-                           state_.container->read(alertProvider).error());
-            }
-            return deskTableFailed([this, token] {
-              if (token.alive()) refresh();
-            });
-          case View::Kind::empty:
-            return deskTableEmpty(DeskEmpty{.icon = "bell",
-                                            .title = "No alerts",
-                                            .actionLabel = "New alert",
-                                            .onAction = [this, token] {
-                                              if (token.alive()) newAlert();
-                                            }});
-          case View::Kind::results:
-            return results(v);
-        }
-        return ui::column({});
-      },
-      [this](Gtk::Widget&, const View& v) {
-        // A live price: the same rows, in the same table, show their new figures in place.
-        auto* shown = dynamic_cast<DeskTableView*>(table_.get());
-        if (shown == nullptr || !shown_ || !sameShape(*shown_, v)) return false;
-        DeskTable<StockAlertRow>::setRows(shown, v.shown);
-        *shown_ = v;
-        return true;
-      });
-  return deskMeasured(region, [this, token](int px) {
-    if (!token.alive()) return;
-    // Only the thresholds matter to the layout.
-    const auto band = [](int w) { return (w >= 640) + (w >= 820) + (w >= 1100); };
-    if (state_.width.value() == 0 || band(state_.width.value()) != band(px)) state_.width.set(px);
-  });
-}
-
-void DesktopStockAlertsPage::clearFilters() {
-  status_ = DeskAlertStatus::all;
-  state_.clearQuery();
-  state_.changed();
-}
-
-void DesktopStockAlertsPage::menu(const StockAlertRow& row) {
-  DeskAlertRowMenu{.editLabel = "Edit alert",
-                   .symbol = row.item.symbol,
-                   .enabled = row.enabled,
-                   .removeLabel = "Remove alert",
-                   .token = lifetime_.token(),
-                   .onEdit = [this, row] { edit(row); },
-                   .onToggle = [this, row](bool on) { toggle(row, on); },
-                   .onRemove = [this, row] { remove(row); }}
-      .show(state_.page.get());
+  cols.push_back(switchColumn(false, token));
+  if (v.layout >= 7) cols.push_back(buttonsColumn(false, token));
+  return cols;
 }
 
 void DesktopStockAlertsPage::toggle(const StockAlertRow& row, bool on) {
@@ -481,33 +329,6 @@ void DesktopStockAlertsPage::newAlert() {
                     });
     });
   });
-}
-
-Gtk::Widget* DesktopStockAlertsPage::build(ui::BuildContext& ctx) {
-  state_.begin(ctx);
-  return DeskAlertPageLayout{
-      .title = "Stock Alerts",
-      .icon = "bell",
-      .searchName = "alerts-search",
-      .name = "desk-stock-alerts",
-      .kind = DeskAlertKind::price,
-      .state = &state_,
-      .status = &status_,
-      .token = lifetime_.token(),
-      .onRefresh = [this] { refresh(); },
-      .onNew = [this] { newAlert(); },
-      .counts =
-          [this](ui::BuildContext& c) {
-            const auto& state = c.watch(alertProvider);
-            const auto& off = c.watch(switchedOffAlertsProvider);
-            std::map<DeskAlertStatus, int> counts;
-            if (const auto* items = state.value()) {
-              counts = deskAlertCounts(stockAlertRows(*items, off, pending_, nullptr));
-            }
-            return counts;
-          },
-      .body = [this, &ctx] { return body(ctx); }}
-      .build(ctx);
 }
 
 }  // namespace veltaro

@@ -1,43 +1,19 @@
 #include "app/features/desk_alerts/pages/desktop_target_alerts_page.h"
 
-#include <gdk/gdkkeysyms.h>
-
-#include "app/core/errors/app_exception.h"
-#include "app/core/router/app_routes.h"
-#include "app/core/services/app_logger.h"
 #include "app/core/ui/builders.h"
-#include "app/core/ui/view_region.h"
-#include "app/core/widgets/app_snack_bar.h"
-#include "app/core/widgets_logic/text_controller.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
-#include "app/desk_kit/widgets/desk_button.h"
-#include "app/desk_kit/widgets/desk_context_menu.h"
-#include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
-#include "app/desk_kit/widgets/desk_frames.h"
-#include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/desk_alerts/pages/desk_alert_page_parts.h"
-#include "app/features/desk_alerts/pages/desk_alert_page_state.h"
-#include "app/features/desk_alerts/pages/desk_alert_table.h"
 #include "app/features/desk_alerts/widgets/desk_alerts_kit.h"
 #include "app/features/desk_alerts/widgets/desk_target_alert_dialog.h"
 #include "app/features/market_views/widgets/desk_market_cells.h"
 #include "app/features/market_views/widgets/home_cells.h"
-#include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/target_alerts/notifiers/target_alert_notifier.h"
 
 namespace veltaro {
 
 namespace {
-
-constexpr double kDim = 0.55;
-
-Gtk::Widget* dimmed(Gtk::Widget* w, bool dim) {
-  if (dim) w->set_opacity(kDim);
-  return w;
-}
 
 Color typeColor(const DeskPalette& p, const TargetAlertRow& r) {
   if (!r.enabled) return p.textMuted;
@@ -112,63 +88,57 @@ Gtk::Widget* levelChips(const TargetAlertRow& r, double cellWidth) {
 
 }  // namespace
 
-struct DesktopTargetAlertsPage::View {
-  enum class Kind { loading, failed, empty, results } kind = Kind::loading;
-  std::vector<TargetAlertRow> shown;
-  std::size_t total = 0;
-  int width = 0;
-  bool reloading = false;
-  bool operator==(const View&) const = default;
-};
-
-namespace {
-// Whether only the rows' figures changed: same state, width, totals and rows in the same order.
-bool sameShape(const auto& a, const auto& b) {
-  if (a.kind != b.kind || a.width != b.width || a.total != b.total || a.reloading != b.reloading ||
-      a.shown.size() != b.shown.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.shown.size(); ++i) {
-    if (a.shown[i].alert.id != b.shown[i].alert.id || a.shown[i].status() != b.shown[i].status()) {
-      return false;
-    }
-  }
-  return true;
-}
-}  // namespace
-
-DesktopTargetAlertsPage::DesktopTargetAlertsPage() = default;
+DesktopTargetAlertsPage::DesktopTargetAlertsPage()
+    : DeskAlertListPage({.title = "Target Alerts",
+                         .icon = "target",
+                         .emptyTitle = "No target alerts",
+                         .failedLog = "Error loading target alerts",
+                         .searchName = "target-alerts-search",
+                         .name = "desk-target-alerts",
+                         .tableName = "target-alerts-",
+                         .switchName = "target-switch-",
+                         .editLabel = "Edit levels",
+                         .removeLabel = "Delete alert",
+                         .kind = DeskAlertKind::target}) {}
 DesktopTargetAlertsPage::~DesktopTargetAlertsPage() = default;
 
 void DesktopTargetAlertsPage::refresh() {
   if (state_.container != nullptr) state_.container->notifier(targetAlertProvider).refresh();
 }
 
-DesktopTargetAlertsPage::View DesktopTargetAlertsPage::view(ui::BuildContext& c) {
-  View v;
-  c.watch(state_.revision);
+DeskAlertRead<TargetAlertRow> DesktopTargetAlertsPage::read(ui::BuildContext& c, bool priced) {
   const auto& state = c.watch(targetAlertProvider);
-  const auto& stocks = c.watch(stockProvider);
-  v.width = c.watch(state_.width);
+  const std::vector<StockModel>* stocks = priced ? deskAlertLiveStocks(c) : nullptr;
   const auto* alerts = state.value();
-  if (alerts == nullptr) {
-    if (state.hasError()) v.kind = View::Kind::failed;
-    return v;
-  }
-  const auto* data = stocks.data();
-  const auto rows =
-      targetAlertRows(*alerts, pending_, data != nullptr && *data ? data->get() : nullptr);
-  v.total = rows.size();
-  v.reloading = state.isLoading();
-  if (rows.empty()) {
-    v.kind = View::Kind::empty;
-    return v;
-  }
-  v.kind = View::Kind::results;
-  for (const TargetAlertRow& r : rows) {
-    if (targetAlertShown(r, status_, state_.query)) v.shown.push_back(r);
-  }
-  return v;
+  if (alerts == nullptr) return {.failed = state.hasError()};
+  return {.rows = targetAlertRows(*alerts, pending_, stocks), .loading = state.isLoading()};
+}
+
+std::exception_ptr DesktopTargetAlertsPage::loadError() const {
+  return state_.container->read(targetAlertProvider).error();
+}
+
+bool DesktopTargetAlertsPage::passes(const TargetAlertRow& row) const {
+  return targetAlertShown(row, status_, state_.query);
+}
+
+// The columns follow the width itself.
+int DesktopTargetAlertsPage::layout(int width) const {
+  return width;
+}
+
+std::string DesktopTargetAlertsPage::key(const TargetAlertRow& row) const {
+  return row.alert.id;
+}
+
+std::string DesktopTargetAlertsPage::symbol(const TargetAlertRow& row) const {
+  return row.alert.symbol;
+}
+
+// A row whose status changed is built again.
+bool DesktopTargetAlertsPage::sameRow(const TargetAlertRow& shown,
+                                      const TargetAlertRow& next) const {
+  return shown.alert.id == next.alert.id && shown.status() == next.status();
 }
 
 double DesktopTargetAlertsPage::levelsWidth() const {
@@ -183,11 +153,11 @@ double DesktopTargetAlertsPage::levelsWidth() const {
   return std::max(60.0, (w - 24 - fixed) * 5.0 / 9.0);
 }
 
-Gtk::Widget* DesktopTargetAlertsPage::table(const View& v) {
-  const double w = v.width > 0 ? v.width : 1000;
+std::vector<DeskColumn<TargetAlertRow>> DesktopTargetAlertsPage::columns(const View& v,
+                                                                         LifetimeToken token) {
+  const double w = v.layout > 0 ? v.layout : 1000;
   const bool wide = w >= 860;
   const double e = w >= 1200 ? 16 : 0;
-  auto token = lifetime_.token();
   const double chipsWidth = levelsWidth();
   std::vector<DeskColumn<TargetAlertRow>> cols;
   cols.push_back({.label = "Stock",
@@ -196,7 +166,7 @@ Gtk::Widget* DesktopTargetAlertsPage::table(const View& v) {
                     return DeskSortKey{r.alert.symbol};
                   },
                   .cell = [](const TargetAlertRow& r) -> Gtk::Widget* {
-                    return dimmed(
+                    return deskAlertDimmed(
                         HomeSymbolCell{.symbol = r.alert.symbol, .name = r.name()}.build(),
                         !r.enabled);
                   },
@@ -290,128 +260,9 @@ Gtk::Widget* DesktopTargetAlertsPage::table(const View& v) {
                                          .small = hit == 0};
                         }});
   }
-  cols.push_back({.label = "On",
-                  .width = 62,
-                  .numeric = true,
-                  .cell = [this, token](const TargetAlertRow& r) -> Gtk::Widget* {
-                    std::function<void(bool)> onChanged;
-                    if (!pending_.contains(r.alert.id)) {
-                      onChanged = [this, token, r](bool on) {
-                        if (token.alive()) toggle(r, on);
-                      };
-                    }
-                    return deskAlertSwitch(r.enabled, onChanged, "target-switch-" + r.alert.symbol);
-                  },
-                  .shows =
-                      [this](const TargetAlertRow& r) {
-                        return r.alert.id + (r.enabled ? "1" : "0") +
-                               (pending_.contains(r.alert.id) ? "p" : "");
-                      }});
-  if (w >= 820) {
-    cols.push_back(
-        {.label = "",
-         .width = 72,
-         .numeric = true,
-         .cell = [this, token](const TargetAlertRow& r) -> Gtk::Widget* {
-           return deskAlertRowButtons(
-               "Edit levels",
-               [this, token, r] {
-                 if (token.alive()) edit(r);
-               },
-               "Delete alert",
-               [this, token, r] {
-                 if (token.alive()) remove(r);
-               });
-         },
-         .shows = [](const TargetAlertRow& r) { return r.alert.id + (r.enabled ? "1" : "0"); }});
-  }
-  const int count = static_cast<int>(cols.size());
-  state_.keepPlace(count);
-  auto* t = DeskAlertTable<TargetAlertRow>{.columns = cols,
-                                           .rows = v.shown,
-                                           .token = token,
-                                           .onTap = [this](const TargetAlertRow& r) { edit(r); },
-                                           .onMenu = [this](const TargetAlertRow& r) { menu(r); },
-                                           .onShowAll = [this] { clearFilters(); },
-                                           .place = state_.place,
-                                           .name = "target-alerts-"}
-                .build();
-  table_.reset(t);
-  return t;
-}
-
-Gtk::Widget* DesktopTargetAlertsPage::results(const View& v) {
-  auto token = lifetime_.token();
-  return DeskTableResults{.title = deskShownTitle(v.shown.size(), v.total, "alert"),
-                          .hidden = v.shown.size() < v.total,
-                          .onShowAll =
-                              [this, token] {
-                                if (token.alive()) clearFilters();
-                              },
-                          .reloading = v.reloading,
-                          .table = table(v)}
-      .build();
-}
-
-Gtk::Widget* DesktopTargetAlertsPage::body(ui::BuildContext& ctx) {
-  auto token = lifetime_.token();
-  auto* region = ui::viewRegion(
-      ctx, [this](ui::BuildContext& c) { return view(c); },
-      [this, token](const View& v) -> Gtk::Widget* {
-        shown_ = std::make_shared<View>(v);
-        switch (v.kind) {
-          case View::Kind::loading:
-            return deskTableLoading("Alerts");
-          case View::Kind::failed:
-            if (state_.container != nullptr) {
-              AppLogger::e("Error loading target alerts",
-                           state_.container->read(targetAlertProvider).error());
-            }
-            return deskTableFailed([this, token] {
-              if (token.alive()) refresh();
-            });
-          case View::Kind::empty:
-            return deskTableEmpty(DeskEmpty{.icon = "target",
-                                            .title = "No target alerts",
-                                            .actionLabel = "New alert",
-                                            .onAction = [this, token] {
-                                              if (token.alive()) newAlert();
-                                            }});
-          case View::Kind::results:
-            return results(v);
-        }
-        return ui::column({});
-      },
-      [this](Gtk::Widget&, const View& v) {
-        // A live price: the same rows, in the same table, show their new figures in place.
-        auto* shown = dynamic_cast<DeskTableView*>(table_.get());
-        if (shown == nullptr || !shown_ || !sameShape(*shown_, v)) return false;
-        DeskTable<TargetAlertRow>::setRows(shown, v.shown);
-        *shown_ = v;
-        return true;
-      });
-  return deskMeasured(region, [this, token](int px) {
-    if (!token.alive()) return;
-    if (state_.width.value() != px) state_.width.set(px);
-  });
-}
-
-void DesktopTargetAlertsPage::clearFilters() {
-  status_ = DeskAlertStatus::all;
-  state_.clearQuery();
-  state_.changed();
-}
-
-void DesktopTargetAlertsPage::menu(const TargetAlertRow& row) {
-  DeskAlertRowMenu{.editLabel = "Edit levels",
-                   .symbol = row.alert.symbol,
-                   .enabled = row.enabled,
-                   .removeLabel = "Delete alert",
-                   .token = lifetime_.token(),
-                   .onEdit = [this, row] { edit(row); },
-                   .onToggle = [this, row](bool on) { toggle(row, on); },
-                   .onRemove = [this, row] { remove(row); }}
-      .show(state_.page.get());
+  cols.push_back(switchColumn(true, token));
+  if (w >= 820) cols.push_back(buttonsColumn(true, token));
+  return cols;
 }
 
 void DesktopTargetAlertsPage::toggle(const TargetAlertRow& row, bool on) {
@@ -491,32 +342,6 @@ void DesktopTargetAlertsPage::newAlert() {
               });
         });
       });
-}
-
-Gtk::Widget* DesktopTargetAlertsPage::build(ui::BuildContext& ctx) {
-  state_.begin(ctx);
-  return DeskAlertPageLayout{
-      .title = "Target Alerts",
-      .icon = "target",
-      .searchName = "target-alerts-search",
-      .name = "desk-target-alerts",
-      .kind = DeskAlertKind::target,
-      .state = &state_,
-      .status = &status_,
-      .token = lifetime_.token(),
-      .onRefresh = [this] { refresh(); },
-      .onNew = [this] { newAlert(); },
-      .counts =
-          [this](ui::BuildContext& c) {
-            const auto& state = c.watch(targetAlertProvider);
-            std::map<DeskAlertStatus, int> counts;
-            if (const auto* alerts = state.value()) {
-              counts = deskAlertCounts(targetAlertRows(*alerts, pending_, nullptr));
-            }
-            return counts;
-          },
-      .body = [this, &ctx] { return body(ctx); }}
-      .build(ctx);
 }
 
 }  // namespace veltaro

@@ -4,55 +4,31 @@
 // with the live price, the levels, the next level still to hit and the distance to it, a status
 // pane, a search, an on/off switch per alert and the dialog to make or change an alert.
 
-#include <map>
-#include <memory>
-#include <optional>
-#include <string>
-
-#include "app/core/state/lifetime.h"
-#include "app/core/ui/consumer.h"
-#include "app/core/ui/observable.h"
-#include "app/desk_kit/widgets/desk_table.h"
-#include "app/features/desk_alerts/kit/desk_alert_pages_rules.h"
-#include "app/features/desk_alerts/pages/desk_alert_page_state.h"
-#include "app/features/market/widgets/market_page_parts.h"
-
-typedef struct _GdkEventKey GdkEventKey;
+#include "app/features/desk_alerts/pages/desk_alert_list_page.h"
 
 namespace veltaro {
 
-class TextController;
-
-class DesktopTargetAlertsPage {
+class DesktopTargetAlertsPage : public DeskAlertListPage<TargetAlertRow> {
  public:
   DesktopTargetAlertsPage();
-  ~DesktopTargetAlertsPage();
-  DesktopTargetAlertsPage(const DesktopTargetAlertsPage&) = delete;
-  DesktopTargetAlertsPage& operator=(const DesktopTargetAlertsPage&) = delete;
+  ~DesktopTargetAlertsPage() override;
 
-  Gtk::Widget* build(ui::BuildContext& ctx);
-  void refresh();
+  void refresh() override;
 
  private:
-  struct View;
-  View view(ui::BuildContext& c);
-  Gtk::Widget* body(ui::BuildContext& ctx);
-  Gtk::Widget* results(const View& v);
-  Gtk::Widget* table(const View& v);
-  void clearFilters();
-  void toggle(const TargetAlertRow& row, bool on);
-  void edit(const TargetAlertRow& row);
-  void remove(const TargetAlertRow& row);
+  DeskAlertRead<TargetAlertRow> read(ui::BuildContext& c, bool priced) override;
+  std::exception_ptr loadError() const override;
+  bool passes(const TargetAlertRow& row) const override;
+  int layout(int width) const override;
+  std::string key(const TargetAlertRow& row) const override;
+  std::string symbol(const TargetAlertRow& row) const override;
+  bool sameRow(const TargetAlertRow& shown, const TargetAlertRow& next) const override;
+  std::vector<DeskColumn<TargetAlertRow>> columns(const View& v, LifetimeToken token) override;
   double levelsWidth() const;
-  void newAlert();
-  void menu(const TargetAlertRow& row);
-
-  DeskAlertStatus status_ = DeskAlertStatus::all;
-  std::map<std::string, bool> pending_;
-  std::shared_ptr<View> shown_;  // what the body shows
-  WeakWidgetRef table_;
-  DeskAlertPageState state_;
-  Lifetime lifetime_;
+  void toggle(const TargetAlertRow& row, bool on) override;
+  void edit(const TargetAlertRow& row) override;
+  void remove(const TargetAlertRow& row) override;
+  void newAlert() override;
 };
 
 }  // namespace veltaro

@@ -21,6 +21,7 @@
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/desk_alerts/pages/desk_alert_list_page.h"
 #include "app/features/desk_alerts/pages/desk_alert_page_parts.h"
 #include "app/features/desk_alerts/pages/desk_alert_page_state.h"
 #include "app/features/desk_alerts/widgets/desk_alerts_kit.h"
@@ -357,21 +358,12 @@ Gtk::Widget* DesktopTradingJournalPage::results(const View& v) {
     alertsOn.sub = std::to_string(t.pending) + " pending";
     alertsOn.subColor = p.warning;
   }
-  return DeskTableResults{
-      .above = {ui::named(DeskSummaryStrip{.items = {capital.build(), profit.build(), ratio.build(),
-                                                     alertsOn.build()}}
-                              .build(),
-                          "journal-totals"),
-                ui::gap(14)},
-      .title = deskShownTitle(v.shown.size(), v.all.size(), "plan"),
-      .hidden = v.shown.size() < v.all.size(),
-      .onShowAll =
-          [this, token] {
-            if (token.alive()) clearFilters();
-          },
-      .reloading = v.reloading,
-      .table = table(v)}
-      .build();
+  auto* totals =
+      DeskSummaryStrip{.items = {capital.build(), profit.build(), ratio.build(), alertsOn.build()}}
+          .build();
+  return deskAlertResults(v.shown.size(), v.all.size(), "plan", v.reloading, table(v), token,
+                          [this] { clearFilters(); },
+                          {ui::named(totals, "journal-totals"), ui::gap(14)});
 }
 
 Gtk::Widget* DesktopTradingJournalPage::body(ui::BuildContext& ctx) {

@@ -9,21 +9,15 @@
 #include "app/core/state/main_loop.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
-#include "app/core/ui/observable.h"
-#include "app/core/ui/overlay_layer.h"
 #include "app/core/utils/text.h"
-#include "app/core/widgets/custom_form_field.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
-#include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_alerts/kit/desk_alert_rules.h"
-#include "app/features/market/notifiers/market_summary_providers.h"
-#include "app/features/market/widgets/desk_stock_autocomplete.h"
-#include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/desk_alerts/widgets/desk_alert_dialog_parts.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
 
 namespace veltaro {
@@ -33,27 +27,20 @@ namespace {
 const AlertType kTypes[] = {AlertType::priceAbove, AlertType::priceBelow,
                             AlertType::percentageChange, AlertType::volumeChange};
 
-struct DialogState {
+struct DialogState : DeskAlertDialogState {
   std::optional<WatchlistItem> item;
   DeskPriceAlertSubmit onSubmit;
-  ui::ModalRef modal;
-  ui::Observable<std::optional<StockModel>> chosen;
   ui::Observable<AlertType> type{AlertType::priceAbove};
-  ui::Observable<std::optional<std::string>> error;
-  ui::Observable<bool> stockError{false};
-  ui::Observable<bool> saving{false};
   ui::Observable<std::string> valueText;
   Gtk::Entry* entry = nullptr;
   Gtk::Widget* valueBox = nullptr;
-  Gtk::Widget* stockBox = nullptr;
   Gtk::Box* prefixSlot = nullptr;
   Gtk::Box* suffixSlot = nullptr;
-  Lifetime lifetime;
 
   bool hasAlert() const { return item && item->alertEnabled && item->alertType != AlertType::none; }
-  std::string symbol() const {
+  std::string symbol() const override {
     if (item) return item->symbol;
-    if (chosen.value()) return chosen.value()->symbol;
+    if (picked.value()) return picked.value()->symbol;
     return "";
   }
   bool valueError() const { return error.value() && *error.value() != kPickStockFirst; }
@@ -62,7 +49,7 @@ struct DialogState {
     if (entry != nullptr) entry->grab_focus_without_selecting();
   }
 
-  void restyle() {
+  void restyle() override {
     const DeskPalette& p = DeskPalette::of();
     if (valueBox != nullptr) {
       std::optional<Border> outline;
@@ -78,11 +65,7 @@ struct DialogState {
                               .padding = Insets::symmetric(10, 0),
                               .border = outline});
     }
-    if (stockBox != nullptr) {
-      ui::restyled(stockBox,
-                   {.radius = Corners(10),
-                    .border = Border{1, stockError.value() ? p.loss : Color::transparent()}});
-    }
+    restyleStock();
   }
 
   void fillAffixes() {
@@ -112,24 +95,15 @@ struct DialogState {
     saving.set(true);
     error.set(std::nullopt);
     restyle();
-    auto token = lifetime.token();
-    onSubmit(result, [this, token](Outcome<void> r) {
-      if (!token.alive() || !modal.isOpen()) return;
-      if (r.ok()) {
-        modal.close();
-        return;
-      }
-      saving.set(false);
-      // A refusal of the watchlist (no list to put the stock on) is said as it is.
-      error.set(watchlistFailureSentence(r.error()));
-      restyle();
-    });
+    // A refusal of the watchlist (no list to put the stock on) is said as it is.
+    onSubmit(result,
+             saved([](const std::exception_ptr& e) { return watchlistFailureSentence(e); }));
   }
 
-  void save() {
+  void save() override {
     if (saving.value()) return;
-    if (!item && !chosen.value()) {
-      stockError.set(true);
+    if (!item && !picked.value()) {
+      stockMissing.set(true);
       error.set(std::string(kPickStockFirst));
       restyle();
       return;
@@ -141,7 +115,7 @@ struct DialogState {
       focusValue();
       return;
     }
-    run({.stock = chosen.value(),
+    run({.stock = picked.value(),
          .enabled = true,
          .type = type.value(),
          .value = std::get<double>(checked)});
@@ -152,10 +126,6 @@ struct DialogState {
     run({.stock = std::nullopt, .enabled = false, .type = AlertType::none, .value = std::nullopt});
   }
 };
-
-Gtk::Widget* fieldLabel(const DeskPalette& p, const std::string& text) {
-  return ui::text(text, DeskText::overline(p).weight(600).color(p.textSecondary));
-}
 
 }  // namespace
 
@@ -193,54 +163,24 @@ void showDeskPriceAlertDialog(ui::BuildContext& ctx, DeskPriceAlertSubmit onSubm
       ctx.overlay(),
       [c, st](ui::ModalRef modal) -> Gtk::Widget* {
         st->modal = modal;
-        const DeskPalette& p = DeskPalette::of();
         ui::BuildContext root(c, nullptr, nullptr, nullptr);
         ui::Children parts;
         if (!st->item) {
-          auto* search =
-              DeskStockAutocomplete{
-                  .onSelected =
-                      [st](const StockModel& s) {
-                        st->chosen.set(s);
-                        st->stockError.set(false);
-                        if (st->error.value() == std::optional<std::string>(kPickStockFirst)) {
-                          st->error.set(std::nullopt);
-                        }
-                        st->restyle();
-                        // After the field has taken its focus back.
-                        auto token = st->lifetime.token();
-                        postToMainLoop(token, [st] { st->focusValue(); });
-                      },
-                  .hint = "Symbol",
-                  .autofocus = true,
-                  .excludedLabel = "Added",
-                  .width = 416,
-                  .height = 36,
-                  .icon = "search",
-                  .clearOnSelect = false,
-                  .name = "alert-stock-search"}
-                  .build(root);
-          st->stockBox = ui::box(search, {});
-          parts.push_back(st->stockBox);
+          parts.push_back(deskAlertStockSearch(root, st, "alert-stock-search", 416,
+                                               [st] { st->focusValue(); }));
           parts.push_back(ui::gap(12));
         }
-        parts.push_back(ui::consumer(root, [st](ui::BuildContext& b) -> Gtk::Widget* {
-          b.watch(st->chosen);
-          b.watch(marketSummaryStreamProvider);
-          const auto& stocks = b.watch(stockProvider);
-          const std::string symbol = st->symbol();
-          if (symbol.empty()) return ui::column({});
-          const auto* data = stocks.data();
-          const auto live = deskFindStock(data != nullptr && *data ? data->get() : nullptr, symbol);
-          std::string name;
-          if (live) {
-            name = !live->companyName.empty() ? live->companyName : live->securityName;
-          } else if (st->item) {
-            name = st->item->stockName;
-          }
-          return ui::column({deskAlertStockLine(symbol, name, live), ui::gap(14)});
-        }));
-        parts.push_back(fieldLabel(p, "Alert when"));
+        parts.push_back(deskAlertStockRegion(
+            root, st, [st](const std::string& symbol, const std::optional<StockModel>& live) {
+              std::string name;
+              if (live) {
+                name = !live->companyName.empty() ? live->companyName : live->securityName;
+              } else if (st->item) {
+                name = st->item->stockName;
+              }
+              return deskAlertStockLine(symbol, name, live);
+            }));
+        parts.push_back(deskAlertSectionLabel("Alert when"));
         parts.push_back(ui::gap(6));
         parts.push_back(ui::consumer(root, [st](ui::BuildContext& b) -> Gtk::Widget* {
           const AlertType t = b.watch(st->type);
@@ -261,35 +201,21 @@ void showDeskPriceAlertDialog(ui::BuildContext& ctx, DeskPriceAlertSubmit onSubm
         }));
         parts.push_back(ui::gap(12));
         parts.push_back(ui::consumer(root, [st](ui::BuildContext& b) -> Gtk::Widget* {
-          return fieldLabel(DeskPalette::of(), deskAlertFieldLabel(b.watch(st->type)));
+          return deskAlertSectionLabel(deskAlertFieldLabel(b.watch(st->type)));
         }));
         parts.push_back(ui::gap(6));
-        // The value box stays across every change, so it keeps its focus and caret.
-        auto* entry = Gtk::make_managed<Gtk::Entry>();
-        entry->set_has_frame(false);
-        entry->set_name("alert-value");
-        entry->set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
-        entry->set_hexpand(true);
-        stylePlainInput(entry, DeskText::number(p));
-        entry->set_text(deskAlertValueText(st->item ? st->item->alertValue : std::nullopt));
+        // The value box stays across every change, so it keeps its focus and caret. What is
+        // typed stays as typed: a text that is not one number is named on the hint line and
+        // refused by Save, never turned into another number.
+        auto* entry = deskAlertNumberInput(
+            st, "alert-value", deskAlertValueText(st->item ? st->item->alertValue : std::nullopt),
+            [st](const std::string& text) {
+              if (st->error.value()) st->error.set(std::nullopt);
+              st->valueText.set(text);
+              st->restyle();
+            },
+            [st] { st->restyle(); });
         st->valueText.set(entry->get_text());
-        // What is typed stays as typed: a text that is not one number is named on the hint
-        // line and refused by Save, never turned into another number.
-        entry->signal_changed().connect([st, entry] {
-          if (st->error.value()) st->error.set(std::nullopt);
-          st->valueText.set(entry->get_text());
-          st->restyle();
-        });
-        entry->signal_activate().connect([st] { st->save(); });
-        entry->signal_focus_in_event().connect([st](GdkEventFocus*) {
-          st->restyle();
-          return false;
-        });
-        entry->signal_focus_out_event().connect([st](GdkEventFocus*) {
-          st->restyle();
-          return false;
-        });
-        entry->show();
         st->entry = entry;
         st->prefixSlot = Gtk::make_managed<Gtk::Box>();
         st->suffixSlot = Gtk::make_managed<Gtk::Box>();
@@ -303,14 +229,7 @@ void showDeskPriceAlertDialog(ui::BuildContext& ctx, DeskPriceAlertSubmit onSubm
           const DeskPalette& p = DeskPalette::of();
           const AlertType t = b.watch(st->type);
           const std::string& text = b.watch(st->valueText);
-          b.watch(st->chosen);
-          const auto& stocks = b.watch(stockProvider);
-          const auto* data = stocks.data();
-          const std::string symbol = st->symbol();
-          std::optional<StockModel> live;
-          if (!symbol.empty()) {
-            live = deskFindStock(data != nullptr && *data ? data->get() : nullptr, symbol);
-          }
+          const auto live = st->live(b);
           const DeskAlertHint hint = deskAlertHint(t, deskAlertValueParse(text), live);
           Gtk::Widget* line = ui::column({});
           if (const auto rule = deskAlertTypedRefusal(text)) {
@@ -324,35 +243,13 @@ void showDeskPriceAlertDialog(ui::BuildContext& ctx, DeskPriceAlertSubmit onSubm
           }
           return ui::sized(ui::named(line, "alert-hint"), -1, 16);
         }));
-        parts.push_back(ui::consumer(root, [st](ui::BuildContext& b) -> Gtk::Widget* {
-          const DeskPalette& p = DeskPalette::of();
-          const auto& error = b.watch(st->error);
-          if (!error) return ui::column({});
-          return ui::padding(
-              ui::row({ui::icon("circle-alert", 14, p.loss), ui::gap(6),
-                       ui::expanded(ui::text(*error, DeskText::caption(p).color(p.loss)))}),
-              Insets::only(10, 0, 0, 0));
-        }));
+        parts.push_back(deskAlertErrorLine(root, st));
         parts.push_back(ui::gap(16));
-        parts.push_back(ui::consumer(root, [st](ui::BuildContext& b) -> Gtk::Widget* {
+        parts.push_back(deskAlertDialogButtons(root, st, [st](bool saving) -> Gtk::Widget* {
+          if (!st->hasAlert()) return nullptr;
           const DeskPalette& p = DeskPalette::of();
-          const bool saving = b.watch(st->saving);
-          ui::Children row;
-          if (st->hasAlert()) {
-            row.push_back(
-                ui::tap(ui::text("Remove alert", DeskText::label(p).color(p.loss).weight(600)),
-                        [st] { st->remove(); }, {.enabled = !saving}));
-          }
-          row.push_back(ui::spacer());
-          row.push_back(
-              DeskButton{.label = "Cancel", .onPressed = [st] { st->modal.close(); }}.build());
-          row.push_back(ui::gap(8));
-          std::function<void()> save;
-          if (!saving) save = [st] { st->save(); };
-          row.push_back(
-              DeskButton{.label = saving ? "Saving" : "Save", .onPressed = save, .primary = true}
-                  .build());
-          return ui::row(row);
+          return ui::tap(ui::text("Remove alert", DeskText::label(p).color(p.loss).weight(600)),
+                         [st] { st->remove(); }, {.enabled = !saving});
         }));
         st->fillAffixes();
         st->restyle();
@@ -362,10 +259,7 @@ void showDeskPriceAlertDialog(ui::BuildContext& ctx, DeskPriceAlertSubmit onSubm
         }
         return ui::sized(ui::column(parts), 416, -1);
       },
-      title, DeskDialogOptions{.maxWidth = 460, .onClosed = [st, onClosed](std::any) {
-                                 st->lifetime.end();
-                                 if (onClosed) onClosed();
-                               }});
+      title, deskAlertDialogOptions(st, 460, onClosed));
 }
 
 }  // namespace veltaro

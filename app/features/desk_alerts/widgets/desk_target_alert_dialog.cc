@@ -10,10 +10,7 @@
 #include "app/core/errors/app_exception.h"
 #include "app/core/state/main_loop.h"
 #include "app/core/ui/builders.h"
-#include "app/core/ui/discard.h"
 #include "app/core/ui/observable.h"
-#include "app/core/ui/overlay_layer.h"
-#include "app/core/widgets/custom_form_field.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -21,10 +18,9 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/features/desk_alerts/kit/desk_alert_pages_rules.h"
+#include "app/features/desk_alerts/kit/desk_alert_rules.h"
+#include "app/features/desk_alerts/widgets/desk_alert_dialog_parts.h"
 #include "app/features/desk_alerts/widgets/desk_price_alert_dialog.h"
-#include "app/features/market/notifiers/market_summary_providers.h"
-#include "app/features/market/widgets/desk_stock_autocomplete.h"
-#include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock/utils/stock_search.h"
 
 namespace veltaro {
@@ -32,7 +28,6 @@ namespace veltaro {
 namespace {
 
 constexpr int kMaxLevels = 10;
-constexpr const char* kPickStock = "Pick a stock first";
 
 Color accentGreen(const DeskPalette& p) {
   return p.isDark ? Color::hex(0x009E72) : Color::hex(0x007A58);
@@ -44,31 +39,24 @@ struct Level {
   Gtk::Widget* box = nullptr;
 };
 
-struct DialogState {
+struct DialogState : DeskAlertDialogState {
   std::optional<TargetAlert> existing;
   DeskTargetAlertSave onSave;
-  ui::ModalRef modal;
   ProviderContainer* container = nullptr;
   std::vector<std::shared_ptr<Level>> levels;
-  ui::Observable<std::optional<StockModel>> stock;
   ui::Observable<TargetAlertType> type{TargetAlertType::target};
   ui::Observable<std::map<int, std::string>> levelErrors;
-  ui::Observable<std::optional<std::string>> formError;
-  ui::Observable<bool> stockMissing{false};
-  ui::Observable<bool> saving{false};
   ui::Observable<int> rows{0};  // the level rows were added or removed
   // The row whose input takes the focus once the rebuilt rows are on screen.
   std::optional<std::size_t> focusOnBuild;
-  Gtk::Widget* stockBox = nullptr;
-  Lifetime lifetime;
 
   bool editing() const { return existing.has_value(); }
-  std::string symbol() const {
+  std::string symbol() const override {
     if (existing) return existing->symbol;
-    return stock.value() ? stock.value()->symbol : "";
+    return picked.value() ? picked.value()->symbol : "";
   }
 
-  void restyle(std::size_t i) {
+  void restyleLevel(std::size_t i) {
     if (i >= levels.size() || levels[i]->box == nullptr) return;
     const DeskPalette& p = DeskPalette::of();
     const bool bad = levelErrors.value().contains(static_cast<int>(i));
@@ -83,14 +71,9 @@ struct DialogState {
                                   .padding = Insets::symmetric(10, 0),
                                   .border = outline});
   }
-  void restyleAll() {
-    for (std::size_t i = 0; i < levels.size(); ++i) restyle(i);
-    if (stockBox != nullptr) {
-      const DeskPalette& p = DeskPalette::of();
-      ui::restyled(stockBox,
-                   {.radius = Corners(10),
-                    .border = Border{1, stockMissing.value() ? p.loss : Color::transparent()}});
-    }
+  void restyle() override {
+    for (std::size_t i = 0; i < levels.size(); ++i) restyleLevel(i);
+    restyleStock();
   }
 
   void focusLevel(std::size_t i) {
@@ -113,59 +96,47 @@ struct DialogState {
     levels.erase(levels.begin() + static_cast<long>(i));
     focusOnBuild = std::min(i, levels.size() - 1);
     levelErrors.set({});
-    formError.set(std::nullopt);
+    error.set(std::nullopt);
     rows.set(rows.value() + 1);
   }
 
   void edited(std::size_t i) {
     auto errors = levelErrors.value();
     if (errors.erase(static_cast<int>(i)) > 0) levelErrors.set(errors);
-    if (formError.value() && *formError.value() != kPickStock) formError.set(std::nullopt);
-    restyle(i);
+    if (error.value() && *error.value() != kPickStockFirst) error.set(std::nullopt);
+    restyleLevel(i);
   }
 
-  void save() {
+  void save() override {
     if (saving.value()) return;
     std::vector<std::string> texts;
     for (const auto& l : levels) texts.push_back(l->text.value());
-    const TargetLevelCheck check = targetLevelCheck(texts, !editing(), stock.value().has_value());
+    const TargetLevelCheck check = targetLevelCheck(texts, !editing(), picked.value().has_value());
     if (!check.rowErrors.empty()) {
       levelErrors.set(check.rowErrors);
-      formError.set(std::nullopt);
-      restyleAll();
+      error.set(std::nullopt);
+      restyle();
       return;
     }
     if (check.formError) {
       levelErrors.set({});
-      formError.set(check.formError);
+      error.set(check.formError);
       stockMissing.set(check.stockMissing);
-      restyleAll();
+      restyle();
       return;
     }
     saving.set(true);
-    formError.set(std::nullopt);
+    error.set(std::nullopt);
     levelErrors.set({});
-    restyleAll();
+    restyle();
     const std::string sym = symbol();
     const std::string name =
-        existing ? existing->stockName : (stock.value() ? deskStockName(*stock.value()) : "");
-    auto token = lifetime.token();
-    onSave(sym, name, type.value(), check.prices, [this, token](Outcome<void> r) {
-      if (!token.alive() || !modal.isOpen()) return;
-      if (r.ok()) {
-        modal.close();
-        return;
-      }
-      saving.set(false);
-      formError.set(std::string(AppException::fromError(r.error()).message()));
-    });
+        existing ? existing->stockName : (picked.value() ? deskStockName(*picked.value()) : "");
+    onSave(sym, name, type.value(), check.prices, saved([](const std::exception_ptr& e) {
+             return std::string(AppException::fromError(e).message());
+           }));
   }
 };
-
-Gtk::Widget* sectionLabel(const std::string& text) {
-  const DeskPalette& p = DeskPalette::of();
-  return ui::text(text, DeskText::overline(p).weight(600).color(p.textSecondary));
-}
 
 Gtk::Widget* levelStatus(ui::BuildContext& root, std::shared_ptr<DialogState> st,
                          std::shared_ptr<Level> level, std::size_t index) {
@@ -173,20 +144,14 @@ Gtk::Widget* levelStatus(ui::BuildContext& root, std::shared_ptr<DialogState> st
     const DeskPalette& p = DeskPalette::of();
     const std::string& text = b.watch(level->text);
     const auto& errors = b.watch(st->levelErrors);
-    const auto& stocks = b.watch(stockProvider);
-    b.watch(st->stock);
+    const auto live = st->live(b);
     const bool isTarget = b.watch(st->type) == TargetAlertType::target;
     const Color typeColor = isTarget ? p.gain : p.loss;
     if (auto it = errors.find(static_cast<int>(index)); it != errors.end()) {
       return ui::text(it->second, DeskText::caption(p).color(p.loss), {.maxLines = 1});
     }
-    const auto* data = stocks.data();
     std::optional<double> ltp;
-    if (const auto live =
-            deskFindStock(data != nullptr && *data ? data->get() : nullptr, st->symbol());
-        live && live->ltp > 0) {
-      ltp = live->ltp;
-    }
+    if (live && live->ltp > 0) ltp = live->ltp;
     const auto status = targetLevelStatus(
         text, isTarget, ltp, st->existing ? st->existing->priceLevels : std::vector<PriceLevel>{});
     if (status.hit) {
@@ -209,31 +174,16 @@ Gtk::Widget* levelRow(ui::BuildContext& root, std::shared_ptr<DialogState> st, s
   const DeskPalette& p = DeskPalette::of();
   auto level = st->levels[i];
   const bool isTarget = st->type.value() == TargetAlertType::target;
-  auto* entry = Gtk::make_managed<Gtk::Entry>();
-  entry->set_has_frame(false);
-  entry->set_name("target-level-" + std::to_string(i + 1));
-  entry->set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
-  entry->set_hexpand(true);
+  // The level stays as typed; a text that is not one number says so beside the row.
+  auto* entry = deskAlertNumberInput(
+      st, "target-level-" + std::to_string(i + 1), level->text.value(),
+      [st, level, i](const std::string& text) {
+        level->text.set(text);
+        st->edited(i);
+      },
+      [st, i] { st->restyleLevel(i); });
   entry->set_placeholder_text(std::string(isTarget ? "Target " : "Stop loss ") +
                               std::to_string(i + 1));
-  stylePlainInput(entry, DeskText::number(p));
-  entry->set_text(level->text.value());
-  auto token = st->lifetime.token();
-  // The level stays as typed; a text that is not one number says so beside the row.
-  entry->signal_changed().connect([st, level, entry, i] {
-    level->text.set(entry->get_text());
-    st->edited(i);
-  });
-  entry->signal_activate().connect([st] { st->save(); });
-  entry->signal_focus_in_event().connect([st, i](GdkEventFocus*) {
-    st->restyle(i);
-    return false;
-  });
-  entry->signal_focus_out_event().connect([st, i](GdkEventFocus*) {
-    st->restyle(i);
-    return false;
-  });
-  entry->show();
   level->entry = entry;
   // A row just added (or the one after a removed row) takes the keys as soon as it is shown.
   if (st->focusOnBuild == i) {
@@ -301,55 +251,29 @@ void showDeskTargetAlertDialog(ui::BuildContext& ctx, DeskTargetAlertSave onSave
         ui::BuildContext root(c, nullptr, nullptr, nullptr);
         ui::Children parts;
         if (!st->editing()) {
-          auto* search =
-              DeskStockAutocomplete{
-                  .onSelected =
-                      [st](const StockModel& s) {
-                        st->stock.set(s);
-                        st->stockMissing.set(false);
-                        if (st->formError.value() == std::optional<std::string>(kPickStock)) {
-                          st->formError.set(std::nullopt);
-                        }
-                        st->restyleAll();
-                        auto token = st->lifetime.token();
-                        postToMainLoop(token, [st] { st->focusLevel(0); });
-                      },
-                  .hint = "Symbol",
-                  .autofocus = true,
-                  .width = 436,
-                  .height = 36,
-                  .clearOnSelect = false,
-                  .name = "target-stock-search"}
-                  .build(root);
-          st->stockBox = ui::box(search, {});
-          parts.push_back(st->stockBox);
+          parts.push_back(deskAlertStockSearch(root, st, "target-stock-search", 436,
+                                               [st] { st->focusLevel(0); }));
           parts.push_back(ui::gap(12));
         }
-        parts.push_back(ui::consumer(root, [st](ui::BuildContext& b) -> Gtk::Widget* {
-          const DeskPalette& p = DeskPalette::of();
-          b.watch(st->stock);
-          b.watch(marketSummaryStreamProvider);
-          const auto& stocks = b.watch(stockProvider);
-          const std::string symbol = st->symbol();
-          if (symbol.empty()) return ui::column({});
-          const auto* data = stocks.data();
-          const auto live = deskFindStock(data != nullptr && *data ? data->get() : nullptr, symbol);
-          std::string name;
-          if (st->existing) {
-            name = st->existing->stockName;
-          } else if (live) {
-            name = deskStockName(*live);
-          }
-          Gtk::Widget* tag = nullptr;
-          if (st->existing) {
-            const bool isTarget = st->existing->alertType == TargetAlertType::target;
-            tag = ui::text(deskTargetTypeLabel(st->existing->alertType),
-                           DeskText::label(p).color(isTarget ? p.gain : p.loss).weight(600));
-          }
-          return ui::column({deskAlertStockLine(symbol, name, live, tag), ui::gap(14)});
-        }));
+        parts.push_back(deskAlertStockRegion(
+            root, st, [st](const std::string& symbol, const std::optional<StockModel>& live) {
+              const DeskPalette& p = DeskPalette::of();
+              std::string name;
+              if (st->existing) {
+                name = st->existing->stockName;
+              } else if (live) {
+                name = deskStockName(*live);
+              }
+              Gtk::Widget* tag = nullptr;
+              if (st->existing) {
+                const bool isTarget = st->existing->alertType == TargetAlertType::target;
+                tag = ui::text(deskTargetTypeLabel(st->existing->alertType),
+                               DeskText::label(p).color(isTarget ? p.gain : p.loss).weight(600));
+              }
+              return deskAlertStockLine(symbol, name, live, tag);
+            }));
         if (!st->editing()) {
-          parts.push_back(sectionLabel("Type"));
+          parts.push_back(deskAlertSectionLabel("Type"));
           parts.push_back(ui::gap(6));
           parts.push_back(DeskSegmented<TargetAlertType>{
               .values = {TargetAlertType::target, TargetAlertType::stoploss},
@@ -366,7 +290,7 @@ void showDeskTargetAlertDialog(ui::BuildContext& ctx, DeskTargetAlertSave onSave
           const DeskPalette& p = DeskPalette::of();
           b.watch(st->rows);
           b.watch(st->type);
-          ui::Children rows{ui::row({sectionLabel("Levels"), ui::spacer(),
+          ui::Children rows{ui::row({deskAlertSectionLabel("Levels"), ui::spacer(),
                                      ui::text(std::to_string(st->levels.size()) + " of " +
                                                   std::to_string(kMaxLevels),
                                               DeskText::caption(p))}),
@@ -384,40 +308,19 @@ void showDeskTargetAlertDialog(ui::BuildContext& ctx, DeskTargetAlertSave onSave
                 ui::Alignment::centerLeft));
           }
           auto token = st->lifetime.token();
-          postToMainLoop(token, [st] { st->restyleAll(); });
+          postToMainLoop(token, [st] { st->restyle(); });
           return ui::column(rows);
         }));
-        parts.push_back(ui::consumer(root, [st](ui::BuildContext& b) -> Gtk::Widget* {
-          const DeskPalette& p = DeskPalette::of();
-          const auto& error = b.watch(st->formError);
-          if (!error) return ui::column({});
-          return ui::padding(
-              ui::row({ui::icon("circle-alert", 14, p.loss), ui::gap(6),
-                       ui::expanded(ui::text(*error, DeskText::caption(p).color(p.loss)))}),
-              Insets::only(10, 0, 0, 0));
-        }));
+        parts.push_back(deskAlertErrorLine(root, st));
         parts.push_back(ui::gap(16));
-        parts.push_back(ui::consumer(root, [st](ui::BuildContext& b) -> Gtk::Widget* {
-          const bool saving = b.watch(st->saving);
-          std::function<void()> save;
-          if (!saving) save = [st] { st->save(); };
-          return ui::row(
-              {ui::spacer(),
-               DeskButton{.label = "Cancel", .onPressed = [st] { st->modal.close(); }}.build(),
-               ui::gap(8),
-               DeskButton{.label = saving ? "Saving" : "Save", .onPressed = save, .primary = true}
-                   .build()});
-        }));
+        parts.push_back(deskAlertDialogButtons(root, st));
         if (st->editing()) {
           auto token = st->lifetime.token();
           postToMainLoop(token, [st] { st->focusLevel(st->levels.size() - 1); });
         }
         return ui::sized(ui::column(parts), 436, -1);
       },
-      title, DeskDialogOptions{.maxWidth = 480, .onClosed = [st, onClosed](std::any) {
-                                 st->lifetime.end();
-                                 if (onClosed) onClosed();
-                               }});
+      title, deskAlertDialogOptions(st, 480, onClosed));
 }
 
 }  // namespace veltaro

@@ -1,7 +1,8 @@
 // The desktop stock picker and the new-alert form of the price-alert dialog, over a fixed stock
-// list: typing, the keys, the checks in their order, a failing save that keeps the dialog open.
-// Then the desktop target alerts page over a server whose answers the test sets (a switch and a
-// delete that fail keep the alert and say why), and the desktop trading journal against the
+// list: typing, the keys, the checks in their order, a failing save that keeps the dialog open;
+// a new target alert's stock pick and failing save alike. Then the desktop target alerts page
+// over a server whose answers the test sets (a switch and a delete that fail keep the alert and
+// say why; "Show all" clears the filters), and the desktop trading journal against the
 // embedded cloud and the sample backend (a stored plan listed in the desktop table); screenshots
 // in both themes at 1280 and 1100 px.
 #include <gtest/gtest.h>
@@ -220,6 +221,27 @@ TEST(DeskAlertDialogsTest, EscapeClosesTheMatchesFirstThenTheDialog) {
   EXPECT_FALSE(t.hasText("New alert"));
 }
 
+// Save without a stock names the stock box as the one at fault; picking NABIL in the search
+// field `search` takes that back and shows the stock's line.
+void picksNabilAfterASave(test::UiTester& t, const std::string& search) {
+  ASSERT_TRUE(t.tap("Save"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Pick a stock first"); }));
+  entry(t, search)->grab_focus();
+  ASSERT_TRUE(t.enter(search, "nab"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("match-NABIL") != nullptr; }));
+  t.key(GDK_KEY_Return);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Pick a stock first"); }));
+  EXPECT_NE(t.find("alert-stock-line"), nullptr);
+}
+
+// What the caller's save step reports for its `saves`th save: the first fails for want of a
+// connection, every later one succeeds.
+Outcome<void> failsFirst(std::size_t saves) {
+  if (saves > 1) return Outcome<void>::success();
+  return Outcome<void>::failure(
+      std::make_exception_ptr(AppException(AppExceptionKind::noInternet)));
+}
+
 TEST(DeskAlertDialogsTest, NewAlertChecksThenSavesAfterAFailure) {
   test::UiTester t({.width = 1280, .height = 800, .dark = false});
   std::vector<DeskPriceAlertResult> sent;
@@ -229,12 +251,7 @@ TEST(DeskAlertDialogsTest, NewAlertChecksThenSavesAfterAFailure) {
                     ctx,
                     [&](const DeskPriceAlertResult& r, std::function<void(Outcome<void>)> done) {
                       sent.push_back(r);
-                      if (sent.size() == 1) {
-                        done(Outcome<void>::failure(
-                            std::make_exception_ptr(AppException(AppExceptionKind::noInternet))));
-                      } else {
-                        done(Outcome<void>::success());
-                      }
+                      done(failsFirst(sent.size()));
                     },
                     std::nullopt, [&] { closed = true; });
               }),
@@ -242,18 +259,10 @@ TEST(DeskAlertDialogsTest, NewAlertChecksThenSavesAfterAFailure) {
   ASSERT_TRUE(t.tap("open"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("New alert") && t.find("alert-value"); }));
   EXPECT_FALSE(t.hasText("Remove alert"));
-  // No stock yet: the stock box is the one at fault.
-  ASSERT_TRUE(t.tap("Save"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Pick a stock first"); }));
   // Choose one from the search field; the focus moves on to the value box.
-  entry(t, "alert-stock-search")->grab_focus();
-  ASSERT_TRUE(t.enter("alert-stock-search", "nab"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("match-NABIL") != nullptr; }));
-  t.key(GDK_KEY_Return);
-  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Pick a stock first"); }));
+  ASSERT_NO_FATAL_FAILURE(picksNabilAfterASave(t, "alert-stock-search"));
   ASSERT_TRUE(t.pumpUntil([&] { return entry(t, "alert-value")->has_focus(); }));
   EXPECT_EQ(entry(t, "alert-stock-search")->get_text(), "NABIL");
-  EXPECT_NE(t.find("alert-stock-line"), nullptr);
   // Typed key by key, a level that is not one number stays as typed, says so and is refused.
   typeKeys(t, "12.3.4");
   EXPECT_EQ(entry(t, "alert-value")->get_text(), "12.3.4");
@@ -342,6 +351,44 @@ TEST(DeskAlertDialogsTest, ANewLevelRowTakesTheTypedDigits) {
   EXPECT_EQ(entry(t, "target-level-1")->get_text(), "130");
 }
 
+// A new target alert: Save without a stock names the stock box; the pick clears that, and a save
+// that fails keeps the dialog open with the failure's sentence and the level until Save succeeds.
+TEST(DeskAlertDialogsTest, ANewTargetAlertPicksItsStockAndOutlivesAFailedSave) {
+  test::UiTester t({.width = 1280, .height = 800, .dark = false});
+  std::vector<std::vector<double>> sent;
+  std::string symbol;
+  bool closed = false;
+  t.mountPage(
+      std::make_unique<test::OpenerPage>([&](ui::BuildContext& ctx) {
+        showDeskTargetAlertDialog(
+            ctx,
+            [&](const std::string& s, const std::string&, TargetAlertType,
+                const std::vector<double>& prices, std::function<void(Outcome<void>)> done) {
+              symbol = s;
+              sent.push_back(prices);
+              done(failsFirst(sent.size()));
+            },
+            std::nullopt, [&] { closed = true; });
+      }),
+      stocks());
+  ASSERT_TRUE(t.tap("open"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("target-level-1") != nullptr; }));
+  ASSERT_TRUE(t.enter("target-level-1", "130"));
+  ASSERT_NO_FATAL_FAILURE(picksNabilAfterASave(t, "target-stock-search"));
+  ASSERT_TRUE(t.pumpUntil([&] { return entry(t, "target-level-1")->has_focus(); }));
+  ASSERT_TRUE(t.tap("Save"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.hasText("No internet connection. Please check your connection and try again.");
+  }));
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(entry(t, "target-level-1")->get_text(), "130");
+  ASSERT_TRUE(t.tap("Save"));
+  ASSERT_TRUE(t.pumpUntil([&] { return closed; }));
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1], std::vector<double>{130});
+  EXPECT_EQ(symbol, "NABIL");
+}
+
 constexpr const char* kDeskOneTargetAlert =
     R"({"items":[{"id":"a1","symbol":"NABIL","stockName":"Nabil Bank","alertType":"target",)"
     R"("enabled":true,"priceLevels":[{"price":1234.5},{"price":1300}]}]})";
@@ -410,16 +457,40 @@ TEST(DeskTargetAlertsPageTest, FailedSwitchAndDeleteKeepTheAlertAndSayWhy) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No target alerts"); }, 10000));
 }
 
+// The desktop target alerts page over `server`, once it lists its one alert.
+void mountOneTargetAlert(test::UiTester& t, test::ScriptedServer& server) {
+  server.set("GET /api/alerts/target", {.status = 200, .body = kDeskOneTargetAlert});
+  t.mountPage(std::make_unique<TargetAlertPage>(),
+              {veltaroApiClientProvider.overrideWithValue(server.client())});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("target-switch-NABIL") != nullptr; }, 20000));
+}
+
+// The status choice and the search hide the rows they do not let through; "Show all" clears
+// either, the search field with it.
+TEST(DeskTargetAlertsPageTest, ShowAllClearsTheStatusAndTheSearch) {
+  test::ScriptedServer server;
+  test::UiTester t({.width = 1280, .height = 820});
+  ASSERT_NO_FATAL_FAILURE(mountOneTargetAlert(t, server));
+  auto hidesThenShowsAll = [&](const std::function<void()>& filter) {
+    filter();
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No alerts match"); }));
+    EXPECT_EQ(t.find("target-switch-NABIL"), nullptr);
+    ASSERT_TRUE(t.tap("Show all"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("target-switch-NABIL") != nullptr; }));
+  };
+  hidesThenShowsAll([&] { ASSERT_TRUE(t.tap("Off")); });
+  hidesThenShowsAll([&] { ASSERT_TRUE(t.enter("target-alerts-search", "zzz")); });
+  ASSERT_NE(entry(t, "target-alerts-search"), nullptr);
+  EXPECT_EQ(entry(t, "target-alerts-search")->get_text(), "");
+}
+
 // The target alerts table's columns at the widths the window gives it: the type column labelled
 // from 860 px of table, "Change" from 740, "Hit" from 1000, "Next level" from 1080 and the
 // actions from 820.
 TEST(DeskTargetAlertsPageTest, TheColumnsFollowTheTableWidth) {
   test::ScriptedServer server;
-  server.set("GET /api/alerts/target", {.status = 200, .body = kDeskOneTargetAlert});
   test::UiTester t({.width = 1280, .height = 820});
-  t.mountPage(std::make_unique<TargetAlertPage>(),
-              {veltaroApiClientProvider.overrideWithValue(server.client())});
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("target-switch-NABIL") != nullptr; }, 20000));
+  ASSERT_NO_FATAL_FAILURE(mountOneTargetAlert(t, server));
   struct Case {
     int window;
     std::vector<std::string> titles;
