@@ -8,9 +8,10 @@
 //     seconds of pushes and fails where a field's text, caret or focus changed with no message
 //     shown;
 //   - at 1280, 1100 and 960 px in both themes it fails where two labels of a table row overlap,
-//     where a cell is cut with an ellipsis while its row has the width to show it whole, where a
-//     page shows its phone layout, a sheet's drag handle shows, or a dialog leaves the window,
-//     and where the rail lights another entry than the page's own (or any, on a page of none);
+//     where a cell is cut with an ellipsis while its row has the width to show it whole (and is
+//     still cut once the window has painted again), where a page shows its phone layout, a
+//     sheet's drag handle shows, or a dialog leaves the window, and where the rail lights
+//     another entry than the page's own (or any, on a page of none);
 //   - at 1280 px (the light passes), on a page showing five rows of a table or more, it rests
 //     the pointer on the fifth row through five pushes and fails if another row came under it.
 // Pages known to fail a check are listed with it, with why: met, such a fault is printed and
@@ -493,8 +494,8 @@ std::vector<Finding> layoutFindings(const WindowView& v, bool* rowsSeen) {
       if (missing > 0 && spare >= missing + 8) {
         note(Check::ellipsis,
              inQuotes(la.text) + " is cut (" + std::to_string(missing) + " px short, " +
-                 std::to_string(la.width) + " px wide) while its row has " +
-                 std::to_string(spare) + " px to spare" + at,
+                 std::to_string(la.width) + " px wide) while its row has " + std::to_string(spare) +
+                 " px to spare" + at,
              la.text);
       }
     }
@@ -817,7 +818,7 @@ class Crawler {
       if (f.check != Check::ellipsis || stillCut.contains(f.cut)) {
         kept.push_back(std::move(f));
       } else {
-        std::printf("crawl: %s: %s before its row was laid out, and whole once painted\n",
+        std::printf("crawl: %s: %s in one look, and whole once the window painted again\n",
                     stop.path.c_str(), f.what.c_str());
       }
     }

@@ -50,13 +50,23 @@ DeskTableView* listedTable(const std::vector<Listed>& rows) {
                    .width = 60,
                    .numeric = true,
                    .sortKey = [](const Listed& l) { return DeskSortKey{l.sortBy}; },
-                   .cell = [](const Listed& l) { return DeskFigureCell{l.ltp, {}}; }},
+                   .cell =
+                       [](const Listed& l) {
+                         return DeskFigureCell{l.ltp, {}};
+                       }},
                   {.label = "Turnover",
                    .numeric = true,
-                   .cell = [](const Listed& l) { return DeskFigureCell{l.turnover, {}}; }},
-                  {.label = "Volume", .width = 64, .numeric = true, .cell = [](const Listed&) {
-                     return DeskFigureCell{"12,400", {}};
-                   }}},
+                   .cell =
+                       [](const Listed& l) {
+                         return DeskFigureCell{l.turnover, {}};
+                       }},
+                  {.label = "Volume",
+                   .width = 64,
+                   .numeric = true,
+                   .cell =
+                       [](const Listed&) {
+                         return DeskFigureCell{"12,400", {}};
+                       }}},
       .rows = rows,
       .initialSort = 1}
       .build();
@@ -136,8 +146,7 @@ TEST(DeskTableFitTest, ColumnsFollowWiderContentOnceItIsPainted) {
     void (*apply)(std::vector<Listed>&);
   };
   const Change changes[] = {
-      {"a price widens in place",
-       [](std::vector<Listed>& rows) { rows[2].ltp = "123,456.75"; }},
+      {"a price widens in place", [](std::vector<Listed>& rows) { rows[2].ltp = "123,456.75"; }},
       {"a turnover widens in place",
        [](std::vector<Listed>& rows) { rows[5].turnover = "98,765.43 Cr"; }},
       {"a longer name comes to the top with a re-sort",
