@@ -8,9 +8,10 @@
 //     seconds of pushes and fails where a field's text, caret or focus changed with no message
 //     shown;
 //   - at 1280, 1100 and 960 px in both themes it fails where two labels of a table row overlap,
-//     where a cell is cut with an ellipsis while its row has the width to show it whole, where a
-//     page shows its phone layout, a sheet's drag handle shows, or a dialog leaves the window,
-//     and where the rail lights another entry than the page's own (or any, on a page of none);
+//     where a cell is cut with an ellipsis while its row has the width to show it whole (and is
+//     still cut once the window has painted again), where a page shows its phone layout, a
+//     sheet's drag handle shows, or a dialog leaves the window, and where the rail lights
+//     another entry than the page's own (or any, on a page of none);
 //   - at 1280 px (the light passes), on a page showing five rows of a table or more, it rests
 //     the pointer on the fifth row through five pushes and fails if another row came under it.
 // Pages known to fail a check are listed with it, with why: met, such a fault is printed and
@@ -120,22 +121,7 @@ const KnownFaults& knownOverlapFaults() {
 
 // Table cells cut with an ellipsis while their row has the width to show them whole.
 const KnownFaults& knownEllipsisFaults() {
-  // Live figures and names cut at times, most often on a slow machine.
-  // clang-format off
-  static const KnownFaults routes = {
-      {"/aggressive-holding", "at times: '9.85 Cr' cut 42 px short beside 60 px to spare at 1100 px"},
-      {"/distribution-leaders", "at times: '1.56 L' cut 36 px short beside 64 px to spare at 960 px"},
-      {"/matching-buy-sell", "at times: '27.4 K' cut 37 px short beside 60 px to spare at 960 px"},
-      {"/pivot-points", "at times: 'Nismalyo Kedrou Hydropower Limited' cut 14 px short beside 208 px to spare at 1100 px"},
-      {"/slow-accumulation", "at times: 'Thenvaath Krullei Bank Limited' cut 57 px short beside 284 px to spare at 1100 px"},
-      {"/support-resistance-levels", "at times: 'Drithtou Vaarkrom Laghubitta Bittiya San' cut 64 px short beside 357 px to spare at 1280 px"},
-      {"/top-gainers", "at times: '1392.40' cut 50 px short beside 64 px to spare at 1100 px"},
-      {"/top-transactions", "at times: '1.47%' cut 35 px short beside 64 px to spare at 960 px"},
-      {"/top-turnover", "at times: '0.49%' cut 39 px short beside 64 px to spare at 1100 px"},
-      {"/trend-continuation", "at times: 'Zaamzeith Hydropower Limited' cut 3 px short beside 424 px to spare at 1100 px"},
-      {"/trending-stocks", "at times: 'Deimsei Bank Limited' cut 16 px short beside 404 px to spare at 960 px"},
-  };
-  // clang-format on
+  static const KnownFaults routes = {};
   return routes;
 }
 
@@ -460,23 +446,24 @@ int rowSpare(const WindowView& v, const std::vector<Area>& seen, std::size_t r, 
   return row.width - used;
 }
 
-// A check's finding on one view: what it is, said for a person.
+// A check's finding on one view: what it is, said for a person, and for a cut cell the text cut.
 struct Finding {
   Check check;
   std::string what;
+  std::string cut;
 };
 
 // The checks of the layout at a desktop width: a table row's labels drawn over each other, a
 // cell cut with an ellipsis while its row has the room to show it whole, the phone layout, a
 // sheet's drag handle, a dialog past the window's edges. `rowsSeen` says whether there were
-// rows to look at.
+// rows to look at. Each check is found once, but a cut cell once for each text cut.
 std::vector<Finding> layoutFindings(const WindowView& v, bool* rowsSeen) {
   std::vector<Finding> found;
   const std::vector<Area> seen = seenAreas(v);
-  auto note = [&found](Check c, const std::string& what) {
+  auto note = [&found](Check c, const std::string& what, const std::string& cut = {}) {
     for (const Finding& f : found)
-      if (f.check == c) return;
-    found.push_back({c, what});
+      if (f.check == c && f.cut == cut) return;
+    found.push_back({c, what, cut});
   };
   const std::string at = " at " + std::to_string(v.width) + " px";
   const std::vector<std::size_t> rows = seenRows(v, seen);
@@ -505,9 +492,11 @@ std::vector<Finding> layoutFindings(const WindowView& v, bool* rowsSeen) {
       const int missing = std::atoi(la.stateValue("natural").c_str()) - la.width;
       const int spare = rowSpare(v, seen, r, labels[a]);
       if (missing > 0 && spare >= missing + 8) {
-        note(Check::ellipsis, inQuotes(la.text) + " is cut (" + std::to_string(missing) +
-                                  " px short) while its row has " + std::to_string(spare) +
-                                  " px to spare" + at);
+        note(Check::ellipsis,
+             inQuotes(la.text) + " is cut (" + std::to_string(missing) + " px short, " +
+                 std::to_string(la.width) + " px wide) while its row has " + std::to_string(spare) +
+                 " px to spare" + at,
+             la.text);
       }
     }
   }
@@ -789,7 +778,8 @@ class Crawler {
   void look(const CrawlStop& stop, const WindowView& v) {
     if (v.width >= kLineWidth) {
       bool rowsSeen = false;
-      for (const Finding& f : layoutFindings(v, &rowsSeen)) found(f.check, stop.path, f.what);
+      for (const Finding& f : paintedLayoutFindings(stop, v, &rowsSeen))
+        found(f.check, stop.path, f.what);
       for (const Check c : {Check::phoneLayout, Check::dragHandle, Check::dialogOutside})
         checked(c, stop.path);
       bool railSeen = false;
@@ -803,6 +793,36 @@ class Crawler {
     if (pass_.dark) return;
     if (v.width == kDesktopWidth) restPointer(stop, v);
     if (v.width == kDesktopWidth || v.width == kPhoneWidth) typeInto(stop, v);
+  }
+
+  // The layout's findings on `v`, a cut cell only where the window still shows it cut once it
+  // has painted again. A description can fall between a push that gave a cell its new text (or
+  // a row a new cell) and the frame that lays the row out for it: the toolkit paints only after
+  // that layout, so no person sees the cell at its old width; a cut that stays is still cut then.
+  std::vector<Finding> paintedLayoutFindings(const CrawlStop& stop, const WindowView& v,
+                                             bool* rowsSeen) {
+    std::vector<Finding> found = layoutFindings(v, rowsSeen);
+    if (std::none_of(found.begin(), found.end(),
+                     [](const Finding& f) { return f.check == Check::ellipsis; }))
+      return found;
+    app_->waitForPaint(v, 3000);
+    const WindowView later = app_->view();
+    if (later.widgets.empty()) return found;
+    bool laterRows = false;
+    std::set<std::string> stillCut;
+    for (const Finding& f : layoutFindings(later, &laterRows)) {
+      if (f.check == Check::ellipsis) stillCut.insert(f.cut);
+    }
+    std::vector<Finding> kept;
+    for (Finding& f : found) {
+      if (f.check != Check::ellipsis || stillCut.contains(f.cut)) {
+        kept.push_back(std::move(f));
+      } else {
+        std::printf("crawl: %s: %s in one look, and whole once the window painted again\n",
+                    stop.path.c_str(), f.what.c_str());
+      }
+    }
+    return kept;
   }
 
   // The market's pushes the program has taken (of the kind it takes most).
