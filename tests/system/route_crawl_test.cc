@@ -169,13 +169,10 @@ const KnownFaults& knownRailFaults() {
 const KnownFaults& knownPointerRestFaults() {
   // Rows that give way at times, most often on a slow machine.
   static const KnownFaults routes = {
-      {"/change-summary", "at times: 'DTZ' gave way to 'TOSC'"},
-      {"/live-nepse", "at times: 'LRG' gave way to 'STUH'"},
-      {"/live-nepse-sector", "at times: 'KERL' gave way to 'TRMH'"},
-      {"/swing-trades", "at times: 'SSDH' gave way to 'ZIEB'"},
-      {"/top-gainers", "at times: 'STUH' gave way to 'LRG'"},
-      {"/top-losers", "at times: 'ZAMC' gave way to 'GANB'"},
-      {"/top-transactions", "at times: 'DIEC' gave way to 'MKR'"},
+      // Its four boards show in a grid from a measured width of 760 px: at 1280 px the page
+      // shows the grid at first at times, and one board with tabs once a push lays it out again.
+      {"/live-nepse-sector",
+       "at times: 'KERL' gave way to 'ZKSN' as the boards' grid became one board with tabs"},
   };
   return routes;
 }
