@@ -34,7 +34,8 @@ struct ShownWidget {
   // "readonly"; a label's "ellipsized" with "natural:W" (the width its whole text needs) and,
   // inside a table row, "ink:X,W" (where its text is drawn, from its left edge); "table-row" (a
   // data row of a table), "layout:desktop" or "layout:phone" (a page's built layout), "modal"
-  // (a sheet's, dialog's or menu's surface) and "drag-handle" (a sheet's).
+  // (a sheet's, dialog's or menu's surface), "drag-handle" (a sheet's) and "pointer-held" (a
+  // live list's area that has taken the pointer's arrival and holds its rows' order).
   std::string state;
   bool hasState(const std::string& word) const;
   // The text after "key:" among the words ("" when there is none).

@@ -51,6 +51,8 @@ constexpr int kLineWidth = 960;
 constexpr int kTypedMs = 2000;
 // Pushes the pointer rests on a row through.
 constexpr int kRestPushes = 5;
+// How long the pointer's arrival on a list may take to reach the program.
+constexpr int kArrivalMs = 1500;
 // A page that still shows a loading indicator this long after it opened is stuck.
 constexpr int kSettleMs = 10000;
 
@@ -153,13 +155,11 @@ const KnownFaults& knownRailFaults() {
 const KnownFaults& knownPointerRestFaults() {
   // Rows that give way at times, most often on a slow machine.
   static const KnownFaults routes = {
-      {"/change-summary", "at times: 'DTZ' gave way to 'TOSC'"},
-      {"/live-nepse", "at times: 'LRG' gave way to 'STUH'"},
-      {"/live-nepse-sector", "at times: 'KERL' gave way to 'TRMH'"},
-      {"/swing-trades", "at times: 'SSDH' gave way to 'ZIEB'"},
-      {"/top-gainers", "at times: 'STUH' gave way to 'LRG'"},
-      {"/top-losers", "at times: 'ZAMC' gave way to 'GANB'"},
-      {"/top-transactions", "at times: 'DIEC' gave way to 'MKR'"},
+      // Its four boards show in a grid from a measured width of 760 px, one board with tabs below:
+      // at 1280 px the page shows the grid at times and one board with tabs a moment later, the
+      // pointer resting on a row of the grid.
+      {"/live-nepse-sector",
+       "at times: 'KERL' gave way to 'ZKSN' as the boards' grid became one board with tabs"},
   };
   return routes;
 }
@@ -835,35 +835,68 @@ class Crawler {
     return n;
   }
 
+  // The row shown at (x, y), by its identity ("" for none).
+  static std::string rowAt(const WindowView& v, int x, int y) {
+    const std::vector<Area> seen = seenAreas(v);
+    std::string at;
+    for (const std::size_t r : seenRows(v, seen)) {
+      if (seen[r].contains(x, y)) at = rowIdentity(v, r);
+    }
+    return at;
+  }
+
+  // Whether the program has taken the pointer's arrival at (x, y) on a list that holds its rows.
+  static bool heldAt(const WindowView& v, int x, int y) {
+    const std::vector<Area> seen = seenAreas(v);
+    for (std::size_t i = 0; i < v.widgets.size(); ++i) {
+      if (v.widgets[i].hasState("pointer-held") && seen[i].contains(x, y)) return true;
+    }
+    return false;
+  }
+
   // Rests the pointer on the fifth row of a list (the last, of a shorter one) through five
-  // pushes: the row under it is to stay the same (a person about to click it).
+  // pushes: the row under it is to stay the same (a person about to click it). The row is the
+  // one under the pointer once the program has taken its arrival (a push may reorder the list
+  // while the pointer is on its way, as it may for a person's).
   void restPointer(const CrawlStop& stop, const WindowView& v) {
     const std::vector<std::size_t> rows = seenRows(v, seenAreas(v));
     if (rows.size() < 3) return;
     const std::size_t rested = rows[std::min<std::size_t>(4, rows.size() - 1)];
     const ShownWidget& row = v.widgets[rested];
-    const std::string before = rowIdentity(v, rested);
-    if (before.empty()) return;
+    const std::string aimed = rowIdentity(v, rested);
+    if (aimed.empty()) return;
     const int x = row.centreX(), y = row.centreY();
     app_->pointTo(x, y);
-    const long long from = pushes(v);
+    // A list that holds nothing under the pointer never says it took it: its rows count from
+    // the first view after the wait.
+    WindowView arrived;
+    app_->waitFor([x, y](const WindowView& a) { return heldAt(a, x, y); }, kArrivalMs, &arrived);
+    const std::string before = rowAt(arrived, x, y);
+    if (before.empty()) return;
+    if (before != aimed) {
+      std::printf("crawl: %s: %lld pushes put %s where the pointer went for %s\n",
+                  stop.path.c_str(), pushes(arrived) - pushes(v), inQuotes(before).c_str(),
+                  inQuotes(aimed).c_str());
+    }
+    const long long from = pushes(arrived);
     WindowView after;
     if (!app_->waitFor([from](const WindowView& a) { return pushes(a) >= from + kRestPushes; },
                        kRestPushes * 1000, &after))
       return;  // not a live page
     checked(Check::pointerRest, stop.path);
-    std::string under;
-    const std::vector<Area> seen = seenAreas(after);
-    for (const std::size_t r : seenRows(after, seen)) {
-      if (seen[r].contains(x, y)) under = rowIdentity(after, r);
-    }
+    const std::string under = rowAt(after, x, y);
     std::printf("crawl: %s: the pointer rested on %s through %lld pushes\n", stop.path.c_str(),
                 inQuotes(before).c_str(), pushes(after) - from);
     if (under != before) {
+      // Where the row went: moved in the list, or gone from it.
+      bool stays = false;
+      for (const std::size_t r : seenRows(after, seenAreas(after)))
+        stays = stays || rowIdentity(after, r) == before;
       found(Check::pointerRest, stop.path,
             "the pointer rested on " + inQuotes(before) + " and has " +
                 (under.empty() ? std::string("no row") : inQuotes(under)) + " under it after " +
-                std::to_string(pushes(after) - from) + " pushes");
+                std::to_string(pushes(after) - from) + " pushes (" + inQuotes(before) +
+                (stays ? " moved in the list)" : " is no longer shown)"));
     }
     app_->pointTo(v.width / 2, v.height / 2);
   }

@@ -1,6 +1,7 @@
 #include "app/core/ui/pointer_hold.h"
 
 #include "app/core/ui/pointer_probe.h"
+#include "app/core/ui/ui_probe.h"
 
 #include <gtkmm/eventbox.h>
 
@@ -8,53 +9,6 @@
 #include <vector>
 
 namespace veltaro {
-
-Gtk::Widget* PointerHold::follow(Gtk::Widget* area) {
-  // A window of its own, the rows' windows inside it: the pointer going onto a row is still on
-  // the list (an input-only window would lie beside them and miss it).
-  auto* box = Gtk::make_managed<Gtk::EventBox>();
-  box->add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
-  auto in = std::make_shared<Inside>(Inside::no);
-  LifetimeToken alive = lifetime_.token();
-  box->signal_enter_notify_event().connect(
-      [this, alive, in](GdkEventCrossing*) {
-        if (!alive.alive()) return false;
-        if (*in == Inside::no) entered();
-        *in = Inside::crossed;
-        return false;
-      },
-      false);
-  box->signal_leave_notify_event().connect(
-      [this, alive, in](GdkEventCrossing* e) {
-        // Onto a row or a chip inside is still on the list.
-        if (e->detail == GDK_NOTIFY_INFERIOR) return false;
-        if (alive.alive() && *in != Inside::no) {
-          *in = Inside::no;
-          left();
-        }
-        return false;
-      },
-      false);
-  box->signal_map().connect([this, alive, box, in] {
-    if (alive.alive()) mapped_.push_back({box, in});
-  });
-  box->signal_unmap().connect([this, alive, box, in] {
-    if (!alive.alive()) return;
-    std::erase_if(mapped_, [box](const Followed& f) { return f.area == box; });
-    if (*in != Inside::no) {
-      *in = Inside::no;
-      left();
-    }
-  });
-  if (area != nullptr) box->add(*area);
-  box->show();
-  return box;
-}
-
-std::vector<std::size_t> PointerHold::order(const std::vector<std::string>& keys, int list) {
-  catchPointer();
-  return rest_.arrange(keys, TimerSource::app()->now(), list);
-}
 
 namespace {
 
@@ -81,6 +35,68 @@ bool pointerOver(Gtk::Widget& area) {
 
 }  // namespace
 
+void PointerHold::setIn(Gtk::Widget& area, Inside& in, Inside to) {
+  in = to;
+  // For the window probe: a test waits for it before it counts the pushes under the pointer.
+  ui::setProbeState(GTK_WIDGET(area.gobj()), to == Inside::no ? nullptr : "pointer-held");
+}
+
+Gtk::Widget* PointerHold::follow(Gtk::Widget* area) {
+  // A window of its own, the rows' windows inside it: the pointer going onto a row is still on
+  // the list (an input-only window would lie beside them and miss it).
+  auto* box = Gtk::make_managed<Gtk::EventBox>();
+  box->add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
+  auto in = std::make_shared<Inside>(Inside::no);
+  LifetimeToken alive = lifetime_.token();
+  box->signal_enter_notify_event().connect(
+      [this, alive, box, in](GdkEventCrossing*) {
+        if (!alive.alive()) return false;
+        if (*in == Inside::no) entered();
+        setIn(*box, *in, Inside::crossed);
+        return false;
+      },
+      false);
+  box->signal_leave_notify_event().connect(
+      [this, alive, box, in](GdkEventCrossing* e) {
+        // Onto a row or a chip inside is still on the list.
+        if (e->detail == GDK_NOTIFY_INFERIOR) return false;
+        if (alive.alive() && *in != Inside::no) {
+          setIn(*box, *in, Inside::no);
+          left();
+        }
+        return false;
+      },
+      false);
+  box->signal_map().connect([this, alive, box, in] {
+    if (!alive.alive()) return;
+    mapped_.push_back({box, in});
+    // An area shown again under a resting pointer (a table moved into a page's new build, one
+    // built anew in the place of the one shown) may get no crossing: the pointer was there
+    // before it. The display says whether it is on it now.
+    if (*in == Inside::no && pointerOver(*box)) {
+      setIn(*box, *in, Inside::seen);
+      entered();
+      confirmLater();
+    }
+  });
+  box->signal_unmap().connect([this, alive, box, in] {
+    if (!alive.alive()) return;
+    std::erase_if(mapped_, [box](const Followed& f) { return f.area == box; });
+    if (*in != Inside::no) {
+      setIn(*box, *in, Inside::no);
+      left();
+    }
+  });
+  if (area != nullptr) box->add(*area);
+  box->show();
+  return box;
+}
+
+std::vector<std::size_t> PointerHold::order(const std::vector<std::string>& keys, int list) {
+  catchPointer();
+  return rest_.arrange(keys, TimerSource::app()->now(), list);
+}
+
 void setPointerProbe(std::function<bool(Gtk::Widget& area)> over) {
   pointerProbe() = std::move(over);
 }
@@ -95,7 +111,7 @@ void PointerHold::catchPointer() {
   bool caught = false;
   for (const Followed& f : std::vector<Followed>(mapped_)) {
     if (*f.in != Inside::no || !pointerOver(*f.area)) continue;
-    *f.in = Inside::seen;
+    setIn(*f.area, *f.in, Inside::seen);
     entered();
     caught = true;
   }
@@ -115,7 +131,7 @@ void PointerHold::confirmLater() {
         waiting = true;
         continue;
       }
-      *f.in = Inside::no;
+      setIn(*f.area, *f.in, Inside::no);
       left();
     }
     if (waiting) confirmLater();

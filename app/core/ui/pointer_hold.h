@@ -68,6 +68,7 @@ class PointerHold {
   // Whether the pointer is on a followed area: not, by its crossing event, or seen there by
   // the display before that event came.
   enum class Inside { no, crossed, seen };
+  static void setIn(Gtk::Widget& area, Inside& in, Inside to);
   struct Followed {
     Gtk::Widget* area;
     std::shared_ptr<Inside> in;

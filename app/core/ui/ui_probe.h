@@ -30,8 +30,8 @@ void installUiProbe(GtkWidget* anyWidgetOfTheWindow);
 
 // What `widget` shows of the user's place or is, for the probe's description: a word such as
 // "selected", "sort:ascending", "table-row" (a table's data row), "layout:phone" (a page's
-// built layout), "modal" or "drag-handle" (a literal: it is kept, not copied), or null for
-// nothing. Does nothing while the probe is not installed.
+// built layout), "modal", "drag-handle" or "pointer-held" (a list's area that counts the pointer
+// on it: see pointer_hold.h) (a literal: it is kept, not copied), or null for nothing. Does nothing while the probe is not installed.
 void setProbeState(GtkWidget* widget, const char* state);
 
 // The description the probe writes, for `widget`'s window.

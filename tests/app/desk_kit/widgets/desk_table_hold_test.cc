@@ -209,5 +209,41 @@ TEST(DeskTableHold, APushBeforeThePointersCrossingArrivesIsHeld) {
   setPointerProbe(nullptr);
 }
 
+// A page that moves its table into a new build of its results (taken out and put back) under a
+// resting pointer: no crossing comes for the table shown again, and it holds its rows through
+// the pushes that follow however far apart they come, a push that keeps the order among them.
+TEST(DeskTableHold, ATableShownAgainUnderTheRestingPointerKeepsHolding) {
+  const std::vector<Quote> first{{"PTUH", 3}, {"THYN", 2}, {"ZKSN", 1}};
+  const std::vector<std::string> held{"PTUH", "THYN", "ZKSN"};
+  test::UiTester t({.width = 400, .height = 400});
+  auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  holder->show();
+  t.mount(holder);
+  DeskTableView* table = quoteTable(first);
+  holder->pack_start(*table, true, true);
+  t.pump();
+  Gtk::Widget* area = rowsArea(*table);
+  ASSERT_NE(area, nullptr);
+  setPointerProbe([&](Gtk::Widget& w) { return &w == area; });
+  cross(*area, GDK_ENTER_NOTIFY);
+  // Each push a second after the last: the same order first (nothing to catch up), then others.
+  const std::vector<std::vector<Quote>> pushes{{{"PTUH", 30}, {"THYN", 20}, {"ZKSN", 10}},
+                                               {{"PTUH", 10}, {"THYN", 30}, {"ZKSN", 20}},
+                                               {{"PTUH", 1}, {"THYN", 2}, {"ZKSN", 3}}};
+  for (std::size_t i = 0; i < pushes.size(); ++i) {
+    table->reference();
+    holder->remove(*table);
+    DeskTable<Quote>::setRows(table, pushes[i]);
+    holder->pack_start(*table, true, true);
+    table->unreference();
+    t.pump();
+    EXPECT_EQ(shown(*table, pushes[i]), held) << "push " << i;
+    t.advance(milliseconds(1000));
+    t.pump();
+    EXPECT_EQ(shown(*table, pushes[i]), held) << "push " << i;
+  }
+  setPointerProbe(nullptr);
+}
+
 }  // namespace
 }  // namespace veltaro
