@@ -14,7 +14,7 @@
 #include "app/core/widgets_logic/text_controller.h"
 #include "app/features/desk_market/pages/desk_52_week_page.h"
 #include "app/features/market_lists/models/w_high_low_view.h"
-#include "app/features/portfolio_v3/widgets/pv3_tab_pages.h"
+#include "app/features/portfolio_views/widgets/pv3_tab_pages.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
 
 #include <algorithm>

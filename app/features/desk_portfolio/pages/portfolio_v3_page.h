@@ -6,13 +6,13 @@
 #include <string>
 
 #include "app/core/ui/page.h"
+#include "app/features/desk_portfolio/widgets/pv3_health_tab.h"
+#include "app/features/desk_portfolio/widgets/pv3_performance_chart.h"
 #include "app/features/portfolio/models/holding.h"
 #include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/portfolio/services/portfolio_style_check_in.h"
 #include "app/features/portfolio_v3/models/dividend_estimates.h"
-#include "app/features/portfolio_v3/widgets/pv3_health_tab.h"
-#include "app/features/portfolio_v3/widgets/pv3_kit.h"
-#include "app/features/portfolio_v3/widgets/pv3_performance_chart.h"
+#include "app/features/portfolio_views/widgets/pv3_kit.h"
 
 namespace veltaro {
 

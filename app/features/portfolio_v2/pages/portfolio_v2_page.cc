@@ -13,7 +13,7 @@
 #include "app/features/portfolio_v2/notifiers/pv2_view_providers.h"
 #include "app/features/portfolio_v2/widgets/pv2_portfolio_switcher_sheet.h"
 #include "app/features/portfolio_v2/widgets/pv2_segment_pieces.h"
-#include "app/features/portfolio_v3/widgets/pv3_kit.h"
+#include "app/features/portfolio_views/widgets/pv3_kit.h"
 
 namespace veltaro {
 

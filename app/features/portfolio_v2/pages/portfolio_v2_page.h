@@ -4,7 +4,7 @@
 #include "app/core/ui/page.h"
 
 #include "app/features/portfolio_v2/models/portfolio_v2_models.h"
-#include "app/features/portfolio_v3/widgets/pv3_kit.h"
+#include "app/features/portfolio_views/widgets/pv3_kit.h"
 
 namespace veltaro {
 

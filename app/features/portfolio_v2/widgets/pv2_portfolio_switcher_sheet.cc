@@ -16,8 +16,8 @@
 #include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "app/features/portfolio/repositories/portfolio_repository.h"
-#include "app/features/portfolio_v3/widgets/pv3_kit.h"
-#include "app/features/portfolio_v3/widgets/sheets/pv3_sheet.h"
+#include "app/features/portfolio_views/widgets/pv3_kit.h"
+#include "app/features/portfolio_views/widgets/sheets/pv3_sheet.h"
 
 namespace veltaro {
 

@@ -10,7 +10,7 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/sheet_body.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
-#include "app/features/portfolio_v3/widgets/sheets/pv3_sheet.h"
+#include "app/features/portfolio_views/widgets/sheets/pv3_sheet.h"
 #include "app/features/smart_portfolio/models/quick_add_lot.h"
 
 namespace veltaro {

@@ -15,7 +15,7 @@
 #include "app/core/ui/discard.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
-#include "app/features/portfolio_v3/widgets/pv3_kit.h"
+#include "app/features/portfolio_views/widgets/pv3_kit.h"
 #include "app/features/services/widgets/live_pulse_dot.h"
 #include "app/features/services/widgets/live_scanner_bar.h"
 #include "app/features/services/widgets/motion_set.h"

@@ -1,0 +1,488 @@
+#include "app/features/portfolio_views/widgets/pv3_kit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <gtkmm/bin.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/ui/animation.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/patch.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/widget_helpers.h"
+#include "app/features/portfolio_v3/utils/pv3_motion.h"
+
+namespace veltaro {
+
+AppTextStyle pv3Text(double size, int weight) {
+  return AppTextStyle().size(size).weight(weight).poppins();
+}
+
+Color pv3ChangeColour(double value) {
+  if (value > 0) return AppColors::gain();
+  if (value < 0) return AppColors::loss();
+  return AppColors::textSecondary();
+}
+
+Gtk::Widget* pv3Card(Gtk::Widget* child, Insets padding, std::function<void()> onTap,
+                     const std::string& name) {
+  const bool taps = static_cast<bool>(onTap);
+  Gtk::Widget* card = ui::card(child, {.radius = 16,
+                                       .color = AppColors::card(),
+                                       .padding = padding,
+                                       .border = Border{1, AppColors::border()},
+                                       .onTap = std::move(onTap)});
+  if (!name.empty()) ui::named(card, name);
+  return taps ? pressScaleMotion(card, card, 0.97) : card;
+}
+
+Gtk::Widget* pv3Pressable(Gtk::Widget* child, std::function<void()> onTap, const std::string& name,
+                          BoxStyle look, bool enabled, double pressedScale) {
+  Gtk::Widget* target =
+      ui::tap(child, std::move(onTap),
+              {.style = InteractiveStyle{.box = look}, .enabled = enabled, .name = name});
+  return pressScaleMotion(target, target, pressedScale);
+}
+
+namespace {
+
+Gtk::Widget* button(const Pv3ButtonOptions& o, bool primary) {
+  const Color ink = primary ? Color::hex(0xFFFFFF) : AppColors::textPrimary();
+  ui::Children content;
+  if (o.loading) {
+    content.push_back(ui::spinner(16, ink));
+  } else {
+    if (!o.icon.empty()) {
+      content.push_back(ui::icon(o.icon, 16, ink));
+      content.push_back(ui::gap(8));
+    }
+    content.push_back(ui::text(o.label, pv3Text(14, 600).color(ink)));
+  }
+  const bool enabled = static_cast<bool>(o.onPressed) && !o.loading;
+  BoxStyle look{.color = primary ? o.color : AppColors::surface(),
+                .radius = 14,
+                .padding = Insets::symmetric(16, 13),
+                .border = primary ? std::optional<Border>() : Border{1, AppColors::border()},
+                .opacity = enabled || o.loading ? std::optional<double>() : 0.5};
+  Gtk::Widget* body = ui::row(std::move(content), {.main = ui::MainAxis::center});
+  Gtk::Widget* target = ui::tap(body, o.onPressed ? o.onPressed : std::function<void()>([] {}),
+                                {.style = InteractiveStyle{.box = look},
+                                 .enabled = enabled,
+                                 .name = o.name.empty() ? o.label : o.name});
+  Gtk::Widget* pressed = pressScaleMotion(target, target, 0.97);
+  return o.expand ? pressed : ui::align(pressed, ui::Alignment::center);
+}
+
+}  // namespace
+
+Gtk::Widget* pv3PrimaryButton(const Pv3ButtonOptions& options) {
+  return button(options, true);
+}
+Gtk::Widget* pv3SecondaryButton(const Pv3ButtonOptions& options) {
+  return button(options, false);
+}
+
+Gtk::Widget* pv3Message(const Pv3MessageOptions& o) {
+  ui::Children col = {
+      ui::center(ui::box(
+          ui::icon(o.icon, 26, o.color),
+          BoxStyle{
+              .color = o.color.withOpacityFactor(0.12), .radius = 28, .padding = Insets::all(14)})),
+      ui::gap(14),
+      ui::text(o.title, pv3Text(16, 700).textPrimary(), {.align = ui::TextAlign::center}),
+  };
+  if (!o.body.empty()) {
+    col.push_back(ui::gap(6));
+    col.push_back(ui::text(o.body, pv3Text(12).textSecondary().height(1.5),
+                           {.align = ui::TextAlign::center}));
+  }
+  if (!o.actionLabel.empty() && o.onAction) {
+    col.push_back(ui::gap(18));
+    col.push_back(
+        pv3PrimaryButton({.label = o.actionLabel, .onPressed = o.onAction, .expand = false}));
+  }
+  return ui::padding(ui::column(std::move(col)), Insets::symmetric(24, 32));
+}
+
+Gtk::Widget* pv3Pill(const std::string& label, Color color) {
+  return ui::pill(label, pv3Text(10, 600).color(color),
+                  {.color = color.withOpacityFactor(0.13),
+                   .padding = Insets::symmetric(8, 2),
+                   .border = Border{1, color.withOpacityFactor(0.3)}});
+}
+
+namespace {
+
+// The page switch: the thumb drawn under a row of labelled segments, both following the shared
+// pager position.
+class SegmentedSwitch : public Gtk::Overlay {
+ public:
+  SegmentedSwitch(const std::vector<std::string>& labels, std::shared_ptr<Pv3PagePosition> at,
+                  std::function<void(int)> onSelect)
+      : at_(std::move(at)) {
+    const int n = static_cast<int>(labels.size());
+    thumb_ = ui::paint([this, n](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+      if (n == 0) return;
+      const double share = w / n;
+      paint::setColor(cr, Color::hex(0x009E72));
+      paint::roundedRect(cr, pv3SegmentedThumb(at_->value, n) * share, 0, share, h, h / 2);
+      cr->fill();
+    });
+    thumb_->set_size_request(-1, 28);
+    add(*thumb_);
+    ui::Children segments;
+    for (int i = 0; i < n; ++i) {
+      Gtk::Label* label =
+          ui::text(labels[i], pv3Text(11, 600), {.maxLines = 1, .align = ui::TextAlign::center});
+      labels_.push_back(label);
+      segments.push_back(ui::expanded(pv3Pressable(
+          ui::center(label),
+          [onSelect, i] {
+            ui::Haptics::selectionClick();
+            if (onSelect) onSelect(i);
+          },
+          "segment-" + labels[i], {}, true, 1.0)));
+    }
+    Gtk::Widget* row = ui::row(std::move(segments));
+    add_overlay(*row);
+    set_overlay_pass_through(*row, false);
+    follow();
+    at_->changed.connect(sigc::mem_fun(*this, &SegmentedSwitch::follow));
+    show_all();
+  }
+
+ private:
+  void follow() {
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+      const double mix = pv3SegmentedLabelMix(at_->value, static_cast<int>(i));
+      ui::setTextStyle(labels_[i], pv3Text(11, 600).color(
+                                       AppColors::textSecondary().mix(Color::hex(0xFFFFFF), mix)));
+    }
+    thumb_->queue_draw();
+  }
+
+  std::shared_ptr<Pv3PagePosition> at_;
+  Gtk::Widget* thumb_ = nullptr;
+  std::vector<Gtk::Label*> labels_;
+};
+
+}  // namespace
+
+void pv3SelectionHaptic() {
+  ui::Haptics::selectionClick();
+  if (pv3SelectionHapticListener()) pv3SelectionHapticListener()();
+}
+
+std::function<void()>& pv3SelectionHapticListener() {
+  static std::function<void()> listener;
+  return listener;
+}
+
+Gtk::Widget* pv3Segmented(const std::vector<std::string>& labels,
+                          std::shared_ptr<Pv3PagePosition> position,
+                          std::function<void(int)> onSelect) {
+  if (!position) position = std::make_shared<Pv3PagePosition>();
+  auto* drawn =
+      Gtk::make_managed<SegmentedSwitch>(labels, std::move(position), std::move(onSelect));
+  return ui::box(drawn, BoxStyle{.color = AppColors::surface(),
+                                 .radius = 999,
+                                 .padding = Insets::all(3),
+                                 .border = Border{1, AppColors::border()}});
+}
+
+Gtk::Widget* pv3SectionHeader(const std::string& title, Gtk::Widget* trailing) {
+  return ui::row({ui::expanded(ui::text(title, pv3Text(15, 700).textPrimary())), trailing});
+}
+
+Gtk::Widget* pv3Bar(double fraction, Color fill, Color track, int height) {
+  const double part = std::clamp(fraction, 0.0, 1.0);
+  return ui::paint(
+      [part, fill, track](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        auto rounded = [&](double width, Color c) {
+          const double r = h / 2;
+          cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
+          cr->begin_new_sub_path();
+          cr->arc(width - r, r, r, -M_PI / 2, M_PI / 2);
+          cr->arc(r, r, r, M_PI / 2, 3 * M_PI / 2);
+          cr->close_path();
+          cr->fill();
+        };
+        rounded(w, track);
+        if (part > 0) rounded(std::max(w * part, h), fill);
+      },
+      {.height = height});
+}
+
+Gtk::Widget* pv3Stat(const std::string& label, const std::string& value, Color valueColour) {
+  return ui::column({ui::text(label, pv3Text(10).textTertiary()), ui::gap(2),
+                     ui::text(value, pv3Text(13, 600).color(valueColour), {.maxLines = 1})});
+}
+
+Color pv3ToneColour(Pv3Tone tone) {
+  switch (tone) {
+    case Pv3Tone::primary:
+      return AppColors::textPrimary();
+    case Pv3Tone::secondary:
+      return AppColors::textSecondary();
+    case Pv3Tone::tertiary:
+      return AppColors::textTertiary();
+    case Pv3Tone::gain:
+      return AppColors::gain();
+    case Pv3Tone::loss:
+      return AppColors::loss();
+    case Pv3Tone::dividend:
+      return kPv3DividendBlue;
+    case Pv3Tone::brand:
+      return Color::hex(0x009E72);
+    case Pv3Tone::amber:
+      return kPv3Amber;
+  }
+  return AppColors::textPrimary();
+}
+
+Gtk::Widget* pv3ActionCard(Gtk::Widget* child, Insets padding, std::function<void()> onTap,
+                           std::function<void()> onLongPress, const std::string& name,
+                           std::optional<Color> accent) {
+  const Color fill = accent ? AppColors::card().mix(*accent, 0.06) : AppColors::card();
+  const Color edge = accent ? accent->withOpacityFactor(0.22) : AppColors::border();
+  const bool taps = static_cast<bool>(onTap);
+  Gtk::Widget* card = ui::card(child, {.radius = 16,
+                                       .color = fill,
+                                       .padding = padding,
+                                       .border = Border{1, edge},
+                                       .onTap = std::move(onTap)});
+  if (onLongPress) onSecondaryAction(card, std::move(onLongPress));
+  if (!name.empty()) ui::named(card, name);
+  return taps ? pressScaleMotion(card, card, 0.97) : card;
+}
+
+namespace {
+
+// A rounded downward chevron drawn turned by `turn` (0.5 points it up); a change of turn runs
+// over 260 ms.
+class Chevron : public Gtk::DrawingArea {
+ public:
+  Chevron(Color colour, int size, double from, double to) : colour_(colour), turn_(from) {
+    set_size_request(size, size);
+    set_halign(Gtk::ALIGN_CENTER);
+    set_valign(Gtk::ALIGN_CENTER);
+    if (from == to) return;
+    signal_map().connect([this, from, to] {
+      if (started_) return;
+      started_ = true;
+      tween_.start(*this, kPv3ChevronTurnMs, Curve::linear, [this, from, to](double t) {
+        turn_ = pv3ChevronTurnAt(from, to, t * kPv3ChevronTurnMs);
+        queue_draw();
+      });
+    });
+  }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const double w = get_allocated_width(), h = get_allocated_height();
+    const double unit = std::min(w, h) / 24.0;
+    cr->translate(w / 2, h / 2);
+    cr->rotate(turn_ * 2 * M_PI);
+    cr->scale(unit, unit);
+    cr->move_to(-6, -3);
+    cr->line_to(0, 3);
+    cr->line_to(6, -3);
+    paint::setColor(cr, colour_);
+    cr->set_line_width(2);
+    cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+    cr->set_line_join(Cairo::LINE_JOIN_ROUND);
+    cr->stroke();
+    return true;
+  }
+
+ private:
+  Color colour_;
+  double turn_;
+  bool started_ = false;
+  ui::Tween tween_;
+};
+
+}  // namespace
+
+Gtk::Widget* pv3Chevron(bool expanded, Color colour, int size,
+                        std::shared_ptr<Pv3AmountMemory> memory, const std::string& key) {
+  const double to = expanded ? 0.5 : 0;
+  double from = to;
+  if (memory) {
+    auto last = memory->shown.find("chevron:" + key);
+    if (last != memory->shown.end() && ui::animationsEnabled()) from = last->second;
+    memory->shown["chevron:" + key] = to;
+  }
+  auto* chevron = Gtk::make_managed<Chevron>(colour, size, from, to);
+  chevron->show();
+  return ui::named(chevron, "chevron");
+}
+
+Gtk::Widget* pv3Switch(bool on, bool enabled) {
+  const Color brand = Color::hex(0x009E72);
+  const Color track = on ? brand.withOpacityFactor(0.45) : AppColors::border();
+  const Color thumb = on ? brand : AppColors::textTertiary();
+  Gtk::Widget* drawn = ui::paint(
+      [on, track, thumb](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        auto fill = [&](Color c) {
+          cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
+        };
+        const double r = h / 2;
+        fill(track);
+        cr->begin_new_sub_path();
+        cr->arc(w - r, r, r, -M_PI / 2, M_PI / 2);
+        cr->arc(r, r, r, M_PI / 2, 3 * M_PI / 2);
+        cr->close_path();
+        cr->fill();
+        fill(thumb);
+        cr->arc(on ? w - r : r, r, r - 3, 0, 2 * M_PI);
+        cr->fill();
+      },
+      {.width = 40, .height = 22});
+  return ui::box(drawn, BoxStyle{.opacity = enabled ? std::optional<double>() : 0.5});
+}
+
+namespace {
+
+// A counting amount. A patch from a fresh one (a new value for the same place) counts on from
+// the figure on screen to the new value, so a price reaches the label shown.
+class AnimatedAmount : public Gtk::Label, public ui::Patchable {
+ public:
+  AnimatedAmount(double value, std::function<std::string(double)> format,
+                 std::shared_ptr<Pv3AmountMemory> memory, std::string key)
+      : value_(value),
+        format_(std::move(format)),
+        memory_(std::move(memory)),
+        key_(std::move(key)) {
+    auto last = memory_ ? memory_->shown.find(key_) : std::map<std::string, double>::iterator();
+    const bool counts = memory_ && last != memory_->shown.end() && last->second != value_;
+    from_ = counts ? last->second : value_;
+    shownValue_ = from_;
+    set_text(format_(from_));
+    if (memory_) memory_->shown[key_] = value_;
+    if (counts) {
+      signal_map().connect([this] {
+        if (!started_) countTo(value_);
+      });
+    }
+  }
+
+  void takeFrom(Gtk::Widget& fresh) override {
+    auto* other = dynamic_cast<AnimatedAmount*>(&fresh);
+    if (other == nullptr) return;
+    // The patch then carries the fresh label's text: it keeps the figure shown.
+    other->set_text(get_text());
+    if (other->value_ == value_) return;
+    if (memory_) memory_->shown[key_] = other->value_;
+    if (get_mapped() && ui::animationsEnabled()) {
+      countTo(other->value_);
+    } else {
+      tween_.stop();
+      value_ = shownValue_ = other->value_;
+      other->set_text(format_(value_));
+    }
+  }
+
+ private:
+  void countTo(double target) {
+    started_ = true;
+    from_ = shownValue_;
+    value_ = target;
+    tween_.start(*this, 420, Curve::easeOutCubic, [this](double t) {
+      shownValue_ = from_ + (value_ - from_) * t;
+      set_text(format_(shownValue_));
+    });
+  }
+
+  double value_;
+  double from_;
+  double shownValue_;
+  bool started_ = false;
+  std::function<std::string(double)> format_;
+  std::shared_ptr<Pv3AmountMemory> memory_;
+  std::string key_;
+  ui::Tween tween_;
+};
+
+}  // namespace
+
+Gtk::Widget* pv3AnimatedAmount(double value, std::function<std::string(double)> format,
+                               const AppTextStyle& style, std::shared_ptr<Pv3AmountMemory> memory,
+                               const std::string& key) {
+  auto* label = Gtk::make_managed<AnimatedAmount>(value, std::move(format), std::move(memory), key);
+  label->set_xalign(0);
+  label->set_single_line_mode(true);
+  label->set_ellipsize(Pango::ELLIPSIZE_END);
+  ui::setTextStyle(label, style);
+  label->show();
+  return ui::named(label, key);
+}
+
+int pv3FadeInDelayMs(int index) {
+  return std::clamp(index, 0, 6) * 45;
+}
+
+Pv3FadeFrame pv3FadeInFrame(int index, double elapsedMs, int durationMs) {
+  const double delay = pv3FadeInDelayMs(index);
+  const double t = elapsedMs <= delay || durationMs <= 0
+                       ? (durationMs <= 0 ? 1.0 : 0.0)
+                       : applyCurve(Curve::easeOutCubic, (elapsedMs - delay) / durationMs);
+  const double progress = std::clamp(t, 0.0, 1.0);
+  return {progress, (1 - progress) * 10};
+}
+
+Gtk::Widget* pv3Entrance(Gtk::Widget* child, int totalMs, Pv3EntranceFrame frame,
+                         std::shared_ptr<Pv3FadeMemory> memory, const std::string& key) {
+  const bool play = !memory || key.empty() || memory->firstTime(key);
+  return motionEntrance(child, totalMs, std::move(frame), play);
+}
+
+Gtk::Widget* pv3FadeIn(Gtk::Widget* child, int index, std::shared_ptr<Pv3FadeMemory> memory,
+                       const std::string& key, int durationMs) {
+  return pv3Entrance(
+      child, pv3FadeInDelayMs(index) + durationMs,
+      [index, durationMs](double elapsed, int) {
+        return pv3FadeInFrame(index, elapsed, durationMs);
+      },
+      std::move(memory), key);
+}
+
+Gtk::Widget* pv3KeyedSwitch(const std::string& key, Gtk::Widget* child,
+                            const std::shared_ptr<Pv3SwitchMemory>& memory, int durationMs,
+                            Curve inCurve, Curve outCurve, int sizeDurationMs) {
+  Gtk::Widget* swap = ui::animatedSwitch(key, child,
+                                         {.durationMs = durationMs,
+                                          .inCurve = inCurve,
+                                          .outCurve = outCurve,
+                                          .slideFraction = 0,
+                                          .memory = memory ? memory->picture : nullptr});
+  return ui::animatedSize(swap, {.durationMs = sizeDurationMs < 0 ? durationMs : sizeDurationMs,
+                                 .curve = Curve::easeOutCubic,
+                                 .align = ui::AnimatedSizeOptions::Align::top,
+                                 .memory = memory ? memory->size : nullptr});
+}
+
+Gtk::Widget* pv3Expandable(bool expanded, const std::function<Gtk::Widget*()>& collapsed,
+                           const std::function<Gtk::Widget*()>& expandedChild,
+                           const std::shared_ptr<Pv3SwitchMemory>& memory, int durationMs) {
+  return pv3KeyedSwitch(expanded ? "expanded" : "collapsed",
+                        expanded ? expandedChild() : collapsed(), memory, durationMs);
+}
+
+Gtk::Widget* pv3Reveal(bool visible, const std::function<Gtk::Widget*()>& child,
+                       const std::shared_ptr<Pv3SwitchMemory>& memory) {
+  return pv3KeyedSwitch(visible ? "shown" : "hidden", visible ? child() : ui::gap(0), memory, 260,
+                        Curve::easeOut, Curve::easeOut);
+}
+
+Gtk::Widget* pv3StepSwitcher(const std::string& stepKey, Gtk::Widget* child,
+                             const std::shared_ptr<Pv3SwitchMemory>& memory) {
+  return pv3KeyedSwitch(stepKey, child, memory, 260);
+}
+
+}  // namespace veltaro

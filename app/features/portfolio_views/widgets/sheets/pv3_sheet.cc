@@ -1,0 +1,90 @@
+#include "app/features/portfolio_views/widgets/sheets/pv3_sheet.h"
+
+#include "app/desk_kit/widgets/desk_dialogs.h"
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/ui/builders.h"
+#include "app/features/portfolio_views/widgets/pv3_kit.h"
+
+namespace veltaro {
+
+Gtk::Widget* pv3SheetFrame(const Pv3SheetScaffold& s, ui::ModalRef modal) {
+  ui::Children titleBlock = {ui::text(s.title, pv3Text(18, 700).textPrimary())};
+  if (!s.subtitle.empty()) {
+    titleBlock.push_back(ui::gap(3));
+    titleBlock.push_back(ui::text(s.subtitle, pv3Text(12).textTertiary().height(1.4)));
+  }
+  Gtk::Widget* close = !s.closeButton ? nullptr
+                                      : pv3Pressable(
+                                            ui::icon("x", 15, AppColors::textSecondary()),
+                                            [modal] { modal.close(); }, "close-sheet",
+                                            BoxStyle{.color = AppColors::surface(),
+                                                     .radius = 20,
+                                                     .padding = Insets::all(7),
+                                                     .border = Border{1, AppColors::border()}});
+  Gtk::Widget* header = ui::padding(ui::row({ui::expanded(ui::column(std::move(titleBlock))),
+                                             s.trailing, s.trailing ? ui::gap(6) : nullptr, close}),
+                                    Insets::only(6, 12, 10, 20));
+  ui::Children col = {header,
+                      ui::padding(s.body ? s.body : ui::gap(0), Insets::only(0, 20, 12, 20))};
+  if (s.footer) col.push_back(ui::padding(s.footer, Insets::only(8, 20, 14, 20)));
+  return ui::column(std::move(col));
+}
+
+namespace {
+std::optional<int>& deskSheetWidth() {
+  static std::optional<int> width;
+  return width;
+}
+}  // namespace
+
+Pv3DeskSheetScope::Pv3DeskSheetScope(int maxWidth) : previous_(deskSheetWidth()) {
+  deskSheetWidth() = maxWidth;
+}
+
+Pv3DeskSheetScope::~Pv3DeskSheetScope() {
+  deskSheetWidth() = previous_;
+}
+
+std::optional<int> Pv3DeskSheetScope::current() {
+  return deskSheetWidth();
+}
+
+ui::ModalRef showPv3Sheet(ui::BuildContext& ctx,
+                          std::function<Gtk::Widget*(ui::ModalRef, SheetBody&)> build,
+                          std::function<void(std::any)> onClosed) {
+  struct Open {
+    SheetBody body;
+    ui::ModalRef modal;
+  };
+  auto open = std::make_shared<Open>();
+  ui::SheetOptions options;
+  options.scrollControlled = true;
+  options.maxHeightFactor = 0.9;
+  options.color = AppColors::background();
+  options.radius = Corners::top(24);
+  options.barrierColor = Color::argb(0x8C000000);
+  options.onClosed = [open, onClosed](std::any result) {
+    open->body.closed();
+    if (onClosed) onClosed(std::move(result));
+  };
+  std::weak_ptr<Open> weak = open;
+  auto content = [weak, build](ui::ModalRef modal) -> Gtk::Widget* {
+    auto o = weak.lock();
+    if (!o) return ui::gap(0);
+    return o->body.create([weak, build, modal]() -> Gtk::Widget* {
+      auto again = weak.lock();
+      return again ? build(modal, again->body) : ui::gap(0);
+    });
+  };
+  if (std::optional<int> width = Pv3DeskSheetScope::current()) {
+    open->modal = showDeskSheetDialog(
+        ctx.overlay(), content,
+        DeskSheetDialogOptions{.maxWidth = *width, .onClosed = options.onClosed});
+    return open->modal;
+  }
+  open->modal = ctx.overlay().showSheet(content, options);
+  return open->modal;
+}
+
+}  // namespace veltaro

@@ -1,0 +1,258 @@
+// The new-style portfolio's entrance timing, the "Worth doing" list's rows and notes, and the
+// haptics around the tab's pull-to-refresh; the Analysis tab's risk and movement cards.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtkmm/box.h>
+
+#include "app/core/ui/animation.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
+#include "app/core/ui/page_host.h"
+#include "app/features/desk_portfolio/widgets/pv3_health_tab.h"
+#include "app/features/desk_portfolio/widgets/pv3_hero_card.h"
+#include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
+#include "app/features/portfolio_views/widgets/pv3_kit.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+TEST(Pv3Motion, FadeInWaitsByItsPlaceThenRisesIntoView) {
+  struct Case {
+    int index;
+    int delay;
+  };
+  for (const Case& c : {Case{0, 0}, Case{1, 45}, Case{3, 135}, Case{6, 270}, Case{10, 270}}) {
+    SCOPED_TRACE(c.index);
+    EXPECT_EQ(pv3FadeInDelayMs(c.index), c.delay);
+    // Still at the start until the delay is over, then 320 ms to rest.
+    const Pv3FadeFrame waiting = pv3FadeInFrame(c.index, c.delay);
+    EXPECT_DOUBLE_EQ(waiting.opacity, 0);
+    EXPECT_DOUBLE_EQ(waiting.dropPx, 10);
+    const Pv3FadeFrame done = pv3FadeInFrame(c.index, c.delay + 320);
+    EXPECT_DOUBLE_EQ(done.opacity, 1);
+    EXPECT_DOUBLE_EQ(done.dropPx, 0);
+  }
+  // Half way through its time an ease-out-cubic entrance is well past half.
+  const Pv3FadeFrame middle = pv3FadeInFrame(0, 160);
+  EXPECT_GT(middle.opacity, 0.75);
+  EXPECT_LT(middle.opacity, 1);
+  EXPECT_NEAR(middle.dropPx, (1 - middle.opacity) * 10, 1e-9);
+}
+
+TEST(Pv3Motion, WorthDoingShowsThreeThenUpToTwelve) {
+  struct Case {
+    std::size_t count;
+    bool expanded;
+    std::size_t rows;
+    std::string button;
+    std::string note;
+  };
+  const std::vector<Case> cases = {
+      {2, false, 2, "", ""},
+      {3, false, 3, "", ""},
+      {4, false, 3, "Show 1 more", ""},
+      {4, true, 4, "Show less", ""},
+      {12, true, 12, "Show less", ""},
+      {13, false, 3, "Show 9 more", ""},
+      {13, true, 12, "Show less",
+       "1 smaller item is not shown. These are the ones worth the most."},
+      {20, true, 12, "Show less",
+       "8 smaller items are not shown. These are the ones worth the most."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + (c.expanded ? " open" : " closed"));
+    const Pv3WorthDoingLayout layout = pv3WorthDoingLayout(c.count, c.expanded);
+    EXPECT_EQ(layout.rows, c.rows);
+    EXPECT_EQ(layout.button, c.button);
+    EXPECT_EQ(layout.note, c.note);
+  }
+}
+
+TEST(Pv3Motion, RefreshHapticsWrapTheRefreshAndStopOnAFailure) {
+  for (bool ok : {true, false}) {
+    SCOPED_TRACE(ok);
+    std::vector<std::string> events;
+    std::function<void(bool)> finish;
+    pv3RefreshHaptics(
+        [&](std::function<void(bool)> done) {
+          events.push_back("refresh");
+          finish = std::move(done);
+        },
+        [&](bool result) { events.push_back(result ? "done" : "failed"); },
+        {.started = [&] { events.push_back("medium"); },
+         .finished = [&] { events.push_back("light"); }});
+    // Nothing more until the refresh answers.
+    EXPECT_EQ(events, (std::vector<std::string>{"medium", "refresh"}));
+    finish(ok);
+    EXPECT_EQ(events, ok ? (std::vector<std::string>{"medium", "refresh", "light", "done"})
+                         : (std::vector<std::string>{"medium", "refresh", "failed"}));
+  }
+}
+
+// On the tests' hand-moved animation time: a third item's entrance is still running after its
+// 135 ms wait plus most of its 320 ms and over after them; a flipped card's cross-fade takes
+// its 280 ms; an entrance already played under its key does not run again.
+TEST(Pv3Motion, EntrancesAndExpandableRunForTheirTimeOnly) {
+  test::UiTester t({.width = 900, .height = 600, .dark = false});
+  test::ManualAnimations time(t);
+  auto fades = std::make_shared<Pv3FadeMemory>();
+  auto motion = std::make_shared<Pv3SwitchMemory>();
+  Gtk::Box* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  t.mount(holder);
+  auto show = [&](bool expanded) {
+    for (Gtk::Widget* child : holder->get_children()) ui::discard(child);
+    Gtk::Widget* card = pv3Expandable(
+        expanded, [] { return ui::text("Collapsed"); },
+        [] {
+          return ui::column({ui::text("Expanded"), ui::gap(80)});
+        },
+        motion);
+    holder->pack_start(*pv3FadeIn(card, 3, fades, "card"), Gtk::PACK_SHRINK);
+    holder->show_all();
+    t.pump();
+  };
+  show(false);
+  ASSERT_GT(ui::animationsInFlight(), 0);
+  time.advance(135 + 300);
+  EXPECT_GT(ui::animationsInFlight(), 0);
+  time.advance(30);
+  ASSERT_TRUE(t.pumpUntil([] { return ui::animationsInFlight() == 0; }));
+
+  show(true);  // the same key: no second entrance, only the cross-fade
+  EXPECT_TRUE(t.hasText("Expanded"));
+  ASSERT_GT(ui::animationsInFlight(), 0);
+  time.advance(260);
+  EXPECT_GT(ui::animationsInFlight(), 0);
+  time.advance(30);
+  EXPECT_TRUE(t.pumpUntil([] { return ui::animationsInFlight() == 0; }));
+}
+
+// The Analysis tab's risk and movement cards from fixed analyses: the concentration note, the
+// divergence sentence, the first five movers, the "new" note and taps opening the holding.
+class HealthPage : public ui::Page {
+ public:
+  explicit HealthPage(std::vector<std::string>* opened) : opened_(opened) {}
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    return pv3HealthTab(ctx, [this](const std::string& s) { opened_->push_back(s); });
+  }
+
+ private:
+  std::vector<std::string>* opened_;
+};
+
+PortfolioAnalysis sixConcentrations() {
+  PortfolioAnalysis a;
+  a.holdingCount = 6;
+  a.sectorCount = 2;
+  a.totalValue = 600000;
+  const char* names[] = {"NABIL", "Commercial Banks", "NICA", "HDL", "UPPER", "Hydro Power"};
+  for (int i = 0; i < 6; ++i) {
+    a.concentrations.push_back({names[i], 60.0 - i * 5, 360000.0 - i * 30000, i == 1 || i == 5});
+  }
+  a.costDrag = {.charges = 1500, .taxPaid = 500, .grossProfit = 10000};
+  return a;
+}
+
+// Seven measured holdings, largest risk first: HDL carries most of the swings, NABIL most money.
+RiskAnalysis sevenMovers() {
+  RiskAnalysis r;
+  r.holdings = {{"HDL", 90000, 15, 60, 300},  {"NABIL", 240000, 40, 10, 400},
+                {"NICA", 90000, 15, 12, 120}, {"UPPER", 60000, 10, 14, 300},
+                {"SHL", 42000, 7, 16, 300},   {"API", 42000, 7, 10, 300},
+                {"NTC", 36000, 6, 5, 300}};
+  r.portfolioVolatilityPct = 22;
+  r.coveragePct = 100;
+  return r;
+}
+
+TEST(Pv3HealthTab, RiskAndMovementCardsSayWhatTheAnalysesFound) {
+  test::UiTester t({.width = 900, .height = 2400, .dark = true});
+  std::vector<std::string> opened;
+  t.mountPage(std::make_unique<HealthPage>(&opened),
+              {portfolioAnalysisProvider.overrideWithValue(sixConcentrations()),
+               riskAnalysisProvider.overrideWithValue(sevenMovers()),
+               riskAnalysisLoadingProvider.overrideWithValue(false),
+               pv3SectorAllocationProvider.overrideWithValue(std::vector<SectorSlice>{})});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("What moves your portfolio"); }));
+  ASSERT_TRUE(t.settle());
+
+  // Four bars, then the two left out counted against the 25 % threshold.
+  EXPECT_EQ(pv3MoreConcentratedNote(6), "2 more above 25%.");
+  EXPECT_EQ(pv3MoreConcentratedNote(5), "1 more above 25%.");
+  EXPECT_TRUE(t.hasText("2 more above 25%."));
+  EXPECT_NE(t.find("risk-NABIL"), nullptr);
+  EXPECT_NE(t.find("risk-HDL"), nullptr);
+  EXPECT_EQ(t.find("risk-UPPER"), nullptr);
+  EXPECT_TRUE(t.hasText("If NABIL falls 10%, you lose about Rs 36,000."));
+
+  // HDL is not the largest holding but drives most of the movement.
+  const RiskAnalysis risk = sevenMovers();
+  ASSERT_TRUE(risk.riskDivergesFromValue());
+  const std::string drives = std::to_string(std::lround(risk.riskPercentFor(risk.holdings[0])));
+  EXPECT_TRUE(
+      t.hasText("Your biggest holding is not what moves you most. HDL is 15% of your "
+                "money but drives " +
+                drives + "% of your ups and downs."));
+  // The first five movers only.
+  for (const char* shown : {"HDL", "NABIL", "NICA", "UPPER", "SHL"}) {
+    EXPECT_NE(t.find(std::string("moves-") + shown), nullptr) << shown;
+  }
+  EXPECT_EQ(t.find("moves-API"), nullptr);
+  EXPECT_EQ(t.find("moves-NTC"), nullptr);
+  // NICA has under a year of returns: its pill and the note on new listings.
+  EXPECT_TRUE(t.hasText("new"));
+  EXPECT_TRUE(
+      t.hasText("Stocks marked \"new\" listed recently, so their swings look bigger "
+                "than they may turn out to be."));
+  // What the costs took of the profit, its share in amber, in a bordered box.
+  EXPECT_TRUE(t.hasText("Charges and tax have taken 20% of what you made before costs."));
+  auto* share = t.find("cost-share");
+  ASSERT_NE(share, nullptr);
+  auto* sentence = dynamic_cast<Gtk::Label*>(
+      t.findText("Charges and tax have taken 20% of what you made before costs."));
+  ASSERT_NE(sentence, nullptr);
+  char amber[8];
+  std::snprintf(amber, sizeof amber, "#%02x%02x%02x", kPv3Amber.red(), kPv3Amber.green(),
+                kPv3Amber.blue());
+  EXPECT_NE(std::string(sentence->get_label()).find(amber), std::string::npos)
+      << sentence->get_label();
+  t.screenshot("pv3-health-risk-movement-dark-900");
+
+  // A mover and a stock bar open their holding; a sector bar is not a tap target.
+  ASSERT_TRUE(t.tap("moves-NICA"));
+  ASSERT_TRUE(t.tap("risk-HDL"));
+  EXPECT_FALSE(t.tap("risk-Commercial Banks"));
+  EXPECT_EQ(opened, (std::vector<std::string>{"NICA", "HDL"}));
+}
+
+TEST(Pv3HealthTab, NoDivergenceOrNewNoteWhenTheLargestHoldingMovesMostOnAYearOfReturns) {
+  test::UiTester t({.width = 900, .height = 1600, .dark = false});
+  std::vector<std::string> opened;
+  PortfolioAnalysis a = sixConcentrations();
+  a.concentrations.resize(4);
+  RiskAnalysis r;
+  r.holdings = {{"NABIL", 240000, 60, 30, 400}, {"NICA", 160000, 40, 10, 300}};
+  r.coveragePct = 100;
+  ASSERT_FALSE(r.riskDivergesFromValue());
+  t.mountPage(
+      std::make_unique<HealthPage>(&opened),
+      {portfolioAnalysisProvider.overrideWithValue(a), riskAnalysisProvider.overrideWithValue(r),
+       riskAnalysisLoadingProvider.overrideWithValue(false),
+       pv3SectorAllocationProvider.overrideWithValue(std::vector<SectorSlice>{})});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("What moves your portfolio"); }));
+  EXPECT_EQ(t.find("risk-divergence"), nullptr);
+  EXPECT_FALSE(t.hasText("new"));
+  for (const std::string& text : t.texts()) {
+    EXPECT_EQ(text.find("more above"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Stocks marked"), std::string::npos) << text;
+  }
+}
+
+}  // namespace
+}  // namespace veltaro
