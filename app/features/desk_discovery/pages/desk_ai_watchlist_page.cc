@@ -16,9 +16,9 @@
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
-#include "app/features/ai_watchlist/widgets/ai_watchlist_sheets.h"
 #include "app/features/desk_discovery/kit/disco_rules.h"
 #include "app/features/desk_discovery/notifiers/watchlist_detail.h"
+#include "app/features/desk_discovery/widgets/ai_watchlist_sheets.h"
 #include "app/features/desk_discovery/widgets/disco_frame.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
 

@@ -19,14 +19,13 @@
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
-#include "app/features/desk_stock/kit/home_rules.h"
-#include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
+#include "app/features/desk_stock/kit/home_rules.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
+#include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/portfolio_v3/widgets/sheets/pv3_transaction_sheet.h"
@@ -266,7 +265,9 @@ Gtk::Widget* actions(ui::BuildContext& ctx, const DeskHeaderShape& shape,
   // The alert starts from the price shown when it is pressed, not when the band was built.
   auto alert = [container, holder, name, symbol, pageSymbol] {
     const std::optional<StockModel>& stock = container->read(stockLiveRecordProvider(pageSymbol));
-    deskOpenPriceAlert(*container, *holder, name, symbol, stock ? stock->ltp : 0);
+    if (auto& open = DeskStockInspectorHooks::instance().openPriceAlert) {
+      open(*container, *holder, name, symbol, stock ? stock->ltp : 0);
+    }
   };
   ui::BuildContext kept = ctx;
   auto portfolio = [kept, symbol]() mutable { deskAddToPortfolio(kept, symbol); };
