@@ -13,12 +13,13 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/sortable_universal_table.h"
 #include "app/features/broker_dominance/widgets/dominance_detail_sheet.h"
+#include "app/features/broker_views/widgets/broker_tab_kit.h"
+#include "app/features/brokers/widgets/bi_kit.h"
 #include "app/features/brokers/models/broker_formats.h"
 #include "app/features/brokers/notifiers/broker_dominance_notifier.h"
 #include "app/features/brokers/repositories/broker_tools_repository.h"
 #include "app/features/brokers/widgets/bi_kit.h"
 #include "app/features/desk_smart_money/widgets/sm_dominance_view.h"
-#include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
 
 namespace veltaro {
 

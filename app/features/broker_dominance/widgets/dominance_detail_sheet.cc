@@ -14,12 +14,12 @@
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
 #include "app/features/broker_dominance/models/dominance_sheet_texts.h"
+#include "app/features/broker_views/widgets/broker_tab_kit.h"
+#include "app/features/broker_views/widgets/dominance_breakdown.h"
 #include "app/features/brokers/models/broker_formats.h"
 #include "app/features/brokers/notifiers/broker_dominance_notifier.h"
 #include "app/features/smc/notifiers/smc_candles.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
-#include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
-#include "app/features/stock_detail/broker/widgets/dominance_breakdown.h"
 
 namespace veltaro {
 

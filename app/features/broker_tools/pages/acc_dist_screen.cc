@@ -1,5 +1,5 @@
 #include "app/features/broker_tools/pages/acc_dist_screen.h"
-#include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
+#include "app/features/broker_views/widgets/broker_tab_kit.h"
 
 #include <any>
 
@@ -13,8 +13,8 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_tab_bar.h"
 #include "app/core/widgets/date_picker_sheet.h"
-#include "app/features/broker_tools/widgets/desk_acc_dist_view.h"
-#include "app/features/broker_tools/widgets/desk_broker_kit.h"
+#include "app/features/broker_views/widgets/desk_acc_dist_view.h"
+#include "app/features/broker_views/widgets/desk_broker_kit.h"
 #include "app/features/brokers/notifiers/acc_dist_filters.h"
 #include "app/features/brokers/notifiers/acc_dist_notifier.h"
 #include "app/features/brokers/repositories/broker_tools_repository.h"

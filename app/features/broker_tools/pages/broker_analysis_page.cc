@@ -12,16 +12,16 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/core/widgets/custom_container.h"
-#include "app/features/broker_flow/widgets/broker_entry_card.h"
 #include "app/features/broker_tools/pages/desk_broker_flow_view.h"
-#include "app/features/broker_tools/widgets/desk_broker_kit.h"
+#include "app/features/broker_tools/widgets/broker_entry_card.h"
+#include "app/features/broker_views/widgets/broker_share_scope.h"
+#include "app/features/broker_views/widgets/broker_tab_kit.h"
+#include "app/features/broker_views/widgets/desk_broker_kit.h"
 #include "app/features/brokers/models/broker_formats.h"
 #include "app/features/brokers/notifiers/acc_dist_filters.h"
 #include "app/features/brokers/notifiers/stock_broker_notifiers.h"
 #include "app/features/brokers/widgets/broker_tool_kit.h"
 #include "app/features/market/widgets/stock_search_sheet.h"
-#include "app/features/stock_detail/broker/widgets/broker_share_scope.h"
-#include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
 
 namespace veltaro {
 

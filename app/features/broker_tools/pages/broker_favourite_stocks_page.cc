@@ -17,16 +17,16 @@
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_form_field.h"
-#include "app/features/broker_flow/widgets/broker_entry_card.h"
 #include "app/features/broker_tools/pages/desk_broker_flow_view.h"
+#include "app/features/broker_tools/widgets/broker_entry_card.h"
+#include "app/features/broker_views/widgets/broker_share_scope.h"
+#include "app/features/broker_views/widgets/broker_tab_kit.h"
 #include "app/features/brokers/models/broker_formats.h"
 #include "app/features/brokers/notifiers/acc_dist_filters.h"
 #include "app/features/brokers/notifiers/broker_favourites.h"
 #include "app/features/brokers/repositories/broker_tools_repository.h"
 #include "app/features/brokers/widgets/broker_tool_kit.h"
 #include "app/features/stock/utils/number_text.h"
-#include "app/features/stock_detail/broker/widgets/broker_share_scope.h"
-#include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
 
 namespace veltaro {
 

@@ -1,5 +1,5 @@
 #include "app/features/broker_tools/pages/broker_heatmap_page.h"
-#include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
+#include "app/features/broker_views/widgets/broker_tab_kit.h"
 
 #include <gtkmm/scrolledwindow.h>
 

@@ -8,6 +8,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
 #include "app/desk_kit/kit/desk_scan_rules.h"
+#include "app/desk_kit/kit/desk_scan_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -17,9 +18,8 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
-#include "app/desk_kit/kit/desk_scan_rules.h"
-#include "app/features/broker_tools/kit/desk_broker_kit_rules.h"
-#include "app/features/broker_tools/widgets/desk_broker_kit.h"
+#include "app/features/broker_views/kit/desk_broker_kit_rules.h"
+#include "app/features/broker_views/widgets/desk_broker_kit.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
 
 namespace veltaro {

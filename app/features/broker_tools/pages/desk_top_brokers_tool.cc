@@ -10,9 +10,9 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
-#include "app/features/broker_tools/kit/desk_broker_kit_rules.h"
-#include "app/features/broker_tools/widgets/desk_broker_kit.h"
-#include "app/features/broker_tools/widgets/desk_broker_picker.h"
+#include "app/features/broker_views/kit/desk_broker_kit_rules.h"
+#include "app/features/broker_views/widgets/desk_broker_kit.h"
+#include "app/features/broker_views/widgets/desk_broker_picker.h"
 
 namespace veltaro {
 

@@ -1,6 +1,6 @@
 #include "app/features/broker_tools/pages/sectorwise_broker_data_page.h"
 
-#include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
+#include "app/features/broker_views/widgets/broker_tab_kit.h"
 
 #include <gtkmm/adjustment.h>
 #include <gtkmm/scrolledwindow.h>

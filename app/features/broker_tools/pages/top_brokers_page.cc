@@ -9,9 +9,9 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/date_picker_sheet.h"
 #include "app/core/widgets/state_views.h"
-#include "app/features/broker_tools/kit/desk_broker_kit_rules.h"
 #include "app/features/broker_tools/pages/desk_top_brokers_tool.h"
-#include "app/features/broker_tools/widgets/desk_broker_kit.h"
+#include "app/features/broker_views/kit/desk_broker_kit_rules.h"
+#include "app/features/broker_views/widgets/desk_broker_kit.h"
 #include "app/features/brokers/models/top_brokers_view.h"
 #include "app/features/brokers/repositories/broker_tools_repository.h"
 

@@ -16,8 +16,8 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/state_views.h"
 #include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
-#include "app/features/ai_watchlist/widgets/ai_watchlist_sheets.h"
 #include "app/features/desk_discovery/pages/desk_ai_watchlist_page.h"
+#include "app/features/desk_discovery/widgets/ai_watchlist_sheets.h"
 #include "app/features/services/widgets/scanner_effects.h"
 #include "app/features/services/widgets/scanner_kit.h"
 

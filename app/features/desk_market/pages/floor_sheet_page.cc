@@ -4,7 +4,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/features/desk_market/pages/desk_floor_sheet_page.h"
-#include "app/features/stock_detail/broker/widgets/symbol_floor_sheet_view.h"
+#include "app/features/stock_views/widgets/symbol_floor_sheet_view.h"
 
 namespace veltaro {
 

@@ -18,6 +18,7 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/desk_stock/broker/widgets/compare_stocks_tab.h"
 #include "app/features/desk_stock/widgets/desk_stock_brokers.h"
 #include "app/features/desk_stock/widgets/desk_stock_depth.h"
 #include "app/features/desk_stock/widgets/desk_stock_floor_sheet.h"
@@ -31,9 +32,8 @@
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/stock/notifiers/stock_detail_notifier.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
-#include "app/features/stock_detail/broker/widgets/compare_stocks_tab.h"
 #include "app/features/stock_detail/repositories/live_stock_record.h"
-#include "app/features/stock_detail/widgets/hosted_tabs.h"
+#include "app/features/stock_views/widgets/compare_detail_figures.h"
 
 namespace veltaro {
 

@@ -17,17 +17,17 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
-#include "app/features/broker_tools/kit/desk_broker_rules.h"
-#include "app/features/broker_tools/widgets/desk_acc_dist_view.h"
-#include "app/features/broker_tools/widgets/desk_broker_kit.h"
-#include "app/features/broker_tools/widgets/desk_broker_share_button.h"
+#include "app/features/broker_views/kit/desk_broker_rules.h"
+#include "app/features/broker_views/widgets/desk_acc_dist_view.h"
+#include "app/features/broker_views/widgets/desk_broker_kit.h"
+#include "app/features/broker_views/widgets/desk_broker_share_button.h"
 #include "app/features/brokers/models/acc_dist_table.h"
 #include "app/features/brokers/models/broker_formats.h"
 #include "app/features/brokers/notifiers/acc_dist_notifier.h"
 #include "app/features/brokers/notifiers/stock_broker_notifiers.h"
+#include "app/features/desk_stock/broker/widgets/dominance_view.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
-#include "app/features/stock_detail/broker/widgets/dominance_view.h"
 
 namespace veltaro {
 

@@ -13,9 +13,9 @@
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/desk_stock/broker/widgets/floor_sheet_tab.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
-#include "app/features/stock_detail/broker/widgets/floor_sheet_tab.h"
 #include "app/features/stock_detail/repositories/live_stock_record.h"
 #include "app/features/stock_detail/repositories/market_data_services.h"
 

@@ -19,7 +19,7 @@
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
+#include "app/features/desk_discovery/widgets/stock_inspector_actions.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
 #include "app/features/desk_stock/kit/home_rules.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
@@ -266,7 +266,9 @@ Gtk::Widget* actions(ui::BuildContext& ctx, const DeskHeaderShape& shape,
   // The alert starts from the price shown when it is pressed, not when the band was built.
   auto alert = [container, holder, name, symbol, pageSymbol] {
     const std::optional<StockModel>& stock = container->read(stockLiveRecordProvider(pageSymbol));
-    deskOpenPriceAlert(*container, *holder, name, symbol, stock ? stock->ltp : 0);
+    if (auto& open = DeskStockInspectorHooks::instance().openPriceAlert) {
+      open(*container, *holder, name, symbol, stock ? stock->ltp : 0);
+    }
   };
   ui::BuildContext kept = ctx;
   auto portfolio = [kept, symbol]() mutable { deskAddToPortfolio(kept, symbol); };

@@ -15,8 +15,8 @@
 #include "app/features/brokers/models/compare_facts.h"
 #include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/stock/utils/number_text.h"
-#include "app/features/stock_detail/broker/widgets/compare_table_parts.h"
-#include "app/features/stock_detail/widgets/hosted_tabs.h"
+#include "app/features/stock_views/widgets/compare_detail_figures.h"
+#include "app/features/stock_views/widgets/compare_table_parts.h"
 
 namespace veltaro {
 

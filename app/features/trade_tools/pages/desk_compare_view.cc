@@ -24,7 +24,7 @@
 #include "app/features/market/widgets/desk_stock_autocomplete.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock_detail/repositories/stock_detail_service.h"
-#include "app/features/stock_detail/widgets/hosted_tabs.h"
+#include "app/features/stock_views/widgets/compare_detail_figures.h"
 #include "app/features/trade_tools/kit/desk_compare_rules.h"
 #include "app/features/trade_tools/kit/desk_tool_rules.h"
 

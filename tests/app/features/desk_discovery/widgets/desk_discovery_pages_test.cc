@@ -16,11 +16,11 @@
 
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/ai_watchlist/repositories/ai_watchlist_repository.h"
-#include "app/features/ai_watchlist/widgets/stock_inspector_actions.h"
 #include "app/features/bulk_deals/notifiers/bulk_day_notifier.h"
 #include "app/features/desk_discovery/pages/bulk_transactions_page.h"
 #include "app/features/desk_discovery/pages/desk_ai_watchlist_page.h"
 #include "app/features/desk_discovery/pages/desk_bulk_transactions_page.h"
+#include "app/features/desk_discovery/widgets/stock_inspector_actions.h"
 #include "app/features/discovery_frame/widgets/disco_frame.h"
 #include "app/features/market_lists/pages/desk_dividend_leaderboard_page.h"
 #include "app/features/market_lists/pages/desk_hot_trending_page.h"

@@ -1,0 +1,229 @@
+#include "app/features/broker_views/widgets/broker_tab_kit.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/core/theme/app_colors.h"
+#include "app/core/theme/app_text_style.h"
+#include "app/core/ui/builders.h"
+#include "app/core/widgets/custom_tab_bar.h"
+#include "app/core/widgets/paint_helpers.h"
+#include "app/features/brokers/models/broker_formats.h"
+
+namespace veltaro {
+
+Gtk::Widget* timespanTile(const std::string& label, std::function<void()> onTap) {
+  Gtk::Widget* content = ui::row(
+      {ui::icon("calendar-range", 14, AppColors::textSecondary()),
+       ui::expanded(ui::text(label, AppTextStyle::text12Bold().color(AppColors::textTertiary()),
+                             {.maxLines = 1})),
+       ui::icon("chevron-down", 16, AppColors::textSecondary())},
+      {.spacing = 8});
+  return ui::tap(ui::sized(ui::box(content, BoxStyle{.color = AppColors::card(),
+                                                     .radius = 8,
+                                                     .padding = Insets::symmetric(12, 0),
+                                                     .border = Border{1, AppColors::border()}}),
+                           -1, 40),
+                 std::move(onTap), {.name = "Timespan"});
+}
+
+Gtk::Widget* bottomTabStrip(const std::vector<std::string>& labels, int selected,
+                            std::function<void(int)> onSelected) {
+  Gtk::Widget* strip =
+      customTabBarOnly({.labels = labels,
+                        .selectedColor = AppColors::textPrimary(),
+                        .unselectedColor = AppColors::textPrimary(),
+                        .selectedBackground = AppColors::accent(),
+                        .initialIndex = selected,
+                        .onTabChanged = std::move(onSelected),
+                        .selectedTextStyle = AppTextStyle::text14SemiBold().spaceGrotesk(),
+                        .unselectedTextStyle = AppTextStyle::text14Medium().spaceGrotesk()});
+  return ui::sized(ui::box(ui::align(strip, ui::Alignment::topCenter),
+                           BoxStyle{.color = AppColors::appBarBackground(),
+                                    .padding = Insets::only(4, 8, 4, 8)}),
+                   -1, 60);
+}
+
+Gtk::Widget* brokerMessage(const std::string& icon, const std::string& title,
+                           const std::string& message, std::function<void()> onRetry,
+                           std::optional<Color> iconColor) {
+  ui::Children parts = {
+      ui::icon(icon, 44, iconColor.value_or(AppColors::textSecondary())),
+      ui::gap(12),
+      ui::text(title, AppTextStyle::text14Medium().color(AppColors::textPrimary()),
+               {.align = ui::TextAlign::center}),
+      ui::gap(6),
+      ui::text(message, AppTextStyle::text12Regular().color(AppColors::textSecondary()),
+               {.align = ui::TextAlign::center}),
+  };
+  if (onRetry) {
+    parts.push_back(ui::gap(8));
+    parts.push_back(ui::center(ui::tap(
+        ui::padding(ui::text("Retry", AppTextStyle::text14SemiBold().color(AppColors::accent())),
+                    Insets::symmetric(12, 6)),
+        std::move(onRetry))));
+  }
+  return ui::center(
+      ui::padding(ui::column(parts, {.cross = ui::CrossAxis::center}), Insets::symmetric(32, 16)));
+}
+
+void fillRoundedRect(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w,
+                     double h, double r, Color color) {
+  paint::roundedRect(cr, x, y, w, h, r);
+  paint::setColor(cr, color);
+  cr->fill();
+}
+
+Gtk::Widget* fsCard(Gtk::Widget* child) {
+  return ui::box(child, BoxStyle{.color = AppColors::card(),
+                                 .radius = 14,
+                                 .padding = Insets::all(12),
+                                 .border = Border{1, AppColors::border()}});
+}
+
+Gtk::Widget* fsHeadline(const std::string& value, const std::string& caption,
+                        const std::optional<std::string>& badge) {
+  Gtk::Widget* left = ui::column(
+      {ui::text(value, AppTextStyle::text22Bold().poppins().color(kBrokerGreen).height(1.1)),
+       ui::gap(2),
+       ui::text(caption, AppTextStyle::text11Medium().color(AppColors::textTertiary()))});
+  if (!badge) return left;
+  Gtk::Widget* pill = ui::box(ui::text(*badge, AppTextStyle::text11SemiBold().color(kBrokerGreen)),
+                              BoxStyle{.color = kBrokerGreen.withOpacityFactor(0.12),
+                                       .radius = 99,
+                                       .padding = Insets::symmetric(9, 3)});
+  return ui::row({ui::expanded(left), ui::align(pill, ui::Alignment::topRight)},
+                 {.cross = ui::CrossAxis::start});
+}
+
+Gtk::Widget* fsStatRow(const std::vector<std::pair<std::string, std::string>>& items) {
+  ui::Children columns;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) {
+      columns.push_back(
+          ui::sized(ui::divider({.color = AppColors::border(), .vertical = true}), 1, 26));
+    }
+    columns.push_back(ui::expanded(
+        ui::column({ui::text(items[i].first,
+                             AppTextStyle().text15().weight(600).color(AppColors::textPrimary()),
+                             {.maxLines = 1, .align = ui::TextAlign::center}),
+                    ui::gap(2),
+                    ui::text(items[i].second,
+                             AppTextStyle().text11().regular().color(AppColors::textTertiary()),
+                             {.align = ui::TextAlign::center})})));
+  }
+  return ui::row(columns);
+}
+
+Gtk::Widget* fsBrokerTile(const std::string& label, Color color, const std::string& icon,
+                          const std::optional<std::string>& number,
+                          const std::optional<std::string>& name,
+                          const std::optional<std::string>& caption) {
+  std::string who = "-";
+  if (number) {
+    who = "#" + *number;
+    if (name && !name->empty()) who += " " + shortBrokerName(*name);
+  }
+  ui::Children lines = {
+      ui::row({ui::icon(icon, 11, color), ui::gap(4),
+               ui::text(label, AppTextStyle::text10Medium().color(color))}),
+      ui::gap(3),
+      ui::text(who, AppTextStyle::text12SemiBold().color(AppColors::textPrimary()),
+               {.maxLines = 1})};
+  if (caption) {
+    lines.push_back(ui::gap(1));
+    lines.push_back(ui::text(
+        *caption, AppTextStyle::text10Regular().color(AppColors::textTertiary()), {.maxLines = 1}));
+  }
+  return ui::tap(ui::box(ui::column(lines), BoxStyle{.color = AppColors::background(),
+                                                     .radius = 10,
+                                                     .padding = Insets::only(8, 8, 8, 10)}),
+                 [] {}, {.focusable = false});
+}
+
+Gtk::Widget* fsPillButton(const std::string& label, const std::string& icon,
+                          std::function<void()> onTap) {
+  ui::Children parts;
+  if (!icon.empty()) {
+    parts.push_back(ui::icon(icon, 12, AppColors::textSecondary()));
+    parts.push_back(ui::gap(5));
+  }
+  parts.push_back(
+      ui::text(label, AppTextStyle::text11SemiBold().color(AppColors::textSecondary())));
+  return ui::tap(ui::box(ui::row(parts), BoxStyle{.color = AppColors::card(),
+                                                  .radius = 99,
+                                                  .padding = Insets::symmetric(10, 5),
+                                                  .border = Border{1, AppColors::border()}}),
+                 std::move(onTap), {.name = label});
+}
+
+Gtk::Widget* fsSectionLabel(const std::string& text) {
+  std::string upper = text;
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return ui::text(upper, AppTextStyle::text12SemiBold().color(AppColors::textTertiary()));
+}
+
+namespace {
+
+Gtk::Widget* dealSide(const std::string& label, const std::string& number, const std::string& name,
+                      Color color, bool end, const std::string& unnamed) {
+  const std::string top = number.empty() ? label : label + " #" + number;
+  const std::string who = !name.empty()                        ? shortBrokerName(name)
+                          : !number.empty() || unnamed.empty() ? "Broker " + number
+                                                               : unnamed;
+  const ui::TextAlign align = end ? ui::TextAlign::end : ui::TextAlign::start;
+  return ui::column(
+      {ui::text(top, AppTextStyle::text10Medium().color(color), {.align = align}), ui::gap(2),
+       ui::text(who, AppTextStyle::text12Medium().color(AppColors::textPrimary()),
+                {.maxLines = 1, .align = align})},
+      {.cross = end ? ui::CrossAxis::end : ui::CrossAxis::start});
+}
+
+}  // namespace
+
+Gtk::Widget* fsDealSides(const BulkTransactionModel& deal, const std::string& unnamed) {
+  return ui::box(
+      ui::row({ui::expanded(dealSide("Buyer", deal.buyerBrokerId, deal.buyerBrokerName,
+                                     AppColors::success(), false, unnamed)),
+               ui::padding(ui::icon("arrow-right", 14, AppColors::textTertiary()),
+                           Insets::symmetric(8, 0)),
+               ui::expanded(dealSide("Seller", deal.sellerBrokerId, deal.sellerBrokerName,
+                                     kBrokerRed, true, unnamed))}),
+      BoxStyle{
+          .color = AppColors::background(), .radius = 10, .padding = Insets::symmetric(10, 8)});
+}
+
+Gtk::Widget* bulkHintChips(const std::vector<BulkHint>& hints) {
+  ui::Children chips;
+  for (const BulkHint& hint : hints) {
+    Color color = AppColors::textSecondary();
+    std::string icon = "info";
+    switch (hint.tone) {
+      case BulkHintTone::good:
+        color = AppColors::success();
+        icon = "trending-up";
+        break;
+      case BulkHintTone::bad:
+        color = kBrokerRed;
+        icon = "trending-down";
+        break;
+      case BulkHintTone::info:
+        color = AppColors::info();
+        icon = "sparkles";
+        break;
+      case BulkHintTone::neutral:
+        icon = "repeat";
+        break;
+    }
+    chips.push_back(
+        ui::box(ui::row({ui::icon(icon, 11, color), ui::gap(4),
+                         ui::text(hint.text, AppTextStyle::text11Medium().color(color))}),
+                BoxStyle{.color = color.withOpacityFactor(0.1),
+                         .radius = 99,
+                         .padding = Insets::symmetric(8, 3)}));
+  }
+  return ui::wrap(chips, {.spacing = 6, .runSpacing = 6});
+}
+
+}  // namespace veltaro

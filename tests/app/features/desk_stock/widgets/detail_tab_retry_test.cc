@@ -1,0 +1,98 @@
+// A tab's Retry after a failure: the error stays on screen, marked as retrying, until the new
+// result replaces it (the result, or the new error).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/core/ui/page.h"
+#include "app/features/desk_stock/widgets/company_news_tab.h"
+#include "app/features/stock_detail/repositories/market_data_services.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+using News = std::vector<CompanyNewsItem>;
+
+// Holds each read until the test answers it.
+struct PendingReads {
+  std::vector<std::function<void(Outcome<News>)>> waiting;
+  void answer(Outcome<News> result) {
+    auto done = std::move(waiting.front());
+    waiting.erase(waiting.begin());
+    done(std::move(result));
+  }
+};
+
+class HeldNewsNotifier : public CompanyNewsNotifier {
+ public:
+  HeldNewsNotifier(std::string symbol, PendingReads* reads)
+      : CompanyNewsNotifier(std::move(symbol)), reads_(reads) {}
+
+ protected:
+  void fetch(LifetimeToken, std::function<void(Outcome<News>)> done) override {
+    reads_->waiting.push_back(std::move(done));
+  }
+
+ private:
+  PendingReads* reads_;
+};
+
+class NewsTabPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    return companyNewsTabView(ctx, "NABIL");
+  }
+};
+
+Outcome<News> failure(const std::string& what) {
+  return Outcome<News>::failure(std::make_exception_ptr(std::runtime_error(what)));
+}
+
+TEST(DetailTabRetry, RetryKeepsTheErrorShownUntilTheNewResult) {
+  struct Case {
+    const char* name;
+    bool retrySucceeds;
+  };
+  for (const Case& c : {Case{"succeeds", true}, Case{"fails again", false}}) {
+    SCOPED_TRACE(c.name);
+    PendingReads reads;
+    test::UiTester t({.width = 420, .height = 700});
+    t.mountPage(std::make_unique<NewsTabPage>(),
+                {companyNewsProvider.overrideWith([&reads](const std::string& symbol) {
+                  return std::make_unique<HeldNewsNotifier>(symbol, &reads);
+                })});
+    ASSERT_TRUE(t.pumpUntil([&] { return !reads.waiting.empty(); }));
+    reads.answer(failure("first failure"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Failed to load company news"); }));
+    ASSERT_TRUE(t.tap("Retry"));
+    ASSERT_TRUE(t.pumpUntil([&] { return reads.waiting.size() == 1; }));
+    t.settle();
+
+    // While the retry runs: the error and its text stay, no spinner in their place, and the
+    // button shows it is busy (no Retry button to tap again).
+    EXPECT_TRUE(t.hasText("Failed to load company news"));
+    EXPECT_TRUE(t.hasText("first failure"));
+    EXPECT_EQ(t.find("loading"), nullptr);
+    EXPECT_NE(t.find("retrying"), nullptr);
+    EXPECT_EQ(t.find("Retry"), nullptr);
+
+    if (c.retrySucceeds) {
+      reads.answer(Outcome<News>::success(News{}));
+      ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Failed to load company news"); }));
+    } else {
+      reads.answer(failure("second failure"));
+      ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("second failure"); }));
+      EXPECT_TRUE(t.hasText("Failed to load company news"));
+      EXPECT_NE(t.find("Retry"), nullptr);
+    }
+    EXPECT_EQ(t.find("retrying"), nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace veltaro
