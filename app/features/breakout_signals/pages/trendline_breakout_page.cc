@@ -22,14 +22,11 @@
 #include "app/features/breakout_signals/widgets/dow_desk_parts.h"
 #include "app/features/breakout_signals/widgets/trendline_chart.h"
 #include "app/features/breakout_signals/widgets/trendline_sheet.h"
-#include "app/core/ui/bi_animated_pill_row.h"
-#include "app/desk_kit/kit/desk_scan_words.h"
-#include "app/desk_kit/widgets/desk_scan_kit.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/desk_scanners/widgets/scan_day_choice.h"
 #include "app/features/range_scanners/models/class_scan.h"
 #include "app/features/range_scanners/widgets/range_scan_parts.h"
-#include "app/features/services/widgets/scanner_kit.h"
+#include "app/features/scanner_views/widgets/scanner_kit.h"
 #include "app/features/trend_scanners/widgets/trend_scanner_kit.h"
 
 namespace veltaro {

@@ -10,7 +10,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/features/broker_flow/models/broker_flow_kit.h"
 #include "app/features/brokers/models/broker_formats.h"
-#include "app/features/services/widgets/scanner_kit.h"
+#include "app/features/scanner_views/widgets/scanner_kit.h"
 #include "app/features/stock_detail/broker/widgets/broker_share_scope.h"
 #include "app/features/stock_detail/broker/widgets/broker_tab_kit.h"
 
