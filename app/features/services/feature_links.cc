@@ -5,7 +5,7 @@
 #include <set>
 #include <unordered_map>
 
-#include "app/features/services/constants/services_data.h"
+#include "app/features/tool_catalogue/constants/services_data.h"
 
 namespace veltaro {
 

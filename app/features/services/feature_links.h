@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/features/services/models/service_item.h"
+#include "app/features/tool_catalogue/models/service_item.h"
 
 namespace veltaro {
 

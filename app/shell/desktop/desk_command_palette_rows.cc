@@ -5,7 +5,7 @@
 #include <set>
 
 #include "app/core/router/app_routes.h"
-#include "app/features/services/constants/services_data.h"
+#include "app/features/tool_catalogue/constants/services_data.h"
 
 namespace veltaro {
 

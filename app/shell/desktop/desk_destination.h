@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/features/services/service_section.h"
+#include "app/features/tool_catalogue/service_section.h"
 
 namespace veltaro {
 

@@ -17,8 +17,10 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/features/bollinger_scanner/models/bollinger_scanner_models.h"
+#include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
 #include "app/features/desk_scanners/widgets/scanner_frame_page.h"
-#include "app/features/services/widgets/results_scroll.h"
+#include "app/features/scanner_views/widgets/live_scanner_page.h"
+#include "app/features/scanner_views/widgets/results_scroll.h"
 
 namespace veltaro {
 

@@ -13,6 +13,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/core/widgets/state_views.h"
 #include "app/desk_kit/kit/desk_scan_words.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -31,8 +32,9 @@
 #include "app/features/brokers/widgets/bi_kit.h"
 #include "app/features/class_scans/models/class_scan.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
-#include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
-#include "app/features/services/widgets/scanner_kit.h"
+#include "app/core/widgets/premium_disclaimer_bottom_sheet.h"
+#include "app/features/class_scans/models/class_scan.h"
+#include "app/features/scanner_views/widgets/scanner_kit.h"
 
 namespace veltaro {
 

@@ -27,7 +27,7 @@
 #include "app/features/class_scans/widgets/trend_scanner_kit.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/desk_scanners/widgets/scan_day_choice.h"
-#include "app/features/services/widgets/scanner_kit.h"
+#include "app/features/scanner_views/widgets/scanner_kit.h"
 
 namespace veltaro {
 

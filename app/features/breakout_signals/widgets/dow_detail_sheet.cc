@@ -14,7 +14,7 @@
 #include "app/features/breakout_signals/utils/dow_texts.h"
 #include "app/features/breakout_signals/widgets/dow_signal_chart.h"
 #include "app/features/charts/widgets/feature_chart_card.h"
-#include "app/features/services/widgets/scanner_kit.h"
+#include "app/features/scanner_views/widgets/scanner_kit.h"
 
 namespace veltaro {
 

@@ -5,6 +5,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/broker_intelligence/pages/bi_page_parts.h"
 #include "app/features/brokers/models/broker_formats.h"
 #include "app/features/brokers/models/broker_records.h"
@@ -12,7 +13,6 @@
 #include "app/features/brokers/widgets/bi_kit.h"
 #include "app/features/desk_smart_money/widgets/sm_intel_views.h"
 #include "app/features/market/utils/home_share.h"
-#include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
 
 namespace veltaro {
 

@@ -14,7 +14,7 @@
 #include "app/features/broker_tools/pages/desk_lock_in_tool.h"
 #include "app/features/broker_tools/widgets/lock_in_card.h"
 #include "app/features/brokers/notifiers/promoter_unlock_notifier.h"
-#include "app/features/services/widgets/selection_controls.h"
+#include "app/features/scanner_views/widgets/selection_controls.h"
 
 namespace veltaro {
 namespace {

@@ -10,7 +10,7 @@
 #include "app/core/widgets/overlay_access.h"
 #include "app/features/brokers/models/broker_formats.h"
 #include "app/features/brokers/utils/lock_in_labels.h"
-#include "app/features/services/widgets/scanner_kit.h"
+#include "app/features/scanner_views/widgets/scanner_kit.h"
 
 namespace veltaro {
 namespace {

@@ -9,7 +9,7 @@
 #include "app/core/models/json_values.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/utils/text.h"
-#include "app/features/services/utils/pattern_visuals.h"
+#include "app/features/candlestick_patterns/utils/pattern_visuals.h"
 
 namespace veltaro::candlestick {
 

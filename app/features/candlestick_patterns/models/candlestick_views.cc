@@ -6,7 +6,7 @@
 #include <map>
 
 #include "app/core/utils/text.h"
-#include "app/features/services/utils/pattern_visuals.h"
+#include "app/features/candlestick_patterns/utils/pattern_visuals.h"
 
 namespace veltaro::candlestick {
 

@@ -16,7 +16,9 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/features/candlestick_patterns/models/candlestick_pattern_models.h"
+#include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
 #include "app/features/desk_scanners/widgets/scanner_frame_page.h"
+#include "app/features/scanner_views/widgets/live_scanner_page.h"
 
 namespace veltaro {
 

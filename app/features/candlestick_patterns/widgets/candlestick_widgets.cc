@@ -13,9 +13,9 @@
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/features/candlestick_patterns/repositories/candlestick_pattern_repository.h"
+#include "app/features/candlestick_patterns/widgets/pattern_visuals.h"
 #include "app/features/charts/repositories/price_chart_repository.h"
-#include "app/features/services/widgets/pattern_visuals.h"
-#include "app/features/services/widgets/scanner_kit.h"
+#include "app/features/scanner_views/widgets/scanner_kit.h"
 
 namespace veltaro::candlestick {
 

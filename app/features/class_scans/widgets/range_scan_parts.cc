@@ -10,10 +10,11 @@
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/core/widgets/state_views.h"
+#include "app/core/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/class_scans/models/class_scan.h"
-#include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
-#include "app/features/services/widgets/motion_set.h"
+#include "app/features/scanner_views/widgets/motion_set.h"
 
 namespace veltaro::range_scan {
 

@@ -12,9 +12,10 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/features/desk_scanners/widgets/desk_scan_filter_sections.h"
-#include "app/features/services/utils/scanner_motion.h"
-#include "app/features/services/widgets/motion_set.h"
-#include "app/features/services/widgets/scanner_effects.h"
+#include "app/features/scanner_views/utils/scanner_motion.h"
+#include "app/features/scanner_views/widgets/motion_set.h"
+#include "app/features/scanner_views/widgets/scanner_effects.h"
+#include "app/features/trend_scanners/widgets/swing_run_charts.h"
 
 namespace veltaro {
 

@@ -23,6 +23,7 @@
 #include "app/core/utils/scanner_kit_text.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/core/widgets/state_views.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -41,9 +42,8 @@
 #include "app/features/desk_stock/kit/desk_tech_reads.h"
 #include "app/features/market/widgets/desk_stock_autocomplete.h"
 #include "app/features/market/widgets/stock_search_sheet.h"
-#include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
-#include "app/features/services/widgets/motion_set.h"
-#include "app/features/services/widgets/scanner_effects.h"
+#include "app/features/scanner_views/widgets/motion_set.h"
+#include "app/features/scanner_views/widgets/scanner_effects.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {

@@ -18,8 +18,8 @@
 #include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
 #include "app/features/desk_discovery/pages/desk_ai_watchlist_page.h"
 #include "app/features/desk_discovery/widgets/ai_watchlist_sheets.h"
-#include "app/features/services/widgets/scanner_effects.h"
-#include "app/features/services/widgets/scanner_kit.h"
+#include "app/features/scanner_views/widgets/scanner_effects.h"
+#include "app/features/scanner_views/widgets/scanner_kit.h"
 
 namespace veltaro {
 

@@ -24,9 +24,9 @@
 #include "app/features/ai_watchlist/models/watchlist_candles.h"
 #include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
 #include "app/features/desk_discovery/widgets/stock_inspector_actions.h"
-#include "app/features/services/widgets/motion_set.h"
-#include "app/features/services/widgets/scanner_effects.h"
-#include "app/features/services/widgets/scanner_kit.h"
+#include "app/features/scanner_views/widgets/motion_set.h"
+#include "app/features/scanner_views/widgets/scanner_effects.h"
+#include "app/features/scanner_views/widgets/scanner_kit.h"
 #include "app/features/watchlist/utils/watchlist_actions.h"
 
 namespace veltaro {

@@ -39,8 +39,8 @@
 #include "app/features/market_views/widgets/market_breadth.h"
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
 #include "app/features/portfolio_views/widgets/portfolio_home_card.h"
-#include "app/features/services/utils/live_refresh_mixin.h"
-#include "app/features/services/widgets/live_refresh_route.h"
+#include "app/features/scanner_views/utils/live_refresh_mixin.h"
+#include "app/features/scanner_views/widgets/live_refresh_route.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {

@@ -17,8 +17,8 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/toolkit.h"
-#include "app/features/services/constants/services_data.h"
-#include "app/features/services/widgets/service_icons.h"
+#include "app/features/tool_catalogue/constants/services_data.h"
+#include "app/features/tool_catalogue/widgets/service_icons.h"
 
 namespace veltaro {
 

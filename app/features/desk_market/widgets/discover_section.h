@@ -4,7 +4,7 @@
 // chosen once per row, opening that tool when tapped.
 
 #include "app/features/market/utils/discover_cards.h"
-#include "app/features/services/models/service_item.h"
+#include "app/features/tool_catalogue/models/service_item.h"
 
 namespace Gtk {
 class Widget;

@@ -3,9 +3,9 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
+#include "app/core/widgets/live_pulse_dot.h"
 #include "app/features/portfolio_v3/utils/pv3_card_texts.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"
-#include "app/features/services/widgets/live_pulse_dot.h"
 
 namespace veltaro {
 

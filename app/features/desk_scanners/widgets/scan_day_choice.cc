@@ -2,7 +2,7 @@
 
 #include "app/desk_kit/widgets/desk_scan_kit.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
-#include "app/features/services/widgets/scanner_kit.h"
+#include "app/features/scanner_views/widgets/scanner_kit.h"
 
 namespace veltaro {
 

@@ -7,7 +7,7 @@
 #include "app/core/state/provider.h"
 #include "app/core/ui/page.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
-#include "app/features/services/widgets/live_scanner_page.h"
+#include "app/features/scanner_views/widgets/live_scanner_page.h"
 
 namespace veltaro {
 

@@ -10,7 +10,7 @@
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/features/desk_stock/kit/home_rules.h"
 #include "app/features/market/models/market_summary.h"
-#include "app/features/services/constants/services_data.h"
+#include "app/features/tool_catalogue/constants/services_data.h"
 
 namespace veltaro {
 

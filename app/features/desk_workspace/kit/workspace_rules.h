@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/features/desk_workspace/models/workspace_models.h"
-#include "app/features/services/models/service_item.h"
 #include "app/features/stock/models/market_index_model.h"
 #include "app/features/stock/models/stock_model.h"
 #include "app/features/stock/utils/stock_search.h"
+#include "app/features/tool_catalogue/models/service_item.h"
 
 namespace veltaro {
 

@@ -49,6 +49,7 @@
 #include "app/features/services/widgets/desk_service_tile.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
+#include "app/features/tool_catalogue/widgets/service_icons.h"
 
 namespace veltaro {
 

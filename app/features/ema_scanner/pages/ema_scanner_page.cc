@@ -21,6 +21,7 @@
 #include "app/core/utils/scanner_kit_text.h"
 #include "app/core/utils/text.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/core/widgets/smc_panel.h"
 #include "app/desk_kit/kit/scan_choice.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -34,9 +35,8 @@
 #include "app/features/desk_scanners/widgets/desk_scan_filter_sections.h"
 #include "app/features/ema_scanner/notifiers/ema_scanner_notifier.h"
 #include "app/features/ema_scanner/widgets/ema_chart.h"
-#include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
-#include "app/features/services/widgets/scanner_kit.h"
-#include "app/features/services/widgets/selection_controls.h"
+#include "app/features/scanner_views/widgets/scanner_kit.h"
+#include "app/features/scanner_views/widgets/selection_controls.h"
 #include "app/features/smc/utils/smc_format.h"
 
 namespace veltaro {

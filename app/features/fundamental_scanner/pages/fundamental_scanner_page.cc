@@ -34,10 +34,10 @@
 #include "app/features/desk_scanners/widgets/desk_scan_filter_sections.h"
 #include "app/features/fundamental_scanner/models/fundamental_views.h"
 #include "app/features/fundamental_scanner/notifiers/fundamental_scanner_notifier.h"
-#include "app/features/services/widgets/results_scroll.h"
-#include "app/features/services/widgets/scanner_kit.h"
-#include "app/features/services/widgets/scanner_learn_sheet.h"
-#include "app/features/services/widgets/scanner_result_section.h"
+#include "app/features/scanner_views/widgets/results_scroll.h"
+#include "app/features/scanner_views/widgets/scanner_kit.h"
+#include "app/features/scanner_views/widgets/scanner_learn_sheet.h"
+#include "app/features/scanner_views/widgets/scanner_result_section.h"
 
 namespace veltaro {
 

@@ -264,6 +264,16 @@ std::string marketStatusBadgeText(const std::optional<MarketSummary>& summary, M
   return MarketIndexUtils::getMarketStatusAt(nepal.tm_hour, nepal.tm_min);
 }
 
+bool marketStatusReadsOpen(const std::optional<std::string>& status) {
+  if (!status) return false;
+  const auto first = status->find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return false;
+  const auto last = status->find_last_not_of(" \t\r\n");
+  std::string word = status->substr(first, last - first + 1);
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return word == "open";
+}
+
 std::optional<std::string> marketAsOf(const MarketIndexModel* index, const MarketSummary* summary) {
   if (index) {
     if (auto t = MarketTime::parse(index->generatedTime)) return MarketTime::label(*t);

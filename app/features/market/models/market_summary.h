@@ -97,6 +97,9 @@ nlohmann::json asJsonObject(const nlohmann::json* value);
 // (MarketIndexUtils::getMarketStatus).
 std::string marketStatusBadgeText(const std::optional<MarketSummary>& summary, Moment now);
 
+// A market status that, trimmed and lower-cased, reads "open".
+bool marketStatusReadsOpen(const std::optional<std::string>& status);
+
 std::optional<std::string> marketAsOf(const MarketIndexModel* index, const MarketSummary* summary);
 std::optional<std::string> marketAsOf(const std::optional<MarketIndexModel>& index,
                                       const std::optional<MarketSummary>& summary);

@@ -19,9 +19,9 @@
 #include "app/features/market_lists/pages/desk_trending_page.h"
 #include "app/features/market_lists/widgets/trending_components.h"
 #include "app/features/market_lists/widgets/trending_sheets.h"
-#include "app/features/services/widgets/scanner_effects.h"
-#include "app/features/services/widgets/scanner_kit.h"
-#include "app/features/services/widgets/scanner_learn_sheet.h"
+#include "app/features/scanner_views/widgets/scanner_effects.h"
+#include "app/features/scanner_views/widgets/scanner_kit.h"
+#include "app/features/scanner_views/widgets/scanner_learn_sheet.h"
 #include "app/features/trending/models/trending_format.h"
 #include "app/features/trending/notifiers/trending_notifier.h"
 

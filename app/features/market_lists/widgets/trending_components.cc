@@ -11,8 +11,8 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/assets.h"
 #include "app/core/ui/builders.h"
-#include "app/features/services/widgets/scanner_effects.h"
-#include "app/features/services/widgets/scanner_kit.h"
+#include "app/features/scanner_views/widgets/scanner_effects.h"
+#include "app/features/scanner_views/widgets/scanner_kit.h"
 #include "app/features/trending/models/trending_format.h"
 
 namespace veltaro {

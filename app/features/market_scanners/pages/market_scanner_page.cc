@@ -18,16 +18,16 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_scan_kit.h"
 #include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/market/models/market_summary.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market_scanners/models/level_views.h"
 #include "app/features/market_scanners/notifiers/market_scanner_notifier.h"
 #include "app/features/market_scanners/utils/level_labels.h"
 #include "app/features/market_scanners/widgets/level_scanner_widgets.h"
-#include "app/features/services/utils/live_refresh_mixin.h"
-#include "app/features/services/utils/services_layout.h"
-#include "app/features/services/widgets/live_refresh_route.h"
-#include "app/features/services/widgets/results_scroll.h"
-#include "app/features/services/widgets/scanner_kit.h"
+#include "app/features/scanner_views/utils/live_refresh_mixin.h"
+#include "app/features/scanner_views/widgets/live_refresh_route.h"
+#include "app/features/scanner_views/widgets/results_scroll.h"
+#include "app/features/scanner_views/widgets/scanner_kit.h"
 
 namespace veltaro {
 

@@ -20,7 +20,7 @@
 #include "app/core/widgets/paint_helpers.h"
 #include "app/features/market_scanners/utils/level_labels.h"
 #include "app/features/market_scanners/widgets/level_scanner_widgets.h"
-#include "app/features/services/widgets/live_scanner_bar.h"
+#include "app/features/scanner_views/widgets/live_scanner_bar.h"
 
 namespace veltaro {
 

@@ -33,7 +33,7 @@
 #include "app/features/charts/widgets/feature_chart_card.h"
 #include "app/features/market_scanners/utils/level_labels.h"
 #include "app/features/market_scanners/widgets/level_preview_paint.h"
-#include "app/features/services/widgets/scanner_kit.h"
+#include "app/features/scanner_views/widgets/scanner_kit.h"
 
 namespace veltaro {
 

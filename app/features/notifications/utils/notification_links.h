@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/features/services/models/service_item.h"
+#include "app/features/tool_catalogue/models/service_item.h"
 
 namespace veltaro {
 

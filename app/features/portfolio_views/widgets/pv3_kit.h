@@ -15,7 +15,7 @@
 #include "app/core/ui/animated_size.h"
 #include "app/core/ui/animated_switch.h"
 #include "app/features/portfolio_v3/utils/pv3_tone.h"
-#include "app/features/services/widgets/motion_set.h"
+#include "app/features/scanner_views/widgets/motion_set.h"
 
 namespace veltaro {
 

@@ -10,7 +10,9 @@
 #include <memory>
 
 #include "app/core/ui/page.h"
+#include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
 #include "app/features/desk_scanners/widgets/scanner_frame_page.h"
+#include "app/features/scanner_views/widgets/live_scanner_page.h"
 #include "app/features/signals/models/pva_row.h"
 
 namespace veltaro {

@@ -8,14 +8,14 @@
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/class_scans/widgets/range_scan_parts.h"
 #include "app/features/class_scans/widgets/scan_list_region.h"
-#include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/range_scanners/notifiers/range_scanner_notifiers.h"
 #include "app/features/range_scanners/widgets/channel_widgets.h"
 #include "app/features/range_scanners/widgets/range_card_list.h"
-#include "app/features/services/widgets/scanner_kit.h"
-#include "app/features/services/widgets/selection_controls.h"
+#include "app/features/scanner_views/widgets/scanner_kit.h"
+#include "app/features/scanner_views/widgets/selection_controls.h"
 
 namespace veltaro::parallel_channel {
 

@@ -25,7 +25,8 @@
 #include "app/core/ui/page.h"
 #include "app/features/desk_scanners/widgets/scanner_frame_page.h"
 #include "app/features/ma_scanners/models/rsi_filter_models.h"
-#include "app/features/services/widgets/results_scroll.h"
+#include "app/features/scanner_views/widgets/live_scanner_page.h"
+#include "app/features/scanner_views/widgets/results_scroll.h"
 
 namespace veltaro {
 

@@ -12,12 +12,12 @@
 #include "app/core/utils/text.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/features/scanner_views/widgets/scanner_kit.h"
+#include "app/features/scanner_views/widgets/scanner_learn_sheet.h"
 #include "app/features/seasonality/kit/seasonality_reads.h"
 #include "app/features/seasonality/notifiers/seasonality_providers.h"
 #include "app/features/seasonality/pages/desk_seasonality_view.h"
 #include "app/features/seasonality/widgets/seasonality_widgets.h"
-#include "app/features/services/widgets/scanner_kit.h"
-#include "app/features/services/widgets/scanner_learn_sheet.h"
 
 namespace veltaro {
 

@@ -13,8 +13,8 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/features/scanner_views/widgets/scanner_kit.h"
 #include "app/features/seasonality/kit/seasonality_reads.h"
-#include "app/features/services/widgets/scanner_kit.h"
 
 namespace veltaro {
 

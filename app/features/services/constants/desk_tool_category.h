@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/features/services/constants/services_data.h"
+#include "app/features/tool_catalogue/constants/services_data.h"
 
 namespace veltaro {
 

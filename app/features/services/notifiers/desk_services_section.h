@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "app/core/state/provider.h"
-#include "app/features/services/service_section.h"
+#include "app/features/tool_catalogue/service_section.h"
 
 namespace veltaro {
 

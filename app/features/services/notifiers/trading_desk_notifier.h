@@ -12,7 +12,7 @@
 #include "app/core/platform/secure_storage.h"
 #include "app/core/state/async.h"
 #include "app/core/state/provider.h"
-#include "app/features/services/constants/services_data.h"
+#include "app/features/tool_catalogue/constants/services_data.h"
 
 namespace veltaro {
 

@@ -21,8 +21,8 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/services/constants/desk_tool_category.h"
 #include "app/features/services/notifiers/trading_desk_notifier.h"
-#include "app/features/services/widgets/service_icons.h"
 #include "app/features/services/widgets/trading_desk_pin.h"
+#include "app/features/tool_catalogue/widgets/service_icons.h"
 
 namespace veltaro {
 

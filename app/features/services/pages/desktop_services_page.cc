@@ -29,7 +29,7 @@
 #include "app/features/services/utils/open_service_tool.h"
 #include "app/features/services/utils/services_layout.h"
 #include "app/features/services/widgets/desk_service_tile.h"
-#include "app/features/services/widgets/service_icons.h"
+#include "app/features/tool_catalogue/widgets/service_icons.h"
 
 namespace veltaro {
 

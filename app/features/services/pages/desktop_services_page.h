@@ -12,7 +12,7 @@
 
 #include "app/core/ui/observable.h"
 #include "app/features/market/widgets/market_page_parts.h"
-#include "app/features/services/constants/services_data.h"
+#include "app/features/tool_catalogue/constants/services_data.h"
 
 namespace Gtk {
 class Widget;

@@ -17,8 +17,8 @@
 #include "app/features/services/utils/open_service_tool.h"
 #include "app/features/services/utils/services_layout.h"
 #include "app/features/services/widgets/service_actions_sheet.h"
-#include "app/features/services/widgets/service_icons.h"
 #include "app/features/services/widgets/services_card.h"
+#include "app/features/tool_catalogue/widgets/service_icons.h"
 
 namespace veltaro {
 

@@ -8,8 +8,8 @@
 
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
-#include "app/features/services/constants/services_data.h"
 #include "app/features/services/pages/desktop_services_page.h"
+#include "app/features/tool_catalogue/constants/services_data.h"
 
 namespace veltaro {
 

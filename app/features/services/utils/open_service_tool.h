@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/services/models/service_item.h"
+#include "app/features/tool_catalogue/models/service_item.h"
 
 namespace veltaro {
 

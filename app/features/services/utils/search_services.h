@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/features/market/utils/stock_search.h"
-#include "app/features/services/constants/services_data.h"
+#include "app/features/tool_catalogue/constants/services_data.h"
 
 namespace veltaro {
 

@@ -1,7 +1,6 @@
 #include "app/features/services/utils/services_layout.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <set>
 
@@ -91,16 +90,6 @@ std::string deskToolCountText(std::size_t count) {
 
 std::string serviceResultCountText(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " result" : " results");
-}
-
-bool marketStatusReadsOpen(const std::optional<std::string>& status) {
-  if (!status) return false;
-  const auto first = status->find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return false;
-  const auto last = status->find_last_not_of(" \t\r\n");
-  std::string word = status->substr(first, last - first + 1);
-  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return word == "open";
 }
 
 DeskPinOffer deskPinOffer(bool fixed, bool pinned, bool deskFull) {

@@ -5,7 +5,6 @@
 // page and the words of the counts.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,9 +44,6 @@ std::vector<std::pair<const DeskToolCategory*, ServiceList>> deskSearchGroups(
 std::string deskToolCountText(std::size_t count);
 // "1 result", "7 results".
 std::string serviceResultCountText(std::size_t count);
-
-// A market status that, trimmed and lower-cased, reads "open".
-bool marketStatusReadsOpen(const std::optional<std::string>& status);
 
 // What the desk entry of a tool's menu or actions sheet offers, by the first case that holds.
 enum class DeskPinOffer { alwaysOnDesk, remove, pin, full };

@@ -10,21 +10,13 @@
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/widgets/desk_context_menu.h"
 #include "app/desk_kit/widgets/desk_hover.h"
-#include "app/features/services/constants/services_data.h"
 #include "app/features/services/utils/services_layout.h"
-#include "app/features/services/widgets/service_icons.h"
 #include "app/features/services/widgets/services_card.h"
 #include "app/features/services/widgets/trading_desk_pin.h"
+#include "app/features/tool_catalogue/constants/services_data.h"
+#include "app/features/tool_catalogue/widgets/service_icons.h"
 
 namespace veltaro {
-
-Gtk::Widget* deskPhoneServiceIcon(const ServiceItem& item) {
-  return serviceCardIcon(item, AppColors::iconColor(), 26);
-}
-
-Gtk::Widget* deskSmallServiceIcon(const ServiceItem& item, int size) {
-  return serviceCardIcon(item, AppColors::iconColor(), size);
-}
 
 namespace {
 

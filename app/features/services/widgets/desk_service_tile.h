@@ -1,13 +1,13 @@
 #pragma once
 
 // The desktop tools page's tiles: a tool's tile with its menu (open, pin or unpin, edit the
-// desk) and the dashed Edit tile that ends the Trading Desk grid; the tool icons the desktop
-// draws.
+// desk) and the dashed Edit tile that ends the Trading Desk grid (the tool icons the desktop
+// draws are `tool_catalogue/widgets/service_icons`).
 
 #include <functional>
 #include <string>
 
-#include "app/features/services/models/service_item.h"
+#include "app/features/tool_catalogue/models/service_item.h"
 
 namespace Gtk {
 class Widget;
@@ -18,11 +18,6 @@ namespace veltaro {
 namespace ui {
 class BuildContext;
 }
-
-// The tool's icon as the catalogue card draws it (26 px, the app's icon colour).
-Gtk::Widget* deskPhoneServiceIcon(const ServiceItem& item);
-// The same icon fitted into a square of side `size`.
-Gtk::Widget* deskSmallServiceIcon(const ServiceItem& item, int size);
 
 struct DeskServiceTile {
   const ServiceItem* tool = nullptr;

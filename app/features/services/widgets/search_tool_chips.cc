@@ -9,7 +9,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/services/utils/search_services.h"
-#include "app/features/services/widgets/service_icons.h"
+#include "app/features/tool_catalogue/widgets/service_icons.h"
 
 namespace veltaro {
 

@@ -15,8 +15,8 @@
 #include "app/features/services/notifiers/trading_desk_notifier.h"
 #include "app/features/services/utils/open_service_tool.h"
 #include "app/features/services/utils/services_layout.h"
-#include "app/features/services/widgets/service_icons.h"
 #include "app/features/services/widgets/trading_desk_pin.h"
+#include "app/features/tool_catalogue/widgets/service_icons.h"
 
 namespace veltaro {
 

@@ -3,7 +3,7 @@
 // The phone hub's two sheets: a tool's actions (open, pin or unpin, edit the desk) and the
 // Trading Desk editor. Both follow the pinned desk as it changes.
 
-#include "app/features/services/models/service_item.h"
+#include "app/features/tool_catalogue/models/service_item.h"
 
 namespace veltaro {
 

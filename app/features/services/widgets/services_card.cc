@@ -13,8 +13,8 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/core/widgets/widget_helpers.h"
+#include "app/features/market/models/market_summary.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
-#include "app/features/services/utils/services_layout.h"
 
 namespace veltaro {
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "app/core/state/lifetime.h"
-#include "app/features/services/models/service_item.h"
+#include "app/features/tool_catalogue/models/service_item.h"
 
 namespace Gtk {
 class Widget;

@@ -14,7 +14,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
-#include "app/features/services/widgets/motion_set.h"
+#include "app/features/scanner_views/widgets/motion_set.h"
 #include "app/features/smc/models/smc_education.h"
 #include "app/features/smc/models/smc_overlay.h"
 #include "app/features/smc/models/smc_views.h"

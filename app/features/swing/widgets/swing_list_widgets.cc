@@ -18,7 +18,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/toolkit.h"
-#include "app/features/services/widgets/motion_set.h"
+#include "app/features/scanner_views/widgets/motion_set.h"
 #include "app/features/swing/models/swing_chart_model.h"
 #include "app/features/swing/widgets/swing_common.h"
 

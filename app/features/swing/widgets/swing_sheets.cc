@@ -14,7 +14,7 @@
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/ui/widget_lifetime.h"
-#include "app/features/services/widgets/scanner_kit.h"
+#include "app/features/scanner_views/widgets/scanner_kit.h"
 #include "app/features/swing/models/swing_card_spec.h"
 #include "app/features/swing/models/swing_desk_rules.h"
 #include "app/features/swing/models/swing_language.h"

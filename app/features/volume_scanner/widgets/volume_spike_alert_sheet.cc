@@ -13,7 +13,7 @@
 #include "app/core/widgets/overlay_access.h"
 #include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/market_scanners/repositories/market_scanner_repository.h"
-#include "app/features/services/widgets/scanner_kit.h"
+#include "app/features/scanner_views/widgets/scanner_kit.h"
 #include "app/features/volume_scanner/models/volume_views.h"
 #include "app/features/volume_scanner/notifiers/volume_spike_alert_notifier.h"
 #include "app/features/volume_scanner/widgets/volume_phone.h"

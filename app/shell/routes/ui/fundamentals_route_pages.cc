@@ -4,7 +4,7 @@
 #include "app/core/router/ui/route_page_table.h"
 #include "app/features/comparable_stocks/pages/comparable_stock_page.h"
 #include "app/features/fundamental_scanner/pages/fundamental_scanner_page.h"
-#include "app/features/services/models/service_item.h"
+#include "app/features/tool_catalogue/models/service_item.h"
 #include "app/shell/routes/ui/route_page_groups.h"
 
 namespace veltaro {

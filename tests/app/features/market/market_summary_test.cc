@@ -234,5 +234,12 @@ TEST(MarketSummary, TheStatusBadgeNeverSaysOpenOnADayWithoutTrading) {
   tzset();
 }
 
+TEST(MarketSummaryTest, StatusReadsOpenOnlyForTheWordOpen) {
+  EXPECT_TRUE(marketStatusReadsOpen(std::string("  OPEN ")));
+  EXPECT_FALSE(marketStatusReadsOpen(std::string("closed")));
+  EXPECT_FALSE(marketStatusReadsOpen(std::string("opening")));
+  EXPECT_FALSE(marketStatusReadsOpen(std::nullopt));
+}
+
 }  // namespace
 }  // namespace veltaro

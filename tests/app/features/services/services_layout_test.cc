@@ -78,16 +78,11 @@ TEST(ServicesLayoutTest, SearchGroupsFollowTheCategoryOrderAndKeepTheResultsOrde
   EXPECT_TRUE(deskSearchGroups({}).empty());
 }
 
-TEST(ServicesLayoutTest, CountWordsStatusAndPinOffers) {
+TEST(ServicesLayoutTest, CountWordsAndPinOffers) {
   EXPECT_EQ(deskToolCountText(1), "1 tool");
   EXPECT_EQ(deskToolCountText(0), "0 tools");
   EXPECT_EQ(serviceResultCountText(1), "1 result");
   EXPECT_EQ(serviceResultCountText(7), "7 results");
-
-  EXPECT_TRUE(marketStatusReadsOpen(std::string("  OPEN ")));
-  EXPECT_FALSE(marketStatusReadsOpen(std::string("closed")));
-  EXPECT_FALSE(marketStatusReadsOpen(std::string("opening")));
-  EXPECT_FALSE(marketStatusReadsOpen(std::nullopt));
 
   EXPECT_EQ(deskPinOffer(true, true, true), DeskPinOffer::alwaysOnDesk);
   EXPECT_EQ(deskPinOffer(false, true, true), DeskPinOffer::remove);

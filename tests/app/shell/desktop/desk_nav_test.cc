@@ -9,7 +9,7 @@
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
-#include "app/features/services/models/service_item.h"
+#include "app/features/tool_catalogue/models/service_item.h"
 #include "app/shell/desktop/desk_rail_owner.h"
 
 namespace veltaro {

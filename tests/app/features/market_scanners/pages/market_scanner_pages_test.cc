@@ -18,7 +18,7 @@
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market_scanners/notifiers/market_scanner_notifier.h"
 #include "app/features/market_scanners/pages/market_scanner_page.h"
-#include "app/features/services/utils/live_refresh_mixin.h"
+#include "app/features/scanner_views/utils/live_refresh_mixin.h"
 #include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"

@@ -9,12 +9,12 @@
 
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/core/router/app_routes.h"
+#include "app/core/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/premium_content/pages/premium_detail_pages.h"
 #include "app/features/premium_content/pages/premium_insights_page.h"
 #include "app/features/premium_content/pages/premium_pick_pages.h"
-#include "app/features/premium_content/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/premium_content/widgets/weekly_summary_card.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/features/auth/auth_test_env.h"

@@ -13,7 +13,7 @@
 #include "app/features/price_volume/models/pva_views.h"
 #include "app/features/price_volume/notifiers/pva_notifier.h"
 #include "app/features/price_volume/repositories/pva_repository.h"
-#include "app/features/services/utils/live_refresh_mixin.h"
+#include "app/features/scanner_views/utils/live_refresh_mixin.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/ui/ui_tester.h"
 

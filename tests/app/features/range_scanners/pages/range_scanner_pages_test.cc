@@ -14,7 +14,7 @@
 #include "app/features/range_scanners/notifiers/range_scanner_notifiers.h"
 #include "app/features/range_scanners/pages/consolidation_page.h"
 #include "app/features/range_scanners/pages/parallel_channel_page.h"
-#include "app/features/services/widgets/motion_set.h"
+#include "app/features/scanner_views/widgets/motion_set.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/ui/ui_tester.h"
 

@@ -28,7 +28,7 @@
 #include "app/features/rsi_filter/models/rsi_views.h"
 #include "app/features/rsi_filter/notifiers/rsi_filter_notifier.h"
 #include "app/features/rsi_filter/pages/rsi_filter_page.h"
-#include "app/features/services/widgets/scanner_kit.h"
+#include "app/features/scanner_views/widgets/scanner_kit.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/ui/pointer_drag.h"

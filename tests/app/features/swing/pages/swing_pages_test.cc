@@ -15,7 +15,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/page_host.h"
 #include "app/desk_kit/widgets/desk_hover.h"
-#include "app/features/services/widgets/motion_set.h"
+#include "app/features/scanner_views/widgets/motion_set.h"
 #include "app/features/swing/models/swing_card_spec.h"
 #include "app/features/swing/models/swing_language.h"
 #include "app/features/swing/models/swing_scan.h"
