@@ -15,7 +15,6 @@
 #include "app/features/scanner_views/utils/scanner_motion.h"
 #include "app/features/scanner_views/widgets/motion_set.h"
 #include "app/features/scanner_views/widgets/scanner_effects.h"
-#include "app/features/trend_scanners/widgets/swing_run_charts.h"
 
 namespace veltaro {
 

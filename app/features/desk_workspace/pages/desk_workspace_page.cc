@@ -46,7 +46,6 @@
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/market_views/widgets/home_index_line_chart.h"
-#include "app/features/services/widgets/desk_service_tile.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/tool_catalogue/widgets/service_icons.h"
