@@ -8,12 +8,13 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
+#include "app/core/utils/market_time.h"
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/date_picker_sheet.h"
 #include "app/core/widgets_logic/calendar_day.h"
-#include "app/features/desk_alerts/widgets/desk_stock_picker.h"
+#include "app/features/market/widgets/desk_stock_picker.h"
 #include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
@@ -21,7 +22,6 @@
 #include "app/features/portfolio_v3/utils/pv3_transaction_form.h"
 #include "app/features/portfolio_v3/widgets/pv3_kit.h"
 #include "app/features/portfolio_v3/widgets/sheets/pv3_sheet.h"
-#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
