@@ -11,10 +11,10 @@
 
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/core/platform/cloud/cloud_providers.h"
-#include "app/features/premium_content/models/premium_fields.h"
-#include "app/features/premium_content/models/weekly_summary_model.h"
 #include "app/features/premium_content/notifiers/premium_content_notifier.h"
 #include "app/features/premium_content/repositories/premium_content_repository.h"
+#include "app/features/research/models/premium_fields.h"
+#include "app/features/research/models/weekly_summary_model.h"
 #include "tests/app/core/platform/cloud/faulty_documents.h"
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/support/test_paths.h"

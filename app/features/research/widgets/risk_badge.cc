@@ -1,9 +1,8 @@
-#include "app/features/premium_content/widgets/risk_badge.h"
+#include "app/features/research/widgets/risk_badge.h"
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
-#include "app/features/premium_content/widgets/premium_pick_kit.h"
 
 namespace veltaro {
 
@@ -16,7 +15,7 @@ Color riskLevelColor(RiskLevel level) {
     case RiskLevel::medium:
       break;
   }
-  return kPremiumAmber;
+  return kAmberTone;
 }
 
 Color alertStatusColor(AlertStatus status) {

@@ -1,4 +1,4 @@
-#include "app/features/premium_content/models/premium_fields.h"
+#include "app/features/research/models/premium_fields.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "app/features/premium_content/models/investment_stock_model.h"
+#include "app/features/research/models/investment_stock_model.h"
 
 #include "app/core/models/record_semantics.h"
 
-#include "app/features/premium_content/models/premium_fields.h"
+#include "app/features/research/models/premium_fields.h"
 
 namespace veltaro {
 

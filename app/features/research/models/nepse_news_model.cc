@@ -1,11 +1,11 @@
-#include "app/features/premium_content/models/nepse_news_model.h"
+#include "app/features/research/models/nepse_news_model.h"
 
 #include "app/core/models/record_semantics.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "app/features/premium_content/models/premium_fields.h"
+#include "app/features/research/models/premium_fields.h"
 
 namespace veltaro {
 

@@ -1,10 +1,10 @@
-#include "app/features/premium_content/models/breakout_alert_model.h"
+#include "app/features/research/models/breakout_alert_model.h"
 
 #include "app/core/models/record_semantics.h"
 
 #include <cmath>
 
-#include "app/features/premium_content/models/premium_fields.h"
+#include "app/features/research/models/premium_fields.h"
 
 namespace veltaro {
 

@@ -9,7 +9,7 @@
 
 #include "app/core/platform/cloud/cloud_documents.h"
 #include "app/core/utils/timestamp_converters.h"
-#include "app/features/premium_content/models/premium_publication.h"
+#include "app/features/research/models/premium_publication.h"
 
 namespace veltaro {
 

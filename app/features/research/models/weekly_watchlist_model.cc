@@ -1,9 +1,9 @@
-#include "app/features/premium_content/models/weekly_watchlist_model.h"
+#include "app/features/research/models/weekly_watchlist_model.h"
 
 #include "app/core/models/record_semantics.h"
 
-#include "app/features/premium_content/models/premium_fields.h"
-#include "app/features/premium_content/models/weekly_summary_model.h"
+#include "app/features/research/models/premium_fields.h"
+#include "app/features/research/models/weekly_summary_model.h"
 
 namespace veltaro {
 

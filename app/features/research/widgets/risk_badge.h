@@ -4,7 +4,7 @@
 // value's colour on the same colour at 15 %.
 
 #include "app/core/theme/color.h"
-#include "app/features/premium_content/models/breakout_alert_model.h"
+#include "app/features/research/models/breakout_alert_model.h"
 
 namespace Gtk {
 class Widget;

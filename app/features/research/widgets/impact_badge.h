@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/core/theme/color.h"
-#include "app/features/premium_content/models/nepse_news_model.h"
+#include "app/features/research/models/nepse_news_model.h"
 
 namespace Gtk {
 class Widget;

@@ -1,4 +1,4 @@
-#include "app/features/premium_content/widgets/impact_badge.h"
+#include "app/features/research/widgets/impact_badge.h"
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
