@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/features/desk_alerts/kit/desk_alert_pages_rules.h"
+#include "app/features/market/utils/desk_stock_picker_rules.h"
 
 namespace veltaro {
 namespace {

@@ -10,9 +10,9 @@
 #include <optional>
 #include <sstream>
 
-#include "app/features/premium_content/models/breakout_stock_model.h"
-#include "app/features/premium_content/models/stocks_near_support_model.h"
 #include "app/features/premium_content/repositories/premium_content_repository.h"
+#include "app/features/research/models/breakout_stock_model.h"
+#include "app/features/research/models/stocks_near_support_model.h"
 #include "tools/cloud_admin/seed_command.h"
 
 namespace veltaro {

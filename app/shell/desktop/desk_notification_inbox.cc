@@ -1,7 +1,7 @@
 #include "app/shell/desktop/desk_notification_inbox.h"
 
+#include "app/features/notification_views/utils/notification_routing.h"
 #include "app/features/notifications/notifiers/paginated_notifications.h"
-#include "app/features/notifications/utils/notification_routing.h"
 #include "app/shell/desktop/desk_notifications_controller.h"
 
 namespace veltaro {

@@ -6,7 +6,7 @@
 
 #include "app/core/utils/text.h"
 #include "app/core/widgets_logic/table_sort.h"
-#include "app/features/premium_content/models/premium_fields.h"
+#include "app/features/research/models/premium_fields.h"
 
 namespace veltaro {
 

@@ -10,7 +10,7 @@
 
 #include "app/core/utils/timestamp_converters.h"
 #include "app/core/widgets_logic/calendar_day.h"
-#include "app/features/premium_content/models/premium_publication.h"
+#include "app/features/research/models/premium_publication.h"
 
 namespace veltaro {
 

@@ -10,7 +10,7 @@
 #include "app/core/utils/safe_launch_url.h"
 #include "app/core/utils/text.h"
 #include "app/features/admin/models/admin_editor_frame.h"
-#include "app/features/premium_content/models/premium_fields.h"
+#include "app/features/research/models/premium_fields.h"
 
 namespace veltaro {
 

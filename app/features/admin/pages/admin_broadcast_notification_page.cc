@@ -15,7 +15,7 @@
 #include "app/core/widgets/overlay_access.h"
 #include "app/features/admin/models/admin_broadcast.h"
 #include "app/features/admin/widgets/admin_console_widgets.h"
-#include "app/features/notifications/widgets/notification_widgets.h"
+#include "app/features/notification_views/widgets/notification_widgets.h"
 
 namespace veltaro {
 

@@ -17,7 +17,7 @@
 #include "app/features/admin/models/admin_editor_frame.h"
 #include "app/features/depository/models/ipo_pipeline_model.h"
 #include "app/features/market/widgets/stock_search_sheet.h"
-#include "app/features/premium_content/models/premium_fields.h"
+#include "app/features/research/models/premium_fields.h"
 
 namespace veltaro::admin_data {
 

@@ -48,8 +48,8 @@
 #include "app/core/widgets_logic/text_controller.h"
 #include "app/features/admin/models/admin_editor_frame.h"
 #include "app/features/market/widgets/stock_search_sheet.h"
-#include "app/features/premium_content/models/premium_fields.h"
 #include "app/features/premium_content/notifiers/premium_content_notifier.h"
+#include "app/features/research/models/premium_fields.h"
 
 namespace veltaro::admin_editor {
 

@@ -5,8 +5,8 @@
 
 #include "app/core/utils/safe_launch_url.h"
 #include "app/features/admin/pages/admin_editor_frame_page.h"
-#include "app/features/premium_content/widgets/impact_badge.h"
-#include "app/features/premium_content/widgets/risk_badge.h"
+#include "app/features/research/widgets/impact_badge.h"
+#include "app/features/research/widgets/risk_badge.h"
 
 namespace veltaro {
 

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/features/desk_alerts/kit/desk_alert_rules.h"
+#include "app/features/alert_views/kit/desk_alert_rules.h"
 #include "app/features/desk_alerts/kit/journal_figures.h"
 #include "app/features/market/models/market_summary.h"
 #include "app/features/stock/models/market_index_model.h"

@@ -28,14 +28,14 @@
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/features/desk_alerts/kit/journal_figures.h"
 #include "app/features/desk_alerts/widgets/desk_journal_status_chip.h"
-#include "app/features/desk_alerts/widgets/desk_stock_picker.h"
+#include "app/features/desk_alerts/widgets/journal_detail_sheet.h"
+#include "app/features/market/widgets/desk_stock_picker.h"
 #include "app/features/market/widgets/market_page_parts.h"
 #include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock/utils/number_text.h"
 #include "app/features/trading_journal/models/journal_format.h"
 #include "app/features/trading_journal/notifiers/trading_journal_notifier.h"
-#include "app/features/trading_journal/widgets/journal_detail_sheet.h"
 
 namespace veltaro {
 

@@ -10,7 +10,7 @@
 
 #include "app/core/state/lifetime.h"
 #include "app/core/ui/consumer.h"
-#include "app/features/desk_alerts/kit/desk_alert_rules.h"
+#include "app/features/alert_views/kit/desk_alert_rules.h"
 #include "app/features/desk_alerts/pages/desk_alert_page_state.h"
 
 typedef struct _GdkEventKey GdkEventKey;

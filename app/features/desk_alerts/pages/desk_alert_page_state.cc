@@ -4,8 +4,8 @@
 
 #include "app/core/errors/app_exception.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/desk_kit/widgets/desk_page_kit.h"
 #include "app/features/desk_alerts/pages/desk_alert_page_parts.h"
-#include "app/features/desk_alerts/widgets/desk_alerts_kit.h"
 
 namespace veltaro {
 

@@ -20,6 +20,7 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_page_kit.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_alerts/pages/desk_alert_list_page.h"
 #include "app/features/desk_alerts/pages/desk_alert_page_parts.h"

@@ -9,14 +9,14 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/features/alert_views/widgets/alert_settings_bottom_sheet.h"
+#include "app/features/alert_views/widgets/watchlist_parts.h"
+#include "app/features/desk_alerts/widgets/alert_actions.h"
+#include "app/features/desk_alerts/widgets/swipe_row.h"
 #include "app/features/market/widgets/stock_search_sheet.h"
-#include "app/features/notifications/permission_nudge/widgets/notification_permission_sheet.h"
+#include "app/features/notification_views/permission_nudge/widgets/notification_permission_sheet.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
 #include "app/features/watchlist/utils/watchlist_view.h"
-#include "app/features/watchlist/widgets/alert_actions.h"
-#include "app/features/watchlist/widgets/alert_settings_bottom_sheet.h"
-#include "app/features/watchlist/widgets/swipe_row.h"
-#include "app/features/watchlist/widgets/watchlist_parts.h"
 
 namespace veltaro {
 

@@ -16,9 +16,9 @@
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
-#include "app/features/notifications/permission_nudge/widgets/notification_permission_sheet.h"
+#include "app/features/alert_views/widgets/add_target_alert_sheet.h"
+#include "app/features/notification_views/permission_nudge/widgets/notification_permission_sheet.h"
 #include "app/features/target_alerts/notifiers/target_alert_notifier.h"
-#include "app/features/target_alerts/widgets/add_target_alert_sheet.h"
 
 namespace veltaro {
 

@@ -15,11 +15,11 @@
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/core/widgets/journal_notice.h"
+#include "app/core/widgets/row_swipe.h"
+#include "app/features/desk_alerts/widgets/journal_detail_sheet.h"
 #include "app/features/trading_journal/models/journal_format.h"
 #include "app/features/trading_journal/notifiers/trading_journal_notifier.h"
-#include "app/features/trading_journal/widgets/journal_detail_sheet.h"
-#include "app/features/trading_journal/widgets/journal_notice.h"
-#include "app/features/trading_journal/widgets/row_swipe.h"
 
 namespace veltaro {
 

@@ -21,7 +21,7 @@
 #include "app/features/bulk_deals/notifiers/bulk_day_notifier.h"
 #include "app/features/desk_discovery/pages/desk_bulk_transactions_page.h"
 #include "app/features/desk_discovery/widgets/bulk_cards.h"
-#include "app/features/notifications/widgets/notification_widgets.h"
+#include "app/features/notification_views/widgets/notification_widgets.h"
 #include "app/features/scanner_views/widgets/selection_controls.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 

@@ -9,11 +9,11 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/features/alert_views/widgets/add_target_alert_sheet.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
-#include "app/features/notifications/permission_nudge/widgets/notification_permission_sheet.h"
+#include "app/features/notification_views/permission_nudge/widgets/notification_permission_sheet.h"
 #include "app/features/target_alerts/notifiers/target_alert_notifier.h"
-#include "app/features/target_alerts/widgets/add_target_alert_sheet.h"
 #include "app/features/watchlist/utils/watchlist_actions.h"
 
 namespace veltaro {

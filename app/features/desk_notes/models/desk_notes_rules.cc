@@ -5,9 +5,9 @@
 #include <ctime>
 #include <map>
 
-#include "app/core/utils/text.h"
-#include "app/features/desk_alerts/kit/desk_alert_rules.h"
 #include "app/core/utils/market_time.h"
+#include "app/core/utils/text.h"
+#include "app/features/market/utils/desk_stock_picker_rules.h"
 
 namespace veltaro {
 

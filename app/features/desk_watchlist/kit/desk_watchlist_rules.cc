@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "app/core/utils/text.h"
-#include "app/features/desk_alerts/kit/desk_alert_rules.h"
+#include "app/features/alert_views/kit/desk_alert_rules.h"
 
 namespace veltaro {
 

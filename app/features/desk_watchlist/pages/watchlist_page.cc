@@ -18,15 +18,15 @@
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/features/alert_views/widgets/alert_settings_bottom_sheet.h"
+#include "app/features/alert_views/widgets/watchlist_parts.h"
+#include "app/features/desk_watchlist/widgets/watchlist_switcher.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/widgets/stock_search_sheet.h"
-#include "app/features/notifications/permission_nudge/widgets/notification_permission_sheet.h"
+#include "app/features/notification_views/permission_nudge/widgets/notification_permission_sheet.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock/utils/number_text.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
-#include "app/features/watchlist/widgets/alert_settings_bottom_sheet.h"
-#include "app/features/watchlist/widgets/watchlist_parts.h"
-#include "app/features/watchlist/widgets/watchlist_switcher.h"
 
 namespace veltaro {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Screenshots for feedback from the window or from a picked file, and the image file chooser
-// shared with the profile photo.
+// Screenshots for feedback from the window or from a picked file (chosen with
+// `app/features/auth/widgets/image_file_chooser.h`).
 
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/core/state/async.h"
-#include "app/features/feedback/models/feedback_image.h"
 #include "app/features/auth/repositories/profile_photo_repository.h"
+#include "app/features/feedback/models/feedback_image.h"
 
 namespace Gtk {
 class Widget;
@@ -30,15 +30,6 @@ void captureFeedbackScreen(Gtk::Widget* boundary, double devicePixelRatio,
 // fails with FeedbackImageException.
 void compressFeedbackImage(std::vector<std::uint8_t> bytes,
                            std::function<void(Outcome<FeedbackImage>)> done);
-
-// Lets the person choose one image file over the window of `context`; reads at most
-// `maxBytes` + 1 bytes of it off the main loop. Answers nothing when cancelled.
-void chooseImageFile(Gtk::Widget* context, std::size_t maxBytes,
-                     std::function<void(Outcome<std::optional<PickedFile>>)> done);
-
-// Tests: `choose` answers in place of the file chooser dialog with the path of the chosen file
-// (none: cancelled); an empty function brings the dialog back.
-void setImageFileChooserForTesting(std::function<std::optional<std::string>()> choose);
 
 // The feedback flow's picker: choose, then compress. Nothing when cancelled; an empty or
 // unreadable file fails with "Could not open that picture.".

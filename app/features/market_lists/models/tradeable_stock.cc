@@ -7,7 +7,7 @@
 #include "app/core/utils/text.h"
 
 #include "app/core/utils/strict_fields.h"
-#include "app/features/premium_content/models/premium_fields.h"
+#include "app/features/research/models/premium_fields.h"
 #include "app/features/trading_journal/models/journal_format.h"
 
 namespace veltaro {

@@ -33,11 +33,11 @@
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
+#include "app/features/notification_views/utils/notification_routing.h"
+#include "app/features/notification_views/widgets/notification_widgets.h"
 #include "app/features/notifications/notifiers/desk_notification_focus.h"
 #include "app/features/notifications/notifiers/paginated_notifications.h"
 #include "app/features/notifications/utils/notification_days.h"
-#include "app/features/notifications/utils/notification_routing.h"
-#include "app/features/notifications/widgets/notification_widgets.h"
 #include "app/features/services/feature_links.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
 

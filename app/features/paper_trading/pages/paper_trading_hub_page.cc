@@ -17,6 +17,7 @@
 #include "app/core/ui/view_region.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/features/alert_views/widgets/watchlist_parts.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/paper_trading/notifiers/paper_trading_providers.h"
@@ -28,7 +29,6 @@
 #include "app/features/paper_trading/widgets/paper_quick_access_cards.h"
 #include "app/features/paper_trading/widgets/paper_trade_bottom_sheet.h"
 #include "app/features/paper_trading/widgets/paper_trading_widgets.h"
-#include "app/features/watchlist/widgets/watchlist_parts.h"
 
 namespace veltaro {
 

@@ -4,10 +4,10 @@
 #include <cctype>
 
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
-#include "app/features/premium_content/widgets/desk_trade_lab_setup.h"
-#include "app/features/premium_content/models/premium_fields.h"
 #include "app/features/premium_content/notifiers/premium_content_notifier.h"
 #include "app/features/premium_content/widgets/desk_trade_lab_setup.h"
+#include "app/features/premium_content/widgets/desk_trade_lab_setup.h"
+#include "app/features/research/models/premium_fields.h"
 
 namespace veltaro {
 namespace {

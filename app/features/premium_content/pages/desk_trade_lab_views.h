@@ -7,13 +7,13 @@
 // inside keeps the selection, filters and click timer) and builds it on every build.
 
 #include "app/core/ui/consumer.h"
-#include "app/features/premium_content/models/breakable_resistance_model.h"
-#include "app/features/premium_content/models/breakout_stock_model.h"
-#include "app/features/premium_content/models/investment_stock_model.h"
-#include "app/features/premium_content/models/sip_stock_model.h"
-#include "app/features/premium_content/models/stocks_near_support_model.h"
-#include "app/features/premium_content/models/strong_consolidation_model.h"
 #include "app/features/premium_content/widgets/desk_trade_lab_frame.h"
+#include "app/features/research/models/breakable_resistance_model.h"
+#include "app/features/research/models/breakout_stock_model.h"
+#include "app/features/research/models/investment_stock_model.h"
+#include "app/features/research/models/sip_stock_model.h"
+#include "app/features/research/models/stocks_near_support_model.h"
+#include "app/features/research/models/strong_consolidation_model.h"
 
 namespace veltaro {
 

@@ -4,12 +4,12 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/utils/safe_launch_url.h"
-#include "app/features/premium_content/models/premium_fields.h"
 #include "app/features/premium_content/repositories/premium_content_repository.h"
-#include "app/features/premium_content/widgets/impact_badge.h"
 #include "app/features/premium_content/widgets/premium_pick_kit.h"
-#include "app/features/premium_content/widgets/risk_badge.h"
 #include "app/features/premium_content/widgets/weekly_summary_card.h"
+#include "app/features/research/models/premium_fields.h"
+#include "app/features/research/widgets/impact_badge.h"
+#include "app/features/research/widgets/risk_badge.h"
 
 namespace veltaro {
 

@@ -11,9 +11,9 @@
 
 #include "app/core/state/provider.h"
 #include "app/core/ui/page.h"
-#include "app/features/premium_content/models/breakout_alert_model.h"
-#include "app/features/premium_content/models/nepse_news_model.h"
-#include "app/features/premium_content/models/weekly_summary_model.h"
+#include "app/features/research/models/breakout_alert_model.h"
+#include "app/features/research/models/nepse_news_model.h"
+#include "app/features/research/models/weekly_summary_model.h"
 
 namespace veltaro {
 

@@ -3,11 +3,11 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/view_region.h"
-#include "app/features/premium_content/models/premium_fields.h"
 #include "app/features/premium_content/pages/premium_list_page_impl.h"
 #include "app/features/premium_content/utils/premium_live_prices.h"
 #include "app/features/premium_content/utils/trade_lab_rules.h"
 #include "app/features/premium_content/widgets/premium_pick_kit.h"
+#include "app/features/research/models/premium_fields.h"
 
 namespace veltaro {
 

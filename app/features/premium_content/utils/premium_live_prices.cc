@@ -1,6 +1,6 @@
 #include "app/features/premium_content/utils/premium_live_prices.h"
 
-#include "app/features/premium_content/models/premium_fields.h"
+#include "app/features/research/models/premium_fields.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock/utils/stock_list_figures.h"
 

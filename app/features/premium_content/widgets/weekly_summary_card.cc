@@ -3,8 +3,8 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
-#include "app/features/premium_content/models/premium_fields.h"
 #include "app/features/premium_content/widgets/premium_pick_kit.h"
+#include "app/features/research/models/premium_fields.h"
 
 namespace veltaro {
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "app/features/premium_content/models/weekly_summary_model.h"
+#include "app/features/research/models/weekly_summary_model.h"
 
 namespace Gtk {
 class Widget;

@@ -21,8 +21,8 @@
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
-#include "app/features/feedback/ui/feedback_image_io.h"
 #include "app/features/auth/repositories/profile_photo_repository.h"
+#include "app/features/auth/widgets/image_file_chooser.h"
 #include "app/features/profile/widgets/profile_motion.h"
 
 namespace veltaro {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "app/core/utils/strict_fields.h"
-#include "app/features/premium_content/models/premium_fields.h"
+#include "app/features/research/models/premium_fields.h"
 #include "app/features/trading_journal/models/journal_format.h"
 
 namespace veltaro {

@@ -16,7 +16,7 @@
 #include "app/features/paper_trading/utils/paper_trading_format.h"
 #include "app/features/paper_trading/utils/working_day_utils.h"
 #include "app/features/portfolio_v3/models/daily_closes.h"
-#include "app/features/premium_content/models/premium_fields.h"
+#include "app/features/research/models/premium_fields.h"
 #include "app/features/trading_journal/models/journal_format.h"
 #include "tests/support/process_zone.h"
 

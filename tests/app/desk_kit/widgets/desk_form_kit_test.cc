@@ -12,7 +12,7 @@
 #include "app/core/ui/discard.h"
 #include "app/desk_kit/kit/desk_form_rules.h"
 #include "app/desk_kit/theme/desk_palette.h"
-#include "app/features/desk_alerts/widgets/desk_alerts_kit.h"
+#include "app/desk_kit/widgets/desk_page_kit.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {

@@ -4,7 +4,7 @@
 
 #include "app/core/platform/cloud/access_rules.h"
 #include "app/features/admin/models/admin_console.h"
-#include "app/features/premium_content/models/sip_stock_model.h"
+#include "app/features/research/models/sip_stock_model.h"
 
 namespace veltaro {
 namespace {

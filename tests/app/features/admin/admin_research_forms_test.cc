@@ -5,8 +5,8 @@
 
 #include "app/features/admin/models/acc_dist_recalculation.h"
 #include "app/features/admin/models/admin_editor_frame.h"
-#include "app/features/premium_content/models/weekly_summary_model.h"
-#include "app/features/premium_content/models/weekly_watchlist_model.h"
+#include "app/features/research/models/weekly_summary_model.h"
+#include "app/features/research/models/weekly_watchlist_model.h"
 
 namespace veltaro {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/desk_kit/theme/desk_palette.h"
-#include "app/features/notifications/utils/notification_links.h"
+#include "app/features/notification_views/utils/notification_links.h"
 #include "app/features/services/feature_links.h"
 
 namespace veltaro {

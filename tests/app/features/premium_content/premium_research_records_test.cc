@@ -4,18 +4,18 @@
 #include <cmath>
 #include <functional>
 
-#include "app/features/premium_content/models/breakable_resistance_model.h"
-#include "app/features/premium_content/models/breakout_alert_model.h"
-#include "app/features/premium_content/models/breakout_stock_model.h"
-#include "app/features/premium_content/models/investment_stock_model.h"
-#include "app/features/premium_content/models/nepse_news_model.h"
-#include "app/features/premium_content/models/premium_fields.h"
-#include "app/features/premium_content/models/sip_stock_model.h"
-#include "app/features/premium_content/models/stocks_near_support_model.h"
-#include "app/features/premium_content/models/strong_consolidation_model.h"
-#include "app/features/premium_content/models/weekly_summary_model.h"
-#include "app/features/premium_content/models/weekly_trade_setup_model.h"
-#include "app/features/premium_content/models/weekly_watchlist_model.h"
+#include "app/features/research/models/breakable_resistance_model.h"
+#include "app/features/research/models/breakout_alert_model.h"
+#include "app/features/research/models/breakout_stock_model.h"
+#include "app/features/research/models/investment_stock_model.h"
+#include "app/features/research/models/nepse_news_model.h"
+#include "app/features/research/models/premium_fields.h"
+#include "app/features/research/models/sip_stock_model.h"
+#include "app/features/research/models/stocks_near_support_model.h"
+#include "app/features/research/models/strong_consolidation_model.h"
+#include "app/features/research/models/weekly_summary_model.h"
+#include "app/features/research/models/weekly_trade_setup_model.h"
+#include "app/features/research/models/weekly_watchlist_model.h"
 
 namespace veltaro {
 namespace {

@@ -14,7 +14,7 @@
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/date_picker_sheet.h"
 #include "app/core/widgets_logic/calendar_day.h"
-#include "app/features/desk_alerts/widgets/desk_stock_picker.h"
+#include "app/features/market/widgets/desk_stock_picker.h"
 #include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"

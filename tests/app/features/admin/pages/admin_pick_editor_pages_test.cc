@@ -8,10 +8,10 @@
 
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/features/admin/pages/admin_dashboard_page.h"
-#include "app/features/premium_content/models/breakout_stock_model.h"
-#include "app/features/premium_content/models/sip_stock_model.h"
-#include "app/features/premium_content/models/stocks_near_support_model.h"
 #include "app/features/premium_content/repositories/premium_content_repository.h"
+#include "app/features/research/models/breakout_stock_model.h"
+#include "app/features/research/models/sip_stock_model.h"
+#include "app/features/research/models/stocks_near_support_model.h"
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/support/ui/ui_tester.h"
 

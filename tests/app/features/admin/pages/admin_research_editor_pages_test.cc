@@ -9,9 +9,9 @@
 
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/features/admin/pages/admin_weekly_watchlist_page.h"
-#include "app/features/premium_content/models/breakout_alert_model.h"
-#include "app/features/premium_content/models/weekly_summary_model.h"
-#include "app/features/premium_content/models/weekly_watchlist_model.h"
+#include "app/features/research/models/breakout_alert_model.h"
+#include "app/features/research/models/weekly_summary_model.h"
+#include "app/features/research/models/weekly_watchlist_model.h"
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/support/ui/ui_tester.h"
 

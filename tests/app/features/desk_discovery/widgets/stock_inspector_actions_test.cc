@@ -8,7 +8,7 @@
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
-#include "app/features/notifications/permission_nudge/notification_nudge.h"
+#include "app/features/notification_views/permission_nudge/notification_nudge.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
 #include "app/features/watchlist/utils/watchlist_actions.h"
 #include "tests/app/features/watchlist/scripted_server.h"

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "app/core/ui/page_host.h"
-#include "app/features/desk_alerts/widgets/desk_stock_picker.h"
+#include "app/features/alert_views/widgets/add_target_alert_sheet.h"
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/market/widgets/desk_stock_autocomplete.h"
+#include "app/features/market/widgets/desk_stock_picker.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
-#include "app/features/target_alerts/widgets/add_target_alert_sheet.h"
 #include "tests/support/ui/opener_page.h"
 #include "tests/support/ui/ui_tester.h"
 

@@ -9,10 +9,10 @@
 
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/page_host.h"
+#include "app/features/notification_views/widgets/notification_widgets.h"
 #include "app/features/notifications/notifiers/desk_notification_focus.h"
 #include "app/features/notifications/notifiers/paginated_notifications.h"
 #include "app/features/notifications/utils/notification_days.h"
-#include "app/features/notifications/widgets/notification_widgets.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/watchlist/repositories/watchlist_repository.h"
 #include "tests/app/features/watchlist/scripted_server.h"

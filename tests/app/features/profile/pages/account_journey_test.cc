@@ -15,7 +15,7 @@
 #include "app/core/ui/network_image.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/app_snack_bar.h"
-#include "app/features/feedback/ui/feedback_image_io.h"
+#include "app/features/auth/widgets/image_file_chooser.h"
 #include "tests/support/ui/app_walk.h"
 
 namespace veltaro {

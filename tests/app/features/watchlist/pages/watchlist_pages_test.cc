@@ -11,7 +11,7 @@
 #include "app/features/desk_alerts/notifiers/switched_off_alerts.h"
 #include "app/features/desk_alerts/pages/stock_alerts_page.h"
 #include "app/features/desk_watchlist/pages/watchlist_page.h"
-#include "app/features/notifications/permission_nudge/notification_nudge.h"
+#include "app/features/notification_views/permission_nudge/notification_nudge.h"
 #include "app/features/notifications/repositories/desk_prefs.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"

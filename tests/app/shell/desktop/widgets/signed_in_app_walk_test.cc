@@ -13,7 +13,7 @@
 #include "app/features/charts/widgets/desk_quick_view_chart.h"
 #include "app/features/desk_discovery/widgets/stock_inspector_actions.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
-#include "app/features/notifications/utils/notification_routing.h"
+#include "app/features/notification_views/utils/notification_routing.h"
 #include "app/shell/desktop/desk_nav.h"
 #include "app/shell/desktop/desk_notification_inbox.h"
 #include "app/shell/desktop/desk_notifications_controller.h"

@@ -1,0 +1,262 @@
+#include "app/features/market/widgets/desk_stock_picker.h"
+
+#include <gtkmm/container.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <algorithm>
+#include <memory>
+#include <tuple>
+#include <utility>
+
+#include "app/core/ui/builders.h"
+#include "app/core/ui/observable.h"
+#include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/page_host.h"
+#include "app/core/ui/view_region.h"
+#include "app/core/utils/text.h"
+#include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_dialogs.h"
+#include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/market/utils/desk_stock_picker_rules.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+
+namespace veltaro {
+
+namespace desk_detail {
+Gtk::Entry* findEntry(Gtk::Widget* root) {
+  if (root == nullptr) return nullptr;
+  if (auto* e = dynamic_cast<Gtk::Entry*>(root)) return e;
+  if (auto* c = dynamic_cast<Gtk::Container*>(root)) {
+    for (Gtk::Widget* child : c->get_children()) {
+      if (auto* e = findEntry(child)) return e;
+    }
+  }
+  return nullptr;
+}
+}  // namespace desk_detail
+
+namespace {
+
+constexpr double kRowHeight = 48;
+
+struct PickerState {
+  ui::Observable<std::string> query;
+  ui::Observable<int> highlight{0};
+  std::vector<StockModel> found;
+  Gtk::ScrolledWindow* scroller = nullptr;
+};
+
+void reveal(PickerState& st) {
+  if (st.scroller == nullptr) return;
+  auto adj = st.scroller->get_vadjustment();
+  const double max = adj->get_upper() - adj->get_page_size();
+  const double next = deskRevealOffset(st.highlight.value(), kRowHeight, adj->get_value(),
+                                       adj->get_page_size(), max);
+  if (next != adj->get_value()) adj->set_value(next);
+}
+
+// One listed stock as a row shows it.
+struct PickerRowView {
+  std::string symbol;
+  std::string name;
+  double ltp = 0;
+  double changePercent = 0;
+  bool operator==(const PickerRowView&) const = default;
+};
+
+struct PickerView {
+  std::vector<PickerRowView> rows;
+  int highlight = 0;
+  std::string empty;  // the message when no row is listed
+  bool operator==(const PickerView&) const = default;
+};
+
+// What fixes the rows' widgets and taps: the stocks listed, which of them show a price, the
+// highlighted row (a tap's surface) and the message's icon.
+std::tuple<std::vector<std::pair<std::string, bool>>, int, bool> pickerShape(const PickerView& v) {
+  std::vector<std::pair<std::string, bool>> rows;
+  rows.reserve(v.rows.size());
+  for (const auto& r : v.rows) rows.emplace_back(r.symbol, r.ltp > 0);
+  return {std::move(rows), v.highlight, v.rows.empty()};
+}
+
+Gtk::Widget* pickerRow(const DeskPalette& p, const PickerRowView& s, bool highlighted,
+                       std::function<void()> onTap) {
+  ui::Children parts{
+      DeskSymbolBadge{.symbol = s.symbol, .size = 28}.build(), ui::gap(10),
+      ui::expanded(ui::column({ui::text(s.symbol, DeskText::title(p), {.maxLines = 1}),
+                               ui::text(s.name, DeskText::caption(p), {.maxLines = 1})}))};
+  if (s.ltp > 0) {
+    parts.push_back(ui::gap(10));
+    parts.push_back(ui::text(DeskFormat::price(s.ltp), DeskText::number(p)));
+    parts.push_back(ui::gap(8));
+    parts.push_back(
+        ui::sized(ui::align(DeskChangePill{.value = s.changePercent, .showArrow = false}.build(),
+                            ui::Alignment::centerRight),
+                  72, -1));
+  }
+  InteractiveStyle look{.box = {.color = highlighted ? p.selected() : Color::transparent(),
+                                .radius = Corners(8),
+                                .padding = Insets::symmetric(10, 0)},
+                        .hoverOverlay = p.hover};
+  auto* row = ui::tap(ui::row(parts), std::move(onTap),
+                      {.style = look, .name = "picker-" + s.symbol, .focusable = false});
+  row->set_size_request(-1, static_cast<int>(kRowHeight));
+  return row;
+}
+
+}  // namespace
+
+void showDeskStockPicker(ui::BuildContext& ctx, const std::string& title,
+                         std::function<void(std::optional<StockModel>)> done) {
+  ProviderContainer* c = &ctx.container();
+  auto st = std::make_shared<PickerState>();
+  int windowHeight = 800;
+  if (ctx.host() != nullptr) {
+    if (auto* top = ctx.host()->get_toplevel(); top != nullptr && top->get_height() > 1) {
+      windowHeight = top->get_height();
+    }
+  }
+  const int height = std::clamp(static_cast<int>(windowHeight * 0.8), 320, 560);
+  showDeskDialog(
+      ctx.overlay(),
+      [c, st, height](ui::ModalRef modal) -> Gtk::Widget* {
+        const DeskPalette& p = DeskPalette::of();
+        ui::BuildContext root(c, nullptr, nullptr, nullptr);
+        auto pick = [modal](const StockModel& s) { modal.close(std::optional<StockModel>(s)); };
+        // Rows follow a price push in place: a row under the pointer stays, so a click that
+        // straddles a push still picks. They are built again only when other stocks are listed
+        // or the highlight moves.
+        Gtk::Widget* list = ui::patchRegion(
+            root,
+            [st](ui::BuildContext& b) {
+              const auto& state = b.watch(stockProvider);
+              const std::string& q = b.watch(st->query);
+              std::vector<StockModel> stocks;
+              if (const auto* data = state.data(); data != nullptr && *data) stocks = **data;
+              st->found = deskStockPickerFilter(stocks, q);
+              const int count = static_cast<int>(st->found.size());
+              if (st->highlight.value() >= count) st->highlight.set(std::max(0, count - 1));
+              PickerView v;
+              v.highlight = b.watch(st->highlight);
+              if (st->found.empty()) {
+                v.empty =
+                    stocks.empty() ? "Loading prices" : "No stock matches \"" + trimmed(q) + "\"";
+              }
+              v.rows.reserve(st->found.size());
+              for (const StockModel& s : st->found) {
+                v.rows.push_back({s.symbol, deskStockDisplayName(s), s.ltp, s.changePercent});
+              }
+              return v;
+            },
+            [](const PickerView& v) { return pickerShape(v); },
+            [st, pick, p](const PickerView& v) -> Gtk::Widget* {
+              if (v.rows.empty()) {
+                return ui::padding(
+                    DeskEmpty{.icon = "search-x", .title = v.empty, .compact = true}.build(),
+                    Insets::all(16));
+              }
+              ui::Children rows;
+              for (std::size_t i = 0; i < v.rows.size(); ++i) {
+                const std::string symbol = v.rows[i].symbol;
+                rows.push_back(
+                    pickerRow(p, v.rows[i], static_cast<int>(i) == v.highlight, [st, pick, symbol] {
+                      // The stock as listed now, with its latest price.
+                      for (const StockModel& s : st->found) {
+                        if (s.symbol == symbol) return pick(s);
+                      }
+                    }));
+              }
+              return ui::padding(ui::column(rows), Insets::symmetric(6, 6));
+            });
+        Gtk::Widget* field =
+            DeskSearchField{.hint = "Symbol or company",
+                            .onChanged =
+                                [st](const std::string& t) {
+                                  st->highlight.set(0);
+                                  st->query.set(t);
+                                  if (st->scroller != nullptr) {
+                                    st->scroller->get_vadjustment()->set_value(0);
+                                  }
+                                },
+                            .onSubmitted =
+                                [st, pick](const std::string&) {
+                                  const int hi = st->highlight.value();
+                                  if (hi >= 0 && hi < static_cast<int>(st->found.size())) {
+                                    pick(st->found[hi]);
+                                  }
+                                },
+                            .autofocus = true,
+                            .height = 36,
+                            .name = "picker-search"}
+                .build();
+        if (Gtk::Entry* entry = desk_detail::findEntry(field)) {
+          entry->signal_key_press_event().connect(
+              [st](GdkEventKey* e) {
+                const int delta =
+                    e->keyval == GDK_KEY_Down ? 1 : (e->keyval == GDK_KEY_Up ? -1 : 0);
+                if (delta == 0) return false;
+                const int count = static_cast<int>(st->found.size());
+                if (count == 0) return true;
+                st->highlight.set(deskPickerMove(st->highlight.value(), delta, count));
+                reveal(*st);
+                return true;
+              },
+              false);
+        }
+        auto* scroller = ui::scroll(list);
+        st->scroller = dynamic_cast<Gtk::ScrolledWindow*>(scroller);
+        return ui::sized(ui::column({field, ui::gap(8), ui::divider({.color = p.border}),
+                                     ui::expanded(scroller)}),
+                         -1, height - 72);
+      },
+      title, DeskDialogOptions{.maxWidth = 520, .onClosed = [done](std::any value) {
+                                 if (auto* s = std::any_cast<std::optional<StockModel>>(&value)) {
+                                   done(*s);
+                                 } else {
+                                   done(std::nullopt);
+                                 }
+                               }});
+}
+
+Gtk::Widget* desk_alerts::DeskStockField::build() const {
+  const DeskPalette& p = DeskPalette::of();
+  const bool chosen = symbol && !symbol->empty();
+  ui::Children parts;
+  if (chosen) {
+    parts.push_back(DeskSymbolBadge{.symbol = *symbol, .size = 28}.build());
+    ui::Children lines{ui::text(*symbol, DeskText::title(p).size(13), {.maxLines = 1})};
+    if (name && !name->empty()) {
+      lines.push_back(ui::text(*name, DeskText::caption(p), {.maxLines = 1}));
+    }
+    parts.push_back(ui::gap(10));
+    parts.push_back(ui::expanded(ui::column(lines)));
+    if (price > 0) {
+      parts.push_back(ui::text(DeskFormat::price(price), DeskText::number(p)));
+      parts.push_back(ui::gap(6));
+      parts.push_back(DeskChangePill{.value = change, .showArrow = false}.build());
+    }
+  } else {
+    parts.push_back(ui::icon("search", 15, error ? p.loss : p.textMuted));
+    parts.push_back(ui::gap(10));
+    parts.push_back(
+        ui::expanded(ui::text(placeholder, DeskText::body(p).color(error ? p.loss : p.textMuted))));
+  }
+  parts.push_back(ui::gap(8));
+  parts.push_back(ui::icon("chevron-down", 14, p.textMuted));
+  InteractiveStyle look{.box = {.color = p.neutralFill(),
+                                .radius = Corners(7),
+                                .padding = Insets::symmetric(10, 0),
+                                .border = error ? std::optional(Border{1, p.loss}) : std::nullopt},
+                        .hoverOverlay = p.hover};
+  auto* field =
+      ui::tap(ui::row(parts), onTap,
+              {.style = look, .tooltip = chosen ? "Change stock" : "", .name = widgetName});
+  field->set_size_request(-1, 44);
+  return field;
+}
+
+}  // namespace veltaro
