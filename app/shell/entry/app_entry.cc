@@ -27,7 +27,7 @@
 #include "app/core/utils/safe_launch_url.h"
 #include "app/core/utils/startup_trace.h"
 #include "app/features/charts/widgets/desk_quick_view_chart.h"
-#include "app/features/desk_discovery/widgets/stock_inspector_actions.h"
+#include "app/features/alert_views/widgets/stock_inspector_actions.h"
 #include "app/features/feedback/services/feedback_engagement_tracker.h"
 #include "app/features/feedback/widgets/feedback_home_hooks.h"
 #include "app/features/feedback/widgets/shake_to_report_host.h"

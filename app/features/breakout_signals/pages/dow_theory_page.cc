@@ -32,8 +32,6 @@
 #include "app/features/brokers/widgets/bi_kit.h"
 #include "app/features/class_scans/models/class_scan.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
-#include "app/core/widgets/premium_disclaimer_bottom_sheet.h"
-#include "app/features/class_scans/models/class_scan.h"
 #include "app/features/scanner_views/widgets/scanner_kit.h"
 
 namespace veltaro {

@@ -18,7 +18,6 @@
 #include "app/features/brokers/models/broker_formats.h"
 #include "app/features/brokers/notifiers/broker_dominance_notifier.h"
 #include "app/features/brokers/repositories/broker_tools_repository.h"
-#include "app/features/brokers/widgets/bi_kit.h"
 #include "app/features/desk_smart_money/widgets/sm_dominance_view.h"
 
 namespace veltaro {

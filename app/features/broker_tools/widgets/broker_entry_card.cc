@@ -12,8 +12,6 @@
 #include "app/features/broker_views/widgets/broker_share_scope.h"
 #include "app/features/broker_views/widgets/broker_tab_kit.h"
 #include "app/features/brokers/models/broker_formats.h"
-#include "app/features/broker_views/widgets/broker_share_scope.h"
-#include "app/features/broker_views/widgets/broker_tab_kit.h"
 #include "app/features/scanner_views/widgets/scanner_kit.h"
 
 namespace veltaro {

@@ -14,7 +14,6 @@
 #include "app/core/ui/virtual_list.h"
 #include "app/core/utils/text.h"
 #include "app/desk_kit/kit/desk_scan_rules.h"
-#include "app/desk_kit/kit/desk_scan_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"

@@ -12,7 +12,6 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/core/widgets/state_views.h"
-#include "app/core/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/class_scans/models/class_scan.h"
 #include "app/features/scanner_views/widgets/motion_set.h"
 

@@ -23,7 +23,7 @@
 #include "app/core/widgets/paint_helpers.h"
 #include "app/features/ai_watchlist/models/watchlist_candles.h"
 #include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
-#include "app/features/desk_discovery/widgets/stock_inspector_actions.h"
+#include "app/features/alert_views/widgets/stock_inspector_actions.h"
 #include "app/features/scanner_views/widgets/motion_set.h"
 #include "app/features/scanner_views/widgets/scanner_effects.h"
 #include "app/features/scanner_views/widgets/scanner_kit.h"

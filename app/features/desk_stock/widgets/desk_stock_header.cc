@@ -19,7 +19,7 @@
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/desk_discovery/widgets/stock_inspector_actions.h"
+#include "app/features/alert_views/widgets/stock_inspector_actions.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
 #include "app/features/desk_stock/kit/home_rules.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"

@@ -6,7 +6,6 @@
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/premium_content/notifiers/premium_content_notifier.h"
 #include "app/features/premium_content/widgets/desk_trade_lab_setup.h"
-#include "app/features/premium_content/widgets/desk_trade_lab_setup.h"
 #include "app/features/research/models/premium_fields.h"
 
 namespace veltaro {

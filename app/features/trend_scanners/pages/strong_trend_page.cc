@@ -28,7 +28,6 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_scan_kit.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/core/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/features/class_scans/widgets/class_scan_desk_results.h"
 #include "app/features/class_scans/widgets/scan_list_region.h"
 #include "app/features/class_scans/widgets/trend_scanner_kit.h"

@@ -28,8 +28,6 @@
 #include "app/features/desk_scanners/widgets/desk_scan_rank_bars.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/desk_scanners/widgets/scan_day_choice.h"
-#include "app/core/widgets/premium_disclaimer_bottom_sheet.h"
-#include "app/features/class_scans/widgets/scan_list_region.h"
 #include "app/features/scanner_views/widgets/motion_set.h"
 #include "app/features/scanner_views/widgets/scanner_kit.h"
 #include "app/features/trend_scanners/notifiers/trend_scanner_notifiers.h"

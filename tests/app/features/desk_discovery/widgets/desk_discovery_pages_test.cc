@@ -20,7 +20,7 @@
 #include "app/features/desk_discovery/pages/bulk_transactions_page.h"
 #include "app/features/desk_discovery/pages/desk_ai_watchlist_page.h"
 #include "app/features/desk_discovery/pages/desk_bulk_transactions_page.h"
-#include "app/features/desk_discovery/widgets/stock_inspector_actions.h"
+#include "app/features/alert_views/widgets/stock_inspector_actions.h"
 #include "app/features/discovery_frame/widgets/disco_frame.h"
 #include "app/features/market_lists/pages/desk_dividend_leaderboard_page.h"
 #include "app/features/market_lists/pages/desk_hot_trending_page.h"

@@ -31,7 +31,7 @@
 #include "app/features/brokers/models/acc_dist_table.h"
 #include "app/features/brokers/notifiers/acc_dist_notifier.h"
 #include "app/features/brokers/notifiers/stock_broker_notifiers.h"
-#include "app/features/desk_discovery/widgets/stock_inspector_actions.h"
+#include "app/features/alert_views/widgets/stock_inspector_actions.h"
 #include "app/features/desk_stock/kit/desk_floor_sheet.h"
 #include "app/features/desk_stock/kit/desk_floor_sheet_rules.h"
 #include "app/features/desk_stock/pages/stock_detail_page.h"

@@ -18,7 +18,7 @@
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/features/brokers/models/broker_formats.h"
 #include "app/features/charts/notifiers/candle_chart_notifier.h"
-#include "app/features/desk_discovery/widgets/stock_inspector_actions.h"
+#include "app/features/alert_views/widgets/stock_inspector_actions.h"
 #include "app/features/desk_stock/kit/desk_tech_reads.h"
 #include "app/features/desk_stock/pages/stock_detail_page.h"
 #include "app/features/signals/repositories/stock_signals_repository.h"

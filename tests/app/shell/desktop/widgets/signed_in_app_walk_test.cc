@@ -11,7 +11,7 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/features/charts/widgets/desk_quick_view_chart.h"
-#include "app/features/desk_discovery/widgets/stock_inspector_actions.h"
+#include "app/features/alert_views/widgets/stock_inspector_actions.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/notification_views/utils/notification_routing.h"
 #include "app/shell/desktop/desk_nav.h"

@@ -1,4 +1,4 @@
-#include "app/features/desk_alerts/widgets/desk_alert_dialog_parts.h"
+#include "app/features/alert_views/widgets/desk_alert_dialog_parts.h"
 
 #include <gtkmm/entry.h>
 
@@ -8,7 +8,7 @@
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
-#include "app/features/desk_alerts/kit/desk_alert_rules.h"
+#include "app/features/alert_views/kit/desk_alert_rules.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/widgets/desk_stock_autocomplete.h"
 #include "app/features/stock/notifiers/stock_notifier.h"

@@ -1,4 +1,4 @@
-#include "app/features/desk_discovery/widgets/stock_inspector_actions.h"
+#include "app/features/alert_views/widgets/stock_inspector_actions.h"
 
 #include <gtest/gtest.h>
 
