@@ -128,7 +128,8 @@ TEST(LayersTest, AnIncludeOfAHigherLayerIsNamedWithItsFileAndLine) {
       {"app/features/desk_market/pages/dashboard_screen.cc",
        "#include \"app/desk_kit/theme/desk_palette.h\"\n#include \"app/features/stock/x.h\"\n"
        "#include \"app/shell/desktop/desk_nav.h\"\n",
-       {"app/features/desk_market/pages/dashboard_screen.cc:3: includes app/shell/desktop/desk_nav.h: "
+       {"app/features/desk_market/pages/dashboard_screen.cc:3: includes "
+        "app/shell/desktop/desk_nav.h: "
         "a feature may not include the composition layer, a layer above its own"}},
       {"app/features/market/x.cc",
        "#include \"app/models/stock_model.h\"\n",
@@ -166,8 +167,10 @@ constexpr std::array<std::string_view, 7> kDataFeatures = {
 
 // The screen features whose widgets other screens show: each holds the pieces several pages
 // build from, named for what they are. Any other screen feature's pages and widgets are its own.
-constexpr std::array<std::string_view, 4> kSharedScreenFeatures = {
-    "charts", "desk_scanners", "market_views", "scanner_views",
+constexpr std::array<std::string_view, 14> kSharedScreenFeatures = {
+    "alert_views",      "broker_views",    "charts",       "class_scans",        "desk_scanners",
+    "desk_smart_money", "discovery_frame", "market_views", "notification_views", "portfolio_views",
+    "research",         "scanner_views",   "stock_views",  "tool_catalogue",
 };
 
 struct Source {
