@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <gtkmm/adjustment.h>
 #include <gtkmm/scrolledwindow.h>
+#include <algorithm>
 
 #include "app/core/utils/rest_hold.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -349,9 +349,9 @@ TEST(DeskLiveSectorPage, PushesReachTheStripAndTheBoardsShown) {
   EXPECT_TRUE(t.hasText(DeskFormat::price(510)));
 }
 
-
 // Every layout of the boards the page puts on screen, in order (true: the grid), as the toolkit
-// maps them: a layout shown for one frame and taken back counts too.
+// maps them: a layout shown for one frame and taken back counts too. (The losers' board shows
+// beside the gainers' only in the grid while no other tab is chosen.)
 class LayoutsShown {
  public:
   LayoutsShown() {
@@ -388,8 +388,8 @@ TEST(DeskLiveSectorPage, TheBoardsKeepTheirLayoutThroughPushesAtTheLine) {
     int window;
     bool grid;
   };
-  for (const Case& c : {Case{1060, false}, Case{1066, false}, Case{1068, false},
-                        Case{1069, true}, Case{1070, true}, Case{1080, true}}) {
+  for (const Case& c : {Case{1060, false}, Case{1066, false}, Case{1068, false}, Case{1069, true},
+                        Case{1070, true}, Case{1080, true}}) {
     SCOPED_TRACE(c.window);
     test::HandStocks* stocks = nullptr;
     test::HandIndices* indices = nullptr;
@@ -405,12 +405,12 @@ TEST(DeskLiveSectorPage, TheBoardsKeepTheirLayoutThroughPushesAtTheLine) {
     }
     test::UiTester t({.width = c.window, .height = 800, .dark = false});
     const LayoutsShown shown;
-    t.mountPage(std::make_unique<LiveNepseSectorPage>(),
-                {stockProvider.overrideWith(test::hand(stocks, rows)),
-                 marketIndicesProvider.overrideWith(
-                     test::hand(indices, std::vector<MarketIndexModel>{nepse})),
-                 sectorsProvider.overrideWith(
-                     test::hand(sectors, std::vector<MarketIndexModel>{}))});
+    t.mountPage(
+        std::make_unique<LiveNepseSectorPage>(),
+        {stockProvider.overrideWith(test::hand(stocks, rows)),
+         marketIndicesProvider.overrideWith(
+             test::hand(indices, std::vector<MarketIndexModel>{nepse})),
+         sectorsProvider.overrideWith(test::hand(sectors, std::vector<MarketIndexModel>{}))});
     ASSERT_TRUE(t.pumpUntil(
         [&] { return board(t, "gainers") != nullptr && t.hasText(DeskFormat::price(2790.5)); },
         20000));
