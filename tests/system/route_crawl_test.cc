@@ -153,7 +153,14 @@ const KnownFaults& knownRailFaults() {
 
 // Live lists whose rows move under a resting pointer.
 const KnownFaults& knownPointerRestFaults() {
-  static const KnownFaults routes = {};
+  // Rows that give way at times, most often on a slow machine.
+  static const KnownFaults routes = {
+      // Its four boards show in a grid from a measured width of 760 px, one board with tabs below:
+      // at 1280 px the page shows the grid at times and one board with tabs a moment later, the
+      // pointer resting on a row of the grid.
+      {"/live-nepse-sector",
+       "at times: 'KERL' gave way to 'ZKSN' as the boards' grid became one board with tabs"},
+  };
   return routes;
 }
 

@@ -623,15 +623,6 @@ Gtk::Widget* deskMeasured(Gtk::Widget* child, std::function<void(int width)> onW
   return holder;
 }
 
-int deskToolBodyWidth(const ui::BuildContext& ctx, const DeskToolLayout& layout) {
-  // The page fills its host: the split lays the body out in the host's width.
-  if (ctx.host() == nullptr || ctx.host()->get_allocated_width() <= 1) return 0;
-  const DeskSplitLayout split =
-      deskSplitLayout(ctx.host()->get_allocated_width(), layout.splitShape());
-  const double body = split.body - layout.bodyPadding.left - layout.bodyPadding.right;
-  return body > 1 ? static_cast<int>(std::lround(body)) : 0;
-}
-
 Gtk::Widget* deskSectorPaneItem(const std::string& label, bool selected,
                                 std::function<void()> onTap, double perChange) {
   const DeskPalette& p = DeskPalette::of();
