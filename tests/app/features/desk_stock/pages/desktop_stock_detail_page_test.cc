@@ -466,8 +466,10 @@ TEST_F(DesktopStockDetailPageTest, ABrokersTradesOpenTheFloorSheetFiltered) {
   ASSERT_NE(buyers(), nullptr);
   const DeskTableSortState fewestFirst{2, true};
   ASSERT_EQ(buyers()->sortState(), fewestFirst);
+  // The list places its rows once it has its height, which a busy machine gives it late.
+  ASSERT_TRUE(t.pumpUntil([&] { return buyers() != nullptr && buyers()->shownRows().size() > 1; },
+                          5000));
   const std::vector<std::size_t> order = buyers()->shownRows();
-  ASSERT_GT(order.size(), 1u);
   ASSERT_NE(order.front(), 0u);
 
   const std::string broker = analysis().topBuyStocks.front().sector;
