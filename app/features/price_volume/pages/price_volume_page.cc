@@ -34,6 +34,7 @@
 #include "app/features/scanner_views/widgets/live_scanner_bar.h"
 #include "app/features/scanner_views/widgets/scanner_effects.h"
 #include "app/features/scanner_views/widgets/scanner_kit.h"
+#include "app/features/scanner_views/widgets/scanner_sector_pills.h"
 #include "app/features/stock/utils/turnover_volume_utils.h"
 
 namespace veltaro {
@@ -524,25 +525,20 @@ Gtk::Widget* PriceVolumePage::buildPhone(ui::BuildContext& ctx) {
         ui::text(pvaBucketBlurb(s.activeBucket), AppTextStyle::text13Regular().textSecondary()));
     parts.push_back(ui::gap(12));
     if (s.discovery && !s.discovery->sectors.empty()) {
-      std::vector<std::optional<std::string>> options{std::nullopt};
-      for (const PvaSector& sec : s.discovery->sectors) options.push_back(sec.slug);
+      std::vector<std::string> slugs;
+      for (const PvaSector& sec : s.discovery->sectors) slugs.push_back(sec.slug);
       auto sectors = s.discovery->sectors;
-      parts.push_back(BIAnimatedPillRow<std::optional<std::string>>{
-          .options = options,
-          .selected = q.sector,
-          .label = [sectors](const std::optional<std::string>& o) -> std::string {
-            if (!o) return "All sectors";
-            for (const PvaSector& sec : sectors) {
-              if (sec.slug == *o) return sec.displayName;
-            }
-            return *o;
-          },
-          .onSelected =
-              [n](const std::optional<std::string>& o) {
-                ui::Haptics::selectionClick();
-                n->setSector(o);
-              },
-          .memory = sectorPills_}
+      parts.push_back(ScannerSectorPills{.sectors = slugs,
+                                         .selected = q.sector,
+                                         .label =
+                                             [sectors](const std::string& slug) {
+                                               for (const PvaSector& sec : sectors) {
+                                                 if (sec.slug == slug) return sec.displayName;
+                                               }
+                                               return slug;
+                                             },
+                                         .pick = [n](const auto& o) { n->setSector(o); },
+                                         .memory = sectorPills_}
                           .build());
       parts.push_back(ui::gap(12));
     }

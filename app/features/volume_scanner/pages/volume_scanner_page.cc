@@ -14,6 +14,7 @@
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/scanner_views/widgets/scanner_kit.h"
 #include "app/features/scanner_views/widgets/scanner_learn_sheet.h"
+#include "app/features/scanner_views/widgets/scanner_sector_pills.h"
 #include "app/features/volume_scanner/notifiers/volume_scanner_notifier.h"
 #include "app/features/volume_scanner/widgets/volume_desk.h"
 #include "app/features/volume_scanner/widgets/volume_phone.h"
@@ -228,18 +229,10 @@ Gtk::Widget* VolumeScannerPage::buildPhone(ui::BuildContext& ctx) {
             .build(),
         ui::gap(12)};
     if (!s.discovery->sectors.empty()) {
-      std::vector<std::optional<std::string>> options = {std::nullopt};
-      for (const std::string& sec : s.discovery->sectors) options.push_back(sec);
-      parts.push_back(BIAnimatedPillRow<std::optional<std::string>>{
-          .options = options,
-          .selected = s.query.sector,
-          .label = [](const std::optional<std::string>& o) { return o.value_or("All sectors"); },
-          .onSelected =
-              [n](const std::optional<std::string>& o) {
-                ui::Haptics::selectionClick();
-                n->setSector(o);
-              },
-          .memory = sectorPills_}
+      parts.push_back(ScannerSectorPills{.sectors = s.discovery->sectors,
+                                         .selected = s.query.sector,
+                                         .pick = [n](const auto& o) { n->setSector(o); },
+                                         .memory = sectorPills_}
                           .build());
       parts.push_back(ui::gap(12));
     }
