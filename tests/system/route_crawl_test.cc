@@ -153,16 +153,7 @@ const KnownFaults& knownRailFaults() {
 
 // Live lists whose rows move under a resting pointer.
 const KnownFaults& knownPointerRestFaults() {
-  // Rows that give way at times, most often on a slow machine.
-  static const KnownFaults routes = {
-      // Its four boards show in a grid from a measured width of 760 px, one board with tabs below.
-      // The first build lays them out for a width it guesses before the body is measured (900
-      // px), and the measuring box reports passing widths while the split is placed: at 1280 px
-      // with the rail open (a 735 px body) the grid shows first and gives way to one board with
-      // tabs a moment later, under a pointer that came to rest on the grid.
-      {"/live-nepse-sector",
-       "at times: 'KERL' gave way to 'ZKSN' as the boards' grid became one board with tabs"},
-  };
+  static const KnownFaults routes = {};
   return routes;
 }
 

@@ -728,7 +728,7 @@ Gtk::Widget* DeskLiveSectorPage::build(ui::BuildContext& ctx) {
     Gtk::Widget* asOf = DeskMarketFreshness{.asOfOf = [this](ui::BuildContext& cc) {
                           return shown(cc).asOf;
                         }}.build(c);
-    return DeskToolLayout{
+    DeskToolLayout layout{
         .title = "Live NEPSE by Sector",
         .icon = DeskToolIcon{.icon = kIcon}.build(),
         .actions = {DeskButton{.label = "All stocks", .onPressed = [] { LiveNepseRoute{}.push(); }}
@@ -738,9 +738,12 @@ Gtk::Widget* DeskLiveSectorPage::build(ui::BuildContext& ctx) {
                     })},
         .headerTrailing = asOf,
         .filters = {side(c)},
-        .body = body(c),
-        .detail = detail}
-        .build();
+        .detail = detail};
+    // The boards' first build already has the room the split gives them: laid out for a guess,
+    // they would show one layout and take another once measured.
+    if (const int room = deskToolBodyWidth(c, layout); room > 0) bodyWidth_.set(room);
+    layout.body = body(c);
+    return layout.build();
   };
   return deskWidthPage(ctx, wide_, 1430, token, frame, "desk-live-sector");
 }

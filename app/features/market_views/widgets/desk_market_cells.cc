@@ -1,5 +1,7 @@
 #include "app/features/market_views/widgets/desk_market_cells.h"
 
+#include <gtkmm/window.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -621,6 +623,23 @@ Gtk::Widget* deskMeasured(Gtk::Widget* child, std::function<void(int width)> onW
     if (a.get_width() > 1) onWidth(a.get_width());
   });
   return holder;
+}
+
+int deskToolBodyWidth(const ui::BuildContext& ctx, const DeskToolLayout& layout) {
+  // The page fills its host: the split lays the body out in the host's width. A host not placed
+  // yet (the window's first page) takes its window's width, which it is never wider than.
+  if (ctx.host() == nullptr) return 0;
+  int width = ctx.host()->get_allocated_width();
+  if (width <= 1) {
+    if (auto* window = dynamic_cast<Gtk::Window*>(ctx.host()->get_toplevel())) {
+      int height = 0;
+      window->get_size(width, height);
+    }
+  }
+  if (width <= 1) return 0;
+  const DeskSplitLayout split = deskSplitLayout(width, layout.splitShape());
+  const double body = split.body - layout.bodyPadding.left - layout.bodyPadding.right;
+  return body > 1 ? static_cast<int>(std::lround(body)) : 0;
 }
 
 Gtk::Widget* deskSectorPaneItem(const std::string& label, bool selected,

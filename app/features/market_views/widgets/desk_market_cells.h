@@ -29,6 +29,8 @@
 
 namespace veltaro {
 
+struct DeskToolLayout;
+
 // The cells below are table cell kinds too (see desk_cells.h): a column whose cell returns one
 // shows a row's new value in the widgets shown.
 struct DeskSymbolCell {
@@ -164,6 +166,11 @@ Gtk::Widget* deskInspectorRegion(ui::BuildContext& ctx,
                                  std::function<std::optional<std::string>(ui::BuildContext&)> pick,
                                  bool placeholder = true);
 Gtk::Widget* deskMeasured(Gtk::Widget* child, std::function<void(int width)> onWidth);
+// The width `layout` gives its body on the page area of `ctx` (in its window's width while the
+// area is not placed yet; 0 without a window):
+// what a `deskMeasured` box around the body reports once laid out, known before the body's
+// first build, so that build lays the body out for its room rather than for a guess.
+int deskToolBodyWidth(const ui::BuildContext& ctx, const DeskToolLayout& layout);
 
 // A side pane's sector choice: the options and the one chosen.
 struct DeskSectorChoice {

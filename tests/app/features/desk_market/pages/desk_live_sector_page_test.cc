@@ -4,8 +4,10 @@
 #include "app/features/desk_market/pages/desk_live_sector_page.h"
 
 #include <gtest/gtest.h>
+
 #include <gtkmm/adjustment.h>
 #include <gtkmm/scrolledwindow.h>
+#include <algorithm>
 
 #include "app/core/utils/rest_hold.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -345,6 +347,98 @@ TEST(DeskLiveSectorPage, PushesReachTheStripAndTheBoardsShown) {
   EXPECT_EQ(board(t, "turnover"), turnover);
   EXPECT_EQ(gainers->keys(), (std::vector<std::string>{"AAA", "BBB"}));
   EXPECT_TRUE(t.hasText(DeskFormat::price(510)));
+}
+
+// Every layout of the boards the page puts on screen, in order (true: the grid), as the toolkit
+// maps them: a layout shown for one frame and taken back counts too. (The losers' board shows
+// beside the gainers' only in the grid while no other tab is chosen.)
+class LayoutsShown {
+ public:
+  LayoutsShown() {
+    signal_ = g_signal_lookup("map", GTK_TYPE_WIDGET);
+    hook_ = g_signal_add_emission_hook(signal_, 0, &LayoutsShown::mapped, this, nullptr);
+  }
+  ~LayoutsShown() { g_signal_remove_emission_hook(signal_, hook_); }
+  LayoutsShown(const LayoutsShown&) = delete;
+  LayoutsShown& operator=(const LayoutsShown&) = delete;
+  const std::vector<bool>& grids() const { return grids_; }
+
+ private:
+  static gboolean mapped(GSignalInvocationHint*, guint, const GValue* params, gpointer self) {
+    auto* w = GTK_WIDGET(g_value_get_object(&params[0]));
+    const std::string name = gtk_widget_get_name(w);
+    auto& grids = static_cast<LayoutsShown*>(self)->grids_;
+    if (name == "live-sector-board-losers") grids.push_back(true);
+    if (name == "live-sector-tabs") grids.push_back(false);
+    return TRUE;
+  }
+  guint signal_ = 0;
+  gulong hook_ = 0;
+  std::vector<bool> grids_;
+};
+
+// The boards' layout follows the room the page area gives them, from the first build on:
+// around the line between the grid and one tabbed board, the page shows the layout its width
+// asks for at once, and keeps it, the same tables in the same places, through pushes of new
+// rows and figures.
+TEST(DeskLiveSectorPage, TheBoardsKeepTheirLayoutThroughPushesAtTheLine) {
+  // The side pane (264 px), its handle (5 px) and the body's padding (40 px) leave the boards
+  // 309 px less than the window: 1069 px is the first window with room for the grid.
+  struct Case {
+    int window;
+    bool grid;
+  };
+  for (const Case& c : {Case{1060, false}, Case{1066, false}, Case{1068, false}, Case{1069, true},
+                        Case{1070, true}, Case{1080, true}}) {
+    SCOPED_TRACE(c.window);
+    test::HandStocks* stocks = nullptr;
+    test::HandIndices* indices = nullptr;
+    test::HandList<SectorsNotifier, IndexListPtr>* sectors = nullptr;
+    MarketIndexModel nepse;
+    nepse.id = 58;
+    nepse.index = "NEPSE";
+    nepse.currentValue = 2790.5;
+    nepse.perChange = 0.1;
+    std::vector<StockModel> rows;
+    for (int i = 0; i < 12; ++i) {
+      rows.push_back(moving("S" + std::to_string(100 + i), 400 + 10 * i, 3 - 0.5 * i));
+    }
+    test::UiTester t({.width = c.window, .height = 800, .dark = false});
+    const LayoutsShown shown;
+    t.mountPage(
+        std::make_unique<LiveNepseSectorPage>(),
+        {stockProvider.overrideWith(test::hand(stocks, rows)),
+         marketIndicesProvider.overrideWith(
+             test::hand(indices, std::vector<MarketIndexModel>{nepse})),
+         sectorsProvider.overrideWith(test::hand(sectors, std::vector<MarketIndexModel>{}))});
+    ASSERT_TRUE(t.pumpUntil(
+        [&] { return board(t, "gainers") != nullptr && t.hasText(DeskFormat::price(2790.5)); },
+        20000));
+    t.settle();
+    DeskMarketTableView* gainers = board(t, "gainers");
+    ASSERT_NE(gainers, nullptr);
+    const Gtk::Allocation at = gainers->get_allocation();
+    for (int push = 1; push <= 4; ++push) {
+      SCOPED_TRACE(push);
+      for (auto& s : rows) s = moving(s.symbol, s.ltp + 1, s.changePercent + (push % 2 ? 1 : -1));
+      std::rotate(rows.begin(), rows.begin() + 1, rows.end());
+      stocks->show(rows);
+      nepse.currentValue += 1;
+      indices->show({nepse});
+      const std::string price = DeskFormat::price(nepse.currentValue);
+      ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(price); }, 5000));
+      t.advance(milliseconds(1000));
+      t.settle();
+      EXPECT_EQ(t.find("live-sector-tabs") == nullptr, c.grid);
+      EXPECT_EQ(board(t, "gainers"), gainers);
+      EXPECT_EQ(gainers->get_allocation().get_x(), at.get_x());
+      EXPECT_EQ(gainers->get_allocation().get_y(), at.get_y());
+      EXPECT_EQ(gainers->get_allocation().get_width(), at.get_width());
+    }
+    // One layout from the first frame on.
+    ASSERT_FALSE(shown.grids().empty());
+    EXPECT_EQ(shown.grids(), std::vector<bool>(shown.grids().size(), c.grid));
+  }
 }
 
 }  // namespace
