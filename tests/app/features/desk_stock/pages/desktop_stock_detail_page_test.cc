@@ -27,11 +27,11 @@
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_table.h"
+#include "app/features/alert_views/widgets/stock_inspector_actions.h"
 #include "app/features/broker_views/kit/desk_broker_kit_rules.h"
 #include "app/features/brokers/models/acc_dist_table.h"
 #include "app/features/brokers/notifiers/acc_dist_notifier.h"
 #include "app/features/brokers/notifiers/stock_broker_notifiers.h"
-#include "app/features/alert_views/widgets/stock_inspector_actions.h"
 #include "app/features/desk_stock/kit/desk_floor_sheet.h"
 #include "app/features/desk_stock/kit/desk_floor_sheet_rules.h"
 #include "app/features/desk_stock/pages/stock_detail_page.h"
@@ -305,9 +305,10 @@ TEST_F(DesktopStockDetailPageTest, HeaderNarrowsWithTheWindow) {
   ASSERT_TRUE(t.pumpUntil(
       [&] { return t.find("desk-stock-header") != nullptr && t.hasText("Advanced chart"); },
       20000));
-  // Under 1100 px inside its padding the alert and portfolio actions are icons.
-  EXPECT_FALSE(t.hasText("Add to portfolio"));
-  EXPECT_FALSE(t.hasText("Set alert"));
+  // Under 1100 px inside its padding the alert and portfolio actions are icons, once the header
+  // knows its width (a busy machine places it late).
+  EXPECT_TRUE(
+      t.pumpUntil([&] { return !t.hasText("Add to portfolio") && !t.hasText("Set alert"); }, 5000));
   t.settle();
   t.screenshot("desk-stock-header-1000-light");
   t.setDark(true);
@@ -467,8 +468,8 @@ TEST_F(DesktopStockDetailPageTest, ABrokersTradesOpenTheFloorSheetFiltered) {
   const DeskTableSortState fewestFirst{2, true};
   ASSERT_EQ(buyers()->sortState(), fewestFirst);
   // The list places its rows once it has its height, which a busy machine gives it late.
-  ASSERT_TRUE(t.pumpUntil([&] { return buyers() != nullptr && buyers()->shownRows().size() > 1; },
-                          5000));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return buyers() != nullptr && buyers()->shownRows().size() > 1; }, 5000));
   const std::vector<std::size_t> order = buyers()->shownRows();
   ASSERT_NE(order.front(), 0u);
 
@@ -547,8 +548,8 @@ TEST_F(DesktopStockDetailPageTest, AccumulationViewIsTheDesktopTable) {
   EXPECT_EQ(t.find("accdist-stock-cell"), nullptr);
   t.settle();
   std::vector<std::string> names;
-  for (const AccDistEntry& e : accDistRows(AccDistSide::accumulation,
-                                           container->read(list).data->entries)) {
+  for (const AccDistEntry& e :
+       accDistRows(AccDistSide::accumulation, container->read(list).data->entries)) {
     names.push_back(deskBrokerShownName(e.brokerName, e.brokerId));
   }
   if (!names.empty()) {
