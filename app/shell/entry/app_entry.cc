@@ -38,6 +38,7 @@
 #include "app/features/services/widgets/search_tool_chips.h"
 #include "app/features/trading_journal/notifiers/journal_alert_resend.h"
 #include "app/shell/desktop/desk_notification_inbox.h"
+#include "app/shell/desktop/widgets/desk_quit_question.h"
 #include "app/shell/desktop/widgets/desktop_shell_host.h"
 #include "app/shell/per_user_providers.h"
 #include "veltaro/engine/appmodule.h"
@@ -135,6 +136,7 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
   // The router's root view replaces the frame once the services are up.
   veltaro::installAppRoot();
   veltaro::installDesktopShell();
+  veltaro::installDeskQuitQuestion();
   veltaro::installMarketResumeRefresh();
   veltaro::installDeskQuickViewChart();
   veltaro::installNotificationInbox();

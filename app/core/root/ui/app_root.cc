@@ -8,7 +8,9 @@
 #include "app/core/platform/platform_settings.h"
 #include "app/core/root/app_lifecycle_hooks.h"
 #include "app/core/root/ui/custom_error.h"
+#include "app/core/root/ui/quit_question.h"
 #include "app/core/root/ui/root_content.h"
+#include "app/core/root/unsaved_work.h"
 #include "app/core/router/app_link_navigator.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/navigator_state.h"
@@ -84,6 +86,7 @@ AppRoot::~AppRoot() {
   windowHide_.disconnect();
   windowKey_.disconnect();
   windowButton_.disconnect();
+  windowDelete_.disconnect();
   // The frame goes before the pages; the pages close while the providers they read are still
   // there.
   frame_.reset();
@@ -142,12 +145,45 @@ void AppRoot::attachToWindow() {
         return false;
       },
       false);
+  windowDelete_ = window->signal_delete_event().connect(
+      [this](GdkEventAny*) { return onCloseRequest(); }, false);
   windowButton_ = window->signal_button_press_event().connect(
       [this](GdkEventButton* event) {
         if (event->type == GDK_BUTTON_PRESS && event->button == kBackButton) return onBackRequest();
         return false;
       },
       false);
+}
+
+bool AppRoot::onCloseRequest() {
+  if (quitting_) return false;
+  if (askingToQuit_) return true;
+  std::vector<UnsavedForm> forms = unsavedWork().dirtyForms();
+  if (forms.empty() || !hasQuitQuestion()) return false;
+  askingToQuit_ = true;
+  auto token = lifetime_.token();
+  auto closeWindow = [this, token] {
+    if (!token.alive()) return;
+    quitting_ = true;
+    if (auto* window = dynamic_cast<Gtk::Window*>(host_->get_toplevel())) window->close();
+  };
+  askQuitQuestion(host_->overlay(), forms, [this, token, forms, closeWindow](QuitChoice choice) {
+    if (!token.alive()) return;
+    askingToQuit_ = false;
+    switch (choice) {
+      case QuitChoice::stay:
+        return;
+      case QuitChoice::discard:
+        return closeWindow();
+      case QuitChoice::save:
+        // A form that does not store says why itself, and the window stays.
+        saveUnsavedForms(forms, [closeWindow](bool stored) {
+          if (stored) closeWindow();
+        });
+        return;
+    }
+  });
+  return true;
 }
 
 bool AppRoot::onBackRequest() {

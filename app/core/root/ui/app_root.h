@@ -57,6 +57,9 @@ class AppRoot : public ui::RootView {
   // A system back request; true when the app handled it. An open sheet or dialog takes it first
   // (a dismissible one closes, a cover that must stay refuses it); otherwise the router pops.
   bool onBackRequest();
+  // The window is asked to close (its close button, Ctrl+Q): true keeps it open while the
+  // person is asked about forms with unsaved typing (`unsavedWork()`).
+  bool onCloseRequest();
 
  private:
   void attachToWindow();
@@ -75,7 +78,11 @@ class AppRoot : public ui::RootView {
   sigc::connection windowHide_;
   sigc::connection windowKey_;
   sigc::connection windowButton_;
+  sigc::connection windowDelete_;
   bool backgrounded_ = false;
+  // Set once the person chose to quit (or nothing was unsaved): the next close goes through.
+  bool quitting_ = false;
+  bool askingToQuit_ = false;
   bool platformDark_ = false;
   Lifetime lifetime_;
 };

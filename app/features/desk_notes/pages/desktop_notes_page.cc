@@ -132,7 +132,20 @@ struct DesktopNotesPage::View {
 };
 
 DesktopNotesPage::DesktopNotesPage()
-    : title_(std::make_shared<TextController>()), body_(std::make_shared<TextController>()) {}
+    : title_(std::make_shared<TextController>()), body_(std::make_shared<TextController>()) {
+  auto token = lifetime_.token();
+  unsaved_ = unsavedWork().add({.what = "This note is not saved.",
+                                .dirty =
+                                    [this, token] {
+                                      return token.alive() && editing_ &&
+                                             deskNoteDirty(draft(), editingNote());
+                                    },
+                                .save =
+                                    [this, token](std::function<void(bool)> done) {
+                                      if (!token.alive()) return done(false);
+                                      save(std::move(done));
+                                    }});
+}
 DesktopNotesPage::~DesktopNotesPage() = default;
 
 DesktopNotesPage::View DesktopNotesPage::view(ui::BuildContext& c) {
@@ -540,8 +553,8 @@ Gtk::Widget* DesktopNotesPage::noteView(const NoteModel& note) {
   const DeskPalette& p = DeskPalette::of();
   Gtk::Widget* body = ui::column(
       {ui::row({statusPill(note.isCompleted),
-                ui::expanded(ui::text(deskNoteStamp(note, DateTime::now()),
-                                      DeskText::caption(p), {.maxLines = 1, .wrap = false}))},
+                ui::expanded(ui::text(deskNoteStamp(note, DateTime::now()), DeskText::caption(p),
+                                      {.maxLines = 1, .wrap = false}))},
                {.spacing = 10}),
        ui::gap(14),
        ui::named(ui::text(note.title, DeskText::display(p).size(24), {.selectable = true}),
@@ -865,13 +878,15 @@ void DesktopNotesPage::editorChanged() {
   if (submitted_ && deskNoteErrors(draft(), true) != shownErrors_) changed();
 }
 
-void DesktopNotesPage::save() {
-  if (saving_ || !editing_ || container_ == nullptr) return;
+void DesktopNotesPage::save(std::function<void(bool)> stored) {
+  if (!stored) stored = [](bool) {};
+  if (saving_ || !editing_ || container_ == nullptr) return stored(false);
   const DeskNoteDraft d = draft();
   switch (deskNoteSaveStep(d)) {
     case DeskNoteSaveStep::pickStock:
       submitted_ = true;
       changed();
+      stored(false);
       return pickStock();
     case DeskNoteSaveStep::focusBody:
     case DeskNoteSaveStep::focusTitle:
@@ -880,7 +895,7 @@ void DesktopNotesPage::save() {
           deskNoteSaveStep(d) == DeskNoteSaveStep::focusBody ? Field::body : Field::title;
       pendingCaret_ = -1;
       changed();
-      return;
+      return stored(false);
     case DeskNoteSaveStep::save:
       break;
   }
@@ -889,8 +904,8 @@ void DesktopNotesPage::save() {
   const bool isNew = !editingNote_;
   const NoteModel note = deskNoteToSave(d, editingNote(), DateTime::now());
   auto token = lifetime_.token();
-  auto finish = [this, token, isNew, id = note.id](Outcome<void> result) {
-    if (!token.alive()) return;
+  auto finish = [this, token, isNew, id = note.id, stored](Outcome<void> result) {
+    if (!token.alive()) return stored(false);
     saving_ = false;
     if (result.ok()) {
       SnackBarExtension::showSuccessSnackBar(
@@ -905,6 +920,7 @@ void DesktopNotesPage::save() {
                                            "Error saving note: " + errorTextForm(result.error()));
     }
     changed();
+    stored(result.ok());
   };
   NotesNotifier& notes = container_->notifier(notesProvider);
   if (isNew) {

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/core/models/note_model.h"
+#include "app/core/root/unsaved_work.h"
 #include "app/core/state/lifetime.h"
 #include "app/core/state/timer_source.h"
 #include "app/core/ui/consumer.h"
@@ -65,7 +67,8 @@ class DesktopNotesPage {
   void startEdit(const NoteModel& note);
   void cancelEdit();
   void editorChanged();
-  void save();
+  // `stored` (when given) hears whether the note was stored.
+  void save(std::function<void(bool)> stored = {});
   void pickStock();
   void remove(const NoteModel& note);
   void toggleDone(const NoteModel& note);
@@ -107,6 +110,8 @@ class DesktopNotesPage {
   WeakWidgetRef titleInput_;
   WeakWidgetRef bodyInput_;
   WeakWidgetRef listScroller_;
+  // Quitting asks about the note being typed.
+  UnsavedWork::Entry unsaved_;
   Lifetime lifetime_;
 };
 

@@ -41,9 +41,24 @@ CreateEditNotePage::CreateEditNotePage(std::shared_ptr<const NoteModel> note)
     stock_ = models::StockModel(note_->stockSymbol, note_->stockName);
     completed_ = note_->isCompleted;
   }
+  unsaved_ =
+      unsavedWork().add({.what = "This note is not saved.",
+                         .dirty =
+                             [this, alive = lifetime()] {
+                               if (!alive.alive()) return false;
+                               const std::string title = note_ ? note_->title : std::string();
+                               const std::string text = note_ ? note_->description : std::string();
+                               return title_->text() != title || description_->text() != text;
+                             },
+                         .save =
+                             [this, alive = lifetime()](std::function<void(bool)> done) {
+                               if (!alive.alive()) return done(false);
+                               save(std::move(done));
+                             }});
 }
 
 void CreateEditNotePage::dispose() {
+  unsaved_.reset();
   body_.closed();
 }
 
@@ -86,12 +101,13 @@ bool CreateEditNotePage::validate() {
   return ok;
 }
 
-void CreateEditNotePage::save() {
-  if (saving_ || host() == nullptr || container_ == nullptr) return;
-  if (!validate()) return;
+void CreateEditNotePage::save(std::function<void(bool)> stored) {
+  if (!stored) stored = [](bool) {};
+  if (saving_ || host() == nullptr || container_ == nullptr) return stored(false);
+  if (!validate()) return stored(false);
   if (!stock_) {
     SnackBarExtension::showErrorSnackBar(MessageAnchor(host()), "Please select a stock");
-    return;
+    return stored(false);
   }
   saving_ = true;
   body_.rebuild();
@@ -109,8 +125,8 @@ void CreateEditNotePage::save() {
     note.isCompleted = completed_;
     note.updatedAt = DateTime::now();
   }
-  auto done = [this, alive = lifetime(), creating](Outcome<void> result) {
-    if (!alive.alive()) return;
+  auto done = [this, alive = lifetime(), creating, stored](Outcome<void> result) {
+    if (!alive.alive()) return stored(result.ok());
     saving_ = false;
     if (!result.ok()) {
       if (host()) {
@@ -118,8 +134,9 @@ void CreateEditNotePage::save() {
                                              "Error saving note: " + errorTextForm(result.error()));
       }
       body_.rebuild();
-      return;
+      return stored(false);
     }
+    stored(true);
     if (host()) {
       SnackBarExtension::showSuccessSnackBar(
           MessageAnchor(host()),

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "app/core/models/note_model.h"
 #include "app/core/models/stock_model.h"
+#include "app/core/root/unsaved_work.h"
 #include "app/core/ui/page.h"
 #include "app/core/widgets/sheet_body.h"
 #include "app/core/widgets_logic/text_controller.h"
@@ -22,7 +24,8 @@ class CreateEditNotePage : public ui::Page {
   Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
   void dispose() override;
 
-  void save();
+  // `stored` (when given) hears whether the note was stored.
+  void save(std::function<void(bool)> stored = {});
   void setStock(models::StockModel stock);
   void setCompleted(bool completed);
   std::shared_ptr<TextController> titleController() const { return title_; }
@@ -50,6 +53,8 @@ class CreateEditNotePage : public ui::Page {
   std::optional<std::string> descriptionError_;
   SheetBody body_;
   ProviderContainer* container_ = nullptr;
+  // Quitting asks about what was typed here.
+  UnsavedWork::Entry unsaved_;
 };
 
 }  // namespace veltaro
