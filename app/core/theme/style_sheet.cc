@@ -194,6 +194,10 @@ std::string baseCss(const ThemeData& t, const Palette& p) {
   // Their padding holds under the pointer and the focus too, which the reset clears.
   css << ".vx-menu-item, .vx-menu-item:hover, .vx-menu-item:active, .vx-menu-item:focus {"
          " padding: 0 16px; min-height: 0; }\n";
+  css << ".vx-menu.vx-menu-compact { padding: 5px 0; }\n";
+  css << ".vx-menu-item.vx-menu-compact, .vx-menu-item.vx-menu-compact:hover,"
+         " .vx-menu-item.vx-menu-compact:active, .vx-menu-item.vx-menu-compact:focus {"
+         " padding: 0 12px; }\n";
   css << ".vx-menu-item:hover { background-image: linear-gradient("
       << p.textPrimary.withOpacityFactor(0.06).css() << ", "
       << p.textPrimary.withOpacityFactor(0.06).css() << "); }\n";

@@ -705,13 +705,14 @@ ModalRef OverlayLayer::showMenu(Gtk::Widget* anchor, const std::vector<MenuItem>
     const AppTextStyle itemStyle = item.color ? style.color(*item.color) : style;
     Children parts;
     if (!item.icon.empty()) {
-      parts.push_back(icon(item.icon, 18, item.color));
-      parts.push_back(gap(12));
+      parts.push_back(icon(item.icon, o.iconSize, item.color ? item.color : o.iconColor));
+      parts.push_back(gap(o.iconGap));
     }
     parts.push_back(expanded(text(item.label, itemStyle, {.maxLines = 1})));
     auto* entry = tap(row(parts), [ref, i] { ref.close(i); },
                       {.style = std::nullopt, .enabled = item.enabled});
     entry->get_style_context()->add_class("vx-menu-item");
+    if (o.compact) entry->get_style_context()->add_class("vx-menu-compact");
     if (o.selected && *o.selected == i) {
       entry->get_style_context()->add_class("vx-selected");
       focusFirst = entry;
@@ -724,8 +725,11 @@ ModalRef OverlayLayer::showMenu(Gtk::Widget* anchor, const std::vector<MenuItem>
   auto* scroller = cappedScroller(list);
   auto* menu = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   menu->get_style_context()->add_class("vx-menu");
-  StyleRegistry::instance().apply(
-      menu, BoxStyle{.color = o.color.value_or(AppColors::surface()), .radius = o.radius});
+  if (o.compact) menu->get_style_context()->add_class("vx-menu-compact");
+  BoxStyle look{.color = o.color.value_or(AppColors::surface()), .radius = o.radius};
+  if (o.borderColor) look.border = Border{.width = 1, .color = *o.borderColor};
+  look.shadows = o.shadows;
+  StyleRegistry::instance().apply(menu, look);
   menu->pack_start(*scroller, true, true);
   menu->show();
 
@@ -747,7 +751,8 @@ ModalRef OverlayLayer::showMenu(Gtk::Widget* anchor, const std::vector<MenuItem>
     }
     int minW = 0, natW = 0;
     menu->get_preferred_width(minW, natW);
-    const int width = std::min(w - 16, std::max({o.minWidth, aw, natW}));
+    const int natural = o.maxWidth ? std::min(natW, *o.maxWidth) : natW;
+    const int width = std::min(w - 16, std::max({o.minWidth, aw, natural}));
     const int wanted = listHeight + 10;
     const int below = h - (ay + ah) - 8;
     const int above = ay - 8;

@@ -112,6 +112,17 @@ struct MenuOptions {
   // Opens with its corner at this point of the anchor (the pointer of a right click) instead
   // of under the anchor.
   std::optional<std::pair<int, int>> at;
+  // The widest the menu grows; a longer label is cut with an ellipsis.
+  std::optional<int> maxWidth;
+  int iconSize = 18;
+  int iconGap = 12;
+  // The icon's colour for an entry without a colour of its own (none: the label's).
+  std::optional<Color> iconColor;
+  // The compact look: 12 px at an entry's sides and 5 px above and below the list, in place of
+  // 16 and 4.
+  bool compact = false;
+  std::optional<Color> borderColor;  // default the theme's border
+  std::vector<Shadow> shadows;       // default the style sheet's
 };
 
 struct EntryPlacement {

@@ -1,10 +1,36 @@
 #include "app/core/widgets/overlay_access.h"
 
+#include <gtkmm/container.h>
+
+#include <utility>
+#include <vector>
+
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
 
 namespace veltaro {
+
+namespace {
+
+// The outermost page host under `top`, looking breadth first (the window's own pages, not a
+// pane's).
+ui::PageHost* outermostHostUnder(Gtk::Widget* top) {
+  std::vector<Gtk::Widget*> level{top};
+  while (!level.empty()) {
+    std::vector<Gtk::Widget*> next;
+    for (Gtk::Widget* w : level) {
+      if (auto* host = dynamic_cast<ui::PageHost*>(w)) return host;
+      if (auto* container = dynamic_cast<Gtk::Container*>(w)) {
+        for (Gtk::Widget* child : container->get_children()) next.push_back(child);
+      }
+    }
+    level = std::move(next);
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 ui::PageHost* pageHostOf(Gtk::Widget* context) {
   for (Gtk::Widget* w = context; w != nullptr; w = w->get_parent()) {
@@ -15,6 +41,12 @@ ui::PageHost* pageHostOf(Gtk::Widget* context) {
 
 ui::OverlayLayer* overlayLayerOf(Gtk::Widget* context) {
   ui::PageHost* host = pageHostOf(context);
+  // A widget of the window's frame around the pages (the side rail, the status bar) is in no
+  // page host: what it opens shows over the window's pages.
+  if (host == nullptr && context != nullptr) {
+    Gtk::Widget* top = context->get_toplevel();
+    if (top != nullptr && top->get_is_toplevel()) host = outermostHostUnder(top);
+  }
   return host != nullptr ? &host->overlay() : nullptr;
 }
 

@@ -18,8 +18,9 @@ namespace veltaro {
 // The page host that shows `context`, or null when the widget is not shown in one.
 ui::PageHost* pageHostOf(Gtk::Widget* context);
 
-// The overlay layer above `context` (the page host that shows it), or null when the widget is
-// not shown in one.
+// The overlay layer above `context` (the page host that shows it; for a widget of the window's
+// frame outside every page host, such as the side rail, the window's outermost page host), or
+// null when the widget is in no window with a page host.
 ui::OverlayLayer* overlayLayerOf(Gtk::Widget* context);
 
 // Where a message (a snack bar, a dialog) goes, checked when it is shown: a widget held weakly,

@@ -10,6 +10,7 @@
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/widgets/overlay_access.h"
 #include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
 
 namespace veltaro {
 
@@ -17,8 +18,9 @@ void showDeskContextMenu(Gtk::Widget* context, std::vector<std::optional<DeskMen
                          std::pair<int, int> position) {
   ui::OverlayLayer* overlay = context != nullptr ? overlayLayerOf(context) : nullptr;
   if (overlay == nullptr || entries.empty()) return;
-  const Color loss = DeskPalette::of().loss;
-  const Color muted = DeskPalette::of().textMuted;
+  const DeskPalette& p = DeskPalette::of();
+  const Color loss = p.loss;
+  const Color muted = p.textMuted;
   std::vector<ui::MenuItem> items;
   for (const auto& e : entries) {
     if (!e) {
@@ -31,13 +33,28 @@ void showDeskContextMenu(Gtk::Widget* context, std::vector<std::optional<DeskMen
     items.push_back({.label = e->label, .icon = e->icon, .enabled = e->enabled, .color = color});
   }
   auto chosen = std::make_shared<std::vector<std::optional<DeskMenuEntry>>>(std::move(entries));
-  overlay->showMenu(context, items,
-                    [chosen](std::optional<std::size_t> index) {
-                      if (!index || *index >= chosen->size() || !(*chosen)[*index]) return;
-                      const auto& entry = *(*chosen)[*index];
-                      if (entry.enabled && entry.onTap) entry.onTap();
-                    },
-                    {.itemHeight = 32, .minWidth = 180, .at = position});
+  overlay->showMenu(
+      context, items,
+      [chosen](std::optional<std::size_t> index) {
+        if (!index || *index >= chosen->size() || !(*chosen)[*index]) return;
+        const auto& entry = *(*chosen)[*index];
+        if (entry.enabled && entry.onTap) entry.onTap();
+      },
+      {.itemHeight = 32,
+       .minWidth = 200,
+       .color = p.isDark ? Color::hex(0x1C2738) : Color::hex(0xFFFFFF),
+       .radius = 10,
+       .textStyle = DeskText::body(p).weight(500).color(p.text),
+       .at = position,
+       .maxWidth = 280,
+       .iconSize = 15,
+       .iconGap = 10,
+       .iconColor = p.textSecondary,
+       .compact = true,
+       .borderColor = p.border,
+       .shadows = {Shadow{.color = Color::hex(0x000000).withOpacityFactor(p.isDark ? 0.5 : 0.1),
+                          .dy = 3,
+                          .blur = 12}}});
 }
 
 std::pair<int, int> deskPointerIn(Gtk::Widget* widget) {

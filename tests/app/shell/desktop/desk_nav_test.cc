@@ -93,6 +93,13 @@ TEST(DeskNavRules, ActiveIdFollowsThePageDirectlyAboveHome) {
       {{"/home", "/services"}, std::nullopt, "services"},
       {{"/home", "/services"}, ServiceSection::premiumPlus, "trade_lab"},
       {{"/home", "/services"}, ServiceSection::liveMarketData, "services"},
+      // A rail entry's own page opened over the tools page lights its entry; a tool that is no
+      // entry's keeps the section's.
+      {{"/home", "/services", "/live-nepse"}, ServiceSection::liveMarketData, "live"},
+      {{"/home", "/services", "/stock-alerts", "/stock-detail"}, std::nullopt, "alerts"},
+      {{"/home", "/services", "/top-traders"}, std::nullopt, "live"},
+      {{"/home", "/services", "/rsi-filter"}, ServiceSection::premiumPlus, "trade_lab"},
+      {{"/home", "/services", "/rsi-filter"}, std::nullopt, "services"},
       {{"/home", "/live-nepse", "/stock-detail"}, std::nullopt, "live"},
       {{"/home", "/top-losers"}, std::nullopt, "live"},
       {{"/home", "/portfolio-v3"}, std::nullopt, "portfolio"},

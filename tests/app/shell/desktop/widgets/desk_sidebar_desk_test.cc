@@ -1,6 +1,7 @@
 // The side rail: its pictures, its account footer, the Trading Desk group and its menu.
 #include <gtest/gtest.h>
 #include <gtkmm/adjustment.h>
+#include <gtkmm/box.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrollbar.h>
 #include <gtkmm/scrolledwindow.h>
@@ -137,6 +138,55 @@ TEST(DeskSidebarDeskTest, PinnedToolsShowAndLeaveThroughTheirMenu) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("rail-tool-RSI Filter") == nullptr; }));
   EXPECT_TRUE(
       t.pumpUntil([&] { return storage->value(kDeskKey) == R"(["Smart Trade Journal"])"; }));
+}
+
+// The page that hands out its provider container, for a rail built beside the page host.
+class ContainerPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    container = &ctx.container();
+    return Gtk::make_managed<Gtk::Box>();
+  }
+  ProviderContainer* container = nullptr;
+};
+
+TEST(DeskSidebarDeskTest, TheMenuOfTheRailBesideThePagesOpensOverThem) {
+  auto storage = std::make_shared<test::MemorySecureStorage>();
+  storage->values[kDeskKey] = R"(["RSI Filter"])";
+  test::UiTester t({.width = 1280, .height = 800, .dark = false});
+  auto page = std::make_unique<ContainerPage>();
+  ContainerPage* shown = page.get();
+  ui::PageHost& host =
+      t.mountPage(std::move(page), {tradingDeskStorageProvider.overrideWithValue(
+                                       std::static_pointer_cast<SecureStorage>(storage))});
+  ASSERT_TRUE(t.pumpUntil([&] { return shown->container != nullptr; }));
+  // As the shell lays the window out: the rail beside the page host, in no page host itself.
+  host.reference();
+  t.window().remove();
+  auto* frame = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+  frame->pack_start(*buildDeskSidebar(*shown->container, {}), false, false);
+  frame->pack_start(host, true, true);
+  host.unreference();
+  frame->show_all();
+  t.window().add(*frame);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("rail-tool-RSI Filter") != nullptr; }));
+
+  rightClick(t.find("rail-tool-RSI Filter"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Remove from desk"); }));
+  EXPECT_TRUE(t.hasText("Open"));
+  EXPECT_TRUE(t.hasText("Edit Trading Desk"));
+  // The menu's own width: at least 200 px, at most 280.
+  Gtk::Widget* item = t.findText("Edit Trading Desk");
+  Gtk::Widget* menu = item;
+  while (menu != nullptr && !menu->get_style_context()->has_class("vx-menu")) {
+    menu = menu->get_parent();
+  }
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(t.pumpUntil([&] { return menu->get_allocated_width() > 1; }));
+  EXPECT_GE(menu->get_allocated_width(), 200);
+  EXPECT_LE(menu->get_allocated_width(), 280);
+  ASSERT_TRUE(t.tap("Remove from desk"));
+  EXPECT_TRUE(t.pumpUntil([&] { return storage->value(kDeskKey) == "[]"; }));
 }
 
 }  // namespace
