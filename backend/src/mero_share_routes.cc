@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <deque>
+#include <iterator>
+#include <list>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -40,15 +41,46 @@ std::string textOf(const json& body, const char* key) {
   return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// Entries in the order of their last use, the least recently used first; past a cap the least
+// recently used go, so an entry in use is never the one dropped.
+template <class Key, class Value>
+class ByLastUse {
+ public:
+  // The entry of `key`, now the most recently used; null when there is none.
+  Value* use(const Key& key) {
+    auto it = index_.find(key);
+    if (it == index_.end()) return nullptr;
+    order_.splice(order_.end(), order_, it->second);
+    return &it->second->second;
+  }
+  // The entry of `key`, added when new (with `value`) and used either way; then the least
+  // recently used go past `cap`.
+  Value& add(const Key& key, Value value, std::size_t cap) {
+    Value* held = use(key);
+    if (held == nullptr) {
+      order_.emplace_back(key, std::move(value));
+      index_.emplace(key, std::prev(order_.end()));
+      while (order_.size() > cap) {
+        index_.erase(order_.front().first);
+        order_.pop_front();
+      }
+      held = &order_.back().second;
+    }
+    return *held;
+  }
+  bool contains(const Key& key) const { return index_.count(key) != 0; }
+
+ private:
+  std::list<std::pair<Key, Value>> order_;
+  std::unordered_map<Key, typename std::list<std::pair<Key, Value>>::iterator> index_;
+};
+
 // Session tokens: token -> the seed of the account's holdings; and per seed, the balances a
-// test set (symbol -> units, 0 for none). Each keeps the order its entries came in, so that past
-// the cap only the oldest is dropped.
+// test set (symbol -> units, 0 for none). Reading an account's holdings is a use of both.
 struct Sessions {
   std::mutex lock;
-  std::unordered_map<std::string, std::size_t> seeds;
-  std::deque<std::string> tokensByAge;
-  std::unordered_map<std::size_t, std::map<std::string, double>> balances;
-  std::deque<std::size_t> balancesByAge;
+  ByLastUse<std::string, std::size_t> seeds;
+  ByLastUse<std::size_t, std::map<std::string, double>> balances;
   std::mt19937_64 random{std::random_device{}()};
 };
 
@@ -57,7 +89,8 @@ Sessions& sessions() {
   return s;
 }
 
-// Sessions kept, and accounts whose balances a test set; past either, the oldest goes.
+// Sessions kept, and accounts whose balances a test set; past either, the least recently used
+// goes.
 constexpr std::size_t kMaxAccounts = 4096;
 constexpr std::size_t kMaxBalanceRows = 64;
 constexpr double kMaxBalance = 1e9;
@@ -115,12 +148,8 @@ void Backend::meroShareAuth(const Request& req, Response& res) const {
                     static_cast<unsigned long long>(s.random()),
                     static_cast<unsigned long long>(s.random()));
       token = hex;
-    } while (!s.seeds.emplace(token, seed).second);
-    s.tokensByAge.push_back(token);
-    while (s.tokensByAge.size() > kMaxAccounts) {
-      s.seeds.erase(s.tokensByAge.front());
-      s.tokensByAge.pop_front();
-    }
+    } while (s.seeds.contains(token));
+    s.seeds.add(token, seed, kMaxAccounts);
   }
   res.set_header("Authorization", token);
   sendBody(res, {{"message", "Log in successful."}});
@@ -135,13 +164,13 @@ void Backend::meroSharePortfolio(const Request& req, Response& res) const {
   {
     Sessions& s = sessions();
     std::lock_guard<std::mutex> hold(s.lock);
-    auto it = s.seeds.find(token);
-    if (token.empty() || it == s.seeds.end()) {
+    const std::size_t* held = token.empty() ? nullptr : s.seeds.use(token);
+    if (held == nullptr) {
       sendBody(res, {{"message", "Your session has ended. Please sign in again."}}, 401);
       return;
     }
-    seed = it->second;
-    if (auto b = s.balances.find(seed); b != s.balances.end()) set = b->second;
+    seed = *held;
+    if (const auto* b = s.balances.use(seed)) set = *b;
   }
   const MarketView view = viewNow();
   const MarketData& data = market_.data();
@@ -204,13 +233,8 @@ void Backend::setMeroShareBalances(const Request& req, Response& res) const {
   {
     Sessions& s = sessions();
     std::lock_guard<std::mutex> hold(s.lock);
-    auto [entry, added] = s.balances.try_emplace(*account);
-    for (const auto& [symbol, units] : changed) entry->second[symbol] = units;
-    if (added) s.balancesByAge.push_back(*account);
-    while (s.balancesByAge.size() > kMaxAccounts) {
-      s.balances.erase(s.balancesByAge.front());
-      s.balancesByAge.pop_front();
-    }
+    auto& entry = s.balances.add(*account, {}, kMaxAccounts);
+    for (const auto& [symbol, units] : changed) entry[symbol] = units;
   }
   sendBody(res, {{"message", "Balances set."}});
 }

@@ -70,9 +70,10 @@ TEST(MeroShareStandIn, SetsAnAccountsBalancesBetweenReads) {
   EXPECT_EQ(after, expected);
 }
 
-// Past the 4,096 sessions kept, a login drops the oldest session only: everyone signed in since
-// still reads their holdings. The balances tests set are kept for as many accounts the same way.
-TEST(MeroShareStandIn, ManyLoginsDropOnlyTheOldestSessionsAndBalances) {
+// Past the 4,096 sessions kept, a login drops the least recently used session only: a session
+// read since keeps going however old its login, and everyone signed in since still reads their
+// holdings. The balances tests set are kept for as many accounts the same way.
+TEST(MeroShareStandIn, ManyLoginsDropOnlyTheLeastRecentlyUsedSessionsAndBalances) {
   constexpr int kKept = 4096;
   test::SampleBackend backend({"--market", "closed"});
   httplib::Client client(backend.host(), backend.port());
@@ -94,6 +95,10 @@ TEST(MeroShareStandIn, ManyLoginsDropOnlyTheOldestSessionsAndBalances) {
   };
   std::vector<std::string> tokens;
   for (int i = 0; i < kKept + 2; ++i) {
+    // The first login is in use just before the cap is reached.
+    if (i == kKept) {
+      ASSERT_EQ(holdingsOf(client, tokens[0]).count("PAMC"), 1u);
+    }
     tokens.push_back(signIn(i));
     ASSERT_FALSE(tokens.back().empty()) << "login " << i;
     ASSERT_EQ(setBalance(i), 200) << "account " << i;
@@ -103,19 +108,19 @@ TEST(MeroShareStandIn, ManyLoginsDropOnlyTheOldestSessionsAndBalances) {
                            "application/json");
     return res ? res->status : 0;
   };
-  EXPECT_EQ(status(tokens[0]), 401);
   EXPECT_EQ(status(tokens[1]), 401);
+  EXPECT_EQ(status(tokens[2]), 401);
   EXPECT_EQ(status(tokens[kKept / 2]), 200);
-  for (const std::string& token : {tokens[2], tokens.back()}) {
+  for (const std::string& token : {tokens[0], tokens[3], tokens.back()}) {
     const auto holdings = holdingsOf(client, token);
     ASSERT_EQ(holdings.count("PAMC"), 1u);
     EXPECT_EQ(holdings.at("PAMC").first, 7);
   }
-  // The first account signs in again: the balances set for it are gone with it.
-  const std::string again = signIn(0);
+  // The second account signs in again: the balances set for it are gone with it.
+  const std::string again = signIn(1);
   ASSERT_FALSE(again.empty());
-  const auto first = holdingsOf(client, again);
-  EXPECT_FALSE(first.count("PAMC") && first.at("PAMC").first == 7);
+  const auto second = holdingsOf(client, again);
+  EXPECT_FALSE(second.count("PAMC") && second.at("PAMC").first == 7);
 }
 
 }  // namespace

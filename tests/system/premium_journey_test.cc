@@ -18,7 +18,7 @@ constexpr int kStepMs = 60000;
 // data folder) with the admin command.
 void seedResearch(const std::string& dataDir) {
   const std::string command = "VELTARO_SAMPLE_MARKET='" + sourceDir() + "/data/sample-backend' '" +
-                              binDir() + "/veltaro-cloud-admin' seed-premium-picks --data-dir '" +
+                              binDir() + "/veltaro-cloud-admin' seed-premium-picks --market closed --data-dir '" +
                               dataDir + "/cloud' >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
 }

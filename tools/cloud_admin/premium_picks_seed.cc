@@ -334,26 +334,54 @@ struct SampleWeek {
   std::vector<CloudJson> gainers, losers;  // the three biggest moves each way
 };
 
-// The last `count` whole trading weeks of `history`, the latest first. Its last session is the
-// one the sample backend shows at `nowMicros` (today's from the opening bell, else the trading
-// day before); a week is whole once its Thursday has closed.
-std::vector<SampleWeek> sampleWeeks(const SampleMarketHistory& history, std::int64_t nowMicros,
-                                    int count) {
-  std::vector<SampleWeek> weeks;
+// The day of the sample backend's last session at `nowMicros` and whether it has closed, by its
+// market clock: "auto" follows the exchange's hours (today's session from the opening bell, else
+// the trading day before); "open" replays a session today, whatever the day, never closing it;
+// "closed" shows the last session that has ended.
+struct SampleLastSession {
+  std::int64_t day = 0;
+  bool closed = false;
+};
+
+std::int64_t previousSampleTradingDay(std::int64_t day) {
+  do --day;
+  while (!isSampleTradingDay(day));
+  return day;
+}
+
+SampleLastSession sampleLastSession(std::int64_t nowMicros, SampleMarketMode mode) {
   const std::int64_t nepalSeconds = nowMicros / 1000000 + kNepalOffsetSeconds;
   const std::int64_t today = nepalSeconds / 86400;
   const std::int64_t secondOfDay = nepalSeconds - today * 86400;
-  std::int64_t lastDay = today;
-  if (!isSampleTradingDay(today) || secondOfDay < 11 * 3600) {
-    do --lastDay;
-    while (!isSampleTradingDay(lastDay));
+  const bool trading = isSampleTradingDay(today);
+  switch (mode) {
+    case SampleMarketMode::open:
+      return {today, false};
+    case SampleMarketMode::closed:
+      if (trading && secondOfDay >= 15 * 3600) return {today, true};
+      return {previousSampleTradingDay(today), true};
+    case SampleMarketMode::automatic:
+      break;
   }
-  std::int64_t thursday = lastDay;
-  while (sampleWeekday(thursday) != 4 || (thursday == today && secondOfDay < 15 * 3600)) --thursday;
-  // Sessions back from the last: trading days in (day, lastDay].
+  if (trading && secondOfDay >= 11 * 3600) return {today, secondOfDay >= 15 * 3600};
+  return {previousSampleTradingDay(today), true};
+}
+
+// The last `count` whole trading weeks of `history`, the latest first. Its sessions are dated as
+// the sample backend dates them at `nowMicros`: the last on the day of its last session (which
+// an open market holds on any day, a Saturday too), each one before on the trading day before;
+// a week is whole once its Thursday's session has closed, and its figures are those of the
+// sessions dated in it.
+std::vector<SampleWeek> sampleWeeks(const SampleMarketHistory& history, std::int64_t nowMicros,
+                                    int count, SampleMarketMode mode) {
+  std::vector<SampleWeek> weeks;
+  const SampleLastSession last = sampleLastSession(nowMicros, mode);
+  std::int64_t thursday = last.day;
+  while (sampleWeekday(thursday) != 4 || (thursday == last.day && !last.closed)) --thursday;
+  // Sessions back from the last: those dated after `day`.
   auto back = [&](std::int64_t day) {
     std::size_t k = 0;
-    for (std::int64_t d = day + 1; d <= lastDay; ++d) k += isSampleTradingDay(d);
+    for (std::int64_t d = last.day; d > day; d = previousSampleTradingDay(d)) ++k;
     return k;
   };
   // A series' value `k` sessions back from its end, none when it has none there.
@@ -419,7 +447,7 @@ std::vector<SampleWeek> sampleWeeks(const SampleMarketHistory& history, std::int
 
 std::vector<std::pair<std::string, std::vector<DocumentWrite>>> sampleResearch(
     const std::vector<SampleCloseStock>& stocks, std::int64_t nowMicros,
-    const SampleMarketHistory& history) {
+    const SampleMarketHistory& history, SampleMarketMode mode) {
   auto kinds = samplePremiumPicks(stocks, nowMicros);
   if (stocks.empty()) return kinds;
   auto stockAt = [&](std::size_t i) -> const SampleCloseStock& {
@@ -437,7 +465,7 @@ std::vector<std::pair<std::string, std::vector<DocumentWrite>>> sampleResearch(
   // Twelve whole trading weeks back from the last, the oldest a draft: eleven published, one more
   // than the insights page lists. One week keeps its start as text, one has no sectors or movers.
   std::vector<std::pair<std::string, CloudJson>> weeks;
-  for (const SampleWeek& week : sampleWeeks(history, nowMicros, 12)) {
+  for (const SampleWeek& week : sampleWeeks(history, nowMicros, 12, mode)) {
     const int w = week.number;
     CloudJson sectorsJson = CloudJson::array();
     CloudJson gainers = CloudJson::array();
@@ -584,19 +612,39 @@ std::vector<std::pair<std::string, std::vector<DocumentWrite>>> sampleResearch(
 
 int runSeedPremiumPicksCommand(const std::vector<std::string>& args, std::ostream& out,
                                std::ostream& err) {
+  // The sample backend's --market; the rest is the seed command's own.
+  std::vector<std::string> rest;
+  SampleMarketMode mode = SampleMarketMode::automatic;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != "--market") {
+      rest.push_back(args[i]);
+      continue;
+    }
+    const std::string word = i + 1 < args.size() ? args[++i] : std::string();
+    if (word == "auto") {
+      mode = SampleMarketMode::automatic;
+    } else if (word == "open") {
+      mode = SampleMarketMode::open;
+    } else if (word == "closed") {
+      mode = SampleMarketMode::closed;
+    } else {
+      err << "--market must be auto, open or closed\n";
+      return 2;
+    }
+  }
   return runSeedCommand(
-      args,
+      rest,
       {"seed-premium-picks", "sample research picks into \"premium_content\"",
        "premium_content already holds picks; nothing loaded.",
        "sample research picks into premium_content"},
-      [](const std::string& file) -> CloudResult<int> {
+      [mode](const std::string& file) -> CloudResult<int> {
         const char* market = std::getenv("VELTARO_SAMPLE_MARKET");
         const auto stocks = sampleCloseStocks(market != nullptr ? market : "data/sample-backend");
         if (stocks.empty()) return CloudError{"not-found", "no sample market to price the picks"};
         int written = 0;
         const auto history =
             sampleMarketHistory(market != nullptr ? market : "data/sample-backend");
-        for (const auto& [segment, writes] : sampleResearch(stocks, g_get_real_time(), history)) {
+        for (const auto& [segment, writes] : sampleResearch(stocks, g_get_real_time(), history, mode)) {
           auto n = seedWhenEmpty(file, premiumItemsPath(segment.c_str()), writes);
           if (!n) return n.error();
           written += n.value();

@@ -49,19 +49,24 @@ SampleMarketHistory sampleMarketHistory(const std::string& marketDir);
 std::vector<std::pair<std::string, std::vector<DocumentWrite>>> samplePremiumPicks(
     const std::vector<SampleCloseStock>& stocks, std::int64_t nowMicros);
 
+// The market mode the sample backend runs in (its --market): its clock dates the sessions.
+enum class SampleMarketMode { automatic, open, closed };
+
 // Every research kind: the six pick kinds of `samplePremiumPicks`, weekly trade setups, weekly
 // summaries, curated news, breakout alerts and weekly watchlists; a draft in most kinds, and some
 // dates kept as text the way an older editor wrote them. The weekly summaries are the last twelve
-// whole trading weeks (Sunday to Thursday) of `history`, dated as the sample backend dates its
-// sessions at `nowMicros` (one more published than the insights page lists): the NEPSE Index's
+// whole trading weeks (Sunday to Thursday) of `history`, dated as the sample backend in `mode`
+// dates its sessions at `nowMicros` (one more published than the insights page lists): the NEPSE Index's
 // close and change, the turnover, the sector indices and the week's biggest movers among the
 // stocks; none when `history` is too short.
 std::vector<std::pair<std::string, std::vector<DocumentWrite>>> sampleResearch(
     const std::vector<SampleCloseStock>& stocks, std::int64_t nowMicros,
-    const SampleMarketHistory& history);
+    const SampleMarketHistory& history, SampleMarketMode mode = SampleMarketMode::automatic);
 
-// `seed-premium-picks [--data-dir <folder>]`: the sample market is read from
-// $VELTARO_SAMPLE_MARKET, else data/sample-backend; each kind is loaded only when it is empty.
+// `seed-premium-picks [--data-dir <folder>] [--market auto|open|closed]`: the sample market is
+// read from $VELTARO_SAMPLE_MARKET, else data/sample-backend, and dated as the sample backend
+// started with the same --market dates it (auto when not given); each kind is loaded only when it
+// is empty.
 int runSeedPremiumPicksCommand(const std::vector<std::string>& args, std::ostream& out,
                                std::ostream& err);
 

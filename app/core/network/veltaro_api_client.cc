@@ -10,6 +10,7 @@
 #include "app/core/network/sse_parser.h"
 #include "app/core/platform/http/http_transport.h"
 #include "app/core/router/location_codec.h"
+#include "app/core/services/app_logger.h"
 
 namespace veltaro {
 
@@ -253,10 +254,32 @@ const std::string& VeltaroApiClient::baseUrl() const {
 }
 
 void VeltaroApiClient::send(HttpRequest request, LifetimeToken owner, HttpCallback done) {
-  core_->request(std::move(request),
-                 [owner = std::move(owner), done = std::move(done)](Outcome<HttpResponse> o) {
-                   if (owner.alive()) done(std::move(o));
-                 });
+  auto sent = std::make_shared<const HttpRequest>(request);
+  core_->request(std::move(request), [owner = std::move(owner), done = std::move(done),
+                                      sent](Outcome<HttpResponse> o) {
+    if (!owner.alive()) return;
+    // The edge of every reply handler: a reply that its reader could not take (a value of the
+    // wrong kind, a missing member) reaches the caller as a failed reply, never as an exception
+    // through the main loop.
+    const bool answered = o.ok();
+    const int status = answered ? o.value().statusCode : 0;
+    try {
+      done(std::move(o));
+    } catch (const std::exception& e) {
+      AppLogger::e(std::string("VeltaroApiClient: the reply to ") + sent->path +
+                       " did not read: " + e.what());
+      if (!answered || !owner.alive()) return;
+      HttpFailure unread(*sent, std::nullopt, HttpFailureType::badResponse,
+                         std::make_exception_ptr(AppException(AppExceptionKind::server, status)),
+                         appExceptionSentence(AppExceptionKind::server));
+      try {
+        done(Outcome<HttpResponse>::failure(std::make_exception_ptr(std::move(unread))));
+      } catch (const std::exception& again) {
+        AppLogger::e(std::string("VeltaroApiClient: the failure of ") + sent->path +
+                         " did not read either: " + again.what());
+      }
+    }
+  });
 }
 
 namespace {

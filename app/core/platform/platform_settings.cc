@@ -1,5 +1,6 @@
 #include "app/core/platform/platform_settings.h"
 
+#include "app/core/platform/http/reply_fields.h"
 #include "app/core/platform/platform_channel.h"
 
 namespace veltaro {
@@ -19,7 +20,7 @@ Settings& settings() {
 
 void apply(const nlohmann::json& v) {
   if (!v.is_object()) return;
-  const bool dark = v.value("darkTheme", settings().dark);
+  const bool dark = reply_fields::flagOr(v, "darkTheme", settings().dark);
   double scale = settings().textScale;
   if (auto it = v.find("textScaleFactor"); it != v.end() && it->is_number()) {
     scale = it->get<double>();

@@ -13,6 +13,10 @@ namespace veltaro {
 // "invalid-credential", ...) and a sentence that names what went wrong. Neither ever carries a
 // password, token or action code. `details` holds what a server added to its error (a callable
 // function's error details), null otherwise.
+// The embedded store's error ("resource-exhausted") when the disk has no room for a write; the
+// write is rolled back whole.
+inline constexpr const char* kDocumentStoreDiskFull = "The disk is full, so nothing was written.";
+
 struct CloudError {
   std::string code;
   std::string message;

@@ -15,7 +15,10 @@ CloudError invalid(std::string message) {
 CloudError denied() {
   return {"permission-denied", "Missing or insufficient permissions for this document."};
 }
-CloudError internal(const std::exception& e) {
+CloudError internal(const SqliteError& e) {
+  // A full disk is no fault of the store's: it says so in plain words (nothing of the write
+  // went in, the transaction is rolled back).
+  if (e.isDiskFull()) return {"resource-exhausted", kDocumentStoreDiskFull};
   return {"internal", std::string("The document store failed: ") + e.what()};
 }
 

@@ -11,6 +11,7 @@
 #include <cctype>
 
 #include "app/core/platform/cloud/id_token.h"
+#include "app/core/platform/http/reply_fields.h"
 #include "app/core/state/main_loop.h"
 
 namespace veltaro {
@@ -315,8 +316,8 @@ void EmbeddedAuth::restoreSession(CloudStatusCallback done) {
     if (!r || !r.value()) return done(CloudDone{});
     auto saved = CloudJson::parse(*r.value(), nullptr, false);
     if (!saved.is_object()) return done(CloudDone{});
-    Session session{saved.value("uid", ""), saved.value("refreshToken", ""),
-                    saved.value("authTime", std::int64_t{0})};
+    Session session{reply_fields::textOr(saved, "uid"), reply_fields::textOr(saved, "refreshToken"),
+                    reply_fields::integer(saved, "authTime").value_or(0)};
     self->job<Account>(
         [session](SqliteConnection& db) -> CloudResult<Account> {
           if (!sessionValid(db, session.uid, session.refreshToken)) {
@@ -537,7 +538,7 @@ void EmbeddedAuth::authContext(std::function<void(AuthContext)> done) {
     if (!self || !r) return done(AuthContext{});
     auto verified = self->verifyIdToken(r.value().token);
     if (!verified) return done(AuthContext{});
-    AuthContext who{verified.value().claims.value("sub", ""), verified.value().isAdmin()};
+    AuthContext who{reply_fields::textOr(verified.value().claims, "sub"), verified.value().isAdmin()};
     if (!who.admin) return done(who);
     // A token keeps its claims until it is renewed; the operator claim counts only while the
     // account still carries it, so a claim withdrawn refuses the very next read or write.

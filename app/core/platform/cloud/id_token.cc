@@ -1,5 +1,6 @@
 #include "app/core/platform/cloud/id_token.h"
 
+#include "app/core/platform/http/reply_fields.h"
 #include <sodium.h>
 
 #include <array>
@@ -120,7 +121,7 @@ CloudResult<IdTokenResult> verify(const std::string& key, const std::string& iss
   std::string expected = mac(key, token.substr(0, dot2));
   if (sodium_memcmp(expected.data(), signature.data(), expected.size()) != 0) return invalid;
   auto claims = CloudJson::parse(payload, nullptr, false);
-  if (!claims.is_object() || claims.value("iss", "") != issuer) return invalid;
+  if (!claims.is_object() || reply_fields::textOr(claims, "iss") != issuer) return invalid;
   if (intClaim(claims, "exp") <= nowSeconds) {
     return CloudError{"user-token-expired", "The ID token has expired."};
   }

@@ -23,6 +23,8 @@ class SqliteError : public std::exception {
   // The file is not a readable database (damaged, or not a database at all); other failures
   // (a full or read-only disk, a lock) say nothing about the file.
   bool isCorruptFile() const;
+  // The disk (or the database's size limit) has no room for the write.
+  bool isDiskFull() const;
 
  private:
   std::string message_;

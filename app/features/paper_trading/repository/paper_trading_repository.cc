@@ -5,6 +5,7 @@
 
 #include "app/core/models/json_fields.h"
 #include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/platform/http/reply_fields.h"
 #include "app/core/services/app_logger.h"
 #include "app/features/paper_trading/utils/paper_trading_format.h"
 #include "app/features/paper_trading/utils/working_day_utils.h"
@@ -787,7 +788,7 @@ void PaperTradingRepository::settleEach(std::string uid, std::string portfolioId
        portfolioId](Transaction& tx) -> CloudResult<CloudJson> {
         auto doc = tx.get(settlementPath);
         if (!doc.ok()) return doc.error();
-        if (!doc.value().exists || doc.value().data.value("status", "") != "pending") {
+        if (!doc.value().exists || reply_fields::textOr(doc.value().data, "status") != "pending") {
           return CloudJson(nullptr);  // settled (or gone) meanwhile
         }
         PendingSettlement s;

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "app/core/platform/app_paths.h"
+#include "app/core/platform/http/reply_fields.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/state/main_loop.h"
 
@@ -25,6 +26,13 @@ using Writes = std::vector<DocumentWrite>;
 // The journals this process is writing or taking back right now, by head path: a recovery
 // leaves them alone.
 std::set<std::string>& runningJournals() {
+  static std::set<std::string> paths;
+  return paths;
+}
+
+// The journals of imports whose failure this process reported, by head path: taking one back
+// later says nothing more (its head is marked "failed" too, where the store still takes it).
+std::set<std::string>& reportedFailures() {
   static std::set<std::string> paths;
   return paths;
 }
@@ -172,7 +180,7 @@ void removeJournal(std::shared_ptr<CloudDocuments> docs, std::string head, std::
 // where they reached, then removes the journal.
 void undoBack(std::shared_ptr<CloudDocuments> docs, std::string head,
               std::shared_ptr<const Writes> undo, std::size_t end, std::size_t limit,
-              std::shared_ptr<bool> rowsUndone, std::function<void(CloudStatus)> done) {
+              std::shared_ptr<bool> rowsUndone, bool failed, std::function<void(CloudStatus)> done) {
   if (end == 0) {
     *rowsUndone = true;
     return removeJournal(docs, head, limit, done);
@@ -181,20 +189,23 @@ void undoBack(std::shared_ptr<CloudDocuments> docs, std::string head,
   const std::size_t start = end > per ? end - per : 0;
   WriteBatch batch;
   for (std::size_t i = end; i > start; --i) ImportJournal::addToBatch(batch, (*undo)[i - 1]);
-  batch.update(head, {{"undoneFrom", start}});
+  CloudJson progress = {{"undoneFrom", start}};
+  if (failed) progress["state"] = "failed";
+  batch.update(head, progress);
   docs->commit(batch, [=](CloudStatus status) {
     if (!status.ok()) return done(status);
-    undoBack(docs, head, undo, start, limit, rowsUndone, done);
+    undoBack(docs, head, undo, start, limit, rowsUndone, failed, done);
   });
 }
 
 // Takes back whatever of one journal's import the head says went in and has not been undone,
-// and removes the journal. Gives the import when it had not finished, none when it had (or
-// when there is no journal); on a failure, also whether rows of the import may still be in the
-// store (rather than only the journal).
+// and removes the journal. Gives the import when a kill left it unfinished, none when it had
+// finished, when its failure was reported already, or when there is no journal; on a failure,
+// also whether rows of the import may still be in the store (rather than only the journal).
+// `failed`: the writer takes back its own failed import (the head is marked so).
 using UndoDone = std::function<void(CloudResult<std::optional<InterruptedImport>>, bool)>;
 void undoJournal(std::shared_ptr<CloudDocuments> docs, std::string head, std::size_t limit,
-                 UndoDone report) {
+                 bool failed, UndoDone report) {
   using Result = CloudResult<std::optional<InterruptedImport>>;
   auto rowsUndone = std::make_shared<bool>(false);
   auto done = [report, rowsUndone](Result r) {
@@ -208,21 +219,33 @@ void undoJournal(std::shared_ptr<CloudDocuments> docs, std::string head, std::si
     InterruptedImport import;
     std::size_t end = 0;
     bool finished = false;
+    bool reported = failed || reportedFailures().count(head) != 0;
     try {
-      import.portfolioId = data.value("portfolioId", std::string());
+      import.portfolioId = reply_fields::textOr(data, "portfolioId");
       import.rows = countField(data, "rows", 0);
       const std::size_t committed = countField(data, "committed", 0);
       end = std::min(committed, countField(data, "undoneFrom", committed));
-      finished = data.value("state", std::string()) == "done";
+      const std::string state = reply_fields::textOr(data, "state");
+      finished = state == "done";
+      reported = reported || state == "failed";
     } catch (const std::exception& e) {
       return done(CloudError{"data-loss", std::string("Unreadable import journal: ") + e.what()});
     }
+    // What this recovery tells the user: an import a kill cut short, not one whose failure was
+    // said when it happened.
+    const auto told = [import, finished, reported] {
+      return finished || reported ? std::optional<InterruptedImport>()
+                                  : std::optional<InterruptedImport>(import);
+    };
     if (finished || end == 0) {
       *rowsUndone = true;  // nothing (more) of the rows to take back
       return removeJournal(docs, head, limit, [=](CloudStatus removed) {
-        if (!removed.ok()) return done(removed.error());
-        if (finished) return done(Result(std::optional<InterruptedImport>()));
-        done(Result(std::optional<InterruptedImport>(import)));
+        if (!removed.ok()) {
+          // The journal stays for the next start: it is marked so that start says nothing more.
+          if (failed) docs->update(head, {{"state", "failed"}}, [](CloudStatus) {});
+          return done(removed.error());
+        }
+        done(Result(told()));
       });
     }
     docs->query(Query::collection(head + "/undo"), [=](CloudResult<QuerySnapshot> parts) {
@@ -238,9 +261,12 @@ void undoJournal(std::shared_ptr<CloudDocuments> docs, std::string head, std::si
       if (undo->size() < end) {
         return done(CloudError{"data-loss", "Import journal " + head + " is missing undo parts"});
       }
-      undoBack(docs, head, undo, end, limit, rowsUndone, [=](CloudStatus status) {
-        if (!status.ok()) return done(status.error());
-        done(Result(std::optional<InterruptedImport>(import)));
+      undoBack(docs, head, undo, end, limit, rowsUndone, failed, [=](CloudStatus status) {
+        if (!status.ok()) {
+          if (failed) docs->update(head, {{"state", "failed"}}, [](CloudStatus) {});
+          return done(status.error());
+        }
+        done(Result(told()));
       });
     });
   });
@@ -257,7 +283,7 @@ void recoverEach(std::shared_ptr<CloudDocuments> docs, std::vector<std::string> 
     return recoverEach(docs, std::move(heads), limit, std::move(undone), done);
   }
   runningJournals().insert(head);
-  undoJournal(docs, head, limit,
+  undoJournal(docs, head, limit, false,
               [=, heads = std::move(heads), undone = std::move(undone)](
                   CloudResult<std::optional<InterruptedImport>> one, bool) mutable {
                 runningJournals().erase(head);
@@ -333,11 +359,14 @@ void ImportJournal::commit(std::shared_ptr<CloudDocuments> docs, Import import,
   const std::string headPath = *head;
   // A failure once data may have gone in: take it back now, or leave it to the next recovery.
   auto takeBack = [docs, headPath, storeLimit, done](CloudError error) {
+    // The failure is reported now: a later recovery of what is left says nothing more of it.
+    reportedFailures().insert(headPath);
     undoJournal(
-        docs, headPath, storeLimit,
+        docs, headPath, storeLimit, true,
         [headPath, done, error](CloudResult<std::optional<InterruptedImport>> r, bool rowsRemain) {
           runningJournals().erase(headPath);
           releaseLock(headPath);
+          if (r.ok()) reportedFailures().erase(headPath);
           if (!r.ok()) {
             AppLogger::e("Taking back a failed import failed; the next start will",
                          std::make_exception_ptr(std::runtime_error(r.error().toString())));
@@ -431,6 +460,11 @@ std::optional<std::string> ImportJournal::noticeOf(const std::vector<Interrupted
 }
 
 std::string ImportJournal::failureText(const JournalOutcome& outcome) {
+  if (outcome.error && outcome.error->code == "resource-exhausted" &&
+      outcome.error->message == kDocumentStoreDiskFull) {
+    if (!outcome.undoPending) return kDiskFull;
+    return std::string(kDiskFullUndoLater) + " " + kUndoLater;
+  }
   std::string text = outcome.error ? outcome.error->toString() : std::string();
   if (outcome.undoPending) {
     if (!text.empty() && text.back() != '.') text += '.';
@@ -478,6 +512,7 @@ void ImportJournal::forgetRunningImportsForTesting() {
   for (const auto& [head, fd] : heldLocks()) ::close(fd);
   heldLocks().clear();
   runningJournals().clear();
+  reportedFailures().clear();
   waitingRecoveries().clear();
   journalRecoveryBusy = false;
 }

@@ -39,7 +39,9 @@ struct JournalOutcome {
 // last one marks the import done and the journal is then removed. A failure part-way takes the
 // written batches back at once; whatever is left (a kill, or an undo that failed too) is taken
 // back by the next `recover`, which every import runs first and the portfolio screens run when
-// they open. The process writing an import holds its journal's lock (`lockFileOf`, a file
+// they open. `recover` tells of an import a kill left, never again of one whose failure the
+// import reported: the head is marked "failed" (with the undo's first batch, or on its own when
+// nothing went in), and this process remembers it even when the disk refused the mark. The process writing an import holds its journal's lock (`lockFileOf`, a file
 // under the data folder, taken with flock, which the kernel lets go when the process dies), so a
 // second instance of the app over the same data folder leaves a running import alone and takes
 // back only those whose writer is gone.
@@ -85,7 +87,12 @@ class ImportJournal {
   // What a failure whose undo is left to the next start adds to the store's error.
   static constexpr const char* kUndoLater =
       "Rows saved before the failure will be taken back the next time the portfolio opens.";
-  // The failure as the import reports it: the store's error, then `kUndoLater` when it applies.
+  // A full disk, as the import reports it: nothing of the import stays.
+  static constexpr const char* kDiskFull =
+      "The disk is full, so nothing of the import was saved. Free some space and try again.";
+  static constexpr const char* kDiskFullUndoLater = "The disk is full, so the import stopped.";
+  // The failure as the import reports it: the store's error (a full disk in plain words), then
+  // `kUndoLater` when it applies.
   static std::string failureText(const JournalOutcome& outcome);
 
   // Adds one write to a batch, by its kind.

@@ -7,6 +7,7 @@
 #include "app/core/network/http_failure.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/platform/http/reply_fields.h"
 #include "app/core/router/location_codec.h"
 #include "app/core/services/app_logger.h"
 
@@ -203,11 +204,10 @@ void TradingJournalRepository::putLevelAlerts(
                    return done(Result::failure(error));
                  }
                  std::map<std::string, std::string> directions;
-                 if (data.is_object() && data.contains("levels") && data["levels"].is_array()) {
-                   for (const auto& l : data["levels"]) {
-                     if (!l.is_object()) continue;
-                     const auto key = l.value("alertKey", std::string());
-                     const auto direction = l.value("direction", std::string());
+                 if (const auto* levels = reply_fields::array(data, "levels")) {
+                   for (const auto& l : *levels) {
+                     const auto key = reply_fields::textOr(l, "alertKey");
+                     const auto direction = reply_fields::textOr(l, "direction");
                      if (!key.empty()) directions[key] = direction;
                    }
                  }

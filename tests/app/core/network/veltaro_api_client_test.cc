@@ -189,6 +189,21 @@ TEST_F(ApiClientTest, DecodesJsonSendsBodyQueryAndBearerToken) {
   EXPECT_EQ(requests[1].query, "q=a b&c;");
 }
 
+// A handler that reads the reply with a throwing reader (a member of the wrong kind) gets the
+// reply's failure next; nothing unwinds through the main loop.
+TEST_F(ApiClientTest, AReplyItsHandlerCannotReadBecomesItsFailure) {
+  auto c = client();
+  std::vector<bool> calls;
+  HttpRequest r;
+  r.path = "/ok";
+  c->send(r, LifetimeToken::always(), [&](Outcome<HttpResponse> o) {
+    calls.push_back(o.ok());
+    if (o.ok()) (void)o.value().data.at("stocks").get<std::string>();
+  });
+  ASSERT_TRUE(test::pumpUntil([&] { return calls.size() == 2; }, 10'000));
+  EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+}
+
 TEST_F(ApiClientTest, PathsThatNameAHostAreRefusedWithoutBeingSent) {
   auto c = client();
   const std::string here = "127.0.0.1:" + std::to_string(port_) + "/ok";

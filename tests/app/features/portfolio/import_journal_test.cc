@@ -72,7 +72,8 @@ class DyingDocuments : public CloudDocuments {
       return;
     }
     if (refuseFrom > 0 && (refuseOnly ? commits == refuseFrom : commits >= refuseFrom)) {
-      CloudError error{refuseCode, refuseCode == "resource-exhausted" ? "disk full" : "refused"};
+      CloudError error{refuseCode,
+                       refuseCode == "resource-exhausted" ? kDocumentStoreDiskFull : "refused"};
       return postToMainLoop([d, error] { d(error); });
     }
     inner_->commit(b, d);
@@ -277,8 +278,9 @@ TEST_F(ImportJournalTest, ClassicImportKilledAtEachCommitIsWholeOrAbsentAfterRes
 }
 
 // A full disk refuses the journal, a data batch, and then the undo as well: the import fails
-// with the store's error and never a count of rows saved; whatever went in is taken back at the
-// next start. A write refused once (the undo goes through) leaves nothing at once.
+// saying so in plain words and never a count of rows saved; whatever went in is taken back at
+// the next start, which does not report the failed import again. A write refused once (the
+// undo goes through) leaves nothing at once.
 TEST_F(ImportJournalTest, RefusedWritesLeaveNothingAndSayTheImportFailed) {
   struct Case {
     int refuseFrom;
@@ -299,18 +301,22 @@ TEST_F(ImportJournalTest, RefusedWritesLeaveNothingAndSayTheImportFailed) {
     ASSERT_FALSE(r->ok());
     const std::string text = describeError(r->error());
     EXPECT_EQ(text.find("Saved"), std::string::npos) << text;
-    EXPECT_NE(text.find(c.once ? "[permission-denied]" : "[resource-exhausted] disk full"),
-              std::string::npos)
-        << text;
+    if (c.once) {
+      EXPECT_NE(text.find("[permission-denied]"), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(text, c.undoLeftForRestart ? std::string(ImportJournal::kDiskFullUndoLater) +
+                                                 " " + ImportJournal::kUndoLater
+                                           : std::string(ImportJournal::kDiskFull));
+    }
     EXPECT_EQ(text.find(ImportJournal::kUndoLater) != std::string::npos, c.undoLeftForRestart)
         << text;
     if (!c.undoLeftForRestart) {
       EXPECT_EQ(count("transactions"), 0u);
     }
     EXPECT_EQ(count(ImportJournal::kCollection), c.journalLeft ? 1u : 0u);
-    // The disk has room again: the next start leaves nothing of it.
+    // The disk has room again: the next start leaves nothing of it and says nothing more.
     restart();
-    EXPECT_EQ(recover().size(), c.journalLeft ? 1u : 0u);
+    EXPECT_TRUE(recover().empty());
     EXPECT_EQ(count("transactions"), 0u);
     EXPECT_EQ(count(ImportJournal::kCollection), 0u);
   }
@@ -332,7 +338,8 @@ TEST_F(ImportJournalTest, ClassicImportAfterAFullDiskStartsFromTheOldPortfolio) 
   auto r = attempt<void>([&](auto d) { classic->importTransactions("p1", {}, fresh, d); });
   ASSERT_TRUE(r && !r->ok());
   const std::string text = describeError(r->error());
-  EXPECT_EQ(text.find("Failed to import: [resource-exhausted] disk full"), 0u) << text;
+  EXPECT_EQ(text.find(std::string("Failed to import: ") + ImportJournal::kDiskFullUndoLater), 0u)
+      << text;
   EXPECT_NE(text.find(ImportJournal::kUndoLater), std::string::npos);
   EXPECT_NE(snapshot(), before);  // the first batch could not be taken back yet
   docs->refuseFrom = 0;

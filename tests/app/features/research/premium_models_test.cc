@@ -621,6 +621,51 @@ TEST_F(PremiumStoreTest, SampleWeeklySummariesAreTheSampleMarketsOwnWeeks) {
   EXPECT_GT(topGains.size(), 5u);  // every week its own movers
 }
 
+// Each week's figures are its own sessions' however the sample backend's clock dates them: an
+// open market holds a session on a Saturday too, and the week before keeps its Thursday's close.
+TEST(PremiumSampleWeeks, EachWeekIsItsOwnSessionsInEveryMarketMode) {
+  const std::string dir = test::sourceDir() + "/data/sample-backend";
+  const SampleMarketHistory history = sampleMarketHistory(dir);
+  const std::vector<double>& nepse = history.nepse;
+  ASSERT_GT(nepse.size(), 20u);
+  // Noon in Nepal on 2027-01-02 (a Saturday) and 2027-01-06 (a Wednesday); the latest whole week
+  // is Sunday 27 to Thursday 31 December.
+  auto nepalNoon = [](std::int64_t day) { return (day * 86400 + 12 * 3600 - 20700) * 1000000; };
+  const std::int64_t saturday = 20820, wednesday = 20824;
+  struct Case {
+    std::int64_t now;
+    SampleMarketMode mode;
+    std::size_t thursdayBack;  // sessions after that Thursday's, as the backend dates them
+  };
+  const Case cases[] = {
+      {nepalNoon(saturday), SampleMarketMode::automatic, 0},
+      {nepalNoon(saturday), SampleMarketMode::closed, 0},
+      {nepalNoon(saturday), SampleMarketMode::open, 1},  // Saturday's session
+      {nepalNoon(wednesday), SampleMarketMode::automatic, 4},
+      {nepalNoon(wednesday), SampleMarketMode::open, 4},
+      {nepalNoon(wednesday), SampleMarketMode::closed, 3},  // Wednesday's has not closed
+  };
+  auto cents = [](double v) { return std::round(v * 100) / 100; };
+  for (const Case& c : cases) {
+    std::vector<CloudJson> weeks;
+    for (const auto& [segment, writes] :
+         sampleResearch(sampleCloseStocks(dir), c.now, history, c.mode)) {
+      if (segment != "weekly_summary") continue;
+      for (const auto& w : writes) weeks.push_back(w.data);
+    }
+    ASSERT_GE(weeks.size(), 3u);
+    const int mode = static_cast<int>(c.mode);
+    for (std::size_t w = 0; w < 3; ++w) {
+      // The week's Thursday close against the Thursday close of the week before.
+      const double close = nepse[nepse.size() - 1 - c.thursdayBack - 5 * w];
+      const double before = nepse[nepse.size() - 1 - c.thursdayBack - 5 * (w + 1)];
+      EXPECT_DOUBLE_EQ(weeks[w]["closingIndex"].get<double>(), cents(close)) << mode << " " << w;
+      EXPECT_DOUBLE_EQ(weeks[w]["nepseIndexChange"].get<double>(), cents(close - before))
+          << mode << " " << w;
+    }
+  }
+}
+
 // The sample notifications that open a news story or a breakout alert name one the research
 // seed writes and the reader lists show.
 TEST_F(PremiumStoreTest, SampleNotificationsOpenResearchTheSeedWrites) {

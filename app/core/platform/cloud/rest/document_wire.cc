@@ -1,11 +1,14 @@
 #include "app/core/platform/cloud/rest/document_wire.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+
+#include "app/core/platform/http/reply_fields.h"
 
 namespace veltaro::document_wire {
 namespace {
@@ -280,20 +283,22 @@ CloudJson decodeValueAt(const CloudJson& wire, int depth) {
     return nullptr;
   }
   if (key == "geoPointValue") {
-    return CloudJson{{"latitude", v.value("latitude", 0.0)},
-                     {"longitude", v.value("longitude", 0.0)}};
+    return CloudJson{{"latitude", reply_fields::number(v, "latitude").value_or(0.0)},
+                     {"longitude", reply_fields::number(v, "longitude").value_or(0.0)}};
   }
   if (key == "arrayValue") {
     CloudJson out = CloudJson::array();
-    if (v.is_object() && v.contains("values") && v["values"].is_array()) {
+    if (const CloudJson* values = reply_fields::array(v, "values")) {
       if (depth >= kMaxValueDepth) return nullptr;
-      for (const auto& element : v["values"]) out.push_back(decodeValueAt(element, depth + 1));
+      for (const auto& element : *values) out.push_back(decodeValueAt(element, depth + 1));
     }
     return out;
   }
   if (key == "mapValue") {
     if (depth >= kMaxValueDepth) return nullptr;
-    if (v.is_object() && v.contains("fields")) return decodeFieldsAt(v["fields"], depth + 1);
+    if (const CloudJson* fields = reply_fields::field(v, "fields")) {
+      return decodeFieldsAt(*fields, depth + 1);
+    }
     return CloudJson::object();
   }
   return nullptr;
@@ -436,10 +441,11 @@ std::optional<std::string> DatabaseNames::pathOf(std::string_view name) const {
 }
 
 CloudResult<DocumentSnapshot> decodeDocument(const DatabaseNames& db, const CloudJson& wire) {
-  if (!wire.is_object() || !wire.contains("name") || !wire["name"].is_string()) {
+  const std::optional<std::string> name = reply_fields::text(wire, "name");
+  if (!name) {
     return CloudError{"internal", "The document service sent a document without a name."};
   }
-  auto path = db.pathOf(wire["name"].get_ref<const std::string&>());
+  auto path = db.pathOf(*name);
   if (!path)
     return CloudError{"internal", "The document service sent a document of another database."};
   // The path names the document in later reads and writes: its segments must be the app's own
@@ -451,7 +457,11 @@ CloudResult<DocumentSnapshot> decodeDocument(const DatabaseNames& db, const Clou
   snap.path = *path;
   snap.id = cloud_path::lastSegment(*path);
   snap.exists = true;
-  snap.data = decodeFields(wire.value("fields", CloudJson::object()));
+  const CloudJson* fields = reply_fields::field(wire, "fields");
+  if (fields != nullptr && !fields->is_object()) {
+    return CloudError{"internal", "The document service sent a document whose fields do not read."};
+  }
+  snap.data = fields != nullptr ? decodeFields(*fields) : CloudJson::object();
   return snap;
 }
 
@@ -567,9 +577,11 @@ CloudResult<QuerySnapshot> decodeQueryReply(const DatabaseNames& db, const Cloud
   if (!reply.is_array()) return errorOf(200, reply);
   QuerySnapshot snap;
   for (const auto& entry : reply) {
+    if (!entry.is_object()) return unreadableReply();
     if (entry.contains("error")) return errorOf(200, entry);
-    if (!entry.contains("document")) continue;
-    auto doc = decodeDocument(db, entry["document"]);
+    const CloudJson* document = reply_fields::field(entry, "document");
+    if (document == nullptr) continue;
+    auto doc = decodeDocument(db, *document);
     if (!doc) return doc.error();
     snap.docs.push_back(std::move(doc).value());
   }
@@ -579,46 +591,60 @@ CloudResult<QuerySnapshot> decodeQueryReply(const DatabaseNames& db, const Cloud
 CloudResult<std::int64_t> decodeCountReply(const CloudJson& reply) {
   if (!reply.is_array()) return errorOf(200, reply);
   for (const auto& entry : reply) {
+    if (!entry.is_object()) return unreadableReply();
     if (entry.contains("error")) return errorOf(200, entry);
-    const CloudJson* count = nullptr;
-    if (entry.contains("result") && entry["result"].contains("aggregateFields") &&
-        entry["result"]["aggregateFields"].contains("count")) {
-      count = &entry["result"]["aggregateFields"]["count"];
-    }
+    const CloudJson* result = reply_fields::object(entry, "result");
+    const CloudJson* fields = result ? reply_fields::object(*result, "aggregateFields") : nullptr;
+    const CloudJson* count = fields ? reply_fields::field(*fields, "count") : nullptr;
     if (count == nullptr) continue;
-    const CloudJson v = decodeValue(*count);
-    if (v.is_number_integer()) return v.get<std::int64_t>();
+    const CloudJson n = decodeValue(*count);
+    if (auto whole = reply_fields::integer(&n)) return *whole;
+    return unreadableReply();
   }
   return CloudError{"internal", "The document service sent no count."};
 }
 
+CloudError unreadableReply() {
+  return CloudError{"internal", "The document service sent a reply that does not read."};
+}
+
 CloudError errorOf(int httpStatus, const CloudJson& body) {
-  const CloudJson* err = nullptr;
-  if (body.is_object() && body.contains("error") && body["error"].is_object()) {
-    err = &body["error"];
-  } else if (body.is_array() && !body.empty() && body[0].is_object() && body[0].contains("error")) {
-    err = &body[0]["error"];
-  }
-  if (err != nullptr) {
-    std::string code = err->value("status", "");
+  const CloudJson* err = reply_fields::object(body, "error");
+  if (err == nullptr && body.is_array() && !body.empty()) err = reply_fields::object(body[0], "error");
+  // The service's status is a name of capitals and underscores ("PERMISSION_DENIED"); any other
+  // value is no status of its, and the HTTP status speaks instead.
+  std::string code = err != nullptr ? reply_fields::textOr(*err, "status") : std::string();
+  const bool named = !code.empty() && std::all_of(code.begin(), code.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || c == '_';
+  });
+  if (named) {
     for (auto& c : code)
       c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (code.empty()) code = "unknown";
-    std::string message = err->value("message", "");
+  } else {
+    code.clear();
+  }
+  std::string message = err != nullptr ? reply_fields::textOr(*err, "message") : std::string();
+  if (err != nullptr && !code.empty()) {
     if (message.empty()) message = "The document service refused the request (" + code + ").";
     return CloudError{code, message};
   }
+  CloudError out;
   if (httpStatus == 0 || httpStatus >= 500) {
-    return CloudError{"unavailable", "The document service could not be reached."};
+    out = CloudError{"unavailable", "The document service could not be reached."};
+  } else if (httpStatus == 401) {
+    out = CloudError{"unauthenticated", "The document service needs a sign-in."};
+  } else if (httpStatus == 403) {
+    out = CloudError{"permission-denied", "The document service refused access."};
+  } else if (httpStatus == 404) {
+    out = CloudError{"not-found", "The document service found nothing there."};
+  } else if (err != nullptr) {
+    out = CloudError{"unknown", "The document service refused the request (unknown)."};
+  } else {
+    out = CloudError{"unknown",
+                     "The document service answered HTTP " + std::to_string(httpStatus) + "."};
   }
-  if (httpStatus == 401)
-    return CloudError{"unauthenticated", "The document service needs a sign-in."};
-  if (httpStatus == 403)
-    return CloudError{"permission-denied", "The document service refused access."};
-  if (httpStatus == 404)
-    return CloudError{"not-found", "The document service found nothing there."};
-  return CloudError{"unknown",
-                    "The document service answered HTTP " + std::to_string(httpStatus) + "."};
+  if (!message.empty()) out.message = message;
+  return out;
 }
 
 }  // namespace veltaro::document_wire

@@ -79,6 +79,10 @@ CloudResult<std::int64_t> decodeCountReply(const CloudJson& reply);
 // The app's error for a failed reply: the service's status ("NOT_FOUND", "PERMISSION_DENIED",
 // ...) as a code in the app's form ("not-found", "permission-denied") with the service's message;
 // a reply without an error body becomes "unavailable" (no answer, or 5xx) or "unknown".
+// A status that is not a text of the service's form reads as absent; a message that is not a text
+// gives the generic sentence. Never throws, whatever the body holds.
 CloudError errorOf(int httpStatus, const CloudJson& body);
+// The error of a reply whose shape is not the service's ("internal").
+CloudError unreadableReply();
 
 }  // namespace veltaro::document_wire

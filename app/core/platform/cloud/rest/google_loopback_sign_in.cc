@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 #include <sodium.h>
 
+#include "app/core/platform/http/reply_fields.h"
 #include "app/core/router/location_codec.h"
 #include "app/core/state/main_loop.h"
 #include "app/core/state/timer_source.h"
@@ -93,7 +94,7 @@ struct Flow : std::enable_shared_from_this<Flow> {
     // The socket is closed by now: the exchange holds the flow until it answers.
     sendRest(std::move(r), [self = shared_from_this()](RestReply reply) {
       const std::string idToken =
-          reply.ok() && reply.json.is_object() ? reply.json.value("id_token", "") : "";
+          reply.ok() ? reply_fields::textOr(reply.json, "id_token") : "";
       if (idToken.empty()) {
         return self->finish(
             CloudError{"invalid-credential", "Google did not confirm the sign-in."});

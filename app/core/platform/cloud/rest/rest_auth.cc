@@ -7,6 +7,7 @@
 #include <map>
 
 #include "app/core/platform/http/json_depth.h"
+#include "app/core/platform/http/reply_fields.h"
 #include "app/core/router/location_codec.h"
 #include "app/core/state/main_loop.h"
 
@@ -31,16 +32,13 @@ std::optional<std::string> base64UrlDecode(std::string text) {
 }
 
 std::int64_t intOf(const CloudJson& j, const char* key) {
-  if (!j.contains(key)) return 0;
-  const CloudJson& v = j[key];
-  if (v.is_number_integer()) return v.get<std::int64_t>();
-  if (v.is_string()) return std::strtoll(v.get_ref<const std::string&>().c_str(), nullptr, 10);
+  if (auto n = reply_fields::integer(j, key)) return *n;
+  if (auto t = reply_fields::text(j, key)) return std::strtoll(t->c_str(), nullptr, 10);
   return 0;
 }
 
 std::string textOf(const CloudJson& j, const char* key) {
-  if (j.is_object() && j.contains(key) && j[key].is_string()) return j[key].get<std::string>();
-  return {};
+  return reply_fields::textOr(j, key);
 }
 
 CloudUser userOf(const CloudJson& u) {
@@ -49,11 +47,11 @@ CloudUser userOf(const CloudJson& u) {
   user.email = textOf(u, "email");
   user.displayName = textOf(u, "displayName");
   user.photoUrl = textOf(u, "photoUrl");
-  user.emailVerified = u.value("emailVerified", false);
+  user.emailVerified = reply_fields::flagOr(u, "emailVerified", false);
   user.creationTime = Timestamp{intOf(u, "createdAt") * 1000};
   user.lastSignInTime = Timestamp{intOf(u, "lastLoginAt") * 1000};
-  if (u.contains("providerUserInfo") && u["providerUserInfo"].is_array()) {
-    for (const auto& p : u["providerUserInfo"]) {
+  if (const CloudJson* providers = reply_fields::array(u, "providerUserInfo")) {
+    for (const auto& p : *providers) {
       CloudUserInfo info;
       info.providerId = textOf(p, "providerId");
       info.uid = textOf(p, "rawId");
@@ -154,8 +152,8 @@ std::optional<IdTokenResult> readIdTokenClaims(const std::string& token) {
   r.issuedAtSeconds = intOf(claims, "iat");
   r.expirationTimeSeconds = intOf(claims, "exp");
   r.authTimeSeconds = intOf(claims, "auth_time");
-  if (claims.contains("firebase") && claims["firebase"].is_object()) {
-    r.signInProvider = textOf(claims["firebase"], "sign_in_provider");
+  if (const CloudJson* firebase = reply_fields::object(claims, "firebase")) {
+    r.signInProvider = textOf(*firebase, "sign_in_provider");
   }
   r.claims = std::move(claims);
   return r;
@@ -166,10 +164,9 @@ CloudError authErrorOf(const RestReply& reply) {
     return CloudError{"network-request-failed", "The accounts service could not be reached."};
   }
   std::string word;
-  if (reply.json.is_object() && reply.json.contains("error")) {
-    const CloudJson& e = reply.json["error"];
-    word = textOf(e, "message");
-    if (word.empty() && e.is_object() && e.contains("status")) word = textOf(e, "status");
+  if (const CloudJson* e = reply_fields::field(reply.json, "error")) {
+    word = textOf(*e, "message");
+    if (word.empty()) word = textOf(*e, "status");
   }
   // "WEAK_PASSWORD : Password should be at least 6 characters" carries its reason after " : ".
   std::string detail;
@@ -218,11 +215,11 @@ void RestCloudAuth::initialize(CloudStatusCallback done) {
                    auto self = weak.lock();
                    if (!self || !saved || !saved.value()) return done(CloudDone{});
                    const CloudJson j = CloudJson::parse(*saved.value(), nullptr, false);
-                   if (!j.is_object() || textOf(j, "refreshToken").empty() || !j.contains("user") ||
-                       !j["user"].is_object()) {
+                   const CloudJson* savedUser = reply_fields::object(j, "user");
+                   if (textOf(j, "refreshToken").empty() || savedUser == nullptr) {
                      return done(CloudDone{});
                    }
-                   self->user_ = userOf(j["user"]);
+                   self->user_ = userOf(*savedUser);
                    if (self->user_->uid.empty()) {
                      self->user_.reset();
                      return done(CloudDone{});
@@ -276,11 +273,11 @@ void RestCloudAuth::lookup(std::function<void(CloudResult<CloudUser>)> done) {
   }
   call("lookup", CloudJson{{"idToken", tokens_->idToken}}, [done](RestReply reply) {
     if (!reply.ok()) return done(authErrorOf(reply));
-    if (!reply.json.contains("users") || !reply.json["users"].is_array() ||
-        reply.json["users"].empty()) {
+    const CloudJson* users = reply_fields::array(reply.json, "users");
+    if (users == nullptr || users->empty()) {
       return done(CloudError{"user-not-found", "There is no such account."});
     }
-    done(userOf(reply.json["users"][0]));
+    done(userOf((*users)[0]));
   });
 }
 

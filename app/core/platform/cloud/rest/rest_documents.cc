@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "app/core/platform/http/reply_fields.h"
 #include "app/core/router/location_codec.h"
 #include "app/core/state/main_loop.h"
 
@@ -256,15 +257,20 @@ void RestCloudDocuments::list(std::string url, std::string pageToken,
   send("GET", pageUrl, nullptr,
        [weak, names, url, limit, sofar = std::move(sofar), done](RestReply reply) mutable {
          if (!reply.ok()) return done(replyErrorOf(reply));
-         if (reply.json.is_object() && reply.json.contains("documents")) {
-           for (const auto& d : reply.json["documents"]) {
+         // An empty collection is an empty object; anything but an object, or documents that
+         // are not a list, is no listing.
+         const CloudJson* documents = reply_fields::field(reply.json, "documents");
+         if (!reply.json.is_object() || (documents != nullptr && !documents->is_array())) {
+           return done(document_wire::unreadableReply());
+         }
+         if (documents != nullptr) {
+           for (const auto& d : *documents) {
              auto doc = document_wire::decodeDocument(names, d);
              if (!doc) return done(doc.error());
              sofar.docs.push_back(std::move(doc).value());
            }
          }
-         const std::string next =
-             reply.json.is_object() ? reply.json.value("nextPageToken", "") : std::string();
+         const std::string next = reply_fields::textOr(reply.json, "nextPageToken");
          const bool full = limit && static_cast<std::int64_t>(sofar.size()) >= *limit;
          auto self = weak.lock();
          if (next.empty() || full || !self) return done(std::move(sofar));
@@ -327,11 +333,12 @@ void RestCloudDocuments::runTransaction(TransactionBody body, CloudCallback<Clou
         begin.headers = headers;
         begin.body = CloudJson{{"options", {{"readWrite", CloudJson::object()}}}}.dump();
         const RestReply started = sendRestAndWait(begin);
-        if (!started.ok() || !started.json.is_object() || !started.json.contains("transaction")) {
-          outcome = replyErrorOf(started);
+        const std::optional<std::string> begun = reply_fields::text(started.json, "transaction");
+        if (!started.ok() || !begun) {
+          outcome = started.ok() ? document_wire::unreadableReply() : replyErrorOf(started);
           break;
         }
-        const std::string id = started.json["transaction"].get<std::string>();
+        const std::string id = *begun;
         RestTransaction tx(*self, self->names_, headers, id);
         CloudResult<CloudJson> result = body(tx);
         auto writes =

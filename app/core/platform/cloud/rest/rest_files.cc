@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include "app/core/platform/cloud/cloud_value.h"
+#include "app/core/platform/http/reply_fields.h"
 #include "app/core/router/location_codec.h"
 #include "app/core/state/main_loop.h"
 
@@ -99,8 +100,8 @@ void RestCloudFiles::putData(const std::string& path, std::vector<std::uint8_t> 
     if (!reply.ok()) return done(storageErrorOf(reply));
     CloudFileMetadata meta{path, contentType, cacheControl, size};
     if (reply.json.is_object()) {
-      meta.contentType = reply.json.value("contentType", contentType);
-      meta.cacheControl = reply.json.value("cacheControl", cacheControl);
+      meta.contentType = reply_fields::textOr(reply.json, "contentType", contentType);
+      meta.cacheControl = reply_fields::textOr(reply.json, "cacheControl", cacheControl);
       meta.size = std::strtoll(sizeText(reply.json).c_str(), nullptr, 10);
     }
     done(meta);
@@ -115,7 +116,7 @@ void RestCloudFiles::getDownloadUrl(const std::string& path, CloudCallback<std::
   const std::string media = objectUrl(path) + "?alt=media&token=";
   send(std::move(r), [done, media](RestReply reply) {
     if (!reply.ok()) return done(storageErrorOf(reply));
-    std::string tokens = reply.json.is_object() ? reply.json.value("downloadTokens", "") : "";
+    std::string tokens = reply_fields::textOr(reply.json, "downloadTokens");
     const std::size_t comma = tokens.find(',');
     if (comma != std::string::npos) tokens.resize(comma);
     if (tokens.empty()) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "app/core/platform/cloud/rest/document_wire.h"
 #include "app/core/platform/cloud/rest/rest_cloud_config.h"
+#include "app/core/platform/http/json_depth.h"
+#include "tests/support/test_paths.h"
 
 namespace veltaro {
 namespace {
@@ -271,6 +275,77 @@ TEST(DocumentWire, DocumentsWithDotSegmentsAndCountsPast64BitsAreRefused) {
           {{{"result",
              {{"aggregateFields", {{"count", {{"integerValue", "99999999999999999999999"}}}}}}}}})
           .ok());
+}
+
+// Replies of a shape the service never sends are errors the caller sees: the readers never throw
+// (an error whose message was a number ended the program from the reply handler).
+TEST(DocumentWire, RepliesOfTheWrongShapeAreErrorsNeverExceptions) {
+  auto seed = [](const char* name) {
+    std::ifstream in(test::sourceDir() + "/fuzz/corpus/rest_reply_fuzz/" + name, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(text.empty()) << name;
+    return decodeReplyJson(text).value;
+  };
+  const std::string doc = kRoot + "/stocks/NABIL";
+  const CloudJson bodies[] = {
+      seed("error_message_number"),
+      seed("error_status_number"),
+      seed("error_message_object"),
+      nullptr,
+      "documents",
+      42,
+      CloudJson::array({nullptr}),
+      CloudJson::array({"text"}),
+      CloudJson::array({{{"error", "gone"}}}),
+      CloudJson::array({{{"error", {{"status", nullptr}, {"message", nullptr}}}}}),
+      CloudJson::array({{{"document", "x"}}}),
+      CloudJson::array({{{"document", CloudJson::array()}}}),
+      CloudJson::array({{{"document", {{"name", 7}}}}}),
+      CloudJson::array({{{"document", {{"fields", CloudJson::object()}}}}}),
+      CloudJson::array({{{"document", {{"name", doc}, {"fields", CloudJson::array()}}}}}),
+      CloudJson::array({{{"document", {{"name", doc}, {"fields", "ltp"}}}}}),
+  };
+  // Entries without a document are a query's read times; a count needs a whole number.
+  const CloudJson counts[] = {
+      CloudJson::array({{{"result", "x"}}}),
+      CloudJson::array({{{"result", {{"aggregateFields", {{"count", "7"}}}}}}}),
+      CloudJson::array({{{"result", {{"aggregateFields", {{"count", {{"stringValue", "7"}}}}}}}}}),
+      CloudJson::array({{{"result", {{"aggregateFields", {{"count", {{"integerValue", "x"}}}}}}}}}),
+  };
+  for (const CloudJson& body : counts) {
+    EXPECT_FALSE(document_wire::decodeCountReply(body).ok()) << body.dump();
+  }
+  for (const CloudJson& body : bodies) {
+    EXPECT_FALSE(document_wire::decodeQueryReply(kDb, body).ok()) << body.dump();
+    EXPECT_FALSE(document_wire::decodeCountReply(body).ok()) << body.dump();
+    for (int status : {200, 403, 500}) {
+      const CloudError e = document_wire::errorOf(status, body);
+      EXPECT_FALSE(e.code.empty()) << body.dump();
+      EXPECT_FALSE(e.message.empty()) << body.dump();
+    }
+  }
+  for (const CloudJson& wire :
+       {CloudJson(nullptr), CloudJson("doc"), CloudJson::array(), CloudJson{{"name", 7}},
+        CloudJson{{"name", doc}, {"fields", 7}},
+        CloudJson{{"name", doc}, {"fields", CloudJson::array({1})}}}) {
+    EXPECT_FALSE(document_wire::decodeDocument(kDb, wire).ok()) << wire.dump();
+  }
+  // A status that is not the service's word is no code of its: the HTTP status speaks; a
+  // message that is no text gives the plain sentence.
+  const CloudError denied = document_wire::errorOf(403, seed("error_message_number"));
+  EXPECT_EQ(denied.code, "permission-denied");
+  EXPECT_EQ(denied.message, "The document service refused access.");
+  EXPECT_EQ(document_wire::errorOf(200, seed("error_status_number")).code, "unknown");
+  EXPECT_EQ(document_wire::errorOf(200, seed("error_status_number")).message, "x");
+  const CloudError missing = document_wire::errorOf(404, seed("error_message_object"));
+  EXPECT_EQ(missing.code, "not-found");
+  EXPECT_EQ(missing.message, "The document service refused the request (not-found).");
+  // Values of the wrong kind inside a document read as the app's defaults.
+  EXPECT_EQ(document_wire::decodeValue({{"geoPointValue", "here"}}),
+            (CloudJson{{"latitude", 0.0}, {"longitude", 0.0}}));
+  EXPECT_EQ(document_wire::decodeValue({{"geoPointValue", {{"latitude", "27.7"}}}}),
+            (CloudJson{{"latitude", 0.0}, {"longitude", 0.0}}));
+  EXPECT_EQ(document_wire::decodeValue({{"arrayValue", {{"values", "a"}}}}), CloudJson::array());
 }
 
 TEST(RestCloudConfig, ReadsAProjectAndRefusesWhatCouldLeakItsCredentials) {
