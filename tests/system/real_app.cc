@@ -269,6 +269,7 @@ RealApp::RealApp(RealAppOptions options) {
   backendArgs.insert(backendArgs.end(),
                      {"--accounts-file", dir_.path() + "/data/cloud/cloud.sqlite"});
   backend_ = std::make_unique<SampleBackend>(backendArgs);
+  backendArgs_ = backendArgs;
   probe_ = dir_.path() + "/window.txt";
   notes_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (notes_ >= 0 && inotify_add_watch(notes_, dir_.path().c_str(), IN_MOVED_TO) < 0) {
@@ -282,6 +283,29 @@ RealApp::RealApp(RealAppOptions options) {
   wrapper_ = options.wrapper;
   timeZone_ = options.timeZone;
   if (!options.deferStart) start();
+}
+
+void RealApp::stopBackend() {
+  if (!backend_) return;
+  backend_->stop();
+  stoppedBackends_.push_back(std::move(backend_));
+}
+
+void RealApp::startBackend() {
+  if (backend_ || stoppedBackends_.empty()) return;
+  std::vector<std::string> args = backendArgs_;
+  args.insert(args.end(), {"--port", std::to_string(stoppedBackends_.back()->port()),
+                           "--id-token-key-file", stoppedBackends_.front()->idTokenKeyFile()});
+  // The port may take a moment to be free again after the stop.
+  for (int attempt = 0;; ++attempt) {
+    try {
+      backend_ = std::make_unique<SampleBackend>(args);
+      return;
+    } catch (const std::runtime_error&) {
+      if (attempt >= 20) throw;
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+  }
 }
 
 void RealApp::start() {

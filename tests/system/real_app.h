@@ -102,6 +102,11 @@ class RealApp {
   // Ends the program as the desktop does (SIGTERM; SIGKILL after 5 s).
   void stop();
   // The program's X display (":N") and data folder.
+  // Stops the sample backend while the program goes on (its connections drop at once).
+  void stopBackend();
+  // Starts the sample backend again, on the same port and trusting the same ID-token key.
+  void startBackend();
+
   const std::string& display() const { return display_; }
   std::string dataDir() const { return dir_.path() + "/data"; }
   // The monotonic clock (CLOCK_MONOTONIC, us) when the program was last started.
@@ -236,6 +241,9 @@ class RealApp {
   std::string display_;
   Display* x_ = nullptr;
   std::unique_ptr<SampleBackend> backend_;
+  std::vector<std::string> backendArgs_;
+  // Backends stopped by stopBackend(): the first holds the key file every later one trusts.
+  std::vector<std::unique_ptr<SampleBackend>> stoppedBackends_;
   std::string probe_;
   // Notes of files renamed into the test's folder: the program's answers landing.
   int notes_ = -1;

@@ -26,7 +26,11 @@ void MarketSseHub::ensureStarted() {
   // its two lists alone, and a status event is laid over the summary before it: every one of
   // those is handed over.
   client_->setSnapshotEvents({"live-stocks", "market-summary"});
-  subscription_ = client_->events().listen([this](const SseEvent& e) {
+  states_ = client_->states().listen([monitor = monitor_](StreamState state) {
+    if (auto m = monitor.lock()) m->streamState(state);
+  });
+  subscription_ = client_->events().listen([this, monitor = monitor_](const SseEvent& e) {
+    if (auto m = monitor.lock()) m->streamEvent();
     events_.add(e);
     if (probeCountsEnabled()) countProbeEvent("market:" + e.event);
     if (e.event == "market-summary") startupMark("first-market-summary");
@@ -52,6 +56,7 @@ void MarketSseHub::reconnect() {
 
 void MarketSseHub::dispose() {
   subscription_.cancel();
+  states_.cancel();
   if (client_) {
     client_->dispose();
     client_.reset();
@@ -62,6 +67,7 @@ void MarketSseHub::dispose() {
 const Provider<std::shared_ptr<MarketSseHub>> marketSseHubProvider(
     "marketSseHubProvider", [](Ref& ref) {
       auto hub = std::make_shared<MarketSseHub>(ref.watch(veltaroApiClientProvider)->baseUrl());
+      hub->watchConnection(ref.notifier(connectionStateProvider).monitor());
       ref.onDispose([hub] { hub->dispose(); });
       return hub;
     });

@@ -7,6 +7,7 @@
 #include "app/core/network/broadcast_stream.h"
 #include "app/core/network/sse_client.h"
 #include "app/core/network/sse_event.h"
+#include "app/core/state/connection_state.h"
 #include "app/core/state/provider.h"
 
 namespace veltaro {
@@ -33,6 +34,9 @@ class MarketSseHub {
   void reconnect();
   void dispose();
 
+  // Tells `monitor` of the connection's states and of every event, from the next start.
+  void watchConnection(std::weak_ptr<ConnectionMonitor> monitor) { monitor_ = std::move(monitor); }
+
   // The client, if started (for diagnostics and tests).
   SseClient* client() const { return client_.get(); }
 
@@ -41,6 +45,8 @@ class MarketSseHub {
   SseClientFactory factory_;
   std::unique_ptr<SseClient> client_;
   Subscription subscription_;
+  Subscription states_;
+  std::weak_ptr<ConnectionMonitor> monitor_;
   BroadcastStream<SseEvent> events_;
 };
 

@@ -191,6 +191,7 @@ void SseClient::pause() {
   AppLogger::i(tag_ + " pause()");
   disconnect();
   cancelTimer();
+  setState(StreamState::paused);
 }
 
 void SseClient::reconnect() {
@@ -210,8 +211,14 @@ void SseClient::dispose() {
   started_ = false;
   disconnect();
   cancelTimer();
+  setState(StreamState::disposed);
   events_.close();
   errors_.close();
+  states_.close();
+}
+
+void SseClient::setState(StreamState state) {
+  if (!states_.isClosed()) states_.add(state);
 }
 
 bool SseClient::isStale(const Attempt& attempt) const {
@@ -226,6 +233,7 @@ void SseClient::connect() {
   current_ = attempt;
 
   AppLogger::i(tag_ + " connecting to " + uri_);
+  setState(StreamState::connecting);
   TransportRequest request;
   request.url = uri_;
   request.headers = {{"accept", "text/event-stream"}, {"cache-control", "no-cache"}};
@@ -270,6 +278,7 @@ void SseClient::onHead(const std::shared_ptr<Attempt>& attempt, int status,
     return;
   }
   attempt->headSeen = true;
+  setState(StreamState::open);
 }
 
 namespace {
@@ -359,6 +368,7 @@ void SseClient::scheduleNext() {
     connect();
   });
   currentDelay_ = std::min(currentDelay_ * 2, kMaxDelay);
+  setState(StreamState::waiting);
 }
 
 void SseClient::disconnect() {

@@ -12,6 +12,7 @@
 #include "app/core/network/broadcast_stream.h"
 #include "app/core/network/sse_event.h"
 #include "app/core/network/sse_parser.h"
+#include "app/core/state/connection_state.h"
 #include "app/core/state/timer_source.h"
 
 namespace veltaro {
@@ -62,6 +63,9 @@ class SseClient {
   Stream<SseEvent> events() const { return events_.stream(); }
   // One AppException per failed or ended connection.
   Stream<AppException> errors() const { return errors_.stream(); }
+  // Every change of the connection: an attempt made, the stream open, a wait for the next
+  // attempt, paused, disposed.
+  Stream<StreamState> states() const { return states_.stream(); }
 
   const std::string& uri() const { return uri_; }
   std::uint64_t generation() const { return generation_; }
@@ -97,6 +101,8 @@ class SseClient {
   HttpTransport& transport_;
   BroadcastStream<SseEvent> events_;
   BroadcastStream<AppException> errors_;
+  BroadcastStream<StreamState> states_;
+  void setState(StreamState state);
   bool started_ = false;
   bool paused_ = false;
   bool disposed_ = false;

@@ -253,10 +253,35 @@ const std::string& VeltaroApiClient::baseUrl() const {
   return core_->settings.baseUrl;
 }
 
+namespace {
+// Whether a failed call reached no backend: no reply at all, for want of a connection.
+bool reachedNoBackend(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const HttpFailure& f) {
+    if (f.response()) return false;
+    return f.type() == HttpFailureType::connectionError ||
+           f.type() == HttpFailureType::connectionTimeout ||
+           f.type() == HttpFailureType::receiveTimeout || f.type() == HttpFailureType::sendTimeout;
+  } catch (...) {
+  }
+  return false;
+}
+}  // namespace
+
 void VeltaroApiClient::send(HttpRequest request, LifetimeToken owner, HttpCallback done) {
   auto sent = std::make_shared<const HttpRequest>(request);
-  core_->request(std::move(request), [owner = std::move(owner), done = std::move(done),
+  core_->request(std::move(request), [connection = core_->settings.connection,
+                                      owner = std::move(owner), done = std::move(done),
                                       sent](Outcome<HttpResponse> o) {
+    // Whoever asked, the answer says whether the backend is there.
+    if (auto monitor = connection.lock()) {
+      if (o.ok()) {
+        monitor->refreshSucceeded();
+      } else if (reachedNoBackend(o.error())) {
+        monitor->refreshUnreachable();
+      }
+    }
     if (!owner.alive()) return;
     // The edge of every reply handler: a reply that its reader could not take (a value of the
     // wrong kind, a missing member) reaches the caller as a failed reply, never as an exception
@@ -322,8 +347,9 @@ void VeltaroApiClient::del(const std::string& path, LifetimeToken owner, HttpCal
 
 const Provider<std::shared_ptr<VeltaroApiClient>> veltaroApiClientProvider(
     "veltaroApiClientProvider", [](Ref& ref) {
-      return std::make_shared<VeltaroApiClient>(ApiClientSettings{},
-                                                ref.read(idTokenSourceProvider));
+      return std::make_shared<VeltaroApiClient>(
+          ApiClientSettings{.connection = ref.notifier(connectionStateProvider).monitor()},
+          ref.read(idTokenSourceProvider));
     });
 
 }  // namespace veltaro

@@ -11,6 +11,7 @@
 #include "app/core/network/http_failure.h"
 #include "app/core/network/id_token_source.h"
 #include "app/core/state/async.h"
+#include "app/core/state/connection_state.h"
 #include "app/core/state/provider.h"
 
 namespace veltaro {
@@ -27,6 +28,8 @@ struct ApiClientSettings {
   std::chrono::milliseconds connectTimeout{30'000};
   std::chrono::milliseconds receiveTimeout{30'000};
   HttpTransport* transport = nullptr;  // null: the shared transport
+  // Told of every answered call and of every call that reached no backend (none: nobody).
+  std::weak_ptr<ConnectionMonitor> connection;
 };
 
 // The result of a request: the response when its status is accepted (below 500, other than

@@ -13,6 +13,7 @@
 
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/connection_follow.h"
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/patch.h"
 #include "app/core/ui/pulse_ticker.h"
@@ -630,9 +631,77 @@ bool DeskSymbolBadge::update(Gtk::Widget& shown) const {
   return true;
 }
 
-Gtk::Widget* DeskFreshness::build() const {
+namespace {
+
+// The pill's look: the live one (a pulsing dot and "Live · 2:15 PM" on a gain tint), a label on
+// the neutral fill, or what is wrong with the connection on the warning tint.
+Gtk::Widget* freshnessLook(const std::string& text, bool live, bool warns) {
   const DeskPalette& p = DeskPalette::of();
-  const std::string t = deskFreshnessText(live, label);
+  const Color fg = live ? p.gain : warns ? p.warning : p.textSecondary;
+  Gtk::Widget* lead = live ? DeskLiveDot{.color = p.gain, .size = 6}.build()
+                           : ui::icon(warns ? "wifi-off" : desk_icons::kAsOf, 12, fg);
+  auto* row = ui::row(
+      {lead, ui::gap(5),
+       ui::figureText(text, DeskText::caption(p).size(11.5).weight(600).color(fg),
+                      {.maxLines = 1})});
+  const Color fill = live    ? p.gain.withOpacityFactor(0.12)
+                     : warns ? p.warning.withOpacityFactor(0.12)
+                             : p.neutralFill();
+  auto* box = ui::box(row, BoxStyle{.color = fill, .radius = 999, .padding = Insets::only(4, 10, 4, 8)});
+  box->set_halign(Gtk::ALIGN_START);
+  box->set_valign(Gtk::ALIGN_CENTER);
+  return box;
+}
+
+// A live pill: says "Live" only while the connection is live; otherwise, in place, when the
+// data last came and what is wrong ("Reconnecting… · Last update 6:31 PM"), and "Live" again
+// once data flows.
+class DeskLiveFreshness : public Gtk::Box {
+ public:
+  explicit DeskLiveFreshness(std::string label)
+      : Glib::ObjectBase("VeltaroDeskFreshness"), label_(std::move(label)) {
+    set_halign(Gtk::ALIGN_START);
+    set_valign(Gtk::ALIGN_CENTER);
+    showLook(deskFreshnessText(true, label_), true, false);
+    show();
+    ui::followConnection(*this, [this](const ConnectionStatus& s) {
+      if (s.isLive()) {
+        showLook(deskFreshnessText(true, label_), true, false);
+      } else {
+        showLook(connectionCueText(s, MarketTime::now()), false, connectionCueWarns(s));
+      }
+    });
+  }
+
+ private:
+  void showLook(const std::string& text, bool live, bool warns) {
+    if (look_ != nullptr && text == text_ && live == live_ && warns == warns_) return;
+    text_ = text;
+    live_ = live;
+    warns_ = warns;
+    if (look_ != nullptr) {
+      // The old look is this pill's alone: removed and freed.
+      Gtk::Widget* old = look_;
+      remove(*old);
+      delete old;
+    }
+    look_ = freshnessLook(text, live, warns);
+    pack_start(*look_, Gtk::PACK_SHRINK);
+    look_->show_all();
+  }
+
+  std::string label_;
+  Gtk::Widget* look_ = nullptr;
+  std::string text_;
+  bool live_ = false;
+  bool warns_ = false;
+};
+
+}  // namespace
+
+Gtk::Widget* DeskFreshness::build() const {
+  if (live) return Gtk::make_managed<DeskLiveFreshness>(label);
+  const std::string t = deskFreshnessText(false, label);
   if (t.empty()) {
     // Nothing to say: a widget that stays hidden and takes no space.
     auto* nothing = Gtk::make_managed<Gtk::Box>();
@@ -640,19 +709,7 @@ Gtk::Widget* DeskFreshness::build() const {
     nothing->hide();
     return nothing;
   }
-  const Color fg = live ? p.gain : p.textSecondary;
-  Gtk::Widget* lead =
-      live ? DeskLiveDot{.color = p.gain, .size = 6}.build() : ui::icon(desk_icons::kAsOf, 12, fg);
-  auto* row = ui::row(
-      {lead, ui::gap(5),
-       ui::figureText(t, DeskText::caption(p).size(11.5).weight(600).color(fg), {.maxLines = 1})});
-  auto* box =
-      ui::box(row, BoxStyle{.color = live ? p.gain.withOpacityFactor(0.12) : p.neutralFill(),
-                            .radius = 999,
-                            .padding = Insets::only(4, 10, 4, 8)});
-  box->set_halign(Gtk::ALIGN_START);
-  box->set_valign(Gtk::ALIGN_CENTER);
-  return box;
+  return freshnessLook(t, false, false);
 }
 
 }  // namespace veltaro

@@ -170,7 +170,9 @@ struct DeskSymbolBadge {
 };
 
 // "Live · 2:15 PM" on a gain tint, or the as-of label on the neutral fill;
-// nothing when empty.
+// nothing when empty. A live pill follows the app's connection state by itself: while the data
+// is not live it says so in place ("Reconnecting… · Last update 6:31 PM" on the warning tint,
+// "Last update 6:31 PM" on the neutral fill), and "Live" again once data flows.
 struct DeskFreshness {
   bool live = false;
   std::string label;

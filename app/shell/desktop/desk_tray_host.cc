@@ -1,5 +1,7 @@
 #include "app/shell/desktop/desk_tray_host.h"
 
+#include "app/core/state/connection_state.h"
+
 #include "app/core/gen/assets.h"
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/platform/platform_channel.h"
@@ -47,6 +49,7 @@ DeskTrayHost::DeskTrayHost(ProviderContainer& container) : container_(container)
   auto again = [this](const auto&) { rebuild(); };
   subscriptions_.push_back(container_.listen(marketIndicesProvider, again));
   subscriptions_.push_back(container_.listen(marketSummaryStreamProvider, again));
+  subscriptions_.push_back(container_.listen(connectionStateProvider, again));
   // Sign-in and sign-out set and clear the user.
   subscriptions_.push_back(container_.listen(userProvider, again));
   ensureIcon();
@@ -126,7 +129,8 @@ void DeskTrayHost::rebuild() {
   input.indices = deskTrayOtherIndices(market.indices);
   input.nepse = market.nepse;
   input.stateLine = deskTrayStateLine(
-      market.summary ? std::optional(market.summary->marketStatus) : std::nullopt, market.asOf);
+      market.summary ? std::optional(market.summary->marketStatus) : std::nullopt, market.asOf,
+      container_.read(connectionStateProvider), MarketTime::now());
   if (signedIn) {
     if (const auto* items = container_.read(watchlistProvider).value()) {
       input.items = deskTrayItemsOf(*items);

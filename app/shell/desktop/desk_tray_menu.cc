@@ -40,9 +40,14 @@ std::string deskTrayTooltip(const std::optional<MarketIndexModel>& nepse) {
 }
 
 std::optional<std::string> deskTrayStateLine(const std::optional<std::string>& marketStatus,
-                                             const std::optional<std::string>& asOf) {
+                                             const std::optional<std::string>& asOf,
+                                             const ConnectionStatus& connection, Moment now) {
+  const bool open = marketStatus && *marketStatus == "open";
+  if (!connection.isLive() && (open || connectionCueWarns(connection))) {
+    return connectionCueText(connection, now);
+  }
   if (!marketStatus) return std::nullopt;
-  std::string line = *marketStatus == "open" ? "Market open" : "Market closed";
+  std::string line = open ? "Market open" : "Market closed";
   if (asOf && !asOf->empty()) line += " · " + *asOf;
   return line;
 }

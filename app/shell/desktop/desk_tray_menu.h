@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/state/connection_state.h"
 #include "app/features/stock/models/market_index_model.h"
 #include "app/features/stock/models/stock_model.h"
 
@@ -52,9 +53,13 @@ std::string deskTrayTooltipKey(const std::optional<MarketIndexModel>& nepse);
 // "NEPSE " and the key, or "Veltaro" without a NEPSE index.
 std::string deskTrayTooltip(const std::optional<MarketIndexModel>& nepse);
 // "Market open" / "Market closed", then " · " and the as-of text when there is one; none
-// without a summary.
+// without a summary. While the data is not live the line says so instead, with the time the
+// data dates from ("Reconnecting… · Last update 6:31 PM"); with the market closed only a lost
+// connection is worth saying (no pushes are due then).
 std::optional<std::string> deskTrayStateLine(const std::optional<std::string>& marketStatus,
-                                             const std::optional<std::string>& asOf);
+                                             const std::optional<std::string>& asOf,
+                                             const ConnectionStatus& connection = {},
+                                             Moment now = {});
 // The sensitive, float and sensitive-float indices, in that order, each at most once.
 std::vector<MarketIndexModel> deskTrayOtherIndices(const std::vector<MarketIndexModel>& indices);
 // The watchlist items sorted by position, the first 8.

@@ -124,8 +124,11 @@ Gtk::Widget* LiveNepsePage::appBar(ui::BuildContext& ctx) {
       [this](ui::BuildContext& c) {
         const Body body = c.watch(body_);
         const MarketStatusView status = watchMarketStatus(c);
-        return BarView{liveMarketSubtitle(body == Body::loading, status.open, status.asOf),
-                       status.open};
+        const ConnectionStatus& connection = c.watch(connectionStateProvider);
+        // The live badge only while data flows; otherwise the subtitle says what is wrong.
+        return BarView{
+            liveMarketSubtitle(body == Body::loading, status.open, status.asOf, connection),
+            status.open && connection.isLive()};
       },
       [](const BarView& bar) {
         const std::string& subtitle = bar.subtitle;

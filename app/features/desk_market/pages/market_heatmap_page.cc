@@ -239,7 +239,7 @@ Gtk::Widget* MarketHeatmapPage::buildPhone(ui::BuildContext& ctx) {
         const IndexListPtr* list = indices.data();
         const auto nepse = list && *list ? nepseIndexIn(**list) : std::nullopt;
         return liveMarketSubtitle(state.isLoading() && noStocks, isMarketOpen(summary),
-                                  marketAsOf(nepse, summary));
+                                  marketAsOf(nepse, summary), c.watch(connectionStateProvider));
       },
       [](const std::string& subtitle) {
         return customAppBar({.title = "Market Heatmap", .subtitle = subtitle, .toolbarHeight = 60});

@@ -3,13 +3,17 @@
 #include <gtkmm/label.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "app/core/models/json_values.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/connection_follow.h"
+#include "app/desk_kit/theme/desk_palette.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/plain_number.h"
@@ -142,8 +146,7 @@ struct IndicatorRow {
   std::optional<double> change;
 };
 
-Gtk::Widget* modeStamp(bool live) {
-  const Color c = live ? kBrandGreen : AppColors::textTertiary();
+Gtk::Widget* stampRow(const std::string& word, Color c) {
   return ui::row({ui::paint(
                       [c](const auto& cr, double, double h) {
                         setColor(cr, c);
@@ -152,8 +155,37 @@ Gtk::Widget* modeStamp(bool live) {
                       },
                       {.width = 5, .height = 10}),
                   ui::gap(5),
-                  spacedLine(live ? "LIVE" : "AT CLOSE",
-                             styled(AppTextStyle::text10Medium().letterSpacing(0.8), c))});
+                  spacedLine(word, styled(AppTextStyle::text10Medium().letterSpacing(0.8), c))});
+}
+
+// "LIVE" only while the data flows: a live stamp follows the connection by itself and says, in
+// place, when the figures last came ("LAST UPDATE 6:31 PM").
+Gtk::Widget* modeStamp(bool live) {
+  if (!live) return stampRow("AT CLOSE", AppColors::textTertiary());
+  auto* stamp = Gtk::make_managed<Gtk::Box>();
+  stamp->pack_start(*stampRow("LIVE", kBrandGreen), Gtk::PACK_SHRINK);
+  stamp->show_all();
+  auto shown = std::make_shared<std::optional<ConnectionStatus>>();
+  ui::followConnection(*stamp, [stamp, shown](const ConnectionStatus& s) {
+    if (*shown == s || (!*shown && s.isLive())) return;
+    *shown = s;
+    for (Gtk::Widget* old : stamp->get_children()) {
+      stamp->remove(*old);
+      delete old;
+    }
+    std::string word = "LIVE";
+    Color c = kBrandGreen;
+    if (!s.isLive()) {
+      word = s.lastUpdate ? "LAST UPDATE " + connectionTimeLabel(*s.lastUpdate, MarketTime::now())
+                          : std::string("NO LIVE DATA");
+      for (char& ch : word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      c = connectionCueWarns(s) ? DeskPalette::of().warning : AppColors::textTertiary();
+    }
+    Gtk::Widget* row = stampRow(word, c);
+    stamp->pack_start(*row, Gtk::PACK_SHRINK);
+    row->show_all();
+  });
+  return stamp;
 }
 
 Gtk::Widget* indicatorRow(IndicatorRow r) {

@@ -212,8 +212,10 @@ std::string label(HeatmapScope scope) {
 }
 
 std::string liveMarketSubtitle(bool loading, bool marketOpen,
-                               const std::optional<std::string>& asOf) {
+                               const std::optional<std::string>& asOf,
+                               const ConnectionStatus& connection) {
   if (loading) return "Loading...";
+  if (marketOpen && !connection.isLive()) return connectionCueText(connection, MarketTime::now());
   if (marketOpen) return "Live · updates as trades happen";
   if (asOf && !asOf->empty()) return "Last session · " + *asOf;
   return "Last session";

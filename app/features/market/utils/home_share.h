@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/state/connection_state.h"
 #include "app/features/market/models/market_summary.h"
 #include "app/features/stock/models/market_index_model.h"
 #include "app/features/stock/models/stock_model.h"
@@ -81,8 +82,11 @@ std::optional<int> limit(HeatmapScope scope);
 std::string label(HeatmapScope scope);
 
 // The subtitle of the Live NEPSE and heatmap pages: "Loading...", "Live · updates as trades
-// happen", or "Last session" with " · " and the "as of" label when there is one.
+// happen", or "Last session" with " · " and the "as of" label when there is one. With the market
+// open and the data not live, what is wrong and when the data last came ("Reconnecting… · Last
+// update 6:31 PM").
 std::string liveMarketSubtitle(bool loading, bool marketOpen,
-                               const std::optional<std::string>& asOf);
+                               const std::optional<std::string>& asOf,
+                               const ConnectionStatus& connection = {});
 
 }  // namespace veltaro

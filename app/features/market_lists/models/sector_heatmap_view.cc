@@ -46,7 +46,9 @@ SectorHeatmapSections sectorHeatmapSections(const std::vector<MarketIndexModel>&
 }
 
 std::optional<std::string> sectorHeatmapSubtitle(bool marketOpen,
-                                                 const std::optional<std::string>& asOf) {
+                                                 const std::optional<std::string>& asOf,
+                                                 const ConnectionStatus& connection) {
+  if (marketOpen && !connection.isLive()) return connectionCueText(connection, MarketTime::now());
   if (marketOpen) return asOf ? "Live · " + *asOf : std::string("Live");
   if (asOf) return "Last session · " + *asOf;
   return std::nullopt;

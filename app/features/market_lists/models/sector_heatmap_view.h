@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/state/connection_state.h"
 #include "app/features/market/notifiers/live_nepse_sector.h"
 #include "app/features/stock/models/market_index_model.h"
 
@@ -54,8 +55,10 @@ SectorHeatmapSections sectorHeatmapSections(const std::vector<MarketIndexModel>&
                                             const std::vector<MarketIndexModel>& sectors,
                                             SectorSortOption option);
 
-// "Live · <as of>" or "Live" while the market is open; "Last session · <as of>" or none otherwise.
+// "Live · <as of>" or "Live" while the market is open and the data live, else what is wrong
+// with the connection ("Last update 6:31 PM"); "Last session · <as of>" or none otherwise.
 std::optional<std::string> sectorHeatmapSubtitle(bool marketOpen,
-                                                 const std::optional<std::string>& asOf);
+                                                 const std::optional<std::string>& asOf,
+                                                 const ConnectionStatus& connection = {});
 
 }  // namespace veltaro

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/core/notifiers/theme_notifier.h"
+#include "app/core/state/connection_state.h"
+#include "app/core/state/timer_source.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/figure_label.h"
@@ -205,6 +207,7 @@ struct StatusView {
   int width = 0;
   bool open = false;
   bool hasSummary = false;
+  ConnectionStatus connection;
   std::optional<std::string> asOf;
   std::size_t indexCount = 0;
   std::vector<StatusChip> chips;
@@ -216,10 +219,12 @@ struct StatusView {
   bool operator==(const StatusView&) const = default;
 };
 
-StatusView statusViewOf(const DeskMarketView& market, int width) {
+StatusView statusViewOf(const DeskMarketView& market, const ConnectionStatus& connection,
+                        int width) {
   StatusView v{.width = width,
                .open = market.open,
                .hasSummary = market.hasSummary(),
+               .connection = connection,
                .asOf = market.asOf,
                .indexCount = market.indices.size()};
   for (const auto& idx : deskMainIndices(market.indices, market.nepse)) {
@@ -254,6 +259,30 @@ struct StatusParts {
   Gtk::Widget* turnover = nullptr;
 };
 
+// Nepal's time of day, "6:33 PM", going on by itself a minute at a time, whatever the data.
+class DeskNepalClock : public Gtk::Box {
+ public:
+  DeskNepalClock() : Glib::ObjectBase("VeltaroDeskNepalClock") {
+    label_ = ui::figureText(now(), DeskText::caption(DeskPalette::of()), kOneLine);
+    pack_start(*label_, Gtk::PACK_SHRINK);
+    show_all();
+    tick();
+  }
+
+ private:
+  static std::string now() {
+    const Moment at = MarketTime::now();
+    return connectionTimeLabel(at, at);
+  }
+  void tick() {
+    live::setText(label_, now());
+    const auto intoMinute = MarketTime::nowSeconds() % 60;
+    timer_.start(std::chrono::seconds(60 - intoMinute), [this] { tick(); });
+  }
+  Gtk::Widget* label_ = nullptr;
+  Timer timer_;
+};
+
 AppTextStyle chipValueStyle(const DeskPalette& p) {
   return DeskText::numberSmall(p, p.text).size(11.5);
 }
@@ -270,13 +299,36 @@ Gtk::Widget* buildStatusBar(const StatusView& v, StatusParts& parts) {
   const DeskPalette& p = DeskPalette::of();
   parts = StatusParts{.shown = v};
   ui::Children items;
-  items.push_back(stateDot(p, v.open, 0, "status-live"));
+  // Not live: what is wrong and when the data last came, while the market is open (pushes are
+  // due) or whenever the connection is lost; with the market closed a quiet stream is expected.
+  const bool cue = !v.connection.isLive() && (v.open || connectionCueWarns(v.connection));
+  const bool warns = cue && connectionCueWarns(v.connection);
+  if (cue) {
+    items.push_back(ui::named(
+        ui::box(ui::sized(ui::gap(0), 6, 6),
+                BoxStyle{.color = warns ? p.warning : p.textMuted, .radius = 3}),
+        "status-cue-dot"));
+  } else {
+    items.push_back(stateDot(p, v.open, 0, "status-live"));
+  }
   items.push_back(ui::gap(6));
-  const std::string state = !v.hasSummary ? "Connecting" : v.open ? "Market open" : "Market closed";
-  items.push_back(ui::named(
-      ui::text(state, DeskText::caption(p).weight(600).color(v.open ? p.gain : p.textSecondary)),
-      "status-state"));
-  if (v.asOf) {
+  const std::string state = cue              ? connectionCueText(v.connection, MarketTime::now())
+                            : !v.hasSummary ? "Connecting"
+                            : v.open        ? "Market open"
+                                            : "Market closed";
+  const Color stateColor = cue ? (warns ? p.warning : p.textSecondary)
+                               : v.open ? p.gain
+                                        : p.textSecondary;
+  items.push_back(
+      ui::named(ui::text(state, DeskText::caption(p).weight(600).color(stateColor)), "status-state"));
+  // While the data is live its stamp goes on with every push; once it stops, the stamp is in
+  // the state above and Nepal's own time goes on in its place.
+  if (cue) {
+    items.push_back(ui::gap(8));
+    items.push_back(dot(p, 3));
+    items.push_back(ui::gap(8));
+    items.push_back(ui::named(Gtk::make_managed<DeskNepalClock>(), "status-clock"));
+  } else if (v.asOf) {
     items.push_back(ui::gap(8));
     items.push_back(dot(p, 3));
     items.push_back(ui::gap(8));
@@ -337,12 +389,13 @@ bool updateStatusBar(StatusParts& parts, const StatusView& v) {
   const StatusView& o = parts.shown;
   if (parts.left == nullptr || o.width != v.width || o.open != v.open ||
       o.hasSummary != v.hasSummary || o.asOf.has_value() != v.asOf.has_value() ||
+      !(o.connection == v.connection) ||
       o.indexCount != v.indexCount || o.breadth != v.breadth) {
     return false;
   }
   const std::size_t chips = std::min<std::size_t>(parts.layout.chips, v.chips.size());
   if (chips != parts.chips.size()) return false;
-  if (v.asOf) live::setText(parts.asOf, *v.asOf);
+  if (v.asOf && parts.asOf != nullptr) live::setText(parts.asOf, *v.asOf);
   if (!(statusLayout(v, *parts.left) == parts.layout)) return false;
   const DeskPalette& p = DeskPalette::of();
   for (std::size_t i = 0; i < chips; ++i) {
@@ -479,7 +532,10 @@ Gtk::Widget* buildDeskStatusBar(ui::BuildContext& ctx, int width) {
   // market opens or closes (the live dot) or when what fits changes.
   auto parts = std::make_shared<StatusParts>();
   return ui::viewRegion(
-      ctx, [width](ui::BuildContext& c) { return statusViewOf(marketOf(c), width); },
+      ctx,
+      [width](ui::BuildContext& c) {
+        return statusViewOf(marketOf(c), c.watch(connectionStateProvider), width);
+      },
       [parts](const StatusView& v) { return buildStatusBar(v, *parts); },
       [parts](Gtk::Widget&, const StatusView& v) { return updateStatusBar(*parts, v); });
 }

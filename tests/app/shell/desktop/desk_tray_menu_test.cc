@@ -43,6 +43,21 @@ TEST(DeskTrayMenu, SignedOutMenuHoldsIndicesStateLineAndOpen) {
   EXPECT_EQ(deskTrayStateLine("closed", std::nullopt), "Market closed");
 }
 
+TEST(DeskTrayMenu, TheStateLineSaysWhenTheDataStopped) {
+  const Moment now = MarketTime::fromMicros(1767617160LL * 1'000'000);  // 6:31 PM in Nepal
+  const Moment before = now - std::chrono::minutes(3);
+  const ConnectionStatus dropped{ConnectionPhase::reconnecting, before};
+  const ConnectionStatus stale{ConnectionPhase::stale, before};
+  EXPECT_EQ(deskTrayStateLine("open", "6:28 PM", dropped, now),
+            "Reconnecting… · Last update 6:28 PM");
+  EXPECT_EQ(deskTrayStateLine("open", "6:28 PM", stale, now), "Last update 6:28 PM");
+  // Closed: no pushes are due, so only a lost connection is worth saying.
+  EXPECT_EQ(deskTrayStateLine("closed", "3:00 PM", stale, now), "Market closed · 3:00 PM");
+  EXPECT_EQ(deskTrayStateLine("closed", "3:00 PM", dropped, now),
+            "Reconnecting… · Last update 6:28 PM");
+  EXPECT_EQ(deskTrayStateLine("open", "6:31 PM", ConnectionStatus{}, now), "Market open · 6:31 PM");
+}
+
 TEST(DeskTrayMenu, WatchlistShowsTheFirstEightByPositionWithLiveOrSavedPrices) {
   std::vector<DeskTrayWatchItem> items;
   for (int i = 12; i >= 1; --i) items.push_back({"S" + std::to_string(i), 100.0 + i, 1.0, i});

@@ -1,0 +1,94 @@
+// The real program with its backend gone and back: every cue that said "Live" says the data
+// stopped, with when it last came, and clears by itself when the backend is back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/system/real_app.h"
+
+namespace veltaro::test {
+namespace {
+
+constexpr int kStartMs = 180000;
+constexpr int kStepMs = 60000;
+// The backend pushes every 2 s; the stream's drop is seen at once, so the cue is due within two
+// pushes. The deadline is generous for a loaded machine.
+constexpr int kCueMs = 20000;
+
+bool startsWith(const std::string& text, const std::string& start) {
+  return text.rfind(start, 0) == 0;
+}
+
+// A cue that the data is not live, with the last update's time.
+bool showsCue(const WindowView& v) {
+  for (const ShownWidget& w : v.widgets) {
+    if (startsWith(w.text, "Reconnecting\u2026 \u00b7 Last update ") ||
+        startsWith(w.text, "Offline \u00b7 Last update ")) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool showsLive(const WindowView& v) {
+  for (const ShownWidget& w : v.widgets) {
+    if (startsWith(w.text, "Live \u00b7") || w.text == "Live" || w.text == "LIVE") return true;
+  }
+  return false;
+}
+
+bool statusSaysCue(const WindowView& v) {
+  const ShownWidget* state = v.named("status-state");
+  return state != nullptr && (startsWith(state->text, "Reconnecting") ||
+                              startsWith(state->text, "Offline")) &&
+         v.named("status-clock") != nullptr;
+}
+
+TEST(ConnectionJourney, EveryLiveCueSaysTheDataStoppedAndClearsWhenItFlowsAgain) {
+  RealApp app({.backendArgs = {"--market", "open"}});
+  WindowView v;
+  const std::string failure =
+      app.signUp("Sita Karki", "sita@example.com", "secret-12", kStartMs, kStepMs);
+  ASSERT_TRUE(failure.empty()) << failure;
+  const char* const pages[] = {"/home", "/live-nepse", "/smart-portfolio",
+                               "/stock-detail?symbol=NABIL"};
+  for (const char* page : pages) {
+    app.request(std::string("go ") + page);
+    ASSERT_TRUE(app.waitFor(
+        [](const WindowView& v) {
+          const ShownWidget* state = v.named("status-state");
+          return state != nullptr && state->text == "Market open";
+        },
+        kStepMs, &v))
+        << page << "\n" << RealApp::describe(v);
+  }
+
+  app.stopBackend();
+  // The page on top and the status bar say so.
+  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return statusSaysCue(v) && showsCue(v); },
+                          kCueMs, &v))
+      << RealApp::describe(v);
+  EXPECT_FALSE(showsLive(v)) << RealApp::describe(v);
+  // So does every page visited before, without a refresh.
+  for (const char* page : pages) {
+    app.request(std::string("go ") + page);
+    ASSERT_TRUE(app.waitFor(
+        [](const WindowView& v) { return statusSaysCue(v) && showsCue(v) && !showsLive(v); },
+        kCueMs, &v))
+        << page << "\n" << RealApp::describe(v);
+  }
+
+  // Back: the cue clears by itself and pushes go on, without a restart.
+  app.startBackend();
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) {
+        const ShownWidget* state = v.named("status-state");
+        return state != nullptr && state->text == "Market open" && !showsCue(v) && showsLive(v);
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  EXPECT_TRUE(app.problems().empty()) << app.problems();
+}
+
+}  // namespace
+}  // namespace veltaro::test
