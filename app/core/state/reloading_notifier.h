@@ -32,6 +32,15 @@ class ReloadingNotifier : public Notifier<AsyncValue<T>> {
     this->setState(this->state().reloading());
     load(std::move(done));
   }
+  // The same read without the loading mark: what is shown stays as it is until the answer
+  // replaces it, as when another screen changed the same records.
+  void refreshQuietly(std::function<void()> done = {}) {
+    if (!this->mounted()) {
+      if (done) done();
+      return;
+    }
+    load(std::move(done));
+  }
 
  protected:
   // Reads the data; `done` runs on the main loop while `owner` lives.

@@ -334,12 +334,17 @@ nlohmann::json PortfolioTimestampConverter::toJson(const DateTime& value) const 
 
 DateTime NoteTimestampConverter::fromJson(const nlohmann::json& value) const {
   if (auto ts = CloudTimestamp::fromJsonValue(value)) return ts->toLocalDateTime();
-  if (value.is_string()) return parseDateTimeText(value.get<std::string>());
+  // Texts written before the stamps kept their zone are Nepal wall times.
+  // Read as the moment it names, like a cloud timestamp: the text is written in UTC.
+  if (value.is_string()) {
+    return {parseBackendDateTimeText(value.get<std::string>()).microsecondsSinceEpoch, false};
+  }
   return DateTime::now();
 }
 
 nlohmann::json NoteTimestampConverter::toJson(const DateTime& value) const {
-  return value.toIso8601();
+  // The instant, in UTC with its "Z": the same moment under whatever zone it is read.
+  return DateTime{value.microsecondsSinceEpoch, true}.toIso8601();
 }
 
 }  // namespace veltaro

@@ -6,7 +6,10 @@
 //   UserTimestampConverter      - lenient reader, value written unchanged (user, config, research);
 //   PortfolioTimestampConverter - strict reader that takes epoch milliseconds, writes a cloud
 //                                 timestamp (portfolio and paper-trading records);
-//   NoteTimestampConverter      - strict reader, writes ISO-8601 text (notes, journal, reviews).
+//   NoteTimestampConverter      - strict reader, writes ISO-8601 text of the instant in UTC
+//                                 ("...Z"; notes, journal, reviews).
+// A text without a zone that the note reader meets (a date alone, or a stamp written before the
+// stamps kept their zone) is a Nepal wall time, whatever the computer's zone.
 //
 // JSON cannot hold a date-time or a cloud timestamp by itself, so both travel as tagged objects:
 //   cloud timestamp: the cloud layer's one form (`encodeTimestamp` / `decodeTimestamp`),
@@ -101,8 +104,9 @@ using PaperTradingTimestampConverter = PortfolioTimestampConverter;
 
 class NoteTimestampConverter final : public DateJsonConverter<DateTime> {
  public:
-  // Throws std::invalid_argument for an unreadable text.
+  // Throws std::invalid_argument for an unreadable text; a zone-less text is Nepal time.
   DateTime fromJson(const nlohmann::json& value) const override;
+  // The instant as UTC text with "Z", whatever the value's own zone.
   nlohmann::json toJson(const DateTime& value) const override;
 };
 // The journal records' converter behaves exactly like the note one.

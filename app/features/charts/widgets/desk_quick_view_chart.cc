@@ -8,6 +8,7 @@
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/charts/notifiers/candle_chart_notifier.h"
 #include "app/features/charts/widgets/candle_volume_chart.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
@@ -70,7 +71,7 @@ Gtk::Widget* liveTicks(ui::BuildContext& ctx, const std::string& symbol) {
 // bars of the same series (a live tick folded in) reach the chart shown.
 struct QuickChartFrame {
   CandleTimeframe timeframe = CandleTimeframe::oneDay;
-  enum class Kind { loading, empty, bars } kind = Kind::loading;
+  enum class Kind { loading, failed, empty, bars } kind = Kind::loading;
   std::string seriesLabel;
   bool operator==(const QuickChartFrame&) const = default;
 };
@@ -88,8 +89,12 @@ Gtk::Widget* deskQuickViewChart(ui::BuildContext& ctx, const std::string& symbol
         for (CandleTimeframe t : kQuickViewTimeframes) {
           if (t == chart.timeframe) f.timeframe = t;
         }
+        // As the stock page's chart reads the same state: a failed load is an error with
+        // Retry, never an empty chart.
         if (chart.isLoading && !chart.hasData()) {
           f.kind = QuickChartFrame::Kind::loading;
+        } else if (chart.error && !chart.hasData()) {
+          f.kind = QuickChartFrame::Kind::failed;
         } else if (!chart.hasData()) {
           f.kind = QuickChartFrame::Kind::empty;
         } else {
@@ -117,6 +122,16 @@ Gtk::Widget* deskQuickViewChart(ui::BuildContext& ctx, const std::string& symbol
         if (f.kind == QuickChartFrame::Kind::loading) {
           auto* spinner = ui::spinner(18);
           content = ui::named(ui::center(spinner), "quick-view-chart-loading");
+        } else if (f.kind == QuickChartFrame::Kind::failed) {
+          content = ui::named(DeskError{.onRetry =
+                                            [container, symbol] {
+                                              if (container != nullptr)
+                                                container->notifier(candleChartProvider(symbol))
+                                                    .refresh();
+                                            },
+                                        .compact = true}
+                                  .build(),
+                              "quick-view-chart-error");
         } else if (f.kind == QuickChartFrame::Kind::empty) {
           content = ui::center(ui::text("No chart data", DeskText::caption(p)));
         } else {

@@ -463,7 +463,9 @@ void deskShowStockPreview(Gtk::Widget* context, ProviderContainer& container,
       [c, symbol](ui::ModalRef modal) -> Gtk::Widget* {
         ui::BuildContext root(c, nullptr, nullptr, nullptr);
         return ui::named(
-            DeskStockQuickView{.symbol = symbol, .onClose = [modal]() mutable { modal.close(); }}
+            DeskStockQuickView{.symbol = symbol,
+                               .onClose = [modal]() mutable { modal.close(); },
+                               .onOpened = [modal]() mutable { modal.close(); }}
                 .build(root),
             "desk-stock-preview");
       },

@@ -165,6 +165,7 @@ Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {
   Gtk::Widget* extraWidget = extra;
   const auto title = extraTitle;
   const auto close = onClose;
+  const auto opened = onOpened;
   // The scroll container stays; the region inside it follows the live stock: a new price shows
   // in the figures shown, and the rest (the chart below them) stays. Another name, sector,
   // market state or watchlist mark builds it again.
@@ -217,7 +218,7 @@ Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {
         }
         return q;
       },
-      [sym, close, ctx, container, shown, priceStyle](const Quote& q) -> Gtk::Widget* {
+      [sym, close, opened, ctx, container, shown, priceStyle](const Quote& q) -> Gtk::Widget* {
         const DeskPalette& p = DeskPalette::of();
         const auto& hooks = DeskStockInspectorHooks::instance();
         ui::BuildContext c = ctx;
@@ -267,7 +268,11 @@ Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {
         col.push_back(ui::gap(14));
 
         ui::Children actions{ui::expanded(DeskButton{.label = "Open stock",
-                                                     .onPressed = [sym] { openStock(sym); },
+                                                     .onPressed =
+                                                         [sym, opened] {
+                                                           openStock(sym);
+                                                           if (opened) opened();
+                                                         },
                                                      .icon = desk_icons::kOpen,
                                                      .primary = true,
                                                      .compact = true}

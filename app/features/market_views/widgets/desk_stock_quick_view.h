@@ -47,6 +47,9 @@ struct DeskStockQuickView {
   Gtk::Widget* extra = nullptr;
   std::optional<std::string> extraTitle;
   std::function<void()> onClose;  // shows a close button
+  // Runs once "Open stock" has opened the stock page: a quick look in a dialog closes itself
+  // there, so the page it opened is not left under it.
+  std::function<void()> onOpened;
   Gtk::Widget* build(ui::BuildContext& ctx) const;
 };
 

@@ -24,6 +24,30 @@ void withRepository(Ref& ref, const DoneCallback& done, Send send) {
   if (repo) send(*repo);
 }
 
+// The selected list's items and the alert list are two views of one kind of record: a stock on
+// one of the user's lists with its alert settings. After a change that one of them made was
+// accepted, the other (while some screen holds it) reads the records again quietly: it keeps what
+// it shows until the answer replaces it, so every screen follows the change without a refresh of
+// its own and without losing its place.
+void alertsFollow(Ref& ref) {
+  ProviderContainer& c = ref.container();
+  if (c.exists(alertProvider)) c.notifier(alertProvider).refreshQuietly();
+}
+
+void itemsFollow(ProviderContainer& c) {
+  if (c.exists(watchlistProvider)) c.notifier(watchlistProvider).refresh(false);
+}
+
+// After an accepted alert change, the alert list's reload (and the items' quiet one); `done`
+// runs once the alert list has set its state.
+DoneCallback reloadAlertsThen(AlertNotifier* notifier, ProviderContainer& c, DoneCallback done) {
+  return [notifier, container = &c, done](Outcome<void> result) {
+    if (!result.ok()) return done(result);
+    itemsFollow(*container);
+    notifier->refresh([done] { done(Outcome<void>::success()); });
+  };
+}
+
 // After an accepted change, the notifier's reload; `done` runs once it has set the state.
 template <typename N>
 DoneCallback reloadThen(N* notifier, DoneCallback done) {
@@ -169,6 +193,7 @@ void WatchlistNotifier::addWatchlistItem(const WatchlistItem& item, DoneCallback
                             [this, done](Outcome<WatchlistItem> result) {
                               if (!result.ok()) return done(Outcome<void>::failure(result.error()));
                               refresh();
+                              alertsFollow(ref());
                               done(Outcome<void>::success());
                             });
 }
@@ -181,6 +206,7 @@ void WatchlistNotifier::deleteWatchlistItem(const std::string& watchlistId,
   repo->deleteWatchlistItem(watchlistId, symbol, lifetime(), [this, done](Outcome<void> result) {
     if (!result.ok()) return done(result);
     refresh(false);
+    alertsFollow(ref());
     done(result);
   });
 }
@@ -192,7 +218,10 @@ void WatchlistNotifier::updateAlertSettings(const std::string& watchlistId,
   withRepository(ref(), done, [&](WatchlistRepository& repo) {
     repo.updateAlertSettings(watchlistId, symbol, enabled, alertType, alertValue, lifetime(),
                              [this, done](Outcome<void> result) {
-                               if (result.ok()) refresh();
+                               if (result.ok()) {
+                                 refresh();
+                                 alertsFollow(ref());
+                               }
                                done(result);
                              });
   });
@@ -203,7 +232,10 @@ void WatchlistNotifier::toggleFavorite(const std::string& watchlistId, const std
   withRepository(ref(), done, [&](WatchlistRepository& repo) {
     repo.toggleFavorite(watchlistId, symbol, isFavorite, lifetime(),
                         [this, done](Outcome<void> result) {
-                          if (result.ok()) refresh();
+                          if (result.ok()) {
+                            refresh();
+                            alertsFollow(ref());
+                          }
                           done(result);
                         });
   });
@@ -243,7 +275,7 @@ void AlertNotifier::addAlert(const std::string& symbol, const std::string& stock
           [this, repoCopy, listId, symbol, alertType, alertValue, done](Outcome<WatchlistItem> r) {
             if (!r.ok()) return done(Outcome<void>::failure(r.error()));
             repoCopy->updateAlertSettings(listId, symbol, true, alertType, alertValue, lifetime(),
-                                          reloadThen(this, done));
+                                          reloadAlertsThen(this, ref().container(), done));
           });
     });
   });
@@ -254,7 +286,7 @@ void AlertNotifier::updateAlertSettings(const std::string& watchlistId, const st
                                         std::optional<double> alertValue, DoneCallback done) {
   withRepository(ref(), done, [&](WatchlistRepository& repo) {
     repo.updateAlertSettings(watchlistId, symbol, enabled, alertType, alertValue, lifetime(),
-                             reloadThen(this, done));
+                             reloadAlertsThen(this, ref().container(), done));
   });
 }
 

@@ -18,7 +18,10 @@ namespace veltaro {
 
 // The shared state through which every screen reads and changes the user's watchlists. It is a
 // view of the backend: nothing is stored on the device, and a change shows only once the backend
-// accepted it and the state was read again. Each notifier reloads only its own state.
+// accepted it and the state was read again. The selected list's items and the alert list hold the
+// same records (a stock on a list with its alert settings): a change accepted through either is
+// read again quietly by the other while a screen holds it, so every screen shows it at once. The
+// lists themselves reload only on their own changes.
 
 using WatchlistsState = AsyncValue<std::vector<Watchlist>>;
 using WatchlistItemsState = AsyncValue<std::vector<WatchlistItem>>;
@@ -89,7 +92,8 @@ class WatchlistNotifier : public Notifier<WatchlistItemsState> {
 class AlertNotifier : public ReloadingNotifier<std::vector<WatchlistItem>> {
  public:
   // Each change is sent, then the alerts are read again; `done` runs once that reload has set
-  // the state, or at once with the failure. Lists and items are not reloaded.
+  // the state, or at once with the failure. The selected list's items follow quietly (without
+  // the loading mark); the lists are not reloaded.
   //
   // Puts the stock on the user's default list (else the first list, read afresh) and sets its
   // alert there; a user without lists gets NoWatchlistError and nothing is sent. A stock already

@@ -129,6 +129,30 @@ TEST(OneClock, StoredTimesKeepTheirMeaning) {
   EXPECT_EQ(parseDateTimeText("2027-01-01T15:02:00").microsecondsSinceEpoch, kMicros);
 }
 
+// A record written under one zone reads the same under another: a note stored under New York
+// shows the same stamp after a start under UTC, and a stamp stored without a zone is a Nepal wall
+// time.
+TEST(OneClock, RecordsReadTheSameAfterTheComputersZoneChanged) {
+  const NowFixedAt clock(kJustPastNepalMidnight);
+  const std::string shown = "Updated Today, 1:47 AM  \u00B7  Created 1:47 AM";
+  nlohmann::json stored;
+  {
+    test::ScopedProcessZone inNewYork("America/New_York");
+    const NoteModel note = NoteModel::create("NABIL", "Nabil Bank", "t", "d", false);
+    stored = note.toJson();
+    ASSERT_EQ(deskNoteStamp(note, DateTime::now()), shown);
+  }
+  {
+    test::ScopedProcessZone inUtc("UTC");
+    EXPECT_EQ(deskNoteStamp(NoteModel::fromJson("n1", stored), DateTime::now()), shown);
+    // Stored before the stamps kept their zone: Nepal wall times.
+    nlohmann::json old = stored;
+    old["createdAt"] = "2027-01-02T01:47:00.000";
+    old["updatedAt"] = "2027-01-02T01:47:00.000";
+    EXPECT_EQ(deskNoteStamp(NoteModel::fromJson("n1", old), DateTime::now()), shown);
+  }
+}
+
 TEST(OneClock, WithoutATestClockNowIsTheComputersInstant) {
   const auto before = time_point_cast<microseconds>(system_clock::now());
   const Moment now = MarketTime::now();

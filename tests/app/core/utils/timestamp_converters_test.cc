@@ -41,11 +41,10 @@ constexpr std::int64_t kKathmanduOffsetMicros = (5 * 3600 + 45 * 60) * 1000000LL
 
 TEST_F(TimestampConvertersTest, TextGrammar) {
   const NoteTimestampConverter note;
+  // A date alone is the start of that Nepal day, written back as its instant.
   const auto midnight = note.fromJson("2024-03-05");
-  EXPECT_FALSE(midnight.isUtc);
-  EXPECT_EQ(note.toJson(midnight), "2024-03-05T00:00:00.000");
+  EXPECT_EQ(note.toJson(midnight), "2024-03-04T18:15:00.000Z");
   const auto utc = note.fromJson("2024-03-05T10:15:30Z");
-  EXPECT_TRUE(utc.isUtc);
   EXPECT_EQ(note.toJson(utc), "2024-03-05T10:15:30.000Z");
   EXPECT_THROW(note.fromJson("05/03/2024"), std::invalid_argument);
 
@@ -106,11 +105,11 @@ TEST_F(TimestampConvertersTest, Writers) {
             CloudTimestamp::toJsonValue({-1, 999999000}));
   EXPECT_THROW(portfolio.toJson(DateTime::fromMicros(253402300800LL * 1000000)),
                std::invalid_argument);
-  // Local values are written as wall-clock time without offset.
+  // Local values too are written as their instant in UTC.
   const NoteTimestampConverter note;
   constexpr std::int64_t k2024Micros = 1704067200LL * 1000000;  // 2024-01-01T00:00:00Z
   EXPECT_EQ(note.toJson(DateTime::fromMicros(k2024Micros - kKathmanduOffsetMicros + 1001)),
-            "2024-01-01T00:00:00.001001");
+            "2023-12-31T18:15:00.001001Z");
   EXPECT_EQ(StockTimestampConverter().fromJson(CloudTimestamp::toJsonValue({1704067200, 0})),
             "2024-01-01T05:45:00.000");
 }

@@ -254,6 +254,103 @@ TEST_F(WatchlistNotifiersTest, ChangesReloadOnlyAfterTheBackendAccepted) {
   EXPECT_EQ(posted["symbol"], "HIDCL");
 }
 
+// The selected list's items and the alert list hold the same records: an alert set, switched or
+// dropped through either shows in the other without a refresh, and the other keeps what it shows
+// (never loading) until the new answer lands.
+TEST_F(WatchlistNotifiersTest, AnAlertChangedThroughEitherShowsInTheOther) {
+  const std::string noAlert = itemsBody("A", {"NABIL", "NICA"});
+  const std::string withAlert =
+      R"({"items": [{"watchlistId": "A", "symbol": "NABIL", "alertEnabled": true,
+                     "alertType": "priceAbove", "alertValue": 500},
+                    {"watchlistId": "A", "symbol": "NICA"}]})";
+  server_.set("GET /api/watchlists", {200, R"({"items": [{"id": "A", "name": "Mine"}]})"});
+  server_.set("GET /api/watchlists/A/items", {200, noAlert});
+  watchItems();
+  std::vector<bool> alertsLoading;
+  auto alertSub = container_->listen(alertProvider, [&](const auto& s) {
+    alertsLoading.push_back(s.isLoading());
+  });
+  ASSERT_TRUE(test::pumpUntil([&] { return container_->read(alertProvider).hasData(); }));
+  ASSERT_TRUE(test::pumpUntil([&] { return symbolsOf(items()).size() == 2; }));
+  auto nabilAlert = [&]() -> std::optional<double> {
+    for (const auto& item : *items().value()) {
+      if (item.symbol == "NABIL" && item.alertEnabled) return item.alertValue;
+    }
+    return std::nullopt;
+  };
+
+  struct Step {
+    const char* what;
+    bool throughAlerts;  // else through the watchlist's own notifier
+    bool enabled;
+    const char* itemsAfter;
+  };
+  const Step steps[] = {
+      {"set on the alerts page", true, true, "with"},
+      {"switched off on the watchlist", false, false, "without"},
+      {"set on the watchlist", false, true, "with"},
+      {"removed on the alerts page", true, false, "without"},
+  };
+  server_.set("PUT /api/watchlists/A/items/NABIL/alert", {200, "{}"});
+  server_.set("DELETE /api/watchlists/A/items/NABIL/alert", {200, "{}"});
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    server_.set("GET /api/watchlists/A/items",
+                {200, std::string(step.itemsAfter) == "with" ? withAlert : noAlert});
+    history_.clear();
+    alertsLoading.clear();
+    std::optional<Outcome<void>> done;
+    auto finished = [&](Outcome<void> r) { done.emplace(r); };
+    if (step.throughAlerts) {
+      auto& alerts = container_->notifier(alertProvider);
+      if (step.enabled) {
+        alerts.updateAlertSettings("A", "NABIL", true, AlertType::priceAbove, 500, finished);
+      } else {
+        alerts.removeAlert("A", "NABIL", finished);
+      }
+    } else {
+      container_->notifier(watchlistProvider)
+          .updateAlertSettings("A", "NABIL", step.enabled,
+                               step.enabled ? AlertType::priceAbove : AlertType::none,
+                               step.enabled ? std::optional<double>(500) : std::nullopt,
+                               finished);
+    }
+    ASSERT_TRUE(test::pumpUntil([&] { return done.has_value(); }));
+    ASSERT_TRUE(done->ok());
+    // Both views hold the change, each without a refresh of its own.
+    ASSERT_TRUE(test::pumpUntil([&] {
+      const auto* alerts = container_->read(alertProvider).value();
+      return items().hasData() && !items().isLoading() && alerts != nullptr &&
+             !container_->read(alertProvider).isLoading() &&
+             nabilAlert().has_value() == step.enabled && alerts->size() == (step.enabled ? 1u : 0u);
+    }));
+    if (step.enabled) {
+      EXPECT_EQ(nabilAlert(), 500);
+    }
+    // The view that did not make the change never showed loading.
+    if (step.throughAlerts) {
+      for (const auto& s : history_) EXPECT_FALSE(s.isLoading());
+    } else {
+      for (bool loading : alertsLoading) EXPECT_FALSE(loading);
+    }
+  }
+
+  // A stock that leaves its list takes its alert off the alert list too.
+  server_.set("GET /api/watchlists/A/items", {200, withAlert});
+  container_->notifier(alertProvider).refresh();
+  ASSERT_TRUE(test::pumpUntil(
+      [&] { return container_->read(alertProvider).value()->size() == 1u; }));
+  server_.set("DELETE /api/watchlists/A/items/NABIL", {200, "{}"});
+  server_.set("GET /api/watchlists/A/items", {200, itemsBody("A", {"NICA"})});
+  std::optional<Outcome<void>> removed;
+  container_->notifier(watchlistProvider).deleteWatchlistItem("A", "NABIL", [&](Outcome<void> r) {
+    removed.emplace(r);
+  });
+  ASSERT_TRUE(test::pumpUntil([&] {
+    return removed.has_value() && container_->read(alertProvider).value()->empty();
+  }));
+}
+
 TEST_F(WatchlistNotifiersTest, AlertsAndSignOut) {
   server_.set("GET /api/watchlists", {200, R"({"items": [{"id": "A", "name": "Mine"}]})"});
   server_.set("GET /api/watchlists/A/items",

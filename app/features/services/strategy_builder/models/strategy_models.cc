@@ -203,7 +203,8 @@ nlohmann::json Strategy::toJson() const {
   for (const StrategyRule& r : rules) list.push_back(r.toJson());
   nlohmann::json out = {{"id", id}, {"name", name}, {"rules", std::move(list)}};
   if (color) out["color"] = *color;
-  if (createdAtMicros) out["createdAt"] = DateTime::fromMicros(*createdAtMicros).toIso8601();
+  // The instant in UTC; a zone-less text stored before is read as Nepal time.
+  if (createdAtMicros) out["createdAt"] = DateTime::fromMicros(*createdAtMicros, true).toIso8601();
   return out;
 }
 
@@ -230,7 +231,8 @@ std::optional<Strategy> Strategy::fromJson(const nlohmann::json& map) {
   const auto createdAt = map.find("createdAt");
   if (createdAt != map.end() && createdAt->is_string()) {
     try {
-      s.createdAtMicros = parseDateTimeText(createdAt->get<std::string>()).microsecondsSinceEpoch;
+      s.createdAtMicros =
+          parseBackendDateTimeText(createdAt->get<std::string>()).microsecondsSinceEpoch;
     } catch (const std::exception&) {
     }
   }

@@ -280,5 +280,36 @@ TEST(CandleVolumeChartTest, QuickViewShowsTheStocksCandlesFromTheBackend) {
   hooks.chart = saved;
 }
 
+// With the backend down the quick look's chart reads as the stock page's does: the error with
+// Retry, never an empty chart; Retry asks again.
+TEST(CandleVolumeChartTest, QuickViewChartThatFailedToLoadOffersRetry) {
+  ApiClientSettings settings;
+  settings.baseUrl = "http://127.0.0.1:9";  // nothing listens there
+  auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+  auto& hooks = DeskStockInspectorHooks::instance();
+  const auto saved = hooks.chart;
+  installDeskQuickViewChart();
+  StockModel stock;
+  stock.symbol = "PAMC";
+  stock.ltp = 512;
+  test::UiTester t({.width = 420, .height = 900, .dark = false});
+  t.mountPage(std::make_unique<InspectorPage>(),
+              {veltaroApiClientProvider.overrideWithValue(client),
+               deskLiveStockProvider.overrideWith([stock](Ref&, const std::string& symbol) {
+                 return deskFindLiveStock({stock}, symbol);
+               })});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("quick-view-chart-error") != nullptr; }, 20000));
+  EXPECT_TRUE(t.hasText("Couldn't load"));
+  EXPECT_FALSE(t.hasText("No chart data"));
+  t.settle();
+  t.screenshot("desk-quick-view-chart-failed-light");
+  ASSERT_TRUE(t.tap("Retry"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return t.container().read(candleChartProvider("PAMC")).isLoading; }, 5000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("quick-view-chart-error") != nullptr; }, 20000));
+  EXPECT_TRUE(t.hasText("Retry"));
+  hooks.chart = saved;
+}
+
 }  // namespace
 }  // namespace veltaro

@@ -23,6 +23,7 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/market_views/widgets/desk_market_cells.h"
 #include "app/features/market_views/widgets/desk_market_table.h"
+#include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/desk_market/pages/live_nepse_page.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -114,6 +115,17 @@ TEST(DeskLiveNepsePage, InspectorQuickLookSortsSearchAndSector) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-preview") != nullptr; }));
   t.settle();
   t.screenshot("desk-live-nepse-preview-light");
+
+  // "Open stock" opens the stock page and the quick look closes: it is not left over the page.
+  auto& hooks = DeskStockInspectorHooks::instance();
+  const auto savedOpen = hooks.openStock;
+  std::vector<std::string> opened;
+  hooks.openStock = [&](const std::string& symbol) { opened.push_back(symbol); };
+  const std::string previewed = tableOf(t)->keys()[1];
+  EXPECT_TRUE(t.tap("Open stock"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-preview") == nullptr; }));
+  hooks.openStock = savedOpen;
+  EXPECT_EQ(opened, std::vector<std::string>{previewed});
 }
 
 TEST(DeskLiveNepsePage, ASectorNarrowsTheTableNotTheBreadth) {
