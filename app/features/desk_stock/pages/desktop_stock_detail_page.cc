@@ -292,7 +292,14 @@ Gtk::Widget* DesktopStockDetailPage::content(ui::BuildContext& ctx) {
       case Phase::ready:
         break;
     }
-    return ui::column({deskStockHeader(c, symbol_), tabStrip(c), ui::expanded(tabBody(c))});
+    auto* container = &c.container();
+    Gtk::Widget* stale = ui::padding(
+        deskStaleSlot(
+            c, [](ui::BuildContext& cc) { return cc.watch(stockListHealthProvider); },
+            [container] { container->notifier(stockProvider).refresh(); }, 0),
+        Insets::only(8, 24, 0, 24));
+    return ui::column(
+        {deskStockHeader(c, symbol_), stale, tabStrip(c), ui::expanded(tabBody(c))});
   });
 }
 

@@ -182,12 +182,71 @@ TEST_F(StockNotifierTest, AFailedReadKeepsTheShownListAndNeverStores) {
   EXPECT_EQ(repo_->fetches, 2);
   EXPECT_EQ(firstSymbol(), "DISK");
 
-  // While the market is open a refresh re-attaches the stream and is over at once.
-  summary("open", "new");
-  refreshed = false;
-  container_->notifier(stockProvider).refresh([&] { refreshed = true; });
-  EXPECT_TRUE(refreshed);
+}
+
+// Whoever asks (a Refresh, a poll, a market decision), a failed read over a shown list marks it
+// stale with the time it dates from; asking again marks it retrying; the next good read or live
+// list makes it current. While the market is open a refresh also reads the list once, so a
+// backend that cannot be reached says so, and that read never overwrites a newer live list nor
+// is stored.
+TEST_F(StockNotifierTest, AFailedRefreshMarksTheListStaleUntilTheNextGoodReplyOrPush) {
+  auto health = [&] { return container_->read(stockListHealthProvider); };
+  auto fail = [&](const char* why) {
+    repo_->replies.push_back(
+        Outcome<StockListPtr>::failure(std::make_exception_ptr(StockReadError(why))));
+  };
+  auto refresh = [&] {
+    bool over = false;
+    container_->notifier(stockProvider).refresh([&] { over = true; });
+    EXPECT_TRUE(health().stale() ? health().retrying : !health().retrying);
+    ASSERT_TRUE(test::pumpUntil([&] { return over; }));
+  };
+  repo_->replies.push_back(Outcome<StockListPtr>::success(listOf({"REST"})));
+  start();
+  summary("closed", "d1");
+  ASSERT_TRUE(test::pumpUntil([&] { return firstSymbol() == "REST"; }));
+  EXPECT_FALSE(health().stale());
+  const auto firstAt = health().asOf;
+  ASSERT_TRUE(firstAt.has_value());
+
+  fail("status 503");
+  refresh();
+  EXPECT_EQ(firstSymbol(), "REST");
+  EXPECT_TRUE(health().stale());
+  EXPECT_FALSE(health().retrying);
+  EXPECT_EQ(health().asOf, firstAt);  // dated from the list still shown
+
+  fail("connection refused");
+  refresh();  // a retry that fails again stays stale, no longer retrying
+  EXPECT_TRUE(health().stale());
+  EXPECT_FALSE(health().retrying);
+
+  repo_->replies.push_back(Outcome<StockListPtr>::success(listOf({"BACK"})));
+  refresh();
+  EXPECT_EQ(firstSymbol(), "BACK");
+  EXPECT_FALSE(health().stale());
+  const int writes = cache_->writes;
+
+  // Open market: the stream's replay at attach is no new push; the read decides.
+  summary("open", "d1");
+  settle();
+  fail("status 502");
+  refresh();
   EXPECT_TRUE(container_->notifier(stockProvider).streamActive());
+  EXPECT_TRUE(health().stale());
+  repo_->live.add(listOf({"PUSH"}));  // the stream is back: current again
+  EXPECT_EQ(firstSymbol(), "PUSH");
+  EXPECT_FALSE(health().stale());
+
+  // A read out while a live list arrives does not overwrite it, and nothing is stored.
+  repo_->replies.push_back(Outcome<StockListPtr>::success(listOf({"OLDER"})));
+  bool over = false;
+  container_->notifier(stockProvider).refresh([&] { over = true; });
+  repo_->live.add(listOf({"NEWER"}));
+  ASSERT_TRUE(test::pumpUntil([&] { return over; }));
+  EXPECT_EQ(firstSymbol(), "NEWER");
+  EXPECT_FALSE(health().stale());
+  EXPECT_EQ(cache_->writes, writes);
 }
 
 TEST_F(StockNotifierTest, AFailedFirstLoadIsAnErrorState) {
