@@ -293,10 +293,19 @@ Gtk::Widget* DesktopStockDetailPage::content(ui::BuildContext& ctx) {
         break;
     }
     auto* container = &c.container();
+    const std::string symbol = symbol_;
     Gtk::Widget* stale = ui::padding(
         deskStaleSlot(
-            c, [](ui::BuildContext& cc) { return cc.watch(stockListHealthProvider); },
-            [container] { container->notifier(stockProvider).refresh(); }, 0),
+            c,
+            [symbol](ui::BuildContext& cc) {
+              return combinedHealth({cc.watch(stockListHealthProvider),
+                                     cc.watch(stockDetailHealthProvider(symbol))});
+            },
+            [container, symbol] {
+              container->notifier(stockProvider).refresh();
+              container->notifier(stockDetailProvider(symbol)).refresh(symbol);
+            },
+            0),
         Insets::only(8, 24, 0, 24));
     return ui::column(
         {deskStockHeader(c, symbol_), stale, tabStrip(c), ui::expanded(tabBody(c))});
