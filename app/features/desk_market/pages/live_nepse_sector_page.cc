@@ -186,7 +186,8 @@ Gtk::Widget* LiveNepseSectorPage::body(ui::BuildContext& ctx) {
                           .tabController = tabs_,
                           .selectedTextStyle = AppTextStyle::text14Bold(),
                           .unselectedTextStyle = AppTextStyle::text14Medium()});
-    return ui::column({stockListStaleNotice(c), header(c), ui::box(strip, BoxStyle{.color = AppColors::card()}),
+    return ui::column({stockListStaleNotice(c), header(c),
+                       ui::box(strip, BoxStyle{.color = AppColors::card()}),
                        ui::expanded(tabPage(c))});
   });
 }

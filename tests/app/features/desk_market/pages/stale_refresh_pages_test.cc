@@ -11,7 +11,15 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/page.h"
+#include "app/features/desk_market/pages/change_summary_screen.h"
+#include "app/features/desk_market/pages/dashboard_screen.h"
 #include "app/features/desk_market/pages/live_nepse_page.h"
+#include "app/features/desk_market/pages/live_nepse_sector_page.h"
+#include "app/features/desk_market/pages/market_heatmap_page.h"
+#include "app/features/desk_market/pages/market_list_pages.h"
+#include "app/features/desk_stock/pages/stock_detail_page.h"
+#include "app/features/market_lists/models/market_list_rows.h"
+#include "app/features/stock/notifiers/stock_detail_notifier.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 #include "tests/support/sample_backend.h"
@@ -27,13 +35,15 @@ struct StalePage {
   const char* ready;  // a widget shown once the list has loaded
   const char* strip;  // the stale strip's name
   bool pressRefresh;  // the page's own Refresh button; else the list is read again by another
+  const char* symbol = nullptr;  // a stock page's record, read again by its Retry
 };
 
 class StaleRefreshPages : public ::testing::TestWithParam<StalePage> {};
 
 TEST_P(StaleRefreshPages, AFailedRefreshKeepsTheRowsAndOffersRetry) {
   const StalePage& page = GetParam();
-  auto backend = std::make_unique<test::SampleBackend>(std::vector<std::string>{"--market", "closed"});
+  auto backend =
+      std::make_unique<test::SampleBackend>(std::vector<std::string>{"--market", "closed"});
   test::UiTester t({.width = page.width, .height = 900});
   t.mountPage(page.make(), {veltaroApiClientProvider.overrideWithValue(test::clientFor(*backend))});
   auto rows = [&] {
@@ -69,17 +79,53 @@ TEST_P(StaleRefreshPages, AFailedRefreshKeepsTheRowsAndOffersRetry) {
 
   // A good read (here another run of the backend answering) clears it by itself.
   t.container().notifier(stockListHealthProvider).landed();
+  if (page.symbol != nullptr)
+    t.container().notifier(stockDetailHealthProvider(page.symbol)).landed();
   ASSERT_TRUE(t.pumpUntil([&] { return t.find(page.strip) == nullptr; }));
   EXPECT_EQ(t.find(page.ready), shown);
 }
 
+template <typename P, typename... A>
+std::function<std::unique_ptr<ui::Page>()> make(A... args) {
+  return [=] { return std::make_unique<P>(args...); };
+}
+
+// Desktop pages (1280 px) carry the desk strip, phone pages (420 px) the notice; a phone page is
+// ready once its notice's slot, which sits over its rows, is shown.
+constexpr int kDesk = 1280, kPhone = 420;
+constexpr const char* kDeskStrip = "desk-stale";
+constexpr const char* kPhoneSlot = "StaleNoticeSlot";
+constexpr const char* kPhoneNotice = "StaleNotice";
+
 INSTANTIATE_TEST_SUITE_P(
     LivePages, StaleRefreshPages,
     ::testing::Values(
-        StalePage{"DeskLiveNepse", 1280, [] { return std::make_unique<LiveNepsePage>(); },
-                  "desk-live-nepse", "desk-stale", true},
-        StalePage{"PhoneLiveNepse", 420, [] { return std::make_unique<LiveNepsePage>(); },
-                  "StaleNoticeSlot", "StaleNotice", false}),
+        StalePage{"DeskLiveNepse", kDesk, make<LiveNepsePage>(), "desk-live-nepse", kDeskStrip,
+                  true},
+        StalePage{"PhoneLiveNepse", kPhone, make<LiveNepsePage>(), kPhoneSlot, kPhoneNotice, false},
+        StalePage{"DeskHome", kDesk, make<DashboardScreen>(), "home-grid-band-2", kDeskStrip,
+                  false},
+        StalePage{"PhoneHome", kPhone, make<DashboardScreen>(), kPhoneSlot, kPhoneNotice, false},
+        StalePage{"DeskStock", kDesk, make<StockDetailPage>(std::string("PAMC")), "desk-stock-tabs",
+                  kDeskStrip, false, "PAMC"},
+        StalePage{"PhoneStock", kPhone, make<StockDetailPage>(std::string("PAMC")), kPhoneSlot,
+                  kPhoneNotice, false, "PAMC"},
+        StalePage{"DeskTopGainers", kDesk, make<TopListPage>(TopListKind::gainers), "desk-top-list",
+                  kDeskStrip, true},
+        StalePage{"PhoneTopGainers", kPhone, make<TopListPage>(TopListKind::gainers), kPhoneSlot,
+                  kPhoneNotice, false},
+        StalePage{"DeskChangeSummary", kDesk, make<ChangeSummaryScreen>(0), "desk-change-summary",
+                  kDeskStrip, true},
+        StalePage{"PhoneChangeSummary", kPhone, make<ChangeSummaryScreen>(0), kPhoneSlot,
+                  kPhoneNotice, false},
+        StalePage{"DeskHeatmap", kDesk, make<MarketHeatmapPage>(), "desk-market-heatmap",
+                  kDeskStrip, false},
+        StalePage{"PhoneHeatmap", kPhone, make<MarketHeatmapPage>(), kPhoneSlot, kPhoneNotice,
+                  false},
+        StalePage{"DeskLiveSector", kDesk, make<LiveNepseSectorPage>(), "desk-live-sector",
+                  kDeskStrip, true},
+        StalePage{"PhoneLiveSector", kPhone, make<LiveNepseSectorPage>(), kPhoneSlot, kPhoneNotice,
+                  false}),
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
