@@ -8,6 +8,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/paint_helpers.h"
@@ -102,7 +103,7 @@ Gtk::Widget* errorStateWidget(const std::string& message, std::function<void()> 
 }
 
 Gtk::Widget* staleNoticeWidget(std::optional<std::chrono::system_clock::time_point> asOf,
-                               std::function<void()> onRetry) {
+                               std::function<void()> onRetry, bool retrying) {
   ui::Children kids{
       ui::icon("cloud-off", 18, AppColors::textTertiary()),
       ui::gap(8),
@@ -112,8 +113,9 @@ Gtk::Widget* staleNoticeWidget(std::optional<std::chrono::system_clock::time_poi
   if (onRetry) {
     kids.push_back(ui::gap(8));
     kids.push_back(ui::tap(
-        ui::text("Retry", AppTextStyle().size(13).medium().textPrimary(), {.maxLines = 1}),
-        std::move(onRetry),
+        ui::text(retrying ? "Retrying…" : "Retry", AppTextStyle().size(13).medium().textPrimary(),
+                 {.maxLines = 1}),
+        retrying ? std::function<void()>() : std::move(onRetry),
         {.style = InteractiveStyle{.box = BoxStyle{.color = kBrandGreen,
                                                    .radius = 8,
                                                    .padding = Insets::symmetric(14, 6)},
@@ -126,6 +128,35 @@ Gtk::Widget* staleNoticeWidget(std::optional<std::chrono::system_clock::time_poi
                                     .radius = 10,
                                     .padding = Insets::symmetric(12, 8)}),
                    "StaleNotice");
+}
+
+namespace {
+
+// What a stale notice slot shows: nothing, or the notice of data dating from `asOf`.
+struct NoticeSlotView {
+  bool stale = false;
+  std::optional<std::chrono::system_clock::time_point> asOf;
+  bool retrying = false;
+  bool operator==(const NoticeSlotView&) const = default;
+};
+
+}  // namespace
+
+Gtk::Widget* staleNoticeSlot(const ui::BuildContext& ctx,
+                             std::function<RefreshHealth(ui::BuildContext&)> health,
+                             std::function<void()> onRetry, double gapBelow) {
+  auto* slot = ui::viewRegion(
+      ctx,
+      [health = std::move(health)](ui::BuildContext& c) {
+        const RefreshHealth h = health(c);
+        if (!h.stale()) return NoticeSlotView{};
+        return NoticeSlotView{.stale = true, .asOf = h.asOf, .retrying = h.retrying};
+      },
+      [onRetry = std::move(onRetry), gapBelow](const NoticeSlotView& v) -> Gtk::Widget* {
+        if (!v.stale) return ui::gap(0);
+        return ui::column({staleNoticeWidget(v.asOf, onRetry, v.retrying), ui::gap(gapBelow)});
+      });
+  return ui::named(slot, "StaleNoticeSlot");
 }
 
 Gtk::Widget* emptyStateWidget(const std::string& title, const std::string& message,

@@ -10,17 +10,30 @@
 #include <optional>
 #include <string>
 
+#include "app/core/state/refresh_health.h"
 #include "app/core/theme/color.h"
 
 namespace veltaro {
+
+namespace ui {
+class BuildContext;
+}
 
 // "Something went wrong", the message and, when `onRetry` is given, a "Retry" button.
 Gtk::Widget* errorStateWidget(const std::string& message, std::function<void()> onRetry = {});
 
 // A strip over data whose refresh failed (named "StaleNotice"): `staleNoticeText` of `asOf` and,
-// when `onRetry` is given, a "Retry" button. The data stays shown below it.
+// when `onRetry` is given, a "Retry" button ("Retrying…", not pressable, while `retrying`). The
+// data stays shown below it.
 Gtk::Widget* staleNoticeWidget(std::optional<std::chrono::system_clock::time_point> asOf,
-                               std::function<void()> onRetry = {});
+                               std::function<void()> onRetry = {}, bool retrying = false);
+
+// The place of the stale notice over a page's data: nothing while the `health` it watches is
+// current, the notice with Retry (`onRetry`) and `gapBelow` under it while it is stale. Only the
+// slot changes, so the data below keeps its widgets, scroll, selection and focus.
+Gtk::Widget* staleNoticeSlot(const ui::BuildContext& ctx,
+                             std::function<RefreshHealth(ui::BuildContext&)> health,
+                             std::function<void()> onRetry, double gapBelow = 10);
 
 // The same layout with the given icon and title; the button shows only with both an action and
 // its label.

@@ -202,8 +202,10 @@ Gtk::Widget* DeskStale::build() const {
   };
   if (onRetry) {
     kids.push_back(ui::gap(8));
-    kids.push_back(
-        DeskButton{.label = "Retry", .onPressed = onRetry, .icon = desk_icons::kRefresh}.build());
+    kids.push_back(DeskButton{.label = retrying ? "Retrying…" : "Retry",
+                              .onPressed = retrying ? std::function<void()>() : onRetry,
+                              .icon = desk_icons::kRefresh}
+                       .build());
   }
   auto* strip = ui::box(ui::row(kids, {.cross = ui::CrossAxis::center}),
                         BoxStyle{.color = p.surfaceAlt,
@@ -212,6 +214,37 @@ Gtk::Widget* DeskStale::build() const {
                                  .border = Border{1, p.border}});
   strip->set_name("desk-stale");
   return strip;
+}
+
+namespace {
+
+// What a stale slot shows: nothing, or the strip of data dating from `asOf`.
+struct StaleSlotView {
+  bool stale = false;
+  std::optional<std::chrono::system_clock::time_point> asOf;
+  bool retrying = false;
+  bool operator==(const StaleSlotView&) const = default;
+};
+
+}  // namespace
+
+Gtk::Widget* deskStaleSlot(const ui::BuildContext& ctx,
+                           std::function<RefreshHealth(ui::BuildContext&)> health,
+                           std::function<void()> onRetry, double gapBelow) {
+  auto* slot = ui::viewRegion(
+      ctx,
+      [health = std::move(health)](ui::BuildContext& c) {
+        const RefreshHealth h = health(c);
+        if (!h.stale()) return StaleSlotView{};
+        return StaleSlotView{.stale = true, .asOf = h.asOf, .retrying = h.retrying};
+      },
+      [onRetry = std::move(onRetry), gapBelow](const StaleSlotView& v) -> Gtk::Widget* {
+        if (!v.stale) return ui::gap(0);
+        return ui::column(
+            {DeskStale{.asOf = v.asOf, .onRetry = onRetry, .retrying = v.retrying}.build(),
+             ui::gap(gapBelow)});
+      });
+  return ui::named(slot, "desk-stale-slot");
 }
 
 Gtk::Widget* DeskSkeleton::build() const {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "app/core/state/refresh_health.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/theme/color.h"
 #include "app/core/ui/patch.h"
@@ -49,12 +50,25 @@ struct DeskError {
 };
 
 // A strip over data whose refresh failed (named "desk-stale"): `staleNoticeText` of `asOf` and a
-// "Retry" button when `onRetry` is given; the data stays shown below it.
+// "Retry" button when `onRetry` is given ("Retrying…", not pressable, while `retrying`); the data
+// stays shown below it.
 struct DeskStale {
   std::optional<std::chrono::system_clock::time_point> asOf;
   std::function<void()> onRetry;
+  bool retrying = false;
   Gtk::Widget* build() const;
 };
+
+namespace ui {
+class BuildContext;
+}
+
+// The place of the stale strip over a page's data: nothing while the `health` it watches is
+// current, the strip with Retry (`onRetry`) and `gapBelow` under it while it is stale. Only the
+// slot changes, so the data below keeps its widgets, scroll, selection and focus.
+Gtk::Widget* deskStaleSlot(const ui::BuildContext& ctx,
+                           std::function<RefreshHealth(ui::BuildContext&)> health,
+                           std::function<void()> onRetry, double gapBelow = 12);
 
 // A loading placeholder that pulses between the palette's alternate surface and
 // border.

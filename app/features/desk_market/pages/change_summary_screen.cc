@@ -10,7 +10,9 @@
 #include "app/core/ui/virtual_list.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_tab_bar.h"
+#include "app/core/widgets/state_views.h"
 #include "app/features/desk_market/pages/desk_change_summary_page.h"
+#include "app/features/market_views/widgets/market_status_view.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
@@ -84,7 +86,10 @@ void ChangeSummaryScreen::start(ui::BuildContext& ctx) {
           body_.set(Body::success);
         } else {
           stocks_.clear();
-          body_.set(state.isLoading() ? Body::loading : Body::empty);
+          // A first load that failed is the error with Retry, never an empty page.
+          body_.set(state.isLoading() ? Body::loading
+                    : state.isError() ? Body::error
+                                      : Body::empty);
         }
         recompute();
       },
@@ -145,7 +150,7 @@ Gtk::Widget* ChangeSummaryScreen::buildPhone(ui::BuildContext& ctx) {
                                         .background = AppColors::appBarBackground()}),
                           strip}),
               BoxStyle{.color = AppColors::appBarBackground()});
-  return ui::box(ui::column({top, ui::expanded(tabBody(ctx))}),
+  return ui::box(ui::column({top, stockListStaleNotice(ctx), ui::expanded(tabBody(ctx))}),
                  BoxStyle{.color = AppColors::background()});
 }
 
@@ -156,6 +161,12 @@ Gtk::Widget* ChangeSummaryScreen::tabBody(ui::BuildContext& ctx) {
     const Sort sort = c.watch(sorts_[static_cast<std::size_t>(tab)]);
     list_.reset();
     if (body == Body::empty) return nullptr;
+    if (body == Body::error) {
+      ProviderContainer* container = &c.container();
+      const ApiError* error = container->read(stockProvider).errorValue();
+      return errorStateWidget(error != nullptr ? error->message : "",
+                              [container] { container->notifier(stockProvider).refresh(); });
+    }
     if (body == Body::loading) {
       auto* s = ui::spinner(28);
       return ui::center(s);

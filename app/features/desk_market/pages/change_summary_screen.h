@@ -35,7 +35,7 @@ class ChangeSummaryScreen : public ui::Page {
     SortOrder order = SortOrder::descending;
     bool operator==(const Sort&) const = default;
   };
-  enum class Body { empty, loading, success };
+  enum class Body { empty, loading, error, success };
   Gtk::Widget* tabBody(ui::BuildContext& ctx);
   Gtk::Widget* header(int tab);
   Gtk::Widget* rowsList(int tab);

@@ -23,6 +23,7 @@
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/widgets/state_views.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/safe_launch_url.h"
 #include "app/core/widgets/app_snack_bar.h"
@@ -101,6 +102,12 @@ Gtk::Widget* DashboardScreen::appBar(ui::BuildContext& ctx) {
 Gtk::Widget* DashboardScreen::homePage(ui::BuildContext& ctx) {
   Gtk::Widget* sections = ui::padding(ui::column({
                                           appUpdateBanner(ctx),
+                                          staleNoticeSlot(
+                                              ctx,
+                                              [](ui::BuildContext& c) {
+                                                return c.watch(stockListHealthProvider);
+                                              },
+                                              [this] { refreshLiveDataOnResume(); }),
                                           homeMarketChartShareable(ctx),
                                           ui::gap(12),
                                           circularProgressIndicators(ctx),

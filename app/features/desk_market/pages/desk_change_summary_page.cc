@@ -63,7 +63,7 @@ DeskChangeSummaryPage::DeskChangeSummaryPage(int tab)
 DeskChangeSummaryPage::~DeskChangeSummaryPage() = default;
 
 void DeskChangeSummaryPage::refresh() {
-  if (container_ != nullptr) container_->invalidate(stockProvider);
+  if (container_ != nullptr) container_->notifier(stockProvider).refresh();
 }
 
 Gtk::Widget* DeskChangeSummaryPage::side(ui::BuildContext& ctx) {
@@ -217,7 +217,7 @@ Gtk::Widget* DeskChangeSummaryPage::build(ui::BuildContext& ctx) {
                           })},
                           .headerTrailing = DeskMarketFreshness{}.build(c),
                           .filters = {side(c)},
-                          .body = body(c),
+                          .body = deskStaleBody(c, token, [this] { refresh(); }, body(c)),
                           .detail = detail}
         .build();
   };

@@ -45,7 +45,8 @@ DeskLiveNepsePage::DeskLiveNepsePage()
 DeskLiveNepsePage::~DeskLiveNepsePage() = default;
 
 void DeskLiveNepsePage::refresh() {
-  if (container_ != nullptr) container_->invalidate(stockProvider);
+  // The list shown stays while it is read again; a failed read marks it stale.
+  if (container_ != nullptr) container_->notifier(stockProvider).refresh();
 }
 
 DeskLiveNepsePage::Shown DeskLiveNepsePage::shown(ui::BuildContext& c) {
@@ -307,7 +308,16 @@ Gtk::Widget* DeskLiveNepsePage::build(ui::BuildContext& ctx) {
                                       refreshButton},
                           .headerTrailing = DeskMarketFreshness{}.build(c),
                           .filters = {side(c)},
-                          .body = results(c),
+                          .body = ui::column(
+                              {deskStaleSlot(
+                                   c,
+                                   [](ui::BuildContext& cc) {
+                                     return cc.watch(stockListHealthProvider);
+                                   },
+                                   [this, token] {
+                                     if (token.alive()) refresh();
+                                   }),
+                               ui::expanded(results(c))}),
                           .detail = detail}
         .build();
   };

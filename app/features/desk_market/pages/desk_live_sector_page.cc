@@ -182,7 +182,7 @@ DeskLiveSectorPage::~DeskLiveSectorPage() = default;
 
 void DeskLiveSectorPage::refresh() {
   if (container_ == nullptr) return;
-  container_->invalidate(stockProvider);
+  container_->notifier(stockProvider).refresh();
   container_->invalidate(marketIndicesProvider);
   container_->invalidate(sectorsProvider);
   container_->invalidate(liveNepseSectorRankingsProvider);
@@ -742,7 +742,7 @@ Gtk::Widget* DeskLiveSectorPage::build(ui::BuildContext& ctx) {
     // The boards' first build already has the room the split gives them: laid out for a guess,
     // they would show one layout and take another once measured.
     if (const int room = deskToolBodyWidth(c, layout); room > 0) bodyWidth_.set(room);
-    layout.body = body(c);
+    layout.body = deskStaleBody(c, token, [this] { refresh(); }, body(c));
     return layout.build();
   };
   return deskWidthPage(ctx, wide_, 1430, token, frame, "desk-live-sector");

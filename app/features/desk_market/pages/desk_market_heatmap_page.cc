@@ -396,7 +396,7 @@ Gtk::Widget* DeskMarketHeatmapPage::body(ui::BuildContext& ctx) {
             break;
           case HeatmapBodyView::Kind::error:
             area = ui::center(DeskError{.onRetry = [container] {
-                                container->invalidate(stockProvider);
+                                container->notifier(stockProvider).refresh();
                               }}.build());
             break;
           case HeatmapBodyView::Kind::empty:
@@ -466,7 +466,12 @@ Gtk::Widget* DeskMarketHeatmapPage::build(ui::BuildContext& ctx) {
                           .actions = {scopes},
                           .headerTrailing = DeskMarketFreshness{}.build(c),
                           .filters = {side(c)},
-                          .body = body(c),
+                          .body = deskStaleBody(
+                              c, token,
+                              [container = &c.container()] {
+                                container->notifier(stockProvider).refresh();
+                              },
+                              body(c)),
                           .detail = detail}
         .build();
   };

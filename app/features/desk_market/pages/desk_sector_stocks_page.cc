@@ -92,7 +92,7 @@ DeskSectorStocksPage::DeskSectorStocksPage(std::string name, int id)
 DeskSectorStocksPage::~DeskSectorStocksPage() = default;
 
 void DeskSectorStocksPage::refresh() {
-  if (container_ != nullptr) container_->invalidate(stockProvider);
+  if (container_ != nullptr) container_->notifier(stockProvider).refresh();
 }
 
 Gtk::Widget* DeskSectorStocksPage::side(ui::BuildContext& ctx) {
@@ -266,7 +266,7 @@ Gtk::Widget* DeskSectorStocksPage::build(ui::BuildContext& ctx) {
                           })},
                           .headerTrailing = DeskMarketFreshness{}.build(c),
                           .filters = {side(c)},
-                          .body = body(c),
+                          .body = deskStaleBody(c, token, [this] { refresh(); }, body(c)),
                           .detail = detail}
         .build();
   };

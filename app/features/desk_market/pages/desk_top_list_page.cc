@@ -213,7 +213,7 @@ Gtk::Widget* DeskTopListPage::build(ui::BuildContext& ctx) {
                           })},
                           .headerTrailing = DeskMarketFreshness{}.build(c),
                           .filters = {sectors(c)},
-                          .body = body(c),
+                          .body = deskStaleBody(c, token, [this] { refresh(); }, body(c)),
                           .detail = detail}
         .build();
   };

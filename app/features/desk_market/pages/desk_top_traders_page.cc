@@ -301,7 +301,7 @@ Gtk::Widget* DeskTopTradersPage::build(ui::BuildContext& ctx) {
                     })},
         .headerTrailing = range == TopTradersRange::d1 ? DeskMarketFreshness{}.build(c) : nullptr,
         .filters = {side(c)},
-        .body = body(c),
+        .body = deskStaleBody(c, token, [this] { refresh(); }, body(c)),
         .detail = detail}
         .build();
   };

@@ -279,7 +279,11 @@ Gtk::Widget* DesktopHomePage::build(ui::BuildContext& ctx) {
   scroller_ = nullptr;
   Gtk::Widget* content = ui::padding(
       ui::column({ui::align(ui::sized(appUpdateBanner(ctx), -1, -1), ui::Alignment::topLeft),
-                  header(ctx), ui::gap(16), grid(ctx)}),
+                  header(ctx), ui::gap(16),
+                  deskStaleSlot(
+                      ctx, [](ui::BuildContext& c) { return c.watch(stockListHealthProvider); },
+                      [this] { refresh(); }, 16),
+                  grid(ctx)}),
       Insets::only(16, 24, 24, 24));
   content_ = content;
   auto* scroller = static_cast<Gtk::ScrolledWindow*>(ui::scroll(content));

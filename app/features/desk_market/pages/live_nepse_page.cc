@@ -1,6 +1,5 @@
 #include "app/features/desk_market/pages/live_nepse_page.h"
 
-#include "app/core/state/timer_source.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -13,6 +12,7 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/live_pulse_dot.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/state_views.h"
 #include "app/features/desk_market/pages/desk_live_nepse_page.h"
 #include "app/features/market/notifiers/live_nepse_sector.h"
 #include "app/features/market/utils/home_share.h"
@@ -177,6 +177,9 @@ Gtk::Widget* LiveNepsePage::table(ui::BuildContext& ctx) {
   return ui::column({
       ui::box(controlBar(ctx),
               BoxStyle{.color = AppColors::card(), .padding = Insets::symmetric(12, 8)}),
+      staleNoticeSlot(
+          ctx, [](ui::BuildContext& c) { return c.watch(stockListHealthProvider); },
+          [this, container = &ctx.container()] { onRefresh(*container, {}); }, 0),
       columnTitles(ctx),
       ui::expanded(rows(ctx)),
       ui::gap(8),
@@ -336,13 +339,12 @@ Gtk::Widget* LiveNepsePage::rows(ui::BuildContext& ctx) {
 
 void LiveNepsePage::onRefresh(ProviderContainer& container, std::function<void()> done) {
   ui::Haptics::mediumImpact();
-  // The stock notifier is built again and reloads; the page follows its states as they come.
-  container.invalidate(stockProvider);
+  // The list shown stays while it is read again: a failed read marks it stale, with Retry.
   auto token = lifetime();
-  TimerSource::app()->startTimer(std::chrono::milliseconds(500), [token, done = std::move(done)] {
+  container.notifier(stockProvider).refresh([token, done = std::move(done)] {
     if (!token.alive()) return;
     ui::Haptics::lightImpact();
-    done();
+    if (done) done();
   });
 }
 

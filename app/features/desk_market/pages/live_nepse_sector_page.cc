@@ -186,7 +186,8 @@ Gtk::Widget* LiveNepseSectorPage::body(ui::BuildContext& ctx) {
                           .tabController = tabs_,
                           .selectedTextStyle = AppTextStyle::text14Bold(),
                           .unselectedTextStyle = AppTextStyle::text14Medium()});
-    return ui::column({header(c), ui::box(strip, BoxStyle{.color = AppColors::card()}),
+    return ui::column({stockListStaleNotice(c), header(c),
+                       ui::box(strip, BoxStyle{.color = AppColors::card()}),
                        ui::expanded(tabPage(c))});
   });
 }
@@ -449,7 +450,8 @@ bool LiveNepseSectorPage::refresh() {
 void LiveNepseSectorPage::onRefresh() {
   if (container_ == nullptr) return;
   ui::Haptics::mediumImpact();
-  container_->invalidate(stockProvider);
+  // The list shown stays while it is read again: a failed read marks it stale, with Retry.
+  container_->notifier(stockProvider).refresh();
   container_->invalidate(marketIndicesProvider);
   container_->invalidate(sectorsProvider);
   container_->invalidate(liveNepseSectorRankingsProvider);

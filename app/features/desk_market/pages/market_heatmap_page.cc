@@ -13,10 +13,12 @@
 #include "app/core/ui/view_region.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/state_views.h"
 #include "app/features/desk_market/pages/desk_market_heatmap_page.h"
 #include "app/features/market/models/market_summary.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market_views/widgets/heatmap_paint.h"
+#include "app/features/market_views/widgets/market_status_view.h"
 #include "app/features/market/widgets/market_page_parts.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -193,10 +195,12 @@ class HeatmapArea : public Gtk::DrawingArea {
 
 // What the map part of the page shows, compared by value on every tick.
 struct MapView {
-  enum class Kind { map, loading, empty } kind = Kind::empty;
+  enum class Kind { map, loading, error, empty } kind = Kind::empty;
   HeatmapGroups groups;
+  std::string error;  // a first load that failed
   bool operator==(const MapView& o) const {
-    return kind == o.kind && (groups == o.groups || (groups && o.groups && *groups == *o.groups));
+    return kind == o.kind && error == o.error &&
+           (groups == o.groups || (groups && o.groups && *groups == *o.groups));
   }
 };
 
@@ -272,18 +276,24 @@ Gtk::Widget* MarketHeatmapPage::buildPhone(ui::BuildContext& ctx) {
       [this](ui::BuildContext& c) {
         MapView view;
         view.groups = groups(c);
-        view.kind = !view.groups->empty()                ? MapView::Kind::map
-                    : c.watch(stockProvider).isLoading() ? MapView::Kind::loading
-                                                         : MapView::Kind::empty;
+        const auto& state = c.watch(stockProvider);
+        view.kind = !view.groups->empty() ? MapView::Kind::map
+                    : state.isLoading()   ? MapView::Kind::loading
+                    : state.isError()     ? MapView::Kind::error
+                                          : MapView::Kind::empty;
+        if (view.kind == MapView::Kind::error) view.error = state.errorValue()->message;
         if (view.kind != MapView::Kind::map) view.groups = nullptr;
         return view;
       },
-      [](const MapView& view) -> Gtk::Widget* {
+      [container = &ctx.container()](const MapView& view) -> Gtk::Widget* {
         switch (view.kind) {
           case MapView::Kind::map:
             return Gtk::make_managed<HeatmapArea>(view.groups);
           case MapView::Kind::loading:
             return ui::center(ui::spinner());
+          case MapView::Kind::error:
+            return errorStateWidget(view.error,
+                                    [container] { container->notifier(stockProvider).refresh(); });
           case MapView::Kind::empty:
             break;
         }
@@ -309,7 +319,8 @@ Gtk::Widget* MarketHeatmapPage::buildPhone(ui::BuildContext& ctx) {
       ui::padding(ui::row({legend(), ui::gap(12), ui::expanded(hint)}),
                   Insets::only(6, 16, 12, 16)),
   });
-  return ui::box(ui::column({bar, ui::expanded(body)}), BoxStyle{.color = AppColors::background()});
+  return ui::box(ui::column({bar, stockListStaleNotice(ctx, 0), ui::expanded(body)}),
+                 BoxStyle{.color = AppColors::background()});
 }
 
 }  // namespace veltaro

@@ -12,6 +12,7 @@
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/sortable_universal_table.h"
 #include "app/core/widgets/state_views.h"
+#include "app/features/market_views/widgets/market_status_view.h"
 #include "app/features/desk_market/pages/desk_top_list_page.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -112,7 +113,10 @@ SortableUniversalTable::Options tableOptions(const std::vector<std::string>& hea
   return o;
 }
 
-Gtk::Widget* page(const std::string& title, ui::Children body) {
+// The page: the app bar, the stale notice of the stock list (a refresh that failed, from here or
+// any other page, keeps the rows under it) and the body.
+Gtk::Widget* page(ui::BuildContext& ctx, const std::string& title, ui::Children body) {
+  body.insert(body.begin(), stockListStaleNotice(ctx));
   body.insert(body.begin(), customAppBar({.title = title}));
   return ui::box(ui::column(body), BoxStyle{.color = AppColors::background()});
 }
@@ -185,7 +189,7 @@ Gtk::Widget* TopListPage::buildPhone(ui::BuildContext& ctx) {
                  return ui::center(ui::text(text, AppTextStyle::text14Regular().textSecondary(),
                                             {.align = ui::TextAlign::center}));
                });
-  return page(spec.title, {picker, ui::expanded(body)});
+  return page(ctx, spec.title, {picker, ui::expanded(body)});
 }
 
 Gtk::Widget* HighestDividendPage::buildPhone(ui::BuildContext& ctx) {
@@ -209,7 +213,7 @@ Gtk::Widget* HighestDividendPage::buildPhone(ui::BuildContext& ctx) {
         return emptyStateWidget("No dividend data",
                                 "Stocks with dividend information will appear here.", "banknote");
       });
-  return page("Highest Dividend Stocks", {ui::expanded(body)});
+  return page(ctx, "Highest Dividend Stocks", {ui::expanded(body)});
 }
 
 }  // namespace veltaro

@@ -10,6 +10,7 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/sortable_universal_table.h"
 #include "app/core/widgets/state_views.h"
+#include "app/features/market_views/widgets/market_status_view.h"
 #include "app/features/desk_market/pages/desk_sector_stocks_page.h"
 #include "app/features/market_lists/models/sector_stocks_rows.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -88,8 +89,7 @@ Gtk::Widget* errorState(ProviderContainer* container) {
                                 .onPressed =
                                     [container] {
                                       ui::Haptics::lightImpact();
-                                      // Builds the stock list again from the start.
-                                      container->invalidate(stockProvider);
+                                      container->notifier(stockProvider).refresh();
                                     }})},
                  {.cross = ui::CrossAxis::center}));
 }
@@ -135,7 +135,8 @@ Gtk::Widget* SectorStocksPage::buildPhone(ui::BuildContext& ctx) {
         (*shown)->setRows(v.rows);
         return true;
       });
-  return ui::box(ui::column({customAppBar({.title = indexName_}), ui::expanded(body)}),
+  return ui::box(ui::column({customAppBar({.title = indexName_}), stockListStaleNotice(ctx),
+                             ui::expanded(body)}),
                  BoxStyle{.color = AppColors::background()});
 }
 

@@ -29,6 +29,7 @@
 #include "app/features/desk_portfolio/widgets/desk_pv3_side_pane.h"
 #include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
 
@@ -65,7 +66,13 @@ Gtk::Widget* DeskPortfolioV3Page::build(ui::BuildContext& ctx) {
   root->show();
   actions_.reset();
   ensureActions(ctx, root);
-  Gtk::Widget* content = ui::column({header(ctx), ui::expanded(body(ctx))});
+  auto actions = actions_;
+  Gtk::Widget* stale = ui::padding(
+      deskStaleSlot(
+          ctx, [](ui::BuildContext& c) { return c.watch(stockListHealthProvider); },
+          [actions] { actions->refresh(); }, 0),
+      Insets::symmetric(24, 0));
+  Gtk::Widget* content = ui::column({header(ctx), stale, ui::expanded(body(ctx))});
   root->pack_start(*ui::box(content, BoxStyle{.color = p.canvas}), true, true);
   return ui::named(root, "desk-portfolio");
 }

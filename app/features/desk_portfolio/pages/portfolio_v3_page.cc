@@ -10,6 +10,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/widgets/state_views.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/widgets/app_dialogs.h"
@@ -646,7 +647,14 @@ Gtk::Widget* PortfolioV3Page::holdingsList(ui::BuildContext& c, const std::strin
 Gtk::Widget* PortfolioV3Page::body(ui::BuildContext& ctx, const Portfolio& p) {
   return ui::consumer(ctx, [this, p](ui::BuildContext& c) -> Gtk::Widget* {
     const bool empty = c.watch(isPortfolioEmptyProvider);
-    ui::Children col = {header(c, p)};
+    ui::Children col = {header(c, p),
+                        ui::padding(staleNoticeSlot(
+                                        c,
+                                        [](ui::BuildContext& cc) {
+                                          return cc.watch(stockListHealthProvider);
+                                        },
+                                        [this] { reload([](bool) {}); }, 10),
+                                    Insets::symmetric(16, 0))};
     if (empty) {
       col.push_back(ui::expanded(emptyState(c, p)));
     } else {

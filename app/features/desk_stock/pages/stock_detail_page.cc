@@ -18,6 +18,7 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_tab_bar.h"
 #include "app/core/widgets/festive_decorations.h"
+#include "app/core/widgets/state_views.h"
 #include "app/features/desk_stock/broker/widgets/broker_activity_tab.h"
 #include "app/features/desk_stock/broker/widgets/compare_stocks_tab.h"
 #include "app/features/desk_stock/broker/widgets/floor_sheet_tab.h"
@@ -31,6 +32,7 @@
 #include "app/features/desk_stock/widgets/price_history_tab.h"
 #include "app/features/desk_stock/widgets/stock_information_tab.h"
 #include "app/features/stock/notifiers/stock_detail_notifier.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock_views/widgets/compare_detail_figures.h"
 
 namespace veltaro {
@@ -98,7 +100,22 @@ Gtk::Widget* StockDetailPage::buildPhone(ui::BuildContext& ctx) {
                                          .scrollable = true}),
                        Insets::symmetric(8, 0))}),
       BoxStyle{.color = AppColors::appBarBackground()});
-  return ui::box(ui::column({top, ui::expanded(body(ctx))}),
+  auto* container = &ctx.container();
+  const std::string symbol = symbol_;
+  Gtk::Widget* stale = ui::padding(
+      staleNoticeSlot(
+          ctx,
+          [symbol](ui::BuildContext& c) {
+            return combinedHealth(
+                {c.watch(stockListHealthProvider), c.watch(stockDetailHealthProvider(symbol))});
+          },
+          [container, symbol] {
+            container->notifier(stockProvider).refresh();
+            container->notifier(stockDetailProvider(symbol)).refresh(symbol);
+          },
+          0),
+      Insets::symmetric(12, 0));
+  return ui::box(ui::column({top, stale, ui::expanded(body(ctx))}),
                  BoxStyle{.color = AppColors::background()});
 }
 

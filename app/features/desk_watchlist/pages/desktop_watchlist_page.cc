@@ -259,7 +259,8 @@ DesktopWatchlistPage::~DesktopWatchlistPage() = default;
 
 void DesktopWatchlistPage::refresh() {
   if (container_ == nullptr) return;
-  container_->invalidate(stockProvider);
+  // What is shown stays while it is read again; a failed read marks it stale, with Retry.
+  container_->notifier(stockProvider).refresh();
   container_->notifier(watchlistProvider).refresh(true);
 }
 
@@ -330,7 +331,17 @@ Gtk::Widget* DesktopWatchlistPage::build(ui::BuildContext& ctx) {
             })},
             .headerTrailing = freshness,
             .filters = {side(c)},
-            .body = body(c),
+            .body = ui::column({deskStaleSlot(
+                                    c,
+                                    [](ui::BuildContext& cc) {
+                                      return combinedHealth(
+                                          {cc.watch(stockListHealthProvider),
+                                           healthOf(cc.watch(watchlistProvider))});
+                                    },
+                                    [this, token] {
+                                      if (token.alive()) refresh();
+                                    }),
+                                ui::expanded(body(c))}),
             .detail = wide ? inspector(c) : nullptr,
             .sideWidth = 236}
             .build();

@@ -18,6 +18,7 @@
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/state_views.h"
 #include "app/features/alert_views/widgets/alert_settings_bottom_sheet.h"
 #include "app/features/alert_views/widgets/watchlist_parts.h"
 #include "app/features/desk_watchlist/widgets/watchlist_switcher.h"
@@ -113,17 +114,22 @@ void WatchlistPage::recompute() {
   const WatchlistItemsState& items = c.read(watchlistProvider);
   const AppState<StockListPtr>& stocks = c.read(stockProvider);
   Body next = Body::rows;
-  if (items.isLoading()) {
-    next = Body::loading;
-  } else if (items.hasError()) {
+  // Items already shown stay through a reload and a failed refresh (the stale notice says so);
+  // loading and the error are for a first load only.
+  if (items.value() == nullptr && items.hasError()) {
     error_ = errorTextForm(items.error());
     next = Body::error;
+  } else if (items.value() == nullptr) {
+    next = Body::loading;
   } else {
-    items_ = items.value() ? *items.value() : std::vector<WatchlistItem>{};
+    items_ = *items.value();
     const StockListPtr* data = stocks.data();
     stocks_ = data ? *data : nullptr;
     rows_ = stocks_ ? watchlistRows(*stocks_, items_, *sort_) : std::vector<const StockModel*>{};
-    if (stocks.isLoading()) {
+    if (stocks_ == nullptr && stocks.errorValue() != nullptr) {
+      error_ = stocks.errorValue()->message;  // the prices' first load failed
+      next = Body::error;
+    } else if (stocks_ == nullptr && stocks.isLoading()) {
       next = Body::loading;
     } else if (items_.empty() || rows_.empty()) {
       next = Body::empty;
@@ -148,7 +154,16 @@ Gtk::Widget* WatchlistPage::buildPhone(ui::BuildContext& ctx) {
   auto* fab = ui::align(
       ui::padding(brandButton("Add", "plus", [this] { addStock(); }), Insets::only(0, 16, 70, 16)),
       ui::Alignment::bottomRight);
-  auto* main = ui::column({ui::expanded(body(ctx)), watchlistSwitcher(ctx)});
+  auto* stale = ui::padding(
+      staleNoticeSlot(
+          ctx,
+          [](ui::BuildContext& c) {
+            return combinedHealth(
+                {c.watch(stockListHealthProvider), healthOf(c.watch(watchlistProvider))});
+          },
+          [this] { refresh(); }, 0),
+      Insets::symmetric(12, 0));
+  auto* main = ui::column({stale, ui::expanded(body(ctx)), watchlistSwitcher(ctx)});
   return ui::box(ui::column({appBar(ctx), ui::expanded(ui::stack({main, fab}))}),
                  BoxStyle{.color = AppColors::background()});
 }
@@ -192,8 +207,7 @@ Gtk::Widget* WatchlistPage::body(ui::BuildContext& ctx) {
                  ui::center(
                      brandButton("Retry", "",
                                  [this] {
-                                   if (mounted())
-                                     host()->container()->notifier(watchlistProvider).refresh();
+                                   if (mounted()) refresh();
                                  }))}),
             Insets::all(24)));
       }
@@ -367,7 +381,8 @@ void WatchlistPage::onRefresh(std::function<void()> done) {
   if (!mounted()) return done();
   ui::Haptics::mediumImpact();
   ProviderContainer& c = *host()->container();
-  c.invalidate(stockProvider);
+  // What is shown stays while it is read again; a failed read marks it stale, with Retry.
+  c.notifier(stockProvider).refresh();
   auto token = lifetime();
   c.notifier(watchlistProvider).refresh(true, [token, done] {
     if (token.alive()) ui::Haptics::lightImpact();

@@ -617,6 +617,17 @@ Gtk::Widget* deskSectorSection(ui::BuildContext& ctx,
       });
 }
 
+Gtk::Widget* deskStaleBody(ui::BuildContext& ctx, LifetimeToken token,
+                           std::function<void()> onRetry, Gtk::Widget* body,
+                           std::function<RefreshHealth(ui::BuildContext&)> health) {
+  if (!health) health = [](ui::BuildContext& c) { return c.watch(stockListHealthProvider); };
+  return ui::column({deskStaleSlot(ctx, std::move(health),
+                                   [token, onRetry = std::move(onRetry)] {
+                                     if (token.alive()) onRetry();
+                                   }),
+                     ui::expanded(body)});
+}
+
 Gtk::Widget* deskMeasured(Gtk::Widget* child, std::function<void(int width)> onWidth) {
   auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   holder->pack_start(*child, true, true);

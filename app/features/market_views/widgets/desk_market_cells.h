@@ -14,6 +14,7 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/core/state/lifetime.h"
+#include "app/core/state/refresh_health.h"
 #include "app/core/theme/color.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
@@ -171,6 +172,13 @@ Gtk::Widget* deskMeasured(Gtk::Widget* child, std::function<void(int width)> onW
 // what a `deskMeasured` box around the body reports once laid out, known before the body's
 // first build, so that build lays the body out for its room rather than for a guess.
 int deskToolBodyWidth(const ui::BuildContext& ctx, const DeskToolLayout& layout);
+
+// The body of a live page over the stock list: the stale strip of the list's health (or of
+// `health` when given: the list's combined with the page's own sources) over `body`, which fills
+// the rest. Retry runs `onRetry` while `token` is alive; only the strip changes with the health.
+Gtk::Widget* deskStaleBody(ui::BuildContext& ctx, LifetimeToken token,
+                           std::function<void()> onRetry, Gtk::Widget* body,
+                           std::function<RefreshHealth(ui::BuildContext&)> health = {});
 
 // A side pane's sector choice: the options and the one chosen.
 struct DeskSectorChoice {

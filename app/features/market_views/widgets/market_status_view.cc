@@ -1,8 +1,11 @@
 #include "app/features/market_views/widgets/market_status_view.h"
 
+#include "app/core/ui/builders.h"
+#include "app/core/widgets/state_views.h"
 #include "app/features/market/models/market_summary.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
 
@@ -12,6 +15,15 @@ MarketStatusView watchMarketStatus(ui::BuildContext& ctx) {
   std::optional<MarketIndexModel> nepse;
   if (const IndexListPtr* list = indices.data(); list && *list) nepse = nepseIndexIn(**list);
   return {isMarketOpen(summary), marketAsOf(nepse, summary)};
+}
+
+Gtk::Widget* stockListStaleNotice(const ui::BuildContext& ctx, double gapBelow) {
+  ProviderContainer* container = &ctx.container();
+  return ui::padding(
+      staleNoticeSlot(
+          ctx, [](ui::BuildContext& c) { return c.watch(stockListHealthProvider); },
+          [container] { container->notifier(stockProvider).refresh(); }, gapBelow),
+      Insets::symmetric(12, 0));
 }
 
 }  // namespace veltaro

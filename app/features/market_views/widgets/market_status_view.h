@@ -5,6 +5,10 @@
 
 #include "app/core/ui/consumer.h"
 
+namespace Gtk {
+class Widget;
+}
+
 namespace veltaro {
 
 // What the market pages' app bars show of the market: whether it is open (only a summary whose
@@ -15,5 +19,10 @@ struct MarketStatusView {
   std::optional<std::string> asOf;
 };
 MarketStatusView watchMarketStatus(ui::BuildContext& ctx);
+
+// The stale notice of the stock list on a phone page, 12 px in from the sides: shown while the
+// last read of the list failed, whoever asked for it, with Retry (the list read again); nothing
+// while it is current. Only the notice changes, so the page below keeps its widgets.
+Gtk::Widget* stockListStaleNotice(const ui::BuildContext& ctx, double gapBelow = 0);
 
 }  // namespace veltaro

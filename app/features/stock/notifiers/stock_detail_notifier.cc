@@ -6,6 +6,8 @@ namespace veltaro {
 
 const NotifierProviderFamily<StockDetailNotifier, std::string> stockDetailProvider(
     "stockDetailProvider");
+const NotifierProviderFamily<StockDetailHealthNotifier, std::string> stockDetailHealthProvider(
+    "stockDetailHealthProvider");
 
 AppState<std::optional<StockModel>> StockDetailNotifier::build() {
   fetchStockDetail(symbol_);
@@ -13,7 +15,12 @@ AppState<std::optional<StockModel>> StockDetailNotifier::build() {
 }
 
 void StockDetailNotifier::refresh(const std::string& symbol) {
-  setState(AppState<std::optional<StockModel>>::loading());
+  // A record shown stays while it is read again; only a page without one shows loading.
+  if (state().isSuccess()) {
+    ref().notifier(stockDetailHealthProvider(symbol_)).retrying();
+  } else {
+    setState(AppState<std::optional<StockModel>>::loading());
+  }
   fetchStockDetail(symbol);
 }
 
@@ -23,6 +30,11 @@ void StockDetailNotifier::fetchStockDetail(const std::string& symbol) {
       ->getStockBySymbol(symbol, lifetime(), [this](Outcome<std::optional<StockModel>> result) {
         if (result.ok()) {
           setState(AppState<std::optional<StockModel>>::success(std::move(result).value()));
+          ref().notifier(stockDetailHealthProvider(symbol_)).landed();
+          return;
+        }
+        if (state().isSuccess()) {
+          ref().notifier(stockDetailHealthProvider(symbol_)).failed();
           return;
         }
         const std::string text = describeError(result.error());

@@ -82,6 +82,7 @@ const Provider<std::shared_ptr<StockListCache>> stockListCacheProvider(
     });
 
 const NotifierProvider<StockNotifier> stockProvider("stockProvider");
+const NotifierProvider<RefreshHealthNotifier> stockListHealthProvider("stockListHealthProvider");
 
 AppState<StockListPtr> StockNotifier::build() {
   cache_ = ref().read(stockListCacheProvider);
@@ -147,24 +148,31 @@ void StockNotifier::serveCacheOrFetch(const std::optional<std::string>& asOf) {
 }
 
 void StockNotifier::fetchAndStore(const std::optional<std::string>& asOf, const char* errorLine,
-                                  std::function<void()> done) {
-  repository_->fetchAllStocks(
-      lifetime(), [this, asOf, errorLine, done = std::move(done)](Outcome<StockListPtr> result) {
-        if (!result.ok()) {
-          AppLogger::e(errorLine, result.error());
-          setFailure(result.error());
-        } else {
-          StockListPtr list = std::move(result).value();
-          setState(AppState<StockListPtr>::success(list));
-          if (cache_ && shouldStoreList(list->size(), asOf)) cache_->cacheStocks(list, *asOf);
-        }
-        if (done) done();
-      });
+                                  std::function<void()> done, bool live) {
+  const unsigned long pushesBefore = pushes_;
+  repository_->fetchAllStocks(lifetime(), [this, asOf, errorLine, done = std::move(done), live,
+                                           pushesBefore](Outcome<StockListPtr> result) {
+    if (!result.ok()) {
+      AppLogger::e(errorLine, result.error());
+      setFailure(result.error());
+    } else {
+      StockListPtr list = std::move(result).value();
+      // A live list that came while the read was out is newer than the read.
+      if (!live || pushes_ == pushesBefore) setState(AppState<StockListPtr>::success(list));
+      ref().notifier(stockListHealthProvider).landed();
+      if (!live && cache_ && shouldStoreList(list->size(), asOf)) cache_->cacheStocks(list, *asOf);
+    }
+    if (done) done();
+  });
 }
 
 void StockNotifier::setFailure(const std::exception_ptr& error) {
-  // A list already shown stays; the error state is only for a first load that failed.
-  if (state().isSuccess()) return;
+  // A list already shown stays, marked stale; the error state is only for a first load that
+  // failed.
+  if (state().isSuccess()) {
+    ref().notifier(stockListHealthProvider).failed();
+    return;
+  }
   const std::string text = describeError(error);
   setState(AppState<StockListPtr>::error(ApiError{text, text, std::nullopt, std::nullopt}));
 }
@@ -181,10 +189,15 @@ void StockNotifier::attachStream() {
   subscription_.cancel();
   streamActive_ = true;
   AppLogger::i("StockNotifier: attaching live stocks stream (SSE)");
+  attaching_ = true;
   subscription_ = repository_->getAllStocksStream().listen([this](const StockListPtr& list) {
     AppLogger::i("StockNotifier: received " + std::to_string(list->size()) + " stocks from SSE");
     setState(AppState<StockListPtr>::success(list));
+    if (attaching_) return;
+    ++pushes_;
+    ref().notifier(stockListHealthProvider).landed();
   });
+  attaching_ = false;
 }
 
 void StockNotifier::detachStream() {
@@ -196,10 +209,11 @@ void StockNotifier::detachStream() {
 
 void StockNotifier::refresh(std::function<void()> done) {
   const auto summary = ref().read(stockMarketSummaryProvider);
+  ref().notifier(stockListHealthProvider).retrying();
   if (summary && summary->marketStatus == "open") {
     detachStream();
     attachStream();
-    if (done) done();
+    fetchAndStore(summary->asOf, "StockNotifier: refresh error", std::move(done), /*live=*/true);
     return;
   }
   fetchAndStore(summary ? summary->asOf : std::nullopt, "StockNotifier: refresh error",

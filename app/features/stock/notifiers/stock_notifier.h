@@ -8,6 +8,7 @@
 #include "app/core/network/broadcast_stream.h"
 #include "app/core/state/app_state.h"
 #include "app/core/state/provider.h"
+#include "app/core/state/refresh_health.h"
 #include "app/features/stock/repositories/stock_repository.h"
 
 namespace veltaro {
@@ -43,15 +44,21 @@ extern const NotifierProvider<StockMarketSummaryFeed> stockMarketSummaryProvider
 // The disk copy; none when the local store could not be opened.
 extern const Provider<std::shared_ptr<StockListCache>> stockListCacheProvider;
 
+// Whether the stock list shown is current: a failed read over a shown list (a refresh, or the
+// read a market decision makes) marks it stale until the next good read or live list.
+extern const NotifierProvider<RefreshHealthNotifier> stockListHealthProvider;
+
 // The one list of every listed stock: the disk copy at once, the live stream while the market
 // is open, and otherwise one REST read stored under the market's stamp. A failed read never
-// replaces a shown list and is never stored.
+// replaces a shown list and is never stored; it marks the list stale
+// (`stockListHealthProvider`).
 class StockNotifier : public Notifier<AppState<StockListPtr>> {
  public:
   AppState<StockListPtr> build() override;
   // Renews the list on demand; never throws and never sets the loading state. `done` runs once
-  // the renewal is over: at once when the live stream was re-attached, else when the read has
-  // answered (also when it failed).
+  // the read has answered (also when it failed). While the market is open the live stream is
+  // attached again and the list read once besides, so a backend that cannot be reached says so;
+  // that read replaces the list only when no live list came while it was out, and is not stored.
   void refresh(std::function<void()> done = {});
 
   bool streamActive() const { return streamActive_; }
@@ -62,7 +69,7 @@ class StockNotifier : public Notifier<AppState<StockListPtr>> {
                        const std::optional<StockMarketSummary>& next);
   void serveCacheOrFetch(const std::optional<std::string>& asOf);
   void fetchAndStore(const std::optional<std::string>& asOf, const char* errorLine,
-                     std::function<void()> done = {});
+                     std::function<void()> done = {}, bool live = false);
   void cacheCurrentStocks(const std::optional<std::string>& asOf);
   void attachStream();
   void detachStream();
@@ -72,6 +79,10 @@ class StockNotifier : public Notifier<AppState<StockListPtr>> {
   std::shared_ptr<StockRepository> repository_;
   Subscription subscription_;
   bool streamActive_ = false;
+  // Live lists received; a read made while the stream runs lands only when none came meanwhile.
+  unsigned long pushes_ = 0;
+  // The stream hands its newest list to a new listener at once: that one is no new push.
+  bool attaching_ = false;
   std::optional<StockMarketSummary> lastSummary_;
 };
 

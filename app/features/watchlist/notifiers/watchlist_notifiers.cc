@@ -1,6 +1,7 @@
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
 
 #include "app/core/errors/app_exception.h"
+#include "app/core/state/latest_reply.h"
 #include "app/core/state/read_or_fail.h"
 #include "app/features/watchlist/repositories/watchlist_repository.h"
 
@@ -177,7 +178,8 @@ void WatchlistNotifier::load(const std::string& id, std::function<void()> done) 
                           [this, ticket, done, fail](Outcome<std::vector<WatchlistItem>> result) {
                             if (!result.ok()) return fail(result.error());
                             if (ticket.current()) {
-                              setState(WatchlistItemsState::data(std::move(result).value()));
+                              setState(WatchlistItemsState::data(std::move(result).value(),
+                                                                 ReplyMoment::clock::now()));
                             }
                             call(done);
                           });

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "app/core/state/main_loop.h"
+#include "app/features/stock/notifiers/stock_detail_notifier.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
 #include "app/features/stock/notifiers/top_turnover_volume_notifier.h"
 #include "tests/support/test_paths.h"
@@ -39,8 +40,15 @@ class FakeRepository : public StockRepository {
     if (!replies.empty()) replies.pop_front();
     postToMainLoop(owner, [done, next] { done(next); });
   }
+  void getStockBySymbol(const std::string&, LifetimeToken owner,
+                        std::function<void(Outcome<std::optional<StockModel>>)> done) override {
+    Outcome<std::optional<StockModel>> next = detailReplies.front();
+    detailReplies.pop_front();
+    postToMainLoop(owner, [done, next] { done(next); });
+  }
   BroadcastStream<StockListPtr> live;
   std::deque<Outcome<StockListPtr>> replies;
+  std::deque<Outcome<std::optional<StockModel>>> detailReplies;
   int fetches = 0;
   int listens = 0;
 };
@@ -182,12 +190,117 @@ TEST_F(StockNotifierTest, AFailedReadKeepsTheShownListAndNeverStores) {
   EXPECT_EQ(repo_->fetches, 2);
   EXPECT_EQ(firstSymbol(), "DISK");
 
-  // While the market is open a refresh re-attaches the stream and is over at once.
-  summary("open", "new");
-  refreshed = false;
-  container_->notifier(stockProvider).refresh([&] { refreshed = true; });
-  EXPECT_TRUE(refreshed);
+}
+
+// Whoever asks (a Refresh, a poll, a market decision), a failed read over a shown list marks it
+// stale with the time it dates from; asking again marks it retrying; the next good read or live
+// list makes it current. While the market is open a refresh also reads the list once, so a
+// backend that cannot be reached says so, and that read never overwrites a newer live list nor
+// is stored.
+TEST_F(StockNotifierTest, AFailedRefreshMarksTheListStaleUntilTheNextGoodReplyOrPush) {
+  auto health = [&] { return container_->read(stockListHealthProvider); };
+  auto fail = [&](const char* why) {
+    repo_->replies.push_back(
+        Outcome<StockListPtr>::failure(std::make_exception_ptr(StockReadError(why))));
+  };
+  auto refresh = [&] {
+    bool over = false;
+    container_->notifier(stockProvider).refresh([&] { over = true; });
+    EXPECT_TRUE(health().stale() ? health().retrying : !health().retrying);
+    ASSERT_TRUE(test::pumpUntil([&] { return over; }));
+  };
+  repo_->replies.push_back(Outcome<StockListPtr>::success(listOf({"REST"})));
+  start();
+  summary("closed", "d1");
+  ASSERT_TRUE(test::pumpUntil([&] { return firstSymbol() == "REST"; }));
+  EXPECT_FALSE(health().stale());
+  const auto firstAt = health().asOf;
+  ASSERT_TRUE(firstAt.has_value());
+
+  fail("status 503");
+  refresh();
+  EXPECT_EQ(firstSymbol(), "REST");
+  EXPECT_TRUE(health().stale());
+  EXPECT_FALSE(health().retrying);
+  EXPECT_EQ(health().asOf, firstAt);  // dated from the list still shown
+
+  fail("connection refused");
+  refresh();  // a retry that fails again stays stale, no longer retrying
+  EXPECT_TRUE(health().stale());
+  EXPECT_FALSE(health().retrying);
+
+  repo_->replies.push_back(Outcome<StockListPtr>::success(listOf({"BACK"})));
+  refresh();
+  EXPECT_EQ(firstSymbol(), "BACK");
+  EXPECT_FALSE(health().stale());
+  const int writes = cache_->writes;
+
+  // Open market: the stream's replay at attach is no new push; the read decides.
+  summary("open", "d1");
+  settle();
+  fail("status 502");
+  refresh();
   EXPECT_TRUE(container_->notifier(stockProvider).streamActive());
+  EXPECT_TRUE(health().stale());
+  repo_->live.add(listOf({"PUSH"}));  // the stream is back: current again
+  EXPECT_EQ(firstSymbol(), "PUSH");
+  EXPECT_FALSE(health().stale());
+
+  // A read out while a live list arrives does not overwrite it, and nothing is stored.
+  repo_->replies.push_back(Outcome<StockListPtr>::success(listOf({"OLDER"})));
+  bool over = false;
+  container_->notifier(stockProvider).refresh([&] { over = true; });
+  repo_->live.add(listOf({"NEWER"}));
+  ASSERT_TRUE(test::pumpUntil([&] { return over; }));
+  EXPECT_EQ(firstSymbol(), "NEWER");
+  EXPECT_FALSE(health().stale());
+  EXPECT_EQ(cache_->writes, writes);
+}
+
+// The stock page's record: a refresh over it never goes back to loading; a failed one keeps the
+// record and marks it stale, a good one replaces it and makes it current. A failed first read is
+// the error.
+TEST_F(StockNotifierTest, AStockRecordStaysThroughAFailedRefreshMarkedStale) {
+  auto record = [](double ltp) {
+    StockModel m;
+    m.symbol = "PAMC";
+    m.ltp = ltp;
+    return Outcome<std::optional<StockModel>>::success(m);
+  };
+  const auto failure = Outcome<std::optional<StockModel>>::failure(
+      std::make_exception_ptr(StockReadError("status 503")));
+  repo_->detailReplies = {record(500), failure, record(510)};
+  std::vector<AppState<std::optional<StockModel>>> seen;
+  auto detailSub = container_->listen(
+      stockDetailProvider("PAMC"),
+      [&](const AppState<std::optional<StockModel>>& s) { seen.push_back(s); });
+  auto& detail = container_->notifier(stockDetailProvider("PAMC"));
+  auto health = [&] { return container_->read(stockDetailHealthProvider("PAMC")); };
+  auto ltp = [&] {
+    const auto* d = container_->read(stockDetailProvider("PAMC")).data();
+    return d && *d ? (*d)->ltp : -1.0;
+  };
+  ASSERT_TRUE(test::pumpUntil([&] { return ltp() == 500; }));
+  seen.clear();
+
+  detail.refresh("PAMC");
+  EXPECT_FALSE(health().stale());  // a current record asked again stays current
+  ASSERT_TRUE(test::pumpUntil([&] { return health().stale(); }));
+  EXPECT_EQ(ltp(), 500);
+  EXPECT_FALSE(health().retrying);
+
+  detail.refresh("PAMC");
+  EXPECT_TRUE(health().retrying);
+  ASSERT_TRUE(test::pumpUntil([&] { return ltp() == 510; }));
+  EXPECT_FALSE(health().stale());
+  for (const auto& s : seen) EXPECT_TRUE(s.isSuccess());  // never loading, never the error
+
+  repo_->detailReplies = {failure};
+  auto firstSub = container_->listen(stockDetailProvider("NONE"),
+                                     [](const AppState<std::optional<StockModel>>&) {});
+  ASSERT_TRUE(
+      test::pumpUntil([&] { return container_->read(stockDetailProvider("NONE")).isError(); }));
+  EXPECT_FALSE(container_->read(stockDetailHealthProvider("NONE")).stale());
 }
 
 TEST_F(StockNotifierTest, AFailedFirstLoadIsAnErrorState) {

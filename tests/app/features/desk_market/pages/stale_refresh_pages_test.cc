@@ -1,0 +1,132 @@
+// Every live page over the stock list keeps what it shows when a refresh fails: the backend
+// answers the first load and is then gone; the refresh (the page's Refresh, or the list read
+// again by whoever asks) keeps the rows, shows the stale strip with Retry, and the strip goes by
+// itself once a read answers again.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/ui/figure_label.h"
+#include "app/core/ui/page.h"
+#include "app/features/desk_market/pages/change_summary_screen.h"
+#include "app/features/desk_market/pages/dashboard_screen.h"
+#include "app/features/desk_market/pages/live_nepse_page.h"
+#include "app/features/desk_market/pages/live_nepse_sector_page.h"
+#include "app/features/desk_market/pages/market_heatmap_page.h"
+#include "app/features/desk_market/pages/market_list_pages.h"
+#include "app/features/desk_stock/pages/stock_detail_page.h"
+#include "app/features/market_lists/models/market_list_rows.h"
+#include "app/features/stock/notifiers/stock_detail_notifier.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
+#include "tests/app/features/desk_market/pages/desk_page_test_support.h"
+#include "tests/support/sample_backend.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+struct StalePage {
+  const char* what;
+  int width;
+  std::function<std::unique_ptr<ui::Page>()> make;
+  const char* ready;  // a widget shown once the list has loaded
+  const char* strip;  // the stale strip's name
+  bool pressRefresh;  // the page's own Refresh button; else the list is read again by another
+  const char* symbol = nullptr;  // a stock page's record, read again by its Retry
+};
+
+class StaleRefreshPages : public ::testing::TestWithParam<StalePage> {};
+
+TEST_P(StaleRefreshPages, AFailedRefreshKeepsTheRowsAndOffersRetry) {
+  const StalePage& page = GetParam();
+  auto backend =
+      std::make_unique<test::SampleBackend>(std::vector<std::string>{"--market", "closed"});
+  test::UiTester t({.width = page.width, .height = 900});
+  t.mountPage(page.make(), {veltaroApiClientProvider.overrideWithValue(test::clientFor(*backend))});
+  auto rows = [&] {
+    const auto* list = t.container().read(stockProvider).data();
+    return list != nullptr && *list ? (*list)->size() : 0;
+  };
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find(page.ready) != nullptr && rows() > 20; }, 20000));
+  Gtk::Widget* shown = t.find(page.ready);
+  const std::size_t before = rows();
+  EXPECT_EQ(t.find(page.strip), nullptr);
+
+  backend->stop();
+  if (page.pressRefresh) {
+    ASSERT_TRUE(t.tap("Refresh"));
+  } else {
+    t.container().notifier(stockProvider).refresh();
+  }
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find(page.strip) != nullptr; }, 20000));
+  EXPECT_TRUE(t.hasText("Retry"));
+  EXPECT_TRUE(t.findAll([](Gtk::Widget* w) {
+                 const char* text = ui::shownText(w->gobj());
+                 return text != nullptr &&
+                        std::string(text).rfind("Couldn't refresh. Showing data from ", 0) == 0;
+               }).size() == 1);
+  EXPECT_EQ(rows(), before);
+  EXPECT_EQ(t.find(page.ready), shown);  // the rows stay in the same widgets
+
+  // Retry while the backend is still gone: the strip stays.
+  ASSERT_TRUE(t.tap("Retry"));
+  t.settle();
+  EXPECT_NE(t.find(page.strip), nullptr);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Retry"); }, 20000));
+
+  // A good read (here another run of the backend answering) clears it by itself.
+  t.container().notifier(stockListHealthProvider).landed();
+  if (page.symbol != nullptr)
+    t.container().notifier(stockDetailHealthProvider(page.symbol)).landed();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find(page.strip) == nullptr; }));
+  EXPECT_EQ(t.find(page.ready), shown);
+}
+
+template <typename P, typename... A>
+std::function<std::unique_ptr<ui::Page>()> make(A... args) {
+  return [=] { return std::make_unique<P>(args...); };
+}
+
+// Desktop pages (1280 px) carry the desk strip, phone pages (420 px) the notice; a phone page is
+// ready once its notice's slot, which sits over its rows, is shown.
+constexpr int kDesk = 1280, kPhone = 420;
+constexpr const char* kDeskStrip = "desk-stale";
+constexpr const char* kPhoneSlot = "StaleNoticeSlot";
+constexpr const char* kPhoneNotice = "StaleNotice";
+
+INSTANTIATE_TEST_SUITE_P(
+    LivePages, StaleRefreshPages,
+    ::testing::Values(
+        StalePage{"DeskLiveNepse", kDesk, make<LiveNepsePage>(), "desk-live-nepse", kDeskStrip,
+                  true},
+        StalePage{"PhoneLiveNepse", kPhone, make<LiveNepsePage>(), kPhoneSlot, kPhoneNotice, false},
+        StalePage{"DeskHome", kDesk, make<DashboardScreen>(), "home-grid-band-2", kDeskStrip,
+                  false},
+        StalePage{"PhoneHome", kPhone, make<DashboardScreen>(), kPhoneSlot, kPhoneNotice, false},
+        StalePage{"DeskStock", kDesk, make<StockDetailPage>(std::string("PAMC")), "desk-stock-tabs",
+                  kDeskStrip, false, "PAMC"},
+        StalePage{"PhoneStock", kPhone, make<StockDetailPage>(std::string("PAMC")), kPhoneSlot,
+                  kPhoneNotice, false, "PAMC"},
+        StalePage{"DeskTopGainers", kDesk, make<TopListPage>(TopListKind::gainers), "desk-top-list",
+                  kDeskStrip, true},
+        StalePage{"PhoneTopGainers", kPhone, make<TopListPage>(TopListKind::gainers), kPhoneSlot,
+                  kPhoneNotice, false},
+        StalePage{"DeskChangeSummary", kDesk, make<ChangeSummaryScreen>(0), "desk-change-summary",
+                  kDeskStrip, true},
+        StalePage{"PhoneChangeSummary", kPhone, make<ChangeSummaryScreen>(0), kPhoneSlot,
+                  kPhoneNotice, false},
+        StalePage{"DeskHeatmap", kDesk, make<MarketHeatmapPage>(), "desk-market-heatmap",
+                  kDeskStrip, false},
+        StalePage{"PhoneHeatmap", kPhone, make<MarketHeatmapPage>(), kPhoneSlot, kPhoneNotice,
+                  false},
+        StalePage{"DeskLiveSector", kDesk, make<LiveNepseSectorPage>(), "desk-live-sector",
+                  kDeskStrip, true},
+        StalePage{"PhoneLiveSector", kPhone, make<LiveNepseSectorPage>(), kPhoneSlot, kPhoneNotice,
+                  false}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace veltaro
