@@ -5,7 +5,8 @@
 //   - the floor window: the bare window with the libraries the program's start needs, used as
 //     the start uses them (startup_bare_window.cc), measured the same way;
 //   - the program, signed in (a person signed up once; their data folder is copied into each
-//     round's), with a live market pushing every 2 s: time to the first painted frame, to the
+//     round's, and their sign-in with it: the keyring keeps each folder's session and signing key
+//     under the folder's own name, so the bench stores the same secrets under the copy's), with a live market pushing every 2 s: time to the first painted frame, to the
 //     first frame of the home with live data (the home shown and the first market summary in),
 //     resident memory and heap at 10 s, and its start-up trace (VELTARO_STARTUP_TRACE) by phase.
 // Then one program stays on the live home for some minutes: resident memory and heap minute by
@@ -21,6 +22,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <libsecret/secret.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -292,6 +294,59 @@ void printPhases(const char* what, const Run& r) {
 
 }  // namespace
 
+// The program's secrets in the keyring, as its secure storage keeps them: the app's id and a key,
+// which for a data folder of its own ends in "@" and the folder.
+const SecretSchema* programSecrets() {
+  static const SecretSchema schema = {
+      "app.zembrak.veltaro.SecureStorage",
+      SECRET_SCHEMA_NONE,
+      {{"app", SECRET_SCHEMA_ATTRIBUTE_STRING},
+       {"key", SECRET_SCHEMA_ATTRIBUTE_STRING},
+       {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  return &schema;
+}
+
+// Stores each secret of the data folder `from` again under the folder `to` (its session and
+// signing key: the copy starts signed in). Returns how many it carried.
+int carrySecrets(const std::string& from, const std::string& to) {
+  GError* error = nullptr;
+  GHashTable* query = g_hash_table_new(g_str_hash, g_str_equal);
+  g_hash_table_insert(query, const_cast<char*>("app"), const_cast<char*>("app.zembrak.veltaro"));
+  GList* items = secret_password_searchv_sync(
+      programSecrets(), query,
+      static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK |
+                                     SECRET_SEARCH_LOAD_SECRETS),
+      nullptr, &error);
+  g_hash_table_unref(query);
+  if (error != nullptr) {
+    std::fprintf(stderr, "cannot read the keyring: %s\n", error->message);
+    g_error_free(error);
+    return 0;
+  }
+  const std::string suffix = "@" + from;
+  int carried = 0;
+  for (GList* it = items; it != nullptr; it = it->next) {
+    auto* item = static_cast<SecretRetrievable*>(it->data);
+    GHashTable* attributes = secret_retrievable_get_attributes(item);
+    const char* key = static_cast<const char*>(g_hash_table_lookup(attributes, "key"));
+    const std::string name = key != nullptr ? key : "";
+    g_hash_table_unref(attributes);
+    if (name.size() <= suffix.size() || !name.ends_with(suffix)) continue;
+    SecretValue* value = secret_retrievable_retrieve_secret_sync(item, nullptr, nullptr);
+    if (value == nullptr) continue;
+    const std::string copied = name.substr(0, name.size() - suffix.size()) + "@" + to;
+    if (secret_password_store_sync(programSecrets(), SECRET_COLLECTION_DEFAULT, copied.c_str(),
+                                   secret_value_get_text(value), nullptr, nullptr, "app",
+                                   "app.zembrak.veltaro", "key", copied.c_str(), nullptr)) {
+      ++carried;
+    }
+    secret_value_unref(value);
+  }
+  g_list_free_full(items, g_object_unref);
+  return carried;
+}
+
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
   const int minutes = argc > 2 ? std::atoi(argv[2]) : 10;
@@ -299,8 +354,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> market = {"--market", "open", "--push-ms",
                                            std::to_string(kPushMs)};
 
-  // One person signs up; each round's program starts from a copy of their data folder.
+  // One person signs up; each round's program starts from a copy of their data folder, and of
+  // their sign-in.
   TempDir saved;
+  std::string signedUpDir;
   {
     RealApp setup(RealAppOptions{.backendArgs = market});
     const std::string failure =
@@ -313,11 +370,15 @@ int main(int argc, char** argv) {
     setup.stop();
     const std::string copy = "cp -a '" + setup.dataDir() + "/.' '" + saved.path() + "/'";
     if (std::system(copy.c_str()) != 0) return 1;
+    signedUpDir = setup.dataDir();
   }
   auto seeded = [&](const std::string& dataDir) {
     const std::string copy =
         "mkdir -p '" + dataDir + "' && cp -a '" + saved.path() + "/.' '" + dataDir + "/'";
     if (std::system(copy.c_str()) != 0) std::fprintf(stderr, "cannot copy the data folder\n");
+    if (carrySecrets(signedUpDir, dataDir) == 0) {
+      std::fprintf(stderr, "no sign-in to carry: the program starts signed out\n");
+    }
   };
 
   std::map<std::string, std::vector<double>> frame, live, rss, owned, heap;

@@ -25,6 +25,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/assets.h"
 #include "app/core/ui/patch.h"
+#include "app/core/ui/pulse_ticker.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/tap_windows.h"
 #include "app/core/ui/ui_probe.h"
@@ -506,7 +507,14 @@ Gtk::Widget* spinner(int size, std::optional<Color> color) {
   auto* spinner = Gtk::make_managed<Gtk::Spinner>();
   if (size > 0) spinner->set_size_request(size, size);
   if (color) styled(spinner, TextStyle{.color = *color});
-  spinner->start();
+  // An active spinner restyles on every frame of its window: it turns only while it is seen.
+  followSight(*spinner, [spinner](bool seen) {
+    if (seen) {
+      spinner->start();
+    } else {
+      spinner->stop();
+    }
+  });
   spinner->show();
   return spinner;
 }

@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/core/state/timer_source.h"
 
@@ -26,6 +28,31 @@ struct WindowSight {
   bool iconified = false;
   bool obscured = false;
   bool unseen() const { return iconified || obscured; }
+};
+
+// Whether some of `widget` lies inside every scroller around it (a widget not yet placed counts
+// as inside: its first allocation asks again).
+bool insideScrollers(GtkWidget* widget) {
+  const int width = gtk_widget_get_allocated_width(widget);
+  const int height = gtk_widget_get_allocated_height(widget);
+  for (GtkWidget* up = gtk_widget_get_parent(widget); up != nullptr;
+       up = gtk_widget_get_parent(up)) {
+    if (!GTK_IS_SCROLLED_WINDOW(up)) continue;
+    int x = 0, y = 0;
+    if (!gtk_widget_translate_coordinates(widget, up, 0, 0, &x, &y)) continue;
+    if (x >= gtk_widget_get_allocated_width(up) || y >= gtk_widget_get_allocated_height(up) ||
+        x + width <= 0 || y + height <= 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A widget whose sight is followed, and the signals of its scrollers it listens to while mapped.
+struct Follower {
+  std::function<void(bool)> onSight;
+  std::optional<bool> told;  // what `onSight` was last told
+  std::vector<std::pair<GObject*, gulong>> hooks;
 };
 
 // The mapped pulsing widgets and the one timer that repaints them.
@@ -54,6 +81,42 @@ class PulseTicker {
   }
   int size() const { return static_cast<int>(shown_.size()); }
   bool running() const { return timer_.pending(); }
+
+  bool inSight(GtkWidget* widget) const {
+    return gtk_widget_get_mapped(widget) && windowSeen(gtk_widget_get_toplevel(widget)) &&
+           insideScrollers(widget);
+  }
+  void follow(GtkWidget* widget, std::function<void(bool)> onSight) {
+    auto& f = followers_[widget];
+    f = std::make_unique<Follower>();
+    f->onSight = std::move(onSight);
+    if (gtk_widget_get_mapped(widget)) listen(widget);
+    tell(widget);
+  }
+  void mapped(GtkWidget* widget) {
+    listen(widget);
+    tell(widget);
+  }
+  void unmapped(GtkWidget* widget) {
+    deafen(widget);
+    tell(widget);
+  }
+  void forget(GtkWidget* widget) {
+    deafen(widget);
+    followers_.erase(widget);
+  }
+  // Tells a followed widget whether it is in sight when that changed.
+  void tell(GtkWidget* widget) {
+    auto it = followers_.find(widget);
+    if (it == followers_.end()) return;
+    Follower& f = *it->second;
+    const bool seen = inSight(widget);
+    if (f.told == seen) return;
+    f.told = seen;
+    // A copy: the call may stop following, or destroy the widget.
+    auto onSight = f.onSight;
+    onSight(seen);
+  }
 
  private:
   // The next frame: the first beat after the last one drawn (or, when that has passed, a late
@@ -87,12 +150,47 @@ class PulseTicker {
     }
     return false;
   }
-  // Starts the timer when a pulsing widget can be seen.
+  // Starts the timer when a pulsing widget can be seen, and tells the followed widgets.
   void wake() {
     if (!timer_.pending() && anySeen()) schedule(TimerSource::app()->now());
+    std::vector<GtkWidget*> followed;
+    for (const auto& [widget, f] : followers_) followed.push_back(widget);
+    for (GtkWidget* widget : followed) tell(widget);
   }
-  bool seen(const Pulse& pulse) const {
-    auto it = windows_.find(pulse.top);
+  // While a followed widget is mapped: its window's sight, its own place and its scrollers'
+  // offsets.
+  void listen(GtkWidget* widget) {
+    auto it = followers_.find(widget);
+    if (it == followers_.end() || !it->second->hooks.empty()) return;
+    Follower& f = *it->second;
+    watch(gtk_widget_get_toplevel(widget));
+    auto moved = G_CALLBACK(+[](GObject*, gpointer w) { instance().tell(GTK_WIDGET(w)); });
+    auto placed = G_CALLBACK(
+        +[](GtkWidget*, GdkRectangle*, gpointer w) { instance().tell(GTK_WIDGET(w)); });
+    auto hook = [&f, widget](gpointer object, const char* signal, GCallback call) {
+      g_object_ref(object);
+      f.hooks.emplace_back(G_OBJECT(object), g_signal_connect(object, signal, call, widget));
+    };
+    for (GtkWidget* up = gtk_widget_get_parent(widget); up != nullptr;
+         up = gtk_widget_get_parent(up)) {
+      if (!GTK_IS_SCROLLED_WINDOW(up)) continue;
+      auto* scroller = GTK_SCROLLED_WINDOW(up);
+      hook(up, "size-allocate", placed);
+      hook(gtk_scrolled_window_get_vadjustment(scroller), "value-changed", moved);
+      hook(gtk_scrolled_window_get_hadjustment(scroller), "value-changed", moved);
+    }
+  }
+  void deafen(GtkWidget* widget) {
+    auto it = followers_.find(widget);
+    if (it == followers_.end()) return;
+    for (auto [object, id] : std::exchange(it->second->hooks, {})) {
+      g_signal_handler_disconnect(object, id);
+      g_object_unref(object);
+    }
+  }
+  bool seen(const Pulse& pulse) const { return windowSeen(pulse.top); }
+  bool windowSeen(GtkWidget* top) const {
+    auto it = windows_.find(top);
     return it == windows_.end() || !it->second.unseen();
   }
   bool anySeen() const {
@@ -113,7 +211,7 @@ class PulseTicker {
     for (const auto& [widget, pulse] : shown) {
       if (shown_.count(widget) == 0 || !seen(*pulse)) continue;
       any = true;
-      if (!due(*pulse, index_)) continue;
+      if (!due(*pulse, index_) || !insideScrollers(widget)) continue;
       if (!pulse->start) pulse->start = now;
       pulse->onTick(std::chrono::duration<double, std::milli>(now - *pulse->start).count());
       gtk_widget_queue_draw(widget);
@@ -147,6 +245,7 @@ class PulseTicker {
   }
 
   std::map<GtkWidget*, std::shared_ptr<Pulse>> shown_;
+  std::map<GtkWidget*, std::unique_ptr<Follower>> followers_;
   std::map<GtkWidget*, WindowSight> windows_;  // the toplevels of pulsing widgets
   Timer timer_;
   std::optional<TimerSource::TimePoint> beat_;  // when the last frame was due
@@ -179,6 +278,30 @@ void attachPulse(Gtk::Widget& widget, std::function<void(double ms)> onTick,
       G_OBJECT(w),
       [](gpointer, GObject* gone) { PulseTicker::instance().remove(GTK_WIDGET(gone)); }, nullptr);
   if (gtk_widget_get_mapped(w)) PulseTicker::instance().add(w, *pulse);
+}
+
+void followSight(Gtk::Widget& widget, std::function<void(bool seen)> onSight) {
+  GtkWidget* w = widget.gobj();
+  g_signal_connect(w, "map", G_CALLBACK(+[](GtkWidget* self, gpointer) {
+                     PulseTicker::instance().mapped(self);
+                   }),
+                   nullptr);
+  g_signal_connect(w, "unmap", G_CALLBACK(+[](GtkWidget* self, gpointer) {
+                     PulseTicker::instance().unmapped(self);
+                   }),
+                   nullptr);
+  g_signal_connect(w, "size-allocate", G_CALLBACK(+[](GtkWidget* self, GdkRectangle*, gpointer) {
+                     PulseTicker::instance().tell(self);
+                   }),
+                   nullptr);
+  g_object_weak_ref(
+      G_OBJECT(w), [](gpointer, GObject* gone) { PulseTicker::instance().forget(GTK_WIDGET(gone)); },
+      nullptr);
+  PulseTicker::instance().follow(w, std::move(onSight));
+}
+
+bool inSight(Gtk::Widget& widget) {
+  return PulseTicker::instance().inSight(widget.gobj());
 }
 
 int pulsingWidgets() {

@@ -1,6 +1,5 @@
 #include "app/features/broker_tools/pages/desk_top_brokers_tool.h"
 
-#include <gtkmm/spinner.h>
 
 #include "app/core/ui/builders.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -98,10 +97,7 @@ Gtk::Widget* DeskTopBrokersTool::build() const {
   const bool loadingMore = data.isLoading() && previous.has_value() && data.value() == nullptr;
   ui::Children actions;
   if (loadingMore) {
-    auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-    spinner->set_size_request(12, 12);
-    spinner->start();
-    spinner->show();
+    Gtk::Widget* spinner = ui::spinner(12);
     actions.push_back(ui::row({spinner, ui::gap(6), ui::text("Loading", DeskText::caption(p))}));
   } else if (shown && shown->success && onShowMore) {
     actions.push_back(

@@ -1,7 +1,6 @@
 #include "app/features/broker_views/widgets/desk_acc_dist_view.h"
 
 #include <gtkmm/box.h>
-#include <gtkmm/spinner.h>
 
 #include <cmath>
 
@@ -357,10 +356,7 @@ Gtk::Widget* DeskAccDistView::build(ui::BuildContext& ctx, const DeskAccDistTool
       anchor->pack_start(*table, true, true);
       content = anchor;
       if (st.isLoadingMore) {
-        auto* spinner = Gtk::make_managed<Gtk::Spinner>();
-        spinner->set_size_request(13, 13);
-        spinner->start();
-        spinner->show();
+        Gtk::Widget* spinner = ui::spinner(13);
         footer = ui::row({spinner, ui::gap(8), ui::text("Loading more", DeskText::caption(p))});
       } else if (st.error) {
         footer = ui::row(

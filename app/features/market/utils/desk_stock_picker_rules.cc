@@ -12,32 +12,48 @@ std::string deskStockDisplayName(const StockModel& s) {
   return s.symbol;
 }
 
-std::vector<StockModel> deskStockPickerFilter(const std::vector<StockModel>& stocks,
-                                              const std::string& query) {
-  const std::string q = asciiLower(trimmed(query));
-  if (q.empty()) {
-    std::vector<StockModel> all = stocks;
-    std::stable_sort(all.begin(), all.end(),
-                     [](const StockModel& a, const StockModel& b) { return a.symbol < b.symbol; });
-    return all;
-  }
-  std::vector<StockModel> prefix, other;
+DeskStockSearchIndex::DeskStockSearchIndex(const std::vector<StockModel>& stocks) {
+  entries_.reserve(stocks.size());
   for (const StockModel& s : stocks) {
-    const std::string sym = asciiLower(s.symbol);
-    if (sym.rfind(q, 0) == 0) {
-      prefix.push_back(s);
-    } else if (sym.find(q) != std::string::npos ||
-               asciiLower(s.companyName).find(q) != std::string::npos ||
-               asciiLower(s.securityName).find(q) != std::string::npos) {
-      other.push_back(s);
+    entries_.push_back(
+        {s.symbol, asciiLower(s.symbol), asciiLower(s.companyName), asciiLower(s.securityName)});
+  }
+  bySymbol_.resize(entries_.size());
+  for (std::size_t i = 0; i < bySymbol_.size(); ++i) bySymbol_[i] = i;
+  std::stable_sort(bySymbol_.begin(), bySymbol_.end(), [this](std::size_t a, std::size_t b) {
+    return entries_[a].symbol < entries_[b].symbol;
+  });
+}
+
+std::vector<std::size_t> DeskStockSearchIndex::find(const std::string& query) const {
+  const std::string q = asciiLower(trimmed(query));
+  if (q.empty()) return bySymbol_;
+  std::vector<std::size_t> prefix, other;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    if (e.lowSymbol.starts_with(q)) {
+      prefix.push_back(i);
+    } else if (e.lowSymbol.find(q) != std::string::npos ||
+               e.lowCompany.find(q) != std::string::npos ||
+               e.lowSecurity.find(q) != std::string::npos) {
+      other.push_back(i);
     }
   }
-  std::stable_sort(prefix.begin(), prefix.end(), [](const StockModel& a, const StockModel& b) {
-    if (a.symbol.size() != b.symbol.size()) return a.symbol.size() < b.symbol.size();
-    return a.symbol < b.symbol;
+  std::stable_sort(prefix.begin(), prefix.end(), [this](std::size_t a, std::size_t b) {
+    const std::string& x = entries_[a].symbol;
+    const std::string& y = entries_[b].symbol;
+    if (x.size() != y.size()) return x.size() < y.size();
+    return x < y;
   });
   prefix.insert(prefix.end(), other.begin(), other.end());
   return prefix;
+}
+
+std::vector<StockModel> deskStockPickerFilter(const std::vector<StockModel>& stocks,
+                                              const std::string& query) {
+  std::vector<StockModel> out;
+  for (std::size_t i : DeskStockSearchIndex(stocks).find(query)) out.push_back(stocks[i]);
+  return out;
 }
 
 int deskPickerMove(int highlight, int delta, int count) {

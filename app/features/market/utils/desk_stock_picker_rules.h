@@ -3,6 +3,7 @@
 // What the desktop stock picker decides without a display: the name it shows for a stock, the
 // stocks a query finds, and the highlight and scroll the arrow keys move.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,23 @@ std::string deskStockDisplayName(const StockModel& stock);
 // symbol for an empty query. No limit.
 std::vector<StockModel> deskStockPickerFilter(const std::vector<StockModel>& stocks,
                                               const std::string& query);
+// The picker's search over one stock list, made once per list: each stock's symbol and names
+// lowered, and the list's order by symbol. `find` answers as `deskStockPickerFilter`, with the
+// stocks' places in the list.
+class DeskStockSearchIndex {
+ public:
+  DeskStockSearchIndex() = default;
+  explicit DeskStockSearchIndex(const std::vector<StockModel>& stocks);
+  std::vector<std::size_t> find(const std::string& query) const;
+
+ private:
+  struct Entry {
+    std::string symbol;  // as listed, for the order of symbol matches
+    std::string lowSymbol, lowCompany, lowSecurity;
+  };
+  std::vector<Entry> entries_;
+  std::vector<std::size_t> bySymbol_;
+};
 // The highlight after a move of `delta` among `count` rows, kept in range (0 with no rows).
 int deskPickerMove(int highlight, int delta, int count);
 // The scroll offset that brings row `index` (rows `rowHeight` high) into a view `viewport` high

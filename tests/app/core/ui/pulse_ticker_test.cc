@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/spinner.h>
+#include <gtkmm/stack.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <vector>
 
+#include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -166,6 +171,126 @@ TEST(PulseTicker, StopsWhileItsWindowCannotBeSeen) {
     ASSERT_GT(ticks.size(), unseen);
     EXPECT_GT(ticks.back(), 2300.0);  // counted from the first tick, as if it had run on
   }
+}
+
+// Style updates of every spinner while it lives: an active spinner restyles on each frame of its
+// window's clock.
+class SpinnerRestyles {
+ public:
+  SpinnerRestyles() {
+    id_ = g_signal_add_emission_hook(
+        g_signal_lookup("style-updated", GTK_TYPE_WIDGET), 0,
+        +[](GSignalInvocationHint*, guint, const GValue* values, gpointer data) -> gboolean {
+          if (GTK_IS_SPINNER(g_value_get_object(&values[0]))) ++*static_cast<int*>(data);
+          return TRUE;
+        },
+        &count, nullptr);
+  }
+  ~SpinnerRestyles() {
+    g_signal_remove_emission_hook(g_signal_lookup("style-updated", GTK_TYPE_WIDGET), id_);
+  }
+  SpinnerRestyles(const SpinnerRestyles&) = delete;
+  SpinnerRestyles& operator=(const SpinnerRestyles&) = delete;
+  int count = 0;
+
+ private:
+  gulong id_ = 0;
+};
+
+bool turning(Gtk::Widget* spinner) {
+  return static_cast<Gtk::Spinner*>(spinner)->property_active().get_value();
+}
+
+// A spinner turns only while it is seen: scrolled out of its list, or on a page under another,
+// it stops, and the window's frames restyle it no more; back in sight it turns again.
+TEST(Sight, SpinnerStopsWhereNobodySeesIt) {
+  test::UiTester t({.width = 300, .height = 200});
+  Gtk::Widget* spinner = ui::spinner(24);
+  auto* tall = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  tall->pack_start(*spinner, false, false);
+  auto* filler = ui::sized(ui::gap(0), -1, 2000);
+  tall->pack_start(*filler, false, false);
+  tall->show_all();
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->add(*tall);
+  auto* cover = Gtk::make_managed<Gtk::Label>("another page");
+  auto* pages = Gtk::make_managed<Gtk::Stack>();
+  pages->add(*scroller, "list");
+  pages->add(*cover, "other");
+  pages->show_all();
+  t.mount(pages);
+  t.pump();
+  ASSERT_TRUE(turning(spinner));
+  ASSERT_TRUE(ui::inSight(*spinner));
+  {
+    SpinnerRestyles seen;
+    for (int i = 0; i < 3; ++i) t.frame();
+    EXPECT_GT(seen.count, 0);  // what the count sees when it turns
+  }
+
+  auto stopsThenTurnsAgain = [&](const char* how, const std::function<void()>& away,
+                                 const std::function<void()>& back) {
+    SCOPED_TRACE(how);
+    away();
+    t.pump();
+    EXPECT_FALSE(ui::inSight(*spinner));
+    EXPECT_FALSE(turning(spinner));
+    {
+      SpinnerRestyles unseen;
+      for (int i = 0; i < 3; ++i) t.frame();
+      EXPECT_EQ(unseen.count, 0);
+    }
+    back();
+    t.pump();
+    EXPECT_TRUE(turning(spinner));
+  };
+  auto v = scroller->get_vadjustment();
+  stopsThenTurnsAgain(
+      "scrolled away", [&] { v->set_value(1000); }, [&] { v->set_value(10); });
+  stopsThenTurnsAgain(
+      "under another page", [&] { pages->set_visible_child("other"); },
+      [&] { pages->set_visible_child("list"); });
+  // The loading state ends: the region drops its spinner, and nothing of it ticks on.
+  ui::discard(spinner);
+  ui::freeDiscarded();
+  SpinnerRestyles gone;
+  for (int i = 0; i < 3; ++i) t.frame();
+  EXPECT_EQ(gone.count, 0);
+}
+
+// The skeletons and dots of the pulse timer draw nothing while scrolled out of their list.
+TEST(Sight, PulseDrawsNothingScrolledOut) {
+  test::UiTester t({.width = 300, .height = 200});
+  auto* dot = ui::sized(ui::gap(0), 20, 20);
+  int draws = 0;
+  dot->signal_draw().connect([&](const Cairo::RefPtr<Cairo::Context>&) {
+    ++draws;
+    return false;
+  }, false);
+  std::vector<double> ticks;
+  ui::attachPulse(*dot, [&](double ms) { ticks.push_back(ms); });
+  auto* tall = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+  tall->pack_start(*dot, false, false);
+  tall->pack_start(*ui::sized(ui::gap(0), -1, 2000), false, false);
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->add(*tall);
+  scroller->show_all();
+  t.mount(scroller);
+  t.pump();
+  t.advance(milliseconds(300));
+  ASSERT_FALSE(ticks.empty());
+  scroller->get_vadjustment()->set_value(1000);
+  t.pump();
+  const std::size_t away = ticks.size();
+  draws = 0;
+  t.advance(milliseconds(1000));
+  t.frame();
+  EXPECT_EQ(ticks.size(), away);
+  EXPECT_EQ(draws, 0);
+  scroller->get_vadjustment()->set_value(0);
+  t.pump();
+  t.advance(milliseconds(300));
+  EXPECT_GT(ticks.size(), away);
 }
 
 }  // namespace

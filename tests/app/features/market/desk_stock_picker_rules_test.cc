@@ -41,6 +41,34 @@ TEST(DeskStockPickerRules, PickerListsPrefixesFirstThenContainsInListOrder) {
   EXPECT_TRUE(deskStockPickerFilter(list, "qq").empty());
 }
 
+// One index made for a list answers every keystroke of a typed query, as places in the list.
+TEST(DeskStockPickerRules, OneIndexAnswersEachKeystroke) {
+  const std::vector<StockModel> list{stock("NICA", "NIC Asia Bank"), stock("NABIL", "Nabil Bank"),
+                                     stock("ANIC", "", "Anic Life"), stock("NIB", "Nepal Invest"),
+                                     stock("HDL", "Himalayan Distillery")};
+  const DeskStockSearchIndex index(list);
+  const struct {
+    const char* query;
+    std::vector<std::size_t> found;
+  } cases[] = {
+      {"n", {3, 0, 1, 2, 4}},  // NIB, NICA, NABIL by length then symbol; ANIC, HDL hold an "n"
+      {"ni", {3, 0, 2}},
+      {"nic", {0, 2}},
+      {"NIC A", {0}},  // a company name, whatever the case
+      {"bank", {0, 1}},
+      {"  ", {2, 4, 1, 3, 0}},  // blanks: every stock by symbol
+      {"zz", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.query);
+    EXPECT_EQ(index.find(c.query), c.found);
+    std::vector<std::string> expected;
+    for (std::size_t i : c.found) expected.push_back(list[i].symbol);
+    EXPECT_EQ(symbols(deskStockPickerFilter(list, c.query)), expected);
+  }
+  EXPECT_TRUE(DeskStockSearchIndex().find("").empty());
+}
+
 TEST(DeskStockPickerRules, PickerKeysAndReveal) {
   EXPECT_EQ(deskPickerMove(0, -1, 5), 0);
   EXPECT_EQ(deskPickerMove(4, 1, 5), 4);
