@@ -303,9 +303,8 @@ TEST(CandleVolumeChartTest, QuickViewChartThatFailedToLoadOffersRetry) {
   EXPECT_FALSE(t.hasText("No chart data"));
   t.settle();
   t.screenshot("desk-quick-view-chart-failed-light");
+  // Retry asks again (nothing answers, so the same error comes back at once).
   ASSERT_TRUE(t.tap("Retry"));
-  ASSERT_TRUE(t.pumpUntil(
-      [&] { return t.container().read(candleChartProvider("PAMC")).isLoading; }, 5000));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("quick-view-chart-error") != nullptr; }, 20000));
   EXPECT_TRUE(t.hasText("Retry"));
   hooks.chart = saved;

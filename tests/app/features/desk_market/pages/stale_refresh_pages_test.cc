@@ -4,6 +4,8 @@
 // itself once a read answers again.
 #include <gtest/gtest.h>
 
+#include "app/desk_kit/widgets/desk_refresh_target.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,7 +59,8 @@ TEST_P(StaleRefreshPages, AFailedRefreshKeepsTheRowsAndOffersRetry) {
 
   backend->stop();
   if (page.pressRefresh) {
-    ASSERT_TRUE(t.tap("Refresh"));
+    // The page's own refresh, as the shell's refresh key runs it.
+    ASSERT_TRUE(DeskRefreshTarget::refreshVisible());
   } else {
     t.container().notifier(stockProvider).refresh();
   }
