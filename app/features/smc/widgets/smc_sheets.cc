@@ -285,7 +285,7 @@ void showSmcDetailSheet(ui::BuildContext& ctx, const SmcRow& row) {
         items.push_back(reveal(
             ui::box(ui::row({ui::icon("lightbulb", 16, kSmcGreen),
                              ui::expanded(ui::text(
-                                 SmcEducation::of(row.kind).howToRead,
+                                 smcReadingGuide(row),
                                  AppTextStyle::text12Regular().color(AppColors::textSecondary())))},
                             {.spacing = 10, .cross = ui::CrossAxis::start}),
                     BoxStyle{.color = kSmcGreen.withOpacityFactor(0.08),
