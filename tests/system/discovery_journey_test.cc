@@ -109,10 +109,9 @@ std::vector<double> columnFigures(const WindowView& v, const std::string& headin
     const ShownWidget* best = nullptr;
     const auto begin = v.widgets.begin() + (r.row - v.widgets.data());
     for (auto it = begin + 1; it != v.widgets.end() && it->depth > r.row->depth; ++it) {
-      if (!it->isLabel() || it->text.empty() || !std::isdigit(static_cast<unsigned char>(
-                                                   it->text.front() == '-' && it->text.size() > 1
-                                                       ? it->text[1]
-                                                       : it->text.front())))
+      if (!it->isLabel() || it->text.empty() ||
+          !std::isdigit(static_cast<unsigned char>(
+              it->text.front() == '-' && it->text.size() > 1 ? it->text[1] : it->text.front())))
         continue;
       if (best == nullptr ||
           std::abs(it->centreX() - head->centreX()) < std::abs(best->centreX() - head->centreX()))
@@ -200,12 +199,11 @@ TEST(DiscoveryJourney, TrendingHotAndDividendListsWithTheirInspectorsAsPricesTic
   ASSERT_TRUE(app.waitForPaint(v));
   v = app.view();
   const std::string second = rowSymbols(v).at(1)->text;
-  ASSERT_TRUE(app.clickRow(
-      [&second](const std::vector<ShownRow>&) { return second; },
-      [&second](const WindowView& v) {
-        return inspected(v) == second && v.withText("Breakdown") != nullptr;
-      },
-      kStepMs, &v))
+  ASSERT_TRUE(app.clickRow([&second](const std::vector<ShownRow>&) { return second; },
+                           [&second](const WindowView& v) {
+                             return inspected(v) == second && v.withText("Breakdown") != nullptr;
+                           },
+                           kStepMs, &v))
       << RealApp::describe(v);
   EXPECT_EQ(v.location, "/trending-stocks");
   EXPECT_TRUE(symbolsWhole(v));
@@ -257,8 +255,8 @@ TEST(DiscoveryJourney, TrendingHotAndDividendListsWithTheirInspectorsAsPricesTic
       "Yield",
       [](const WindowView& v) {
         const std::vector<double> yields = columnFigures(v, "Yield %");
-        return !busy(v) && yields.size() >= 2 &&
-               std::is_sorted(yields.rbegin(), yields.rend()) && inspected(v) == firstRow(v);
+        return !busy(v) && yields.size() >= 2 && std::is_sorted(yields.rbegin(), yields.rend()) &&
+               inspected(v) == firstRow(v);
       },
       kStepMs, &v))
       << RealApp::describe(v);

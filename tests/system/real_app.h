@@ -186,8 +186,8 @@ class RealApp {
                 const std::function<bool(const WindowView&)>& ok, int timeoutMs,
                 WindowView* last = nullptr, const std::string& within = "");
   // The row at `index` (0: the top one) among those shown.
-  bool clickRow(std::size_t index, const std::function<bool(const WindowView&)>& ok,
-                int timeoutMs, WindowView* last = nullptr, const std::string& within = "");
+  bool clickRow(std::size_t index, const std::function<bool(const WindowView&)>& ok, int timeoutMs,
+                WindowView* last = nullptr, const std::string& within = "");
   // Clicks the field and types into it, then waits until it holds exactly the text; if it holds
   // something else, selects all and types again (three tries). On failure `problem` says what.
   bool fill(const WindowView& view, const std::string& field, const std::string& text,

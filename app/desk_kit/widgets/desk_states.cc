@@ -307,7 +307,8 @@ PillLook pillLook(const DeskChangePill& pill) {
 // The pill's look as a key: the value's sign and the pill's make.
 std::string pillLookKey(const DeskChangePill& pill) {
   const int shown = DeskFormat::sign(pill.value);
-  const char sign = !pill.value || std::isnan(*pill.value) ? 'n' : shown > 0 ? '+' : shown < 0 ? '-' : '0';
+  char sign = shown > 0 ? '+' : shown < 0 ? '-' : '0';
+  if (!pill.value || std::isnan(*pill.value)) sign = 'n';
   return std::string(1, sign) + (pill.showArrow ? "a" : "") + (pill.compact ? "c" : "") +
          (DeskPalette::of().isDark ? "d" : "l");
 }

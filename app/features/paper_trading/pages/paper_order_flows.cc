@@ -148,8 +148,7 @@ void showPaperCapitalDialog(ui::Page& page, ui::BuildContext& ctx, bool isInitia
                       if (!alive.alive()) return;
                       if (r.ok()) {
                         SnackBarExtension::showSuccessSnackBar(
-                            MessageAnchor(shown->host()),
-                            activatedPrefix + indianWhole(chosen));
+                            MessageAnchor(shown->host()), activatedPrefix + indianWhole(chosen));
                       } else {
                         SnackBarExtension::showErrorSnackBar(MessageAnchor(shown->host()),
                                                              "Error: " + paperErrorText(r.error()));

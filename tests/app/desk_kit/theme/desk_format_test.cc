@@ -82,10 +82,12 @@ TEST(DeskFormatTest, SignFollowsTheWrittenFigure) {
     int decimals;
     int sign;
   } cases[] = {
-      {1.5, 2, 1},        {0.001, 2, 1},  // "+0.00" keeps its "+"
-      {-0.001, 2, 0},     {-0.004, 2, 0}, {-0.005, 2, -1}, {-0.04, 1, 0}, {-0.4, 0, 0},
-      {-0.06, 2, -1},     {0.0, 2, 0},    {-0.0, 2, 0},    {std::nullopt, 2, 0},
-      {std::numeric_limits<double>::quiet_NaN(), 2, 0},
+      {1.5, 2, 1},          {0.001, 2, 1},  // "+0.00" keeps its "+"
+      {-0.001, 2, 0},       {-0.004, 2, 0},
+      {-0.005, 2, -1},      {-0.04, 1, 0},
+      {-0.4, 0, 0},         {-0.06, 2, -1},
+      {0.0, 2, 0},          {-0.0, 2, 0},
+      {std::nullopt, 2, 0}, {std::numeric_limits<double>::quiet_NaN(), 2, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DeskFormat::sign(c.value, c.decimals), c.sign)
