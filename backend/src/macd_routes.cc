@@ -31,8 +31,9 @@ struct SignalDef {
   const char* description;
 };
 constexpr SignalDef kSignals[] = {
-    {"bullish_crossover", "Bullish Crossover", "MACD crosses above Signal"},
-    {"bearish_crossover", "Bearish Crossover", "MACD crosses below Signal"},
+    // A cross counts while it is at most kCrossWindow sessions old.
+    {"bullish_crossover", "Bullish Crossover", "MACD crossed above Signal in the last 3 sessions"},
+    {"bearish_crossover", "Bearish Crossover", "MACD crossed below Signal in the last 3 sessions"},
     {"above_zero", "MACD Above Zero", "MACD line > 0"},
     {"below_zero", "MACD Below Zero", "MACD line < 0"},
     {"histogram_expanding", "Histogram Expanding", "Bars growing larger"},

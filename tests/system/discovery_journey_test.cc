@@ -4,6 +4,10 @@
 // and for an earlier fiscal year; then at 960 px, where a click previews the row in a dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -73,6 +77,50 @@ std::string fiscalYear(int index, bool shortEnd) {
   const int end = (local.tm_mon + 1 >= 7 ? year : year - 1) - index;
   const std::string last = std::to_string(end);
   return std::to_string(end - 1) + "/" + (shortEnd ? last.substr(2) : last);
+}
+
+// Whether a list is still loading (its refresh shows a spinner while it does).
+bool busy(const WindowView& v) {
+  for (const auto& w : v.widgets) {
+    if (w.width > 0 && w.type.find("GtkSpinner") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Whether the inspector standing beside the results shows `text` (its stock's sector, say).
+bool inspectorShows(const WindowView& v, const std::string& text) {
+  for (std::size_t i = 0; i < v.widgets.size(); ++i) {
+    const ShownWidget& box = v.widgets[i];
+    if (box.width <= 0 || !box.name.starts_with("disco-inspector-")) continue;
+    for (std::size_t j = i + 1; j < v.widgets.size() && v.widgets[j].depth > box.depth; ++j) {
+      if (v.widgets[j].width > 0 && v.widgets[j].text == text) return true;
+    }
+  }
+  return false;
+}
+
+// The figures of the column headed `heading`, top row first: in each row, the figure drawn
+// nearest below the heading's middle.
+std::vector<double> columnFigures(const WindowView& v, const std::string& heading) {
+  std::vector<double> out;
+  const ShownWidget* head = v.withText(heading);
+  if (head == nullptr) return out;
+  for (const ShownRow& r : v.tableRows()) {
+    const ShownWidget* best = nullptr;
+    const auto begin = v.widgets.begin() + (r.row - v.widgets.data());
+    for (auto it = begin + 1; it != v.widgets.end() && it->depth > r.row->depth; ++it) {
+      if (!it->isLabel() || it->text.empty() ||
+          !std::isdigit(static_cast<unsigned char>(
+              it->text.front() == '-' && it->text.size() > 1 ? it->text[1] : it->text.front())))
+        continue;
+      if (best == nullptr ||
+          std::abs(it->centreX() - head->centreX()) < std::abs(best->centreX() - head->centreX()))
+        best = &*it;
+    }
+    if (best == nullptr) return {};
+    out.push_back(std::strtod(best->text.c_str(), nullptr));
+  }
+  return out;
 }
 
 bool modalShown(const WindowView& v) {
@@ -151,12 +199,11 @@ TEST(DiscoveryJourney, TrendingHotAndDividendListsWithTheirInspectorsAsPricesTic
   ASSERT_TRUE(app.waitForPaint(v));
   v = app.view();
   const std::string second = rowSymbols(v).at(1)->text;
-  ASSERT_TRUE(app.clickUntil(
-      second,
-      [&second](const WindowView& v) {
-        return inspected(v) == second && v.withText("Breakdown") != nullptr;
-      },
-      kStepMs, &v))
+  ASSERT_TRUE(app.clickRow([&second](const std::vector<ShownRow>&) { return second; },
+                           [&second](const WindowView& v) {
+                             return inspected(v) == second && v.withText("Breakdown") != nullptr;
+                           },
+                           kStepMs, &v))
       << RealApp::describe(v);
   EXPECT_EQ(v.location, "/trending-stocks");
   EXPECT_TRUE(symbolsWhole(v));
@@ -173,18 +220,19 @@ TEST(DiscoveryJourney, TrendingHotAndDividendListsWithTheirInspectorsAsPricesTic
       },
       kStepMs, &v))
       << RealApp::describe(v);
-  const std::string hottest = firstRow(v);
   ASSERT_TRUE(app.waitForPaint(v));
   ASSERT_TRUE(app.clickUntil(
       "All sectors", [](const WindowView& v) { return v.named("desk-dropdown-menu") != nullptr; },
       kStepMs, &v))
       << RealApp::describe(v);
+  // The sector's list has loaded once the refresh has settled and the stock inspected, its
+  // first, is itself a hydropower (the day's most traded may be one too).
   ASSERT_TRUE(app.clickUntil(
       "Hydropower",
-      [&hottest](const WindowView& v) {
+      [](const WindowView& v) {
         return v.named("desk-dropdown-menu") == nullptr && v.withText("All sectors") == nullptr &&
-               !firstRow(v).empty() && firstRow(v) != hottest && inspected(v) == firstRow(v) &&
-               v.withText("Share of top 10") != nullptr;
+               !busy(v) && !firstRow(v).empty() && inspected(v) == firstRow(v) &&
+               inspectorShows(v, "Hydropower") && v.withText("Share of top 10") != nullptr;
       },
       kStepMs, &v))
       << RealApp::describe(v);
@@ -201,12 +249,14 @@ TEST(DiscoveryJourney, TrendingHotAndDividendListsWithTheirInspectorsAsPricesTic
       },
       kStepMs, &v))
       << RealApp::describe(v);
-  const std::string byTotal = firstRow(v);
   ASSERT_TRUE(app.waitForPaint(v));
+  // By yield the rows run from the highest yield down (the top one may lead by total too).
   ASSERT_TRUE(app.clickUntil(
       "Yield",
-      [&byTotal](const WindowView& v) {
-        return !firstRow(v).empty() && firstRow(v) != byTotal && inspected(v) == firstRow(v);
+      [](const WindowView& v) {
+        const std::vector<double> yields = columnFigures(v, "Yield %");
+        return !busy(v) && yields.size() >= 2 && std::is_sorted(yields.rbegin(), yields.rend()) &&
+               inspected(v) == firstRow(v);
       },
       kStepMs, &v))
       << RealApp::describe(v);
@@ -245,8 +295,9 @@ TEST(DiscoveryJourney, TrendingHotAndDividendListsWithTheirInspectorsAsPricesTic
   ASSERT_TRUE(app.waitForPaint(v));
   v = app.view();
   const std::string third = rowSymbols(v).at(2)->text;
-  ASSERT_TRUE(app.clickUntil(
-      third, [](const WindowView& v) { return modalShown(v) && v.withText("History") != nullptr; },
+  ASSERT_TRUE(app.clickRow(
+      [&third](const std::vector<ShownRow>&) { return third; },
+      [](const WindowView& v) { return modalShown(v) && v.withText("History") != nullptr; },
       kStepMs, &v))
       << RealApp::describe(v);
   EXPECT_EQ(v.location, "/dividend-leaderboard");

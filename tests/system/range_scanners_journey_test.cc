@@ -41,12 +41,9 @@ TEST(RangeScannersJourney, ACoilBandItsBoxThenAChannelBand) {
       kStepMs, &v))
       << RealApp::describe(v);
   // Beside the side rail the frame previews a clicked row in a dialog, with the box chart link.
-  const ShownWidget* header = v.named("desk-table-header-0");
-  const ShownWidget* results = v.named("scan-results");
-  ASSERT_TRUE(header != nullptr && results != nullptr) << RealApp::describe(v);
-  app.click(results->centreX(), header->y + header->height + 26);
-  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.withText("Box chart") != nullptr; },
-                          kStepMs, &v))
+  ASSERT_TRUE(app.clickRow(
+      0, [](const WindowView& v) { return v.withText("Box chart") != nullptr; }, kStepMs, &v,
+      "scan-results"))
       << RealApp::describe(v);
   // The preview is taller than the window: the link is scrolled into view.
   ASSERT_TRUE(app.scrollToAndClickUntil(

@@ -234,6 +234,51 @@ long long WindowView::count(const std::string& name) const {
   return it == counts.end() ? 0 : it->second;
 }
 
+namespace {
+
+// Whether a label's text says no more than a row's rank ("1", "#12", "3.").
+bool rankOnly(const std::string& text) {
+  return text.find_first_not_of("#0123456789. ") == std::string::npos;
+}
+
+bool covers(const ShownWidget& w, int x, int y) {
+  return x >= w.x && x < w.x + w.width && y >= w.y && y < w.y + w.height;
+}
+
+}  // namespace
+
+std::vector<ShownRow> WindowView::tableRows(const std::string& within) const {
+  const ShownWidget* area = within.empty() ? nullptr : named(within);
+  std::vector<ShownRow> rows;
+  if (!within.empty() && area == nullptr) return rows;
+  for (std::size_t i = 0; i < widgets.size(); ++i) {
+    const ShownWidget& row = widgets[i];
+    if (!row.hasState("table-row") || row.width <= 0 || row.height <= 0) continue;
+    const int y = row.centreY();
+    if (y < 0 || y >= height || row.x + row.width <= 0 || row.x >= width) continue;
+    if (area != nullptr && (y < area->y || y >= area->y + area->height)) continue;
+    ShownRow shown{.row = &row};
+    for (std::size_t j = i + 1; j < widgets.size() && widgets[j].depth > row.depth; ++j) {
+      const ShownWidget& w = widgets[j];
+      if (w.isLabel() && !w.text.empty() && !rankOnly(w.text)) {
+        shown.name = w.text;
+        break;
+      }
+    }
+    if (!shown.name.empty()) rows.push_back(shown);
+  }
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const ShownRow& a, const ShownRow& b) { return a.row->y < b.row->y; });
+  return rows;
+}
+
+bool WindowView::pointerHeldAt(int x, int y) const {
+  for (const auto& w : widgets) {
+    if (w.hasState("pointer-held") && covers(w, x, y)) return true;
+  }
+  return false;
+}
+
 // ----- RealApp -----
 
 void RealApp::startDisplay() {
@@ -812,6 +857,67 @@ bool RealApp::clickUntil(const std::string& textOrName,
   }
   if (last != nullptr) *last = v;
   return false;
+}
+
+bool RealApp::clickRow(const std::function<std::string(const std::vector<ShownRow>&)>& pick,
+                       const std::function<bool(const WindowView&)>& ok, int timeoutMs,
+                       WindowView* last, const std::string& within) {
+  const StepTimer timer("click", "row");
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  // The row `pick` names among those of `v`, and the point of it to click: the middle of the part
+  // of it in the window (and in `within`); nullptr when it is not shown.
+  auto aimAt = [&](const WindowView& v, int* x, int* y) -> const ShownWidget* {
+    const std::vector<ShownRow> rows = v.tableRows(within);
+    if (rows.empty()) return nullptr;
+    const std::string name = pick(rows);
+    for (const ShownRow& r : rows) {
+      if (name.empty() || r.name != name) continue;
+      int left = std::max(0, r.row->x), right = std::min(v.width, r.row->x + r.row->width);
+      if (const ShownWidget* area = within.empty() ? nullptr : v.named(within)) {
+        left = std::max(left, area->x);
+        right = std::min(right, area->x + area->width);
+      }
+      if (right <= left) return nullptr;
+      *x = (left + right) / 2;
+      *y = r.row->centreY();
+      return r.row;
+    }
+    return nullptr;
+  };
+  WindowView v;
+  while (Clock::now() < deadline && running()) {
+    v = view();
+    int x = 0, y = 0;
+    if (aimAt(v, &x, &y) == nullptr) {
+      pause(30, 200);
+      continue;
+    }
+    waitForPaint(v);
+    pointTo(x, y);
+    // A live list says it has taken the pointer; one that does not reorder never does, and its
+    // rows stand where they are after a short wait.
+    WindowView arrived;
+    waitFor([x, y](const WindowView& a) { return a.pointerHeldAt(x, y); }, 1500, &arrived);
+    int atX = 0, atY = 0;
+    const ShownWidget* row = aimAt(arrived, &atX, &atY);
+    if (row == nullptr || !covers(*row, x, y)) continue;  // it moved on the way: aim again
+    click(x, y);
+    if (waitFor(ok, 3000, &v)) {
+      if (last != nullptr) *last = v;
+      return true;
+    }
+  }
+  if (last != nullptr) *last = v;
+  return false;
+}
+
+bool RealApp::clickRow(std::size_t index, const std::function<bool(const WindowView&)>& ok,
+                       int timeoutMs, WindowView* last, const std::string& within) {
+  return clickRow(
+      [index](const std::vector<ShownRow>& rows) {
+        return index < rows.size() ? rows[index].name : std::string();
+      },
+      ok, timeoutMs, last, within);
 }
 
 bool RealApp::scrollToAndClickUntil(const std::string& text,

@@ -47,6 +47,13 @@ struct ShownWidget {
   int centreY() const { return y + height / 2; }
 };
 
+// A data row of a table shown ("table-row"), with the text that names it: its first label that
+// is more than a rank (a symbol, a name).
+struct ShownRow {
+  const ShownWidget* row = nullptr;
+  std::string name;
+};
+
 // What the window shows at one moment.
 struct WindowView {
   bool mapped = false;
@@ -67,6 +74,11 @@ struct WindowView {
   // The text field named `key`, with that placeholder, or nearest below a label with that text.
   const ShownWidget* field(const std::string& key) const;
   long long count(const std::string& name) const;
+  // The data rows of the tables shown whose middle lies in the window (and inside the widget
+  // named `within`, when one is named), top to bottom.
+  std::vector<ShownRow> tableRows(const std::string& within = "") const;
+  // Whether a live list has taken the pointer's arrival at (x, y) and holds its rows' order.
+  bool pointerHeldAt(int x, int y) const;
   // The side rail's entries shown, by id ("live" of "rail-live"; the Trading Desk's tools that
   // are no destination have none), each with whether it is lit.
   std::vector<std::pair<std::string, bool>> railEntries() const;
@@ -170,6 +182,17 @@ class RealApp {
   bool scrollToAndClickUntil(const std::string& text,
                              const std::function<bool(const WindowView&)>& ok, int timeoutMs,
                              WindowView* last = nullptr);
+  // Clicks a row of a table as a person does, until `ok` holds: `pick` names the row to click
+  // among the rows shown ("" while there is none to click yet). The pointer rests on the row
+  // until a live list has taken its arrival ("pointer-held": it keeps its rows' order then; a
+  // list that never reorders does not say so), and the click lands where the page then reports
+  // the row it names. `within` names the widget the rows are in, when there are other tables.
+  bool clickRow(const std::function<std::string(const std::vector<ShownRow>&)>& pick,
+                const std::function<bool(const WindowView&)>& ok, int timeoutMs,
+                WindowView* last = nullptr, const std::string& within = "");
+  // The row at `index` (0: the top one) among those shown.
+  bool clickRow(std::size_t index, const std::function<bool(const WindowView&)>& ok, int timeoutMs,
+                WindowView* last = nullptr, const std::string& within = "");
   // Clicks the field and types into it, then waits until it holds exactly the text; if it holds
   // something else, selects all and types again (three tries). On failure `problem` says what.
   bool fill(const WindowView& view, const std::string& field, const std::string& text,

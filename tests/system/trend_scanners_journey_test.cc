@@ -38,12 +38,9 @@ TEST(TrendScannersJourney, ADirectionAndAClassPickedFromTheFilterPane) {
   ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("journey-strong-1280"), 50);
   // Beside the side rail the frame previews a clicked row in a dialog; its link draws the run.
-  const ShownWidget* header = v.named("desk-table-header-0");
-  const ShownWidget* results = v.named("scan-results");
-  ASSERT_TRUE(header != nullptr && results != nullptr) << RealApp::describe(v);
-  app.click(results->centreX(), header->y + header->height + 26);
-  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.withText("Run chart") != nullptr; },
-                          kStepMs, &v))
+  ASSERT_TRUE(app.clickRow(
+      0, [](const WindowView& v) { return v.withText("Run chart") != nullptr; }, kStepMs, &v,
+      "scan-results"))
       << RealApp::describe(v);
   // The preview may be taller than the window: the link is scrolled into view.
   ASSERT_TRUE(app.scrollToAndClickUntil(

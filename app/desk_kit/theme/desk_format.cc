@@ -166,6 +166,12 @@ std::string DeskFormat::signedValue(std::optional<double> v, int decimals) {
   return (*v > 0 ? "+" : "") + withSign(*v, body);
 }
 
+int DeskFormat::sign(std::optional<double> v, int decimals) {
+  if (!usable(v) || *v == 0) return 0;
+  if (*v > 0) return 1;
+  return allZero(fixed(std::fabs(*v), std::max(decimals, 0))) ? 0 : -1;
+}
+
 bool DeskFormat::thisYear(DeskTime t) {
   return local(t).tm_year == local(MarketTime::now()).tm_year;
 }

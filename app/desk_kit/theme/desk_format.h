@@ -31,6 +31,9 @@ class DeskFormat {
   static std::string percent(std::optional<double> value, int decimals = 2, bool sign = true);
   // As `percent` with a sign, without the "%": "+2.00", "0.00".
   static std::string signedValue(std::optional<double> value, int decimals = 2);
+  // The sign `signedValue` writes: 1 ("+"), -1 ("-"), or 0 (none: zero, a value below zero that
+  // rounds to zero, no number). A change's colour and arrow follow it.
+  static int sign(std::optional<double> value, int decimals = 2);
 
   // "Jan 5" in the current year, else "Mar 15, 2023"; none gives "-".
   static std::string date(std::optional<DeskTime> time);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/core/theme/app_colors.h"
+#include "app/desk_kit/theme/desk_format.h"
 
 namespace veltaro {
 
@@ -52,10 +53,6 @@ const DeskPalette kLight{
     .purple = Color::argb(0xFF9333EA),
 };
 
-bool isZeroOrNone(std::optional<double> v) {
-  return !v || *v == 0;
-}
-
 }  // namespace
 
 const DeskPalette& DeskPalette::dark() {
@@ -78,14 +75,25 @@ Color DeskPalette::lossSoft() const {
   return loss.withOpacityFactor(isDark ? 0.14 : 0.10);
 }
 
+namespace {
+
+// The side a change shows: the sign it is written with (one below zero that rounds to zero,
+// "0.00", is none); not a number counts as a loss.
+int shownSide(std::optional<double> value) {
+  if (value && std::isnan(*value)) return -1;
+  return DeskFormat::sign(value);
+}
+
+}  // namespace
+
 Color DeskPalette::change(std::optional<double> value) const {
-  if (isZeroOrNone(value)) return neutral;
-  return *value > 0 ? gain : loss;
+  const int side = shownSide(value);
+  return side == 0 ? neutral : side > 0 ? gain : loss;
 }
 
 Color DeskPalette::changeSoft(std::optional<double> value) const {
-  if (isZeroOrNone(value)) return neutral.withOpacityFactor(0.12);
-  return *value > 0 ? gainSoft() : lossSoft();
+  const int side = shownSide(value);
+  return side == 0 ? neutral.withOpacityFactor(0.12) : side > 0 ? gainSoft() : lossSoft();
 }
 
 Color DeskPalette::fromApp(Color c) const {

@@ -320,9 +320,9 @@ struct PillLook {
 };
 
 std::optional<std::string> pillArrow(const DeskChangePill& pill) {
-  const double v = pill.value.value_or(0);
-  if (!pill.showArrow || v == 0 || std::isnan(v)) return std::nullopt;
-  return v > 0 ? desk_icons::kRising : desk_icons::kFalling;
+  const int sign = DeskFormat::sign(pill.value);
+  if (!pill.showArrow || sign == 0) return std::nullopt;
+  return sign > 0 ? desk_icons::kRising : desk_icons::kFalling;
 }
 
 PillLook pillLook(const DeskChangePill& pill) {
@@ -340,8 +340,9 @@ PillLook pillLook(const DeskChangePill& pill) {
 
 // The pill's look as a key: the value's sign and the pill's make.
 std::string pillLookKey(const DeskChangePill& pill) {
-  const double v = pill.value.value_or(0);
-  const char sign = !pill.value || std::isnan(v) ? 'n' : v > 0 ? '+' : v < 0 ? '-' : '0';
+  const int shown = DeskFormat::sign(pill.value);
+  char sign = shown > 0 ? '+' : shown < 0 ? '-' : '0';
+  if (!pill.value || std::isnan(*pill.value)) sign = 'n';
   return std::string(1, sign) + (pill.showArrow ? "a" : "") + (pill.compact ? "c" : "") +
          (DeskPalette::of().isDark ? "d" : "l");
 }

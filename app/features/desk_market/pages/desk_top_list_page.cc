@@ -10,8 +10,8 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/market_views/widgets/desk_market_cells.h"
 #include "app/features/desk_market/widgets/desk_shown_table.h"
+#include "app/features/market_views/widgets/desk_market_cells.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock/notifiers/top_turnover_volume_notifier.h"
@@ -151,6 +151,9 @@ Gtk::Widget* DeskTopListPage::body(ui::BuildContext& ctx) {
           },
           .cell = [rankOf](const StockModel& s) { return DeskRank{.rank = rankOf(s)}; }};
       cols.columns.insert(cols.columns.begin(), std::move(rank));
+      const std::optional<DeskSort> firstSort = deskTopListInitialSort(list_, fields);
+      deskRankAsShown<StockModel>(*ranks, rows, cols.columns, firstSort,
+                                  [](const StockModel& s) { return s.symbol; });
       std::optional<std::string> highlighted;
       for (const StockModel& s : rows) {
         if (picked && s.symbol == *picked) highlighted = picked;
@@ -162,7 +165,7 @@ Gtk::Widget* DeskTopListPage::body(ui::BuildContext& ctx) {
           .columns = cols.columns,
           .rows = rows,
           .selected = highlighted,
-          .sort = deskTopListInitialSort(list_, fields),
+          .sort = firstSort,
           .rowHeight = cols.showNames ? 44.0 : 40.0,
           .empty = [icon] { return DeskEmpty{.icon = icon, .title = "No stocks"}.build(); },
           .hPadding = 14,

@@ -223,6 +223,8 @@ Gtk::Widget* DeskTopTradersPage::body(ui::BuildContext& ctx) {
       bool showNames = false;
       int own = 0;
       auto cols = columnsFor(type, width > 0 ? width : 900, ranks, showNames, own);
+      const DeskSort firstSort{.column = own, .ascending = type == RankingType::losers};
+      deskRankAsShown<E>(*ranks, *list, cols, firstSort, [](const E& e) { return e.symbol; });
       std::optional<std::string> highlighted;
       for (const E& e : *list) {
         if (picked && e.symbol == *picked) highlighted = picked;
@@ -234,7 +236,7 @@ Gtk::Widget* DeskTopTradersPage::body(ui::BuildContext& ctx) {
           .columns = cols,
           .rows = *list,
           .selected = highlighted,
-          .sort = DeskSort{.column = own, .ascending = type == RankingType::losers},
+          .sort = firstSort,
           .rowHeight = showNames ? 44.0 : 40.0,
           .empty = [icon] { return DeskEmpty{.icon = icon, .title = "No stocks"}.build(); },
           .hPadding = 14,

@@ -1046,6 +1046,12 @@ Gtk::Widget* MacdSignalPage::buildDesktop(ui::BuildContext& ctx) {
     }
     r.emptyAfter = empty;
     const std::string signal = q.signalKey;
+    // A cross counts for a few sessions after it happened: the server's description of the
+    // signal says how far back.
+    if (signal.find("crossover") != std::string::npos && s.discovery) {
+      const MacdSignalOption* option = s.discovery->signalByKey(signal);
+      if (option != nullptr && !option->description.empty()) r.subtitle = option->description;
+    }
     r.countLabel = [signal](std::size_t count) {
       return macdResultTitle(static_cast<std::int64_t>(count), signal);
     };

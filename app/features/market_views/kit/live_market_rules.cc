@@ -57,6 +57,19 @@ std::vector<std::size_t> deskMarketOrder(
   return order;
 }
 
+std::vector<int> deskShownRanks(
+    std::size_t count, const std::optional<DeskSort>& sort, std::size_t columnCount,
+    const std::function<bool(int column)>& sortable,
+    const std::function<std::optional<DeskSortKey>(int column, std::size_t row)>& key,
+    const std::function<std::string(std::size_t row)>& keyOf) {
+  const std::vector<std::size_t> order =
+      deskMarketOrder(count, sort, false, columnCount, sortable, key, keyOf);
+  std::vector<int> ranks(count, 0);
+  for (std::size_t place = 0; place < order.size(); ++place)
+    ranks[order[place]] = static_cast<int>(place) + 1;
+  return ranks;
+}
+
 DeskSort deskMarketHeaderTap(const std::optional<DeskSort>& current, int column, bool numeric) {
   if (current && current->column == column) {
     return DeskSort{.column = column, .ascending = !current->ascending};

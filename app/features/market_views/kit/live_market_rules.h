@@ -38,6 +38,14 @@ std::vector<std::size_t> deskMarketOrder(
     const std::function<std::optional<DeskSortKey>(int column, std::size_t row)>& key,
     const std::function<std::string(std::size_t row)>& keyOf);
 
+// Each row's rank (1 for the first) in the order deskMarketOrder shows the rows in: a ranked
+// list's ties stand in the table by key, and the ranks run down the rows as shown.
+std::vector<int> deskShownRanks(
+    std::size_t count, const std::optional<DeskSort>& sort, std::size_t columnCount,
+    const std::function<bool(int column)>& sortable,
+    const std::function<std::optional<DeskSortKey>(int column, std::size_t row)>& key,
+    const std::function<std::string(std::size_t row)>& keyOf);
+
 // The table's own sort after a header tap on `column` (which sorts): the same column flips; a
 // new one starts ascending for text and descending for numbers.
 DeskSort deskMarketHeaderTap(const std::optional<DeskSort>& current, int column, bool numeric);

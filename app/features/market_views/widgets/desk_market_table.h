@@ -18,6 +18,7 @@
 #include <any>
 #include <concepts>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -281,5 +282,21 @@ struct DeskMarketTable {
     return o;
   }
 };
+
+// Ranks `ranks` (by key) as the table shows `rows` under `sort`: the columns' sort keys may read
+// the ranks given before (a rank column's), which stand until the new ones are written.
+template <typename T>
+void deskRankAsShown(std::map<std::string, int>& ranks, const std::vector<T>& rows,
+                     const std::vector<DeskColumn<T>>& columns, const std::optional<DeskSort>& sort,
+                     const std::function<std::string(const T&)>& keyOf) {
+  const std::vector<int> shown = deskShownRanks(
+      rows.size(), sort, columns.size(),
+      [&columns](int c) { return static_cast<bool>(columns[c].sortKey); },
+      [&columns, &rows](int c, std::size_t r) { return columns[c].sortKey(rows[r]); },
+      [&rows, &keyOf](std::size_t r) { return keyOf(rows[r]); });
+  std::map<std::string, int> out;
+  for (std::size_t r = 0; r < rows.size(); ++r) out.emplace(keyOf(rows[r]), shown[r]);
+  ranks = std::move(out);
+}
 
 }  // namespace veltaro

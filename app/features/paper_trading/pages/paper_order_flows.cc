@@ -148,8 +148,7 @@ void showPaperCapitalDialog(ui::Page& page, ui::BuildContext& ctx, bool isInitia
                       if (!alive.alive()) return;
                       if (r.ok()) {
                         SnackBarExtension::showSuccessSnackBar(
-                            MessageAnchor(shown->host()),
-                            activatedPrefix + fixedDecimals(chosen, 0));
+                            MessageAnchor(shown->host()), activatedPrefix + indianWhole(chosen));
                       } else {
                         SnackBarExtension::showErrorSnackBar(MessageAnchor(shown->host()),
                                                              "Error: " + paperErrorText(r.error()));
@@ -162,7 +161,7 @@ void showPaperCapitalDialog(ui::Page& page, ui::BuildContext& ctx, bool isInitia
                       if (r.ok()) {
                         SnackBarExtension::showWarningSnackBar(
                             MessageAnchor(shown->host()),
-                            "Portfolio reset with Rs. " + fixedDecimals(chosen, 0));
+                            "Portfolio reset with Rs. " + indianWhole(chosen));
                       } else {
                         SnackBarExtension::showErrorSnackBar(MessageAnchor(shown->host()),
                                                              "Error: " + paperErrorText(r.error()));

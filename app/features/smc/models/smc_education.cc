@@ -138,4 +138,13 @@ const SmcEducation& SmcEducation::of(SmcConcept kind) {
   return lessons[static_cast<int>(kind)];
 }
 
+const std::string& smcReadingGuide(const SmcRow& row) {
+  static const std::string bearishStructure =
+      "A bearish BOS means sellers pushed past the last low, so the downtrend is still running. A "
+      "CHoCH is the first sign the trend may be turning. Use the level that broke as your "
+      "reference point. Price often comes back to test it before it carries on.";
+  if (row.kind == SmcConcept::structure && row.pointsDown()) return bearishStructure;
+  return SmcEducation::of(row.kind).howToRead;
+}
+
 }  // namespace veltaro

@@ -26,4 +26,9 @@ struct SmcEducation {
   static const SmcEducation& of(SmcConcept kind);
 };
 
+// The reading guide of a result's detail: its concept's "How to read it", told from the side the
+// row points to where the lesson speaks of one side only (a structure break that points down
+// reads as a bearish one).
+const std::string& smcReadingGuide(const SmcRow& row);
+
 }  // namespace veltaro

@@ -282,16 +282,16 @@ void showSmcDetailSheet(ui::BuildContext& ctx, const SmcRow& row) {
         ui::Children items = {reveal(chartCard(context, row)), ui::gap(14)};
         for (Gtk::Widget* w : conceptBody(row)) items.push_back(reveal(w));
         items.push_back(ui::gap(14));
-        items.push_back(reveal(
-            ui::box(ui::row({ui::icon("lightbulb", 16, kSmcGreen),
-                             ui::expanded(ui::text(
-                                 SmcEducation::of(row.kind).howToRead,
-                                 AppTextStyle::text12Regular().color(AppColors::textSecondary())))},
-                            {.spacing = 10, .cross = ui::CrossAxis::start}),
-                    BoxStyle{.color = kSmcGreen.withOpacityFactor(0.08),
-                             .radius = 14,
-                             .padding = Insets::all(12),
-                             .border = Border{1, kSmcGreen.withOpacityFactor(0.25)}})));
+        items.push_back(reveal(ui::box(
+            ui::row(
+                {ui::icon("lightbulb", 16, kSmcGreen),
+                 ui::expanded(ui::text(smcReadingGuide(row), AppTextStyle::text12Regular().color(
+                                                                 AppColors::textSecondary())))},
+                {.spacing = 10, .cross = ui::CrossAxis::start}),
+            BoxStyle{.color = kSmcGreen.withOpacityFactor(0.08),
+                     .radius = 14,
+                     .padding = Insets::all(12),
+                     .border = Border{1, kSmcGreen.withOpacityFactor(0.25)}})));
         items.push_back(ui::gap(14));
         const std::string symbol = row.symbol();
         items.push_back(reveal(

@@ -811,7 +811,9 @@ Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
                  .cell = [p](const SwingRow& r) -> Gtk::Widget* {
                    return ui::text(DeskFormat::price(r.ltp), DeskText::number(p),
                                    {.align = ui::TextAlign::end});
-                 }});
+                 },
+                 // The scan's figures: the inspector beside them quotes the live price.
+                 .tooltip = "Price when the scan ran"});
             break;
           case SwingDeskColumn::change:
             out.push_back({.label = "Change",
@@ -823,7 +825,8 @@ Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
                            .cell = [](const SwingRow& r) -> Gtk::Widget* {
                              return ui::align(DeskChangePill{.value = r.changePct}.build(),
                                               ui::Alignment::centerRight);
-                           }});
+                           },
+                           .tooltip = "Change on the day the scan ran"});
             break;
           case SwingDeskColumn::level:
             out.push_back(

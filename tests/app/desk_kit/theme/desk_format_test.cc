@@ -75,6 +75,26 @@ TEST(DeskFormatTest, Numbers) {
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }
 
+// The sign a change is written with, which its colour and arrow follow.
+TEST(DeskFormatTest, SignFollowsTheWrittenFigure) {
+  struct Case {
+    std::optional<double> value;
+    int decimals;
+    int sign;
+  } cases[] = {
+      {1.5, 2, 1},          {0.001, 2, 1},  // "+0.00" keeps its "+"
+      {-0.001, 2, 0},       {-0.004, 2, 0},
+      {-0.005, 2, -1},      {-0.04, 1, 0},
+      {-0.4, 0, 0},         {-0.06, 2, -1},
+      {0.0, 2, 0},          {-0.0, 2, 0},
+      {std::nullopt, 2, 0}, {std::numeric_limits<double>::quiet_NaN(), 2, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DeskFormat::sign(c.value, c.decimals), c.sign)
+        << (c.value ? DeskFormat::signedValue(c.value, c.decimals) : "none");
+  }
+}
+
 TEST(DeskFormatTest, DatesShortenWithinTheCurrentYear) {
   const int year = currentYear();
   const DeskTime jan5 = at(year, 1, 5);

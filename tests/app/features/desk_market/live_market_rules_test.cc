@@ -79,6 +79,23 @@ TEST(DeskMarketOrder, EmptyKeysGoLastInBothDirectionsAndTiesByKey) {
   EXPECT_EQ(order(DeskSort{4, false}), (V{2, 1, 3, 0}));
 }
 
+// A ranked list with a tie (B and A gain alike, B first in the list): the table shows A first,
+// and the ranks run down the rows as shown.
+TEST(DeskMarketOrder, RanksFollowTheShownOrder) {
+  const std::vector<std::string> ids{"C", "B", "A", "D"};
+  const std::vector<double> gains{9, 4, 4, 1};
+  auto ranks = [&](std::optional<DeskSort> sort) {
+    return deskShownRanks(
+        ids.size(), sort, 1, [](int) { return true; },
+        [&](int, std::size_t r) -> std::optional<DeskSortKey> { return DeskSortKey{gains[r]}; },
+        [&](std::size_t r) { return ids[r]; });
+  };
+  using R = std::vector<int>;
+  EXPECT_EQ(ranks(DeskSort{0, false}), (R{1, 3, 2, 4}));
+  EXPECT_EQ(ranks(DeskSort{0, true}), (R{4, 3, 2, 1}));
+  EXPECT_EQ(ranks(std::nullopt), (R{1, 2, 3, 4}));
+}
+
 TEST(DeskMarketOrder, HeaderTapFlipsOrStartsByKind) {
   EXPECT_EQ(deskMarketHeaderTap(DeskSort{2, true}, 2, true), (DeskSort{2, false}));
   EXPECT_EQ(deskMarketHeaderTap(DeskSort{2, true}, 3, true), (DeskSort{3, false}));

@@ -225,5 +225,24 @@ TEST(SmcEducation, EveryConceptHasItsLesson) {
   }
 }
 
+// The detail's reading guide tells a structure break from the side it points to; the other
+// lessons already speak of both sides.
+TEST(SmcEducation, ReadingGuideFollowsTheBreaksSide) {
+  const std::string bullish = SmcEducation::of(SmcConcept::structure).howToRead;
+  EXPECT_EQ(smcReadingGuide(row(SmcConcept::structure, {{"bias", "bullish"}}, "CHoCH")), bullish);
+  EXPECT_EQ(smcReadingGuide(row(SmcConcept::structure, json::object(), "BOS")), bullish);
+  for (const SmcRow& down : {row(SmcConcept::structure, {{"bias", "Bearish"}}, "BOS"),
+                             row(SmcConcept::structure, json::object(), "CHoCH")}) {
+    const std::string& guide = smcReadingGuide(down);
+    EXPECT_EQ(guide.rfind("A bearish BOS means sellers pushed past the last low, so the downtrend "
+                          "is still running.",
+                          0),
+              0u)
+        << guide;
+  }
+  EXPECT_EQ(smcReadingGuide(row(SmcConcept::orderBlocks, json::object(), "bearish")),
+            SmcEducation::of(SmcConcept::orderBlocks).howToRead);
+}
+
 }  // namespace
 }  // namespace veltaro

@@ -272,11 +272,20 @@ void Pv3FileImportSheet::show(ui::BuildContext& ctx, const std::string& portfoli
                   "import-nothing-new"));
             }
           } else {
-            const std::size_t n = plan.changes.size();
             col.push_back(ui::gap(6));
-            col.push_back(ui::text(std::to_string(n) + (n == 1 ? " change" : " changes") +
-                                       " to your portfolio. Untick a stock to leave it out.",
-                                   pv3Text(11, 500).textSecondary(), {.wrap = true}));
+            // The changes still ticked: one left out no longer counts.
+            std::weak_ptr<ImportState> heading = state;
+            col.push_back(ui::consumer(ctx, [heading](ui::BuildContext& c) -> Gtk::Widget* {
+              auto s = heading.lock();
+              if (!s || !s->plan) return ui::gap(0);
+              c.watch(s->revision);
+              std::size_t n = 0;
+              for (const FileImportChange& change : s->plan->changes)
+                n += s->leftOut.count(change.entry.symbol) == 0 ? 1 : 0;
+              return ui::text(std::to_string(n) + (n == 1 ? " change" : " changes") +
+                                  " to your portfolio. Untick a stock to leave it out.",
+                              pv3Text(11, 500).textSecondary(), {.wrap = true});
+            }));
             if (!state->priceFields.empty()) {
               col.push_back(ui::gap(4));
               col.push_back(ui::named(ui::text("Type the price for each stock the file gives none.",
