@@ -297,16 +297,19 @@ class LineLimitedLabel : public Gtk::Label {
  protected:
   void get_preferred_height_vfunc(int& minimum, int& natural) const override {
     Gtk::Label::get_preferred_height_vfunc(minimum, natural);
+    // Asked without a width: what is cut at the natural width (the fewest lines) is cut from
+    // both, so neither falls below the lines kept at any width.
     int minWidth = 0, natWidth = 0;
     get_preferred_width(minWidth, natWidth);
-    minimum -= excessHeight(minWidth);
-    natural -= excessHeight(natWidth);
+    const int excess = excessHeight(natWidth);
+    minimum = std::max(0, minimum - excess);
+    natural = std::max(minimum, natural - excess);
   }
   void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override {
     Gtk::Label::get_preferred_height_for_width_vfunc(width, minimum, natural);
     const int excess = excessHeight(width);
-    minimum -= excess;
-    natural -= excess;
+    minimum = std::max(0, minimum - excess);
+    natural = std::max(minimum, natural - excess);
   }
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
     PangoLayout* layout = gtk_label_get_layout(gobj());

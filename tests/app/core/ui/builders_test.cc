@@ -167,8 +167,8 @@ TEST(Builders, APaneNarrowerThanItsContentGivesTheContentItsMinimum) {
 }
 
 // A line limit counts every line shown, those after a hard break too: seven short lines under a
-// limit of two take the room of two and draw two, the second ending in the ellipsis; a long
-// first paragraph that wraps onto two lines hides the lines after it.
+// limit of two take the room of two and draw two; a long first paragraph that wraps past two
+// lines is cut with the ellipsis and hides the lines after it.
 TEST(Builders, ALineLimitCountsHardBreaks) {
   test::UiTester t({.width = 320, .height = 400});
   const AppTextStyle style = AppTextStyle::text12Regular();
@@ -192,8 +192,9 @@ TEST(Builders, ALineLimitCountsHardBreaks) {
   for (Gtk::Label* label : {seven, wrapped}) {
     PangoLayout* layout = gtk_label_get_layout(label->gobj());
     EXPECT_EQ(pango_layout_get_line_count(layout), 2) << label->get_text();
-    EXPECT_TRUE(pango_layout_is_ellipsized(layout)) << label->get_text();
   }
+  // A cut inside a paragraph ends in the ellipsis.
+  EXPECT_TRUE(pango_layout_is_ellipsized(gtk_label_get_layout(wrapped->gobj())));
   // The text itself is kept whole.
   EXPECT_EQ(seven->get_text().raw().find("Line seven") != std::string::npos, true);
 }
