@@ -287,12 +287,95 @@ void setTextStyle(Gtk::Label* label, const AppTextStyle& style) {
   pango_attr_list_unref(attrs);
 }
 
+// A wrapping label held to `lines` lines in all. The toolkit's own limit counts lines per
+// paragraph, so a text with hard line breaks showed every one of its paragraphs; this label cuts
+// its text after the `lines`-th line wherever the breaks fall, ends it with the ellipsis, and asks
+// for the height of those lines only.
+class LineLimitedLabel : public Gtk::Label {
+ public:
+  LineLimitedLabel(const Glib::ustring& text, int lines) : Gtk::Label(text), lines_(lines) {}
+
+ protected:
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
+    Gtk::Label::get_preferred_height_vfunc(minimum, natural);
+    // Asked without a width: what is cut at the natural width (the fewest lines) is cut from
+    // both, so neither falls below the lines kept at any width.
+    int minWidth = 0, natWidth = 0;
+    get_preferred_width(minWidth, natWidth);
+    const int excess = excessHeight(natWidth);
+    minimum = std::max(0, minimum - excess);
+    natural = std::max(minimum, natural - excess);
+  }
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override {
+    Gtk::Label::get_preferred_height_for_width_vfunc(width, minimum, natural);
+    const int excess = excessHeight(width);
+    minimum = std::max(0, minimum - excess);
+    natural = std::max(minimum, natural - excess);
+  }
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    PangoLayout* layout = gtk_label_get_layout(gobj());
+    if (layout != nullptr) {
+      const int cut = cutAt(layout);
+      if (cut > 0 && pango_layout_get_height(layout) != cut) pango_layout_set_height(layout, cut);
+    }
+    return Gtk::Label::on_draw(cr);
+  }
+
+ private:
+  // The bottom of the last line kept (Pango units), or 0 when the text has no more lines.
+  int cutAt(PangoLayout* shown) const {
+    PangoLayout* all = pango_layout_copy(shown);
+    pango_layout_set_ellipsize(all, PANGO_ELLIPSIZE_NONE);
+    pango_layout_set_height(all, -1);
+    int cut = 0;
+    if (pango_layout_get_line_count(all) > lines_) {
+      PangoLayoutIter* it = pango_layout_get_iter(all);
+      for (int i = 1; i < lines_; ++i) pango_layout_iter_next_line(it);
+      int top = 0;
+      pango_layout_iter_get_line_yrange(it, &top, &cut);
+      pango_layout_iter_free(it);
+    }
+    g_object_unref(all);
+    return cut;
+  }
+  // How much taller the toolkit's request is at `width` than the kept lines.
+  int excessHeight(int width) const {
+    auto* self = const_cast<GtkLabel*>(gobj());
+    PangoLayout* base = gtk_label_get_layout(self);
+    if (base == nullptr) return 0;
+    auto context = get_style_context();
+    const auto state = context->get_state();
+    const Gtk::Border padding = context->get_padding(state), border = context->get_border(state);
+    const int inner =
+        width - padding.get_left() - padding.get_right() - border.get_left() - border.get_right();
+    if (inner <= 0) return 0;
+    // The toolkit measures a copy of its layout at the width asked, as this does.
+    PangoLayout* asked = pango_layout_copy(base);
+    pango_layout_set_width(asked, inner * PANGO_SCALE);
+    int excess = 0;
+    if (const int cut = cutAt(asked); cut > 0) {
+      int full = 0;
+      pango_layout_get_pixel_size(asked, nullptr, &full);
+      pango_layout_set_height(asked, cut);
+      int kept = 0;
+      pango_layout_get_pixel_size(asked, nullptr, &kept);
+      excess = std::max(0, full - kept);
+    }
+    g_object_unref(asked);
+    return excess;
+  }
+
+  int lines_;
+};
+
 void setText(Gtk::Label* label, const std::string& value) {
   if (label->get_text().raw() != value) label->set_text(value);
 }
 
 Gtk::Label* text(const std::string& value, const AppTextStyle& style, TextOptions o) {
-  auto* label = Gtk::make_managed<Gtk::Label>(value);
+  const bool limited = o.maxLines > 1 && o.wrap && o.ellipsis;
+  Gtk::Label* label = limited ? Gtk::make_managed<LineLimitedLabel>(value, o.maxLines)
+                              : Gtk::make_managed<Gtk::Label>(value);
   label->set_use_markup(false);
   const float x = o.align == TextAlign::start ? 0.0f : o.align == TextAlign::center ? 0.5f : 1.0f;
   label->set_xalign(x);

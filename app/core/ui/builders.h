@@ -120,7 +120,7 @@ Gtk::Widget* wrap(Children children, WrapOptions options = {});
 
 enum class TextAlign { start, center, end };
 struct TextOptions {
-  int maxLines = 0;  // 0: as many as needed
+  int maxLines = 0;  // 0: as many as needed; else every line counts, those after a hard break too
   bool ellipsis = true;
   TextAlign align = TextAlign::start;
   bool wrap = true;

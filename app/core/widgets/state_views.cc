@@ -1,8 +1,12 @@
 #include "app/core/widgets/state_views.h"
 
 #include <glibmm/main.h>
+#include <gtkmm/bin.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/stack.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -50,6 +54,8 @@ Gtk::Widget* stateLayout(const std::string& icon, const std::string& title,
   return ui::padding(col, Insets::all(24));
 }
 
+int gRunningShimmers = 0;
+
 // A placeholder shape with a highlight band sweeping across it.
 class ShimmerArea : public Gtk::DrawingArea {
  public:
@@ -81,17 +87,54 @@ class ShimmerArea : public Gtk::DrawingArea {
       loop_.holdAt(0.5);
     } else {
       loop_.start();
+      if (!counted_) ++gRunningShimmers;
+      counted_ = true;
     }
   }
   void on_unmap() override {
     loop_.stop();
+    uncount();
     Gtk::DrawingArea::on_unmap();
   }
 
+ public:
+  ~ShimmerArea() override { uncount(); }
+
  private:
+  void uncount() {
+    if (counted_) --gRunningShimmers;
+    counted_ = false;
+  }
+  bool counted_ = false;
   ShimmerOptions o_;
   WidgetFrameSource source_{*this};
-  CappedLoop loop_{source_, FrameTime{0}, std::chrono::milliseconds(1500)};
+  CappedLoop loop_{source_, FrameTime{0}, o_.period};
+};
+
+// Holds its child at `share` of the width it is given, on the left, at the child's own height.
+class WidthShare : public Gtk::Bin {
+ public:
+  WidthShare(Gtk::Widget* child, double share) : share_(std::clamp(share, 0.0, 1.0)) {
+    set_hexpand(true);
+    add(*child);
+    show();
+  }
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    minimum = natural = 1;
+  }
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    set_allocation(allocation);
+    Gtk::Widget* child = get_child();
+    if (child == nullptr || !child->get_visible()) return;
+    Gtk::Allocation inner = allocation;
+    inner.set_width(std::max(1, static_cast<int>(std::lround(allocation.get_width() * share_))));
+    child->size_allocate(inner);
+  }
+
+ private:
+  double share_;
 };
 
 }  // namespace
@@ -192,8 +235,18 @@ Gtk::Widget* appShimmer(int width, int height, ShimmerOptions options) {
   return a;
 }
 
+int runningShimmers() {
+  return gRunningShimmers;
+}
+
 Gtk::Widget* shimmerText(int height, int width) {
   return appShimmer(width, height, {});
+}
+
+Gtk::Widget* shimmerShare(int height, double share, ShimmerOptions options) {
+  Gtk::Widget* block = appShimmer(1, height, options);
+  block->set_halign(Gtk::ALIGN_FILL);
+  return Gtk::make_managed<WidthShare>(block, share);
 }
 
 Gtk::Widget* listLoadingWidget(int rows, int rowHeight, int firstLineWidth, int secondLineWidth) {

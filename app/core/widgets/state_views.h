@@ -52,10 +52,15 @@ struct ShimmerOptions {
   Color base = Color::hex(0xEBEBF4);
   Color highlight = Color::hex(0xF5F5F5);
   double radius = 4;  // a radius of half the size draws a circle
+  std::chrono::milliseconds period{1500};  // one sweep of the highlight
 };
 Gtk::Widget* appShimmer(int width, int height, ShimmerOptions options = {});
+// How many placeholder shapes shimmer now; a shape shimmers only while it is mapped (tests).
+int runningShimmers();
 // A placeholder bar (radius 4).
 Gtk::Widget* shimmerText(int height, int width);
+// A placeholder bar `height` high at `share` (0..1) of the width it is given, on the left.
+Gtk::Widget* shimmerShare(int height, double share, ShimmerOptions options = {});
 
 // Placeholder cards while a list loads.
 Gtk::Widget* listLoadingWidget(int rows = 8, int rowHeight = 120, int firstLineWidth = 200,

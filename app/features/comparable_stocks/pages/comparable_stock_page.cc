@@ -276,24 +276,31 @@ Gtk::Widget* capBadge(std::optional<double> mcap) {
 
 void showPeerSheet(ui::BuildContext& ctx, const ComparablePeer& peer,
                    const StockFundamentals& target) {
+  // The header and its divider stay at the top; the comparison scrolls under them.
+  auto header = [peer](ui::ModalRef) -> Gtk::Widget* {
+    return ui::column(
+        {ui::padding(
+             ui::row(
+                 {ui::expanded(ui::column(
+                      {ui::row({ui::text(peer.symbol(), AppTextStyle::text18Bold().textPrimary(),
+                                         {.maxLines = 1}),
+                                ui::gap(8), capBadge(peer.mcap())}),
+                       peer.companyName().empty()
+                           ? nullptr
+                           : ui::text(peer.companyName(),
+                                      AppTextStyle::text12Regular().textSecondary(),
+                                      {.maxLines = 2, .wrap = true})})),
+                  ui::column(
+                      {ui::text("Rs " + num(peer.ltp()), AppTextStyle::text16Bold().textPrimary()),
+                       ui::text(peer.sector(), AppTextStyle::text11Regular().textTertiary())},
+                      {.cross = ui::CrossAxis::end})}),
+             Insets::only(4, 20, 12, 20)),
+         ui::named(ui::divider(), "peer-sheet-divider")});
+  };
   ctx.overlay().showSheet(
       [peer, target](ui::ModalRef) -> Gtk::Widget* {
         const Color sim = simColor(peer.similarity());
         ui::Children parts;
-        parts.push_back(ui::row(
-            {ui::expanded(ui::column(
-                 {ui::row({ui::text(peer.symbol(), AppTextStyle::text18Bold().textPrimary(),
-                                    {.maxLines = 1}),
-                           ui::gap(8), capBadge(peer.mcap())}),
-                  peer.companyName().empty()
-                      ? nullptr
-                      : ui::text(peer.companyName(), AppTextStyle::text12Regular().textSecondary(),
-                                 {.maxLines = 2, .wrap = true})})),
-             ui::column(
-                 {ui::text("Rs " + num(peer.ltp()), AppTextStyle::text16Bold().textPrimary()),
-                  ui::text(peer.sector(), AppTextStyle::text11Regular().textTertiary())},
-                 {.cross = ui::CrossAxis::end})}));
-        parts.push_back(ui::gap(12));
         parts.push_back(ui::box(
             ui::column({ui::row({ui::text(plainFixed(peer.similarity(), 0) + "%",
                                           AppTextStyle::text22Bold().color(sim)),
@@ -368,7 +375,8 @@ void showPeerSheet(ui::BuildContext& ctx, const ComparablePeer& peer,
       },
       ui::SheetOptions{.color = AppColors::background(),
                        .radius = Corners::top(22),
-                       .drag = SheetDrag{.initial = 0.82, .min = 0.5, .max = 0.95}});
+                       .drag = SheetDrag{.initial = 0.82, .min = 0.5, .max = 0.95},
+                       .header = header});
 }
 
 // --- Mover chart and sheet ---------------------------------------------------------------

@@ -2,12 +2,17 @@
 
 #include <gtkmm/entry.h>
 #include <gtkmm/eventbox.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <chrono>
 #include <memory>
 
 #include "app/core/state/main_loop.h"
 #include "app/core/state/timer_source.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -23,10 +28,10 @@
 #include "app/features/brokers/notifiers/stock_broker_notifiers.h"
 #include "app/features/brokers/widgets/broker_tool_kit.h"
 #include "app/features/desk_stock/kit/desk_floor_sheet.h"
-#include "app/features/market_views/widgets/desk_market_table.h"
 #include "app/features/desk_stock/kit/desk_floor_sheet_rules.h"
 #include "app/features/desk_stock/widgets/desk_stock_bulk_deals.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
+#include "app/features/market_views/widgets/desk_market_table.h"
 
 namespace veltaro {
 
@@ -41,6 +46,9 @@ std::optional<std::string> clean(const Gtk::Entry* field) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// A row of the table with its divider.
+constexpr double kFloorRowHeight = 40;
+
 // The sheet's own state: the two broker fields, the filter timer, the highlighted trade.
 struct FloorSheetView {
   std::string symbol;
@@ -52,6 +60,11 @@ struct FloorSheetView {
   ui::Observable<std::optional<std::int64_t>> selected;
   // What takes the table's keys (a row clicked gives it the focus).
   Gtk::Widget* keys = nullptr;
+  // The rows of the table shown, by contract id: the highlight moves on them in place, so the
+  // table is not built again (and nothing moves under the pointer) when a row is picked.
+  std::vector<std::pair<std::int64_t, DeskHover*>> rows;
+  // The table's dim while a page loads, carried across the builds that loading causes.
+  std::shared_ptr<ui::CarriedTween> dim = std::make_shared<ui::CarriedTween>(120, Curve::easeOut);
   // The day picked; none: the latest day the backend has.
   ui::Observable<std::optional<BsDate>> date;
   std::optional<ProviderSubscription> firstLoad;
@@ -67,11 +80,64 @@ struct FloorSheetView {
     for (std::size_t i = 0; i < state.items.size(); ++i) {
       if (selected.value() == state.items[i].contractId) cursor = i;
     }
-    const DeskKeyOutcome out = deskMarketKey(key, cursor, state.items.size(), 10);
+    const DeskKeyOutcome out = deskMarketKey(key, cursor, state.items.size(), rowsInView());
     if (out.moveTo && *out.moveTo < state.items.size()) {
       selected.set(state.items[*out.moveTo].contractId);
+      reveal();
     }
     return out.handled && key != DeskTableKey::enter;
+  }
+
+  // The scroller of the tab around the table, if any.
+  Gtk::ScrolledWindow* scroller() const {
+    for (Gtk::Widget* w = keys; w != nullptr; w = w->get_parent()) {
+      if (auto* sw = dynamic_cast<Gtk::ScrolledWindow*>(w)) return sw;
+    }
+    return nullptr;
+  }
+  // How many rows the view shows at once (a page for the Page keys).
+  std::size_t rowsInView() const {
+    const Gtk::ScrolledWindow* sw = scroller();
+    const double height = sw != nullptr ? sw->get_vadjustment()->get_page_size() : 0;
+    return static_cast<std::size_t>(std::max(1.0, std::floor(height / kFloorRowHeight)));
+  }
+  DeskHover* rowOf(std::optional<std::int64_t> id) const {
+    if (!id) return nullptr;
+    for (const auto& [rowId, row] : rows) {
+      if (rowId == *id) return row;
+    }
+    return nullptr;
+  }
+  // Shows the highlight on the rows in place.
+  void showSelection() {
+    for (const auto& [id, row] : rows) {
+      const bool on = selected.value() == id;
+      if (row->options().selected == on) continue;
+      DeskHoverOptions options = row->options();
+      options.selected = on;
+      row->update(std::move(options));
+    }
+  }
+  // Scrolls the view the least that shows the highlighted row whole.
+  void reveal() {
+    DeskHover* row = rowOf(selected.value());
+    Gtk::ScrolledWindow* sw = scroller();
+    if (row == nullptr || sw == nullptr) return;
+    int x = 0, y = 0;
+    if (!row->translate_coordinates(*sw, 0, 0, x, y)) return;
+    auto adjustment = sw->get_vadjustment();
+    const double page = adjustment->get_page_size();
+    const double h = row->get_allocated_height();
+    double value = adjustment->get_value();
+    if (y < 0) {
+      value += y;
+    } else if (y + h > page) {
+      value += y + h - page;
+    } else {
+      return;
+    }
+    adjustment->set_value(
+        std::max(adjustment->get_lower(), std::min(value, adjustment->get_upper() - page)));
   }
 
   // Whether both broker fields hold a number their rule takes (or nothing).
@@ -274,8 +340,7 @@ Gtk::Widget* brokerTag(const std::optional<BrokerInfo>& broker, bool active,
       .build();
 }
 
-Gtk::Widget* table(const std::shared_ptr<FloorSheetView>& view, ui::BuildContext& c,
-                   const FloorSheetState& state) {
+Gtk::Widget* table(const std::shared_ptr<FloorSheetView>& view, const FloorSheetState& state) {
   const DeskPalette& p = DeskPalette::of();
   bool anyTime = state.items.empty();
   for (const auto& item : state.items) anyTime = anyTime || deskTradeTime(item).has_value();
@@ -323,7 +388,8 @@ Gtk::Widget* table(const std::shared_ptr<FloorSheetView>& view, ui::BuildContext
     rows.push_back(DeskEmpty{.icon = "receipt-text", .title = "0 trades"}.build());
   }
   const auto& filters = state.filters;
-  const std::optional<std::int64_t> selected = c.watch(view->selected);
+  const std::optional<std::int64_t> selected = view->selected.value();
+  view->rows.clear();
   for (const FloorSheetItem& item : state.items) {
     ui::Children cells;
     if (anyTime) {
@@ -356,11 +422,27 @@ Gtk::Widget* table(const std::shared_ptr<FloorSheetView>& view, ui::BuildContext
                                                               .padding = Insets::symmetric(14, 0),
                                                               .selected = selected == id});
     row->show();
+    view->rows.emplace_back(id, row);
     rows.push_back(row);
     rows.push_back(ui::divider({.color = p.hairline()}));
   }
   Gtk::Widget* body = ui::column(rows);
-  body->set_opacity(state.isLoading ? 0.55 : 1);
+  // The rows go with the table: a table gone takes its rows out of the view's list.
+  struct Owner {
+    std::weak_ptr<FloorSheetView> view;
+    std::vector<std::pair<std::int64_t, DeskHover*>> rows;
+  };
+  g_object_set_data_full(G_OBJECT(body->gobj()), "vx-desk-floor-rows",
+                         new Owner{.view = view, .rows = view->rows}, [](gpointer d) {
+                           auto* owner = static_cast<Owner*>(d);
+                           if (auto v = owner->view.lock(); v && v->rows == owner->rows) {
+                             v->rows.clear();
+                           }
+                           delete owner;
+                         });
+  view->dim->aim(state.isLoading ? 0.55 : 1.0);
+  body->set_opacity(view->dim->value());
+  view->dim->drive(*body, [body](double v) { body->set_opacity(v); });
   return ui::named(body, "desk-floor-table");
 }
 
@@ -371,6 +453,7 @@ Gtk::Widget* floorSheet(ui::BuildContext& ctx, const std::string& symbol, Gtk::W
   view->container = &ctx.container();
   view->buyer = brokerEntry("floor-buyer");
   view->seller = brokerEntry("floor-seller");
+  view->selected.addListener([v = view.get()] { v->showSelection(); });
   for (Gtk::Entry* entry : {view->buyer, view->seller}) {
     std::weak_ptr<FloorSheetView> weak = view;
     entry->signal_changed().connect([weak] {
@@ -462,7 +545,7 @@ Gtk::Widget* floorSheet(ui::BuildContext& ctx, const std::string& symbol, Gtk::W
     } else if (state.error && state.items.empty()) {
       body = DeskError{.onRetry = [view] { view->reset(); }}.build();
     } else {
-      body = table(view, c, state);
+      body = table(view, state);
     }
     return ui::column({summaryStrip(state, leadersAnalysis(c, view->symbol, state)), ui::gap(14),
                        DeskResultsHeader{.title = title, .actions = actions}.build(),

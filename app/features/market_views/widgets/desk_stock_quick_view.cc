@@ -500,62 +500,50 @@ Gtk::Widget* DeskStockQuoteStrip::build(ui::BuildContext& ctx) const {
 
 namespace {
 
-// A link target's listener and the symbol it handed on last.
+// A link target's listener.
 struct LinkTarget {
   DeskWorkspaceLink::Listener listener;
-  std::string last;
-};
-
-// The open workspace page's publisher and the symbol it handed on last.
-struct AmbientLink {
-  DeskWorkspaceLink::Ambient ambient;
-  std::string last;
 };
 
 }  // namespace
 
-static AmbientLink& ambientSlot() {
-  static AmbientLink slot;
+// The open workspace page's publisher.
+static DeskWorkspaceLink::Ambient& ambientSlot() {
+  static DeskWorkspaceLink::Ambient slot;
   return slot;
 }
 
 void DeskWorkspaceLink::attach(Gtk::Widget* pane, Listener listener) {
   g_object_set_data_full(G_OBJECT(pane->gobj()), kLinkKey,
-                         new LinkTarget{.listener = std::move(listener), .last = {}},
+                         new LinkTarget{.listener = std::move(listener)},
                          [](gpointer d) { delete static_cast<LinkTarget*>(d); });
 }
 
+// Every symbol goes on, the one handed on last too: a linked chart moved by hand since then
+// follows the stock opened again.
 void DeskWorkspaceLink::publish(Gtk::Widget* context, const std::string& symbol) {
   if (symbol.empty() || context == nullptr) return;
   for (Gtk::Widget* w = context; w != nullptr; w = w->get_parent()) {
     if (auto* target = static_cast<LinkTarget*>(g_object_get_data(G_OBJECT(w->gobj()), kLinkKey))) {
-      // A page rebuilt around the same stock tells the pane nothing new.
-      if (target->last == symbol || !target->listener) return;
-      // The call may replace the pane's link (or take the pane away): the symbol is kept only
-      // on the target that handed it on.
+      if (!target->listener) return;
+      // The call may replace the pane's link (or take the pane away).
       auto listener = target->listener;
-      g_object_ref(w->gobj());
-      if (listener(symbol) && g_object_get_data(G_OBJECT(w->gobj()), kLinkKey) == target) {
-        target->last = symbol;
-      }
-      g_object_unref(w->gobj());
+      listener(symbol);
       return;
     }
   }
   // Outside every pane only a sheet, dialog or menu over the workspace page hands its symbol on.
-  AmbientLink& slot = ambientSlot();
-  if (!slot.ambient || !*slot.ambient || !ui::onModal(context)) return;
-  if (slot.last == symbol) return;
-  auto ambient = slot.ambient;  // the call may replace the slot
-  if ((*ambient)(symbol) && ambientSlot().ambient == ambient) ambientSlot().last = symbol;
+  if (!ambientSlot() || !*ambientSlot() || !ui::onModal(context)) return;
+  auto ambient = ambientSlot();  // the call may replace the slot
+  (*ambient)(symbol);
 }
 
 void DeskWorkspaceLink::setAmbient(Ambient ambient) {
-  ambientSlot() = AmbientLink{.ambient = std::move(ambient), .last = {}};
+  ambientSlot() = std::move(ambient);
 }
 
 void DeskWorkspaceLink::clearAmbient(const Ambient& ambient) {
-  if (ambientSlot().ambient == ambient) ambientSlot() = AmbientLink{};
+  if (ambientSlot() == ambient) ambientSlot() = nullptr;
 }
 
 }  // namespace veltaro

@@ -83,9 +83,8 @@ class DeskWorkspaceLink {
   // Makes `pane` a link target: symbols published from inside it reach
   // `listener`.
   static void attach(Gtk::Widget* pane, Listener listener);
-  // Nothing for an empty symbol, for the symbol the pane (or the workspace page) last handed on,
-  // and for a widget outside every pane that is on no sheet, dialog or menu or while no workspace
-  // page is open.
+  // Nothing for an empty symbol, and for a widget outside every pane that is on no sheet, dialog
+  // or menu or while no workspace page is open. The symbol handed on last goes on again.
   static void publish(Gtk::Widget* context, const std::string& symbol);
   // The open workspace page's publisher for symbols picked outside its panes (in a dialog over
   // it). Cleared only by the page that set it.

@@ -76,33 +76,6 @@ class RatioBox : public Gtk::Bin {
   double ratio_;
 };
 
-// Holds its child at `share` of the width it is given, on the left, at the child's own height.
-class WidthShare : public Gtk::Bin {
- public:
-  WidthShare(Gtk::Widget* child, double share) : share_(share) {
-    set_name("news-bar");
-    set_hexpand(true);
-    add(*child);
-    show();
-  }
-
- protected:
-  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
-    minimum = natural = 1;
-  }
-  void on_size_allocate(Gtk::Allocation& allocation) override {
-    set_allocation(allocation);
-    Gtk::Widget* child = get_child();
-    if (child == nullptr || !child->get_visible()) return;
-    Gtk::Allocation inner = allocation;
-    inner.set_width(std::max(1, static_cast<int>(std::lround(allocation.get_width() * share_))));
-    child->size_allocate(inner);
-  }
-
- private:
-  double share_;
-};
-
 Gtk::Widget* dot() {
   return ui::sized(ui::box(ui::gap(0), BoxStyle{.color = AppColors::textTertiary(), .radius = 2}),
                    3, 3);
@@ -201,9 +174,7 @@ Gtk::Widget* newsShimmer(bool featured) {
   // Bars at shares of the text's width: 28, 92 and 70 % under the 16:9 picture of a featured
   // card; 32, 95 and 60 % beside the 84 px block of a compact one.
   auto bar = [](int height, double share) {
-    Gtk::Widget* block = shimmerText(height, 1);
-    block->set_halign(Gtk::ALIGN_FILL);
-    return Gtk::make_managed<WidthShare>(block, share);
+    return ui::named(shimmerShare(height, share), "news-bar");
   };
   if (featured) {
     Gtk::Widget* block = appShimmer(1, 1, {.radius = 0});

@@ -24,6 +24,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/text.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/state_views.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -222,41 +223,48 @@ DeskTime deskTimeOf(const DateTime& t) {
   return DeskTime(std::chrono::microseconds(t.microsecondsSinceEpoch));
 }
 
-// A skeleton row: icon block, title and time bars, two body lines.
+// The skeleton's blocks shimmer from the border colour to the secondary text colour.
+ShimmerOptions skeletonShimmer(double radius) {
+  return {.base = AppColors::border().withOpacityFactor(0.72),
+          .highlight = AppColors::textSecondary().withOpacityFactor(0.34),
+          .radius = radius,
+          .period = std::chrono::milliseconds(1150)};
+}
+
+// A skeleton row: icon block, title and time bars, two body lines. The title bar and the first
+// body line take shares of the width beside the icon, chosen by the row's index.
 Gtk::Widget* skeletonRow(int index, bool divider) {
   static const double kTitle[] = {0.48, 0.62, 0.42, 0.55};
   static const double kBody[] = {0.78, 0.68, 0.86, 0.58};
   const double title = kTitle[index % 4], body = kBody[index % 4];
-  const Color block = AppColors::border().withOpacityFactor(0.72);
-  auto bar = [&](double fraction, int height) {
-    auto* b = ui::box(ui::gap(0), BoxStyle{.color = block, .radius = Corners(4)});
-    b->set_size_request(static_cast<int>(280 * fraction), height);
-    b->set_halign(Gtk::ALIGN_START);
-    return b;
-  };
   auto* row = ui::row(
-      {ui::sized(ui::box(ui::gap(0), BoxStyle{.color = block, .radius = Corners(10)}), 40, 40),
-       ui::gap(12),
-       ui::expanded(ui::column({ui::row({bar(title, 12), ui::spacer(), bar(0.15, 10)}), ui::gap(8),
-                                bar(body, 10), ui::gap(6), bar(body * 0.72, 10)}))},
+      {appShimmer(40, 40, skeletonShimmer(10)), ui::gap(12),
+       ui::expanded(ui::column(
+           {ui::row({ui::expanded(ui::named(shimmerShare(12, title, skeletonShimmer(4)),
+                                            "notification-loading-title")),
+                     ui::gap(12), appShimmer(42, 10, skeletonShimmer(4))}),
+            ui::gap(8),
+            ui::named(shimmerShare(10, body, skeletonShimmer(4)), "notification-loading-body"),
+            ui::gap(6),
+            ui::named(shimmerShare(10, body * 0.72, skeletonShimmer(4)),
+                      "notification-loading-body")}))},
       {.cross = ui::CrossAxis::start});
   return ui::named(ui::column({ui::padding(row, Insets::symmetric(16, 12)),
                                divider ? ui::divider({.indent = 68}) : nullptr}),
                    "notification-loading-row");
 }
 
-Gtk::Widget* loadingSkeleton() {
-  ui::Children rows{ui::padding(
-      ui::center(ui::named(
-          ui::sized(
-              ui::box(ui::gap(0), BoxStyle{.color = AppColors::border().withOpacityFactor(0.72),
-                                           .radius = Corners(10)}),
-              90, 20),
-          "notification-loading-date-chip")),
-      Insets::symmetric(0, 10))};
+}  // namespace
+
+Gtk::Widget* notificationLoadingSkeleton() {
+  ui::Children rows{ui::padding(ui::center(ui::named(appShimmer(90, 20, skeletonShimmer(10)),
+                                                     "notification-loading-date-chip")),
+                                Insets::symmetric(0, 10))};
   for (int i = 0; i < 8; ++i) rows.push_back(skeletonRow(i, i < 7));
   return ui::named(ui::column(rows), "notification-loading-skeleton");
 }
+
+namespace {
 
 Gtk::Widget* dayHeading(const std::string& text) {
   return ui::padding(
@@ -529,7 +537,7 @@ Gtk::Widget* NotificationInboxPage::phoneList(ui::BuildContext& ctx) {
     const auto& state = c.watch(paginatedNotificationsProvider);
     const NotificationFilter filter = c.watch(filter_);
     ProviderContainer* container = &c.container();
-    if (state.isLoading) return loadingSkeleton();
+    if (state.isLoading) return notificationLoadingSkeleton();
     if (state.error && state.notifications.empty()) {
       return ui::padding(
           ui::column(

@@ -62,4 +62,7 @@ class NotificationInboxPage : public ui::Page {
   ProviderSubscription focusSub_;
 };
 
+// The inbox's loading placeholder: a day-heading block and 8 shimmering rows shaped like entries.
+Gtk::Widget* notificationLoadingSkeleton();
+
 }  // namespace veltaro

@@ -32,7 +32,10 @@ struct SwitcherState {
   bool busy = false;
   std::string name;
   std::uint32_t colour = 0xFF009E72;
-  std::optional<std::size_t> storeCount;  // every portfolio document, the paper one too
+  // Every portfolio document, the paper one too (the store refuses an eleventh); unset until
+  // counted or when the count could not be read, and then the listed portfolios alone decide.
+  std::optional<std::size_t> storeCount;
+  bool counting = false;
   std::optional<std::string> failure;
 };
 
@@ -137,12 +140,12 @@ void Pv2PortfolioSwitcherSheet::show(ui::BuildContext& ctx) {
   showPv3Sheet(ctx, [ctx, state](ui::ModalRef modal, SheetBody& sheet) mutable -> Gtk::Widget* {
     SheetBody* body = &sheet;
     const LifetimeToken alive = sheet.token();
-    if (!state->storeCount) {
-      state->storeCount = PortfolioRepository::kMaxPortfolios;  // until counted: no new one
+    if (!state->counting) {
+      state->counting = true;
       ctx.read(portfolioRepositoryProvider)
           ->loadPortfolios([state, body, alive](Outcome<std::vector<Portfolio>> all) {
-            if (!alive.alive()) return;
-            if (all.ok()) state->storeCount = all.value().size();
+            if (!alive.alive() || !all.ok()) return;
+            state->storeCount = all.value().size();
             body->rebuild();
           });
     }
@@ -202,22 +205,29 @@ void Pv2PortfolioSwitcherSheet::show(ui::BuildContext& ctx) {
                             {.name = "rename-" + name}));
                 if (portfolios->size() >= 2) {
                   row.push_back(ui::gap(10));
-                  row.push_back(
-                      ui::tap(ui::text("Delete", pv3Text(11, 600).color(AppColors::loss())),
-                              [c, id, name, failed]() mutable {
-                                AppDialogs::showDeleteConfirmation(
-                                    c.host(),
-                                    "This removes the portfolio and all its holdings and "
-                                    "transactions. This "
-                                    "cannot be undone.",
-                                    "Delete \"" + name + "\"?", [c, id, failed](bool yes) mutable {
-                                      if (!yes) return;
-                                      ui::Haptics::heavyImpact();
-                                      c.notifier(portfoliosProvider)
-                                          .deletePortfolio(id, failed("Could not delete: "));
-                                    });
-                              },
-                              {.name = "delete-" + name}));
+                  row.push_back(ui::tap(
+                      ui::text("Delete", pv3Text(11, 600).color(AppColors::loss())),
+                      [c, id, name, state, failed]() mutable {
+                        AppDialogs::showDeleteConfirmation(
+                            c.host(),
+                            "This removes the portfolio and all its holdings and "
+                            "transactions. This "
+                            "cannot be undone.",
+                            "Delete \"" + name + "\"?", [c, id, state, failed](bool yes) mutable {
+                              if (!yes) return;
+                              ui::Haptics::heavyImpact();
+                              auto report = failed("Could not delete: ");
+                              c.notifier(portfoliosProvider)
+                                  .deletePortfolio(id, [state, report](Outcome<void> r) {
+                                    // The place it held is free at once.
+                                    if (r.ok() && state->storeCount && *state->storeCount > 0) {
+                                      --*state->storeCount;
+                                    }
+                                    report(std::move(r));
+                                  });
+                            });
+                      },
+                      {.name = "delete-" + name}));
                 }
               }
               col.push_back(pv3Pressable(
@@ -236,7 +246,8 @@ void Pv2PortfolioSwitcherSheet::show(ui::BuildContext& ctx) {
             }
             col.push_back(ui::gap(6));
             const bool enabled =
-                state->storeCount && *state->storeCount < PortfolioRepository::kMaxPortfolios;
+                portfolios->size() < PortfolioRepository::kMaxPortfolios &&
+                (!state->storeCount || *state->storeCount < PortfolioRepository::kMaxPortfolios);
             if (state->creating) {
               auto* entry = Gtk::make_managed<Gtk::Entry>();
               entry->set_placeholder_text("Portfolio name");

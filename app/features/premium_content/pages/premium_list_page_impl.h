@@ -4,6 +4,7 @@
 
 #include <gtkmm/scrolledwindow.h>
 
+#include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/refreshable.h"
@@ -35,7 +36,10 @@ Gtk::Widget* PremiumListPage<Notifier, T>::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& state = c.watch(provider_);
-    if (state.hasError()) return premiumErrorView([this] { reload({}); }, state.isRetrying());
+    if (state.hasError()) {
+      return premiumErrorView([this] { reload({}); }, state.isRetrying(),
+                              "Error: " + describeError(state.error()));
+    }
     const std::vector<T>* list = state.value();
     if (state.isLoading() || list == nullptr) return premiumLoadingView();
     if (list->empty()) {

@@ -33,7 +33,8 @@ Gtk::Widget* premiumLoadingView() {
   return ui::center(ui::spinner(28, kBrandGreen));
 }
 
-Gtk::Widget* premiumErrorView(std::function<void()> retry, bool retrying) {
+Gtk::Widget* premiumErrorView(std::function<void()> retry, bool retrying,
+                              const std::string& message) {
   Gtk::Widget* action =
       retrying
           ? ui::spinner(20, kBrandGreen)
@@ -41,12 +42,12 @@ Gtk::Widget* premiumErrorView(std::function<void()> retry, bool retrying) {
                 ui::padding(ui::text("Retry", AppTextStyle::text14SemiBold().color(kBrandGreen)),
                             Insets::symmetric(16, 8)),
                 std::move(retry), {.name = "premium-retry"}));
-  return ui::center(
-      ui::column({ui::icon("circle-alert", 48, AppColors::loss()),
-                  ui::text("Something went wrong", AppTextStyle::text14Regular().textSecondary(),
-                           {.align = ui::TextAlign::center}),
-                  action},
-                 {.spacing = 10, .cross = ui::CrossAxis::center}));
+  return ui::center(ui::column(
+      {ui::icon("circle-alert", 48, AppColors::loss()),
+       ui::text(message.empty() ? "Something went wrong" : message,
+                AppTextStyle::text14Regular().textSecondary(), {.align = ui::TextAlign::center}),
+       action},
+      {.spacing = 10, .cross = ui::CrossAxis::center}));
 }
 
 namespace {

@@ -21,10 +21,11 @@ inline constexpr Color kPremiumAmber = Color::hex(0xC98F0A);
 Gtk::Widget* premiumAppBar(const std::string& title, const std::string& about = {});
 
 // The body of a list that has no data to show: a spinner while loading; a failed read as the
-// error view whose Retry calls `retry` (kept, with its Retry waiting, while a retry runs); the
-// empty view with its icon and text.
+// error view whose Retry calls `retry` (kept, with its Retry waiting, while a retry runs) under
+// `message` ("Something went wrong" when empty); the empty view with its icon and text.
 Gtk::Widget* premiumLoadingView();
-Gtk::Widget* premiumErrorView(std::function<void()> retry, bool retrying = false);
+Gtk::Widget* premiumErrorView(std::function<void()> retry, bool retrying = false,
+                              const std::string& message = {});
 Gtk::Widget* premiumEmptyView(const std::string& icon, const std::string& text,
                               const std::string& detail = {});
 // The empty view with a picture of the asset catalogue, 48 high, in the tertiary text colour.

@@ -76,7 +76,7 @@ Gtk::Widget* analyticsRow(const std::string& label, const std::string& value,
 // view keeps, and the last rows of one side would be cut off at the bottom.
 Gtk::Widget* splitTable(Gtk::Widget* head, Gtk::Widget* symbols, Gtk::Widget* figures,
                         const std::shared_ptr<ui::ScrollPlace>& top,
-                        const std::shared_ptr<double>& left) {
+                        const std::shared_ptr<double>& left, ui::Refreshable::RefreshFn onRefresh) {
   auto across = Gtk::Adjustment::create(0, 0, 0);
   auto down = Gtk::Adjustment::create(0, 0, 0);
   auto* headView =
@@ -140,7 +140,9 @@ Gtk::Widget* splitTable(Gtk::Widget* head, Gtk::Widget* symbols, Gtk::Widget* fi
   grid->attach(*ui::divider(), 0, 1, 4, 1);
   grid->attach(*ui::named(symbolView, "holding-symbols"), 0, 2);
   grid->attach(*ui::divider({.vertical = true}), 1, 2);
-  grid->attach(*ui::named(figureView, "holding-figures"), 2, 2);
+  // Pulled down at the top, the figures refresh the holdings as the other tabs' lists do.
+  ui::named(figureView, "holding-figures");
+  grid->attach(*ui::refreshable(figureView, std::move(onRefresh)), 2, 2);
   grid->attach(*ui::named(downBar, "holding-figures-down"), 3, 2);
   grid->attach(*ui::named(acrossBar, "holding-figures-across"), 2, 3);
   grid->show();
@@ -295,8 +297,10 @@ Gtk::Widget* SmartPortfolioPage::holdingsTab(ui::BuildContext& ctx) {
            ui::divider()}));
     }
     col.push_back(
-        ui::named(ui::expanded(splitTable(ui::row(std::move(head)), ui::column(std::move(symbols)),
-                                          ui::column(std::move(figures)), tableTop_, tableLeft_)),
+        ui::named(ui::expanded(splitTable(
+                      ui::row(std::move(head)), ui::column(std::move(symbols)),
+                      ui::column(std::move(figures)), tableTop_, tableLeft_,
+                      [this](std::function<void()> done) { pullRefresh(std::move(done)); })),
                   "holdings-table"));
     return ui::column(std::move(col));
   });

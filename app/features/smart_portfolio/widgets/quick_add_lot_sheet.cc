@@ -1,6 +1,6 @@
 #include "app/features/smart_portfolio/widgets/quick_add_lot_sheet.h"
 
-#include <gtkmm/entry.h>
+#include <gtkmm/grid.h>
 
 #include <memory>
 
@@ -8,6 +8,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/sheet_body.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "app/features/portfolio_views/widgets/sheets/pv3_sheet.h"
@@ -21,24 +22,40 @@ struct LotForm {
   std::string quantity, price;
   std::optional<std::string> quantityError, priceError;
   bool submitting = false;
-  std::optional<std::string> failure;
 };
 
 Gtk::Widget* field(const std::string& label, const std::string& hint, std::string& value,
-                   const std::optional<std::string>& error, const std::string& name) {
-  auto* entry = Gtk::make_managed<Gtk::Entry>();
-  entry->set_name(name);
-  entry->set_placeholder_text(hint);
-  entry->set_text(value);
-  entry->set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
-  entry->show();
+                   const std::optional<std::string>& error, const std::string& name,
+                   const std::string& prefix = {}) {
   std::string* target = &value;
   // What is typed stays as typed; Save checks it against the fields' rule.
-  entry->signal_changed().connect([entry, target] { *target = entry->get_text(); });
+  Gtk::Widget* input =
+      appTextField({.hint = hint,
+                    .controller = std::make_shared<TextController>(value),
+                    .numeric = true,
+                    .onChanged = [target](const std::string& text) { *target = text; },
+                    .prefix = prefix,
+                    .name = name});
   ui::Children col = {ui::text(label, AppTextStyle::text12Medium().textSecondary()), ui::gap(4),
-                      entry};
+                      input};
   if (error) col.push_back(ui::text(*error, AppTextStyle::text12Regular().loss()));
   return ui::column(std::move(col));
+}
+
+// The quantity and the price side by side, 3 : 4 of the width less the 10 px between them.
+Gtk::Widget* fieldPair(Gtk::Widget* quantity, Gtk::Widget* price) {
+  auto* grid = Gtk::make_managed<Gtk::Grid>();
+  grid->set_column_homogeneous(true);
+  // Seven equal columns; the gap is taken from each side in the fields' shares (30/7 and 40/7).
+  quantity->set_margin_end(4);
+  price->set_margin_start(6);
+  quantity->set_valign(Gtk::ALIGN_START);
+  price->set_valign(Gtk::ALIGN_START);
+  grid->attach(*quantity, 0, 0, 3, 1);
+  grid->attach(*price, 3, 0, 4, 1);
+  grid->set_hexpand(true);
+  grid->show();
+  return grid;
 }
 
 }  // namespace
@@ -57,7 +74,6 @@ void QuickAddLotSheet::show(ui::BuildContext& ctx, const std::string& portfolioI
             if (form->submitting) return;
             form->quantityError = QuickAddLot::validate(form->quantity);
             form->priceError = QuickAddLot::validate(form->price);
-            form->failure.reset();
             if (form->quantityError || form->priceError) return body->rebuild();
             form->submitting = true;
             body->rebuild();
@@ -78,8 +94,9 @@ void QuickAddLotSheet::show(ui::BuildContext& ctx, const std::string& portfolioI
                     return;
                   }
                   form->submitting = false;
-                  form->failure = "Failed to add lot: " + describeError(r.error());
                   body->rebuild();
+                  SnackBarExtension::showErrorSnackBar(
+                      MessageAnchor(anchor), "Failed to add lot: " + describeError(r.error()));
                 });
           };
           Gtk::Widget* save = ui::tap(
@@ -98,22 +115,16 @@ void QuickAddLotSheet::show(ui::BuildContext& ctx, const std::string& portfolioI
                        ui::tap(ui::icon("x", 18, AppColors::textSecondary()),
                                [modal] { modal.close(); }, {.name = "close-lot"})}),
               ui::gap(12),
-              ui::row({ui::expanded(field("Quantity", "e.g. 10", form->quantity,
-                                          form->quantityError, "lot-quantity")),
-                       ui::gap(10),
-                       ui::expanded(field("Buy Price", "e.g. 500", form->price, form->priceError,
-                                          "lot-price")),
+              ui::row({ui::expanded(fieldPair(field("Quantity", "e.g. 10", form->quantity,
+                                                    form->quantityError, "lot-quantity"),
+                                              field("Buy Price", "e.g. 500", form->price,
+                                                    form->priceError, "lot-price", "Rs "))),
                        ui::gap(10), ui::padding(save, Insets::only(18, 0, 0, 0))},
                       {.cross = ui::CrossAxis::start}),
               ui::gap(10),
               ui::text("Commission auto-calculated. For dividend / sell / IPO, use full "
                        "transaction form.",
                        AppTextStyle::text12Regular().textTertiary(), {.wrap = true})};
-          if (form->failure) {
-            col.push_back(ui::gap(8));
-            col.push_back(
-                ui::text(*form->failure, AppTextStyle::text12Medium().loss(), {.wrap = true}));
-          }
           return ui::padding(ui::column(std::move(col)), Insets::all(20));
         }
       });

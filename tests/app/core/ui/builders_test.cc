@@ -166,6 +166,39 @@ TEST(Builders, APaneNarrowerThanItsContentGivesTheContentItsMinimum) {
   EXPECT_EQ(content->get_allocated_width(), minimum);
 }
 
+// A line limit counts every line shown, those after a hard break too: seven short lines under a
+// limit of two take the room of two and draw two; a long first paragraph that wraps past two
+// lines is cut with the ellipsis and hides the lines after it.
+TEST(Builders, ALineLimitCountsHardBreaks) {
+  test::UiTester t({.width = 320, .height = 400});
+  const AppTextStyle style = AppTextStyle::text12Regular();
+  auto* two = ui::text("Line one\nLine two", style, {.maxLines = 2});
+  auto* seven =
+      ui::text("Line one\nLine two\nLine three\nLine four\nLine five\nLine six\nLine seven", style,
+               {.maxLines = 2});
+  auto* wrapped = ui::text(std::string(40, 'w') + " " + std::string(40, 'w') + " " +
+                               std::string(40, 'w') + "\nAfter the break",
+                           style, {.maxLines = 2});
+  auto* free = ui::text("Line one\nLine two\nLine three", style);
+  t.mount(ui::align(
+      ui::sized(ui::column({two, ui::gap(4), seven, ui::gap(4), wrapped, ui::gap(4), free}), 240,
+                -1),
+      ui::Alignment::topLeft));
+  t.pump();
+  const int twoLines = two->get_allocated_height();
+  EXPECT_EQ(seven->get_allocated_height(), twoLines);
+  EXPECT_EQ(wrapped->get_allocated_height(), twoLines);
+  EXPECT_GT(free->get_allocated_height(), twoLines);  // no limit: all three lines
+  for (Gtk::Label* label : {seven, wrapped}) {
+    PangoLayout* layout = gtk_label_get_layout(label->gobj());
+    EXPECT_EQ(pango_layout_get_line_count(layout), 2) << label->get_text();
+  }
+  // A cut inside a paragraph ends in the ellipsis.
+  EXPECT_TRUE(pango_layout_is_ellipsized(gtk_label_get_layout(wrapped->gobj())));
+  // The text itself is kept whole.
+  EXPECT_EQ(seven->get_text().raw().find("Line seven") != std::string::npos, true);
+}
+
 TEST(Builders, MissingIconsFallBackToAPlaceholder) {
   test::UiTester t({.width = 200, .height = 200});
   for (const char* name : {"no-such-icon", "../icons/check", "", "check/../../x"}) {

@@ -7,6 +7,7 @@
 #include "app/features/comparable_stocks/pages/comparable_stock_page.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
@@ -149,6 +150,24 @@ TEST_F(ComparableStockPageTest, PhonePeersThenMovers) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("fundamental match"); }));
   EXPECT_TRUE(t.hasText(std::to_string(peer.metricsCompared()) + " of 6 metrics"));
   EXPECT_TRUE(t.hasText("Open " + peer.symbol() + " details"));
+  // The header stands over a divider, outside the list that scrolls.
+  {
+    Gtk::Widget* divider = t.find("peer-sheet-divider");
+    ASSERT_NE(divider, nullptr);
+    auto scrollerOf = [](Gtk::Widget* w) -> Gtk::Widget* {
+      for (; w != nullptr; w = w->get_parent()) {
+        if (dynamic_cast<Gtk::ScrolledWindow*>(w) != nullptr) return w;
+      }
+      return nullptr;
+    };
+    Gtk::Widget* list = scrollerOf(t.findText("fundamental match"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(divider->is_ancestor(*list));
+    int x = 0, dividerY = 0, listY = 0;
+    ASSERT_TRUE(divider->translate_coordinates(*divider->get_toplevel(), 0, 0, x, dividerY));
+    ASSERT_TRUE(list->translate_coordinates(*divider->get_toplevel(), 0, 0, x, listY));
+    EXPECT_LE(dividerY, listY);
+  }
   t.settle();
   t.screenshot("comparable-900-light-peer-sheet");
   // The sheet opens at 82 % of the height and is dragged between 50 % and 95 %.

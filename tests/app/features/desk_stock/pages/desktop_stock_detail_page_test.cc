@@ -316,6 +316,95 @@ TEST_F(DesktopStockDetailPageTest, HeaderNarrowsWithTheWindow) {
   t.screenshot("desk-stock-header-1000-dark");
 }
 
+// The view follows the keyboard's highlight (End, Home and the Page keys, which move by the rows
+// the view shows), and a click on a row highlights it where it is: nothing moves under the
+// pointer, so a second click lands on the row the person aimed at.
+TEST_F(DesktopStockDetailPageTest, FloorSheetHighlightStaysInViewAndAClickMovesNothing) {
+  test::UiTester t({.width = 1280, .height = 900, .dark = false});
+  ASSERT_NO_FATAL_FAILURE(waitForTrades("PAMC"));
+  open(t, "PAMC");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-header") != nullptr; }, 20000));
+  ASSERT_TRUE(t.tap("desk-stock-tab-Floor sheet"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        return !container->read(symbolFloorSheetProvider("PAMC")).isLoading &&
+               t.find("desk-floor-table") != nullptr;
+      },
+      20000));
+  t.settle();
+  auto rows = [&] {
+    std::vector<DeskHover*> out;
+    if (auto* box = dynamic_cast<Gtk::Container*>(t.find("desk-floor-table"))) {
+      for (Gtk::Widget* child : box->get_children()) {
+        if (auto* hover = dynamic_cast<DeskHover*>(child)) out.push_back(hover);
+      }
+    }
+    return out;
+  };
+  auto highlighted = [&]() -> int {
+    const auto all = rows();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (all[i]->options().selected) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  Gtk::ScrolledWindow* view = nullptr;
+  for (Gtk::Widget* w = t.find("desk-floor-table"); w != nullptr && view == nullptr;
+       w = w->get_parent()) {
+    view = dynamic_cast<Gtk::ScrolledWindow*>(w);
+  }
+  ASSERT_NE(view, nullptr);
+  const double page = view->get_vadjustment()->get_page_size();
+  const int perPage = static_cast<int>(page / 40);
+  const int trades = static_cast<int>(rows().size());
+  ASSERT_GE(trades, 2);
+  // The keys' part needs a day of more trades than two views hold.
+  if (trades > 2 * perPage) {
+    // Whether the row lies whole inside the view.
+    auto inView = [&](int i) {
+      int x = 0, y = 0;
+      DeskHover* row = rows().at(static_cast<std::size_t>(i));
+      if (!row->translate_coordinates(*view, 0, 0, x, y)) return false;
+      return y >= 0 && y + row->get_allocated_height() <= page + 0.5;
+    };
+
+    t.find("desk-floor-keys")->grab_focus();
+    struct Step {
+      guint key;
+      int row;
+    };
+    for (const Step& step :
+         {Step{GDK_KEY_Down, 0}, Step{GDK_KEY_End, trades - 1}, Step{GDK_KEY_Home, 0},
+          Step{GDK_KEY_Page_Down, perPage}, Step{GDK_KEY_Page_Down, 2 * perPage},
+          Step{GDK_KEY_Page_Up, perPage}}) {
+      t.key(step.key);
+      ASSERT_TRUE(t.pumpUntil([&] { return highlighted() == step.row; }))
+          << step.key << ": row " << highlighted();
+      t.settle();
+      EXPECT_TRUE(inView(step.row)) << step.key;
+    }
+  }
+
+  // A click highlights its row in place: the same rows, the view where it was.
+  t.find("desk-floor-keys")->grab_focus();
+  t.key(GDK_KEY_End);
+  t.settle();
+  const int aimed = std::max(0, trades - 3);
+  const double offset = view->get_vadjustment()->get_value();
+  const auto before = rows();
+  DeskHover* target = before.at(static_cast<std::size_t>(aimed));
+  int x0 = 0, y0 = 0;
+  ASSERT_TRUE(target->translate_coordinates(*view, 0, 0, x0, y0));
+  t.click(target);
+  t.settle();
+  EXPECT_EQ(highlighted(), aimed);
+  EXPECT_EQ(rows(), before);
+  EXPECT_DOUBLE_EQ(view->get_vadjustment()->get_value(), offset);
+  int x1 = 0, y1 = 0;
+  ASSERT_TRUE(target->translate_coordinates(*view, 0, 0, x1, y1));
+  EXPECT_EQ(y1, y0);
+}
+
 TEST_F(DesktopStockDetailPageTest, FloorSheetFiltersAfterAPauseAndSortsOnTheBackend) {
   test::UiTester t({.width = 1280, .height = 900, .dark = false});
   ASSERT_NO_FATAL_FAILURE(waitForTrades("PAMC"));

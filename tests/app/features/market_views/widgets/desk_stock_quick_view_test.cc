@@ -116,7 +116,9 @@ class SwitchingPage : public ui::Page {
   }
 };
 
-TEST(DeskStockQuickViewTest, TellsTheLinkedPaneEachNewSymbolOnceAfterTheFrame) {
+// Each inspector shown tells its pane its symbol once, after the frame; a new one on the stock
+// handed on last tells it again (a linked chart may have been moved by hand since).
+TEST(DeskStockQuickViewTest, TellsTheLinkedPaneEachInspectorsSymbolOnceAfterTheFrame) {
   test::UiTester t({.width = 420, .height = 900});
   auto owned = std::make_unique<SwitchingPage>();
   SwitchingPage* page = owned.get();
@@ -128,15 +130,16 @@ TEST(DeskStockQuickViewTest, TellsTheLinkedPaneEachNewSymbolOnceAfterTheFrame) {
   });
   page->setState();
   ASSERT_TRUE(t.pumpUntil([&] { return !told.empty(); }));
-  page->setState();  // rebuilt around the same stock
-  t.pump();
-  page->setState([&] { page->symbol = "HIDCL"; });
+  t.settle();
+  EXPECT_EQ(told.size(), 1u);  // once, not once a frame
+  page->setState();            // the same stock opened again
   ASSERT_TRUE(t.pumpUntil([&] { return told.size() == 2; }));
-  EXPECT_EQ(told, (std::vector<std::string>{"NABIL", "HIDCL"}));
+  page->setState([&] { page->symbol = "HIDCL"; });
+  ASSERT_TRUE(t.pumpUntil([&] { return told.size() == 3; }));
+  EXPECT_EQ(told, (std::vector<std::string>{"NABIL", "NABIL", "HIDCL"}));
 }
 
-// A symbol the pane did not hand on (it was not linked then) is not the last one it handed on:
-// once linked, the same stock reaches the group.
+// A pane that is not linked hands nothing on; once linked, the same stock reaches the group.
 TEST(DeskStockQuickViewTest, ASymbolAnUnlinkedPaneKeptIsHandedOnOnceLinked) {
   test::UiTester t({.width = 420, .height = 900});
   auto owned = std::make_unique<SwitchingPage>();
@@ -155,14 +158,12 @@ TEST(DeskStockQuickViewTest, ASymbolAnUnlinkedPaneKeptIsHandedOnOnceLinked) {
   linked = true;
   page->setState();
   ASSERT_TRUE(t.pumpUntil([&] { return handed.size() == 1; }));
-  page->setState();
-  t.pump();
   EXPECT_EQ(handed, std::vector<std::string>{"NABIL"});
   EXPECT_EQ(asked, 2);
 }
 
 // Outside every pane, only a quick view on a dialog reaches the open workspace page, once per
-// new symbol; on the page itself, or with no workspace page open, nothing is handed on.
+// dialog; on the page itself, or with no workspace page open, nothing is handed on.
 TEST(DeskStockQuickViewTest, OutsidePanesOnlyADialogReachesTheWorkspacePage) {
   test::UiTester t({.width = 1280, .height = 900});
   ui::PageHost& host =
@@ -187,21 +188,20 @@ TEST(DeskStockQuickViewTest, OutsidePanesOnlyADialogReachesTheWorkspacePage) {
   ui::ModalRef first = openDialog("NABIL");
   ASSERT_TRUE(t.pumpUntil([&] { return handed.size() == 1; }));
   first.close();
-  ui::ModalRef again = openDialog("NABIL");  // the symbol handed on last
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("dialog-view") != nullptr; }));
-  t.settle();
+  ui::ModalRef again = openDialog("NABIL");  // the symbol handed on last goes on again
+  ASSERT_TRUE(t.pumpUntil([&] { return handed.size() == 2; }));
   again.close();
   ui::ModalRef other = openDialog("HIDCL");
-  ASSERT_TRUE(t.pumpUntil([&] { return handed.size() == 2; }));
+  ASSERT_TRUE(t.pumpUntil([&] { return handed.size() == 3; }));
   other.close();
-  EXPECT_EQ(handed, (std::vector<std::string>{"NABIL", "HIDCL"}));
+  EXPECT_EQ(handed, (std::vector<std::string>{"NABIL", "NABIL", "HIDCL"}));
 
   DeskWorkspaceLink::clearAmbient(ambient);
   ui::ModalRef closedPage = openDialog("NABIL");
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("dialog-view") != nullptr; }));
   t.settle();
   closedPage.close();
-  EXPECT_EQ(handed.size(), 2u);
+  EXPECT_EQ(handed.size(), 3u);
 }
 
 // A new price of the stock inspected builds nothing: the quote, the key figures and the range

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/adjustment.h>
+#include <gtkmm/bin.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/widgets/state_views.h"
 #include "app/features/notification_views/widgets/notification_widgets.h"
 #include "app/features/notifications/notifiers/desk_notification_focus.h"
 #include "app/features/notifications/notifiers/paginated_notifications.h"
@@ -29,6 +31,41 @@ T await(const std::function<void(std::function<void(Outcome<T>)>)>& call) {
   call([&](Outcome<T> r) { result.emplace(std::move(r)); });
   EXPECT_TRUE(test::pumpUntil([&] { return result.has_value(); }, 15000));
   if constexpr (!std::is_void_v<T>) return std::move(*result).value();
+}
+
+// The placeholder's bars take their row's share of the width beside the icon, whatever that
+// width; its blocks shimmer while shown and stop once nothing of them is shown.
+TEST(NotificationInboxPage, TheLoadingSkeletonShimmersInSharesOfTheFreeWidth) {
+  const int before = runningShimmers();
+  for (int width : {420, 760}) {
+    test::UiTester t({.width = width, .height = 900});
+    Gtk::Widget* skeleton = notificationLoadingSkeleton();
+    t.mount(skeleton);
+    auto named = [&](const std::string& name) {
+      return t.findAll([&](Gtk::Widget* w) { return w->get_name() == name; });
+    };
+    ASSERT_EQ(named("notification-loading-row").size(), 8u);
+    const auto titles = named("notification-loading-title");
+    const auto bodies = named("notification-loading-body");
+    ASSERT_EQ(titles.size(), 8u);
+    ASSERT_EQ(bodies.size(), 16u);
+    const double kTitle[] = {0.48, 0.62, 0.42, 0.55, 0.48};
+    const double kBody[] = {0.78, 0.68, 0.86, 0.58, 0.78};
+    for (int i : {0, 1, 2, 3, 4}) {
+      SCOPED_TRACE("width " + std::to_string(width) + ", row " + std::to_string(i));
+      auto bar = [](Gtk::Widget* share) {
+        return static_cast<Gtk::Bin*>(share)->get_child()->get_allocated_width();
+      };
+      const double free = bodies[2 * i]->get_allocated_width();
+      EXPECT_GT(free, width - 120);  // the row's width less the icon and the padding
+      EXPECT_NEAR(bar(bodies[2 * i]), kBody[i] * free, 1);
+      EXPECT_NEAR(bar(bodies[2 * i + 1]), kBody[i] * 0.72 * free, 1);
+      EXPECT_NEAR(bar(titles[i]), kTitle[i] * titles[i]->get_allocated_width(), 1);
+    }
+    EXPECT_EQ(runningShimmers(), before + 8 * 5 + 1);
+    skeleton->hide();
+    EXPECT_EQ(runningShimmers(), before);
+  }
 }
 
 TEST(NotificationInboxPage, AFiredAlertArrivesInBothLayouts) {

@@ -4,6 +4,7 @@
 
 #include <gtkmm/entry.h>
 #include <gtkmm/gesturedrag.h>
+#include <gtkmm/grid.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
@@ -400,6 +401,20 @@ TEST_F(ClassicImportJourney, SmartPortfolioTabsAndQuickAdd) {
   // Back on Holdings the sort chosen before is still there.
   ASSERT_TRUE(t.tap("tab-Holdings"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("P/L \u2193"); }));
+  // The holdings pull down to refresh too, from their figures.
+  {
+    Gtk::Widget* figures = t.find("holding-figures");
+    ASSERT_NE(figures, nullptr);
+    auto* pull = dynamic_cast<ui::Refreshable*>(figures->get_parent());
+    ASSERT_NE(pull, nullptr);
+    // The holdings read again (the table is built again with them, the pull with it).
+    int told = 0;
+    auto sub = t.container().listen(portfolioProvider, [&](const auto&) { ++told; });
+    ASSERT_TRUE(pull->trigger());
+    ASSERT_TRUE(t.pumpUntil(
+        [&] { return told > 0 && t.container().read(portfolioProvider).isSuccess(); }, 20000));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("P/L \u2193"); }));
+  }
 
   // In a narrow window the figures scroll sideways under their header while the symbol column
   // stays; the column and the figures scroll up and down as one.
@@ -482,6 +497,25 @@ TEST_F(ClassicImportJourney, SmartPortfolioTabsAndQuickAdd) {
   t.setDark(false);
   ASSERT_TRUE(t.tap("add-lot-PAMC"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("lot-quantity") != nullptr; }));
+  t.settle();
+  // The price carries its "Rs " inside the field; the fields share the row 3 : 4.
+  EXPECT_TRUE(t.hasText("Rs "));
+  auto fieldOf = [&](const char* name) {
+    Gtk::Widget* w = t.find(name);
+    while (w != nullptr && w->get_parent() != nullptr &&
+           dynamic_cast<Gtk::Grid*>(w->get_parent()) == nullptr) {
+      w = w->get_parent();
+    }
+    return w;
+  };
+  {
+    Gtk::Widget* quantity = fieldOf("lot-quantity");
+    Gtk::Widget* price = fieldOf("lot-price");
+    ASSERT_NE(quantity, nullptr);
+    ASSERT_NE(price, nullptr);
+    const double q = quantity->get_allocated_width(), p = price->get_allocated_width();
+    EXPECT_NEAR(q / (q + p), 3.0 / 7.0, 0.01) << q << " : " << p;
+  }
   ASSERT_TRUE(t.enter("lot-quantity", "0"));
   ASSERT_TRUE(t.enter("lot-price", "12a3"));
   ASSERT_TRUE(t.tap("save-lot"));

@@ -1,11 +1,16 @@
 // The segment view over the embedded cloud: its portfolio switcher (create, rename, select, and
 // the limit counted as the store counts it, the paper portfolio too) and its segments.
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <utility>
 
 #include "app/core/platform/box_store.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/services/box_cache_service.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
+#include "app/features/portfolio/repositories/portfolio_repository.h"
 #include "app/features/portfolio_v2/notifiers/pv2_view_providers.h"
 #include "app/features/portfolio_v2/pages/portfolio_v2_page.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
@@ -111,6 +116,94 @@ TEST_F(Pv2SegmentView, SwitcherCreateRenameSelectAndTheStoreLimit) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Portfolio limit reached"); }, 20000));
   EXPECT_FALSE(t.hasText("Paper"));
   t.screenshot("pv2-switcher-limit-light");
+}
+
+// A repository whose next read of every portfolio document can be held or made to fail.
+class CountingRepository : public PortfolioRepository {
+ public:
+  using PortfolioRepository::PortfolioRepository;
+  void loadPortfolios(std::function<void(Outcome<std::vector<Portfolio>>)> done) override {
+    if (hold) {
+      hold = false;
+      held = std::move(done);
+      return;
+    }
+    if (fail) {
+      fail = false;
+      return done(Outcome<std::vector<Portfolio>>::failure(
+          std::make_exception_ptr(std::runtime_error("offline"))));
+    }
+    PortfolioRepository::loadPortfolios(std::move(done));
+  }
+  void release() { PortfolioRepository::loadPortfolios(std::exchange(held, nullptr)); }
+  bool hold = false;
+  bool fail = false;
+  std::function<void(Outcome<std::vector<Portfolio>>)> held;
+};
+
+// The store's count only ever narrows what the list allows: while it is unknown, or when it
+// could not be read, the listed portfolios decide; a delete frees its place at once.
+TEST_F(Pv2SegmentView, TheCountUnknownOrUnreadIsNoLimitAndADeleteFreesAPlace) {
+  test::AnimationsOff still;
+  test::UiTester t({.width = 1280, .height = 900, .dark = false});
+  auto repo = std::make_shared<CountingRepository>(cloud.services);
+  t.mountPage(std::make_unique<PortfolioV2Page>(),
+              {cloudServicesProvider.overrideWithValue(cloud.services),
+               portfolioRepositoryProvider.overrideWithValue(
+                   std::static_pointer_cast<PortfolioRepository>(repo))});
+  auto create = [&](const std::string& name) {
+    std::optional<bool> made;
+    t.container()
+        .notifier(portfoliosProvider)
+        .createPortfolio(name, kDefaultPortfolioColor, [&](auto r) { made = r.ok(); });
+    return t.pumpUntil([&] { return made.has_value(); }, 20000) && *made;
+  };
+  ASSERT_TRUE(create("Main"));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.container().read(portfoliosProvider).data() != nullptr; }, 20000));
+  auto open = [&] {
+    ASSERT_TRUE(t.tap("pv2-switcher"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Your portfolios"); }));
+  };
+  auto close = [&] {
+    t.key(GDK_KEY_Escape);
+    ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Your portfolios"); }));
+  };
+
+  // Counting: one portfolio listed, so a new one is offered.
+  repo->hold = true;
+  ASSERT_NO_FATAL_FAILURE(open());
+  ASSERT_TRUE(t.pumpUntil([&] { return repo->held != nullptr; }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("New portfolio"); }));
+  EXPECT_FALSE(t.hasText("Portfolio limit reached"));
+  repo->release();
+  t.pump();
+  EXPECT_TRUE(t.hasText("New portfolio"));
+  ASSERT_NO_FATAL_FAILURE(close());
+
+  // The count could not be read: creating is still open.
+  repo->fail = true;
+  ASSERT_NO_FATAL_FAILURE(open());
+  ASSERT_TRUE(t.pumpUntil([&] { return !repo->fail && t.hasText("New portfolio"); }));
+  ASSERT_TRUE(t.tap("new-portfolio"));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.find("create-name") != nullptr; }));
+  ASSERT_NO_FATAL_FAILURE(close());
+
+  // Ten documents (nine real ones and the paper one) reach the limit; deleting one frees it.
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(create("P" + std::to_string(i)));
+  Portfolio paper;
+  paper.id = "paper1";
+  paper.name = "Paper";
+  paper.type = PortfolioType::paper;
+  ASSERT_TRUE(cloud.set("users/" + uid + "/portfolios/paper1", paper.toJson()).ok());
+  ASSERT_NO_FATAL_FAILURE(open());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Portfolio limit reached"); }, 20000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("delete-P0") != nullptr; }));
+  ASSERT_TRUE(t.tap("delete-P0"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete \"P0\"?"); }));
+  ASSERT_TRUE(t.tap("Delete"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("portfolio-row-P0") == nullptr; }, 20000));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("New portfolio"); }));
 }
 
 // Segments by source, the gainers/losers filter, the grid and the empty segment's pie mark.

@@ -139,7 +139,7 @@ TEST(PremiumPickPagesTest, SupportSetupsFilterMeasureAndFollowLivePrices) {
   t.screenshot("premium-support-setups-light");
 }
 
-// A read that fails shows the error view with Retry, and Retry brings the list.
+// A read that fails shows the error view with its text and Retry, and Retry brings the list.
 class FlakySetups : public StocksNearSupportNotifier {
  protected:
   void fetch(LifetimeToken,
@@ -159,7 +159,7 @@ TEST(PremiumPickPagesTest, AFailedReadIsAnErrorWithRetryNotAnEmptyList) {
   t.mountPage(
       std::make_unique<StocksNearSupportPage>(),
       {stocksNearSupportProvider.overrideWith([] { return std::make_unique<FlakySetups>(); })});
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Something went wrong"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Error: offline"); }));
   EXPECT_FALSE(t.hasText("No support setups found"));
   t.tap("Retry");
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL"); }));
