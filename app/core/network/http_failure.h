@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/core/network/query_parameters.h"
+
 namespace veltaro {
 
 enum class HttpMethod { get, post, put, patch, del };
@@ -18,7 +20,7 @@ const char* httpMethodName(HttpMethod method);
 struct HttpRequest {
   HttpMethod method = HttpMethod::get;
   std::string path;
-  std::map<std::string, std::string> queryParameters;
+  QueryParameters queryParameters;
   std::optional<nlohmann::json> body;
   // Header names as sent; lookups by the client ignore case.
   std::map<std::string, std::string> headers;

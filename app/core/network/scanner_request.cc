@@ -70,7 +70,7 @@ std::optional<std::string> scannerBodyMessage(const nlohmann::json& body,
 }
 
 void scannerGet(VeltaroApiClient& client, const std::string& path,
-                std::map<std::string, std::string> query, const ScannerWording& wording,
+                QueryParameters query, const ScannerWording& wording,
                 LifetimeToken owner, std::function<void(Outcome<nlohmann::json>)> done) {
   scannerGetReply(client, path, std::move(query), wording, std::move(owner),
                   [done = std::move(done)](Outcome<HttpResponse> result) {
@@ -82,7 +82,7 @@ void scannerGet(VeltaroApiClient& client, const std::string& path,
 }
 
 void scannerGetReply(VeltaroApiClient& client, const std::string& path,
-                     std::map<std::string, std::string> query, const ScannerWording& wording,
+                     QueryParameters query, const ScannerWording& wording,
                      LifetimeToken owner, std::function<void(Outcome<HttpResponse>)> done) {
   using Result = Outcome<HttpResponse>;
   client.get(
@@ -126,7 +126,7 @@ void scannerGetReply(VeltaroApiClient& client, const std::string& path,
 }
 
 void scannerGetKnownCodes(VeltaroApiClient& client, const std::string& path,
-                          std::map<std::string, std::string> query, const ScannerWording& wording,
+                          QueryParameters query, const ScannerWording& wording,
                           LifetimeToken owner, std::function<void(Outcome<nlohmann::json>)> done) {
   using Result = Outcome<nlohmann::json>;
   client.get(

@@ -55,12 +55,12 @@ std::optional<std::string> scannerBodyMessage(const nlohmann::json& body,
 
 // GET `path`; `done` gets the 200 reply's JSON object, or the failure as wording.fail(sentence).
 void scannerGet(VeltaroApiClient& client, const std::string& path,
-                std::map<std::string, std::string> query, const ScannerWording& wording,
+                QueryParameters query, const ScannerWording& wording,
                 LifetimeToken owner, std::function<void(Outcome<nlohmann::json>)> done);
 
 // The same, handing over the whole 200 reply (its object in `data`, the body as sent in `text`).
 void scannerGetReply(VeltaroApiClient& client, const std::string& path,
-                     std::map<std::string, std::string> query, const ScannerWording& wording,
+                     QueryParameters query, const ScannerWording& wording,
                      LifetimeToken owner, std::function<void(Outcome<HttpResponse>)> done);
 
 // GET `path` for a tool that shows only its known codes: a failure body's known code becomes its
@@ -69,7 +69,7 @@ void scannerGetReply(VeltaroApiClient& client, const std::string& path,
 // Transport failures are logged as wording.logPrefix + ": " + path + " failed"; an error that
 // is no failure of the client is handed on unchanged. `done` gets the 200 reply's JSON object.
 void scannerGetKnownCodes(VeltaroApiClient& client, const std::string& path,
-                          std::map<std::string, std::string> query, const ScannerWording& wording,
+                          QueryParameters query, const ScannerWording& wording,
                           LifetimeToken owner, std::function<void(Outcome<nlohmann::json>)> done);
 
 // The symbol as one path segment: trimmed, upper-cased and percent-encoded.

@@ -9,7 +9,6 @@
 #include "app/core/errors/app_exception.h"
 #include "app/core/network/sse_parser.h"
 #include "app/core/platform/http/http_transport.h"
-#include "app/core/router/location_codec.h"
 #include "app/core/services/app_logger.h"
 
 namespace veltaro {
@@ -159,14 +158,7 @@ struct VeltaroApiClient::Core : std::enable_shared_from_this<Core> {
   }
 
   std::string urlOf(const HttpRequest& r) const {
-    std::string url = settings.baseUrl + r.path;
-    char sep = url.find('?') == std::string::npos ? '?' : '&';
-    for (const auto& [k, v] : r.queryParameters) {
-      url += sep;
-      url += encodeUriComponent(k) + "=" + encodeUriComponent(v);
-      sep = '&';
-    }
-    return url;
+    return withQuery(settings.baseUrl + r.path, r.queryParameters);
   }
 
   void dispatch(HttpRequest request, Resolve resolve, Next reject) {

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -10,6 +9,7 @@
 
 #include "app/core/network/http_failure.h"
 #include "app/core/network/id_token_source.h"
+#include "app/core/network/query_parameters.h"
 #include "app/core/state/async.h"
 #include "app/core/state/connection_state.h"
 #include "app/core/state/provider.h"
@@ -36,7 +36,6 @@ struct ApiClientSettings {
 // 401 and 403), else an HttpFailure whose inner error is the AppException and whose message is
 // that exception's sentence.
 using HttpCallback = std::function<void(Outcome<HttpResponse>)>;
-using QueryParameters = std::map<std::string, std::string>;
 
 // The one client of the product's REST backend: base URL, JSON headers, time-outs, the bearer
 // token (refreshed and retried once after a 401) and errors mapped to AppException. Callbacks run

@@ -29,7 +29,7 @@ void NotificationRepository::fetchNotifications(
     int limit, const std::optional<std::string>& cursor, LifetimeToken owner,
     std::function<void(Outcome<NotificationPage>)> done) {
   QueryParameters query{{"limit", std::to_string(limit)}};
-  if (cursor) query["cursor"] = *cursor;
+  if (cursor) query.add("cursor", *cursor);
   client_->get(
       "/api/notifications", owner,
       [done = std::move(done)](Outcome<HttpResponse> reply) {

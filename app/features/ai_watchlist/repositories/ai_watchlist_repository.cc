@@ -62,8 +62,7 @@ WatchlistQuery WatchlistQuery::fromDiscovery(const WatchlistDiscovery& d) {
 
 void AiWatchlistRepository::scan(const WatchlistQuery& query, LifetimeToken owner,
                                  std::function<void(Outcome<WatchlistResponse>)> done) {
-  std::map<std::string, std::string> params;
-  for (auto& [k, v] : query.toQueryParameters()) params[k] = v;
+  QueryParameters params = query.toQueryParameters();
   scannerGetKnownCodes(
       *client_, "/api/watchlist/scan", std::move(params),
       wording("The screener returned no results."), std::move(owner),

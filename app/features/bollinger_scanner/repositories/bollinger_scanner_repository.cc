@@ -40,7 +40,7 @@ ScannerWording bollingerWording(std::string notAnObject) {
 
 template <typename T>
 void getRecord(VeltaroApiClient& client, const std::string& path,
-               std::map<std::string, std::string> query, std::string notAnObject,
+               QueryParameters query, std::string notAnObject,
                LifetimeToken owner, std::function<void(Outcome<T>)> done) {
   scannerGet(client, path, std::move(query), bollingerWording(std::move(notAnObject)),
              std::move(owner), [done = std::move(done)](Outcome<nlohmann::json> result) {
@@ -64,8 +64,7 @@ void BollingerScannerRepository::fetchDiscovery(
 
 void BollingerScannerRepository::scan(const BollingerScanQuery& query, LifetimeToken owner,
                                       std::function<void(Outcome<BollingerScanResponse>)> done) {
-  std::map<std::string, std::string> params;
-  for (auto& [key, value] : query.toQueryParameters()) params[key] = value;
+  QueryParameters params = query.toQueryParameters();
   getRecord<BollingerScanResponse>(
       *client_, query.isLive ? "/api/bollinger/live/scan" : "/api/bollinger/scan",
       std::move(params), "Bollinger scan returned an unknown response.", std::move(owner),

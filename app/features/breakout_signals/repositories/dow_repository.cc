@@ -35,8 +35,7 @@ void DowRepository::fetchDiscovery(DowKind kind, LifetimeToken owner,
 
 void DowRepository::scan(DowKind kind, const DowQuery& query, LifetimeToken owner,
                          std::function<void(Outcome<DowResponse>)> done) {
-  std::map<std::string, std::string> params;
-  for (auto& [k, v] : query.toQueryParameters(kind)) params[k] = v;
+  QueryParameters params = query.toQueryParameters(kind);
   scannerGet(*client_, dowKindPath(kind) + "/scan", std::move(params),
              dowWording(kind, " returned no results."), owner, [done](Outcome<nlohmann::json> r) {
                if (!r.ok()) return done(Outcome<DowResponse>::failure(r.error()));

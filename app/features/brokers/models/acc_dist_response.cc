@@ -108,20 +108,19 @@ AccDistEntry accDistEntryFromDocument(const json& data) {
   return e;
 }
 
-std::map<std::string, std::string> accDistQueryParameters(const AccDistQuery& q) {
-  std::map<std::string, std::string> out = {{"page", std::to_string(q.page)},
-                                            {"size", std::to_string(q.size)}};
+QueryParameters accDistQueryParameters(const AccDistQuery& q) {
+  QueryParameters out = {{"page", std::to_string(q.page)}, {"size", std::to_string(q.size)}};
   if (q.date) {
-    out["start"] = *q.date;
-    out["end"] = *q.date;
+    out.add("start", *q.date);
+    out.add("end", *q.date);
   } else {
-    out["duration"] = std::string(accDistTimeframeDuration(q.timeframe));
+    out.add("duration", std::string(accDistTimeframeDuration(q.timeframe)));
   }
-  if (q.symbol && !q.symbol->empty()) out["symbol"] = *q.symbol;
-  if (q.sector && !q.sector->empty()) out["sector"] = *q.sector;
+  if (q.symbol && !q.symbol->empty()) out.add("symbol", *q.symbol);
+  if (q.sector && !q.sector->empty()) out.add("sector", *q.sector);
   if (q.band) {
-    out["minAccQty"] = std::to_string(q.band->min);
-    out["maxAccQty"] = std::to_string(q.band->max);
+    out.add("minAccQty", std::to_string(q.band->min));
+    out.add("maxAccQty", std::to_string(q.band->max));
   }
   return out;
 }

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/core/models/acc_dist_timeframe.h"
+#include "app/core/network/query_parameters.h"
 #include "app/features/brokers/models/broker_records.h"
 
 namespace veltaro {
@@ -74,7 +75,7 @@ struct AccDistQuery {
   std::optional<std::string> sector;
   std::optional<AccQtyBand> band;
 };
-std::map<std::string, std::string> accDistQueryParameters(const AccDistQuery& query);
+QueryParameters accDistQueryParameters(const AccDistQuery& query);
 
 struct TopBrokerEntry {
   std::string brokerId;  // never empty

@@ -114,20 +114,20 @@ std::string floorSheetSortKey(FloorSheetSortField field) {
   return "symbol";
 }
 
-std::map<std::string, std::string> floorSheetQuery(std::int64_t page, const std::string& symbol,
-                                                   const FloorSheetFiltersState& filters,
-                                                   const std::optional<FloorSheetSort>& sort) {
-  std::map<std::string, std::string> query{{"page", std::to_string(page)}, {"size", "100"}};
+QueryParameters floorSheetQuery(std::int64_t page, const std::string& symbol,
+                                const FloorSheetFiltersState& filters,
+                                const std::optional<FloorSheetSort>& sort) {
+  QueryParameters query{{"page", std::to_string(page)}, {"size", "100"}};
   auto put = [&](const char* key, const std::optional<std::string>& value) {
-    if (value && !value->empty()) query[key] = *value;
+    if (value && !value->empty()) query.add(key, *value);
   };
   put("symbol", symbol);
   put("date", filters.date);
   put("buyerMemberId", filters.buyerBroker);
   put("sellerMemberId", filters.sellerBroker);
   if (sort) {
-    query["sortBy"] = floorSheetSortKey(sort->field);
-    query["sortOrder"] = sort->descending ? "desc" : "asc";
+    query.add("sortBy", floorSheetSortKey(sort->field));
+    query.add("sortOrder", sort->descending ? "desc" : "asc");
   }
   return query;
 }

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/core/network/query_parameters.h"
+
 namespace veltaro {
 
 struct BrokerInfo {
@@ -75,8 +77,8 @@ struct FloorSheetFiltersState {
 
 // The query of one page: "page", "size" 100, and each of "symbol", "date", "buyerMemberId",
 // "sellerMemberId" only when set and not empty, "sortBy"/"sortOrder" only with a sort.
-std::map<std::string, std::string> floorSheetQuery(std::int64_t page, const std::string& symbol,
-                                                   const FloorSheetFiltersState& filters,
-                                                   const std::optional<FloorSheetSort>& sort);
+QueryParameters floorSheetQuery(std::int64_t page, const std::string& symbol,
+                                const FloorSheetFiltersState& filters,
+                                const std::optional<FloorSheetSort>& sort);
 
 }  // namespace veltaro

@@ -50,8 +50,8 @@ QueryParameters brokerDominanceQuery(BrokerDominanceGroup group, DominanceRatioT
   QueryParameters query{{"duration", std::string(accDistTimeframeDuration(timeframe))},
                         {"group", std::to_string(brokerDominanceGroupSize(group))},
                         {"minRatio", dominanceRatioQuery(threshold)}};
-  if (side) query["side"] = dominanceSideQuery(*side);
-  if (sector && !sector->empty()) query["sector"] = *sector;
+  if (side) query.add("side", dominanceSideQuery(*side));
+  if (sector && !sector->empty()) query.add("sector", *sector);
   return query;
 }
 

@@ -22,7 +22,7 @@ std::exception_ptr statusFailure(int status) {
 }
 
 QueryParameters withSector(QueryParameters q, const std::optional<std::string>& sector) {
-  if (sector && !sector->empty()) q["sector"] = *sector;
+  if (sector && !sector->empty()) q.add("sector", *sector);
   return q;
 }
 
@@ -101,8 +101,8 @@ void BrokerIntelApiRepository::paginated(
   *step = [this, token, path, query, pageSize, read, done, fetch, step]() {
     if (!token.alive()) return;
     QueryParameters q = query;
-    q["page"] = std::to_string(fetch->page);
-    q["size"] = std::to_string(pageSize);
+    q.set("page", std::to_string(fetch->page));
+    q.set("size", std::to_string(pageSize));
     ++fetch->sent;
     pageData(path, q, [this, token, read, done, fetch, step](Outcome<nlohmann::json> body) {
       if (!body.ok()) {
@@ -149,8 +149,8 @@ void BrokerIntelApiRepository::paginated(
 
 void BrokerIntelApiRepository::dateRange(const std::string& path, QueryParameters query,
                                          std::function<void(Outcome<DateRange>)> done) {
-  query["page"] = "1";
-  query["size"] = "1";
+  query.set("page", "1");
+  query.set("size", "1");
   pageData(path, query, [done](Outcome<nlohmann::json> body) {
     if (!body.ok()) return done(Outcome<DateRange>::failure(body.error()));
     done(Outcome<DateRange>::success(textForm(body.value(), "dateRange")));

@@ -123,7 +123,7 @@ void StockBrokerRepository::brokerNames(LifetimeToken owner,
 }
 
 void StockBrokerRepository::getSide(
-    const std::string& side, const std::map<std::string, std::string>& query, LifetimeToken owner,
+    const std::string& side, const QueryParameters& query, LifetimeToken owner,
     std::function<void(int, std::exception_ptr, AccDistPage)> done) {
   const std::string path = "/api/broker-analysis/" + side;
   client_->get(
@@ -151,7 +151,7 @@ void StockBrokerRepository::getBothSides(AccDistTimeframe timeframe, const std::
                                          std::function<void(BothSides)> done) {
   auto both = std::make_shared<BothSides>();
   auto arrived = std::make_shared<int>(0);
-  const std::map<std::string, std::string> query{
+  const QueryParameters query{
       {"duration", std::string(accDistTimeframeDuration(timeframe))},
       {"symbol", upperSymbol(symbol)},
       {"size", size}};
@@ -202,7 +202,7 @@ void StockBrokerRepository::fetchBrokerAnalysis(
   auto both = std::make_shared<Both>();
   const std::string side = "brokers/" + encodePathSegment(brokerId) + "/holdings";
   for (int i : {0, 1}) {
-    const std::map<std::string, std::string> query{
+    const QueryParameters query{
         {"duration", std::string(accDistTimeframeDuration(timeframe))},
         {"sort", i == 0 ? "acc" : "dist"},
         {"size", "10"}};
@@ -229,7 +229,7 @@ void StockBrokerRepository::fetchBrokerAnalysis(
 void StockBrokerRepository::fetchAccDistBySymbol(const std::string& symbol,
                                                  AccDistTimeframe timeframe, LifetimeToken owner,
                                                  std::function<void(Outcome<AccDistPage>)> done) {
-  const std::map<std::string, std::string> query{
+  const QueryParameters query{
       {"page", "1"},
       {"size", "100"},
       {"duration", std::string(accDistTimeframeDuration(timeframe))},
@@ -277,7 +277,7 @@ void StockBrokerRepository::fetchStockFlow(const std::string& symbol, AccDistTim
   });
 }
 
-void StockBrokerRepository::fetchFloorSheet(std::map<std::string, std::string> query,
+void StockBrokerRepository::fetchFloorSheet(QueryParameters query,
                                             LifetimeToken owner,
                                             std::function<void(Outcome<FloorSheetResult>)> done) {
   client_->get(
@@ -302,10 +302,10 @@ void StockBrokerRepository::fetchFloorSheet(std::map<std::string, std::string> q
 void StockBrokerRepository::fetchBulkTransactions(
     std::int64_t page, std::int64_t size, const std::string& symbol, const std::string& date,
     LifetimeToken owner, std::function<void(Outcome<BulkTransactionsResult>)> done) {
-  std::map<std::string, std::string> query{{"page", std::to_string(page)},
+  QueryParameters query{{"page", std::to_string(page)},
                                            {"size", std::to_string(size)}};
-  if (!symbol.empty()) query["symbol"] = symbol;
-  if (!date.empty()) query["date"] = date;
+  if (!symbol.empty()) query.add("symbol", symbol);
+  if (!date.empty()) query.add("date", date);
   client_->get(
       "/api/bulk-transactions", std::move(owner),
       [done = std::move(done)](Outcome<HttpResponse> result) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/core/models/acc_dist_timeframe.h"
+#include "app/core/network/query_parameters.h"
 #include "app/core/state/async.h"
 #include "app/core/state/lifetime.h"
 #include "app/core/state/provider.h"
@@ -69,7 +70,7 @@ class StockBrokerRepository : public std::enable_shared_from_this<StockBrokerRep
                               LifetimeToken owner,
                               std::function<void(Outcome<StockBrokerFlow>)> done);
 
-  virtual void fetchFloorSheet(std::map<std::string, std::string> query, LifetimeToken owner,
+  virtual void fetchFloorSheet(QueryParameters query, LifetimeToken owner,
                                std::function<void(Outcome<FloorSheetResult>)> done);
 
   // One page of bulk deals; `symbol` and `date` (yyyy-MM-dd) are sent only when not empty.
@@ -81,7 +82,7 @@ class StockBrokerRepository : public std::enable_shared_from_this<StockBrokerRep
  private:
   // GET one accumulation/distribution side; `done` gets the reply's parsed rows and the status
   // (0 for a transport failure, with the error).
-  void getSide(const std::string& side, const std::map<std::string, std::string>& query,
+  void getSide(const std::string& side, const QueryParameters& query,
                LifetimeToken owner,
                std::function<void(int status, std::exception_ptr error, AccDistPage page)> done);
 

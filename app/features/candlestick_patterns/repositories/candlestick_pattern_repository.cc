@@ -23,7 +23,7 @@ std::optional<std::string> bodyMessage(const nlohmann::json& body) {
 
 // GET `path`; `done` gets the 200 reply's body, whatever JSON it is.
 void get(VeltaroApiClient& client, const std::string& path,
-         std::map<std::string, std::string> query, LifetimeToken owner,
+         QueryParameters query, LifetimeToken owner,
          std::function<void(Outcome<nlohmann::json>)> done) {
   using Result = Outcome<nlohmann::json>;
   client.get(
@@ -79,8 +79,8 @@ void CandlestickPatternRepository::scanPattern(const std::string& patternKey,
                                                std::optional<CandlestickBias> bias,
                                                LifetimeToken owner,
                                                std::function<void(Outcome<Hits>)> done) {
-  std::map<std::string, std::string> query{{"pattern", patternKey}};
-  if (bias) query["bias"] = biasWire(*bias);
+  QueryParameters query{{"pattern", patternKey}};
+  if (bias) query.add("bias", biasWire(*bias));
   get(*client_, "/api/patterns/scan", std::move(query), std::move(owner),
       reading<Hits>(std::move(done), [patternKey, bias](const nlohmann::json& body) {
         return extractHits(body, patternKey, bias);

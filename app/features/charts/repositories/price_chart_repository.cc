@@ -27,9 +27,9 @@ void PriceChartRepository::fetchSeries(const std::string& symbol, const std::str
                                        std::optional<std::chrono::system_clock::time_point> from,
                                        std::optional<int> limit, LifetimeToken owner,
                                        std::function<void(Outcome<OhlcSeries>)> done) {
-  std::map<std::string, std::string> query{{"timeframe", timeframe}};
-  if (from) query["from"] = dayKey(localDay(*from));
-  if (limit) query["limit"] = std::to_string(*limit);
+  QueryParameters query{{"timeframe", timeframe}};
+  if (from) query.add("from", dayKey(localDay(*from)));
+  if (limit) query.add("limit", std::to_string(*limit));
   scannerGet(*client_, "/api/stocks/" + symbolSegment(symbol) + "/chart", std::move(query),
              wording(), std::move(owner), [done = std::move(done)](Outcome<nlohmann::json> result) {
                if (!result.ok()) {

@@ -38,8 +38,7 @@ ScannerWording wordingFor(const ScannerWording& base, const std::string& notAnOb
 template <typename T>
 void getRecord(VeltaroApiClient& client, const std::string& path, QueryParameters params,
                ScannerWording wording, LifetimeToken owner, std::function<void(Outcome<T>)> done) {
-  std::map<std::string, std::string> query(params.begin(), params.end());
-  scannerGet(client, path, std::move(query), wording, std::move(owner),
+  scannerGet(client, path, std::move(params), wording, std::move(owner),
              [done = std::move(done)](Outcome<Json> r) {
                if (!r.ok()) return done(Outcome<T>::failure(r.error()));
                done(Outcome<T>::success(T::fromJson(r.value())));

@@ -29,10 +29,10 @@ const ScannerWording& wording() {
 void EmaScannerRepository::scan(std::optional<Day> date, const std::optional<std::string>& sector,
                                 LifetimeToken owner,
                                 std::function<void(Outcome<EmaScannerResponse>)> done) {
-  std::map<std::string, std::string> query{
+  QueryParameters query{
       {"indicator", "ema"}, {"fast", "9"}, {"slow", "30"}, {"timeframe", "1D"}};
-  if (sector && !sector->empty()) query["sector"] = *sector;
-  if (date) query["date"] = dayKey(*date);
+  if (sector && !sector->empty()) query.add("sector", *sector);
+  if (date) query.add("date", dayKey(*date));
   scannerGet(*client_, "/api/ema/scan", std::move(query), wording(), std::move(owner),
              [done = std::move(done)](Outcome<nlohmann::json> r) {
                if (!r.ok()) return done(Outcome<EmaScannerResponse>::failure(r.error()));

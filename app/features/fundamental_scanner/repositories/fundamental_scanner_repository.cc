@@ -32,7 +32,7 @@ ScannerWording fundamentalWording(std::string notAnObject) {
 
 template <typename T>
 void getRecord(VeltaroApiClient& client, const std::string& path,
-               std::map<std::string, std::string> query, std::string notAnObject,
+               QueryParameters query, std::string notAnObject,
                LifetimeToken owner, std::function<void(Outcome<T>)> done) {
   scannerGet(client, path, std::move(query), fundamentalWording(std::move(notAnObject)),
              std::move(owner), [done = std::move(done)](Outcome<nlohmann::json> result) {
@@ -53,8 +53,7 @@ void FundamentalScannerRepository::fetchDiscovery(
 void FundamentalScannerRepository::scan(
     const FundamentalScanQuery& query, const FundamentalDiscovery& discovery, LifetimeToken owner,
     std::function<void(Outcome<FundamentalScanResponse>)> done) {
-  std::map<std::string, std::string> params;
-  for (auto& [key, value] : query.toQueryParameters(discovery)) params[key] = value;
+  QueryParameters params = query.toQueryParameters(discovery);
   getRecord<FundamentalScanResponse>(*client_, "/api/fundamental/scan", std::move(params),
                                      "Fundamental scan returned an unknown response.",
                                      std::move(owner), std::move(done));

@@ -76,11 +76,11 @@ void EmaScannerRepository::fetchSeries(const std::string& symbol, const std::str
                                        std::optional<std::chrono::system_clock::time_point> from,
                                        LifetimeToken owner,
                                        std::function<void(Outcome<EmaSeriesResponse>)> done) {
-  std::map<std::string, std::string> query{{"indicator", indicator},
+  QueryParameters query{{"indicator", indicator},
                                            {"fast", std::to_string(fast)},
                                            {"slow", std::to_string(slow)},
                                            {"timeframe", timeframe}};
-  if (from) query["from"] = dayKey(localDay(*from));
+  if (from) query.add("from", dayKey(localDay(*from)));
   scannerGet(*client_, "/api/ema/symbol/" + symbolSegment(symbol) + "/series", std::move(query),
              emaWording("EMA / SMA history is not available for this stock."), std::move(owner),
              parseInto<EmaSeriesResponse>(std::move(done)));
@@ -89,8 +89,7 @@ void EmaScannerRepository::fetchSeries(const std::string& symbol, const std::str
 void EmaScannerRepository::scan(
     const ema_sma_scanner::EmaScanQuery& query, LifetimeToken owner,
     std::function<void(Outcome<ema_sma_scanner::EmaScanResponse>)> done) {
-  std::map<std::string, std::string> params;
-  for (auto& [key, value] : query.toQueryParameters()) params[key] = value;
+  QueryParameters params = query.toQueryParameters();
   scannerGet(*client_, "/api/ema/scan", std::move(params),
              emaWording("EMA / SMA scan returned an unknown response."), std::move(owner),
              parseInto<ema_sma_scanner::EmaScanResponse>(std::move(done)));

@@ -29,7 +29,7 @@ ScannerWording macdWording(std::string notAnObject) {
 
 template <typename T>
 void getRecord(VeltaroApiClient& client, const std::string& path,
-               std::map<std::string, std::string> query, std::string notAnObject,
+               QueryParameters query, std::string notAnObject,
                LifetimeToken owner, std::function<void(Outcome<T>)> done) {
   scannerGet(client, path, std::move(query), macdWording(std::move(notAnObject)), std::move(owner),
              [done = std::move(done)](Outcome<nlohmann::json> result) {
@@ -52,8 +52,7 @@ void MacdSignalRepository::fetchDiscovery(LifetimeToken owner,
 
 void MacdSignalRepository::scan(const MacdScanQuery& query, LifetimeToken owner,
                                 std::function<void(Outcome<MacdScanResponse>)> done) {
-  std::map<std::string, std::string> params;
-  for (auto& [key, value] : query.toQueryParameters()) params[key] = value;
+  QueryParameters params = query.toQueryParameters();
   getRecord<MacdScanResponse>(*client_, "/api/macd/scan", std::move(params),
                               "MACD scan returned an unknown response.", std::move(owner),
                               std::move(done));
@@ -63,8 +62,8 @@ void MacdSignalRepository::fetchSeries(const std::string& symbol, const std::str
                                        std::optional<std::chrono::system_clock::time_point> from,
                                        LifetimeToken owner,
                                        std::function<void(Outcome<MacdSeriesResponse>)> done) {
-  std::map<std::string, std::string> query{{"timeframe", timeframe}};
-  if (from) query["from"] = dayKey(localDay(*from));
+  QueryParameters query{{"timeframe", timeframe}};
+  if (from) query.add("from", dayKey(localDay(*from)));
   getRecord<MacdSeriesResponse>(*client_, symbolPath(symbol) + "/series", std::move(query),
                                 "MACD history is not available for this stock.", std::move(owner),
                                 std::move(done));

@@ -70,9 +70,9 @@ void RsiFilterRepository::fetchSeries(const std::string& symbol, int period,
                                       std::optional<std::chrono::system_clock::time_point> from,
                                       LifetimeToken owner,
                                       std::function<void(Outcome<RsiSeriesResponse>)> done) {
-  std::map<std::string, std::string> query{{"period", std::to_string(period)},
+  QueryParameters query{{"period", std::to_string(period)},
                                            {"timeframe", timeframe}};
-  if (from) query["from"] = dayKey(localDay(*from));
+  if (from) query.add("from", dayKey(localDay(*from)));
   scannerGet(
       *client_, "/api/rsi/symbol/" + symbolSegment(symbol) + "/series", std::move(query),
       wording("RSI history is not available for this stock."), std::move(owner),
@@ -84,8 +84,7 @@ void RsiFilterRepository::fetchSeries(const std::string& symbol, int period,
 
 void RsiFilterRepository::scan(const RsiScanQuery& query, LifetimeToken owner,
                                std::function<void(Outcome<RsiScanResponse>)> done) {
-  std::map<std::string, std::string> params;
-  for (auto& [key, value] : query.toQueryParameters()) params[key] = value;
+  QueryParameters params = query.toQueryParameters();
   scannerGet(*client_, query.isLive ? "/api/rsi/live/scan" : "/api/rsi/scan", std::move(params),
              wording("RSI scan returned an unknown response."), std::move(owner),
              [done = std::move(done)](Outcome<nlohmann::json> result) {

@@ -48,11 +48,6 @@ std::function<void(Outcome<nlohmann::json>)> deliver(std::function<void(Outcome<
   };
 }
 
-std::map<std::string, std::string> asParams(
-    const std::vector<std::pair<std::string, std::string>>& list) {
-  return {list.begin(), list.end()};
-}
-
 }  // namespace
 
 std::string marketScannerBasePath(MarketScannerKind kind) {
@@ -99,7 +94,7 @@ void MarketScannerRepository::scan(MarketScannerKind kind, const MarketScannerQu
                                    std::function<void(Outcome<MarketScannerResponse>)> done) {
   const bool live = kind == MarketScannerKind::pivot && query.isLive;
   const std::string base = live ? "/api/pivot/live" : marketScannerBasePath(kind);
-  scannerGet(*client_, base + "/scan", asParams(query.toQueryParameters(kind)),
+  scannerGet(*client_, base + "/scan", query.toQueryParameters(kind),
              wordingFor(kind, marketScannerKindTitle(kind) + " returned no results."),
              std::move(owner),
              deliver<MarketScannerResponse>(std::move(done), &MarketScannerResponse::fromJson));
@@ -110,7 +105,7 @@ void MarketScannerRepository::fetchSymbol(MarketScannerKind kind, const std::str
                                           std::function<void(Outcome<MarketSymbolDetail>)> done) {
   std::string upper = trimmed(symbol);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  std::map<std::string, std::string> params;
+  QueryParameters params;
   if (kind == MarketScannerKind::pivot) {
     // The period goes along in live mode too: the ladder is the period's.
     params = {{"method", query.method}, {"timeframe", query.timeframe}};

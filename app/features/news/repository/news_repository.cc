@@ -32,9 +32,9 @@ void NewsRepository::getNews(int limit, const std::optional<std::string>& cursor
                              const std::optional<std::string>& source, LifetimeToken owner,
                              std::function<void(Outcome<NewsListResult>)> done) const {
   QueryParameters query{{"limit", std::to_string(limit)}};
-  if (cursor) query["cursor"] = *cursor;
-  if (symbol) query["symbol"] = *symbol;
-  if (source) query["source"] = *source;
+  if (cursor) query.add("cursor", *cursor);
+  if (symbol) query.add("symbol", *symbol);
+  if (source) query.add("source", *source);
   client_->get(
       "/api/news", owner,
       [done](Outcome<HttpResponse> reply) {

@@ -26,7 +26,7 @@ const std::map<std::string, std::string>& friendlyCodes() {
 
 template <typename T>
 void pvaGet(VeltaroApiClient& client, const std::string& path,
-            std::map<std::string, std::string> query, std::string notAnObject, LifetimeToken owner,
+            QueryParameters query, std::string notAnObject, LifetimeToken owner,
             std::function<void(Outcome<T>)> done) {
   ScannerWording wording{
       .logPrefix = "PriceVolume",
@@ -58,8 +58,7 @@ PvaRepository::PvaRepository(std::shared_ptr<VeltaroApiClient> client)
 
 void PvaRepository::scan(const PvaQuery& query, LifetimeToken owner,
                          std::function<void(Outcome<PvaResponse>)> done) {
-  std::map<std::string, std::string> params;
-  for (auto& [k, v] : query.toQueryParameters()) params[k] = v;
+  QueryParameters params = query.toQueryParameters();
   pvaGet<PvaResponse>(*client_, query.isLive ? "/api/pva/live/scan" : "/api/pva/scan",
                       std::move(params), "Price & Volume returned no results.", std::move(owner),
                       std::move(done));

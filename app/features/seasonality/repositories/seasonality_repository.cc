@@ -26,14 +26,14 @@ const ScannerWording& wording() {
   return w;
 }
 
-std::map<std::string, std::string> yearParams(std::optional<std::int64_t> minBsYear) {
+QueryParameters yearParams(std::optional<std::int64_t> minBsYear) {
   if (!minBsYear) return {};
   return {{"minBsYear", std::to_string(*minBsYear)}};
 }
 
 template <typename T>
 void getView(VeltaroApiClient& client, const std::string& path,
-             std::map<std::string, std::string> query, LifetimeToken owner,
+             QueryParameters query, LifetimeToken owner,
              std::function<void(Outcome<T>)> done) {
   scannerGetKnownCodes(client, path, std::move(query), wording(), std::move(owner),
                        [done = std::move(done)](Outcome<nlohmann::json> r) {

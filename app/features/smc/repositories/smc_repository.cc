@@ -70,8 +70,7 @@ void SmcRepository::fetchDiscovery(SmcConcept kind, LifetimeToken owner,
 
 void SmcRepository::scan(SmcConcept kind, const SmcQuery& query, LifetimeToken owner,
                          std::function<void(Outcome<SmcResponse>)> done) {
-  QueryParameters params;
-  for (auto& [k, v] : query.toQueryParameters(kind)) params[k] = v;
+  QueryParameters params = query.toQueryParameters(kind);
   smcGet(*client_, kind, SmcConceptX::apiBase(kind) + "/scan", std::move(params),
          SmcConceptX::title(kind) + " returned no results.", std::move(owner),
          [kind, done = std::move(done)](Outcome<nlohmann::json> r) {

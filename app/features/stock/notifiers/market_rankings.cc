@@ -64,7 +64,7 @@ RankingState TopRankingsNotifier::build() {
   const TopTradersRange range = ref().watch(topTradersRangeProvider);
   const TopTradersSector sector = ref().watch(topTradersSectorProvider);
   QueryParameters query{{"range", apiValue(range)}, {"limit", "100"}};
-  if (sector != TopTradersSector::all) query["sector"] = apiValue(sector);
+  if (sector != TopTradersSector::all) query.add("sector", apiValue(sector));
   const std::string label = std::string("topRankings(") + apiValue(type_) + ", " + apiValue(range) +
                             ", " + apiValue(sector) + ")";
   fetchRanking(client, std::string("/api/market/rankings/") + apiValue(type_), std::move(query),
@@ -76,7 +76,7 @@ RankingState HotTrendingRankingsNotifier::build() {
   const auto& client = ref().watch(veltaroApiClientProvider);
   const TopTradersSector sector = ref().watch(hotTrendingSectorProvider);
   QueryParameters query{{"range", "1D"}, {"limit", "10"}};
-  if (sector != TopTradersSector::all) query["sector"] = apiValue(sector);
+  if (sector != TopTradersSector::all) query.add("sector", apiValue(sector));
   fetchRanking(client, "/api/market/rankings/transactions", std::move(query), std::nullopt,
                std::string("hotTrendingRankings(") + apiValue(sector) + ")", lifetime(),
                [this](RankingState s) { setState(std::move(s)); });

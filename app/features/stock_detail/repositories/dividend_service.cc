@@ -58,7 +58,7 @@ void DividendService::getLeaderboard(const std::string& sort,
                                      std::function<void(Outcome<DividendLeaderboardResult>)> done) {
   using Result = Outcome<DividendLeaderboardResult>;
   QueryParameters query{{"sort", sort}};
-  if (fiscalYear && !fiscalYear->empty()) query["fiscal_year"] = *fiscalYear;
+  if (fiscalYear && !fiscalYear->empty()) query.add("fiscal_year", *fiscalYear);
   client_->get(
       "/api/dividends/leaderboard", std::move(owner),
       [sort, fiscalYear, done = std::move(done)](Outcome<HttpResponse> result) {

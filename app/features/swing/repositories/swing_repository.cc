@@ -76,7 +76,7 @@ std::string swingErrorMessage(const std::exception_ptr& error) {
 SwingRepository::SwingRepository(std::shared_ptr<VeltaroApiClient> client)
     : client_(std::move(client)) {}
 
-void SwingRepository::get(const std::string& path, std::map<std::string, std::string> query,
+void SwingRepository::get(const std::string& path, QueryParameters query,
                           LifetimeToken owner, std::function<void(Outcome<nlohmann::json>)> done) {
   client_->get(
       path, std::move(owner),
@@ -109,8 +109,7 @@ void SwingRepository::get(const std::string& path, std::map<std::string, std::st
 
 void SwingRepository::scan(const SwingQuery& query, LifetimeToken owner,
                            std::function<void(Outcome<SwingScanResult>)> done) {
-  std::map<std::string, std::string> params;
-  for (auto& [k, v] : query.toQueryParameters()) params[k] = v;
+  QueryParameters params = query.toQueryParameters();
   get("/api/swing/scan", std::move(params), std::move(owner),
       [done = std::move(done)](Outcome<nlohmann::json> body) {
         deliver<SwingScanResult>(std::move(body), "The scan returned no results.", done);
@@ -120,7 +119,7 @@ void SwingRepository::scan(const SwingQuery& query, LifetimeToken owner,
 void SwingRepository::fetchSymbol(const std::string& symbol, std::int64_t maxBarsSince,
                                   double thresholdPct, LifetimeToken owner,
                                   std::function<void(Outcome<SwingAnalysis>)> done) {
-  std::map<std::string, std::string> params{{"thresholdPct", swingFloatParam(thresholdPct)},
+  QueryParameters params{{"thresholdPct", swingFloatParam(thresholdPct)},
                                             {"maxBarsSince", std::to_string(maxBarsSince)}};
   get("/api/swing/symbol/" + encodePathSegment(symbol), std::move(params), std::move(owner),
       [symbol, done = std::move(done)](Outcome<nlohmann::json> body) {

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/core/network/query_parameters.h"
 #include "app/core/state/async.h"
 #include "app/core/state/lifetime.h"
 #include "app/core/state/provider.h"
@@ -50,7 +51,7 @@ class SwingRepository {
 
  private:
   // GET `path`; `done` gets the decoded body of a 200 reply or a SwingException.
-  void get(const std::string& path, std::map<std::string, std::string> query, LifetimeToken owner,
+  void get(const std::string& path, QueryParameters query, LifetimeToken owner,
            std::function<void(Outcome<nlohmann::json>)> done);
 
   std::shared_ptr<VeltaroApiClient> client_;

@@ -53,8 +53,7 @@ TrendingRepository::TrendingRepository(std::shared_ptr<VeltaroApiClient> client)
 
 void TrendingRepository::fetchTrending(const TrendingQuery& query, LifetimeToken owner,
                                        std::function<void(Outcome<TrendingResponse>)> done) {
-  std::map<std::string, std::string> params;
-  for (auto& [k, v] : query.toQueryParameters()) params[k] = v;
+  QueryParameters params = query.toQueryParameters();
   scannerGetKnownCodes(
       *client_, "/api/trending", std::move(params),
       wording("Trending stocks returned an unexpected response."), std::move(owner),

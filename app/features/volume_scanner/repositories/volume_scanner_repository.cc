@@ -33,12 +33,6 @@ std::exception_ptr fail(const std::string& message) {
   return std::make_exception_ptr(VolumeScannerException(message));
 }
 
-QueryParameters paramsOf(const VolumeScanQuery& query) {
-  QueryParameters params;
-  for (auto& [k, v] : query.toQueryParameters()) params[k] = v;
-  return params;
-}
-
 // One GET; the 200 reply's object is read into the record.
 template <typename T>
 void volumeGet(VeltaroApiClient& client, const std::string& path, QueryParameters query,
@@ -75,10 +69,10 @@ void VolumeScannerRepository::fetchToday(const std::string& direction, int perio
                                          LifetimeToken owner,
                                          std::function<void(Outcome<VolumeTodayResponse>)> done) {
   QueryParameters params = {{"threshold", queryNumber(threshold)},
-                            {"period", std::to_string(period)},
-                            {"minAvgVolume", "10000"}};
-  if (!direction.empty()) params["direction"] = direction;
-  if (sector && !sector->empty()) params["sector"] = *sector;
+                            {"period", std::to_string(period)}};
+  if (!direction.empty()) params.add("direction", direction);
+  if (sector && !sector->empty()) params.add("sector", *sector);
+  params.add("minAvgVolume", "10000");
   volumeGet<VolumeTodayResponse>(*client_, "/api/volume/today", std::move(params),
                                  "Today's volume spikes are not available right now.",
                                  std::move(owner), std::move(done));
@@ -86,7 +80,7 @@ void VolumeScannerRepository::fetchToday(const std::string& direction, int perio
 
 void VolumeScannerRepository::scan(const VolumeScanQuery& query, LifetimeToken owner,
                                    std::function<void(Outcome<VolumeScanResponse>)> done) {
-  volumeGet<VolumeScanResponse>(*client_, "/api/volume/scan", paramsOf(query),
+  volumeGet<VolumeScanResponse>(*client_, "/api/volume/scan", query.toQueryParameters(),
                                 "Volume scan returned an unknown response.", std::move(owner),
                                 std::move(done));
 }
@@ -94,9 +88,9 @@ void VolumeScannerRepository::scan(const VolumeScanQuery& query, LifetimeToken o
 void VolumeScannerRepository::fetchTrend(std::optional<Day> date, const VolumeScanQuery& query,
                                          LifetimeToken owner,
                                          std::function<void(Outcome<VolumeTrendResponse>)> done) {
-  QueryParameters params = paramsOf(query);
-  params["days"] = "5";
-  if (date) params["date"] = asApiDate(*date);
+  QueryParameters params = query.toQueryParameters();
+  params.add("days", "5");
+  if (date) params.add("date", asApiDate(*date));
   volumeGet<VolumeTrendResponse>(*client_, "/api/volume/trend", std::move(params),
                                  "Volume trend returned an unknown response.", std::move(owner),
                                  std::move(done));

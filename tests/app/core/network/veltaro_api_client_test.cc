@@ -55,6 +55,7 @@ struct Seen {
   std::string authorization;
   std::string body;
   std::string query;
+  std::string rawQuery;  // as sent, after the "?"
 };
 
 // A real HTTP server on 127.0.0.1 with a log of the requests it saw.
@@ -114,7 +115,9 @@ class ApiClientTest : public ::testing::Test {
     std::lock_guard lock(mutex_);
     std::string query;
     for (const auto& [k, v] : req.params) query += k + "=" + v + ";";
-    seen_.push_back({req.path, req.get_header_value("Authorization"), req.body, query});
+    const auto mark = req.target.find('?');
+    seen_.push_back({req.path, req.get_header_value("Authorization"), req.body, query,
+                     mark == std::string::npos ? "" : req.target.substr(mark + 1)});
   }
   int count(const std::string& path) {
     std::lock_guard lock(mutex_);
@@ -187,6 +190,18 @@ TEST_F(ApiClientTest, DecodesJsonSendsBodyQueryAndBearerToken) {
   ASSERT_EQ(requests.size(), 3u);
   EXPECT_EQ(requests[0].authorization, "Bearer stale");
   EXPECT_EQ(requests[1].query, "q=a b&c;");
+}
+
+TEST_F(ApiClientTest, TheQueryGoesOutInTheGivenOrder) {
+  auto c = client();
+  std::optional<Outcome<HttpResponse>> out;
+  c->get(
+      "/ok", LifetimeToken::always(), [&](Outcome<HttpResponse> o) { out.emplace(std::move(o)); },
+      {{"windowDays", "10"}, {"limit", "30"}, {"sector", "Hotels & Tourism"}, {"limit", "5"}});
+  ASSERT_TRUE(test::pumpUntil([&] { return out.has_value(); }, 10'000));
+  ASSERT_TRUE(out->ok());
+  ASSERT_EQ(seen().size(), 1u);
+  EXPECT_EQ(seen()[0].rawQuery, "windowDays=10&limit=30&sector=Hotels%20%26%20Tourism&limit=5");
 }
 
 // A handler that reads the reply with a throwing reader (a member of the wrong kind) gets the

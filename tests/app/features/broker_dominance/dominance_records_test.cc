@@ -114,9 +114,11 @@ TEST(DominanceRecords, QueryOfAFilterCombination) {
   q = brokerDominanceQuery(BrokerDominanceGroup::top5, DominanceRatioThreshold::x5,
                            std::string("hydro_power"), DominanceSide::buyers,
                            AccDistTimeframe::oneMonth);
-  EXPECT_EQ(q.at("minRatio"), "5.0");
-  EXPECT_EQ(q.at("side"), "buyers");
-  EXPECT_EQ(q.at("sector"), "hydro_power");
+  EXPECT_EQ(q, (QueryParameters{{"duration", "1M"},
+                                {"group", "5"},
+                                {"minRatio", "5.0"},
+                                {"side", "buyers"},
+                                {"sector", "hydro_power"}}));
 }
 
 // The sheet's cards enter one after another: card i starts at i x 0.06 of the entrance (the

@@ -82,7 +82,7 @@ TEST_F(AccDistNotifierTest, EachQueryAsksItsOwnSideAndFilters) {
   struct Case {
     std::function<void(AccDistNotifier&)> run;
     bool distribution;
-    std::map<std::string, std::string> query;
+    QueryParameters query;
     AccDistFilterType type;
   };
   const std::vector<Case> cases = {
@@ -200,7 +200,7 @@ TEST_F(AccDistNotifierTest, ASymbolQueryPagesOnAndTheSidesSplitItsRows) {
   ASSERT_EQ(rows->calls.size(), 1u);
   EXPECT_FALSE(rows->calls[0].distribution);  // both sides come on the accumulation path
   EXPECT_EQ(accDistQueryParameters(rows->calls[0].query),
-            (std::map<std::string, std::string>{{"page", "1"},
+            (QueryParameters{{"page", "1"},
                                                 {"size", "100"},
                                                 {"duration", "1W"},
                                                 {"symbol", "NABIL"},
@@ -258,7 +258,7 @@ TEST_F(AccDistNotifierTest, EachScreenKeepsItsOwnList) {
   const auto asked = accDistQueryParameters(rows->calls[0].query);
   EXPECT_EQ(asked.at("page"), "2");
   EXPECT_EQ(asked.at("sector"), "finance");
-  EXPECT_EQ(asked.count("symbol"), 0u);
+  EXPECT_FALSE(asked.contains("symbol"));
 }
 
 TEST(AccDistFilters, SubIndexNarrowingAndOwnSideRows) {

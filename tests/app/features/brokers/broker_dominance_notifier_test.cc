@@ -131,7 +131,7 @@ TEST_F(BrokerDominanceNotifierTest, EmptySectorAndNoSectorAreTwoCombinationsSend
   repo->answer(0, "ALL");
   container.notifier(brokerDominanceSectorProvider).set(std::string(""));
   ASSERT_TRUE(test::pumpUntil([&] { return repo->calls.size() == 1; }));
-  EXPECT_EQ(repo->calls[0].query.count("sector"), 0u);
+  EXPECT_FALSE(repo->calls[0].query.contains("sector"));
   repo->answer(0, "EMPTY");
   // The desktop hand-over reads and sets the same filters.
   auto h = deskDominanceHandover(container);

@@ -332,7 +332,7 @@ TEST(FloorSheet, ReplyBrokersTimesAndTheQuery) {
 
   const auto query = floorSheetQuery(3, "NABIL", {"", std::nullopt, "2024-05-02"},
                                      FloorSheetSort{FloorSheetSortField::buyer, true});
-  EXPECT_EQ(query, (std::map<std::string, std::string>{{"page", "3"},
+  EXPECT_EQ(query, (QueryParameters{{"page", "3"},
                                                        {"size", "100"},
                                                        {"symbol", "NABIL"},
                                                        {"date", "2024-05-02"},

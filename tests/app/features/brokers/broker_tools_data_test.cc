@@ -105,7 +105,7 @@ TEST(AccDistRecordsTest, QueriesLeaveOutWhatIsNotGiven) {
   q.timeframe = AccDistTimeframe::threeMonth;
   q.symbol = "";
   q.sector = "";
-  EXPECT_EQ(accDistQueryParameters(q), (std::map<std::string, std::string>{
+  EXPECT_EQ(accDistQueryParameters(q), (QueryParameters{
                                            {"page", "1"}, {"size", "100"}, {"duration", "3M"}}));
   q.date = "2024-03-05";
   q.symbol = "NABIL";
@@ -113,7 +113,7 @@ TEST(AccDistRecordsTest, QueriesLeaveOutWhatIsNotGiven) {
   q.band = standardAccQtyBands()[1];
   q.page = 3;
   EXPECT_EQ(accDistQueryParameters(q),
-            (std::map<std::string, std::string>{{"page", "3"},
+            (QueryParameters{{"page", "3"},
                                                 {"size", "100"},
                                                 {"start", "2024-03-05"},
                                                 {"end", "2024-03-05"},

@@ -21,7 +21,7 @@ class HeldRepository : public StockBrokerRepository {
   HeldRepository() : StockBrokerRepository(nullptr) {}
 
   struct FloorCall {
-    std::map<std::string, std::string> query;
+    QueryParameters query;
     std::function<void(Outcome<FloorSheetResult>)> done;
   };
   struct BulkCall {
@@ -32,7 +32,7 @@ class HeldRepository : public StockBrokerRepository {
   std::deque<BulkCall> bulk;
   std::deque<std::function<void(Outcome<StockBrokerFlow>)>> flows;
 
-  void fetchFloorSheet(std::map<std::string, std::string> query, LifetimeToken,
+  void fetchFloorSheet(QueryParameters query, LifetimeToken,
                        std::function<void(Outcome<FloorSheetResult>)> done) override {
     floor.push_back({std::move(query), std::move(done)});
   }
@@ -91,7 +91,7 @@ TEST_F(StockBrokerNotifiersTest, FloorSheetRefreshRacingAPageKeepsOnlyTheNewestR
     ASSERT_EQ(repo->floor.size(), 2u);
     EXPECT_EQ(repo->floor[0].query.at("page"), "2");
     EXPECT_EQ(repo->floor[0].query.at("buyerMemberId"), "58");
-    EXPECT_EQ(repo->floor[1].query.count("buyerMemberId"), 0u);
+    EXPECT_FALSE(repo->floor[1].query.contains("buyerMemberId"));
     auto page2 = std::move(repo->floor[0].done);
     auto refreshed = std::move(repo->floor[1].done);
     repo->floor.clear();

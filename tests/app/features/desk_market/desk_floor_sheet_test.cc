@@ -16,11 +16,11 @@ class HeldRepository : public StockBrokerRepository {
  public:
   HeldRepository() : StockBrokerRepository(nullptr) {}
   struct Call {
-    std::map<std::string, std::string> query;
+    QueryParameters query;
     std::function<void(Outcome<FloorSheetResult>)> done;
   };
   std::deque<Call> calls;
-  void fetchFloorSheet(std::map<std::string, std::string> query, LifetimeToken,
+  void fetchFloorSheet(QueryParameters query, LifetimeToken,
                        std::function<void(Outcome<FloorSheetResult>)> done) override {
     calls.push_back({std::move(query), std::move(done)});
   }
@@ -41,7 +41,7 @@ TEST(DeskMarketFloorSheet, OnlyTheNewestReplyLandsAndAFailedPageKeepsThePageShow
   ProviderContainer container{{stockBrokerRepositoryProvider.overrideWithValue(repo)}};
   auto sub = container.listen(floorSheetProvider, [](const auto&) {});
   ASSERT_TRUE(test::pumpUntil([&] { return repo->calls.size() == 1; }));
-  EXPECT_EQ(repo->calls[0].query.count("symbol"), 0u);
+  EXPECT_FALSE(repo->calls[0].query.contains("symbol"));
   repo->calls[0].done(Outcome<FloorSheetResult>::success(page(1, 1)));
   repo->calls.clear();
   auto& n = container.notifier(floorSheetProvider);

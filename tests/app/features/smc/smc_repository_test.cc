@@ -82,7 +82,7 @@ TEST_F(SmcRepositoryTest, PathsAndParameters) {
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.value().rows.size(), 1u);
   EXPECT_EQ(target(),
-            "/api/smc/order-blocks/scan?direction=asc&limit=50&offset=0&sort=nearestDistance");
+            "/api/smc/order-blocks/scan?sort=nearestDistance&direction=asc&limit=50&offset=0");
   reply(200, R"({"sectors": [{"slug": "hydro"}]})");
   ASSERT_TRUE(discovery(SmcConcept::falseBreakout).ok());
   EXPECT_EQ(target(), "/api/smc/false-breakout/list");

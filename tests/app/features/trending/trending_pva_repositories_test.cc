@@ -85,7 +85,6 @@ TEST_F(TrendingPvaRepositoriesTest, TrendingFailureSentences) {
         [&](auto done) { repo.fetchTrending(TrendingQuery{}, owner_.token(), done); });
     EXPECT_EQ(failureText(r), c.sentence) << c.body;
   }
-  EXPECT_EQ(target(), "/api/trending?limit=30&minTurnover=1000000&minTxns=50&windowDays=10");
   EXPECT_EQ(log_->all.find("db.c"), std::string::npos);
 
   reply(500, R"({"message": "boom"})");
@@ -96,16 +95,55 @@ TEST_F(TrendingPvaRepositoriesTest, TrendingFailureSentences) {
   EXPECT_NE(log_->all.find("Trending discovery failed, using fallback: "), std::string::npos);
 }
 
+// The four base keys first, then the company filters in the order they were set.
+TEST_F(TrendingPvaRepositoriesTest, TrendingAsksInItsWireOrder) {
+  TrendingRepository repo(client_);
+  TrendingQuery query = TrendingQuery{}
+                            .copyWith({.windowDays = 20, .minTurnover = 1500000.5, .limit = 40})
+                            .withRange("marketCap", 30000000000.0, std::nullopt)
+                            .withRange("eps", 0.01, 5.0);
+  ASSERT_TRUE(wait<TrendingResponse>([&](auto done) {
+                repo.fetchTrending(query, owner_.token(), done);
+              }).ok());
+  EXPECT_EQ(target(),
+            "/api/trending?windowDays=20&minTurnover=1500001&minTxns=50&limit=40"
+            "&marketCapMin=30000000000&epsMin=0.01&epsMax=5");
+}
+
+// preset, sector (outside text, one value, only when set), guard, minPrice, minTurnover, limit,
+// offset.
+TEST_F(TrendingPvaRepositoriesTest, ScreenerScanAsksInItsWireOrder) {
+  AiWatchlistRepository repo(client_);
+  WatchlistQuery chosen;
+  chosen.preset = WatchlistPreset::momentum;
+  chosen.sector = "Hotels & Tourism";
+  chosen.guard = false;
+  chosen.minPrice = 20.5;
+  const std::pair<WatchlistQuery, std::string> cases[] = {
+      {chosen,
+       "/api/watchlist/scan?preset=momentum&sector=Hotels%20%26%20Tourism&guard=false"
+       "&minPrice=20.5&minTurnover=500000.0&limit=5&offset=0"},
+      {WatchlistQuery{},
+       "/api/watchlist/scan?preset=swing&guard=true&minPrice=20.0&minTurnover=500000.0"
+       "&limit=5&offset=0"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(wait<WatchlistResponse>([&](auto done) {
+                  repo.scan(c.first, owner_.token(), done);
+                }).ok());
+    EXPECT_EQ(target(), c.second);
+  }
+}
+
 TEST_F(TrendingPvaRepositoriesTest, PvaPathsAndSentences) {
   PvaRepository repo(client_);
   reply(200, R"({"counts": {"neutral": 2}})");
   auto live = wait<PvaResponse>([&](auto done) { repo.scan(PvaQuery{}, owner_.token(), done); });
   ASSERT_TRUE(live.ok());
   EXPECT_EQ(live.value().countFor("neutral"), 2);
-  EXPECT_EQ(
-      target(),
-      "/api/pva/live/"
-      "scan?limit=50&minChangePct=1.0&offset=0&period=20&sort=-volumeRatio&volMultiplier=1.5");
+  EXPECT_EQ(target(),
+            "/api/pva/live/scan?period=20&volMultiplier=1.5&minChangePct=1.0&sort=-volumeRatio"
+            "&limit=50&offset=0");
   PvaQuery eod;
   eod.isLive = false;
   ASSERT_TRUE(wait<PvaResponse>([&](auto done) { repo.scan(eod, owner_.token(), done); }).ok());

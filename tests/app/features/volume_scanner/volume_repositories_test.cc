@@ -87,18 +87,34 @@ TEST_F(VolumeRepositoriesTest, ScannerPathsAndParameters) {
       [&](auto done) { repo.fetchToday("", 20, std::nullopt, 2.0, owner_.token(), done); });
   ASSERT_TRUE(today.ok());
   EXPECT_EQ(today.value().results[0].symbol, "NABIL");
-  EXPECT_EQ(target(), "GET /api/volume/today?minAvgVolume=10000&period=20&threshold=2.0");
+  EXPECT_EQ(target(), "GET /api/volume/today?threshold=2.0&period=20&minAvgVolume=10000");
+  ASSERT_TRUE(wait<VolumeTodayResponse>([&](auto done) {
+                repo.fetchToday("bullish", 10, "Hydro Power", 2.5, owner_.token(), done);
+              }).ok());
+  EXPECT_EQ(target(),
+            "GET /api/volume/today?threshold=2.5&period=10&direction=bullish&sector=Hydro%20Power"
+            "&minAvgVolume=10000");
+  ASSERT_TRUE(wait<VolumeScanResponse>([&](auto done) {
+                repo.scan({.timeframe = "1W", .direction = ""}, owner_.token(), done);
+              }).ok());
+  EXPECT_EQ(target(), "GET /api/volume/scan?timeframe=1W&period=20&threshold=2.0&direction=");
   ASSERT_TRUE(wait<VolumeTrendResponse>([&](auto done) {
                 repo.fetchTrend(std::nullopt, {.sector = "Hydro Power"}, owner_.token(), done);
               }).ok());
   EXPECT_EQ(target(),
-            "GET /api/volume/"
-            "trend?days=5&direction=all&period=20&sector=Hydro%20Power&threshold=2.0&timeframe=1D");
+            "GET /api/volume/trend?timeframe=1D&period=20&threshold=2.0&direction=all"
+            "&sector=Hydro%20Power&days=5");
+  ASSERT_TRUE(wait<VolumeTrendResponse>([&](auto done) {
+                repo.fetchTrend(*parseIsoDay("2024-01-02"), {}, owner_.token(), done);
+              }).ok());
+  EXPECT_EQ(target(),
+            "GET /api/volume/trend?timeframe=1D&period=20&threshold=2.0&direction=all&days=5"
+            "&date=2024-01-02");
   ASSERT_TRUE(wait<VolumeSeriesResponse>([&](auto done) {
                 repo.fetchSeries(*parseIsoDay("2024-01-02"), 7, " nabil ", "1W", owner_.token(),
                                  done);
               }).ok());
-  EXPECT_EQ(target(), "GET /api/volume/symbol/NABIL/series?from=2024-01-02&period=7&timeframe=1W");
+  EXPECT_EQ(target(), "GET /api/volume/symbol/NABIL/series?timeframe=1W&period=7&from=2024-01-02");
 }
 
 TEST_F(VolumeRepositoriesTest, ScannerFailureSentences) {

@@ -19,7 +19,7 @@ class FakeRows : public AccumulationDistributionRepository {
   FakeRows() : AccumulationDistributionRepository(nullptr) {}
   struct Call {
     bool distribution;
-    std::map<std::string, std::string> query;
+    QueryParameters query;
   };
   void fetchRows(bool distribution, const AccDistQuery& query, std::vector<AccDistEntry> existing,
                  LifetimeToken, std::function<void(AccDistResponse)> done) override {
@@ -71,7 +71,7 @@ TEST(AccumulationDistributionScreen, TabsDatesAndSectorsQueryTheShownSide) {
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Fifty Eight Securities"); }));
     ASSERT_EQ(f.rows->calls.size(), 1u);  // one query on opening: accumulators, 1 day
     EXPECT_FALSE(f.rows->calls[0].distribution);
-    EXPECT_EQ(f.rows->calls[0].query, (std::map<std::string, std::string>{
+    EXPECT_EQ(f.rows->calls[0].query, (QueryParameters{
                                           {"page", "1"}, {"size", "100"}, {"duration", "1D"}}));
     EXPECT_TRUE(t.hasText("(data as per 2026-12-10 to 2026-12-17)"));
     EXPECT_TRUE(t.hasText("1.50K"));
@@ -115,10 +115,10 @@ TEST(AccumulationDistributionScreen, TabsDatesAndSectorsQueryTheShownSide) {
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Hydro Power"); }));
     ASSERT_TRUE(t.tap("Hydro Power"));
     ASSERT_TRUE(t.pumpUntil(
-        [&] { return !f.rows->calls.empty() && f.rows->calls.back().query.count("sector") == 1; }));
+        [&] { return !f.rows->calls.empty() && f.rows->calls.back().query.contains("sector"); }));
     EXPECT_EQ(f.rows->calls.back().query.at("start"), "2026-12-19");
     ASSERT_TRUE(t.tap("acc-dist-date-clear"));
-    ASSERT_TRUE(t.pumpUntil([&] { return !f.rows->calls.back().query.count("start"); }));
+    ASSERT_TRUE(t.pumpUntil([&] { return !f.rows->calls.back().query.contains("start"); }));
     EXPECT_TRUE(f.rows->calls.back().distribution);
     EXPECT_EQ(f.rows->calls.back().query.at("sector"), "hydro_power");
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("UPPER"); }));
@@ -138,7 +138,7 @@ TEST(SlowAccumulationPage, BandsPeriodsAndBrokerLabels) {
     t.mountPage(std::make_unique<SlowAccumulationPage>(), f.overrides());
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Fifty Eight Securities"); }));
     ASSERT_EQ(f.rows->calls.size(), 1u);
-    EXPECT_EQ(f.rows->calls[0].query, (std::map<std::string, std::string>{
+    EXPECT_EQ(f.rows->calls[0].query, (QueryParameters{
                                           {"page", "1"}, {"size", "100"}, {"duration", "1D"}}));
     EXPECT_TRUE(t.hasText("—"));  // a row without a broker name or number
     EXPECT_TRUE(t.hasText("28.00K"));
@@ -155,7 +155,7 @@ TEST(SlowAccumulationPage, BandsPeriodsAndBrokerLabels) {
     EXPECT_EQ(f.rows->calls[2].query.at("minAccQty"), "20000");
     ASSERT_TRUE(t.tap("slow-band-All"));
     ASSERT_TRUE(t.pumpUntil([&] { return f.rows->calls.size() == 4u; }));
-    EXPECT_EQ(f.rows->calls[3].query.count("minAccQty"), 0u);
+    EXPECT_FALSE(f.rows->calls[3].query.contains("minAccQty"));
 
     // The first tap on a figure sorts it largest first: the 28K row leads.
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("ACC. QNT") != nullptr; }));
@@ -169,8 +169,8 @@ TEST(SlowAccumulationPage, BandsPeriodsAndBrokerLabels) {
 }
 
 // The row reads among the calls, without the one-row reads of a period's dates.
-std::vector<std::map<std::string, std::string>> rowReads(const std::vector<FakeRows::Call>& calls) {
-  std::vector<std::map<std::string, std::string>> out;
+std::vector<QueryParameters> rowReads(const std::vector<FakeRows::Call>& calls) {
+  std::vector<QueryParameters> out;
   for (const auto& c : calls) {
     if (c.query.at("size") != "1") out.push_back(c.query);
   }

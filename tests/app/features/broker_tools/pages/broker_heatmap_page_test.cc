@@ -37,7 +37,7 @@ class Sides : public AccumulationDistributionRepository {
     }
     done(r);
   }
-  std::vector<std::pair<bool, std::map<std::string, std::string>>> asked;
+  std::vector<std::pair<bool, QueryParameters>> asked;
   bool failDistribution = false;
 };
 

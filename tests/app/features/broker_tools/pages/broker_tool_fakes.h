@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/network/query_parameters.h"
 #include "app/features/brokers/repositories/broker_tools_repository.h"
 #include "app/features/brokers/repositories/stock_broker_repository.h"
 
@@ -89,9 +90,9 @@ inline Override fakeDateRanges() {
 }
 
 // The row reads among `asked` (side, query), without the one-row reads of a period's dates.
-inline std::vector<std::map<std::string, std::string>> pageReads(
-    const std::vector<std::pair<bool, std::map<std::string, std::string>>>& asked) {
-  std::vector<std::map<std::string, std::string>> out;
+inline std::vector<QueryParameters> pageReads(
+    const std::vector<std::pair<bool, QueryParameters>>& asked) {
+  std::vector<QueryParameters> out;
   for (const auto& [side, query] : asked) {
     if (query.at("size") != "1") out.push_back(query);
   }

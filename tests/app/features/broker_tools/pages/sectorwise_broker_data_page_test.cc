@@ -29,7 +29,7 @@ class Rows : public AccumulationDistributionRepository {
     }
     done(r);
   }
-  std::vector<std::pair<bool, std::map<std::string, std::string>>> asked;
+  std::vector<std::pair<bool, QueryParameters>> asked;
   bool fail = false;
 };
 
