@@ -136,6 +136,20 @@ std::string deskNumberRuleText(const DeskNumberRule& rule) {
   return text;
 }
 
+static std::string takenAtText(double bound, bool under) {
+  return "Taken as " + boundText(bound) + (under ? ", the least" : ", the most") + " allowed";
+}
+
+std::vector<std::string> deskNumberLines(const DeskNumberRule& rule) {
+  std::vector<std::string> lines{deskNumberRuleText(rule)};
+  if (rule.clamp) {
+    const double low = rule.min ? *rule.min : 0.0;
+    if (rule.min || !rule.negative) lines.push_back(takenAtText(low, true));
+    if (rule.max) lines.push_back(takenAtText(*rule.max, false));
+  }
+  return lines;
+}
+
 DeskNumberRead deskNumberRead(const std::string& text, const DeskNumberRule& rule) {
   const DeskNumberRead refused{
       .value = std::nullopt, .valid = false, .message = deskNumberRuleText(rule)};
@@ -180,10 +194,7 @@ DeskNumberRead deskNumberRead(const std::string& text, const DeskNumberRule& rul
     if (!rule.clamp) return refused;
     const bool under = v < low;
     const double bound = under ? low : high;
-    return {.value = bound,
-            .valid = true,
-            .message = "Taken as " + boundText(bound) + (under ? ", the least" : ", the most") +
-                       " allowed"};
+    return {.value = bound, .valid = true, .message = takenAtText(bound, under)};
   }
   return {.value = v};
 }

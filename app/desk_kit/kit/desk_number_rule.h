@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace veltaro {
 
@@ -60,6 +61,9 @@ DeskNumberRead deskNumberRead(const std::string& text, const DeskNumberRule& rul
 // more", "Enter a number of 10 or less", "Enter a number above 0", "Enter a number above 0 and
 // up to 50", "Enter a number".
 std::string deskNumberRuleText(const DeskNumberRule& rule);
+// Every line the field of `rule` can show under it: the rule's line and, with a clamp, the lines
+// of a number taken at either bound. A field reserves the room of the longest.
+std::vector<std::string> deskNumberLines(const DeskNumberRule& rule);
 // The number a field's text reads as, or none ("", ".", "1.2.3"); digits and one "." only.
 std::optional<double> deskNumberParse(const std::string& text);
 // The text of a value given by the page: its shortest decimal form ("2.5"), a whole value as
