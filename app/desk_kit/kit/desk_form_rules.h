@@ -11,7 +11,7 @@ namespace veltaro {
 
 // The rule of the kit's number fields: a number of 0 or more, with a fraction when `decimal`.
 // What is typed or pasted stays as typed; a text the rule refuses ("-3", "1e99", "12.3.4",
-// "1,234.50", "12.5" where only whole numbers go) reads as no number.
+// "1,2", "12.5" where only whole numbers go) reads as no number; "1,234.50" reads as 1234.5.
 DeskNumberRule deskFormNumberRule(bool decimal);
 // The line under a number field holding `text`: the caller's `error` when it gives one, else the
 // rule's line when the rule refuses the text, else none.

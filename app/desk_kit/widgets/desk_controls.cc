@@ -5,6 +5,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/popover.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/stack.h>
 #include <pangomm/layout.h>
 
 #include <algorithm>
@@ -754,6 +755,52 @@ namespace {
 // focus and caret; it takes the fresh one's report, rule and text state, and its text only when
 // that was set elsewhere (a reset), not as typed here. What is typed stays as typed; the line
 // under the field (`note`, patched in place with the field) names the rule while it is refused.
+Gtk::Label* noteLine(const std::string& text) {
+  auto* line =
+      ui::text(text, DeskText::caption(DeskPalette::of()), {.ellipsis = false, .wrap = true});
+  line->set_max_width_chars(1);  // wraps in the field's width, never widens it
+  line->set_xalign(0);
+  line->set_halign(Gtk::ALIGN_FILL);
+  line->show();
+  return line;
+}
+
+}  // namespace
+
+DeskFieldNote deskFieldNote(const DeskNumberRule& rule, const std::string& name,
+                            const std::vector<std::string>& more) {
+  // A stack sized by all its lines: the shown one and, unseen, every line it may come to show.
+  auto* stack = Gtk::make_managed<Gtk::Stack>();
+  stack->set_homogeneous(true);
+  stack->set_margin_top(3);
+  Gtk::Label* line = noteLine("");
+  if (!name.empty()) line->set_name(name + "-note");
+  stack->add(*line);
+  std::vector<std::string> lines = deskNumberLines(rule);
+  lines.insert(lines.end(), more.begin(), more.end());
+  for (const std::string& text : lines) {
+    Gtk::Label* room = noteLine(text);
+    room->set_opacity(0);
+    stack->add(*room);
+  }
+  stack->set_visible_child(*line);
+  stack->show();
+  return {stack, line};
+}
+
+void deskShowFieldNote(Gtk::Label* line, const DeskNumberRead& read) {
+  if (line == nullptr) return;
+  const DeskPalette& p = DeskPalette::of();
+  if (line->get_text() != read.message) line->set_text(read.message);
+  ui::setTextStyle(line, DeskText::caption(p).color(read.valid ? p.warning : p.loss));
+}
+
+void deskShowFieldNote(Gtk::Label* line, const std::optional<std::string>& refusal) {
+  deskShowFieldNote(line, DeskNumberRead{.valid = !refusal, .message = refusal.value_or("")});
+}
+
+namespace {
+
 class NumberEntry : public Gtk::Entry, public ui::Patchable {
  public:
   NumberEntry(std::shared_ptr<DeskNumberFieldState> state, DeskNumberRule rule,
@@ -792,14 +839,8 @@ class NumberEntry : public Gtk::Entry, public ui::Patchable {
       if (has_focus()) set_position(-1);
     }
   }
-  // The line under a field for `read`: hidden when there is nothing to say, in the loss colour
-  // when the text is refused.
   static void showNote(Gtk::Label* note, const DeskNumberRead& read) {
-    if (note == nullptr) return;
-    const DeskPalette& p = DeskPalette::of();
-    if (note->get_text() != read.message) note->set_text(read.message);
-    ui::setTextStyle(note, DeskText::caption(p).color(read.valid ? p.warning : p.loss));
-    note->set_visible(!read.message.empty());
+    deskShowFieldNote(note, read);
   }
 
  private:
@@ -825,20 +866,15 @@ Gtk::Widget* DeskNumberField::build() const {
     state->value = value;
   }
   state->read = deskNumberRead(state->text, rule);
-  // The line under the box, so that it never moves the field; there, hidden, while empty, so the
-  // field keeps its make across readings.
-  auto* note = ui::text(state->read.message, DeskText::caption(p), {.maxLines = 2});
-  note->set_no_show_all(true);
-  note->set_max_width_chars(1);  // wraps in the field's width, never widens it
-  note->set_margin_top(3);
+  // The line under the box, holding its room while empty, so the field keeps its make across
+  // readings.
+  const DeskFieldNote fieldNote = deskFieldNote(rule, name);
+  Gtk::Label* note = fieldNote.line;
   auto* entry = Gtk::make_managed<NumberEntry>(state, rule, onChanged, onRead, note);
   plainEntry(entry, DeskText::number(p));
   entry->set_input_purpose(decimal ? Gtk::INPUT_PURPOSE_NUMBER : Gtk::INPUT_PURPOSE_DIGITS);
   if (hint) entry->set_placeholder_text(*hint);
-  if (!name.empty()) {
-    entry->set_name(name);
-    note->set_name(name + "-note");
-  }
+  if (!name.empty()) entry->set_name(name);
   entry->set_text(state->text);
   entry->show();
   ui::Children parts{ui::expanded(entry)};
@@ -852,7 +888,7 @@ Gtk::Widget* DeskNumberField::build() const {
     col.push_back(ui::gap(4));
   }
   col.push_back(box);
-  col.push_back(note);
+  col.push_back(fieldNote.widget);
   auto* column = ui::column(col);
   column->set_valign(Gtk::ALIGN_START);
   NumberEntry::showNote(note, state->read);

@@ -8,6 +8,7 @@
 
 namespace Gtk {
 class Entry;
+class Label;
 }
 
 #include <algorithm>
@@ -205,6 +206,20 @@ struct DeskSearchField {
   std::string name;  // widget name of the text input, for tests
   Gtk::Widget* build() const;
 };
+
+// The line under a number field. It holds the room of the longest line the field can show (its
+// rule's lines and `more`, the page's own refusals), so nothing below moves as a line comes and
+// goes; it wraps in the field's width and is never cut.
+struct DeskFieldNote {
+  Gtk::Widget* widget = nullptr;  // to place under the field
+  Gtk::Label* line = nullptr;     // what `deskShowFieldNote` writes
+};
+DeskFieldNote deskFieldNote(const DeskNumberRule& rule, const std::string& name = "",
+                            const std::vector<std::string>& more = {});
+// Shows `read` on the line: its message, in the loss colour when the text is refused.
+void deskShowFieldNote(Gtk::Label* line, const DeskNumberRead& read);
+// Shows a page's own refusal (or none) on the line, in the loss colour.
+void deskShowFieldNote(Gtk::Label* line, const std::optional<std::string>& refusal);
 
 // The text state of a number field, created from the first value. A page that
 // builds its layout again keeps it (a member) and passes it back, so the text

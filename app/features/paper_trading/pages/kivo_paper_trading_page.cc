@@ -26,6 +26,7 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/custom_tab_bar.h"
+#include "app/desk_kit/widgets/desk_controls.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/paper_trading/notifiers/paper_trading_providers.h"
@@ -94,12 +95,15 @@ Gtk::Widget* fixedChip(Gtk::Widget* content) {
                                    .border = Border{1, AppColors::border()}});
 }
 
-// A labelled order field: a tinted label box and a borderless entry bound to `controller`. What
-// is typed or pasted stays as typed; placing the order refuses a text that is no quantity or
-// price.
+// A labelled order field: a tinted label box and a borderless entry bound to `controller`, over
+// the line that says what the field refuses (`refusal`, asked after each edit), which holds its
+// room so the form never moves. What is typed or pasted stays as typed.
 Gtk::Widget* orderField(const std::string& label, const std::shared_ptr<TextController>& controller,
-                        bool decimal, bool enabled, std::function<void()> onChanged,
+                        DeskFigure figure, bool enabled, std::function<void()> onChanged,
+                        std::function<std::optional<std::string>()> refusal,
                         const std::string& name) {
+  const bool decimal = figure != DeskFigure::units;
+  const DeskFieldNote note = deskFieldNote(deskFigureRule(figure), name);
   auto* entry = Gtk::make_managed<Gtk::Entry>();
   entry->set_has_frame(false);
   entry->set_placeholder_text(label);
@@ -111,8 +115,10 @@ Gtk::Widget* orderField(const std::string& label, const std::shared_ptr<TextCont
   stylePlainInput(entry, AppTextStyle::text14Regular().textPrimary());
   entry->set_hexpand(true);
   entry->show();
-  entry->signal_changed().connect([entry, controller, onChanged] {
+  deskShowFieldNote(note.line, refusal());
+  entry->signal_changed().connect([entry, controller, onChanged, refusal, line = note.line] {
     controller->setText(entry->get_text());
+    deskShowFieldNote(line, refusal());
     if (onChanged) onChanged();
   });
   const int id = controller->addListener([entry, controller] {
@@ -133,7 +139,7 @@ Gtk::Widget* orderField(const std::string& label, const std::shared_ptr<TextCont
     h->first->removeListener(h->second);
     delete h;
   });
-  return frame;
+  return ui::column({frame, note.widget});
 }
 
 // The live stock's symbol, last price and day move.
@@ -491,7 +497,10 @@ Gtk::Widget* KivoPaperTradingPage::buildOrderTypeOptions() {
 Gtk::Widget* KivoPaperTradingPage::buildOrderButton(ui::BuildContext& ctx, bool marketOpen) {
   ui::BuildContext context = ctx;
   const Color side = isBuy_ ? kGreen : AppColors::loss();
-  const bool pressable = marketOpen && !isPlacingOrder_;
+  // A field's refusal holds the order back; its line says why, and so does the button's tip.
+  std::optional<std::string> refusal = orderQuantityRefusal(form());
+  if (!refusal) refusal = orderPriceRefusal(form());
+  const bool pressable = marketOpen && !isPlacingOrder_ && !refusal;
   Gtk::Widget* label = nullptr;
   if (isPlacingOrder_) {
     label = ui::row({ui::spinner(16, kWhite), ui::gap(8),
@@ -505,11 +514,13 @@ Gtk::Widget* KivoPaperTradingPage::buildOrderButton(ui::BuildContext& ctx, bool 
   const Color fill = pressable         ? side
                      : isPlacingOrder_ ? side.withOpacityFactor(0.6)
                                        : AppColors::border();
-  return ui::tap(
+  Gtk::Widget* button = ui::tap(
       ui::box(ui::center(label),
               BoxStyle{.color = fill, .radius = 10, .padding = Insets::symmetric(16, 14)}),
       [this, context]() mutable { executeTrade(context); },
       {.enabled = pressable, .name = "place-order"});
+  if (refusal && marketOpen && !isPlacingOrder_) button->set_tooltip_text(*refusal);
+  return button;
 }
 
 Gtk::Widget* KivoPaperTradingPage::buildTradeTab(ui::BuildContext& ctx) {
@@ -587,12 +598,18 @@ Gtk::Widget* KivoPaperTradingPage::buildTradeTab(ui::BuildContext& ctx) {
                                     })),
        buildOrderTypeOptions()});
   auto onInput = [this] { edits_.set(edits_.value() + 1); };
-  Gtk::Widget* quantity = orderField("Quantity", quantity_, false, true, onInput, "order-quantity");
-  Gtk::Widget* price = orderField("Price", price_, true, isLimitOrder_, onInput, "order-price");
+  Gtk::Widget* quantity =
+      orderField("Quantity", quantity_, DeskFigure::units, true, onInput,
+                 [this] { return orderQuantityRefusal(form()); }, "order-quantity");
+  Gtk::Widget* price =
+      orderField("Price", price_, DeskFigure::price, isLimitOrder_, onInput,
+                 [this] { return orderPriceRefusal(form()); }, "order-price");
   Gtk::Widget* total = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     c.watch(edits_);
+    // Nothing while a field the total reads is refused: the line under it says why.
+    const std::optional<double> value = estimatedOrderValue(form());
     return ui::row({ui::text("Estimated Total : ", AppTextStyle::text13Medium().textSecondary()),
-                    ui::figureText(usd(estimatedOrderValue(form())),
+                    ui::figureText(value ? usd(*value) : "",
                                    AppTextStyle::text14Bold().textPrimary())});
   });
   Gtk::Widget* orderForm =
@@ -602,8 +619,10 @@ Gtk::Widget* KivoPaperTradingPage::buildTradeTab(ui::BuildContext& ctx) {
                 .color = AppColors::card(),
                 .padding = Insets::all(14),
                 .border = Border{1, AppColors::border()}});
-  Gtk::Widget* button = ui::consumer(
-      ctx, [this](ui::BuildContext& c) { return buildOrderButton(c, marketOpenIn(c)); });
+  Gtk::Widget* button = ui::consumer(ctx, [this](ui::BuildContext& c) {
+    c.watch(edits_);
+    return buildOrderButton(c, marketOpenIn(c));
+  });
   Gtk::Widget* depth = nullptr;
   Gtk::Widget* day = nullptr;
   if (picked) {

@@ -8,12 +8,16 @@ namespace veltaro {
 
 namespace {
 
-double readNumber(const std::string& text) {
-  return parseAmount(text).value_or(0);
+DeskNumberRead quantityRead(const PaperOrderForm& form) {
+  return deskNumberRead(form.quantityText, deskFigureRule(DeskFigure::units));
+}
+
+DeskNumberRead priceRead(const PaperOrderForm& form) {
+  return deskNumberRead(form.priceText, deskFigureRule(DeskFigure::price));
 }
 
 double orderPrice(const PaperOrderForm& form) {
-  if (form.isLimitOrder) return readNumber(form.priceText);
+  if (form.isLimitOrder) return priceRead(form).value.value_or(0);
   return form.stock ? form.stock->ltp : 0;
 }
 
@@ -24,7 +28,7 @@ std::variant<std::string, CheckedOrder> checkPaperOrder(const PaperOrderForm& fo
   if (!form.stock) return std::string("Please select a stock first");
   if (!marketOpen) return std::string(kMarketClosedMessage);
   // Whole units only; a text that is no whole number is no quantity (the field keeps it as typed).
-  const double quantity = deskNumberRead(form.quantityText, DeskNumberRule{}).value.value_or(0);
+  const double quantity = quantityRead(form).value.value_or(0);
   const double price = orderPrice(form);
   if (quantity <= 0) return std::string("Please enter a valid quantity");
   if (form.isLimitOrder) {
@@ -39,8 +43,22 @@ std::variant<std::string, CheckedOrder> checkPaperOrder(const PaperOrderForm& fo
   return CheckedOrder{quantity, price};
 }
 
-double estimatedOrderValue(const PaperOrderForm& form) {
-  return readNumber(form.quantityText) * orderPrice(form);
+std::optional<std::string> orderQuantityRefusal(const PaperOrderForm& form) {
+  const DeskNumberRead read = quantityRead(form);
+  if (read.valid) return std::nullopt;
+  return read.message;
+}
+
+std::optional<std::string> orderPriceRefusal(const PaperOrderForm& form) {
+  if (!form.isLimitOrder) return std::nullopt;
+  const DeskNumberRead read = priceRead(form);
+  if (read.valid) return std::nullopt;
+  return read.message;
+}
+
+std::optional<double> estimatedOrderValue(const PaperOrderForm& form) {
+  if (orderQuantityRefusal(form) || orderPriceRefusal(form)) return std::nullopt;
+  return quantityRead(form).value.value_or(0) * orderPrice(form);
 }
 
 std::string orderPlacedMessage(bool isBuy, double units, const std::string& symbol) {

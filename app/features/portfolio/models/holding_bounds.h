@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "app/desk_kit/kit/desk_number_rule.h"
+
 namespace veltaro {
 
 // What a held stock read from outside the app can be: a row of a depository or broker export
@@ -14,11 +16,12 @@ namespace veltaro {
 // whole or fractional amount from a ten-thousandth (finer than any holding is kept) up to ten
 // billion (more than any company has listed), and a price from one paisa up to a million rupees:
 // within these no sum of units nor product of units and price comes near the range of a double.
+// A typed price or count of units has the same bounds (DeskFigure).
 inline constexpr std::size_t kMaxListedSymbolBytes = 20;
 inline constexpr double kMinHoldingUnits = 1e-4;
-inline constexpr double kMaxHoldingUnits = 1e10;
-inline constexpr double kMinSharePrice = 0.01;
-inline constexpr double kMaxSharePrice = 1e6;
+inline constexpr double kMaxHoldingUnits = kDeskMostUnits;
+inline constexpr double kMinSharePrice = kDeskLeastPrice;
+inline constexpr double kMaxSharePrice = kDeskMostPrice;
 
 bool isListedSymbolForm(const std::string& symbol);
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/core/utils/text.h"
+#include "app/desk_kit/kit/desk_number_rule.h"
 #include "app/features/portfolio/utils/commission_utils.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"
 
@@ -95,10 +96,23 @@ std::string Pv3TransactionForm::symbol() const {
   return upper(trimmed(symbolText));
 }
 double Pv3TransactionForm::units() const {
-  return readNumber(unitsText);
+  return deskNumberRead(unitsText, deskFigureRule(DeskFigure::units)).value.value_or(0);
 }
 double Pv3TransactionForm::price() const {
-  return readNumber(priceText);
+  return deskNumberRead(priceText, deskFigureRule(DeskFigure::price)).value.value_or(0);
+}
+
+std::optional<std::string> Pv3TransactionForm::unitsRefusal() const {
+  const DeskNumberRead read = deskNumberRead(unitsText, deskFigureRule(DeskFigure::units));
+  if (read.valid) return std::nullopt;
+  return read.message;
+}
+
+std::optional<std::string> Pv3TransactionForm::priceRefusal() const {
+  if (type == TransactionType::bonus) return std::nullopt;
+  const DeskNumberRead read = deskNumberRead(priceText, deskFigureRule(DeskFigure::price));
+  if (read.valid) return std::nullopt;
+  return read.message;
 }
 
 bool Pv3TransactionForm::isFree() const {
@@ -126,6 +140,7 @@ std::optional<std::string> Pv3TransactionForm::oversold() const {
 }
 
 bool Pv3TransactionForm::canSave() const {
+  if (unitsRefusal() || priceRefusal()) return false;
   if (symbol().empty() || !(units() > 0)) return false;
   if (!(price() > 0) && type != TransactionType::bonus) return false;
   return !oversold();

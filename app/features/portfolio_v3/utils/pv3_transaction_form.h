@@ -30,8 +30,14 @@ class Pv3TransactionForm {
 
   void chooseType(TransactionType next);
   std::string symbol() const;
+  // The units and the price typed, each under its figure's one rule (whole units up to ten
+  // billion; a price in paisa from 0.01 up to ten lakh); 0 while empty or refused.
   double units() const;
   double price() const;
+  // What the units and price fields refuse, said under each; none while empty or right, and no
+  // price refusal for a bonus, which has no price.
+  std::optional<std::string> unitsRefusal() const;
+  std::optional<std::string> priceRefusal() const;
   // Broker charges: brokerage, SEBON fee and DP charge; none for a bonus, a dividend, or a buy
   // of IPO or bonus shares.
   double commission() const;

@@ -95,7 +95,8 @@ struct Averaging {
 };
 
 Gtk::Widget* numField(Input& in, ui::Observable<int>& rev, std::optional<std::string> suffix,
-                      bool decimal, const std::string& name, double width = 156) {
+                      bool decimal, const std::string& name, double width = 156,
+                      std::optional<DeskFigure> figure = std::nullopt) {
   return DeskFormField{.value = in.value,
                        .onChanged =
                            [&in, &rev](Slot v) {
@@ -107,6 +108,7 @@ Gtk::Widget* numField(Input& in, ui::Observable<int>& rev, std::optional<std::st
                        .decimal = decimal,
                        .width = width,
                        .state = in.field,
+                       .figure = figure,
                        .name = name}
       .build();
 }
@@ -114,6 +116,17 @@ Gtk::Widget* numField(Input& in, ui::Observable<int>& rev, std::optional<std::st
 Gtk::Widget* numRow(const std::string& label, Input& in, ui::Observable<int>& rev,
                     std::optional<std::string> suffix, bool decimal, const std::string& name) {
   return DeskFormRow{.label = label, .field = numField(in, rev, std::move(suffix), decimal, name)}
+      .build();
+}
+
+// A row for a price or a count of units, under that figure's one rule.
+Gtk::Widget* figureRow(const std::string& label, Input& in, ui::Observable<int>& rev,
+                       DeskFigure figure, const std::string& name) {
+  const std::optional<std::string> suffix =
+      figure == DeskFigure::price ? std::optional<std::string>("Rs") : std::nullopt;
+  return DeskFormRow{.label = label,
+                     .field = numField(in, rev, suffix, figure != DeskFigure::units, name, 156,
+                                       figure)}
       .build();
 }
 
@@ -170,8 +183,8 @@ Gtk::Widget* buyCalc(ui::BuildContext& ctx, Buy& b) {
   auto* form =
       inputs({DeskFormSection{
                   .title = "Buy",
-                  .rows = {numRow("Units", b.units, b.rev, std::nullopt, false, "calc-buy-units"),
-                           numRow("Buy price", b.price, b.rev, "Rs", true, "calc-buy-price")}}
+                  .rows = {figureRow("Units", b.units, b.rev, DeskFigure::units, "calc-buy-units"),
+                           figureRow("Buy price", b.price, b.rev, DeskFigure::price, "calc-buy-price")}}
                   .build(),
               feesSection(b.fees, b.rev, "calc-buy")});
   auto* summary = ui::consumer(ctx, [&b](ui::BuildContext& c) {
@@ -210,9 +223,9 @@ Gtk::Widget* sellCalc(ui::BuildContext& ctx, Sell& s) {
   auto* form = inputs(
       {DeskFormSection{
            .title = "Sell",
-           .rows = {numRow("Units", s.units, s.rev, std::nullopt, false, "calc-sell-units"),
-                    numRow("Buy price", s.buyPrice, s.rev, "Rs", true, "calc-sell-buy"),
-                    numRow("Sell price", s.sellPrice, s.rev, "Rs", true, "calc-sell-price")}}
+           .rows = {figureRow("Units", s.units, s.rev, DeskFigure::units, "calc-sell-units"),
+                    figureRow("Buy price", s.buyPrice, s.rev, DeskFigure::price, "calc-sell-buy"),
+                    figureRow("Sell price", s.sellPrice, s.rev, DeskFigure::price, "calc-sell-price")}}
            .build(),
        DeskFormSection{
            .title = "Tax",
@@ -291,11 +304,11 @@ Gtk::Widget* adjustmentCalc(ui::BuildContext& ctx, Adjustment& a) {
         choiceRow<std::string>(
             c, "Type", a.type, {"Bonus Share", "Right Share"},
             [](const std::string& t) { return t == "Bonus Share" ? "Bonus" : "Right"; }, a.rev),
-        numRow("Market price", a.market, a.rev, "Rs", true, "calc-adj-market"),
+        figureRow("Market price", a.market, a.rev, DeskFigure::price, "calc-adj-market"),
         numRow(bonus ? "Bonus" : "Right share", a.percent, a.rev, "%", true, "calc-adj-percent")};
     if (!bonus) {
       rows.push_back(
-          numRow("Subscription price", a.subscription, a.rev, "Rs", true, "calc-adj-paid"));
+          figureRow("Subscription price", a.subscription, a.rev, DeskFigure::price, "calc-adj-paid"));
     }
     return inputs({DeskFormSection{.title = "Book closure", .rows = rows}.build()});
   });
@@ -553,8 +566,10 @@ Gtk::Widget* averagingCalc(ui::BuildContext& ctx, Averaging& a) {
                                     .color = canRemove ? pp.textSecondary : pp.textMuted}
                          .build();
       auto* fields =
-          ui::row({numField(row->units, a.rev, std::nullopt, false, "calc-avg-units-" + id, 128),
-                   ui::gap(8), numField(row->price, a.rev, "Rs", true, "calc-avg-price-" + id, 128),
+          ui::row({numField(row->units, a.rev, std::nullopt, false, "calc-avg-units-" + id, 128,
+                            DeskFigure::units),
+                   ui::gap(8), numField(row->price, a.rev, "Rs", true, "calc-avg-price-" + id, 128,
+                            DeskFigure::price),
                    ui::gap(6), remove});
       rows.push_back(DeskFormRow{.label = "Buy " + std::to_string(i + 1), .field = fields}.build());
     }

@@ -11,6 +11,7 @@
 #include "app/core/ui/style_registry.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/features/trade_tools/kit/desk_tool_rules.h"
 
@@ -145,10 +146,7 @@ class FieldEntry : public Gtk::Entry {
     });
   }
   static void showNote(Gtk::Label* note, const DeskNumberRead& read) {
-    const DeskPalette& p = DeskPalette::of();
-    if (note->get_text() != read.message) note->set_text(read.message);
-    ui::setTextStyle(note, DeskText::caption(p).size(11.5).color(read.valid ? p.warning : p.loss));
-    note->set_visible(!read.message.empty());
+    deskShowFieldNote(note, read);
   }
 
  private:
@@ -206,22 +204,20 @@ Gtk::Widget* DeskFormRow::build() const {
 Gtk::Widget* DeskFormField::build() const {
   const DeskPalette& p = DeskPalette::of();
   auto st = state ? state : std::make_shared<DeskFormFieldState>();
+  const DeskNumberRule rule = figure ? deskFigureRule(*figure) : deskFieldRule(decimal);
   if (!st->started) {
     st->text = deskFieldText(value);
     st->value = value;
     st->started = true;
   } else {
-    st->text = deskFieldSync(st->text, st->value, value, deskFieldRule(decimal));
+    st->text = deskFieldSync(st->text, st->value, value, rule);
     st->value = value;
   }
-  st->read = deskNumberRead(st->text, deskFieldRule(decimal));
-  // The line under the box: there, hidden, while there is nothing to say.
-  auto* note = ui::text(st->read.message, DeskText::caption(p),
-                        {.maxLines = 2, .align = ui::TextAlign::end});
-  note->set_no_show_all(true);
-  note->set_max_width_chars(1);
-  note->set_margin_top(3);
-  auto* entry = Gtk::make_managed<FieldEntry>(st, deskFieldRule(decimal), note, onChanged);
+  st->read = deskNumberRead(st->text, rule);
+  // The line under the box, holding its room while there is nothing to say.
+  const DeskFieldNote fieldNote = deskFieldNote(rule, name);
+  Gtk::Label* note = fieldNote.line;
+  auto* entry = Gtk::make_managed<FieldEntry>(st, rule, note, onChanged);
   entry->set_has_frame(false);
   const AppTextStyle numberStyle = DeskText::number(p).size(13.5);
   addCss(entry, textDeclarations(numberStyle.style()) +
@@ -263,10 +259,9 @@ Gtk::Widget* DeskFormField::build() const {
         return false;
       },
       false);
-  if (!name.empty()) note->set_name(name + "-note");
   FieldEntry::showNote(note, st->read);
   // The box keeps its place in the row when the line under it shows.
-  auto* column = ui::column({box, note});
+  auto* column = ui::column({box, fieldNote.widget});
   column->set_size_request(static_cast<int>(width), -1);
   column->set_halign(Gtk::ALIGN_END);
   column->set_valign(Gtk::ALIGN_START);

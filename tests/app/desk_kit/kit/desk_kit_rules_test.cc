@@ -211,7 +211,21 @@ TEST(DeskKitRulesTest, NumberFieldTakesWhatItsRuleAllowsAndNamesTheRuleElse) {
       {"1 000", whole, std::nullopt, false, wholeRule},
       {"12abc", whole, std::nullopt, false, wholeRule},
       {"Rs 12", decimal, std::nullopt, false, decimalRule},
-      {"1,000", whole, std::nullopt, false, wholeRule},
+      // Grouped as the app writes figures, or by thousands; commas anywhere else are refused.
+      {"1,000", whole, 1000, true, ""},
+      {"1,234.50", decimal, 1234.5, true, ""},
+      {"12,34,567", whole, 1234567, true, ""},
+      {"1,234,567.25", decimal, 1234567.25, true, ""},
+      {"-1,234.5", signedDecimal, -1234.5, true, ""},
+      {"1,2", whole, std::nullopt, false, wholeRule},
+      {",123", whole, std::nullopt, false, wholeRule},
+      {"1,234,", whole, std::nullopt, false, wholeRule},
+      {"1,,234", whole, std::nullopt, false, wholeRule},
+      {"1,234,56", whole, std::nullopt, false, wholeRule},
+      {"123,45,678", whole, std::nullopt, false, wholeRule},
+      {"1,23,4567", whole, std::nullopt, false, wholeRule},
+      {"1.234,5", decimal, std::nullopt, false, decimalRule},
+      {"1e309", decimal, std::nullopt, false, decimalRule},
       {"0", upTo500, std::nullopt, false, bounded},
       {"1", upTo500, 1, true, ""},
       {"500", upTo500, 500, true, ""},
@@ -254,6 +268,59 @@ TEST(DeskKitRulesTest, NumberFieldTakesWhatItsRuleAllowsAndNamesTheRuleElse) {
   const DeskNumberRule atLeast10{.min = 10, .clamp = true};
   EXPECT_EQ(deskNumberRead("3", atLeast10),
             (DeskNumberRead{.value = 10, .message = "Taken as 10, the least allowed"}));
+}
+
+// Every kind of figure has one rule wherever it is typed: the same text reads the same, never
+// rounded or clamped, and a text beyond the kind's bounds is refused with them named.
+TEST(DeskKitRulesTest, EachKindOfFigureHasOneRule) {
+  struct Case {
+    DeskFigure figure;
+    std::string text;
+    std::optional<double> value;
+    std::string message;
+  };
+  const std::string price = "Enter a number between 0.01 and 10,00,000, with at most 2 decimals";
+  const std::string units = "Enter a whole number between 1 and 10,00,00,00,000";
+  const std::string percent = "Enter a number between 0 and 100, with at most 2 decimals";
+  const std::string days = "Enter a whole number between 1 and 3,650";
+  const std::string money =
+      "Enter a number between 0 and 10,00,00,00,00,000, with at most 2 decimals";
+  const std::vector<Case> cases = {
+      {DeskFigure::price, "1,234.50", 1234.5, ""},
+      {DeskFigure::price, "0.01", 0.01, ""},
+      {DeskFigure::price, "10,00,000", 1e6, ""},
+      {DeskFigure::price, "1000000.01", std::nullopt, price},
+      {DeskFigure::price, "99999999999999", std::nullopt, price},
+      {DeskFigure::price, "0", std::nullopt, price},
+      {DeskFigure::price, "-5", std::nullopt, price},
+      {DeskFigure::price, "12.345", std::nullopt, price},
+      {DeskFigure::price, "12.3.4", std::nullopt, price},
+      {DeskFigure::price, "1e309", std::nullopt, price},
+      {DeskFigure::price, "", std::nullopt, ""},
+      {DeskFigure::units, "1,234", 1234, ""},
+      {DeskFigure::units, "12.5", std::nullopt, units},
+      {DeskFigure::units, "1,234.50", std::nullopt, units},
+      {DeskFigure::units, "-5", std::nullopt, units},
+      {DeskFigure::units, "0", std::nullopt, units},
+      {DeskFigure::units, "abc", std::nullopt, units},
+      {DeskFigure::units, "10000000000", 1e10, ""},
+      {DeskFigure::units, "10000000001", std::nullopt, units},
+      {DeskFigure::percent, "12.5", 12.5, ""},
+      {DeskFigure::percent, "100.01", std::nullopt, percent},
+      {DeskFigure::days, "14", 14, ""},
+      {DeskFigure::days, "14.5", std::nullopt, days},
+      {DeskFigure::days, "3651", std::nullopt, days},
+      {DeskFigure::money, "5,00,000.75", 500000.75, ""},
+      {DeskFigure::money, "2000000000000", std::nullopt, money},
+  };
+  for (const Case& c : cases) {
+    const DeskNumberRead read = deskNumberRead(c.text, deskFigureRule(c.figure));
+    EXPECT_EQ(read.value, c.value) << '"' << c.text << '"';
+    EXPECT_EQ(read.valid, c.message.empty()) << '"' << c.text << '"';
+    EXPECT_EQ(read.message, c.message) << '"' << c.text << '"';
+  }
+  // An empty field of a required figure is refused with the same line.
+  EXPECT_EQ(deskNumberRead(" ", deskFigureRule(DeskFigure::units, true)).message, units);
 }
 
 TEST(DeskKitRulesTest, SplitViewPanesFollowTheWidth) {

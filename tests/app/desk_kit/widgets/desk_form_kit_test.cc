@@ -34,7 +34,8 @@ TEST(DeskFormKitTest, NumberFieldsNameTheRuleOfWhatTheyRefuse) {
                                          {"-3", true, number},
                                          {"1e99", true, number},
                                          {"12.3.4", true, number},
-                                         {"1,234.50", true, number}}) {
+                                         {"1,234.50", true, std::nullopt},
+                                         {"1,2", true, number}}) {
     EXPECT_EQ(deskFormNumberMessage(c.text, c.decimal, std::nullopt), c.line) << c.text;
   }
   // The caller's own check wins over the rule's line.

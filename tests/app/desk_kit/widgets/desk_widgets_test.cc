@@ -1422,7 +1422,7 @@ TEST(DeskControlsTest, NumberFieldKeepsWhatIsTypedAndNamesItsRule) {
   ASSERT_NE(entry, nullptr);
   ASSERT_NE(note, nullptr);
   EXPECT_EQ(entry->get_text(), "2.5");
-  EXPECT_FALSE(note->get_visible());
+  EXPECT_EQ(note->get_text(), "");  // the line keeps its room, empty
   int fieldY = 0, x = 0;
   t.settle();
   entry->translate_coordinates(*entry->get_toplevel(), 0, 0, x, fieldY);
@@ -1442,7 +1442,7 @@ TEST(DeskControlsTest, NumberFieldKeepsWhatIsTypedAndNamesItsRule) {
   EXPECT_EQ(got.back(), std::nullopt);
   EXPECT_EQ(valid.back(), false);
   EXPECT_EQ(state->read.valid, false);
-  EXPECT_TRUE(note->get_visible());
+  EXPECT_TRUE(note->get_visible() && !note->get_text().empty());
   EXPECT_EQ(note->get_text(), "Enter a number between 0 and 100");
   fieldStays();  // the line shows under a field that has not moved
   // The page echoes none back: the text and the line stay.
@@ -1450,12 +1450,12 @@ TEST(DeskControlsTest, NumberFieldKeepsWhatIsTypedAndNamesItsRule) {
   entry = dynamic_cast<Gtk::Entry*>(t.find("qty"));
   note = noteIn(&t.window());
   EXPECT_EQ(entry->get_text(), "0.5a0");
-  EXPECT_TRUE(note->get_visible());
+  EXPECT_TRUE(note->get_visible() && !note->get_text().empty());
   // Mended: the number is reported and the line goes.
   entry->set_text("0.50");
   EXPECT_EQ(got.back(), 0.5);
   EXPECT_EQ(valid.back(), true);
-  EXPECT_FALSE(note->get_visible());
+  EXPECT_EQ(note->get_text(), "");  // the line keeps its room, empty
   // The page echoes 0.5 back: the typed text stays.
   t.mount(build(0.5));
   entry = dynamic_cast<Gtk::Entry*>(t.find("qty"));

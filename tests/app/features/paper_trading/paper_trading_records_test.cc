@@ -291,6 +291,9 @@ TEST(PaperScreens, OrderChecksInTheirOrder) {
       {nabil, false, true, "1e1", "", "Please enter a valid quantity", 0},
       {nabil, false, true, "-10", "", "Please enter a valid quantity", 0},
       {nabil, true, true, "10", "5e2", "Please enter a valid price", 0},
+      {nabil, false, true, "99999999999999", "", "Please enter a valid quantity", 0},
+      {untraded, true, true, "10", "99999999999999", "Please enter a valid price", 0},
+      {untraded, true, true, "1,000", "1,234.50", nullptr, 1234.5},
   };
   for (const Case& c : cases) {
     PaperOrderForm form{c.stock, true, c.limit, c.quantity, c.price};
@@ -303,7 +306,30 @@ TEST(PaperScreens, OrderChecksInTheirOrder) {
       EXPECT_DOUBLE_EQ(std::get<CheckedOrder>(checked).price, c.placedPrice);
     }
   }
-  EXPECT_DOUBLE_EQ(estimatedOrderValue({nabil, true, false, "3", "1"}), 1500);
+  EXPECT_EQ(estimatedOrderValue({nabil, true, false, "3", "1"}), 1500);
+  EXPECT_EQ(estimatedOrderValue({nabil, true, true, "", "500"}), 0);
+  EXPECT_EQ(estimatedOrderValue({nabil, true, true, "1,000", "1,234.50"}), 1234500);
+  // A refused field is said under it and the total shows nothing: never a figure of a text the
+  // order would not take.
+  const std::string units = "Enter a whole number between 1 and 10,00,00,00,000";
+  const std::string price = "Enter a number between 0.01 and 10,00,000, with at most 2 decimals";
+  struct Refused {
+    bool limit;
+    const char *quantity, *price;
+    std::optional<std::string> quantityLine, priceLine;
+  };
+  for (const Refused& r : {Refused{true, "12.5", "500", units, std::nullopt},
+                           Refused{true, "-5", "500", units, std::nullopt},
+                           Refused{true, "99999999999999", "500", units, std::nullopt},
+                           Refused{true, "1,234.50", "500", units, std::nullopt},
+                           Refused{true, "10", "12.3.4", std::nullopt, price},
+                           Refused{true, "10", "0", std::nullopt, price},
+                           Refused{false, "abc", "12.3.4", units, std::nullopt}}) {
+    const PaperOrderForm form{nabil, true, r.limit, r.quantity, r.price};
+    EXPECT_EQ(orderQuantityRefusal(form), r.quantityLine) << r.quantity;
+    EXPECT_EQ(orderPriceRefusal(form), r.priceLine) << r.price;
+    EXPECT_EQ(estimatedOrderValue(form), std::nullopt) << r.quantity << " " << r.price;
+  }
   EXPECT_EQ(orderPlacedMessage(false, 10, "NABIL"),
             "Sell order placed for 10 units of NABIL. Settlement in T+2.");
 }

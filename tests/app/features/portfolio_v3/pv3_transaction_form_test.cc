@@ -39,7 +39,7 @@ TEST(Pv3TransactionForm, ChargesTotalsAndWhatMayBeSaved) {
        1000 - 35.15, true},
       {"bonus: price 0, free", form(TransactionType::bonus, "10", ""), 0, 0, true},
       {"dividend: no charges", form(TransactionType::dividend, "100", "5"), 0, 500, true},
-      {"grouping comma reads as 0", form(TransactionType::buy, "1,000", "100"), 0, 0, false},
+      {"a stray comma reads as 0", form(TransactionType::buy, "1,0", "100"), 0, 0, false},
       {"no price", form(TransactionType::buy, "10", ""), 0, 0, false},
       {"letters", form(TransactionType::buy, "ten", "100"), 0, 0, false},
   };
@@ -50,6 +50,9 @@ TEST(Pv3TransactionForm, ChargesTotalsAndWhatMayBeSaved) {
     EXPECT_EQ(c.f.canSave(), c.canSave);
   }
   EXPECT_EQ(Pv3Format::rupees(cases[0].f.commission()), "Rs 35.15");
+  // Grouped text reads as the app writes it.
+  EXPECT_NEAR(form(TransactionType::buy, "1,000", "1,234.50").total(),
+              form(TransactionType::buy, "1000", "1234.5").total(), 1e-9);
   EXPECT_EQ(Pv3Format::rupees(cases[1].f.commission()), "Rs 212.50");
 
   StockTransaction stored = cases[0].f.record();
@@ -99,6 +102,31 @@ TEST(Pv3TransactionForm, ASaleOfMoreThanIsHeldIsRefused) {
   Pv3TransactionForm buy = form(TransactionType::buy, "1000", "5");
   buy.setHeld(0);
   EXPECT_TRUE(buy.canSave());
+}
+
+// A refused field is said under it and holds Add back; the price of a bonus is never asked.
+TEST(Pv3TransactionForm, RefusedFieldsAreNamedAndHoldTheSaveBack) {
+  const std::string units = "Enter a whole number between 1 and 10,00,00,00,000";
+  const std::string price = "Enter a number between 0.01 and 10,00,000, with at most 2 decimals";
+  struct Case {
+    const char *units, *price;
+    std::optional<std::string> unitsLine, priceLine;
+  };
+  for (const Case& c : {Case{"-5", "100", units, std::nullopt}, Case{"12.5", "100", units, {}},
+                        Case{"abc", "100", units, {}}, Case{"1,234.50", "100", units, {}},
+                        Case{"10", "99999999999999", std::nullopt, price},
+                        Case{"10", "12.3.4", std::nullopt, price},
+                        Case{"10", "100.005", std::nullopt, price}}) {
+    const Pv3TransactionForm f = form(TransactionType::buy, c.units, c.price);
+    EXPECT_EQ(f.unitsRefusal(), c.unitsLine) << c.units;
+    EXPECT_EQ(f.priceRefusal(), c.priceLine) << c.price;
+    EXPECT_FALSE(f.canSave()) << c.units << " " << c.price;
+  }
+  Pv3TransactionForm bonus = form(TransactionType::bonus, "10", "");
+  bonus.priceText = "abc";
+  EXPECT_EQ(bonus.priceRefusal(), std::nullopt);
+  EXPECT_TRUE(bonus.canSave());
+  EXPECT_EQ(form(TransactionType::buy, "", "").unitsRefusal(), std::nullopt);
 }
 
 TEST(Pv3TransactionForm, EditKeepsTheStoredFields) {

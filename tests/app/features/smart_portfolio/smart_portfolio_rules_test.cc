@@ -124,12 +124,13 @@ TEST(SmartPortfolioRules, FilterSortAndAmounts) {
 }
 
 TEST(SmartPortfolioRules, QuickAddLotFieldsTakeANumberAbove0AsTyped) {
-  // Pasted text is no longer cut to its leading number ("1,000" was saved as 1 unit).
+  // Pasted text is no longer cut to its leading number ("1,000" was saved as 1 unit); grouped
+  // text reads whole, as every field reads it.
   const std::string rule = "Invalid";
   const std::pair<std::string, std::optional<std::string>> cases[] = {
       {"", "Required"},     {"   ", "Required"}, {"2.5", std::nullopt}, {"1.", std::nullopt},
       {".5", std::nullopt}, {"0", rule},         {"0.0", rule},         {".", rule},
-      {"12a3", rule},       {"1,000", rule},     {"1.2.3", rule},       {"-3", rule},
+      {"12a3", rule},       {"1,000", std::nullopt}, {"1,0", rule},     {"1.2.3", rule},       {"-3", rule},
       {"1e99", rule}};
   for (const auto& [text, message] : cases) {
     EXPECT_EQ(QuickAddLot::validate(text), message) << text;

@@ -14,6 +14,7 @@
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/date_picker_sheet.h"
 #include "app/core/widgets_logic/calendar_day.h"
+#include "app/desk_kit/widgets/desk_controls.h"
 #include "app/features/market/widgets/desk_stock_picker.h"
 #include "app/features/market/widgets/stock_search_sheet.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
@@ -164,23 +165,34 @@ Gtk::Widget* stockTile(const StatePtr& state) {
       "choose-stock", look);
 }
 
+// A units or price field over the line that says what it refuses; the line holds its room, so
+// the sheet never moves, and Add stays disabled while it shows.
 Gtk::Widget* numberField(const StatePtr& state, const std::string& title, const std::string& hint,
                          std::shared_ptr<TextController> controller, bool units) {
   std::weak_ptr<SheetState> weak = state;
+  const std::string name = units ? "units" : "price";
+  const DeskFieldNote note =
+      deskFieldNote(deskFigureRule(units ? DeskFigure::units : DeskFigure::price), name);
+  auto refusal = [units](const Pv3TransactionForm& f) {
+    return units ? f.unitsRefusal() : f.priceRefusal();
+  };
+  deskShowFieldNote(note.line, refusal(state->form));
   auto field = CustomFormField::create({.label = title,
                                         .hint = hint,
                                         .controller = controller,
                                         .type = CustomFieldType::decimal,
                                         .onChanged =
-                                            [weak, units](const std::string& text) {
+                                            [weak, units, refusal,
+                                             line = note.line](const std::string& text) {
                                               auto s = weak.lock();
                                               if (!s) return;
                                               (units ? s->form.unitsText : s->form.priceText) =
                                                   text;
+                                              deskShowFieldNote(line, refusal(s->form));
                                               s->bump();
                                             },
-                                        .name = units ? "units" : "price"});
-  return field->widget();
+                                        .name = name});
+  return ui::column({field->widget(), note.widget});
 }
 
 Gtk::Widget* shortcuts(const StatePtr& state) {

@@ -234,18 +234,22 @@ TEST(PaperTradingTerminal, TheDayRangeFollowsTheLiveRow) {
 }
 
 // The order fields keep what is typed or pasted (they once dropped what was no digit, so "12a.-3"
-// became a quantity of 123); placing the order refuses a text that is no quantity or price.
+// became a quantity of 123). A refused field is said under it at once, the estimated total shows
+// nothing and the order cannot be placed until the text is mended; an empty quantity is still
+// refused on placing.
 TEST(PaperTradingTerminal, OrderFieldsKeepWhatIsTypedAndRefuseWhatIsNoNumber) {
+  const std::string units = "Enter a whole number between 1 and 10,00,00,00,000";
+  const std::string price = "Enter a number between 0.01 and 10,00,000, with at most 2 decimals";
   struct Case {
     const char* quantity;
     const char* price;  // limit order
-    const char* refusal;
+    std::string line;
   };
   const Case cases[] = {
-      {"12a.-3", "500", "Please enter a valid quantity"},
-      {"1e1", "500", "Please enter a valid quantity"},
-      {"10", "5x00", "Please enter a valid price"},
-      {"10", "-500", "Please enter a valid price"},
+      {"12a.-3", "500", units},     {"1e1", "500", units},   {"12.5", "500", units},
+      {"-5", "500", units},         {"1,234.50", "500", units},
+      {"99999999999999", "500", units}, {"10", "5x00", price},  {"10", "-500", price},
+      {"10", "99999999999999", price},
   };
   test::UiTester t({.width = 420, .height = 900, .dark = false});
   test::PaperClockOnTester paperClock(t);
@@ -260,9 +264,17 @@ TEST(PaperTradingTerminal, OrderFieldsKeepWhatIsTypedAndRefuseWhatIsNoNumber) {
     ASSERT_TRUE(t.enter("order-price", c.price));
     EXPECT_EQ(entryText(t, "order-quantity"), c.quantity);
     EXPECT_EQ(entryText(t, "order-price"), c.price);
-    ASSERT_TRUE(t.tap("place-order"));
-    ASSERT_TRUE(t.pumpUntil([&] { return AppSnackBar::currentMessage() == c.refusal; }));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(c.line); }));
+    EXPECT_FALSE(t.hasText("Rs. 0.00"));
+    EXPECT_FALSE(t.tap("place-order"));  // held back while the line shows
+    EXPECT_EQ(AppSnackBar::currentMessage(), std::nullopt);
   }
+  ASSERT_TRUE(t.enter("order-quantity", ""));
+  ASSERT_TRUE(t.enter("order-price", "500"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText(units) && !t.hasText(price); }));
+  ASSERT_TRUE(t.tap("place-order"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return AppSnackBar::currentMessage() == "Please enter a valid quantity"; }));
 }
 
 // Units that a pending sell reserves cannot be sold again, and the refusal says what is held and

@@ -38,10 +38,19 @@ TEST(DeskCalculatorViewTest, BuySellAndTheOtherCalculatorsKeepTheirEntries) {
   ASSERT_TRUE(t.enter("calc-buy-units", "-100"));
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Rs 50,197.50"); }));
   EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("calc-buy-units"))->get_text(), "-100");
-  EXPECT_TRUE(t.hasText("Enter a whole number of 0 or more"));
+  const char* units = "Enter a whole number between 1 and 10,00,00,00,000";
+  EXPECT_TRUE(t.hasText(units));
+  // A price past a share's bounds is refused too, and a grouped price reads as written.
+  ASSERT_TRUE(t.enter("calc-buy-price", "99999999999999"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.hasText("Enter a number between 0.01 and 10,00,000, with at most 2 decimals");
+  }));
+  ASSERT_TRUE(t.enter("calc-buy-price", "1,234.50"));
   ASSERT_TRUE(t.enter("calc-buy-units", "100"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 1,23,450.00"); }));
+  ASSERT_TRUE(t.enter("calc-buy-price", "500"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 50,197.50"); }));
-  EXPECT_FALSE(t.hasText("Enter a whole number of 0 or more"));
+  EXPECT_FALSE(t.hasText(units));
   // A cleared DP fee still counts its Rs 25.
   ASSERT_TRUE(t.enter("calc-buy-dp", ""));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 50,197.50"); }));
