@@ -148,7 +148,8 @@ void showPaperCapitalDialog(ui::Page& page, ui::BuildContext& ctx, bool isInitia
                       if (!alive.alive()) return;
                       if (r.ok()) {
                         SnackBarExtension::showSuccessSnackBar(
-                            MessageAnchor(shown->host()), activatedPrefix + indianWhole(chosen));
+                            MessageAnchor(shown->host()),
+                            activatedPrefix + fixedDecimals(chosen, 0));
                       } else {
                         SnackBarExtension::showErrorSnackBar(MessageAnchor(shown->host()),
                                                              "Error: " + paperErrorText(r.error()));
@@ -161,7 +162,7 @@ void showPaperCapitalDialog(ui::Page& page, ui::BuildContext& ctx, bool isInitia
                       if (r.ok()) {
                         SnackBarExtension::showWarningSnackBar(
                             MessageAnchor(shown->host()),
-                            "Portfolio reset with Rs. " + indianWhole(chosen));
+                            "Portfolio reset with Rs. " + fixedDecimals(chosen, 0));
                       } else {
                         SnackBarExtension::showErrorSnackBar(MessageAnchor(shown->host()),
                                                              "Error: " + paperErrorText(r.error()));
