@@ -50,10 +50,17 @@ TEST(ConnectionJourney, EveryLiveCueSaysTheDataStoppedAndClearsWhenItFlowsAgain)
   const std::string failure =
       app.signUp("Sita Karki", "sita@example.com", "secret-12", kStartMs, kStepMs);
   ASSERT_TRUE(failure.empty()) << failure;
-  const char* const pages[] = {"/home", "/live-nepse", "/smart-portfolio",
-                               "/stock-detail?symbol=NABIL"};
+  const char* const pages[] = {"/home", "/live-nepse", "/portfolio-v3",
+                               "/stock-detail?symbol=PAMC"};
   for (const char* page : pages) {
-    app.request(std::string("go ") + page);
+    // Each page over the home, as the rail opens it, so the window's frame shows around it.
+    app.request("go /home");
+    if (std::string(page) != "/home") {
+      ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.location == "/home"; }, kStepMs,
+                              &v))
+          << RealApp::describe(v);
+      app.request(std::string("push ") + page);
+    }
     ASSERT_TRUE(app.waitFor(
         [](const WindowView& v) {
           const ShownWidget* state = v.named("status-state");
@@ -71,7 +78,14 @@ TEST(ConnectionJourney, EveryLiveCueSaysTheDataStoppedAndClearsWhenItFlowsAgain)
   EXPECT_FALSE(showsLive(v)) << RealApp::describe(v);
   // So does every page visited before, without a refresh.
   for (const char* page : pages) {
-    app.request(std::string("go ") + page);
+    // Each page over the home, as the rail opens it, so the window's frame shows around it.
+    app.request("go /home");
+    if (std::string(page) != "/home") {
+      ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.location == "/home"; }, kStepMs,
+                              &v))
+          << RealApp::describe(v);
+      app.request(std::string("push ") + page);
+    }
     ASSERT_TRUE(app.waitFor(
         [](const WindowView& v) { return statusSaysCue(v) && showsCue(v) && !showsLive(v); },
         kCueMs, &v))

@@ -175,7 +175,7 @@ Gtk::Widget* staleNoticeWidget(std::optional<std::chrono::system_clock::time_poi
 
 namespace {
 
-// What a stale notice slot shows: nothing, or the notice of data dating from `asOf`.
+// What a stale slot shows: nothing, or the notice of data dating from `asOf`.
 struct NoticeSlotView {
   bool stale = false;
   std::optional<std::chrono::system_clock::time_point> asOf;
@@ -185,9 +185,9 @@ struct NoticeSlotView {
 
 }  // namespace
 
-Gtk::Widget* staleNoticeSlot(const ui::BuildContext& ctx,
-                             std::function<RefreshHealth(ui::BuildContext&)> health,
-                             std::function<void()> onRetry, double gapBelow) {
+Gtk::Widget* staleSlot(const ui::BuildContext& ctx,
+                       std::function<RefreshHealth(ui::BuildContext&)> health,
+                       StaleNoticeBuilder notice, double gapBelow, const char* name) {
   auto* slot = ui::viewRegion(
       ctx,
       [health = std::move(health)](ui::BuildContext& c) {
@@ -195,11 +195,22 @@ Gtk::Widget* staleNoticeSlot(const ui::BuildContext& ctx,
         if (!h.stale()) return NoticeSlotView{};
         return NoticeSlotView{.stale = true, .asOf = h.asOf, .retrying = h.retrying};
       },
-      [onRetry = std::move(onRetry), gapBelow](const NoticeSlotView& v) -> Gtk::Widget* {
+      [notice = std::move(notice), gapBelow](const NoticeSlotView& v) -> Gtk::Widget* {
         if (!v.stale) return ui::gap(0);
-        return ui::column({staleNoticeWidget(v.asOf, onRetry, v.retrying), ui::gap(gapBelow)});
+        return ui::column({notice(v.asOf, v.retrying), ui::gap(gapBelow)});
       });
-  return ui::named(slot, "StaleNoticeSlot");
+  return ui::named(slot, name);
+}
+
+Gtk::Widget* staleNoticeSlot(const ui::BuildContext& ctx,
+                             std::function<RefreshHealth(ui::BuildContext&)> health,
+                             std::function<void()> onRetry, double gapBelow) {
+  return staleSlot(
+      ctx, std::move(health),
+      [onRetry = std::move(onRetry)](auto asOf, bool retrying) {
+        return staleNoticeWidget(asOf, onRetry, retrying);
+      },
+      gapBelow, "StaleNoticeSlot");
 }
 
 Gtk::Widget* emptyStateWidget(const std::string& title, const std::string& message,

@@ -34,6 +34,13 @@ Gtk::Widget* staleNoticeWidget(std::optional<std::chrono::system_clock::time_poi
 Gtk::Widget* staleNoticeSlot(const ui::BuildContext& ctx,
                              std::function<RefreshHealth(ui::BuildContext&)> health,
                              std::function<void()> onRetry, double gapBelow = 10);
+// The slot itself, named `name`, for a notice of another look: `notice` builds it from the time
+// the data dates from and whether a retry is out.
+using StaleNoticeBuilder = std::function<Gtk::Widget*(
+    std::optional<std::chrono::system_clock::time_point> asOf, bool retrying)>;
+Gtk::Widget* staleSlot(const ui::BuildContext& ctx,
+                       std::function<RefreshHealth(ui::BuildContext&)> health,
+                       StaleNoticeBuilder notice, double gapBelow, const char* name);
 
 // The same layout with the given icon and title; the button shows only with both an action and
 // its label.
@@ -51,7 +58,7 @@ Gtk::Widget* emptyWidget(
 struct ShimmerOptions {
   Color base = Color::hex(0xEBEBF4);
   Color highlight = Color::hex(0xF5F5F5);
-  double radius = 4;  // a radius of half the size draws a circle
+  double radius = 4;                       // a radius of half the size draws a circle
   std::chrono::milliseconds period{1500};  // one sweep of the highlight
 };
 Gtk::Widget* appShimmer(int width, int height, ShimmerOptions options = {});

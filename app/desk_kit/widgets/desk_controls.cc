@@ -839,8 +839,12 @@ class NumberEntry : public Gtk::Entry, public ui::Patchable {
       if (has_focus()) set_position(-1);
     }
   }
+  // The line under a field for `read`: hidden when there is nothing to say, in the loss colour
+  // when the text is refused.
   static void showNote(Gtk::Label* note, const DeskNumberRead& read) {
+    if (note == nullptr) return;
     deskShowFieldNote(note, read);
+    note->set_visible(!read.message.empty());
   }
 
  private:
@@ -866,15 +870,20 @@ Gtk::Widget* DeskNumberField::build() const {
     state->value = value;
   }
   state->read = deskNumberRead(state->text, rule);
-  // The line under the box, holding its room while empty, so the field keeps its make across
-  // readings.
-  const DeskFieldNote fieldNote = deskFieldNote(rule, name);
-  Gtk::Label* note = fieldNote.line;
+  // The line under the box, so that it never moves the field; there, hidden, while empty, so the
+  // field keeps its make across readings (a live pane patches it in place).
+  auto* note = ui::text(state->read.message, DeskText::caption(p), {.maxLines = 2});
+  note->set_no_show_all(true);
+  note->set_max_width_chars(1);  // wraps in the field's width, never widens it
+  note->set_margin_top(3);
   auto* entry = Gtk::make_managed<NumberEntry>(state, rule, onChanged, onRead, note);
   plainEntry(entry, DeskText::number(p));
   entry->set_input_purpose(decimal ? Gtk::INPUT_PURPOSE_NUMBER : Gtk::INPUT_PURPOSE_DIGITS);
   if (hint) entry->set_placeholder_text(*hint);
-  if (!name.empty()) entry->set_name(name);
+  if (!name.empty()) {
+    entry->set_name(name);
+    note->set_name(name + "-note");
+  }
   entry->set_text(state->text);
   entry->show();
   ui::Children parts{ui::expanded(entry)};
@@ -888,7 +897,7 @@ Gtk::Widget* DeskNumberField::build() const {
     col.push_back(ui::gap(4));
   }
   col.push_back(box);
-  col.push_back(fieldNote.widget);
+  col.push_back(note);
   auto* column = ui::column(col);
   column->set_valign(Gtk::ALIGN_START);
   NumberEntry::showNote(note, state->read);

@@ -1,5 +1,7 @@
 #include "app/desk_kit/widgets/desk_states.h"
 
+#include "app/core/widgets/state_views.h"
+
 #include <atkmm/object.h>
 #include <gdkmm/frameclock.h>
 #include <gtk/gtk.h>
@@ -216,35 +218,15 @@ Gtk::Widget* DeskStale::build() const {
   return strip;
 }
 
-namespace {
-
-// What a stale slot shows: nothing, or the strip of data dating from `asOf`.
-struct StaleSlotView {
-  bool stale = false;
-  std::optional<std::chrono::system_clock::time_point> asOf;
-  bool retrying = false;
-  bool operator==(const StaleSlotView&) const = default;
-};
-
-}  // namespace
-
 Gtk::Widget* deskStaleSlot(const ui::BuildContext& ctx,
                            std::function<RefreshHealth(ui::BuildContext&)> health,
                            std::function<void()> onRetry, double gapBelow) {
-  auto* slot = ui::viewRegion(
-      ctx,
-      [health = std::move(health)](ui::BuildContext& c) {
-        const RefreshHealth h = health(c);
-        if (!h.stale()) return StaleSlotView{};
-        return StaleSlotView{.stale = true, .asOf = h.asOf, .retrying = h.retrying};
+  return staleSlot(
+      ctx, std::move(health),
+      [onRetry = std::move(onRetry)](auto asOf, bool retrying) {
+        return DeskStale{.asOf = asOf, .onRetry = onRetry, .retrying = retrying}.build();
       },
-      [onRetry = std::move(onRetry), gapBelow](const StaleSlotView& v) -> Gtk::Widget* {
-        if (!v.stale) return ui::gap(0);
-        return ui::column(
-            {DeskStale{.asOf = v.asOf, .onRetry = onRetry, .retrying = v.retrying}.build(),
-             ui::gap(gapBelow)});
-      });
-  return ui::named(slot, "desk-stale-slot");
+      gapBelow, "desk-stale-slot");
 }
 
 Gtk::Widget* DeskSkeleton::build() const {
@@ -674,14 +656,14 @@ Gtk::Widget* freshnessLook(const std::string& text, bool live, bool warns) {
   const Color fg = live ? p.gain : warns ? p.warning : p.textSecondary;
   Gtk::Widget* lead = live ? DeskLiveDot{.color = p.gain, .size = 6}.build()
                            : ui::icon(warns ? "wifi-off" : desk_icons::kAsOf, 12, fg);
-  auto* row = ui::row(
-      {lead, ui::gap(5),
-       ui::figureText(text, DeskText::caption(p).size(11.5).weight(600).color(fg),
-                      {.maxLines = 1})});
+  auto* row = ui::row({lead, ui::gap(5),
+                       ui::figureText(text, DeskText::caption(p).size(11.5).weight(600).color(fg),
+                                      {.maxLines = 1})});
   const Color fill = live    ? p.gain.withOpacityFactor(0.12)
                      : warns ? p.warning.withOpacityFactor(0.12)
                              : p.neutralFill();
-  auto* box = ui::box(row, BoxStyle{.color = fill, .radius = 999, .padding = Insets::only(4, 10, 4, 8)});
+  auto* box =
+      ui::box(row, BoxStyle{.color = fill, .radius = 999, .padding = Insets::only(4, 10, 4, 8)});
   box->set_halign(Gtk::ALIGN_START);
   box->set_valign(Gtk::ALIGN_CENTER);
   return box;

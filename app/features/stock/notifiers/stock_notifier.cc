@@ -149,6 +149,11 @@ void StockNotifier::serveCacheOrFetch(const std::optional<std::string>& asOf) {
 
 void StockNotifier::fetchAndStore(const std::optional<std::string>& asOf, const char* errorLine,
                                   std::function<void()> done, bool live) {
+  if (repository_ == nullptr) {
+    // A notifier without a backend (a stream alone) has nothing to read again.
+    if (done) done();
+    return;
+  }
   const unsigned long pushesBefore = pushes_;
   repository_->fetchAllStocks(lifetime(), [this, asOf, errorLine, done = std::move(done), live,
                                            pushesBefore](Outcome<StockListPtr> result) {

@@ -59,7 +59,7 @@ class StockNotifier : public Notifier<AppState<StockListPtr>> {
   // the read has answered (also when it failed). While the market is open the live stream is
   // attached again and the list read once besides, so a backend that cannot be reached says so;
   // that read replaces the list only when no live list came while it was out, and is not stored.
-  void refresh(std::function<void()> done = {});
+  virtual void refresh(std::function<void()> done = {});
 
   bool streamActive() const { return streamActive_; }
 

@@ -155,7 +155,7 @@ TEST(TrendingFiltersSheetTest, ChoicesAndNumberFields) {
                                          {"1a2.-5", std::nullopt, false},
                                          {"-3", std::nullopt, false},
                                          {"1e99", std::nullopt, false},
-                                         {"1,000", std::nullopt, false}}) {
+                                         {"1,000", 1000, true}}) {
     const DeskNumberRead read = trendingNumFieldRead(c.text);
     EXPECT_EQ(read.value, c.value) << c.text;
     EXPECT_EQ(read.valid, c.valid) << c.text;

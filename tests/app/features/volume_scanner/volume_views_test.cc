@@ -28,7 +28,8 @@ TEST(VolumeViewsTest, CustomFieldsRefuseWhatIsNoNumberOrOutOfRange) {
     std::optional<double> value;
     std::optional<std::string> error;
   };
-  // A text that is no plain decimal number is "Enter a number"; one out of bounds names them.
+  // A text that is no number (grouped figures are numbers) is "Enter a number"; one out of
+  // bounds names them.
   const std::string number = "Enter a number";
   const std::string ratio = "Must be 1.5 to 20";
   const std::string days = "Must be 5 to 100";
@@ -40,7 +41,7 @@ TEST(VolumeViewsTest, CustomFieldsRefuseWhatIsNoNumberOrOutOfRange) {
       {&threshold, "1e1", std::nullopt, number},       {&threshold, "12.3.4", std::nullopt, number},
       {&period, "12.6", 13.0, std::nullopt},           {&period, "12.5", 13.0, std::nullopt},
       {&period, "12.0", 12.0, std::nullopt},           {&period, "4", std::nullopt, days},
-      {&period, "100", 100.0, std::nullopt},           {&period, "1,000", std::nullopt, number},
+      {&period, "100", 100.0, std::nullopt},           {&period, "1,000", std::nullopt, days},
       {&period, "abc", std::nullopt, number},          {&period, "", std::nullopt, number},
   };
   for (const Case& c : cases) {

@@ -69,6 +69,11 @@ class FakeStocks : public StockNotifier {
   static inline AppState<StockListPtr> next =
       AppState<StockListPtr>::success(std::make_shared<const std::vector<StockModel>>());
   AppState<StockListPtr> build() override { return next; }
+  // A refresh reads the next list, as a read of the backend would.
+  void refresh(std::function<void()> done) override {
+    setState(next);
+    if (done) done();
+  }
 };
 
 MarketIndexModel index(std::int64_t id, const char* name, const char* type, double value,
