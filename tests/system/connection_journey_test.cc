@@ -39,9 +39,20 @@ bool showsLive(const WindowView& v) {
 
 bool statusSaysCue(const WindowView& v) {
   const ShownWidget* state = v.named("status-state");
-  return state != nullptr && (startsWith(state->text, "Reconnecting") ||
-                              startsWith(state->text, "Offline")) &&
+  return state != nullptr &&
+         (startsWith(state->text, "Reconnecting") || startsWith(state->text, "Offline")) &&
          v.named("status-clock") != nullptr;
+}
+
+// Opens the page over the home, as the rail does, so the window's frame shows around it.
+bool openOverHome(RealApp& app, const std::string& page, WindowView& v) {
+  app.request("go /home");
+  if (page == "/home") return true;
+  if (!app.waitFor([](const WindowView& v) { return v.location == "/home"; }, kStepMs, &v)) {
+    return false;
+  }
+  app.request("push " + page);
+  return true;
 }
 
 TEST(ConnectionJourney, EveryLiveCueSaysTheDataStoppedAndClearsWhenItFlowsAgain) {
@@ -53,43 +64,31 @@ TEST(ConnectionJourney, EveryLiveCueSaysTheDataStoppedAndClearsWhenItFlowsAgain)
   const char* const pages[] = {"/home", "/live-nepse", "/portfolio-v3",
                                "/stock-detail?symbol=PAMC"};
   for (const char* page : pages) {
-    // Each page over the home, as the rail opens it, so the window's frame shows around it.
-    app.request("go /home");
-    if (std::string(page) != "/home") {
-      ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.location == "/home"; }, kStepMs,
-                              &v))
-          << RealApp::describe(v);
-      app.request(std::string("push ") + page);
-    }
+    ASSERT_TRUE(openOverHome(app, page, v)) << RealApp::describe(v);
     ASSERT_TRUE(app.waitFor(
         [](const WindowView& v) {
           const ShownWidget* state = v.named("status-state");
           return state != nullptr && state->text == "Market open";
         },
         kStepMs, &v))
-        << page << "\n" << RealApp::describe(v);
+        << page << "\n"
+        << RealApp::describe(v);
   }
 
   app.stopBackend();
   // The page on top and the status bar say so.
-  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return statusSaysCue(v) && showsCue(v); },
-                          kCueMs, &v))
+  ASSERT_TRUE(
+      app.waitFor([](const WindowView& v) { return statusSaysCue(v) && showsCue(v); }, kCueMs, &v))
       << RealApp::describe(v);
   EXPECT_FALSE(showsLive(v)) << RealApp::describe(v);
   // So does every page visited before, without a refresh.
   for (const char* page : pages) {
-    // Each page over the home, as the rail opens it, so the window's frame shows around it.
-    app.request("go /home");
-    if (std::string(page) != "/home") {
-      ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.location == "/home"; }, kStepMs,
-                              &v))
-          << RealApp::describe(v);
-      app.request(std::string("push ") + page);
-    }
+    ASSERT_TRUE(openOverHome(app, page, v)) << RealApp::describe(v);
     ASSERT_TRUE(app.waitFor(
         [](const WindowView& v) { return statusSaysCue(v) && showsCue(v) && !showsLive(v); },
         kCueMs, &v))
-        << page << "\n" << RealApp::describe(v);
+        << page << "\n"
+        << RealApp::describe(v);
   }
 
   // Back: the cue clears by itself and pushes go on, without a restart.
