@@ -6,9 +6,10 @@
 //     the start uses them (startup_bare_window.cc), measured the same way;
 //   - the program, signed in (a person signed up once; their data folder is copied into each
 //     round's, and their sign-in with it: the keyring keeps each folder's session and signing key
-//     under the folder's own name, so the bench stores the same secrets under the copy's), with a live market pushing every 2 s: time to the first painted frame, to the
-//     first frame of the home with live data (the home shown and the first market summary in),
-//     resident memory and heap at 10 s, and its start-up trace (VELTARO_STARTUP_TRACE) by phase.
+//     under the folder's own name, so the bench stores the same secrets under the copy's), with a
+//     live market pushing every 2 s: time to the first painted frame, to the first frame of the
+//     home with live data (the home shown and the first market summary in), resident memory and
+//     heap at 10 s, and its start-up trace (VELTARO_STARTUP_TRACE) by phase.
 // Then one program stays on the live home for some minutes: resident memory and heap minute by
 // minute (memory kept grows with the pushes; the allocator's free memory is "mapped - in use").
 // Run from the bench preset: build/bench/bin/startup_bench [rounds [minutes]]
@@ -19,10 +20,10 @@
 // VELTARO_BENCH_DESCRIBE names a file the window's description at 10 s is written to (the last
 // round's), beside the count of the widgets it shows in the table. It
 // needs a display (Xvfb) and xdotool: scripts/test-session runs it.
+#include <libsecret/secret.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
-#include <libsecret/secret.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -297,13 +298,19 @@ void printPhases(const char* what, const Run& r) {
 // The program's secrets in the keyring, as its secure storage keeps them: the app's id and a key,
 // which for a data folder of its own ends in "@" and the folder.
 const SecretSchema* programSecrets() {
-  static const SecretSchema schema = {
-      "app.zembrak.veltaro.SecureStorage",
-      SECRET_SCHEMA_NONE,
-      {{"app", SECRET_SCHEMA_ATTRIBUTE_STRING},
-       {"key", SECRET_SCHEMA_ATTRIBUTE_STRING},
-       {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  static const SecretSchema schema = {"app.zembrak.veltaro.SecureStorage",
+                                      SECRET_SCHEMA_NONE,
+                                      {{"app", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                       {"key", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                       {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+                                      0,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr};
   return &schema;
 }
 

@@ -17,10 +17,11 @@ constexpr int kStepMs = 60000;
 
 TEST(AdminJourney, AnOperatorEditsAPickAndReadersSeeIt) {
   RealApp app({.backendArgs = {"--market", "closed"}, .prepare = [&](const std::string& dir) {
-                 const std::string seed = "VELTARO_SAMPLE_MARKET='" + sourceDir() +
-                                          "/data/sample-backend' '" + binDir() +
-                                          "/veltaro-cloud-admin' seed-premium-picks --market closed --data-dir '" +
-                                          dir + "/cloud' >/dev/null";
+                 const std::string seed =
+                     "VELTARO_SAMPLE_MARKET='" + sourceDir() + "/data/sample-backend' '" +
+                     binDir() +
+                     "/veltaro-cloud-admin' seed-premium-picks --market closed --data-dir '" + dir +
+                     "/cloud' >/dev/null";
                  ASSERT_EQ(std::system(seed.c_str()), 0);
                }});
   WindowView v;

@@ -17,9 +17,10 @@ constexpr int kStepMs = 60000;
 // Seeds the research of the sample market into the program's cloud (the "cloud" folder of its
 // data folder) with the admin command.
 void seedResearch(const std::string& dataDir) {
-  const std::string command = "VELTARO_SAMPLE_MARKET='" + sourceDir() + "/data/sample-backend' '" +
-                              binDir() + "/veltaro-cloud-admin' seed-premium-picks --market closed --data-dir '" +
-                              dataDir + "/cloud' >/dev/null";
+  const std::string command =
+      "VELTARO_SAMPLE_MARKET='" + sourceDir() + "/data/sample-backend' '" + binDir() +
+      "/veltaro-cloud-admin' seed-premium-picks --market closed --data-dir '" + dataDir +
+      "/cloud' >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
 }
 

@@ -69,9 +69,9 @@ std::optional<std::string> scannerBodyMessage(const nlohmann::json& body,
   return std::nullopt;
 }
 
-void scannerGet(VeltaroApiClient& client, const std::string& path,
-                QueryParameters query, const ScannerWording& wording,
-                LifetimeToken owner, std::function<void(Outcome<nlohmann::json>)> done) {
+void scannerGet(VeltaroApiClient& client, const std::string& path, QueryParameters query,
+                const ScannerWording& wording, LifetimeToken owner,
+                std::function<void(Outcome<nlohmann::json>)> done) {
   scannerGetReply(client, path, std::move(query), wording, std::move(owner),
                   [done = std::move(done)](Outcome<HttpResponse> result) {
                     if (!result.ok()) {
@@ -81,9 +81,9 @@ void scannerGet(VeltaroApiClient& client, const std::string& path,
                   });
 }
 
-void scannerGetReply(VeltaroApiClient& client, const std::string& path,
-                     QueryParameters query, const ScannerWording& wording,
-                     LifetimeToken owner, std::function<void(Outcome<HttpResponse>)> done) {
+void scannerGetReply(VeltaroApiClient& client, const std::string& path, QueryParameters query,
+                     const ScannerWording& wording, LifetimeToken owner,
+                     std::function<void(Outcome<HttpResponse>)> done) {
   using Result = Outcome<HttpResponse>;
   client.get(
       path, std::move(owner),
@@ -125,9 +125,9 @@ void scannerGetReply(VeltaroApiClient& client, const std::string& path,
       std::move(query));
 }
 
-void scannerGetKnownCodes(VeltaroApiClient& client, const std::string& path,
-                          QueryParameters query, const ScannerWording& wording,
-                          LifetimeToken owner, std::function<void(Outcome<nlohmann::json>)> done) {
+void scannerGetKnownCodes(VeltaroApiClient& client, const std::string& path, QueryParameters query,
+                          const ScannerWording& wording, LifetimeToken owner,
+                          std::function<void(Outcome<nlohmann::json>)> done) {
   using Result = Outcome<nlohmann::json>;
   client.get(
       path, std::move(owner),

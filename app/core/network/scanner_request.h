@@ -54,23 +54,23 @@ std::optional<std::string> scannerBodyMessage(const nlohmann::json& body,
                                               bool knownCodesOnly = false);
 
 // GET `path`; `done` gets the 200 reply's JSON object, or the failure as wording.fail(sentence).
-void scannerGet(VeltaroApiClient& client, const std::string& path,
-                QueryParameters query, const ScannerWording& wording,
-                LifetimeToken owner, std::function<void(Outcome<nlohmann::json>)> done);
+void scannerGet(VeltaroApiClient& client, const std::string& path, QueryParameters query,
+                const ScannerWording& wording, LifetimeToken owner,
+                std::function<void(Outcome<nlohmann::json>)> done);
 
 // The same, handing over the whole 200 reply (its object in `data`, the body as sent in `text`).
-void scannerGetReply(VeltaroApiClient& client, const std::string& path,
-                     QueryParameters query, const ScannerWording& wording,
-                     LifetimeToken owner, std::function<void(Outcome<HttpResponse>)> done);
+void scannerGetReply(VeltaroApiClient& client, const std::string& path, QueryParameters query,
+                     const ScannerWording& wording, LifetimeToken owner,
+                     std::function<void(Outcome<HttpResponse>)> done);
 
 // GET `path` for a tool that shows only its known codes: a failure body's known code becomes its
 // sentence; any other server text is logged (never shown) and the fixed sentence stands in (for a
 // status, wording.couldNotLoad + status + ")."; for a transport failure, the app's sentence).
 // Transport failures are logged as wording.logPrefix + ": " + path + " failed"; an error that
 // is no failure of the client is handed on unchanged. `done` gets the 200 reply's JSON object.
-void scannerGetKnownCodes(VeltaroApiClient& client, const std::string& path,
-                          QueryParameters query, const ScannerWording& wording,
-                          LifetimeToken owner, std::function<void(Outcome<nlohmann::json>)> done);
+void scannerGetKnownCodes(VeltaroApiClient& client, const std::string& path, QueryParameters query,
+                          const ScannerWording& wording, LifetimeToken owner,
+                          std::function<void(Outcome<nlohmann::json>)> done);
 
 // The symbol as one path segment: trimmed, upper-cased and percent-encoded.
 std::string symbolSegment(const std::string& symbol);

@@ -284,7 +284,7 @@ void VeltaroApiClient::send(HttpRequest request, LifetimeToken owner, HttpCallba
       done(std::move(o));
     } catch (const std::exception& e) {
       AppLogger::e(std::string("VeltaroApiClient: the reply to ") + sent->path +
-                       " did not read: " + e.what());
+                   " did not read: " + e.what());
       if (!answered || !owner.alive()) return;
       HttpFailure unread(*sent, std::nullopt, HttpFailureType::badResponse,
                          std::make_exception_ptr(AppException(AppExceptionKind::server, status)),
@@ -293,7 +293,7 @@ void VeltaroApiClient::send(HttpRequest request, LifetimeToken owner, HttpCallba
         done(Outcome<HttpResponse>::failure(std::make_exception_ptr(std::move(unread))));
       } catch (const std::exception& again) {
         AppLogger::e(std::string("VeltaroApiClient: the failure of ") + sent->path +
-                         " did not read either: " + again.what());
+                     " did not read either: " + again.what());
       }
     }
   });

@@ -59,8 +59,8 @@ void ConnectionMonitor::dataCame() {
 void ConnectionMonitor::armStaleCheck() {
   // Silence matters only where pushes are due: once the stream has been started.
   if (!streamStarted_ || staleCheck_.pending() || !quietSince_) return;
-  const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(timers_->now() -
-                                                                           *quietSince_);
+  const auto quiet =
+      std::chrono::duration_cast<std::chrono::milliseconds>(timers_->now() - *quietSince_);
   staleCheck_.start(std::max(kStaleAfter - quiet, std::chrono::milliseconds(1)),
                     [this] { checkStale(); });
 }
@@ -75,9 +75,9 @@ void ConnectionMonitor::checkStale() {
 }
 
 void ConnectionMonitor::moveTo(ConnectionPhase phase) {
-  ConnectionStatus next{.phase = phase,
-                        .lastUpdate = phase == ConnectionPhase::live ? status_.lastUpdate
-                                                                     : lastDataWall_};
+  ConnectionStatus next{
+      .phase = phase,
+      .lastUpdate = phase == ConnectionPhase::live ? status_.lastUpdate : lastDataWall_};
   if (next == status_) return;
   status_ = next;
   if (changed_) changed_(status_);

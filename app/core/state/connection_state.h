@@ -102,8 +102,7 @@ std::string connectionCueText(const ConnectionStatus& status, Moment now);
 std::string connectionTimeLabel(Moment at, Moment now);
 // Whether a cue that is not live warns (reconnecting, offline) rather than informs (stale).
 inline bool connectionCueWarns(const ConnectionStatus& status) {
-  return status.phase == ConnectionPhase::reconnecting ||
-         status.phase == ConnectionPhase::offline;
+  return status.phase == ConnectionPhase::reconnecting || status.phase == ConnectionPhase::offline;
 }
 
 }  // namespace veltaro

@@ -68,7 +68,8 @@ inline RefreshHealth combinedHealth(std::initializer_list<RefreshHealth> sources
 // The health of a source whose state is one `AsyncValue`: stale when a reload failed over data.
 template <typename T>
 RefreshHealth healthOf(const AsyncValue<T>& value) {
-  return RefreshHealth{.asOf = value.asOf(), .failed = value.isStale(),
+  return RefreshHealth{.asOf = value.asOf(),
+                       .failed = value.isStale(),
                        .retrying = value.isStale() && value.isRetrying()};
 }
 

@@ -39,8 +39,7 @@ void followConnection(Gtk::Widget& widget, std::function<void(const ConnectionSt
   follower->widget = &widget;
   follower->show = std::move(show);
   // The handler, and with it the follower and its subscription, goes with the widget.
-  widget.signal_hierarchy_changed().connect(
-      [follower](Gtk::Widget*) { follower->attach(); });
+  widget.signal_hierarchy_changed().connect([follower](Gtk::Widget*) { follower->attach(); });
   follower->attach();
 }
 

@@ -165,8 +165,8 @@ class PulseTicker {
     Follower& f = *it->second;
     watch(gtk_widget_get_toplevel(widget));
     auto moved = G_CALLBACK(+[](GObject*, gpointer w) { instance().tell(GTK_WIDGET(w)); });
-    auto placed = G_CALLBACK(
-        +[](GtkWidget*, GdkRectangle*, gpointer w) { instance().tell(GTK_WIDGET(w)); });
+    auto placed =
+        G_CALLBACK(+[](GtkWidget*, GdkRectangle*, gpointer w) { instance().tell(GTK_WIDGET(w)); });
     auto hook = [&f, widget](gpointer object, const char* signal, GCallback call) {
       g_object_ref(object);
       f.hooks.emplace_back(G_OBJECT(object), g_signal_connect(object, signal, call, widget));
@@ -295,8 +295,8 @@ void followSight(Gtk::Widget& widget, std::function<void(bool seen)> onSight) {
                    }),
                    nullptr);
   g_object_weak_ref(
-      G_OBJECT(w), [](gpointer, GObject* gone) { PulseTicker::instance().forget(GTK_WIDGET(gone)); },
-      nullptr);
+      G_OBJECT(w),
+      [](gpointer, GObject* gone) { PulseTicker::instance().forget(GTK_WIDGET(gone)); }, nullptr);
   PulseTicker::instance().follow(w, std::move(onSight));
 }
 

@@ -9,7 +9,7 @@
 namespace Gtk {
 class Entry;
 class Label;
-}
+}  // namespace Gtk
 
 #include <algorithm>
 #include <functional>

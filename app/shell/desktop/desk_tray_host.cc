@@ -128,9 +128,9 @@ void DeskTrayHost::rebuild() {
                                                container_.read(marketSummaryStreamProvider));
   input.indices = deskTrayOtherIndices(market.indices);
   input.nepse = market.nepse;
-  input.stateLine = deskTrayStateLine(
-      market.summary ? std::optional(market.summary->marketStatus) : std::nullopt, market.asOf,
-      container_.read(connectionStateProvider), MarketTime::now());
+  input.stateLine =
+      deskTrayStateLine(market.summary ? std::optional(market.summary->marketStatus) : std::nullopt,
+                        market.asOf, container_.read(connectionStateProvider), MarketTime::now());
   if (signedIn) {
     if (const auto* items = container_.read(watchlistProvider).value()) {
       input.items = deskTrayItemsOf(*items);

@@ -538,7 +538,8 @@ void EmbeddedAuth::authContext(std::function<void(AuthContext)> done) {
     if (!self || !r) return done(AuthContext{});
     auto verified = self->verifyIdToken(r.value().token);
     if (!verified) return done(AuthContext{});
-    AuthContext who{reply_fields::textOr(verified.value().claims, "sub"), verified.value().isAdmin()};
+    AuthContext who{reply_fields::textOr(verified.value().claims, "sub"),
+                    verified.value().isAdmin()};
     if (!who.admin) return done(who);
     // A token keeps its claims until it is renewed; the operator claim counts only while the
     // account still carries it, so a claim withdrawn refuses the very next read or write.

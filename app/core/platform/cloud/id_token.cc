@@ -1,7 +1,7 @@
 #include "app/core/platform/cloud/id_token.h"
 
-#include "app/core/platform/http/reply_fields.h"
 #include <sodium.h>
+#include "app/core/platform/http/reply_fields.h"
 
 #include <array>
 

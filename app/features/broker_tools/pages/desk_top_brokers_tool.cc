@@ -1,6 +1,5 @@
 #include "app/features/broker_tools/pages/desk_top_brokers_tool.h"
 
-
 #include "app/core/ui/builders.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"

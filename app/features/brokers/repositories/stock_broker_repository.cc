@@ -151,10 +151,9 @@ void StockBrokerRepository::getBothSides(AccDistTimeframe timeframe, const std::
                                          std::function<void(BothSides)> done) {
   auto both = std::make_shared<BothSides>();
   auto arrived = std::make_shared<int>(0);
-  const QueryParameters query{
-      {"duration", std::string(accDistTimeframeDuration(timeframe))},
-      {"symbol", upperSymbol(symbol)},
-      {"size", size}};
+  const QueryParameters query{{"duration", std::string(accDistTimeframeDuration(timeframe))},
+                              {"symbol", upperSymbol(symbol)},
+                              {"size", size}};
   auto self = shared_from_this();
   for (int side : {0, 1}) {
     getSide(side == 0 ? "accumulation" : "distribution", query, owner,
@@ -202,10 +201,9 @@ void StockBrokerRepository::fetchBrokerAnalysis(
   auto both = std::make_shared<Both>();
   const std::string side = "brokers/" + encodePathSegment(brokerId) + "/holdings";
   for (int i : {0, 1}) {
-    const QueryParameters query{
-        {"duration", std::string(accDistTimeframeDuration(timeframe))},
-        {"sort", i == 0 ? "acc" : "dist"},
-        {"size", "10"}};
+    const QueryParameters query{{"duration", std::string(accDistTimeframeDuration(timeframe))},
+                                {"sort", i == 0 ? "acc" : "dist"},
+                                {"size", "10"}};
     getSide(side, query, owner,
             [both, i, done](int status, std::exception_ptr error, AccDistPage page) {
               both->status[i] = status;
@@ -229,11 +227,10 @@ void StockBrokerRepository::fetchBrokerAnalysis(
 void StockBrokerRepository::fetchAccDistBySymbol(const std::string& symbol,
                                                  AccDistTimeframe timeframe, LifetimeToken owner,
                                                  std::function<void(Outcome<AccDistPage>)> done) {
-  const QueryParameters query{
-      {"page", "1"},
-      {"size", "100"},
-      {"duration", std::string(accDistTimeframeDuration(timeframe))},
-      {"symbol", symbol}};
+  const QueryParameters query{{"page", "1"},
+                              {"size", "100"},
+                              {"duration", std::string(accDistTimeframeDuration(timeframe))},
+                              {"symbol", symbol}};
   auto self = shared_from_this();
   getSide("accumulation", query, owner,
           [self, owner, done](int status, std::exception_ptr error, AccDistPage page) {
@@ -277,8 +274,7 @@ void StockBrokerRepository::fetchStockFlow(const std::string& symbol, AccDistTim
   });
 }
 
-void StockBrokerRepository::fetchFloorSheet(QueryParameters query,
-                                            LifetimeToken owner,
+void StockBrokerRepository::fetchFloorSheet(QueryParameters query, LifetimeToken owner,
                                             std::function<void(Outcome<FloorSheetResult>)> done) {
   client_->get(
       "/api/floor-sheet", std::move(owner),
@@ -302,8 +298,7 @@ void StockBrokerRepository::fetchFloorSheet(QueryParameters query,
 void StockBrokerRepository::fetchBulkTransactions(
     std::int64_t page, std::int64_t size, const std::string& symbol, const std::string& date,
     LifetimeToken owner, std::function<void(Outcome<BulkTransactionsResult>)> done) {
-  QueryParameters query{{"page", std::to_string(page)},
-                                           {"size", std::to_string(size)}};
+  QueryParameters query{{"page", std::to_string(page)}, {"size", std::to_string(size)}};
   if (!symbol.empty()) query.add("symbol", symbol);
   if (!date.empty()) query.add("date", date);
   client_->get(

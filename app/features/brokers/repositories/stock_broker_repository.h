@@ -82,8 +82,7 @@ class StockBrokerRepository : public std::enable_shared_from_this<StockBrokerRep
  private:
   // GET one accumulation/distribution side; `done` gets the reply's parsed rows and the status
   // (0 for a transport failure, with the error).
-  void getSide(const std::string& side, const QueryParameters& query,
-               LifetimeToken owner,
+  void getSide(const std::string& side, const QueryParameters& query, LifetimeToken owner,
                std::function<void(int status, std::exception_ptr error, AccDistPage page)> done);
 
   // Both sides at once (accumulation first), names filled in once both have answered.

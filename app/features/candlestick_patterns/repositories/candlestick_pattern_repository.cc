@@ -22,9 +22,8 @@ std::optional<std::string> bodyMessage(const nlohmann::json& body) {
 }
 
 // GET `path`; `done` gets the 200 reply's body, whatever JSON it is.
-void get(VeltaroApiClient& client, const std::string& path,
-         QueryParameters query, LifetimeToken owner,
-         std::function<void(Outcome<nlohmann::json>)> done) {
+void get(VeltaroApiClient& client, const std::string& path, QueryParameters query,
+         LifetimeToken owner, std::function<void(Outcome<nlohmann::json>)> done) {
   using Result = Outcome<nlohmann::json>;
   client.get(
       path, std::move(owner),

@@ -123,15 +123,15 @@ Gtk::Widget* deskQuickViewChart(ui::BuildContext& ctx, const std::string& symbol
           auto* spinner = ui::spinner(18);
           content = ui::named(ui::center(spinner), "quick-view-chart-loading");
         } else if (f.kind == QuickChartFrame::Kind::failed) {
-          content = ui::named(DeskError{.onRetry =
-                                            [container, symbol] {
-                                              if (container != nullptr)
-                                                container->notifier(candleChartProvider(symbol))
-                                                    .refresh();
-                                            },
-                                        .compact = true}
-                                  .build(),
-                              "quick-view-chart-error");
+          content = ui::named(
+              DeskError{.onRetry =
+                            [container, symbol] {
+                              if (container != nullptr)
+                                container->notifier(candleChartProvider(symbol)).refresh();
+                            },
+                        .compact = true}
+                  .build(),
+              "quick-view-chart-error");
         } else if (f.kind == QuickChartFrame::Kind::empty) {
           content = ui::center(ui::text("No chart data", DeskText::caption(p)));
         } else {

@@ -23,12 +23,12 @@
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
-#include "app/core/widgets/state_views.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/safe_launch_url.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/festive_decorations.h"
 #include "app/core/widgets/festive_kite.h"
+#include "app/core/widgets/state_views.h"
 #include "app/features/desk_market/pages/desktop_home_page.h"
 #include "app/features/desk_market/widgets/discover_section.h"
 #include "app/features/desk_market/widgets/home_sections.h"
@@ -100,31 +100,29 @@ Gtk::Widget* DashboardScreen::appBar(ui::BuildContext& ctx) {
 }
 
 Gtk::Widget* DashboardScreen::homePage(ui::BuildContext& ctx) {
-  Gtk::Widget* sections = ui::padding(ui::column({
-                                          appUpdateBanner(ctx),
-                                          staleNoticeSlot(
-                                              ctx,
-                                              [](ui::BuildContext& c) {
-                                                return c.watch(stockListHealthProvider);
-                                              },
-                                              [this] { refreshLiveDataOnResume(); }),
-                                          homeMarketChartShareable(ctx),
-                                          ui::gap(12),
-                                          circularProgressIndicators(ctx),
-                                          ui::gap(16),
-                                          discoverSection(ctx),
-                                          ui::gap(16),
-                                          portfolioHomeCard(ctx),
-                                          ui::gap(16),
-                                          homeGainersLosersSlider(ctx),
-                                          ui::gap(16),
-                                          homeTurnoverVolumeSlider(ctx),
-                                          homeSupplyDemandSection(ctx),
-                                          ui::gap(16),
-                                          homeMarketSummary(ctx),
-                                          ui::gap(24),
-                                      }),
-                                      Insets::symmetric(12, 10));
+  Gtk::Widget* sections =
+      ui::padding(ui::column({
+                      appUpdateBanner(ctx),
+                      staleNoticeSlot(
+                          ctx, [](ui::BuildContext& c) { return c.watch(stockListHealthProvider); },
+                          [this] { refreshLiveDataOnResume(); }),
+                      homeMarketChartShareable(ctx),
+                      ui::gap(12),
+                      circularProgressIndicators(ctx),
+                      ui::gap(16),
+                      discoverSection(ctx),
+                      ui::gap(16),
+                      portfolioHomeCard(ctx),
+                      ui::gap(16),
+                      homeGainersLosersSlider(ctx),
+                      ui::gap(16),
+                      homeTurnoverVolumeSlider(ctx),
+                      homeSupplyDemandSection(ctx),
+                      ui::gap(16),
+                      homeMarketSummary(ctx),
+                      ui::gap(24),
+                  }),
+                  Insets::symmetric(12, 10));
   auto* scroller = ui::scroll(sections);
   scroller_.reset(scroller);
   auto* refresh =

@@ -300,25 +300,23 @@ Gtk::Widget* DeskLiveNepsePage::build(ui::BuildContext& ctx) {
                              "live-nepse-inspector-" + *symbol);
           });
     }
-    return DeskToolLayout{.title = "Live NEPSE",
-                          .icon = DeskToolIcon{.icon = "activity"}.build(),
-                          .actions = {DeskButton{.label = "By sector",
-                                                 .onPressed = [] { LiveNepseSectorRoute{}.push(); }}
-                                          .build(),
-                                      refreshButton},
-                          .headerTrailing = DeskMarketFreshness{}.build(c),
-                          .filters = {side(c)},
-                          .body = ui::column(
-                              {deskStaleSlot(
-                                   c,
-                                   [](ui::BuildContext& cc) {
-                                     return cc.watch(stockListHealthProvider);
-                                   },
-                                   [this, token] {
-                                     if (token.alive()) refresh();
-                                   }),
-                               ui::expanded(results(c))}),
-                          .detail = detail}
+    return DeskToolLayout{
+        .title = "Live NEPSE",
+        .icon = DeskToolIcon{.icon = "activity"}.build(),
+        .actions = {DeskButton{.label = "By sector",
+                               .onPressed = [] { LiveNepseSectorRoute{}.push(); }}
+                        .build(),
+                    refreshButton},
+        .headerTrailing = DeskMarketFreshness{}.build(c),
+        .filters = {side(c)},
+        .body = ui::column(
+            {deskStaleSlot(
+                 c, [](ui::BuildContext& cc) { return cc.watch(stockListHealthProvider); },
+                 [this, token] {
+                   if (token.alive()) refresh();
+                 }),
+             ui::expanded(results(c))}),
+        .detail = detail}
         .build();
   };
   return deskWidthPage(ctx, wide_, kInspectorWidth, token, frame, "desk-live-nepse");

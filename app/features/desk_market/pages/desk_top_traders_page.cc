@@ -303,7 +303,8 @@ Gtk::Widget* DeskTopTradersPage::build(ui::BuildContext& ctx) {
                     })},
         .headerTrailing = range == TopTradersRange::d1 ? DeskMarketFreshness{}.build(c) : nullptr,
         .filters = {side(c)},
-        .body = deskStaleBody(c, token, [this] { refresh(); }, body(c)),
+        .body = deskStaleBody(
+            c, token, [this] { refresh(); }, body(c)),
         .detail = detail}
         .build();
   };

@@ -143,8 +143,7 @@ Gtk::Widget* SectorHeatmapPage::buildPhone(ui::BuildContext& ctx) {
         const auto& summary = c.watch(marketSummaryStreamProvider);
         const auto asOf = marketAsOf(
             nepseIndexIn(indices != nullptr ? *indices : std::vector<MarketIndexModel>{}), summary);
-        return sectorHeatmapSubtitle(isMarketOpen(summary), asOf,
-                                     c.watch(connectionStateProvider));
+        return sectorHeatmapSubtitle(isMarketOpen(summary), asOf, c.watch(connectionStateProvider));
       },
       [](const std::optional<std::string>& subtitle) {
         return customAppBar({.title = "Sector Heatmap", .subtitle = subtitle.value_or("")});

@@ -10,9 +10,9 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/sortable_universal_table.h"
 #include "app/core/widgets/state_views.h"
-#include "app/features/market_views/widgets/market_status_view.h"
 #include "app/features/desk_market/pages/desk_sector_stocks_page.h"
 #include "app/features/market_lists/models/sector_stocks_rows.h"
+#include "app/features/market_views/widgets/market_status_view.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {

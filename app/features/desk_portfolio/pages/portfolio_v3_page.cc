@@ -10,11 +10,11 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
-#include "app/core/widgets/state_views.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/core/widgets/state_views.h"
 #include "app/features/desk_portfolio/pages/desk_portfolio_v3_page.h"
 #include "app/features/desk_portfolio/widgets/pv3_dividend_card.h"
 #include "app/features/desk_portfolio/widgets/pv3_health_tab.h"
@@ -647,14 +647,12 @@ Gtk::Widget* PortfolioV3Page::holdingsList(ui::BuildContext& c, const std::strin
 Gtk::Widget* PortfolioV3Page::body(ui::BuildContext& ctx, const Portfolio& p) {
   return ui::consumer(ctx, [this, p](ui::BuildContext& c) -> Gtk::Widget* {
     const bool empty = c.watch(isPortfolioEmptyProvider);
-    ui::Children col = {header(c, p),
-                        ui::padding(staleNoticeSlot(
-                                        c,
-                                        [](ui::BuildContext& cc) {
-                                          return cc.watch(stockListHealthProvider);
-                                        },
-                                        [this] { reload([](bool) {}); }, 10),
-                                    Insets::symmetric(16, 0))};
+    ui::Children col = {
+        header(c, p),
+        ui::padding(staleNoticeSlot(
+                        c, [](ui::BuildContext& cc) { return cc.watch(stockListHealthProvider); },
+                        [this] { reload([](bool) {}); }, 10),
+                    Insets::symmetric(16, 0))};
     if (empty) {
       col.push_back(ui::expanded(emptyState(c, p)));
     } else {

@@ -102,19 +102,19 @@ Gtk::Widget* StockDetailPage::buildPhone(ui::BuildContext& ctx) {
       BoxStyle{.color = AppColors::appBarBackground()});
   auto* container = &ctx.container();
   const std::string symbol = symbol_;
-  Gtk::Widget* stale = ui::padding(
-      staleNoticeSlot(
-          ctx,
-          [symbol](ui::BuildContext& c) {
-            return combinedHealth(
-                {c.watch(stockListHealthProvider), c.watch(stockDetailHealthProvider(symbol))});
-          },
-          [container, symbol] {
-            container->notifier(stockProvider).refresh();
-            container->notifier(stockDetailProvider(symbol)).refresh(symbol);
-          },
-          0),
-      Insets::symmetric(12, 0));
+  Gtk::Widget* stale =
+      ui::padding(staleNoticeSlot(
+                      ctx,
+                      [symbol](ui::BuildContext& c) {
+                        return combinedHealth({c.watch(stockListHealthProvider),
+                                               c.watch(stockDetailHealthProvider(symbol))});
+                      },
+                      [container, symbol] {
+                        container->notifier(stockProvider).refresh();
+                        container->notifier(stockDetailProvider(symbol)).refresh(symbol);
+                      },
+                      0),
+                  Insets::symmetric(12, 0));
   return ui::box(ui::column({top, stale, ui::expanded(body(ctx))}),
                  BoxStyle{.color = AppColors::background()});
 }

@@ -331,17 +331,17 @@ Gtk::Widget* DesktopWatchlistPage::build(ui::BuildContext& ctx) {
             })},
             .headerTrailing = freshness,
             .filters = {side(c)},
-            .body = ui::column({deskStaleSlot(
-                                    c,
-                                    [](ui::BuildContext& cc) {
-                                      return combinedHealth(
-                                          {cc.watch(stockListHealthProvider),
-                                           healthOf(cc.watch(watchlistProvider))});
-                                    },
-                                    [this, token] {
-                                      if (token.alive()) refresh();
-                                    }),
-                                ui::expanded(body(c))}),
+            .body =
+                ui::column({deskStaleSlot(
+                                c,
+                                [](ui::BuildContext& cc) {
+                                  return combinedHealth({cc.watch(stockListHealthProvider),
+                                                         healthOf(cc.watch(watchlistProvider))});
+                                },
+                                [this, token] {
+                                  if (token.alive()) refresh();
+                                }),
+                            ui::expanded(body(c))}),
             .detail = wide ? inspector(c) : nullptr,
             .sideWidth = 236}
             .build();

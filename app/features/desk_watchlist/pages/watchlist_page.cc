@@ -154,15 +154,14 @@ Gtk::Widget* WatchlistPage::buildPhone(ui::BuildContext& ctx) {
   auto* fab = ui::align(
       ui::padding(brandButton("Add", "plus", [this] { addStock(); }), Insets::only(0, 16, 70, 16)),
       ui::Alignment::bottomRight);
-  auto* stale = ui::padding(
-      staleNoticeSlot(
-          ctx,
-          [](ui::BuildContext& c) {
-            return combinedHealth(
-                {c.watch(stockListHealthProvider), healthOf(c.watch(watchlistProvider))});
-          },
-          [this] { refresh(); }, 0),
-      Insets::symmetric(12, 0));
+  auto* stale = ui::padding(staleNoticeSlot(
+                                ctx,
+                                [](ui::BuildContext& c) {
+                                  return combinedHealth({c.watch(stockListHealthProvider),
+                                                         healthOf(c.watch(watchlistProvider))});
+                                },
+                                [this] { refresh(); }, 0),
+                            Insets::symmetric(12, 0));
   auto* main = ui::column({stale, ui::expanded(body(ctx)), watchlistSwitcher(ctx)});
   return ui::box(ui::column({appBar(ctx), ui::expanded(ui::stack({main, fab}))}),
                  BoxStyle{.color = AppColors::background()});
@@ -204,11 +203,10 @@ Gtk::Widget* WatchlistPage::body(ui::BuildContext& ctx) {
                  ui::text(error_, AppTextStyle::text12Regular().textSecondary(),
                           {.align = ui::TextAlign::center}),
                  ui::gap(16),
-                 ui::center(
-                     brandButton("Retry", "",
-                                 [this] {
-                                   if (mounted()) refresh();
-                                 }))}),
+                 ui::center(brandButton("Retry", "",
+                                        [this] {
+                                          if (mounted()) refresh();
+                                        }))}),
             Insets::all(24)));
       }
       case Body::empty:

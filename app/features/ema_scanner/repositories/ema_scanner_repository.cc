@@ -29,8 +29,7 @@ const ScannerWording& wording() {
 void EmaScannerRepository::scan(std::optional<Day> date, const std::optional<std::string>& sector,
                                 LifetimeToken owner,
                                 std::function<void(Outcome<EmaScannerResponse>)> done) {
-  QueryParameters query{
-      {"indicator", "ema"}, {"fast", "9"}, {"slow", "30"}, {"timeframe", "1D"}};
+  QueryParameters query{{"indicator", "ema"}, {"fast", "9"}, {"slow", "30"}, {"timeframe", "1D"}};
   if (sector && !sector->empty()) query.add("sector", *sector);
   if (date) query.add("date", dayKey(*date));
   scannerGet(*client_, "/api/ema/scan", std::move(query), wording(), std::move(owner),

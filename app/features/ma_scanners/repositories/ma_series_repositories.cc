@@ -77,9 +77,9 @@ void EmaScannerRepository::fetchSeries(const std::string& symbol, const std::str
                                        LifetimeToken owner,
                                        std::function<void(Outcome<EmaSeriesResponse>)> done) {
   QueryParameters query{{"indicator", indicator},
-                                           {"fast", std::to_string(fast)},
-                                           {"slow", std::to_string(slow)},
-                                           {"timeframe", timeframe}};
+                        {"fast", std::to_string(fast)},
+                        {"slow", std::to_string(slow)},
+                        {"timeframe", timeframe}};
   if (from) query.add("from", dayKey(localDay(*from)));
   scannerGet(*client_, "/api/ema/symbol/" + symbolSegment(symbol) + "/series", std::move(query),
              emaWording("EMA / SMA history is not available for this stock."), std::move(owner),

@@ -28,9 +28,8 @@ ScannerWording macdWording(std::string notAnObject) {
 }
 
 template <typename T>
-void getRecord(VeltaroApiClient& client, const std::string& path,
-               QueryParameters query, std::string notAnObject,
-               LifetimeToken owner, std::function<void(Outcome<T>)> done) {
+void getRecord(VeltaroApiClient& client, const std::string& path, QueryParameters query,
+               std::string notAnObject, LifetimeToken owner, std::function<void(Outcome<T>)> done) {
   scannerGet(client, path, std::move(query), macdWording(std::move(notAnObject)), std::move(owner),
              [done = std::move(done)](Outcome<nlohmann::json> result) {
                if (!result.ok()) return done(Outcome<T>::failure(result.error()));

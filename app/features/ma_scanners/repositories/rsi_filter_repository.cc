@@ -70,8 +70,7 @@ void RsiFilterRepository::fetchSeries(const std::string& symbol, int period,
                                       std::optional<std::chrono::system_clock::time_point> from,
                                       LifetimeToken owner,
                                       std::function<void(Outcome<RsiSeriesResponse>)> done) {
-  QueryParameters query{{"period", std::to_string(period)},
-                                           {"timeframe", timeframe}};
+  QueryParameters query{{"period", std::to_string(period)}, {"timeframe", timeframe}};
   if (from) query.add("from", dayKey(localDay(*from)));
   scannerGet(
       *client_, "/api/rsi/symbol/" + symbolSegment(symbol) + "/series", std::move(query),

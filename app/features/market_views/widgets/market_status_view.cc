@@ -19,11 +19,10 @@ MarketStatusView watchMarketStatus(ui::BuildContext& ctx) {
 
 Gtk::Widget* stockListStaleNotice(const ui::BuildContext& ctx, double gapBelow) {
   ProviderContainer* container = &ctx.container();
-  return ui::padding(
-      staleNoticeSlot(
-          ctx, [](ui::BuildContext& c) { return c.watch(stockListHealthProvider); },
-          [container] { container->notifier(stockProvider).refresh(); }, gapBelow),
-      Insets::symmetric(12, 0));
+  return ui::padding(staleNoticeSlot(
+                         ctx, [](ui::BuildContext& c) { return c.watch(stockListHealthProvider); },
+                         [container] { container->notifier(stockProvider).refresh(); }, gapBelow),
+                     Insets::symmetric(12, 0));
 }
 
 }  // namespace veltaro

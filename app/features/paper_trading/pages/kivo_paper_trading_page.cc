@@ -514,11 +514,11 @@ Gtk::Widget* KivoPaperTradingPage::buildOrderButton(ui::BuildContext& ctx, bool 
   const Color fill = pressable         ? side
                      : isPlacingOrder_ ? side.withOpacityFactor(0.6)
                                        : AppColors::border();
-  Gtk::Widget* button = ui::tap(
-      ui::box(ui::center(label),
-              BoxStyle{.color = fill, .radius = 10, .padding = Insets::symmetric(16, 14)}),
-      [this, context]() mutable { executeTrade(context); },
-      {.enabled = pressable, .name = "place-order"});
+  Gtk::Widget* button =
+      ui::tap(ui::box(ui::center(label),
+                      BoxStyle{.color = fill, .radius = 10, .padding = Insets::symmetric(16, 14)}),
+              [this, context]() mutable { executeTrade(context); },
+              {.enabled = pressable, .name = "place-order"});
   if (refusal && marketOpen && !isPlacingOrder_) button->set_tooltip_text(*refusal);
   return button;
 }
@@ -598,19 +598,19 @@ Gtk::Widget* KivoPaperTradingPage::buildTradeTab(ui::BuildContext& ctx) {
                                     })),
        buildOrderTypeOptions()});
   auto onInput = [this] { edits_.set(edits_.value() + 1); };
-  Gtk::Widget* quantity =
-      orderField("Quantity", quantity_, DeskFigure::units, true, onInput,
-                 [this] { return orderQuantityRefusal(form()); }, "order-quantity");
-  Gtk::Widget* price =
-      orderField("Price", price_, DeskFigure::price, isLimitOrder_, onInput,
-                 [this] { return orderPriceRefusal(form()); }, "order-price");
+  Gtk::Widget* quantity = orderField(
+      "Quantity", quantity_, DeskFigure::units, true, onInput,
+      [this] { return orderQuantityRefusal(form()); }, "order-quantity");
+  Gtk::Widget* price = orderField(
+      "Price", price_, DeskFigure::price, isLimitOrder_, onInput,
+      [this] { return orderPriceRefusal(form()); }, "order-price");
   Gtk::Widget* total = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     c.watch(edits_);
     // Nothing while a field the total reads is refused: the line under it says why.
     const std::optional<double> value = estimatedOrderValue(form());
-    return ui::row({ui::text("Estimated Total : ", AppTextStyle::text13Medium().textSecondary()),
-                    ui::figureText(value ? usd(*value) : "",
-                                   AppTextStyle::text14Bold().textPrimary())});
+    return ui::row(
+        {ui::text("Estimated Total : ", AppTextStyle::text13Medium().textSecondary()),
+         ui::figureText(value ? usd(*value) : "", AppTextStyle::text14Bold().textPrimary())});
   });
   Gtk::Widget* orderForm =
       ui::card(ui::column({collateral, ui::divider(), chips, range, quantity, price, total},

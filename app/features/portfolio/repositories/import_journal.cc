@@ -180,7 +180,8 @@ void removeJournal(std::shared_ptr<CloudDocuments> docs, std::string head, std::
 // where they reached, then removes the journal.
 void undoBack(std::shared_ptr<CloudDocuments> docs, std::string head,
               std::shared_ptr<const Writes> undo, std::size_t end, std::size_t limit,
-              std::shared_ptr<bool> rowsUndone, bool failed, std::function<void(CloudStatus)> done) {
+              std::shared_ptr<bool> rowsUndone, bool failed,
+              std::function<void(CloudStatus)> done) {
   if (end == 0) {
     *rowsUndone = true;
     return removeJournal(docs, head, limit, done);

@@ -41,10 +41,11 @@ struct JournalOutcome {
 // back by the next `recover`, which every import runs first and the portfolio screens run when
 // they open. `recover` tells of an import a kill left, never again of one whose failure the
 // import reported: the head is marked "failed" (with the undo's first batch, or on its own when
-// nothing went in), and this process remembers it even when the disk refused the mark. The process writing an import holds its journal's lock (`lockFileOf`, a file
-// under the data folder, taken with flock, which the kernel lets go when the process dies), so a
-// second instance of the app over the same data folder leaves a running import alone and takes
-// back only those whose writer is gone.
+// nothing went in), and this process remembers it even when the disk refused the mark. The process
+// writing an import holds its journal's lock (`lockFileOf`, a file under the data folder, taken
+// with flock, which the kernel lets go when the process dies), so a second instance of the app over
+// the same data folder leaves a running import alone and takes back only those whose writer is
+// gone.
 class ImportJournal {
  public:
   static constexpr const char* kCollection = "pending_imports";

@@ -25,9 +25,8 @@ const std::map<std::string, std::string>& friendlyCodes() {
 }
 
 template <typename T>
-void pvaGet(VeltaroApiClient& client, const std::string& path,
-            QueryParameters query, std::string notAnObject, LifetimeToken owner,
-            std::function<void(Outcome<T>)> done) {
+void pvaGet(VeltaroApiClient& client, const std::string& path, QueryParameters query,
+            std::string notAnObject, LifetimeToken owner, std::function<void(Outcome<T>)> done) {
   ScannerWording wording{
       .logPrefix = "PriceVolume",
       .notAnObject = std::move(notAnObject),

@@ -32,9 +32,8 @@ QueryParameters yearParams(std::optional<std::int64_t> minBsYear) {
 }
 
 template <typename T>
-void getView(VeltaroApiClient& client, const std::string& path,
-             QueryParameters query, LifetimeToken owner,
-             std::function<void(Outcome<T>)> done) {
+void getView(VeltaroApiClient& client, const std::string& path, QueryParameters query,
+             LifetimeToken owner, std::function<void(Outcome<T>)> done) {
   scannerGetKnownCodes(client, path, std::move(query), wording(), std::move(owner),
                        [done = std::move(done)](Outcome<nlohmann::json> r) {
                          if (!r.ok()) return done(Outcome<T>::failure(r.error()));

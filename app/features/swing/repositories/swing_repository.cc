@@ -76,8 +76,8 @@ std::string swingErrorMessage(const std::exception_ptr& error) {
 SwingRepository::SwingRepository(std::shared_ptr<VeltaroApiClient> client)
     : client_(std::move(client)) {}
 
-void SwingRepository::get(const std::string& path, QueryParameters query,
-                          LifetimeToken owner, std::function<void(Outcome<nlohmann::json>)> done) {
+void SwingRepository::get(const std::string& path, QueryParameters query, LifetimeToken owner,
+                          std::function<void(Outcome<nlohmann::json>)> done) {
   client_->get(
       path, std::move(owner),
       [path, done = std::move(done)](Outcome<HttpResponse> result) {
@@ -120,7 +120,7 @@ void SwingRepository::fetchSymbol(const std::string& symbol, std::int64_t maxBar
                                   double thresholdPct, LifetimeToken owner,
                                   std::function<void(Outcome<SwingAnalysis>)> done) {
   QueryParameters params{{"thresholdPct", swingFloatParam(thresholdPct)},
-                                            {"maxBarsSince", std::to_string(maxBarsSince)}};
+                         {"maxBarsSince", std::to_string(maxBarsSince)}};
   get("/api/swing/symbol/" + encodePathSegment(symbol), std::move(params), std::move(owner),
       [symbol, done = std::move(done)](Outcome<nlohmann::json> body) {
         deliver<SwingAnalysis>(std::move(body), "No swing details found for " + symbol + ".", done);

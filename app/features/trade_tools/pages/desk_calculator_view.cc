@@ -124,9 +124,9 @@ Gtk::Widget* figureRow(const std::string& label, Input& in, ui::Observable<int>&
                        DeskFigure figure, const std::string& name) {
   const std::optional<std::string> suffix =
       figure == DeskFigure::price ? std::optional<std::string>("Rs") : std::nullopt;
-  return DeskFormRow{.label = label,
-                     .field = numField(in, rev, suffix, figure != DeskFigure::units, name, 156,
-                                       figure)}
+  return DeskFormRow{
+      .label = label,
+      .field = numField(in, rev, suffix, figure != DeskFigure::units, name, 156, figure)}
       .build();
 }
 
@@ -180,13 +180,13 @@ Gtk::Widget* smallNote(const std::string& text, std::optional<Color> color = std
 // ----- Buy and sell -----
 
 Gtk::Widget* buyCalc(ui::BuildContext& ctx, Buy& b) {
-  auto* form =
-      inputs({DeskFormSection{
-                  .title = "Buy",
-                  .rows = {figureRow("Units", b.units, b.rev, DeskFigure::units, "calc-buy-units"),
-                           figureRow("Buy price", b.price, b.rev, DeskFigure::price, "calc-buy-price")}}
-                  .build(),
-              feesSection(b.fees, b.rev, "calc-buy")});
+  auto* form = inputs(
+      {DeskFormSection{
+           .title = "Buy",
+           .rows = {figureRow("Units", b.units, b.rev, DeskFigure::units, "calc-buy-units"),
+                    figureRow("Buy price", b.price, b.rev, DeskFigure::price, "calc-buy-price")}}
+           .build(),
+       feesSection(b.fees, b.rev, "calc-buy")});
   auto* summary = ui::consumer(ctx, [&b](ui::BuildContext& c) {
     c.watch(b.rev);
     const DeskPalette& p = DeskPalette::of();
@@ -225,7 +225,8 @@ Gtk::Widget* sellCalc(ui::BuildContext& ctx, Sell& s) {
            .title = "Sell",
            .rows = {figureRow("Units", s.units, s.rev, DeskFigure::units, "calc-sell-units"),
                     figureRow("Buy price", s.buyPrice, s.rev, DeskFigure::price, "calc-sell-buy"),
-                    figureRow("Sell price", s.sellPrice, s.rev, DeskFigure::price, "calc-sell-price")}}
+                    figureRow("Sell price", s.sellPrice, s.rev, DeskFigure::price,
+                              "calc-sell-price")}}
            .build(),
        DeskFormSection{
            .title = "Tax",
@@ -307,8 +308,8 @@ Gtk::Widget* adjustmentCalc(ui::BuildContext& ctx, Adjustment& a) {
         figureRow("Market price", a.market, a.rev, DeskFigure::price, "calc-adj-market"),
         numRow(bonus ? "Bonus" : "Right share", a.percent, a.rev, "%", true, "calc-adj-percent")};
     if (!bonus) {
-      rows.push_back(
-          figureRow("Subscription price", a.subscription, a.rev, DeskFigure::price, "calc-adj-paid"));
+      rows.push_back(figureRow("Subscription price", a.subscription, a.rev, DeskFigure::price,
+                               "calc-adj-paid"));
     }
     return inputs({DeskFormSection{.title = "Book closure", .rows = rows}.build()});
   });
@@ -565,12 +566,12 @@ Gtk::Widget* averagingCalc(ui::BuildContext& ctx, Averaging& a) {
                                     .iconSize = 15,
                                     .color = canRemove ? pp.textSecondary : pp.textMuted}
                          .build();
-      auto* fields =
-          ui::row({numField(row->units, a.rev, std::nullopt, false, "calc-avg-units-" + id, 128,
-                            DeskFigure::units),
-                   ui::gap(8), numField(row->price, a.rev, "Rs", true, "calc-avg-price-" + id, 128,
-                            DeskFigure::price),
-                   ui::gap(6), remove});
+      auto* fields = ui::row(
+          {numField(row->units, a.rev, std::nullopt, false, "calc-avg-units-" + id, 128,
+                    DeskFigure::units),
+           ui::gap(8),
+           numField(row->price, a.rev, "Rs", true, "calc-avg-price-" + id, 128, DeskFigure::price),
+           ui::gap(6), remove});
       rows.push_back(DeskFormRow{.label = "Buy " + std::to_string(i + 1), .field = fields}.build());
     }
     const Color accent = deskToolAccent(pp);

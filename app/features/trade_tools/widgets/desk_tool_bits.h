@@ -67,7 +67,7 @@ struct DeskFormField {
   std::shared_ptr<DeskFormFieldState> state;  // none: the field keeps its own
   // The kind of figure typed, whose one rule the field applies in place of `decimal`'s.
   std::optional<DeskFigure> figure;
-  std::string name;                           // widget name of the input, for tests
+  std::string name;  // widget name of the input, for tests
   Gtk::Widget* build() const;
 };
 

@@ -174,15 +174,14 @@ void WatchlistNotifier::load(const std::string& id, std::function<void()> done) 
   };
   auto repo = readOrFail(ref(), watchlistRepositoryProvider, fail);
   if (!repo) return;
-  repo->getWatchlistItems(id, lifetime(),
-                          [this, ticket, done, fail](Outcome<std::vector<WatchlistItem>> result) {
-                            if (!result.ok()) return fail(result.error());
-                            if (ticket.current()) {
-                              setState(WatchlistItemsState::data(std::move(result).value(),
-                                                                 ReplyMoment::clock::now()));
-                            }
-                            call(done);
-                          });
+  repo->getWatchlistItems(
+      id, lifetime(), [this, ticket, done, fail](Outcome<std::vector<WatchlistItem>> result) {
+        if (!result.ok()) return fail(result.error());
+        if (ticket.current()) {
+          setState(WatchlistItemsState::data(std::move(result).value(), ReplyMoment::clock::now()));
+        }
+        call(done);
+      });
 }
 
 void WatchlistNotifier::addWatchlistItem(const WatchlistItem& item, DoneCallback done) {

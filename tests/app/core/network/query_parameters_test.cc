@@ -32,7 +32,9 @@ TEST(QueryParameters, UrlKeepsTheGivenOrder) {
        "http://h/x",
        {{"a b", ""}, {"direction", ""}},
        "http://h/x?a%20b=&direction="},
-      {"a path that has a query already", "http://h/x?fixed=1", {{"b", "2"}},
+      {"a path that has a query already",
+       "http://h/x?fixed=1",
+       {{"b", "2"}},
        "http://h/x?fixed=1&b=2"},
   };
   for (const Case& c : cases) {
@@ -45,12 +47,14 @@ TEST(QueryParameters, SetKeepsThePlaceAddAppends) {
   q.set("page", "2");
   q.set("sector", "banking");
   q.add("size", "1");
-  EXPECT_EQ(q, (QueryParameters{{"page", "2"}, {"size", "100"}, {"sector", "banking"}, {"size", "1"}}));
+  EXPECT_EQ(
+      q, (QueryParameters{{"page", "2"}, {"size", "100"}, {"sector", "banking"}, {"size", "1"}}));
   EXPECT_EQ(q.at("size"), "100");  // the first entry of a repeated key
   EXPECT_TRUE(q.contains("sector"));
   EXPECT_EQ(q.find("limit"), q.end());
   EXPECT_THROW(q.at("limit"), std::out_of_range);
-  EXPECT_NE(q, (QueryParameters{{"size", "100"}, {"page", "2"}, {"sector", "banking"}, {"size", "1"}}))
+  EXPECT_NE(q,
+            (QueryParameters{{"size", "100"}, {"page", "2"}, {"sector", "banking"}, {"size", "1"}}))
       << "the order is part of the value";
 }
 

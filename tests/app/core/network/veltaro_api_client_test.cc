@@ -195,9 +195,9 @@ TEST_F(ApiClientTest, DecodesJsonSendsBodyQueryAndBearerToken) {
 TEST_F(ApiClientTest, TheQueryGoesOutInTheGivenOrder) {
   auto c = client();
   std::optional<Outcome<HttpResponse>> out;
-  c->get(
-      "/ok", LifetimeToken::always(), [&](Outcome<HttpResponse> o) { out.emplace(std::move(o)); },
-      {{"windowDays", "10"}, {"limit", "30"}, {"sector", "Hotels & Tourism"}, {"limit", "5"}});
+  c->get("/ok", LifetimeToken::always(),
+         [&](Outcome<HttpResponse> o) { out.emplace(std::move(o)); },
+         {{"windowDays", "10"}, {"limit", "30"}, {"sector", "Hotels & Tourism"}, {"limit", "5"}});
   ASSERT_TRUE(test::pumpUntil([&] { return out.has_value(); }, 10'000));
   ASSERT_TRUE(out->ok());
   ASSERT_EQ(seen().size(), 1u);

@@ -56,14 +56,30 @@ TEST_P(ConnectionTransitions, FollowTheStreamAndTheCalls) {
   int n = 0;
   for (const Step& s : GetParam().steps) {
     switch (s.what) {
-      case Step::connect: f.monitor.streamState(StreamState::connecting); break;
-      case Step::open: f.monitor.streamState(StreamState::open); break;
-      case Step::event: f.monitor.streamEvent(); break;
-      case Step::drop: f.monitor.streamState(StreamState::waiting); break;
-      case Step::pause: f.monitor.streamState(StreamState::paused); break;
-      case Step::restOk: f.monitor.refreshSucceeded(); break;
-      case Step::restDown: f.monitor.refreshUnreachable(); break;
-      case Step::wait: f.clock->advance(s.ms); break;
+      case Step::connect:
+        f.monitor.streamState(StreamState::connecting);
+        break;
+      case Step::open:
+        f.monitor.streamState(StreamState::open);
+        break;
+      case Step::event:
+        f.monitor.streamEvent();
+        break;
+      case Step::drop:
+        f.monitor.streamState(StreamState::waiting);
+        break;
+      case Step::pause:
+        f.monitor.streamState(StreamState::paused);
+        break;
+      case Step::restOk:
+        f.monitor.refreshSucceeded();
+        break;
+      case Step::restDown:
+        f.monitor.refreshUnreachable();
+        break;
+      case Step::wait:
+        f.clock->advance(s.ms);
+        break;
     }
     EXPECT_EQ(f.monitor.status().phase, s.expected) << "after step " << n;
     ++n;
@@ -79,82 +95,81 @@ TEST_P(ConnectionTransitions, FollowTheStreamAndTheCalls) {
 
 INSTANTIATE_TEST_SUITE_P(
     Connection, ConnectionTransitions,
-    ::testing::Values(
-        Case{"PushesKeepItLive",
-             {{Step::connect},
-              {Step::open},
-              {Step::event},
-              {Step::wait, 2s},
-              {Step::event},
-              {Step::wait, 2s},
-              {Step::event},
-              {Step::wait, 5999ms},
-              {Step::event},
-              {Step::wait, 5s}}},
-        Case{"SilencePastTheAllowanceIsStaleFromTheLastPush",
-             {{Step::connect},
-              {Step::event},
-              {Step::wait, 2s},
-              {Step::event},
-              {Step::wait, 5999ms},
-              {Step::wait, 1ms, P::stale},
-              {Step::wait, 60s, P::stale},
-              {Step::event, {}, P::live}},
-             2s},
-        Case{"AStreamThatNeverSpeaksGoesStale",
-             {{Step::connect}, {Step::open}, {Step::wait, 6s, P::stale}},
-             std::nullopt},
-        Case{"ADropIsReconnectingUntilDataComesAgain",
-             {{Step::connect},
-              {Step::event},
-              {Step::wait, 1s},
-              {Step::drop, {}, P::reconnecting},
-              {Step::connect, {}, P::reconnecting},
-              {Step::open, {}, P::reconnecting},
-              {Step::drop, {}, P::reconnecting},
-              {Step::wait, 60s, P::reconnecting},
-              {Step::event, {}, P::live}},
-             0ms},
-        Case{"UnreachableWhileTheStreamIsDownIsOffline",
-             {{Step::connect},
-              {Step::event},
-              {Step::drop, {}, P::reconnecting},
-              {Step::wait, 3s, P::reconnecting},
-              {Step::restDown, {}, P::offline},
-              {Step::connect, {}, P::offline},
-              {Step::drop, {}, P::offline},
-              {Step::wait, 1s, P::offline},
-              {Step::restOk, {}, P::reconnecting},
-              {Step::event, {}, P::live}},
-             4s},
-        Case{"UnreachableWhileStaleIsOffline",
-             {{Step::connect},
-              {Step::event},
-              {Step::wait, 7s, P::stale},
-              {Step::restDown, {}, P::offline}},
-             0ms},
-        Case{"AnAnswerEndsAStallButNotADrop",
-             {{Step::connect},
-              {Step::event},
-              {Step::wait, 7s, P::stale},
-              {Step::restOk, {}, P::live},
-              {Step::wait, 6s, P::stale},
-              {Step::drop, {}, P::reconnecting},
-              {Step::restOk, {}, P::reconnecting}},
-             13s},
-        Case{"ACallThatFailsBesideALiveStreamChangesNothing",
-             {{Step::connect}, {Step::event}, {Step::restDown}, {Step::wait, 1s}}},
-        Case{"WithoutAStreamNothingIsDueSoNothingGoesStale",
-             {{Step::restOk}, {Step::wait, 10min}, {Step::restDown}}},
-        Case{"APausedStreamGoesStaleOnlyAfterTheAllowance",
-             {{Step::connect},
-              {Step::event},
-              {Step::pause},
-              {Step::wait, 5s},
-              {Step::wait, 1s, P::stale},
-              {Step::connect, {}, P::stale},
-              {Step::event, {}, P::live}},
-             0ms}),
+    ::testing::Values(Case{"PushesKeepItLive",
+                           {{Step::connect},
+                            {Step::open},
+                            {Step::event},
+                            {Step::wait, 2s},
+                            {Step::event},
+                            {Step::wait, 2s},
+                            {Step::event},
+                            {Step::wait, 5999ms},
+                            {Step::event},
+                            {Step::wait, 5s}}},
+                      Case{"SilencePastTheAllowanceIsStaleFromTheLastPush",
+                           {{Step::connect},
+                            {Step::event},
+                            {Step::wait, 2s},
+                            {Step::event},
+                            {Step::wait, 5999ms},
+                            {Step::wait, 1ms, P::stale},
+                            {Step::wait, 60s, P::stale},
+                            {Step::event, {}, P::live}},
+                           2s},
+                      Case{"AStreamThatNeverSpeaksGoesStale",
+                           {{Step::connect}, {Step::open}, {Step::wait, 6s, P::stale}},
+                           std::nullopt},
+                      Case{"ADropIsReconnectingUntilDataComesAgain",
+                           {{Step::connect},
+                            {Step::event},
+                            {Step::wait, 1s},
+                            {Step::drop, {}, P::reconnecting},
+                            {Step::connect, {}, P::reconnecting},
+                            {Step::open, {}, P::reconnecting},
+                            {Step::drop, {}, P::reconnecting},
+                            {Step::wait, 60s, P::reconnecting},
+                            {Step::event, {}, P::live}},
+                           0ms},
+                      Case{"UnreachableWhileTheStreamIsDownIsOffline",
+                           {{Step::connect},
+                            {Step::event},
+                            {Step::drop, {}, P::reconnecting},
+                            {Step::wait, 3s, P::reconnecting},
+                            {Step::restDown, {}, P::offline},
+                            {Step::connect, {}, P::offline},
+                            {Step::drop, {}, P::offline},
+                            {Step::wait, 1s, P::offline},
+                            {Step::restOk, {}, P::reconnecting},
+                            {Step::event, {}, P::live}},
+                           4s},
+                      Case{"UnreachableWhileStaleIsOffline",
+                           {{Step::connect},
+                            {Step::event},
+                            {Step::wait, 7s, P::stale},
+                            {Step::restDown, {}, P::offline}},
+                           0ms},
+                      Case{"AnAnswerEndsAStallButNotADrop",
+                           {{Step::connect},
+                            {Step::event},
+                            {Step::wait, 7s, P::stale},
+                            {Step::restOk, {}, P::live},
+                            {Step::wait, 6s, P::stale},
+                            {Step::drop, {}, P::reconnecting},
+                            {Step::restOk, {}, P::reconnecting}},
+                           13s},
+                      Case{"ACallThatFailsBesideALiveStreamChangesNothing",
+                           {{Step::connect}, {Step::event}, {Step::restDown}, {Step::wait, 1s}}},
+                      Case{"WithoutAStreamNothingIsDueSoNothingGoesStale",
+                           {{Step::restOk}, {Step::wait, 10min}, {Step::restDown}}},
+                      Case{"APausedStreamGoesStaleOnlyAfterTheAllowance",
+                           {{Step::connect},
+                            {Step::event},
+                            {Step::pause},
+                            {Step::wait, 5s},
+                            {Step::wait, 1s, P::stale},
+                            {Step::connect, {}, P::stale},
+                            {Step::event, {}, P::live}},
+                           0ms}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ConnectionMonitorTest, PushesWhileLiveTellNobody) {

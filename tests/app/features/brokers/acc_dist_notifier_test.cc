@@ -199,12 +199,11 @@ TEST_F(AccDistNotifierTest, ASymbolQueryPagesOnAndTheSidesSplitItsRows) {
   notifier.fetchBySymbol("NABIL", AccDistTimeframe::oneWeek, std::optional<std::string>("finance"));
   ASSERT_EQ(rows->calls.size(), 1u);
   EXPECT_FALSE(rows->calls[0].distribution);  // both sides come on the accumulation path
-  EXPECT_EQ(accDistQueryParameters(rows->calls[0].query),
-            (QueryParameters{{"page", "1"},
-                                                {"size", "100"},
-                                                {"duration", "1W"},
-                                                {"symbol", "NABIL"},
-                                                {"sector", "finance"}}));
+  EXPECT_EQ(accDistQueryParameters(rows->calls[0].query), (QueryParameters{{"page", "1"},
+                                                                           {"size", "100"},
+                                                                           {"duration", "1W"},
+                                                                           {"symbol", "NABIL"},
+                                                                           {"sector", "finance"}}));
   AccDistResponse first = page("58", 1, 2);
   AccDistEntry seller;
   seller.symbol = "NABIL";

@@ -333,11 +333,11 @@ TEST(FloorSheet, ReplyBrokersTimesAndTheQuery) {
   const auto query = floorSheetQuery(3, "NABIL", {"", std::nullopt, "2024-05-02"},
                                      FloorSheetSort{FloorSheetSortField::buyer, true});
   EXPECT_EQ(query, (QueryParameters{{"page", "3"},
-                                                       {"size", "100"},
-                                                       {"symbol", "NABIL"},
-                                                       {"date", "2024-05-02"},
-                                                       {"sortBy", "buyerMemberId"},
-                                                       {"sortOrder", "desc"}}));
+                                    {"size", "100"},
+                                    {"symbol", "NABIL"},
+                                    {"date", "2024-05-02"},
+                                    {"sortBy", "buyerMemberId"},
+                                    {"sortOrder", "desc"}}));
 }
 
 TEST(CompareFacts, RowFiguresComeFirstAndTheDetailFillsTheGaps) {

@@ -105,22 +105,21 @@ TEST(AccDistRecordsTest, QueriesLeaveOutWhatIsNotGiven) {
   q.timeframe = AccDistTimeframe::threeMonth;
   q.symbol = "";
   q.sector = "";
-  EXPECT_EQ(accDistQueryParameters(q), (QueryParameters{
-                                           {"page", "1"}, {"size", "100"}, {"duration", "3M"}}));
+  EXPECT_EQ(accDistQueryParameters(q),
+            (QueryParameters{{"page", "1"}, {"size", "100"}, {"duration", "3M"}}));
   q.date = "2024-03-05";
   q.symbol = "NABIL";
   q.sector = "hydro_power";
   q.band = standardAccQtyBands()[1];
   q.page = 3;
-  EXPECT_EQ(accDistQueryParameters(q),
-            (QueryParameters{{"page", "3"},
-                                                {"size", "100"},
-                                                {"start", "2024-03-05"},
-                                                {"end", "2024-03-05"},
-                                                {"symbol", "NABIL"},
-                                                {"sector", "hydro_power"},
-                                                {"minAccQty", "20000"},
-                                                {"maxAccQty", "26000"}}));
+  EXPECT_EQ(accDistQueryParameters(q), (QueryParameters{{"page", "3"},
+                                                        {"size", "100"},
+                                                        {"start", "2024-03-05"},
+                                                        {"end", "2024-03-05"},
+                                                        {"symbol", "NABIL"},
+                                                        {"sector", "hydro_power"},
+                                                        {"minAccQty", "20000"},
+                                                        {"maxAccQty", "26000"}}));
 }
 
 TEST(BrokerHousesTest, HousesSectorsAndRows) {

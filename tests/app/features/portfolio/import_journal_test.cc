@@ -304,8 +304,8 @@ TEST_F(ImportJournalTest, RefusedWritesLeaveNothingAndSayTheImportFailed) {
     if (c.once) {
       EXPECT_NE(text.find("[permission-denied]"), std::string::npos) << text;
     } else {
-      EXPECT_EQ(text, c.undoLeftForRestart ? std::string(ImportJournal::kDiskFullUndoLater) +
-                                                 " " + ImportJournal::kUndoLater
+      EXPECT_EQ(text, c.undoLeftForRestart ? std::string(ImportJournal::kDiskFullUndoLater) + " " +
+                                                 ImportJournal::kUndoLater
                                            : std::string(ImportJournal::kDiskFull));
     }
     EXPECT_EQ(text.find(ImportJournal::kUndoLater) != std::string::npos, c.undoLeftForRestart)

@@ -112,11 +112,11 @@ TEST(Pv3TransactionForm, RefusedFieldsAreNamedAndHoldTheSaveBack) {
     const char *units, *price;
     std::optional<std::string> unitsLine, priceLine;
   };
-  for (const Case& c : {Case{"-5", "100", units, std::nullopt}, Case{"12.5", "100", units, {}},
-                        Case{"abc", "100", units, {}}, Case{"1,234.50", "100", units, {}},
-                        Case{"10", "99999999999999", std::nullopt, price},
-                        Case{"10", "12.3.4", std::nullopt, price},
-                        Case{"10", "100.005", std::nullopt, price}}) {
+  for (const Case& c :
+       {Case{"-5", "100", units, std::nullopt}, Case{"12.5", "100", units, {}},
+        Case{"abc", "100", units, {}}, Case{"1,234.50", "100", units, {}},
+        Case{"10", "99999999999999", std::nullopt, price},
+        Case{"10", "12.3.4", std::nullopt, price}, Case{"10", "100.005", std::nullopt, price}}) {
     const Pv3TransactionForm f = form(TransactionType::buy, c.units, c.price);
     EXPECT_EQ(f.unitsRefusal(), c.unitsLine) << c.units;
     EXPECT_EQ(f.priceRefusal(), c.priceLine) << c.price;

@@ -189,7 +189,6 @@ TEST_F(StockNotifierTest, AFailedReadKeepsTheShownListAndNeverStores) {
   ASSERT_TRUE(test::pumpUntil([&] { return refreshed; }));
   EXPECT_EQ(repo_->fetches, 2);
   EXPECT_EQ(firstSymbol(), "DISK");
-
 }
 
 // Whoever asks (a Refresh, a poll, a market decision), a failed read over a shown list marks it
@@ -271,9 +270,9 @@ TEST_F(StockNotifierTest, AStockRecordStaysThroughAFailedRefreshMarkedStale) {
       std::make_exception_ptr(StockReadError("status 503")));
   repo_->detailReplies = {record(500), failure, record(510)};
   std::vector<AppState<std::optional<StockModel>>> seen;
-  auto detailSub = container_->listen(
-      stockDetailProvider("PAMC"),
-      [&](const AppState<std::optional<StockModel>>& s) { seen.push_back(s); });
+  auto detailSub =
+      container_->listen(stockDetailProvider("PAMC"),
+                         [&](const AppState<std::optional<StockModel>>& s) { seen.push_back(s); });
   auto& detail = container_->notifier(stockDetailProvider("PAMC"));
   auto health = [&] { return container_->read(stockDetailHealthProvider("PAMC")); };
   auto ltp = [&] {

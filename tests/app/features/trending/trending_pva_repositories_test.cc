@@ -128,9 +128,8 @@ TEST_F(TrendingPvaRepositoriesTest, ScreenerScanAsksInItsWireOrder) {
        "&limit=5&offset=0"},
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(wait<WatchlistResponse>([&](auto done) {
-                  repo.scan(c.first, owner_.token(), done);
-                }).ok());
+    ASSERT_TRUE(
+        wait<WatchlistResponse>([&](auto done) { repo.scan(c.first, owner_.token(), done); }).ok());
     EXPECT_EQ(target(), c.second);
   }
 }

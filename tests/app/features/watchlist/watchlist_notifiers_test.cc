@@ -267,9 +267,8 @@ TEST_F(WatchlistNotifiersTest, AnAlertChangedThroughEitherShowsInTheOther) {
   server_.set("GET /api/watchlists/A/items", {200, noAlert});
   watchItems();
   std::vector<bool> alertsLoading;
-  auto alertSub = container_->listen(alertProvider, [&](const auto& s) {
-    alertsLoading.push_back(s.isLoading());
-  });
+  auto alertSub = container_->listen(
+      alertProvider, [&](const auto& s) { alertsLoading.push_back(s.isLoading()); });
   ASSERT_TRUE(test::pumpUntil([&] { return container_->read(alertProvider).hasData(); }));
   ASSERT_TRUE(test::pumpUntil([&] { return symbolsOf(items()).size() == 2; }));
   auto nabilAlert = [&]() -> std::optional<double> {
@@ -312,8 +311,7 @@ TEST_F(WatchlistNotifiersTest, AnAlertChangedThroughEitherShowsInTheOther) {
       container_->notifier(watchlistProvider)
           .updateAlertSettings("A", "NABIL", step.enabled,
                                step.enabled ? AlertType::priceAbove : AlertType::none,
-                               step.enabled ? std::optional<double>(500) : std::nullopt,
-                               finished);
+                               step.enabled ? std::optional<double>(500) : std::nullopt, finished);
     }
     ASSERT_TRUE(test::pumpUntil([&] { return done.has_value(); }));
     ASSERT_TRUE(done->ok());
@@ -338,17 +336,16 @@ TEST_F(WatchlistNotifiersTest, AnAlertChangedThroughEitherShowsInTheOther) {
   // A stock that leaves its list takes its alert off the alert list too.
   server_.set("GET /api/watchlists/A/items", {200, withAlert});
   container_->notifier(alertProvider).refresh();
-  ASSERT_TRUE(test::pumpUntil(
-      [&] { return container_->read(alertProvider).value()->size() == 1u; }));
+  ASSERT_TRUE(
+      test::pumpUntil([&] { return container_->read(alertProvider).value()->size() == 1u; }));
   server_.set("DELETE /api/watchlists/A/items/NABIL", {200, "{}"});
   server_.set("GET /api/watchlists/A/items", {200, itemsBody("A", {"NICA"})});
   std::optional<Outcome<void>> removed;
   container_->notifier(watchlistProvider).deleteWatchlistItem("A", "NABIL", [&](Outcome<void> r) {
     removed.emplace(r);
   });
-  ASSERT_TRUE(test::pumpUntil([&] {
-    return removed.has_value() && container_->read(alertProvider).value()->empty();
-  }));
+  ASSERT_TRUE(test::pumpUntil(
+      [&] { return removed.has_value() && container_->read(alertProvider).value()->empty(); }));
 }
 
 TEST_F(WatchlistNotifiersTest, AlertsAndSignOut) {

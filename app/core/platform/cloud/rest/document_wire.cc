@@ -610,7 +610,8 @@ CloudError unreadableReply() {
 
 CloudError errorOf(int httpStatus, const CloudJson& body) {
   const CloudJson* err = reply_fields::object(body, "error");
-  if (err == nullptr && body.is_array() && !body.empty()) err = reply_fields::object(body[0], "error");
+  if (err == nullptr && body.is_array() && !body.empty())
+    err = reply_fields::object(body[0], "error");
   // The service's status is a name of capitals and underscores ("PERMISSION_DENIED"); any other
   // value is no status of its, and the HTTP status speaks instead.
   std::string code = err != nullptr ? reply_fields::textOr(*err, "status") : std::string();

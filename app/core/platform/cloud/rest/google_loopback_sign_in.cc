@@ -93,8 +93,7 @@ struct Flow : std::enable_shared_from_this<Flow> {
     }
     // The socket is closed by now: the exchange holds the flow until it answers.
     sendRest(std::move(r), [self = shared_from_this()](RestReply reply) {
-      const std::string idToken =
-          reply.ok() ? reply_fields::textOr(reply.json, "id_token") : "";
+      const std::string idToken = reply.ok() ? reply_fields::textOr(reply.json, "id_token") : "";
       if (idToken.empty()) {
         return self->finish(
             CloudError{"invalid-credential", "Google did not confirm the sign-in."});

@@ -48,7 +48,8 @@ TEST(EmbeddedStoreTest, AFullDiskRefusesAWriteSayingSoAndKeepsWhatWasThere) {
   db.exec("PRAGMA max_page_count = 1");  // no page more than the file has
   std::vector<DocumentWrite> big;
   for (int i = 0; i < 50; ++i) {
-    big.push_back({WriteKind::set, "users/u1/notes/n" + std::to_string(i),
+    big.push_back({WriteKind::set,
+                   "users/u1/notes/n" + std::to_string(i),
                    {{"text", std::string(4000, 'x')}}});
   }
   const CloudStatus refused = engine.apply(big);

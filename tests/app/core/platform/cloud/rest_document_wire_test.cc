@@ -324,10 +324,9 @@ TEST(DocumentWire, RepliesOfTheWrongShapeAreErrorsNeverExceptions) {
       EXPECT_FALSE(e.message.empty()) << body.dump();
     }
   }
-  for (const CloudJson& wire :
-       {CloudJson(nullptr), CloudJson("doc"), CloudJson::array(), CloudJson{{"name", 7}},
-        CloudJson{{"name", doc}, {"fields", 7}},
-        CloudJson{{"name", doc}, {"fields", CloudJson::array({1})}}}) {
+  for (const CloudJson& wire : {CloudJson(nullptr), CloudJson("doc"), CloudJson::array(),
+                                CloudJson{{"name", 7}}, CloudJson{{"name", doc}, {"fields", 7}},
+                                CloudJson{{"name", doc}, {"fields", CloudJson::array({1})}}}) {
     EXPECT_FALSE(document_wire::decodeDocument(kDb, wire).ok()) << wire.dump();
   }
   // A status that is not the service's word is no code of its: the HTTP status speaks; a

@@ -71,8 +71,8 @@ TEST(AccumulationDistributionScreen, TabsDatesAndSectorsQueryTheShownSide) {
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Fifty Eight Securities"); }));
     ASSERT_EQ(f.rows->calls.size(), 1u);  // one query on opening: accumulators, 1 day
     EXPECT_FALSE(f.rows->calls[0].distribution);
-    EXPECT_EQ(f.rows->calls[0].query, (QueryParameters{
-                                          {"page", "1"}, {"size", "100"}, {"duration", "1D"}}));
+    EXPECT_EQ(f.rows->calls[0].query,
+              (QueryParameters{{"page", "1"}, {"size", "100"}, {"duration", "1D"}}));
     EXPECT_TRUE(t.hasText("(data as per 2026-12-10 to 2026-12-17)"));
     EXPECT_TRUE(t.hasText("1.50K"));
     EXPECT_TRUE(t.hasText("100.00 %"));
@@ -138,8 +138,8 @@ TEST(SlowAccumulationPage, BandsPeriodsAndBrokerLabels) {
     t.mountPage(std::make_unique<SlowAccumulationPage>(), f.overrides());
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Fifty Eight Securities"); }));
     ASSERT_EQ(f.rows->calls.size(), 1u);
-    EXPECT_EQ(f.rows->calls[0].query, (QueryParameters{
-                                          {"page", "1"}, {"size", "100"}, {"duration", "1D"}}));
+    EXPECT_EQ(f.rows->calls[0].query,
+              (QueryParameters{{"page", "1"}, {"size", "100"}, {"duration", "1D"}}));
     EXPECT_TRUE(t.hasText("—"));  // a row without a broker name or number
     EXPECT_TRUE(t.hasText("28.00K"));
     t.settle();

@@ -246,10 +246,9 @@ TEST(PaperTradingTerminal, OrderFieldsKeepWhatIsTypedAndRefuseWhatIsNoNumber) {
     std::string line;
   };
   const Case cases[] = {
-      {"12a.-3", "500", units},     {"1e1", "500", units},   {"12.5", "500", units},
-      {"-5", "500", units},         {"1,234.50", "500", units},
-      {"99999999999999", "500", units}, {"10", "5x00", price},  {"10", "-500", price},
-      {"10", "99999999999999", price},
+      {"12a.-3", "500", units}, {"1e1", "500", units},      {"12.5", "500", units},
+      {"-5", "500", units},     {"1,234.50", "500", units}, {"99999999999999", "500", units},
+      {"10", "5x00", price},    {"10", "-500", price},      {"10", "99999999999999", price},
   };
   test::UiTester t({.width = 420, .height = 900, .dark = false});
   test::PaperClockOnTester paperClock(t);
