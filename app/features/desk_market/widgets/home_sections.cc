@@ -10,6 +10,7 @@
 #include "app/core/services/app_logger.h"
 #include "app/core/services/remote_config_service.h"
 #include "app/core/state/async.h"
+#include "app/core/state/connection_state.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -21,6 +22,7 @@
 #include "app/core/widgets/custom_line_chart.h"
 #include "app/features/charts/notifiers/candle_chart_notifier.h"
 #include "app/features/charts/widgets/candle_volume_chart.h"
+#include "app/features/desk_market/widgets/home_share_cards.h"
 #include "app/features/market/models/chart_data.h"
 #include "app/features/market/models/market_summary.h"
 #include "app/features/market/models/supply_demand.h"
@@ -29,9 +31,8 @@
 #include "app/features/market/notifiers/selected_market_index.h"
 #include "app/features/market/repositories/supply_demand_service.h"
 #include "app/features/market/utils/home_share.h"
-#include "app/features/market_views/widgets/home_list_tables.h"
-#include "app/features/desk_market/widgets/home_share_cards.h"
 #include "app/features/market/widgets/market_page_parts.h"
+#include "app/features/market_views/widgets/home_list_tables.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
 #include "app/features/stock/notifiers/top_turnover_volume_notifier.h"
@@ -609,8 +610,14 @@ Gtk::Widget* homeSupplyDemandSection(const ui::BuildContext& ctx) {
 
 namespace {
 
-// The day's totals as shown, or none before the first summary.
-using SummaryTexts = std::optional<std::array<std::string, 4>>;
+// The day's totals as shown; none before the first summary, and then `failed` when the backend
+// cannot be reached (the summary stream reports no error of its own: without a first summary and
+// with the connection down, the load has failed until one comes).
+struct SummaryTexts {
+  std::optional<std::array<std::string, 4>> texts;
+  bool failed = false;
+  bool operator==(const SummaryTexts&) const = default;
+};
 
 }  // namespace
 
@@ -620,16 +627,26 @@ Gtk::Widget* homeMarketSummary(const ui::BuildContext& ctx) {
       ctx,
       [](ui::BuildContext& c) -> SummaryTexts {
         const std::optional<MarketSummary>& summary = c.watch(marketSummaryStreamProvider);
-        if (!summary) return std::nullopt;
-        return std::array<std::string, 4>{formatSummaryTurnover(summary->totalTurnover),
-                                          formatSummaryNumber(summary->totalTradedShares),
-                                          formatSummaryNumber(summary->totalTransactions),
-                                          std::to_string(summary->totalScriptsTraded)};
+        if (!summary) {
+          const ConnectionPhase phase = c.watch(connectionStateProvider).phase;
+          return SummaryTexts{.failed = phase == ConnectionPhase::reconnecting ||
+                                        phase == ConnectionPhase::offline};
+        }
+        return SummaryTexts{
+            .texts = std::array<std::string, 4>{formatSummaryTurnover(summary->totalTurnover),
+                                                formatSummaryNumber(summary->totalTradedShares),
+                                                formatSummaryNumber(summary->totalTransactions),
+                                                std::to_string(summary->totalScriptsTraded)}};
       },
-      [](const SummaryTexts& v) { return v.has_value(); },
-      [](const SummaryTexts& v) -> Gtk::Widget* {
+      [](const SummaryTexts& v) { return v.texts.has_value(); },
+      [](const SummaryTexts& shown) -> Gtk::Widget* {
         Gtk::Widget* body;
-        if (!v) {
+        const auto& v = shown.texts;
+        if (shown.failed) {
+          body = ui::sized(ui::center(ui::text("Failed to load market summary",
+                                               AppTextStyle::text14Medium().textSecondary())),
+                           -1, 150);
+        } else if (!v) {
           body = spinner(150);
         } else {
           auto row = [](const std::string& label, const std::string& value) {

@@ -9,12 +9,14 @@
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/platform/box_store.h"
 #include "app/core/root/app_lifecycle_hooks.h"
 #include "app/core/root/home_page_hooks.h"
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/features/charts/notifiers/candle_chart_notifier.h"
 #include "app/features/market/notifiers/chart_data_notifier.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/market/repositories/market_repository_v2.h"
 #include "app/features/market/repositories/supply_demand_service.h"
 #include "app/features/market/utils/home_share.h"
 #include "tests/support/sample_backend.h"
@@ -150,22 +152,23 @@ TEST(DashboardScreen, PushesChangeTheHomeInPlaceAndKeepTheCardSlidTo) {
 
   test::UiTester t({.width = 900, .height = 900, .dark = false});
   HandOrders* orders = nullptr;
-  t.mountPage(std::make_unique<DashboardScreen>(),
-              {veltaroApiClientProvider.overrideWithValue(client),
-               supplyDemandProvider.overrideWith([&] {
-                 auto n = std::make_unique<HandOrders>();
-                 orders = n.get();
-                 return n;
-               })});
+  t.mountPage(
+      std::make_unique<DashboardScreen>(),
+      {veltaroApiClientProvider.overrideWithValue(client), supplyDemandProvider.overrideWith([&] {
+         auto n = std::make_unique<HandOrders>();
+         orders = n.get();
+         return n;
+       })});
   ASSERT_TRUE(t.pumpUntil(
       [&] {
         return labelText(t, "Index value") != "--" && t.hasText("Market Open") &&
-               t.findText("Top Demand") != nullptr &&
-               t.findText("Total Turnover") != nullptr && t.find("Index picker") != nullptr;
+               t.findText("Top Demand") != nullptr && t.findText("Total Turnover") != nullptr &&
+               t.find("Index picker") != nullptr;
       },
       30000))
       << labelText(t, "Index value") << " open " << t.hasText("Market Open") << " demand "
-      << (t.findText("Top Demand") != nullptr) << " totals " << (t.findText("Total Turnover") != nullptr) << " picker "
+      << (t.findText("Top Demand") != nullptr) << " totals "
+      << (t.findText("Total Turnover") != nullptr) << " picker "
       << (t.find("Index picker") != nullptr);
   t.settle();
 
@@ -220,11 +223,11 @@ TEST(DashboardScreen, PushesChangeTheHomeInPlaceAndKeepTheCardSlidTo) {
   };
   const auto totals = summaryTexts();
   int pushes = 0;
-  auto sub = t.container().listen(marketSummaryStreamProvider,
-                                  [&](const std::optional<MarketSummary>&) {
-                                    // New orders come with the pushes.
-                                    if (orders != nullptr) orders->show(++pushes);
-                                  });
+  auto sub =
+      t.container().listen(marketSummaryStreamProvider, [&](const std::optional<MarketSummary>&) {
+        // New orders come with the pushes.
+        if (orders != nullptr) orders->show(++pushes);
+      });
   ASSERT_TRUE(t.pumpUntil([&] { return pushes >= 5; }, 30000));
   t.settle();
   EXPECT_EQ(shown(), before);
@@ -234,6 +237,24 @@ TEST(DashboardScreen, PushesChangeTheHomeInPlaceAndKeepTheCardSlidTo) {
   EXPECT_NE(summaryTexts(), totals);
   EXPECT_TRUE(t.hasText(formatSupplyDemandQuantity(3000 + pushes)));  // the card slid to
   t.screenshot("home-900-after-pushes-light");
+}
+
+// With no backend to reach, the day's totals say they could not load instead of spinning on.
+TEST(DashboardScreen, TheMarketSummarySaysItFailedWhileTheBackendCannotBeReached) {
+  ApiClientSettings settings;
+  settings.baseUrl = "http://127.0.0.1:9";  // nothing listens there
+  auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+  test::UiTester t({.width = 900, .height = 900});
+  // (No summary kept from an earlier test either.)
+  if (auto box = BoxStore::instance().box(MarketRepositoryV2::kBox)) {
+    bool cleared = false;
+    box->clear([&](Outcome<void>) { cleared = true; });
+    ASSERT_TRUE(t.pumpUntil([&] { return cleared; }));
+  }
+  t.mountPage(std::make_unique<DashboardScreen>(),
+              {veltaroApiClientProvider.overrideWithValue(client)});
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Failed to load market summary"); }, 30000));
+  EXPECT_EQ(t.findText("Total Turnover"), nullptr);
 }
 
 // What a feature above the home adds to it (the feedback prompt) is made with the home, attached
