@@ -56,6 +56,13 @@ std::vector<StockModel> deskStockPickerFilter(const std::vector<StockModel>& sto
   return out;
 }
 
+int deskPickerRowsToBuild(int built, int highlight, int lastRowInView, int count) {
+  if (count <= 0) return 0;
+  const int reach = std::max({highlight, lastRowInView, 0}) + kDeskPickerRowStep / 2 + 1;
+  const int steps = (reach + kDeskPickerRowStep - 1) / kDeskPickerRowStep;
+  return std::min(count, std::max(built, steps * kDeskPickerRowStep));
+}
+
 int deskPickerMove(int highlight, int delta, int count) {
   if (count <= 0) return 0;
   return std::clamp(highlight + delta, 0, count - 1);

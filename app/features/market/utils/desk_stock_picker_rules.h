@@ -36,6 +36,11 @@ class DeskStockSearchIndex {
   std::vector<Entry> entries_;
   std::vector<std::size_t> bySymbol_;
 };
+// How many of `count` found rows a long list builds: rows come in steps of `kDeskPickerRowStep`,
+// always at least half a step beyond the highlight and the last row in view, and never fewer
+// than `built` (rows once built stay while the query does).
+inline constexpr int kDeskPickerRowStep = 40;
+int deskPickerRowsToBuild(int built, int highlight, int lastRowInView, int count);
 // The highlight after a move of `delta` among `count` rows, kept in range (0 with no rows).
 int deskPickerMove(int highlight, int delta, int count);
 // The scroll offset that brings row `index` (rows `rowHeight` high) into a view `viewport` high

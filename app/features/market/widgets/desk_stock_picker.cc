@@ -12,6 +12,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/style_registry.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/utils/text.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -45,8 +46,25 @@ constexpr double kRowHeight = 48;
 struct PickerState {
   ui::Observable<std::string> query;
   ui::Observable<int> highlight{0};
-  std::vector<StockModel> found;
+  // The rows built of what is found: a long list grows in steps as the highlight or the scroll
+  // comes near its end, so a keystroke builds only what can be seen.
+  ui::Observable<int> built{kDeskPickerRowStep};
+  // The search over the list shown, made again only when another list comes; the places found in
+  // it for the query.
+  StockListPtr stocks;
+  std::shared_ptr<const std::vector<StockModel>> indexed;
+  DeskStockSearchIndex index;
+  std::vector<std::size_t> found;
   Gtk::ScrolledWindow* scroller = nullptr;
+
+  int count() const { return static_cast<int>(found.size()); }
+  const StockModel& at(std::size_t i) const { return (*stocks)[found[i]]; }
+  // Builds more rows when the highlight or the scroll needs them.
+  void growFor(int lastRowInView) {
+    const int next =
+        deskPickerRowsToBuild(built.value(), highlight.value(), lastRowInView, count());
+    if (next > built.value()) built.set(next);
+  }
 };
 
 void reveal(PickerState& st) {
@@ -69,18 +87,51 @@ struct PickerRowView {
 
 struct PickerView {
   std::vector<PickerRowView> rows;
-  int highlight = 0;
   std::string empty;  // the message when no row is listed
   bool operator==(const PickerView&) const = default;
 };
 
-// What fixes the rows' widgets and taps: the stocks listed, which of them show a price, the
-// highlighted row (a tap's surface) and the message's icon.
-std::tuple<std::vector<std::pair<std::string, bool>>, int, bool> pickerShape(const PickerView& v) {
+// What fixes the rows' widgets and taps: the stocks listed, which of them show a price and the
+// message's icon. (The highlight moves between the rows' looks in place: see `relight`.)
+std::tuple<std::vector<std::pair<std::string, bool>>, bool> pickerShape(const PickerView& v) {
   std::vector<std::pair<std::string, bool>> rows;
   rows.reserve(v.rows.size());
   for (const auto& r : v.rows) rows.emplace_back(r.symbol, r.ltp > 0);
-  return {std::move(rows), v.highlight, v.rows.empty()};
+  return {std::move(rows), v.rows.empty()};
+}
+
+InteractiveStyle rowLook(const DeskPalette& p, bool highlighted) {
+  return {.box = {.color = highlighted ? p.selected() : Color::transparent(),
+                  .radius = Corners(8),
+                  .padding = Insets::symmetric(10, 0)},
+          .hoverOverlay = p.hover};
+}
+
+Gtk::Widget* named(Gtk::Widget* root, const std::string& name) {
+  if (root == nullptr) return nullptr;
+  if (root->get_name() == name) return root;
+  if (auto* c = dynamic_cast<Gtk::Container*>(root)) {
+    for (Gtk::Widget* child : c->get_children()) {
+      if (Gtk::Widget* w = named(child, name)) return w;
+    }
+  }
+  return nullptr;
+}
+
+// Moves the highlight's look from row `from` to row `to` of the rows shown.
+void relight(PickerState& st, int from, int to) {
+  if (from == to || st.scroller == nullptr) return;
+  const DeskPalette& p = DeskPalette::of();
+  auto& styles = ui::StyleRegistry::instance();
+  auto swap = [&](int i, bool lit) {
+    if (i < 0 || i >= st.count()) return;
+    if (Gtk::Widget* row = named(st.scroller, "picker-" + st.at(i).symbol)) {
+      styles.removeLook(*row, styles.classFor(rowLook(p, !lit)));
+      styles.addLook(*row, styles.classFor(rowLook(p, lit)));
+    }
+  };
+  swap(from, false);
+  swap(to, true);
 }
 
 Gtk::Widget* pickerRow(const DeskPalette& p, const PickerRowView& s, bool highlighted,
@@ -98,12 +149,9 @@ Gtk::Widget* pickerRow(const DeskPalette& p, const PickerRowView& s, bool highli
                             ui::Alignment::centerRight),
                   72, -1));
   }
-  InteractiveStyle look{.box = {.color = highlighted ? p.selected() : Color::transparent(),
-                                .radius = Corners(8),
-                                .padding = Insets::symmetric(10, 0)},
-                        .hoverOverlay = p.hover};
-  auto* row = ui::tap(ui::row(parts), std::move(onTap),
-                      {.style = look, .name = "picker-" + s.symbol, .focusable = false});
+  auto* row =
+      ui::tap(ui::row(parts), std::move(onTap),
+              {.style = rowLook(p, highlighted), .name = "picker-" + s.symbol, .focusable = false});
   row->set_size_request(-1, static_cast<int>(kRowHeight));
   return row;
 }
@@ -135,19 +183,35 @@ void showDeskStockPicker(ui::BuildContext& ctx, const std::string& title,
             [st](ui::BuildContext& b) {
               const auto& state = b.watch(stockProvider);
               const std::string& q = b.watch(st->query);
-              std::vector<StockModel> stocks;
-              if (const auto* data = state.data(); data != nullptr && *data) stocks = **data;
-              st->found = deskStockPickerFilter(stocks, q);
-              const int count = static_cast<int>(st->found.size());
+              static const auto kNone = std::make_shared<const std::vector<StockModel>>();
+              const auto* data = state.data();
+              StockListPtr stocks = data != nullptr && *data ? *data : kNone;
+              // A push brings a new list with the same stocks most of the time; the index
+              // depends only on their symbols and names.
+              const bool sameStocks =
+                  st->indexed && st->indexed->size() == stocks->size() &&
+                  std::equal(stocks->begin(), stocks->end(), st->indexed->begin(),
+                             [](const StockModel& a, const StockModel& b) {
+                               return a.symbol == b.symbol && a.companyName == b.companyName &&
+                                      a.securityName == b.securityName;
+                             });
+              if (!sameStocks) {
+                st->index = DeskStockSearchIndex(*stocks);
+                st->indexed = stocks;
+              }
+              st->stocks = stocks;
+              st->found = st->index.find(q);
+              const int count = st->count();
               if (st->highlight.value() >= count) st->highlight.set(std::max(0, count - 1));
               PickerView v;
-              v.highlight = b.watch(st->highlight);
               if (st->found.empty()) {
                 v.empty =
-                    stocks.empty() ? "Loading prices" : "No stock matches \"" + trimmed(q) + "\"";
+                    stocks->empty() ? "Loading prices" : "No stock matches \"" + trimmed(q) + "\"";
               }
-              v.rows.reserve(st->found.size());
-              for (const StockModel& s : st->found) {
+              const int rows = std::min(count, b.watch(st->built));
+              v.rows.reserve(rows);
+              for (int i = 0; i < rows; ++i) {
+                const StockModel& s = st->at(i);
                 v.rows.push_back({s.symbol, deskStockDisplayName(s), s.ltp, s.changePercent});
               }
               return v;
@@ -162,53 +226,62 @@ void showDeskStockPicker(ui::BuildContext& ctx, const std::string& title,
               ui::Children rows;
               for (std::size_t i = 0; i < v.rows.size(); ++i) {
                 const std::string symbol = v.rows[i].symbol;
-                rows.push_back(
-                    pickerRow(p, v.rows[i], static_cast<int>(i) == v.highlight, [st, pick, symbol] {
-                      // The stock as listed now, with its latest price.
-                      for (const StockModel& s : st->found) {
-                        if (s.symbol == symbol) return pick(s);
-                      }
-                    }));
+                rows.push_back(pickerRow(p, v.rows[i], static_cast<int>(i) == st->highlight.value(),
+                                         [st, pick, symbol] {
+                                           // The stock as listed now, with its latest price.
+                                           for (std::size_t i = 0; i < st->found.size(); ++i) {
+                                             if (st->at(i).symbol == symbol) return pick(st->at(i));
+                                           }
+                                         }));
               }
               return ui::padding(ui::column(rows), Insets::symmetric(6, 6));
             });
-        Gtk::Widget* field =
-            DeskSearchField{.hint = "Symbol or company",
-                            .onChanged =
-                                [st](const std::string& t) {
-                                  st->highlight.set(0);
-                                  st->query.set(t);
-                                  if (st->scroller != nullptr) {
-                                    st->scroller->get_vadjustment()->set_value(0);
-                                  }
-                                },
-                            .onSubmitted =
-                                [st, pick](const std::string&) {
-                                  const int hi = st->highlight.value();
-                                  if (hi >= 0 && hi < static_cast<int>(st->found.size())) {
-                                    pick(st->found[hi]);
-                                  }
-                                },
-                            .autofocus = true,
-                            .height = 36,
-                            .name = "picker-search"}
-                .build();
+        Gtk::Widget* field = DeskSearchField{.hint = "Symbol or company",
+                                             .onChanged =
+                                                 [st](const std::string& t) {
+                                                   relight(*st, st->highlight.value(), 0);
+                                                   st->highlight.set(0);
+                                                   st->built.set(kDeskPickerRowStep);
+                                                   st->query.set(t);
+                                                   if (st->scroller != nullptr) {
+                                                     st->scroller->get_vadjustment()->set_value(0);
+                                                   }
+                                                 },
+                                             .onSubmitted =
+                                                 [st, pick](const std::string&) {
+                                                   const int hi = st->highlight.value();
+                                                   if (hi >= 0 && hi < st->count())
+                                                     pick(st->at(hi));
+                                                 },
+                                             .autofocus = true,
+                                             .height = 36,
+                                             .name = "picker-search"}
+                                 .build();
         if (Gtk::Entry* entry = desk_detail::findEntry(field)) {
           entry->signal_key_press_event().connect(
               [st](GdkEventKey* e) {
                 const int delta =
                     e->keyval == GDK_KEY_Down ? 1 : (e->keyval == GDK_KEY_Up ? -1 : 0);
                 if (delta == 0) return false;
-                const int count = static_cast<int>(st->found.size());
+                const int count = st->count();
                 if (count == 0) return true;
-                st->highlight.set(deskPickerMove(st->highlight.value(), delta, count));
+                const int from = st->highlight.value();
+                st->highlight.set(deskPickerMove(from, delta, count));
+                relight(*st, from, st->highlight.value());
                 reveal(*st);
+                st->growFor(0);
                 return true;
               },
               false);
         }
         auto* scroller = ui::scroll(list);
         st->scroller = dynamic_cast<Gtk::ScrolledWindow*>(scroller);
+        if (st->scroller != nullptr) {
+          auto adj = st->scroller->get_vadjustment();
+          adj->signal_value_changed().connect([st, adj = adj.get()] {
+            st->growFor(static_cast<int>((adj->get_value() + adj->get_page_size()) / kRowHeight));
+          });
+        }
         return ui::sized(ui::column({field, ui::gap(8), ui::divider({.color = p.border}),
                                      ui::expanded(scroller)}),
                          -1, height - 72);

@@ -81,5 +81,25 @@ TEST(DeskStockPickerRules, PickerKeysAndReveal) {
   EXPECT_EQ(deskRevealOffset(20, 48, 0, 200, 500), 500);
 }
 
+// A long list builds its rows in steps, ahead of the highlight and of what is in view.
+TEST(DeskStockPickerRules, RowsAreBuiltInStepsAheadOfWhatIsSeen) {
+  struct Case {
+    int built, highlight, lastInView, count, expected;
+  };
+  const Case cases[] = {
+      {0, 0, 9, 3000, 40},     // opened: one step
+      {40, 19, 9, 3000, 40},   // half a step still ahead
+      {40, 20, 9, 3000, 80},   // the highlight comes near the end: the next step
+      {40, 0, 75, 3000, 120},  // scrolled far down: enough to fill past the view
+      {120, 0, 9, 3000, 120},  // built rows stay
+      {0, 0, 9, 12, 12},       // a short list whole
+      {0, 0, 0, 0, 0},         // nothing found
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(deskPickerRowsToBuild(c.built, c.highlight, c.lastInView, c.count), c.expected)
+        << c.built << " " << c.highlight << " " << c.lastInView << " " << c.count;
+  }
+}
+
 }  // namespace
 }  // namespace veltaro

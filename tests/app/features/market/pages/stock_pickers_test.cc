@@ -2,6 +2,9 @@
 // the search field has the keys as soon as a picker opens, typing filters, and Enter picks the
 // first stock found.
 #include <gtest/gtest.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <cstdio>
 
 #include "app/core/ui/page_host.h"
 #include "app/features/alert_views/widgets/add_target_alert_sheet.h"
@@ -83,6 +86,55 @@ TEST(StockPickers, TypingGoesToTheSearchAndEnterPicksTheFirstStockFound) {
     ASSERT_TRUE(picks[0].has_value());
     EXPECT_EQ(picks[0]->symbol, "NBBL");
   }
+}
+
+// With 3,000 stocks the desktop picker builds the rows that can be seen and a step more; the
+// arrow keys and the scroll build further ones as they come near, and Enter picks the row lit.
+TEST(StockPickers, TheDesktopPickerBuildsALongListAsItIsSeen) {
+  class ManyStocks : public StockNotifier {
+   public:
+    AppState<StockListPtr> build() override {
+      std::vector<StockModel> list;
+      for (int i = 0; i < 3000; ++i) {
+        char symbol[8];
+        std::snprintf(symbol, sizeof symbol, "S%04d", i);
+        list.push_back(pickable(symbol, "Company"));
+      }
+      return AppState<StockListPtr>::success(
+          std::make_shared<const std::vector<StockModel>>(std::move(list)));
+    }
+  };
+  std::optional<StockModel> picked;
+  test::UiTester t({.width = 1280, .height = 800, .dark = false});
+  t.mountPage(std::make_unique<test::OpenerPage>([&](ui::BuildContext& ctx) {
+                showDeskStockPicker(ctx, "Pick a stock", [&](auto s) { picked = s; });
+              }),
+              {stockProvider.overrideWith([] { return std::make_unique<ManyStocks>(); })});
+  ASSERT_TRUE(t.tap("open"));
+  t.settle();
+  auto rowsBuilt = [&] {
+    return t.findAll([](Gtk::Widget* w) { return w->get_name().raw().starts_with("picker-S"); })
+        .size();
+  };
+  EXPECT_EQ(rowsBuilt(), 40u);
+  for (int i = 0; i < 45; ++i) t.key(GDK_KEY_Down);
+  t.settle();
+  EXPECT_EQ(rowsBuilt(), 80u);
+  Gtk::ScrolledWindow* scroller = nullptr;
+  for (Gtk::Widget* w = t.find("picker-S0045"); w != nullptr && scroller == nullptr;
+       w = w->get_parent()) {
+    scroller = dynamic_cast<Gtk::ScrolledWindow*>(w);
+  }
+  ASSERT_NE(scroller, nullptr);
+  auto adj = scroller->get_vadjustment();
+  EXPECT_GT(adj->get_value(), 0);  // the lit row was brought into view
+  adj->set_value(adj->get_upper() - adj->get_page_size());
+  t.settle();
+  EXPECT_GT(rowsBuilt(), 80u);
+  EXPECT_LT(rowsBuilt(), 3000u);
+  t.key(GDK_KEY_Return);
+  ASSERT_TRUE(t.pumpUntil([&] { return picked.has_value(); }));
+  EXPECT_EQ(picked->symbol, "S0045");
 }
 
 TEST(StockPickers, TheSelectStockPageTakesTypingAtOnce) {
