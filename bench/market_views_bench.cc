@@ -2,14 +2,18 @@
 // sectors and of every tile) and the Live NEPSE table (sector filter and sort), each beside the
 // time of copying the list, the floor any rebuild pays; the desktop Live NEPSE table (shared sort
 // and sector, a local sort, the search, column fitting and the table's row order) and the desktop
-// home heatmap's two-level layout at 1490 by 860. Target: under 1 ms each.
+// home heatmap's two-level layout at 1490 by 860. Target: under 1 ms each. The desktop stock
+// picker at 250, 1,000 and 3,000 stocks: its index, made once per list, and one keystroke's
+// search with the first step of rows it lists (target: well under 16 ms a keystroke).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/features/desk_market/kit/desk_treemap_rules.h"
 #include "app/features/desk_stock/kit/home_rules.h"
+#include "app/features/market/utils/desk_stock_picker_rules.h"
 #include "app/features/market_views/kit/live_market_rules.h"
 #include "app/features/stock/utils/market_heatmap.h"
 #include "app/features/stock/utils/stock_list_ordering.h"
@@ -101,6 +105,33 @@ void BM_DeskHeatmapLayout(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DeskHeatmapLayout)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+void BM_StockPickerIndex(benchmark::State& state) {
+  const auto stocks = sampleMarket(static_cast<int>(state.range(0)), 1);
+  for (auto _ : state) {
+    DeskStockSearchIndex index(stocks);
+    benchmark::DoNotOptimize(&index);
+  }
+}
+BENCHMARK(BM_StockPickerIndex)->Arg(250)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// A person typing "nabil" and taking it back: each keystroke's places found and the names of the
+// rows built for them.
+void BM_StockPickerKeystroke(benchmark::State& state) {
+  const auto stocks = sampleMarket(static_cast<int>(state.range(0)), 1);
+  const DeskStockSearchIndex index(stocks);
+  const std::vector<std::string> typed = {"", "n", "na", "nab", "nabi", "nabil", "nabi", "nab"};
+  std::size_t k = 0;
+  for (auto _ : state) {
+    const std::vector<std::size_t> found = index.find(typed[k++ % typed.size()]);
+    const std::size_t rows = std::min<std::size_t>(found.size(), kDeskPickerRowStep);
+    std::vector<std::string> names;
+    names.reserve(rows);
+    for (std::size_t i = 0; i < rows; ++i) names.push_back(deskStockDisplayName(stocks[found[i]]));
+    benchmark::DoNotOptimize(names.data());
+  }
+}
+BENCHMARK(BM_StockPickerKeystroke)->Arg(250)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace veltaro

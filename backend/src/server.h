@@ -14,6 +14,7 @@
 #include "market.h"
 #include "operator_claims.h"
 #include "step_cache.h"
+#include "swing_routes.h"
 #include "user_lists.h"
 #include "volume_spike_store.h"
 
@@ -88,19 +89,19 @@ class Backend {
   void udfHistory(const Request&, Response&) const;
   void stockChart(const Request&, Response&) const;
   void stockSignals(const Request&, Response&) const;
-  void swing(const Request&, Response&) const;   // swing_routes.cc
-  void levels(const Request&, Response&) const;  // level_routes.cc
-  void dow(const Request&, Response&) const;     // dow_routes.cc
-  void strategyLab(const Request&, Response&) const;  // strategy_lab_routes.cc
-  void smc(const Request&, Response&) const;     // smc_routes.cc
-  void fundamentals(const Request&, Response&) const;  // fundamental_routes.cc
-  void comparable(const Request&, Response&) const;    // fundamental_routes.cc
-  void movers(const Request&, Response&) const;        // fundamental_routes.cc
-  void seasonality(const Request&, Response&) const;    // seasonality_routes.cc
-  void watchlistScan(const Request&, Response&) const;  // watchlist_scan_routes.cc
-  void volume(const Request&, Response&) const;  // volume_routes.cc
-  void trending(const Request&, Response&) const;  // trending_routes.cc
-  void pva(const Request&, Response&) const;       // trending_routes.cc
+  void swing(const Request&, Response&) const;             // swing_routes.cc
+  void levels(const Request&, Response&) const;            // level_routes.cc
+  void dow(const Request&, Response&) const;               // dow_routes.cc
+  void strategyLab(const Request&, Response&) const;       // strategy_lab_routes.cc
+  void smc(const Request&, Response&) const;               // smc_routes.cc
+  void fundamentals(const Request&, Response&) const;      // fundamental_routes.cc
+  void comparable(const Request&, Response&) const;        // fundamental_routes.cc
+  void movers(const Request&, Response&) const;            // fundamental_routes.cc
+  void seasonality(const Request&, Response&) const;       // seasonality_routes.cc
+  void watchlistScan(const Request&, Response&) const;     // watchlist_scan_routes.cc
+  void volume(const Request&, Response&) const;            // volume_routes.cc
+  void trending(const Request&, Response&) const;          // trending_routes.cc
+  void pva(const Request&, Response&) const;               // trending_routes.cc
   void volumeSpikeAlert(const Request&, Response&) const;  // volume_routes.cc
   void stockDetail(const Request&, Response&) const;
   void stockFinancials(const Request&, Response&) const;
@@ -114,7 +115,7 @@ class Backend {
   void emaSeries(const Request&, Response&) const;
   void emaScans(const Request&, Response&) const;  // ema_routes.cc
   void macdSeries(const Request&, Response&) const;
-  void macdScans(const Request&, Response&) const;  // macd_routes.cc
+  void macdScans(const Request&, Response&) const;   // macd_routes.cc
   void classScans(const Request&, Response&) const;  // class_scan_routes.cc
   void notifications(const Request&, Response&) const;
   void watchlists(const Request&, Response&) const;
@@ -194,6 +195,8 @@ class Backend {
   // Replies of the whole market kept for the market step they were made in: the stock list and
   // the swing scans (one per query asked, the sixteen most recent).
   mutable StepCache replies_{17};
+  // What the swing scans share between queries and steps (swing_routes.cc).
+  mutable SwingScanShare swingShare_;
   // The signed-in users' watchlists and alerts (guarded inside).
   mutable UserLists userLists_;
   // The signed-in users' volume-spike alerts (guarded inside; volume_routes.cc).

@@ -1,5 +1,6 @@
 // GET /api/swing/scan, /api/swing/list and /api/swing/symbol/<SYMBOL>: the swing setups of the
 // sample market, worked out from each stock's session bars.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -90,6 +91,105 @@ std::string swingScanReply(const MarketView& view, const SwingScanQuery& q) {
   return swingScanText(stocks, q.params, q.limit);
 }
 
+namespace {
+
+bool sameBars(const std::vector<DayBar>& a, const std::vector<DayBar>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const DayBar& x, const DayBar& y) {
+    return x.day == y.day && x.open == y.open && x.high == y.high && x.low == y.low &&
+           x.close == y.close && x.volume == y.volume;
+  });
+}
+
+std::string settingsKey(const SwingParams& p) {
+  char key[128];
+  std::snprintf(key, sizeof key, "%.17g %lld %.17g %.17g", p.thresholdPct,
+                static_cast<long long>(p.maxBarsSince), p.nearZonePct, p.nearLinePct);
+  return key;
+}
+
+// Settings kept at once: the app's own, and a few a person tries.
+constexpr std::size_t kKeptSettings = 8;
+
+}  // namespace
+
+std::shared_ptr<const std::vector<SwingStock>> SwingScanShare::stocksAt(const MarketView& view,
+                                                                        const MarketStep& step) {
+  std::lock_guard lock(stocksMutex_);
+  if (stocks_ && stocksStep_ == step) return stocks_;
+  const MarketData& data = view.data();
+  auto stocks = std::make_shared<std::vector<SwingStock>>();
+  for (size_t i : data.bySymbolOrder) {
+    const Company& c = data.companies[i];
+    if (c.instrumentType != "Equity" && !c.instrumentType.empty()) continue;
+    stocks->push_back(swingStockOf(view, i));
+  }
+  stocks_ = std::move(stocks);
+  stocksStep_ = step;
+  return stocks_;
+}
+
+std::vector<std::shared_ptr<const SwingScanRow>> SwingScanShare::rowsOf(
+    const std::vector<const SwingStock*>& stocks, const SwingParams& params) {
+  const std::string key = settingsKey(params);
+  std::vector<std::shared_ptr<const SwingScanRow>> rows(stocks.size());
+  std::vector<size_t> missing;
+  {
+    std::lock_guard lock(rowsMutex_);
+    BySettings& kept = bySettings_[key];
+    kept.lastUse = ++uses_;
+    for (size_t i = 0; i < stocks.size(); ++i) {
+      auto it = kept.rows.find(stocks[i]->symbol);
+      if (it != kept.rows.end() && sameBars(it->second.bars, stocks[i]->bars)) {
+        rows[i] = it->second.row;
+      } else {
+        missing.push_back(i);
+      }
+    }
+  }
+  // Worked out outside the lock: other queries go on meanwhile (two of them may work out the
+  // same row at once; both give the same).
+  std::vector<Kept> made;
+  made.reserve(missing.size());
+  for (size_t i : missing) {
+    auto row = swingScanRowOf(*stocks[i], params);
+    rows[i] = row ? std::make_shared<const SwingScanRow>(std::move(*row)) : nullptr;
+    made.push_back({stocks[i]->bars, rows[i]});
+  }
+  if (!missing.empty()) {
+    std::lock_guard lock(rowsMutex_);
+    BySettings& kept = bySettings_[key];
+    for (size_t k = 0; k < missing.size(); ++k) {
+      kept.rows[stocks[missing[k]]->symbol] = std::move(made[k]);
+    }
+    while (bySettings_.size() > kKeptSettings) {
+      auto oldest = std::min_element(
+          bySettings_.begin(), bySettings_.end(),
+          [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+      bySettings_.erase(oldest);
+    }
+  }
+  return rows;
+}
+
+std::string swingScanReply(const MarketView& view, const MarketStep& step, const SwingScanQuery& q,
+                           SwingScanShare& share) {
+  const auto market = share.stocksAt(view, step);
+  std::vector<const SwingStock*> scanned;
+  int64_t lastDay = 0;
+  for (const SwingStock& stock : *market) {
+    if (!q.sector.empty() && swingSectorSlug(stock.sector) != q.sector) continue;
+    scanned.push_back(&stock);
+    if (!stock.bars.empty()) lastDay = std::max(lastDay, stock.bars.back().day);
+  }
+  const auto rows = share.rowsOf(scanned, q.params);
+  std::vector<const SwingScanRow*> listed;
+  listed.reserve(rows.size());
+  for (const auto& row : rows) {
+    if (row) listed.push_back(row.get());
+  }
+  return swingScanTextOf(listed, q.limit, lastDay);
+}
+
 void Backend::swing(const Request& req, Response& res) const {
   const std::string what = req.matches[1];
   const MarketView view = viewNow();
@@ -98,8 +198,9 @@ void Backend::swing(const Request& req, Response& res) const {
   if (what == "scan") {
     // The whole market's scan: made once per market step and query, then served as bytes.
     const SwingScanQuery query = swingScanQueryOf(req);
-    const StepCache::Bytes bytes = replies_.get(stepOf(view.session()), swingScanKey(query),
-                                                [&] { return swingScanReply(view, query); });
+    const MarketStep step = stepOf(view.session());
+    const StepCache::Bytes bytes = replies_.get(
+        step, swingScanKey(query), [&] { return swingScanReply(view, step, query, swingShare_); });
     res.set_content(*bytes, "application/json");
     return;
   }

@@ -478,94 +478,97 @@ json swingAnalysisJson(const SwingStock& stock, const SwingParams& params) {
   return out;
 }
 
-std::string swingScanText(const std::vector<SwingStock>& stocks, const SwingParams& params,
-                          int64_t limit) {
+std::optional<SwingScanRow> swingScanRowOf(const SwingStock& stock, const SwingParams& params) {
+  if (stock.bars.size() < 30) return std::nullopt;
+  const Study s = study(stock, params);
+  std::set<std::string> setups;
+  for (const Move& m : s.moves) {
+    if (m.failed)
+      setups.insert("falseBreakout");
+    else
+      setups.insert(m.bullish ? "breakoutBullish" : "breakoutBearish");
+    if (m.event == "BOS") setups.insert("bos");
+    if (m.event == "CHOCH") setups.insert("choch");
+    if (m.event == "MSS") setups.insert("mss");
+  }
+  for (const Zone& z : s.zones) {
+    if (z.brokenAt) {
+      if (s.recent(*z.brokenAt)) setups.insert(z.demand ? "brokeDemand" : "brokeSupply");
+      continue;
+    }
+    const double d = zoneDistancePct(z, s.ltp());
+    if (z.demand && d >= 0 && d <= params.nearZonePct) setups.insert("atDemand");
+    if (!z.demand && d <= 0 && -d <= params.nearZonePct) setups.insert("atSupply");
+  }
+  setups.insert(s.trend == "uptrend" ? "uptrend" : s.trend == "downtrend" ? "downtrend" : s.trend);
+  for (const Line& l : s.lines) {
+    if (!l.brokenAt && std::fabs(l.distancePct) <= params.nearLinePct) {
+      setups.insert(l.ascending ? "ascendingLine" : "descendingLine");
+    }
+  }
+
+  const auto& bars = stock.bars;
+  const double prev = bars[bars.size() - 2].close;
+  json row = {{"symbol", stock.symbol},
+              {"companyName", stock.companyName},
+              {"sector", stock.sector},
+              {"ltp", r2(s.ltp())},
+              {"changePct", prev > 0 ? r2((s.ltp() - prev) / prev * 100) : 0.0},
+              {"trend", s.trend},
+              {"confirmations", s.confirmations},
+              {"atrPct", r2(s.atr / s.ltp() * 100)},
+              {"range", s.range ? *s.range : json(nullptr)}};
+  json recent = json::array();
+  for (size_t k = s.pivots.size() > 6 ? s.pivots.size() - 6 : 0; k < s.pivots.size(); ++k) {
+    recent.push_back(pivotJson(s, s.pivots[k]));
+  }
+  row["recentSwings"] = std::move(recent);
+  json signals = json::array();
+  for (const Move& m : s.moves) {
+    json b = moveJson(s, m, false);
+    b["type"] = "breakout";
+    signals.push_back(std::move(b));
+    if (!m.event.empty()) {
+      json e = moveJson(s, m, true);
+      e["type"] = "smc";
+      signals.push_back(std::move(e));
+    }
+  }
+  for (const Zone& z : s.zones) {
+    if (z.brokenAt && !s.recent(*z.brokenAt)) continue;
+    json zj = zoneJson(s, z);
+    zj["type"] = "zone";
+    signals.push_back(std::move(zj));
+  }
+  for (const Line& l : s.lines) {
+    json lj = lineJson(s, l);
+    lj["type"] = "trendline";
+    signals.push_back(std::move(lj));
+  }
+  // Break and structure signals go only with the setups that are about a move.
+  json quietSignals = json::array();
+  for (const json& sig : signals) {
+    if (sig["type"] != "breakout" && sig["type"] != "smc") quietSignals.push_back(sig);
+  }
+  SwingScanRow out;
+  out.setups.assign(setups.begin(), setups.end());
+  row["signals"] = std::move(signals);
+  out.full = row.dump();
+  row["signals"] = std::move(quietSignals);
+  out.quiet = row.dump();
+  return out;
+}
+
+std::string swingScanTextOf(const std::vector<const SwingScanRow*>& rows, int64_t limit,
+                            int64_t lastDay) {
   // Each stock's row is written out once, in its two forms, and the lists are made of those
   // texts: a row stands in several lists, and copying JSON values is most of a scan's cost.
-  std::deque<std::string> rowTexts;
+  static const std::set<std::string> kMoveSetups = {
+      "breakoutBullish", "breakoutBearish", "falseBreakout", "bos", "choch", "mss"};
   std::map<std::string, std::vector<const std::string*>> lists;
-  for (const SwingStock& stock : stocks) {
-    if (stock.bars.size() < 30) continue;
-    const Study s = study(stock, params);
-    std::set<std::string> setups;
-    for (const Move& m : s.moves) {
-      if (m.failed)
-        setups.insert("falseBreakout");
-      else
-        setups.insert(m.bullish ? "breakoutBullish" : "breakoutBearish");
-      if (m.event == "BOS") setups.insert("bos");
-      if (m.event == "CHOCH") setups.insert("choch");
-      if (m.event == "MSS") setups.insert("mss");
-    }
-    for (const Zone& z : s.zones) {
-      if (z.brokenAt) {
-        if (s.recent(*z.brokenAt)) setups.insert(z.demand ? "brokeDemand" : "brokeSupply");
-        continue;
-      }
-      const double d = zoneDistancePct(z, s.ltp());
-      if (z.demand && d >= 0 && d <= params.nearZonePct) setups.insert("atDemand");
-      if (!z.demand && d <= 0 && -d <= params.nearZonePct) setups.insert("atSupply");
-    }
-    setups.insert(s.trend == "uptrend"     ? "uptrend"
-                  : s.trend == "downtrend" ? "downtrend"
-                                           : s.trend);
-    for (const Line& l : s.lines) {
-      if (!l.brokenAt && std::fabs(l.distancePct) <= params.nearLinePct) {
-        setups.insert(l.ascending ? "ascendingLine" : "descendingLine");
-      }
-    }
-
-    const auto& bars = stock.bars;
-    const double prev = bars[bars.size() - 2].close;
-    json row = {{"symbol", stock.symbol},
-                {"companyName", stock.companyName},
-                {"sector", stock.sector},
-                {"ltp", r2(s.ltp())},
-                {"changePct", prev > 0 ? r2((s.ltp() - prev) / prev * 100) : 0.0},
-                {"trend", s.trend},
-                {"confirmations", s.confirmations},
-                {"atrPct", r2(s.atr / s.ltp() * 100)},
-                {"range", s.range ? *s.range : json(nullptr)}};
-    json recent = json::array();
-    for (size_t k = s.pivots.size() > 6 ? s.pivots.size() - 6 : 0; k < s.pivots.size(); ++k) {
-      recent.push_back(pivotJson(s, s.pivots[k]));
-    }
-    row["recentSwings"] = std::move(recent);
-    json signals = json::array();
-    for (const Move& m : s.moves) {
-      json b = moveJson(s, m, false);
-      b["type"] = "breakout";
-      signals.push_back(std::move(b));
-      if (!m.event.empty()) {
-        json e = moveJson(s, m, true);
-        e["type"] = "smc";
-        signals.push_back(std::move(e));
-      }
-    }
-    for (const Zone& z : s.zones) {
-      if (z.brokenAt && !s.recent(*z.brokenAt)) continue;
-      json zj = zoneJson(s, z);
-      zj["type"] = "zone";
-      signals.push_back(std::move(zj));
-    }
-    for (const Line& l : s.lines) {
-      json lj = lineJson(s, l);
-      lj["type"] = "trendline";
-      signals.push_back(std::move(lj));
-    }
-    // Break and structure signals go only with the setups that are about a move.
-    json quietSignals = json::array();
-    for (const json& sig : signals) {
-      if (sig["type"] != "breakout" && sig["type"] != "smc") quietSignals.push_back(sig);
-    }
-    row["signals"] = std::move(signals);
-    const std::string& full = rowTexts.emplace_back(row.dump());
-    row["signals"] = std::move(quietSignals);
-    const std::string& quiet = rowTexts.emplace_back(row.dump());
-    static const std::set<std::string> kMoveSetups = {
-        "breakoutBullish", "breakoutBearish", "falseBreakout", "bos", "choch", "mss"};
-    for (const std::string& setup : setups) {
-      lists[setup].push_back(kMoveSetups.count(setup) ? &full : &quiet);
+  for (const SwingScanRow* row : rows) {
+    for (const std::string& setup : row->setups) {
+      lists[setup].push_back(kMoveSetups.count(setup) ? &row->full : &row->quiet);
     }
   }
   static const char* kSetups[] = {"breakoutBullish", "breakoutBearish",
@@ -576,10 +579,6 @@ std::string swingScanText(const std::vector<SwingStock>& stocks, const SwingPara
                                   "transition",      "bos",
                                   "choch",           "mss",
                                   "ascendingLine",   "descendingLine"};
-  int64_t lastDay = 0;
-  for (const SwingStock& st : stocks) {
-    if (!st.bars.empty()) lastDay = std::max(lastDay, st.bars.back().day);
-  }
   // The reply as a JSON object writes it: keys in order, no blanks.
   std::vector<std::string> keys(std::begin(kSetups), std::end(kSetups));
   std::sort(keys.begin(), keys.end());
@@ -591,15 +590,30 @@ std::string swingScanText(const std::vector<SwingStock>& stocks, const SwingPara
   out += "},\"lists\":{";
   for (size_t k = 0; k < keys.size(); ++k) {
     out += (k ? ",\"" : "\"") + keys[k] + "\":[";
-    const std::vector<const std::string*>& rows = lists[keys[k]];
-    for (size_t i = 0; i < rows.size() && static_cast<int64_t>(i) < limit; ++i) {
+    const std::vector<const std::string*>& listed = lists[keys[k]];
+    for (size_t i = 0; i < listed.size() && static_cast<int64_t>(i) < limit; ++i) {
       if (i) out += ',';
-      out += *rows[i];
+      out += *listed[i];
     }
     out += ']';
   }
   out += "}}";
   return out;
+}
+
+std::string swingScanText(const std::vector<SwingStock>& stocks, const SwingParams& params,
+                          int64_t limit) {
+  std::vector<SwingScanRow> made;
+  made.reserve(stocks.size());
+  int64_t lastDay = 0;
+  for (const SwingStock& stock : stocks) {
+    if (!stock.bars.empty()) lastDay = std::max(lastDay, stock.bars.back().day);
+    if (auto row = swingScanRowOf(stock, params)) made.push_back(std::move(*row));
+  }
+  std::vector<const SwingScanRow*> rows;
+  rows.reserve(made.size());
+  for (const SwingScanRow& row : made) rows.push_back(&row);
+  return swingScanTextOf(rows, limit, lastDay);
 }
 
 json swingListJson(const std::vector<std::string>& sectorNames) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,18 @@ nlohmann::json swingAnalysisJson(const SwingStock& stock, const SwingParams& par
 // sector); each list holds at most `limit` rows, the counts are the full ones.
 std::string swingScanText(const std::vector<SwingStock>& stocks, const SwingParams& params,
                           int64_t limit);
+// One stock's part in a scan: the setups it stands in and its row, written out in its two forms
+// (with the break and structure signals, for the setups about a move, and without them).
+struct SwingScanRow {
+  std::vector<std::string> setups;
+  std::string full, quiet;
+};
+// The row of one stock at `params`; none with fewer than 30 bars.
+std::optional<SwingScanRow> swingScanRowOf(const SwingStock& stock, const SwingParams& params);
+// The reply from the rows of the stocks scanned, in the stocks' order (a stock without a row
+// left out), dated `lastDay` (the latest bar's day of every stock scanned; 0: none).
+std::string swingScanTextOf(const std::vector<const SwingScanRow*>& rows, int64_t limit,
+                            int64_t lastDay);
 // The reply of GET /api/swing/list for the sector names given.
 nlohmann::json swingListJson(const std::vector<std::string>& sectorNames);
 // "Commercial Banks" gives "commercial-banks".

@@ -77,6 +77,27 @@ TEST_F(SwingScanCache, QueriesAreKeptApartAndEqualSettingsShareTheirKey) {
   EXPECT_EQ(*n, swingScanReply(view, narrow));
 }
 
+// The rows shared between queries and steps give the reply the scan gives alone: for a sector
+// and the whole market, at two settings, as the session moves on (and back, after other rows were
+// kept).
+TEST_F(SwingScanCache, SharedRowsGiveTheScansOwnReply) {
+  SwingScanShare share;
+  SwingScanQuery banks;
+  banks.sector = "commercial-banks";
+  SwingScanQuery hydro;
+  hydro.sector = "hydro-power";
+  hydro.params.thresholdPct = 12;
+  hydro.limit = 5;
+  for (double elapsed : {60.0, 61.0, 180.0, 60.0}) {
+    SCOPED_TRACE(elapsed);
+    const MarketView view = openAt(elapsed);
+    const MarketStep step = stepOf(view.session());
+    for (const SwingScanQuery& q : {banks, hydro}) {
+      EXPECT_EQ(swingScanReply(view, step, q, share), swingScanReply(view, q)) << q.sector;
+    }
+  }
+}
+
 TEST(StepCache, MakesOnceForCallersOfOneStepAndAgainAfterAFailure) {
   StepCache cache(2);
   const MarketStep step{20804, true, 3600, 1'800'000'000};
