@@ -223,7 +223,6 @@ const KnownFaults& knownFaults(Check c) {
   return knownTypingFaults();
 }
 
-
 // Routes a person reaches only with arguments: plausible ones (a listed symbol, a sector of
 // the sample market).
 const std::map<std::string, std::string>& sampleLocations() {
@@ -577,7 +576,7 @@ LabelFindings labelFindings(const WindowView& v) {
   const std::string at = " at " + std::to_string(v.width) + " px";
   struct Seen {
     std::size_t index;
-    int x0, x1, y0, y1;  // where its text is drawn, across and down the window
+    int x0, x1, y0, y1;              // where its text is drawn, across and down the window
     std::vector<std::size_t> chain;  // its containers, the page's region first
   };
   std::vector<Seen> labels;
@@ -635,10 +634,10 @@ LabelFindings labelFindings(const WindowView& v) {
         if (type.find("Overlay") != std::string::npos || type.find("Stack") != std::string::npos)
           continue;
       }
-      out.overlap.emplace_back(
-          placeOf(v.widgets[a.index]) + " " + placeOf(v.widgets[b.index]),
-          inQuotes(v.widgets[a.index].text) + " and " + inQuotes(v.widgets[b.index].text) +
-              " are drawn " + std::to_string(across) + " px into each other" + at);
+      out.overlap.emplace_back(placeOf(v.widgets[a.index]) + " " + placeOf(v.widgets[b.index]),
+                               inQuotes(v.widgets[a.index].text) + " and " +
+                                   inQuotes(v.widgets[b.index].text) + " are drawn " +
+                                   std::to_string(across) + " px into each other" + at);
     }
   }
   return out;
@@ -655,8 +654,8 @@ std::optional<std::string> paletteTitle(const std::string& path) {
     t.emplace(ChangeSummaryRoute::kPath, ChangeSummaryRoute::kTitle);
     t.emplace(TopTradersRoute::kPath, TopTradersRoute::kTitle);
     t.emplace(PremiumInsightsRoute::kPath, PremiumInsightsRoute::kTitle);
-    for (const char* left : {"/splash", "/login", "/signup", "/select-stock",
-                             "/kivo-paper-trading", "/home"})
+    for (const char* left :
+         {"/splash", "/login", "/signup", "/select-stock", "/kivo-paper-trading", "/home"})
       t.erase(left);
     return t;
   }();
@@ -676,8 +675,7 @@ const ShownWidget* paletteRow(const WindowView& v, const std::string& title) {
   const std::string want = lowered(title);
   for (std::size_t i = 0; i < v.widgets.size(); ++i) {
     const ShownWidget& row = v.widgets[i];
-    if (!row.name.starts_with("palette-row-") || row.width <= 0 || row.x < 0 || row.y < 0)
-      continue;
+    if (!row.name.starts_with("palette-row-") || row.width <= 0 || row.x < 0 || row.y < 0) continue;
     for (std::size_t j = i + 1; j < subtreeEnd(v, i); ++j) {
       if (v.widgets[j].isLabel() && lowered(v.widgets[j].text) == want) return &v.widgets[i];
     }
@@ -688,8 +686,8 @@ const ShownWidget* paletteRow(const WindowView& v, const std::string& title) {
 // The rail's entries the tools page may light: the one of the section it shows (which the
 // palette's tools rows and catalogue tiles choose), or "All Tools".
 const std::set<std::string>& toolsEntries() {
-  static const std::set<std::string> ids = {"smart_money", "scanner",  "trade_lab",
-                                            "trade_tools", "premium",  "services"};
+  static const std::set<std::string> ids = {"smart_money", "scanner", "trade_lab",
+                                            "trade_tools", "premium", "services"};
   return ids;
 }
 
@@ -910,8 +908,7 @@ class Crawler {
       if (railSeen) checked(Check::railEntry, stop.path);
     }
     app_->request("go /home");
-    app_->waitFor([](const WindowView& v) { return v.depth == 1 || v.widgets.empty(); },
-                  kSettleMs);
+    app_->waitFor([](const WindowView& v) { return v.depth == 1 || v.widgets.empty(); }, kSettleMs);
   }
 
   void closePalette() {
@@ -1444,7 +1441,7 @@ class Crawler {
   int starts_ = 0;
   int width_ = kDesktopWidth;
   int height_ = 800;
-  int typed_ = 0;  // fields typed into on the page shown
+  int typed_ = 0;          // fields typed into on the page shown
   int labelsChecked_ = 0;  // labels looked at on the page shown, over the widths
   // Per check and route: whether the check found a fault there (absent: it did not run).
   std::map<std::pair<Check, std::string>, bool> outcomes_;

@@ -135,7 +135,8 @@ Gtk::Widget* smStatStrip(const std::vector<DeskStat>& stats) {
   const DeskPalette& p = DeskPalette::of();
   // Narrower than its stats whole, the strip takes further lines.
   auto* strip = Gtk::make_managed<DeskStatStrip>(p.border);
-  for (const DeskStat& stat : stats) strip->append(*ui::padding(stat.build(), Insets::symmetric(16, 12)));
+  for (const DeskStat& stat : stats)
+    strip->append(*ui::padding(stat.build(), Insets::symmetric(16, 12)));
   strip->show_all();
   return ui::box(strip, deskBrokerSurface(p));
 }

@@ -40,10 +40,14 @@ TEST(DeskStatStripTest, StatsStayWholeAndTakeFurtherLinesWhenNarrow) {
                                  Insets::symmetric(16, 12)));
     }
     strip->show_all();
-    t.mount(ui::align(ui::sized(strip, c.width, -1), ui::Alignment::topLeft));
+    // The strip beside a filler that leaves it `width` of the window's 1280 px.
+    auto* filler = ui::sized(ui::text(""), 1280 - c.width, 1);
+    t.mount(ui::column({ui::row({ui::expanded(strip), filler})}));
     t.pump();
+    ASSERT_EQ(strip->get_allocated_width(), c.width);
     std::set<int> lines;
     for (Gtk::Label* l : labelsIn(t)) {
+      if (!l->is_ancestor(*strip)) continue;
       EXPECT_FALSE(pango_layout_is_ellipsized(l->get_layout()->gobj())) << l->get_text();
       int minimum = 0, natural = 0;
       l->get_preferred_width(minimum, natural);
