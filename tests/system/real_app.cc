@@ -110,6 +110,10 @@ WindowView parseView(const std::string& text) {
     } else if (p[0] == "route" && p.size() >= 2) {
       std::istringstream route{std::string(p[1])};
       route >> v.location >> v.page >> v.depth;
+      std::string paths;
+      route >> paths;
+      std::istringstream each(paths);
+      for (std::string path; std::getline(each, path, ',');) v.stack.push_back(path);
     } else if (p[0] == "window" && p.size() >= 4) {
       v.width = number<int>(p[1]);
       v.height = number<int>(p[2]);

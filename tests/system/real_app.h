@@ -62,10 +62,11 @@ struct WindowView {
   std::map<std::string, long long> counts;
   // The page shown, as the program's router says: its location, "built" (its screen is written),
   // "holding" (a route without a screen), "not-found" or "direct" (a page without a route), and
-  // the depth of the page stack.
+  // the depth of the page stack and the path of each of its pages, bottom first.
   std::string location;
   std::string page;
   int depth = 0;
+  std::vector<std::string> stack;
 
   const ShownWidget* withText(const std::string& text) const;
   // A shown widget whose text ends with `end`.

@@ -12,6 +12,13 @@
 //     still cut once the window has painted again), where a page shows its phone layout, a
 //     sheet's drag handle shows, or a dialog leaves the window, and where the rail lights
 //     another entry than the page's own (or any, on a page of none);
+//   - at 1280, 1100 and 960 px in both themes it fails where a label of the page outside a
+//     table's rows is cut (with an ellipsis, its text past its edges, or past the window's with
+//     no scrolled view around it) or drawn into another label of its layer, and prints
+//     "<route>: N labels checked" (texts a page draws itself are its screen tests' to look at);
+//   - once for each page (the light passes), at a desktop width, it opens the page through the
+//     command palette (its title typed, its row chosen) and fails where the rail lights another
+//     entry than the one the stack's rule gives;
 //   - at 1280 px (the light passes), on a page showing five rows of a table or more, it rests
 //     the pointer on the fifth row through five pushes and fails if another row came under it.
 // Pages known to fail a check are listed with it, with why: met, such a fault is printed and
@@ -82,7 +89,9 @@ enum class Check {
   dragHandle,
   dialogOutside,
   pointerRest,
-  railEntry
+  railEntry,
+  labelCut,
+  labelOverlap
 };
 
 const char* checkName(Check c) {
@@ -103,6 +112,10 @@ const char* checkName(Check c) {
       return "row moved under the pointer";
     case Check::railEntry:
       return "rail entry lit";
+    case Check::labelCut:
+      return "label cut";
+    case Check::labelOverlap:
+      return "labels run together";
   }
   return "?";
 }
@@ -157,6 +170,33 @@ const KnownFaults& knownPointerRestFaults() {
   return routes;
 }
 
+// Pages with a label cut (an ellipsis, or its text past its edges) or drawn into another.
+const KnownFaults& knownLabelCutFaults() {
+  static const KnownFaults routes = {
+      {"/live-nepse-sector",
+       "not mended yet: the summary strip's even grid gives the breadth counts 39 px at 960 px"},
+  };
+  return routes;
+}
+const KnownFaults& knownLabelOverlapFaults() {
+  static const KnownFaults routes = {
+      {"/live-nepse-sector",
+       "not mended yet: the summary strip's index figure, scaled into its grid cell, is drawn "
+       "under the change beside it at 960 px"},
+      {"/ai-watchlist",
+       "not mended yet: the factor headings are scaled down into columns narrower than them"},
+  };
+  return routes;
+}
+
+// Labels cut on purpose at every width, by the name of the label (on any page): a text of any
+// length in a place of a set width, which the page ends with an ellipsis and shows whole
+// elsewhere.
+const std::map<std::string, std::string>& labelsCutOnPurpose() {
+  static const std::map<std::string, std::string> labels = {};
+  return labels;
+}
+
 const KnownFaults& knownFaults(Check c) {
   switch (c) {
     case Check::typing:
@@ -175,13 +215,13 @@ const KnownFaults& knownFaults(Check c) {
       return knownPointerRestFaults();
     case Check::railEntry:
       return knownRailFaults();
+    case Check::labelCut:
+      return knownLabelCutFaults();
+    case Check::labelOverlap:
+      return knownLabelOverlapFaults();
   }
   return knownTypingFaults();
 }
-
-constexpr Check kAllChecks[] = {Check::typing,        Check::overlap,     Check::ellipsis,
-                                Check::phoneLayout,   Check::dragHandle,  Check::dialogOutside,
-                                Check::pointerRest,   Check::railEntry};
 
 // Routes a person reaches only with arguments: plausible ones (a listed symbol, a sector of
 // the sample market).
@@ -513,26 +553,179 @@ std::vector<Finding> layoutFindings(const WindowView& v, bool* rowsSeen) {
   return found;
 }
 
-// The rail's lit entry against the one the page directly above the home is to light: the entry
-// owning its path, "All Tools" for the tools page (the crawl picks no section on it), nothing
-// for a page that belongs to none or whose entry is not on the rail (a Trading Desk tool not
-// pinned). `looked` says whether there was a rail and such a page to look at.
+// The labels of the page on top outside its tables' rows (their cells are looked at above) that
+// a person sees: `cut` those cut with an ellipsis, drawn past their own edges or past the
+// window's where no scrolled view holds them, `overlap` pairs whose texts are drawn over each
+// other within one layer (not a layer of an overlay over another, nor a stack's pages). Returns
+// how many labels were looked at.
+struct LabelFindings {
+  int checked = 0;
+  // Each finding with where it is (the labels' names and places), which a live text keeps.
+  std::vector<std::pair<std::string, std::string>> cut;
+  std::vector<std::pair<std::string, std::string>> overlap;
+};
+
+std::string placeOf(const ShownWidget& w) {
+  return w.name + "@" + std::to_string(w.x) + "," + std::to_string(w.y);
+}
+
+LabelFindings labelFindings(const WindowView& v) {
+  LabelFindings out;
+  const std::vector<Area> seen = seenAreas(v);
+  const auto [first, end] = topPage(v);
+  const std::string at = " at " + std::to_string(v.width) + " px";
+  struct Seen {
+    std::size_t index;
+    int x0, x1, y0, y1;              // where its text is drawn, across and down the window
+    std::vector<std::size_t> chain;  // its containers, the page's region first
+  };
+  std::vector<Seen> labels;
+  std::vector<std::size_t> chain;  // the containers around the widget looked at
+  std::vector<bool> rowChain;      // whether each is inside a table row
+  std::vector<bool> scrolled;      // whether each is inside a scrolled view
+  for (std::size_t i = first; i < end; ++i) {
+    const ShownWidget& w = v.widgets[i];
+    while (!chain.empty() && v.widgets[chain.back()].depth >= w.depth) {
+      chain.pop_back(), rowChain.pop_back(), scrolled.pop_back();
+    }
+    const bool inRow = (!rowChain.empty() && rowChain.back()) || w.hasState("table-row");
+    const bool inScroller = (!scrolled.empty() && scrolled.back()) ||
+                            w.type.find("ScrolledWindow") != std::string::npos ||
+                            w.type.find("Viewport") != std::string::npos;
+    chain.push_back(i), rowChain.push_back(inRow), scrolled.push_back(inScroller);
+    if (inRow || !w.isLabel() || w.text.empty() || w.width <= 0 || w.height <= 0) continue;
+    const Area& a = seen[i];
+    if (a.empty() || a.y1 - a.y0 < w.height / 2) continue;
+    ++out.checked;
+    const auto [x0, x1] = inkSpan(w);
+    if (!labelsCutOnPurpose().contains(w.name)) {
+      std::string why;
+      if (w.hasState("ellipsized") && std::atoi(w.stateValue("natural").c_str()) > w.width + 1) {
+        why = "ends with an ellipsis (" + w.stateValue("natural") + " px of text in " +
+              std::to_string(w.width) + ")";
+      } else if (w.hasState("clipped")) {
+        why = "runs past its edges (" + w.stateValue("natural") + " px of text in " +
+              std::to_string(w.width) + ")";
+      } else if (!inScroller && (x0 < -1 || x1 > v.width + 1)) {
+        why = "runs past the window's edge (drawn from " + std::to_string(x0) + " to " +
+              std::to_string(x1) + ")";
+      }
+      if (!why.empty()) out.cut.emplace_back(placeOf(w), inQuotes(w.text) + " " + why + at);
+    }
+    chain.pop_back();
+    labels.push_back({i, std::max(x0, a.x0), std::min(x1, a.x1), a.y0, a.y1, chain});
+    chain.push_back(i);
+  }
+  for (std::size_t p = 0; p < labels.size(); ++p) {
+    for (std::size_t q = p + 1; q < labels.size(); ++q) {
+      const Seen& a = labels[p];
+      const Seen& b = labels[q];
+      const int across = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+      const int down = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+      if (across <= 1 || down <= 1) continue;
+      // The nearest container around both: an overlay's layers and a stack's pages lie over
+      // each other on purpose.
+      std::size_t common = 0;
+      while (common < a.chain.size() && common < b.chain.size() &&
+             a.chain[common] == b.chain[common])
+        ++common;
+      if (common > 0) {
+        const std::string& type = v.widgets[a.chain[common - 1]].type;
+        if (type.find("Overlay") != std::string::npos || type.find("Stack") != std::string::npos)
+          continue;
+      }
+      out.overlap.emplace_back(placeOf(v.widgets[a.index]) + " " + placeOf(v.widgets[b.index]),
+                               inQuotes(v.widgets[a.index].text) + " and " +
+                                   inQuotes(v.widgets[b.index].text) + " are drawn " +
+                                   std::to_string(across) + " px into each other" + at);
+    }
+  }
+  return out;
+}
+
+// The title the command palette finds a page by, for the pages it opens without arguments (the
+// sign-in pages and the home left out).
+std::optional<std::string> paletteTitle(const std::string& path) {
+  static const std::map<std::string, std::string> titles = [] {
+    std::map<std::string, std::string> t;
+#define VELTARO_CRAWL_TITLE(Name, Path, Title) t.emplace(Path, Title);
+    VELTARO_SIMPLE_ROUTES(VELTARO_CRAWL_TITLE)
+#undef VELTARO_CRAWL_TITLE
+    t.emplace(ChangeSummaryRoute::kPath, ChangeSummaryRoute::kTitle);
+    t.emplace(TopTradersRoute::kPath, TopTradersRoute::kTitle);
+    t.emplace(PremiumInsightsRoute::kPath, PremiumInsightsRoute::kTitle);
+    for (const char* left :
+         {"/splash", "/login", "/signup", "/select-stock", "/kivo-paper-trading", "/home"})
+      t.erase(left);
+    return t;
+  }();
+  const auto it = titles.find(path);
+  if (it == titles.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// The first row of the palette titled `title` (any case).
+const ShownWidget* paletteRow(const WindowView& v, const std::string& title) {
+  const std::string want = lowered(title);
+  for (std::size_t i = 0; i < v.widgets.size(); ++i) {
+    const ShownWidget& row = v.widgets[i];
+    if (!row.name.starts_with("palette-row-") || row.width <= 0 || row.x < 0 || row.y < 0) continue;
+    for (std::size_t j = i + 1; j < subtreeEnd(v, i); ++j) {
+      if (v.widgets[j].isLabel() && lowered(v.widgets[j].text) == want) return &v.widgets[i];
+    }
+  }
+  return nullptr;
+}
+
+// The rail's entries the tools page may light: the one of the section it shows (which the
+// palette's tools rows and catalogue tiles choose), or "All Tools".
+const std::set<std::string>& toolsEntries() {
+  static const std::set<std::string> ids = {"smart_money", "scanner", "trade_lab",
+                                            "trade_tools", "premium", "services"};
+  return ids;
+}
+
+// The rail's lit entry against the one the stack is to light (the desktop's rule): the entry
+// owning the page directly above the home; over the tools page, the entry owning the page
+// opened from it, else one of the tools entries; nothing for a page that belongs to none or
+// whose entry is not on the rail (a Trading Desk tool not pinned). `looked` says whether there
+// was a rail and such a page to look at.
 std::optional<std::string> railFinding(const WindowView& v, bool* looked) {
   *looked = false;
   const auto entries = v.railEntries();
-  if (entries.empty() || v.depth != 2) return std::nullopt;
-  *looked = true;
-  const std::string path = pathOf(v.location);
-  std::optional<std::string> owner = path == "/services" ? "services" : deskRailOwner(path);
-  std::string lit;
-  bool ownerShown = false;
-  for (const auto& [id, on] : entries) {
-    if (owner && id == *owner) ownerShown = true;
-    if (on && lit.find("'" + id + "'") == std::string::npos)
-      lit += (lit.empty() ? "'" : " and '") + id + "'";
+  if (entries.empty() || v.depth < 2 || v.stack.size() != static_cast<std::size_t>(v.depth))
+    return std::nullopt;
+  const std::string& second = v.stack[1];
+  std::set<std::string> owners;  // any one of them
+  if (second == "/services") {
+    if (auto owner = v.stack.size() > 2 ? deskRailOwner(v.stack[2]) : std::nullopt) {
+      owners = {*owner};
+    } else {
+      owners = toolsEntries();
+    }
+  } else if (v.depth == 2) {
+    if (auto owner = deskRailOwner(second)) owners = {*owner};
+  } else {
+    return std::nullopt;  // a page over a section: its own checks are the section's
   }
-  const std::string want = owner && ownerShown ? "'" + *owner + "'" : std::string();
-  if (lit == want) return std::nullopt;
+  *looked = true;
+  std::string lit, want;
+  int litCount = 0;
+  bool wantLit = false;
+  for (const auto& [id, on] : entries) {
+    if (owners.contains(id)) want += (want.empty() ? "'" : " or '") + id + "'";
+    if (!on) continue;
+    ++litCount;
+    wantLit = wantLit || owners.contains(id);
+    lit += (lit.empty() ? "'" : " and '") + id + "'";
+  }
+  if (want.empty() ? litCount == 0 : litCount == 1 && wantLit) return std::nullopt;
   return "the rail lights " + (lit.empty() ? std::string("nothing") : lit) + " where " +
          (want.empty() ? std::string("nothing") : want) + " belongs, at " +
          std::to_string(v.width) + " px";
@@ -656,8 +849,84 @@ class Crawler {
     return true;
   }
 
+  // Opens the page as a person does who types its title into the command palette and clicks
+  // its row, and looks at the rail's light (a row of the tools opens the page over the tools
+  // page); then back to the home.
+  void openThroughPalette(const CrawlStop& stop) {
+    const auto title = paletteTitle(stop.path);
+    if (!title) return;
+    app_->key("ctrl+k");
+    WindowView v;
+    auto typing = [](const WindowView& v) {
+      const ShownWidget* f = v.named("desk-palette-field");
+      return f != nullptr && f->focused;
+    };
+    if (!app_->waitFor(typing, kSettleMs, &v)) {
+      fault(stop.path, "the palette did not open on Ctrl+K");
+      return;
+    }
+    app_->typeText(*title);
+    const std::string& t = *title;
+    if (!app_->waitFor([&t](const WindowView& v) { return paletteRow(v, t) != nullptr; }, 3000,
+                       &v)) {
+      // A tool of the catalogue may bear another title than its page's route.
+      std::printf("crawl: %s: the palette lists no row titled %s\n", stop.path.c_str(),
+                  inQuotes(t).c_str());
+      closePalette();
+      return;
+    }
+    app_->waitForPaint(v, 3000);
+    v = app_->view();
+    const ShownWidget* row = paletteRow(v, t);
+    if (row == nullptr) {
+      closePalette();
+      return;
+    }
+    // To its row with the arrow keys from the first, and Enter (as the pointer would not move
+    // under a list that grows as the stocks' search answers).
+    const int index = std::atoi(row->name.c_str() + std::string("palette-row-").size());
+    for (int i = 0; i < index; ++i) app_->key("Down");
+    app_->key("Return");
+    if (!app_->waitFor(
+            [](const WindowView& v) { return v.named("desk-palette") == nullptr && v.depth >= 2; },
+            kSettleMs, &v)) {
+      fault(stop.path, "the palette's row " + inQuotes(t) + " opened nothing");
+      closePalette();
+      return;
+    }
+    // A row of the tools opens the tools page first and its page over it a moment later.
+    if (pathOf(v.location) == "/services" && stop.path != "/services")
+      app_->waitFor([](const WindowView& v) { return v.depth >= 3; }, 3000, &v);
+    const std::string opened = pathOf(v.location);
+    if (settle(stop.path, opened, width_, "opened through the palette", &v)) {
+      if (opened != stop.path)
+        std::printf("crawl: %s: the palette's row %s opened %s\n", stop.path.c_str(),
+                    inQuotes(t).c_str(), v.location.c_str());
+      bool railSeen = false;
+      if (const auto rail = railFinding(v, &railSeen))
+        found(Check::railEntry, stop.path, *rail + ", opened through the palette");
+      if (railSeen) checked(Check::railEntry, stop.path);
+    }
+    app_->request("go /home");
+    app_->waitFor([](const WindowView& v) { return v.depth == 1 || v.widgets.empty(); }, kSettleMs);
+  }
+
+  void closePalette() {
+    app_->key("Escape");
+    app_->waitFor([](const WindowView& v) { return v.named("desk-palette") == nullptr; },
+                  kSettleMs);
+  }
+
   void visit(const CrawlStop& stop, bool cross) {
     const auto started = Clock::now();
+    // Through the palette too, once over the light passes, at a desktop width (the rail's):
+    // before the page is opened directly, or after when it opens at the phone width.
+    const bool palette = !pass_.dark && !unbuiltRoutes().contains(stop.path);
+    if (palette && width_ >= kLineWidth) {
+      openThroughPalette(stop);
+      if (!alive(stop.path, "opening through the palette")) return;
+    }
+    const bool paletteAfter = palette && width_ < kLineWidth;
     const long long uiBefore = app_->cpuMicros(true);
     app_->request("push " + stop.location);
     WindowView v;
@@ -675,6 +944,7 @@ class Crawler {
     }
     const bool built = v.page == "built";
     typed_ = 0;
+    labelsChecked_ = 0;
     if (built) look(stop, v);
     // Across the line while the page shows, through the desktop widths the layout is looked at
     // (in the order that leads there); a desktop pass goes through them the other way round at
@@ -696,6 +966,7 @@ class Crawler {
       if (built) look(stop, v);
     }
     if (built && !pass_.dark) std::printf("%s: %d entries typed\n", stop.path.c_str(), typed_);
+    if (built) std::printf("%s: %d labels checked\n", stop.path.c_str(), labelsChecked_);
     // Back as a person goes back: Alt+Left; where the page does not take it, the router goes
     // back (only then: a key still on its way would take the next page away).
     auto home = [](const WindowView& v) { return v.depth == 1 || v.widgets.empty(); };
@@ -713,6 +984,10 @@ class Crawler {
                     kSettleMs);
     }
     if (!alive(stop.path, "going back")) return;
+    if (paletteAfter && width_ >= kLineWidth) {
+      openThroughPalette(stop);
+      if (!alive(stop.path, "opening through the palette")) return;
+    }
     const long long uiMs = (app_->cpuMicros(true) - uiBefore) / 1000;
     uiMs_ += uiMs;
     checkLog(stop.path);
@@ -782,6 +1057,22 @@ class Crawler {
         checked(Check::overlap, stop.path);
         checked(Check::ellipsis, stop.path);
       }
+      const LabelFindings labels = paintedLabelFindings(stop, v);
+      labelsChecked_ += labels.checked;
+      if (labels.checked > 0) {
+        checked(Check::labelCut, stop.path);
+        checked(Check::labelOverlap, stop.path);
+      }
+      // All of a look's findings in one (the first look that finds any counts).
+      auto all = [](const auto& findings) {
+        std::string text;
+        for (std::size_t i = 0; i < findings.size() && i < 12; ++i)
+          text += (i > 0 ? "; " : "") + findings[i].second;
+        if (findings.size() > 12) text += "; and " + std::to_string(findings.size() - 12) + " more";
+        return text;
+      };
+      if (!labels.cut.empty()) found(Check::labelCut, stop.path, all(labels.cut));
+      if (!labels.overlap.empty()) found(Check::labelOverlap, stop.path, all(labels.overlap));
     }
     if (pass_.dark) return;
     if (v.width == kDesktopWidth) restPointer(stop, v);
@@ -816,6 +1107,34 @@ class Crawler {
       }
     }
     return kept;
+  }
+
+  // The labels' findings on `v`, where the window still shows them once it has painted again
+  // (as for the cells above: a push's new text is laid out in the next frame).
+  LabelFindings paintedLabelFindings(const CrawlStop& stop, const WindowView& v) {
+    LabelFindings found = labelFindings(v);
+    if (found.cut.empty() && found.overlap.empty()) return found;
+    app_->waitForPaint(v, 3000);
+    const WindowView later = app_->view();
+    if (later.widgets.empty()) return found;
+    LabelFindings again = labelFindings(later);
+    using Found = std::vector<std::pair<std::string, std::string>>;
+    auto keep = [&stop](Found& first, const Found& then) {
+      Found kept;
+      for (auto& f : first) {
+        if (std::any_of(then.begin(), then.end(),
+                        [&f](const auto& t) { return t.first == f.first; })) {
+          kept.push_back(std::move(f));
+        } else {
+          std::printf("crawl: %s: %s in one look, and not once the window painted again\n",
+                      stop.path.c_str(), f.second.c_str());
+        }
+      }
+      first = std::move(kept);
+    };
+    keep(found.cut, again.cut);
+    keep(found.overlap, again.overlap);
+    return found;
   }
 
   // The market's pushes the program has taken (of the kind it takes most).
@@ -1122,7 +1441,8 @@ class Crawler {
   int starts_ = 0;
   int width_ = kDesktopWidth;
   int height_ = 800;
-  int typed_ = 0;  // fields typed into on the page shown
+  int typed_ = 0;          // fields typed into on the page shown
+  int labelsChecked_ = 0;  // labels looked at on the page shown, over the widths
   // Per check and route: whether the check found a fault there (absent: it did not run).
   std::map<std::pair<Check, std::string>, bool> outcomes_;
   std::vector<std::string> faults_;

@@ -116,10 +116,10 @@ const char* purposeWord(GtkInputPurpose purpose) {
 
 // The user's place the widget shows: a scroller's vertical offset ("scroll:120"), a text field's
 // caret and what it is for ("caret:3 purpose:number", "readonly"), a label cut with an ellipsis
-// and the width its whole text needs ("ellipsized natural:140"), and, inside a table row, where
-// a label's text is drawn ("ink:X,W", from the label's left edge); then what the widget was
-// marked with (setProbeState).
-void appendState(std::string& out, GtkWidget* w, bool inRow) {
+// and the width its whole text needs ("ellipsized natural:140"), a label whose text runs past
+// its edges ("clipped natural:140"), and where a label's text is drawn ("ink:X,W", from the
+// label's left edge); then what the widget was marked with (setProbeState).
+void appendState(std::string& out, GtkWidget* w) {
   const std::size_t from = out.size();
   auto word = [&out, from](const char* text) {
     if (out.size() > from) out += ' ';
@@ -140,24 +140,29 @@ void appendState(std::string& out, GtkWidget* w, bool inRow) {
   }
   if (GTK_IS_LABEL(w)) {
     PangoLayout* layout = gtk_label_get_layout(GTK_LABEL(w));
-    if (pango_layout_is_ellipsized(layout)) {
+    const bool ellipsized = pango_layout_is_ellipsized(layout);
+    if (ellipsized) {
       int natural = 0;
       gtk_widget_get_preferred_width(w, nullptr, &natural);
       word("ellipsized natural:");
       appendNumber(out, natural);
     }
-    if (inRow) {
-      int ox = 0, oy = 0;
-      gtk_label_get_layout_offsets(GTK_LABEL(w), &ox, &oy);
-      PangoRectangle logical{};
-      pango_layout_get_pixel_extents(layout, nullptr, &logical);
-      GtkAllocation a{};
-      gtk_widget_get_allocation(w, &a);
-      word("ink:");
-      appendNumber(out, ox + logical.x - a.x);
-      out += ',';
+    int ox = 0, oy = 0;
+    gtk_label_get_layout_offsets(GTK_LABEL(w), &ox, &oy);
+    PangoRectangle logical{};
+    pango_layout_get_pixel_extents(layout, nullptr, &logical);
+    GtkAllocation a{};
+    gtk_widget_get_allocation(w, &a);
+    // A text wider than the label was given, with no ellipsis to say so: it runs past its
+    // edges (into a neighbour's text, or under whatever clips it).
+    if (!ellipsized && *gtk_label_get_text(GTK_LABEL(w)) != '\0' && logical.width > a.width + 1) {
+      word("clipped natural:");
       appendNumber(out, logical.width);
     }
+    word("ink:");
+    appendNumber(out, ox + logical.x - a.x);
+    out += ',';
+    appendNumber(out, logical.width);
   }
   if (auto* figure = GTK_IS_LABEL(w) ? nullptr
                                      : dynamic_cast<FigureLabel*>(
@@ -166,13 +171,16 @@ void appendState(std::string& out, GtkWidget* w, bool inRow) {
     if (drawn.ellipsized) {
       word("ellipsized natural:");
       appendNumber(out, drawn.natural);
-    }
-    if (inRow) {
-      word("ink:");
-      appendNumber(out, drawn.x);
-      out += ',';
+    } else if (drawn.width > 0 &&
+               (drawn.x < -1 || drawn.x + drawn.width > gtk_widget_get_allocated_width(w) + 1)) {
+      // Drawn past its own edges, where the widget's clip cuts it.
+      word("clipped natural:");
       appendNumber(out, drawn.width);
     }
+    word("ink:");
+    appendNumber(out, drawn.x);
+    out += ',';
+    appendNumber(out, drawn.width);
   }
   if (const auto* mark =
           static_cast<const char*>(g_object_get_qdata(G_OBJECT(w), probeStateQuark()))) {
@@ -182,7 +190,7 @@ void appendState(std::string& out, GtkWidget* w, bool inRow) {
 
 // One line a mapped widget, depth first. A full page has thousands of widgets and a test asks
 // several times a second: the lines are appended to one text.
-void describe(GtkWidget* w, GtkWidget* top, int depth, std::string& out, bool inRow = false) {
+void describe(GtkWidget* w, GtkWidget* top, int depth, std::string& out) {
   if (!gtk_widget_get_mapped(w)) return;
   int x = 0, y = 0;
   gtk_widget_translate_coordinates(w, top, 0, 0, &x, &y);
@@ -203,10 +211,7 @@ void describe(GtkWidget* w, GtkWidget* top, int depth, std::string& out, bool in
   out += '\t';
   appendValue(out, w);
   out += '\t';
-  const std::size_t stateAt = out.size();
-  appendState(out, w, inRow);
-  // A table row's labels say where their texts are drawn (labels elsewhere do not: it costs).
-  if (!inRow && out.find("table-row", stateAt) != std::string::npos) inRow = true;
+  appendState(out, w);
   out += '\n';
   if (!GTK_IS_CONTAINER(w)) return;
   // Internal children too (a button's label, an overlay's layers).
@@ -220,7 +225,7 @@ void describe(GtkWidget* w, GtkWidget* top, int depth, std::string& out, bool in
       &children);
   children = g_list_reverse(children);
   for (GList* l = children; l != nullptr; l = l->next) {
-    describe(GTK_WIDGET(l->data), top, depth + 1, out, inRow);
+    describe(GTK_WIDGET(l->data), top, depth + 1, out);
   }
   g_list_free(children);
 }

@@ -202,6 +202,9 @@ Gtk::Widget* DeskTableView::buildHeaderCell(int i) {
       c.label,
       DeskText::overline(p).color(active ? p.text : p.textMuted).weight(active ? 600 : 500),
       {.maxLines = 1, .align = c.numeric ? ui::TextAlign::end : ui::TextAlign::start});
+  // A column's title shows whole: its column holds it at least, and a table too narrow for
+  // its titles scrolls sideways.
+  if (auto* l = dynamic_cast<Gtk::Label*>(label)) l->set_ellipsize(Pango::ELLIPSIZE_NONE);
   ui::Children parts;
   if (active && c.sortable) {
     auto* arrow =

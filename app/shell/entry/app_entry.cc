@@ -111,7 +111,8 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
   traceFrames(GTK_WIDGET(view));
   followTestPaperClock();
   // A system test opens pages through the probe and reads which page is shown: its location,
-  // whether its screen is written ("holding" while not) and the depth of the stack.
+  // whether its screen is written ("holding" while not), the depth of the stack and the path of
+  // each of its pages, bottom first.
   veltaro::ui::setUiProbeRouting(
       [](const std::string& request) {
         if (request == "back") {
@@ -129,8 +130,13 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
                            : top->failed()          ? "not-found"
                            : veltaro::routePageTable().find(top->route->path) == nullptr ? "holding"
                                                                                          : "built";
+        std::string paths;
+        for (const auto& page : veltaro::router().stack()) {
+          if (!paths.empty()) paths += ',';
+          paths += page->state.path;
+        }
         return veltaro::router().location() + " " + kind + " " +
-               std::to_string(veltaro::router().stack().size());
+               std::to_string(veltaro::router().stack().size()) + " " + paths;
       });
 
   // The router's root view replaces the frame once the services are up.

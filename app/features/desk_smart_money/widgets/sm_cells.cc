@@ -7,6 +7,7 @@
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_stat_strip.h"
 #include "app/features/brokers/repositories/broker_tools_repository.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 
@@ -132,15 +133,11 @@ Gtk::Widget* smPressureCell(double buySharePct) {
 
 Gtk::Widget* smStatStrip(const std::vector<DeskStat>& stats) {
   const DeskPalette& p = DeskPalette::of();
-  ui::Children cells;
-  for (std::size_t i = 0; i < stats.size(); ++i) {
-    if (i > 0) cells.push_back(ui::box(nullptr, BoxStyle{.color = p.border, .minWidth = 1.0}));
-    auto* cell = ui::padding(stats[i].build(), Insets::symmetric(16, 12));
-    auto* e = ui::expanded(cell);
-    cells.push_back(e);
-  }
-  auto* strip = ui::row(cells, {.cross = ui::CrossAxis::stretch});
-  if (auto* box = dynamic_cast<Gtk::Box*>(strip)) box->set_homogeneous(false);
+  // Narrower than its stats whole, the strip takes further lines.
+  auto* strip = Gtk::make_managed<DeskStatStrip>(p.border);
+  for (const DeskStat& stat : stats)
+    strip->append(*ui::padding(stat.build(), Insets::symmetric(16, 12)));
+  strip->show_all();
   return ui::box(strip, deskBrokerSurface(p));
 }
 

@@ -1,0 +1,92 @@
+// A strip of stats keeps every label and figure whole: wide enough, the stats share one line;
+// narrower than they need whole, they take further lines instead of being cut.
+#include <gtest/gtest.h>
+#include <gtkmm/label.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/core/ui/builders.h"
+#include "app/desk_kit/widgets/desk_stat_strip.h"
+#include "app/desk_kit/widgets/desk_states.h"
+#include "app/desk_kit/widgets/desk_table.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+std::vector<Gtk::Label*> labelsIn(test::UiTester& t) {
+  std::vector<Gtk::Label*> out;
+  for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) {
+         return dynamic_cast<Gtk::Label*>(w) != nullptr && w->get_mapped();
+       }))
+    out.push_back(static_cast<Gtk::Label*>(w));
+  return out;
+}
+
+TEST(DeskStatStripTest, StatsStayWholeAndTakeFurtherLinesWhenNarrow) {
+  const char* const labels[] = {"Bought", "Sold", "Net flow", "Most bought", "Most sold"};
+  struct Case {
+    int width;
+    bool oneLine;
+  };
+  for (const Case& c : {Case{1000, true}, Case{380, false}, Case{160, false}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " px");
+    test::UiTester t;
+    auto* strip = Gtk::make_managed<DeskStatStrip>(Color::hex(0x334155));
+    for (const char* label : labels) {
+      strip->append(*ui::padding(DeskStat{.label = label, .value = "+5,34,321.40"}.build(),
+                                 Insets::symmetric(16, 12)));
+    }
+    strip->show_all();
+    // The strip beside a filler that leaves it `width` of the window's 1280 px.
+    auto* filler = ui::sized(ui::text(""), 1280 - c.width, 1);
+    t.mount(ui::column({ui::row({ui::expanded(strip), filler})}));
+    t.pump();
+    ASSERT_EQ(strip->get_allocated_width(), c.width);
+    std::set<int> lines;
+    for (Gtk::Label* l : labelsIn(t)) {
+      if (!l->is_ancestor(*strip)) continue;
+      EXPECT_FALSE(pango_layout_is_ellipsized(l->get_layout()->gobj())) << l->get_text();
+      int minimum = 0, natural = 0;
+      l->get_preferred_width(minimum, natural);
+      EXPECT_GE(l->get_allocated_width(), natural) << l->get_text();
+      int x = 0, y = 0;
+      l->translate_coordinates(*strip, 0, 0, x, y);
+      EXPECT_LE(x + l->get_allocated_width(), c.width) << l->get_text();
+      lines.insert(y);
+    }
+    EXPECT_EQ(lines.size() == 1, c.oneLine) << lines.size() << " lines";
+  }
+}
+
+// A table narrower than its fixed columns keeps its shared column's title whole (it scrolls
+// sideways) rather than cutting it to a letter.
+TEST(DeskStatStripTest, ATableKeepsEachColumnTitleWhole) {
+  struct Row {
+    std::string symbol;
+  };
+  test::UiTester t;
+  std::vector<DeskColumn<Row>> columns = {
+      {.label = "Stock", .flex = 4, .cell = [](const Row& r) { return ui::text(r.symbol); }}};
+  for (const char* title : {"In control", "Lead", "Top bought", "Top sold"}) {
+    columns.push_back(
+        {.label = title, .width = 96, .cell = [](const Row&) { return ui::text("12,400"); }});
+  }
+  Gtk::Widget* table = DeskTable<Row>{.columns = columns, .rows = {{"NABIL"}, {"PAMC"}}}.build();
+  t.mount(ui::sized(table, 380, 300));
+  t.pump();
+  int titles = 0;
+  for (Gtk::Label* l : labelsIn(t)) {
+    const std::string text = l->get_text();
+    if (text != "Stock" && text != "Lead" && text.find("Top") != 0 && text != "In control")
+      continue;
+    ++titles;
+    EXPECT_FALSE(pango_layout_is_ellipsized(l->get_layout()->gobj())) << text;
+  }
+  EXPECT_EQ(titles, 5);
+}
+
+}  // namespace
+}  // namespace veltaro
