@@ -1169,10 +1169,12 @@ Gtk::Widget* signalsPanel(ui::BuildContext& ctx, const std::string& symbol, cons
           const double ltp = live && live->ltp > 0 ? live->ltp : recordPrice;
           return DeskFormat::percent(deskVsLtp(ltp, price), 1);
         },
+        // A figure placed in its fixed cell: a new text only redraws it, where a label's would
+        // have the whole window measured again.
         [style = DeskText::numberSmall(p)](const std::string& text) {
-          return ui::text(text, style, {.align = ui::TextAlign::end});
+          return ui::placedText(text, style, {.align = ui::TextAlign::end});
         },
-        [](Gtk::Label& shown, const std::string& text) { ui::setText(&shown, text); });
+        [](Gtk::Widget& shown, const std::string& text) { live::setText(&shown, text); });
   };
   const auto rows = deskSignalRows(s);
   Gtk::Widget* body = nullptr;
