@@ -82,12 +82,12 @@ GdkWindow* windowAt(GdkWindow* window, double& x, double& y) {
   return window;
 }
 
-void deliverAt(Gtk::Widget* toplevel, GdkEventType type, double x, double y, guint32 time) {
-  GdkWindow* window = windowAt(toplevel->get_window()->gobj(), x, y);
+}  // namespace
+
+void deliverPointer(GdkWindow* window, GdkEventType type, double x, double y, guint32 time) {
   GdkEvent* e = gdk_event_new(type);
   GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
   gdk_event_set_device(e, gdk_seat_get_pointer(seat));
-  gdk_event_set_source_device(e, gdk_seat_get_pointer(seat));
   if (type == GDK_MOTION_NOTIFY) {
     e->motion.window = GDK_WINDOW(g_object_ref(window));
     e->motion.time = time;
@@ -106,22 +106,25 @@ void deliverAt(Gtk::Widget* toplevel, GdkEventType type, double x, double y, gui
   gdk_event_free(e);
 }
 
-}  // namespace
-
 void swipeAcross(UiTester& t, Gtk::Widget* widget, double fromX, double toX) {
   Gtk::Widget* toplevel = widget->get_toplevel();
   int x0 = 0, y = 0;
   ASSERT_TRUE(widget->translate_coordinates(*toplevel, 0, widget->get_allocated_height() / 2, x0,
                                             y));
+  GdkWindow* top = toplevel->get_window()->gobj();
+  auto send = [top, y](GdkEventType type, double x, guint32 time) {
+    double ey = y;
+    GdkWindow* window = windowAt(top, x, ey);
+    deliverPointer(window, type, x, ey, time);
+  };
   guint32 time = 1000;
-  deliverAt(toplevel, GDK_BUTTON_PRESS, x0 + fromX, y, time);
+  send(GDK_BUTTON_PRESS, x0 + fromX, time);
   const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(toX - fromX) / 20)));
   for (int i = 1; i <= steps; ++i) {
-    deliverAt(toplevel, GDK_MOTION_NOTIFY, x0 + fromX + (toX - fromX) * i / steps, y,
-              time += 16);
+    send(GDK_MOTION_NOTIFY, x0 + fromX + (toX - fromX) * i / steps, time += 16);
   }
   t.pump();
-  deliverAt(toplevel, GDK_BUTTON_RELEASE, x0 + toX, y, time += 16);
+  send(GDK_BUTTON_RELEASE, x0 + toX, time += 16);
   t.pump();
 }
 
