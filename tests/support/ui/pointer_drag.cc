@@ -109,8 +109,8 @@ void deliverPointer(GdkWindow* window, GdkEventType type, double x, double y, gu
 void swipeAcross(UiTester& t, Gtk::Widget* widget, double fromX, double toX) {
   Gtk::Widget* toplevel = widget->get_toplevel();
   int x0 = 0, y = 0;
-  ASSERT_TRUE(widget->translate_coordinates(*toplevel, 0, widget->get_allocated_height() / 2, x0,
-                                            y));
+  ASSERT_TRUE(
+      widget->translate_coordinates(*toplevel, 0, widget->get_allocated_height() / 2, x0, y));
   GdkWindow* top = toplevel->get_window()->gobj();
   auto send = [top, y](GdkEventType type, double x, guint32 time) {
     double ey = y;

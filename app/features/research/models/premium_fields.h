@@ -55,7 +55,8 @@ std::size_t requiredEnum(const CloudJson& map, const char* key,
 void normaliseEnum(CloudJson& map, const char* key, std::initializer_list<const char*> names,
                    std::size_t fallback);
 
-// Writing: a date as ISO-8601 text (a local one as its Nepal wall-clock time, without a zone); an optional date as the date-time value itself, or null.
+// Writing: a date as ISO-8601 text (a local one as its Nepal wall-clock time, without a zone); an
+// optional date as the date-time value itself, or null.
 CloudJson isoText(const DateTime& date);
 CloudJson dateValue(const std::optional<DateTime>& date);
 // A record's JSON map as its cloud document: without "id", and each of `dates` as a cloud

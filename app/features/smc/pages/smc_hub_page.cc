@@ -196,8 +196,8 @@ Gtk::Widget* SmcHubPage::buildPhone(ui::BuildContext& ctx) {
   // Only the current concept's view is built; a swipe over it moves to the neighbouring tab as a
   // tap on that tab does (the page is built again with that view).
   ui::followSideSwipe(*view, {.onSwipe = [this, alive = lifetime()](int step) {
-                        if (alive.alive()) selectTab(tab_ + step, false);
-                      }});
+    if (alive.alive()) selectTab(tab_ + step, false);
+  }});
   auto* header = Gtk::make_managed<SmcNestedHeader>(
       ui::box(ui::padding(heroBanner(), Insets::only(16, 8, 8, 16)),
               BoxStyle{.color = AppColors::background()}),

@@ -180,12 +180,12 @@ TEST(OneClock, ADateAloneIsTheNepalDayItNamesInAnyZone) {
     EXPECT_EQ(m.toJson()["date"], "2025-02-03T00:00:00.000");
     EXPECT_EQ(m.toJson()["createdAt"], "2025-02-02T18:00:00.000");
     EXPECT_EQ(StrongConsolidationModel::fromJson(m.toJson()), m);
-    const StrongConsolidationModel stored =
-        StrongConsolidationModel::fromFirestore({"strong_consolidation/c1", "c1", true,
-                                                 m.toFirestore()});
+    const StrongConsolidationModel stored = StrongConsolidationModel::fromFirestore(
+        {"strong_consolidation/c1", "c1", true, m.toFirestore()});
     EXPECT_EQ(stored, m);
     EXPECT_EQ(stored.dateDisplay(), "Feb 3, 2025");
-    const auto lock = PromoterUnlockModel::tryFromFirestore({"promoter_unlocks/p1", "p1", true, lockIn});
+    const auto lock =
+        PromoterUnlockModel::tryFromFirestore({"promoter_unlocks/p1", "p1", true, lockIn});
     ASSERT_TRUE(lock.has_value());
     EXPECT_EQ(lock->lockInEndDateDisplay(), "2025-03-02");
   }

@@ -244,8 +244,8 @@ Gtk::Widget* StrategyLabHubPage::buildPhone(ui::BuildContext& ctx) {
   bodies_ = stack;
   // A sideways drag over the lists moves to the neighbouring plan.
   ui::followSideSwipe(*stack, {.onSwipe = [this, alive = lifetime()](int step) {
-                         if (alive.alive()) selectTab(*tab_ + step, false);
-                       }});
+    if (alive.alive()) selectTab(*tab_ + step, false);
+  }});
   return ui::box(ui::column({customAppBar({.title = "Strategy Lab", .actions = {help}}), top,
                              tabStrip(ctx), ui::expanded(stack)}),
                  BoxStyle{.color = AppColors::background()});

@@ -88,10 +88,11 @@ TEST(StoredCredentialTest, StoredFormsRoundTripInTheirKeyOrder) {
                                      {"bankName", "Nabil"},
                                      {"ignored", "x"}});
   const std::string text = m->toJson().dump();
-  EXPECT_EQ(text, R"({"credId":"id-1","type":"mero_share","label":"Mine",)"
-                  R"("createdAt":"2026-12-17T10:30:00.250Z","updatedAt":"2026-12-17T10:30:00.250Z",)"
-                  R"("dpId":"13700","username":"ram","password":"p","transactionPin":"1234",)"
-                  R"("crn":"C1","boid":"","bankId":42,"bankName":"Nabil"})");
+  EXPECT_EQ(text,
+            R"({"credId":"id-1","type":"mero_share","label":"Mine",)"
+            R"("createdAt":"2026-12-17T10:30:00.250Z","updatedAt":"2026-12-17T10:30:00.250Z",)"
+            R"("dpId":"13700","username":"ram","password":"p","transactionPin":"1234",)"
+            R"("crn":"C1","boid":"","bankId":42,"bankName":"Nabil"})");
   EXPECT_EQ(StoredCredential::fromJson(nlohmann::json::parse(text))->toJson().dump(), text);
 
   // The bank id as text: digits read back as the id, anything else as no bank.
