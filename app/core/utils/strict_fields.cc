@@ -23,7 +23,7 @@ std::optional<DateTime> optionalIsoDate(const CloudJson& map, const char* key, c
   if (v == nullptr) return std::nullopt;
   if (!v->is_string()) fail(record, key, "a date text");
   try {
-    return parseDateTimeText(v->get<std::string>());
+    return parseStoredDateTimeText(v->get<std::string>());
   } catch (const std::invalid_argument&) {
     fail(record, key, "a date text");
   }

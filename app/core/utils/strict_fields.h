@@ -12,7 +12,7 @@
 
 namespace veltaro::strict_fields {
 
-// Missing or null: none; otherwise ISO-8601 text.
+// Missing or null: none; otherwise ISO-8601 text (without a zone, a Nepal wall time).
 std::optional<DateTime> optionalIsoDate(const CloudJson& map, const char* key, const char* record);
 // Present and ISO-8601 text.
 DateTime requiredIsoDate(const CloudJson& map, const char* key, const char* record);

@@ -273,18 +273,37 @@ DateTime parseBackendDateTimeText(std::string_view text) {
   return parseText(text, true);
 }
 
+DateTime parseStoredDateTimeText(std::string_view text) {
+  const DateTime zoned = parseText(text, false);
+  if (zoned.isUtc) return zoned;
+  return {parseText(text, true).microsecondsSinceEpoch, false};
+}
+
+DateTime readStoredInstant(std::string_view text) {
+  return {parseStoredDateTimeText(text).microsecondsSinceEpoch, false};
+}
+
+std::string storedInstantText(const DateTime& value) {
+  return DateTime{value.microsecondsSinceEpoch, true}.toIso8601();
+}
+
+std::string storedWallText(const DateTime& value) {
+  if (value.isUtc) return value.toIso8601();
+  const std::int64_t nepalMicros =
+      value.microsecondsSinceEpoch +
+      std::chrono::duration_cast<std::chrono::microseconds>(MarketTime::kNepalOffset).count();
+  std::string text = DateTime{nepalMicros, true}.toIso8601();
+  text.pop_back();  // the "Z" of a UTC text
+  return text;
+}
+
 std::string StockTimestampConverter::fromJson(const nlohmann::json& value) const {
   if (value.is_null()) return {};
   if (value.is_string()) return value.get<std::string>();
   if (auto ts = CloudTimestamp::fromJsonValue(value)) {
     // The exchange's wall-clock time, without a zone: how every zone-less stamp of a stock is
     // read back (MarketTime::parse), whatever the computer's zone.
-    const std::int64_t nepalMicros =
-        ts->toLocalDateTime().microsecondsSinceEpoch +
-        std::chrono::duration_cast<std::chrono::microseconds>(MarketTime::kNepalOffset).count();
-    std::string text = DateTime{nepalMicros, true}.toIso8601();
-    text.pop_back();  // the "Z" of a UTC text
-    return text;
+    return storedWallText(ts->toLocalDateTime());
   }
   if (value.is_number_integer()) return std::to_string(jsonfield::truncateToInt(value));
   if (value.is_number_float()) return valueText(value.get<double>());
@@ -297,7 +316,7 @@ std::optional<DateTime> UserTimestampConverter::fromJson(const nlohmann::json& v
   if (auto ts = CloudTimestamp::fromJsonValue(value)) return ts->toLocalDateTime();
   if (value.is_string()) {
     try {
-      return parseDateTimeText(value.get<std::string>());
+      return parseStoredDateTimeText(value.get<std::string>());
     } catch (const std::invalid_argument&) {
       return std::nullopt;
     }
@@ -336,15 +355,12 @@ DateTime NoteTimestampConverter::fromJson(const nlohmann::json& value) const {
   if (auto ts = CloudTimestamp::fromJsonValue(value)) return ts->toLocalDateTime();
   // Texts written before the stamps kept their zone are Nepal wall times.
   // Read as the moment it names, like a cloud timestamp: the text is written in UTC.
-  if (value.is_string()) {
-    return {parseBackendDateTimeText(value.get<std::string>()).microsecondsSinceEpoch, false};
-  }
+  if (value.is_string()) return readStoredInstant(value.get<std::string>());
   return DateTime::now();
 }
 
 nlohmann::json NoteTimestampConverter::toJson(const DateTime& value) const {
-  // The instant, in UTC with its "Z": the same moment under whatever zone it is read.
-  return DateTime{value.microsecondsSinceEpoch, true}.toIso8601();
+  return storedInstantText(value);
 }
 
 }  // namespace veltaro

@@ -8,8 +8,8 @@
 //                                 timestamp (portfolio and paper-trading records);
 //   NoteTimestampConverter      - strict reader, writes ISO-8601 text of the instant in UTC
 //                                 ("...Z"; notes, journal, reviews).
-// A text without a zone that the note reader meets (a date alone, or a stamp written before the
-// stamps kept their zone) is a Nepal wall time, whatever the computer's zone.
+// A text without a zone that the note or the lenient reader meets (a date alone, or a stamp
+// written before the stamps kept their zone) is a Nepal wall time, whatever the computer's zone.
 //
 // JSON cannot hold a date-time or a cloud timestamp by itself, so both travel as tagged objects:
 //   cloud timestamp: the cloud layer's one form (`encodeTimestamp` / `decodeTimestamp`),
@@ -67,6 +67,21 @@ DateTime parseDateTimeText(std::string_view text);
 // clock) whatever the computer's zone, given as the UTC value of that moment.
 DateTime parseBackendDateTimeText(std::string_view text);
 
+// A date-time text a record stored: with a zone, the instant it names (a UTC value); without one
+// (a date alone, or a stamp written on the computer's clock before the records kept their zone),
+// a Nepal wall time whatever the computer's zone, given as a local value. Throws as
+// parseDateTimeText does.
+DateTime parseStoredDateTimeText(std::string_view text);
+// A stored instant read back as records hold the moments they make (DateTime::now): the moment of
+// parseStoredDateTimeText as a local value.
+DateTime readStoredInstant(std::string_view text);
+// The instant as ISO-8601 text in UTC with its "Z": the same moment under whatever zone it is read.
+std::string storedInstantText(const DateTime& value);
+// A record's stored text of a date-time in the form of a local one: a UTC value with its "Z", a
+// local value as its wall-clock time in Nepal, without a zone (read back the same by
+// parseStoredDateTimeText on any computer).
+std::string storedWallText(const DateTime& value);
+
 // The common interface of the converters, for callers that do not know the converter's class.
 template <typename T>
 class DateJsonConverter {
@@ -86,7 +101,7 @@ class StockTimestampConverter final : public DateJsonConverter<std::string> {
 
 class UserTimestampConverter final : public DateJsonConverter<std::optional<DateTime>> {
  public:
-  // Never fails: whatever it cannot use reads as no value.
+  // Never fails: whatever it cannot use reads as no value; a text without a zone is Nepal time.
   std::optional<DateTime> fromJson(const nlohmann::json& value) const override;
   nlohmann::json toJson(const std::optional<DateTime>& value) const override;
 };

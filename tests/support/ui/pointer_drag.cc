@@ -63,6 +63,71 @@ void dragWith(UiTester& t, Gtk::Widget* widget, double from, double to, bool rel
 
 }  // namespace
 
+namespace {
+
+// The deepest shown input window at (x, y) of `window`, and the place in it.
+GdkWindow* windowAt(GdkWindow* window, double& x, double& y) {
+  for (GList* l = gdk_window_peek_children(window); l != nullptr; l = l->next) {
+    auto* child = GDK_WINDOW(l->data);
+    if (!gdk_window_is_visible(child)) continue;
+    int cx = 0, cy = 0;
+    gdk_window_get_position(child, &cx, &cy);
+    const int w = gdk_window_get_width(child);
+    const int h = gdk_window_get_height(child);
+    if (x < cx || y < cy || x >= cx + w || y >= cy + h) continue;
+    x -= cx;
+    y -= cy;
+    return windowAt(child, x, y);
+  }
+  return window;
+}
+
+}  // namespace
+
+void deliverPointer(GdkWindow* window, GdkEventType type, double x, double y, guint32 time) {
+  GdkEvent* e = gdk_event_new(type);
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
+  gdk_event_set_device(e, gdk_seat_get_pointer(seat));
+  if (type == GDK_MOTION_NOTIFY) {
+    e->motion.window = GDK_WINDOW(g_object_ref(window));
+    e->motion.time = time;
+    e->motion.x = x;
+    e->motion.y = y;
+    e->motion.state = GDK_BUTTON1_MASK;
+  } else {
+    e->button.window = GDK_WINDOW(g_object_ref(window));
+    e->button.time = time;
+    e->button.button = 1;
+    e->button.x = x;
+    e->button.y = y;
+    e->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+  }
+  gtk_main_do_event(e);
+  gdk_event_free(e);
+}
+
+void swipeAcross(UiTester& t, Gtk::Widget* widget, double fromX, double toX) {
+  Gtk::Widget* toplevel = widget->get_toplevel();
+  int x0 = 0, y = 0;
+  ASSERT_TRUE(
+      widget->translate_coordinates(*toplevel, 0, widget->get_allocated_height() / 2, x0, y));
+  GdkWindow* top = toplevel->get_window()->gobj();
+  auto send = [top, y](GdkEventType type, double x, guint32 time) {
+    double ey = y;
+    GdkWindow* window = windowAt(top, x, ey);
+    deliverPointer(window, type, x, ey, time);
+  };
+  guint32 time = 1000;
+  send(GDK_BUTTON_PRESS, x0 + fromX, time);
+  const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(toX - fromX) / 20)));
+  for (int i = 1; i <= steps; ++i) {
+    send(GDK_MOTION_NOTIFY, x0 + fromX + (toX - fromX) * i / steps, time += 16);
+  }
+  t.pump();
+  send(GDK_BUTTON_RELEASE, x0 + toX, time += 16);
+  t.pump();
+}
+
 void dragAcross(UiTester& t, Gtk::Widget* widget, double fromX, double toX, bool release) {
   dragWith(t, widget, fromX, toX, release, pointerAcross);
 }

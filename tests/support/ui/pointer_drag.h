@@ -25,6 +25,16 @@ void dragAcross(UiTester& t, Gtk::Widget* widget, double fromX, double toX, bool
 void dragVertically(UiTester& t, Gtk::Widget* widget, double fromY, double toY,
                     bool release = true);
 
+// A button-1 event at (x, y) of the input window `window`, delivered as the display delivers one
+// (through the toolkit's propagation, grabs included): a press, a release, or a move with it held.
+void deliverPointer(GdkWindow* window, GdkEventType type, double x, double y, guint32 time);
+
+// A sideways drag of button 1 across `widget`'s middle, from `fromX` to `toX` (0 at its left
+// edge), delivered as the display delivers one: each event to the input window under the pointer,
+// then through every handler on the way down from the window (capture phase, grabs), not to
+// `widget` alone. Pumps after the moves and after the release.
+void swipeAcross(UiTester& t, Gtk::Widget* widget, double fromX, double toX);
+
 // Checks the top sheet of the tester's page host: it stands at `initial` of the host's height,
 // a drag by its handle to just under `min` settles back on `min` (still open), and a drag far up
 // stops at `max`. Reports failures through gtest.

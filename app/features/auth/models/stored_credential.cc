@@ -25,7 +25,7 @@ std::string requiredText(const Json& json, const char* key) {
 }
 
 DateTime requiredDate(const Json& json, const char* key) {
-  return parseDateTimeText(requiredText(json, key));
+  return readStoredInstant(requiredText(json, key));
 }
 
 // A missing or null key reads as absent; any other non-text value is a bad record.
@@ -99,8 +99,8 @@ OrderedJson StoredCredential::baseJson() const {
   j["credId"] = credId;
   j["type"] = credentialTypeWire(type());
   j["label"] = label;
-  j["createdAt"] = createdAt.toIso8601();
-  j["updatedAt"] = updatedAt.toIso8601();
+  j["createdAt"] = storedInstantText(createdAt);
+  j["updatedAt"] = storedInstantText(updatedAt);
   return j;
 }
 
@@ -298,7 +298,7 @@ OrderedJson CredentialIndexEntry::toJson() const {
   j["credId"] = credId;
   j["type"] = credentialTypeWire(type);
   j["label"] = label;
-  j["createdAt"] = createdAt.toIso8601();
+  j["createdAt"] = storedInstantText(createdAt);
   return j;
 }
 

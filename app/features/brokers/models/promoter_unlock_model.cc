@@ -67,7 +67,7 @@ std::string isoDay(const CalendarDay& d) {
 }
 
 nlohmann::json dateJson(const std::optional<DateTime>& t) {
-  return t ? nlohmann::json(t->toIso8601()) : nlohmann::json();
+  return t ? nlohmann::json(storedInstantText(*t)) : nlohmann::json();
 }
 
 // A cloud time stamp of the instant, to the microsecond.
@@ -156,8 +156,8 @@ nlohmann::json PromoterUnlockModel::toJson() const {
                         {"name", name},
                         {"totalShare", totalShare},
                         {"lockedShare", lockedShare},
-                        {"allotmentDate", allotmentDate.toIso8601()},
-                        {"lockInEndDate", lockInEndDate.toIso8601()},
+                        {"allotmentDate", storedInstantText(allotmentDate)},
+                        {"lockInEndDate", storedInstantText(lockInEndDate)},
                         {"type", promoterUnlockTypeName(type)},
                         {"createdAt", dateJson(createdAt)},
                         {"updatedAt", dateJson(updatedAt)},

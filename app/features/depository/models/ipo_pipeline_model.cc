@@ -92,7 +92,7 @@ CloudJson stamp(const DateTime& d) {
 }
 
 nlohmann::json isoOrNull(const std::optional<DateTime>& d) {
-  return d ? nlohmann::json(d->toIso8601()) : nlohmann::json(nullptr);
+  return d ? nlohmann::json(storedInstantText(*d)) : nlohmann::json(nullptr);
 }
 
 template <typename T>

@@ -38,8 +38,8 @@ CloudJson TradeableStock::toJson() const {
   j["id"] = id;
   j["symbol"] = symbol;
   j["note"] = note;
-  j["createdAt"] = createdAt.toIso8601();
-  j["updatedAt"] = updatedAt ? CloudJson(updatedAt->toIso8601()) : CloudJson(nullptr);
+  j["createdAt"] = storedWallText(createdAt);
+  j["updatedAt"] = updatedAt ? CloudJson(storedWallText(*updatedAt)) : CloudJson(nullptr);
   j["createdBy"] = createdBy;
   j["isActive"] = isActive;
   return j;

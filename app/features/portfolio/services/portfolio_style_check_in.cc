@@ -28,7 +28,7 @@ void PortfolioStyleCheckIn::scheduleStyleCheckIn(PortfolioStyle current, bool re
   std::optional<DateTime> clock;
   if (auto text = PortfolioStyleStore::checkInClock()) {
     try {
-      clock = parseDateTimeText(*text);
+      clock = readStoredInstant(*text);
     } catch (const std::exception&) {
       clock.reset();  // unreadable: the count starts anew
     }
@@ -38,7 +38,7 @@ void PortfolioStyleCheckIn::scheduleStyleCheckIn(PortfolioStyle current, bool re
     arm(delayFrom(from, now));
   };
   if (!clock || restartClock) {
-    PortfolioStyleStore::startCheckInClock(now.toIso8601(), [arming, now] { arming(now); });
+    PortfolioStyleStore::startCheckInClock(storedInstantText(now), [arming, now] { arming(now); });
     return;
   }
   arming(*clock);

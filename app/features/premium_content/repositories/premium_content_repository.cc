@@ -29,7 +29,7 @@ std::optional<std::int64_t> orderInstant(const DocumentSnapshot& doc, const std:
   if (auto stamp = Timestamp::fromJson(*it)) return stamp->micros;
   if (it->is_string()) {
     try {
-      return parseDateTimeText(it->get<std::string>()).microsecondsSinceEpoch;
+      return parseStoredDateTimeText(it->get<std::string>()).microsecondsSinceEpoch;
     } catch (const std::invalid_argument&) {
     }
   }

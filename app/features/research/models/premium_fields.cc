@@ -79,7 +79,7 @@ DateTime requiredDate(const CloudJson& map, const char* key) {
   const CloudJson* v = present(map, key);
   if (v == nullptr || !v->is_string()) fail(key, "an ISO-8601 date");
   try {
-    return parseDateTimeText(v->get_ref<const std::string&>());
+    return parseStoredDateTimeText(v->get_ref<const std::string&>());
   } catch (const std::invalid_argument&) {
     fail(key, "an ISO-8601 date");
   }
@@ -123,7 +123,7 @@ CloudJson documentMap(const DocumentSnapshot& document,
     auto it = map.find(key);
     if (it == map.end()) continue;
     if (auto stamp = Timestamp::fromJson(*it)) {
-      *it = DateTime::fromMicros(stamp->micros, false).toIso8601();
+      *it = storedWallText(DateTime::fromMicros(stamp->micros, false));
     }
   }
   return map;
@@ -201,7 +201,7 @@ void normaliseEnum(CloudJson& map, const char* key, std::initializer_list<const 
 }
 
 CloudJson isoText(const DateTime& date) {
-  return date.toIso8601();
+  return storedWallText(date);
 }
 
 CloudJson dateValue(const std::optional<DateTime>& date) {

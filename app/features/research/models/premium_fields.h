@@ -31,7 +31,7 @@ double optionalNumber(const CloudJson& map, const char* key);
 std::int64_t optionalWhole(const CloudJson& map, const char* key);
 // Missing or null: false.
 bool optionalFlag(const CloudJson& map, const char* key);
-// ISO-8601 text, parsed strictly.
+// ISO-8601 text, parsed strictly; a text without a zone (a date alone too) is Nepal time.
 DateTime requiredDate(const CloudJson& map, const char* key);
 // A date-time, a cloud timestamp or ISO-8601 text; anything else (an unreadable text included)
 // is none. Never throws.
@@ -55,7 +55,8 @@ std::size_t requiredEnum(const CloudJson& map, const char* key,
 void normaliseEnum(CloudJson& map, const char* key, std::initializer_list<const char*> names,
                    std::size_t fallback);
 
-// Writing: a date as ISO-8601 text; an optional date as the date-time value itself, or null.
+// Writing: a date as ISO-8601 text (a local one as its Nepal wall-clock time, without a zone); an
+// optional date as the date-time value itself, or null.
 CloudJson isoText(const DateTime& date);
 CloudJson dateValue(const std::optional<DateTime>& date);
 // A record's JSON map as its cloud document: without "id", and each of `dates` as a cloud
@@ -132,8 +133,8 @@ CloudJson pickDocument(const M& m) {
 }
 
 // A document's data ready for a record's reading: the document's id under "id" (replacing a
-// stored one), and each of `dateKeys` that holds a cloud timestamp as the local ISO-8601 text of
-// that instant.
+// stored one), and each of `dateKeys` that holds a cloud timestamp as the ISO-8601 text of that
+// instant's Nepal wall-clock time, without a zone.
 CloudJson documentMap(const DocumentSnapshot& document,
                       std::initializer_list<const char*> dateKeys);
 

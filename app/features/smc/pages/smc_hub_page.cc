@@ -12,6 +12,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/ui/side_swipe.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/features/smc/notifiers/smc_notifier.h"
@@ -41,9 +42,10 @@ bool SmcHubPage::refresh() {
   return true;
 }
 
-void SmcHubPage::selectTab(int index) {
+void SmcHubPage::selectTab(int index, bool tapped) {
+  index = std::clamp(index, 0, static_cast<int>(kSmcConcepts.size()) - 1);
   if (index == tab_) return;
-  ui::Haptics::selectionClick();
+  if (tapped) ui::Haptics::selectionClick();
   setState([this, index] { tab_ = index; });
 }
 
@@ -173,7 +175,7 @@ Gtk::Widget* SmcHubPage::buildPhone(ui::BuildContext& ctx) {
                      .color = on ? kSmcGreen : Color::transparent(), .radius = 2, .minHeight = 2})},
         {});
     tabs.push_back(ui::tap(ui::sized(ui::padding(face, Insets::symmetric(12, 0)), -1, 46),
-                           [this, i] { selectTab(i); },
+                           [this, i] { selectTab(i, true); },
                            {.name = "smc-tab-" + SmcConceptX::name(c)}));
     if (on) selected = tabs.back();
   }
@@ -191,6 +193,11 @@ Gtk::Widget* SmcHubPage::buildPhone(ui::BuildContext& ctx) {
   Gtk::ScrolledWindow* list = nullptr;
   Gtk::Widget* view =
       smcConceptView(ctx, current(), views_[static_cast<std::size_t>(tab_)], overlap, &list);
+  // Only the current concept's view is built; a swipe over it moves to the neighbouring tab as a
+  // tap on that tab does (the page is built again with that view).
+  ui::followSideSwipe(*view, {.onSwipe = [this, alive = lifetime()](int step) {
+    if (alive.alive()) selectTab(tab_ + step, false);
+  }});
   auto* header = Gtk::make_managed<SmcNestedHeader>(
       ui::box(ui::padding(heroBanner(), Insets::only(16, 8, 8, 16)),
               BoxStyle{.color = AppColors::background()}),

@@ -29,7 +29,8 @@ class SmcHubPage : public ui::Page {
   std::optional<SmcConcept> deskConcept() const { return deskConcept_; }
 
  private:
-  void selectTab(int index);
+  // A tap gives a selection click; a swipe none.
+  void selectTab(int index, bool tapped);
 
   int tab_ = 0;
   std::optional<SmcConcept> deskConcept_;

@@ -27,7 +27,7 @@ std::optional<DateTime> dateOf(const nlohmann::json& json, const char* key) {
 }
 
 nlohmann::json dateJson(const std::optional<DateTime>& value) {
-  return value ? nlohmann::json(value->toIso8601()) : nlohmann::json(nullptr);
+  return value ? nlohmann::json(storedInstantText(*value)) : nlohmann::json(nullptr);
 }
 
 constexpr auto kPriceLevelFields = [](auto&& f, auto&... r) {

@@ -36,8 +36,8 @@ CloudJson EducationArticle::toJson() const {
   j["content"] = content;
   j["category"] = category;
   j["imageUrl"] = imageUrl;
-  j["createdAt"] = createdAt.toIso8601();
-  j["updatedAt"] = updatedAt ? CloudJson(updatedAt->toIso8601()) : CloudJson(nullptr);
+  j["createdAt"] = storedWallText(createdAt);
+  j["updatedAt"] = updatedAt ? CloudJson(storedWallText(*updatedAt)) : CloudJson(nullptr);
   j["order"] = order;
   j["isPublished"] = isPublished;
   return j;

@@ -12,11 +12,15 @@
 #include "app/core/utils/timestamp_converters.h"
 #include "app/core/widgets_logic/calendar_day.h"
 #include "app/desk_kit/theme/desk_format.h"
+#include "app/features/auth/models/stored_credential.h"
+#include "app/features/brokers/models/promoter_unlock_model.h"
 #include "app/features/desk_notes/models/desk_notes_rules.h"
 #include "app/features/paper_trading/utils/paper_trading_format.h"
 #include "app/features/paper_trading/utils/working_day_utils.h"
 #include "app/features/portfolio_v3/models/daily_closes.h"
 #include "app/features/research/models/premium_fields.h"
+#include "app/features/research/models/strong_consolidation_model.h"
+#include "app/features/target_alerts/models/target_alert.h"
 #include "app/features/trading_journal/models/journal_format.h"
 #include "tests/support/process_zone.h"
 
@@ -151,6 +155,66 @@ TEST(OneClock, RecordsReadTheSameAfterTheComputersZoneChanged) {
     old["updatedAt"] = "2027-01-02T01:47:00.000";
     EXPECT_EQ(deskNoteStamp(NoteModel::fromJson("n1", old), DateTime::now()), shown);
   }
+}
+
+// A date alone is a Nepal calendar day on any computer: a research pick dated "2025-02-03" reads
+// Feb 3 east of Nepal (Tokyo, UTC+9) and west of it (New York, UTC-5), is written back as that
+// day, and its cloud document reads back as the same pick; a lock-in's end day likewise.
+TEST(OneClock, ADateAloneIsTheNepalDayItNamesInAnyZone) {
+  const CloudJson pick = {{"id", "c1"},
+                          {"date", "2025-02-03"},
+                          {"stockSymbol", "NABIL"},
+                          {"stockName", "Nabil Bank"},
+                          {"consolidationRangeUpper", 480},
+                          {"consolidationRangeLower", 450},
+                          {"nextSupport", 440},
+                          {"nextResistance", 500},
+                          {"createdAt", "2025-02-02T18:00:00"},
+                          {"createdBy", "analyst"}};
+  const CloudJson lockIn = {{"symbol", "ABC"}, {"lockInEndDate", "2025-03-02"}};
+  for (const char* zone : {"Asia/Tokyo", "America/New_York", "UTC", "Asia/Kathmandu"}) {
+    SCOPED_TRACE(zone);
+    test::ScopedProcessZone inZone(zone);
+    const StrongConsolidationModel m = StrongConsolidationModel::fromJson(pick);
+    EXPECT_EQ(m.dateDisplay(), "Feb 3, 2025");
+    EXPECT_EQ(m.toJson()["date"], "2025-02-03T00:00:00.000");
+    EXPECT_EQ(m.toJson()["createdAt"], "2025-02-02T18:00:00.000");
+    EXPECT_EQ(StrongConsolidationModel::fromJson(m.toJson()), m);
+    const StrongConsolidationModel stored = StrongConsolidationModel::fromFirestore(
+        {"strong_consolidation/c1", "c1", true, m.toFirestore()});
+    EXPECT_EQ(stored, m);
+    EXPECT_EQ(stored.dateDisplay(), "Feb 3, 2025");
+    const auto lock =
+        PromoterUnlockModel::tryFromFirestore({"promoter_unlocks/p1", "p1", true, lockIn});
+    ASSERT_TRUE(lock.has_value());
+    EXPECT_EQ(lock->lockInEndDateDisplay(), "2025-03-02");
+  }
+}
+
+// The records that kept the computer's wall time store the instant: written under New York they
+// read back as the same moment under Tokyo, and a zone-less text stored earlier is a Nepal wall
+// time.
+TEST(OneClock, StoredCredentialsAndTargetAlertsKeepTheirMomentAcrossZones) {
+  const NowFixedAt clock(kJustPastNepalMidnight);
+  nlohmann::json entry;
+  nlohmann::json alert;
+  {
+    test::ScopedProcessZone inNewYork("America/New_York");
+    entry = CredentialIndexEntry{.credId = "c1", .label = "Mine", .createdAt = DateTime::now()}
+                .toJson();
+    TargetAlert a;
+    a.id = "t1";
+    a.symbol = "NABIL";
+    a.createdAt = DateTime::now();
+    alert = a.toJson();
+  }
+  test::ScopedProcessZone inTokyo("Asia/Tokyo");
+  EXPECT_EQ(CredentialIndexEntry::fromJson(entry).createdAt.microsecondsSinceEpoch, kMicros);
+  const TargetAlert read = TargetAlert::fromJson(alert);
+  ASSERT_TRUE(read.createdAt.has_value());
+  EXPECT_EQ(read.createdAt->microsecondsSinceEpoch, kMicros);
+  entry["createdAt"] = "2027-01-02T01:47:00.000";
+  EXPECT_EQ(CredentialIndexEntry::fromJson(entry).createdAt.microsecondsSinceEpoch, kMicros);
 }
 
 TEST(OneClock, WithoutATestClockNowIsTheComputersInstant) {

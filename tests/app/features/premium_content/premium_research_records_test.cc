@@ -130,8 +130,10 @@ TEST(PremiumResearchRecordsTest, DocumentsOfEveryKindRead) {
        })},
       {"summary start as text", summaryData,
        [](CloudJson& j) { j["weekStartDate"] = "2025-01-05T00:00:00.000"; },
-       summary([](const WeeklySummaryModel& m) {
-         return m.weekStartDate == parseDateTimeText("2025-01-05T00:00:00");
+       summary([](const WeeklySummaryModel& m) {  // a Nepal wall time
+         return m.weekStartDate ==
+                DateTime::fromMicros(
+                    parseBackendDateTimeText("2025-01-05T00:00:00").microsecondsSinceEpoch);
        })},
       {"summary updatedAt no date", summaryData, [](CloudJson& j) { j["updatedAt"] = "n/a"; },
        summary([](const WeeklySummaryModel& m) { return !m.updatedAt; })},

@@ -3,7 +3,6 @@
 #include <glibmm/main.h>
 #include <gtkmm/adjustment.h>
 #include <gtkmm/box.h>
-#include <gtkmm/gesturedrag.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/stack.h>
 #include <gtkmm/viewport.h>
@@ -16,6 +15,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/hideable_slot.h"
+#include "app/core/ui/side_swipe.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/features/class_scans/widgets/range_scan_parts.h"
@@ -243,22 +243,9 @@ Gtk::Widget* StrategyLabHubPage::buildPhone(ui::BuildContext& ctx) {
   stack->set_visible_child(hubTabName(*tab_));
   bodies_ = stack;
   // A sideways drag over the lists moves to the neighbouring plan.
-  auto drag = Gtk::GestureDrag::create(*stack);
-  drag->set_propagation_phase(Gtk::PHASE_CAPTURE);
-  Gtk::GestureDrag* dragRaw = drag.get();
-  drag->signal_drag_update().connect([dragRaw](double dx, double dy) {
-    if (std::abs(dx) > 24 && std::abs(dx) > 1.5 * std::abs(dy)) {
-      dragRaw->set_state(Gtk::EVENT_SEQUENCE_CLAIMED);
-    }
-  });
-  drag->signal_drag_end().connect([this, stack, alive = lifetime()](double dx, double dy) {
-    if (!alive.alive()) return;
-    if (std::abs(dx) > stack->get_allocated_width() / 4.0 && std::abs(dx) > 1.5 * std::abs(dy)) {
-      selectTab(*tab_ + (dx < 0 ? 1 : -1), false);
-    }
-  });
-  stack->set_data("lab-swipe", new Glib::RefPtr<Gtk::GestureDrag>(drag),
-                  [](void* p) { delete static_cast<Glib::RefPtr<Gtk::GestureDrag>*>(p); });
+  ui::followSideSwipe(*stack, {.onSwipe = [this, alive = lifetime()](int step) {
+    if (alive.alive()) selectTab(*tab_ + step, false);
+  }});
   return ui::box(ui::column({customAppBar({.title = "Strategy Lab", .actions = {help}}), top,
                              tabStrip(ctx), ui::expanded(stack)}),
                  BoxStyle{.color = AppColors::background()});

@@ -76,7 +76,8 @@ TEST(StoredCredentialTest, BoidValidationRemovesWhiteSpaceFirst) {
 }
 
 TEST(StoredCredentialTest, StoredFormsRoundTripInTheirKeyOrder) {
-  const DateTime at = parseDateTimeText("2026-12-17T10:30:00.250");
+  // The stamps are stored as their instant, in UTC.
+  const DateTime at = parseDateTimeText("2026-12-17T10:30:00.250Z");
   auto m = StoredCredential::create(CredentialType::meroShare, "id-1", "Mine", at,
                                     {{"dpId", "13700"},
                                      {"username", "ram"},
@@ -87,10 +88,11 @@ TEST(StoredCredentialTest, StoredFormsRoundTripInTheirKeyOrder) {
                                      {"bankName", "Nabil"},
                                      {"ignored", "x"}});
   const std::string text = m->toJson().dump();
-  EXPECT_EQ(text, R"({"credId":"id-1","type":"mero_share","label":"Mine",)"
-                  R"("createdAt":"2026-12-17T10:30:00.250","updatedAt":"2026-12-17T10:30:00.250",)"
-                  R"("dpId":"13700","username":"ram","password":"p","transactionPin":"1234",)"
-                  R"("crn":"C1","boid":"","bankId":42,"bankName":"Nabil"})");
+  EXPECT_EQ(text,
+            R"({"credId":"id-1","type":"mero_share","label":"Mine",)"
+            R"("createdAt":"2026-12-17T10:30:00.250Z","updatedAt":"2026-12-17T10:30:00.250Z",)"
+            R"("dpId":"13700","username":"ram","password":"p","transactionPin":"1234",)"
+            R"("crn":"C1","boid":"","bankId":42,"bankName":"Nabil"})");
   EXPECT_EQ(StoredCredential::fromJson(nlohmann::json::parse(text))->toJson().dump(), text);
 
   // The bank id as text: digits read back as the id, anything else as no bank.

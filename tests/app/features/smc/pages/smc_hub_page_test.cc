@@ -20,6 +20,7 @@
 #include "tests/app/desk_kit/widgets/desk_cells_test_support.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/ui/pointer_drag.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -222,6 +223,42 @@ TEST_F(SmcHubPageTest, TheIntroductionScrollsAwayUnderAPinnedTabBar) {
   adjustment->set_value(0);
   t.settle();
   EXPECT_EQ(top(tab), tabTop);
+}
+
+// A sideways swipe over the tab's list moves to the neighbouring tab as a tap on it does, and
+// only the current tab's view is built; a short drag, or one past the first or last tab, stays.
+TEST_F(SmcHubPageTest, ASwipeMovesBetweenTheTabs) {
+  test::UiTester t({.width = 900, .height = 800, .dark = false});
+  SmcHubPage* page = mount(t);
+  ASSERT_TRUE(scanned(t, SmcConcept::structure));
+  t.settle();
+  auto swipe = [&](const std::string& tab, double from, double to) {
+    Gtk::Widget* view = t.find("smc-scroll-" + tab);
+    ASSERT_NE(view, nullptr) << tab;
+    const double w = view->get_allocated_width();
+    test::swipeAcross(t, view, w * from, w * to);
+    t.settle();
+  };
+  swipe("structure", 0.55, 0.45);  // a tenth of the width: no swipe
+  EXPECT_EQ(page->current(), SmcConcept::structure);
+  swipe("structure", 0.2, 0.8);  // to the right on the first tab
+  EXPECT_EQ(page->current(), SmcConcept::structure);
+  swipe("structure", 0.8, 0.2);
+  EXPECT_EQ(page->current(), SmcConcept::liquidity);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("smc-scroll-liquidity") != nullptr; }));
+  EXPECT_EQ(t.find("smc-scroll-structure"), nullptr);
+  EXPECT_EQ(t.findAll([](Gtk::Widget* w) { return w->get_name().find("smc-scroll-") == 0; }).size(),
+            1u);
+  ASSERT_TRUE(scanned(t, SmcConcept::liquidity));
+  swipe("liquidity", 0.8, 0.2);
+  EXPECT_EQ(page->current(), SmcConcept::orderBlocks);
+  swipe("orderBlocks", 0.2, 0.8);
+  EXPECT_EQ(page->current(), SmcConcept::liquidity);
+  // The last tab: a swipe to the left stays on it.
+  ASSERT_TRUE(t.tap("smc-tab-sweep"));
+  t.settle();
+  swipe("sweep", 0.8, 0.2);
+  EXPECT_EQ(page->current(), SmcConcept::sweep);
 }
 
 TEST_F(SmcHubPageTest, DesktopPickerTableAndInspector) {

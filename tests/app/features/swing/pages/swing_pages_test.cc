@@ -26,6 +26,7 @@
 #include "app/features/swing/widgets/swing_list_widgets.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/ui/pointer_drag.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -91,25 +92,7 @@ GdkWindow* pointerWindowOf(Gtk::Widget* w, double& x, double& y) {
 // A pointer event at (x, y) inside `w`, delivered as the toolkit delivers one (grabs included).
 void sendPointer(Gtk::Widget* w, GdkEventType type, double x, double y, guint32 time) {
   GdkWindow* window = pointerWindowOf(w, x, y);
-  GdkEvent* e = gdk_event_new(type);
-  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
-  gdk_event_set_device(e, gdk_seat_get_pointer(seat));
-  if (type == GDK_MOTION_NOTIFY) {
-    e->motion.window = GDK_WINDOW(g_object_ref(window));
-    e->motion.time = time;
-    e->motion.x = x;
-    e->motion.y = y;
-    e->motion.state = GDK_BUTTON1_MASK;
-  } else {
-    e->button.window = GDK_WINDOW(g_object_ref(window));
-    e->button.time = time;
-    e->button.button = 1;
-    e->button.x = x;
-    e->button.y = y;
-    e->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
-  }
-  gtk_main_do_event(e);
-  gdk_event_free(e);
+  test::deliverPointer(window, type, x, y, time);
 }
 
 // A widget by its name, shown or hidden (the tester's finders see only what is shown).
