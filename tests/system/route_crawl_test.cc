@@ -1026,11 +1026,13 @@ class Crawler {
         if (k == key) return &v.widgets[i];
       return nullptr;
     };
+    int numbers = 0;
     for (const TypedField& t : typed) {
       const ShownWidget* f = fieldOf(later, t.key);
       if (f == nullptr) continue;
       const std::string purpose = f->stateValue("purpose");
       if (purpose != "number" && purpose != "digits") continue;
+      ++numbers;
       std::string fault = "no message beside it";
       for (std::size_t i = 0; i < later.widgets.size(); ++i) {
         const ShownWidget& w = later.widgets[i];
@@ -1059,11 +1061,13 @@ class Crawler {
                std::to_string(later.width) + " px");
       }
     }
-    // The page kept its make: every field it opened with stands where it stood.
+    // The page kept its make as the messages came: every field it opened with stands at its
+    // height (a search field's own clear button may move its text sideways).
+    if (numbers == 0) return;
     for (const auto& [key, index] : textFields(opened)) {
       const ShownWidget* f = fieldOf(later, key);
       const ShownWidget& was = opened.widgets[index];
-      if (f != nullptr && (f->y != was.y || f->x != was.x)) {
+      if (f != nullptr && f->y != was.y) {
         report(key + " moved from " + std::to_string(was.x) + "," + std::to_string(was.y) + " to " +
                std::to_string(f->x) + "," + std::to_string(f->y) + " as the messages came");
         break;
