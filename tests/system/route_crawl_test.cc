@@ -6,7 +6,10 @@
 // On the way the crawl looks at what a person meets on each page:
 //   - at 1280 and 900 px (the light passes) it types into every text field in view, waits two
 //     seconds of pushes and fails where a field's text, caret or focus changed with no message
-//     shown;
+//     shown; at 1280 px it looks whether the bad figure it types into a number field is refused
+//     by a message beside that field, whole and in view, with no field of the page moved as the
+//     messages came ("<route>: N entries typed, M bad inputs refused beside their field", and
+//     each field that is not printed);
 //   - at 1280, 1100 and 960 px in both themes it fails where two labels of a table row overlap,
 //     where a cell is cut with an ellipsis while its row has the width to show it whole (and is
 //     still cut once the window has painted again), where a page shows its phone layout, a
@@ -36,6 +39,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/core/router/app_routes.h"
@@ -945,6 +949,7 @@ class Crawler {
     const bool built = v.page == "built";
     typed_ = 0;
     labelsChecked_ = 0;
+    refused_ = 0;
     if (built) look(stop, v);
     // Across the line while the page shows, through the desktop widths the layout is looked at
     // (in the order that leads there); a desktop pass goes through them the other way round at
@@ -965,7 +970,10 @@ class Crawler {
         return;
       if (built) look(stop, v);
     }
-    if (built && !pass_.dark) std::printf("%s: %d entries typed\n", stop.path.c_str(), typed_);
+    if (built && !pass_.dark) {
+      std::printf("%s: %d entries typed, %d bad inputs refused beside their field\n",
+                  stop.path.c_str(), typed_, refused_);
+    }
     if (built) std::printf("%s: %d labels checked\n", stop.path.c_str(), labelsChecked_);
     // Back as a person goes back: Alt+Left; where the page does not take it, the router goes
     // back (only then: a key still on its way would take the next page away).
@@ -1213,16 +1221,19 @@ class Crawler {
     app_->pointTo(v.width / 2, v.height / 2);
   }
 
+  // A field typed into: its key, the text it took, its caret then and whether it kept the focus.
+  struct TypedField {
+    std::string key;
+    std::string value;
+    std::string caret;
+    bool focused = false;
+  };
+
   // Types into every text field in view (the lowest first, so that a list of suggestions a
   // field opens covers none still to type into), waits two seconds of pushes, and looks whether
   // each field still holds what it took, its caret where it was and the last one the focus.
   void typeInto(const CrawlStop& stop, const WindowView& opened) {
-    struct Typed {
-      std::string key;
-      std::string value;
-      std::string caret;
-      bool focused = false;
-    };
+    using Typed = TypedField;
     auto fields = textFields(opened);
     std::stable_sort(fields.begin(), fields.end(), [&opened](const auto& a, const auto& b) {
       const ShownWidget& wa = opened.widgets[a.second];
@@ -1303,6 +1314,7 @@ class Crawler {
         found(Check::typing, stop.path, t.key + ": " + change + at);
       }
     }
+    if (later.width == kDesktopWidth) refusedBeside(stop, opened, later, typed);
     // The page as it was, for the checks at the next widths (a search typed filters a list).
     for (const Typed& t : typed) {
       const WindowView v = app_->view();
@@ -1311,6 +1323,74 @@ class Crawler {
       if (f == nullptr || f->value.empty()) continue;
       app_->click(f->centreX(), f->centreY());
       app_->clearText();
+    }
+  }
+
+  // After the bad figure typed into each number field (one width, no typing of its own): each
+  // shows a message beside itself (just under it, or to its right on its line) that it did not
+  // show before, whole and in view, and no text field of the page moved as the messages came.
+  // What it finds is printed ("crawl: <route>: not refused beside its field: ..."), to be made a
+  // failing check with its list of known pages once a whole crawl has listed them.
+  void refusedBeside(const CrawlStop& stop, const WindowView& opened, const WindowView& later,
+                     const std::vector<TypedField>& typed) {
+    auto report = [&stop](const std::string& what) {
+      std::printf("crawl: %s: not refused beside its field: %s\n", stop.path.c_str(), what.c_str());
+    };
+    std::set<std::tuple<std::string, int, int>> before;
+    for (const ShownWidget& w : opened.widgets)
+      if (w.isLabel()) before.insert({w.text, w.x, w.y});
+    const std::vector<Area> seen = seenAreas(later);
+    auto fieldOf = [](const WindowView& v, const std::string& key) -> const ShownWidget* {
+      for (const auto& [k, i] : textFields(v))
+        if (k == key) return &v.widgets[i];
+      return nullptr;
+    };
+    int numbers = 0;
+    for (const TypedField& t : typed) {
+      const ShownWidget* f = fieldOf(later, t.key);
+      if (f == nullptr) continue;
+      const std::string purpose = f->stateValue("purpose");
+      if (purpose != "number" && purpose != "digits") continue;
+      ++numbers;
+      std::string fault = "no message beside it";
+      for (std::size_t i = 0; i < later.widgets.size(); ++i) {
+        const ShownWidget& w = later.widgets[i];
+        if (!w.isLabel() || w.text.size() < 6 || before.contains({w.text, w.x, w.y})) continue;
+        const bool under = w.y >= f->y + f->height - 2 && w.y <= f->y + f->height + 40 &&
+                           w.x < f->x + f->width && w.x + w.width > f->x - 40;
+        const bool right = w.y < f->y + f->height && w.y + w.height > f->y &&
+                           w.x >= f->x + f->width && w.x <= f->x + f->width + 240;
+        if (!under && !right) continue;
+        const Area whole = areaOf(w);
+        const Area& shown = seen[i];
+        if (w.hasState("ellipsized")) {
+          fault = "its message " + inQuotes(w.text) + " is cut";
+        } else if (shown.x0 != whole.x0 || shown.y0 != whole.y0 || shown.x1 != whole.x1 ||
+                   shown.y1 != whole.y1) {
+          fault = "its message " + inQuotes(w.text) + " is not wholly in view";
+        } else {
+          fault.clear();
+          break;
+        }
+      }
+      if (fault.empty()) {
+        ++refused_;
+      } else {
+        report(t.key + ": " + inQuotes(t.value) + ": " + fault + " at " +
+               std::to_string(later.width) + " px");
+      }
+    }
+    // The page kept its make as the messages came: every field it opened with stands at its
+    // height (a search field's own clear button may move its text sideways).
+    if (numbers == 0) return;
+    for (const auto& [key, index] : textFields(opened)) {
+      const ShownWidget* f = fieldOf(later, key);
+      const ShownWidget& was = opened.widgets[index];
+      if (f != nullptr && f->y != was.y) {
+        report(key + " moved from " + std::to_string(was.x) + "," + std::to_string(was.y) + " to " +
+               std::to_string(f->x) + "," + std::to_string(f->y) + " as the messages came");
+        break;
+      }
     }
   }
 
@@ -1442,6 +1522,7 @@ class Crawler {
   int width_ = kDesktopWidth;
   int height_ = 800;
   int typed_ = 0;          // fields typed into on the page shown
+  int refused_ = 0;        // of them, number fields that refused the bad figure beside themselves
   int labelsChecked_ = 0;  // labels looked at on the page shown, over the widths
   // Per check and route: whether the check found a fault there (absent: it did not run).
   std::map<std::pair<Check, std::string>, bool> outcomes_;

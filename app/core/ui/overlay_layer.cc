@@ -3,11 +3,14 @@
 #include <atk/atk.h>
 #include <gdk/gdkkeysyms.h>
 #include <glibmm/main.h>
+#include <gtkmm/bin.h>
 #include <gtkmm/box.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/fixed.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/textview.h>
 #include <gtkmm/viewport.h>
 #include <gtkmm/window.h>
 
@@ -89,6 +92,64 @@ Gtk::ScrolledWindow* cappedScroller(Gtk::Widget* content) {
   return sw;
 }
 
+// The layer's child of a dialog that keeps its place: centred when first laid out and whenever
+// the layer's size changes, it then keeps its top edge as its content grows or shrinks, moving up
+// only as far as it must to stay `bottom` px clear of the layer's foot. A click aimed at a button
+// lands on it after the content above changed.
+class PlacedDialog : public Gtk::Bin {
+ public:
+  PlacedDialog(Gtk::Widget* surface, int bottom)
+      : Glib::ObjectBase("VeltaroPlacedDialog"), surface_(surface), inBottom_(bottom) {
+    set_has_window(false);
+    surface->set_halign(Gtk::ALIGN_FILL);
+    surface->set_valign(Gtk::ALIGN_FILL);
+    add(*surface);
+  }
+
+ protected:
+  // As large as the dialog asks to be, so the layer never gives it less.
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    surface_->get_preferred_width(minimum, natural);
+  }
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
+    surface_->get_preferred_height(minimum, natural);
+  }
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override {
+    surface_->get_preferred_height_for_width(width, minimum, natural);
+  }
+  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override {
+    surface_->get_preferred_width_for_height(height, minimum, natural);
+  }
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override {
+    return surface_->get_request_mode();
+  }
+  void on_size_allocate(Gtk::Allocation& a) override {
+    set_allocation(a);
+    int minW = 0, natW = 0, minH = 0, natH = 0;
+    surface_->get_preferred_width(minW, natW);
+    const int w = std::min(a.get_width(), std::max(minW, natW));
+    surface_->get_preferred_height_for_width(w, minH, natH);
+    const int h = std::max(minH, std::min(a.get_height(), natH));
+    if (top_ < 0 || a.get_width() != layerW_ || a.get_height() != layerH_) {
+      top_ = std::max(0, (a.get_height() - h) / 2);
+      layerW_ = a.get_width();
+      layerH_ = a.get_height();
+    } else {
+      top_ = std::max(0, std::min(top_, a.get_height() - inBottom_ - h));
+    }
+    Gtk::Allocation child(a.get_x() + std::max(0, (a.get_width() - w) / 2), a.get_y() + top_, w, h);
+    surface_->size_allocate(child);
+    set_clip(a);
+  }
+
+ private:
+  Gtk::Widget* surface_;
+  int inBottom_;
+  int top_ = -1;
+  int layerW_ = 0;
+  int layerH_ = 0;
+};
+
 // A widget pointer that turns null when the widget is destroyed.
 std::shared_ptr<GtkWidget*> weakWidget(Gtk::Widget* w) {
   auto slot = std::shared_ptr<GtkWidget*>(new GtkWidget*(w->gobj()), [](GtkWidget** s) {
@@ -97,6 +158,24 @@ std::shared_ptr<GtkWidget*> weakWidget(Gtk::Widget* w) {
   });
   g_object_add_weak_pointer(G_OBJECT(*slot), reinterpret_cast<gpointer*>(slot.get()));
   return slot;
+}
+
+// The first field a person can type into under `w`, in the order the focus walks: a text entry
+// or an editable text view, shown and usable. None when there is none.
+Gtk::Widget* firstField(Gtk::Widget* w) {
+  if (w == nullptr || !w->get_visible() || !w->is_sensitive()) return nullptr;
+  if (auto* entry = dynamic_cast<Gtk::Entry*>(w)) {
+    return entry->get_editable() && entry->get_can_focus() ? entry : nullptr;
+  }
+  if (auto* view = dynamic_cast<Gtk::TextView*>(w)) {
+    return view->get_editable() && view->get_can_focus() ? view : nullptr;
+  }
+  auto* container = dynamic_cast<Gtk::Container*>(w);
+  if (container == nullptr) return nullptr;
+  for (Gtk::Widget* child : container->get_children()) {
+    if (Gtk::Widget* field = firstField(child)) return field;
+  }
+  return nullptr;
 }
 
 bool inside(Gtk::Widget* w, Gtk::Widget* ancestor) {
@@ -282,12 +361,23 @@ void OverlayLayer::attach(const std::shared_ptr<ModalState>& state, Gtk::Widget*
   raiseEntries();
   if (state->relayout) state->relayout(width_, height_);
   StyleRegistry::instance().flush();
-  // The focus goes into the modal, unless its content took it on coming on screen (a search
-  // field that asks for the keys): moving on from there would hand the keys to the next control.
+  // The focus goes into the modal, on its first field when it has one (else on its first
+  // control), unless its content took it on coming on screen (a search field that asks for the
+  // keys): moving on from there would hand the keys to the next control.
   Gtk::Widget* focus = nullptr;
   if (auto* window = dynamic_cast<Gtk::Window*>(overlay_.get_toplevel()))
     focus = window->get_focus();
-  if (focus == nullptr || !inside(focus, surface)) surface->child_focus(Gtk::DIR_TAB_FORWARD);
+  if (focus == nullptr || !inside(focus, surface)) {
+    if (Gtk::Widget* field = firstField(surface)) {
+      if (auto* entry = dynamic_cast<Gtk::Entry*>(field)) {
+        entry->grab_focus_without_selecting();
+      } else {
+        field->grab_focus();
+      }
+    } else {
+      surface->child_focus(Gtk::DIR_TAB_FORWARD);
+    }
+  }
   tellModal(state, true);
 }
 
@@ -651,11 +741,10 @@ ModalRef OverlayLayer::showDialog(const ModalBuilder& build, DialogOptions o) {
     card->show();
     surface = card;
   }
-  surface->set_halign(Gtk::ALIGN_CENTER);
-  surface->set_valign(Gtk::ALIGN_CENTER);
-
-  auto* layerChild = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-  layerChild->pack_start(*surface, true, true);
+  // Centred when it opens and when the window's size changes; its top edge stays as its content
+  // changes.
+  auto* layerChild =
+      Gtk::make_managed<PlacedDialog>(surface, static_cast<int>(o.insetPadding.bottom));
   state->relayout = [surface, scroller, o](int w, int h) {
     if (w <= 0 || h <= 0) return;
     const int width =

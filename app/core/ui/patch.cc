@@ -12,6 +12,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/plain_stack.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/view_region.h"
 
@@ -63,7 +64,11 @@ bool fits(GtkWidget* shown, GtkWidget* fresh, PatchScope scope) {
     return own != nullptr && from != nullptr && childrenOf(shown).empty() &&
            childrenOf(fresh).empty() && !isRegion(fresh) && own->accepts(*from);
   }
-  if (scope == PatchScope::plain && !plainType(type) && patchableOf(shown) == nullptr) return false;
+  const bool plainStack = g_object_get_data(G_OBJECT(shown), kPlainStackKey) != nullptr &&
+                          g_object_get_data(G_OBJECT(fresh), kPlainStackKey) != nullptr;
+  if (scope == PatchScope::plain && !plainType(type) && patchableOf(shown) == nullptr &&
+      !plainStack)
+    return false;
   if (isRegion(shown) || isRegion(fresh)) return false;
   const bool paintedShown = g_object_get_data(G_OBJECT(shown), kPainterKey) != nullptr;
   const bool paintedFresh = g_object_get_data(G_OBJECT(fresh), kPainterKey) != nullptr;

@@ -14,7 +14,11 @@ namespace veltaro {
 // "1,2", "12.5" where only whole numbers go) reads as no number; "1,234.50" reads as 1234.5.
 DeskNumberRule deskFormNumberRule(bool decimal);
 // The line under a number field holding `text`: the caller's `error` when it gives one, else the
-// rule's line when the rule refuses the text, else none.
+// line of `rule` when it refuses the text, else none.
+std::optional<std::string> deskFormNumberMessage(const std::string& text,
+                                                 const DeskNumberRule& rule,
+                                                 const std::optional<std::string>& error);
+// The same under `deskFormNumberRule(decimal)`.
 std::optional<std::string> deskFormNumberMessage(const std::string& text, bool decimal,
                                                  const std::optional<std::string>& error);
 

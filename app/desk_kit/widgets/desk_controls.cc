@@ -17,6 +17,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/patch.h"
+#include "app/core/ui/plain_stack.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/view_region.h"
 #include "app/desk_kit/kit/desk_kit_rules.h"
@@ -751,10 +752,24 @@ Gtk::Widget* DeskSearchField::build() const {
 
 namespace {
 
-// A number field's input. A patch from the input built for a new value keeps this one, with its
-// focus and caret; it takes the fresh one's report, rule and text state, and its text only when
-// that was set elsewhere (a reset), not as typed here. What is typed stays as typed; the line
-// under the field (`note`, patched in place with the field) names the rule while it is refused.
+// Scrolls the nearest scroller around `w` just far enough that `w`'s foot is in view (a field
+// near the foot of a pane, so the line under it shows whole above what stands under the pane).
+void revealFootOf(Gtk::Widget* w) {
+  Gtk::ScrolledWindow* scroller = nullptr;
+  for (Gtk::Widget* p = w->get_parent(); p != nullptr; p = p->get_parent()) {
+    if ((scroller = dynamic_cast<Gtk::ScrolledWindow*>(p)) != nullptr) break;
+  }
+  if (scroller == nullptr || scroller->get_child() == nullptr) return;
+  int x = 0, foot = 0;
+  if (!w->translate_coordinates(*scroller->get_child(), 0, w->get_allocated_height(), x, foot))
+    return;
+  auto adj = scroller->get_vadjustment();
+  if (foot > adj->get_value() + adj->get_page_size())
+    adj->set_value(std::min(static_cast<double>(foot) - adj->get_page_size(),
+                            adj->get_upper() - adj->get_page_size()));
+}
+
+// A line of a field's note, wrapping in the field's width.
 Gtk::Label* noteLine(const std::string& text) {
   auto* line =
       ui::text(text, DeskText::caption(DeskPalette::of()), {.ellipsis = false, .wrap = true});
@@ -770,9 +785,11 @@ Gtk::Label* noteLine(const std::string& text) {
 DeskFieldNote deskFieldNote(const DeskNumberRule& rule, const std::string& name,
                             const std::vector<std::string>& more) {
   // A stack sized by all its lines: the shown one and, unseen, every line it may come to show.
+  // Its shown line is always its first, so a live pane patches it like a box.
   auto* stack = Gtk::make_managed<Gtk::Stack>();
   stack->set_homogeneous(true);
   stack->set_margin_top(3);
+  g_object_set_data(G_OBJECT(stack->gobj()), ui::kPlainStackKey, GINT_TO_POINTER(1));
   Gtk::Label* line = noteLine("");
   if (!name.empty()) line->set_name(name + "-note");
   stack->add(*line);
@@ -801,6 +818,10 @@ void deskShowFieldNote(Gtk::Label* line, const std::optional<std::string>& refus
 
 namespace {
 
+// A number field's input. A patch from the input built for a new value keeps this one, with its
+// focus and caret; it takes the fresh one's report, rule and text state, and its text only when
+// that was set elsewhere (a reset), not as typed here. What is typed stays as typed; the line
+// under the field (`note`, patched in place with the field) names the rule while it is refused.
 class NumberEntry : public Gtk::Entry, public ui::Patchable {
  public:
   NumberEntry(std::shared_ptr<DeskNumberFieldState> state, DeskNumberRule rule,
@@ -839,12 +860,10 @@ class NumberEntry : public Gtk::Entry, public ui::Patchable {
       if (has_focus()) set_position(-1);
     }
   }
-  // The line under a field for `read`: hidden when there is nothing to say, in the loss colour
-  // when the text is refused.
+  // The line under a field for `read`: in the loss colour when the text is refused.
   static void showNote(Gtk::Label* note, const DeskNumberRead& read) {
     if (note == nullptr) return;
     deskShowFieldNote(note, read);
-    note->set_visible(!read.message.empty());
   }
 
  private:
@@ -870,20 +889,15 @@ Gtk::Widget* DeskNumberField::build() const {
     state->value = value;
   }
   state->read = deskNumberRead(state->text, rule);
-  // The line under the box, so that it never moves the field; there, hidden, while empty, so the
-  // field keeps its make across readings (a live pane patches it in place).
-  auto* note = ui::text(state->read.message, DeskText::caption(p), {.maxLines = 2});
-  note->set_no_show_all(true);
-  note->set_max_width_chars(1);  // wraps in the field's width, never widens it
-  note->set_margin_top(3);
+  // The line under the box keeps the room of the longest line it can show, so nothing moves as
+  // lines come and go, and wraps in the field's width, never cut.
+  const DeskFieldNote fieldNote = deskFieldNote(rule, name);
+  Gtk::Label* note = fieldNote.line;
   auto* entry = Gtk::make_managed<NumberEntry>(state, rule, onChanged, onRead, note);
   plainEntry(entry, DeskText::number(p));
   entry->set_input_purpose(decimal ? Gtk::INPUT_PURPOSE_NUMBER : Gtk::INPUT_PURPOSE_DIGITS);
   if (hint) entry->set_placeholder_text(*hint);
-  if (!name.empty()) {
-    entry->set_name(name);
-    note->set_name(name + "-note");
-  }
+  if (!name.empty()) entry->set_name(name);
   entry->set_text(state->text);
   entry->show();
   ui::Children parts{ui::expanded(entry)};
@@ -897,10 +911,17 @@ Gtk::Widget* DeskNumberField::build() const {
     col.push_back(ui::gap(4));
   }
   col.push_back(box);
-  col.push_back(note);
+  col.push_back(fieldNote.widget);
   auto* column = ui::column(col);
   column->set_valign(Gtk::ALIGN_START);
   NumberEntry::showNote(note, state->read);
+  // Typing in a field at the foot of a scrolled pane: its line shows whole too.
+  entry->signal_focus_in_event().connect(
+      [column](GdkEventFocus*) {
+        revealFootOf(column);
+        return false;
+      },
+      false);
   return column;
 }
 

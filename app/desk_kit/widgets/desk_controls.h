@@ -236,8 +236,9 @@ struct DeskNumberFieldState {
 // A field for one number. It keeps what is typed or pasted; a text its rule
 // does not take (a sign where none is allowed, letters, "1e99", a number
 // beyond `min`/`max`) reads as no number, and one line under the field names
-// the rule ("Enter a whole number between 1 and 500"). With `clamp`, a number
-// beyond the bounds is taken at the bound and the line says so.
+// the rule ("Enter a whole number between 1 and 500"), whole, in the room of a
+// `deskFieldNote`. With `clamp`, a number beyond the bounds is taken at the
+// bound and the line says so.
 struct DeskNumberField {
   std::optional<std::string> label;
   std::optional<std::string> hint;

@@ -86,10 +86,11 @@ Gtk::Widget* DeskFormField::build() const {
   const bool multiLine = minLines.has_value();
   // A number field's line: the caller's error, else the rule's when the text is refused; it
   // follows every edit, since the caller need not rebuild the field to hear of it.
-  const bool number = numeric && !multiLine, dec = decimal;
+  const bool number = numeric && !multiLine;
+  const DeskNumberRule rule = figure ? deskFigureRule(*figure) : deskFormNumberRule(decimal);
   const std::optional<std::string> callerError = error;
   const std::optional<std::string> shownError =
-      number ? deskFormNumberMessage(controller->text(), dec, callerError) : error;
+      number ? deskFormNumberMessage(controller->text(), rule, callerError) : error;
   auto* box = Gtk::make_managed<FieldBox>(shownError.has_value(), multiLine);
   box->set_margin_start(0);
   auto* message = dynamic_cast<Gtk::Label*>(
@@ -97,8 +98,8 @@ Gtk::Widget* DeskFormField::build() const {
   message->set_margin_top(5);
   message->set_visible(shownError && !shownError->empty());
   message->set_no_show_all(true);
-  auto showMessage = [box, message, dec, callerError](const std::string& text) {
-    const std::optional<std::string> line = deskFormNumberMessage(text, dec, callerError);
+  auto showMessage = [box, message, rule, callerError](const std::string& text) {
+    const std::optional<std::string> line = deskFormNumberMessage(text, rule, callerError);
     box->setInvalid(line.has_value());
     message->set_text(line.value_or(""));
     message->set_visible(line && !line->empty());
@@ -132,7 +133,8 @@ Gtk::Widget* DeskFormField::build() const {
     if (numeric) {
       // Number cells of tabular rows may be narrow: a few digits' width at the least.
       entry->set_width_chars(4);
-      entry->set_input_purpose(decimal ? Gtk::INPUT_PURPOSE_NUMBER : Gtk::INPUT_PURPOSE_DIGITS);
+      entry->set_input_purpose(rule.decimal ? Gtk::INPUT_PURPOSE_NUMBER
+                                            : Gtk::INPUT_PURPOSE_DIGITS);
     } else {
       entry->set_input_hints(Gtk::INPUT_HINT_UPPERCASE_SENTENCES);
     }

@@ -16,6 +16,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/theme/color.h"
 #include "app/core/widgets_logic/text_controller.h"
+#include "app/desk_kit/kit/desk_number_rule.h"
 
 namespace Gtk {
 class Widget;
@@ -30,6 +31,9 @@ struct DeskFormField {
   Gtk::Widget* trailing = nullptr;    // a small action inside the box, after the input
   bool numeric = false;
   bool decimal = true;  // with `numeric`: points may be typed
+  // With `numeric`: the kind of figure typed, whose one rule (bounds, decimals) replaces
+  // `decimal`'s.
+  std::optional<DeskFigure> figure;
   bool alignRight = false;
   std::optional<AppTextStyle> style;
   std::optional<int> minLines;       // set: a multi-line field at least this many lines tall

@@ -140,36 +140,41 @@ std::string deskAlertValueText(std::optional<double> value) {
   return std::string(buf, r.ptr);
 }
 
-std::optional<std::string> deskAlertTypedRefusal(const std::string& text,
-                                                 std::optional<int> places) {
-  const DeskNumberRead read =
-      deskNumberRead(text, DeskNumberRule{.decimal = true, .places = places});
+DeskNumberRule deskAlertValueRule(AlertType type) {
+  switch (type) {
+    case AlertType::percentageChange: {
+      DeskNumberRule rule = deskFigureRule(DeskFigure::percent);
+      rule.above = 0;
+      return rule;
+    }
+    case AlertType::volumeChange:
+      return deskFigureRule(DeskFigure::units);
+    case AlertType::priceAbove:
+    case AlertType::priceBelow:
+    case AlertType::none:
+      break;
+  }
+  return deskFigureRule(DeskFigure::price);
+}
+
+std::optional<double> deskAlertValueParse(const std::string& text) {
+  return deskNumberRead(text, DeskNumberRule{.decimal = true, .negative = true}).value;
+}
+
+std::optional<std::string> deskAlertTypedRefusal(const std::string& text, AlertType type) {
+  if (trimmed(text).empty()) return std::nullopt;
+  const std::optional<double> v = deskAlertValueParse(text);
+  if (!v) return std::string("Enter a valid number");
+  if (*v <= 0) return std::string("Enter a number above 0");
+  const DeskNumberRead read = deskNumberRead(text, deskAlertValueRule(type));
   if (read.valid) return std::nullopt;
   return read.message;
 }
 
-std::optional<double> deskAlertValueParse(const std::string& text) {
-  const std::string t = trimmed(text);
-  if (t.empty()) return std::nullopt;
-  bool digits = false;
-  for (char ch : t) {
-    if (std::isdigit(static_cast<unsigned char>(ch))) digits = true;
-    if (ch == 'e' || ch == 'E') break;
-  }
-  if (!digits || t.find_first_not_of("0123456789+-.eE") != std::string::npos) return std::nullopt;
-  char* end = nullptr;
-  const double v = std::strtod(t.c_str(), &end);
-  if (end != t.c_str() + t.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
-std::variant<std::string, double> deskAlertValueCheck(const std::string& text) {
-  const std::optional<double> v = deskAlertValueParse(text);
-  if (!v || deskAlertTypedRefusal(text)) {
-    return std::string(trimmed(text).empty() ? "Enter an alert value" : "Enter a valid number");
-  }
-  if (*v <= 0) return std::string("Enter a number above 0");
-  return *v;
+std::variant<std::string, double> deskAlertValueCheck(const std::string& text, AlertType type) {
+  if (trimmed(text).empty()) return std::string("Enter an alert value");
+  if (auto refused = deskAlertTypedRefusal(text, type)) return *refused;
+  return *deskAlertValueParse(text);
 }
 
 std::string deskPriceAlertTitle(bool hasItem, bool hasAlert) {

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/desk_kit/kit/desk_number_rule.h"
 #include "app/features/stock/models/stock_model.h"
 #include "app/features/watchlist/models/watchlist_item.h"
 
@@ -70,19 +71,23 @@ std::string deskAlertShortLabel(AlertType type, std::optional<double> value);
 // The value box's first text: a whole number without decimals (500), any other in its shortest
 // decimal form (512.5); empty for none.
 std::string deskAlertValueText(std::optional<double> value);
-// What the value box says of typed text that is not one number ("12.3.4", "1e5", "12a"): the
-// rule it takes ("Enter a number of 0 or more"); none while the text reads as a number or is
-// empty. The box keeps the text as typed, so a mistyped level is never saved as another number.
-// `places`: at most that many decimals (a target level is a price: 2).
-std::optional<std::string> deskAlertTypedRefusal(const std::string& text,
-                                                 std::optional<int> places = std::nullopt);
-// The box's text as a number (blanks around it allowed); none when it does not read as one.
+// The rule of the value box for `type`: a level is a price, a change a percentage, a volume a
+// number of shares (units); each as every form takes that kind of figure.
+DeskNumberRule deskAlertValueRule(AlertType type);
+// The box's text as one number, grouped as the app writes figures ("1,234.50") and blanks around
+// it allowed; none when it does not read as one ("12.3.4", "1e5", "12a", ".").
 std::optional<double> deskAlertValueParse(const std::string& text);
+// What the value box says under itself of typed text it refuses, in one line: "Enter a valid
+// number" when the text is not one number, "Enter a number above 0" at or below 0, else the line
+// of `type`'s rule (a price beyond ten lakh or with three decimals, a volume with a fraction);
+// none while the text is taken or empty. The box keeps the text as typed, so a mistyped level is
+// never saved as another number, and Save waits while there is a refusal.
+std::optional<std::string> deskAlertTypedRefusal(const std::string& text, AlertType type);
 
 inline constexpr const char* kPickStockFirst = "Pick a stock first";
-// The value to save, or the error to show: "Enter an alert value", "Enter a valid number",
-// "Enter a number above 0".
-std::variant<std::string, double> deskAlertValueCheck(const std::string& text);
+// The value to save, or the error to show: "Enter an alert value" for an empty box, else the
+// box's refusal (`deskAlertTypedRefusal`).
+std::variant<std::string, double> deskAlertValueCheck(const std::string& text, AlertType type);
 // "New alert" without an item, "Edit alert" when it has an alert, "Set alert" otherwise.
 std::string deskPriceAlertTitle(bool hasItem, bool hasAlert);
 // "Price" for a price, "Change" for a change, "Shares traded" for a volume.

@@ -2,6 +2,8 @@
 
 #include <gtkmm/entry.h>
 
+#include <utility>
+
 #include "app/core/state/main_loop.h"
 #include "app/core/ui/builders.h"
 #include "app/core/widgets/custom_form_field.h"
@@ -43,6 +45,7 @@ std::function<void(Outcome<void>)> DeskAlertDialogState::saved(
     std::function<std::string(const std::exception_ptr&)> sentence) {
   return [this, token = lifetime.token(), sentence = std::move(sentence)](Outcome<void> r) {
     if (!token.alive() || !modal.isOpen()) return;
+    if (auto told = std::exchange(stored, {})) told(r.ok());
     if (r.ok()) {
       modal.close();
       return;
@@ -54,8 +57,29 @@ std::function<void(Outcome<void>)> DeskAlertDialogState::saved(
 }
 
 DeskDialogOptions deskAlertDialogOptions(std::shared_ptr<DeskAlertDialogState> state, int maxWidth,
-                                         std::function<void()> onClosed) {
+                                         std::function<void()> onClosed, const std::string& what) {
+  std::weak_ptr<DeskAlertDialogState> weak = state;
+  state->unsaved =
+      unsavedWork().add({.what = what,
+                         .dirty =
+                             [weak] {
+                               auto s = weak.lock();
+                               return s && s->modal.isOpen() && !s->saving.value() && s->dirty();
+                             },
+                         .save =
+                             [weak](std::function<void(bool)> done) {
+                               auto s = weak.lock();
+                               if (!s || !s->modal.isOpen() || s->saving.value())
+                                 return done(false);
+                               s->stored = std::move(done);
+                               s->save();
+                               // A form that refused says why itself; nothing went to be saved.
+                               if (!s->saving.value()) {
+                                 if (auto told = std::exchange(s->stored, {})) told(false);
+                               }
+                             }});
   return {.maxWidth = maxWidth, .onClosed = [state, onClosed](std::any) {
+            state->unsaved.reset();
             state->lifetime.end();
             if (onClosed) onClosed();
           }};
@@ -143,6 +167,7 @@ Gtk::Widget* deskAlertDialogButtons(ui::BuildContext& root,
                                     std::function<Gtk::Widget*(bool saving)> leading) {
   return ui::consumer(root, [state, leading](ui::BuildContext& b) -> Gtk::Widget* {
     const bool saving = b.watch(state->saving);
+    const auto& refusal = b.watch(state->refusal);
     ui::Children row;
     if (Gtk::Widget* first = leading ? leading(saving) : nullptr) row.push_back(first);
     row.push_back(ui::spacer());
@@ -150,10 +175,12 @@ Gtk::Widget* deskAlertDialogButtons(ui::BuildContext& root,
         DeskButton{.label = "Cancel", .onPressed = [state] { state->modal.close(); }}.build());
     row.push_back(ui::gap(8));
     std::function<void()> save;
-    if (!saving) save = [state] { state->save(); };
-    row.push_back(
-        DeskButton{.label = saving ? "Saving" : "Save", .onPressed = save, .primary = true}
-            .build());
+    if (!saving && !refusal) save = [state] { state->save(); };
+    Gtk::Widget* button =
+        DeskButton{.label = saving ? "Saving" : "Save", .onPressed = save, .primary = true}.build();
+    button->set_name("alert-save");
+    if (refusal && !saving) button->set_tooltip_text(*refusal);
+    row.push_back(button);
     return ui::row(row);
   });
 }

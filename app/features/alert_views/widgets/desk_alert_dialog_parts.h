@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "app/core/root/unsaved_work.h"
 #include "app/core/state/async.h"
 #include "app/core/state/lifetime.h"
 #include "app/core/ui/consumer.h"
@@ -33,6 +34,8 @@ struct DeskAlertDialogState {
   ui::Observable<std::optional<std::string>> error;  // the form's error line
   ui::Observable<bool> stockMissing{false};
   ui::Observable<bool> saving{false};
+  // Why Save waits: a box refuses its text (said under the box too); none while it may save.
+  ui::Observable<std::optional<std::string>> refusal;
   Gtk::Widget* stockBox = nullptr;  // the stock search's box, for a new alert
   Lifetime lifetime;
 
@@ -43,6 +46,12 @@ struct DeskAlertDialogState {
   virtual void restyle() = 0;
   // Checks the form and hands it to the caller's save step.
   virtual void save() = 0;
+  // Whether the form holds typing not saved yet (quitting asks first while it does).
+  virtual bool dirty() const = 0;
+  // While the dialog is open: on the list of forms quitting asks about.
+  UnsavedWork::Entry unsaved;
+  // A save the quit question asked for, told whether the alert was saved.
+  std::function<void(bool)> stored;
 
   // The stock search's outline: red while a stock is missing.
   void restyleStock() const;
@@ -57,9 +66,11 @@ struct DeskAlertDialogState {
 };
 
 // The dialog's options: at most `maxWidth` wide; once it has gone `state`'s lifetime ends, then
-// `onClosed` runs.
+// `onClosed` runs. While it is open, quitting with typing not saved asks first (`what` names it),
+// and the question's Save runs the dialog's Save.
 DeskDialogOptions deskAlertDialogOptions(std::shared_ptr<DeskAlertDialogState> state, int maxWidth,
-                                         std::function<void()> onClosed);
+                                         std::function<void()> onClosed,
+                                         const std::string& what = "This alert is not saved.");
 
 // A new alert's stock search named `name`, its list `width` wide, kept as `state`'s stock box: a
 // pick goes to `pick`, then `afterPick` runs once the field has taken its focus back.
@@ -89,7 +100,8 @@ Gtk::Entry* deskAlertNumberInput(std::shared_ptr<DeskAlertDialogState> state,
 Gtk::Widget* deskAlertErrorLine(ui::BuildContext& root,
                                 std::shared_ptr<DeskAlertDialogState> state);
 
-// Cancel and Save ("Saving", and no clicks, while Save runs) at the end of a row that starts with
+// Cancel and Save ("Saving", and no clicks, while Save runs; disabled with the reason while a box
+// refuses its text) at the end of a row that starts with
 // what `leading` builds (none: nothing), in a region of its own.
 Gtk::Widget* deskAlertDialogButtons(ui::BuildContext& root,
                                     std::shared_ptr<DeskAlertDialogState> state,

@@ -2,6 +2,8 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 
 #include <memory>
 #include <variant>
@@ -39,6 +41,15 @@ struct DialogState : DeskAlertDialogState {
   Gtk::Widget* valueBox = nullptr;
   Gtk::Box* prefixSlot = nullptr;
   Gtk::Box* suffixSlot = nullptr;
+  Gtk::Label* refusalLine = nullptr;  // what the value box refuses, under it
+  // The value and type as the dialog opened.
+  std::string openedText;
+  AlertType openedType = AlertType::priceAbove;
+
+  bool dirty() const override {
+    return valueText.value() != openedText || type.value() != openedType ||
+           (!item && picked.value());
+  }
 
   bool hasAlert() const { return item && item->alertEnabled && item->alertType != AlertType::none; }
   std::string symbol() const override {
@@ -69,6 +80,12 @@ struct DialogState : DeskAlertDialogState {
                               .border = outline});
     }
     restyleStock();
+  }
+
+  // The box's refusal of its text under the type chosen, which Save waits on.
+  void checkValue() {
+    refusal.set(deskAlertTypedRefusal(valueText.value(), type.value()));
+    deskShowFieldNote(refusalLine, refusal.value());
   }
 
   void fillAffixes() {
@@ -111,7 +128,10 @@ struct DialogState : DeskAlertDialogState {
       restyle();
       return;
     }
-    const auto checked = deskAlertValueCheck(entry != nullptr ? entry->get_text() : "");
+    // A box refusing its text says why under itself; Save waits, Enter as well.
+    if (refusal.value()) return;
+    const auto checked =
+        deskAlertValueCheck(entry != nullptr ? entry->get_text() : "", type.value());
     if (const auto* message = std::get_if<std::string>(&checked)) {
       error.set(*message);
       restyle();
@@ -194,6 +214,7 @@ void showDeskPriceAlertDialog(ui::BuildContext& ctx, DeskPriceAlertSubmit onSubm
               .onChanged =
                   [st](const AlertType& a) {
                     st->type.set(a);
+                    st->checkValue();
                     st->error.set(std::nullopt);
                     st->fillAffixes();
                     st->restyle();
@@ -208,17 +229,20 @@ void showDeskPriceAlertDialog(ui::BuildContext& ctx, DeskPriceAlertSubmit onSubm
         }));
         parts.push_back(ui::gap(6));
         // The value box stays across every change, so it keeps its focus and caret. What is
-        // typed stays as typed: a text that is not one number is named on the hint line and
-        // refused by Save, never turned into another number.
+        // typed stays as typed: a text the type's rule refuses is named on the line under the
+        // box and Save waits, so it is never turned into another number.
         auto* entry = deskAlertNumberInput(
             st, "alert-value", deskAlertValueText(st->item ? st->item->alertValue : std::nullopt),
             [st](const std::string& text) {
               if (st->error.value()) st->error.set(std::nullopt);
               st->valueText.set(text);
+              st->checkValue();
               st->restyle();
             },
             [st] { st->restyle(); });
         st->valueText.set(entry->get_text());
+        st->openedText = entry->get_text();
+        st->openedType = st->type.value();
         st->entry = entry;
         st->prefixSlot = Gtk::make_managed<Gtk::Box>();
         st->suffixSlot = Gtk::make_managed<Gtk::Box>();
@@ -228,24 +252,36 @@ void showDeskPriceAlertDialog(ui::BuildContext& ctx, DeskPriceAlertSubmit onSubm
         st->valueBox->set_size_request(-1, 40);
         parts.push_back(st->valueBox);
         parts.push_back(ui::gap(6));
-        parts.push_back(ui::consumer(root, [st](ui::BuildContext& b) -> Gtk::Widget* {
+        // The line under the box: what it refuses, whole, else the hint. It keeps the room of
+        // the longest refusal of any type, so nothing under it moves as lines come and go.
+        std::vector<std::string> lines{"Enter a valid number", "Enter a number above 0"};
+        for (AlertType t : kTypes) lines.push_back(deskNumberRuleText(deskAlertValueRule(t)));
+        const DeskFieldNote note = deskFieldNote(DeskNumberRule{}, "alert-refusal", lines);
+        auto* under = Gtk::make_managed<Gtk::Overlay>();
+        under->add(*note.widget);
+        Gtk::Widget* hintLine = ui::consumer(root, [st](ui::BuildContext& b) -> Gtk::Widget* {
           const DeskPalette& p = DeskPalette::of();
           const AlertType t = b.watch(st->type);
           const std::string& text = b.watch(st->valueText);
           const auto live = st->live(b);
+          if (b.watch(st->refusal)) return ui::column({});
           const DeskAlertHint hint = deskAlertHint(t, deskAlertValueParse(text), live);
           Gtk::Widget* line = ui::column({});
-          if (const auto rule = deskAlertTypedRefusal(text)) {
-            line = ui::row({ui::icon("circle-alert", 13, p.loss), ui::gap(5),
-                            ui::text(*rule, DeskText::caption(p).color(p.loss))});
-          } else if (!hint.text.empty()) {
+          if (!hint.text.empty()) {
             line = hint.warning
                        ? ui::row({ui::icon("triangle-alert", 13, p.warning), ui::gap(5),
                                   ui::text(hint.text, DeskText::caption(p).color(p.warning))})
                        : ui::text(hint.text, DeskText::caption(p).color(p.textSecondary));
           }
-          return ui::sized(ui::named(line, "alert-hint"), -1, 16);
-        }));
+          return ui::named(line, "alert-hint");
+        });
+        hintLine->set_halign(Gtk::ALIGN_START);
+        hintLine->set_valign(Gtk::ALIGN_START);
+        under->add_overlay(*hintLine);
+        under->show();
+        parts.push_back(under);
+        st->refusalLine = note.line;
+        st->checkValue();
         parts.push_back(deskAlertErrorLine(root, st));
         parts.push_back(ui::gap(16));
         parts.push_back(deskAlertDialogButtons(root, st, [st](bool saving) -> Gtk::Widget* {

@@ -12,11 +12,6 @@
 namespace veltaro {
 
 namespace {
-// A target level is a price, in paisa at the finest.
-constexpr int kTargetLevelPlaces = 2;
-}  // namespace
-
-namespace {
 
 std::string lowered(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
@@ -325,7 +320,7 @@ TargetLevelCheck targetLevelCheck(const std::vector<std::string>& texts, bool ne
     const std::string t = trimmed(texts[i]);
     if (t.empty()) continue;
     const auto v = deskAlertValueParse(t);
-    if (!v || *v <= 0 || deskAlertTypedRefusal(t, kTargetLevelPlaces)) {
+    if (!v || deskAlertTypedRefusal(t, AlertType::priceAbove)) {
       check.rowErrors[static_cast<int>(i)] = "Invalid price";
     } else {
       check.prices.push_back(*v);
@@ -353,7 +348,7 @@ TargetLevelCheck targetLevelCheck(const std::vector<std::string>& texts, bool ne
 TargetLevelStatus targetLevelStatus(const std::string& text, bool isTarget,
                                     std::optional<double> ltp,
                                     const std::vector<PriceLevel>& storedLevels) {
-  if (auto rule = deskAlertTypedRefusal(text, kTargetLevelPlaces)) {
+  if (auto rule = deskAlertTypedRefusal(text, AlertType::priceAbove)) {
     return {.text = *rule, .refused = true};
   }
   const auto v = deskAlertValueParse(trimmed(text));

@@ -146,7 +146,7 @@ struct TargetLevelStatus {
   std::string text;
   bool warning = false;
   bool hit = false;
-  bool refused = false;  // the text is not one number: `text` names the rule the input takes
+  bool refused = false;  // the text is refused as a price: `text` says why
   bool operator==(const TargetLevelStatus&) const = default;
 };
 TargetLevelStatus targetLevelStatus(const std::string& text, bool isTarget,

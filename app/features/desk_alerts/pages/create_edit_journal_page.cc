@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/core/errors/message_exception.h"
 #include "app/core/router/app_routes.h"
@@ -74,21 +75,22 @@ Gtk::Widget* readOnlyField(const std::string& caption, const std::string& value,
 // A text the field's rule refuses stays as typed, with the rule's line under it.
 Gtk::Widget* numberField(const std::string& caption, std::shared_ptr<TextController> controller,
                          const std::string& hint, std::function<void()> onChanged,
-                         const std::string& name, bool decimal = true) {
-  return ui::column(
-      {label(caption), ui::gap(4),
-       appTextField({.hint = hint,
-                     .controller = std::move(controller),
-                     .numeric = true,
-                     .onChanged =
-                         [onChanged](const std::string&) {
-                           if (onChanged) onChanged();
-                         },
-                     .name = name,
-                     .check =
-                         [decimal](const std::string& text) {
-                           return deskFormNumberMessage(text, decimal, std::nullopt).value_or("");
-                         }})});
+                         const std::string& name, DeskFigure figure) {
+  return ui::column({label(caption), ui::gap(4),
+                     appTextField({.hint = hint,
+                                   .controller = std::move(controller),
+                                   .numeric = true,
+                                   .onChanged =
+                                       [onChanged](const std::string&) {
+                                         if (onChanged) onChanged();
+                                       },
+                                   .name = name,
+                                   .check =
+                                       [figure](const std::string& text) {
+                                         return deskFormNumberMessage(text, deskFigureRule(figure),
+                                                                      std::nullopt)
+                                             .value_or("");
+                                       }})});
 }
 
 // "Alert on" / "Alert"; a tap while disabled explains why.
@@ -252,6 +254,17 @@ void CreateEditJournalPage::initFromJournal(ui::BuildContext& ctx) {
   }
   if (entryRows_.empty()) entryRows_.push_back(std::make_unique<EntryRowController>());
   if (targetRows_.empty()) targetRows_.push_back(std::make_unique<TargetRowController>());
+  opened_ = draft();
+  // Saved from the quit question as the plan stands: a new plan or a draft stays a draft.
+  const bool asDraft = !journal_ || journal_->status == JournalStatus::draft;
+  unsaved_ = unsavedWork().add(
+      {.what = "This trade plan is not saved.",
+       .dirty = [this, alive = lifetime()] { return alive.alive() && draft() != opened_; },
+       .save =
+           [this, alive = lifetime(), asDraft](std::function<void(bool)> done) {
+             if (!alive.alive()) return done(false);
+             save(asDraft, std::move(done));
+           }});
 }
 
 JournalDraft CreateEditJournalPage::draft() const {
@@ -332,18 +345,21 @@ void CreateEditJournalPage::numbersChanged(EntryRowController* row) {
   actions_.rebuild();
 }
 
-void CreateEditJournalPage::save(bool asDraft) {
-  if (saving_ || host() == nullptr || container_ == nullptr) return;
+void CreateEditJournalPage::save(bool asDraft, std::function<void(bool)> stored) {
+  auto told = [stored](bool ok) {
+    if (stored) stored(ok);
+  };
+  if (saving_ || host() == nullptr || container_ == nullptr) return told(false);
   auto planned = planForSave(draft(), asDraft, journal_.get(), DateTime::now());
   if (auto* message = std::get_if<std::string>(&planned)) {
     SnackBarExtension::showErrorSnackBar(MessageAnchor(host()), *message);
-    return;
+    return told(false);
   }
   JournalSavePlan request = std::get<JournalSavePlan>(std::move(planned));
   saving_ = true;
   structure_.rebuild();
-  auto done = [this, alive = lifetime(), plan = request.plan](Outcome<bool> result) {
-    if (!alive.alive()) return;
+  auto done = [this, alive = lifetime(), plan = request.plan, told](Outcome<bool> result) {
+    if (!alive.alive()) return told(result.ok());
     saving_ = false;
     // Let go of the notifier once its own call has returned.
     postToMainLoop(alive, [this] { saveWatch_.reset(); });
@@ -353,12 +369,15 @@ void CreateEditJournalPage::save(bool asDraft) {
                                              "Could not save: " + errorTextForm(result.error()));
       }
       structure_.rebuild();
-      return;
+      return told(false);
     }
     ui::Haptics::mediumImpact();
+    // Stored: nothing is left to ask about on the way out.
+    opened_ = draft();
     if (host())
       SnackBarExtension::showSuccessSnackBar(MessageAnchor(host()),
                                              journalSavedMessage(plan, result.value()));
+    told(true);
     router().pop();
   };
   saveWatch_.emplace(container_->listen(tradingJournalProvider, [](const auto&) {}));
@@ -371,6 +390,7 @@ void CreateEditJournalPage::save(bool asDraft) {
 }
 
 void CreateEditJournalPage::dispose() {
+  unsaved_.reset();
   key_.disconnect();
   saveWatch_.reset();
   structure_.closed();
@@ -462,15 +482,15 @@ Gtk::Widget* CreateEditJournalPage::entryCard(std::size_t index, EntryRowControl
        ui::row(
            {ui::expanded(numberField(
                 "Amount to Invest (Rs)", row->amount, "e.g. 50000",
-                [this, row] { numbersChanged(row); }, "entry-amount-" + n)),
+                [this, row] { numbersChanged(row); }, "entry-amount-" + n, DeskFigure::money)),
             ui::expanded(numberField(
                 "Price per Share (Rs)", row->price, lastPrice() > 0 ? fmt0(lastPrice()) : "Price",
-                [this, row] { numbersChanged(row); }, "entry-price-" + n))},
+                [this, row] { numbersChanged(row); }, "entry-price-" + n, DeskFigure::price))},
            {.spacing = 10}),
        ui::gap(10),
        numberField(
            "Quantity", row->quantity, "units", [this, row] { numbersChanged(row); },
-           "entry-qty-" + n, false),
+           "entry-qty-" + n, DeskFigure::units),
        ui::gap(10), body, ui::gap(10),
        noteField(
            row->showNote, row->note, "Add trade note (optional)",
@@ -519,11 +539,13 @@ Gtk::Widget* CreateEditJournalPage::targetCard(std::size_t index, TargetRowContr
                                       : nullptr},
                                  {.spacing = 8}),
                              ui::gap(10),
-                             ui::row({ui::expanded(numberField("Target Price (Rs)", row->price,
-                                                               "e.g. 1450",
-                                                               changed, "target-price-" + n)),
-                                      ui::expanded(numberField("Qty to Sell", row->units, "units",
-                                                               changed, "target-qty-" + n, false))},
+                             ui::row({ui::expanded(
+                                          numberField(
+                                              "Target Price (Rs)", row->price, "e.g. 1450",
+                                              changed, "target-price-" + n, DeskFigure::price)),
+                                      ui::expanded(numberField(
+                                          "Qty to Sell", row->units, "units",
+                                          changed, "target-qty-" + n, DeskFigure::units))},
                                      {.spacing = 10}),
                              ui::gap(10),
                              noteField(
@@ -566,10 +588,10 @@ Gtk::Widget* CreateEditJournalPage::riskCard() {
             ui::text("optional", AppTextStyle::text11Regular().color(AppColors::textTertiary()))},
            {.spacing = 6}),
        ui::gap(10),
-       ui::row({ui::expanded(
-                    numberField("Stop Loss (Rs)", stopLoss_, "e.g. 1250", changed, "stop-loss")),
+       ui::row({ui::expanded(numberField("Stop Loss (Rs)", stopLoss_, "e.g. 1250", changed,
+                                         "stop-loss", DeskFigure::price)),
                 ui::expanded(numberField("Trailing SL (Rs)", trailing_, "e.g. 40", changed,
-                                         "trailing-stop"))},
+                                         "trailing-stop", DeskFigure::price))},
                {.spacing = 10}),
        ui::gap(10), toggles, ui::gap(8),
        ui::text("Stop Loss is an absolute price. Trailing SL is the gap (Rs) kept below the peak.",
@@ -980,6 +1002,7 @@ Gtk::Widget* CreateEditJournalPage::deskEntryRow(std::size_t index, EntryRowCont
                    DeskFormField{.controller = row->amount,
                                  .hint = "Amount",
                                  .numeric = true,
+                                 .figure = DeskFigure::money,
                                  .alignRight = true,
                                  .onChanged = [changed](const std::string&) { changed(); },
                                  .name = "entry-amount-" + n,
@@ -988,6 +1011,7 @@ Gtk::Widget* CreateEditJournalPage::deskEntryRow(std::size_t index, EntryRowCont
                    DeskFormField{.controller = row->price,
                                  .hint = lastPrice() > 0 ? fmt2(lastPrice()) : "Price",
                                  .numeric = true,
+                                 .figure = DeskFigure::price,
                                  .alignRight = true,
                                  .onChanged = [changed](const std::string&) { changed(); },
                                  .name = "entry-price-" + n}
@@ -996,7 +1020,7 @@ Gtk::Widget* CreateEditJournalPage::deskEntryRow(std::size_t index, EntryRowCont
                                  .hint = "Shares",
                                  .trailing = use,
                                  .numeric = true,
-                                 .decimal = false,
+                                 .figure = DeskFigure::units,
                                  .alignRight = true,
                                  .onChanged = [changed](const std::string&) { changed(); },
                                  .name = "entry-qty-" + n}
@@ -1053,6 +1077,7 @@ Gtk::Widget* CreateEditJournalPage::deskTargetRow(std::size_t index, TargetRowCo
                                    DeskFormField{.controller = row->price,
                                                  .hint = "Price",
                                                  .numeric = true,
+                                                 .figure = DeskFigure::price,
                                                  .alignRight = true,
                                                  .onChanged = changed,
                                                  .name = "target-price-" + n,
@@ -1061,7 +1086,7 @@ Gtk::Widget* CreateEditJournalPage::deskTargetRow(std::size_t index, TargetRowCo
                                    DeskFormField{.controller = row->units,
                                                  .hint = "Shares",
                                                  .numeric = true,
-                                                 .decimal = false,
+                                                 .figure = DeskFigure::units,
                                                  .alignRight = true,
                                                  .onChanged = changed,
                                                  .name = "target-qty-" + n}
@@ -1125,7 +1150,8 @@ Gtk::Widget* CreateEditJournalPage::desktopContent() {
                            .child = DeskFormField{.controller = title_,
                                                   .hint = "e.g. NABIL breakout above 1300 "
                                                           "resistance",
-                                                  .name = "journal-title"}
+                                                  .name = "journal-title",
+                                                  .focusOnShow = std::exchange(focusTitle_, false)}
                                         .build(),
                            .labelWidth = kLabelWidth}
                    .build()}}
@@ -1203,6 +1229,7 @@ Gtk::Widget* CreateEditJournalPage::desktopContent() {
                                        .hint = hint,
                                        .prefix = "Rs",
                                        .numeric = true,
+                                       .figure = DeskFigure::price,
                                        .onChanged = std::move(onChanged),
                                        .name = fieldName}
                              .build();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/root/unsaved_work.h"
 #include "app/core/state/provider.h"
 #include "app/core/ui/page.h"
 #include "app/core/widgets/sheet_body.h"
@@ -63,7 +64,8 @@ class CreateEditJournalPage : public ui::Page {
   void dispose() override;
 
   // For tests and the shortcuts: the save of "Save Draft" (true) or "Activate Journal".
-  void save(bool asDraft);
+  // `stored` hears whether the plan was stored (false: refused, the page says why, or failed).
+  void save(bool asDraft, std::function<void(bool)> stored = {});
   JournalDraft draft() const;
   const std::optional<StockModel>& selectedStock() const { return selectedStock_; }
   bool editsAgainstStandIn() const { return substitute_; }
@@ -117,6 +119,9 @@ class CreateEditJournalPage : public ui::Page {
   bool trailingAlertOn_ = false;
   bool saving_ = false;
   bool desktop_ = false;
+  // The desktop form's title field takes the focus when the form first shows, so typing starts
+  // in the form rather than on its buttons.
+  bool focusTitle_ = true;
 
   SheetBody structure_;       // the whole form, rebuilt when rows, tab or stock change
   SheetBody summary_;         // the running figures, rebuilt on every number edit
@@ -127,6 +132,9 @@ class CreateEditJournalPage : public ui::Page {
   // Keeps the plans' notifier alive while a save waits for it.
   std::optional<ProviderSubscription> saveWatch_;
   sigc::connection key_;  // the desktop form's shortcuts on the window
+  // The form as it opened: quitting asks first while what is typed differs from it.
+  JournalDraft opened_;
+  UnsavedWork::Entry unsaved_;
   std::map<std::string, std::shared_ptr<ui::SwitchMemory>> looks_;
 };
 

@@ -17,10 +17,10 @@
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
-#include "app/features/alert_views/widgets/desk_price_alert_dialog.h"
-#include "app/features/desk_alerts/kit/desk_alert_pages_rules.h"
 #include "app/features/alert_views/kit/desk_alert_rules.h"
 #include "app/features/alert_views/widgets/desk_alert_dialog_parts.h"
+#include "app/features/alert_views/widgets/desk_price_alert_dialog.h"
+#include "app/features/desk_alerts/kit/desk_alert_pages_rules.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/widgets/desk_stock_autocomplete.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -52,6 +52,15 @@ struct DialogState : DeskAlertDialogState {
   ui::Observable<int> rows{0};  // the level rows were added or removed
   // The row whose input takes the focus once the rebuilt rows are on screen.
   std::optional<std::size_t> focusOnBuild;
+  // The levels and type as the dialog opened.
+  std::vector<std::string> openedLevels;
+  TargetAlertType openedType = TargetAlertType::target;
+
+  bool dirty() const override {
+    std::vector<std::string> now;
+    for (const auto& l : levels) now.push_back(l->text.value());
+    return now != openedLevels || type.value() != openedType || (!existing && picked.value());
+  }
 
   bool editing() const { return existing.has_value(); }
   std::string symbol() const override {
@@ -163,7 +172,10 @@ Gtk::Widget* levelStatus(ui::BuildContext& root, std::shared_ptr<DialogState> st
     }
     if (status.text.empty()) return ui::column({});
     if (status.refused) {
-      return ui::text(status.text, DeskText::caption(p).color(p.loss), {.maxLines = 1});
+      // Whole, over as many lines as it takes beside the box.
+      auto* line = ui::text(status.text, DeskText::caption(p).color(p.loss));
+      line->set_max_width_chars(1);
+      return line;
     }
     if (status.warning) {
       return ui::row({ui::icon("triangle-alert", 13, p.warning), ui::gap(4),
@@ -241,6 +253,8 @@ void showDeskTargetAlertDialog(ui::BuildContext& ctx, DeskTargetAlertSave onSave
     }
   }
   if (st->levels.empty()) st->addLevel(false);
+  for (const auto& l : st->levels) st->openedLevels.push_back(l->text.value());
+  st->openedType = st->type.value();
   ProviderContainer* c = st->container;
   std::string title = "New target alert";
   if (existing) {

@@ -22,6 +22,7 @@
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/view_region.h"
+#include "app/core/utils/text.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_form_field.h"
@@ -311,6 +312,10 @@ PaperOrderForm KivoPaperTradingPage::form() const {
 }
 
 void KivoPaperTradingPage::start(ui::BuildContext& ctx) {
+  unsaved_ = unsavedWork().add(
+      {.what = "This order is not placed.", .dirty = [this, alive = lifetime()] {
+         return alive.alive() && !isPlacingOrder_ && !trimmed(quantity_->text()).empty();
+       }});
   promptCapitalAtFirstUse(*this, ctx, kActivated);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/root/unsaved_work.h"
 #include "app/core/state/async.h"
 #include "app/core/state/provider.h"
 #include "app/core/ui/observable.h"
@@ -69,6 +70,9 @@ class KivoPaperTradingPage : public ui::Page {
   std::shared_ptr<ShownData<std::vector<PendingSettlement>>> shownPending_ =
       std::make_shared<ShownData<std::vector<PendingSettlement>>>();
   ProviderContainer* container_ = nullptr;
+  // A quantity typed and not placed yet: quitting asks first. It is never placed from the quit
+  // question, only kept (the window stays) or dropped.
+  UnsavedWork::Entry unsaved_;
 };
 
 }  // namespace veltaro

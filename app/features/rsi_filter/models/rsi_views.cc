@@ -254,13 +254,11 @@ std::string rsiDeskEmptyAction(const std::string& phone) {
 }
 
 std::pair<double, double> rsiRangeWithFrom(std::optional<double> from, double max) {
-  const double lo = std::clamp(from.value_or(0.0), 0.0, 100.0);
-  return {lo, std::max(max, lo)};
+  return {from.value_or(0.0), max};
 }
 
 std::pair<double, double> rsiRangeWithTo(double min, std::optional<double> to) {
-  const double hi = std::clamp(to.value_or(100.0), 0.0, 100.0);
-  return {std::min(min, hi), hi};
+  return {min, to.value_or(100.0)};
 }
 
 RsiRowFacts rsiRowFacts(const std::vector<RsiStockResult>& rows) {

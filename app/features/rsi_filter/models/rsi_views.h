@@ -78,8 +78,9 @@ RsiEmptyCopy rsiEmptyCopy(const RsiScanQuery& query, const RsiDiscovery* discove
 // The desktop's shorter action label ("All stocks" for "Show all stocks", ...).
 std::string rsiDeskEmptyAction(const std::string& phoneAction);
 
-// The custom range after a new From (empty counts as 0) or To (empty counts as 100): clamped
-// to 0..100, the other bound moved along when they would cross.
+// The custom range after a new From (empty counts as 0) or To (empty counts as 100); the other
+// bound stays as it is. The fields refuse a bound outside 0..100 or past the other one, so neither
+// bound is ever clamped or moved by the other.
 std::pair<double, double> rsiRangeWithFrom(std::optional<double> from, double max);
 std::pair<double, double> rsiRangeWithTo(double min, std::optional<double> to);
 

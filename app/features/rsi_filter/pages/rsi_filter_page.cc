@@ -505,10 +505,12 @@ Gtk::Widget* resultCard(const RsiStockResult& r, std::function<void()> onTap) {
                  {.name = "rsi-card-" + r.symbol});
 }
 
-// The custom range's "From" and "To" fields; a typed bound that passes the other one moves it.
-// Each change scans at once. A field the user has emptied stays empty while its bound stands
-// where an empty field puts it (From at 0, To at 100), so digits typed next are not added to a
-// number put back; `emptied` keeps which field that is across rebuilds.
+// The custom range's "From" and "To" fields. Each change scans at once. A bound is a whole
+// number, as the range is written everywhere ("RSI 30 to 70"), so none runs as another than it
+// reads; it is refused outside 0..100 or past the other one (the line under it says so and
+// nothing scans), never clamped, and never moves the other. A field the user has emptied stays
+// empty while its bound stands where an empty field puts it (From at 0, To at 100), so digits typed
+// next are not added to a number put back; `emptied` keeps which field that is across rebuilds.
 Gtk::Widget* rsiRangeRow(ProviderContainer& pc, const RsiScanQuery& q,
                          std::shared_ptr<DeskScanNumberRowState> fields,
                          std::shared_ptr<std::array<bool, 2>> emptied, const std::string& name) {
@@ -527,27 +529,23 @@ Gtk::Widget* rsiRangeRow(ProviderContainer& pc, const RsiScanQuery& q,
       .fields = {{.label = "From",
                   .value = shown(0, q.min, 0),
                   .hint = "0",
-                  .decimal = true,
                   .onChanged =
                       [c, set, emptied](std::optional<double> v) {
                         (*emptied)[0] = !v;
                         set(rsiRangeWithFrom(v, c->read(rsiFilterProvider).query.max));
                       },
                   .min = 0,
-                  .max = 100,
-                  .clamp = true},
+                  .max = std::clamp(q.max, 0.0, 100.0)},
                  {.label = "To",
                   .value = shown(1, q.max, 100),
                   .hint = "100",
-                  .decimal = true,
                   .onChanged =
                       [c, set, emptied](std::optional<double> v) {
                         (*emptied)[1] = !v;
                         set(rsiRangeWithTo(c->read(rsiFilterProvider).query.min, v));
                       },
-                  .min = 0,
-                  .max = 100,
-                  .clamp = true}},
+                  .min = std::clamp(q.min, 0.0, 100.0),
+                  .max = 100}},
       .state = std::move(fields),
       .name = name}
       .build();

@@ -11,12 +11,7 @@
 namespace veltaro {
 
 double journalNumber(std::string_view text) {
-  const std::string t = trimmed(std::string(text));
-  if (t.empty()) return 0;
-  std::size_t used = 0;
-  auto value = plainParse(t, &used);
-  if (!value || used != t.size() || !std::isfinite(*value)) return 0;
-  return *value;
+  return deskNumberRead(std::string(text), DeskNumberRule{.decimal = true}).value.value_or(0);
 }
 
 std::string journalPriceText(double value) {
@@ -127,17 +122,18 @@ std::vector<SellingTarget> collectTargets(const std::vector<TargetRowValues>& ro
 }
 
 std::optional<std::string> journalNumbersRefusal(const JournalDraft& draft) {
-  std::vector<std::pair<std::string, bool>> fields;
+  using F = DeskFigure;
+  std::vector<std::pair<std::string, DeskFigure>> fields;
   for (const EntryRowValues& e : draft.entries) {
     fields.insert(fields.end(),
-                  {{e.amountText, true}, {e.priceText, true}, {e.quantityText, false}});
+                  {{e.amountText, F::money}, {e.priceText, F::price}, {e.quantityText, F::units}});
   }
   for (const TargetRowValues& t : draft.targets) {
-    fields.insert(fields.end(), {{t.priceText, true}, {t.unitsText, false}});
+    fields.insert(fields.end(), {{t.priceText, F::price}, {t.unitsText, F::units}});
   }
-  fields.insert(fields.end(), {{draft.stopLossText, true}, {draft.trailingText, true}});
-  for (const auto& [text, decimal] : fields) {
-    if (auto line = deskFormNumberMessage(text, decimal, std::nullopt)) return line;
+  fields.insert(fields.end(), {{draft.stopLossText, F::price}, {draft.trailingText, F::price}});
+  for (const auto& [text, figure] : fields) {
+    if (auto line = deskFormNumberMessage(text, deskFigureRule(figure), std::nullopt)) return line;
   }
   return std::nullopt;
 }

@@ -13,7 +13,8 @@
 
 namespace veltaro {
 
-// The trimmed text as a decimal number; 0 when it is empty or not a whole number text.
+// The text as a number of 0 or more, grouped as the app writes figures ("1,234.50") and blanks
+// around it allowed; 0 when it is empty or does not read as one.
 double journalNumber(std::string_view text);
 
 // One entry row of the editor, as typed.
@@ -33,6 +34,7 @@ struct EntryRowValues {
   double units() const { return journalNumber(quantityText); }
   // A row filled from a stored entry.
   static EntryRowValues fromModel(const BuyingEntry& entry);
+  bool operator==(const EntryRowValues&) const = default;
 };
 
 struct TargetRowValues {
@@ -46,6 +48,7 @@ struct TargetRowValues {
   double price() const { return journalNumber(priceText); }
   double units() const { return journalNumber(unitsText); }
   static TargetRowValues fromModel(const SellingTarget& target);
+  bool operator==(const TargetRowValues&) const = default;
 };
 
 // Exactly 2 decimals (the nearest, an exact half away from zero) when above 0, else "".
@@ -91,6 +94,7 @@ struct JournalDraft {
   std::string trailingText;
   bool stopLossAlertOn = false;
   bool trailingAlertOn = false;
+  bool operator==(const JournalDraft&) const = default;
 };
 
 // The entries a save stores: rows with quantity and price above 0. A row keeps its stored
@@ -98,8 +102,8 @@ struct JournalDraft {
 std::vector<BuyingEntry> collectEntries(const std::vector<EntryRowValues>& rows);
 std::vector<SellingTarget> collectTargets(const std::vector<TargetRowValues>& rows);
 
-// The line of the first number field of the draft whose text its rule refuses (amounts, prices,
-// the stop loss and the trailing gap: a number of 0 or more; quantities: a whole one), or none
+// The line of the first number field of the draft whose text its rule refuses (amounts: money;
+// prices, the stop loss and the trailing gap: a price; quantities: units), or none
 // when every one is a number or empty. The editor's save buttons wait while there is one.
 std::optional<std::string> journalNumbersRefusal(const JournalDraft& draft);
 

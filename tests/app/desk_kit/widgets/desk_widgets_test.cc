@@ -7,9 +7,9 @@
 #include <glibmm/main.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
-#include <gtkmm/eventbox.h>
 #include <gtkmm/bin.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/notebook.h>
 #include <gtkmm/scrolledwindow.h>
@@ -1594,6 +1594,53 @@ TEST(DeskDialogTest, DialogsKeepTheirWidthAndHeightRules) {
   EXPECT_EQ(complaints, "");
 }
 
+// A dialog whose content grows (a line that comes under a field) keeps its top edge, so what
+// stands above the change stays under the pointer; it opens with the focus on its first field.
+TEST(DeskDialogTest, ADialogKeepsItsPlaceAsItsContentGrowsAndOpensOnItsFirstField) {
+  test::UiTester t({.width = 1000, .height = 800});
+  auto* root = Gtk::make_managed<Gtk::Overlay>();
+  root->add(*ui::text("page"));
+  root->show();
+  t.mount(root);
+  ui::OverlayLayer overlay(*root);
+  overlay.relayout(1000, 800);
+  Gtk::Widget* grows = nullptr;
+  Gtk::Entry* field = nullptr;
+  ui::ModalRef ref = showDeskDialog(
+      overlay,
+      [&](ui::ModalRef) {
+        field = Gtk::make_managed<Gtk::Entry>();
+        field->show();
+        grows = ui::sized(ui::column({}), -1, 10);
+        return ui::column({field, grows, ui::named(ui::text("Save"), "below")});
+      },
+      "Place");
+  t.settle();
+  auto top = [&](Gtk::Widget* w) {
+    int x = 0, y = 0;
+    w->translate_coordinates(t.window(), 0, 0, x, y);
+    return y;
+  };
+  ASSERT_NE(ref.surface(), nullptr);
+  const int cardTop = top(ref.surface());
+  const int fieldTop = top(field);
+  const int belowTop = top(t.find("below"));
+  EXPECT_NEAR(cardTop, (800 - ref.surface()->get_allocated_height()) / 2, 1);
+  EXPECT_TRUE(field->has_focus());
+  grows->set_size_request(-1, 48);
+  t.settle();
+  EXPECT_EQ(top(ref.surface()), cardTop);
+  EXPECT_EQ(top(field), fieldTop);
+  EXPECT_EQ(top(t.find("below")), belowTop + 38);
+  // A window of another size centres it again.
+  t.resize(1000, 700);
+  overlay.relayout(1000, 700);
+  t.settle();
+  EXPECT_NEAR(top(ref.surface()), (700 - ref.surface()->get_allocated_height()) / 2, 1);
+  ref.close();
+  t.pump();
+}
+
 // A sheet over a page host whose size changed while it was open, then content built again
 // inside it: the new widgets are laid out where they stand, not left at the corner unsized.
 TEST(DeskDialogTest, ContentBuiltAgainInASheetAfterTheWindowMovedIsLaidOut) {
@@ -2052,25 +2099,25 @@ DeskTable<Signal> signalTable(std::vector<Signal> rows) {
   return DeskTable<Signal>{
       .columns = {{.label = "Stock",
                    .flex = 3,
-                   .cell =
-                       [&p](const Signal& s) -> Gtk::Widget* {
-                         Gtk::Widget* symbol = ui::text(s.symbol, DeskText::title(p));
-                         deskSymbolText(*symbol);
-                         return ui::row(
-                             {DeskSymbolBadge{.symbol = s.symbol, .size = 26}.build(), ui::gap(10),
-                              ui::expanded(ui::column(
-                                  {symbol, ui::text(s.name, DeskText::caption(p))}))});
-                       },
+                   .cell = [&p](const Signal& s) -> Gtk::Widget* {
+                     Gtk::Widget* symbol = ui::text(s.symbol, DeskText::title(p));
+                     deskSymbolText(*symbol);
+                     return ui::row(
+                         {DeskSymbolBadge{.symbol = s.symbol, .size = 26}.build(), ui::gap(10),
+                          ui::expanded(
+                              ui::column({symbol, ui::text(s.name, DeskText::caption(p))}))});
+                   },
                    .symbol = true},
                   {.label = "Quality",
                    .width = 60,
                    .numeric = true,
-                   .cell =
-                       [](const Signal& s) -> Gtk::Widget* {
-                         auto* bar = ui::box(ui::spacer(), BoxStyle{.minWidth = 70, .minHeight = 4});
-                         return ui::row({bar, ui::gap(8), ui::text(s.quality)});
-                       }},
-                  {.label = "Date", .width = 48, .numeric = true,
+                   .cell = [](const Signal& s) -> Gtk::Widget* {
+                     auto* bar = ui::box(ui::spacer(), BoxStyle{.minWidth = 70, .minHeight = 4});
+                     return ui::row({bar, ui::gap(8), ui::text(s.quality)});
+                   }},
+                  {.label = "Date",
+                   .width = 48,
+                   .numeric = true,
                    .cell = [](const Signal& s) -> Gtk::Widget* { return ui::text(s.date); }}},
       .rows = std::move(rows),
       .shrinkWrap = true};
@@ -2080,9 +2127,8 @@ DeskTable<Signal> signalTable(std::vector<Signal> rows) {
 // and are never cut; with room to spare the symbol column takes it, and a table narrower than its
 // columns scrolls sideways with the symbols whole rather than cutting them.
 TEST(DeskTableTest, ColumnsFitTheirContentsAndANarrowTableScrollsSideways) {
-  const std::vector<Signal> rows = {
-      {"NABIL", "Nabil Bank Limited", "Fair", "Dec 31, 2026"},
-      {"SHIVM", "Shivam Cements Limited", "Textbook", "Jan 2, 2027"}};
+  const std::vector<Signal> rows = {{"NABIL", "Nabil Bank Limited", "Fair", "Dec 31, 2026"},
+                                    {"SHIVM", "Shivam Cements Limited", "Textbook", "Jan 2, 2027"}};
   for (const int width : {640, 260}) {
     SCOPED_TRACE(width);
     test::UiTester t({.width = width, .height = 300});
@@ -2213,8 +2259,7 @@ TEST(DeskTableTest, AWiderCellThatMovesALaterColumnByAPixelLaysTheRowsOutAgain) 
   EXPECT_EQ(grown, 1);
 
   // A wider figure a fixed column holds in its room lays nothing out.
-  auto roomy = std::make_shared<DeskColumnLayout>(
-      std::vector<DeskColumnWidth>{{.width = 100}, {}});
+  auto roomy = std::make_shared<DeskColumnLayout>(std::vector<DeskColumnWidth>{{.width = 100}, {}});
   roomy->measure(0, 40, 40);
   roomy->measure(1, 30, 30);
   const std::vector<long> roomyBefore = edges(roomy->fit(400));

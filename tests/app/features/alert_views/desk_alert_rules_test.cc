@@ -92,27 +92,49 @@ TEST(DeskAlertRules, ValueBox) {
   EXPECT_EQ(deskAlertValueText(500), "500");
   EXPECT_EQ(deskAlertValueText(512.5), "512.5");
   EXPECT_EQ(deskAlertValueText(std::nullopt), "");
-  // Typed text stays as typed; what is not one number names the rule the box takes.
-  for (const char* typed : {"12.3.4", "12a", "1a2", "abc", "1e5", "-5", "1 2"}) {
-    EXPECT_EQ(deskAlertTypedRefusal(typed), "Enter a number of 0 or more") << typed;
-  }
-  for (const char* typed : {"", " ", ".5", "0012", "12.", " 520 ", "12.34"}) {
-    EXPECT_EQ(deskAlertTypedRefusal(typed), std::nullopt) << typed;
-  }
+  // Typed text stays as typed; the box names in one line what it refuses under each type's rule.
+  const std::string price = "Enter a number between 0.01 and 10,00,000, with at most 2 decimals";
+  const std::string units = "Enter a whole number between 1 and 10,00,00,00,000";
+  const std::string percent = "Enter a number above 0 and up to 100, with at most 2 decimals";
+  const auto above = AlertType::priceAbove;
+  const auto change = AlertType::percentageChange;
+  const auto volume = AlertType::volumeChange;
   struct Check {
     const char* text;
+    AlertType type;
     std::variant<std::string, double> want;
-  } checks[] = {{"", std::string("Enter an alert value")},
-                {"  ", std::string("Enter an alert value")},
-                {".", std::string("Enter a valid number")},
-                {"12.3.4", std::string("Enter a valid number")},
-                {"1e5", std::string("Enter a valid number")},
-                {"0", std::string("Enter a number above 0")},
-                {"0.0", std::string("Enter a number above 0")},
-                {" 520 ", 520.0},
-                {"12.", 12.0},
-                {".5", 0.5}};
-  for (const auto& c : checks) EXPECT_EQ(deskAlertValueCheck(c.text), c.want) << c.text;
+  } checks[] = {{"", above, std::string("Enter an alert value")},
+                {"  ", volume, std::string("Enter an alert value")},
+                {".", above, std::string("Enter a valid number")},
+                {"12.3.4", above, std::string("Enter a valid number")},
+                {"1e5", above, std::string("Enter a valid number")},
+                {"1e309", change, std::string("Enter a valid number")},
+                {"12a", volume, std::string("Enter a valid number")},
+                {"1,2", above, std::string("Enter a valid number")},
+                {"0", above, std::string("Enter a number above 0")},
+                {"-5", volume, std::string("Enter a number above 0")},
+                {"0.0", change, std::string("Enter a number above 0")},
+                {"22862368541280.7", above, price},
+                {"1000000.01", AlertType::priceBelow, price},
+                {"520.125", above, price},
+                {"12.5", volume, units},
+                {"10000000001", volume, units},
+                {"100.5", change, percent},
+                {" 520 ", above, 520.0},
+                {"12.", above, 12.0},
+                {".5", change, 0.5},
+                {"1,234.50", above, 1234.5},
+                {"10,00,000", above, 1e6},
+                {"1,50,000", volume, 150000.0},
+                {"100", change, 100.0}};
+  for (const auto& c : checks) {
+    EXPECT_EQ(deskAlertValueCheck(c.text, c.type), c.want) << c.text;
+    const auto* line = std::get_if<std::string>(&c.want);
+    const bool empty = line != nullptr && *line == "Enter an alert value";
+    EXPECT_EQ(deskAlertTypedRefusal(c.text, c.type),
+              line != nullptr && !empty ? std::optional(*line) : std::nullopt)
+        << c.text;
+  }
   EXPECT_EQ(deskPriceAlertTitle(false, false), "New alert");
   EXPECT_EQ(deskPriceAlertTitle(true, true), "Edit alert");
   EXPECT_EQ(deskPriceAlertTitle(true, false), "Set alert");

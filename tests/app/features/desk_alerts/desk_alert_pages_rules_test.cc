@@ -168,15 +168,19 @@ TEST(DeskAlertPagesRules, LevelChipsFit) {
 }
 
 TEST(DeskAlertPagesRules, TargetDialogChecks) {
-  // A level stays as typed; one that is not a number says so and is refused.
-  const std::string rule = "Enter a number of 0 or more, with at most 2 decimals";
+  // A level stays as typed; one the price rule refuses says why and is refused.
+  const std::string rule = "Enter a number between 0.01 and 10,00,000, with at most 2 decimals";
   EXPECT_EQ(targetLevelStatus("12.3.4", true, 500.0, {}),
-            (TargetLevelStatus{.text = rule, .refused = true}));
+            (TargetLevelStatus{.text = "Enter a valid number", .refused = true}));
   EXPECT_EQ(targetLevelStatus("520.125", true, 500.0, {}),
             (TargetLevelStatus{.text = rule, .refused = true}));
+  EXPECT_EQ(targetLevelStatus("22862368541280", true, 500.0, {}),
+            (TargetLevelStatus{.text = rule, .refused = true}));
   EXPECT_FALSE(targetLevelStatus("520", true, 500.0, {}).refused);
-  EXPECT_EQ(targetLevelCheck({"12.3.4", "105", "105.555"}, false, true).rowErrors,
-            (std::map<int, std::string>{{0, "Invalid price"}, {2, "Invalid price"}}));
+  EXPECT_EQ(targetLevelStatus("1,040.00", true, 520.0, {}).text, "+100.0% from LTP");
+  EXPECT_EQ(targetLevelCheck({"12.3.4", "105", "105.555", "2000000"}, false, true).rowErrors,
+            (std::map<int, std::string>{
+                {0, "Invalid price"}, {2, "Invalid price"}, {3, "Invalid price"}}));
   struct Case {
     std::vector<std::string> texts;
     bool needsStock;

@@ -184,13 +184,11 @@ TEST(RsiViews, ControlWordsHeadlinesPeriodsSummaryAndMoves) {
   }
 }
 
-TEST(RsiViews, FromAndToMoveTheOtherBoundAlong) {
-  EXPECT_EQ(rsiRangeWithFrom(80, 70), std::make_pair(80.0, 80.0));
+TEST(RsiViews, FromAndToNeverMoveTheOtherBound) {
+  EXPECT_EQ(rsiRangeWithFrom(12, 70), std::make_pair(12.0, 70.0));
   EXPECT_EQ(rsiRangeWithFrom(std::nullopt, 70), std::make_pair(0.0, 70.0));
-  EXPECT_EQ(rsiRangeWithFrom(-5, 70), std::make_pair(0.0, 70.0));
   EXPECT_EQ(rsiRangeWithTo(30, std::nullopt), std::make_pair(30.0, 100.0));
-  EXPECT_EQ(rsiRangeWithTo(30, 20), std::make_pair(20.0, 20.0));
-  EXPECT_EQ(rsiRangeWithTo(30, 140), std::make_pair(30.0, 100.0));
+  EXPECT_EQ(rsiRangeWithTo(30, 45), std::make_pair(30.0, 45.0));
 }
 
 std::vector<std::string> fitted(const std::vector<RsiColumnSpec>& specs, double width) {

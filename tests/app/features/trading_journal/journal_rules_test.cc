@@ -47,8 +47,9 @@ TEST(JournalRulesTest, TypedNumbersReadAsTrimmedDecimalsElseZero) {
   struct Case {
     const char* text;
     double value;
-  } cases[] = {{"", 0},      {"  812.40 ", 812.4}, {"1.2.3", 0},  {"abc", 0},
-               {"12abc", 0}, {".5", 0.5},          {"1300", 1300}};
+  } cases[] = {{"", 0},      {"  812.40 ", 812.4}, {"1.2.3", 0},   {"abc", 0},
+               {"12abc", 0}, {".5", 0.5},          {"1300", 1300}, {"1,234.50", 1234.5},
+               {"1,2", 0},   {"1e309", 0},         {"-5", 0}};
   for (const Case& c : cases) EXPECT_EQ(journalNumber(c.text), c.value) << c.text;
 }
 
@@ -178,20 +179,25 @@ TEST(JournalRulesTest, ARefusedNumberFieldStopsTheSave) {
   draft.entries = {row("100", "500")};
   draft.targets = {TargetRowValues{.priceText = "600", .unitsText = "100"}};
   EXPECT_FALSE(journalNumbersRefusal(draft));
-  const std::string number = "Enter a number of 0 or more";
-  const std::string whole = "Enter a whole number of 0 or more";
+  const std::string price = "Enter a number between 0.01 and 10,00,000, with at most 2 decimals";
+  const std::string units = "Enter a whole number between 1 and 10,00,00,00,000";
+  const std::string money =
+      "Enter a number between 0 and 10,00,00,00,00,000, with at most 2 decimals";
   struct Case {
     std::function<void(JournalDraft&)> edit;
     std::string message;
   };
   const std::vector<Case> cases = {
-      {[](JournalDraft& d) { d.entries[0].priceText = "12.3.4"; }, number},
-      {[](JournalDraft& d) { d.entries[0].amountText = "1e99"; }, number},
-      {[](JournalDraft& d) { d.entries[0].quantityText = "10.5"; }, whole},
-      {[](JournalDraft& d) { d.targets[0].unitsText = "-3"; }, whole},
-      {[](JournalDraft& d) { d.targets[0].priceText = "Rs 600"; }, number},
-      {[](JournalDraft& d) { d.stopLossText = "-450"; }, number},
-      {[](JournalDraft& d) { d.trailingText = "4 0"; }, number},
+      {[](JournalDraft& d) { d.entries[0].priceText = "12.3.4"; }, price},
+      {[](JournalDraft& d) { d.entries[0].priceText = "22862368541280"; }, price},
+      {[](JournalDraft& d) { d.entries[0].priceText = "500.125"; }, price},
+      {[](JournalDraft& d) { d.entries[0].amountText = "1e99"; }, money},
+      {[](JournalDraft& d) { d.entries[0].quantityText = "10.5"; }, units},
+      {[](JournalDraft& d) { d.entries[0].quantityText = "0"; }, units},
+      {[](JournalDraft& d) { d.targets[0].unitsText = "-3"; }, units},
+      {[](JournalDraft& d) { d.targets[0].priceText = "Rs 600"; }, price},
+      {[](JournalDraft& d) { d.stopLossText = "-450"; }, price},
+      {[](JournalDraft& d) { d.trailingText = "4 0"; }, price},
   };
   for (const Case& c : cases) {
     JournalDraft d = draft;
@@ -199,7 +205,8 @@ TEST(JournalRulesTest, ARefusedNumberFieldStopsTheSave) {
     EXPECT_EQ(journalNumbersRefusal(d), c.message);
     EXPECT_EQ(std::get<std::string>(planForSave(d, true, nullptr, now)), c.message);
   }
-  // Emptied fields are no numbers to refuse.
+  // Emptied fields are no numbers to refuse; a price written as the app writes it is taken.
+  draft.entries[0].priceText = "1,234.50";
   draft.stopLossText = "";
   draft.entries[0].amountText = " ";
   EXPECT_FALSE(journalNumbersRefusal(draft));

@@ -1,5 +1,7 @@
 #include "app/features/desk_portfolio/widgets/sheets/pv3_portfolio_switcher_sheet.h"
 
+#include <gtkmm/entry.h>
+
 #include <memory>
 
 #include "app/core/theme/app_colors.h"
@@ -9,6 +11,7 @@
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_form_field.h"
+#include "app/features/market/widgets/desk_stock_picker.h"
 #include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
@@ -159,6 +162,12 @@ Gtk::Widget* editorContent(const std::shared_ptr<EditorState>& s, ui::ModalRef m
                                               if (st) st->revision.set(st->revision.value() + 1);
                                             },
                                         .name = "portfolio-name"});
+  // Enter in the name creates (or saves) once a name is typed, as the button does.
+  if (auto* entry = desk_detail::findEntry(field->widget())) {
+    entry->signal_activate().connect([weak] {
+      if (auto st = weak.lock()) saveEditor(st);
+    });
+  }
   ui::Children body = {ui::text("Name", pv3Text(12, 500).textSecondary()),
                        ui::gap(6),
                        field->widget(),

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <utility>
 
+#include "app/core/root/unsaved_work.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
@@ -66,6 +68,11 @@ struct SheetState {
   ui::ModalRef modal;
   SheetBody* body = nullptr;
   std::function<void(bool)> done;
+  // What the form held when it opened; quitting asks first while what is typed differs.
+  std::string openedSymbol, openedUnits, openedPrice;
+  UnsavedWork::Entry unsaved;
+  // A save asked for by the quit question, told whether the record was stored.
+  std::function<void(bool)> stored;
 
   void bump() { revision.set(revision.value() + 1); }
   void refreshHeld() {
@@ -177,21 +184,20 @@ Gtk::Widget* numberField(const StatePtr& state, const std::string& title, const 
     return units ? f.unitsRefusal() : f.priceRefusal();
   };
   deskShowFieldNote(note.line, refusal(state->form));
-  auto field = CustomFormField::create({.label = title,
-                                        .hint = hint,
-                                        .controller = controller,
-                                        .type = CustomFieldType::decimal,
-                                        .onChanged =
-                                            [weak, units, refusal,
-                                             line = note.line](const std::string& text) {
-                                              auto s = weak.lock();
-                                              if (!s) return;
-                                              (units ? s->form.unitsText : s->form.priceText) =
-                                                  text;
-                                              deskShowFieldNote(line, refusal(s->form));
-                                              s->bump();
-                                            },
-                                        .name = name});
+  auto field = CustomFormField::create(
+      {.label = title,
+       .hint = hint,
+       .controller = controller,
+       .type = CustomFieldType::decimal,
+       .onChanged =
+           [weak, units, refusal, line = note.line](const std::string& text) {
+             auto s = weak.lock();
+             if (!s) return;
+             (units ? s->form.unitsText : s->form.priceText) = text;
+             deskShowFieldNote(line, refusal(s->form));
+             s->bump();
+           },
+       .name = name});
   return ui::column({field->widget(), note.widget});
 }
 
@@ -378,6 +384,7 @@ Gtk::Widget* content(const StatePtr& state, ui::ModalRef modal) {
 }
 
 void finish(const StatePtr& state, bool ok) {
+  if (auto stored = std::exchange(state->stored, {})) stored(ok);
   if (ok) {
     state->modal.close(true);
     return;
@@ -392,6 +399,7 @@ void save(const StatePtr& state) {
   state->refreshHeld();
   if (state->saving || !state->form.canSave()) {
     state->bump();
+    if (auto stored = std::exchange(state->stored, {})) stored(false);
     return;
   }
   state->saving = true;
@@ -448,12 +456,32 @@ void Pv3TransactionSheet::show(ui::BuildContext& ctx, const std::string& portfol
                                std::optional<StockTransaction> existing,
                                std::function<void(bool)> done) {
   auto state = std::make_shared<SheetState>(
-      ctx, Pv3TransactionForm(portfolioId, std::move(symbol), std::move(existing),
-                              DateTime::now()));
+      ctx,
+      Pv3TransactionForm(portfolioId, std::move(symbol), std::move(existing), DateTime::now()));
   state->units->setText(state->form.unitsText);
   state->price->setText(state->form.priceText);
   state->done = std::move(done);
   state->refreshHeld();
+  state->openedSymbol = state->form.symbolText;
+  state->openedUnits = state->form.unitsText;
+  state->openedPrice = state->form.priceText;
+  std::weak_ptr<SheetState> weak = state;
+  state->unsaved = unsavedWork().add({.what = "This transaction is not saved.",
+                                      .dirty =
+                                          [weak] {
+                                            auto s = weak.lock();
+                                            return s && !s->saving &&
+                                                   (s->form.symbolText != s->openedSymbol ||
+                                                    s->form.unitsText != s->openedUnits ||
+                                                    s->form.priceText != s->openedPrice);
+                                          },
+                                      .save =
+                                          [weak](std::function<void(bool)> stored) {
+                                            auto s = weak.lock();
+                                            if (!s || s->saving) return stored(false);
+                                            s->stored = std::move(stored);
+                                            save(s);
+                                          }});
   state->modal = showPv3Sheet(
       ctx,
       [state](ui::ModalRef modal, SheetBody& body) {
@@ -462,6 +490,7 @@ void Pv3TransactionSheet::show(ui::BuildContext& ctx, const std::string& portfol
       },
       [state](std::any result) {
         state->body = nullptr;
+        state->unsaved.reset();
         if (state->done) state->done(result.has_value());
       });
 }

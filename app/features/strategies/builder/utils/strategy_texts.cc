@@ -1,7 +1,8 @@
 #include "app/features/strategies/builder/utils/strategy_texts.h"
 
 #include <cmath>
-#include <cstdlib>
+
+#include "app/desk_kit/kit/desk_number_rule.h"
 
 namespace veltaro {
 
@@ -98,13 +99,12 @@ std::optional<StrategyRule> RulePickerChoice::result() const {
   const RuleOption* o = spec();
   if (!o) return std::nullopt;
   if (!o->takesValue) return StrategyRule{.kind = *kind_, .option = o->key};
-  const std::string t = strategyTrimmed(valueText_);
-  if (t.empty()) return std::nullopt;
-  char* end = nullptr;
-  const double v = std::strtod(t.c_str(), &end);
-  if (end == t.c_str() || *end != '\0' || !std::isfinite(v)) return std::nullopt;
-  if ((o->min && v < *o->min) || (o->max && v > *o->max)) return std::nullopt;
-  return StrategyRule{.kind = *kind_, .option = o->key, .value = v};
+  // Read as every form reads a number ("1,234.5" grouped, no exponent), within the option's
+  // bounds.
+  const DeskNumberRead read = deskNumberRead(
+      valueText_, DeskNumberRule{.decimal = true, .negative = true, .min = o->min, .max = o->max});
+  if (!read.value) return std::nullopt;
+  return StrategyRule{.kind = *kind_, .option = o->key, .value = *read.value};
 }
 
 std::string RulePickerChoice::boundsText() const {

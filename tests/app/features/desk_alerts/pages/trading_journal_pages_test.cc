@@ -8,6 +8,7 @@
 
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/root/unsaved_work.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/row_swipe.h"
 #include "app/features/desk_alerts/pages/create_edit_journal_page.h"
@@ -275,6 +276,15 @@ TEST(TradingJournalPagesTest, TheDesktopFormPlansATradeRowByRow) {
     EXPECT_TRUE(t.hasText(heading)) << heading;
   }
   EXPECT_TRUE(t.hasText("Activate"));
+  // The form opens with the focus on its title, not on its buttons.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("journal-title")->has_focus(); }));
+  auto planUnsaved = [] {
+    int n = 0;
+    for (const UnsavedForm& f : unsavedWork().dirtyForms())
+      n += f.what == "This trade plan is not saved." ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(planUnsaved(), 0);
   StockModel nabil;
   nabil.symbol = "NABIL";
   nabil.securityName = "Nabil Bank Limited";
@@ -284,6 +294,7 @@ TEST(TradingJournalPagesTest, TheDesktopFormPlansATradeRowByRow) {
 
   // The amount suggests the shares it buys at the price with fees; using it fills the row.
   ASSERT_TRUE(t.enter("journal-title", "NABIL on the form"));
+  EXPECT_EQ(planUnsaved(), 1);  // quitting now asks first
   ASSERT_TRUE(t.enter("entry-amount-1", "50000"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("use-suggested-1") != nullptr; }));
   const double suggested = JournalCalculations::suggestedQuantity(50000, 500);
@@ -296,13 +307,17 @@ TEST(TradingJournalPagesTest, TheDesktopFormPlansATradeRowByRow) {
   EXPECT_EQ(textIn(t, "entry-fee-1"), "212.50");
   // A number cell keeps what is typed; a text that is no number of its kind is named under it
   // and the save buttons wait until it is mended (it was cut to its digits: "1,00.5" to 1005).
+  // Each kind has its one rule: shares are whole units, a price is in paisa up to ten lakh.
   struct Typed {
     std::string field, typed, rule;
   };
-  for (const Typed& c :
-       std::vector<Typed>{{"entry-qty-1", "1,00.5", "Enter a whole number of 0 or more"},
-                          {"entry-qty-1", "-3", "Enter a whole number of 0 or more"},
-                          {"entry-price-1", "1e99", "Enter a number of 0 or more"}}) {
+  const std::string units = "Enter a whole number between 1 and 10,00,00,00,000";
+  const std::string price = "Enter a number between 0.01 and 10,00,000, with at most 2 decimals";
+  for (const Typed& c : std::vector<Typed>{{"entry-qty-1", "1,00.5", units},
+                                           {"entry-qty-1", "-3", units},
+                                           {"entry-price-1", "1e99", price},
+                                           {"entry-price-1", "22862368541280", price},
+                                           {"stop-loss", "450.125", price}}) {
     const std::string &field = c.field, &typed = c.typed, &rule = c.rule;
     const std::string before = dynamic_cast<Gtk::Entry*>(t.find(field))->get_text();
     ASSERT_TRUE(t.enter(field, typed));
@@ -390,6 +405,7 @@ TEST(TradingJournalPagesTest, TheDesktopFormPlansATradeRowByRow) {
   }));
   const TradingJournalModel plan = t.container().read(tradingJournalProvider).value()->front();
   EXPECT_EQ(plan.status, JournalStatus::active);
+  EXPECT_EQ(planUnsaved(), 0);  // stored: nothing left to ask about
   ASSERT_EQ(plan.buyingEntries.size(), 1u);
   EXPECT_EQ(plan.buyingEntries[0].units, 100);
   EXPECT_EQ(plan.buyingEntries[0].amountInvested, 50000);

@@ -263,20 +263,39 @@ TEST(DeskAlertDialogsTest, NewAlertChecksThenSavesAfterAFailure) {
   ASSERT_NO_FATAL_FAILURE(picksNabilAfterASave(t, "alert-stock-search"));
   ASSERT_TRUE(t.pumpUntil([&] { return entry(t, "alert-value")->has_focus(); }));
   EXPECT_EQ(entry(t, "alert-stock-search")->get_text(), "NABIL");
-  // Typed key by key, a level that is not one number stays as typed, says so and is refused.
+  // Typed key by key, a level that is not one number stays as typed and says so once, under the
+  // box; Save waits with the reason and Enter sends nothing.
   typeKeys(t, "12.3.4");
   EXPECT_EQ(entry(t, "alert-value")->get_text(), "12.3.4");
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter a number of 0 or more"); }));
-  t.key(GDK_KEY_Return);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter a valid number"); }));
+  EXPECT_FALSE(t.hasText("Enter a number of 0 or more"));
+  t.key(GDK_KEY_Return);
+  t.settle();
   EXPECT_TRUE(sent.empty());
+  auto saveButton = [&] { return t.find("alert-save"); };
+  ASSERT_NE(saveButton(), nullptr);
+  EXPECT_EQ(saveButton()->get_tooltip_text(), "Enter a valid number");
+  const std::string priceRule =
+      "Enter a number between 0.01 and 10,00,000, with at most 2 decimals";
+  struct Typed {
+    const char* text;
+    const char* line;  // what the line under the box says
+  } typed[] = {{"0", "Enter a number above 0"},   {"-5", "Enter a number above 0"},
+               {"1e309", "Enter a valid number"}, {"22862368541280.7", priceRule.c_str()},
+               {"130.125", priceRule.c_str()},    {"1,30.00", "Enter a valid number"}};
+  for (const Typed& c : typed) {
+    ASSERT_TRUE(t.enter("alert-value", c.text));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(c.line); })) << c.text;
+    EXPECT_EQ(saveButton()->get_tooltip_text(), c.line) << c.text;
+    EXPECT_EQ(entry(t, "alert-value")->get_text(), c.text);
+  }
+  // A price written as the app writes it is taken.
+  ASSERT_TRUE(t.enter("alert-value", "1,234.50"));
+  ASSERT_TRUE(t.pumpUntil([&] { return saveButton()->get_tooltip_text().empty(); }));
+  EXPECT_FALSE(t.hasText("Enter a valid number"));
   // A level far below the price: the warning says the price has passed it.
   ASSERT_TRUE(t.enter("alert-value", "12.3"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Already above LTP"); }));
-  // The checks in their order.
-  ASSERT_TRUE(t.enter("alert-value", "0"));
-  t.key(GDK_KEY_Return);
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter a number above 0"); }));
   ASSERT_TRUE(t.enter("alert-value", "130"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("+8.3% from LTP"); }));
   ASSERT_TRUE(t.enter("alert-value", "100"));

@@ -5,6 +5,7 @@
 
 #include <gtkmm/button.h>
 #include <gtkmm/container.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
@@ -230,6 +231,8 @@ TEST_F(PortfolioV3Journey, TwoPortfoliosTransactionsSwitchAndShareWithAmountsHid
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-add-transaction") != nullptr; }));
   ASSERT_TRUE(t.tap("holding-add-transaction"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("type-Sell") != nullptr; }));
+  // It opens with the focus on its first field, not on its close button.
+  ASSERT_TRUE(t.pumpUntil([&] { return dynamic_cast<Gtk::Entry*>(t.window().get_focus()); }));
   ASSERT_TRUE(t.tap("type-Sell"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("save-transaction") != nullptr; }));
   ASSERT_TRUE(t.enter("Units", "15"));
@@ -247,8 +250,13 @@ TEST_F(PortfolioV3Journey, TwoPortfoliosTransactionsSwitchAndShareWithAmountsHid
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("new-portfolio") != nullptr; }));
   ASSERT_TRUE(t.tap("new-portfolio"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("save-portfolio") != nullptr; }));
+  // The name field takes the keys, and Enter creates.
+  ASSERT_TRUE(t.pumpUntil([&] {
+    auto* focus = dynamic_cast<Gtk::Entry*>(t.window().get_focus());
+    return focus != nullptr && focus->get_placeholder_text() == "e.g. Long term, Dad's account";
+  }));
   ASSERT_TRUE(t.enter("e.g. Long term, Dad's account", "Trading"));
-  ASSERT_TRUE(t.tap("save-portfolio"));
+  t.key(GDK_KEY_Return);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2 of 10"); }, 20000));
   t.key(GDK_KEY_Escape);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Bring in your shares"); }, 20000));

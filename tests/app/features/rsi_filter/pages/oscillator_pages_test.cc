@@ -300,8 +300,8 @@ TEST_F(OscillatorPagesTest, RsiPhoneScanFailureIsToldAndTriedAgain) {
   EXPECT_DOUBLE_EQ(drawnKitScale(zoneTile("RSI < 30")), 1.015);
   EXPECT_EQ(drawnKitLook(zoneTile("RSI < 30")),
             scannerZoneTileLook(true, AppColors::gain(),
-                                {AppColors::card(), AppColors::border(),
-                                 AppColors::textSecondary(), AppColors::background()}));
+                                {AppColors::card(), AppColors::border(), AppColors::textSecondary(),
+                                 AppColors::background()}));
   EXPECT_DOUBLE_EQ(drawnKitScale(zoneTile("RSI > 70")), 1.0);
   repo->holdScans = true;
   ASSERT_TRUE(t.tap("RSI > 70"));
@@ -356,7 +356,7 @@ TEST_F(OscillatorPagesTest, RsiDesktopTableAndInspector) {
   t.settle();
   t.screenshot("rsi-1280-dark");
   // The custom range's fields: an emptied To counts as 100 and stays empty for the next digits;
-  // a From above To takes To along.
+  // a bound is never rounded, clamped or moved by the other.
   ASSERT_TRUE(t.tap("Custom range"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("rsi-range-1") != nullptr; }));
   ASSERT_TRUE(rsiScanned(t));
@@ -374,35 +374,59 @@ TEST_F(OscillatorPagesTest, RsiDesktopTableAndInspector) {
   for (guint k : {GDK_KEY_4, GDK_KEY_5}) t.key(k);
   EXPECT_EQ(field("rsi-range-1")->get_text(), "45");
   t.advance(std::chrono::milliseconds(700));
-  ASSERT_TRUE(t.pumpUntil([&] { return rsi(t).query.max == 45; })) << rsi(t).query.max << " " << rsi(t).query.min;
+  ASSERT_TRUE(t.pumpUntil([&] { return rsi(t).query.max == 45; }))
+      << rsi(t).query.max << " " << rsi(t).query.min;
   EXPECT_EQ(field("rsi-range-1")->get_text(), "45");
+  const double from = rsi(t).query.min;
+  // A From past To is refused beside itself and moves nothing.
   ASSERT_TRUE(t.enter("rsi-range-0", "80"));
   t.advance(std::chrono::milliseconds(700));
-  ASSERT_TRUE(t.pumpUntil([&] { return rsi(t).query.min == 80; }));
-  EXPECT_EQ(rsi(t).query.max, 80);
-  // A sign is not dropped: "-5" stays as typed, names the range and changes nothing. A number
-  // past 100 is taken as 100, and the field says so.
+  t.pump();
+  const std::string upToTo = "Enter a whole number between 0 and 45";
+  EXPECT_TRUE(t.hasText(upToTo));
+  EXPECT_EQ(rsi(t).query.min, from);
+  EXPECT_EQ(rsi(t).query.max, 45);
+  // A fraction is refused, never run as the whole number the range is written with.
+  ASSERT_TRUE(t.enter("rsi-range-0", "12.5"));
+  t.advance(std::chrono::milliseconds(700));
+  t.pump();
+  EXPECT_TRUE(t.hasText(upToTo));
+  EXPECT_EQ(rsi(t).query.min, from);
+  ASSERT_TRUE(t.enter("rsi-range-0", "12"));
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(t.pumpUntil([&] { return rsi(t).query.min == 12 && rsiScanned(t); }));
+  EXPECT_FALSE(t.hasText(upToTo));
+  // A sign is not dropped: "-5" stays as typed, names the range and changes nothing.
   ASSERT_TRUE(t.enter("rsi-range-0", "-5"));
   t.advance(std::chrono::milliseconds(700));
   t.pump();
   EXPECT_EQ(field("rsi-range-0")->get_text(), "-5");
-  EXPECT_TRUE(t.hasText("Enter a number between 0 and 100"));
-  EXPECT_EQ(rsi(t).query.min, 80);
-  ASSERT_TRUE(t.enter("rsi-range-0", "70"));
+  EXPECT_TRUE(t.hasText(upToTo));
+  EXPECT_EQ(rsi(t).query.min, 12);
+  // An emptied From counts as 0 and keeps the typed To.
+  ASSERT_TRUE(t.enter("rsi-range-0", ""));
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(t.pumpUntil([&] { return rsi(t).query.min == 0; }));
+  EXPECT_EQ(rsi(t).query.max, 45);
+  EXPECT_EQ(field("rsi-range-1")->get_text(), "45");
+  // A To past 100 is refused, not taken as 100.
   ASSERT_TRUE(t.enter("rsi-range-1", "150"));
   t.advance(std::chrono::milliseconds(700));
-  ASSERT_TRUE(t.pumpUntil([&] { return rsi(t).query.min == 70 && rsi(t).query.max == 100; }));
+  t.pump();
   EXPECT_EQ(field("rsi-range-1")->get_text(), "150");
-  EXPECT_TRUE(t.hasText("Taken as 100, the most allowed"));
-  EXPECT_FALSE(t.hasText("Enter a number between 0 and 100"));
+  EXPECT_TRUE(t.hasText("Enter a whole number between 0 and 100"));
+  EXPECT_EQ(rsi(t).query.max, 45);
+  EXPECT_FALSE(t.hasText("Taken as 100, the most allowed"));
   t.setDark(false);
   t.settle();
   t.screenshot("rsi-1280-light");
   // The inspector's link opens the selected stock's RSI chart.
   ASSERT_TRUE(t.tap("Reset"));
   ASSERT_TRUE(t.pumpUntil(
-      [&] { return !rsi(t).query.useCustomRange && rsiScanned(t) &&
-                   !rsi(t).response->results.empty(); }, 30000));
+      [&] {
+        return !rsi(t).query.useCustomRange && rsiScanned(t) && !rsi(t).response->results.empty();
+      },
+      30000));
   const std::string selected = rsi(t).response->results.front().symbol;
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("RSI chart"); }));
   ASSERT_TRUE(t.tap("RSI chart"));
@@ -573,7 +597,8 @@ TEST_F(OscillatorPagesTest, BollingerDesktopTableAndReading) {
   period->select_region(0, -1);
   for (guint k : {GDK_KEY_3, GDK_KEY_0}) t.key(k);
   t.advance(std::chrono::milliseconds(700));
-  ASSERT_TRUE(t.pumpUntil([&] { return boll(t).query.period == 30 && !boll(t).isScanning; }, 30000));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return boll(t).query.period == 30 && !boll(t).isScanning; }, 30000));
   t.settle();
   EXPECT_DOUBLE_EQ(pane->get_value(), place);
   period = dynamic_cast<Gtk::Entry*>(t.find("boll-band-0"));

@@ -139,9 +139,9 @@ TEST(StrategyEvaluationTest, RequestsAndReadingsPerKind) {
   EXPECT_EQ(pe.path, "/api/fundamental/scan");
   using Pairs = std::vector<std::pair<std::string, std::string>>;
   EXPECT_EQ(pe.query, (Pairs{{"peMax", "20.0"}, {"limit", "400"}}));
-  EXPECT_EQ(StrategyRepository::requestFor({.kind = RuleKind::fundamental, .option = "pe_above"})
-                .query,
-            (Pairs{{"peMin", "30.0"}, {"limit", "400"}}));
+  EXPECT_EQ(
+      StrategyRepository::requestFor({.kind = RuleKind::fundamental, .option = "pe_above"}).query,
+      (Pairs{{"peMin", "30.0"}, {"limit", "400"}}));
   // Each scan's parameters in the order they are listed, not in key order.
   struct Asked {
     StrategyRule rule;
@@ -317,7 +317,9 @@ TEST(StrategyBuilderRulesTest, ThePickerKeepsItsValueWithinOneToFiveHundred) {
                                                                           {"1", true},
                                                                           {"500", true},
                                                                           {"", false},
-                                                                          {"abc", false}}) {
+                                                                          {"abc", false},
+                                                                          {"1e2", false},
+                                                                          {"-5", false}}) {
     choice.setValueText(text);
     EXPECT_EQ(choice.result().has_value(), ok) << text;
   }
