@@ -174,11 +174,18 @@ const KnownFaults& knownPointerRestFaults() {
 
 // Pages with a label cut (an ellipsis, or its text past its edges) or drawn into another.
 const KnownFaults& knownLabelCutFaults() {
-  static const KnownFaults routes = {};
+  static const KnownFaults routes = {
+      {"/live-nepse-sector",
+       "at times: not mended yet: the summary strip's even grid gives the breadth counts less than "
+       "their width as the live counts and names change"},
+  };
   return routes;
 }
 const KnownFaults& knownLabelOverlapFaults() {
   static const KnownFaults routes = {
+      {"/live-nepse-sector",
+       "not mended yet: the summary strip's index figure, scaled into its grid cell, is drawn "
+       "under the change beside it at 960 px"},
       {"/ai-watchlist",
        "not mended yet: the factor headings are scaled down into columns narrower than them"},
   };

@@ -19,7 +19,6 @@
 #include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
-#include "app/desk_kit/widgets/desk_stat_strip.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/market_views/widgets/desk_market_cells.h"
 #include "app/features/desk_market/widgets/desk_shown_table.h"
@@ -162,6 +161,12 @@ std::vector<DeskColumn<DeskMover>> boardColumns(DeskLiveBoard board, double widt
              [](const DeskMover& m) { return DeskNum{.text = DeskFormat::compact(m.volume)}; }});
   }
   return cols;
+}
+
+// A cell of the summary strip, after a vertical divider when `divided`.
+Gtk::Widget* stripCell(Gtk::Widget* child, bool divided) {
+  if (!divided) return child;
+  return ui::row({ui::divider({.vertical = true}), ui::gap(16), ui::expanded(child)});
 }
 
 }  // namespace
@@ -611,25 +616,26 @@ Gtk::Widget* DeskLiveSectorPage::summaryStrip(ui::BuildContext& ctx, bool withTr
         }
         Gtk::Widget* breadth =
             ui::column({parts->total, ui::gap(6), parts->bar, ui::gap(6), counts});
-        // In the strip's shares while each part is whole in its share; narrower, the parts take
-        // their whole widths and further lines.
-        auto* strip = Gtk::make_managed<DeskStatStrip>(p.border);
-        auto put = [&](Gtk::Widget* w, int share, bool divided, bool last) {
+        auto* grid = Gtk::make_managed<Gtk::Grid>();
+        grid->set_column_homogeneous(true);
+        grid->set_column_spacing(16);
+        int col = 0;
+        auto put = [&](Gtk::Widget* w, int span) {
           w->set_valign(Gtk::ALIGN_CENTER);
-          strip->append(*ui::padding(w, Insets::only(0, last ? 0 : 16, 0, divided ? 16 : 0)), share,
-                        divided);
+          grid->attach(*w, col, 0, span, 1);
+          col += span;
         };
         const auto values = statValues(v);
         const char* const labels[] = {"Turnover", "Vol", "Trades"};
-        put(head, 5, false, false);
+        put(head, 5);
         for (std::size_t k = 0; k < values.size(); ++k) {
           Gtk::Widget* stat = DeskStat{.label = labels[k], .value = values[k]}.build();
           if (auto fit = live::all<DeskFitText>(stat); !fit.empty()) parts->stats.push_back(fit[0]);
-          put(stat, 3, k == 0, false);
+          put(k == 0 ? stripCell(stat, true) : stat, 3);
         }
-        put(breadth, 4, true, true);
-        strip->show_all();
-        return ui::named(DeskPanel{.child = strip, .padding = Insets::symmetric(16, 14)}.build(),
+        put(stripCell(breadth, true), 4);
+        grid->show_all();
+        return ui::named(DeskPanel{.child = grid, .padding = Insets::symmetric(16, 14)}.build(),
                          "live-sector-summary");
       },
       [parts, statValues, valueStyle, changeStyle](Gtk::Widget&, const SectorStripView& v) {
