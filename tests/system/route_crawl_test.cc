@@ -66,6 +66,8 @@ constexpr int kRestPushes = 5;
 constexpr int kArrivalMs = 1500;
 // A page that still shows a loading indicator this long after it opened is stuck.
 constexpr int kSettleMs = 10000;
+// How long the command palette may take to open on its keys.
+constexpr int kPaletteMs = 3000;
 
 // Routes whose screens are not written yet: they show the holding page. A route leaves the
 // table when its screen lands (the crawl then says so).
@@ -178,7 +180,8 @@ const KnownFaults& knownPointerRestFaults() {
 const KnownFaults& knownLabelCutFaults() {
   static const KnownFaults routes = {
       {"/live-nepse-sector",
-       "not mended yet: the summary strip's even grid gives the breadth counts 39 px at 960 px"},
+       "at times: not mended yet: the summary strip's even grid gives the breadth counts less than "
+       "their width as the live counts and names change"},
   };
   return routes;
 }
@@ -197,7 +200,14 @@ const KnownFaults& knownLabelOverlapFaults() {
 // length in a place of a set width, which the page ends with an ellipsis and shows whole
 // elsewhere.
 const std::map<std::string, std::string>& labelsCutOnPurpose() {
-  static const std::map<std::string, std::string> labels = {};
+  static const std::map<std::string, std::string> labels = {
+      {"news-list-title", "a headline of the news list: at most two lines, ending with an ellipsis"},
+      {"notification-list-title", "a notification's title in the inbox list: one line"},
+      {"notification-list-body", "a notification's body in the inbox list: one line"},
+      {"desk-broker-name", "a broker's name in a tool's broker picker: one line"},
+      {"desk-picked-stock-name",
+       "the picked stock's company name in a tool's filter pane: one line"},
+  };
   return labels;
 }
 
@@ -858,15 +868,18 @@ class Crawler {
   // page); then back to the home.
   void openThroughPalette(const CrawlStop& stop) {
     const auto title = paletteTitle(stop.path);
-    if (!title) return;
+    if (!title || paletteRefused_) return;
     app_->key("ctrl+k");
     WindowView v;
     auto typing = [](const WindowView& v) {
       const ShownWidget* f = v.named("desk-palette-field");
       return f != nullptr && f->focused;
     };
-    if (!app_->waitFor(typing, kSettleMs, &v)) {
-      fault(stop.path, "the palette did not open on Ctrl+K");
+    if (!app_->waitFor(typing, kPaletteMs, &v)) {
+      // Once: the pages after it would each wait for it in vain.
+      paletteRefused_ = true;
+      fault(stop.path, "the palette did not open on Ctrl+K at " + std::to_string(v.width) +
+                           " px over " + v.location + " (not tried again in this pass)");
       return;
     }
     app_->typeText(*title);
@@ -1524,6 +1537,7 @@ class Crawler {
   int typed_ = 0;          // fields typed into on the page shown
   int refused_ = 0;        // of them, number fields that refused the bad figure beside themselves
   int labelsChecked_ = 0;  // labels looked at on the page shown, over the widths
+  bool paletteRefused_ = false;  // the palette did not open on its keys once
   // Per check and route: whether the check found a fault there (absent: it did not run).
   std::map<std::pair<Check, std::string>, bool> outcomes_;
   std::vector<std::string> faults_;

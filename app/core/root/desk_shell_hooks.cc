@@ -9,7 +9,20 @@ DeskUpdateDialogOpener& updateDialogOpener() {
   static DeskUpdateDialogOpener opener;
   return opener;
 }
+int& homesMounted() {
+  static int count = 0;
+  return count;
+}
 }  // namespace
+
+void deskHomeAdded() {
+  deskHomeMounted().set(++homesMounted() > 0);
+}
+
+void deskHomeRemoved() {
+  if (homesMounted() > 0) --homesMounted();
+  deskHomeMounted().set(homesMounted() > 0);
+}
 
 ui::Observable<bool>& deskHomeMounted() {
   static ui::Observable<bool> mounted(false);

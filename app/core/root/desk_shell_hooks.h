@@ -15,9 +15,12 @@ class OverlayLayer;
 }
 struct DesktopUpdateInfo;
 
-// True while the desktop home page exists: the home sets and clears it, and the shell shows its
-// chrome over the home.
+// True while a desktop home page exists, and the shell shows its chrome over the home. Each home
+// page says when it comes and goes: a home opened over the home (a link to it) leaving again
+// does not take the frame away from the one beneath.
 ui::Observable<bool>& deskHomeMounted();
+void deskHomeAdded();
+void deskHomeRemoved();
 
 // Shows the shell's update dialog (which downloads and checks the package itself) over
 // `overlay`. Until the shell sets its opener, a request shows nothing.

@@ -4,6 +4,37 @@
 
 namespace veltaro::ui {
 
+std::vector<Gtk::Widget*> ChildListContainer::shownChildren() const {
+  std::vector<Gtk::Widget*> out;
+  for (Gtk::Widget* w : children_)
+    if (w->get_visible()) out.push_back(w);
+  return out;
+}
+
+void ChildListContainer::forall_vfunc(gboolean, GtkCallback callback, gpointer data) {
+  // The callback may remove the child it is given.
+  std::vector<Gtk::Widget*> copy = children_;
+  for (Gtk::Widget* w : copy) callback(w->gobj(), data);
+}
+
+void ChildListContainer::on_add(Gtk::Widget* child) {
+  children_.push_back(child);
+  child->set_parent(*this);
+}
+
+void ChildListContainer::on_remove(Gtk::Widget* child) {
+  auto it = std::find(children_.begin(), children_.end(), child);
+  if (it == children_.end()) return;
+  const bool wasVisible = child->get_visible();
+  child->unparent();
+  children_.erase(it);
+  if (wasVisible && get_visible()) queue_resize();
+}
+
+GType ChildListContainer::child_type_vfunc() const {
+  return Gtk::Widget::get_type();
+}
+
 WrapBox::WrapBox(int spacing, int runSpacing)
     : Glib::ObjectBase("VeltaroWrapBox"), spacing_(spacing), runSpacing_(runSpacing) {
   set_has_window(false);
@@ -25,30 +56,6 @@ void WrapBox::takeFrom(Gtk::Widget& fresh) {
   queue_resize();
 }
 
-void WrapBox::forall_vfunc(gboolean, GtkCallback callback, gpointer data) {
-  // The callback may remove the child it is given.
-  std::vector<Gtk::Widget*> copy = children_;
-  for (Gtk::Widget* w : copy) callback(w->gobj(), data);
-}
-
-void WrapBox::on_add(Gtk::Widget* child) {
-  children_.push_back(child);
-  child->set_parent(*this);
-}
-
-void WrapBox::on_remove(Gtk::Widget* child) {
-  auto it = std::find(children_.begin(), children_.end(), child);
-  if (it == children_.end()) return;
-  const bool wasVisible = child->get_visible();
-  child->unparent();
-  children_.erase(it);
-  if (wasVisible && get_visible()) queue_resize();
-}
-
-GType WrapBox::child_type_vfunc() const {
-  return Gtk::Widget::get_type();
-}
-
 Gtk::SizeRequestMode WrapBox::get_request_mode_vfunc() const {
   return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
 }
@@ -57,7 +64,7 @@ void WrapBox::get_preferred_width_vfunc(int& minimum, int& natural) const {
   minimum = 0;
   natural = 0;
   bool first = true;
-  for (Gtk::Widget* w : children_) {
+  for (Gtk::Widget* w : children()) {
     if (!w->get_visible()) continue;
     int min = 0, nat = 0;
     w->get_preferred_width(min, nat);
@@ -70,7 +77,7 @@ void WrapBox::get_preferred_width_vfunc(int& minimum, int& natural) const {
 int WrapBox::layout(int width, std::vector<Placed>* out) const {
   int x = 0, y = 0, lineHeight = 0;
   bool lineEmpty = true;
-  for (Gtk::Widget* w : children_) {
+  for (Gtk::Widget* w : children()) {
     if (!w->get_visible()) continue;
     int minW = 0, natW = 0;
     w->get_preferred_width(minW, natW);

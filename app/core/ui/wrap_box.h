@@ -8,10 +8,30 @@
 
 namespace veltaro::ui {
 
+// A container that keeps its children in the order they were added and lays them out itself:
+// the child list of the flowing containers (a wrap box, a stat strip). A child taken away that
+// was shown asks for a new layout.
+class ChildListContainer : public Gtk::Container {
+ protected:
+  ChildListContainer() = default;
+
+  const std::vector<Gtk::Widget*>& children() const { return children_; }
+  // The children shown, in order.
+  std::vector<Gtk::Widget*> shownChildren() const;
+
+  void forall_vfunc(gboolean includeInternals, GtkCallback callback, gpointer data) override;
+  void on_add(Gtk::Widget* child) override;
+  void on_remove(Gtk::Widget* child) override;
+  GType child_type_vfunc() const override;
+
+ private:
+  std::vector<Gtk::Widget*> children_;
+};
+
 // A container whose children flow left to right and onto further lines when the width runs
 // out; each child keeps its natural size (never wider than the line). A patch takes the fresh
 // box's spacing; its children are patched like a box's.
-class WrapBox : public Gtk::Container, public Patchable {
+class WrapBox : public ChildListContainer, public Patchable {
  public:
   WrapBox(int spacing, int runSpacing);
   ~WrapBox() override;
@@ -20,10 +40,6 @@ class WrapBox : public Gtk::Container, public Patchable {
   void takeFrom(Gtk::Widget& fresh) override;
 
  protected:
-  void forall_vfunc(gboolean includeInternals, GtkCallback callback, gpointer data) override;
-  void on_add(Gtk::Widget* child) override;
-  void on_remove(Gtk::Widget* child) override;
-  GType child_type_vfunc() const override;
   Gtk::SizeRequestMode get_request_mode_vfunc() const override;
   void get_preferred_width_vfunc(int& minimum, int& natural) const override;
   void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
@@ -39,7 +55,6 @@ class WrapBox : public Gtk::Container, public Patchable {
   // Lays the children out in `width`; returns the total height.
   int layout(int width, std::vector<Placed>* out) const;
 
-  std::vector<Gtk::Widget*> children_;
   int spacing_;
   int runSpacing_;
 };

@@ -16,8 +16,66 @@ DeskStatStrip::DeskStatStrip(Color divider)
 
 DeskStatStrip::~DeskStatStrip() = default;
 
-void DeskStatStrip::append(Gtk::Widget& cell) {
+void DeskStatStrip::append(Gtk::Widget& cell, int share, bool divided) {
+  shapes_[&cell] = Shape{.share = std::max(0, share), .divided = divided};
   add(cell);
+}
+
+void DeskStatStrip::on_remove(Gtk::Widget* child) {
+  shapes_.erase(child);
+  ui::ChildListContainer::on_remove(child);
+}
+
+DeskStatStrip::Shape DeskStatStrip::shapeOf(Gtk::Widget* cell) const {
+  const auto it = shapes_.find(cell);
+  return it != shapes_.end() ? it->second : Shape{};
+}
+
+std::vector<int> DeskStatStrip::lineWidths(const std::vector<Gtk::Widget*>& cells,
+                                           const std::vector<int>& natural, int width) const {
+  const std::size_t n = cells.size();
+  std::vector<int> widths = natural;
+  int sum = 0;
+  for (int w : natural) sum += w;
+  int room = std::max(0, width - static_cast<int>(n - 1) * kDivider);
+  const bool shared = std::all_of(cells.begin(), cells.end(),
+                                  [this](Gtk::Widget* c) { return shapeOf(c).share > 0; });
+  if (!shared) {
+    // Each its natural width and an even share of the rest.
+    const int rest = std::max(0, room - sum);
+    for (std::size_t i = 0; i < n; ++i)
+      widths[i] += rest / static_cast<int>(n) +
+                   (static_cast<int>(i) < rest % static_cast<int>(n) ? 1 : 0);
+    return widths;
+  }
+  // By the shares; a stat its part would cut takes its natural width, the rest part the room left.
+  std::vector<bool> held(n, false);
+  for (bool again = true; again;) {
+    again = false;
+    int shares = 0;
+    for (std::size_t i = 0; i < n; ++i)
+      if (!held[i]) shares += shapeOf(cells[i]).share;
+    if (shares == 0) break;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (held[i]) continue;
+      if (static_cast<long long>(room) * shapeOf(cells[i]).share < 1LL * natural[i] * shares) {
+        held[i] = true;
+        room -= natural[i];
+        again = true;
+        break;
+      }
+    }
+    if (again) continue;
+    int given = 0, last = -1;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (held[i]) continue;
+      widths[i] = static_cast<int>(static_cast<long long>(room) * shapeOf(cells[i]).share / shares);
+      given += widths[i];
+      last = static_cast<int>(i);
+    }
+    if (last >= 0) widths[static_cast<std::size_t>(last)] += std::max(0, room - given);
+  }
+  return widths;
 }
 
 void DeskStatStrip::takeFrom(Gtk::Widget& fresh) {
@@ -27,43 +85,12 @@ void DeskStatStrip::takeFrom(Gtk::Widget& fresh) {
   queue_draw();
 }
 
-void DeskStatStrip::forall_vfunc(gboolean, GtkCallback callback, gpointer data) {
-  // The callback may remove the child it is given.
-  std::vector<Gtk::Widget*> copy = children_;
-  for (Gtk::Widget* w : copy) callback(w->gobj(), data);
-}
-
-void DeskStatStrip::on_add(Gtk::Widget* child) {
-  children_.push_back(child);
-  child->set_parent(*this);
-}
-
-void DeskStatStrip::on_remove(Gtk::Widget* child) {
-  auto it = std::find(children_.begin(), children_.end(), child);
-  if (it == children_.end()) return;
-  const bool wasVisible = child->get_visible();
-  child->unparent();
-  children_.erase(it);
-  if (wasVisible && get_visible()) queue_resize();
-}
-
-GType DeskStatStrip::child_type_vfunc() const {
-  return Gtk::Widget::get_type();
-}
-
 Gtk::SizeRequestMode DeskStatStrip::get_request_mode_vfunc() const {
   return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
 }
 
-std::vector<Gtk::Widget*> DeskStatStrip::shown() const {
-  std::vector<Gtk::Widget*> out;
-  for (Gtk::Widget* w : children_)
-    if (w->get_visible()) out.push_back(w);
-  return out;
-}
-
 int DeskStatStrip::perLine(int width) const {
-  const auto cells = shown();
+  const auto cells = shownChildren();
   const int n = static_cast<int>(cells.size());
   if (n == 0) return 1;
   int sum = 0, widest = 0;
@@ -83,7 +110,7 @@ int DeskStatStrip::perLine(int width) const {
 void DeskStatStrip::get_preferred_width_vfunc(int& minimum, int& natural) const {
   minimum = 0;
   natural = 0;
-  const auto cells = shown();
+  const auto cells = shownChildren();
   for (std::size_t i = 0; i < cells.size(); ++i) {
     int min = 0, nat = 0;
     cells[i]->get_preferred_width(min, nat);
@@ -95,22 +122,19 @@ void DeskStatStrip::get_preferred_width_vfunc(int& minimum, int& natural) const 
 }
 
 int DeskStatStrip::layout(int width, std::vector<Placed>* out) const {
-  const auto cells = shown();
+  const auto cells = shownChildren();
   const int n = static_cast<int>(cells.size());
   if (n == 0) return 0;
   const int k = perLine(width);
   std::vector<int> widths(cells.size());
   if (k == n) {
-    // One line: each its natural width and an even share of the rest.
-    int sum = 0;
+    std::vector<int> natural(cells.size());
     for (int i = 0; i < n; ++i) {
       int min = 0, nat = 0;
       cells[i]->get_preferred_width(min, nat);
-      widths[i] = std::max(min, nat);
-      sum += widths[i];
+      natural[i] = std::max(min, nat);
     }
-    const int rest = std::max(0, width - sum - (n - 1) * kDivider);
-    for (int i = 0; i < n; ++i) widths[i] += rest / n + (i < rest % n ? 1 : 0);
+    widths = lineWidths(cells, natural, width);
   } else {
     const int each = std::max(0, (width - (k - 1) * kDivider) / k);
     std::fill(widths.begin(), widths.end(), each);
@@ -169,7 +193,7 @@ bool DeskStatStrip::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   for (std::size_t i = 0; i < placed_.size(); ++i) {
     const Placed& p = placed_[i];
     if (i > 0 && placed_[i - 1].y == p.y) {
-      cr->rectangle(p.x - kDivider, p.y, kDivider, p.height);
+      if (shapeOf(p.child).divided) cr->rectangle(p.x - kDivider, p.y, kDivider, p.height);
     } else if (i > 0) {
       cr->rectangle(0, p.y - kDivider, width, kDivider);
     }

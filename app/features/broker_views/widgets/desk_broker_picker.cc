@@ -86,7 +86,10 @@ Gtk::Widget* DeskPickedStockCard::build(ui::BuildContext& ctx) const {
     if (stock) {
       const std::string name =
           !stock->companyName.empty() ? stock->companyName : stock->securityName;
-      if (!name.empty()) texts.push_back(ui::text(name, DeskText::caption(p), {.maxLines = 1}));
+      if (!name.empty()) {
+        texts.push_back(
+            ui::named(ui::text(name, DeskText::caption(p), {.maxLines = 1}), "desk-picked-stock-name"));
+      }
     }
     ui::Children row{DeskSymbolBadge{.symbol = symbol, .size = 30}.build(), ui::gap(10),
                      ui::expanded(ui::column(texts))};
@@ -182,11 +185,12 @@ Gtk::Widget* DeskBrokerPicker::build(ui::BuildContext& ctx) const {
                                .minWidth = 30,
                                .minHeight = 22}),
               ui::gap(8),
-              ui::expanded(ui::text(
-                  shortBrokerName(b.name),
-                  isSel ? DeskText::body(pp).size(12.5).weight(600).color(pp.text)
-                        : DeskText::body(pp).size(12.5).weight(500).color(pp.textSecondary),
-                  {.maxLines = 1}))};
+              ui::expanded(ui::named(
+                  ui::text(shortBrokerName(b.name),
+                           isSel ? DeskText::body(pp).size(12.5).weight(600).color(pp.text)
+                                 : DeskText::body(pp).size(12.5).weight(500).color(pp.textSecondary),
+                           {.maxLines = 1}),
+                  "desk-broker-name"))};
           if (isSel) r.push_back(ui::icon("check", 14, accent));
           rows.push_back(ui::sized(
               Gtk::make_managed<DeskHover>(

@@ -187,7 +187,11 @@ DashboardScreen::DashboardScreen() : feedbackHooks_(makeHomeCompanion()) {}
 DashboardScreen::~DashboardScreen() = default;
 
 void DashboardScreen::start(ui::BuildContext& ctx) {
-  deskHomeMounted().set(true);  // the desktop frame shows its chrome over the home
+  // The desktop frame shows its chrome over the home.
+  if (!mountedHome_) {
+    mountedHome_ = true;
+    deskHomeAdded();
+  }
   if (feedbackHooks_) feedbackHooks_->attach(*this, ctx.container());
   // The lists are due for a reload only while they are shown (the market is open), not loading
   // already and at least 45 seconds old.
@@ -241,7 +245,10 @@ void DashboardScreen::start(ui::BuildContext& ctx) {
 
 void DashboardScreen::dispose() {
   supplyDemandLive_.reset();
-  deskHomeMounted().set(false);
+  if (mountedHome_) {
+    mountedHome_ = false;
+    deskHomeRemoved();
+  }
   if (feedbackHooks_) feedbackHooks_->detach();
   AppLifecycleHooks::instance().remove(AppLifecyclePhase::resumed, kHomeResume);
   windowState_.disconnect();

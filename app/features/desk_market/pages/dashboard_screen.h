@@ -46,6 +46,7 @@ class DashboardScreen : public ui::Page {
   std::unique_ptr<HomeCompanion> feedbackHooks_;
   // Whether this home already asked for the user's record.
   bool userRequested_ = false;
+  bool mountedHome_ = false;  // counted among the homes the desktop frame shows its chrome over
   // Reloads the supply and demand lists every minute while they are shown and the home is on top.
   std::unique_ptr<LiveRefreshMixin> supplyDemandLive_;
   // The desktop layout's dashboard, made on its first build.

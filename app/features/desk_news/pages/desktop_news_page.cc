@@ -554,8 +554,9 @@ Gtk::Widget* DesktopNewsPage::listPane(ui::BuildContext& ctx) {
         if (!symbol.empty()) meta.push_back(DeskSymbolChip{.symbol = symbol}.build());
         Gtk::Widget* text =
             ui::column({ui::row(meta), ui::gap(6),
-                        ui::text(item.title, DeskText::title(p).weight(600).size(14),
-                                 {.maxLines = 2, .ellipsis = true})});
+                        ui::named(ui::text(item.title, DeskText::title(p).weight(600).size(14),
+                                           {.maxLines = 2, .ellipsis = true}),
+                                  "news-list-title")});
         ui::Children line = first;
         line.push_back(ui::expanded(text));
         if (item.hasImage()) {

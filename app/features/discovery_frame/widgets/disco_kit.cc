@@ -20,6 +20,7 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_stat_strip.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/discovery_frame/kit/disco_rules.h"
 #include "app/features/market/models/market_summary.h"
@@ -148,16 +149,14 @@ Gtk::Widget* DiscoInlineError::build() const {
 
 Gtk::Widget* DiscoStatStrip::build() const {
   const DeskPalette& p = DeskPalette::of();
-  ui::Children cells;
+  // Equal widths while each item is whole in its share; narrower, further lines.
+  auto* strip = Gtk::make_managed<DeskStatStrip>(ruleColor(p));
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) {
-      cells.push_back(ui::padding(ui::divider({.color = ruleColor(p), .vertical = true}),
-                                  Insets::symmetric(16, 0)));
-    }
-    auto* cell = ui::expanded(items[i]);
-    cells.push_back(cell);
+    strip->append(*ui::padding(items[i], Insets::only(0, i + 1 < items.size() ? 16 : 0, 0,
+                                                      i > 0 ? 16 : 0)),
+                  1);
   }
-  auto* strip = ui::row(cells, {.cross = ui::CrossAxis::stretch});
+  strip->show_all();
   auto* card = ui::box(strip, BoxStyle{.color = p.surface,
                                        .radius = Corners(12),
                                        .padding = Insets::symmetric(16, 12),

@@ -780,9 +780,11 @@ Gtk::Widget* NotificationInboxPage::deskList(ui::BuildContext& ctx) {
         auto* title =
             ui::text(FeatureLinks::humanize(n.title), DeskText::label(p), {.maxLines = 1});
         title->set_width_chars(1);
+        title->set_name("notification-list-title");
         auto* body = ui::text(collapsedSpaces(FeatureLinks::humanize(n.body)), DeskText::caption(p),
                               {.maxLines = 1});
         body->set_width_chars(1);
+        body->set_name("notification-list-body");
         auto* inner = ui::row(
             {ui::align(ui::icon(notificationDeskIcon(n.type), 16, color), ui::Alignment::topLeft),
              ui::gap(10),

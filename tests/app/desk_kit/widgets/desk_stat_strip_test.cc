@@ -4,6 +4,7 @@
 #include <gtkmm/label.h>
 
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,34 @@ TEST(DeskStatStripTest, StatsStayWholeAndTakeFurtherLinesWhenNarrow) {
       lines.insert(y);
     }
     EXPECT_EQ(lines.size() == 1, c.oneLine) << lines.size() << " lines";
+  }
+}
+
+// Stats given shares part the line by them; one whose part would cut it keeps its whole width
+// and the others part the rest, and no hairline stands before a stat appended without one.
+TEST(DeskStatStripTest, SharesPartTheLineWhileEachStatStaysWhole) {
+  struct Case {
+    int width;
+    std::vector<int> widths;  // of the three stats
+  };
+  // Shares 1, 1, 2; the first holds a 200 px box, the others 20 px.
+  for (const Case& c : {Case{802, {200, 200, 400}}, Case{502, {200, 100, 200}}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " px");
+    test::UiTester t;
+    auto* strip = Gtk::make_managed<DeskStatStrip>(Color::hex(0x334155));
+    std::vector<Gtk::Widget*> cells;
+    for (const auto& [least, share] : {std::pair{200, 1}, std::pair{20, 1}, std::pair{20, 2}}) {
+      cells.push_back(ui::sized(ui::text(""), least, 10));
+      strip->append(*cells.back(), share, share == 1);
+    }
+    strip->show_all();
+    auto* filler = ui::sized(ui::text(""), 1280 - c.width, 1);
+    t.mount(ui::column({ui::row({ui::expanded(strip), filler})}));
+    t.pump();
+    ASSERT_EQ(strip->get_allocated_width(), c.width);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      EXPECT_EQ(cells[i]->get_allocated_width(), c.widths[i]) << "stat " << i;
+    EXPECT_EQ(strip->perLine(c.width), 3);
   }
 }
 
