@@ -37,6 +37,14 @@ bool showsLive(const WindowView& v) {
   return false;
 }
 
+// The stale strip of a page whose refresh failed.
+bool saysRefreshFailed(const WindowView& v) {
+  for (const ShownWidget& w : v.widgets) {
+    if (startsWith(w.text, "Couldn't refresh. Showing data from ")) return true;
+  }
+  return false;
+}
+
 bool statusSaysCue(const WindowView& v) {
   const ShownWidget* state = v.named("status-state");
   return state != nullptr &&
@@ -91,12 +99,24 @@ TEST(ConnectionJourney, EveryLiveCueSaysTheDataStoppedAndClearsWhenItFlowsAgain)
         << RealApp::describe(v);
   }
 
-  // Back: the cue clears by itself and pushes go on, without a restart.
+  // Refresh (the shell's key) on a page visited says it failed, with Retry.
+  ASSERT_TRUE(openOverHome(app, "/live-nepse", v)) << RealApp::describe(v);
+  ASSERT_TRUE(
+      app.waitFor([](const WindowView& v) { return v.location == "/live-nepse"; }, kStepMs, &v))
+      << RealApp::describe(v);
+  app.key("ctrl+r");
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) { return saysRefreshFailed(v) && v.withText("Retry") != nullptr; },
+      kCueMs, &v))
+      << RealApp::describe(v);
+
+  // Back: the cues clear by themselves and pushes go on, without a restart.
   app.startBackend();
   ASSERT_TRUE(app.waitFor(
       [](const WindowView& v) {
         const ShownWidget* state = v.named("status-state");
-        return state != nullptr && state->text == "Market open" && !showsCue(v) && showsLive(v);
+        return state != nullptr && state->text == "Market open" && !showsCue(v) && showsLive(v) &&
+               !saysRefreshFailed(v);
       },
       kStepMs, &v))
       << RealApp::describe(v);

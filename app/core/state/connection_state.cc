@@ -125,4 +125,14 @@ std::string connectionCueText(const ConnectionStatus& status, Moment now) {
   return {};
 }
 
+void readAgainWhenBack(Ref& ref, std::function<void()> again) {
+  auto wasLive = std::make_shared<bool>(ref.read(connectionStateProvider).isLive());
+  ref.listen(connectionStateProvider,
+             [wasLive, again = std::move(again)](const ConnectionStatus& status) {
+               const bool back = status.isLive() && !*wasLive;
+               *wasLive = status.isLive();
+               if (back) again();
+             });
+}
+
 }  // namespace veltaro

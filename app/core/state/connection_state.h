@@ -92,6 +92,10 @@ class ConnectionNotifier : public Notifier<ConnectionStatus> {
 
 extern const NotifierProvider<ConnectionNotifier> connectionStateProvider;
 
+// In a notifier's build: calls `again` each time the app's connection comes back to live after
+// it was not, so that a source a failed refresh left stale reads again by itself.
+void readAgainWhenBack(Ref& ref, std::function<void()> again);
+
 // The words of a cue that is not live: "Reconnecting… · Last update 6:31 PM", "Last update
 // 6:31 PM", "Offline · Last update 6:31 PM"; a day other than today's is named ("Last update
 // Mar 5, 6:31 PM"); with no data yet "Reconnecting…", "Waiting for data", "Offline". Empty

@@ -80,6 +80,8 @@ class RefreshHealthNotifier : public Notifier<RefreshHealth> {
   void landed(ReplyMoment now = ReplyMoment::clock::now()) { setState(landedAt(state(), now)); }
   void failed() { setState(refreshFailed(state())); }
   void retrying() { setState(retried(state())); }
+  // Nothing of the source is shown any more (new filters, a first load that failed).
+  void cleared() { setState({}); }
 };
 
 }  // namespace veltaro

@@ -651,14 +651,19 @@ namespace {
 
 // The pill's look: the live one (a pulsing dot and "Live · 2:15 PM" on a gain tint), a label on
 // the neutral fill, or what is wrong with the connection on the warning tint.
-Gtk::Widget* freshnessLook(const std::string& text, bool live, bool warns) {
+enum class FreshnessLook { live, neutral, warns };
+
+Gtk::Widget* freshnessLook(const std::string& text, FreshnessLook look, ui::FigureLabel*& figure) {
   const DeskPalette& p = DeskPalette::of();
+  const bool live = look == FreshnessLook::live;
+  const bool warns = look == FreshnessLook::warns;
   const Color fg = live ? p.gain : warns ? p.warning : p.textSecondary;
   Gtk::Widget* lead = live ? DeskLiveDot{.color = p.gain, .size = 6}.build()
                            : ui::icon(warns ? "wifi-off" : desk_icons::kAsOf, 12, fg);
-  auto* row = ui::row({lead, ui::gap(5),
-                       ui::figureText(text, DeskText::caption(p).size(11.5).weight(600).color(fg),
-                                      {.maxLines = 1})});
+  Gtk::Widget* label =
+      ui::figureText(text, DeskText::caption(p).size(11.5).weight(600).color(fg), {.maxLines = 1});
+  figure = dynamic_cast<ui::FigureLabel*>(label);
+  auto* row = ui::row({lead, ui::gap(5), label});
   const Color fill = live    ? p.gain.withOpacityFactor(0.12)
                      : warns ? p.warning.withOpacityFactor(0.12)
                              : p.neutralFill();
@@ -669,63 +674,87 @@ Gtk::Widget* freshnessLook(const std::string& text, bool live, bool warns) {
   return box;
 }
 
-// A live pill: says "Live" only while the connection is live; otherwise, in place, when the
-// data last came and what is wrong ("Reconnecting… · Last update 6:31 PM"), and "Live" again
-// once data flows.
-class DeskLiveFreshness : public Gtk::Box {
+// A freshness pill. A live one says "Live" only while the connection is live; otherwise, in
+// place, when the data last came and what is wrong ("Reconnecting… · Last update 6:31 PM"), and
+// "Live" again once data flows. One that is not live shows its label, or nothing (hidden, taking
+// no space) when the label is empty. A new label or the market opening or closing is shown in
+// the same pill.
+class DeskFreshnessPill : public Gtk::Box {
  public:
-  explicit DeskLiveFreshness(std::string label)
-      : Glib::ObjectBase("VeltaroDeskFreshness"), label_(std::move(label)) {
+  DeskFreshnessPill(bool live, std::string label)
+      : Glib::ObjectBase("VeltaroDeskFreshness"), live_(live), label_(std::move(label)) {
     set_halign(Gtk::ALIGN_START);
     set_valign(Gtk::ALIGN_CENTER);
-    showLook(deskFreshnessText(true, label_), true, false);
-    show();
+    // Its own visibility follows what it says.
+    set_no_show_all(true);
+    render();
     ui::followConnection(*this, [this](const ConnectionStatus& s) {
-      if (s.isLive()) {
-        showLook(deskFreshnessText(true, label_), true, false);
-      } else {
-        showLook(connectionCueText(s, MarketTime::now()), false, connectionCueWarns(s));
-      }
+      connection_ = s;
+      render();
     });
   }
 
- private:
-  void showLook(const std::string& text, bool live, bool warns) {
-    if (look_ != nullptr && text == text_ && live == live_ && warns == warns_) return;
-    text_ = text;
+  void showFreshness(bool live, const std::string& label) {
+    if (live == live_ && label == label_) return;
     live_ = live;
-    warns_ = warns;
+    label_ = label;
+    render();
+  }
+
+ private:
+  void render() {
+    if (live_ && connection_.isLive()) {
+      showLook(deskFreshnessText(true, label_), FreshnessLook::live);
+    } else if (live_) {
+      showLook(connectionCueText(connection_, MarketTime::now()),
+               connectionCueWarns(connection_) ? FreshnessLook::warns : FreshnessLook::neutral);
+    } else {
+      showLook(label_, FreshnessLook::neutral);
+    }
+  }
+
+  void showLook(const std::string& text, FreshnessLook look) {
+    if (text.empty()) {
+      hide();
+      return;
+    }
+    show();
+    if (look_ != nullptr && look == lookKind_) {
+      // Only the words changed: the same label redraws them.
+      if (figure_ != nullptr) figure_->setText(text);
+      return;
+    }
+    lookKind_ = look;
     if (look_ != nullptr) {
       // The old look is this pill's alone: removed and freed.
       Gtk::Widget* old = look_;
       remove(*old);
       delete old;
     }
-    look_ = freshnessLook(text, live, warns);
+    look_ = freshnessLook(text, look, figure_);
     pack_start(*look_, Gtk::PACK_SHRINK);
     look_->show_all();
   }
 
+  bool live_;
   std::string label_;
+  ConnectionStatus connection_;
   Gtk::Widget* look_ = nullptr;
-  std::string text_;
-  bool live_ = false;
-  bool warns_ = false;
+  ui::FigureLabel* figure_ = nullptr;
+  FreshnessLook lookKind_ = FreshnessLook::neutral;
 };
 
 }  // namespace
 
 Gtk::Widget* DeskFreshness::build() const {
-  if (live) return Gtk::make_managed<DeskLiveFreshness>(label);
-  const std::string t = deskFreshnessText(false, label);
-  if (t.empty()) {
-    // Nothing to say: a widget that stays hidden and takes no space.
-    auto* nothing = Gtk::make_managed<Gtk::Box>();
-    nothing->set_no_show_all(true);
-    nothing->hide();
-    return nothing;
-  }
-  return freshnessLook(t, false, false);
+  return Gtk::make_managed<DeskFreshnessPill>(live, label);
+}
+
+bool DeskFreshness::update(Gtk::Widget& shown) const {
+  auto* pill = dynamic_cast<DeskFreshnessPill*>(&shown);
+  if (pill == nullptr) return false;
+  pill->showFreshness(live, label);
+  return true;
 }
 
 }  // namespace veltaro

@@ -186,11 +186,16 @@ struct DeskSymbolBadge {
 // "Live · 2:15 PM" on a gain tint, or the as-of label on the neutral fill;
 // nothing when empty. A live pill follows the app's connection state by itself: while the data
 // is not live it says so in place ("Reconnecting… · Last update 6:31 PM" on the warning tint,
-// "Last update 6:31 PM" on the neutral fill), and "Live" again once data flows.
+// "Last update 6:31 PM" on the neutral fill), and "Live" again once data flows. Every text that
+// says how fresh the market's data is goes through this pill, so none says "Live" over data that
+// stopped.
 struct DeskFreshness {
   bool live = false;
   std::string label;
   Gtk::Widget* build() const;
+  // Shows this freshness in a pill it built (a new time, the market opening or closing), in
+  // place; the connection's cue stays while the data is not live. False for another widget.
+  bool update(Gtk::Widget& shown) const;
 };
 
 }  // namespace veltaro

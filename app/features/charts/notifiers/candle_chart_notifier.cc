@@ -4,6 +4,7 @@
 #include "app/core/platform/box_store.h"
 #include "app/core/services/box_cache_service.h"
 #include "app/core/state/async.h"
+#include "app/core/state/connection_state.h"
 #include "app/features/charts/repositories/udf_chart_repository.h"
 
 namespace veltaro {
@@ -34,6 +35,9 @@ const Provider<TickClock, Notify::always> candleTickClockProvider(
 CandleChartState CandleChartNotifier::build() {
   // The first load starts right after the build, so the first frame shows the loading state.
   postToMainLoop(lifetime(), [this] { load(CandleTimeframe::oneDay, {}); });
+  readAgainWhenBack(ref(), [this] {
+    if (candleHealth(state()).stale()) refresh();
+  });
   return CandleChartState{CandleSeries{symbol_, label(CandleTimeframe::oneDay), {}},
                           CandleTimeframe::oneDay, true, std::nullopt};
 }
@@ -51,10 +55,10 @@ void CandleChartNotifier::refresh(std::function<void()> done) {
 }
 
 void CandleChartNotifier::load(CandleTimeframe timeframe, std::function<void()> done) {
-  CandleChartState loading = state();
+  CandleChartState loading = candleReloading(state());
+  // Bars of another timeframe are no stale copy of the ones asked for.
+  if (timeframe != loading.timeframe) loading.error.reset();
   loading.timeframe = timeframe;
-  loading.isLoading = true;
-  loading.error.reset();
   setState(std::move(loading));
   auto repository = ref().read(udfChartRepositoryProvider);
   auto token = lifetime();
@@ -64,7 +68,7 @@ void CandleChartNotifier::load(CandleTimeframe timeframe, std::function<void()> 
         // Dropped when the provider is gone or another timeframe was chosen meanwhile.
         if (token.alive() && state().timeframe == timeframe) {
           if (result.ok()) {
-            setState(CandleChartState{std::move(result).value(), timeframe, false, std::nullopt});
+            setState(candleLanded(std::move(result).value(), timeframe));
           } else {
             CandleChartState failed = state();
             failed.isLoading = false;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/core/state/provider.h"
+#include "app/core/state/refresh_health.h"
 #include "app/features/charts/models/candle.h"
 
 namespace veltaro {
@@ -17,15 +18,38 @@ struct CandleChartState {
   CandleSeries series;
   CandleTimeframe timeframe = CandleTimeframe::oneDay;
   bool isLoading = false;
+  // The last load failed: over bars shown they stay, stale; with none it is the error.
   std::optional<std::string> error;
+  // When the bars shown arrived.
+  std::optional<ReplyMoment> asOf;
 
   bool hasData() const { return series.isNotEmpty(); }
   bool operator==(const CandleChartState&) const = default;
 };
 
+// Whether the bars shown are current: stale after a failed load over them, retrying while one
+// is asked again.
+inline RefreshHealth candleHealth(const CandleChartState& s) {
+  const bool stale = s.error.has_value() && s.hasData();
+  return RefreshHealth{.asOf = s.asOf, .failed = stale, .retrying = stale && s.isLoading};
+}
+
+// The state while a load is out: bars shown stay, and a failure over them stays said (marked
+// retrying) until the new result.
+inline CandleChartState candleReloading(CandleChartState s) {
+  s.isLoading = true;
+  if (!s.hasData()) s.error.reset();
+  return s;
+}
+// A load answered: the new bars, dated `at`.
+inline CandleChartState candleLanded(CandleSeries series, CandleTimeframe timeframe,
+                                     ReplyMoment at = ReplyMoment::clock::now()) {
+  return CandleChartState{std::move(series), timeframe, false, std::nullopt, at};
+}
+
 // Loads on build (1D), on a timeframe change and on refresh; a result for a timeframe that is no
-// longer selected is dropped, and a failed load keeps the bars on screen. Live prices are folded
-// into the last bar at most once per 900 ms.
+// longer selected is dropped, and a failed load keeps the bars on screen, stale (`candleHealth`).
+// Live prices are folded into the last bar at most once per 900 ms.
 class CandleChartNotifier : public Notifier<CandleChartState> {
  public:
   static constexpr std::chrono::milliseconds kTickSpacing{900};

@@ -144,7 +144,11 @@ DeskTopTradersPage::~DeskTopTradersPage() = default;
 void DeskTopTradersPage::refresh() {
   if (container_ == nullptr) return;
   container_->notifier(stockProvider).refresh();
-  for (RankingType t : kTypes) container_->invalidate(topRankingsProvider(t));
+  // Each ranking read so far is read again; what it shows stays through a failed read.
+  for (RankingType t : kTypes) {
+    if (container_->exists(topRankingsProvider(t)))
+      container_->notifier(topRankingsProvider(t)).refresh();
+  }
 }
 
 Gtk::Widget* DeskTopTradersPage::side(ui::BuildContext& ctx) {
@@ -205,7 +209,7 @@ Gtk::Widget* DeskTopTradersPage::body(ui::BuildContext& ctx) {
       area = DeskTableFrame{.child = ui::center(DeskError{
                                 .onRetry =
                                     [container, type] {
-                                      container->invalidate(topRankingsProvider(type));
+                                      container->notifier(topRankingsProvider(type)).refresh();
                                     }}.build())}
                  .build();
     } else if (list == nullptr) {
@@ -243,10 +247,13 @@ Gtk::Widget* DeskTopTradersPage::body(ui::BuildContext& ctx) {
           .memory = memory_};
       deskWireStockRows<E>(marketTable, c, token, selected_, wide,
                            [](const E& e) { return e.symbol; });
-      area = DeskTableFrame{
-          .child = deskMeasured(marketTable.build(), [this, token](int px) {
-            if (token.alive()) tableWidth_.set(px);
-          })}.build();
+      area = ui::named(DeskTableFrame{.child = deskMeasured(marketTable.build(),
+                                                            [this, token](int px) {
+                                                              if (token.alive())
+                                                                tableWidth_.set(px);
+                                                            })}
+                           .build(),
+                       "desk-top-traders-table");
     }
     const Color tint = type == RankingType::gainers  ? p.gain
                        : type == RankingType::losers ? p.loss
@@ -304,7 +311,11 @@ Gtk::Widget* DeskTopTradersPage::build(ui::BuildContext& ctx) {
         .headerTrailing = range == TopTradersRange::d1 ? DeskMarketFreshness{}.build(c) : nullptr,
         .filters = {side(c)},
         .body = deskStaleBody(
-            c, token, [this] { refresh(); }, body(c)),
+            c, token, [this] { refresh(); }, body(c),
+            [this](ui::BuildContext& cc) {
+              return combinedHealth({cc.watch(stockListHealthProvider),
+                                     cc.watch(topRankingsHealthProvider(cc.watch(type_)))});
+            }),
         .detail = detail}
         .build();
   };

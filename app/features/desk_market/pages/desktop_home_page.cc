@@ -278,12 +278,20 @@ Gtk::Widget* DesktopHomePage::build(ui::BuildContext& ctx) {
   host_ = ctx.host();
   scroller_ = nullptr;
   Gtk::Widget* content = ui::padding(
-      ui::column({ui::align(ui::sized(appUpdateBanner(ctx), -1, -1), ui::Alignment::topLeft),
-                  header(ctx), ui::gap(16),
-                  deskStaleSlot(
-                      ctx, [](ui::BuildContext& c) { return c.watch(stockListHealthProvider); },
-                      [this] { refresh(); }, 16),
-                  grid(ctx)}),
+      ui::column(
+          {ui::align(ui::sized(appUpdateBanner(ctx), -1, -1), ui::Alignment::topLeft), header(ctx),
+           ui::gap(16),
+           deskStaleSlot(
+               ctx,
+               [](ui::BuildContext& c) {
+                 // The candles of the index shown stay through a failed refresh too.
+                 const RefreshHealth list = c.watch(stockListHealthProvider);
+                 if (c.watch(chartStyleProvider) != ChartStyle::candle) return list;
+                 const std::string& key = c.watch(chartDataNotifierProvider).selectedIndexKey;
+                 return combinedHealth({list, candleHealth(c.watch(candleChartProvider(key)))});
+               },
+               [this] { refresh(); }, 16),
+           grid(ctx)}),
       Insets::only(16, 24, 24, 24));
   content_ = content;
   auto* scroller = static_cast<Gtk::ScrolledWindow*>(ui::scroll(content));

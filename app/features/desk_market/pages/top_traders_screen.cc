@@ -7,6 +7,7 @@
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_tab_bar.h"
+#include "app/core/widgets/state_views.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/features/desk_market/pages/desk_top_traders_page.h"
 #include "app/features/market/models/market_summary.h"
@@ -54,8 +55,18 @@ TopTradersScreen::TopTradersScreen(int initialIndex)
 
 Gtk::Widget* TopTradersScreen::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
-  return ui::box(ui::column({topArea(ctx), filterBar(ctx), ui::expanded(tabPage(ctx))}),
-                 BoxStyle{.color = AppColors::background()});
+  Gtk::Widget* stale = staleNoticeSlot(
+      ctx,
+      [this](ui::BuildContext& c) {
+        const RankingType type = kRankingTypes[static_cast<std::size_t>(c.watch(currentTab_))];
+        return combinedHealth(
+            {c.watch(stockListHealthProvider), c.watch(topRankingsHealthProvider(type))});
+      },
+      [this] { onRefresh(); });
+  return ui::box(
+      ui::column({topArea(ctx), filterBar(ctx), ui::padding(stale, Insets::symmetric(12, 0)),
+                  ui::expanded(tabPage(ctx))}),
+      BoxStyle{.color = AppColors::background()});
 }
 
 Gtk::Widget* TopTradersScreen::topArea(ui::BuildContext& ctx) {
@@ -142,10 +153,11 @@ Gtk::Widget* TopTradersScreen::tabPage(ui::BuildContext& ctx) {
           {ui::text("Error: " + e->message, AppTextStyle::text14Regular().textSecondary(),
                     {.align = ui::TextAlign::center}),
            ui::gap(12),
-           ui::align(
-               appButton("Retry",
-                         [container, type] { container->invalidate(topRankingsProvider(type)); }),
-               ui::Alignment::center)},
+           ui::align(appButton("Retry",
+                               [container, type] {
+                                 container->notifier(topRankingsProvider(type)).refresh();
+                               }),
+                     ui::Alignment::center)},
           {.cross = ui::CrossAxis::center}));
     }
     const auto& entries = *state.data();
@@ -158,10 +170,11 @@ Gtk::Widget* TopTradersScreen::tabPage(ui::BuildContext& ctx) {
     std::optional<Color> colour;
     if (tab == 0) colour = AppColors::gain();
     if (tab == 1) colour = AppColors::loss();
-    return rankingTable({.tab = tab,
-                         .rows = std::move(rows),
-                         .colour = colour,
-                         .keep = &sorts_[static_cast<std::size_t>(tab)]});
+    return ui::named(rankingTable({.tab = tab,
+                                   .rows = std::move(rows),
+                                   .colour = colour,
+                                   .keep = &sorts_[static_cast<std::size_t>(tab)]}),
+                     "top-traders-table");
   });
 }
 
@@ -174,7 +187,11 @@ void TopTradersScreen::onRefresh() {
   if (container_ == nullptr) return;
   ui::Haptics::mediumImpact();
   container_->notifier(stockProvider).refresh();
-  for (RankingType type : kRankingTypes) container_->invalidate(topRankingsProvider(type));
+  // Each ranking read so far is read again; what it shows stays through a failed read.
+  for (RankingType type : kRankingTypes) {
+    if (container_->exists(topRankingsProvider(type)))
+      container_->notifier(topRankingsProvider(type)).refresh();
+  }
   ui::Haptics::lightImpact();
 }
 

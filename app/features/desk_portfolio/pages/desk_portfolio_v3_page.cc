@@ -28,6 +28,7 @@
 #include "app/features/desk_portfolio/widgets/desk_pv3_overview.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_side_pane.h"
 #include "app/features/portfolio/models/portfolio_models.h"
+#include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
@@ -67,11 +68,15 @@ Gtk::Widget* DeskPortfolioV3Page::build(ui::BuildContext& ctx) {
   actions_.reset();
   ensureActions(ctx, root);
   auto actions = actions_;
-  Gtk::Widget* stale = ui::padding(
-      deskStaleSlot(
-          ctx, [](ui::BuildContext& c) { return c.watch(stockListHealthProvider); },
-          [actions] { actions->refresh(); }, 0),
-      Insets::symmetric(24, 0));
+  Gtk::Widget* stale =
+      ui::padding(deskStaleSlot(
+                      ctx,
+                      [](ui::BuildContext& c) {
+                        return combinedHealth({c.watch(stockListHealthProvider),
+                                               c.watch(portfolioClosesProvider).health});
+                      },
+                      [actions] { actions->refresh(); }, 0),
+                  Insets::symmetric(24, 0));
   Gtk::Widget* content = ui::column({header(ctx), stale, ui::expanded(body(ctx))});
   root->pack_start(*ui::box(content, BoxStyle{.color = p.canvas}), true, true);
   return ui::named(root, "desk-portfolio");

@@ -217,7 +217,7 @@ void PortfolioV3Page::openFileImport(ui::BuildContext& ctx, const Portfolio& p) 
 
 void PortfolioV3Page::reload(std::function<void(bool ok)> done) {
   container_->invalidate(portfolioListProvider);
-  container_->invalidate(portfolioClosesProvider);
+  container_->notifier(portfolioClosesProvider).refresh();
   container_->notifier(stockProvider).refresh([done = std::move(done)] { done(true); });
 }
 
@@ -650,7 +650,11 @@ Gtk::Widget* PortfolioV3Page::body(ui::BuildContext& ctx, const Portfolio& p) {
     ui::Children col = {
         header(c, p),
         ui::padding(staleNoticeSlot(
-                        c, [](ui::BuildContext& cc) { return cc.watch(stockListHealthProvider); },
+                        c,
+                        [](ui::BuildContext& cc) {
+                          return combinedHealth({cc.watch(stockListHealthProvider),
+                                                 cc.watch(portfolioClosesProvider).health});
+                        },
                         [this] { reload([](bool) {}); }, 10),
                     Insets::symmetric(16, 0))};
     if (empty) {

@@ -112,8 +112,8 @@ void DeskPv3Actions::setAlert(const Holding& holding) {
 void DeskPv3Actions::refresh() {
   ProviderContainer& c = ctx_.container();
   c.invalidate(portfolioListProvider);
-  // The value history is rebuilt from freshly loaded closes.
-  c.invalidate(portfolioClosesProvider);
+  // The value history is rebuilt from freshly loaded closes; the ones shown stay until then.
+  c.notifier(portfolioClosesProvider).refresh();
   c.notifier(stockProvider).refresh([] {});
 }
 

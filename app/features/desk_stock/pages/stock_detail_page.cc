@@ -46,6 +46,26 @@ std::string slotName(int index) {
 }
 
 // The pager's slots: a tab's view is built the first time it is shown and then kept.
+// What the body's shape follows: loading, the error, or a record (found or not). A new record of
+// the same shape is no change.
+struct StockDetailShape {
+  enum Kind { loading, error, found, missing } kind = loading;
+  std::string message;
+  bool operator==(const StockDetailShape&) const = default;
+};
+
+const ProviderFamily<StockDetailShape, std::string> stockDetailShapeProvider(
+    "stockDetailShapeProvider", [](Ref& ref, const std::string& symbol) {
+      const auto& stock = ref.watch(stockDetailProvider(symbol));
+      if (const ApiError* e = stock.errorValue())
+        return StockDetailShape{.kind = StockDetailShape::error, .message = e->message};
+      if (const auto* record = stock.data()) {
+        return StockDetailShape{.kind =
+                                    *record ? StockDetailShape::found : StockDetailShape::missing};
+      }
+      return StockDetailShape{};
+    });
+
 struct PagerSlots {
   Gtk::Stack* stack = nullptr;
   std::array<Gtk::Box*, StockDetailPage::kTabTitles.size()> slots{};
@@ -125,17 +145,19 @@ Gtk::Widget* StockDetailPage::buildDesktop(ui::BuildContext& ctx) {
 }
 
 Gtk::Widget* StockDetailPage::body(ui::BuildContext& ctx) {
+  // Only a new shape builds the body again: a new record (a push, a refresh) reaches the tabs'
+  // own live parts, and the pager with its tab, scroll and charts stays.
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    const auto& stock = c.watch(stockDetailProvider(symbol_));
-    if (stock.isInitial() || stock.isLoading()) {
+    const StockDetailShape& shape = c.watch(stockDetailShapeProvider(symbol_));
+    if (shape.kind == StockDetailShape::loading) {
       return ui::named(ui::center(ui::spinner(32, kBrandGreen)), "loading");
     }
-    if (const ApiError* error = stock.errorValue()) {
+    if (shape.kind == StockDetailShape::error) {
       auto* container = &c.container();
       const std::string symbol = symbol_;
       return ui::named(
           ui::center(ui::column(
-              {ui::text("Error: " + error->message, AppTextStyle::text14Regular().textSecondary(),
+              {ui::text("Error: " + shape.message, AppTextStyle::text14Regular().textSecondary(),
                         {.align = ui::TextAlign::center}),
                ui::gap(12),
                ui::align(
@@ -147,11 +169,11 @@ Gtk::Widget* StockDetailPage::body(ui::BuildContext& ctx) {
               {.cross = ui::CrossAxis::center})),
           "error");
     }
-    return pager(c, *stock.data());
+    return pager(c);
   });
 }
 
-Gtk::Widget* StockDetailPage::pager(ui::BuildContext& ctx, const std::optional<StockModel>& stock) {
+Gtk::Widget* StockDetailPage::pager(ui::BuildContext& ctx) {
   auto pages = std::make_shared<PagerSlots>();
   pages->stack = Gtk::make_managed<Gtk::Stack>();
   pages->stack->set_transition_duration(300);
@@ -168,8 +190,10 @@ Gtk::Widget* StockDetailPage::pager(ui::BuildContext& ctx, const std::optional<S
   }
   pages->stack->show();
   const ui::BuildContext viewContext = ctx;
-  pages->build = [this, viewContext, stock](int index) {
-    return tabView(viewContext, index, stock);
+  // A tab built later starts from the record as it is then.
+  pages->build = [this, viewContext](int index) {
+    const auto* record = viewContext.container().read(stockDetailProvider(symbol_)).data();
+    return tabView(viewContext, index, record != nullptr ? *record : std::nullopt);
   };
   pages->show(tabs_->index(), false);
   std::weak_ptr<PagerSlots> weak = pages;

@@ -42,7 +42,7 @@ class StockDetailPage : public ui::Page {
 
  private:
   Gtk::Widget* body(ui::BuildContext& ctx);
-  Gtk::Widget* pager(ui::BuildContext& ctx, const std::optional<StockModel>& stock);
+  Gtk::Widget* pager(ui::BuildContext& ctx);
   Gtk::Widget* tabView(const ui::BuildContext& ctx, int index,
                        const std::optional<StockModel>& stock);
 

@@ -121,8 +121,7 @@ DeskHeaderPrice headerPriceOf(ui::BuildContext& c, const std::string& symbol) {
 
 // The price block's live widgets, found when it is built.
 struct DeskHeaderPriceParts {
-  std::pair<bool, bool> shape;  // a summary has come; the market is open
-  bool saysFreshness = false;
+  bool summary = false;  // a summary has come (else the freshness is a placeholder)
   Gtk::Widget* ltp = nullptr;
   Gtk::Widget* change = nullptr;
   Gtk::Widget* pill = nullptr;
@@ -135,8 +134,7 @@ AppTextStyle headerChangeStyle(const DeskHeaderPrice& v) {
 
 Gtk::Widget* headerPriceBlock(const DeskHeaderPrice& v, DeskHeaderPriceParts& parts) {
   const DeskPalette& p = DeskPalette::of();
-  parts = DeskHeaderPriceParts{.shape = {v.summary, v.live},
-                               .saysFreshness = !deskFreshnessText(v.live, v.freshness).empty()};
+  parts = DeskHeaderPriceParts{.summary = v.summary};
   parts.ltp = ui::named(ui::figureText(v.ltp, DeskText::numberHero(p)), "desk-stock-ltp");
   parts.change = ui::figureText(v.change, headerChangeStyle(v));
   parts.pill =
@@ -154,9 +152,11 @@ Gtk::Widget* headerPriceBlock(const DeskHeaderPrice& v, DeskHeaderPriceParts& pa
 
 // Shows `v` in the block `parts` were found in; false when it needs other widgets.
 bool showHeaderPrice(DeskHeaderPriceParts& parts, const DeskHeaderPrice& v) {
-  if (parts.shape != std::pair(v.summary, v.live)) return false;
-  const std::string freshness = deskFreshnessText(v.live, v.freshness);
-  if (parts.saysFreshness != !freshness.empty()) return false;
+  if (parts.summary != v.summary) return false;
+  if (parts.freshness != nullptr &&
+      !DeskFreshness{.live = v.live, .label = v.freshness}.update(*parts.freshness)) {
+    return false;
+  }
   if (!DeskChangePill{.value = v.changePercent, .showArrow = true, .compact = false}.update(
           *parts.pill)) {
     return false;
@@ -164,11 +164,6 @@ bool showHeaderPrice(DeskHeaderPriceParts& parts, const DeskHeaderPrice& v) {
   live::setText(parts.ltp, v.ltp);
   live::setText(parts.change, v.change);
   live::setStyle(parts.change, headerChangeStyle(v));
-  if (parts.freshness != nullptr && !freshness.empty()) {
-    const auto texts = live::all<ui::FigureLabel>(parts.freshness);
-    if (texts.empty()) return false;
-    live::setText(texts.front(), freshness);
-  }
   return true;
 }
 

@@ -1095,9 +1095,10 @@ Gtk::Widget* momentumPanel(const StockSignals& s) {
                           .noteColor = noteColor}
                       .build());
   }
-  return ui::named(
-      techPanel("Momentum", ui::column(col), liveRsi ? techPill("Live", p.gain) : nullptr).build(),
-      "desk-tech-momentum");
+  return ui::named(techPanel("Momentum", ui::column(col),
+                             liveRsi ? DeskFreshness{.live = true}.build() : nullptr)
+                       .build(),
+                   "desk-tech-momentum");
 }
 
 // ---- Volume ----

@@ -503,6 +503,35 @@ Gtk::Widget* capitalizationStrip(const Capitalization& c) {
                    "capitalization-strip");
 }
 
+// The live card's dot and word: "Live now" in green only while the read is fresh and the data
+// flows; "Live session" in amber for a stale read, or, in place, while the connection is not
+// live.
+Gtk::Widget* liveCardMark(bool staleRead) {
+  auto* mark = Gtk::make_managed<Gtk::Box>();
+  mark->show();
+  auto show = [mark, staleRead](bool flowing) {
+    for (Gtk::Widget* old : mark->get_children()) {
+      mark->remove(*old);
+      delete old;
+    }
+    const bool stale = staleRead || !flowing;
+    const Color accent = stale ? kAmber : kBrandGreen;
+    Gtk::Widget* row = ui::row({liveDot(accent), ui::gap(6),
+                                oneLine(stale ? "Live session" : "Live now",
+                                        styled(AppTextStyle::text13SemiBold(), accent))});
+    mark->pack_start(*row, Gtk::PACK_SHRINK);
+    row->show_all();
+  };
+  show(true);
+  auto flowing = std::make_shared<bool>(true);
+  ui::followConnection(*mark, [show, flowing](const ConnectionStatus& s) {
+    if (*flowing == s.isLive()) return;
+    *flowing = s.isLive();
+    show(*flowing);
+  });
+  return mark;
+}
+
 Gtk::Widget* liveCard(const LiveRead& live) {
   if (!live.isLive()) return nullptr;
   const auto rsi = live.rsi();
@@ -513,9 +542,7 @@ Gtk::Widget* liveCard(const LiveRead& live) {
   if (!hasRsi && !hasBand && !(pva && !pva->empty())) return nullptr;
   const bool stale = live.stale();
   const Color accent = stale ? kAmber : kBrandGreen;
-  Children head{
-      liveDot(accent), ui::gap(6),
-      oneLine(stale ? "Live session" : "Live now", styled(AppTextStyle::text13SemiBold(), accent))};
+  Children head{liveCardMark(stale)};
   if (const std::string at = live.fetchedAtLabel(); !at.empty()) {
     head.push_back(ui::gap(6));
     head.push_back(oneLine(at, tertiary10()));

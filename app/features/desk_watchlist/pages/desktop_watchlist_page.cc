@@ -643,7 +643,8 @@ Gtk::Widget* DesktopWatchlistPage::summaryStrip(ui::BuildContext& ctx) {
       [parts](Gtk::Widget&, const StripView& v) { return showStrip(*parts, v); });
 }
 
-// The market's freshness in the header; a new time changes its text in place.
+// The market's freshness in the header; a new time or the market opening or closing is shown
+// in the same pill.
 Gtk::Widget* DesktopWatchlistPage::freshnessPill(ui::BuildContext& ctx) {
   struct Fresh {
     bool known = false;
@@ -651,11 +652,6 @@ Gtk::Widget* DesktopWatchlistPage::freshnessPill(ui::BuildContext& ctx) {
     std::string text;
     bool operator==(const Fresh&) const = default;
   };
-  struct Shown {
-    Gtk::Widget* text = nullptr;
-    bool live = false;
-  };
-  auto shown = std::make_shared<Shown>();
   return ui::viewRegion(
       ctx,
       [](ui::BuildContext& c) {
@@ -664,22 +660,12 @@ Gtk::Widget* DesktopWatchlistPage::freshnessPill(ui::BuildContext& ctx) {
         const bool live = summary->marketStatus == "open";
         return Fresh{true, live, deskAsOfLabel(summary->asOf, live).value_or("")};
       },
-      [shown](const Fresh& f) -> Gtk::Widget* {
-        *shown = Shown{.live = f.live};
+      [](const Fresh& f) -> Gtk::Widget* {
         if (!f.known) return ui::column({});
-        Gtk::Widget* pill = DeskFreshness{.live = f.live, .label = f.text}.build();
-        if (auto texts = live::all<ui::FigureLabel>(pill); !texts.empty())
-          shown->text = texts.front();
-        return ui::named(pill, "wl-freshness");
+        return ui::named(DeskFreshness{.live = f.live, .label = f.text}.build(), "wl-freshness");
       },
-      [shown](Gtk::Widget&, const Fresh& f) {
-        // The market opening or closing changes the pill's dot and colours: built again.
-        const std::string text = deskFreshnessText(f.live, f.text);
-        if (shown->text == nullptr || !f.known || f.live != shown->live || text.empty()) {
-          return false;
-        }
-        live::setText(shown->text, text);
-        return true;
+      [](Gtk::Widget& shown, const Fresh& f) {
+        return f.known && DeskFreshness{.live = f.live, .label = f.text}.update(shown);
       });
 }
 

@@ -1,6 +1,7 @@
 #include "app/features/desk_workspace/notifiers/ws_candles_notifier.h"
 
 #include "app/core/state/async.h"
+#include "app/core/state/connection_state.h"
 #include "app/features/charts/repositories/udf_chart_repository.h"
 
 namespace veltaro {
@@ -10,6 +11,9 @@ const NotifierProviderFamily<WsCandlesNotifier, WsCandleKey> wsCandlesProvider(
 
 CandleChartState WsCandlesNotifier::build() {
   postToMainLoop(lifetime(), [this] { load(); });
+  readAgainWhenBack(ref(), [this] {
+    if (candleHealth(state()).stale()) load();
+  });
   CandleChartState s;
   s.series.symbol = key_.symbol;
   s.timeframe = key_.timeframe;
@@ -19,18 +23,14 @@ CandleChartState WsCandlesNotifier::build() {
 
 void WsCandlesNotifier::load() {
   if (!mounted()) return;
-  CandleChartState loading = state();
-  loading.isLoading = true;
-  loading.error.reset();
-  setState(std::move(loading));
+  setState(candleReloading(state()));
   auto repository = ref().read(udfChartRepositoryProvider);
   auto token = lifetime();
   repository->fetchCandles(key_.symbol, key_.timeframe, std::nullopt, token,
                            [this, token](Outcome<CandleSeries> result) {
                              if (!token.alive()) return;
                              if (result.ok()) {
-                               setState(CandleChartState{std::move(result).value(), key_.timeframe,
-                                                         false, std::nullopt});
+                               setState(candleLanded(std::move(result).value(), key_.timeframe));
                                return;
                              }
                              CandleChartState failed = state();

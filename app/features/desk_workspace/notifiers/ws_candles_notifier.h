@@ -17,7 +17,8 @@ struct WsCandleKey {
 };
 
 // Loads the bars once after it is made (the first state is loading) and again on `load`; a
-// failure keeps the bars already loaded. Live prices grow the last bar at most once per 900 ms.
+// failure keeps the bars already loaded, stale (`candleHealth`). Live prices grow the last bar at
+// most once per 900 ms.
 class WsCandlesNotifier : public Notifier<CandleChartState> {
  public:
   explicit WsCandlesNotifier(WsCandleKey key) : key_(std::move(key)) {}

@@ -34,6 +34,7 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_refresh_target.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/charts/widgets/candle_volume_chart.h"
 #include "app/features/desk_workspace/kit/workspace_rules.h"
@@ -1581,6 +1582,21 @@ Gtk::Widget* DeskWorkspacePage::buildChartPane(ui::BuildContext& ctx, const std:
         return shown.display(v, candleOptions(v, memory));
       });
   body->set_vexpand(true);
+  // The bars shown stay through a failed reload (the shell's refresh key reloads them), under
+  // the stale strip with Retry.
+  auto shownKey = std::make_shared<std::optional<WsCandleKey>>();
+  auto reload = [this, shownKey] {
+    if (container_ && *shownKey && container_->exists(wsCandlesProvider(**shownKey)))
+      container_->notifier(wsCandlesProvider(**shownKey)).load();
+  };
+  Gtk::Widget* stale = deskStaleSlot(
+      ctx,
+      [facts, shownKey](ui::BuildContext& c) {
+        const auto f = facts(c);
+        *shownKey = f ? std::optional(f->key) : std::nullopt;
+        return f ? candleHealth(c.watch(wsCandlesProvider(f->key))) : RefreshHealth{};
+      },
+      reload, 4);
   body->signal_size_allocate().connect([bodySize, token = alive_.token()](Gtk::Allocation& a) {
     const std::pair<int, int> size{a.get_width(), a.get_height()};
     if (size == bodySize->value()) return;
@@ -1592,7 +1608,9 @@ Gtk::Widget* DeskWorkspacePage::buildChartPane(ui::BuildContext& ctx, const std:
   // header alone.
   auto* header = ui::widthFromParent(
       ui::row({symbolPart, ui::gap(6), figures, ui::spacer(), ui::gap(8), controls}));
-  return frame(ctx, paneId, header, body);
+  return frame(ctx, paneId, header,
+               deskRefreshTarget(reload, ui::column({ui::padding(stale, Insets::symmetric(10, 0)),
+                                                     ui::expanded(body)})));
 }
 
 // ----- Page pane -----

@@ -412,21 +412,15 @@ bool deskStockShowsSame(const StockModel& a, const StockModel& b) {
 }
 
 Gtk::Widget* DeskMarketFreshness::build(ui::BuildContext& ctx) const {
-  // What the pill says; a new time changes its text in place. The market opening or closing
-  // changes the whole pill (its dot or clock, its colours), so it is built again.
+  // What the pill says; a new time or the market opening or closing is shown in the same pill.
   struct View {
     bool known = false;
     bool open = false;
     std::string text;
     bool operator==(const View&) const = default;
   };
-  struct Shown {
-    Gtk::Widget* text = nullptr;
-    bool open = false;
-  };
   auto given = asOf;
   auto givenOf = asOfOf;
-  auto shown = std::make_shared<Shown>();
   return ui::viewRegion(
       ctx,
       [given, givenOf](ui::BuildContext& c) {
@@ -438,20 +432,13 @@ Gtk::Widget* DeskMarketFreshness::build(ui::BuildContext& ctx) const {
         const auto label = open ? clock.time() : clock.day();
         return View{true, open, label.value_or("")};
       },
-      [shown](const View& v) -> Gtk::Widget* {
-        *shown = Shown{.open = v.open};
+      [](const View& v) -> Gtk::Widget* {
         if (!v.known) return ui::column({});
-        Gtk::Widget* pill = DeskFreshness{.live = v.open, .label = v.text}.build();
-        if (auto texts = live::all<ui::FigureLabel>(pill); !texts.empty())
-          shown->text = texts.front();
-        return ui::named(pill, "desk-market-freshness");
+        return ui::named(DeskFreshness{.live = v.open, .label = v.text}.build(),
+                         "desk-market-freshness");
       },
-      [shown](Gtk::Widget&, const View& v) {
-        const std::string text = deskFreshnessText(v.open, v.text);
-        if (shown->text == nullptr || !v.known || v.open != shown->open || text.empty())
-          return false;
-        live::setText(shown->text, text);
-        return true;
+      [](Gtk::Widget& shown, const View& v) {
+        return v.known && DeskFreshness{.live = v.open, .label = v.text}.update(shown);
       });
 }
 
@@ -463,9 +450,7 @@ void deskShowStockPreview(Gtk::Widget* context, ProviderContainer& container,
       [c, symbol](ui::ModalRef modal) -> Gtk::Widget* {
         ui::BuildContext root(c, nullptr, nullptr, nullptr);
         return ui::named(
-            DeskStockQuickView{.symbol = symbol,
-                               .onClose = [modal]() mutable { modal.close(); },
-                               .onOpened = [modal]() mutable { modal.close(); }}
+            DeskStockQuickView{.symbol = symbol, .onClose = [modal]() mutable { modal.close(); }}
                 .build(root),
             "desk-stock-preview");
       },

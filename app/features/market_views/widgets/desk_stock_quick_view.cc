@@ -13,6 +13,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/view_region.h"
+#include "app/core/widgets/overlay_access.h"
 #include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_icons.h"
@@ -160,12 +161,25 @@ bool DeskRangeBar::showIn(Gtk::Widget& shown) const {
   return true;
 }
 
+namespace {
+
+// The dialog `widget` is shown in (the top one of its page's overlay), or none.
+ui::ModalRef modalAround(Gtk::Widget* widget) {
+  ui::OverlayLayer* layer = widget != nullptr ? overlayLayerOf(widget) : nullptr;
+  if (layer == nullptr) return {};
+  const ui::ModalRef top = layer->topModal();
+  Gtk::Widget* surface = top.surface();
+  if (surface == nullptr || (widget != surface && !widget->is_ancestor(*surface))) return {};
+  return top;
+}
+
+}  // namespace
+
 Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {
   const std::string sym = symbol;
   Gtk::Widget* extraWidget = extra;
   const auto title = extraTitle;
   const auto close = onClose;
-  const auto opened = onOpened;
   // The scroll container stays; the region inside it follows the live stock: a new price shows
   // in the figures shown, and the rest (the chart below them) stays. Another name, sector,
   // market state or watchlist mark builds it again.
@@ -218,7 +232,7 @@ Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {
         }
         return q;
       },
-      [sym, close, opened, ctx, container, shown, priceStyle](const Quote& q) -> Gtk::Widget* {
+      [sym, close, ctx, container, shown, priceStyle](const Quote& q) -> Gtk::Widget* {
         const DeskPalette& p = DeskPalette::of();
         const auto& hooks = DeskStockInspectorHooks::instance();
         ui::BuildContext c = ctx;
@@ -267,16 +281,21 @@ Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {
         }
         col.push_back(ui::gap(14));
 
-        ui::Children actions{ui::expanded(DeskButton{.label = "Open stock",
-                                                     .onPressed =
-                                                         [sym, opened] {
-                                                           openStock(sym);
-                                                           if (opened) opened();
-                                                         },
-                                                     .icon = desk_icons::kOpen,
-                                                     .primary = true,
-                                                     .compact = true}
-                                              .build())};
+        auto openButton = std::make_shared<Gtk::Widget*>(nullptr);
+        *openButton = DeskButton{.label = "Open stock",
+                                 .onPressed =
+                                     [sym, openButton] {
+                                       // A quick look in a dialog goes with it, so the page it
+                                       // opened is not left under it.
+                                       const ui::ModalRef around = modalAround(*openButton);
+                                       openStock(sym);
+                                       if (around.isOpen()) around.close();
+                                     },
+                                 .icon = desk_icons::kOpen,
+                                 .primary = true,
+                                 .compact = true}
+                          .build();
+        ui::Children actions{ui::expanded(*openButton)};
         if (hooks.onWatchlist && hooks.toggleWatchlist && container != nullptr) {
           auto toggle = hooks.toggleWatchlist;
           auto self = std::make_shared<Gtk::Widget*>(nullptr);

@@ -46,10 +46,9 @@ struct DeskStockQuickView {
   std::string symbol;
   Gtk::Widget* extra = nullptr;
   std::optional<std::string> extraTitle;
-  std::function<void()> onClose;  // shows a close button
-  // Runs once "Open stock" has opened the stock page: a quick look in a dialog closes itself
-  // there, so the page it opened is not left under it.
-  std::function<void()> onOpened;
+  // Shows a close button. A quick look in a dialog closes the dialog by itself once "Open stock"
+  // has opened the stock page, so the page it opened is not left under it.
+  std::function<void()> onClose;
   Gtk::Widget* build(ui::BuildContext& ctx) const;
 };
 

@@ -5,6 +5,7 @@
 
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/location_codec.h"
+#include "app/core/state/connection_state.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
@@ -141,6 +142,9 @@ PortfolioCloses PortfolioClosesNotifier::build() {
     load(std::move(symbols));
   };
   ref().listen(activeTransactionsProvider, follow);
+  readAgainWhenBack(ref(), [this] {
+    if (state().health.stale()) refresh();
+  });
   ref().onDispose([generation = &generation_] { generation->cancelAll(); });
   std::vector<std::string> symbols;
   if (const auto& current = ref().read(activeTransactionsProvider).current) {
@@ -152,9 +156,16 @@ PortfolioCloses PortfolioClosesNotifier::build() {
   postToMainLoop(lifetime(), [this, ticket, symbols = std::move(symbols)]() mutable {
     if (!ticket.current()) return;
     fetchNext(ticket, std::make_shared<std::vector<std::string>>(std::move(symbols)), 0,
-              std::make_shared<ClosesMap>());
+              std::make_shared<ClosesMap>(), std::make_shared<bool>(false));
   });
   return {nullptr, true};
+}
+
+void PortfolioClosesNotifier::refresh() {
+  PortfolioCloses shown = state();
+  shown.health = retried(shown.health);
+  setState(std::move(shown));
+  load(symbols_.value_or(std::vector<std::string>{}));
 }
 
 void PortfolioClosesNotifier::load(std::vector<std::string> symbols) {
@@ -164,36 +175,55 @@ void PortfolioClosesNotifier::load(std::vector<std::string> symbols) {
     setState({std::make_shared<const ClosesMap>(), false});
     return;
   }
-  setState({state().closes, true});
+  setState({state().closes, true, state().health});
   fetchNext(ticket, std::make_shared<std::vector<std::string>>(std::move(symbols)), 0,
-            std::make_shared<ClosesMap>());
+            std::make_shared<ClosesMap>(), std::make_shared<bool>(false));
 }
 
 void PortfolioClosesNotifier::fetchNext(RequestGeneration::Ticket ticket,
                                         std::shared_ptr<std::vector<std::string>> symbols,
-                                        std::size_t next, std::shared_ptr<ClosesMap> got) {
+                                        std::size_t next, std::shared_ptr<ClosesMap> got,
+                                        std::shared_ptr<bool> missed) {
   if (!ticket.current()) return;
+  // A symbol not read keeps the closes read before, so a failed read never drops a holding
+  // from the history.
+  auto keepShown = [this, got](const std::string& symbol) {
+    if (const ClosesMapPtr& shown = state().closes) {
+      if (auto found = shown->find(symbol); found != shown->end()) (*got)[symbol] = found->second;
+    }
+  };
   if (next >= symbols->size()) {
-    setState({std::move(got), false});
+    RefreshHealth health = *missed ? refreshFailed(state().health)
+                                   : landedAt(state().health, ReplyMoment::clock::now());
+    setState({std::move(got), false, health});
     return;
   }
   std::shared_ptr<VeltaroApiClient> client;
   try {
     client = ref().read(veltaroApiClientProvider);
   } catch (const std::exception&) {
-    setState({std::move(got), false});
+    for (std::size_t i = next; i < symbols->size(); ++i) keepShown((*symbols)[i]);
+    setState({std::move(got), false, refreshFailed(state().health)});
     return;
   }
   const std::string& symbol = (*symbols)[next];
   client->get("/api/price-history/by-symbol/" + encodePathSegment(symbol), lifetime(),
-              [this, ticket, symbols, next, got](Outcome<HttpResponse> reply) {
+              [this, ticket, symbols, next, got, missed, keepShown](Outcome<HttpResponse> reply) {
                 if (!ticket.current()) return;
+                const std::string& symbol = (*symbols)[next];
+                std::optional<DailyCloses> closes;
                 if (reply.ok() && reply.value().statusCode == 200) {
-                  if (auto closes = readDailyCloses(reply.value().data)) {
-                    (*got)[(*symbols)[next]] = std::move(*closes);
-                  }
+                  closes = readDailyCloses(reply.value().data);
                 }
-                fetchNext(ticket, symbols, next + 1, got);
+                if (closes) {
+                  (*got)[symbol] = std::move(*closes);
+                } else if (reply.ok() && reply.value().statusCode == 404) {
+                  // The backend has no history of the symbol: it has no closes.
+                } else {
+                  *missed = true;
+                  keepShown(symbol);
+                }
+                fetchNext(ticket, symbols, next + 1, got, missed);
               },
               {{"size", kHistorySize}});
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/core/state/provider.h"
+#include "app/core/state/refresh_health.h"
 #include "app/core/state/request_generation.h"
 #include "app/features/portfolio_v3/models/daily_closes.h"
 #include "app/features/portfolio_v3/models/portfolio_analysis.h"
@@ -24,28 +25,32 @@ struct LiveStocks {
 };
 
 // The daily closes of the active portfolio's symbols: none before the first load, the previous
-// closes while a reload runs.
+// closes while a reload runs. `health` is stale when a symbol's closes could not be read: the
+// history is then drawn from what was read before (nothing, on a first load).
 struct PortfolioCloses {
   ClosesMapPtr closes;
   bool loading = false;
+  RefreshHealth health;
 
   bool operator==(const PortfolioCloses&) const = default;
 };
 
 // Loads the closes of every symbol of the active portfolio, one request after the other, when
-// the set of symbols changes (never because a price moved). A symbol whose request fails has
-// no closes.
+// the set of symbols changes (never because a price moved), and again on `refresh`. A symbol
+// whose request fails or is refused keeps the closes read before; the state is then stale.
 class PortfolioClosesNotifier : public Notifier<PortfolioCloses> {
  public:
   static constexpr const char* kHistorySize = "2000";
 
   PortfolioCloses build() override;
+  // Reads every symbol's closes again; the closes shown stay until the new ones are read.
+  void refresh();
 
  private:
   void load(std::vector<std::string> symbols);
   void fetchNext(RequestGeneration::Ticket ticket,
                  std::shared_ptr<std::vector<std::string>> symbols, std::size_t next,
-                 std::shared_ptr<ClosesMap> got);
+                 std::shared_ptr<ClosesMap> got, std::shared_ptr<bool> missed);
 
   std::optional<std::vector<std::string>> symbols_;
   RequestGeneration generation_;

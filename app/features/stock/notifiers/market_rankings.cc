@@ -4,6 +4,7 @@
 #include "app/core/network/http_failure.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/services/app_logger.h"
+#include "app/core/state/connection_state.h"
 
 namespace veltaro {
 
@@ -59,17 +60,54 @@ const NotifierProviderFamily<TopRankingsNotifier, RankingType> topRankingsProvid
 const NotifierProvider<HotTrendingRankingsNotifier> hotTrendingRankingsProvider(
     "hotTrendingRankingsProvider");
 
+const NotifierProviderFamily<TopRankingsHealthNotifier, RankingType> topRankingsHealthProvider(
+    "topRankingsHealthProvider");
+
 RankingState TopRankingsNotifier::build() {
-  const auto& client = ref().watch(veltaroApiClientProvider);
-  const TopTradersRange range = ref().watch(topTradersRangeProvider);
-  const TopTradersSector sector = ref().watch(topTradersSectorProvider);
+  // A new range or sector is a new ranking: nothing of the old one is shown or stale.
+  ref().watch(veltaroApiClientProvider);
+  ref().watch(topTradersRangeProvider);
+  ref().watch(topTradersSectorProvider);
+  readAgainWhenBack(ref(), [this] {
+    if (ref().read(topRankingsHealthProvider(type_)).stale()) refresh();
+  });
+  fetch();
+  return RankingState::loading();
+}
+
+void TopRankingsNotifier::refresh() {
+  if (state().isSuccess()) {
+    ref().notifier(topRankingsHealthProvider(type_)).retrying();
+  } else {
+    setState(RankingState::loading());
+  }
+  fetch();
+}
+
+void TopRankingsNotifier::fetch() {
+  const auto& client = ref().read(veltaroApiClientProvider);
+  const TopTradersRange range = ref().read(topTradersRangeProvider);
+  const TopTradersSector sector = ref().read(topTradersSectorProvider);
   QueryParameters query{{"range", apiValue(range)}, {"limit", "100"}};
   if (sector != TopTradersSector::all) query.add("sector", apiValue(sector));
   const std::string label = std::string("topRankings(") + apiValue(type_) + ", " + apiValue(range) +
                             ", " + apiValue(sector) + ")";
   fetchRanking(client, std::string("/api/market/rankings/") + apiValue(type_), std::move(query),
-               type_, label, lifetime(), [this](RankingState s) { setState(std::move(s)); });
-  return RankingState::loading();
+               type_, label, lifetime(),
+               LatestReply::answer<RankingState>(replies_.next(), [this](RankingState s) {
+                 auto& health = ref().notifier(topRankingsHealthProvider(type_));
+                 if (s.isSuccess()) {
+                   setState(std::move(s));
+                   health.landed();
+                 } else if (state().isSuccess()) {
+                   // A failed read over a ranking shown: kept, marked stale.
+                   health.failed();
+                 } else {
+                   // Nothing of this ranking shown: the error, and no stale notice beside it.
+                   setState(std::move(s));
+                   health.cleared();
+                 }
+               }));
 }
 
 RankingState HotTrendingRankingsNotifier::build() {

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "app/core/state/app_state.h"
+#include "app/core/state/latest_reply.h"
 #include "app/core/state/provider.h"
+#include "app/core/state/refresh_health.h"
 #include "app/features/stock/models/ranking_entry.h"
 
 namespace veltaro {
@@ -35,10 +37,25 @@ class TopRankingsNotifier : public Notifier<RankingState> {
  public:
   explicit TopRankingsNotifier(RankingType type) : type_(type) {}
   RankingState build() override;
+  // Reads the ranking again. A ranking shown stays while it is read and through a failed or
+  // refused read, which marks it stale (`topRankingsHealthProvider`); with nothing shown the
+  // read shows loading and then the ranking or the error. Virtual so that fakes can answer it.
+  virtual void refresh();
 
  private:
+  void fetch();
+
   RankingType type_;
+  LatestReply replies_;
 };
+
+// Whether the ranking shown by `topRankingsProvider(type)` is current.
+class TopRankingsHealthNotifier : public RefreshHealthNotifier {
+ public:
+  explicit TopRankingsHealthNotifier(RankingType) {}
+};
+extern const NotifierProviderFamily<TopRankingsHealthNotifier, RankingType>
+    topRankingsHealthProvider;
 
 // The day's most-traded stocks for the hot-and-trending lists.
 class HotTrendingRankingsNotifier : public Notifier<RankingState> {

@@ -1,5 +1,6 @@
 #include "app/features/stock/notifiers/stock_detail_notifier.h"
 
+#include "app/core/state/connection_state.h"
 #include "app/features/stock/repositories/stock_repository.h"
 
 namespace veltaro {
@@ -10,6 +11,9 @@ const NotifierProviderFamily<StockDetailHealthNotifier, std::string> stockDetail
     "stockDetailHealthProvider");
 
 AppState<std::optional<StockModel>> StockDetailNotifier::build() {
+  readAgainWhenBack(ref(), [this] {
+    if (ref().read(stockDetailHealthProvider(symbol_)).stale()) refresh(symbol_);
+  });
   fetchStockDetail(symbol_);
   return AppState<std::optional<StockModel>>::loading();
 }

@@ -359,6 +359,49 @@ class CountingDividends : public Pv3DividendSource {
   std::map<std::string, int> asked;
 };
 
+// A refresh whose read fails or is refused keeps the closes read before (the history keeps every
+// holding) and marks them stale; the next good read makes them current again.
+TEST_F(PortfolioV3StoreTest, AFailedRefreshOfTheClosesKeepsThemAndSaysSo) {
+  test::ScriptedServer server;
+  const std::string body = closesBody({{"2025-03-04", 500}, {"2025-03-05", 512}});
+  server.set("GET /api/price-history/by-symbol/NABIL", {200, body});
+  ProviderContainer container({
+      portfolioV3RepositoryProvider.overrideWithValue(repo),
+      veltaroApiClientProvider.overrideWithValue(server.client()),
+      stockProvider.overrideWith([] { return std::make_unique<ManualStocks>(); }),
+  });
+  Portfolio a = create("A");
+  ASSERT_TRUE(run<int>([&](auto d) {
+                repo->addTransactions({tx(a.id, TransactionType::buy, 10, 400, 1000, "NABIL")}, d);
+              }).ok());
+  auto sub = container.listen(portfolioClosesProvider, [](const auto&) {});
+  auto closes = [&] { return container.read(portfolioClosesProvider); };
+  auto settled = [&] {
+    return test::pumpUntil([&] { return closes().closes && !closes().loading; }, 30000);
+  };
+  ASSERT_TRUE(
+      test::pumpUntil([&] { return closes().closes && closes().closes->count("NABIL"); }, 30000));
+  EXPECT_FALSE(closes().health.stale());
+
+  for (int status : {500, 403}) {
+    server.set("GET /api/price-history/by-symbol/NABIL", {status, "{}"});
+    container.notifier(portfolioClosesProvider).refresh();
+    EXPECT_TRUE(closes().loading);
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return closes().health.stale() && !closes().loading; }, 30000))
+        << status;
+    ASSERT_TRUE(closes().closes->count("NABIL")) << status;  // still drawn from what was read
+    EXPECT_DOUBLE_EQ(closes().closes->at("NABIL").closes.back(), 512);
+  }
+
+  server.set("GET /api/price-history/by-symbol/NABIL", {200, body});
+  container.notifier(portfolioClosesProvider).refresh();
+  EXPECT_TRUE(closes().health.retrying);
+  ASSERT_TRUE(settled());
+  EXPECT_FALSE(closes().health.stale());
+  EXPECT_TRUE(closes().health.asOf.has_value());
+}
+
 TEST_F(PortfolioV3StoreTest, ProvidersFollowTheSelectionAndLoadClosesOncePerSymbolSet) {
   test::ScriptedServer server;
   auto dividends = std::make_shared<CountingDividends>();

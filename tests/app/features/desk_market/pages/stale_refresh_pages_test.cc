@@ -6,11 +6,14 @@
 
 #include "app/desk_kit/widgets/desk_refresh_target.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/state/connection_state.h"
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/page.h"
 #include "app/features/desk_market/pages/change_summary_screen.h"
@@ -19,8 +22,10 @@
 #include "app/features/desk_market/pages/live_nepse_sector_page.h"
 #include "app/features/desk_market/pages/market_heatmap_page.h"
 #include "app/features/desk_market/pages/market_list_pages.h"
+#include "app/features/desk_market/pages/top_traders_screen.h"
 #include "app/features/desk_stock/pages/stock_detail_page.h"
 #include "app/features/market_lists/models/market_list_rows.h"
+#include "app/features/stock/notifiers/market_rankings.h"
 #include "app/features/stock/notifiers/stock_detail_notifier.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
@@ -37,7 +42,11 @@ struct StalePage {
   const char* ready;  // a widget shown once the list has loaded
   const char* strip;  // the stale strip's name
   bool pressRefresh;  // the page's own Refresh button; else the list is read again by another
-  const char* symbol = nullptr;  // a stock page's record, read again by its Retry
+  // The page's own source beside the list, as a good read of it lands (a stock's record, a
+  // ranking).
+  std::function<void(ProviderContainer&)> ownLands = {};
+  const char* refreshTap = nullptr;  // a phone page's Refresh, tapped in place of the list read
+  bool saysLive = false;  // with the market open and data flowing, it says "Live" in green
 };
 
 class StaleRefreshPages : public ::testing::TestWithParam<StalePage> {};
@@ -61,6 +70,8 @@ TEST_P(StaleRefreshPages, AFailedRefreshKeepsTheRowsAndOffersRetry) {
   if (page.pressRefresh) {
     // The page's own refresh, as the shell's refresh key runs it.
     ASSERT_TRUE(DeskRefreshTarget::refreshVisible());
+  } else if (page.refreshTap != nullptr) {
+    ASSERT_TRUE(t.tap(page.refreshTap));
   } else {
     t.container().notifier(stockProvider).refresh();
   }
@@ -82,15 +93,75 @@ TEST_P(StaleRefreshPages, AFailedRefreshKeepsTheRowsAndOffersRetry) {
 
   // A good read (here another run of the backend answering) clears it by itself.
   t.container().notifier(stockListHealthProvider).landed();
-  if (page.symbol != nullptr)
-    t.container().notifier(stockDetailHealthProvider(page.symbol)).landed();
+  if (page.ownLands) page.ownLands(t.container());
   ASSERT_TRUE(t.pumpUntil([&] { return t.find(page.strip) == nullptr; }));
+  EXPECT_EQ(t.find(page.ready), shown);
+}
+
+// The labels shown that claim live data: a text starting with "Live" (or "LIVE") drawn in a
+// green (the pills, badges and stamps; a title such as "Live NEPSE" is in the text colour).
+std::vector<std::string> greenLiveTexts(test::UiTester& t) {
+  std::vector<std::string> out;
+  for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) {
+         const char* text = ui::shownText(w->gobj());
+         if (text == nullptr) return false;
+         const std::string s(text);
+         if (s.rfind("Live", 0) != 0 && s.rfind("LIVE", 0) != 0) return false;
+         const Gdk::RGBA ink = w->get_style_context()->get_color(w->get_state_flags());
+         return ink.get_green() > 0.35 && ink.get_green() > 1.3 * ink.get_red() &&
+                ink.get_green() > 1.2 * ink.get_blue();
+       })) {
+    out.emplace_back(ui::shownText(w->gobj()));
+  }
+  return out;
+}
+
+// With the market open, once the data stops no label on the page says "Live" in green; it says
+// so when data flows again, without the page being built again.
+TEST_P(StaleRefreshPages, WithTheDataStoppedNoLabelSaysLive) {
+  const StalePage& page = GetParam();
+  auto backend =
+      std::make_unique<test::SampleBackend>(std::vector<std::string>{"--market", "open"});
+  test::UiTester t({.width = page.width, .height = 900});
+  t.mountPage(page.make(), {veltaroApiClientProvider.overrideWithValue(test::clientFor(*backend))});
+  ConnectionMonitor& monitor = *t.container().notifier(connectionStateProvider).monitor();
+  monitor.streamState(StreamState::connecting);
+  monitor.streamEvent();
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        return t.find(page.ready) != nullptr && (!page.saysLive || !greenLiveTexts(t).empty());
+      },
+      20000));
+  Gtk::Widget* shown = t.find(page.ready);
+
+  // The stream drops.
+  monitor.streamState(StreamState::waiting);
+  EXPECT_TRUE(t.pumpUntil([&] { return greenLiveTexts(t).empty(); }))
+      << "still green: " << (greenLiveTexts(t).empty() ? "" : greenLiveTexts(t).front());
+  // Pushes and replies while it is down (a push read from the disk, the market clock) keep it.
+  t.container().notifier(stockProvider).refresh();
+  t.advance(std::chrono::minutes(1));
+  EXPECT_TRUE(greenLiveTexts(t).empty());
+
+  // Data again: live again on the same page.
+  monitor.streamState(StreamState::open);
+  monitor.streamEvent();
+  if (page.saysLive) {
+    EXPECT_TRUE(t.pumpUntil([&] { return !greenLiveTexts(t).empty(); }));
+  }
   EXPECT_EQ(t.find(page.ready), shown);
 }
 
 template <typename P, typename... A>
 std::function<std::unique_ptr<ui::Page>()> make(A... args) {
   return [=] { return std::make_unique<P>(args...); };
+}
+
+std::function<void(ProviderContainer&)> detailLands(std::string symbol) {
+  return [symbol](ProviderContainer& c) { c.notifier(stockDetailHealthProvider(symbol)).landed(); };
+}
+std::function<void(ProviderContainer&)> rankingLands(RankingType type) {
+  return [type](ProviderContainer& c) { c.notifier(topRankingsHealthProvider(type)).landed(); };
 }
 
 // Desktop pages (1280 px) carry the desk strip, phone pages (420 px) the notice; a phone page is
@@ -103,32 +174,86 @@ constexpr const char* kPhoneNotice = "StaleNotice";
 INSTANTIATE_TEST_SUITE_P(
     LivePages, StaleRefreshPages,
     ::testing::Values(
-        StalePage{"DeskLiveNepse", kDesk, make<LiveNepsePage>(), "desk-live-nepse", kDeskStrip,
+        StalePage{"DeskLiveNepse",
+                  kDesk,
+                  make<LiveNepsePage>(),
+                  "desk-live-nepse",
+                  kDeskStrip,
+                  true,
+                  {},
+                  nullptr,
                   true},
-        StalePage{"PhoneLiveNepse", kPhone, make<LiveNepsePage>(), kPhoneSlot, kPhoneNotice, false},
-        StalePage{"DeskHome", kDesk, make<DashboardScreen>(), "home-grid-band-2", kDeskStrip,
-                  false},
+        StalePage{"PhoneLiveNepse",
+                  kPhone,
+                  make<LiveNepsePage>(),
+                  kPhoneSlot,
+                  kPhoneNotice,
+                  false,
+                  {},
+                  nullptr,
+                  true},
+        StalePage{"DeskHome",
+                  kDesk,
+                  make<DashboardScreen>(),
+                  "home-grid-band-2",
+                  kDeskStrip,
+                  false,
+                  {},
+                  nullptr,
+                  true},
         StalePage{"PhoneHome", kPhone, make<DashboardScreen>(), kPhoneSlot, kPhoneNotice, false},
         StalePage{"DeskStock", kDesk, make<StockDetailPage>(std::string("PAMC")), "desk-stock-tabs",
-                  kDeskStrip, false, "PAMC"},
+                  kDeskStrip, false, detailLands("PAMC"), nullptr, true},
         StalePage{"PhoneStock", kPhone, make<StockDetailPage>(std::string("PAMC")), kPhoneSlot,
-                  kPhoneNotice, false, "PAMC"},
-        StalePage{"DeskTopGainers", kDesk, make<TopListPage>(TopListKind::gainers), "desk-top-list",
-                  kDeskStrip, true},
+                  kPhoneNotice, false, detailLands("PAMC")},
+        StalePage{"DeskTopGainers",
+                  kDesk,
+                  make<TopListPage>(TopListKind::gainers),
+                  "desk-top-list",
+                  kDeskStrip,
+                  true,
+                  {},
+                  nullptr,
+                  true},
         StalePage{"PhoneTopGainers", kPhone, make<TopListPage>(TopListKind::gainers), kPhoneSlot,
                   kPhoneNotice, false},
-        StalePage{"DeskChangeSummary", kDesk, make<ChangeSummaryScreen>(0), "desk-change-summary",
-                  kDeskStrip, true},
+        StalePage{"DeskChangeSummary",
+                  kDesk,
+                  make<ChangeSummaryScreen>(0),
+                  "desk-change-summary",
+                  kDeskStrip,
+                  true,
+                  {},
+                  nullptr,
+                  true},
         StalePage{"PhoneChangeSummary", kPhone, make<ChangeSummaryScreen>(0), kPhoneSlot,
                   kPhoneNotice, false},
-        StalePage{"DeskHeatmap", kDesk, make<MarketHeatmapPage>(), "desk-market-heatmap",
-                  kDeskStrip, false},
+        StalePage{"DeskHeatmap",
+                  kDesk,
+                  make<MarketHeatmapPage>(),
+                  "desk-market-heatmap",
+                  kDeskStrip,
+                  false,
+                  {},
+                  nullptr,
+                  true},
         StalePage{"PhoneHeatmap", kPhone, make<MarketHeatmapPage>(), kPhoneSlot, kPhoneNotice,
                   false},
-        StalePage{"DeskLiveSector", kDesk, make<LiveNepseSectorPage>(), "desk-live-sector",
-                  kDeskStrip, true},
+        StalePage{"DeskLiveSector",
+                  kDesk,
+                  make<LiveNepseSectorPage>(),
+                  "desk-live-sector",
+                  kDeskStrip,
+                  true,
+                  {},
+                  nullptr,
+                  true},
         StalePage{"PhoneLiveSector", kPhone, make<LiveNepseSectorPage>(), kPhoneSlot, kPhoneNotice,
-                  false}),
+                  false},
+        StalePage{"DeskTopTraders", kDesk, make<TopTradersScreen>(0), "desk-top-traders-table",
+                  kDeskStrip, true, rankingLands(RankingType::gainers), nullptr, true},
+        StalePage{"PhoneTopTraders", kPhone, make<TopTradersScreen>(0), "top-traders-table",
+                  kPhoneNotice, false, rankingLands(RankingType::gainers), "Refresh"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

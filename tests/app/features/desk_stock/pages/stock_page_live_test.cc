@@ -4,6 +4,7 @@
 // nothing of the stock builds nothing.
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
+#include <gtkmm/container.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
@@ -22,6 +23,7 @@
 #include "app/features/desk_stock/kit/desk_tech_reads.h"
 #include "app/features/desk_stock/pages/stock_detail_page.h"
 #include "app/features/signals/repositories/stock_signals_repository.h"
+#include "app/features/stock/notifiers/stock_detail_notifier.h"
 #include "app/features/stock_detail/repositories/market_data_services.h"
 #include "app/features/stock_detail/repositories/stock_detail_service.h"
 #include "app/features/stock_detail/utils/detail_format.h"
@@ -328,6 +330,51 @@ TEST_F(StockPageLive, PhoneTodaysDataAndDepthQuoteFollowTheLiveRowInPlace) {
   PackCounter again;
   push(t, 6);
   EXPECT_EQ(again.count(), 0);
+}
+
+// The stock's record read again with other figures (a refresh, a reconnect).
+class HandDetail : public StockDetailNotifier {
+ public:
+  explicit HandDetail(std::string symbol) : StockDetailNotifier(std::move(symbol)) {}
+  AppState<std::optional<StockModel>> build() override {
+    return AppState<std::optional<StockModel>>::success(liveRow(0));
+  }
+  void show(StockModel record) {
+    setState(AppState<std::optional<StockModel>>::success(std::move(record)));
+  }
+};
+
+// A new record of the stock leaves the phone page's pager as it is: the tab chosen and its
+// widgets stay; the live parts show the new figures in place.
+TEST_F(StockPageLive, PhonePagerStaysThroughANewRecord) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = false});
+  HandDetail* detail = nullptr;
+  mount(t, {stockDetailProvider.overrideWith([&detail](const std::string& symbol) {
+          auto made = std::make_unique<HandDetail>(symbol);
+          detail = made.get();
+          return made;
+        })});
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.find("stock-tabs") != nullptr && detail != nullptr; }, 20000));
+  ASSERT_TRUE(t.tap("Price History"));
+  ASSERT_TRUE(quiet(t));
+  Gtk::Widget* pager = t.find("stock-tabs");
+  // The tab's slot holds the view it built.
+  auto viewOf = [&]() -> Gtk::Widget* {
+    auto* slot = dynamic_cast<Gtk::Container*>(t.find("Price History"));
+    if (slot == nullptr || slot->get_children().empty()) return nullptr;
+    return slot->get_children().front();
+  };
+  Gtk::Widget* shown = viewOf();
+  ASSERT_NE(shown, nullptr);
+
+  StockModel next = liveRow(2);
+  next.eps = 12.5;
+  detail->show(next);
+  t.pump();
+  t.settle();
+  EXPECT_EQ(t.find("stock-tabs"), pager);
+  EXPECT_EQ(viewOf(), shown);
 }
 
 // Compare's own side follows the live row in the table shown; the picked side stays the copy

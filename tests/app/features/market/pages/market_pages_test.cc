@@ -143,6 +143,8 @@ class FakeTopRankings : public TopRankingsNotifier {
     }
     return RankingState::success(it->second);
   }
+  // Read again: answered by a new build.
+  void refresh() override { ref().invalidateSelf(); }
 
  private:
   RankingType type_;

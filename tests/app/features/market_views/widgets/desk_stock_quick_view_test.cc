@@ -204,6 +204,38 @@ TEST(DeskStockQuickViewTest, OutsidePanesOnlyADialogReachesTheWorkspacePage) {
   EXPECT_EQ(handed.size(), 3u);
 }
 
+// "Open stock" in a quick look shown in a dialog (every list's row preview) closes the dialog,
+// so the stock page it opened is not left under it; a quick look on the page stays.
+TEST(DeskStockQuickViewTest, OpenStockClosesTheDialogAroundItOnly) {
+  auto& hooks = DeskStockInspectorHooks::instance();
+  const auto saved = hooks.openStock;
+  std::vector<std::string> opened;
+  hooks.openStock = [&](const std::string& symbol) { opened.push_back(symbol); };
+  test::UiTester t({.width = 420, .height = 900});
+  ui::PageHost& host = t.mountPage(std::make_unique<InspectorPage>("NABIL"),
+                                   {liveStocks({nabil(true)}), market("open")});
+  ProviderContainer* container = &t.container();
+  ui::ModalRef dialog = host.overlay().showDialog([container](ui::ModalRef modal) {
+    ui::BuildContext root(container, nullptr, nullptr, nullptr);
+    return ui::named(
+        DeskStockQuickView{.symbol = "HIDCL", .onClose = [modal] { modal.close(); }}.build(root),
+        "dialog-view");
+  });
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("dialog-view") != nullptr; }));
+  t.settle();
+  ASSERT_TRUE(t.tap("Open stock"));  // the dialog's, over the page's
+  t.settle();
+  EXPECT_EQ(opened, std::vector<std::string>{"HIDCL"});
+  EXPECT_FALSE(dialog.isOpen());
+  EXPECT_EQ(t.find("dialog-view"), nullptr);
+
+  ASSERT_TRUE(t.tap("Open stock"));  // the page's own
+  t.settle();
+  EXPECT_EQ(opened, (std::vector<std::string>{"HIDCL", "NABIL"}));
+  EXPECT_TRUE(t.hasText("Why it was picked"));
+  hooks.openStock = saved;
+}
+
 // A new price of the stock inspected builds nothing: the quote, the key figures and the range
 // bar show it in the widgets shown.
 TEST(DeskStockQuickViewTest, ANewPriceShowsInTheWidgetsShown) {
