@@ -134,7 +134,7 @@ TEST_F(DesktopWatchlistPageTest, ListsStocksAlertsAndRowActions) {
   // What is not one number stays as typed and names the rule, never turning into another.
   ASSERT_TRUE(t.enter("alert-value", "12a"));
   EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("alert-value"))->get_text(), "12a");
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter a number of 0 or more"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter a valid number"); }));
   ASSERT_TRUE(t.enter("alert-value", "99999"));
   t.screenshot("desk-watchlist-alert-dialog-1280-dark");
   ASSERT_TRUE(t.tap("Save"));
