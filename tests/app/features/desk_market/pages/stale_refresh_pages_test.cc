@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/platform/box_store.h"
 #include "app/core/state/connection_state.h"
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/page.h"
@@ -51,11 +52,24 @@ struct StalePage {
 
 class StaleRefreshPages : public ::testing::TestWithParam<StalePage> {};
 
+// Every row starts as the program does on a first run: nothing of an earlier row's market kept
+// on disk (a list read from there would be shown before the page's own first load is done).
+void forgetKeptMarket(test::UiTester& t) {
+  for (const char* name : {"cache_v2_market", "cache_v2_stocks", "stocks_cache"}) {
+    if (auto box = BoxStore::instance().box(name)) {
+      bool cleared = false;
+      box->clear([&](Outcome<void>) { cleared = true; });
+      ASSERT_TRUE(t.pumpUntil([&] { return cleared; }));
+    }
+  }
+}
+
 TEST_P(StaleRefreshPages, AFailedRefreshKeepsTheRowsAndOffersRetry) {
   const StalePage& page = GetParam();
   auto backend =
       std::make_unique<test::SampleBackend>(std::vector<std::string>{"--market", "closed"});
   test::UiTester t({.width = page.width, .height = 900});
+  forgetKeptMarket(t);
   t.mountPage(page.make(), {veltaroApiClientProvider.overrideWithValue(test::clientFor(*backend))});
   auto rows = [&] {
     const auto* list = t.container().read(stockProvider).data();
