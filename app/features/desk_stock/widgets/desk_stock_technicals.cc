@@ -22,9 +22,9 @@
 #include "app/features/charts/repositories/price_chart_repository.h"
 #include "app/features/charts/widgets/candle_chart_overlay.h"
 #include "app/features/charts/widgets/candle_volume_chart.h"
-#include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/desk_stock/kit/desk_tech_reads.h"
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
+#include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/signals/repositories/stock_signals_repository.h"
 #include "app/features/stock_detail/repositories/live_stock_record.h"
 
@@ -504,7 +504,7 @@ Gtk::Widget* tileStrip(const std::vector<Tile>& tiles, bool expand) {
   return ui::named(ui::row(items), "desk-tech-tiles");
 }
 
-Gtk::Widget* verdictCard(const StockSignals& s, std::function<void()> onRefresh, double width) {
+Gtk::Widget* deskVerdictCard(const StockSignals& s, std::function<void()> onRefresh, double width) {
   const DeskPalette& p = DeskPalette::of();
   const auto& summary = s.technicalSummary;
   const DeskTone tone = deskVerdictTone(summary);
@@ -780,10 +780,10 @@ class KeyLevelsBody : public Gtk::Box {
            captionText(level ? level->label + " " + DeskFormat::price(level->price) : "None near")},
           {.cross = ui::CrossAxis::start});
     };
-    Children col{ui::row({ui::expanded(room("Room up", true, roomUp_)), ui::gap(12),
-                          hairline(p, true), ui::gap(12),
-                          ui::expanded(room("Room down", false, roomDown_))}),
-                 ui::gap(12)};
+    Children col{
+        ui::row({ui::expanded(room("Room up", true, roomUp_)), ui::gap(12), hairline(p, true),
+                 ui::gap(12), ui::expanded(room("Room down", false, roomDown_))}),
+        ui::gap(12)};
     auto levelRow = [&](const DeskLevel& l) {
       Children r{ui::box(ui::sized(ui::gap(0), 7, 7),
                          BoxStyle{.color = levelKindColor(p, l.kind), .radius = 3.5}),
@@ -794,9 +794,9 @@ class KeyLevelsBody : public Gtk::Box {
       }
       r.push_back(ui::spacer());
       r.push_back(ui::text(DeskFormat::price(l.price), DeskText::number(p)));
-      Gtk::Widget* distance = ui::placedText(DeskFormat::percent(distancePct(l.price, ltp), 1),
-                                             DeskText::numberSmall(p, p.textMuted),
-                                             {.align = ui::TextAlign::end});
+      Gtk::Widget* distance =
+          ui::placedText(DeskFormat::percent(distancePct(l.price, ltp), 1),
+                         DeskText::numberSmall(p, p.textMuted), {.align = ui::TextAlign::end});
       distances_.push_back(distance);
       r.push_back(ui::sized(distance, 62, -1));
       return ui::sized(ui::row(r, {.cross = ui::CrossAxis::center}), -1, 30);
@@ -804,14 +804,14 @@ class KeyLevelsBody : public Gtk::Box {
     for (const DeskLevel& l : above) col.push_back(levelRow(l));
     ltp_ = ui::named(ui::figureText(DeskFormat::price(ltp), DeskText::number(p).weight(700)),
                      "desk-tech-ltp");
-    col.push_back(ui::padding(
-        ui::box(ui::padding(ui::row({ui::icon("locate-fixed", 12, p.text), ui::gap(6),
-                                     ui::text("LTP", DeskText::title(p).size(12.5)),
-                                     ui::spacer(), ltp_, ui::sized(ui::gap(0), 62, -1)},
-                                    {.cross = ui::CrossAxis::center}),
-                            Insets::symmetric(0, 8)),
-                BoxStyle{.color = trackColor(p), .radius = 8, .minHeight = 30}),
-        Insets::symmetric(2, 0)));
+    col.push_back(
+        ui::padding(ui::box(ui::padding(ui::row({ui::icon("locate-fixed", 12, p.text), ui::gap(6),
+                                                 ui::text("LTP", DeskText::title(p).size(12.5)),
+                                                 ui::spacer(), ltp_, ui::sized(ui::gap(0), 62, -1)},
+                                                {.cross = ui::CrossAxis::center}),
+                                        Insets::symmetric(0, 8)),
+                            BoxStyle{.color = trackColor(p), .radius = 8, .minHeight = 30}),
+                    Insets::symmetric(2, 0)));
     for (const DeskLevel& l : below) col.push_back(levelRow(l));
     Gtk::Widget* content = ui::column(col);
     pack_start(*content, Gtk::PACK_EXPAND_WIDGET);
@@ -844,15 +844,13 @@ class KeyLevelsBody : public Gtk::Box {
 
 // The levels are the record's; the price they are read against is today's live price, the one
 // the page's header shows, so a push moves the LTP and the distances where they are.
-Gtk::Widget* levelsPanel(ui::BuildContext& ctx, const std::string& symbol,
-                         const StockSignals& s) {
+Gtk::Widget* levelsPanel(ui::BuildContext& ctx, const std::string& symbol, const StockSignals& s) {
   const DeskPalette& p = DeskPalette::of();
   Gtk::Widget* body = ui::viewRegion(
       ctx,
       [symbol, levels = deskLevelsOf(s), recordPrice = s.ltp](ui::BuildContext& c) {
         const std::optional<StockModel>& live = c.watch(stockLiveRecordProvider(symbol));
-        return deskKeyLevels(levels, recordPrice,
-                             live ? std::optional(live->ltp) : std::nullopt);
+        return deskKeyLevels(levels, recordPrice, live ? std::optional(live->ltp) : std::nullopt);
       },
       [](const DeskKeyLevels& v) { return Gtk::make_managed<KeyLevelsBody>(v); },
       [](KeyLevelsBody& shown, const DeskKeyLevels& v) { return shown.show(v); });
@@ -1470,15 +1468,14 @@ Gtk::Widget* statePanel(Gtk::Widget* child, const std::string& name) {
 }
 
 Gtk::Widget* dashboard(ui::BuildContext& ctx, const std::string& symbol, const StockSignals& s,
-                       int columns, double width,
-                       const std::function<void()>& onRefresh,
+                       int columns, double width, const std::function<void()>& onRefresh,
                        const std::function<void()>& onOpenSeasonality) {
   std::vector<Cell> cells;
   for (const DeskTechPlacement& place : deskTechPlacements(s, columns)) {
     Gtk::Widget* w = nullptr;
     switch (place.panel) {
       case DeskTechPanel::verdict:
-        w = verdictCard(s, onRefresh, width);
+        w = deskVerdictCard(s, onRefresh, width);
         break;
       case DeskTechPanel::chart:
         w = chartPanel(ctx, s, *place.cell.height);

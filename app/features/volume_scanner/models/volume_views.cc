@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "app/core/utils/plain_number.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/features/volume_scanner/notifiers/volume_scanner_notifier.h"
 #include "app/features/volume_scanner/utils/volume_format.h"
