@@ -26,8 +26,9 @@ class NotesNotifier : public ReloadingNotifier<std::vector<NoteModel>> {
              std::function<void(Outcome<std::vector<NoteModel>>)> done) override;
 
  private:
-  // Reloads after a successful change, then reports; `done` runs even when the notifier is gone.
-  std::function<void(Outcome<void>)> thenReload(const char* logText,
+  // Reloads after a successful change, then reports; a failure is reported as `failed` and its
+  // cause. `done` runs even when the notifier is gone.
+  std::function<void(Outcome<void>)> thenReload(const char* logText, const char* failed,
                                                 std::function<void(Outcome<void>)> done);
 };
 

@@ -56,10 +56,15 @@ TEST(NotesNotifierTest, NotesAreAddedEditedToggledAndDeletedNewestFirst) {
   auto missing = run([&](auto d) { notes.toggleNoteCompletion("gone", d); });
   ASSERT_FALSE(missing.ok());
   EXPECT_NE(describeError(missing.error()).find("Note not found with ID: gone"), std::string::npos);
+  EXPECT_NE(describeError(missing.error()).find("Failed to toggle note completion: "),
+            std::string::npos);
 
   // A failed deletion is reported and the note stays.
   docs->failWrite = docs->writes + 1;
-  EXPECT_FALSE(run([&](auto d) { notes.deleteNote(newer.id, d); }).ok());
+  const auto failed = run([&](auto d) { notes.deleteNote(newer.id, d); });
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(describeError(failed.error()).rfind("Failed to delete note: ", 0), 0u)
+      << describeError(failed.error());
   EXPECT_EQ(list().size(), 2u);
   docs->failWrite = 0;
   ASSERT_TRUE(run([&](auto d) { notes.deleteNote(newer.id, d); }).ok());
@@ -75,8 +80,9 @@ TEST(NotesNotifierTest, WithoutAUserTheErrorSaysNotAuthenticated) {
   ProviderContainer container({cloudServicesProvider.overrideWithValue(env.services)});
   auto sub = container.listen(notesProvider, [](const auto&) {});
   ASSERT_TRUE(test::pumpUntil([&] { return container.read(notesProvider).hasError(); }));
-  EXPECT_NE(describeError(container.read(notesProvider).error()).find("User not authenticated"),
-            std::string::npos);
+  const std::string text = describeError(container.read(notesProvider).error());
+  EXPECT_EQ(text.rfind("Failed to fetch notes: ", 0), 0u) << text;
+  EXPECT_NE(text.find("User not authenticated"), std::string::npos);
 }
 
 }  // namespace

@@ -320,15 +320,18 @@ TEST_F(DesktopNotesPageTest, RefusedChangesAreReportedAndNarrowLayout) {
   repo->refuse = true;
   // A refused toggle says so; the note stays open.
   ASSERT_TRUE(t.tap("note-toggle"));
-  ASSERT_TRUE(
-      t.pumpUntil([&] { return t.hasText("Error updating note: Exception: update refused"); }));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.hasText(
+        "Error updating note: Exception: Failed to toggle note completion: update refused");
+  }));
   EXPECT_FALSE(stored(t)[0].isCompleted);
   // A refused deletion says so, and the note stays selected and listed.
   ASSERT_TRUE(t.tap("note-delete"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete \"Open idea\"?"); }));
   ASSERT_TRUE(t.tap("Delete"));
-  ASSERT_TRUE(
-      t.pumpUntil([&] { return t.hasText("Error deleting note: Exception: delete refused"); }));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.hasText("Error deleting note: Exception: Failed to delete note: delete refused");
+  }));
   EXPECT_FALSE(t.hasText("Your note has been deleted"));
   EXPECT_NE(t.find("note-view:a"), nullptr);
   EXPECT_EQ(stored(t).size(), 2u);
@@ -337,8 +340,9 @@ TEST_F(DesktopNotesPageTest, RefusedChangesAreReportedAndNarrowLayout) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("note-editor") != nullptr; }));
   ASSERT_TRUE(t.enter("note-title", "Open idea 2"));
   ASSERT_TRUE(t.tap("note-save"));
-  ASSERT_TRUE(
-      t.pumpUntil([&] { return t.hasText("Error saving note: Exception: write refused"); }));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.hasText("Error saving note: Exception: Failed to update note: write refused");
+  }));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Save"); }));
   EXPECT_NE(t.find("note-editor"), nullptr);
   EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("note-title"))->get_text(), "Open idea 2");
