@@ -141,7 +141,8 @@ void setIcon(Gtk::Image* image, const std::string& name, int size = 20,
 enum class ImageFit { contain, cover, fill };
 // A bitmap or SVG file scaled into width x height; a missing file shows an empty box. An asset
 // path ("assets/...") is found as the asset catalogue finds it (`resolveAssetPath`), whatever the
-// working folder; the app's own pictures are best shown through the catalogue (app/core/gen/assets.h).
+// working folder; the app's own pictures are best shown through the catalogue
+// (app/core/gen/assets.h).
 Gtk::Widget* image(const std::string& path, int width, int height,
                    ImageFit fit = ImageFit::contain);
 

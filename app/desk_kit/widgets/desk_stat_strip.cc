@@ -44,8 +44,8 @@ std::vector<int> DeskStatStrip::lineWidths(const std::vector<Gtk::Widget*>& cell
     // Each its natural width and an even share of the rest.
     const int rest = std::max(0, room - sum);
     for (std::size_t i = 0; i < n; ++i)
-      widths[i] += rest / static_cast<int>(n) +
-                   (static_cast<int>(i) < rest % static_cast<int>(n) ? 1 : 0);
+      widths[i] +=
+          rest / static_cast<int>(n) + (static_cast<int>(i) < rest % static_cast<int>(n) ? 1 : 0);
     return widths;
   }
   // By the shares; a stat its part would cut takes its natural width, the rest part the room left.

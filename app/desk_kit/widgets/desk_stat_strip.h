@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/core/theme/color.h"
-#include "app/core/ui/wrap_box.h"
 #include "app/core/ui/patch.h"
+#include "app/core/ui/wrap_box.h"
 
 namespace veltaro {
 

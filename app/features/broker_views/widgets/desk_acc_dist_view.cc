@@ -117,7 +117,7 @@ Gtk::Widget* brokerNameCell(const AccDistEntry& e) {
 }  // namespace
 
 std::vector<DeskColumn<AccDistEntry>> deskAccDistTableColumns(double width, bool dist,
-                                                               bool withStock) {
+                                                              bool withStock) {
   const DeskPalette& p = DeskPalette::of();
   const Color side = dist ? p.loss : p.gain;
   const std::string sign = dist ? "-" : "";
@@ -406,11 +406,9 @@ Gtk::Widget* DeskAccDistView::build(ui::BuildContext& ctx, const DeskAccDistTool
   auto* root =
       DeskToolLayout{
           .title = "Accumulation Distribution",
-          .icon =
-              DeskToolIcon{.picture =
-                               Assets::images.icons.accumulationDistrubution.svg(
+          .icon = DeskToolIcon{.picture = Assets::images.icons.accumulationDistrubution.svg(
                                    {.width = 17, .height = 17, .color = DeskPalette::brandGreen})}
-                  .build(),
+                      .build(),
           .actions = {DeskIconButton{.icon = "refresh-cw",
                                      .onPressed = [s] { s->fetch(); },
                                      .tooltip = "Refresh",

@@ -87,8 +87,8 @@ Gtk::Widget* DeskPickedStockCard::build(ui::BuildContext& ctx) const {
       const std::string name =
           !stock->companyName.empty() ? stock->companyName : stock->securityName;
       if (!name.empty()) {
-        texts.push_back(
-            ui::named(ui::text(name, DeskText::caption(p), {.maxLines = 1}), "desk-picked-stock-name"));
+        texts.push_back(ui::named(ui::text(name, DeskText::caption(p), {.maxLines = 1}),
+                                  "desk-picked-stock-name"));
       }
     }
     ui::Children row{DeskSymbolBadge{.symbol = symbol, .size = 30}.build(), ui::gap(10),
@@ -187,8 +187,9 @@ Gtk::Widget* DeskBrokerPicker::build(ui::BuildContext& ctx) const {
               ui::gap(8),
               ui::expanded(ui::named(
                   ui::text(shortBrokerName(b.name),
-                           isSel ? DeskText::body(pp).size(12.5).weight(600).color(pp.text)
-                                 : DeskText::body(pp).size(12.5).weight(500).color(pp.textSecondary),
+                           isSel
+                               ? DeskText::body(pp).size(12.5).weight(600).color(pp.text)
+                               : DeskText::body(pp).size(12.5).weight(500).color(pp.textSecondary),
                            {.maxLines = 1}),
                   "desk-broker-name"))};
           if (isSel) r.push_back(ui::icon("check", 14, accent));
