@@ -296,16 +296,8 @@ Gtk::Widget* DesktopStockDetailPage::content(ui::BuildContext& ctx) {
     const std::string symbol = symbol_;
     Gtk::Widget* stale =
         ui::padding(deskStaleSlot(
-                        c,
-                        [symbol](ui::BuildContext& cc) {
-                          return combinedHealth({cc.watch(stockListHealthProvider),
-                                                 cc.watch(stockDetailHealthProvider(symbol))});
-                        },
-                        [container, symbol] {
-                          container->notifier(stockProvider).refresh();
-                          container->notifier(stockDetailProvider(symbol)).refresh(symbol);
-                        },
-                        0),
+                        c, [symbol](ui::BuildContext& cc) { return stockPageHealth(cc, symbol); },
+                        [container, symbol] { refreshStockPage(*container, symbol); }, 0),
                     Insets::only(8, 24, 0, 24));
     return ui::column({deskStockHeader(c, symbol_), stale, tabStrip(c), ui::expanded(tabBody(c))});
   });

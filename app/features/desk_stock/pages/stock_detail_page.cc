@@ -24,6 +24,7 @@
 #include "app/features/desk_stock/broker/widgets/floor_sheet_tab.h"
 #include "app/features/desk_stock/pages/desktop_stock_detail_page.h"
 #include "app/features/desk_stock/widgets/company_news_tab.h"
+#include "app/features/desk_stock/widgets/desk_stock_parts.h"
 #include "app/features/desk_stock/widgets/detail_tab_views.h"
 #include "app/features/desk_stock/widgets/dividends_tab.h"
 #include "app/features/desk_stock/widgets/fundamentals_tab.h"
@@ -124,16 +125,8 @@ Gtk::Widget* StockDetailPage::buildPhone(ui::BuildContext& ctx) {
   const std::string symbol = symbol_;
   Gtk::Widget* stale =
       ui::padding(staleNoticeSlot(
-                      ctx,
-                      [symbol](ui::BuildContext& c) {
-                        return combinedHealth({c.watch(stockListHealthProvider),
-                                               c.watch(stockDetailHealthProvider(symbol))});
-                      },
-                      [container, symbol] {
-                        container->notifier(stockProvider).refresh();
-                        container->notifier(stockDetailProvider(symbol)).refresh(symbol);
-                      },
-                      0),
+                      ctx, [symbol](ui::BuildContext& c) { return stockPageHealth(c, symbol); },
+                      [container, symbol] { refreshStockPage(*container, symbol); }, 0),
                   Insets::symmetric(12, 0));
   return ui::box(ui::column({top, stale, ui::expanded(body(ctx))}),
                  BoxStyle{.color = AppColors::background()});

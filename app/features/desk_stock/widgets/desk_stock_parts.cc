@@ -19,12 +19,13 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
 #include "app/features/desk_stock/kit/desk_tech_reads.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
+#include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/stock/notifiers/stock_detail_notifier.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock_detail/repositories/live_stock_record.h"
 
 namespace veltaro {
@@ -401,6 +402,16 @@ Gtk::Widget* DeskMetaChip::build() const {
   auto* chip = ui::text(label, style, {.maxLines = 1});
   chip->set_max_width_chars(36);
   return ui::box(chip, Desk::surface(fill, Desk::shape(6), Insets::symmetric(8, 3)));
+}
+
+RefreshHealth stockPageHealth(ui::BuildContext& ctx, const std::string& symbol) {
+  return combinedHealth(
+      {ctx.watch(stockListHealthProvider), ctx.watch(stockDetailHealthProvider(symbol))});
+}
+
+void refreshStockPage(ProviderContainer& container, const std::string& symbol) {
+  container.notifier(stockProvider).refresh();
+  container.notifier(stockDetailProvider(symbol)).refresh(symbol);
 }
 
 }  // namespace veltaro

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/state/refresh_health.h"
 #include "app/core/theme/color.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
@@ -152,5 +153,10 @@ struct DeskMetaChip {
   std::optional<Color> color;
   Gtk::Widget* build() const;
 };
+
+// What a stock's page says of its data's freshness: the stock list's health with the stock's own
+// record's; and its Retry, which reads both again.
+RefreshHealth stockPageHealth(ui::BuildContext& ctx, const std::string& symbol);
+void refreshStockPage(ProviderContainer& container, const std::string& symbol);
 
 }  // namespace veltaro
