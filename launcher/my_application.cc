@@ -144,8 +144,9 @@ static void my_application_activate(GApplication* application) {
 static gboolean my_application_local_command_line(GApplication* application, gchar*** arguments,
                                                   int* exit_status) {
   MyApplication* self = MY_APPLICATION(application);
-  // Everything after the program name goes to the app module.
-  self->entrypoint_arguments = g_strdupv(*arguments + 1);
+  // Everything after the program name goes to the app module (a program started with no
+  // arguments at all, not even its name, hands on none).
+  self->entrypoint_arguments = g_strdupv(**arguments != nullptr ? *arguments + 1 : *arguments);
 
   g_autoptr(GError) error = nullptr;
   if (!g_application_register(application, nullptr, &error)) {

@@ -19,9 +19,11 @@ bool startsWith(const std::string& text, const std::string& start) {
   return text.rfind(start, 0) == 0;
 }
 
-// A cue that the data is not live, with the last update's time.
+// A cue on the page itself (the status bar's is read apart) that the data is not live, with the
+// last update's time.
 bool showsCue(const WindowView& v) {
   for (const ShownWidget& w : v.widgets) {
+    if (startsWith(w.name, "status-")) continue;
     if (startsWith(w.text, "Reconnecting\u2026 \u00b7 Last update ") ||
         startsWith(w.text, "Offline \u00b7 Last update ")) {
       return true;
@@ -60,7 +62,9 @@ bool openOverHome(RealApp& app, const std::string& page, WindowView& v) {
     return false;
   }
   app.request("push " + page);
-  return true;
+  const std::string path = page.substr(0, page.find('?'));
+  return app.waitFor([&path](const WindowView& v) { return v.location.rfind(path, 0) == 0; },
+                     kStepMs, &v);
 }
 
 TEST(ConnectionJourney, EveryLiveCueSaysTheDataStoppedAndClearsWhenItFlowsAgain) {

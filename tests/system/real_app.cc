@@ -905,10 +905,24 @@ bool RealApp::clickRow(const std::function<std::string(const std::vector<ShownRo
     int atX = 0, atY = 0;
     const ShownWidget* row = aimAt(arrived, &atX, &atY);
     if (row == nullptr || !covers(*row, x, y)) continue;  // it moved on the way: aim again
+    auto modals = [](const WindowView& w) {
+      return std::count_if(w.widgets.begin(), w.widgets.end(),
+                           [](const ShownWidget& s) { return s.width > 0 && s.hasState("modal"); });
+    };
+    const auto modalsBefore = modals(arrived);
     click(x, y);
     if (waitFor(ok, 3000, &v)) {
       if (last != nullptr) *last = v;
       return true;
+    }
+    // The click opened something that is not ready yet (a preview still loading): wait for it
+    // there, since a second click on the row would land on what now covers it.
+    if (modals(v) > modalsBefore) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      const bool done = left.count() > 0 && waitFor(ok, static_cast<int>(left.count()), &v);
+      if (last != nullptr) *last = v;
+      return done;
     }
   }
   if (last != nullptr) *last = v;

@@ -23,6 +23,14 @@ bool holds(const WindowView& v, const std::string& field, const std::string& tex
   return f != nullptr && f->value == text;
 }
 
+// Some widget shows the text, as a field's text or a label's.
+bool shows(const WindowView& v, const std::string& text) {
+  for (const ShownWidget& w : v.widgets) {
+    if (w.value == text || w.text.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
 TEST(UnsavedTypingJourney, QuitAsksBeforeATypedNoteIsLost) {
   RealApp app({.backendArgs = {"--market", "open"}});
   WindowView v;
@@ -74,6 +82,7 @@ TEST(UnsavedTypingJourney, QuitAsksBeforeATypedNoteIsLost) {
       << RealApp::describe(v);
   ASSERT_TRUE(app.running());
   EXPECT_TRUE(holds(v, "note-title", kTitle)) << RealApp::describe(v);
+  EXPECT_TRUE(shows(v, kBody)) << RealApp::describe(v);
 
   // Ctrl+Q again, Save: the note is stored and the program ends by itself.
   app.key("ctrl+q");
@@ -101,6 +110,11 @@ TEST(UnsavedTypingJourney, QuitAsksBeforeATypedNoteIsLost) {
       << RealApp::describe(v);
   ASSERT_TRUE(app.clickUntil(
       "rail-notes", [](const WindowView& v) { return v.withText(kTitle) != nullptr; }, kStepMs, &v))
+      << RealApp::describe(v);
+  // Every word typed was kept: the body too.
+  ASSERT_TRUE(shows(v, kBody) ||
+              app.clickUntil(
+                  kTitle, [](const WindowView& v) { return shows(v, kBody); }, kStepMs, &v))
       << RealApp::describe(v);
 }
 

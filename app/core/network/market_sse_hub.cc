@@ -1,5 +1,7 @@
 #include "app/core/network/market_sse_hub.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/utils/probe_counters.h"
 #include "app/core/utils/startup_trace.h"
@@ -30,7 +32,16 @@ void MarketSseHub::ensureStarted() {
     if (auto m = monitor.lock()) m->streamState(state);
   });
   subscription_ = client_->events().listen([this, monitor = monitor_](const SseEvent& e) {
-    if (auto m = monitor.lock()) m->streamEvent();
+    if (auto m = monitor.lock()) {
+      m->streamEvent();
+      // The backend pushes only while the market is open; its status says which.
+      if (e.event == "market-status") {
+        const nlohmann::json status = nlohmann::json::parse(e.data, nullptr, false);
+        if (status.is_object() && status.contains("state") && status["state"].is_string()) {
+          m->pushesDue(status["state"].get<std::string>() == "open");
+        }
+      }
+    }
     events_.add(e);
     if (probeCountsEnabled()) countProbeEvent("market:" + e.event);
     if (e.event == "market-summary") startupMark("first-market-summary");
@@ -57,6 +68,10 @@ void MarketSseHub::reconnect() {
 void MarketSseHub::dispose() {
   subscription_.cancel();
   states_.cancel();
+  // The client's own last state is not heard once its states are let go: say it here.
+  if (client_) {
+    if (auto m = monitor_.lock()) m->streamState(StreamState::disposed);
+  }
   if (client_) {
     client_->dispose();
     client_.reset();

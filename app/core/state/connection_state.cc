@@ -24,7 +24,10 @@ void ConnectionMonitor::streamState(StreamState state) {
       if (status_.phase != ConnectionPhase::offline) moveTo(ConnectionPhase::reconnecting);
       break;
     case StreamState::disposed:
+      // A stream made afterwards counts its silence from its own first attempt.
       staleCheck_.cancel();
+      streamStarted_ = false;
+      quietSince_.reset();
       break;
     case StreamState::open:
     case StreamState::paused:
@@ -50,6 +53,19 @@ void ConnectionMonitor::refreshUnreachable() {
   if (streamDown_ || status_.phase == ConnectionPhase::stale) moveTo(ConnectionPhase::offline);
 }
 
+void ConnectionMonitor::pushesDue(bool due) {
+  if (due == pushesDue_) return;
+  pushesDue_ = due;
+  if (!due) {
+    staleCheck_.cancel();
+    if (status_.phase == ConnectionPhase::stale) moveTo(ConnectionPhase::live);
+    return;
+  }
+  // Silence counts from now: the pushes start again.
+  quietSince_ = timers_->now();
+  armStaleCheck();
+}
+
 void ConnectionMonitor::dataCame() {
   quietSince_ = timers_->now();
   lastDataWall_ = MarketTime::now();
@@ -58,7 +74,7 @@ void ConnectionMonitor::dataCame() {
 
 void ConnectionMonitor::armStaleCheck() {
   // Silence matters only where pushes are due: once the stream has been started.
-  if (!streamStarted_ || staleCheck_.pending() || !quietSince_) return;
+  if (!streamStarted_ || !pushesDue_ || staleCheck_.pending() || !quietSince_) return;
   const auto quiet =
       std::chrono::duration_cast<std::chrono::milliseconds>(timers_->now() - *quietSince_);
   staleCheck_.start(std::max(kStaleAfter - quiet, std::chrono::milliseconds(1)),
@@ -66,7 +82,7 @@ void ConnectionMonitor::armStaleCheck() {
 }
 
 void ConnectionMonitor::checkStale() {
-  if (!quietSince_) return;
+  if (!quietSince_ || !pushesDue_) return;
   if (timers_->now() - *quietSince_ < kStaleAfter) {
     armStaleCheck();  // data came meanwhile: look again when its allowance ends
     return;

@@ -57,6 +57,9 @@ class ConnectionMonitor {
   void refreshSucceeded();
   // A backend call got no reply at all (the connection failed or timed out).
   void refreshUnreachable();
+  // Whether pushes are due: the backend pushes only while the market is open, so with it closed a
+  // quiet stream is expected and is not stale.
+  void pushesDue(bool due);
 
   const ConnectionStatus& status() const { return status_; }
   // When data last came, also while live (none before any came).
@@ -77,6 +80,7 @@ class ConnectionMonitor {
   std::optional<Moment> lastDataWall_;
   bool streamDown_ = false;
   bool streamStarted_ = false;
+  bool pushesDue_ = true;
 };
 
 // The app's connection state; `monitor()` takes the inputs (the event hub and the REST client

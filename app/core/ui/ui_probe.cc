@@ -78,6 +78,16 @@ const char* textOf(GtkWidget* w) {
 
 // What a text field holds: its text when shown, one '*' a character when hidden.
 void appendValue(std::string& out, GtkWidget* w) {
+  if (GTK_IS_TEXT_VIEW(w)) {
+    // A text of many lines, as one line.
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(w));
+    GtkTextIter start, end;
+    gtk_text_buffer_get_bounds(buffer, &start, &end);
+    gchar* text = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+    appendOneLine(out, text);
+    g_free(text);
+    return;
+  }
   if (!GTK_IS_ENTRY(w)) return;
   GtkEntry* entry = GTK_ENTRY(w);
   if (!gtk_entry_get_visibility(entry)) {

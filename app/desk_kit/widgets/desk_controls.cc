@@ -6,6 +6,7 @@
 #include <gtkmm/popover.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/stack.h>
+#include <gtkmm/viewport.h>
 #include <pangomm/layout.h>
 
 #include <algorithm>
@@ -760,9 +761,13 @@ void revealFootOf(Gtk::Widget* w) {
     if ((scroller = dynamic_cast<Gtk::ScrolledWindow*>(p)) != nullptr) break;
   }
   if (scroller == nullptr || scroller->get_child() == nullptr) return;
+  // The foot's place in the whole content, as the adjustment counts: a viewport's own place is of
+  // its visible part, so the content inside it is asked.
+  Gtk::Widget* content = scroller->get_child();
+  if (auto* port = dynamic_cast<Gtk::Viewport*>(content); port != nullptr && port->get_child())
+    content = port->get_child();
   int x = 0, foot = 0;
-  if (!w->translate_coordinates(*scroller->get_child(), 0, w->get_allocated_height(), x, foot))
-    return;
+  if (!w->translate_coordinates(*content, 0, w->get_allocated_height(), x, foot)) return;
   auto adj = scroller->get_vadjustment();
   if (foot > adj->get_value() + adj->get_page_size())
     adj->set_value(std::min(static_cast<double>(foot) - adj->get_page_size(),

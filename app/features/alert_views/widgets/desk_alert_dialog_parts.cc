@@ -44,8 +44,10 @@ std::optional<StockModel> DeskAlertDialogState::live(ui::BuildContext& b) const 
 std::function<void(Outcome<void>)> DeskAlertDialogState::saved(
     std::function<std::string(const std::exception_ptr&)> sentence) {
   return [this, token = lifetime.token(), sentence = std::move(sentence)](Outcome<void> r) {
-    if (!token.alive() || !modal.isOpen()) return;
+    if (!token.alive()) return;
+    // A save asked for by the quit question is answered even when the dialog closed meanwhile.
     if (auto told = std::exchange(stored, {})) told(r.ok());
+    if (!modal.isOpen()) return;
     if (r.ok()) {
       modal.close();
       return;

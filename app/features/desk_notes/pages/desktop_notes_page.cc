@@ -905,7 +905,7 @@ void DesktopNotesPage::save(std::function<void(bool)> stored) {
   const NoteModel note = deskNoteToSave(d, editingNote(), DateTime::now());
   auto token = lifetime_.token();
   auto finish = [this, token, isNew, id = note.id, stored](Outcome<void> result) {
-    if (!token.alive()) return stored(false);
+    if (!token.alive()) return stored(result.ok());
     saving_ = false;
     if (result.ok()) {
       SnackBarExtension::showSuccessSnackBar(

@@ -178,6 +178,13 @@ Gtk::Widget* smToolIcon(const std::string& icon, std::optional<Color> color) {
   return DeskToolIcon{.icon = icon, .color = color}.build();
 }
 
+Gtk::Widget* smSvgToolIcon(const SvgGenImage& svg) {
+  const Color accent = DeskPalette::brandGreen;
+  return DeskToolIcon{.picture = svg.svg({.width = 17, .height = 17, .color = accent}),
+                      .color = accent}
+      .build();
+}
+
 Gtk::Widget* smRefreshButton(std::function<void()> onRefresh) {
   return DeskIconButton{.icon = "refresh-cw",
                         .onPressed = std::move(onRefresh),

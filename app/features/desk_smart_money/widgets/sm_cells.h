@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/gen/assets.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/color.h"
 #include "app/core/ui/builders.h"
@@ -48,6 +49,8 @@ Gtk::Widget* smTablePanel(Gtk::Widget* child);
 Gtk::Widget* smInspectorHint(bool loading);
 // The tool-icon tile of a Lucide icon.
 Gtk::Widget* smToolIcon(const std::string& icon, std::optional<Color> color = std::nullopt);
+// The tool-icon tile carrying a tool's own vector picture at 17 by 17, tinted with the accent.
+Gtk::Widget* smSvgToolIcon(const SvgGenImage& svg);
 // The tool's refresh button (Ctrl+R runs it too).
 Gtk::Widget* smRefreshButton(std::function<void()> onRefresh);
 // The not-live data-date pill, none for an empty label.

@@ -171,7 +171,7 @@ Gtk::Widget* SmDominanceView::build(ui::BuildContext& ctx, const DeskDominanceHa
   const BrokerDominanceGroup group = h.group;
   SmToolFields<Row> f;
   f.title = "Broker Dominance";
-  f.icon = smToolIcon("crown");
+  f.icon = smSvgToolIcon(Assets::images.icons.brokerDominance);
   f.freshness = smFreshness(h.dateRange);
   f.actions = {smRefreshButton(onRefresh)};
   f.filters = {

@@ -351,7 +351,7 @@ Gtk::Widget* SmHoldingsDesk::build(ui::BuildContext& ctx, const SmHoldingsHandov
       {.value = intel::HoldingSort::floatedShares, .label = "Most floated shares"}};
   SmToolFields<H> f;
   f.title = "Aggressive Holdings";
-  f.icon = smToolIcon("briefcase");
+  f.icon = smSvgToolIcon(Assets::images.icons.aggressiveHolding);
   f.freshness = DeskFreshness{.live = false, .label = "Past year"};
   f.actions = {smRefreshButton(h.refresh)};
   f.filters = {DeskPaneSection{.title = "Shares kept",

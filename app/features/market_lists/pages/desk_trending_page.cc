@@ -16,6 +16,7 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_discovery/kit/trending_desk_rules.h"
 #include "app/features/discovery_frame/widgets/disco_frame.h"
+#include "app/features/market_lists/widgets/trending_components.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/trending/models/trending_format.h"
 #include "app/features/trending/notifiers/trending_notifier.h"
@@ -68,15 +69,32 @@ std::string partLabel(TrendingDriver d) {
   return "";
 }
 
+// The icon of a score component, as the breakdown and the Driver column draw it.
+const char* partIcon(TrendingDriver d) {
+  switch (d) {
+    case TrendingDriver::turnover:
+      return "banknote";
+    case TrendingDriver::volume:
+      return "chart-column";
+    case TrendingDriver::transactions:
+      return "arrow-left-right";
+    case TrendingDriver::movement:
+      return "activity";
+  }
+  return "activity";
+}
+
 Gtk::Widget* activityCell(double score) {
   const DeskPalette& p = DeskPalette::of();
-  const Color c = heatTone(heatForScore(score));
+  const TrendingHeat heat = heatForScore(score);
   auto* n = ui::text(std::to_string(static_cast<long long>(std::llround(score))),
-                     DeskText::number(p, c), {.maxLines = 1});
+                     DeskText::number(p), {.maxLines = 1});
   n->set_size_request(24, -1);
   n->set_xalign(1);
-  return ui::row({ui::expanded(DiscoBar{.fraction = score / 100, .color = c, .width = 76}.build()),
-                  ui::gap(10), n});
+  return ui::row(
+      {TrendingFlameMeter{.score = score, .size = 13, .growMs = 0, .hover = heatLabel(heat)}
+           .build(),
+       ui::gap(8), ui::expanded(n)});
 }
 
 std::vector<DiscoCol<Stock>> columns(std::shared_ptr<const std::map<std::string, int>> positions) {
@@ -143,8 +161,9 @@ std::vector<DiscoCol<Stock>> columns(std::shared_ptr<const std::map<std::string,
                [num](const Stock& s) { return num(static_cast<double>(mainDriver(s.components))); },
            .cell =
                [&p](const Stock& s) {
-                 return ui::text(partLabel(mainDriver(s.components)), DeskText::label(p),
-                                 {.maxLines = 1});
+                 const TrendingDriver d = mainDriver(s.components);
+                 return ui::row({ui::icon(partIcon(d), 13, p.textMuted), ui::gap(6),
+                                 ui::text(partLabel(d), DeskText::label(p), {.maxLines = 1})});
                }},
        .priority = 5},
       {.column = {.label = "Turnover",
@@ -227,7 +246,8 @@ Gtk::Widget* driverRow(TrendingDriver d, double value, bool strongest) {
   const DeskPalette& p = DeskPalette::of();
   return ui::padding(
       ui::column(
-          {ui::row({ui::text(partLabel(d),
+          {ui::row({ui::icon(partIcon(d), 14, strongest ? p.text : p.textMuted), ui::gap(8),
+                    ui::text(partLabel(d),
                              strongest ? DeskText::label(p).weight(600).color(p.text)
                                        : DeskText::label(p).weight(500).color(p.textSecondary),
                              {.maxLines = 1}),
@@ -637,7 +657,8 @@ Gtk::Widget* DeskTrendingPage::build(ui::BuildContext& ctx) {
           if (!s.response && !s.error) return DiscoLoadingTable{.rows = 8, .header = true}.build();
           if (!s.response) return ui::center(DeskError{.onRetry = refresh}.build());
           ui::Children parts;
-          if (s.error) parts.push_back(DiscoInlineError{.onRetry = refresh, .asOf = s.lastUpdated}.build());
+          if (s.error)
+            parts.push_back(DiscoInlineError{.onRetry = refresh, .asOf = s.lastUpdated}.build());
           if (!rows || rows->empty()) {
             parts.push_back(
                 ui::expanded(ui::center(DeskEmpty{.icon = "flame",

@@ -161,18 +161,20 @@ Gtk::Widget* TrendingFlameMeter::build() const {
   const std::vector<std::uint32_t> stops = trendingFlameStops(heat);
   const Color empty = AppColors::textTertiary().withOpacityFactor(0.2);
   const double target = std::clamp(score / 100, 0.0, 1.0);
-  Gtk::Widget* meter =
-      ScannerGrow{.value = target,
-                  .builder = [u, gap, width, stops, empty](double fill) -> Gtk::Widget* {
-                    return ui::paint([u, gap, stops, empty, fill](
-                                         const Cairo::RefPtr<Cairo::Context>& cr, double,
-                                         double) { paintFlames(cr, u, fill, stops, empty, gap); },
-                                     {.width = width, .height = static_cast<int>(std::ceil(u))});
-                  },
-                  .durationMs = 900,
-                  .delayMs = delayMs}
-          .build();
-  return ui::tooltip(meter, trendingFlameLabel(score));
+  auto flames = [u, gap, width, stops, empty](double fill) -> Gtk::Widget* {
+    return ui::paint(
+        [u, gap, stops, empty, fill](const Cairo::RefPtr<Cairo::Context>& cr, double, double) {
+          paintFlames(cr, u, fill, stops, empty, gap);
+        },
+        {.width = width, .height = static_cast<int>(std::ceil(u))});
+  };
+  Gtk::Widget* meter = growMs <= 0 ? flames(target)
+                                   : ScannerGrow{.value = target,
+                                                 .builder = flames,
+                                                 .durationMs = growMs,
+                                                 .delayMs = delayMs}
+                                         .build();
+  return ui::tooltip(meter, hover.empty() ? trendingFlameLabel(score) : hover);
 }
 
 Gtk::Widget* TrendingHeatScale::build() const {
@@ -376,7 +378,8 @@ Gtk::Widget* TrendingStockTile::build() const {
                .radius = 16,
                .padding = Insets::all(14),
                .border = Border{.width = 1, .color = AppColors::border()}});
-  return ScannerPressable{.child = card, .onTap = onTap, .name = "trending-row-" + s.symbol}.build();
+  return ScannerPressable{.child = card, .onTap = onTap, .name = "trending-row-" + s.symbol}
+      .build();
 }
 
 Gtk::Widget* TrendingSkeleton::build() const {

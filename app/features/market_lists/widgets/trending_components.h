@@ -17,11 +17,15 @@ class Widget;
 
 namespace veltaro {
 
-// Five flames that fill with the score (each flame is 20 points) after `delayMs`.
+// Five flames that fill with the score (each flame is 20 points) over `growMs` after `delayMs`
+// (a `growMs` of 0 draws them filled at once). Hovering shows `hover`, or, when it is empty, the
+// meter's spoken label ("On fire. 3.1 of 5 flames").
 struct TrendingFlameMeter {
   double score = 0;
   double size = 19;  // one flame's height
   int delayMs = 0;
+  int growMs = 900;
+  std::string hover;
   Gtk::Widget* build() const;
 };
 

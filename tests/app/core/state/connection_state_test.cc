@@ -37,7 +37,21 @@ struct MonitorFixture {
 };
 
 struct Step {
-  enum What { connect, open, event, drop, pause, restOk, restDown, wait } what;
+  // `closed`/`opened`: the market's status says pushes are not due / due again; `dispose`: the
+  // stream is let go (its hub rebuilt).
+  enum What {
+    connect,
+    open,
+    event,
+    drop,
+    pause,
+    restOk,
+    restDown,
+    wait,
+    closed,
+    opened,
+    dispose
+  } what;
   std::chrono::milliseconds ms{0};  // how long `wait` waits
   P expected = P::live;
 };
@@ -79,6 +93,15 @@ TEST_P(ConnectionTransitions, FollowTheStreamAndTheCalls) {
         break;
       case Step::wait:
         f.clock->advance(s.ms);
+        break;
+      case Step::closed:
+        f.monitor.pushesDue(false);
+        break;
+      case Step::opened:
+        f.monitor.pushesDue(true);
+        break;
+      case Step::dispose:
+        f.monitor.streamState(StreamState::disposed);
         break;
     }
     EXPECT_EQ(f.monitor.status().phase, s.expected) << "after step " << n;
@@ -169,6 +192,27 @@ INSTANTIATE_TEST_SUITE_P(
                             {Step::wait, 1s, P::stale},
                             {Step::connect, {}, P::stale},
                             {Step::event, {}, P::live}},
+                           0ms},
+                      Case{"WithTheMarketClosedAQuietStreamIsNotStale",
+                           {{Step::connect},
+                            {Step::event},
+                            {Step::closed},
+                            {Step::wait, 10min},
+                            {Step::restOk},
+                            {Step::wait, 10min},
+                            {Step::opened},
+                            {Step::wait, 5999ms},
+                            {Step::wait, 1ms, P::stale},
+                            {Step::closed, {}, P::live}}},
+                      Case{"AStreamMadeAfterADisposedOneCountsItsOwnSilence",
+                           {{Step::connect},
+                            {Step::event},
+                            {Step::dispose},
+                            {Step::wait, 10s},
+                            {Step::connect},
+                            {Step::open},
+                            {Step::wait, 5999ms},
+                            {Step::wait, 1ms, P::stale}},
                            0ms}),
     [](const auto& info) { return info.param.name; });
 

@@ -1475,6 +1475,54 @@ TEST(DeskControlsTest, NumberFieldKeepsWhatIsTypedAndNamesItsRule) {
   EXPECT_EQ(whole->read.message, "Enter a whole number of 0 or more");
 }
 
+// A field focused below the visible part of a scrolled pane is scrolled up into view, its line
+// under it too, from where the pane stands (not from its top), and never away from it.
+TEST(DeskControlsTest, AFieldFocusedBelowAScrolledPaneComesIntoViewWithItsLine) {
+  test::UiTester t;
+  ui::Children fields;
+  for (int i = 0; i < 16; ++i) {
+    fields.push_back(DeskNumberField{.onChanged = [](std::optional<double>) {},
+                                     .state = std::make_shared<DeskNumberFieldState>(),
+                                     .name = "f" + std::to_string(i)}
+                         .build());
+  }
+  const ui::Children boxes = fields;  // each field with its line
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->add(*ui::column(fields));
+  scroller->set_size_request(240, 220);
+  scroller->set_valign(Gtk::ALIGN_START);
+  scroller->set_halign(Gtk::ALIGN_START);
+  scroller->show_all();
+  t.mount(scroller);
+  t.pump();
+  auto adj = scroller->get_vadjustment();
+  ASSERT_GT(adj->get_upper(), adj->get_page_size() * 3);
+  auto* content = dynamic_cast<Gtk::Viewport*>(scroller->get_child())->get_child();
+  auto footOf = [&](Gtk::Widget* box) {
+    int x = 0, y = 0;
+    box->translate_coordinates(*content, 0, box->get_allocated_height(), x, y);
+    return y;
+  };
+  adj->set_value(adj->get_page_size());
+  t.pump();
+  // The first field whose foot is below the visible part.
+  int below = -1;
+  for (int i = 0; i < 16 && below < 0; ++i) {
+    if (footOf(boxes[i]) > adj->get_value() + adj->get_page_size()) below = i;
+  }
+  ASSERT_GE(below, 0);
+  const double before = adj->get_value();
+  Gtk::Widget* entry = t.find("f" + std::to_string(below));
+  ASSERT_NE(entry, nullptr);
+  entry->grab_focus();
+  t.pumpUntil([&] { return entry->has_focus(); });
+  t.pump();
+  EXPECT_GT(adj->get_value(), before);
+  EXPECT_LE(footOf(boxes[below]), adj->get_value() + adj->get_page_size() + 1);
+  EXPECT_GE(footOf(boxes[below]), adj->get_value());
+}
+
 // ----- Dialogs -----
 
 TEST(DeskDialogTest, ConfirmIsTrueOnlyFromItsConfirmButton) {

@@ -410,7 +410,12 @@ void save(const StatePtr& state) {
   auto token = state->body ? state->body->token() : LifetimeToken();
   auto done = [weak, token](Outcome<void> result) {
     auto s = weak.lock();
-    if (!s || !token.alive()) return;
+    if (!s) return;
+    if (!token.alive()) {
+      // The sheet is gone; a save asked for by the quit question still hears how it ended.
+      if (auto stored = std::exchange(s->stored, {})) stored(result.ok());
+      return;
+    }
     finish(s, result.ok());
   };
   if (state->form.editing()) {

@@ -417,6 +417,26 @@ TEST_F(OscillatorPagesTest, RsiDesktopTableAndInspector) {
   EXPECT_TRUE(t.hasText("Enter a whole number between 0 and 100"));
   EXPECT_EQ(rsi(t).query.max, 45);
   EXPECT_FALSE(t.hasText("Taken as 100, the most allowed"));
+  // A To refused under one From stands once a new From makes room for it: the scan runs the
+  // range both fields show.
+  ASSERT_TRUE(t.enter("rsi-range-1", "45"));
+  ASSERT_TRUE(t.enter("rsi-range-0", "20"));
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(t.pumpUntil([&] { return rsi(t).query.min == 20 && rsi(t).query.max == 45; }));
+  ASSERT_TRUE(t.enter("rsi-range-1", "10"));
+  t.advance(std::chrono::milliseconds(700));
+  t.pump();
+  EXPECT_TRUE(t.hasText("Enter a whole number between 20 and 100"));
+  EXPECT_EQ(rsi(t).query.max, 45);
+  ASSERT_TRUE(t.enter("rsi-range-0", "5"));
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(t.pumpUntil([&] { return rsi(t).query.min == 5; }));
+  t.advance(std::chrono::milliseconds(700));  // the To now taken reports as if typed
+  ASSERT_TRUE(t.pumpUntil([&] { return rsi(t).query.min == 5 && rsi(t).query.max == 10; }))
+      << rsi(t).query.min << " to " << rsi(t).query.max;
+  t.pump();
+  EXPECT_FALSE(t.hasText("Enter a whole number between 20 and 100"));
+  EXPECT_EQ(field("rsi-range-1")->get_text(), "10");
   t.setDark(false);
   t.settle();
   t.screenshot("rsi-1280-light");
