@@ -712,11 +712,12 @@ void RealApp::pressButton(unsigned button) {
 }
 
 void RealApp::typeText(const std::string& text) {
-  xdotool({"type", "--delay", "25", text});
+  // "--" ends the options: a text such as "-5" is typed, not read as one.
+  xdotool({"type", "--delay", "25", "--", text});
 }
 
 void RealApp::replaceText(const std::string& text) {
-  xdotool({"key", "ctrl+a", "type", "--delay", "25", text});
+  xdotool({"key", "ctrl+a", "type", "--delay", "25", "--", text});
 }
 
 void RealApp::clearText() {

@@ -89,6 +89,7 @@ const std::map<std::string, std::string>& knownSlowRoutes() {
 // with live figures or an order the pushes change only now and then).
 enum class Check {
   typing,
+  refusal,
   overlap,
   ellipsis,
   phoneLayout,
@@ -104,6 +105,8 @@ const char* checkName(Check c) {
   switch (c) {
     case Check::typing:
       return "typed text";
+    case Check::refusal:
+      return "bad number not refused beside its field";
     case Check::overlap:
       return "row labels overlap";
     case Check::ellipsis:
@@ -130,6 +133,13 @@ using KnownFaults = std::map<std::string, std::string>;
 
 // Fields whose text, caret or focus a push changes.
 const KnownFaults& knownTypingFaults() {
+  static const KnownFaults routes = {};
+  return routes;
+}
+
+// Number fields that take a bad figure without a whole message beside them, or whose page moves
+// its fields as the messages come.
+const KnownFaults& knownRefusalFaults() {
   static const KnownFaults routes = {};
   return routes;
 }
@@ -215,6 +225,8 @@ const KnownFaults& knownFaults(Check c) {
   switch (c) {
     case Check::typing:
       return knownTypingFaults();
+    case Check::refusal:
+      return knownRefusalFaults();
     case Check::overlap:
       return knownOverlapFaults();
     case Check::ellipsis:
@@ -1342,13 +1354,11 @@ class Crawler {
   // After the bad figure typed into each number field (one width, no typing of its own): each
   // shows a message beside itself (just under it, or to its right on its line) that it did not
   // show before, whole and in view, and no text field of the page moved as the messages came.
-  // What it finds is printed ("crawl: <route>: not refused beside its field: ..."), to be made a
-  // failing check with its list of known pages once a whole crawl has listed them.
+  // Every miss of the page is named in one finding.
   void refusedBeside(const CrawlStop& stop, const WindowView& opened, const WindowView& later,
                      const std::vector<TypedField>& typed) {
-    auto report = [&stop](const std::string& what) {
-      std::printf("crawl: %s: not refused beside its field: %s\n", stop.path.c_str(), what.c_str());
-    };
+    std::vector<std::string> misses;
+    auto report = [&misses](const std::string& what) { misses.push_back(what); };
     std::set<std::tuple<std::string, int, int>> before;
     for (const ShownWidget& w : opened.widgets)
       if (w.isLabel()) before.insert({w.text, w.x, w.y});
@@ -1394,17 +1404,32 @@ class Crawler {
       }
     }
     // The page kept its make as the messages came: every field it opened with stands at its
-    // height (a search field's own clear button may move its text sideways).
+    // height in the page (a search field's own clear button may move its text sideways, and a
+    // field clicked at the edge of a scrolled view is scrolled into it).
     if (numbers == 0) return;
+    auto scrolledBy = [](const WindowView& v, const ShownWidget& field) {
+      int by = 0;
+      for (const ShownWidget& w : v.widgets) {
+        const int offset = w.scrollOffset();
+        if (offset > 0 && areaOf(w).contains(field.centreX(), field.centreY())) by += offset;
+      }
+      return by;
+    };
     for (const auto& [key, index] : textFields(opened)) {
       const ShownWidget* f = fieldOf(later, key);
       const ShownWidget& was = opened.widgets[index];
-      if (f != nullptr && f->y != was.y) {
+      if (f != nullptr &&
+          f->y + scrolledBy(later, *f) != was.y + scrolledBy(opened, was)) {
         report(key + " moved from " + std::to_string(was.x) + "," + std::to_string(was.y) + " to " +
                std::to_string(f->x) + "," + std::to_string(f->y) + " as the messages came");
         break;
       }
     }
+    checked(Check::refusal, stop.path);
+    if (misses.empty()) return;
+    std::string all;
+    for (const std::string& m : misses) all += (all.empty() ? "" : "; ") + m;
+    found(Check::refusal, stop.path, all);
   }
 
   const std::vector<std::string>& faults() const { return faults_; }

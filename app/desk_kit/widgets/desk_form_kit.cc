@@ -93,16 +93,29 @@ Gtk::Widget* DeskFormField::build() const {
       number ? deskFormNumberMessage(controller->text(), rule, callerError) : error;
   auto* box = Gtk::make_managed<FieldBox>(shownError.has_value(), multiLine);
   box->set_margin_start(0);
-  auto* message = dynamic_cast<Gtk::Label*>(
-      ui::text(shownError.value_or(""), DeskText::caption(p).color(p.loss)));
-  message->set_margin_top(5);
-  message->set_visible(shownError && !shownError->empty());
-  message->set_no_show_all(true);
-  auto showMessage = [box, message, rule, callerError](const std::string& text) {
+  // A number field's line holds the room of the longest line it can show, so the rows below
+  // stay put as a refusal comes and goes; another field's line comes with the caller's error.
+  Gtk::Widget* message = nullptr;
+  Gtk::Label* messageLine = nullptr;
+  if (number) {
+    const DeskFieldNote note =
+        deskFieldNote(rule, name, callerError ? std::vector<std::string>{*callerError}
+                                              : std::vector<std::string>{});
+    message = note.widget;
+    messageLine = note.line;
+    deskShowFieldNote(messageLine, shownError);
+  } else {
+    messageLine = dynamic_cast<Gtk::Label*>(
+        ui::text(shownError.value_or(""), DeskText::caption(p).color(p.loss)));
+    messageLine->set_margin_top(5);
+    messageLine->set_visible(shownError && !shownError->empty());
+    messageLine->set_no_show_all(true);
+    message = messageLine;
+  }
+  auto showMessage = [box, messageLine, rule, callerError](const std::string& text) {
     const std::optional<std::string> line = deskFormNumberMessage(text, rule, callerError);
     box->setInvalid(line.has_value());
-    message->set_text(line.value_or(""));
-    message->set_visible(line && !line->empty());
+    deskShowFieldNote(messageLine, line);
   };
   Gtk::Widget* editor = nullptr;
   auto onChange = onChanged;

@@ -1,51 +1,31 @@
 #include "app/features/admin/models/admin_editor_frame.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "app/core/utils/text.h"
 #include "app/core/widgets_logic/table_sort.h"
+#include "app/desk_kit/kit/desk_number_rule.h"
 #include "app/features/research/models/premium_fields.h"
 
 namespace veltaro {
 
 namespace {
 
-bool plainNumberText(const std::string& t, bool allowPoint) {
-  if (t.empty()) return false;
-  std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
-  bool digits = false;
-  bool point = false;
-  for (; i < t.size(); ++i) {
-    const char c = t[i];
-    if (c >= '0' && c <= '9') {
-      digits = true;
-    } else if (c == '.' && allowPoint && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  return digits;
-}
+// The largest whole number a field takes: every whole number up to it reads exactly.
+constexpr double kMostWhole = 9007199254740992.0;  // 2^53
 
 }  // namespace
 
 std::optional<double> readNumberField(const std::string& text) {
-  const auto value = readDecimal(trimmed(text));
-  if (!value || !std::isfinite(*value)) return std::nullopt;
-  return value;
+  return deskNumberRead(text, {.decimal = true, .negative = true}).value;
 }
 
 std::optional<long long> readWhole(const std::string& text) {
-  const std::string t = trimmed(text);
-  if (!plainNumberText(t, false)) return std::nullopt;
-  long long value = 0;
-  const char* begin = t.data() + (t[0] == '+' ? 1 : 0);
-  const auto [end, ec] = std::from_chars(begin, t.data() + t.size(), value);
-  if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
-  return value;
+  const auto value =
+      deskNumberRead(text, {.negative = true, .min = -kMostWhole, .max = kMostWhole}).value;
+  if (!value) return std::nullopt;
+  return static_cast<long long>(*value);
 }
 
 std::optional<std::string> decimalCheck(const std::string& text, bool required) {

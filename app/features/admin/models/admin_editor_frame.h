@@ -51,8 +51,10 @@ PublishChange publishToggle(const R& record, DateTime now) {
   return change;
 }
 
-// A decimal number as typed: blanks around it ignored, then `readDecimal`; none for an empty
-// text or one that is not wholly a number (a thousands separator, "12,5", "1e", "nan" included).
+// A decimal number as typed, read by the app's one number rule (`deskNumberRead`): blanks around
+// it ignored, an optional "-", the whole part plain or grouped as the app writes figures
+// ("1,234.50", "1,23,456"); none for an empty text or one that is not wholly a number ("12,5",
+// "1e3", "+3", "nan" included).
 std::optional<double> readNumberField(const std::string& text);
 // A whole number as typed, the same way; none for "2.5".
 std::optional<long long> readWhole(const std::string& text);

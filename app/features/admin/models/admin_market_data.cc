@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
 #include "app/core/utils/safe_launch_url.h"
 #include "app/core/utils/text.h"
+#include "app/desk_kit/kit/desk_number_rule.h"
 #include "app/features/admin/models/admin_editor_frame.h"
 #include "app/features/research/models/premium_fields.h"
 
@@ -22,57 +22,16 @@ std::string marketDataUpper(std::string s) {
   return s;
 }
 
-// Digits with grouping commas in their places: by threes, or the lakh way (threes at the end,
-// twos before). Gives the digits alone; none when the commas sit elsewhere.
-std::optional<std::string> ungroupedDigits(const std::string& t) {
-  if (t.empty()) return std::nullopt;
-  std::vector<std::string> groups(1);
-  for (char c : t) {
-    if (c == ',') {
-      groups.emplace_back();
-    } else if (c >= '0' && c <= '9') {
-      groups.back() += c;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (groups.size() > 1) {
-    const std::size_t n = groups.size();
-    if (groups.front().empty() || groups.front().size() > 3 || groups.back().size() != 3)
-      return std::nullopt;
-    const bool threes = std::all_of(groups.begin() + 1, groups.end(),
-                                    [](const std::string& g) { return g.size() == 3; });
-    bool lakhs = groups.front().size() <= 2;
-    for (std::size_t i = 1; i + 1 < n; ++i) lakhs = lakhs && groups[i].size() == 2;
-    if (!threes && !lakhs) return std::nullopt;
-  }
-  std::string digits;
-  for (const auto& g : groups) digits += g;
-  if (digits.empty()) return std::nullopt;
-  return digits;
+// A count of shares as the forms take it: whole, 0 up to the most units the app takes.
+DeskNumberRule shareCountRule() {
+  DeskNumberRule rule = deskFigureRule(DeskFigure::units);
+  rule.min = 0;
+  return rule;
 }
 
-// An amount as typed: a count as `readShareCount` reads it, optionally followed by a decimal
-// point and digits.
+// An amount or price as typed: an amount of money by the app's one rule.
 std::optional<double> readAmount(const std::string& text) {
-  const std::string t = trimmed(text);
-  if (t.find(',') == std::string::npos) {
-    auto v = readNumberField(t);
-    if (v && *v < 0) return std::nullopt;
-    return v;
-  }
-  const auto point = t.find('.');
-  auto whole = ungroupedDigits(t.substr(0, point));
-  if (!whole) return std::nullopt;
-  std::string plain = *whole;
-  if (point != std::string::npos) {
-    const std::string fraction = t.substr(point + 1);
-    if (fraction.empty() || !std::all_of(fraction.begin(), fraction.end(),
-                                         [](unsigned char c) { return std::isdigit(c); }))
-      return std::nullopt;
-    plain += "." + fraction;
-  }
-  return readNumberField(plain);
+  return deskNumberRead(text, deskFigureRule(DeskFigure::money)).value;
 }
 
 std::optional<std::string> amountCheck(const std::string& text, bool required) {
@@ -165,12 +124,9 @@ std::optional<std::string> brokerWebsiteProblem(const std::string& website) {
 // ----- numbers -----
 
 std::optional<std::int64_t> readShareCount(const std::string& text) {
-  auto digits = ungroupedDigits(trimmed(text));
-  if (!digits) return std::nullopt;
-  std::int64_t value = 0;
-  const auto [end, ec] = std::from_chars(digits->data(), digits->data() + digits->size(), value);
-  if (ec != std::errc() || end != digits->data() + digits->size()) return std::nullopt;
-  return value;
+  const auto value = deskNumberRead(text, shareCountRule()).value;
+  if (!value) return std::nullopt;
+  return static_cast<std::int64_t>(*value);
 }
 
 std::optional<std::string> shareCountCheck(const std::string& text, bool required) {
@@ -184,6 +140,7 @@ std::optional<std::string> percentCheck(const std::string& text) {
   if (auto problem = decimalCheck(text, true)) return problem;
   const double v = *readNumberField(text);
   if (v < 0 || v > 100) return "Must be 0 to 100";
+  if (!deskNumberRead(text, deskFigureRule(DeskFigure::percent)).valid) return "Invalid";
   return std::nullopt;
 }
 

@@ -50,13 +50,15 @@ inline constexpr const char* kBrokerWebsiteMessage =
 
 // ----- numbers typed into the forms -----
 
-// A whole count as typed: blanks around it ignored, digits with or without grouping commas,
-// grouped by threes ("1,234,567") or the lakh way ("12,34,567"); none for anything else (a sign,
-// a decimal point, a misplaced comma, letters, a number too large).
+// A whole count as typed, read by the app's one number rule (`deskNumberRead`): blanks around it
+// ignored, digits with or without grouping commas, grouped by threes ("1,234,567") or the lakh
+// way ("12,34,567"), from 0 up to the most units the app takes (ten billion); none for anything
+// else (a sign, a fraction, a misplaced comma, letters, a larger number).
 std::optional<std::int64_t> readShareCount(const std::string& text);
 // "Required" for an empty entry (when required), "Invalid" for one `readShareCount` refuses.
 std::optional<std::string> shareCountCheck(const std::string& text, bool required = true);
-// A percentage: "Required" when empty, "Invalid" when not a number, "Must be 0 to 100" outside.
+// A percentage: "Required" when empty, "Invalid" when not a number or with more than two
+// decimals, "Must be 0 to 100" outside.
 std::optional<std::string> percentCheck(const std::string& text);
 // The other percentage of a linked pair, 100 - p with two decimals, when `text` reads as a
 // percentage from 0 to 100; none otherwise (the other field is left alone).
@@ -102,7 +104,8 @@ struct IpoFormDates {
   std::optional<DateTime> closingDate;
 };
 
-// An amount or price: like `shareCountCheck`, with decimals allowed ("1,50,000.50").
+// An amount or price: an amount of money by the app's one rule (0 up to one lakh crore, paisa at
+// the finest), grouped or not ("1,50,000.50").
 std::optional<std::string> ipoAmountCheck(const std::string& text, bool required);
 
 // "Closing date must be on or after opening date" when both are set and the closing day lies

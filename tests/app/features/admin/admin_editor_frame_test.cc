@@ -68,8 +68,12 @@ TEST(AdminEditorFrame, NumbersAreReadStrictlyAndChecked) {
       {"", std::nullopt, "Required", std::nullopt},
       {"   ", std::nullopt, "Required", std::nullopt},
       {"12,5", std::nullopt, "Invalid", "Invalid"},
-      {"1,250", std::nullopt, "Invalid", "Invalid"},
+      {"1,250", 1250.0, std::nullopt, std::nullopt},
+      {"-1,23,456.75", -123456.75, std::nullopt, std::nullopt},
+      {"1,2345", std::nullopt, "Invalid", "Invalid"},
+      {"+3", std::nullopt, "Invalid", "Invalid"},
       {"1e3", std::nullopt, "Invalid", "Invalid"},
+      {"1e309", std::nullopt, "Invalid", "Invalid"},
       {"nan", std::nullopt, "Invalid", "Invalid"},
       {".", std::nullopt, "Invalid", "Invalid"},
       {"1.2.3", std::nullopt, "Invalid", "Invalid"},
@@ -81,6 +85,8 @@ TEST(AdminEditorFrame, NumbersAreReadStrictlyAndChecked) {
   }
   EXPECT_EQ(readWhole(" 14 "), 14);
   EXPECT_EQ(readWhole("2.5"), std::nullopt);
+  EXPECT_EQ(readWhole("-1,000"), -1000);
+  EXPECT_EQ(readWhole("99999999999999999999"), std::nullopt);
   EXPECT_EQ(wholeCheck("2.5", false), "Invalid");
   EXPECT_EQ(wholeCheck("", false), std::nullopt);
 }

@@ -75,6 +75,8 @@ TEST(AdminMarketDataTest, ShareCountsAndPercentages) {
                                            {"2.5", std::nullopt},
                                            {"-5", std::nullopt},
                                            {"12abc", std::nullopt},
+                                           {"10,00,00,00,000", 10000000000},
+                                           {"10000000001", std::nullopt},
                                            {"99999999999999999999", std::nullopt}}) {
     EXPECT_EQ(readShareCount(c.text), c.value) << c.text;
   }
@@ -91,9 +93,14 @@ TEST(AdminMarketDataTest, ShareCountsAndPercentages) {
   EXPECT_EQ(percentCheck("-1"), "Must be 0 to 100");
   EXPECT_EQ(percentCheck(" 0 "), std::nullopt);
   EXPECT_EQ(percentCheck("100"), std::nullopt);
+  EXPECT_EQ(percentCheck("33.33"), std::nullopt);
+  EXPECT_EQ(percentCheck("33.333"), "Invalid");
 
   EXPECT_EQ(ipoAmountCheck("1,50,000.50", true), std::nullopt);
   EXPECT_EQ(ipoAmountCheck("1,5.0", true), "Invalid");
+  EXPECT_EQ(ipoAmountCheck("-100", true), "Invalid");
+  EXPECT_EQ(ipoAmountCheck("100.125", true), "Invalid");
+  EXPECT_EQ(ipoAmountCheck("1e9", true), "Invalid");
   EXPECT_EQ(ipoAmountCheck("", false), std::nullopt);
   EXPECT_EQ(ipoAmountCheck("", true), "Required");
 }

@@ -77,7 +77,7 @@ TEST_F(AdminResearchEditorTest, WeeklySummaryAddedEditedPublishedAndDeleted) {
   ASSERT_TRUE(t.tap("admin-save"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Closing index is required"); }));
   EXPECT_TRUE(t.hasText("Major news is required"));
-  ASSERT_TRUE(t.enter("Closing Index", "2,345.5"));
+  ASSERT_TRUE(t.enter("Closing Index", "2,34,5.5"));
   ASSERT_TRUE(t.enter("Change (pts)", "28.75"));
   ASSERT_TRUE(t.enter("Change %", "1.25"));
   ASSERT_TRUE(t.enter("Weekly Turnover", "12500000000"));
@@ -161,7 +161,7 @@ TEST_F(AdminResearchEditorTest, WeeklyWatchlistStocksChangeOnlyWhenTheWatchlistI
   // The second entry: its empty levels show as 0.0; a price with a separator is refused.
   ASSERT_TRUE(t.tap("admin-stock-edit-1"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Edit Stock"); }));
-  ASSERT_TRUE(t.enter("Current Price", "1,250"));
+  ASSERT_TRUE(t.enter("Current Price", "12,50"));
   ASSERT_TRUE(t.tap("admin-stock-save"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter a valid number"); }));
   ASSERT_TRUE(t.enter("Current Price", "725.5"));
