@@ -72,13 +72,11 @@ void openAlertSheet(ProviderContainer& container, Gtk::Widget* context, const st
         c->listen(targetAlertProvider, [](const TargetAlertState&) {}));
     c->notifier(targetAlertProvider)
         .addAlert(type, prices, stockName, sym, [keep, screen, sym, done](Outcome<void> result) {
+          // A failed save leaves the sheet open with its own error, and what was typed in it.
           if (result.ok()) {
             showMessage(screen, {WatchlistActionMessage::Kind::success, "Alert set for " + sym});
-          } else {
-            showMessage(screen, {WatchlistActionMessage::Kind::error,
-                                 "Could not save the alert. Try again."});
           }
-          done(Outcome<void>::success());
+          done(std::move(result));
           postToMainLoop([keep] {});
         });
   };

@@ -1,6 +1,7 @@
 #include "app/features/alert_views/widgets/stock_inspector_actions.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/entry.h>
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page.h"
@@ -134,6 +135,15 @@ TEST_F(StockInspectorActionsTest, TheBellSavesAPriceAlertAtTheSuggestedLevel) {
   ASSERT_TRUE(t.enter("level-2", "560"));
   t.tap("Stoploss");
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Stoploss Price Levels"); }));
+  // A refused save leaves the sheet open with its own error and the levels typed.
+  server_.set("POST /api/alerts/target", {500, R"({"error": "down"})"});
+  t.tap("save-alert");
+  ASSERT_TRUE(t.pumpUntil([&] { return snackSays("Failed to save alert"); }, 8000));
+  EXPECT_TRUE(t.hasText("Stoploss Price Levels"));
+  auto* level = dynamic_cast<Gtk::Entry*>(t.find("level-2"));
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->get_text(), "560");
+  server_.set("POST /api/alerts/target", {201, R"({"item": {"id": "ta1"}})"});
   t.tap("save-alert");
   ASSERT_TRUE(t.pumpUntil([&] { return snackSays("Alert set for NABIL"); }, 8000));
   EXPECT_TRUE(t.pumpUntil([&] { return !t.hasText("New Target Alert"); }));
