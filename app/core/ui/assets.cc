@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <string_view>
 #include <tuple>
 
 namespace veltaro::ui {
@@ -201,14 +202,23 @@ Cairo::RefPtr<Cairo::ImageSurface> iconSurface(const std::string& name, int size
     return surface;
   };
   Cairo::RefPtr<Cairo::ImageSurface> result;
-  const fs::path path = iconPath(name);
+  // "star:filled": the icon's closed shapes filled in its colour (a set mark, a chosen star).
+  constexpr std::string_view kFilled = ":filled";
+  const bool filled = name.ends_with(kFilled);
+  const fs::path path = iconPath(filled ? name.substr(0, name.size() - kFilled.size()) : name);
   std::ifstream in(path);
   if (!path.empty() && in) {
     std::stringstream buf;
     buf << in.rdbuf();
     std::string svg = buf.str();
     // The icon set's own small form is drawn directly; anything else goes to the SVG renderer.
-    if (const auto icon = readLineIcon(svg)) {
+    if (auto icon = readLineIcon(svg)) {
+      if (filled) {
+        for (auto& shape : icon->shapes) {
+          const bool closed = !shape.steps.empty() && shape.steps.back() == LineIcon::Step::close;
+          if (closed) shape.fill.kind = LineIcon::Paint::Kind::current;
+        }
+      }
       result = picture([&](const Cairo::RefPtr<Cairo::Context>& cr) {
         drawLineIcon(cr, *icon, size, size, color);
         return true;

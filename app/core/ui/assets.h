@@ -31,7 +31,8 @@ bool hasIcon(const std::string& name);
 
 // A square picture of the named line icon in `color`, `size` logical pixels at `scale` device
 // pixels per logical pixel. A missing or unreadable icon gives a plain placeholder, never null.
-// Pictures are cached by name, size, colour and scale.
+// Pictures are cached by name, size, colour and scale. A name ending in ":filled" ("star:filled")
+// draws the icon with its closed shapes filled in the colour.
 Cairo::RefPtr<Cairo::ImageSurface> iconSurface(const std::string& name, int size, Color color,
                                                int scale = 1);
 

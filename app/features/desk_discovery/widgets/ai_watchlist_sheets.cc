@@ -549,7 +549,7 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
   const std::string symbol = row.symbol;
   const double ltp = row.ltp;
   Gtk::Widget* actions =
-      ui::row({action(saved ? "star" : "star", saved ? "In watchlist" : "Add to watchlist", saved,
+      ui::row({action(saved ? "star:filled" : "star", saved ? "In watchlist" : "Add to watchlist", saved,
                       [pc, anchor, name, symbol] { toggleWatchlistAt(*pc, anchor, name, symbol); }),
                action("bell-plus", "Set price alert", false,
                       [pc, anchor, name, symbol, ltp] {

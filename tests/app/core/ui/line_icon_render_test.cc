@@ -180,5 +180,27 @@ TEST(LineIconRenderTest, OtherFilesGoToTheRendererOpenedOnDemand) {
   EXPECT_EQ(row[4 * 7 + 2], 255);
 }
 
+// "star:filled" is the star with its inside painted: its centre is the colour, where the plain
+// star's centre is empty, and its outline is the same.
+TEST(LineIconRenderTest, AFilledIconPaintsTheInsideOfItsClosedShapes) {
+  const auto plain = ui::iconSurface("star", 24, Color::hex(0x1A7F5A), 1);
+  const auto filled = ui::iconSurface("star:filled", 24, Color::hex(0x1A7F5A), 1);
+  plain->flush();
+  filled->flush();
+  auto alphaAt = [](const Cairo::RefPtr<Cairo::ImageSurface>& s, int x, int y) {
+    return s->get_data()[y * s->get_stride() + 4 * x + 3];
+  };
+  EXPECT_EQ(alphaAt(plain, 12, 12), 0);
+  EXPECT_EQ(alphaAt(filled, 12, 12), 255);
+  int plainInk = 0, filledInk = 0;
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 24; ++x) {
+      plainInk += alphaAt(plain, x, y) > 0;
+      filledInk += alphaAt(filled, x, y) > 0;
+    }
+  }
+  EXPECT_GT(filledInk, plainInk);
+}
+
 }  // namespace
 }  // namespace veltaro
