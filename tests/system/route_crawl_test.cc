@@ -877,10 +877,11 @@ class Crawler {
 
   // Opens the page as a person does who types its title into the command palette and clicks
   // its row, and looks at the rail's light (a row of the tools opens the page over the tools
-  // page); then back to the home.
-  void openThroughPalette(const CrawlStop& stop) {
+  // page). True when the page stands as opening it directly over the home would have left it
+  // (its location, one above the home), so the crawl looks at it there; else back to the home.
+  bool openThroughPalette(const CrawlStop& stop) {
     const auto title = paletteTitle(stop.path);
-    if (!title || paletteRefused_) return;
+    if (!title || paletteRefused_) return false;
     app_->key("ctrl+k");
     WindowView v;
     auto typing = [](const WindowView& v) {
@@ -892,7 +893,7 @@ class Crawler {
       paletteRefused_ = true;
       fault(stop.path, "the palette did not open on Ctrl+K at " + std::to_string(v.width) +
                            " px over " + v.location + " (not tried again in this pass)");
-      return;
+      return false;
     }
     app_->typeText(*title);
     const std::string& t = *title;
@@ -902,14 +903,14 @@ class Crawler {
       std::printf("crawl: %s: the palette lists no row titled %s\n", stop.path.c_str(),
                   inQuotes(t).c_str());
       closePalette();
-      return;
+      return false;
     }
     app_->waitForPaint(v, 3000);
     v = app_->view();
     const ShownWidget* row = paletteRow(v, t);
     if (row == nullptr) {
       closePalette();
-      return;
+      return false;
     }
     // To its row with the arrow keys from the first, and Enter (as the pointer would not move
     // under a list that grows as the stocks' search answers).
@@ -921,13 +922,15 @@ class Crawler {
             kSettleMs, &v)) {
       fault(stop.path, "the palette's row " + inQuotes(t) + " opened nothing");
       closePalette();
-      return;
+      return false;
     }
     // A row of the tools opens the tools page first and its page over it a moment later.
     if (pathOf(v.location) == "/services" && stop.path != "/services")
       app_->waitFor([](const WindowView& v) { return v.depth >= 3; }, 3000, &v);
     const std::string opened = pathOf(v.location);
+    bool settled = false;
     if (settle(stop.path, opened, width_, "opened through the palette", &v)) {
+      settled = true;
       if (opened != stop.path)
         std::printf("crawl: %s: the palette's row %s opened %s\n", stop.path.c_str(),
                     inQuotes(t).c_str(), v.location.c_str());
@@ -936,8 +939,10 @@ class Crawler {
         found(Check::railEntry, stop.path, *rail + ", opened through the palette");
       if (railSeen) checked(Check::railEntry, stop.path);
     }
+    if (settled && v.location == stop.location && v.depth == 2) return true;
     app_->request("go /home");
     app_->waitFor([](const WindowView& v) { return v.depth == 1 || v.widgets.empty(); }, kSettleMs);
+    return false;
   }
 
   void closePalette() {
@@ -951,13 +956,15 @@ class Crawler {
     // Through the palette too, once over the light passes, at a desktop width (the rail's):
     // before the page is opened directly, or after when it opens at the phone width.
     const bool palette = !pass_.dark && !unbuiltRoutes().contains(stop.path);
+    // A page the palette opened where a push would have is looked at as it stands.
+    bool opened = false;
     if (palette && width_ >= kLineWidth) {
-      openThroughPalette(stop);
+      opened = openThroughPalette(stop);
       if (!alive(stop.path, "opening through the palette")) return;
     }
     const bool paletteAfter = palette && width_ < kLineWidth;
     const long long uiBefore = app_->cpuMicros(true);
-    app_->request("push " + stop.location);
+    if (!opened) app_->request("push " + stop.location);
     WindowView v;
     if (!settle(stop.path, pathOf(stop.location), width_, "opening", &v)) return;
     // The pointer over the page, as a person's is, while it changes layout.
@@ -1018,7 +1025,11 @@ class Crawler {
     }
     if (!alive(stop.path, "going back")) return;
     if (paletteAfter && width_ >= kLineWidth) {
-      openThroughPalette(stop);
+      if (openThroughPalette(stop)) {
+        app_->request("go /home");
+        app_->waitFor([](const WindowView& v) { return v.depth == 1 || v.widgets.empty(); },
+                      kSettleMs);
+      }
       if (!alive(stop.path, "opening through the palette")) return;
     }
     const long long uiMs = (app_->cpuMicros(true) - uiBefore) / 1000;
