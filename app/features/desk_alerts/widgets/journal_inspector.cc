@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <gtkmm/label.h>
+#include <pangomm/layout.h>
 
 #include "app/core/ui/builders.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -200,15 +201,23 @@ Gtk::Widget* planBar(double stop, double cost, double target, double ltp) {
           set(p.text);
           cr->set_line_width(2);
           cr->stroke();
+          // Its label above it, one line in a 96 px box kept inside the bar.
+          auto layout = Pango::Layout::create(cr);
+          Pango::FontDescription font("Inter");
+          font.set_absolute_size(11 * PANGO_SCALE);
+          font.set_weight(Pango::WEIGHT_SEMIBOLD);
+          layout->set_font_description(font);
+          layout->set_width(96 * PANGO_SCALE);
+          layout->set_alignment(Pango::ALIGN_CENTER);
+          layout->set_ellipsize(Pango::ELLIPSIZE_END);
+          layout->set_text("LTP " + DeskFormat::price(ltp));
+          set(p.text);
+          cr->move_to(journalPlanBarLabelLeft(x(ltp), w), 0);
+          layout->show_in_cairo_context(cr);
         }
       },
       {.height = 34});
   ui::Children parts;
-  if (ltp > 0) {
-    parts.push_back(ui::text("LTP " + DeskFormat::price(ltp),
-                             DeskText::numberSmall(p, p.text).size(11).weight(600),
-                             {.align = ui::TextAlign::center}));
-  }
   parts.push_back(area);
   auto label = [&p](const std::string& l, double v, Color c, ui::TextAlign a) {
     return ui::expanded(ui::column(
@@ -223,6 +232,10 @@ Gtk::Widget* planBar(double stop, double cost, double target, double ltp) {
 }
 
 }  // namespace
+
+double journalPlanBarLabelLeft(double ltpX, double width) {
+  return std::clamp(ltpX - 48, 0.0, std::max(0.0, width - 96));
+}
 
 double journalPlanBarX(double value, double stop, double cost, double target, double ltp,
                        double width) {

@@ -32,5 +32,8 @@ struct JournalInspector {
 // (and the price when above 0) padded by 4 % of their span.
 double journalPlanBarX(double value, double stop, double cost, double target, double ltp,
                        double width);
+// The left edge of the price's 96 px label over the bar: centred on the price's place, kept
+// inside the bar.
+double journalPlanBarLabelLeft(double ltpX, double width);
 
 }  // namespace veltaro

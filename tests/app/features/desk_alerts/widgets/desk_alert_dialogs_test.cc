@@ -21,6 +21,7 @@
 #include "app/features/desk_alerts/pages/target_alert_page.h"
 #include "app/features/desk_alerts/pages/trading_journal_page.h"
 #include "app/features/desk_alerts/widgets/desk_target_alert_dialog.h"
+#include "app/features/desk_alerts/widgets/journal_inspector.h"
 #include "app/features/market/widgets/desk_stock_picker.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/target_alerts/notifiers/target_alert_notifier.h"
@@ -721,6 +722,20 @@ TEST(DeskTradingJournalPageTest, AStatusChangeTheStoreRefusesSaysSoAndKeepsTheOl
   }
   EXPECT_TRUE(saysDraft);
   AppSnackBar::clearQueue();
+}
+
+// The price's label on a plan's bar is centred on the price's ring and stays inside the bar.
+TEST(DeskTradingJournalPageTest, ThePlanBarsPriceLabelFollowsThePriceInsideTheBar) {
+  struct Case {
+    double x, width, left;
+  };
+  for (const Case c : {Case{150, 300, 102}, Case{10, 300, 0}, Case{295, 300, 204}, Case{48, 300, 0},
+                       Case{252, 300, 204}, Case{40, 80, 0}}) {
+    EXPECT_DOUBLE_EQ(journalPlanBarLabelLeft(c.x, c.width), c.left) << c.x << " of " << c.width;
+  }
+  // The ring's place on a bar from stop 90 to target 130 with the price at 110, 300 wide.
+  const double x = journalPlanBarX(110, 90, 100, 130, 110, 300);
+  EXPECT_NEAR(journalPlanBarLabelLeft(x, 300), x - 48, 1e-9);
 }
 
 }  // namespace
