@@ -56,9 +56,10 @@ Gtk::Widget* DeskToolbarSearch::build() const {
     } else {
       part = DeskIconButton{.icon = "x",
                             .onPressed =
-                                [ctl, fn] {
+                                [ctl] {
+                                  // The field follows its controller and reports the empty
+                                  // text itself, once.
                                   ctl->setText("");
-                                  if (fn) fn("");
                                 },
                             .tooltip = "Clear",
                             .size = 22,

@@ -8,6 +8,8 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/textview.h>
 
+#include <functional>
+
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
 #include "app/desk_kit/kit/desk_form_rules.h"
@@ -279,6 +281,28 @@ TEST(DeskFormKitTest, ARebuiltFormSharesItsControllersWithTheNewInputsOnly) {
   EXPECT_EQ(dynamic_cast<Gtk::TextView*>(t.find("note"))->get_buffer()->get_text(), "second");
   ASSERT_TRUE(t.enter("search", "NABIL"));
   EXPECT_EQ(search->text(), "NABIL");
+  // Its clear button empties it and reports the empty text once.
+  {
+    std::function<Gtk::Widget*(Gtk::Widget*)> clearIn = [&](Gtk::Widget* w) -> Gtk::Widget* {
+      if (w->get_tooltip_text() == "Clear") return w;
+      if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+        for (Gtk::Widget* child : c->get_children()) {
+          if (Gtk::Widget* found = clearIn(child)) return found;
+        }
+      }
+      return nullptr;
+    };
+    t.settle();
+    Gtk::Widget* clear = clearIn(&t.window());
+    ASSERT_NE(clear, nullptr);
+    const std::size_t before = searches.size();
+    t.click(clear);
+    t.settle();
+    EXPECT_EQ(search->text(), "");
+    ASSERT_EQ(searches.size(), before + 1);
+    EXPECT_EQ(searches.back(), "");
+    ASSERT_TRUE(t.enter("search", "NABIL"));
+  }
   search->setText("");
   EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("search"))->get_text(), "");
   ASSERT_FALSE(searches.empty());
