@@ -18,6 +18,7 @@
 #include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
 #include "app/features/desk_discovery/pages/desk_ai_watchlist_page.h"
 #include "app/features/desk_discovery/widgets/ai_watchlist_sheets.h"
+#include "app/features/discovery_frame/widgets/disco_kit.h"
 #include "app/features/scanner_views/widgets/scanner_effects.h"
 #include "app/features/scanner_views/widgets/scanner_kit.h"
 
@@ -218,7 +219,8 @@ Gtk::Widget* AiWatchlistPage::buildPhone(ui::BuildContext& ctx) {
         ++rank;
       }
       Gtk::Widget* list = ui::column(rows, {.spacing = 10});
-      if (s.isScanning) list = ui::box(list, BoxStyle{.opacity = 0.45});
+      // A re-scan dims the list it replaces, which takes no taps meanwhile.
+      list = DiscoDim{.dimmed = s.isScanning, .child = list, .opacity = 0.45}.build();
       if (s.scanError) parts.push_back(staleNoticeWidget(s.lastUpdated, [n] { n->refresh(); }));
       parts.push_back(list);
     }
