@@ -415,22 +415,24 @@ void measureScroll(RealApp& app) {
   // view stood at an end of its list, with nothing new to paint.
   const double moved = static_cast<double>(delta(before, after, "frames:moved:n"));
   const double movedUs = static_cast<double>(delta(before, after, "frames:moved-gap-us"));
-  std::printf("%-12s   of them %.0f showed the view moved: mean wait %.1f ms, longest %.1f ms; "
-              "moving %.1f s, still %.1f s\n",
-              "", moved, moved > 0 ? movedUs / moved / 1000 : 0.0,
-              static_cast<double>(after.count("frames:moved-gap-max-us")) / 1000, movedUs / 1e6,
-              seconds - movedUs / 1e6);
+  std::printf(
+      "%-12s   of them %.0f showed the view moved: mean wait %.1f ms, longest %.1f ms; "
+      "moving %.1f s, still %.1f s\n",
+      "", moved, moved > 0 ? movedUs / moved / 1000 : 0.0,
+      static_cast<double>(after.count("frames:moved-gap-max-us")) / 1000, movedUs / 1e6,
+      seconds - movedUs / 1e6);
   // What each frame of the scroll cost the UI thread, by phase.
   const double painted = static_cast<double>(delta(before, after, "ui-us:paint:n"));
   if (painted > 0) {
-    std::printf("%-12s   a frame: update %.2f ms, layout %.2f ms, paint %.2f ms; %.0f px drawn,"
-                " %.1f allocated, %.1f restyled widgets\n",
-                "", static_cast<double>(delta(before, after, "ui-us:update")) / painted / 1000,
-                static_cast<double>(delta(before, after, "ui-us:layout")) / painted / 1000,
-                static_cast<double>(delta(before, after, "ui-us:paint")) / painted / 1000,
-                static_cast<double>(delta(before, after, "ui-px:drawn")) / painted,
-                static_cast<double>(delta(before, after, "ui-alloc")) / painted,
-                static_cast<double>(delta(before, after, "ui-restyle")) / painted);
+    std::printf(
+        "%-12s   a frame: update %.2f ms, layout %.2f ms, paint %.2f ms; %.0f px drawn,"
+        " %.1f allocated, %.1f restyled widgets\n",
+        "", static_cast<double>(delta(before, after, "ui-us:update")) / painted / 1000,
+        static_cast<double>(delta(before, after, "ui-us:layout")) / painted / 1000,
+        static_cast<double>(delta(before, after, "ui-us:paint")) / painted / 1000,
+        static_cast<double>(delta(before, after, "ui-px:drawn")) / painted,
+        static_cast<double>(delta(before, after, "ui-alloc")) / painted,
+        static_cast<double>(delta(before, after, "ui-restyle")) / painted);
   }
 }
 

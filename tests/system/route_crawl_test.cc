@@ -1066,7 +1066,8 @@ class Crawler {
   // width and typing at the desktop and the phone width.
   void look(const CrawlStop& stop, const WindowView& v) {
     if (v.count("grab:unseen") > 0) {
-      fault(stop.path, "a widget not on screen holds the window's input (keys and clicks go to it)");
+      fault(stop.path,
+            "a widget not on screen holds the window's input (keys and clicks go to it)");
     }
     if (v.width >= kLineWidth) {
       bool rowsSeen = false;

@@ -385,7 +385,7 @@ long long& longestFrameGap() {
 // when the view stood still until then, from the first move it shows: a view resting at the end
 // of its list (nothing to paint) is no stall, a frame late to show a move is.
 struct MovedFrames {
-  gint64 firstMove = 0;     // the first move not yet painted (0: none)
+  gint64 firstMove = 0;      // the first move not yet painted (0: none)
   bool movedBefore = false;  // the frame before showed a move too
   long long longest = 0;
 };
@@ -411,8 +411,7 @@ void countFrameGaps(GdkFrameClock* clock) {
                      last = now;
                      MovedFrames& moved = movedFrames();
                      if (moved.firstMove != 0) {
-                       const gint64 waited =
-                           now - (moved.movedBefore ? previous : moved.firstMove);
+                       const gint64 waited = now - (moved.movedBefore ? previous : moved.firstMove);
                        moved.firstMove = 0;
                        moved.movedBefore = true;
                        if (waited > 0 && waited < G_USEC_PER_SEC) {

@@ -25,9 +25,9 @@ constexpr int kStockRing = 1;
 void DeskAlertDialogState::restyleStock() const {
   if (stockBox == nullptr) return;
   const DeskPalette& p = DeskPalette::of();
-  ui::restyled(stockBox,
-               {.radius = Corners(10),
-                .border = Border{kStockRing, stockMissing.value() ? p.loss : Color::transparent()}});
+  ui::restyled(stockBox, {.radius = Corners(10),
+                          .border = Border{kStockRing,
+                                           stockMissing.value() ? p.loss : Color::transparent()}});
 }
 
 void DeskAlertDialogState::pick(const StockModel& stock) {

@@ -193,8 +193,8 @@ void showDeskPriceAlertDialog(ui::BuildContext& ctx, DeskPriceAlertSubmit onSubm
         ui::BuildContext root(c, nullptr, nullptr, nullptr);
         ui::Children parts;
         if (!st->item) {
-          parts.push_back(deskAlertStockSearch(root, st, "alert-stock-search", kPriceAlertContentWidth,
-                                               [st] { st->focusValue(); }));
+          parts.push_back(deskAlertStockSearch(
+              root, st, "alert-stock-search", kPriceAlertContentWidth, [st] { st->focusValue(); }));
           parts.push_back(ui::gap(12));
         }
         parts.push_back(deskAlertStockRegion(

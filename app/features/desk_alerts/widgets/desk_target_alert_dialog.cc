@@ -272,7 +272,8 @@ void showDeskTargetAlertDialog(ui::BuildContext& ctx, DeskTargetAlertSave onSave
         ui::BuildContext root(c, nullptr, nullptr, nullptr);
         ui::Children parts;
         if (!st->editing()) {
-          parts.push_back(deskAlertStockSearch(root, st, "target-stock-search", kTargetAlertContentWidth,
+          parts.push_back(deskAlertStockSearch(root, st, "target-stock-search",
+                                               kTargetAlertContentWidth,
                                                [st] { st->focusLevel(0); }));
           parts.push_back(ui::gap(12));
         }

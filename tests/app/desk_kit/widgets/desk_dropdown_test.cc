@@ -27,15 +27,15 @@ TEST(DeskDropdownTest, AMenuWhoseButtonLeavesTheScreenClosesAndLetsGoOfTheWindow
     auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
     auto* row = Gtk::make_managed<Gtk::Box>();
     std::function<void()> onPick;
-    row->pack_start(*DeskDropdown<int>{.options = {{.value = 1, .label = "One"},
-                                                    {.value = 2, .label = "Two"}},
-                                       .selected = 1,
-                                       .onChanged =
-                                           [&](const int&) {
-                                             if (onPick) onPick();
-                                           }}
-                         .build(),
-                    Gtk::PACK_SHRINK);
+    row->pack_start(
+        *DeskDropdown<int>{.options = {{.value = 1, .label = "One"}, {.value = 2, .label = "Two"}},
+                           .selected = 1,
+                           .onChanged =
+                               [&](const int&) {
+                                 if (onPick) onPick();
+                               }}
+             .build(),
+        Gtk::PACK_SHRINK);
     page->pack_start(*row, Gtk::PACK_SHRINK);
     page->pack_start(*ui::text("Below"), Gtk::PACK_SHRINK);
     page->show_all();
@@ -58,7 +58,9 @@ TEST(DeskDropdownTest, AMenuWhoseButtonLeavesTheScreenClosesAndLetsGoOfTheWindow
         break;
     }
     EXPECT_TRUE(t.pumpUntil(
-        [&] { return t.find("desk-dropdown-menu") == nullptr && gtk_grab_get_current() == nullptr; },
+        [&] {
+          return t.find("desk-dropdown-menu") == nullptr && gtk_grab_get_current() == nullptr;
+        },
         3000))
         << "the menu still holds the window's input";
     t.key(GDK_KEY_Escape);

@@ -224,8 +224,8 @@ TEST(DeskAlertDialogsTest, EscapeClosesTheMatchesFirstThenTheDialog) {
 class LongNamedStocks : public StockNotifier {
  public:
   AppState<StockListPtr> build() override {
-    return AppState<StockListPtr>::success(std::make_shared<const std::vector<StockModel>>(
-        std::vector<StockModel>{
+    return AppState<StockListPtr>::success(
+        std::make_shared<const std::vector<StockModel>>(std::vector<StockModel>{
             listed("NABIL", "Nabil Bank Limited of the Eastern and Far Western Provinces", 1234.5),
             listed("NABBC", "Narayani Development Bank and Capital Markets Limited", 98765.4),
             listed("NBBL", "Nb Bank", 300)}));
@@ -253,7 +253,8 @@ TEST(DeskAlertDialogsTest, TheStockMatchesStayWithinTheirFieldAndDialog) {
                                                         std::function<void(Outcome<void>)>) {});
                     } else {
                       showDeskPriceAlertDialog(
-                          ctx, [](const DeskPriceAlertResult&, std::function<void(Outcome<void>)>) {},
+                          ctx,
+                          [](const DeskPriceAlertResult&, std::function<void(Outcome<void>)>) {},
                           std::nullopt, [] {});
                     }
                   }),
@@ -279,6 +280,8 @@ TEST(DeskAlertDialogsTest, TheStockMatchesStayWithinTheirFieldAndDialog) {
       EXPECT_GE(listLeft, dialogLeft);
       EXPECT_LE(listRight, dialogRight);
       EXPECT_LE(fieldRight, dialogRight);
+      if (width == 960)
+        t.screenshot(std::string("desk-alert-matches-") + (target ? "target" : "price"));
     }
   }
 }
