@@ -410,6 +410,30 @@ void measureScroll(RealApp& app) {
       frames / seconds,
       gaps > 0 ? static_cast<double>(delta(before, after, "frames:gap-us")) / gaps / 1000 : 0.0,
       static_cast<double>(after.count("frames:gap-max-us")) / 1000);
+  // Of those, the frames that showed the view moved, and how long each waited (from the frame
+  // before, or from the move when the view stood still until then); the rest of the time the
+  // view stood at an end of its list, with nothing new to paint.
+  const double moved = static_cast<double>(delta(before, after, "frames:moved:n"));
+  const double movedUs = static_cast<double>(delta(before, after, "frames:moved-gap-us"));
+  std::printf(
+      "%-12s   of them %.0f showed the view moved: mean wait %.1f ms, longest %.1f ms; "
+      "moving %.1f s, still %.1f s\n",
+      "", moved, moved > 0 ? movedUs / moved / 1000 : 0.0,
+      static_cast<double>(after.count("frames:moved-gap-max-us")) / 1000, movedUs / 1e6,
+      seconds - movedUs / 1e6);
+  // What each frame of the scroll cost the UI thread, by phase.
+  const double painted = static_cast<double>(delta(before, after, "ui-us:paint:n"));
+  if (painted > 0) {
+    std::printf(
+        "%-12s   a frame: update %.2f ms, layout %.2f ms, paint %.2f ms; %.0f px drawn,"
+        " %.1f allocated, %.1f restyled widgets\n",
+        "", static_cast<double>(delta(before, after, "ui-us:update")) / painted / 1000,
+        static_cast<double>(delta(before, after, "ui-us:layout")) / painted / 1000,
+        static_cast<double>(delta(before, after, "ui-us:paint")) / painted / 1000,
+        static_cast<double>(delta(before, after, "ui-px:drawn")) / painted,
+        static_cast<double>(delta(before, after, "ui-alloc")) / painted,
+        static_cast<double>(delta(before, after, "ui-restyle")) / painted);
+  }
 }
 
 // Every page that watches live data, in the order the bench visits them.

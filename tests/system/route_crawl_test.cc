@@ -1088,6 +1088,10 @@ class Crawler {
   // desktop width, and, in the light passes, a pointer resting on a live list at the desktop
   // width and typing at the desktop and the phone width.
   void look(const CrawlStop& stop, const WindowView& v) {
+    if (v.count("grab:unseen") > 0) {
+      fault(stop.path,
+            "a widget not on screen holds the window's input (keys and clicks go to it)");
+    }
     if (v.width >= kLineWidth) {
       bool rowsSeen = false;
       for (const Finding& f : paintedLayoutFindings(stop, v, &rowsSeen))

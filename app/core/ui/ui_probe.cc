@@ -389,12 +389,49 @@ long long& longestFrameGap() {
   return longest;
 }
 
+// The frames that show a scroller moved (a scroll, a view sliding to a new place): "frames:moved:n"
+// of them, "frames:moved-gap-us" the wall time each waited and "frames:moved-gap-max-us" the
+// longest since the window was last described. A frame's wait runs from the frame before it, or,
+// when the view stood still until then, from the first move it shows: a view resting at the end
+// of its list (nothing to paint) is no stall, a frame late to show a move is.
+struct MovedFrames {
+  gint64 firstMove = 0;      // the first move not yet painted (0: none)
+  bool movedBefore = false;  // the frame before showed a move too
+  long long longest = 0;
+};
+
+MovedFrames& movedFrames() {
+  static MovedFrames moved;
+  return moved;
+}
+
 void countFrameGaps(GdkFrameClock* clock) {
+  g_signal_add_emission_hook(
+      g_signal_lookup("value-changed", GTK_TYPE_ADJUSTMENT), 0,
+      +[](GSignalInvocationHint*, guint, const GValue*, gpointer) -> gboolean {
+        if (movedFrames().firstMove == 0) movedFrames().firstMove = g_get_monotonic_time();
+        return TRUE;
+      },
+      nullptr, nullptr);
   g_signal_connect(clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer) {
                      static gint64 last = 0;
                      const gint64 now = g_get_monotonic_time();
                      const gint64 gap = now - last;
+                     const gint64 previous = last;
                      last = now;
+                     MovedFrames& moved = movedFrames();
+                     if (moved.firstMove != 0) {
+                       const gint64 waited = now - (moved.movedBefore ? previous : moved.firstMove);
+                       moved.firstMove = 0;
+                       moved.movedBefore = true;
+                       if (waited > 0 && waited < G_USEC_PER_SEC) {
+                         addProbeCount("frames:moved-gap-us", waited);
+                         countProbeEvent("frames:moved:n");
+                         moved.longest = std::max<long long>(moved.longest, waited);
+                       }
+                     } else {
+                       moved.movedBefore = false;
+                     }
                      if (gap <= 0 || gap >= G_USEC_PER_SEC) return;
                      addProbeCount("frames:gap-us", gap);
                      countProbeEvent("frames:gap:n");
@@ -498,6 +535,13 @@ std::string describeWindow(GtkWidget* widget) {
   out << "count\tstyle:looks\t" << StyleRegistry::instance().sheet().rules().size() << '\n';
   out << "count\tframes:gap-max-us\t" << longestFrameGap() << '\n';
   longestFrameGap() = 0;
+  out << "count\tframes:moved-gap-max-us\t" << movedFrames().longest << '\n';
+  movedFrames().longest = 0;
+  // A widget that holds the window's input (a menu's grab) while it is not on screen: every key,
+  // click and crossing of the window goes to it.
+  if (GtkWidget* grab = gtk_grab_get_current(); grab != nullptr && !gtk_widget_get_mapped(grab)) {
+    out << "count\tgrab:unseen\t1\n";
+  }
   if (routing().describeRoute) {
     out << "route\t" << oneLine(routing().describeRoute().c_str()) << '\n';
   }

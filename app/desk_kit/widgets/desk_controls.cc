@@ -469,6 +469,16 @@ Gtk::Widget* dropdown(const std::vector<DeskOptionView>& options,
   button->set_hexpand(expand);
   button->set_valign(Gtk::ALIGN_CENTER);
 
+  // A menu whose button leaves the screen (its row hidden, its page or tab switched away) closes
+  // at once. Left to itself the toolkit fades it out but keeps its grab, so every key, click and
+  // crossing of the window would still go to the hidden menu.
+  button->signal_unmap().connect([popover] {
+    Gtk::Popover* pop = *popover;
+    if (pop == nullptr) return;
+    pop->hide();
+    if (gtk_widget_has_grab(GTK_WIDGET(pop->gobj()))) gtk_grab_remove(GTK_WIDGET(pop->gobj()));
+  });
+
   // The menu, built when it opens.
   auto open = [button, options, onChanged, popover] {
     const DeskPalette& p = DeskPalette::of();

@@ -107,7 +107,9 @@ Gtk::Widget* card(Gtk::Widget* content, Insets padding) {
   const DeskPalette& p = DeskPalette::of();
   // No shadow: the dialog's frame cuts anything drawn outside the card, which would leave
   // square shadow corners; the barrier sets it off from the page.
-  return ui::box(content, Desk::surface(p.surface, Desk::shape(14, Border{1, p.border}), padding));
+  return ui::named(
+      ui::box(content, Desk::surface(p.surface, Desk::shape(14, Border{1, p.border}), padding)),
+      "desk-dialog");
 }
 
 }  // namespace
@@ -118,7 +120,7 @@ ui::ModalRef showDeskDialog(ui::OverlayLayer& overlay,
   const int maxWidth = o.maxWidth;
   // The content's widest: the dialog's width less the card's border and padding (1 + 22 left,
   // 14 + 8 + 1 right).
-  constexpr int kInner = 46;
+  constexpr int kInner = 480 - deskDialogContentWidth(480);
   auto cap = std::make_shared<int>(maxWidth - kInner);
   auto holder = std::make_shared<HeldToWidth*>(nullptr);
   auto build = [builder, title, o, cap, holder](ui::ModalRef ref) -> Gtk::Widget* {

@@ -26,6 +26,12 @@ struct DeskDialogOptions {
   std::function<void(std::any)> onClosed;
 };
 
+// The widest content a dialog of `maxWidth` holds: its width less the card's
+// border and padding and the 8 px on the content's right (46 in all).
+constexpr int deskDialogContentWidth(int maxWidth) {
+  return maxWidth - 46;
+}
+
 // Opens the dialog in `overlay`. `builder` gets the dialog and returns its
 // content.
 ui::ModalRef showDeskDialog(ui::OverlayLayer& overlay,

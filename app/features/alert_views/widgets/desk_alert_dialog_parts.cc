@@ -17,12 +17,17 @@
 
 namespace veltaro {
 
+namespace {
+// The ring around the stock search that turns red while no stock is picked.
+constexpr int kStockRing = 1;
+}  // namespace
+
 void DeskAlertDialogState::restyleStock() const {
   if (stockBox == nullptr) return;
   const DeskPalette& p = DeskPalette::of();
-  ui::restyled(stockBox,
-               {.radius = Corners(10),
-                .border = Border{1, stockMissing.value() ? p.loss : Color::transparent()}});
+  ui::restyled(stockBox, {.radius = Corners(10),
+                          .border = Border{kStockRing,
+                                           stockMissing.value() ? p.loss : Color::transparent()}});
 }
 
 void DeskAlertDialogState::pick(const StockModel& stock) {
@@ -99,7 +104,8 @@ Gtk::Widget* deskAlertStockSearch(ui::BuildContext& root,
                                            },
                                        .hint = "Symbol",
                                        .autofocus = true,
-                                       .width = width,
+                                       // The matches lie under the field, inside its ring.
+                                       .width = width - 2 * kStockRing,
                                        .height = 36,
                                        .clearOnSelect = false,
                                        .name = name}

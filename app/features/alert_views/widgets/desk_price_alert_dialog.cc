@@ -29,6 +29,10 @@ namespace veltaro {
 
 namespace {
 
+constexpr int kPriceAlertDialogWidth = 460;
+// The stock search and the rows under it fill the room the dialog gives its content.
+constexpr int kPriceAlertContentWidth = deskDialogContentWidth(kPriceAlertDialogWidth);
+
 const AlertType kTypes[] = {AlertType::priceAbove, AlertType::priceBelow,
                             AlertType::percentageChange, AlertType::volumeChange};
 
@@ -189,8 +193,8 @@ void showDeskPriceAlertDialog(ui::BuildContext& ctx, DeskPriceAlertSubmit onSubm
         ui::BuildContext root(c, nullptr, nullptr, nullptr);
         ui::Children parts;
         if (!st->item) {
-          parts.push_back(deskAlertStockSearch(root, st, "alert-stock-search", 416,
-                                               [st] { st->focusValue(); }));
+          parts.push_back(deskAlertStockSearch(
+              root, st, "alert-stock-search", kPriceAlertContentWidth, [st] { st->focusValue(); }));
           parts.push_back(ui::gap(12));
         }
         parts.push_back(deskAlertStockRegion(
@@ -296,9 +300,9 @@ void showDeskPriceAlertDialog(ui::BuildContext& ctx, DeskPriceAlertSubmit onSubm
           auto token = st->lifetime.token();
           postToMainLoop(token, [st] { st->focusValue(); });
         }
-        return ui::sized(ui::column(parts), 416, -1);
+        return ui::sized(ui::column(parts), kPriceAlertContentWidth, -1);
       },
-      title, deskAlertDialogOptions(st, 460, onClosed));
+      title, deskAlertDialogOptions(st, kPriceAlertDialogWidth, onClosed));
 }
 
 }  // namespace veltaro

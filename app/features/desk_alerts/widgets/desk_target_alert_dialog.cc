@@ -30,6 +30,10 @@ namespace veltaro {
 
 namespace {
 
+constexpr int kTargetAlertDialogWidth = 480;
+// The stock search and the rows under it fill the room the dialog gives its content.
+constexpr int kTargetAlertContentWidth = deskDialogContentWidth(kTargetAlertDialogWidth);
+
 constexpr int kMaxLevels = 10;
 
 Color accentGreen(const DeskPalette& p) {
@@ -268,7 +272,8 @@ void showDeskTargetAlertDialog(ui::BuildContext& ctx, DeskTargetAlertSave onSave
         ui::BuildContext root(c, nullptr, nullptr, nullptr);
         ui::Children parts;
         if (!st->editing()) {
-          parts.push_back(deskAlertStockSearch(root, st, "target-stock-search", 436,
+          parts.push_back(deskAlertStockSearch(root, st, "target-stock-search",
+                                               kTargetAlertContentWidth,
                                                [st] { st->focusLevel(0); }));
           parts.push_back(ui::gap(12));
         }
@@ -335,9 +340,9 @@ void showDeskTargetAlertDialog(ui::BuildContext& ctx, DeskTargetAlertSave onSave
           auto token = st->lifetime.token();
           postToMainLoop(token, [st] { st->focusLevel(st->levels.size() - 1); });
         }
-        return ui::sized(ui::column(parts), 436, -1);
+        return ui::sized(ui::column(parts), kTargetAlertContentWidth, -1);
       },
-      title, deskAlertDialogOptions(st, 480, onClosed));
+      title, deskAlertDialogOptions(st, kTargetAlertDialogWidth, onClosed));
 }
 
 }  // namespace veltaro

@@ -38,6 +38,52 @@ void DeskFocusNode::attach(Gtk::Entry* entry) {
 
 namespace {
 
+// Holds the matches' card at the width the field was given: the card asks for no more than that,
+// however long the names in its rows (they are cut short instead), so it never reaches past the
+// field and the dialog around it.
+class FieldWidth : public Gtk::Bin {
+ public:
+  FieldWidth(Gtk::Widget* child, int width)
+      : Glib::ObjectBase("VeltaroDeskFieldWidth"), width_(std::max(width, 1)) {
+    set_has_window(false);
+    add(*child);
+    child->show();
+    show();
+  }
+
+ protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override {
+    return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
+  }
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    minimum = natural = width_;
+  }
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
+    get_preferred_height_for_width_vfunc(width_, minimum, natural);
+  }
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override {
+    minimum = natural = 0;
+    if (const Gtk::Widget* child = get_child()) {
+      child->get_preferred_height_for_width(width, minimum, natural);
+    }
+  }
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    set_allocation(allocation);
+    if (Gtk::Widget* child = get_child()) {
+      // Never under the rows' least width (a symbol, its figures and a cut name).
+      int least = 0, natural = 0;
+      child->get_preferred_width(least, natural);
+      Gtk::Allocation inner = allocation;
+      inner.set_width(std::max(width_, least));
+      child->size_allocate(inner);
+    }
+    set_clip(allocation);
+  }
+
+ private:
+  int width_;
+};
+
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
@@ -83,7 +129,7 @@ class AutocompleteBox : public Gtk::Box {
     iconSlot_->show();
     clearSlot_->show();
     auto* row = ui::row({iconSlot_, ui::gap(8), entry_, clearSlot_});
-    frame_ = ui::box(row, look(false));
+    frame_ = ui::named(ui::box(row, look(false)), o_.name + "-field");
     frame_->set_size_request(-1, static_cast<int>(o_.height));
     pack_start(*frame_, true, true);
     restyle();
@@ -222,10 +268,10 @@ class AutocompleteBox : public Gtk::Box {
                                     .padding = Insets::symmetric(0, 4),
                                     .border = Border{1, p.border},
                                     .shadows = Desk::shadow(p, 2)});
-      card->set_size_request(static_cast<int>(o_.width), -1);
-      card->set_halign(Gtk::ALIGN_START);
-      card->set_valign(Gtk::ALIGN_START);
-      drop_ = overlay->insert(ui::named(card, "desk-stock-dropdown"),
+      auto* held = Gtk::make_managed<FieldWidth>(card, static_cast<int>(o_.width));
+      held->set_halign(Gtk::ALIGN_START);
+      held->set_valign(Gtk::ALIGN_START);
+      drop_ = overlay->insert(ui::named(held, "desk-stock-dropdown"),
                               {.alignment = ui::Alignment::topLeft, .onEscape = [this] {
                                  // As Escape in the field: the query goes, and its matches.
                                  if (!entry_->get_text().empty()) clear();

@@ -94,7 +94,8 @@ class SmcNestedHeader : public Gtk::Layout {
     }
   }
   bool on_scroll_event(GdkEventScroll* event) override {
-    if (list_ == nullptr) return false;
+    // A list not on screen (its tab being built again) takes no events.
+    if (list_ == nullptr || !list_->get_realized()) return false;
     return gtk_widget_event(GTK_WIDGET(list_->gobj()), reinterpret_cast<GdkEvent*>(event)) != 0;
   }
 

@@ -222,6 +222,71 @@ TEST(DeskAlertDialogsTest, EscapeClosesTheMatchesFirstThenTheDialog) {
   EXPECT_FALSE(t.hasText("New alert"));
 }
 
+class LongNamedStocks : public StockNotifier {
+ public:
+  AppState<StockListPtr> build() override {
+    return AppState<StockListPtr>::success(
+        std::make_shared<const std::vector<StockModel>>(std::vector<StockModel>{
+            listed("NABIL", "Nabil Bank Limited of the Eastern and Far Western Provinces", 1234.5),
+            listed("NABBC", "Narayani Development Bank and Capital Markets Limited", 98765.4),
+            listed("NBBL", "Nb Bank", 300)}));
+  }
+};
+
+// Where `w` lies in the window: its left and right edges.
+std::pair<int, int> edges(Gtk::Widget* w) {
+  int x = 0, y = 0;
+  w->translate_coordinates(*w->get_toplevel(), 0, 0, x, y);
+  return {x, x + w->get_allocated_width()};
+}
+
+// The matches of a dialog's stock search lie under the field, never wider than it nor past the
+// dialog, whatever the window's width and however long the names they show.
+TEST(DeskAlertDialogsTest, TheStockMatchesStayWithinTheirFieldAndDialog) {
+  for (const bool target : {false, true}) {
+    for (const int width : {1280, 960, 900, 520}) {
+      SCOPED_TRACE((target ? "target alert at " : "price alert at ") + std::to_string(width));
+      test::UiTester t({.width = width, .height = 800, .dark = width == 960});
+      t.mountPage(std::make_unique<test::OpenerPage>([&](ui::BuildContext& ctx) {
+                    if (target) {
+                      showDeskTargetAlertDialog(ctx, [](const std::string&, const std::string&,
+                                                        TargetAlertType, const std::vector<double>&,
+                                                        std::function<void(Outcome<void>)>) {});
+                    } else {
+                      showDeskPriceAlertDialog(
+                          ctx,
+                          [](const DeskPriceAlertResult&, std::function<void(Outcome<void>)>) {},
+                          std::nullopt, [] {});
+                    }
+                  }),
+                  {stockProvider.overrideWith([] { return std::make_unique<LongNamedStocks>(); })});
+      ASSERT_TRUE(t.tap("open"));
+      const std::string search = target ? "target-stock-search" : "alert-stock-search";
+      ASSERT_TRUE(t.pumpUntil([&] { return t.find(search) != nullptr; }));
+      entry(t, search)->grab_focus();
+      ASSERT_TRUE(t.enter(search, "nab"));
+      ASSERT_TRUE(t.pumpUntil([&] { return t.find("match-NABBC") != nullptr; }));
+      t.settle();
+      Gtk::Widget* list = t.find("desk-stock-dropdown");
+      Gtk::Widget* dialog = t.find("desk-dialog");
+      ASSERT_NE(list, nullptr);
+      ASSERT_NE(dialog, nullptr);
+      Gtk::Widget* field = t.find(search + "-field");
+      ASSERT_NE(field, nullptr);
+      const auto [listLeft, listRight] = edges(list);
+      const auto [fieldLeft, fieldRight] = edges(field);
+      const auto [dialogLeft, dialogRight] = edges(dialog);
+      EXPECT_EQ(listLeft, fieldLeft);
+      EXPECT_EQ(listRight, fieldRight);
+      EXPECT_GE(listLeft, dialogLeft);
+      EXPECT_LE(listRight, dialogRight);
+      EXPECT_LE(fieldRight, dialogRight);
+      if (width == 960)
+        t.screenshot(std::string("desk-alert-matches-") + (target ? "target" : "price"));
+    }
+  }
+}
+
 // Save without a stock names the stock box as the one at fault; picking NABIL in the search
 // field `search` takes that back and shows the stock's line.
 void picksNabilAfterASave(test::UiTester& t, const std::string& search) {
