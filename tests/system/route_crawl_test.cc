@@ -178,21 +178,11 @@ const KnownFaults& knownPointerRestFaults() {
 
 // Pages with a label cut (an ellipsis, or its text past its edges) or drawn into another.
 const KnownFaults& knownLabelCutFaults() {
-  static const KnownFaults routes = {
-      {"/live-nepse-sector",
-       "at times: not mended yet: the summary strip's even grid gives the breadth counts less than "
-       "their width as the live counts and names change"},
-  };
+  static const KnownFaults routes = {};
   return routes;
 }
 const KnownFaults& knownLabelOverlapFaults() {
-  static const KnownFaults routes = {
-      {"/live-nepse-sector",
-       "not mended yet: the summary strip's index figure, scaled into its grid cell, is drawn "
-       "under the change beside it at 960 px"},
-      {"/ai-watchlist",
-       "not mended yet: the factor headings are scaled down into columns narrower than them"},
-  };
+  static const KnownFaults routes = {};
   return routes;
 }
 
@@ -201,7 +191,8 @@ const KnownFaults& knownLabelOverlapFaults() {
 // elsewhere.
 const std::map<std::string, std::string>& labelsCutOnPurpose() {
   static const std::map<std::string, std::string> labels = {
-      {"news-list-title", "a headline of the news list: at most two lines, ending with an ellipsis"},
+      {"news-list-title",
+       "a headline of the news list: at most two lines, ending with an ellipsis"},
       {"notification-list-title", "a notification's title in the inbox list: one line"},
       {"notification-list-body", "a notification's body in the inbox list: one line"},
       {"desk-broker-name", "a broker's name in a tool's broker picker: one line"},
