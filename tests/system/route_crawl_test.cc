@@ -17,8 +17,11 @@
 //     another entry than the page's own (or any, on a page of none);
 //   - at 1280, 1100 and 960 px in both themes it fails where a label of the page outside a
 //     table's rows is cut (with an ellipsis, its text past its edges, or past the window's with
-//     no scrolled view around it) or drawn into another label of its layer, and prints
+//     no scrolled view around it), drawn into another label of its layer or touching one on its
+//     line, and prints
 //     "<route>: N labels checked" (texts a page draws itself are its screen tests' to look at);
+//   - a page with a second view a person opens with one click (the broker heatmap's sector) is
+//     looked at with that view open from the first desktop width on;
 //   - once for each page (the light passes), at a desktop width, it opens the page through the
 //     command palette (its title typed, its row chosen) and fails where the rail lights another
 //     entry than the one the stack's rule gives;
@@ -226,6 +229,19 @@ const KnownFaults& knownFaults(Check c) {
       return knownLabelOverlapFaults();
   }
   return knownTypingFaults();
+}
+
+// Pages with a second view a person opens with one click, by the name of what is clicked and of
+// what shows once it is open: opened at the first desktop width, so the widths after look at it.
+struct InnerView {
+  std::string click;
+  std::string shows;
+};
+const std::map<std::string, InnerView>& innerViews() {
+  static const std::map<std::string, InnerView> views = {
+      {"/broker-heatmap", {.click = "hm-sector-1", .shows = "hm-all-sectors"}},
+  };
+  return views;
 }
 
 // Routes a person reaches only with arguments: plausible ones (a listed symbol, a sector of
@@ -627,7 +643,16 @@ LabelFindings labelFindings(const WindowView& v) {
       const Seen& b = labels[q];
       const int across = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
       const int down = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
-      if (across <= 1 || down <= 1) continue;
+      // Drawn into each other, or on one line with their texts touching (less than 4 px, a
+      // space's width, between them: read as one, "Avg buy priceAvg sell price").
+      const bool oneLine = down * 2 > std::min(a.y1 - a.y0, b.y1 - b.y0);
+      // (A text ending or starting with a blank has the blank's room inside its own width.)
+      const std::string& leftText = (a.x0 <= b.x0 ? v.widgets[a.index] : v.widgets[b.index]).text;
+      const std::string& rightText = (a.x0 <= b.x0 ? v.widgets[b.index] : v.widgets[a.index]).text;
+      const bool blankBetween = (!leftText.empty() && leftText.back() == ' ') ||
+                                (!rightText.empty() && rightText.front() == ' ');
+      const bool touching = oneLine && !blankBetween && across > -4 && across <= 1;
+      if (!touching && (across <= 1 || down <= 1)) continue;
       // The nearest container around both: an overlay's layers and a stack's pages lie over
       // each other on purpose.
       std::size_t common = 0;
@@ -639,10 +664,12 @@ LabelFindings labelFindings(const WindowView& v) {
         if (type.find("Overlay") != std::string::npos || type.find("Stack") != std::string::npos)
           continue;
       }
-      out.overlap.emplace_back(placeOf(v.widgets[a.index]) + " " + placeOf(v.widgets[b.index]),
-                               inQuotes(v.widgets[a.index].text) + " and " +
-                                   inQuotes(v.widgets[b.index].text) + " are drawn " +
-                                   std::to_string(across) + " px into each other" + at);
+      out.overlap.emplace_back(
+          placeOf(v.widgets[a.index]) + " " + placeOf(v.widgets[b.index]),
+          inQuotes(v.widgets[a.index].text) + " and " + inQuotes(v.widgets[b.index].text) +
+              (touching ? " touch on one line (" + std::to_string(-across) + " px apart)"
+                        : " are drawn " + std::to_string(across) + " px into each other") +
+              at);
     }
   }
   return out;
@@ -954,7 +981,25 @@ class Crawler {
     typed_ = 0;
     labelsChecked_ = 0;
     refused_ = 0;
+    bool innerOpen = false;
+    // Its second view opened, where it has one, at a desktop width.
+    auto openInner = [&]() {
+      const auto inner = innerViews().find(stop.path);
+      if (!built || innerOpen || inner == innerViews().end() || width_ < kLineWidth) return true;
+      innerOpen = true;
+      const std::string shows = inner->second.shows;
+      if (!app_->clickUntil(
+              inner->second.click,
+              [&shows](const WindowView& v) { return v.named(shows) != nullptr; }, kSettleMs, &v)) {
+        fault(stop.path, "clicking " + inner->second.click + " did not show " + shows);
+        return true;
+      }
+      std::printf("crawl: %s: %s opened\n", stop.path.c_str(), shows.c_str());
+      return settle(stop.path, pathOf(stop.location), width_, "opening its second view", &v);
+    };
     if (built) look(stop, v);
+    if (!openInner()) return;
+    if (innerOpen) look(stop, v);
     // Across the line while the page shows, through the desktop widths the layout is looked at
     // (in the order that leads there); a desktop pass goes through them the other way round at
     // the next page.
@@ -972,6 +1017,7 @@ class Crawler {
       if (!settle(stop.path, pathOf(stop.location), other, "resized to " + std::to_string(other),
                   &v))
         return;
+      if (!openInner()) return;
       if (built) look(stop, v);
     }
     if (built && !pass_.dark) {
