@@ -17,8 +17,11 @@
 //     another entry than the page's own (or any, on a page of none);
 //   - at 1280, 1100 and 960 px in both themes it fails where a label of the page outside a
 //     table's rows is cut (with an ellipsis, its text past its edges, or past the window's with
-//     no scrolled view around it) or drawn into another label of its layer, and prints
+//     no scrolled view around it), drawn into another label of its layer or touching one on its
+//     line, and prints
 //     "<route>: N labels checked" (texts a page draws itself are its screen tests' to look at);
+//   - a page with a second view a person opens with one click (the broker heatmap's sector) is
+//     looked at with that view open from the first desktop width on;
 //   - once for each page (the light passes), at a desktop width, it opens the page through the
 //     command palette (its title typed, its row chosen) and fails where the rail lights another
 //     entry than the one the stack's rule gives;
@@ -188,21 +191,11 @@ const KnownFaults& knownPointerRestFaults() {
 
 // Pages with a label cut (an ellipsis, or its text past its edges) or drawn into another.
 const KnownFaults& knownLabelCutFaults() {
-  static const KnownFaults routes = {
-      {"/live-nepse-sector",
-       "at times: not mended yet: the summary strip's even grid gives the breadth counts less than "
-       "their width as the live counts and names change"},
-  };
+  static const KnownFaults routes = {};
   return routes;
 }
 const KnownFaults& knownLabelOverlapFaults() {
-  static const KnownFaults routes = {
-      {"/live-nepse-sector",
-       "not mended yet: the summary strip's index figure, scaled into its grid cell, is drawn "
-       "under the change beside it at 960 px"},
-      {"/ai-watchlist",
-       "not mended yet: the factor headings are scaled down into columns narrower than them"},
-  };
+  static const KnownFaults routes = {};
   return routes;
 }
 
@@ -211,7 +204,8 @@ const KnownFaults& knownLabelOverlapFaults() {
 // elsewhere.
 const std::map<std::string, std::string>& labelsCutOnPurpose() {
   static const std::map<std::string, std::string> labels = {
-      {"news-list-title", "a headline of the news list: at most two lines, ending with an ellipsis"},
+      {"news-list-title",
+       "a headline of the news list: at most two lines, ending with an ellipsis"},
       {"notification-list-title", "a notification's title in the inbox list: one line"},
       {"notification-list-body", "a notification's body in the inbox list: one line"},
       {"desk-broker-name", "a broker's name in a tool's broker picker: one line"},
@@ -247,6 +241,19 @@ const KnownFaults& knownFaults(Check c) {
       return knownLabelOverlapFaults();
   }
   return knownTypingFaults();
+}
+
+// Pages with a second view a person opens with one click, by the name of what is clicked and of
+// what shows once it is open: opened at the first desktop width, so the widths after look at it.
+struct InnerView {
+  std::string click;
+  std::string shows;
+};
+const std::map<std::string, InnerView>& innerViews() {
+  static const std::map<std::string, InnerView> views = {
+      {"/broker-heatmap", {.click = "hm-sector-1", .shows = "hm-all-sectors"}},
+  };
+  return views;
 }
 
 // Routes a person reaches only with arguments: plausible ones (a listed symbol, a sector of
@@ -648,7 +655,16 @@ LabelFindings labelFindings(const WindowView& v) {
       const Seen& b = labels[q];
       const int across = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
       const int down = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
-      if (across <= 1 || down <= 1) continue;
+      // Drawn into each other, or on one line with their texts touching (less than 4 px, a
+      // space's width, between them: read as one, "Avg buy priceAvg sell price").
+      const bool oneLine = down * 2 > std::min(a.y1 - a.y0, b.y1 - b.y0);
+      // (A text ending or starting with a blank has the blank's room inside its own width.)
+      const std::string& leftText = (a.x0 <= b.x0 ? v.widgets[a.index] : v.widgets[b.index]).text;
+      const std::string& rightText = (a.x0 <= b.x0 ? v.widgets[b.index] : v.widgets[a.index]).text;
+      const bool blankBetween = (!leftText.empty() && leftText.back() == ' ') ||
+                                (!rightText.empty() && rightText.front() == ' ');
+      const bool touching = oneLine && !blankBetween && across > -4 && across <= 1;
+      if (!touching && (across <= 1 || down <= 1)) continue;
       // The nearest container around both: an overlay's layers and a stack's pages lie over
       // each other on purpose.
       std::size_t common = 0;
@@ -660,10 +676,12 @@ LabelFindings labelFindings(const WindowView& v) {
         if (type.find("Overlay") != std::string::npos || type.find("Stack") != std::string::npos)
           continue;
       }
-      out.overlap.emplace_back(placeOf(v.widgets[a.index]) + " " + placeOf(v.widgets[b.index]),
-                               inQuotes(v.widgets[a.index].text) + " and " +
-                                   inQuotes(v.widgets[b.index].text) + " are drawn " +
-                                   std::to_string(across) + " px into each other" + at);
+      out.overlap.emplace_back(
+          placeOf(v.widgets[a.index]) + " " + placeOf(v.widgets[b.index]),
+          inQuotes(v.widgets[a.index].text) + " and " + inQuotes(v.widgets[b.index].text) +
+              (touching ? " touch on one line (" + std::to_string(-across) + " px apart)"
+                        : " are drawn " + std::to_string(across) + " px into each other") +
+              at);
     }
   }
   return out;
@@ -982,7 +1000,25 @@ class Crawler {
     typed_ = 0;
     labelsChecked_ = 0;
     refused_ = 0;
+    bool innerOpen = false;
+    // Its second view opened, where it has one, at a desktop width.
+    auto openInner = [&]() {
+      const auto inner = innerViews().find(stop.path);
+      if (!built || innerOpen || inner == innerViews().end() || width_ < kLineWidth) return true;
+      innerOpen = true;
+      const std::string shows = inner->second.shows;
+      if (!app_->clickUntil(
+              inner->second.click,
+              [&shows](const WindowView& v) { return v.named(shows) != nullptr; }, kSettleMs, &v)) {
+        fault(stop.path, "clicking " + inner->second.click + " did not show " + shows);
+        return true;
+      }
+      std::printf("crawl: %s: %s opened\n", stop.path.c_str(), shows.c_str());
+      return settle(stop.path, pathOf(stop.location), width_, "opening its second view", &v);
+    };
     if (built) look(stop, v);
+    if (!openInner()) return;
+    if (innerOpen) look(stop, v);
     // Across the line while the page shows, through the desktop widths the layout is looked at
     // (in the order that leads there); a desktop pass goes through them the other way round at
     // the next page.
@@ -1000,6 +1036,7 @@ class Crawler {
       if (!settle(stop.path, pathOf(stop.location), other, "resized to " + std::to_string(other),
                   &v))
         return;
+      if (!openInner()) return;
       if (built) look(stop, v);
     }
     if (built && !pass_.dark) {

@@ -8,8 +8,11 @@ namespace {
 constexpr int kDivider = 1;
 }
 
-DeskStatStrip::DeskStatStrip(Color divider)
-    : Glib::ObjectBase("VeltaroDeskStatStrip"), divider_(divider) {
+DeskStatStrip::DeskStatStrip(Color divider, Flow flow, int gap)
+    : Glib::ObjectBase("VeltaroDeskStatStrip"),
+      divider_(divider),
+      flow_(flow),
+      gap_(std::max(0, gap)) {
   set_has_window(false);
   set_redraw_on_allocate(true);
 }
@@ -31,13 +34,28 @@ DeskStatStrip::Shape DeskStatStrip::shapeOf(Gtk::Widget* cell) const {
   return it != shapes_.end() ? it->second : Shape{};
 }
 
+int DeskStatStrip::before(Gtk::Widget* cell) const {
+  if (gap_ == 0) return kDivider;
+  return shapeOf(cell).divided ? 2 * gap_ + kDivider : gap_;
+}
+
+namespace {
+int statNaturalWidth(Gtk::Widget* w) {
+  int min = 0, nat = 0;
+  w->get_preferred_width(min, nat);
+  return std::max(min, nat);
+}
+}  // namespace
+
 std::vector<int> DeskStatStrip::lineWidths(const std::vector<Gtk::Widget*>& cells,
                                            const std::vector<int>& natural, int width) const {
   const std::size_t n = cells.size();
   std::vector<int> widths = natural;
   int sum = 0;
   for (int w : natural) sum += w;
-  int room = std::max(0, width - static_cast<int>(n - 1) * kDivider);
+  int room = width;
+  for (std::size_t i = 1; i < n; ++i) room -= before(cells[i]);
+  room = std::max(0, room);
   const bool shared = std::all_of(cells.begin(), cells.end(),
                                   [this](Gtk::Widget* c) { return shapeOf(c).share > 0; });
   if (!shared) {
@@ -91,20 +109,55 @@ Gtk::SizeRequestMode DeskStatStrip::get_request_mode_vfunc() const {
 
 int DeskStatStrip::perLine(int width) const {
   const auto cells = shownChildren();
+  if (cells.empty()) return 1;
+  std::vector<int> widths;
+  const auto found = lines(cells, width, &widths);
+  return found.front().second - found.front().first;
+}
+
+std::vector<std::pair<int, int>> DeskStatStrip::lines(const std::vector<Gtk::Widget*>& cells,
+                                                      int width, std::vector<int>* widths) const {
   const int n = static_cast<int>(cells.size());
-  if (n == 0) return 1;
-  int sum = 0, widest = 0;
-  for (Gtk::Widget* w : cells) {
-    int min = 0, nat = 0;
-    w->get_preferred_width(min, nat);
-    nat = std::max(min, nat);
-    sum += nat;
-    widest = std::max(widest, nat);
+  std::vector<int> natural(cells.size());
+  for (int i = 0; i < n; ++i) natural[i] = statNaturalWidth(cells[i]);
+  std::vector<std::pair<int, int>> out;
+  widths->assign(cells.size(), 0);
+  if (flow_ == Flow::inOrder) {
+    for (int first = 0; first < n;) {
+      int last = first + 1, used = natural[first];
+      while (last < n && used + before(cells[last]) + natural[last] <= width) {
+        used += before(cells[last]) + natural[last];
+        ++last;
+      }
+      const std::vector<Gtk::Widget*> line(cells.begin() + first, cells.begin() + last);
+      const std::vector<int> lineNatural(natural.begin() + first, natural.begin() + last);
+      const std::vector<int> given = lineWidths(line, lineNatural, width);
+      for (int i = first; i < last; ++i)
+        (*widths)[i] = std::min(width, given[static_cast<std::size_t>(i - first)]);
+      out.emplace_back(first, last);
+      first = last;
+    }
+    return out;
   }
-  if (sum + (n - 1) * kDivider <= width) return n;
+  int sum = 0, widest = 0;
+  for (int i = 0; i < n; ++i) {
+    sum += natural[i] + (i > 0 ? before(cells[i]) : 0);
+    widest = std::max(widest, natural[i]);
+  }
+  if (sum <= width) {
+    *widths = lineWidths(cells, natural, width);
+    out.emplace_back(0, n);
+    return out;
+  }
+  // Equal columns, as many to a line as hold the widest whole.
+  const int sep = gap_ == 0 ? kDivider : 2 * gap_ + kDivider;
   int k = n - 1;
-  while (k > 1 && k * widest + (k - 1) * kDivider > width) --k;
-  return std::max(1, k);
+  while (k > 1 && k * widest + (k - 1) * sep > width) --k;
+  k = std::max(1, k);
+  const int each = std::max(0, (width - (k - 1) * sep) / k);
+  std::fill(widths->begin(), widths->end(), each);
+  for (int first = 0; first < n; first += k) out.emplace_back(first, std::min(n, first + k));
+  return out;
 }
 
 void DeskStatStrip::get_preferred_width_vfunc(int& minimum, int& natural) const {
@@ -112,46 +165,29 @@ void DeskStatStrip::get_preferred_width_vfunc(int& minimum, int& natural) const 
   natural = 0;
   const auto cells = shownChildren();
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    int min = 0, nat = 0;
-    cells[i]->get_preferred_width(min, nat);
-    nat = std::max(min, nat);
+    const int nat = statNaturalWidth(cells[i]);
     // One to a line, the widest stat whole.
     minimum = std::max(minimum, nat);
-    natural += nat + (i > 0 ? kDivider : 0);
+    natural += nat + (i > 0 ? before(cells[i]) : 0);
   }
 }
 
 int DeskStatStrip::layout(int width, std::vector<Placed>* out) const {
   const auto cells = shownChildren();
-  const int n = static_cast<int>(cells.size());
-  if (n == 0) return 0;
-  const int k = perLine(width);
-  std::vector<int> widths(cells.size());
-  if (k == n) {
-    std::vector<int> natural(cells.size());
-    for (int i = 0; i < n; ++i) {
-      int min = 0, nat = 0;
-      cells[i]->get_preferred_width(min, nat);
-      natural[i] = std::max(min, nat);
-    }
-    widths = lineWidths(cells, natural, width);
-  } else {
-    const int each = std::max(0, (width - (k - 1) * kDivider) / k);
-    std::fill(widths.begin(), widths.end(), each);
-  }
+  if (cells.empty()) return 0;
+  std::vector<int> widths;
   int y = 0;
-  for (int first = 0; first < n; first += k) {
-    const int last = std::min(n, first + k);
+  for (const auto& [first, last] : lines(cells, width, &widths)) {
     int lineHeight = 0;
     for (int i = first; i < last; ++i) {
       int min = 0, nat = 0;
       cells[i]->get_preferred_height_for_width(widths[i], min, nat);
       lineHeight = std::max(lineHeight, std::max(min, nat));
     }
-    if (first > 0) y += kDivider;
+    if (first > 0) y += gap_ / 2 + kDivider + gap_ / 2;
     int x = 0;
     for (int i = first; i < last; ++i) {
-      if (i > first) x += kDivider;
+      if (i > first) x += before(cells[i]);
       if (out != nullptr) out->push_back({cells[i], x, y, widths[i], lineHeight});
       x += widths[i];
     }
@@ -193,9 +229,10 @@ bool DeskStatStrip::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   for (std::size_t i = 0; i < placed_.size(); ++i) {
     const Placed& p = placed_[i];
     if (i > 0 && placed_[i - 1].y == p.y) {
-      if (shapeOf(p.child).divided) cr->rectangle(p.x - kDivider, p.y, kDivider, p.height);
+      if (shapeOf(p.child).divided)
+        cr->rectangle(p.x - before(p.child) + gap_, p.y, kDivider, p.height);
     } else if (i > 0) {
-      cr->rectangle(0, p.y - kDivider, width, kDivider);
+      cr->rectangle(0, p.y - gap_ / 2 - kDivider, width, kDivider);
     }
   }
   cr->fill();

@@ -5,11 +5,16 @@
 // spread evenly, or, where every stat is given a share, the width parted by the shares, a stat
 // whose part would not hold it whole taking its natural width and the others parting the rest);
 // narrower, they flow onto further lines of equal columns, as many to a line as hold the widest
-// whole, with a hairline between the lines. A stat appended without its divider has no hairline
-// before it on its line. A patch carries nothing of its own over (its cells are patched like a
-// box's).
+// whole, with a hairline between the lines. A strip made to flow in order (`inOrder`) fills each
+// further line with the stats that follow while they hold whole on it, each line parted by their
+// shares, so a page's last and least stat is the one that drops to a line of its own. A stat
+// appended without its divider has no hairline before it on its line. `gap` is the room on
+// either side of a hairline (and between stats without one), and half of it above and below the
+// one between lines; the stats at a line's ends have none outside them. A patch carries nothing of
+// its own over (its cells are patched like a box's).
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "app/core/theme/color.h"
@@ -20,12 +25,14 @@ namespace veltaro {
 
 class DeskStatStrip : public ui::ChildListContainer, public ui::Patchable {
  public:
-  explicit DeskStatStrip(Color divider);
+  enum class Flow { evenColumns, inOrder };
+  explicit DeskStatStrip(Color divider, Flow flow = Flow::evenColumns, int gap = 0);
   ~DeskStatStrip() override;
 
   void append(Gtk::Widget& cell, int share = 0, bool divided = true);
   void takeFrom(Gtk::Widget& fresh) override;
-  // How many stats share a line in `width` (all of them when their natural widths fit).
+  // How many stats share a line in `width` (all of them when their natural widths fit); flowing
+  // in order, how many the first line holds.
   int perLine(int width) const;
 
  protected:
@@ -53,8 +60,15 @@ class DeskStatStrip : public ui::ChildListContainer, public ui::Patchable {
                               const std::vector<int>& natural, int width) const;
   // Lays the cells out in `width`; returns the total height.
   int layout(int width, std::vector<Placed>* out) const;
+  // The room between a stat and the one before it on its line.
+  int before(Gtk::Widget* cell) const;
+  // The lines of the cells as [first, last) ranges, and every cell's width, in `width`.
+  std::vector<std::pair<int, int>> lines(const std::vector<Gtk::Widget*>& cells, int width,
+                                         std::vector<int>* widths) const;
 
   Color divider_;
+  Flow flow_;
+  int gap_;
   std::map<Gtk::Widget*, Shape> shapes_;
   std::vector<Placed> placed_;
 };

@@ -14,6 +14,7 @@
 #include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_staggered_labels.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
 #include "app/features/desk_discovery/notifiers/watchlist_detail.h"
@@ -212,7 +213,9 @@ std::string factorTooltip(WatchlistFactor f) {
 Gtk::Widget* factorGrid(const std::vector<Row>& rows, const std::map<std::string, double>& weights,
                         const DiscoSelection<Row>& sel) {
   const DeskPalette& p = DeskPalette::of();
-  ui::Children head{ui::box(nullptr, BoxStyle{.minWidth = 84})};  // over the symbols
+  // Past the symbols, over their columns: every other heading steps down to a second line where
+  // the columns are narrower than the headings, so each stays whole and legible.
+  auto* head = Gtk::make_managed<DeskStaggeredLabels>(84 + 4, 4);
   for (WatchlistFactor f : allWatchlistFactors()) {
     ui::Children label{ui::text(watchlistFactorLabel(f), DeskText::overline(p), {.maxLines = 1})};
     const auto w = weights.find(watchlistFactorKey(f));
@@ -222,13 +225,13 @@ Gtk::Widget* factorGrid(const std::vector<Row>& rows, const std::map<std::string
           ui::gap(0),
           BoxStyle{.color = p.accent, .radius = Corners(3), .minWidth = 5, .minHeight = 5}));
     }
-    // Narrower than its label (the grid beside the inspector), the label shrinks whole.
-    auto* cell = ui::expanded(ui::center(Gtk::make_managed<DeskScaleDown>(ui::row(label))));
-    cell->set_tooltip_text(factorTooltip(f));
-    head.push_back(cell);
+    Gtk::Widget* heading = ui::row(label);
+    heading->set_tooltip_text(factorTooltip(f));
+    head->append(*heading);
   }
+  head->show_all();
   // As far in as the rows' own padding, so each label stands over its column.
-  ui::Children lines{ui::padding(ui::row(head, {.spacing = 4}), Insets::symmetric(6, 0))};
+  ui::Children lines{ui::padding(head, Insets::symmetric(6, 0))};
   for (const Row& r : rows) {
     ui::Children line{
         ui::sized(ui::text(r.symbol, DeskText::title(p), {.maxLines = 1, .wrap = false}), 84, -1)};
@@ -397,28 +400,28 @@ Gtk::Widget* DeskAiWatchlistPage::filterPane(ui::BuildContext& ctx) {
   // Liquidity: the same controls take new values in place, so typing keeps the caret.
   auto priceState = std::make_shared<DeskNumberFieldState>();
   auto turnoverState = std::make_shared<DeskNumberFieldState>();
-  Gtk::Widget* liquidity =
-      ui::patchRegion(
-          ctx,
-          [](ui::BuildContext& c) {
-            const AiWatchlistState& s = c.watch(aiWatchlistProvider);
-            bool reset = false;
-            if (s.discovery) {
-              const WatchlistQuery d = WatchlistQuery::fromDiscovery(*s.discovery);
-              reset = d.guard != s.query.guard || d.minPrice != s.query.minPrice ||
-                      d.minTurnover != s.query.minTurnover;
-            }
-            return LiquidityView{.guard = s.query.guard,
-                                 .minPrice = s.query.minPrice,
-                                 .minTurnover = s.query.minTurnover,
-                                 .showReset = reset};
-          },
-          // Only the guard changes which controls take input; the reset link shows and hides in
-          // place, so the first digit that moves a limit off its default keeps the caret there.
-          [](const LiquidityView& v) { return v.guard; },
-          [container, priceState, turnoverState](const LiquidityView& v) {
-            const DeskPalette& p = DeskPalette::of();
-            auto* fields = discoNarrowFields(ui::row(
+  Gtk::Widget* liquidity = ui::patchRegion(
+      ctx,
+      [](ui::BuildContext& c) {
+        const AiWatchlistState& s = c.watch(aiWatchlistProvider);
+        bool reset = false;
+        if (s.discovery) {
+          const WatchlistQuery d = WatchlistQuery::fromDiscovery(*s.discovery);
+          reset = d.guard != s.query.guard || d.minPrice != s.query.minPrice ||
+                  d.minTurnover != s.query.minTurnover;
+        }
+        return LiquidityView{.guard = s.query.guard,
+                             .minPrice = s.query.minPrice,
+                             .minTurnover = s.query.minTurnover,
+                             .showReset = reset};
+      },
+      // Only the guard changes which controls take input; the reset link shows and hides in
+      // place, so the first digit that moves a limit off its default keeps the caret there.
+      [](const LiquidityView& v) { return v.guard; },
+      [container, priceState, turnoverState](const LiquidityView& v) {
+        const DeskPalette& p = DeskPalette::of();
+        auto* fields =
+            discoNarrowFields(ui::row(
                 {ui::expanded(DeskNumberField{.label = std::string("Min price"),
                                               .value = v.minPrice,
                                               .onChanged =
@@ -455,42 +458,41 @@ Gtk::Widget* DeskAiWatchlistPage::filterPane(ui::BuildContext& ctx) {
                                               .clamp = true}
                                   .build())},
                 {.spacing = 8}));
-            fields->set_opacity(v.guard ? 1.0 : 0.4);
-            fields->set_sensitive(v.guard);
-            Gtk::Widget* reset =
-                DeskLinkButton{
-                    .label = "Reset",
-                    .onPressed =
-                        [container] { container->notifier(aiWatchlistProvider).resetLiquidity(); },
-                    .icon = "rotate-ccw"}
-                    .build();
-            reset->set_no_show_all(true);
-            reset->set_visible(v.showReset);
-            // While the link is hidden an empty, untouchable one of the same make keeps its room,
-            // so the fields under the title keep their place (and the one being typed in stays
-            // in view) when it shows.
-            Gtk::Widget* room = DeskLinkButton{.label = "", .icon = "rotate-ccw"}.build();
-            room->set_opacity(0);
-            room->set_sensitive(false);
-            room->set_can_focus(false);
-            room->set_no_show_all(true);
-            room->set_visible(!v.showReset);
-            Gtk::Widget* resetSlot = ui::row({reset, room});
-            return DeskPaneSection{
-                .title = "Liquidity",
-                .child = ui::column(
-                    {ui::row(
-                         {ui::expanded(ui::text("Liquid stocks only", DeskText::label(p))),
+        fields->set_opacity(v.guard ? 1.0 : 0.4);
+        fields->set_sensitive(v.guard);
+        Gtk::Widget* reset =
+            DeskLinkButton{
+                .label = "Reset",
+                .onPressed =
+                    [container] { container->notifier(aiWatchlistProvider).resetLiquidity(); },
+                .icon = "rotate-ccw"}
+                .build();
+        reset->set_no_show_all(true);
+        reset->set_visible(v.showReset);
+        // While the link is hidden an empty, untouchable one of the same make keeps its room,
+        // so the fields under the title keep their place (and the one being typed in stays
+        // in view) when it shows.
+        Gtk::Widget* room = DeskLinkButton{.label = "", .icon = "rotate-ccw"}.build();
+        room->set_opacity(0);
+        room->set_sensitive(false);
+        room->set_can_focus(false);
+        room->set_no_show_all(true);
+        room->set_visible(!v.showReset);
+        Gtk::Widget* resetSlot = ui::row({reset, room});
+        return DeskPaneSection{
+            .title = "Liquidity",
+            .child = ui::column(
+                {ui::row({ui::expanded(ui::text("Liquid stocks only", DeskText::label(p))),
                           DeskSwitch{.value = v.guard,
                                      .onChanged =
                                          [container](bool on) {
                                            container->notifier(aiWatchlistProvider).setGuard(on);
                                          }}
                               .build()}),
-                     ui::gap(10), fields}),
-                .trailing = resetSlot}
-                .build();
-          });
+                 ui::gap(10), fields}),
+            .trailing = resetSlot}
+            .build();
+      });
   return ui::column({choices, liquidity});
 }
 
@@ -560,9 +562,10 @@ Gtk::Widget* DeskAiWatchlistPage::build(ui::BuildContext& ctx) {
               DeskResultsHeader{.title = std::to_string(rows->size()) + " " + picks}.build()};
           if (v.scanError) {
             // A failed refresh: the picks stay, marked with when they arrived.
-            shown.push_back(DeskStale{.asOf = v.lastUpdated, .onRetry = [container] {
-                              container->notifier(aiWatchlistProvider).refresh();
-                            }}.build());
+            shown.push_back(DeskStale{
+                .asOf = v.lastUpdated, .onRetry = [container] {
+                  container->notifier(aiWatchlistProvider).refresh();
+                }}.build());
             shown.push_back(ui::gap(12));
           }
           shown.push_back(DiscoTablePanel{.child = table}.build());
@@ -586,7 +589,9 @@ Gtk::Widget* DeskAiWatchlistPage::build(ui::BuildContext& ctx) {
                                         .onClose = std::move(close)}
                   .build(ic);
             },
-        .loading = !v.response && (v.isLoadingDiscovery || v.isScanning)};
+        .loading = !v.response && (v.isLoadingDiscovery || v.isScanning),
+        // The picks' panel adds its border on either side.
+        .leastTable = discoLeastWidth(columns(ranks)) + 2};
     return frame_->build(c, std::move(f));
   });
 }

@@ -19,12 +19,13 @@
 #include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_stat_strip.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/market_views/widgets/desk_market_cells.h"
 #include "app/features/desk_market/widgets/desk_shown_table.h"
-#include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/market/models/market_summary.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/market_views/widgets/desk_market_cells.h"
+#include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
@@ -161,12 +162,6 @@ std::vector<DeskColumn<DeskMover>> boardColumns(DeskLiveBoard board, double widt
              [](const DeskMover& m) { return DeskNum{.text = DeskFormat::compact(m.volume)}; }});
   }
   return cols;
-}
-
-// A cell of the summary strip, after a vertical divider when `divided`.
-Gtk::Widget* stripCell(Gtk::Widget* child, bool divided) {
-  if (!divided) return child;
-  return ui::row({ui::divider({.vertical = true}), ui::gap(16), ui::expanded(child)});
 }
 
 }  // namespace
@@ -616,26 +611,24 @@ Gtk::Widget* DeskLiveSectorPage::summaryStrip(ui::BuildContext& ctx, bool withTr
         }
         Gtk::Widget* breadth =
             ui::column({parts->total, ui::gap(6), parts->bar, ui::gap(6), counts});
-        auto* grid = Gtk::make_managed<Gtk::Grid>();
-        grid->set_column_homogeneous(true);
-        grid->set_column_spacing(16);
-        int col = 0;
-        auto put = [&](Gtk::Widget* w, int span) {
+        // The Part's shares while every part is whole in its share; narrower, the parts that no
+        // longer hold whole on the line (the breadth first, then the stats) go to further lines.
+        auto* strip = Gtk::make_managed<DeskStatStrip>(p.border, DeskStatStrip::Flow::inOrder, 16);
+        auto put = [&](Gtk::Widget* w, int share, bool divided) {
           w->set_valign(Gtk::ALIGN_CENTER);
-          grid->attach(*w, col, 0, span, 1);
-          col += span;
+          strip->append(*w, share, divided);
         };
         const auto values = statValues(v);
         const char* const labels[] = {"Turnover", "Vol", "Trades"};
-        put(head, 5);
+        put(head, 5, false);
         for (std::size_t k = 0; k < values.size(); ++k) {
           Gtk::Widget* stat = DeskStat{.label = labels[k], .value = values[k]}.build();
           if (auto fit = live::all<DeskFitText>(stat); !fit.empty()) parts->stats.push_back(fit[0]);
-          put(k == 0 ? stripCell(stat, true) : stat, 3);
+          put(stat, 3, k == 0);
         }
-        put(stripCell(breadth, true), 4);
-        grid->show_all();
-        return ui::named(DeskPanel{.child = grid, .padding = Insets::symmetric(16, 14)}.build(),
+        put(breadth, 4, true);
+        strip->show_all();
+        return ui::named(DeskPanel{.child = strip, .padding = Insets::symmetric(16, 14)}.build(),
                          "live-sector-summary");
       },
       [parts, statValues, valueStyle, changeStyle](Gtk::Widget&, const SectorStripView& v) {
@@ -742,7 +735,8 @@ Gtk::Widget* DeskLiveSectorPage::build(ui::BuildContext& ctx) {
     // The boards' first build already has the room the split gives them: laid out for a guess,
     // they would show one layout and take another once measured.
     if (const int room = deskToolBodyWidth(c, layout); room > 0) bodyWidth_.set(room);
-    layout.body = deskStaleBody(c, token, [this] { refresh(); }, body(c));
+    layout.body = deskStaleBody(
+        c, token, [this] { refresh(); }, body(c));
     return layout.build();
   };
   return deskWidthPage(ctx, wide_, 1430, token, frame, "desk-live-sector");

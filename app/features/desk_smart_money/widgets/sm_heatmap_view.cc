@@ -13,6 +13,7 @@
 #include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
+#include "app/desk_kit/widgets/desk_stat_strip.h"
 #include "app/desk_kit/widgets/desk_states.h"
 
 namespace veltaro {
@@ -191,6 +192,16 @@ Gtk::Widget* keptScroll(Gtk::Widget* content, const std::shared_ptr<ui::ScrollPl
   if (auto* s = dynamic_cast<Gtk::ScrolledWindow*>(scroller)) ui::keepScroll(*s, place);
   scroller->set_name("hm-body");
   return scroller;
+}
+
+// Stats side by side at equal widths, 16 px apart and each whole; narrower, they take further
+// lines instead of running into each other.
+Gtk::Widget* pressureStats(const std::vector<DeskStat>& stats) {
+  auto* strip =
+      Gtk::make_managed<DeskStatStrip>(Color::transparent(), DeskStatStrip::Flow::evenColumns, 16);
+  for (const DeskStat& stat : stats) strip->append(*stat.build(), 1, false);
+  strip->show_all();
+  return strip;
 }
 
 Gtk::Widget* panel(const std::string& title, Gtk::Widget* child, Gtk::Widget* trailing = nullptr) {
@@ -575,28 +586,24 @@ Gtk::Widget* SmHeatmapDesk::detail(ui::BuildContext& ctx, const Sector& s, const
       ui::column(
           {smBuySellBar(double(s.totalBuyQty), double(s.totalSellQty), "Bought", "Sold", 10),
            ui::gap(12),
-           ui::row({ui::expanded(DeskStat{.label = "Buying pairs",
-                                          .value = DeskFormat::whole(double(acc)),
-                                          .sub = pairSub(acc),
-                                          .color = p.gain}
-                                     .build()),
-                    ui::expanded(DeskStat{.label = "Selling pairs",
-                                          .value = DeskFormat::whole(double(dist)),
-                                          .sub = pairSub(dist),
-                                          .color = p.loss}
-                                     .build()),
-                    ui::expanded(DeskStat{
-                        .label = "Avg buy price",
-                        .value = s.totalBuyQty < 1
-                                     ? std::string("-")
-                                     : DeskFormat::price(s.totalBuyAmt / double(s.totalBuyQty))}
-                                     .build()),
-                    ui::expanded(DeskStat{
-                        .label = "Avg sell price",
-                        .value = s.totalSellQty < 1
-                                     ? std::string("-")
-                                     : DeskFormat::price(s.totalSellAmt / double(s.totalSellQty))}
-                                     .build())})})));
+           pressureStats(
+               {DeskStat{.label = "Buying pairs",
+                         .value = DeskFormat::whole(double(acc)),
+                         .sub = pairSub(acc),
+                         .color = p.gain},
+                DeskStat{.label = "Selling pairs",
+                         .value = DeskFormat::whole(double(dist)),
+                         .sub = pairSub(dist),
+                         .color = p.loss},
+                DeskStat{.label = "Avg buy price",
+                         .value = s.totalBuyQty < 1
+                                      ? std::string("-")
+                                      : DeskFormat::price(s.totalBuyAmt / double(s.totalBuyQty))},
+                DeskStat{.label = "Avg sell price",
+                         .value = s.totalSellQty < 1
+                                      ? std::string("-")
+                                      : DeskFormat::price(s.totalSellAmt /
+                                                          double(s.totalSellQty))}})})));
   parts.push_back(ui::gap(14));
   auto alive = alive_;
   auto pickFn = [this, alive](const SmHeatPick& next) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <regex>
 
+#include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/features/market/models/market_summary.h"
 
@@ -42,6 +43,22 @@ double discoFitWidth(const std::vector<DiscoFitSpec>& cols, const std::vector<Di
     if (f.gapBefore) total += kDiscoGap;
   }
   return total;
+}
+
+double discoLeastWidth(const std::vector<DiscoFitSpec>& cols) {
+  return discoFitWidth(cols, discoFitIndices(0, cols));
+}
+
+DiscoPanes discoPanes(double frameWidth, double leastTable) {
+  DiscoPanes out;
+  // Beside the inspector (and its divider) and the side pane's handle.
+  const double besides = kDiscoInspectorWidth + 1 + kDeskSplitHandle;
+  const double need = leastTable > 0 ? leastTable + kDiscoBodyMargins : 0;
+  out.inspector = frameWidth >= std::max(kDeskSideInspectorFrom, kDiscoLeastSide + besides + need);
+  if (out.inspector && need > 0) {
+    out.side = std::clamp(frameWidth - besides - need, kDiscoLeastSide, kDiscoSideWidth);
+  }
+  return out;
 }
 
 std::vector<DiscoFitted> discoFitIndices(double maxWidth, const std::vector<DiscoFitSpec>& cols) {

@@ -38,6 +38,24 @@ inline constexpr double kDiscoGap = 16;
 std::vector<DiscoFitted> discoFitIndices(double maxWidth, const std::vector<DiscoFitSpec>& cols);
 // The width the fitted columns count.
 double discoFitWidth(const std::vector<DiscoFitSpec>& cols, const std::vector<DiscoFitted>& kept);
+// The least width of a table of `cols`: the columns never dropped, with their gaps.
+double discoLeastWidth(const std::vector<DiscoFitSpec>& cols);
+
+// The frame's panes at a frame width, for results that need `leastTable` px whole (0: any width
+// will do). The filter pane starts at 264 px; where the results beside the inspector would be
+// narrower than they need, it gives up to 44 px of that, and where even its least 220 px leave
+// them too little, the inspector gives way (the narrow frame's preview dialog takes its place).
+struct DiscoPanes {
+  double side = 264;
+  bool inspector = true;
+  bool operator==(const DiscoPanes&) const = default;
+};
+inline constexpr double kDiscoSideWidth = 264;
+inline constexpr double kDiscoLeastSide = 220;
+inline constexpr double kDiscoInspectorWidth = 360;
+// The results' 20 px margins on either side.
+inline constexpr double kDiscoBodyMargins = 40;
+DiscoPanes discoPanes(double frameWidth, double leastTable);
 
 // The click rule of the discovery tables. An activation that follows no pointer release over
 // the results (none within 500 ms) came from the keyboard or the page: it selects and opens at

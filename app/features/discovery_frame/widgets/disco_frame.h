@@ -58,7 +58,7 @@ struct DiscoCol {
 // The columns of `cols` that fit a results area `maxWidth` wide, with a 16 px spacer before a
 // text column that follows a fixed one of at least 60 px.
 template <typename T>
-std::vector<DeskColumn<T>> discoFit(double maxWidth, const std::vector<DiscoCol<T>>& cols) {
+std::vector<DiscoFitSpec> discoSpecs(const std::vector<DiscoCol<T>>& cols) {
   std::vector<DiscoFitSpec> specs;
   for (const auto& c : cols) {
     specs.push_back({.width = c.column.width,
@@ -66,6 +66,18 @@ std::vector<DeskColumn<T>> discoFit(double maxWidth, const std::vector<DiscoCol<
                      .priority = c.priority,
                      .minWidth = c.minWidth});
   }
+  return specs;
+}
+
+// The least width of a table of `cols` (the columns never dropped, whole).
+template <typename T>
+double discoLeastWidth(const std::vector<DiscoCol<T>>& cols) {
+  return discoLeastWidth(discoSpecs(cols));
+}
+
+template <typename T>
+std::vector<DeskColumn<T>> discoFit(double maxWidth, const std::vector<DiscoCol<T>>& cols) {
+  const std::vector<DiscoFitSpec> specs = discoSpecs(cols);
   std::vector<DeskColumn<T>> out;
   for (const DiscoFitted& f : discoFitIndices(maxWidth, specs)) {
     if (f.gapBefore) {
@@ -106,6 +118,9 @@ class DiscoFrame {
     Inspector inspector;
     bool loading = false;
     std::function<void(const T&)> onOpen;  // none: the stock detail of the row's key
+    // The least width of the results table (`discoLeastWidth` of its columns): the panes beside
+    // it give way before it is cut. 0: any width will do.
+    double leastTable = 0;
   };
 
   // A results table of a page: its columns fitted to its width on every layout pass.
@@ -156,6 +171,9 @@ class DiscoFrame {
     } else if (fields_->loading) {
       detail = discoInspectorSkeleton();
     }
+    const DiscoPanes panes =
+        discoPanes(frameWidth_ > 1 ? frameWidth_ : kDeskSideInspectorFrom, fields_->leastTable);
+    panes_ = panes;
     DeskToolLayout layout{.title = fields_->title,
                           .icon = fields_->icon,
                           .actions = fields_->actions,
@@ -165,8 +183,9 @@ class DiscoFrame {
                           .bodyPadding = Insets::only(16, 20, 20, 20),
                           .detail = detail,
                           .detailWidth = 360,
-                          .detailMinWidth = kDeskSideInspectorFrom,
-                          .sideWidth = 264,
+                          // Shown exactly when the panes give it room.
+                          .detailMinWidth = panes.inspector ? 0 : 1e9,
+                          .sideWidth = panes.side,
                           .showFilters = !fields_->filters.empty()};
     // The split this build lays out is known before the results are built: a table fits the
     // room it will get (say beside an inspector that opens now), not the room it had last.
@@ -176,8 +195,9 @@ class DiscoFrame {
     root->signal_size_allocate().connect([this, alive = alive_](Gtk::Allocation& a) {
       if (!*alive || a.get_width() <= 1) return;
       frameWidth_ = a.get_width();
-      const bool wide = a.get_width() >= kDeskSideInspectorFrom;
-      if (wide == wide_) return;
+      const DiscoPanes panes = discoPanes(frameWidth_, fields_->leastTable);
+      const bool wide = panes.inspector;
+      if (wide == wide_ && panes == panes_) return;
       wide_ = wide;
       later([this] { version_.set(version_.value() + 1); });
     });
@@ -213,16 +233,16 @@ class DiscoFrame {
     holder->show();
     holder->pack_start(*view, !spec.shrinkWrap, !spec.shrinkWrap);
     const std::size_t shown = fitted.size();
-    holder->signal_size_allocate().connect([this, alive = alive_, cols, shown, holder,
-                                            shape = shape_](Gtk::Allocation& a) {
-      if (!*alive || a.get_width() <= 1) return;
-      tableWidth_ = a.get_width();
-      // The frame is laid out before the table inside it: its width is this pass's.
-      tableFrameWidth_ = frameWidthOver(holder);
-      tableShape_ = shape;
-      if (discoFit(tableWidth_, *cols).size() == shown) return;
-      later([this] { version_.set(version_.value() + 1); });
-    });
+    holder->signal_size_allocate().connect(
+        [this, alive = alive_, cols, shown, holder, shape = shape_](Gtk::Allocation& a) {
+          if (!*alive || a.get_width() <= 1) return;
+          tableWidth_ = a.get_width();
+          // The frame is laid out before the table inside it: its width is this pass's.
+          tableFrameWidth_ = frameWidthOver(holder);
+          tableShape_ = shape;
+          if (discoFit(tableWidth_, *cols).size() == shown) return;
+          later([this] { version_.set(version_.value() + 1); });
+        });
     return holder;
   }
   double tableWidth() const { return tableWidth_; }
@@ -333,6 +353,7 @@ class DiscoFrame {
   bool wide_ = true;
   double tableWidth_ = 900;
   double frameWidth_ = 0;       // the frame's last allocation
+  DiscoPanes panes_;            // the panes of the last build
   DeskSplitShape shape_;        // the split of the build under way
   double tableFrameWidth_ = 0;  // the frame's width when the table was last laid out
   DeskSplitShape tableShape_;   // and the split it stood in

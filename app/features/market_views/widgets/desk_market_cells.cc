@@ -24,8 +24,8 @@
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/market_views/kit/desk_market_clock.h"
-#include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
+#include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
@@ -258,8 +258,10 @@ Gtk::Widget* DeskBreadthCounts::build() const {
     return ui::text(std::to_string(n) + word, DeskText::numberSmall(p, c).size(11.5),
                     {.maxLines = 1, .wrap = false});
   };
-  return ui::row({part(up, " up", p.gain), ui::spacer(), part(flat, " flat", p.textMuted),
-                  ui::spacer(), part(down, " down", p.loss)});
+  // The gaps never close below 8 px, so the counts never run together.
+  return ui::row({part(up, " up", p.gain), ui::gap(8), ui::spacer(),
+                  part(flat, " flat", p.textMuted), ui::gap(8), ui::spacer(),
+                  part(down, " down", p.loss)});
 }
 
 AppTextStyle deskBreadthItemStyle(const DeskPalette& p, std::optional<int> count) {

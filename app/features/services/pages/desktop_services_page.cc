@@ -21,6 +21,7 @@
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_held_width.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/services/notifiers/desk_services_section.h"
@@ -120,8 +121,12 @@ Gtk::Widget* sectionGrid(const ui::BuildContext& ctx, const DeskToolCategory& ca
   }
   const int gap = static_cast<int>(DeskGridMetrics::kGap);
   auto* grid = ui::wrap(cells, {.spacing = gap, .runSpacing = gap});
-  grid->set_size_request(static_cast<int>(std::ceil(m.gridWidth)), -1);
-  return ui::align(grid, ui::Alignment::topCenter);
+  // As wide as its whole-pixel tiles and gaps, so the row of tiles is centred, not the grid.
+  const int width = m.columns * static_cast<int>(m.tileSize) + (m.columns - 1) * gap;
+  grid->set_size_request(width, -1);
+  // The grid's own width, centred in the pane: the tiles flow inside it, never out to the
+  // pane's edges (a wrap box asks for all its tiles on one line).
+  return deskHeldToWidth(grid, width);
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ void tag(const Cairo::RefPtr<Cairo::Context>& cr, const SmcChartTag& t, double p
   auto layout = textLayout(cr, t.text, 600);
   int w = 0, h = 0;
   layout->get_pixel_size(w, h);
-  source(cr, colors.card, 0.8 * progress);
+  // On a solid card, so no candle or line drawn under it shows through its text.
+  source(cr, colors.card, progress);
   paint::roundedRect(cr, t.at.x - 3, t.at.y - 1, w + 6, h + 2, 3);
   cr->fill();
   source(cr, t.color, progress);
@@ -90,13 +91,11 @@ void smcPaintChart(const Cairo::RefPtr<Cairo::Context>& cr, const SmcChartLayout
     source(cr, b.color, b.edgeOpacity);
     hline(cr, b.top, pw, false);
     hline(cr, b.bottom, pw, false);
-    if (b.tag) tag(cr, *b.tag, l.progress, colors);
   }
   for (const SmcChartLevel& v : l.levels) {
     source(cr, v.color, v.opacity);
     cr->set_line_width(v.width);
     hline(cr, v.y, pw, v.dashed);
-    if (v.tag) tag(cr, *v.tag, l.progress, colors);
   }
   cr->set_line_width(1);
   for (const SmcChartCandle& c : l.candles) {
@@ -139,6 +138,14 @@ void smcPaintChart(const Cairo::RefPtr<Cairo::Context>& cr, const SmcChartLayout
     cr->set_line_width(1.6);
     cr->arc(m.centre.x, m.centre.y, m.ringRadius, 0, 2 * M_PI);
     cr->stroke();
+  }
+  // The zones' and levels' tags last, over the candles, the zig-zag and the marks: a price they
+  // name is read whole wherever the candles run.
+  for (const SmcChartBand& b : l.bands) {
+    if (b.tag) tag(cr, *b.tag, l.progress, colors);
+  }
+  for (const SmcChartLevel& v : l.levels) {
+    if (v.tag) tag(cr, *v.tag, l.progress, colors);
   }
   cr->restore();
 }

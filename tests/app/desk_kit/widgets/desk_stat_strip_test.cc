@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
 
+#include <iterator>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/core/ui/builders.h"
@@ -87,6 +88,62 @@ TEST(DeskStatStripTest, SharesPartTheLineWhileEachStatStaysWhole) {
     for (std::size_t i = 0; i < cells.size(); ++i)
       EXPECT_EQ(cells[i]->get_allocated_width(), c.widths[i]) << "stat " << i;
     EXPECT_EQ(strip->perLine(c.width), 3);
+  }
+}
+
+// A strip flowing in order keeps its first stats on the line and moves the ones that no longer
+// hold whole onto further lines (the last first), each line parted by its stats' shares.
+TEST(DeskStatStripTest, InOrderTheLastStatsTakeTheFurtherLines) {
+  struct Case {
+    int width;
+    std::vector<int> lineOf;  // of the four stats
+  };
+  // Shares 5, 3, 3, 4 over boxes of 200, 80, 80 and 150 px; hairlines before the second and the
+  // last, with 16 px on either side (and 16 px between the two stats without one).
+  for (const Case& c : {Case{700, {0, 0, 0, 0}}, Case{500, {0, 0, 0, 1}}, Case{330, {0, 0, 1, 1}},
+                        Case{250, {0, 1, 1, 2}}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " px");
+    test::UiTester t;
+    auto* strip =
+        Gtk::make_managed<DeskStatStrip>(Color::hex(0x334155), DeskStatStrip::Flow::inOrder, 16);
+    std::vector<Gtk::Widget*> cells;
+    struct Stat {
+      int least, share;
+      bool divided;
+    };
+    for (const Stat& s :
+         {Stat{200, 5, false}, Stat{80, 3, true}, Stat{80, 3, false}, Stat{150, 4, true}}) {
+      cells.push_back(ui::sized(ui::text(""), s.least, 10));
+      strip->append(*cells.back(), s.share, s.divided);
+    }
+    strip->show_all();
+    auto* filler = ui::sized(ui::text(""), 1280 - c.width, 1);
+    t.mount(ui::column({ui::row({ui::expanded(strip), filler})}));
+    t.pump();
+    ASSERT_EQ(strip->get_allocated_width(), c.width);
+    std::vector<int> ys;
+    for (Gtk::Widget* cell : cells) {
+      int x = 0, y = 0;
+      cell->translate_coordinates(*strip, 0, 0, x, y);
+      // Whole, inside the strip, and not over the stat before it on its line.
+      int minimum = 0, natural = 0;
+      cell->get_preferred_width(minimum, natural);
+      EXPECT_GE(cell->get_allocated_width(), std::min(natural, c.width));
+      EXPECT_LE(x + cell->get_allocated_width(), c.width);
+      ys.push_back(y);
+    }
+    std::vector<int> lineOf;
+    std::set<int> seen;
+    for (int y : ys) {
+      seen.insert(y);
+      lineOf.push_back(static_cast<int>(std::distance(seen.begin(), seen.find(y))));
+    }
+    EXPECT_EQ(lineOf, c.lineOf);
+    // On one line the shares part it: the first stat takes 5 of 15 of the room left by the
+    // hairlines and gaps (two with 33 px, one with 16).
+    if (c.width == 700) {
+      EXPECT_EQ(cells[0]->get_allocated_width(), (700 - 33 - 16 - 33) * 5 / 15);
+    }
   }
 }
 

@@ -1,6 +1,6 @@
-// The discovery pages' rules: column fitting with spacers, the click rule with its keyboard
-// activation, the selected row, the market freshness pill, the bar and rank texts, and the
-// trending page's nearest steps, step labels, alike queries and period titles.
+// The discovery pages' rules: column fitting with spacers, the panes beside a table, the click
+// rule with its keyboard activation, the selected row, the market freshness pill, the bar and
+// rank texts, and the trending page's nearest steps, step labels, alike queries and period titles.
 #include "app/features/discovery_frame/kit/disco_rules.h"
 #include "app/features/desk_discovery/kit/trending_desk_rules.h"
 
@@ -73,6 +73,34 @@ TEST(DiscoRules, FitDropsTheRightmostOfEqualPriorities) {
   EXPECT_EQ(indices(discoFitIndices(24 + 38 + 150 + 78, cols)),
             (std::vector<std::size_t>{0, 1, 2}));
   EXPECT_EQ(indices(discoFitIndices(100, cols)), (std::vector<std::size_t>{0, 1}));
+}
+
+// The least table is what is never dropped; beside the inspector, the filter pane gives up to
+// 44 px for it, and below that the inspector goes.
+TEST(DiscoRules, PanesGiveWayBeforeTheTableIsCut) {
+  EXPECT_DOUBLE_EQ(discoLeastWidth(trendingColumns()), 498);
+  struct Case {
+    double frame, leastTable;
+    DiscoPanes panes;
+  } cases[] = {
+      {1044, 0, {.side = 264, .inspector = true}},     // any width will do
+      {1039, 0, {.side = 264, .inspector = false}},    // below the frames that keep it
+      {1100, 420, {.side = 264, .inspector = true}},   // room to spare
+      {1056, 420, {.side = 230, .inspector = true}},   // the side pane narrows
+      {1046, 420, {.side = 220, .inspector = true}},   // to its least
+      {1045, 420, {.side = 264, .inspector = false}},  // then the inspector goes
+      {1300, 700, {.side = 264, .inspector = false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.frame) + " px, table " + std::to_string(c.leastTable));
+    const DiscoPanes got = discoPanes(c.frame, c.leastTable);
+    EXPECT_EQ(got.inspector, c.panes.inspector);
+    EXPECT_DOUBLE_EQ(got.side, c.panes.side);
+    if (got.inspector && c.leastTable > 0) {
+      // What the results get beside the side pane, its handle, the inspector and its divider.
+      EXPECT_GE(c.frame - got.side - 5 - 361 - 40, c.leastTable);
+    }
+  }
 }
 
 TEST(DiscoRules, ClickRule) {

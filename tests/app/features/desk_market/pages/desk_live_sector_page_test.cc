@@ -211,11 +211,12 @@ TEST(DeskLiveSectorPage, TheChosenSectorKeepsItsPlaceInTheScrolledPane) {
   nepse.index = "NEPSE";
   nepse.currentValue = 2790.5;
   nepse.perChange = 20;
-  // Sixteen sectors, each a point below the one before: the pane shows them in that order,
-  // under NEPSE.
+  // Twenty-four sectors, each a point below the one before: the pane shows them in that order,
+  // under NEPSE, and scrolls (the test's window grows to the page's least height, which its
+  // summary strip, taking further lines at the page's least width, makes taller than 520 px).
   std::vector<MarketIndexModel> list;
   std::vector<std::string> names;
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < 24; ++i) {
     list.push_back(sector(60 + i, "Sector " + std::to_string(i), 10 - i));
     names.push_back(deskSectorName(list.back().index));
   }

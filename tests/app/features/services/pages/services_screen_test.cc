@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
@@ -143,6 +144,42 @@ TEST_F(ServicesScreenTest, HubSearchesPinsByLongPressAndKeepsThePinsAcrossAResta
   EXPECT_TRUE(t.pumpUntil([&] { return shown(t, "service:RSI Filter") == 2u; }));
   EXPECT_EQ(shown(t, "service:Calculator"), 2u);
   t.screenshot("services_hub_900_light");
+}
+
+// A category's tiles stand in a grid of their own width, centred in the pane: clear of the
+// category pane and of the window's edge at every desktop width.
+TEST_F(ServicesScreenTest, DesktopTileGridsStandCentredInThePane) {
+  for (int width : {1280, 1100, 960}) {
+    SCOPED_TRACE(std::to_string(width) + " px");
+    test::UiTester t({.width = width, .height = 860, .dark = false});
+    mount(t);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("tradingDesk/Watchlist") != nullptr; }));
+    ASSERT_TRUE(t.tap("category:Stock Scanner"));
+    Gtk::Widget* first = nullptr;
+    ASSERT_TRUE(
+        t.pumpUntil([&] { return (first = t.find("stockScanner/RSI Filter")) != nullptr; }));
+    t.settle();
+    // The pane's scrolled content (beside its scroll bar, where one takes room).
+    auto* scroller =
+        dynamic_cast<Gtk::ScrolledWindow*>(first->get_ancestor(Gtk::ScrolledWindow::get_type()));
+    ASSERT_NE(scroller, nullptr);
+    Gtk::Widget* pane = scroller->get_child();
+    ASSERT_NE(pane, nullptr);
+    int left = 1 << 20, right = -(1 << 20), tiles = 0;
+    for (Gtk::Widget* tile : t.findAll([](Gtk::Widget* w) {
+           return w->get_name().rfind("stockScanner/", 0) == 0 && w->get_mapped();
+         })) {
+      int x = 0, y = 0;
+      ASSERT_TRUE(tile->translate_coordinates(*pane, 0, 0, x, y));
+      left = std::min(left, x);
+      right = std::max(right, x + tile->get_allocated_width());
+      ++tiles;
+    }
+    ASSERT_GT(tiles, 4);
+    const int spare = pane->get_allocated_width() - right;
+    EXPECT_GE(left, 24);
+    EXPECT_NEAR(left, spare, 2);
+  }
 }
 
 TEST_F(ServicesScreenTest, DesktopToolsPageByMouseAndKeyboard) {
