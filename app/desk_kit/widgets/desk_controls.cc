@@ -774,6 +774,41 @@ void revealFootOf(Gtk::Widget* w) {
                             adj->get_upper() - adj->get_page_size()));
 }
 
+// While `entry` has the focus, keeps `column`'s foot in view of the scroller around it when that
+// scroller's visible part changes: a bar that comes under a pane as a filter changes (its Reset)
+// takes its room from the pane's foot, where the field's line may stand.
+void keepFootInView(Gtk::Entry* entry, Gtk::Widget* column) {
+  auto held = std::make_shared<sigc::connection>();
+  entry->signal_focus_in_event().connect(
+      [entry, column, held](GdkEventFocus*) {
+        held->disconnect();
+        Gtk::ScrolledWindow* scroller = nullptr;
+        for (Gtk::Widget* p = column->get_parent(); p != nullptr && scroller == nullptr;
+             p = p->get_parent())
+          scroller = dynamic_cast<Gtk::ScrolledWindow*>(p);
+        if (scroller == nullptr) return false;
+        // Once the pane has laid out its new part.
+        auto again = [entry, column] {
+          if (entry->has_focus()) revealFootOf(column);
+        };
+        *held = scroller->get_vadjustment()->signal_changed().connect(
+            sigc::track_obj(
+                [again, column, entry] {
+                  Glib::signal_idle().connect_once(sigc::track_obj(again, *column, *entry),
+                                                   G_PRIORITY_HIGH_IDLE);
+                },
+                *column));
+        return false;
+      },
+      false);
+  entry->signal_focus_out_event().connect(
+      [held](GdkEventFocus*) {
+        held->disconnect();
+        return false;
+      },
+      false);
+}
+
 // A line of a field's note, wrapping in the field's width.
 Gtk::Label* noteLine(const std::string& text) {
   auto* line =
@@ -927,6 +962,7 @@ Gtk::Widget* DeskNumberField::build() const {
         return false;
       },
       false);
+  keepFootInView(entry, column);
   return column;
 }
 
