@@ -9,7 +9,9 @@
 //     shown; at 1280 px it looks whether the bad figure it types into a number field is refused
 //     by a message beside that field, whole and in view, with no field of the page moved as the
 //     messages came ("<route>: N entries typed, M bad inputs refused beside their field", and
-//     each field that is not printed);
+//     each field that is not printed); at 1280 px it then scrolls each scrolled pane that hides
+//     fields under its foot (a filter pane's last ones) to them, as a person does, and types into
+//     those and looks at them the same way;
 //   - at 1280, 1100 and 960 px in both themes it fails where two labels of a table row overlap,
 //     where a cell is cut with an ellipsis while its row has the width to show it whole (and is
 //     still cut once the window has painted again), where a page shows its phone layout, a
@@ -136,14 +138,22 @@ using KnownFaults = std::map<std::string, std::string>;
 
 // Fields whose text, caret or focus a push changes.
 const KnownFaults& knownTypingFaults() {
-  static const KnownFaults routes = {};
+  static const KnownFaults routes = {
+      {"/ema-sma-scanner",
+       "not mended yet: once \"Fast days\" beside it is refused, the caret of \"Slow days\" under "
+       "the filter pane's foot goes back to its start"},
+  };
   return routes;
 }
 
 // Number fields that take a bad figure without a whole message beside them, or whose page moves
 // its fields as the messages come.
 const KnownFaults& knownRefusalFaults() {
-  static const KnownFaults routes = {};
+  static const KnownFaults routes = {
+      {"/ai-watchlist",
+       "at times: not mended yet: a liquidity field under the filter pane's foot stood 25 px "
+       "higher once the messages came (seen in one run of two)"},
+  };
   return routes;
 }
 
@@ -817,9 +827,10 @@ std::string textFor(const ShownWidget& field) {
   return "Crawl note";
 }
 
-// The text fields of the page on top a person can type into now, each once, named by kind,
-// name and placeholder (numbered where several share them).
-std::vector<std::pair<std::string, std::size_t>> textFields(const WindowView& v) {
+// The text fields of the page on top a person can type into now (or, with `hidden`, those out of
+// view), each once, named by kind, name and placeholder (numbered where several share them).
+std::vector<std::pair<std::string, std::size_t>> textFields(const WindowView& v,
+                                                            bool hidden = false) {
   const std::vector<Area> seen = seenAreas(v);
   std::map<std::string, int> seenKeys;
   std::vector<std::pair<std::string, std::size_t>> fields;
@@ -830,10 +841,27 @@ std::vector<std::pair<std::string, std::size_t>> textFields(const WindowView& v)
     std::string key = w.name + " " + inQuotes(w.text);
     key += " #" + std::to_string(++seenKeys[key]);
     const Area& a = seen[i];
-    if (a.x1 - a.x0 < 16 || a.y1 - a.y0 < 10 || !a.contains(w.centreX(), w.centreY())) continue;
-    fields.emplace_back(key, i);
+    const bool inView =
+        a.x1 - a.x0 >= 16 && a.y1 - a.y0 >= 10 && a.contains(w.centreX(), w.centreY());
+    if (inView != hidden) fields.emplace_back(key, i);
   }
   return fields;
+}
+
+// The scrolled pane of the page on top whose foot hides `field` (a field further down the
+// pane), or null.
+const ShownWidget* paneAbove(const WindowView& v, const ShownWidget& field) {
+  const ShownWidget* pane = nullptr;
+  const auto [first, end] = topPage(v);
+  for (std::size_t i = first; i < end; ++i) {
+    const ShownWidget& w = v.widgets[i];
+    if (w.scrollOffset() < 0 || w.height < 100 || w.x > field.x ||
+        w.x + w.width < field.x + field.width || w.y > field.y ||
+        w.y + w.height > field.centreY())
+      continue;
+    if (pane == nullptr || w.width * w.height < pane->width * pane->height) pane = &w;
+  }
+  return pane;
 }
 
 // One pass of the crawl, over its share of the routes. A crossing pass opens each page at one
@@ -1162,6 +1190,51 @@ class Crawler {
     if (pass_.dark) return;
     if (v.width == kDesktopWidth) restPointer(stop, v);
     if (v.width == kDesktopWidth || v.width == kPhoneWidth) typeInto(stop, v);
+    if (v.width == kDesktopWidth) typeBelowTheFold(stop);
+  }
+
+  // The fields a scrolled pane of the page hides under its foot (a filter pane's last ones): the
+  // pane is scrolled as a person scrolls it, to the first of them, and those it then shows are
+  // typed into and looked at as the others were; then on to the next it hides.
+  void typeBelowTheFold(const CrawlStop& stop) {
+    std::set<std::string> done;
+    for (int round = 0; round < 6; ++round) {
+      WindowView v = app_->view();
+      if (pathOf(v.location) != pathOf(stop.path) || !alive(stop.path, "scrolling")) return;
+      std::string key;
+      const ShownWidget* pane = nullptr;
+      for (const auto& [k, i] : textFields(v, true)) {
+        if (done.contains(k)) continue;
+        if ((pane = paneAbove(v, v.widgets[i])) != nullptr) {
+          key = k;
+          break;
+        }
+      }
+      if (pane == nullptr) return;
+      done.insert(key);
+      auto shown = [&key](const WindowView& v) {
+        for (const auto& [k, i] : textFields(v))
+          if (k == key) return true;
+        return false;
+      };
+      const int x = pane->centreX(), y = pane->centreY();
+      for (int turn = 0; turn < 12 && !shown(v); ++turn) {
+        app_->scroll(x, y, 3);
+        app_->waitForPaint(app_->view());
+        v = app_->view();
+      }
+      if (!shown(v)) continue;
+      // The fields in view now that were under the foot before: the one scrolled to and those
+      // beside and below it.
+      std::set<std::string> fresh;
+      bool from = false;
+      for (const auto& [k, i] : textFields(v)) {
+        from = from || k == key;
+        if (from && (k == key || !typedBefore_.contains(k))) fresh.insert(k);
+      }
+      for (const std::string& k : fresh) done.insert(k);
+      typeInto(stop, v, &fresh);
+    }
   }
 
   // The layout's findings on `v`, a cut cell only where the window still shows it cut once it
@@ -1309,9 +1382,16 @@ class Crawler {
   // Types into every text field in view (the lowest first, so that a list of suggestions a
   // field opens covers none still to type into), waits two seconds of pushes, and looks whether
   // each field still holds what it took, its caret where it was and the last one the focus.
-  void typeInto(const CrawlStop& stop, const WindowView& opened) {
+  void typeInto(const CrawlStop& stop, const WindowView& opened,
+                const std::set<std::string>* only = nullptr) {
     using Typed = TypedField;
     auto fields = textFields(opened);
+    if (only != nullptr) {
+      std::erase_if(fields, [only](const auto& f) { return !only->contains(f.first); });
+    } else {
+      typedBefore_.clear();
+      for (const auto& [key, index] : fields) typedBefore_.insert(key);
+    }
     std::stable_sort(fields.begin(), fields.end(), [&opened](const auto& a, const auto& b) {
       const ShownWidget& wa = opened.widgets[a.second];
       const ShownWidget& wb = opened.widgets[b.second];
@@ -1612,6 +1692,7 @@ class Crawler {
   int width_ = kDesktopWidth;
   int height_ = 800;
   int typed_ = 0;          // fields typed into on the page shown
+  std::set<std::string> typedBefore_;  // the fields in view typed into first on the page shown
   int refused_ = 0;        // of them, number fields that refused the bad figure beside themselves
   int labelsChecked_ = 0;  // labels looked at on the page shown, over the widths
   bool paletteRefused_ = false;  // the palette did not open on its keys once

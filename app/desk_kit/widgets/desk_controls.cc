@@ -784,6 +784,44 @@ void revealFootOf(Gtk::Widget* w) {
                             adj->get_upper() - adj->get_page_size()));
 }
 
+// While `entry` has the focus, keeps `column`'s foot in view of the scroller around it when that
+// scroller's visible part changes: a bar that comes under a pane as a filter changes (its Reset)
+// takes its room from the pane's foot, where the field's line may stand. It looks again over a
+// few frames, since a rebuild of the pane holds its place through its first frames.
+void keepFootInView(Gtk::Entry* entry, Gtk::Widget* column) {
+  constexpr int kFrames = 8;
+  auto held = std::make_shared<sigc::connection>();
+  auto framesLeft = std::make_shared<int>(0);
+  entry->signal_focus_in_event().connect(
+      [entry, column, held, framesLeft](GdkEventFocus*) {
+        held->disconnect();
+        Gtk::ScrolledWindow* scroller = nullptr;
+        for (Gtk::Widget* p = column->get_parent(); p != nullptr && scroller == nullptr;
+             p = p->get_parent())
+          scroller = dynamic_cast<Gtk::ScrolledWindow*>(p);
+        if (scroller == nullptr) return false;
+        auto look = [entry, column, framesLeft](const Glib::RefPtr<Gdk::FrameClock>&) {
+          if (entry->has_focus()) revealFootOf(column);
+          return --*framesLeft > 0;
+        };
+        *held = scroller->get_vadjustment()->signal_changed().connect(sigc::track_obj(
+            [column, framesLeft, look] {
+              const bool looking = *framesLeft > 0;
+              *framesLeft = kFrames;
+              if (!looking) column->add_tick_callback(look);
+            },
+            *column));
+        return false;
+      },
+      false);
+  entry->signal_focus_out_event().connect(
+      [held](GdkEventFocus*) {
+        held->disconnect();
+        return false;
+      },
+      false);
+}
+
 // A line of a field's note, wrapping in the field's width.
 Gtk::Label* noteLine(const std::string& text) {
   auto* line =
@@ -937,6 +975,7 @@ Gtk::Widget* DeskNumberField::build() const {
         return false;
       },
       false);
+  keepFootInView(entry, column);
   return column;
 }
 

@@ -1523,6 +1523,52 @@ TEST(DeskControlsTest, AFieldFocusedBelowAScrolledPaneComesIntoViewWithItsLine) 
   EXPECT_GE(footOf(boxes[below]), adj->get_value());
 }
 
+// A bar that comes under the pane while a field at its foot has the focus (a filter pane's Reset,
+// shown once a setting changed) takes its room from the pane: the field's line stays in view.
+TEST(DeskControlsTest, AFocusedFieldKeepsItsLineInViewAsABarComesUnderThePane) {
+  test::UiTester t;
+  ui::Children fields;
+  for (int i = 0; i < 8; ++i) {
+    fields.push_back(DeskNumberField{.onChanged = [](std::optional<double>) {},
+                                     .state = std::make_shared<DeskNumberFieldState>(),
+                                     .name = "f" + std::to_string(i)}
+                         .build());
+  }
+  Gtk::Widget* last = fields.back();
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->add(*ui::column(fields));
+  scroller->set_vexpand(true);
+  Gtk::Widget* bar = ui::sized(ui::column({}), -1, 60);
+  auto* pane = ui::column({scroller, bar});
+  pane->set_size_request(240, 260);
+  pane->set_valign(Gtk::ALIGN_START);
+  pane->set_halign(Gtk::ALIGN_START);
+  pane->show_all();
+  bar->hide();
+  t.mount(pane);
+  t.pump();
+  auto adj = scroller->get_vadjustment();
+  auto* content = dynamic_cast<Gtk::Viewport*>(scroller->get_child())->get_child();
+  auto footOf = [&](Gtk::Widget* box) {
+    int x = 0, y = 0;
+    box->translate_coordinates(*content, 0, box->get_allocated_height(), x, y);
+    return y;
+  };
+  Gtk::Widget* entry = t.find("f7");
+  ASSERT_NE(entry, nullptr);
+  entry->grab_focus();
+  t.pumpUntil([&] { return entry->has_focus(); });
+  t.pump();
+  ASSERT_LE(footOf(last), adj->get_value() + adj->get_page_size() + 1);
+  const double page = adj->get_page_size();
+  bar->show();
+  t.pumpUntil([&] { return adj->get_page_size() < page; });
+  t.pump();
+  EXPECT_LE(footOf(last), adj->get_value() + adj->get_page_size() + 1);
+  EXPECT_GE(footOf(last) - last->get_allocated_height(), adj->get_value());
+}
+
 // ----- Dialogs -----
 
 TEST(DeskDialogTest, ConfirmIsTrueOnlyFromItsConfirmButton) {
