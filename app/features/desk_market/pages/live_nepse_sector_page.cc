@@ -186,7 +186,7 @@ Gtk::Widget* LiveNepseSectorPage::body(ui::BuildContext& ctx) {
                           .tabController = tabs_,
                           .selectedTextStyle = AppTextStyle::text14Bold(),
                           .unselectedTextStyle = AppTextStyle::text14Medium()});
-    return ui::column({stockListStaleNotice(c), header(c),
+    return ui::column({marketListsStaleNotice(c, true, true), header(c),
                        ui::box(strip, BoxStyle{.color = AppColors::card()}),
                        ui::expanded(tabPage(c))});
   });
@@ -452,8 +452,7 @@ void LiveNepseSectorPage::onRefresh() {
   ui::Haptics::mediumImpact();
   // The list shown stays while it is read again: a failed read marks it stale, with Retry.
   container_->notifier(stockProvider).refresh();
-  container_->invalidate(marketIndicesProvider);
-  container_->invalidate(sectorsProvider);
+  refreshIndexLists(*container_);
   container_->invalidate(liveNepseSectorRankingsProvider);
   auto token = lifetime();
   TimerSource::app()->startTimer(std::chrono::milliseconds(500), [token] {

@@ -1027,7 +1027,7 @@ Gtk::Widget* homeSectorsPanel(const ui::BuildContext& ctx) {
         shown->sectors.clear();
         shown->rows.clear();
         if (v.kind == HomeRowsKind::error) {
-          return DeskError{.onRetry = [container] { container->invalidate(sectorsProvider); },
+          return DeskError{.onRetry = [container] { refreshIndexLists(*container); },
                            .compact = true}
               .build();
         }

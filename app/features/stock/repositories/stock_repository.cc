@@ -125,6 +125,13 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
   // The moment the list's figures stand for, when its records carry one.
   virtual std::optional<Moment> asOfOf(const List&) const { return std::nullopt; }
 
+  // A list read over REST: shown and stored unless the one shown is newer.
+  void landRest(ListPtr list) {
+    if (!list || disposed_) return;
+    stockLogInfo(name_ + ": REST \xE2\x86\x92 " + std::to_string(list->size()));
+    emitFromBackend(std::move(list), Source::rest);
+  }
+
   LifetimeToken token() const { return lifetime_.token(); }
   const StockRepositoryDeps& deps() const { return deps_; }
   const std::string& name() const { return name_; }
@@ -199,11 +206,7 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
 
   void startRest() {
     if (disposed_) return;
-    fetchRest([this](ListPtr list) {
-      if (!list || disposed_) return;
-      stockLogInfo(name_ + ": REST \xE2\x86\x92 " + std::to_string(list->size()));
-      emitFromBackend(std::move(list), Source::rest);
-    });
+    fetchRest([this](ListPtr list) { landRest(std::move(list)); });
   }
 
   void attachSse() {
@@ -516,17 +519,47 @@ class IndicesHub final : public ListHub<MarketIndexModel> {
     return latest;
   }
 
+  // The hub's own first read.
   void fetchRest(std::function<void(ListPtr)> done) override {
+    read(std::move(done), nullptr);
+  }
+
+ public:
+  // Reads both lists again over REST, as the first read does; `answered` hears whether the
+  // backend answered with the lists (a transport failure, a status other than 200 or a body
+  // that is no object is a failure, and nothing is shown or stored). A read already out is
+  // joined, not made twice.
+  void readAgain(std::function<void(Outcome<void>)> answered) {
+    read([this](ListPtr list) { landRest(std::move(list)); }, std::move(answered));
+  }
+
+ private:
+  // Answers the reads still waiting: the read lists have been handed on, or the read failed.
+  void answerReads(const std::exception_ptr& failure) {
+    for (auto& waiter : std::exchange(waiters_, {})) {
+      if (!waiter) continue;
+      waiter(failure ? Outcome<void>::failure(failure) : Outcome<void>::success());
+    }
+  }
+
+  void read(std::function<void(ListPtr)> land, std::function<void(Outcome<void>)> answered) {
+    waiters_.push_back(std::move(answered));
+    if (reading_ || disposed()) return;
+    reading_ = true;
     deps().client->get(
-        "/api/indices", token(), [this, done = std::move(done)](Outcome<HttpResponse> result) {
+        "/api/indices", token(), [this, land = std::move(land)](Outcome<HttpResponse> result) {
+          reading_ = false;
           if (!result.ok()) {
             stockLogError(name() + ": REST failed", result.error());
+            answerReads(result.error());
             return;
           }
           const auto& response = result.value();
           if (response.statusCode != 200 || !response.data.is_object()) {
-            stockLogWarning(name() + ": REST non-200 (" + std::to_string(response.statusCode) +
-                            ")");
+            const std::string status = std::to_string(response.statusCode);
+            stockLogWarning(name() + ": REST non-200 (" + status + ")");
+            answerReads(std::make_exception_ptr(
+                StockReadError("Could not load the indices (status " + status + ")")));
             return;
           }
           List top;
@@ -539,10 +572,12 @@ class IndicesHub final : public ListHub<MarketIndexModel> {
           // list); a live event only when its "sectors" is a list.
           const auto* sectors = jsonfield::find(response.data, "sectors");
           publishSectors(sectors && sectors->is_array() ? mapSectors(*sectors) : List{});
-          done(share(std::move(top)));
+          land(share(std::move(top)));
+          answerReads(nullptr);
         });
   }
 
+ protected:
   // An index event may carry the sectors alone, or the top indices alone.
   bool eachEventCarriesTheWholeList() const override { return false; }
 
@@ -625,6 +660,9 @@ class IndicesHub final : public ListHub<MarketIndexModel> {
 
   BroadcastStream<IndexListPtr> sectorController_;
   IndexListPtr sectors_;
+  // A REST read is out; who waits to hear how it ended.
+  bool reading_ = false;
+  std::vector<std::function<void(Outcome<void>)>> waiters_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -633,6 +671,14 @@ void StockRepository::fetchAllStocks(LifetimeToken owner,
                                      std::function<void(Outcome<StockListPtr>)> done) {
   postToMainLoop(owner, [done = std::move(done)] {
     done(Outcome<StockListPtr>::failure(
+        std::make_exception_ptr(StockReadError("No stock backend configured"))));
+  });
+}
+
+void StockRepository::fetchIndexLists(LifetimeToken owner,
+                                      std::function<void(Outcome<void>)> done) {
+  postToMainLoop(owner, [done = std::move(done)] {
+    done(Outcome<void>::failure(
         std::make_exception_ptr(StockReadError("No stock backend configured"))));
   });
 }
@@ -696,6 +742,14 @@ void StockRepositoryV2::fetchAllStocks(LifetimeToken owner,
             owner, [response] { return readyList(StockSnapshotCodec::decodeRest(response->data)); },
             std::move(done));
       });
+}
+
+void StockRepositoryV2::fetchIndexLists(LifetimeToken owner,
+                                        std::function<void(Outcome<void>)> done) {
+  if (!indicesHub_) indicesHub_ = std::make_shared<IndicesHub>(deps_);
+  indicesHub_->readAgain([owner, done = std::move(done)](Outcome<void> answered) {
+    if (owner.alive()) done(std::move(answered));
+  });
 }
 
 void StockRepositoryV2::getStockBySymbol(

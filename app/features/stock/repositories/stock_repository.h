@@ -104,6 +104,11 @@ class StockRepository {
   // One REST read of the whole list. A reply other than 200 or a failed request completes with a
   // failure (never an empty list that could pass for "no stocks").
   virtual void fetchAllStocks(LifetimeToken owner, std::function<void(Outcome<StockListPtr>)> done);
+  // Reads the main indices and the sector sub-indices again over REST (one read for both, a read
+  // already out joined); the lists read reach the index and sector streams. `done` hears whether
+  // the backend answered: a reply other than 200 or a failed request is a failure, and nothing
+  // read then is shown.
+  virtual void fetchIndexLists(LifetimeToken owner, std::function<void(Outcome<void>)> done);
   // The stock, or none when the backend does not list it (404). Other failures complete with a
   // failure.
   virtual void getStockBySymbol(const std::string& symbol, LifetimeToken owner,
@@ -164,6 +169,7 @@ class StockRepositoryV2 : public StockRepository {
 
   void fetchAllStocks(LifetimeToken owner,
                       std::function<void(Outcome<StockListPtr>)> done) override;
+  void fetchIndexLists(LifetimeToken owner, std::function<void(Outcome<void>)> done) override;
   void getStockBySymbol(const std::string& symbol, LifetimeToken owner,
                         std::function<void(Outcome<std::optional<StockModel>>)> done) override;
   void fetchPriceHistory(const std::optional<std::string>& symbol,

@@ -15,13 +15,17 @@
 #include "app/features/auth/models/stored_credential.h"
 #include "app/features/brokers/models/promoter_unlock_model.h"
 #include "app/features/desk_notes/models/desk_notes_rules.h"
+#include "app/features/news/models/news_model.h"
+#include "app/features/paper_trading/models/paper_trading_models.h"
 #include "app/features/paper_trading/utils/paper_trading_format.h"
 #include "app/features/paper_trading/utils/working_day_utils.h"
 #include "app/features/portfolio_v3/models/daily_closes.h"
 #include "app/features/research/models/premium_fields.h"
 #include "app/features/research/models/strong_consolidation_model.h"
+#include "app/features/stock/models/broker_model.h"
 #include "app/features/target_alerts/models/target_alert.h"
 #include "app/features/trading_journal/models/journal_format.h"
+#include "app/features/watchlist/models/watchlist.h"
 #include "tests/support/process_zone.h"
 
 namespace veltaro {
@@ -215,6 +219,44 @@ TEST(OneClock, StoredCredentialsAndTargetAlertsKeepTheirMomentAcrossZones) {
   EXPECT_EQ(read.createdAt->microsecondsSinceEpoch, kMicros);
   entry["createdAt"] = "2027-01-02T01:47:00.000";
   EXPECT_EQ(CredentialIndexEntry::fromJson(entry).createdAt.microsecondsSinceEpoch, kMicros);
+}
+
+// A watchlist, a broker, a news item and a paper-trading record written under New York read back
+// as the same moment under Tokyo; their zone-less texts stored earlier are Nepal wall times.
+TEST(OneClock, WatchlistsBrokersNewsAndPaperRecordsKeepTheirMomentAcrossZones) {
+  const NowFixedAt clock(kJustPastNepalMidnight);
+  nlohmann::json watchlist;
+  nlohmann::ordered_json broker;
+  nlohmann::json news;
+  CloudJson paper;
+  {
+    test::ScopedProcessZone inNewYork("America/New_York");
+    watchlist = Watchlist{.id = "w1", .name = "Mine", .createdAt = DateTime::now(),
+                          .updatedAt = DateTime::now()}
+                    .toJson();
+    broker = BrokerModel{.id = "b1", .name = "Broker", .updatedAt = DateTime::now()}.toJson();
+    news = NewsModel{.id = "n1", .publishedAt = DateTime::now()}.toJson();
+    paper = PaperWatchlistItem{.id = "p1", .symbol = "NABIL", .addedAt = DateTime::now()}.toJson();
+  }
+  test::ScopedProcessZone inTokyo("Asia/Tokyo");
+  const auto micros = [](const std::optional<DateTime>& d) {
+    return d ? d->microsecondsSinceEpoch : std::int64_t{-1};
+  };
+  EXPECT_EQ(micros(Watchlist::fromJson(watchlist).createdAt), kMicros);
+  EXPECT_EQ(micros(Watchlist::fromJson(watchlist).updatedAt), kMicros);
+  EXPECT_EQ(micros(BrokerModel::fromJson(nlohmann::json(broker)).updatedAt), kMicros);
+  EXPECT_EQ(NewsModel::fromJson(news).publishedAt.microsecondsSinceEpoch, kMicros);
+  EXPECT_EQ(PaperWatchlistItem::fromJson(paper).addedAt.microsecondsSinceEpoch, kMicros);
+
+  const std::string oldText = "2027-01-02T01:47:00.000";
+  watchlist["createdAt"] = oldText;
+  broker["updatedAt"] = oldText;
+  news["publishedAt"] = oldText;
+  paper["addedAt"] = oldText;
+  EXPECT_EQ(micros(Watchlist::fromJson(watchlist).createdAt), kMicros);
+  EXPECT_EQ(micros(BrokerModel::fromJson(nlohmann::json(broker)).updatedAt), kMicros);
+  EXPECT_EQ(NewsModel::fromJson(news).publishedAt.microsecondsSinceEpoch, kMicros);
+  EXPECT_EQ(PaperWatchlistItem::fromJson(paper).addedAt.microsecondsSinceEpoch, kMicros);
 }
 
 TEST(OneClock, WithoutATestClockNowIsTheComputersInstant) {

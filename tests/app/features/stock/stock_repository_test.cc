@@ -152,6 +152,8 @@ class StockRepositoryTest : public ::testing::Test {
     });
     server_.Get(R"(/api/indices)", [this](const httplib::Request&, httplib::Response& res) {
       std::lock_guard lock(mutex_);
+      ++indexGets_;
+      res.status = indicesStatus_;
       res.set_content(indicesBody_, "application/json");
     });
     server_.Get(R"(/api/price-history/by-symbol/(.+))", [this](const httplib::Request& req,
@@ -221,6 +223,8 @@ class StockRepositoryTest : public ::testing::Test {
   int stockGets_ = 0;
   bool holdStocks_ = false;
   std::condition_variable released_;
+  int indicesStatus_ = 200;
+  int indexGets_ = 0;
   std::string indicesBody_ =
       R"({"top":[{"id":58,"index":"NEPSE Index","close":2100}],
           "sectors":[{"id":51,"index":"Banking SubIndex","currentValue":1400}]})";
@@ -738,6 +742,52 @@ TEST_F(StockRepositoryTest, IndicesAndSectors) {
   events_->send("live-indices", R"({"top":[{"id":58,"index":"NEPSE Index","close":2103}]})");
   ASSERT_TRUE(test::pumpUntil([&] { return top.back()->at(0).close == 2103; }));
   ASSERT_TRUE(test::pumpUntil([&] { return sectors.back()->at(0).index == "Finance"; }));
+}
+
+// The index lists read again: both lists reach their streams, asks made while a read is out share
+// it, and a refused or unanswered read is a failure that shows nothing.
+TEST_F(StockRepositoryTest, TheIndexListsReadAgainReportWhetherTheBackendAnswered) {
+  auto repo = repository();
+  std::vector<IndexListPtr> top;
+  std::vector<IndexListPtr> sectors;
+  auto topSub =
+      repo->getMarketIndicesStream().listen([&](const IndexListPtr& l) { top.push_back(l); });
+  auto sectorSub =
+      repo->getSectorsStream().listen([&](const IndexListPtr& l) { sectors.push_back(l); });
+  ASSERT_TRUE(test::pumpUntil([&] { return top.size() == 1 && sectors.size() == 1; }));
+
+  auto readAgain = [&](int askers) {
+    auto answers = std::make_shared<std::vector<bool>>();
+    for (int i = 0; i < askers; ++i) {
+      repo->fetchIndexLists(LifetimeToken::always(),
+                            [answers](Outcome<void> r) { answers->push_back(r.ok()); });
+    }
+    EXPECT_TRUE(test::pumpUntil([&] { return static_cast<int>(answers->size()) == askers; }));
+    return *answers;
+  };
+  {
+    std::lock_guard lock(mutex_);
+    indicesBody_ = R"({"top":[{"id":58,"index":"NEPSE Index","close":2150}],
+                       "sectors":[{"id":51,"index":"Banking SubIndex","currentValue":1450}]})";
+    indexGets_ = 0;
+  }
+  EXPECT_EQ(readAgain(2), (std::vector<bool>{true, true}));
+  ASSERT_TRUE(test::pumpUntil([&] { return top.size() == 2 && sectors.size() == 2; }));
+  EXPECT_EQ(top.back()->at(0).close, 2150);
+  EXPECT_EQ(sectors.back()->at(0).currentValue, 1450);
+  {
+    std::lock_guard lock(mutex_);
+    EXPECT_EQ(indexGets_, 1);
+    indicesStatus_ = 503;
+  }
+  EXPECT_EQ(readAgain(1), (std::vector<bool>{false}));
+  server_.stop();
+  thread_.join();
+  thread_ = std::thread([] {});
+  EXPECT_EQ(readAgain(1), (std::vector<bool>{false}));
+  test::pumpUntil([] { return false; }, 100);
+  EXPECT_EQ(top.size(), 2u);
+  EXPECT_EQ(sectors.size(), 2u);
 }
 
 TEST_F(StockRepositoryTest, StockBySymbolAndPriceHistory) {
