@@ -39,11 +39,11 @@
 #include "app/features/market_views/widgets/app_update_banner.h"
 #include "app/features/market_views/widgets/market_breadth.h"
 #include "app/features/market_views/widgets/market_status_view.h"
-#include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
 #include "app/features/portfolio_views/widgets/portfolio_home_card.h"
 #include "app/features/scanner_views/utils/live_refresh_mixin.h"
 #include "app/features/scanner_views/widgets/live_refresh_route.h"
+#include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {

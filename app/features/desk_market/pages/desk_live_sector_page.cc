@@ -20,11 +20,11 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/market_views/widgets/desk_market_cells.h"
 #include "app/features/desk_market/widgets/desk_shown_table.h"
-#include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/market/models/market_summary.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/market_views/widgets/desk_market_cells.h"
+#include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/market_views/widgets/market_status_view.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -742,7 +742,8 @@ Gtk::Widget* DeskLiveSectorPage::build(ui::BuildContext& ctx) {
     // The boards' first build already has the room the split gives them: laid out for a guess,
     // they would show one layout and take another once measured.
     if (const int room = deskToolBodyWidth(c, layout); room > 0) bodyWidth_.set(room);
-    layout.body = deskStaleBody(c, token, [this] { refresh(); }, body(c), marketListsHealth);
+    layout.body = deskStaleBody(
+        c, token, [this] { refresh(); }, body(c), marketListsHealth);
     return layout.build();
   };
   return deskWidthPage(ctx, wide_, 1430, token, frame, "desk-live-sector");

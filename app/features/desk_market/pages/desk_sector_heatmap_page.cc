@@ -15,9 +15,9 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/market_views/widgets/desk_market_cells.h"
 #include "app/features/market/utils/desk_index_rules.h"
 #include "app/features/market/utils/desk_sector_rules.h"
+#include "app/features/market_views/widgets/desk_market_cells.h"
 #include "app/features/market_views/widgets/market_status_view.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 

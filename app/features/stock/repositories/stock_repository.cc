@@ -520,9 +520,7 @@ class IndicesHub final : public ListHub<MarketIndexModel> {
   }
 
   // The hub's own first read.
-  void fetchRest(std::function<void(ListPtr)> done) override {
-    read(std::move(done), nullptr);
-  }
+  void fetchRest(std::function<void(ListPtr)> done) override { read(std::move(done), nullptr); }
 
  public:
   // Reads both lists again over REST, as the first read does; `answered` hears whether the

@@ -63,10 +63,12 @@ std::string clockDayText(const CalendarDay& d) {
 std::vector<ClockShown> clockShownNow() {
   return {
       {"today", [] { return clockDayText(CalendarDay::today()); }, "2027-1-2"},
-      {"day of the moment", [] { return clockDayText(CalendarDay::ofMoment(kJustPastNepalMidnight)); },
-       "2027-1-2"},
+      {"day of the moment",
+       [] { return clockDayText(CalendarDay::ofMoment(kJustPastNepalMidnight)); }, "2027-1-2"},
       {"start of the day picked",
-       [] { return std::to_string(CalendarDay{2027, 1, 2}.startMoment()); },
+       [] {
+         return std::to_string(CalendarDay{2027, 1, 2}.startMoment());
+       },
        std::to_string(kNepalMidnight)},
       {"now", [] { return std::to_string(DateTime::now().microsecondsSinceEpoch); },
        std::to_string(kMicros)},
@@ -77,21 +79,22 @@ std::vector<ClockShown> clockShownNow() {
          return deskNoteStamp(note, DateTime::now());
        },
        "Updated Today, 1:47 AM  \u00B7  Created 1:47 AM"},
-      {"journal date", [] { return journalDate(DateTime::now(), JournalDatePattern::dayMonthYear); },
+      {"journal date",
+       [] { return journalDate(DateTime::now(), JournalDatePattern::dayMonthYear); },
        "Jan 02, 2027"},
       {"paper order date", [] { return formatLocalDate(PaperClock::now(), "%d/%m/%Y"); },
        "02/01/2027"},
       {"paper trading day starts",
        [] {
-         return std::to_string(WorkingDayUtils::startOfDay(PaperClock::now()).microsecondsSinceEpoch);
+         return std::to_string(
+             WorkingDayUtils::startOfDay(PaperClock::now()).microsecondsSinceEpoch);
        },
        std::to_string(static_cast<std::int64_t>(kNepalMidnight) * 1000000)},
       {"pick added (phone)",
        [] { return premium_fields::dateDisplay(DateTime::fromMicros(kMicros, true)); },
        "Jan 2, 2027"},
       {"pick added (desktop)",
-       [] { return DeskFormat::date(system_clock::from_time_t(kJustPastNepalMidnight)); },
-       "Jan 2"},
+       [] { return DeskFormat::date(system_clock::from_time_t(kJustPastNepalMidnight)); }, "Jan 2"},
       {"login day", [] { return UserRepository::localDayKey(DateTime::now()); }, "2027-01-02"},
       {"daily close day", [] { return std::to_string(dayKeyOf(DateTime::now())); }, "20270102"},
       {"zone-less backend stamp",
@@ -231,9 +234,10 @@ TEST(OneClock, WatchlistsBrokersNewsAndPaperRecordsKeepTheirMomentAcrossZones) {
   CloudJson paper;
   {
     test::ScopedProcessZone inNewYork("America/New_York");
-    watchlist = Watchlist{.id = "w1", .name = "Mine", .createdAt = DateTime::now(),
-                          .updatedAt = DateTime::now()}
-                    .toJson();
+    watchlist =
+        Watchlist{
+            .id = "w1", .name = "Mine", .createdAt = DateTime::now(), .updatedAt = DateTime::now()}
+            .toJson();
     broker = BrokerModel{.id = "b1", .name = "Broker", .updatedAt = DateTime::now()}.toJson();
     news = NewsModel{.id = "n1", .publishedAt = DateTime::now()}.toJson();
     paper = PaperWatchlistItem{.id = "p1", .symbol = "NABIL", .addedAt = DateTime::now()}.toJson();

@@ -4,13 +4,13 @@
 #include <functional>
 #include <string>
 
+#include "app/core/utils/market_time.h"
 #include "app/features/paper_trading/models/paper_trading_models.h"
 #include "app/features/paper_trading/notifiers/paper_trading_providers.h"
 #include "app/features/paper_trading/repository/paper_trading_repository.h"
 #include "app/features/paper_trading/utils/order_checks.h"
 #include "app/features/paper_trading/utils/paper_trading_format.h"
 #include "app/features/paper_trading/utils/working_day_utils.h"
-#include "app/core/utils/market_time.h"
 #include "tests/support/process_zone.h"
 
 namespace veltaro {
