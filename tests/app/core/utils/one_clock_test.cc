@@ -15,17 +15,22 @@
 #include "app/features/auth/models/stored_credential.h"
 #include "app/features/brokers/models/promoter_unlock_model.h"
 #include "app/features/desk_notes/models/desk_notes_rules.h"
+#include "app/features/feedback/models/user_feedback_model.h"
+#include "app/features/feedback/services/feedback_prompt_gate.h"
 #include "app/features/news/models/news_model.h"
 #include "app/features/paper_trading/models/paper_trading_models.h"
 #include "app/features/paper_trading/utils/paper_trading_format.h"
 #include "app/features/paper_trading/utils/working_day_utils.h"
+#include "app/features/portfolio/models/mutual_fund_holding.h"
 #include "app/features/portfolio_v3/models/daily_closes.h"
+#include "app/features/portfolio_v3/models/dividend_estimates.h"
 #include "app/features/research/models/premium_fields.h"
 #include "app/features/research/models/strong_consolidation_model.h"
 #include "app/features/stock/models/broker_model.h"
 #include "app/features/target_alerts/models/target_alert.h"
 #include "app/features/trading_journal/models/journal_format.h"
 #include "app/features/watchlist/models/watchlist.h"
+#include "tests/app/features/feedback/box_fixture.h"
 #include "tests/support/process_zone.h"
 
 namespace veltaro {
@@ -261,6 +266,53 @@ TEST(OneClock, WatchlistsBrokersNewsAndPaperRecordsKeepTheirMomentAcrossZones) {
   EXPECT_EQ(micros(BrokerModel::fromJson(nlohmann::json(broker)).updatedAt), kMicros);
   EXPECT_EQ(NewsModel::fromJson(news).publishedAt.microsecondsSinceEpoch, kMicros);
   EXPECT_EQ(PaperWatchlistItem::fromJson(paper).addedAt.microsecondsSinceEpoch, kMicros);
+}
+
+// Feedback stamps, a mutual fund's dates and a dividend's book closure stored as zone-less texts
+// are Nepal wall times, and a date alone is the Nepal day it names, on a computer east or west of
+// Nepal.
+TEST(OneClock, FeedbackFundsAndDividendsReadZonelessTextsAsNepalTime) {
+  struct Reader {
+    const char* what;
+    const char* text;
+    std::function<std::int64_t(const std::string&)> read;
+    std::int64_t expected;
+  };
+  const auto sinceEpoch = [](system_clock::time_point t) {
+    return duration_cast<microseconds>(t.time_since_epoch()).count();
+  };
+  const std::vector<Reader> readers = {
+      {"feedback prompt's last showing", "2027-01-02T01:47:00.000",
+       [&](const std::string& text) {
+         test::MetadataBox metadata;
+         metadata.box->put("feedback_prompt_last_prompt_at", text);
+         const auto t = FeedbackPromptGate::readStoredTime(metadata.box, "feedback_prompt_last_prompt_at");
+         return t ? sinceEpoch(*t) : -1;
+       },
+       kMicros},
+      {"feedback's creation", "2027-01-02T01:47:00.000",
+       [&](const std::string& text) {
+         return sinceEpoch(
+             UserFeedbackModel::fromFirestoreData("f1", CloudJson{{"createdAt", text}}).createdAt);
+       },
+       kMicros},
+      {"fund's NAV date", "2027-01-02T01:47:00.000",
+       [](const std::string& text) {
+         const auto d = MutualFundHolding::fromJson(CloudJson{{"navAsOf", text}}).navAsOf;
+         return d ? d->microsecondsSinceEpoch : -1;
+       },
+       kMicros},
+      {"dividend's book closure", "2027-01-02",
+       [](const std::string& text) {
+         const auto d = DividendEstimate{.entry = {.bookClosureDateAd = text}}.bookClosure();
+         return d ? d->microsecondsSinceEpoch : -1;
+       },
+       std::int64_t{kNepalMidnight} * 1000000},
+  };
+  for (const char* zone : {"Asia/Tokyo", "America/New_York"}) {
+    test::ScopedProcessZone inZone(zone);
+    for (const Reader& r : readers) EXPECT_EQ(r.read(r.text), r.expected) << r.what << ", " << zone;
+  }
 }
 
 TEST(OneClock, WithoutATestClockNowIsTheComputersInstant) {
