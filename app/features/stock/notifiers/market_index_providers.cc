@@ -22,12 +22,19 @@ AppState<IndexListPtr> IndexListNotifier::build() {
   };
   auto listening = std::make_shared<Listening>();
   // A replayed list arrives during build: hand it over once build has returned.
-  subscription_ = stream.listen([this, token, listening](const IndexListPtr& list) {
+  subscription_ = stream.listen([this, token, listening, stream](const IndexListPtr& list) {
     if (listening->replaying) listening->replayed = true;
     const bool fresh = !listening->replaying;
-    postToMainLoop(token, [this, list, fresh] {
+    const auto keptAt = stream.keptAt(list);
+    postToMainLoop(token, [this, list, fresh, keptAt] {
       setState(AppState<IndexListPtr>::success(list));
-      if (fresh) ref().notifier(indexListsHealthProvider).landed();
+      if (!fresh) return;
+      // A list kept on disk by an earlier run dates from then; it is no update.
+      if (keptAt) {
+        ref().notifier(indexListsHealthProvider).kept(*keptAt);
+      } else {
+        ref().notifier(indexListsHealthProvider).landed();
+      }
     });
   });
   listening->replaying = false;

@@ -22,6 +22,8 @@ class StockListCache {
   virtual void getCachedStocks(
       std::function<void(std::optional<std::vector<StockModel>>)> done) = 0;
   virtual bool isCacheFreshFor(const std::optional<std::string>& asOf) = 0;
+  // The market's "as of" stamp the kept list was stored under (none: not known).
+  virtual std::optional<std::string> cachedAsOf() { return std::nullopt; }
   virtual void cacheStocks(StockListPtr stocks, const std::string& asOf) = 0;
 };
 

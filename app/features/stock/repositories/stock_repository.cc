@@ -94,6 +94,10 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
       Subscription sub = self->controller_.stream().listen(std::move(onData), std::move(onDone));
       self->onListen();
       return sub;
+    }, [weak](const ListPtr& list) -> std::optional<std::chrono::system_clock::time_point> {
+      auto self = weak.lock();
+      if (!self || self->keptList_.lock() != list) return std::nullopt;
+      return self->keptAt_;
     });
   }
 
@@ -151,6 +155,7 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
     struct Cached {
       ListPtr list;
       std::int64_t age = 0;
+      std::int64_t cachedAtMs = 0;
     };
     deps_.store->get(cacheKey_, [weak = this->weak_from_this()](
                                     Outcome<std::optional<nlohmann::json>> read) mutable {
@@ -183,7 +188,7 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
             for (const auto& element : *data) {
               if (element.is_object()) list.push_back(T::fromJson(element));
             }
-            return Cached{readyList(std::move(list)), age};
+            return Cached{readyList(std::move(list)), age, cachedAt->template get<std::int64_t>()};
           },
           [self](Outcome<std::optional<Cached>> result) {
             if (!result.ok()) {
@@ -199,6 +204,9 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
             }
             stockLogInfo(self->name_ + ": cache emit (" + std::to_string(cached->list->size()) +
                          ", age=" + std::to_string(cached->age) + "ms)");
+            self->keptList_ = cached->list;
+            self->keptAt_ = std::chrono::system_clock::time_point(
+                std::chrono::milliseconds(cached->cachedAtMs));
             self->emit(std::move(cached->list), false);
           });
     });
@@ -409,6 +417,9 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
   // Whether `latest_` came from the backend, from which source and for which moment.
   bool fromBackend_ = false;
   Source latestSource_ = Source::rest;
+  // The list read from the disk copy, and when that copy was kept.
+  std::weak_ptr<const List> keptList_;
+  std::chrono::system_clock::time_point keptAt_;
   std::optional<Moment> latestAsOf_;
   bool started_ = false;
   bool disposed_ = false;

@@ -40,9 +40,18 @@ class ListStream {
  public:
   using OnData = std::function<void(const SharedList<T>&)>;
   using Listen = std::function<Subscription(OnData onData, std::function<void()> onDone)>;
+  using KeptAt =
+      std::function<std::optional<std::chrono::system_clock::time_point>(const SharedList<T>&)>;
 
   ListStream() = default;
-  explicit ListStream(Listen listen) : listen_(std::move(listen)) {}
+  explicit ListStream(Listen listen, KeptAt keptAt = nullptr)
+      : listen_(std::move(listen)), keptAt_(std::move(keptAt)) {}
+
+  // For a list the stream handed on from the copy an earlier run kept on disk: when it was kept.
+  // None for a list from the backend. Such a list is old data, not an update.
+  std::optional<std::chrono::system_clock::time_point> keptAt(const SharedList<T>& list) const {
+    return keptAt_ && list ? keptAt_(list) : std::nullopt;
+  }
 
   // A stream that never started (or has ended) only calls `onDone`.
   Subscription listen(OnData onData, std::function<void()> onDone = nullptr) const {
@@ -55,6 +64,7 @@ class ListStream {
 
  private:
   Listen listen_;
+  KeptAt keptAt_;
 };
 
 // The live-event stream as the hubs use it.

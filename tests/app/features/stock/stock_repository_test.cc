@@ -256,6 +256,9 @@ TEST_F(StockRepositoryTest, RestThenLiveListsReachEveryListenerAndAreStored) {
   ASSERT_TRUE(test::pumpUntil([&] { return first.size() == 2 && second.size() == 2; }));
   EXPECT_DOUBLE_EQ(first[1]->at(0).ltp, 520);
   EXPECT_DOUBLE_EQ(first[1]->at(0).change, 420);
+  // Lists from the backend are no kept copy.
+  EXPECT_FALSE(repo->getAllStocksStream().keptAt(first[0]).has_value());
+  EXPECT_FALSE(repo->getAllStocksStream().keptAt(first[1]).has_value());
   ASSERT_TRUE(test::pumpUntil([&] { return store_->writes() == 2; }));
   const json stored = snapshotIn(store_->get("live_stocks"));
   ASSERT_TRUE(stored.is_object());
@@ -608,8 +611,8 @@ TEST_F(FramedStockRepositoryTest, LivePushesAreParsedAndEncodedOnTheWorkers) {
 TEST_F(StockRepositoryTest, AFreshSnapshotIsShownAndAFailedReadNeverReplacesIt) {
   StockModel cached;
   cached.symbol = "CACHED";
-  const json document{{"_cachedAt", nowMs() - 23 * 3600 * 1000},
-                      {"data", json::array({json(cached.toJson())})}};
+  const std::int64_t keptAtMs = nowMs() - 23 * 3600 * 1000;
+  const json document{{"_cachedAt", keptAtMs}, {"data", json::array({json(cached.toJson())})}};
   setStocks(404, R"({"error":"nope"})");
   for (const json& snapshot : {json(document.dump()), document}) {
     store_->put("live_stocks", snapshot);
@@ -620,6 +623,9 @@ TEST_F(StockRepositoryTest, AFreshSnapshotIsShownAndAFailedReadNeverReplacesIt) 
     auto sub = repo->getAllStocksStream().listen([&](const StockListPtr& l) { seen.push_back(l); });
     ASSERT_TRUE(test::pumpUntil([&] { return seen.size() == 1 && stockGets() == gets + 1; }));
     EXPECT_EQ(seen[0]->at(0).symbol, "CACHED");
+    // The stream says the list is the kept one, and when it was kept.
+    EXPECT_EQ(repo->getAllStocksStream().keptAt(seen[0]),
+              std::chrono::system_clock::time_point(std::chrono::milliseconds(keptAtMs)));
     // Give the 404 time to arrive: it emits nothing and stores nothing.
     test::pumpUntil([] { return false; }, 300);
     EXPECT_EQ(seen.size(), 1u);
