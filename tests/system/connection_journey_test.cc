@@ -133,6 +133,7 @@ TEST(ConnectionJourney, EveryLiveCueSaysTheDataStoppedAndClearsWhenItFlowsAgain)
         << page << "\n"
         << RealApp::describe(v);
   }
+  ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("connection-lists-stale"), 50);
 
   // Back: the cues clear by themselves and pushes go on, without a restart; the lists' notice
@@ -174,6 +175,7 @@ TEST(ConnectionJourney, EveryLiveCueSaysTheDataStoppedAndClearsWhenItFlowsAgain)
       [](const WindowView& v) { return saysRefreshFailed(v) && v.withText("Retry") != nullptr; },
       kCueMs, &v))
       << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("connection-kept-list"), 50);
   EXPECT_TRUE(app.problems().empty()) << app.problems();
 }

@@ -114,11 +114,18 @@ AppState<StockListPtr> StockNotifier::build() {
 }
 
 void StockNotifier::loadCacheForInstantDisplay() {
-  if (!cache_ || cache_->hasNoCache()) return;
+  if (!cache_ || cache_->hasNoCache()) {
+    showKeptLiveList();
+    return;
+  }
   auto token = lifetime();
   cache_->getCachedStocks([this, token](std::optional<std::vector<StockModel>> cached) {
     if (!token.alive()) return;
-    if (!cached || cached->empty() || state().isSuccess()) return;
+    if (!cached || cached->empty()) {
+      showKeptLiveList();
+      return;
+    }
+    if (state().isSuccess()) return;
     AppLogger::i("StockNotifier: instant display from cache (" + std::to_string(cached->size()) +
                  " stocks)");
     setState(AppState<StockListPtr>::success(
@@ -127,6 +134,21 @@ void StockNotifier::loadCacheForInstantDisplay() {
     if (auto keptAt = keptMoment(cache_->cachedAsOf())) {
       ref().notifier(stockListHealthProvider).kept(*keptAt);
     }
+  });
+}
+
+void StockNotifier::showKeptLiveList() {
+  if (repository_ == nullptr) return;
+  repository_->readKeptStocks(lifetime(), [this](std::optional<KeptList<StockModel>> kept) {
+    if (!kept || !kept->list || kept->list->empty() || state().isSuccess()) return;
+    AppLogger::i("StockNotifier: instant display from the live list kept on disk (" +
+                 std::to_string(kept->list->size()) + " stocks)");
+    // A first read that failed meanwhile is a failed refresh of the list shown now.
+    const bool readFailed = state().isError();
+    setState(AppState<StockListPtr>::success(kept->list));
+    auto& health = ref().notifier(stockListHealthProvider);
+    health.kept(kept->keptAt);
+    if (readFailed) health.failed();
   });
 }
 

@@ -50,7 +50,8 @@ extern const Provider<std::shared_ptr<StockListCache>> stockListCacheProvider;
 // read a market decision makes) marks it stale until the next good read or live list.
 extern const NotifierProvider<RefreshHealthNotifier> stockListHealthProvider;
 
-// The one list of every listed stock: the disk copy at once, the live stream while the market
+// The one list of every listed stock: the disk copy at once (the list stored under the market's
+// stamp, else the live list the stock hub kept), the live stream while the market
 // is open, and otherwise one REST read stored under the market's stamp. A failed read never
 // replaces a shown list and is never stored; it marks the list stale
 // (`stockListHealthProvider`).
@@ -66,6 +67,8 @@ class StockNotifier : public Notifier<AppState<StockListPtr>> {
   bool streamActive() const { return streamActive_; }
 
  private:
+  // With no stored list: the live list the stock hub kept on disk, when there is one.
+  void showKeptLiveList();
   void loadCacheForInstantDisplay();
   void onMarketSummary(const std::optional<StockMarketSummary>& previous,
                        const std::optional<StockMarketSummary>& next);

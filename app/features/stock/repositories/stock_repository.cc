@@ -25,6 +25,9 @@ namespace veltaro {
 
 namespace {
 
+// Where the stock hub keeps its live list's snapshot.
+constexpr const char* kLiveStocksKey = "live_stocks";
+
 std::int64_t nowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
@@ -56,6 +59,62 @@ SharedList<T> readyList(std::vector<T> list) {
   } else {
     return share(std::move(list));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Reads the list a hub kept under `key` on a worker: none when there is none, it is older than a
+// day or it does not read as a list.
+template <typename T>
+void readKeptListSnapshot(StockSnapshotStore& store, const std::string& key,
+                          const std::string& name, LifetimeToken owner,
+                          std::function<void(std::optional<KeptList<T>>)> done) {
+  store.get(key, [name, owner, done = std::move(done)](
+                     Outcome<std::optional<nlohmann::json>> read) mutable {
+    if (!owner.alive()) return;
+    if (!read.ok()) {
+      stockLogError(name + ": cache read failed", read.error());
+      done(std::nullopt);
+      return;
+    }
+    auto value = std::make_shared<std::optional<nlohmann::json>>(std::move(read).value());
+    runAsync(
+        owner,
+        [value]() -> std::optional<KeptList<T>> {
+          noteJsonWork();
+          if (!*value) return std::nullopt;
+          if ((*value)->is_string()) {
+            **value = nlohmann::json::parse((*value)->template get_ref<const std::string&>(),
+                                            nullptr, /*allow_exceptions=*/false);
+          }
+          if (!(*value)->is_object()) return std::nullopt;
+          const nlohmann::json& snapshot = **value;
+          const auto cachedAt = snapshot.find("_cachedAt");
+          if (cachedAt == snapshot.end() || !cachedAt->is_number_integer()) return std::nullopt;
+          const std::int64_t keptAtMs = cachedAt->template get<std::int64_t>();
+          if (nowMs() - keptAtMs > kSnapshotMaxAgeMs) return std::nullopt;
+          const auto data = snapshot.find("data");
+          if (data == snapshot.end() || !data->is_array()) return std::nullopt;
+          std::vector<T> list;
+          list.reserve(data->size());
+          for (const auto& element : *data) {
+            if (element.is_object()) list.push_back(T::fromJson(element));
+          }
+          return KeptList<T>{
+              readyList(std::move(list)),
+              std::chrono::system_clock::time_point(std::chrono::milliseconds(keptAtMs))};
+        },
+        [name, done = std::move(done)](Outcome<std::optional<KeptList<T>>> result) {
+          if (!result.ok()) {
+            stockLogError(name + ": cache read failed", result.error());
+            done(std::nullopt);
+            return;
+          }
+          done(std::move(result).value());
+        });
+  });
 }
 
 }  // namespace
@@ -152,64 +211,24 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
 
   void emitFromCache() {
     if (disposed_ || !deps_.store) return;
-    struct Cached {
-      ListPtr list;
-      std::int64_t age = 0;
-      std::int64_t cachedAtMs = 0;
-    };
-    deps_.store->get(cacheKey_, [weak = this->weak_from_this()](
-                                    Outcome<std::optional<nlohmann::json>> read) mutable {
-      auto self = weak.lock();
-      if (!self || self->disposed_) return;
-      if (!read.ok()) {
-        stockLogError(self->name_ + ": cache read failed", read.error());
-        return;
-      }
-      auto value = std::make_shared<std::optional<nlohmann::json>>(std::move(read).value());
-      runAsync(
-          self->token(),
-          [value]() -> std::optional<Cached> {
-            noteJsonWork();
-            if (!*value) return std::nullopt;
-            if ((*value)->is_string()) {
-              **value = nlohmann::json::parse((*value)->template get_ref<const std::string&>(),
-                                              nullptr, /*allow_exceptions=*/false);
-            }
-            if (!(*value)->is_object()) return std::nullopt;
-            const nlohmann::json& snapshot = **value;
-            const auto cachedAt = snapshot.find("_cachedAt");
-            if (cachedAt == snapshot.end() || !cachedAt->is_number_integer()) return std::nullopt;
-            const std::int64_t age = nowMs() - cachedAt->template get<std::int64_t>();
-            if (age > kSnapshotMaxAgeMs) return std::nullopt;
-            const auto data = snapshot.find("data");
-            if (data == snapshot.end() || !data->is_array()) return std::nullopt;
-            List list;
-            list.reserve(data->size());
-            for (const auto& element : *data) {
-              if (element.is_object()) list.push_back(T::fromJson(element));
-            }
-            return Cached{readyList(std::move(list)), age, cachedAt->template get<std::int64_t>()};
-          },
-          [self](Outcome<std::optional<Cached>> result) {
-            if (!result.ok()) {
-              stockLogError(self->name_ + ": cache read failed", result.error());
-              return;
-            }
-            auto cached = std::move(result).value();
-            if (!cached) return;
-            // A list from the backend that landed while the snapshot was decoding is newer.
-            if (self->fromBackend_) {
-              stockLogInfo(self->name_ + ": cache older than the list shown, skipped");
-              return;
-            }
-            stockLogInfo(self->name_ + ": cache emit (" + std::to_string(cached->list->size()) +
-                         ", age=" + std::to_string(cached->age) + "ms)");
-            self->keptList_ = cached->list;
-            self->keptAt_ = std::chrono::system_clock::time_point(
-                std::chrono::milliseconds(cached->cachedAtMs));
-            self->emit(std::move(cached->list), false);
-          });
-    });
+    readKeptListSnapshot<T>(
+        *deps_.store, cacheKey_, name_, token(),
+        [weak = this->weak_from_this()](std::optional<KeptList<T>> kept) {
+          auto self = weak.lock();
+          if (!self || self->disposed_ || !kept) return;
+          // A list from the backend that landed while the snapshot was decoding is newer.
+          if (self->fromBackend_) {
+            stockLogInfo(self->name_ + ": cache older than the list shown, skipped");
+            return;
+          }
+          const auto age = std::chrono::duration_cast<std::chrono::milliseconds>(
+              std::chrono::system_clock::now() - kept->keptAt);
+          stockLogInfo(self->name_ + ": cache emit (" + std::to_string(kept->list->size()) +
+                       ", age=" + std::to_string(age.count()) + "ms)");
+          self->keptList_ = kept->list;
+          self->keptAt_ = kept->keptAt;
+          self->emit(std::move(kept->list), false);
+        });
   }
 
   void startRest() {
@@ -431,7 +450,7 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
 class StocksHub final : public ListHub<StockModel> {
  public:
   explicit StocksHub(StockRepositoryDeps deps)
-      : ListHub("_StocksHub", "live_stocks", "live-stocks", std::move(deps)),
+      : ListHub("_StocksHub", kLiveStocksKey, "live-stocks", std::move(deps)),
         decodeQueue_([](std::string payload, DecodeQueue::Callback done) {
           // The queue must always hear back, so the decode is not tied to the hub's lifetime;
           // the hub's guard drops a result that arrives after its disposal.
@@ -684,6 +703,11 @@ void StockRepository::fetchAllStocks(LifetimeToken owner,
   });
 }
 
+void StockRepository::readKeptStocks(
+    LifetimeToken owner, std::function<void(std::optional<KeptList<StockModel>>)> done) {
+  postToMainLoop(owner, [done = std::move(done)] { done(std::nullopt); });
+}
+
 void StockRepository::fetchIndexLists(LifetimeToken owner,
                                       std::function<void(Outcome<void>)> done) {
   postToMainLoop(owner, [done = std::move(done)] {
@@ -751,6 +775,16 @@ void StockRepositoryV2::fetchAllStocks(LifetimeToken owner,
             owner, [response] { return readyList(StockSnapshotCodec::decodeRest(response->data)); },
             std::move(done));
       });
+}
+
+void StockRepositoryV2::readKeptStocks(
+    LifetimeToken owner, std::function<void(std::optional<KeptList<StockModel>>)> done) {
+  if (!deps_.store) {
+    postToMainLoop(owner, [done = std::move(done)] { done(std::nullopt); });
+    return;
+  }
+  readKeptListSnapshot<StockModel>(*deps_.store, kLiveStocksKey, "_StocksHub", owner,
+                                   std::move(done));
 }
 
 void StockRepositoryV2::fetchIndexLists(LifetimeToken owner,

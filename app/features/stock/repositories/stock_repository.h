@@ -34,6 +34,13 @@ using SharedList = std::shared_ptr<const std::vector<T>>;
 using StockListPtr = SharedList<StockModel>;
 using IndexListPtr = SharedList<MarketIndexModel>;
 
+// A list an earlier run kept on disk, and when it was kept.
+template <typename T>
+struct KeptList {
+  SharedList<T> list;
+  std::chrono::system_clock::time_point keptAt;
+};
+
 // A stream of whole lists that hands the latest list to each new listener first.
 template <typename T>
 class ListStream {
@@ -119,6 +126,10 @@ class StockRepository {
   // the backend answered: a reply other than 200 or a failed request is a failure, and nothing
   // read then is shown.
   virtual void fetchIndexLists(LifetimeToken owner, std::function<void(Outcome<void>)> done);
+  // The live stock list the stock hub last kept on disk (a day old at most), read without
+  // starting the hub: none when there is none. The base keeps none.
+  virtual void readKeptStocks(LifetimeToken owner,
+                              std::function<void(std::optional<KeptList<StockModel>>)> done);
   // The stock, or none when the backend does not list it (404). Other failures complete with a
   // failure.
   virtual void getStockBySymbol(const std::string& symbol, LifetimeToken owner,
@@ -180,6 +191,8 @@ class StockRepositoryV2 : public StockRepository {
   void fetchAllStocks(LifetimeToken owner,
                       std::function<void(Outcome<StockListPtr>)> done) override;
   void fetchIndexLists(LifetimeToken owner, std::function<void(Outcome<void>)> done) override;
+  void readKeptStocks(LifetimeToken owner,
+                      std::function<void(std::optional<KeptList<StockModel>>)> done) override;
   void getStockBySymbol(const std::string& symbol, LifetimeToken owner,
                         std::function<void(Outcome<std::optional<StockModel>>)> done) override;
   void fetchPriceHistory(const std::optional<std::string>& symbol,

@@ -50,7 +50,13 @@ class FakeRepository : public StockRepository {
     detailReplies.pop_front();
     postToMainLoop(owner, [done, next] { done(next); });
   }
+  void readKeptStocks(LifetimeToken owner,
+                      std::function<void(std::optional<KeptList<StockModel>>)> done) override {
+    postToMainLoop(owner, [done, kept = keptOnDisk] { done(kept); });
+  }
   BroadcastStream<StockListPtr> live;
+  // The live list kept on disk by an earlier run.
+  std::optional<KeptList<StockModel>> keptOnDisk;
   // The list the stream hands on from a copy kept on disk, and when it was kept.
   StockListPtr keptList;
   std::chrono::system_clock::time_point keptAt;
@@ -300,6 +306,25 @@ TEST_F(StockNotifierTest, AKeptListDatesFromWhenItWasKeptAndIsNoUpdate) {
   ASSERT_TRUE(test::pumpUntil([&] { return over; }));
   EXPECT_EQ(firstSymbol(), "READ");
   EXPECT_FALSE(health().stale());
+}
+
+// With no list stored under a stamp (the market was open when the app last ran), the live list
+// kept on disk shows at once, dated from when it was kept; the backend's read failing before or
+// after it lands leaves it shown and stale.
+TEST_F(StockNotifierTest, WithNoStoredListTheKeptLiveListShowsAndAFailedReadMarksItStale) {
+  auto health = [&] { return container_->read(stockListHealthProvider); };
+  const std::chrono::system_clock::time_point keptAt(std::chrono::seconds(1798880700));
+  repo_->keptOnDisk = KeptList<StockModel>{listOf({"KEPT"}), keptAt};
+  repo_->replies.push_back(Outcome<StockListPtr>::failure(
+      std::make_exception_ptr(StockReadError("connection refused"))));
+  start();
+  summary("closed", "d1");
+  ASSERT_TRUE(test::pumpUntil(
+      [&] { return repo_->fetches == 1 && firstSymbol() == "KEPT" && health().stale(); }));
+  EXPECT_EQ(health().asOf, keptAt);
+  settle();
+  EXPECT_EQ(firstSymbol(), "KEPT");
+  EXPECT_EQ(cache_->writes, 0);
 }
 
 // The stock page's record: a refresh over it never goes back to loading; a failed one keeps the

@@ -859,6 +859,16 @@ TEST_F(StockRepositoryTest, RestartWithTheBackendDownShowsTheLastSnapshotFromDis
   BoxStore boxes(dir.path());
   auto repo = std::make_shared<StockRepositoryV2>(
       StockRepositoryDeps{client_, events_, makeBoxStockSnapshotStore(&boxes)});
+  // The kept list reads without starting the hub (a closed market never starts it).
+  std::optional<std::optional<KeptList<StockModel>>> kept;
+  const int starts = events_->starts;
+  repo->readKeptStocks(LifetimeToken::always(),
+                       [&](std::optional<KeptList<StockModel>> k) { kept = std::move(k); });
+  ASSERT_TRUE(test::pumpUntil([&] { return kept.has_value(); }));
+  ASSERT_TRUE(kept->has_value());
+  EXPECT_EQ((*kept)->list->size(), 2u);
+  EXPECT_LE(std::chrono::system_clock::now() - (*kept)->keptAt, std::chrono::minutes(1));
+  EXPECT_EQ(events_->starts, starts);
   std::vector<StockListPtr> seen;
   auto sub = repo->getAllStocksStream().listen([&](const StockListPtr& l) { seen.push_back(l); });
   ASSERT_TRUE(test::pumpUntil([&] { return !seen.empty(); }));
