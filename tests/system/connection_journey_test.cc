@@ -64,6 +64,12 @@ bool openOverHome(RealApp& app, const std::string& page, WindowView& v) {
   return true;
 }
 
+// Opens the page over the home and waits until the router shows it.
+bool openShownOverHome(RealApp& app, const std::string& page, WindowView& v) {
+  return openOverHome(app, page, v) &&
+         app.waitFor([&page](const WindowView& v) { return v.location == page; }, kStepMs, &v);
+}
+
 TEST(ConnectionJourney, EveryLiveCueSaysTheDataStoppedAndClearsWhenItFlowsAgain) {
   RealApp app({.backendArgs = {"--market", "open"}});
   WindowView v;
@@ -75,11 +81,7 @@ TEST(ConnectionJourney, EveryLiveCueSaysTheDataStoppedAndClearsWhenItFlowsAgain)
   // The pages of the index and sector lists, which have a read and a stale notice of their own.
   const char* const listPages[] = {"/live-nepse-sector", "/market-indices", "/sector-heatmap"};
   for (const char* page : listPages) {
-    ASSERT_TRUE(openOverHome(app, page, v)) << RealApp::describe(v);
-    ASSERT_TRUE(app.waitFor([page](const WindowView& v) { return v.location == page; }, kStepMs,
-                            &v))
-        << page << "\n"
-        << RealApp::describe(v);
+    ASSERT_TRUE(openShownOverHome(app, page, v)) << page << "\n" << RealApp::describe(v);
   }
   for (const char* page : pages) {
     ASSERT_TRUE(openOverHome(app, page, v)) << RealApp::describe(v);
@@ -109,23 +111,10 @@ TEST(ConnectionJourney, EveryLiveCueSaysTheDataStoppedAndClearsWhenItFlowsAgain)
         << RealApp::describe(v);
   }
 
-  // Refresh (the shell's key) on a page visited says it failed, with Retry.
-  ASSERT_TRUE(openOverHome(app, "/live-nepse", v)) << RealApp::describe(v);
-  ASSERT_TRUE(
-      app.waitFor([](const WindowView& v) { return v.location == "/live-nepse"; }, kStepMs, &v))
-      << RealApp::describe(v);
-  app.key("ctrl+r");
-  ASSERT_TRUE(app.waitFor(
-      [](const WindowView& v) { return saysRefreshFailed(v) && v.withText("Retry") != nullptr; },
-      kCueMs, &v))
-      << RealApp::describe(v);
-  // So does Refresh on the index and sector lists.
-  for (const char* page : listPages) {
-    ASSERT_TRUE(openOverHome(app, page, v)) << RealApp::describe(v);
-    ASSERT_TRUE(app.waitFor([page](const WindowView& v) { return v.location == page; }, kStepMs,
-                            &v))
-        << page << "\n"
-        << RealApp::describe(v);
+  // Refresh (the shell's key) on a page visited says it failed, with Retry: the stock list's and
+  // the index and sector lists' pages.
+  for (const char* page : {"/live-nepse", listPages[0], listPages[1], listPages[2]}) {
+    ASSERT_TRUE(openShownOverHome(app, page, v)) << page << "\n" << RealApp::describe(v);
     app.key("ctrl+r");
     ASSERT_TRUE(app.waitFor(
         [](const WindowView& v) { return saysRefreshFailed(v) && v.withText("Retry") != nullptr; },
@@ -163,12 +152,9 @@ TEST(ConnectionJourney, EveryLiveCueSaysTheDataStoppedAndClearsWhenItFlowsAgain)
   app.start();
   ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.location == "/home"; }, kStartMs, &v))
       << RealApp::describe(v);
-  ASSERT_TRUE(openOverHome(app, "/live-nepse", v)) << RealApp::describe(v);
+  ASSERT_TRUE(openShownOverHome(app, "/live-nepse", v)) << RealApp::describe(v);
   ASSERT_TRUE(app.waitFor(
-      [](const WindowView& v) {
-        return v.location == "/live-nepse" && !v.tableRows().empty() && !showsLive(v);
-      },
-      kStepMs, &v))
+      [](const WindowView& v) { return !v.tableRows().empty() && !showsLive(v); }, kStepMs, &v))
       << RealApp::describe(v);
   app.key("ctrl+r");
   ASSERT_TRUE(app.waitFor(
