@@ -363,8 +363,7 @@ void RealApp::start() {
   // With the backend stopped, the program starts on its address all the same (where it comes
   // back), trusting the key every backend of this test trusts.
   const SampleBackend& backend = backend_ ? *backend_ : *stoppedBackends_.back();
-  const std::string keyFile =
-      (backend_ ? *backend_ : *stoppedBackends_.front()).idTokenKeyFile();
+  const std::string keyFile = (backend_ ? *backend_ : *stoppedBackends_.front()).idTokenKeyFile();
   std::vector<std::string> args = wrapper_;
   args.insert(args.end(),
               {program, "--backend-url=" + backend.baseUrl(), "--data-dir=" + dataDir()});

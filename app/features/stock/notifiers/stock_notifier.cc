@@ -19,8 +19,8 @@ std::string orNull(const std::optional<std::string>& text) {
 std::optional<ReplyMoment> keptMoment(const std::optional<std::string>& asOf) {
   if (!asOf || asOf->empty()) return std::nullopt;
   try {
-    return ReplyMoment(std::chrono::microseconds(
-        parseBackendDateTimeText(*asOf).microsecondsSinceEpoch));
+    return ReplyMoment(
+        std::chrono::microseconds(parseBackendDateTimeText(*asOf).microsecondsSinceEpoch));
   } catch (const std::invalid_argument&) {
     return std::nullopt;
   }

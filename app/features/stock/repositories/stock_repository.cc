@@ -71,8 +71,8 @@ template <typename T>
 void readKeptListSnapshot(StockSnapshotStore& store, const std::string& key,
                           const std::string& name, LifetimeToken owner,
                           std::function<void(std::optional<KeptList<T>>)> done) {
-  store.get(key, [name, owner, done = std::move(done)](
-                     Outcome<std::optional<nlohmann::json>> read) mutable {
+  store.get(key, [name, owner,
+                  done = std::move(done)](Outcome<std::optional<nlohmann::json>> read) mutable {
     if (!owner.alive()) return;
     if (!read.ok()) {
       stockLogError(name + ": cache read failed", read.error());
@@ -102,9 +102,8 @@ void readKeptListSnapshot(StockSnapshotStore& store, const std::string& key,
           for (const auto& element : *data) {
             if (element.is_object()) list.push_back(T::fromJson(element));
           }
-          return KeptList<T>{
-              readyList(std::move(list)),
-              std::chrono::system_clock::time_point(std::chrono::milliseconds(keptAtMs))};
+          return KeptList<T>{readyList(std::move(list)), std::chrono::system_clock::time_point(
+                                                             std::chrono::milliseconds(keptAtMs))};
         },
         [name, done = std::move(done)](Outcome<std::optional<KeptList<T>>> result) {
           if (!result.ok()) {
@@ -142,22 +141,25 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
 
   ListStream<T> stream() {
     std::weak_ptr<ListHub> weak = this->shared_from_this();
-    return ListStream<T>([weak](typename ListStream<T>::OnData onData,
-                                std::function<void()> onDone) -> Subscription {
-      auto self = weak.lock();
-      if (!self || self->controller_.isClosed()) {
-        if (onDone) onDone();
-        return {};
-      }
-      if (self->latest_) onData(self->latest_);
-      Subscription sub = self->controller_.stream().listen(std::move(onData), std::move(onDone));
-      self->onListen();
-      return sub;
-    }, [weak](const ListPtr& list) -> std::optional<std::chrono::system_clock::time_point> {
-      auto self = weak.lock();
-      if (!self || self->keptList_.lock() != list) return std::nullopt;
-      return self->keptAt_;
-    });
+    return ListStream<T>(
+        [weak](typename ListStream<T>::OnData onData,
+               std::function<void()> onDone) -> Subscription {
+          auto self = weak.lock();
+          if (!self || self->controller_.isClosed()) {
+            if (onDone) onDone();
+            return {};
+          }
+          if (self->latest_) onData(self->latest_);
+          Subscription sub =
+              self->controller_.stream().listen(std::move(onData), std::move(onDone));
+          self->onListen();
+          return sub;
+        },
+        [weak](const ListPtr& list) -> std::optional<std::chrono::system_clock::time_point> {
+          auto self = weak.lock();
+          if (!self || self->keptList_.lock() != list) return std::nullopt;
+          return self->keptAt_;
+        });
   }
 
   virtual void dispose() {

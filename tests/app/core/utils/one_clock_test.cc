@@ -286,7 +286,8 @@ TEST(OneClock, FeedbackFundsAndDividendsReadZonelessTextsAsNepalTime) {
        [&](const std::string& text) {
          test::MetadataBox metadata;
          metadata.box->put("feedback_prompt_last_prompt_at", text);
-         const auto t = FeedbackPromptGate::readStoredTime(metadata.box, "feedback_prompt_last_prompt_at");
+         const auto t =
+             FeedbackPromptGate::readStoredTime(metadata.box, "feedback_prompt_last_prompt_at");
          return t ? sinceEpoch(*t) : -1;
        },
        kMicros},
