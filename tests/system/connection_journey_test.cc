@@ -1,5 +1,6 @@
 // The real program with its backend gone and back: every cue that said "Live" says the data
-// stopped, with when it last came, and clears by itself when the backend is back.
+// stopped, with when it last came, and clears by itself when the backend is back; started again
+// with the backend down, it shows the list it kept as the old data it is.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,6 +68,12 @@ bool openOverHome(RealApp& app, const std::string& page, WindowView& v) {
                      kStepMs, &v);
 }
 
+// Opens the page over the home and waits until the router shows it.
+bool openShownOverHome(RealApp& app, const std::string& page, WindowView& v) {
+  return openOverHome(app, page, v) &&
+         app.waitFor([&page](const WindowView& v) { return v.location == page; }, kStepMs, &v);
+}
+
 TEST(ConnectionJourney, EveryLiveCueSaysTheDataStoppedAndClearsWhenItFlowsAgain) {
   RealApp app({.backendArgs = {"--market", "open"}});
   WindowView v;
@@ -75,6 +82,11 @@ TEST(ConnectionJourney, EveryLiveCueSaysTheDataStoppedAndClearsWhenItFlowsAgain)
   ASSERT_TRUE(failure.empty()) << failure;
   const char* const pages[] = {"/home", "/live-nepse", "/portfolio-v3",
                                "/stock-detail?symbol=PAMC"};
+  // The pages of the index and sector lists, which have a read and a stale notice of their own.
+  const char* const listPages[] = {"/live-nepse-sector", "/market-indices", "/sector-heatmap"};
+  for (const char* page : listPages) {
+    ASSERT_TRUE(openShownOverHome(app, page, v)) << page << "\n" << RealApp::describe(v);
+  }
   for (const char* page : pages) {
     ASSERT_TRUE(openOverHome(app, page, v)) << RealApp::describe(v);
     ASSERT_TRUE(app.waitFor(
@@ -103,19 +115,31 @@ TEST(ConnectionJourney, EveryLiveCueSaysTheDataStoppedAndClearsWhenItFlowsAgain)
         << RealApp::describe(v);
   }
 
-  // Refresh (the shell's key) on a page visited says it failed, with Retry.
-  ASSERT_TRUE(openOverHome(app, "/live-nepse", v)) << RealApp::describe(v);
-  ASSERT_TRUE(
-      app.waitFor([](const WindowView& v) { return v.location == "/live-nepse"; }, kStepMs, &v))
-      << RealApp::describe(v);
-  app.key("ctrl+r");
-  ASSERT_TRUE(app.waitFor(
-      [](const WindowView& v) { return saysRefreshFailed(v) && v.withText("Retry") != nullptr; },
-      kCueMs, &v))
-      << RealApp::describe(v);
+  // Refresh (the shell's key) on a page visited says it failed, with Retry: the stock list's and
+  // the index and sector lists' pages.
+  for (const char* page : {"/live-nepse", listPages[0], listPages[1], listPages[2]}) {
+    ASSERT_TRUE(openShownOverHome(app, page, v)) << page << "\n" << RealApp::describe(v);
+    app.key("ctrl+r");
+    ASSERT_TRUE(app.waitFor(
+        [](const WindowView& v) { return saysRefreshFailed(v) && v.withText("Retry") != nullptr; },
+        kCueMs, &v))
+        << page << "\n"
+        << RealApp::describe(v);
+  }
+  ASSERT_TRUE(app.waitForPaint(v));
+  EXPECT_GT(app.screenshot("connection-lists-stale"), 50);
 
-  // Back: the cues clear by themselves and pushes go on, without a restart.
+  // Back: the cues clear by themselves and pushes go on, without a restart; the lists' notice
+  // too, on the page shown.
   app.startBackend();
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) {
+        const ShownWidget* state = v.named("status-state");
+        return state != nullptr && state->text == "Market open" && !saysRefreshFailed(v);
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(openOverHome(app, "/live-nepse", v)) << RealApp::describe(v);
   ASSERT_TRUE(app.waitFor(
       [](const WindowView& v) {
         const ShownWidget* state = v.named("status-state");
@@ -124,6 +148,25 @@ TEST(ConnectionJourney, EveryLiveCueSaysTheDataStoppedAndClearsWhenItFlowsAgain)
       },
       kStepMs, &v))
       << RealApp::describe(v);
+
+  // The next start, with the backend down: the list kept on disk shows, dated from when it was
+  // kept, and Refresh says it failed.
+  app.stop();
+  app.stopBackend();
+  app.start();
+  ASSERT_TRUE(app.waitFor([](const WindowView& v) { return v.location == "/home"; }, kStartMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(openShownOverHome(app, "/live-nepse", v)) << RealApp::describe(v);
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) { return !v.tableRows().empty() && !showsLive(v); }, kStepMs, &v))
+      << RealApp::describe(v);
+  app.key("ctrl+r");
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) { return saysRefreshFailed(v) && v.withText("Retry") != nullptr; },
+      kCueMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  EXPECT_GT(app.screenshot("connection-kept-list"), 50);
   EXPECT_TRUE(app.problems().empty()) << app.problems();
 }
 

@@ -360,10 +360,13 @@ void RealApp::startBackend() {
 void RealApp::start() {
   if (pid_ > 0) return;
   const std::string program = binDir() + "/veltaro";
-  const std::string keyFile = backend_->idTokenKeyFile();
+  // With the backend stopped, the program starts on its address all the same (where it comes
+  // back), trusting the key every backend of this test trusts.
+  const SampleBackend& backend = backend_ ? *backend_ : *stoppedBackends_.back();
+  const std::string keyFile = (backend_ ? *backend_ : *stoppedBackends_.front()).idTokenKeyFile();
   std::vector<std::string> args = wrapper_;
   args.insert(args.end(),
-              {program, "--backend-url=" + backend_->baseUrl(), "--data-dir=" + dataDir()});
+              {program, "--backend-url=" + backend.baseUrl(), "--data-dir=" + dataDir()});
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -110,7 +110,8 @@ class RealApp {
 
   pid_t pid() const { return pid_; }
   bool running();
-  // Starts the program (again, after stop(): same display, backend and data folder).
+  // Starts the program (again, after stop(): same display, backend and data folder; also while
+  // the backend is stopped).
   void start();
   // Ends the program as the desktop does (SIGTERM; SIGKILL after 5 s).
   void stop();

@@ -23,7 +23,8 @@
 namespace veltaro {
 
 struct RefreshHealth {
-  // When the data shown arrived (none before the first reply, or for data from a disk copy).
+  // When the data shown arrived (none before the first reply); for data from a copy kept on
+  // disk, when it was kept.
   std::optional<ReplyMoment> asOf;
   // The last refresh failed: the data shown is stale.
   bool failed = false;
@@ -78,6 +79,13 @@ class RefreshHealthNotifier : public Notifier<RefreshHealth> {
  public:
   RefreshHealth build() override { return {}; }
   void landed(ReplyMoment now = ReplyMoment::clock::now()) { setState(landedAt(state(), now)); }
+  // Data from a copy an earlier run kept on disk is shown: it dates from `keptAt`, and a failed
+  // refresh stays failed (it is no reply).
+  void kept(ReplyMoment keptAt) {
+    RefreshHealth health = state();
+    health.asOf = keptAt;
+    setState(health);
+  }
   void failed() { setState(refreshFailed(state())); }
   void retrying() { setState(retried(state())); }
   // Nothing of the source is shown any more (new filters, a first load that failed).

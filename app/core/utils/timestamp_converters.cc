@@ -330,7 +330,8 @@ nlohmann::json UserTimestampConverter::toJson(const std::optional<DateTime>& val
 
 DateTime PortfolioTimestampConverter::fromJson(const nlohmann::json& value) const {
   if (auto ts = CloudTimestamp::fromJsonValue(value)) return ts->toLocalDateTime();
-  if (value.is_string()) return parseDateTimeText(value.get<std::string>());
+  // A text without a zone is a Nepal wall time, not the computer's.
+  if (value.is_string()) return readStoredInstant(value.get<std::string>());
   if (value.is_number_integer()) {
     const std::int64_t millis = jsonfield::truncateToInt(value);
     if (millis > kMaxMillis || millis < -kMaxMillis) {

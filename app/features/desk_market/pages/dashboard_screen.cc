@@ -38,10 +38,12 @@
 #include "app/features/market/repositories/supply_demand_service.h"
 #include "app/features/market_views/widgets/app_update_banner.h"
 #include "app/features/market_views/widgets/market_breadth.h"
+#include "app/features/market_views/widgets/market_status_view.h"
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
 #include "app/features/portfolio_views/widgets/portfolio_home_card.h"
 #include "app/features/scanner_views/utils/live_refresh_mixin.h"
 #include "app/features/scanner_views/widgets/live_refresh_route.h"
+#include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
@@ -104,7 +106,7 @@ Gtk::Widget* DashboardScreen::homePage(ui::BuildContext& ctx) {
       ui::padding(ui::column({
                       appUpdateBanner(ctx),
                       staleNoticeSlot(
-                          ctx, [](ui::BuildContext& c) { return c.watch(stockListHealthProvider); },
+                          ctx, [](ui::BuildContext& c) { return marketListsHealth(c); },
                           [this] { refreshLiveDataOnResume(); }),
                       homeMarketChartShareable(ctx),
                       ui::gap(12),
@@ -342,6 +344,7 @@ void DashboardScreen::refreshLiveDataOnResume() {
   if (container_ == nullptr) return;
   container_->notifier(chartDataNotifierProvider).refreshData(false);
   container_->notifier(stockProvider).refresh();
+  refreshIndexLists(*container_);
 }
 
 bool DashboardScreen::refresh() {
@@ -375,6 +378,7 @@ void DashboardScreen::onRefresh(std::function<void()> done) {
   };
   container->notifier(chartDataNotifierProvider).refreshData(false, oneDone);
   container->notifier(stockProvider).refresh(oneDone);
+  refreshIndexLists(*container);
 }
 
 }  // namespace veltaro

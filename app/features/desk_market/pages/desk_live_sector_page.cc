@@ -26,6 +26,7 @@
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market_views/widgets/desk_market_cells.h"
 #include "app/features/market_views/widgets/live_parts.h"
+#include "app/features/market_views/widgets/market_status_view.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
@@ -178,8 +179,7 @@ DeskLiveSectorPage::~DeskLiveSectorPage() = default;
 void DeskLiveSectorPage::refresh() {
   if (container_ == nullptr) return;
   container_->notifier(stockProvider).refresh();
-  container_->invalidate(marketIndicesProvider);
-  container_->invalidate(sectorsProvider);
+  refreshIndexLists(*container_);
   container_->invalidate(liveNepseSectorRankingsProvider);
 }
 
@@ -736,7 +736,7 @@ Gtk::Widget* DeskLiveSectorPage::build(ui::BuildContext& ctx) {
     // they would show one layout and take another once measured.
     if (const int room = deskToolBodyWidth(c, layout); room > 0) bodyWidth_.set(room);
     layout.body = deskStaleBody(
-        c, token, [this] { refresh(); }, body(c));
+        c, token, [this] { refresh(); }, body(c), marketListsHealth);
     return layout.build();
   };
   return deskWidthPage(ctx, wide_, 1430, token, frame, "desk-live-sector");

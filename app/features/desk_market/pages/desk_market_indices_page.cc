@@ -11,9 +11,10 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/market_views/widgets/desk_market_cells.h"
 #include "app/features/market/utils/desk_index_rules.h"
+#include "app/features/market_views/widgets/desk_market_cells.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
+#include "app/features/market_views/widgets/market_status_view.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 
 namespace veltaro {
@@ -246,8 +247,7 @@ DeskMarketIndicesPage::~DeskMarketIndicesPage() = default;
 
 void DeskMarketIndicesPage::refresh() {
   if (container_ == nullptr) return;
-  container_->invalidate(marketIndicesProvider);
-  container_->invalidate(sectorsProvider);
+  refreshIndexLists(*container_);
 }
 
 Gtk::Widget* DeskMarketIndicesPage::build(ui::BuildContext& ctx) {
@@ -301,9 +301,12 @@ Gtk::Widget* DeskMarketIndicesPage::build(ui::BuildContext& ctx) {
   Gtk::Widget* measured = deskMeasured(body, [this, token](int px) {
     if (token.alive()) width_.set(px);
   });
+  // A failed refresh keeps the lists under the stale strip.
+  Gtk::Widget* staled = deskStaleBody(
+      ctx, token, [this] { refresh(); }, measured, indexListsHealth);
   // The frame is a region of its own, so a theme change builds it again.
   Gtk::Widget* frame =
-      ui::consumer(ctx, [this, token, measured](ui::BuildContext& c) -> Gtk::Widget* {
+      ui::consumer(ctx, [this, token, staled](ui::BuildContext& c) -> Gtk::Widget* {
         return DeskToolLayout{
             .title = "Market Indices",
             .icon = DeskToolIcon{.icon = kIcon}.build(),
@@ -315,7 +318,7 @@ Gtk::Widget* DeskMarketIndicesPage::build(ui::BuildContext& ctx) {
                           if (token.alive()) refresh();
                         })},
             .headerTrailing = DeskMarketFreshness{}.build(c),
-            .body = measured,
+            .body = staled,
             .showFilters = false}
             .build();
       });

@@ -15,9 +15,10 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/market_views/widgets/desk_market_cells.h"
 #include "app/features/market/utils/desk_index_rules.h"
 #include "app/features/market/utils/desk_sector_rules.h"
+#include "app/features/market_views/widgets/desk_market_cells.h"
+#include "app/features/market_views/widgets/market_status_view.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 
 namespace veltaro {
@@ -125,8 +126,7 @@ Gtk::Widget* sectionTitle(const std::string& title, std::size_t count) {
 
 void DeskSectorHeatmapPage::retry() {
   if (container_ == nullptr) return;
-  container_->invalidate(marketIndicesProvider);
-  container_->invalidate(sectorsProvider);
+  refreshIndexLists(*container_);
 }
 
 Gtk::Widget* DeskSectorHeatmapPage::side(ui::BuildContext& ctx) {
@@ -235,7 +235,8 @@ Gtk::Widget* DeskSectorHeatmapPage::build(ui::BuildContext& ctx) {
                                  })},
                      .headerTrailing = DeskMarketFreshness{}.build(ctx),
                      .filters = {side(ctx)},
-                     .body = body(ctx)}
+                     .body = deskStaleBody(
+                         ctx, token, [this] { retry(); }, body(ctx), indexListsHealth)}
           .build(),
       "desk-sector-heatmap");
 }

@@ -14,12 +14,13 @@
 #include "app/desk_kit/widgets/desk_refresh_target.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/charts/notifiers/candle_chart_notifier.h"
-#include "app/features/desk_stock/kit/home_rules.h"
 #include "app/features/desk_market/widgets/home_grid.h"
+#include "app/features/desk_stock/kit/home_rules.h"
 #include "app/features/market/notifiers/chart_data_notifier.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/repositories/supply_demand_service.h"
 #include "app/features/market_views/widgets/app_update_banner.h"
+#include "app/features/market_views/widgets/market_status_view.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
@@ -91,6 +92,7 @@ void DesktopHomePage::refresh(std::function<void()> done) {
   start("stocks", [container](std::function<void()> f) {
     container->notifier(stockProvider).refresh(std::move(f));
   });
+  refreshIndexLists(*container);
   if (candles) {
     start("candles", [container, key](std::function<void()> f) {
       container->notifier(candleChartProvider(key)).refresh(std::move(f));
@@ -285,7 +287,7 @@ Gtk::Widget* DesktopHomePage::build(ui::BuildContext& ctx) {
                ctx,
                [](ui::BuildContext& c) {
                  // The candles of the index shown stay through a failed refresh too.
-                 const RefreshHealth list = c.watch(stockListHealthProvider);
+                 const RefreshHealth list = marketListsHealth(c);
                  if (c.watch(chartStyleProvider) != ChartStyle::candle) return list;
                  const std::string& key = c.watch(chartDataNotifierProvider).selectedIndexKey;
                  return combinedHealth({list, candleHealth(c.watch(candleChartProvider(key)))});

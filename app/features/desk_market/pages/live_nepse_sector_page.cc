@@ -176,17 +176,16 @@ Gtk::Widget* LiveNepseSectorPage::body(ui::BuildContext& ctx) {
         break;
     }
     // The strip follows its controller itself.
-    Gtk::Widget* strip =
-        customTabBarOnly({.labels = {std::begin(kTabLabels), std::end(kTabLabels)},
-                          .selectedColor = kBrandGreen,
-                          .unselectedColor = AppColors::textSecondary(),
-                          .onTabChanged = [this](int i) { tab_.set(i); },
-                          .underline = true,
-                          .indicatorColor = kBrandGreen,
-                          .tabController = tabs_,
-                          .selectedTextStyle = AppTextStyle::text14Bold(),
-                          .unselectedTextStyle = AppTextStyle::text14Medium()});
-    return ui::column({stockListStaleNotice(c), header(c),
+    Gtk::Widget* strip = customTabBarOnly({.labels = {std::begin(kTabLabels), std::end(kTabLabels)},
+                                           .selectedColor = kBrandGreen,
+                                           .unselectedColor = AppColors::textSecondary(),
+                                           .onTabChanged = [this](int i) { tab_.set(i); },
+                                           .underline = true,
+                                           .indicatorColor = kBrandGreen,
+                                           .tabController = tabs_,
+                                           .selectedTextStyle = AppTextStyle::text14Bold(),
+                                           .unselectedTextStyle = AppTextStyle::text14Medium()});
+    return ui::column({marketListsStaleNotice(c, true, true), header(c),
                        ui::box(strip, BoxStyle{.color = AppColors::card()}),
                        ui::expanded(tabPage(c))});
   });
@@ -329,8 +328,8 @@ Gtk::Widget* LiveNepseSectorPage::summaryBox(ui::BuildContext& ctx) {
               c.watch(liveNepseSectorRankingsProvider({RankingType::turnover, *sector}));
           if (const auto* data = state.data()) rankings = *data;
         }
-        const double turnover = liveNepseSummaryTurnover(
-            *chosen, stocksOf(c.watch(stockProvider)), sel.subIndexId, rankings);
+        const double turnover = liveNepseSummaryTurnover(*chosen, stocksOf(c.watch(stockProvider)),
+                                                         sel.subIndexId, rankings);
         const bool up = chosen->change >= 0;
         return Summary{toFixed(chosen->currentValue, 2), signedFixed(chosen->change, "", up),
                        signedFixed(chosen->perChange, "%", up),
@@ -350,16 +349,15 @@ Gtk::Widget* LiveNepseSectorPage::summaryBox(ui::BuildContext& ctx) {
         };
         auto rule = [] { return ui::sized(ui::divider({.vertical = true}), 1, 30); };
         return ui::card(
-            ui::row({cell("Value", summary->value, AppTextStyle::text14Bold().textPrimary()),
-                     rule(),
-                     cell("Change", summary->change,
-                          AppTextStyle::text14SemiBold().color(changeColor)),
-                     rule(),
-                     cell("% Change", summary->percent,
-                          AppTextStyle::text14SemiBold().color(changeColor)),
-                     rule(),
-                     cell("Turnover", summary->turnover,
-                          AppTextStyle::text14SemiBold().textPrimary())}),
+            ui::row(
+                {cell("Value", summary->value, AppTextStyle::text14Bold().textPrimary()), rule(),
+                 cell("Change", summary->change, AppTextStyle::text14SemiBold().color(changeColor)),
+                 rule(),
+                 cell("% Change", summary->percent,
+                      AppTextStyle::text14SemiBold().color(changeColor)),
+                 rule(),
+                 cell("Turnover", summary->turnover,
+                      AppTextStyle::text14SemiBold().textPrimary())}),
             {.radius = 12, .color = AppColors::card(), .padding = Insets::symmetric(8, 12)});
       });
 }
@@ -452,8 +450,7 @@ void LiveNepseSectorPage::onRefresh() {
   ui::Haptics::mediumImpact();
   // The list shown stays while it is read again: a failed read marks it stale, with Retry.
   container_->notifier(stockProvider).refresh();
-  container_->invalidate(marketIndicesProvider);
-  container_->invalidate(sectorsProvider);
+  refreshIndexLists(*container_);
   container_->invalidate(liveNepseSectorRankingsProvider);
   auto token = lifetime();
   TimerSource::app()->startTimer(std::chrono::milliseconds(500), [token] {

@@ -14,6 +14,7 @@
 #include "app/features/desk_market/pages/desk_market_indices_page.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market_lists/models/market_indices_view.h"
+#include "app/features/market_views/widgets/market_status_view.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 
 namespace veltaro {
@@ -145,7 +146,7 @@ Gtk::Widget* MarketIndicesPage::buildPhone(ui::BuildContext& ctx) {
                              .onPressed =
                                  [container] {
                                    ui::Haptics::lightImpact();
-                                   container->invalidate(marketIndicesProvider);
+                                   refreshIndexLists(*container);
                                  },
                              .name = "Retry"})},
               {.spacing = 12, .cross = ui::CrossAxis::center}));
@@ -155,13 +156,13 @@ Gtk::Widget* MarketIndicesPage::buildPhone(ui::BuildContext& ctx) {
                                    section("SUB INDICES", b.view.subIndices), ui::gap(16)})),
             [container](std::function<void()> done) {
               ui::Haptics::mediumImpact();
-              container->invalidate(marketIndicesProvider);
-              container->invalidate(sectorsProvider);
+              refreshIndexLists(*container);
               ui::Haptics::lightImpact();
               if (done) done();
             });
       });
-  return ui::box(ui::column({bar, ui::expanded(body)}), BoxStyle{.color = AppColors::background()});
+  return ui::box(ui::column({bar, marketListsStaleNotice(ctx, false, true), ui::expanded(body)}),
+                 BoxStyle{.color = AppColors::background()});
 }
 
 }  // namespace veltaro

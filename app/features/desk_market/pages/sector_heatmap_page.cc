@@ -14,6 +14,7 @@
 #include "app/features/market/models/market_summary.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market_lists/models/sector_heatmap_view.h"
+#include "app/features/market_views/widgets/market_status_view.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 
 namespace veltaro {
@@ -170,8 +171,7 @@ Gtk::Widget* SectorHeatmapPage::buildPhone(ui::BuildContext& ctx) {
                                           .onPressed =
                                               [container] {
                                                 ui::Haptics::lightImpact();
-                                                container->invalidate(marketIndicesProvider);
-                                                container->invalidate(sectorsProvider);
+                                                refreshIndexLists(*container);
                                               }})},
                            {.cross = ui::CrossAxis::center}));
           case BodyView::Kind::loading:
@@ -237,7 +237,8 @@ Gtk::Widget* SectorHeatmapPage::buildPhone(ui::BuildContext& ctx) {
                                                 Insets::symmetric(scaled(16), scaled(12)))),
                          "sector-heatmap-scroll");
       });
-  return ui::box(ui::column({bar, ui::expanded(body)}), BoxStyle{.color = AppColors::background()});
+  return ui::box(ui::column({bar, marketListsStaleNotice(ctx, false, true), ui::expanded(body)}),
+                 BoxStyle{.color = AppColors::background()});
 }
 
 }  // namespace veltaro

@@ -11,27 +11,27 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
-#include "app/core/ui/widget_lifetime.h"
-#include "app/desk_kit/widgets/desk_columns_box.h"
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/view_region.h"
+#include "app/core/ui/widget_lifetime.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_columns_box.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
-#include "app/features/desk_stock/kit/home_rules.h"
 #include "app/features/desk_market/widgets/home_grid.h"
-#include "app/features/market_views/widgets/live_parts.h"
-#include "app/features/market_views/widgets/desk_pv3_kit.h"
+#include "app/features/desk_stock/kit/home_rules.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/repositories/supply_demand_service.h"
+#include "app/features/market_views/widgets/desk_pv3_kit.h"
+#include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/news/notifiers/news_notifier.h"
 #include "app/features/news/widgets/news_widgets.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
@@ -1027,7 +1027,7 @@ Gtk::Widget* homeSectorsPanel(const ui::BuildContext& ctx) {
         shown->sectors.clear();
         shown->rows.clear();
         if (v.kind == HomeRowsKind::error) {
-          return DeskError{.onRetry = [container] { container->invalidate(sectorsProvider); },
+          return DeskError{.onRetry = [container] { refreshIndexLists(*container); },
                            .compact = true}
               .build();
         }

@@ -63,7 +63,8 @@ TimePoint readDate(const CloudJson* value, TimePoint now) {
   }
   if (value->is_string()) {
     try {
-      return fromMicros(parseDateTimeText(value->get<std::string>()).microsecondsSinceEpoch);
+      // A text without a zone is a Nepal wall time, not the computer's.
+      return fromMicros(readStoredInstant(value->get<std::string>()).microsecondsSinceEpoch);
     } catch (const std::exception&) {
       return now;
     }

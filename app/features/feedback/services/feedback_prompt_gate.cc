@@ -79,7 +79,8 @@ std::optional<FeedbackPromptGate::TimePoint> FeedbackPromptGate::readStoredTime(
   }
   if (value->is_string()) {
     try {
-      const DateTime parsed = parseDateTimeText(value->get<std::string>());
+      // A text without a zone is a Nepal wall time, not the computer's.
+      const DateTime parsed = readStoredInstant(value->get<std::string>());
       return TimePoint(std::chrono::duration_cast<TimePoint::duration>(
           std::chrono::microseconds(parsed.microsecondsSinceEpoch)));
     } catch (const std::exception&) {

@@ -25,4 +25,29 @@ Gtk::Widget* stockListStaleNotice(const ui::BuildContext& ctx, double gapBelow) 
                      Insets::symmetric(12, 0));
 }
 
+RefreshHealth marketListsHealth(ui::BuildContext& ctx) {
+  return combinedHealth({ctx.watch(stockListHealthProvider), ctx.watch(indexListsHealthProvider)});
+}
+
+RefreshHealth indexListsHealth(ui::BuildContext& ctx) {
+  return ctx.watch(indexListsHealthProvider);
+}
+
+Gtk::Widget* marketListsStaleNotice(const ui::BuildContext& ctx, bool stocks, bool indexLists,
+                                    double gapBelow) {
+  ProviderContainer* container = &ctx.container();
+  return ui::padding(staleNoticeSlot(
+                         ctx,
+                         [stocks, indexLists](ui::BuildContext& c) {
+                           if (stocks && indexLists) return marketListsHealth(c);
+                           return stocks ? c.watch(stockListHealthProvider) : indexListsHealth(c);
+                         },
+                         [container, stocks, indexLists] {
+                           if (stocks) container->notifier(stockProvider).refresh();
+                           if (indexLists) refreshIndexLists(*container);
+                         },
+                         gapBelow),
+                     Insets::symmetric(12, 0));
+}
+
 }  // namespace veltaro

@@ -111,7 +111,7 @@ json NewsModel::toJson() const {
   return {{"id", id},
           {"title", title},
           {"description", description},
-          {"publishedAt", publishedAt.toIso8601()},
+          {"publishedAt", storedInstantText(publishedAt)},
           {"symbol", orNull(symbol)},
           {"url", orNull(url)},
           {"imageUrl", orNull(imageUrl)},

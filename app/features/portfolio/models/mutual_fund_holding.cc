@@ -26,7 +26,8 @@ std::optional<DateTime> date(const CloudJson& json, const char* key) {
   if (auto ts = CloudTimestamp::fromJsonValue(*it)) return ts->toLocalDateTime();
   if (it->is_string()) {
     try {
-      return parseDateTimeText(it->get<std::string>());
+      // A text without a zone is a Nepal wall time, not the computer's.
+      return readStoredInstant(it->get<std::string>());
     } catch (const std::exception&) {
       return std::nullopt;
     }

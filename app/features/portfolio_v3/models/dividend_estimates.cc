@@ -30,7 +30,8 @@ std::string DividendEstimate::fiscalYear() const {
 std::optional<DateTime> DividendEstimate::bookClosure() const {
   if (!entry.bookClosureDateAd || entry.bookClosureDateAd->empty()) return std::nullopt;
   try {
-    return parseDateTimeText(*entry.bookClosureDateAd);
+    // A date alone is a Nepal calendar day, wherever the computer is.
+    return readStoredInstant(*entry.bookClosureDateAd);
   } catch (...) {
     return std::nullopt;
   }

@@ -36,7 +36,8 @@ std::optional<DateTime> readUpdatedAt(const nlohmann::json& json) {
   if (auto ts = CloudTimestamp::fromJsonValue(*value)) return ts->toLocalDateTime();
   if (value->is_string()) {
     try {
-      return parseDateTimeText(value->get<std::string>());
+      // A text without a zone is a Nepal wall time, not the computer's.
+      return readStoredInstant(value->get<std::string>());
     } catch (const std::invalid_argument& e) {
       throw JsonConversionError(kRecord, "updatedAt", e.what());
     }
@@ -60,7 +61,7 @@ nlohmann::ordered_json BrokerModel::toJson() const {
   auto json = nlohmann::ordered_json::object();
   const jsonfield::FieldWriter write{json};
   forEachPlainField(write, *this);
-  json["updatedAt"] = updatedAt ? nlohmann::ordered_json(updatedAt->toIso8601()) : nullptr;
+  json["updatedAt"] = updatedAt ? nlohmann::ordered_json(storedInstantText(*updatedAt)) : nullptr;
   forEachLaterField(write, *this);
   return json;
 }

@@ -4,6 +4,7 @@
 #include "app/core/services/app_logger.h"
 #include "app/core/services/box_cache_service.h"
 #include "app/core/state/async.h"
+#include "app/core/utils/timestamp_converters.h"
 #include "app/features/stock/notifiers/stock_market_decision.h"
 
 namespace veltaro {
@@ -12,6 +13,17 @@ namespace {
 
 std::string orNull(const std::optional<std::string>& text) {
   return text ? *text : "null";
+}
+
+// The moment of the market's "as of" stamp (a text without a zone is Nepal time).
+std::optional<ReplyMoment> keptMoment(const std::optional<std::string>& asOf) {
+  if (!asOf || asOf->empty()) return std::nullopt;
+  try {
+    return ReplyMoment(
+        std::chrono::microseconds(parseBackendDateTimeText(*asOf).microsecondsSinceEpoch));
+  } catch (const std::invalid_argument&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -55,6 +67,8 @@ class BoxStockListCache final : public StockListCache {
   bool isCacheFreshFor(const std::optional<std::string>& asOf) override {
     return service_->isCacheFreshFor(asOf);
   }
+
+  std::optional<std::string> cachedAsOf() override { return service_->getCachedAsOf(); }
 
   void cacheStocks(StockListPtr stocks, const std::string& asOf) override {
     runAsync(
@@ -100,15 +114,41 @@ AppState<StockListPtr> StockNotifier::build() {
 }
 
 void StockNotifier::loadCacheForInstantDisplay() {
-  if (!cache_ || cache_->hasNoCache()) return;
+  if (!cache_ || cache_->hasNoCache()) {
+    showKeptLiveList();
+    return;
+  }
   auto token = lifetime();
   cache_->getCachedStocks([this, token](std::optional<std::vector<StockModel>> cached) {
     if (!token.alive()) return;
-    if (!cached || cached->empty() || state().isSuccess()) return;
+    if (!cached || cached->empty()) {
+      showKeptLiveList();
+      return;
+    }
+    if (state().isSuccess()) return;
     AppLogger::i("StockNotifier: instant display from cache (" + std::to_string(cached->size()) +
                  " stocks)");
     setState(AppState<StockListPtr>::success(
         std::make_shared<const std::vector<StockModel>>(std::move(*cached))));
+    // The kept list dates from the market's moment it was stored under: it is no update.
+    if (auto keptAt = keptMoment(cache_->cachedAsOf())) {
+      ref().notifier(stockListHealthProvider).kept(*keptAt);
+    }
+  });
+}
+
+void StockNotifier::showKeptLiveList() {
+  if (repository_ == nullptr) return;
+  repository_->readKeptStocks(lifetime(), [this](std::optional<KeptList<StockModel>> kept) {
+    if (!kept || !kept->list || kept->list->empty() || state().isSuccess()) return;
+    AppLogger::i("StockNotifier: instant display from the live list kept on disk (" +
+                 std::to_string(kept->list->size()) + " stocks)");
+    // A first read that failed meanwhile is a failed refresh of the list shown now.
+    const bool readFailed = state().isError();
+    setState(AppState<StockListPtr>::success(kept->list));
+    auto& health = ref().notifier(stockListHealthProvider);
+    health.kept(kept->keptAt);
+    if (readFailed) health.failed();
   });
 }
 
@@ -195,10 +235,16 @@ void StockNotifier::attachStream() {
   streamActive_ = true;
   AppLogger::i("StockNotifier: attaching live stocks stream (SSE)");
   attaching_ = true;
-  subscription_ = repository_->getAllStocksStream().listen([this](const StockListPtr& list) {
+  auto stream = repository_->getAllStocksStream();
+  subscription_ = stream.listen([this, stream](const StockListPtr& list) {
     AppLogger::i("StockNotifier: received " + std::to_string(list->size()) + " stocks from SSE");
     setState(AppState<StockListPtr>::success(list));
     if (attaching_) return;
+    // A list kept on disk by an earlier run dates from then: no update, and older than any read.
+    if (const auto keptAt = stream.keptAt(list)) {
+      ref().notifier(stockListHealthProvider).kept(*keptAt);
+      return;
+    }
     ++pushes_;
     ref().notifier(stockListHealthProvider).landed();
   });

@@ -22,6 +22,8 @@ class StockListCache {
   virtual void getCachedStocks(
       std::function<void(std::optional<std::vector<StockModel>>)> done) = 0;
   virtual bool isCacheFreshFor(const std::optional<std::string>& asOf) = 0;
+  // The market's "as of" stamp the kept list was stored under (none: not known).
+  virtual std::optional<std::string> cachedAsOf() { return std::nullopt; }
   virtual void cacheStocks(StockListPtr stocks, const std::string& asOf) = 0;
 };
 
@@ -48,7 +50,8 @@ extern const Provider<std::shared_ptr<StockListCache>> stockListCacheProvider;
 // read a market decision makes) marks it stale until the next good read or live list.
 extern const NotifierProvider<RefreshHealthNotifier> stockListHealthProvider;
 
-// The one list of every listed stock: the disk copy at once, the live stream while the market
+// The one list of every listed stock: the disk copy at once (the list stored under the market's
+// stamp, else the live list the stock hub kept), the live stream while the market
 // is open, and otherwise one REST read stored under the market's stamp. A failed read never
 // replaces a shown list and is never stored; it marks the list stale
 // (`stockListHealthProvider`).
@@ -64,6 +67,8 @@ class StockNotifier : public Notifier<AppState<StockListPtr>> {
   bool streamActive() const { return streamActive_; }
 
  private:
+  // With no stored list: the live list the stock hub kept on disk, when there is one.
+  void showKeptLiveList();
   void loadCacheForInstantDisplay();
   void onMarketSummary(const std::optional<StockMarketSummary>& previous,
                        const std::optional<StockMarketSummary>& next);

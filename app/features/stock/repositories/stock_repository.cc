@@ -25,6 +25,9 @@ namespace veltaro {
 
 namespace {
 
+// Where the stock hub keeps its live list's snapshot.
+constexpr const char* kLiveStocksKey = "live_stocks";
+
 std::int64_t nowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
@@ -60,6 +63,61 @@ SharedList<T> readyList(std::vector<T> list) {
 
 }  // namespace
 
+namespace {
+
+// Reads the list a hub kept under `key` on a worker: none when there is none, it is older than a
+// day or it does not read as a list.
+template <typename T>
+void readKeptListSnapshot(StockSnapshotStore& store, const std::string& key,
+                          const std::string& name, LifetimeToken owner,
+                          std::function<void(std::optional<KeptList<T>>)> done) {
+  store.get(key, [name, owner,
+                  done = std::move(done)](Outcome<std::optional<nlohmann::json>> read) mutable {
+    if (!owner.alive()) return;
+    if (!read.ok()) {
+      stockLogError(name + ": cache read failed", read.error());
+      done(std::nullopt);
+      return;
+    }
+    auto value = std::make_shared<std::optional<nlohmann::json>>(std::move(read).value());
+    runAsync(
+        owner,
+        [value]() -> std::optional<KeptList<T>> {
+          noteJsonWork();
+          if (!*value) return std::nullopt;
+          if ((*value)->is_string()) {
+            **value = nlohmann::json::parse((*value)->template get_ref<const std::string&>(),
+                                            nullptr, /*allow_exceptions=*/false);
+          }
+          if (!(*value)->is_object()) return std::nullopt;
+          const nlohmann::json& snapshot = **value;
+          const auto cachedAt = snapshot.find("_cachedAt");
+          if (cachedAt == snapshot.end() || !cachedAt->is_number_integer()) return std::nullopt;
+          const std::int64_t keptAtMs = cachedAt->template get<std::int64_t>();
+          if (nowMs() - keptAtMs > kSnapshotMaxAgeMs) return std::nullopt;
+          const auto data = snapshot.find("data");
+          if (data == snapshot.end() || !data->is_array()) return std::nullopt;
+          std::vector<T> list;
+          list.reserve(data->size());
+          for (const auto& element : *data) {
+            if (element.is_object()) list.push_back(T::fromJson(element));
+          }
+          return KeptList<T>{readyList(std::move(list)), std::chrono::system_clock::time_point(
+                                                             std::chrono::milliseconds(keptAtMs))};
+        },
+        [name, done = std::move(done)](Outcome<std::optional<KeptList<T>>> result) {
+          if (!result.ok()) {
+            stockLogError(name + ": cache read failed", result.error());
+            done(std::nullopt);
+            return;
+          }
+          done(std::move(result).value());
+        });
+  });
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // One live list: disk snapshot, one REST read and the live events, replayed to each newcomer.
 
@@ -83,18 +141,25 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
 
   ListStream<T> stream() {
     std::weak_ptr<ListHub> weak = this->shared_from_this();
-    return ListStream<T>([weak](typename ListStream<T>::OnData onData,
-                                std::function<void()> onDone) -> Subscription {
-      auto self = weak.lock();
-      if (!self || self->controller_.isClosed()) {
-        if (onDone) onDone();
-        return {};
-      }
-      if (self->latest_) onData(self->latest_);
-      Subscription sub = self->controller_.stream().listen(std::move(onData), std::move(onDone));
-      self->onListen();
-      return sub;
-    });
+    return ListStream<T>(
+        [weak](typename ListStream<T>::OnData onData,
+               std::function<void()> onDone) -> Subscription {
+          auto self = weak.lock();
+          if (!self || self->controller_.isClosed()) {
+            if (onDone) onDone();
+            return {};
+          }
+          if (self->latest_) onData(self->latest_);
+          Subscription sub =
+              self->controller_.stream().listen(std::move(onData), std::move(onDone));
+          self->onListen();
+          return sub;
+        },
+        [weak](const ListPtr& list) -> std::optional<std::chrono::system_clock::time_point> {
+          auto self = weak.lock();
+          if (!self || self->keptList_.lock() != list) return std::nullopt;
+          return self->keptAt_;
+        });
   }
 
   virtual void dispose() {
@@ -125,6 +190,13 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
   // The moment the list's figures stand for, when its records carry one.
   virtual std::optional<Moment> asOfOf(const List&) const { return std::nullopt; }
 
+  // A list read over REST: shown and stored unless the one shown is newer.
+  void landRest(ListPtr list) {
+    if (!list || disposed_) return;
+    stockLogInfo(name_ + ": REST \xE2\x86\x92 " + std::to_string(list->size()));
+    emitFromBackend(std::move(list), Source::rest);
+  }
+
   LifetimeToken token() const { return lifetime_.token(); }
   const StockRepositoryDeps& deps() const { return deps_; }
   const std::string& name() const { return name_; }
@@ -141,69 +213,29 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
 
   void emitFromCache() {
     if (disposed_ || !deps_.store) return;
-    struct Cached {
-      ListPtr list;
-      std::int64_t age = 0;
-    };
-    deps_.store->get(cacheKey_, [weak = this->weak_from_this()](
-                                    Outcome<std::optional<nlohmann::json>> read) mutable {
-      auto self = weak.lock();
-      if (!self || self->disposed_) return;
-      if (!read.ok()) {
-        stockLogError(self->name_ + ": cache read failed", read.error());
-        return;
-      }
-      auto value = std::make_shared<std::optional<nlohmann::json>>(std::move(read).value());
-      runAsync(
-          self->token(),
-          [value]() -> std::optional<Cached> {
-            noteJsonWork();
-            if (!*value) return std::nullopt;
-            if ((*value)->is_string()) {
-              **value = nlohmann::json::parse((*value)->template get_ref<const std::string&>(),
-                                              nullptr, /*allow_exceptions=*/false);
-            }
-            if (!(*value)->is_object()) return std::nullopt;
-            const nlohmann::json& snapshot = **value;
-            const auto cachedAt = snapshot.find("_cachedAt");
-            if (cachedAt == snapshot.end() || !cachedAt->is_number_integer()) return std::nullopt;
-            const std::int64_t age = nowMs() - cachedAt->template get<std::int64_t>();
-            if (age > kSnapshotMaxAgeMs) return std::nullopt;
-            const auto data = snapshot.find("data");
-            if (data == snapshot.end() || !data->is_array()) return std::nullopt;
-            List list;
-            list.reserve(data->size());
-            for (const auto& element : *data) {
-              if (element.is_object()) list.push_back(T::fromJson(element));
-            }
-            return Cached{readyList(std::move(list)), age};
-          },
-          [self](Outcome<std::optional<Cached>> result) {
-            if (!result.ok()) {
-              stockLogError(self->name_ + ": cache read failed", result.error());
-              return;
-            }
-            auto cached = std::move(result).value();
-            if (!cached) return;
-            // A list from the backend that landed while the snapshot was decoding is newer.
-            if (self->fromBackend_) {
-              stockLogInfo(self->name_ + ": cache older than the list shown, skipped");
-              return;
-            }
-            stockLogInfo(self->name_ + ": cache emit (" + std::to_string(cached->list->size()) +
-                         ", age=" + std::to_string(cached->age) + "ms)");
-            self->emit(std::move(cached->list), false);
-          });
-    });
+    readKeptListSnapshot<T>(
+        *deps_.store, cacheKey_, name_, token(),
+        [weak = this->weak_from_this()](std::optional<KeptList<T>> kept) {
+          auto self = weak.lock();
+          if (!self || self->disposed_ || !kept) return;
+          // A list from the backend that landed while the snapshot was decoding is newer.
+          if (self->fromBackend_) {
+            stockLogInfo(self->name_ + ": cache older than the list shown, skipped");
+            return;
+          }
+          const auto age = std::chrono::duration_cast<std::chrono::milliseconds>(
+              std::chrono::system_clock::now() - kept->keptAt);
+          stockLogInfo(self->name_ + ": cache emit (" + std::to_string(kept->list->size()) +
+                       ", age=" + std::to_string(age.count()) + "ms)");
+          self->keptList_ = kept->list;
+          self->keptAt_ = kept->keptAt;
+          self->emit(std::move(kept->list), false);
+        });
   }
 
   void startRest() {
     if (disposed_) return;
-    fetchRest([this](ListPtr list) {
-      if (!list || disposed_) return;
-      stockLogInfo(name_ + ": REST \xE2\x86\x92 " + std::to_string(list->size()));
-      emitFromBackend(std::move(list), Source::rest);
-    });
+    fetchRest([this](ListPtr list) { landRest(std::move(list)); });
   }
 
   void attachSse() {
@@ -406,6 +438,9 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
   // Whether `latest_` came from the backend, from which source and for which moment.
   bool fromBackend_ = false;
   Source latestSource_ = Source::rest;
+  // The list read from the disk copy, and when that copy was kept.
+  std::weak_ptr<const List> keptList_;
+  std::chrono::system_clock::time_point keptAt_;
   std::optional<Moment> latestAsOf_;
   bool started_ = false;
   bool disposed_ = false;
@@ -417,7 +452,7 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
 class StocksHub final : public ListHub<StockModel> {
  public:
   explicit StocksHub(StockRepositoryDeps deps)
-      : ListHub("_StocksHub", "live_stocks", "live-stocks", std::move(deps)),
+      : ListHub("_StocksHub", kLiveStocksKey, "live-stocks", std::move(deps)),
         decodeQueue_([](std::string payload, DecodeQueue::Callback done) {
           // The queue must always hear back, so the decode is not tied to the hub's lifetime;
           // the hub's guard drops a result that arrives after its disposal.
@@ -516,17 +551,45 @@ class IndicesHub final : public ListHub<MarketIndexModel> {
     return latest;
   }
 
-  void fetchRest(std::function<void(ListPtr)> done) override {
+  // The hub's own first read.
+  void fetchRest(std::function<void(ListPtr)> done) override { read(std::move(done), nullptr); }
+
+ public:
+  // Reads both lists again over REST, as the first read does; `answered` hears whether the
+  // backend answered with the lists (a transport failure, a status other than 200 or a body
+  // that is no object is a failure, and nothing is shown or stored). A read already out is
+  // joined, not made twice.
+  void readAgain(std::function<void(Outcome<void>)> answered) {
+    read([this](ListPtr list) { landRest(std::move(list)); }, std::move(answered));
+  }
+
+ private:
+  // Answers the reads still waiting: the read lists have been handed on, or the read failed.
+  void answerReads(const std::exception_ptr& failure) {
+    for (auto& waiter : std::exchange(waiters_, {})) {
+      if (!waiter) continue;
+      waiter(failure ? Outcome<void>::failure(failure) : Outcome<void>::success());
+    }
+  }
+
+  void read(std::function<void(ListPtr)> land, std::function<void(Outcome<void>)> answered) {
+    waiters_.push_back(std::move(answered));
+    if (reading_ || disposed()) return;
+    reading_ = true;
     deps().client->get(
-        "/api/indices", token(), [this, done = std::move(done)](Outcome<HttpResponse> result) {
+        "/api/indices", token(), [this, land = std::move(land)](Outcome<HttpResponse> result) {
+          reading_ = false;
           if (!result.ok()) {
             stockLogError(name() + ": REST failed", result.error());
+            answerReads(result.error());
             return;
           }
           const auto& response = result.value();
           if (response.statusCode != 200 || !response.data.is_object()) {
-            stockLogWarning(name() + ": REST non-200 (" + std::to_string(response.statusCode) +
-                            ")");
+            const std::string status = std::to_string(response.statusCode);
+            stockLogWarning(name() + ": REST non-200 (" + status + ")");
+            answerReads(std::make_exception_ptr(
+                StockReadError("Could not load the indices (status " + status + ")")));
             return;
           }
           List top;
@@ -539,10 +602,12 @@ class IndicesHub final : public ListHub<MarketIndexModel> {
           // list); a live event only when its "sectors" is a list.
           const auto* sectors = jsonfield::find(response.data, "sectors");
           publishSectors(sectors && sectors->is_array() ? mapSectors(*sectors) : List{});
-          done(share(std::move(top)));
+          land(share(std::move(top)));
+          answerReads(nullptr);
         });
   }
 
+ protected:
   // An index event may carry the sectors alone, or the top indices alone.
   bool eachEventCarriesTheWholeList() const override { return false; }
 
@@ -625,6 +690,9 @@ class IndicesHub final : public ListHub<MarketIndexModel> {
 
   BroadcastStream<IndexListPtr> sectorController_;
   IndexListPtr sectors_;
+  // A REST read is out; who waits to hear how it ended.
+  bool reading_ = false;
+  std::vector<std::function<void(Outcome<void>)>> waiters_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -633,6 +701,19 @@ void StockRepository::fetchAllStocks(LifetimeToken owner,
                                      std::function<void(Outcome<StockListPtr>)> done) {
   postToMainLoop(owner, [done = std::move(done)] {
     done(Outcome<StockListPtr>::failure(
+        std::make_exception_ptr(StockReadError("No stock backend configured"))));
+  });
+}
+
+void StockRepository::readKeptStocks(
+    LifetimeToken owner, std::function<void(std::optional<KeptList<StockModel>>)> done) {
+  postToMainLoop(owner, [done = std::move(done)] { done(std::nullopt); });
+}
+
+void StockRepository::fetchIndexLists(LifetimeToken owner,
+                                      std::function<void(Outcome<void>)> done) {
+  postToMainLoop(owner, [done = std::move(done)] {
+    done(Outcome<void>::failure(
         std::make_exception_ptr(StockReadError("No stock backend configured"))));
   });
 }
@@ -696,6 +777,24 @@ void StockRepositoryV2::fetchAllStocks(LifetimeToken owner,
             owner, [response] { return readyList(StockSnapshotCodec::decodeRest(response->data)); },
             std::move(done));
       });
+}
+
+void StockRepositoryV2::readKeptStocks(
+    LifetimeToken owner, std::function<void(std::optional<KeptList<StockModel>>)> done) {
+  if (!deps_.store) {
+    postToMainLoop(owner, [done = std::move(done)] { done(std::nullopt); });
+    return;
+  }
+  readKeptListSnapshot<StockModel>(*deps_.store, kLiveStocksKey, "_StocksHub", owner,
+                                   std::move(done));
+}
+
+void StockRepositoryV2::fetchIndexLists(LifetimeToken owner,
+                                        std::function<void(Outcome<void>)> done) {
+  if (!indicesHub_) indicesHub_ = std::make_shared<IndicesHub>(deps_);
+  indicesHub_->readAgain([owner, done = std::move(done)](Outcome<void> answered) {
+    if (owner.alive()) done(std::move(answered));
+  });
 }
 
 void StockRepositoryV2::getStockBySymbol(

@@ -34,15 +34,31 @@ using SharedList = std::shared_ptr<const std::vector<T>>;
 using StockListPtr = SharedList<StockModel>;
 using IndexListPtr = SharedList<MarketIndexModel>;
 
+// A list an earlier run kept on disk, and when it was kept.
+template <typename T>
+struct KeptList {
+  SharedList<T> list;
+  std::chrono::system_clock::time_point keptAt;
+};
+
 // A stream of whole lists that hands the latest list to each new listener first.
 template <typename T>
 class ListStream {
  public:
   using OnData = std::function<void(const SharedList<T>&)>;
   using Listen = std::function<Subscription(OnData onData, std::function<void()> onDone)>;
+  using KeptAt =
+      std::function<std::optional<std::chrono::system_clock::time_point>(const SharedList<T>&)>;
 
   ListStream() = default;
-  explicit ListStream(Listen listen) : listen_(std::move(listen)) {}
+  explicit ListStream(Listen listen, KeptAt keptAt = nullptr)
+      : listen_(std::move(listen)), keptAt_(std::move(keptAt)) {}
+
+  // For a list the stream handed on from the copy an earlier run kept on disk: when it was kept.
+  // None for a list from the backend. Such a list is old data, not an update.
+  std::optional<std::chrono::system_clock::time_point> keptAt(const SharedList<T>& list) const {
+    return keptAt_ && list ? keptAt_(list) : std::nullopt;
+  }
 
   // A stream that never started (or has ended) only calls `onDone`.
   Subscription listen(OnData onData, std::function<void()> onDone = nullptr) const {
@@ -55,6 +71,7 @@ class ListStream {
 
  private:
   Listen listen_;
+  KeptAt keptAt_;
 };
 
 // The live-event stream as the hubs use it.
@@ -104,6 +121,15 @@ class StockRepository {
   // One REST read of the whole list. A reply other than 200 or a failed request completes with a
   // failure (never an empty list that could pass for "no stocks").
   virtual void fetchAllStocks(LifetimeToken owner, std::function<void(Outcome<StockListPtr>)> done);
+  // Reads the main indices and the sector sub-indices again over REST (one read for both, a read
+  // already out joined); the lists read reach the index and sector streams. `done` hears whether
+  // the backend answered: a reply other than 200 or a failed request is a failure, and nothing
+  // read then is shown.
+  virtual void fetchIndexLists(LifetimeToken owner, std::function<void(Outcome<void>)> done);
+  // The live stock list the stock hub last kept on disk (a day old at most), read without
+  // starting the hub: none when there is none. The base keeps none.
+  virtual void readKeptStocks(LifetimeToken owner,
+                              std::function<void(std::optional<KeptList<StockModel>>)> done);
   // The stock, or none when the backend does not list it (404). Other failures complete with a
   // failure.
   virtual void getStockBySymbol(const std::string& symbol, LifetimeToken owner,
@@ -164,6 +190,9 @@ class StockRepositoryV2 : public StockRepository {
 
   void fetchAllStocks(LifetimeToken owner,
                       std::function<void(Outcome<StockListPtr>)> done) override;
+  void fetchIndexLists(LifetimeToken owner, std::function<void(Outcome<void>)> done) override;
+  void readKeptStocks(LifetimeToken owner,
+                      std::function<void(std::optional<KeptList<StockModel>>)> done) override;
   void getStockBySymbol(const std::string& symbol, LifetimeToken owner,
                         std::function<void(Outcome<std::optional<StockModel>>)> done) override;
   void fetchPriceHistory(const std::optional<std::string>& symbol,

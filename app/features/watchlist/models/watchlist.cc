@@ -47,14 +47,15 @@ std::optional<DateTime> date(const nlohmann::json& json, const char* record, con
   if (v == nullptr) return std::nullopt;
   if (!v->is_string()) fail(record, key, "ISO 8601 text");
   try {
-    return parseDateTimeText(v->get<std::string>());
+    // A text without a zone (written before the stamps kept theirs) is a Nepal wall time.
+    return readStoredInstant(v->get<std::string>());
   } catch (const std::invalid_argument&) {
     fail(record, key, "ISO 8601 text");
   }
 }
 
 nlohmann::json dateValue(const std::optional<DateTime>& value) {
-  return value ? nlohmann::json(value->toIso8601()) : nlohmann::json(nullptr);
+  return value ? nlohmann::json(storedInstantText(*value)) : nlohmann::json(nullptr);
 }
 
 std::string dateText(const std::optional<DateTime>& value) {

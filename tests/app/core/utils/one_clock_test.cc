@@ -15,13 +15,22 @@
 #include "app/features/auth/models/stored_credential.h"
 #include "app/features/brokers/models/promoter_unlock_model.h"
 #include "app/features/desk_notes/models/desk_notes_rules.h"
+#include "app/features/feedback/models/user_feedback_model.h"
+#include "app/features/feedback/services/feedback_prompt_gate.h"
+#include "app/features/news/models/news_model.h"
+#include "app/features/paper_trading/models/paper_trading_models.h"
 #include "app/features/paper_trading/utils/paper_trading_format.h"
 #include "app/features/paper_trading/utils/working_day_utils.h"
+#include "app/features/portfolio/models/mutual_fund_holding.h"
 #include "app/features/portfolio_v3/models/daily_closes.h"
+#include "app/features/portfolio_v3/models/dividend_estimates.h"
 #include "app/features/research/models/premium_fields.h"
 #include "app/features/research/models/strong_consolidation_model.h"
+#include "app/features/stock/models/broker_model.h"
 #include "app/features/target_alerts/models/target_alert.h"
 #include "app/features/trading_journal/models/journal_format.h"
+#include "app/features/watchlist/models/watchlist.h"
+#include "tests/app/features/feedback/box_fixture.h"
 #include "tests/support/process_zone.h"
 
 namespace veltaro {
@@ -59,10 +68,12 @@ std::string clockDayText(const CalendarDay& d) {
 std::vector<ClockShown> clockShownNow() {
   return {
       {"today", [] { return clockDayText(CalendarDay::today()); }, "2027-1-2"},
-      {"day of the moment", [] { return clockDayText(CalendarDay::ofMoment(kJustPastNepalMidnight)); },
-       "2027-1-2"},
+      {"day of the moment",
+       [] { return clockDayText(CalendarDay::ofMoment(kJustPastNepalMidnight)); }, "2027-1-2"},
       {"start of the day picked",
-       [] { return std::to_string(CalendarDay{2027, 1, 2}.startMoment()); },
+       [] {
+         return std::to_string(CalendarDay{2027, 1, 2}.startMoment());
+       },
        std::to_string(kNepalMidnight)},
       {"now", [] { return std::to_string(DateTime::now().microsecondsSinceEpoch); },
        std::to_string(kMicros)},
@@ -73,21 +84,22 @@ std::vector<ClockShown> clockShownNow() {
          return deskNoteStamp(note, DateTime::now());
        },
        "Updated Today, 1:47 AM  \u00B7  Created 1:47 AM"},
-      {"journal date", [] { return journalDate(DateTime::now(), JournalDatePattern::dayMonthYear); },
+      {"journal date",
+       [] { return journalDate(DateTime::now(), JournalDatePattern::dayMonthYear); },
        "Jan 02, 2027"},
       {"paper order date", [] { return formatLocalDate(PaperClock::now(), "%d/%m/%Y"); },
        "02/01/2027"},
       {"paper trading day starts",
        [] {
-         return std::to_string(WorkingDayUtils::startOfDay(PaperClock::now()).microsecondsSinceEpoch);
+         return std::to_string(
+             WorkingDayUtils::startOfDay(PaperClock::now()).microsecondsSinceEpoch);
        },
        std::to_string(static_cast<std::int64_t>(kNepalMidnight) * 1000000)},
       {"pick added (phone)",
        [] { return premium_fields::dateDisplay(DateTime::fromMicros(kMicros, true)); },
        "Jan 2, 2027"},
       {"pick added (desktop)",
-       [] { return DeskFormat::date(system_clock::from_time_t(kJustPastNepalMidnight)); },
-       "Jan 2"},
+       [] { return DeskFormat::date(system_clock::from_time_t(kJustPastNepalMidnight)); }, "Jan 2"},
       {"login day", [] { return UserRepository::localDayKey(DateTime::now()); }, "2027-01-02"},
       {"daily close day", [] { return std::to_string(dayKeyOf(DateTime::now())); }, "20270102"},
       {"zone-less backend stamp",
@@ -215,6 +227,93 @@ TEST(OneClock, StoredCredentialsAndTargetAlertsKeepTheirMomentAcrossZones) {
   EXPECT_EQ(read.createdAt->microsecondsSinceEpoch, kMicros);
   entry["createdAt"] = "2027-01-02T01:47:00.000";
   EXPECT_EQ(CredentialIndexEntry::fromJson(entry).createdAt.microsecondsSinceEpoch, kMicros);
+}
+
+// A watchlist, a broker, a news item and a paper-trading record written under New York read back
+// as the same moment under Tokyo; their zone-less texts stored earlier are Nepal wall times.
+TEST(OneClock, WatchlistsBrokersNewsAndPaperRecordsKeepTheirMomentAcrossZones) {
+  const NowFixedAt clock(kJustPastNepalMidnight);
+  nlohmann::json watchlist;
+  nlohmann::ordered_json broker;
+  nlohmann::json news;
+  CloudJson paper;
+  {
+    test::ScopedProcessZone inNewYork("America/New_York");
+    watchlist =
+        Watchlist{
+            .id = "w1", .name = "Mine", .createdAt = DateTime::now(), .updatedAt = DateTime::now()}
+            .toJson();
+    broker = BrokerModel{.id = "b1", .name = "Broker", .updatedAt = DateTime::now()}.toJson();
+    news = NewsModel{.id = "n1", .publishedAt = DateTime::now()}.toJson();
+    paper = PaperWatchlistItem{.id = "p1", .symbol = "NABIL", .addedAt = DateTime::now()}.toJson();
+  }
+  test::ScopedProcessZone inTokyo("Asia/Tokyo");
+  const auto micros = [](const std::optional<DateTime>& d) {
+    return d ? d->microsecondsSinceEpoch : std::int64_t{-1};
+  };
+  EXPECT_EQ(micros(Watchlist::fromJson(watchlist).createdAt), kMicros);
+  EXPECT_EQ(micros(Watchlist::fromJson(watchlist).updatedAt), kMicros);
+  EXPECT_EQ(micros(BrokerModel::fromJson(nlohmann::json(broker)).updatedAt), kMicros);
+  EXPECT_EQ(NewsModel::fromJson(news).publishedAt.microsecondsSinceEpoch, kMicros);
+  EXPECT_EQ(PaperWatchlistItem::fromJson(paper).addedAt.microsecondsSinceEpoch, kMicros);
+
+  const std::string oldText = "2027-01-02T01:47:00.000";
+  watchlist["createdAt"] = oldText;
+  broker["updatedAt"] = oldText;
+  news["publishedAt"] = oldText;
+  paper["addedAt"] = oldText;
+  EXPECT_EQ(micros(Watchlist::fromJson(watchlist).createdAt), kMicros);
+  EXPECT_EQ(micros(BrokerModel::fromJson(nlohmann::json(broker)).updatedAt), kMicros);
+  EXPECT_EQ(NewsModel::fromJson(news).publishedAt.microsecondsSinceEpoch, kMicros);
+  EXPECT_EQ(PaperWatchlistItem::fromJson(paper).addedAt.microsecondsSinceEpoch, kMicros);
+}
+
+// Feedback stamps, a mutual fund's dates and a dividend's book closure stored as zone-less texts
+// are Nepal wall times, and a date alone is the Nepal day it names, on a computer east or west of
+// Nepal.
+TEST(OneClock, FeedbackFundsAndDividendsReadZonelessTextsAsNepalTime) {
+  struct Reader {
+    const char* what;
+    const char* text;
+    std::function<std::int64_t(const std::string&)> read;
+    std::int64_t expected;
+  };
+  const auto sinceEpoch = [](system_clock::time_point t) {
+    return duration_cast<microseconds>(t.time_since_epoch()).count();
+  };
+  const std::vector<Reader> readers = {
+      {"feedback prompt's last showing", "2027-01-02T01:47:00.000",
+       [&](const std::string& text) {
+         test::MetadataBox metadata;
+         metadata.box->put("feedback_prompt_last_prompt_at", text);
+         const auto t =
+             FeedbackPromptGate::readStoredTime(metadata.box, "feedback_prompt_last_prompt_at");
+         return t ? sinceEpoch(*t) : -1;
+       },
+       kMicros},
+      {"feedback's creation", "2027-01-02T01:47:00.000",
+       [&](const std::string& text) {
+         return sinceEpoch(
+             UserFeedbackModel::fromFirestoreData("f1", CloudJson{{"createdAt", text}}).createdAt);
+       },
+       kMicros},
+      {"fund's NAV date", "2027-01-02T01:47:00.000",
+       [](const std::string& text) {
+         const auto d = MutualFundHolding::fromJson(CloudJson{{"navAsOf", text}}).navAsOf;
+         return d ? d->microsecondsSinceEpoch : -1;
+       },
+       kMicros},
+      {"dividend's book closure", "2027-01-02",
+       [](const std::string& text) {
+         const auto d = DividendEstimate{.entry = {.bookClosureDateAd = text}}.bookClosure();
+         return d ? d->microsecondsSinceEpoch : -1;
+       },
+       std::int64_t{kNepalMidnight} * 1000000},
+  };
+  for (const char* zone : {"Asia/Tokyo", "America/New_York"}) {
+    test::ScopedProcessZone inZone(zone);
+    for (const Reader& r : readers) EXPECT_EQ(r.read(r.text), r.expected) << r.what << ", " << zone;
+  }
 }
 
 TEST(OneClock, WithoutATestClockNowIsTheComputersInstant) {

@@ -4,13 +4,13 @@
 #include <functional>
 #include <string>
 
+#include "app/core/utils/market_time.h"
 #include "app/features/paper_trading/models/paper_trading_models.h"
 #include "app/features/paper_trading/notifiers/paper_trading_providers.h"
 #include "app/features/paper_trading/repository/paper_trading_repository.h"
 #include "app/features/paper_trading/utils/order_checks.h"
 #include "app/features/paper_trading/utils/paper_trading_format.h"
 #include "app/features/paper_trading/utils/working_day_utils.h"
-#include "app/core/utils/market_time.h"
 #include "tests/support/process_zone.h"
 
 namespace veltaro {
@@ -153,11 +153,12 @@ TEST(PaperRecords, DateFields) {
   PaperWatchlistItem text = PaperWatchlistItem::fromJson(
       CloudJson{{"id", "w1"}, {"symbol", "NICA"}, {"addedAt", "2026-12-17T15:30:00"}});
   {
-    // No zone: stored on the computer's clock, and read back on it as before.
+    // No zone: a Nepal wall time, whatever the computer's zone.
     test::ScopedProcessZone inNewYork("America/New_York");
     const PaperWatchlistItem stored = PaperWatchlistItem::fromJson(
         CloudJson{{"id", "w1"}, {"symbol", "NICA"}, {"addedAt", "2026-12-17T15:30:00"}});
-    EXPECT_EQ(stored.addedAt.microsecondsSinceEpoch, local(2026, 12, 18, 2, 15).microsecondsSinceEpoch);
+    EXPECT_EQ(stored.addedAt.microsecondsSinceEpoch,
+              local(2026, 12, 17, 15, 30).microsecondsSinceEpoch);
   }
   const std::int64_t before = DateTime::now().microsecondsSinceEpoch;
   PaperWatchlistItem absent =

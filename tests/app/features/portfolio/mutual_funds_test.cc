@@ -24,7 +24,7 @@ TEST(MutualFundHoldingTest, ReadsLenientlyAndWorksOutValues) {
                                                            {"createdAt", 1700000000000}});
   EXPECT_DOUBLE_EQ(h.investment(), 125);
   EXPECT_DOUBLE_EQ(h.currentValue(), 140);
-  EXPECT_EQ(h.navAsOf, parseDateTimeText("2026-03-01T10:00:00"));
+  EXPECT_EQ(h.navAsOf, readStoredInstant("2026-03-01T10:00:00"));
   EXPECT_EQ(h.createdAt->microsecondsSinceEpoch, 1700000000000000);
   EXPECT_FALSE(MutualFundHolding::fromJson({{"navAsOf", true}}).navAsOf.has_value());
   EXPECT_FALSE(MutualFundHolding::fromJson({{"navAsOf", "soon"}}).navAsOf.has_value());

@@ -30,6 +30,10 @@ class FakeRepository : public StockRepository {
         [this](ListStream<StockModel>::OnData onData, std::function<void()> onDone) {
           ++listens;
           return live.stream().listen(std::move(onData), std::move(onDone));
+        },
+        [this](const StockListPtr& list) -> std::optional<std::chrono::system_clock::time_point> {
+          if (list != keptList) return std::nullopt;
+          return keptAt;
         });
   }
   void fetchAllStocks(LifetimeToken owner,
@@ -46,7 +50,16 @@ class FakeRepository : public StockRepository {
     detailReplies.pop_front();
     postToMainLoop(owner, [done, next] { done(next); });
   }
+  void readKeptStocks(LifetimeToken owner,
+                      std::function<void(std::optional<KeptList<StockModel>>)> done) override {
+    postToMainLoop(owner, [done, kept = keptOnDisk] { done(kept); });
+  }
   BroadcastStream<StockListPtr> live;
+  // The live list kept on disk by an earlier run.
+  std::optional<KeptList<StockModel>> keptOnDisk;
+  // The list the stream hands on from a copy kept on disk, and when it was kept.
+  StockListPtr keptList;
+  std::chrono::system_clock::time_point keptAt;
   std::deque<Outcome<StockListPtr>> replies;
   std::deque<Outcome<std::optional<StockModel>>> detailReplies;
   int fetches = 0;
@@ -63,6 +76,7 @@ class FakeCache : public StockListCache {
   bool isCacheFreshFor(const std::optional<std::string>& asOf) override {
     return asOf && !asOf->empty() && *asOf == storedAsOf;
   }
+  std::optional<std::string> cachedAsOf() override { return storedAsOf; }
   void cacheStocks(StockListPtr stocks, const std::string& asOf) override {
     ++writes;
     stored = *stocks;
@@ -254,6 +268,63 @@ TEST_F(StockNotifierTest, AFailedRefreshMarksTheListStaleUntilTheNextGoodReplyOr
   EXPECT_EQ(firstSymbol(), "NEWER");
   EXPECT_FALSE(health().stale());
   EXPECT_EQ(cache_->writes, writes);
+}
+
+// A list kept on disk by an earlier run (the stored list, or the live stream's copy) is old data:
+// its health dates from when it was kept, a failed refresh over it says so, and a read out while
+// the stream hands it on is not dropped as older.
+TEST_F(StockNotifierTest, AKeptListDatesFromWhenItWasKeptAndIsNoUpdate) {
+  using std::chrono::system_clock;
+  auto health = [&] { return container_->read(stockListHealthProvider); };
+  // 2:50 PM in Nepal on 2 January 2027.
+  const system_clock::time_point storedAt(std::chrono::seconds(1798880700));
+  cache_->stored = *listOf({"DISK"});
+  cache_->storedAsOf = "2027-01-02T14:50:00";
+  start();
+  ASSERT_TRUE(test::pumpUntil([&] { return firstSymbol() == "DISK"; }));
+  EXPECT_EQ(health().asOf, storedAt);
+  EXPECT_FALSE(health().stale());
+  repo_->replies.push_back(Outcome<StockListPtr>::failure(
+      std::make_exception_ptr(StockReadError("connection refused"))));
+  bool over = false;
+  container_->notifier(stockProvider).refresh([&] { over = true; });
+  ASSERT_TRUE(test::pumpUntil([&] { return over; }));
+  EXPECT_TRUE(health().stale());
+  EXPECT_EQ(health().asOf, storedAt);
+
+  // The stream's own kept copy, handed on while a read is out.
+  summary("open", "d1");
+  settle();
+  repo_->keptList = listOf({"SNAPSHOT"});
+  repo_->keptAt = storedAt + std::chrono::minutes(5);
+  repo_->replies.push_back(Outcome<StockListPtr>::success(listOf({"READ"})));
+  over = false;
+  container_->notifier(stockProvider).refresh([&] { over = true; });
+  repo_->live.add(repo_->keptList);
+  EXPECT_EQ(firstSymbol(), "SNAPSHOT");
+  EXPECT_EQ(health().asOf, repo_->keptAt);
+  ASSERT_TRUE(test::pumpUntil([&] { return over; }));
+  EXPECT_EQ(firstSymbol(), "READ");
+  EXPECT_FALSE(health().stale());
+}
+
+// With no list stored under a stamp (the market was open when the app last ran), the live list
+// kept on disk shows at once, dated from when it was kept; the backend's read failing before or
+// after it lands leaves it shown and stale.
+TEST_F(StockNotifierTest, WithNoStoredListTheKeptLiveListShowsAndAFailedReadMarksItStale) {
+  auto health = [&] { return container_->read(stockListHealthProvider); };
+  const std::chrono::system_clock::time_point keptAt(std::chrono::seconds(1798880700));
+  repo_->keptOnDisk = KeptList<StockModel>{listOf({"KEPT"}), keptAt};
+  repo_->replies.push_back(Outcome<StockListPtr>::failure(
+      std::make_exception_ptr(StockReadError("connection refused"))));
+  start();
+  summary("closed", "d1");
+  ASSERT_TRUE(test::pumpUntil(
+      [&] { return repo_->fetches == 1 && firstSymbol() == "KEPT" && health().stale(); }));
+  EXPECT_EQ(health().asOf, keptAt);
+  settle();
+  EXPECT_EQ(firstSymbol(), "KEPT");
+  EXPECT_EQ(cache_->writes, 0);
 }
 
 // The stock page's record: a refresh over it never goes back to loading; a failed one keeps the

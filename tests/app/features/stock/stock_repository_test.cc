@@ -152,6 +152,8 @@ class StockRepositoryTest : public ::testing::Test {
     });
     server_.Get(R"(/api/indices)", [this](const httplib::Request&, httplib::Response& res) {
       std::lock_guard lock(mutex_);
+      ++indexGets_;
+      res.status = indicesStatus_;
       res.set_content(indicesBody_, "application/json");
     });
     server_.Get(R"(/api/price-history/by-symbol/(.+))", [this](const httplib::Request& req,
@@ -221,6 +223,8 @@ class StockRepositoryTest : public ::testing::Test {
   int stockGets_ = 0;
   bool holdStocks_ = false;
   std::condition_variable released_;
+  int indicesStatus_ = 200;
+  int indexGets_ = 0;
   std::string indicesBody_ =
       R"({"top":[{"id":58,"index":"NEPSE Index","close":2100}],
           "sectors":[{"id":51,"index":"Banking SubIndex","currentValue":1400}]})";
@@ -252,6 +256,9 @@ TEST_F(StockRepositoryTest, RestThenLiveListsReachEveryListenerAndAreStored) {
   ASSERT_TRUE(test::pumpUntil([&] { return first.size() == 2 && second.size() == 2; }));
   EXPECT_DOUBLE_EQ(first[1]->at(0).ltp, 520);
   EXPECT_DOUBLE_EQ(first[1]->at(0).change, 420);
+  // Lists from the backend are no kept copy.
+  EXPECT_FALSE(repo->getAllStocksStream().keptAt(first[0]).has_value());
+  EXPECT_FALSE(repo->getAllStocksStream().keptAt(first[1]).has_value());
   ASSERT_TRUE(test::pumpUntil([&] { return store_->writes() == 2; }));
   const json stored = snapshotIn(store_->get("live_stocks"));
   ASSERT_TRUE(stored.is_object());
@@ -604,8 +611,8 @@ TEST_F(FramedStockRepositoryTest, LivePushesAreParsedAndEncodedOnTheWorkers) {
 TEST_F(StockRepositoryTest, AFreshSnapshotIsShownAndAFailedReadNeverReplacesIt) {
   StockModel cached;
   cached.symbol = "CACHED";
-  const json document{{"_cachedAt", nowMs() - 23 * 3600 * 1000},
-                      {"data", json::array({json(cached.toJson())})}};
+  const std::int64_t keptAtMs = nowMs() - 23 * 3600 * 1000;
+  const json document{{"_cachedAt", keptAtMs}, {"data", json::array({json(cached.toJson())})}};
   setStocks(404, R"({"error":"nope"})");
   for (const json& snapshot : {json(document.dump()), document}) {
     store_->put("live_stocks", snapshot);
@@ -616,6 +623,9 @@ TEST_F(StockRepositoryTest, AFreshSnapshotIsShownAndAFailedReadNeverReplacesIt) 
     auto sub = repo->getAllStocksStream().listen([&](const StockListPtr& l) { seen.push_back(l); });
     ASSERT_TRUE(test::pumpUntil([&] { return seen.size() == 1 && stockGets() == gets + 1; }));
     EXPECT_EQ(seen[0]->at(0).symbol, "CACHED");
+    // The stream says the list is the kept one, and when it was kept.
+    EXPECT_EQ(repo->getAllStocksStream().keptAt(seen[0]),
+              std::chrono::system_clock::time_point(std::chrono::milliseconds(keptAtMs)));
     // Give the 404 time to arrive: it emits nothing and stores nothing.
     test::pumpUntil([] { return false; }, 300);
     EXPECT_EQ(seen.size(), 1u);
@@ -740,6 +750,52 @@ TEST_F(StockRepositoryTest, IndicesAndSectors) {
   ASSERT_TRUE(test::pumpUntil([&] { return sectors.back()->at(0).index == "Finance"; }));
 }
 
+// The index lists read again: both lists reach their streams, asks made while a read is out share
+// it, and a refused or unanswered read is a failure that shows nothing.
+TEST_F(StockRepositoryTest, TheIndexListsReadAgainReportWhetherTheBackendAnswered) {
+  auto repo = repository();
+  std::vector<IndexListPtr> top;
+  std::vector<IndexListPtr> sectors;
+  auto topSub =
+      repo->getMarketIndicesStream().listen([&](const IndexListPtr& l) { top.push_back(l); });
+  auto sectorSub =
+      repo->getSectorsStream().listen([&](const IndexListPtr& l) { sectors.push_back(l); });
+  ASSERT_TRUE(test::pumpUntil([&] { return top.size() == 1 && sectors.size() == 1; }));
+
+  auto readAgain = [&](int askers) {
+    auto answers = std::make_shared<std::vector<bool>>();
+    for (int i = 0; i < askers; ++i) {
+      repo->fetchIndexLists(LifetimeToken::always(),
+                            [answers](Outcome<void> r) { answers->push_back(r.ok()); });
+    }
+    EXPECT_TRUE(test::pumpUntil([&] { return static_cast<int>(answers->size()) == askers; }));
+    return *answers;
+  };
+  {
+    std::lock_guard lock(mutex_);
+    indicesBody_ = R"({"top":[{"id":58,"index":"NEPSE Index","close":2150}],
+                       "sectors":[{"id":51,"index":"Banking SubIndex","currentValue":1450}]})";
+    indexGets_ = 0;
+  }
+  EXPECT_EQ(readAgain(2), (std::vector<bool>{true, true}));
+  ASSERT_TRUE(test::pumpUntil([&] { return top.size() == 2 && sectors.size() == 2; }));
+  EXPECT_EQ(top.back()->at(0).close, 2150);
+  EXPECT_EQ(sectors.back()->at(0).currentValue, 1450);
+  {
+    std::lock_guard lock(mutex_);
+    EXPECT_EQ(indexGets_, 1);
+    indicesStatus_ = 503;
+  }
+  EXPECT_EQ(readAgain(1), (std::vector<bool>{false}));
+  server_.stop();
+  thread_.join();
+  thread_ = std::thread([] {});
+  EXPECT_EQ(readAgain(1), (std::vector<bool>{false}));
+  test::pumpUntil([] { return false; }, 100);
+  EXPECT_EQ(top.size(), 2u);
+  EXPECT_EQ(sectors.size(), 2u);
+}
+
 TEST_F(StockRepositoryTest, StockBySymbolAndPriceHistory) {
   auto repo = repository();
   auto lookup = [&](const std::string& symbol) {
@@ -803,6 +859,16 @@ TEST_F(StockRepositoryTest, RestartWithTheBackendDownShowsTheLastSnapshotFromDis
   BoxStore boxes(dir.path());
   auto repo = std::make_shared<StockRepositoryV2>(
       StockRepositoryDeps{client_, events_, makeBoxStockSnapshotStore(&boxes)});
+  // The kept list reads without starting the hub (a closed market never starts it).
+  std::optional<std::optional<KeptList<StockModel>>> kept;
+  const int starts = events_->starts;
+  repo->readKeptStocks(LifetimeToken::always(),
+                       [&](std::optional<KeptList<StockModel>> k) { kept = std::move(k); });
+  ASSERT_TRUE(test::pumpUntil([&] { return kept.has_value(); }));
+  ASSERT_TRUE(kept->has_value());
+  EXPECT_EQ((*kept)->list->size(), 2u);
+  EXPECT_LE(std::chrono::system_clock::now() - (*kept)->keptAt, std::chrono::minutes(1));
+  EXPECT_EQ(events_->starts, starts);
   std::vector<StockListPtr> seen;
   auto sub = repo->getAllStocksStream().listen([&](const StockListPtr& l) { seen.push_back(l); });
   ASSERT_TRUE(test::pumpUntil([&] { return !seen.empty(); }));

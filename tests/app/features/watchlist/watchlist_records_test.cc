@@ -71,13 +71,15 @@ TEST(WatchlistRecordsTest, CopyTellsAnUnnamedValueFromAClearedOne) {
   EXPECT_EQ(item.copyWith("w2").key(), "w2_NICA");
 }
 
+// The stamps as the app holds them (`readStoredInstant`, `DateTime::now`): written as the instant
+// in UTC, read back as the same moment.
 TEST(WatchlistRecordsTest, WritingAndReadingBackGivesTheSameRecord) {
   const Watchlist list{"w1",
                        "Banks",
                        true,
                        3,
-                       parseDateTimeText("2026-01-05T09:15:00.123Z"),
-                       parseDateTimeText("2026-01-06T10:00:00")};
+                       readStoredInstant("2026-01-05T09:15:00.123Z"),
+                       readStoredInstant("2026-01-06T10:00:00")};
   EXPECT_EQ(Watchlist::fromJson(list.toJson()), list);
   EXPECT_EQ(list.toJson()["createdAt"], "2026-01-05T09:15:00.123Z");
 
@@ -90,7 +92,7 @@ TEST(WatchlistRecordsTest, WritingAndReadingBackGivesTheSameRecord) {
                      .alertEnabled = true,
                      .alertType = AlertType::percentageChange,
                      .alertValue = 3,
-                     .lastTriggeredAt = parseDateTimeText("2026-01-05T09:15:00.123456Z"),
+                     .lastTriggeredAt = readStoredInstant("2026-01-05T09:15:00.123456Z"),
                      .position = 4};
   const json written = item.toJson();
   EXPECT_EQ(written.size(), 19u);

@@ -22,10 +22,13 @@
 #include "app/features/desk_market/pages/live_nepse_page.h"
 #include "app/features/desk_market/pages/live_nepse_sector_page.h"
 #include "app/features/desk_market/pages/market_heatmap_page.h"
+#include "app/features/desk_market/pages/market_indices_page.h"
 #include "app/features/desk_market/pages/market_list_pages.h"
+#include "app/features/desk_market/pages/sector_heatmap_page.h"
 #include "app/features/desk_market/pages/top_traders_screen.h"
 #include "app/features/desk_stock/pages/stock_detail_page.h"
 #include "app/features/market_lists/models/market_list_rows.h"
+#include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/market_rankings.h"
 #include "app/features/stock/notifiers/stock_detail_notifier.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -48,6 +51,8 @@ struct StalePage {
   std::function<void(ProviderContainer&)> ownLands = {};
   const char* refreshTap = nullptr;  // a phone page's Refresh, tapped in place of the list read
   bool saysLive = false;  // with the market open and data flowing, it says "Live" in green
+  // The page's rows are the index lists (read again in place of the stock list).
+  bool indexLists = false;
 };
 
 class StaleRefreshPages : public ::testing::TestWithParam<StalePage> {};
@@ -71,11 +76,17 @@ TEST_P(StaleRefreshPages, AFailedRefreshKeepsTheRowsAndOffersRetry) {
   test::UiTester t({.width = page.width, .height = 900});
   forgetKeptMarket(t);
   t.mountPage(page.make(), {veltaroApiClientProvider.overrideWithValue(test::clientFor(*backend))});
-  auto rows = [&] {
+  auto rows = [&]() -> std::size_t {
+    if (page.indexLists) {
+      const auto* list = t.container().read(marketIndicesProvider).data();
+      return list != nullptr && *list ? (*list)->size() : 0;
+    }
     const auto* list = t.container().read(stockProvider).data();
     return list != nullptr && *list ? (*list)->size() : 0;
   };
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find(page.ready) != nullptr && rows() > 20; }, 20000));
+  const std::size_t enough = page.indexLists ? 1 : 21;
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.find(page.ready) != nullptr && rows() >= enough; }, 20000));
   Gtk::Widget* shown = t.find(page.ready);
   const std::size_t before = rows();
   EXPECT_EQ(t.find(page.strip), nullptr);
@@ -86,6 +97,8 @@ TEST_P(StaleRefreshPages, AFailedRefreshKeepsTheRowsAndOffersRetry) {
     ASSERT_TRUE(DeskRefreshTarget::refreshVisible());
   } else if (page.refreshTap != nullptr) {
     ASSERT_TRUE(t.tap(page.refreshTap));
+  } else if (page.indexLists) {
+    refreshIndexLists(t.container());
   } else {
     t.container().notifier(stockProvider).refresh();
   }
@@ -107,6 +120,7 @@ TEST_P(StaleRefreshPages, AFailedRefreshKeepsTheRowsAndOffersRetry) {
 
   // A good read (here another run of the backend answering) clears it by itself.
   t.container().notifier(stockListHealthProvider).landed();
+  t.container().notifier(indexListsHealthProvider).landed();
   if (page.ownLands) page.ownLands(t.container());
   ASSERT_TRUE(t.pumpUntil([&] { return t.find(page.strip) == nullptr; }));
   EXPECT_EQ(t.find(page.ready), shown);
@@ -267,7 +281,35 @@ INSTANTIATE_TEST_SUITE_P(
         StalePage{"DeskTopTraders", kDesk, make<TopTradersScreen>(0), "desk-top-traders-table",
                   kDeskStrip, true, rankingLands(RankingType::gainers), nullptr, true},
         StalePage{"PhoneTopTraders", kPhone, make<TopTradersScreen>(0), "top-traders-table",
-                  kPhoneNotice, false, rankingLands(RankingType::gainers), "Refresh"}),
+                  kPhoneNotice, false, rankingLands(RankingType::gainers), "Refresh"},
+        StalePage{.what = "DeskMarketIndices",
+                  .width = kDesk,
+                  .make = make<MarketIndicesPage>(),
+                  .ready = "desk-market-indices",
+                  .strip = kDeskStrip,
+                  .pressRefresh = true,
+                  .indexLists = true},
+        StalePage{.what = "PhoneMarketIndices",
+                  .width = kPhone,
+                  .make = make<MarketIndicesPage>(),
+                  .ready = kPhoneSlot,
+                  .strip = kPhoneNotice,
+                  .pressRefresh = false,
+                  .indexLists = true},
+        StalePage{.what = "DeskSectorHeatmap",
+                  .width = kDesk,
+                  .make = make<SectorHeatmapPage>(),
+                  .ready = "desk-sector-heatmap-body",
+                  .strip = kDeskStrip,
+                  .pressRefresh = true,
+                  .indexLists = true},
+        StalePage{.what = "PhoneSectorHeatmap",
+                  .width = kPhone,
+                  .make = make<SectorHeatmapPage>(),
+                  .ready = kPhoneSlot,
+                  .strip = kPhoneNotice,
+                  .pressRefresh = false,
+                  .indexLists = true}),
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
