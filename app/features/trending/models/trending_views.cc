@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
+#include "app/core/utils/plain_number.h"
 #include "app/features/trending/models/trending_format.h"
 
 namespace veltaro {
@@ -13,9 +13,7 @@ namespace veltaro {
 namespace {
 
 std::string fixed(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
+  return plainFixed(v, decimals);
 }
 
 std::vector<TrendingChip> chipsWith(std::vector<double> values, double current,
