@@ -193,7 +193,7 @@ std::vector<TrendingChip> trendingTradeChips(double current) {
 std::string trendingNumFieldText(std::optional<double> value) {
   if (!value || !std::isfinite(*value)) return "";
   if (*value == std::trunc(*value)) return fixed(*value, 0);
-  std::string text = fixed(std::round(*value * 10000) / 10000, 4);
+  std::string text = fixed(*value, 4);
   while (text.back() == '0' && text[text.size() - 2] != '.') text.pop_back();
   return text;
 }
