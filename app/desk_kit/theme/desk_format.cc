@@ -1,7 +1,6 @@
 #include "app/desk_kit/theme/desk_format.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <string_view>
