@@ -24,7 +24,40 @@ std::string plainFixed(double value, int decimals) {
   const auto [end, ec] =
       std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, decimals);
   if (ec != std::errc()) return nonFinite(std::nan(""));
-  return std::string(buf.data(), end);
+  std::string text(buf.data(), end);
+  // to_chars takes an exact tie to the even digit. Only a value with no more than decimals + 1
+  // decimals can be a tie, so it is sought only where the scaled value lies near a half; there
+  // the exact digits decide.
+  if (decimals > 300) return text;
+  const double scaled = std::fabs(value) * std::pow(10.0, decimals);
+  if (scaled < 0x1p40 && std::fabs(scaled - std::floor(scaled) - 0.5) > 1e-3) return text;
+  if (scaled >= 0x1p53) return text;  // no fraction below the last digit: never a tie
+  // Enough digits for the exact expansion of any double: at most 1074 below the point.
+  constexpr int kExact = 1100;
+  std::vector<char> exact(330 + static_cast<std::size_t>(decimals) + kExact);
+  const auto [exactEnd, exactEc] = std::to_chars(exact.data(), exact.data() + exact.size(), value,
+                                                 std::chars_format::fixed, decimals + kExact);
+  if (exactEc != std::errc()) return text;
+  const std::string_view digits(exact.data(), static_cast<std::size_t>(exactEnd - exact.data()));
+  const std::size_t point = digits.find('.');
+  const std::size_t cut = point + 1 + static_cast<std::size_t>(decimals);
+  if (digits[cut] != '5' || digits.find_first_not_of('0', cut + 1) != std::string_view::npos) {
+    return text;  // not a tie: the correctly rounded digits already stand
+  }
+  // A tie: the kept digits of the exact value, one more in the last place.
+  std::string kept(digits.substr(0, decimals == 0 ? point : cut));
+  int i = static_cast<int>(kept.size()) - 1;
+  for (; i >= 0 && kept[i] != '-'; --i) {
+    if (kept[i] == '.') continue;
+    if (kept[i] == '9') {
+      kept[i] = '0';
+    } else {
+      ++kept[i];
+      break;
+    }
+  }
+  if (i < 0 || kept[i] == '-') kept.insert(kept.begin() + (kept[0] == '-' ? 1 : 0), '1');
+  return kept;
 }
 
 std::string plainGeneral(double value, int precision) {

@@ -10,8 +10,10 @@
 
 namespace veltaro {
 
-// Like printf("%.*f", decimals, value) in the C locale; "nan", "inf" and "-inf" for the
-// non-finite values.
+// `value` with exactly `decimals` decimals in the C locale, taken from the exact stored value to
+// the nearest such number, an exact half going away from zero (0.125 gives "0.13", 1.005 gives
+// "1.00" since the stored double lies below the half). printf's "%.*f" takes an exact half to
+// the even digit instead; this never does. "nan", "inf" and "-inf" for the non-finite values.
 std::string plainFixed(double value, int decimals);
 // Like printf("%.*g", precision, value) in the C locale.
 std::string plainGeneral(double value, int precision);

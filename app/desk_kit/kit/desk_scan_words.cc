@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 
 #include "app/core/models/json_values.h"
+#include "app/core/utils/plain_number.h"
 #include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
 
@@ -13,10 +13,8 @@ namespace veltaro {
 
 std::string deskPct1(std::optional<double> value) {
   if (!value || std::isnan(*value)) return "-";
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.1f%%", std::fabs(*value));
   const char* sign = *value > 0 ? "+" : *value < 0 ? "-" : "";
-  return sign + std::string(buf);
+  return sign + plainFixed(std::fabs(*value), 1) + "%";
 }
 
 std::string deskIsoDay(const std::optional<std::string>& text) {
@@ -40,9 +38,7 @@ std::string deskPriceC(std::optional<double> value) {
 
 std::string deskPlainPctC(std::optional<double> value) {
   if (!value || std::isnan(*value)) return "-";
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.1f%%", *value);
-  return buf;
+  return plainFixed(*value, 1) + "%";
 }
 
 double deskRangeMarkerPosition(double position) {

@@ -1,7 +1,6 @@
 #include "app/desk_kit/theme/desk_format.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <string_view>
@@ -10,6 +9,7 @@
 
 #include "app/core/utils/format_npr.h"
 #include "app/core/utils/market_time.h"
+#include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
 
 namespace veltaro {
@@ -20,33 +20,11 @@ bool usable(std::optional<double> v) {
   return v && std::isfinite(*v);
 }
 
-// `magnitude` (not negative) with exactly `decimals` decimals, the last one rounded half away
-// from zero on the shortest decimal form of the value (the digits a person would read).
+// `magnitude` (not negative) with exactly `decimals` decimals, rounded as every figure of the
+// app is: from the exact stored value, an exact half away from zero (1.005 is stored below the
+// half and gives 1.00).
 std::string fixed(double magnitude, int decimals) {
-  char buf[512];
-  auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed);
-  std::string s(buf, res.ptr);
-  std::string intPart = s, frac;
-  if (auto dot = s.find('.'); dot != std::string::npos) {
-    intPart = s.substr(0, dot);
-    frac = s.substr(dot + 1);
-  }
-  const bool roundUp = static_cast<int>(frac.size()) > decimals && frac[decimals] >= '5';
-  frac.resize(decimals, '0');
-  std::string digits = intPart + frac;
-  if (roundUp) {
-    int i = static_cast<int>(digits.size()) - 1;
-    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-    if (i < 0) {
-      digits.insert(digits.begin(), '1');
-    } else {
-      ++digits[i];
-    }
-  }
-  const std::size_t intLen = digits.size() - decimals;
-  std::string out = digits.substr(0, intLen);
-  if (decimals > 0) out += "." + digits.substr(intLen);
-  return out;
+  return plainFixed(magnitude, decimals);
 }
 
 bool allZero(const std::string& s) {

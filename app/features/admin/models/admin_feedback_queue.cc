@@ -1,6 +1,6 @@
 #include "app/features/admin/models/admin_feedback_queue.h"
+#include "app/core/utils/plain_number.h"
 
-#include <cstdio>
 #include <stdexcept>
 
 namespace veltaro {
@@ -91,9 +91,7 @@ double distributionShare(std::int64_t count, std::int64_t total) {
 }
 
 std::string reviewAverageText(const ReviewStats& stats) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", stats.average);
-  return buf;
+  return plainFixed(stats.average, 1);
 }
 
 }  // namespace veltaro

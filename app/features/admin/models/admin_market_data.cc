@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
+#include "app/core/utils/plain_number.h"
 #include "app/core/utils/safe_launch_url.h"
 #include "app/core/utils/text.h"
 #include "app/desk_kit/kit/desk_number_rule.h"
@@ -77,9 +77,7 @@ std::string plainDecimalText(double value, bool blankUnlessPositive = false) {
 }
 
 std::string percentTwoDecimals(double v) {
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%.2f", v);
-  std::string s = buffer;
+  std::string s = plainFixed(v, 2);
   if (s == "-0.00") s = "0.00";
   return s;
 }
@@ -152,9 +150,7 @@ std::optional<std::string> linkedPercentText(const std::string& text) {
 
 std::string holdingPercentText(const std::optional<double>& percent) {
   if (!percent || !std::isfinite(*percent)) return "-";
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%.1f", *percent);
-  return buffer;
+  return plainFixed(*percent, 1);
 }
 
 // ----- holdings -----

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 
 #include "app/core/models/json_values.h"
+#include "app/core/utils/plain_number.h"
 
 namespace veltaro::bollinger {
 
@@ -85,9 +85,7 @@ const json* echo(const json& map, const char* key) {
 }
 
 std::string twoDecimals(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
+  return plainFixed(v, 2);
 }
 
 }  // namespace

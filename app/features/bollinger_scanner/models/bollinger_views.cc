@@ -1,9 +1,9 @@
 #include "app/features/bollinger_scanner/models/bollinger_views.h"
+#include "app/core/utils/plain_number.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 
 namespace veltaro::bollinger {
 
@@ -67,9 +67,7 @@ std::string signalIcon(const std::string& key) {
 
 std::string bandNumber(double value) {
   if (value == 0) return "\u2014";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", std::fabs(value));
-  std::string digits = buf;
+  std::string digits = plainFixed(std::fabs(value), 2);
   if (std::fabs(value) >= 1000) {
     const std::size_t dot = digits.find('.');
     std::string whole = digits.substr(0, dot), grouped;
@@ -138,9 +136,7 @@ std::string bollReading(const std::string& key, double b) {
                             : b >= 0.5 ? "in the upper half of its bands"
                             : b > 0    ? "in the lower half of its bands"
                                        : "trading below the lower band";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", b);
-  const std::string pb = buf;
+  const std::string pb = plainFixed(b, 2);
   if (key == "breakout") {
     return "This stock closed above the upper band. That is a strong upside push. %B of " + pb +
            " confirms it's " + place + ".";

@@ -1,17 +1,15 @@
 #include "app/features/breakout_signals/utils/dow_texts.h"
+#include "app/core/utils/plain_number.h"
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 
 namespace veltaro {
 
 namespace {
 
 std::string dowFixed(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
+  return plainFixed(v, decimals);
 }
 
 std::string dowGrouped(double value) {

@@ -3,7 +3,6 @@
 #include <any>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
@@ -11,6 +10,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/overlay_layer.h"
+#include "app/core/utils/plain_number.h"
 #include "app/features/breakout_signals/utils/dow_texts.h"
 #include "app/features/breakout_signals/widgets/dow_signal_chart.h"
 #include "app/features/charts/widgets/feature_chart_card.h"
@@ -23,9 +23,7 @@ namespace {
 constexpr Color kLineGreen = Color::hex(0x009E72);
 
 std::string fixed(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
+  return plainFixed(v, decimals);
 }
 
 std::string upper(std::string s) {

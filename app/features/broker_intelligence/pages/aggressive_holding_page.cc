@@ -1,13 +1,13 @@
 #include "app/features/broker_intelligence/pages/aggressive_holding_page.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/bi_segmented_control.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/utils/plain_number.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/features/broker_intelligence/pages/bi_page_parts.h"
 #include "app/features/brokers/models/broker_formats.h"
@@ -22,9 +22,7 @@ constexpr const char* kMissing = "—";
 
 std::string twoDecimals(const std::optional<double>& v) {
   if (!v) return kMissing;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", std::round(*v * 100) / 100);
-  return buf;
+  return plainFixed(*v, 2);
 }
 
 // A figure right-aligned in the small style; "—" in the tertiary colour.

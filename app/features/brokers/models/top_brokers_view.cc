@@ -1,8 +1,8 @@
 #include "app/features/brokers/models/top_brokers_view.h"
+#include "app/core/utils/plain_number.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace veltaro {
 
@@ -15,17 +15,10 @@ TopBrokersPaginationDecision nextTopBrokersPagination(std::int64_t loaded, std::
 }
 
 std::string topBrokersAmountText(double x) {
-  char buf[64];
-  if (x >= 10'000'000) {
-    std::snprintf(buf, sizeof buf, "%.2f Cr", x / 10'000'000);
-  } else if (x >= 100'000) {
-    std::snprintf(buf, sizeof buf, "%.2f L", x / 100'000);
-  } else if (x >= 1'000) {
-    std::snprintf(buf, sizeof buf, "%.1fK", x / 1'000);
-  } else {
-    std::snprintf(buf, sizeof buf, "%.0f", x);
-  }
-  return buf;
+  if (x >= 10'000'000) return plainFixed(x / 10'000'000, 2) + " Cr";
+  if (x >= 100'000) return plainFixed(x / 100'000, 2) + " L";
+  if (x >= 1'000) return plainFixed(x / 1'000, 1) + "K";
+  return plainFixed(x, 0);
 }
 
 }  // namespace veltaro

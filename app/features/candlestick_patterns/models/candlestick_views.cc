@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
 #include "app/features/candlestick_patterns/utils/pattern_visuals.h"
 
@@ -77,10 +78,8 @@ std::string qualityWord(std::optional<double> strength) {
 }
 
 std::string shortPrice(double value) {
-  char buf[64];
   if (value >= 100000) {
-    std::snprintf(buf, sizeof buf, "%.0fk", value / 1000);
-    return buf;
+    return plainFixed(value / 1000, 0) + "k";
   }
   if (value >= 1000) {
     const long long whole = std::llround(value);
@@ -92,8 +91,7 @@ std::string shortPrice(double value) {
     }
     return out;
   }
-  std::snprintf(buf, sizeof buf, value >= 100 ? "%.0f" : "%.1f", value);
-  return buf;
+  return plainFixed(value, value >= 100 ? 0 : 1);
 }
 
 std::string deskCountLabel(std::size_t count, const std::optional<std::string>& patternName) {

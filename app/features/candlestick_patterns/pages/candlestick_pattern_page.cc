@@ -14,6 +14,7 @@
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/utils/market_time.h"
+#include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/premium_disclaimer_bottom_sheet.h"
@@ -409,10 +410,8 @@ Gtk::Widget* deskWhy(ui::BuildContext& ctx, const Hit& h) {
     facts.push_back({"60-day range", *range, h.atExtreme ? std::optional<Color>(t) : std::nullopt});
   }
   if (h.volumeRatio) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f\u00d7", *h.volumeRatio);
-    facts.push_back(
-        {"Vol vs avg", buf, h.volumeConfirmed ? std::optional<Color>(p.gain) : std::nullopt});
+    facts.push_back({"Vol vs avg", plainFixed(*h.volumeRatio, 1) + "\u00d7",
+                     h.volumeConfirmed ? std::optional<Color>(p.gain) : std::nullopt});
   }
   if (h.priorTrendPct) {
     const double v = *h.priorTrendPct;

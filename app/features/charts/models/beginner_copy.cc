@@ -2,9 +2,9 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 
 #include "app/core/theme/app_colors.h"
+#include "app/core/utils/plain_number.h"
 
 namespace veltaro {
 
@@ -14,9 +14,7 @@ constexpr Color kBrandGreenColor = Color::hex(0x009E72);
 constexpr Color kAmber = Color::hex(0xC98F0A);
 
 std::string fixed(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
+  return plainFixed(v, decimals);
 }
 
 std::string joined(const std::vector<std::string>& parts) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/core/theme/app_colors.h"
+#include "app/core/utils/plain_number.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/features/stock/utils/number_text.h"
 
@@ -196,13 +197,8 @@ void triangle(const Cr& cr, double ax, double ay, double bx, double by, double c
 }  // namespace
 
 std::string chartPriceLabel(double value) {
-  char buf[64];
-  if (std::fabs(value) < 1000) {
-    std::snprintf(buf, sizeof buf, "%.2f", value);
-    return buf;
-  }
-  std::snprintf(buf, sizeof buf, "%.0f", std::fabs(value));
-  std::string digits = buf, out;
+  if (std::fabs(value) < 1000) return plainFixed(value, 2);
+  std::string digits = plainFixed(std::fabs(value), 0), out;
   for (size_t i = 0; i < digits.size(); ++i) {
     if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
     out += digits[i];
@@ -536,9 +532,7 @@ void paintRsiPanel(const Cr& cr, const ChartLayout& l, const std::vector<RsiSeri
                         : v == oversold ? AppColors::gain()
                                         : AppColors::textTertiary();
     paint::setColor(cr, color);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%.0f", v);
-    const Text t = layOut(cr, buf, 500, 10, l.priceAxisWidth - 6);
+    const Text t = layOut(cr, plainFixed(v, 0), 500, 10, l.priceAxisWidth - 6);
     show(cr, t, axis.left + 6, labelTop(yFor(v), t.height, axis.top, axis.bottom()));
   }
   panelTitle(cr, panel, "RSI");
@@ -556,9 +550,7 @@ void paintCrosshair(const Cr& cr, const ChartLayout& l, int index, double price)
   cr->set_line_cap(Cairo::LINE_CAP_ROUND);
   dashedLine(cr, x, plot.top, x, plot.bottom());
   dashedLine(cr, plot.left, y, plot.right(), y);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", price);
-  const Text t = layOut(cr, buf, 600, 10);
+  const Text t = layOut(cr, plainFixed(price, 2), 600, 10);
   const ChartRect axis = l.priceAxisRect();
   const double chipTop = y - t.height / 2.0 - 3;
   paint::roundedRect(cr, axis.left + 4, chipTop, std::min(axis.width - 6, t.width + 10.0),

@@ -1,6 +1,7 @@
 #include "app/features/class_scans/models/class_scan.h"
 
 #include "app/core/state/async.h"
+#include "app/core/utils/plain_number.h"
 
 namespace veltaro::class_scan {
 
@@ -88,17 +89,14 @@ void addIfSet(QueryParameters& out, const char* key, const std::optional<std::st
 }  // namespace veltaro::class_scan
 
 #include <cmath>
-#include <cstdio>
 
 namespace veltaro::class_scan {
 
 std::string fixed(double value, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  double rounded = std::round(value * scale) / scale;
-  if (rounded == 0) rounded = 0;  // no "-0.0"
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
-  return buf;
+  std::string text = plainFixed(value, decimals);
+  // No "-0.0": a value that rounds to zero writes no sign.
+  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  return text;
 }
 
 std::string groupedNumber(double value, int maxDecimals) {

@@ -4,13 +4,13 @@
 #include <gtkmm/entry.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
 #include "app/core/errors/app_exception.h"
 #include "app/core/state/main_loop.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
+#include "app/core/utils/plain_number.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -251,9 +251,7 @@ void showDeskTargetAlertDialog(ui::BuildContext& ctx, DeskTargetAlertSave onSave
   if (existing) {
     st->type.set(existing->alertType);
     for (const PriceLevel& l : existing->sortedLevels()) {
-      char text[32];
-      std::snprintf(text, sizeof text, "%.2f", l.price);
-      st->addLevel(false, text);
+      st->addLevel(false, plainFixed(l.price, 2));
     }
   }
   if (st->levels.empty()) st->addLevel(false);

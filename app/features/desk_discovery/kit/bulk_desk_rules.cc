@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "app/core/utils/plain_number.h"
 #include "app/desk_kit/theme/desk_format.h"
 
 namespace veltaro {
@@ -11,9 +12,7 @@ namespace veltaro {
 namespace {
 
 std::string oneDecimal(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", v);
-  return buf;
+  return plainFixed(v, 1);
 }
 
 std::string number(double v) {

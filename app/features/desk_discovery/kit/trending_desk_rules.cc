@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
+#include "app/core/utils/plain_number.h"
 #include "app/desk_kit/theme/desk_format.h"
 
 namespace veltaro {
@@ -32,13 +32,7 @@ std::string trendingTradesLabel(double trades) {
   if (trades == 0) return "Any";
   if (trades < 1000) return std::to_string(static_cast<long long>(std::llround(trades)));
   const double k = trades / 1000;
-  char buf[32];
-  if (k == std::floor(k)) {
-    std::snprintf(buf, sizeof buf, "%.0fK", k);
-  } else {
-    std::snprintf(buf, sizeof buf, "%.1fK", k);
-  }
-  return buf;
+  return plainFixed(k, k == std::floor(k) ? 0 : 1) + "K";
 }
 
 bool trendingSameOptions(const TrendingQuery& a, const TrendingQuery& b) {

@@ -1,10 +1,10 @@
 #include "app/features/desk_portfolio/widgets/pv3_dividend_card.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/core/utils/plain_number.h"
 #include "app/features/portfolio_v3/utils/pv3_card_texts.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"
 #include "app/features/portfolio_views/widgets/pv3_kit.h"
@@ -18,9 +18,7 @@ constexpr Color kUpcoming = Color::hex(0xFF9800);
 
 std::string rate(double pct) {
   if (std::round(pct) == pct) return std::to_string(static_cast<long long>(pct));
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", pct);
-  return text;
+  return plainFixed(pct, 2);
 }
 
 std::string describe(const DividendEstimate& e) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <regex>
 
+#include "app/core/utils/plain_number.h"
 #include "app/features/brokers/models/broker_formats.h"
 
 namespace veltaro {
@@ -30,9 +30,7 @@ int flexOf(double fraction) {
 }  // namespace
 
 std::string smPct1(double value) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f%%", value);
-  return buf;
+  return plainFixed(value, 1) + "%";
 }
 
 double smBrokerNumber(const std::string& id) {

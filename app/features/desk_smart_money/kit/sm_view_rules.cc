@@ -1,8 +1,8 @@
 #include "app/features/desk_smart_money/kit/sm_view_rules.h"
+#include "app/core/utils/plain_number.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -19,9 +19,7 @@ SmTone smDominanceTone(const BrokerDominanceRow& row) {
 
 std::string smLeadText(double ratio) {
   if (std::isinf(ratio)) return "\xE2\x88\x9E";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f\xC3\x97", ratio);
-  return buf;
+  return plainFixed(ratio, 2) + "\xC3\x97";
 }
 
 std::optional<double> smTopShare(const BrokerDominanceRow& row) {

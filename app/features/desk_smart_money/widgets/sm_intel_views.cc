@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <set>
 
+#include "app/core/utils/plain_number.h"
 #include "app/core/utils/timestamp_converters.h"
 #include "app/features/desk_smart_money/kit/sm_view_rules.h"
 
@@ -14,9 +14,7 @@ namespace veltaro {
 namespace {
 
 std::string fixed(double v, int decimals, const std::string& tail = "") {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf + tail;
+  return plainFixed(v, decimals) + tail;
 }
 
 Gtk::Widget* num(const std::string& text, std::optional<Color> color = std::nullopt,

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/core/utils/plain_number.h"
 #include "app/desk_kit/theme/desk_format.h"
 
 namespace veltaro {
@@ -142,16 +143,11 @@ DeskPriceAxis deskNiceAxis(double lo, double hi) {
 }
 
 std::string deskAxisLabel(double value, double step) {
-  char buffer[64];
   if (step >= 1 && std::abs(step - std::round(step)) < 1e-9) {
-    if (value >= 10000) {
-      std::snprintf(buffer, sizeof buffer, "%.0f", std::round(value));
-      return buffer;
-    }
+    if (value >= 10000) return plainFixed(value, 0);
     return DeskFormat::whole(value);
   }
-  std::snprintf(buffer, sizeof buffer, step >= 0.1 ? "%.1f" : "%.2f", value);
-  return buffer;
+  return plainFixed(value, step >= 0.1 ? 1 : 2);
 }
 
 std::string deskAxisDate(const std::string& label, StockChartTimeframe timeframe) {
@@ -206,9 +202,7 @@ DeskGridShape deskKeyValueGridShape(int items, int columns, double width, double
 
 std::string deskDepthRatio(double buyQty, double sellQty) {
   if (sellQty < 1) return "-";
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.2f", buyQty / sellQty);
-  return buffer;
+  return plainFixed(buyQty / sellQty, 2);
 }
 
 double deskBuyerShare(double buyQty, double sellQty) {
@@ -217,9 +211,7 @@ double deskBuyerShare(double buyQty, double sellQty) {
 
 std::string deskRatio(std::optional<double> value) {
   if (!value || !std::isfinite(*value)) return "-";
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.2f", *value);
-  return buffer;
+  return plainFixed(*value, 2);
 }
 
 std::string deskThousands(std::optional<double> value) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "app/core/models/json_values.h"
+#include "app/core/utils/plain_number.h"
 
 namespace veltaro {
 
@@ -64,9 +64,7 @@ std::string foldBlanks(const std::string& text, std::size_t minRun) {
 }
 
 std::string fixed(double value, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-  return buf;
+  return plainFixed(value, decimals);
 }
 
 // A text that is wholly a number.

@@ -3,9 +3,9 @@
 #include <gtkmm/box.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/core/ui/builders.h"
+#include "app/core/utils/plain_number.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_icons.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -24,9 +24,7 @@ namespace veltaro {
 namespace {
 
 std::string oneDecimal(double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.1f%%", v);
-  return buffer;
+  return plainFixed(v, 1) + "%";
 }
 
 Gtk::Widget* equalRow(ui::Children cells) {

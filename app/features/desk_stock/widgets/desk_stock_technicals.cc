@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
 #include "app/core/models/json_values.h"
 #include "app/core/ui/view_region.h"
+#include "app/core/utils/plain_number.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -37,9 +37,7 @@ using ui::Children;
 constexpr Color kAccent = DeskPalette::brandGreen;
 
 std::string fixed(double value, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-  return buf;
+  return plainFixed(value, decimals);
 }
 
 std::optional<DeskTime> timeOf(const std::optional<DeskDay>& day) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <regex>
 
+#include "app/core/utils/plain_number.h"
 #include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/features/market/models/market_summary.h"
@@ -157,9 +157,7 @@ std::string discoDateText(const std::optional<std::string>& text) {
 }
 
 std::string discoPercent2(double value) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.2f%%", std::isfinite(value) ? value : 0.0);
-  return buf;
+  return plainFixed(std::isfinite(value) ? value : 0.0, 2) + "%";
 }
 
 }  // namespace veltaro

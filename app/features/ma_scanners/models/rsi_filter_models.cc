@@ -2,9 +2,9 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 
 #include "app/core/models/json_values.h"
+#include "app/core/utils/plain_number.h"
 
 namespace veltaro::rsi_filter {
 
@@ -61,15 +61,11 @@ std::map<std::string, std::int64_t> countMap(const nlohmann::json* value) {
 }
 
 std::string oneDecimal(double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.1f", value);
-  return buf;
+  return plainFixed(value, 1);
 }
 
 std::string twoDecimals(double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", value);
-  return buf;
+  return plainFixed(value, 2);
 }
 
 std::string signedOneDecimal(double value) {
@@ -147,9 +143,7 @@ std::optional<std::string> RsiStockResult::volumeLabel() const {
   if (v >= 10'000'000) return oneDecimal(v / 10'000'000) + "Cr";
   if (v >= 100'000) return oneDecimal(v / 100'000) + "L";
   if (v >= 1'000) return oneDecimal(v / 1'000) + "K";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.0f", v);
-  return std::string(buf);
+  return plainFixed(v, 0);
 }
 
 // --- Replies
@@ -187,11 +181,7 @@ std::string RsiZone::friendlyName() const {
 }
 
 std::string RsiZone::rangeLabel() const {
-  auto whole = [](double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0f", std::round(v));
-    return std::string(buf);
-  };
+  auto whole = [](double v) { return plainFixed(v, 0); };
   return whole(min) + " - " + whole(max);
 }
 
@@ -370,9 +360,7 @@ std::vector<std::pair<std::string, std::string>> RsiScanQuery::toQueryParameters
     if (nonEmpty(crossingKey)) out.emplace_back("crossing", *crossingKey);
     out.emplace_back("sort", rsiSortWire(sort));
     if (minVolume && *minVolume > 0) {
-      char buf[64];
-      std::snprintf(buf, sizeof buf, "%.0f", std::round(*minVolume));
-      out.emplace_back("minVolume", buf);
+      out.emplace_back("minVolume", plainFixed(*minVolume, 0));
     }
     if (includeStale) out.emplace_back("includeStale", "1");
   }

@@ -1,9 +1,9 @@
 #include "app/features/macd_signal/models/macd_views.h"
+#include "app/core/utils/plain_number.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 
 namespace veltaro::macd_signal {
 
@@ -216,9 +216,7 @@ std::string divergenceTitle(const MacdDiscovery* discovery, const std::string& k
 }
 
 std::string macdNumber(double value) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.2f", value);
-  return buf;
+  return plainFixed(value, 2);
 }
 
 MacdTone macdValueTone(double value) {

@@ -11,8 +11,7 @@ namespace {
 // Two decimals, an exact half rounded away from zero; a negative value that rounds to zero
 // keeps its sign.
 std::string twoDecimals(double v) {
-  if (!std::isfinite(v)) return plainFixed(v, 2);
-  return plainFixed(std::round(v * 100) / 100, 2);
+  return plainFixed(v, 2);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "app/features/market_lists/models/w_high_low_view.h"
+#include "app/core/utils/plain_number.h"
 
 #include <cctype>
-#include <cstdio>
 
 namespace veltaro {
 
@@ -37,9 +37,7 @@ const WHighLowTabConfig& wHighLowConfig(Nepse52WeekTab tab) {
 
 std::string wHighLowValue(const std::optional<double>& value) {
   if (!value) return "\u2014";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", *value);
-  return buf;
+  return plainFixed(*value, 2);
 }
 
 std::string wHighLowPercent(const std::optional<double>& value) {

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <map>
 
+#include "app/core/utils/plain_number.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -307,14 +308,10 @@ Gtk::Widget* trendingWhy(const Stock& s, std::int64_t window, std::int64_t match
                             *s.eps < 0 ? std::optional<Color>(p.loss) : std::nullopt});
   }
   if (s.pe) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", *s.pe);
-    fundamentals.push_back({"P/E", *s.pe > 0 ? std::string(buf) : "-"});
+    fundamentals.push_back({"P/E", *s.pe > 0 ? plainFixed(*s.pe, 1) : "-"});
   }
   if (s.pb) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", *s.pb);
-    fundamentals.push_back({"P/B", buf});
+    fundamentals.push_back({"P/B", plainFixed(*s.pb, 2)});
   }
   if (s.paidUpCapital)
     fundamentals.push_back({"Paid-up capital", DeskFormat::rupees(*s.paidUpCapital)});

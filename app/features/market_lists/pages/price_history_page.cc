@@ -4,7 +4,6 @@
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 
-#include <cstdio>
 
 #include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
@@ -13,6 +12,7 @@
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/ui/virtual_list.h"
+#include "app/core/utils/plain_number.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/state_views.h"
 #include "app/features/stock/notifiers/price_history_notifier.h"
@@ -27,9 +27,7 @@ PriceHistoryShown priceHistoryShown(const PriceHistoryState& state) {
 }
 
 std::string priceHistoryRupees(double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "Rs %.2f", value);
-  return buf;
+  return "Rs " + plainFixed(value, 2);
 }
 
 namespace {

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/assets.h"
 #include "app/core/ui/builders.h"
+#include "app/core/utils/plain_number.h"
 #include "app/features/scanner_views/widgets/scanner_effects.h"
 #include "app/features/scanner_views/widgets/scanner_kit.h"
 #include "app/features/trending/models/trending_format.h"
@@ -226,8 +226,7 @@ Gtk::Widget* TrendingChangePill::build() const {
   const double v = changePct;
   const Color c = v > 0 ? AppColors::gain() : v < 0 ? AppColors::loss() : AppColors::textTertiary();
   const char* icon = v > 0 ? "arrow-up-right" : v < 0 ? "arrow-down-right" : "minus";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f%%", std::isnan(v) ? 0.0 : std::fabs(v));
+  const std::string buf = plainFixed(std::isnan(v) ? 0.0 : std::fabs(v), 2) + "%";
   return ui::pill(
       ui::row({ui::icon(icon, 11, c), ui::text(buf, AppTextStyle::text11Bold().color(c))},
               {.spacing = 2}),

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <set>
 
 #include "app/core/utils/plain_number.h"
@@ -768,9 +767,7 @@ LevelPreviewReadout levelPreviewReadout(MarketScannerKind kind, const MarketScan
       const std::string trend = text(row, "trend");
       LevelPreviewReadout r{"near " + text(row, "nearestLevelLabel"), "", "", LevelTone::brand,
                             "fib-row-" + trend};
-      char buf[48];
-      std::snprintf(buf, sizeof buf, "%.2f%% away", row.distancePct());
-      r.caption = buf;
+      r.caption = plainFixed(row.distancePct(), 2) + "% away";
       // A trend the row does not name is not read as either direction.
       if (trend == "up") {
         r.headline = "Bouncing in an uptrend";
@@ -808,9 +805,7 @@ CapFloat capFloat(double listed, double floated) {
 
 std::string capFloatPercent(double ratio) {
   const double pct = ratio * 100;
-  char buf[32];
-  std::snprintf(buf, sizeof buf, pct < 10 ? "%.1f%%" : "%.0f%%", pct);
-  return buf;
+  return plainFixed(pct, pct < 10 ? 1 : 0) + "%";
 }
 
 std::pair<int, int> capFloatWeights(double ratio) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <any>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
@@ -650,9 +649,7 @@ Gtk::Widget* sheetFigures(MarketScannerKind kind, const MarketScannerRow& row,
   std::string changeText = "\u2014";
   Color changeColor = AppColors::textTertiary();
   if (change) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%s%.2f%%", *change >= 0 ? "+" : "", *change);
-    changeText = buf;
+    changeText = (*change >= 0 ? "+" : "") + plainFixed(*change, 2) + "%";
     changeColor = *change >= 0 ? AppColors::gain() : AppColors::loss();
   }
   const LevelStat third = levelHeaderThirdStat(kind, row);

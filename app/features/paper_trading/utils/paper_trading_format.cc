@@ -1,13 +1,13 @@
 #include "app/features/paper_trading/utils/paper_trading_format.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <map>
 
 #include "app/core/utils/format_npr.h"
 #include "app/core/utils/market_time.h"
+#include "app/core/utils/plain_number.h"
 #include "app/desk_kit/kit/desk_number_rule.h"
 
 namespace veltaro {
@@ -22,13 +22,9 @@ struct Split {
 };
 
 Split split(double value, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  const double rounded = std::round(std::fabs(value) * scale) / scale;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
-  std::string text = buf;
+  const std::string text = plainFixed(std::fabs(value), decimals);
   Split s;
-  s.negative = value < 0 && rounded != 0;
+  s.negative = value < 0 && text.find_first_not_of("0.") != std::string::npos;
   const auto dot = text.find('.');
   s.whole = text.substr(0, dot);
   if (dot != std::string::npos) s.fraction = text.substr(dot + 1);

@@ -4,13 +4,13 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include <cmath>
-#include <cstdio>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/scroll_place.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/utils/plain_number.h"
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
@@ -23,16 +23,12 @@ namespace veltaro {
 namespace {
 
 std::string twoDecimals(double v) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
+  return plainFixed(v, 2);
 }
 
 std::string unitsText(double v) {
   if (v == std::floor(v)) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.0f", v);
-    return buf;
+    return plainFixed(v, 0);
   }
   return twoDecimals(v);
 }

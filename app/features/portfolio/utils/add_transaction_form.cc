@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/core/utils/plain_number.h"
 #include "app/features/portfolio/utils/commission_utils.h"
 
 namespace veltaro {
@@ -18,9 +19,7 @@ constexpr std::array<const char*, 12> kMonths = {"January",   "February", "March
                                                  "September", "October",  "November", "December"};
 
 std::string twoDecimals(double value) {
-  char out[64];
-  std::snprintf(out, sizeof out, "%.2f", value);
-  return out;
+  return plainFixed(value, 2);
 }
 
 // Midnight of a calendar day (Nepal time).

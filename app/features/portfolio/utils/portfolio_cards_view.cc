@@ -1,8 +1,8 @@
 #include "app/features/portfolio/utils/portfolio_cards_view.h"
 
 #include <cmath>
-#include <cstdio>
 
+#include "app/core/utils/plain_number.h"
 #include "app/features/portfolio/utils/add_transaction_form.h"
 
 namespace veltaro {
@@ -19,9 +19,7 @@ std::string signedRs(double value) {
 }
 
 std::string fixed2(double value) {
-  char out[64];
-  std::snprintf(out, sizeof out, "%.2f", value);
-  return out;
+  return plainFixed(value, 2);
 }
 
 ClassicFigure plain(std::string label, std::string value) {
@@ -35,9 +33,7 @@ ClassicFigure toned(std::string label, std::string value, bool gain) {
 }  // namespace
 
 std::string shortPercent(double value) {
-  char out[64];
-  std::snprintf(out, sizeof out, "%.2f", value);
-  std::string s = out;
+  std::string s = plainFixed(value, 2);
   while (!s.empty() && s.back() == '0') s.pop_back();
   if (!s.empty() && s.back() == '.') s.pop_back();
   if (s == "-0") s = "0";

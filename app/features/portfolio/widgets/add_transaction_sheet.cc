@@ -9,6 +9,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/utils/plain_number.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_form_field.h"
@@ -115,9 +116,8 @@ Gtk::Widget* stockBox(const std::shared_ptr<SheetState>& state) {
     if (stock->change != 0) {
       const bool up = stock->change > 0;
       const Color c = up ? AppColors::gain() : AppColors::loss();
-      char text[96];
-      std::snprintf(text, sizeof text, "%s%.2f (%.2f%%)", up ? "+" : "", stock->change,
-                    stock->changePercent);
+      const std::string text = (up ? "+" : "") + plainFixed(stock->change, 2) + " (" +
+                               plainFixed(stock->changePercent, 2) + "%)";
       lines.push_back(ui::row({ui::icon(up ? "arrow-up" : "arrow-down", 12, c), ui::gap(2),
                                ui::text(text, AppTextStyle::text12Medium().color(c))}));
     }
@@ -162,9 +162,7 @@ std::string waccHint(SheetState& state) {
   if (!symbol.empty() && holdings) {
     for (const PortfolioItem& h : *holdings) {
       if (h.symbol == symbol) {
-        char out[64];
-        std::snprintf(out, sizeof out, "%.2f", h.wacc);
-        return out;
+        return plainFixed(h.wacc, 2);
       }
     }
   }

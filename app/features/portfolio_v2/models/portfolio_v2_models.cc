@@ -1,10 +1,10 @@
 #include "app/features/portfolio_v2/models/portfolio_v2_models.h"
 
 #include "app/core/utils/curves.h"
+#include "app/core/utils/plain_number.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 
 namespace veltaro {
@@ -42,9 +42,7 @@ std::optional<PortfolioSegment> segmentOfSource(std::optional<TransactionSource>
 }
 
 std::string Pv2Format::wholeNumber(double value) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.0f", std::fabs(value));
-  const std::string digits(buf);
+  const std::string digits = plainFixed(std::fabs(value), 0);
   std::string out;
   for (std::size_t i = 0; i < digits.size(); ++i) {
     if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
@@ -55,9 +53,7 @@ std::string Pv2Format::wholeNumber(double value) {
 
 std::string Pv2Format::units(double value) {
   if (value == std::floor(value)) return wholeNumber(value);
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.2f", value);
-  return buf;
+  return plainFixed(value, 2);
 }
 
 namespace {

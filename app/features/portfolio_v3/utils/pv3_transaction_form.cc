@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
+#include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
 #include "app/desk_kit/kit/desk_number_rule.h"
 #include "app/features/portfolio/utils/commission_utils.h"
@@ -35,9 +35,7 @@ Pv3TransactionForm::Pv3TransactionForm(std::string portfolioId, std::optional<st
     symbolText = existing_->symbol;
     unitsText = unitsField(existing_->units);
     if (existing_->price > 0) {
-      char buffer[48];
-      std::snprintf(buffer, sizeof buffer, "%.2f", existing_->price);
-      priceText = buffer;
+      priceText = plainFixed(existing_->price, 2);
     }
     type = existing_->type;
     source = existing_->source.value_or(TransactionSource::secondaryBuy);
@@ -67,13 +65,7 @@ double Pv3TransactionForm::readNumber(const std::string& text) {
 }
 
 std::string Pv3TransactionForm::unitsField(double units) {
-  char buffer[48];
-  if (std::floor(units) == units && std::abs(units) < 1e15) {
-    std::snprintf(buffer, sizeof buffer, "%.0f", units);
-  } else {
-    std::snprintf(buffer, sizeof buffer, "%.2f", units);
-  }
-  return buffer;
+  return plainFixed(units, std::floor(units) == units && std::abs(units) < 1e15 ? 0 : 2);
 }
 
 double Pv3TransactionForm::heldUnits(const std::vector<StockTransaction>& transactions,

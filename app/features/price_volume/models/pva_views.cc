@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "app/core/utils/plain_number.h"
 #include "app/desk_kit/kit/desk_scan_rules.h"
 
 namespace veltaro {
@@ -62,9 +62,7 @@ std::optional<std::string> pvaFirstOfNote(long long shown, long long count) {
 
 std::string pvaPriceText(double x) {
   if (!std::isfinite(x)) return "Rs " + std::string(std::isnan(x) ? "NaN" : "\u221e");
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.3f", std::fabs(x));
-  std::string text = buf;
+  std::string text = plainFixed(std::fabs(x), 3);
   while (text.back() == '0') text.pop_back();
   if (text.back() == '.') text.pop_back();
   const auto dot = text.find('.');
@@ -75,9 +73,7 @@ std::string pvaPriceText(double x) {
 }
 
 std::string pvaChangeText(double x) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%s%.2f%%", x >= 0 ? "+" : "", x);
-  return buf;
+  return (x >= 0 ? "+" : "") + plainFixed(x, 2) + "%";
 }
 
 std::string pvaStrengthText(double volMultiplier) {

@@ -2,10 +2,10 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <stdexcept>
 
+#include "app/core/utils/plain_number.h"
 #include "app/core/widgets_logic/calendar_day.h"
 
 namespace veltaro::premium_fields {
@@ -132,34 +132,9 @@ CloudJson documentMap(const DocumentSnapshot& document,
 std::string fixed(double value, int decimals) {
   if (!std::isfinite(value))
     return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
-  // The exact decimal expansion of the stored number, rounded by hand so that an exact half goes
-  // away from zero.
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%.60f", std::fabs(value));
-  std::string digits(buf);
-  const std::size_t dot = digits.find('.');
-  std::string whole = digits.substr(0, dot);
-  std::string frac = digits.substr(dot + 1);
-  std::string kept = whole + frac.substr(0, static_cast<std::size_t>(decimals));
-  if (frac[static_cast<std::size_t>(decimals)] >= '5') {
-    int i = static_cast<int>(kept.size()) - 1;
-    while (i >= 0) {
-      if (kept[static_cast<std::size_t>(i)] == '9') {
-        kept[static_cast<std::size_t>(i)] = '0';
-        --i;
-      } else {
-        ++kept[static_cast<std::size_t>(i)];
-        break;
-      }
-    }
-    if (i < 0) kept.insert(kept.begin(), '1');
-  }
-  const std::size_t wholeLen = kept.size() - static_cast<std::size_t>(decimals);
-  std::string out = kept.substr(0, wholeLen);
-  if (decimals > 0) out += "." + kept.substr(wholeLen);
   // A negative value keeps its minus sign even when it rounds to zero (-0.001 gives "-0.00");
   // negative zero is not negative.
-  return (value < 0 ? "-" : "") + out;
+  return plainFixed(value == 0 ? 0.0 : value, decimals);
 }
 
 std::size_t enumIndexOf(const std::string& text, std::initializer_list<const char*> names,

@@ -1,9 +1,9 @@
 #include "app/features/rsi_filter/models/rsi_views.h"
+#include "app/core/utils/plain_number.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -17,9 +17,7 @@ std::string lower(std::string s) {
 }
 
 std::string whole(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.0f", std::round(v));
-  return buf;
+  return plainFixed(v, 0);
 }
 
 bool startsWith(const std::optional<std::string>& s, const char* prefix) {
@@ -197,12 +195,9 @@ RsiGaugeReading rsiGauge(const RsiDiscovery* d, const RsiScanQuery& q) {
 }
 
 RsiChangeMark rsiChangeMark(double change) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", change);
-  const double rounded = std::strtod(buf, nullptr);
-  if (rounded == 0) return {.text = "flat", .flat = true};
-  std::snprintf(buf, sizeof buf, "%.1f", std::fabs(rounded));
-  return {.text = buf, .up = rounded > 0};
+  const std::string text = plainFixed(std::fabs(change), 1);
+  if (text.find_first_not_of("0.") == std::string::npos) return {.text = "flat", .flat = true};
+  return {.text = text, .up = change > 0};
 }
 
 RsiEmptyCopy rsiEmptyCopy(const RsiScanQuery& q, const RsiDiscovery* d) {

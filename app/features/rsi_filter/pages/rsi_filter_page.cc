@@ -18,6 +18,7 @@
 #include "app/core/ui/cross_fade.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/utils/plain_number.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/paint_helpers.h"
@@ -81,9 +82,7 @@ Color appTone(RsiTone tone) {
 }
 
 std::string oneDecimal(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", v);
-  return buf;
+  return plainFixed(v, 1);
 }
 
 std::string capitalized(std::string s) {
@@ -264,9 +263,7 @@ void RsiFilterPage::scrollToResults() {
 namespace {
 
 std::string rsiSigned(double v, int decimals) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%s%.*f", v >= 0 ? "+" : "", decimals, v);
-  return buf;
+  return (v >= 0 ? "+" : "") + plainFixed(v, decimals);
 }
 
 // The RSI with one decimal over "RSI", in the RSI's colour.

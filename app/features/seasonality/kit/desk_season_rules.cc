@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 
+#include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/features/seasonality/kit/seasonality_reads.h"
@@ -112,9 +112,8 @@ DeskHeatLook deskHeatCell(std::optional<double> avgPct, double scale) {
   if (has) out.alpha = 0.64 * out.strength + 0.08;
   out.whiteText = out.strength > 0.45;
   if (has) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", *avgPct);
-    out.text = std::string(buf) == "-0.0" ? "0.0" : buf;
+    const std::string text = plainFixed(*avgPct, 1);
+    out.text = text == "-0.0" ? "0.0" : text;
   } else {
     out.text = "-";
   }

@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 
 #include "app/core/state/lifetime.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
+#include "app/core/utils/plain_number.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/kit/desk_scan_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -254,9 +254,7 @@ Gtk::Widget* monthDetail(const SeasonalityReport& report, const SeasonalMonth& m
   std::vector<Fact> spread{{"Best year", deskSeasonSigned(m.bestPct()), p.gain},
                            {"Worst year", deskSeasonSigned(m.worstPct()), p.loss}};
   if (const auto sd = m.stdevPct()) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f pts", *sd);
-    spread.push_back({"Std dev", buf, std::nullopt});
+    spread.push_back({"Std dev", plainFixed(*sd, 2) + " pts", std::nullopt});
   }
   col.push_back(facts(spread));
   const MonthDrift drift = driftFor(report, m.bsMonth());
@@ -273,9 +271,7 @@ Gtk::Widget* monthDetail(const SeasonalityReport& report, const SeasonalMonth& m
                           {"Median", deskSeasonSigned(m.medianPct()), signColour(p, m.medianPct())},
                           {"Hit rate", deskSeasonPlain(m.hitRatePct(), 1), std::nullopt}};
   if (const auto pv = m.pValue()) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.4f", *pv);
-    stats.push_back({"p value", buf, std::nullopt});
+    stats.push_back({"p value", plainFixed(*pv, 4), std::nullopt});
   }
   col.push_back(facts(stats));
   Gtk::Widget* body = ui::column(col);

@@ -1,8 +1,8 @@
 #include "app/features/smc/models/smc_chart_layout.h"
+#include "app/core/utils/plain_number.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace veltaro {
@@ -14,9 +14,7 @@ double clamp01(double v) {
 }
 
 std::string axisLabel(double v) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, v >= 1000 ? "%.0f" : "%.1f", v);
-  return buf;
+  return plainFixed(v, v >= 1000 ? 0 : 1);
 }
 
 // The first candle of the day, or none.

@@ -1,9 +1,9 @@
 #include "app/features/smc/models/smc_overlay.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "app/core/theme/app_colors.h"
+#include "app/core/utils/plain_number.h"
 
 namespace veltaro {
 
@@ -144,13 +144,7 @@ SmcChartOverlay eventsOverlay(const SmcRow& row, bool sweeps) {
 }  // namespace
 
 std::string smcChartPrice(double value) {
-  char buf[48];
-  if (value >= 1000) {
-    std::snprintf(buf, sizeof buf, "%.0f", std::round(value));
-  } else {
-    std::snprintf(buf, sizeof buf, "%.1f", value);
-  }
-  return buf;
+  return plainFixed(value, value >= 1000 ? 0 : 1);
 }
 
 SmcChartOverlay buildSmcOverlay(const SmcRow& row) {

@@ -1,8 +1,8 @@
 #include "app/features/smc/utils/smc_format.h"
+#include "app/core/utils/plain_number.h"
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <sstream>
 #include <vector>
 
@@ -10,9 +10,7 @@ namespace veltaro {
 
 std::string smcFmt(std::optional<double> value) {
   if (!value || *value == 0 || !std::isfinite(*value)) return "\u2014";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", *value);
-  std::string text = buf;
+  std::string text = plainFixed(*value, 2);
   if (std::fabs(*value) < 1000) return text;
   const std::size_t start = text[0] == '-' ? 1 : 0;
   const std::size_t point = text.find('.');
@@ -26,17 +24,14 @@ std::string smcFmt(std::optional<double> value) {
 }
 
 std::string smcSignedPct(double value) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.1f%%", std::fabs(value));
-  if (value > 0) return std::string("+") + buf;
-  if (value < 0) return std::string("\u2212") + buf;
-  return buf;
+  const std::string text = plainFixed(std::fabs(value), 1) + "%";
+  if (value > 0) return "+" + text;
+  if (value < 0) return "\u2212" + text;
+  return text;
 }
 
 std::string smcPct(double value, int decimals) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.*f%%", decimals, value);
-  return buf;
+  return plainFixed(value, decimals) + "%";
 }
 
 std::string smcDeskSentence(const std::string& text) {

@@ -2,38 +2,14 @@
 #include "app/features/stock/utils/number_text.h"
 
 #include <cmath>
-#include <cstdio>
-#include <vector>
 
 namespace veltaro {
 
 std::string toFixed(double value, int decimals) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  if (decimals < 0) decimals = 0;
-  // Far more digits than a double's exact expansion needs near any rounding position we use,
-  // so the digit after the kept ones is exact and decides alone: 5 or more rounds away from 0.
-  constexpr int kExtra = 80;
-  const std::string digits = plainFixed(std::fabs(value), decimals + kExtra);
-  const std::size_t point = digits.find('.');
-  const std::size_t keepEnd =
-      decimals == 0 ? point : point + 1 + static_cast<std::size_t>(decimals);
-  const char next = digits[decimals == 0 ? point + 1 : keepEnd];
-  std::string kept = digits.substr(0, keepEnd);
-  if (next >= '5') {
-    int i = static_cast<int>(kept.size()) - 1;
-    for (; i >= 0; --i) {
-      if (kept[i] == '.') continue;
-      if (kept[i] == '9') {
-        kept[i] = '0';
-      } else {
-        ++kept[i];
-        break;
-      }
-    }
-    if (i < 0) kept.insert(kept.begin(), '1');
-  }
-  return (value < 0 ? "-" : "") + kept;
+  // -0.0 writes no sign; a value below zero keeps it even when its digits are all 0.
+  return plainFixed(value == 0 ? 0.0 : value, decimals);
 }
 
 std::string groupIndian(std::int64_t n) {

@@ -1,8 +1,8 @@
 #include "app/features/swing/models/swing_desk_rules.h"
 
 #include <cmath>
-#include <cstdio>
 
+#include "app/core/utils/plain_number.h"
 #include "app/desk_kit/kit/desk_scan_rules.h"
 #include "app/desk_kit/kit/desk_scan_words.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -236,9 +236,7 @@ namespace {
 
 // A size with one decimal and "%", after `sign`: "+4.2%".
 std::string swingRoomText(const char* sign, double pct) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%s%.1f%%", sign, std::fabs(pct));
-  return buf;
+  return sign + plainFixed(std::fabs(pct), 1) + "%";
 }
 
 std::string swingSpan(double bottom, double top) {

@@ -14,6 +14,7 @@
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/ui/widget_lifetime.h"
+#include "app/core/utils/plain_number.h"
 #include "app/features/scanner_views/widgets/scanner_kit.h"
 #include "app/features/swing/models/swing_card_spec.h"
 #include "app/features/swing/models/swing_desk_rules.h"
@@ -36,9 +37,7 @@ Gtk::Widget* sheetHeader(const std::string& icon, const std::string& title) {
 }
 
 std::string oneDecimal(double x) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", x);
-  return buf;
+  return plainFixed(x, 1);
 }
 
 // A closeness slider: its heading and tag follow the query's value, the thumb the value clamped

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "app/core/utils/plain_number.h"
 #include "app/desk_kit/theme/desk_format.h"
 
 namespace veltaro::trade_desk {
@@ -39,9 +40,7 @@ std::string percentPlain(double v) {
   return DeskFormat::percent(v, 2, false);
 }
 std::string twoDecimals(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
+  return plainFixed(v, 2);
 }
 std::string rupeesText(double v) {
   return DeskFormat::rupees(v);

@@ -10,6 +10,7 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
+#include "app/core/utils/plain_number.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -305,9 +306,9 @@ Gtk::Widget* DeskRiskRewardView::build(ui::BuildContext& ctx) {
     const Color colour = r ? toneColour(p, deskRrTone(r->riskRewardRatio)) : p.textMuted;
     Gtk::Widget* badge = nullptr;
     Gtk::Widget* footer = nullptr;
-    char ratio[32] = "";
+    std::string ratio;
     if (r) {
-      std::snprintf(ratio, sizeof ratio, "1 : %.2f", r->riskRewardRatio);
+      ratio = "1 : " + plainFixed(r->riskRewardRatio, 2);
       badge = ui::box(ui::text(riskRewardLabel(r->riskRewardRatio),
                                DeskText::caption(p).weight(600).color(colour), {.maxLines = 1}),
                       Desk::surface(colour.withOpacityFactor(p.isDark ? 0.16 : 0.11),

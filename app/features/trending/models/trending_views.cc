@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
+#include "app/core/utils/plain_number.h"
 #include "app/features/trending/models/trending_format.h"
 
 namespace veltaro {
@@ -13,9 +13,7 @@ namespace veltaro {
 namespace {
 
 std::string fixed(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
+  return plainFixed(v, decimals);
 }
 
 std::vector<TrendingChip> chipsWith(std::vector<double> values, double current,
@@ -195,7 +193,7 @@ std::vector<TrendingChip> trendingTradeChips(double current) {
 std::string trendingNumFieldText(std::optional<double> value) {
   if (!value || !std::isfinite(*value)) return "";
   if (*value == std::trunc(*value)) return fixed(*value, 0);
-  std::string text = fixed(std::round(*value * 10000) / 10000, 4);
+  std::string text = fixed(*value, 4);
   while (text.back() == '0' && text[text.size() - 2] != '.') text.pop_back();
   return text;
 }

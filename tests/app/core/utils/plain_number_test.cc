@@ -43,7 +43,7 @@ TEST_F(DecimalCommaLocale, NumbersAreWrittenAndReadWithAPoint) {
   const Case cases[] = {
       {plainFixed(1234.5, 2), "1234.50"},
       {plainFixed(-0.125, 1), "-0.1"},
-      {plainFixed(2.5, 0), "2"},
+      {plainFixed(2.5, 0), "3"},
       {plainGeneral(0.5, 3), "0.5"},
       {plainGeneral(1234567, 3), "1.23e+06"},
       {toFixed(512.345, 2), "512.35"},

@@ -120,7 +120,7 @@ TEST(AdminMarketDataTest, LinkedPercentages) {
                                          {"3x", std::nullopt}}) {
     EXPECT_EQ(linkedPercentText(c.typed), c.other) << c.typed;
   }
-  EXPECT_EQ(holdingPercentText(12.25), "12.2");
+  EXPECT_EQ(holdingPercentText(12.25), "12.3");
   EXPECT_EQ(holdingPercentText(40.0), "40.0");
   EXPECT_EQ(holdingPercentText(std::nullopt), "-");
 }

@@ -247,7 +247,7 @@ TEST(TechnicalReadsTest, VerdictAndDowWords) {
   EXPECT_EQ(dowLabel("oddWord"), "oddWord");
   const auto range = dowMetrics(DowKind::range, DowRow{json{{"breakoutMovePct", -1.25}}});
   EXPECT_EQ(range[0].second, "\u2014");
-  EXPECT_EQ(range[2].second, "-1.2%");
+  EXPECT_EQ(range[2].second, "-1.3%");
   const auto level = dowMetrics(DowKind::level, DowRow{json{{"brokeOn", "soon"}}});
   EXPECT_EQ(level[1].second, "0");
   EXPECT_EQ(level[2].second, "soon");

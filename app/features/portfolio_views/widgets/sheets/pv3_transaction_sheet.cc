@@ -1,7 +1,6 @@
 #include "app/features/portfolio_views/widgets/sheets/pv3_transaction_sheet.h"
 
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <utility>
@@ -11,6 +10,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
 #include "app/core/utils/market_time.h"
+#include "app/core/utils/plain_number.h"
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_form_field.h"
@@ -204,8 +204,7 @@ Gtk::Widget* numberField(const StatePtr& state, const std::string& title, const 
 Gtk::Widget* shortcuts(const StatePtr& state) {
   ui::Children chips;
   auto chip = [&](const std::string& name, const std::string& value, Color c, double amount) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.2f", amount);
+    const std::string text = plainFixed(amount, 2);
     chips.push_back(pv3Pressable(ui::row({ui::text(name + " ", pv3Text(11).textTertiary()),
                                           ui::text(value, pv3Text(11, 600).color(c))}),
                                  act(state,

@@ -1,10 +1,10 @@
 #include "app/features/services/strategy_builder/models/strategy_models.h"
 
 #include <cmath>
-#include <cstdio>
 #include <map>
 
 #include "app/core/theme/app_colors.h"
+#include "app/core/utils/plain_number.h"
 #include "app/core/utils/timestamp_converters.h"
 
 namespace veltaro {
@@ -156,9 +156,7 @@ std::string StrategyRule::formatValue(double value) {
   if (value == std::trunc(value) && std::fabs(value) < 1e15) {
     return std::to_string(static_cast<long long>(value));
   }
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.1f", value);
-  return buf;
+  return plainFixed(value, 1);
 }
 
 std::string StrategyRule::label() const {

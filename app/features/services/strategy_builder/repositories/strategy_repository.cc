@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <numeric>
 #include <optional>
 #include <set>
@@ -11,6 +10,7 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/location_codec.h"
 #include "app/core/services/app_logger.h"
+#include "app/core/utils/plain_number.h"
 
 namespace veltaro {
 
@@ -41,9 +41,7 @@ std::string strategyText(const nlohmann::json& row, const char* key) {
 }
 
 std::string strategyFixed(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
+  return plainFixed(v, decimals);
 }
 
 std::string strategyUpper(std::string s) {
@@ -99,9 +97,7 @@ RuleScanRequest StrategyRepository::requestFor(const StrategyRule& rule) {
   const RuleOption* spec = rule.ruleOption();
   const double pe = rule.value.value_or(spec && spec->defaultValue ? *spec->defaultValue : 20);
   const std::string key = rule.option == "pe_above" ? "peMin" : "peMax";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.1f", pe);
-  std::string number = buf;
+  std::string number = plainFixed(pe, 1);
   if (pe != static_cast<double>(static_cast<long long>(pe))) {
     number = nlohmann::json(pe).dump();
   }

@@ -1,8 +1,8 @@
 #include "app/features/strategies/builder/utils/desk_rule_picker.h"
 
 #include <cmath>
-#include <cstdio>
 
+#include "app/core/utils/plain_number.h"
 #include "app/desk_kit/kit/desk_kit_rules.h"
 
 namespace veltaro {
@@ -10,9 +10,7 @@ namespace veltaro {
 namespace {
 
 std::string noDecimals(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.0f", v);
-  return buf;
+  return plainFixed(v, 0);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "app/core/utils/plain_number.h"
 #include "app/features/trending/models/trending_format.h"
 
 namespace veltaro {
@@ -11,9 +11,7 @@ namespace veltaro {
 namespace {
 
 std::string labFixed(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  std::string s = buf;
+  std::string s = plainFixed(v, decimals);
   if (s == "-0.00" || s == "-0.0" || s == "-0") s.erase(0, 1);
   return s;
 }

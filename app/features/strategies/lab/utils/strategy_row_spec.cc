@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 
 #include "app/core/theme/app_colors.h"
+#include "app/core/utils/plain_number.h"
 #include "app/features/trending/models/trending_format.h"
 
 namespace veltaro {
@@ -30,9 +30,7 @@ std::string signedOne(double v) {
 }
 
 std::string fixedOne(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.1f", v);
-  return buf;
+  return plainFixed(v, 1);
 }
 
 RowAction hold(const std::string& label, Color color) {
