@@ -40,7 +40,10 @@ TEST(AdminResearchForms, TargetsAreCutAtCommasAndEditAsTyped) {
 TEST(AdminResearchForms, FieldMessagesAndWeekTexts) {
   EXPECT_EQ(numberCheck("", "Closing index is required", "Enter a valid number"),
             "Closing index is required");
+  // A figure grouped as the app writes it reads as that figure; a misplaced comma does not.
   EXPECT_EQ(numberCheck("2,345.5", "Closing index is required", "Enter a valid number"),
+            std::nullopt);
+  EXPECT_EQ(numberCheck("12,5", "Closing index is required", "Enter a valid number"),
             "Enter a valid number");
   EXPECT_EQ(numberCheck(" 2345.5 ", "Closing index is required", "Enter a valid number"),
             std::nullopt);
