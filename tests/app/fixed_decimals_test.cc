@@ -135,27 +135,12 @@ std::vector<std::string> fixedDecimalFaults(const std::string& path, const std::
   return faults;
 }
 
-std::string readFile(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(FixedDecimalsTest, NoSourceUnderAppWritesFixedDecimalsThroughPrintfRounding) {
-  const std::filesystem::path root = test::sourceDir();
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "app")) {
-    const auto ext = entry.path().extension();
-    if (entry.is_regular_file() && (ext == ".h" || ext == ".cc")) {
-      files.push_back(entry.path().lexically_relative(root).generic_string());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  ASSERT_GT(files.size(), 100u) << "the app's sources were not found under " << root;
+  const std::vector<std::string> files = test::appSourceFiles();
+  ASSERT_GT(files.size(), 100u) << "the app's sources were not found under " << test::sourceDir();
   std::string report;
   for (const auto& file : files) {
-    for (const auto& fault : fixedDecimalFaults(file, readFile(root / file))) {
+    for (const auto& fault : fixedDecimalFaults(file, test::readSourceFile(file))) {
       report += fault + "\n";
     }
   }

@@ -82,27 +82,12 @@ std::vector<std::string> layerFaults(const std::string& path, const std::string&
   return faults;
 }
 
-std::string readFile(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(LayersTest, NoFileUnderAppIncludesALayerAboveItsOwn) {
-  const std::filesystem::path root = test::sourceDir();
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "app")) {
-    const auto ext = entry.path().extension();
-    if (entry.is_regular_file() && (ext == ".h" || ext == ".cc")) {
-      files.push_back(entry.path().lexically_relative(root).generic_string());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  ASSERT_GT(files.size(), 100u) << "the app's sources were not found under " << root;
+  const std::vector<std::string> files = test::appSourceFiles();
+  ASSERT_GT(files.size(), 100u) << "the app's sources were not found under " << test::sourceDir();
   std::vector<std::string> faults;
   for (const auto& file : files) {
-    for (auto& fault : layerFaults(file, readFile(root / file))) faults.push_back(fault);
+    for (auto& fault : layerFaults(file, test::readSourceFile(file))) faults.push_back(fault);
   }
   std::string report;
   for (const auto& fault : faults) report += fault + "\n";
@@ -380,18 +365,10 @@ std::vector<std::string> screenWidgetFaults(const std::vector<Source>& sources) 
 
 const std::vector<Source>& featureSources() {
   static const std::vector<Source> sources = [] {
-    const std::filesystem::path root = test::sourceDir();
     std::vector<Source> read;
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(root / "app" / "features")) {
-      const auto ext = entry.path().extension();
-      if (entry.is_regular_file() && (ext == ".h" || ext == ".cc")) {
-        read.push_back(
-            {entry.path().lexically_relative(root).generic_string(), readFile(entry.path())});
-      }
+    for (const std::string& path : test::appSourceFiles()) {
+      if (path.starts_with("app/features/")) read.push_back({path, test::readSourceFile(path)});
     }
-    std::sort(read.begin(), read.end(),
-              [](const Source& a, const Source& b) { return a.path < b.path; });
     return read;
   }();
   return sources;

@@ -34,8 +34,8 @@ std::vector<std::pair<std::string, int>> namespaceTypes(const std::string& text)
   for (int number = 1; std::getline(lines, line); ++number) {
     // Only the lines that can open or close a namespace or begin a type are matched.
     const bool namespaceLine = line.rfind("namespace", 0) == 0 || line.rfind("}", 0) == 0;
-    const bool typeLine = line.rfind("enum", 0) == 0 || line.rfind("struct", 0) == 0 ||
-                          line.rfind("class", 0) == 0;
+    const bool typeLine =
+        line.rfind("enum", 0) == 0 || line.rfind("struct", 0) == 0 || line.rfind("class", 0) == 0;
     if (!namespaceLine && !typeLine) continue;
     std::smatch m;
     if (namespaceLine && std::regex_search(line, m, open)) {
@@ -57,27 +57,15 @@ std::vector<std::pair<std::string, int>> namespaceTypes(const std::string& text)
   return found;
 }
 
-std::string readFile(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(TypeNamesTest, EveryTypeUnderAppIsDefinedOnceInItsNamespace) {
-  const std::filesystem::path root = test::sourceDir();
   std::map<std::string, std::set<std::string>> where;
-  int files = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "app")) {
-    const auto ext = entry.path().extension();
-    if (!entry.is_regular_file() || (ext != ".h" && ext != ".cc")) continue;
-    ++files;
-    const std::string path = entry.path().lexically_relative(root).generic_string();
-    for (const auto& [name, line] : namespaceTypes(readFile(entry.path()))) {
+  const std::vector<std::string> files = test::appSourceFiles();
+  for (const std::string& path : files) {
+    for (const auto& [name, line] : namespaceTypes(test::readSourceFile(path))) {
       where[name].insert(path + ":" + std::to_string(line));
     }
   }
-  ASSERT_GT(files, 100) << "the app's sources were not found under " << root;
+  ASSERT_GT(files.size(), 100u) << "the app's sources were not found under " << test::sourceDir();
   std::string report;
   for (const auto& [name, places] : where) {
     if (places.size() < 2) continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace veltaro::test {
 
@@ -8,6 +9,11 @@ namespace veltaro::test {
 std::string sourceDir();
 std::string binDir();
 std::string outputDir();
+
+// The app's own sources (every .h and .cc under app/), as paths from the source tree's root,
+// sorted; and the text of a file given by such a path.
+std::vector<std::string> appSourceFiles();
+std::string readSourceFile(const std::string& relative);
 
 // A fresh private folder for one test, removed by the caller's TempDir.
 class TempDir {
