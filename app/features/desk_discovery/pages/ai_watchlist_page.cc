@@ -281,8 +281,11 @@ Gtk::Widget* AiWatchlistPage::buildPhone(ui::BuildContext& ctx) {
   // The controls stay pinned above the list, which scrolls under them.
   Gtk::Widget* scroller = ui::scroll(ui::padding(
       ui::column({results, ui::gap(28)}, {.spacing = 12}), Insets::only(4, 16, 10, 16)));
-  Gtk::Widget* header =
-      ui::column({ui::padding(controls, Insets::symmetric(16, 0)), underScrollDivider(*scroller)});
+  // The line lies along the header's bottom edge, inside its height.
+  Gtk::Widget* line = underScrollDivider(*scroller);
+  line->set_valign(Gtk::ALIGN_END);
+  line->set_halign(Gtk::ALIGN_FILL);
+  Gtk::Widget* header = ui::stack({ui::padding(controls, Insets::symmetric(16, 0)), line});
   ProviderContainer* pc = container_;
   auto* list = ui::refreshable(scroller, [pc](std::function<void()> done) {
     ui::Haptics::mediumImpact();

@@ -79,6 +79,8 @@ TEST(AiWatchlistPageTest, ControlsStayPinnedWhileTheListScrollsUnderThem) {
   };
   const int controlsTop = top(controls);
   EXPECT_EQ(line->get_opacity(), 0);
+  // The line along the header's bottom edge.
+  EXPECT_EQ(top(line) + line->get_allocated_height(), controlsTop + tall);
   // The list: the scroller that holds the rows.
   Gtk::Widget* row = t.findShown("#1");
   ASSERT_NE(row, nullptr);
