@@ -224,6 +224,19 @@ std::string baseCss(const ThemeData& t, const Palette& p) {
   css << ".vx-root scrollbar slider:hover { background-color: " << p.textTertiary.css() << "; }\n";
   css << ".vx-root undershoot, .vx-root overshoot { background: none; }\n";
   css << ".vx-root spinner { color: " << brand << "; }\n";
+  // Sliders in the brand look: a 4 px track, the part up to the thumb and the thumb in the brand
+  // colour, the rest in the border colour.
+  css << ".vx-root scale.vx-brand-slider trough { min-height: 4px; border: none; border-radius: "
+         "2px; background-image: none; background-color: "
+      << p.border.css() << "; }\n";
+  css << ".vx-root scale.vx-brand-slider highlight { min-height: 4px; border: none; "
+         "border-radius: 2px; background-image: none; background-color: "
+      << brand << "; }\n";
+  css << ".vx-root scale.vx-brand-slider slider { min-width: 20px; min-height: 20px; margin: "
+         "-8px; border: none; border-radius: 10px; box-shadow: none; background-image: none; "
+         "background-color: "
+      << brand << "; }\n";
+
   css << ".vx-root separator { background-color: " << t.dividerColor.css() << "; }\n";
   // Tool tips live in windows of their own.
   css << "tooltip, tooltip.background { background-color: "

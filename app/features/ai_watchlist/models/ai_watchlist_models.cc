@@ -415,6 +415,14 @@ std::string wlFmtTurnover(double v) {
   return "Rs " + fixed(v, 0);
 }
 
+double wlSliderStep(double v, double max, int divisions) {
+  if (!(max > 0) || divisions <= 0 || std::isnan(v)) return 0;
+  const double step = max / divisions;
+  return std::clamp(std::round(std::clamp(v, 0.0, max) / step), 0.0,
+                    static_cast<double>(divisions)) *
+         step;
+}
+
 }  // namespace veltaro
 
 // --- The price chart's average (watchlist_candles.h) ---

@@ -127,5 +127,8 @@ std::string wlCompactRupees(double x);
 std::string wlSignedPct(double x);
 // "Rs 5.0L", "Rs 1.0Cr", "Rs 0".
 std::string wlFmtTurnover(double x);
+// The step of a limit slider over 0..max in `divisions` equal steps nearest to `v` (held in
+// range; halfway goes up).
+double wlSliderStep(double v, double max, int divisions);
 
 }  // namespace veltaro

@@ -1,18 +1,24 @@
 #include "app/features/desk_discovery/pages/ai_watchlist_page.h"
 
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/viewport.h>
+
 #include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/models/json_values.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/bi_animated_pill_row.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/widget_lifetime.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/state_views.h"
 #include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
@@ -83,6 +89,49 @@ Gtk::Widget* presetSelector(WatchlistPreset selected, AiWatchlistNotifier* n) {
                           .border = Border{1, AppColors::border()}});
 }
 
+// A box of exactly `height` that clips what does not fit, its child at the top.
+Gtk::Widget* pinnedBox(Gtk::Widget* child, int height) {
+  auto* clip = Gtk::make_managed<Gtk::ScrolledWindow>();
+  clip->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_EXTERNAL);
+  clip->set_shadow_type(Gtk::SHADOW_NONE);
+  clip->set_propagate_natural_width(true);
+  clip->set_min_content_height(height);
+  clip->set_max_content_height(height);
+  clip->set_size_request(-1, height);
+  clip->set_vexpand(false);
+  child->set_valign(Gtk::ALIGN_START);
+  clip->add(*child);
+  if (auto* vp = dynamic_cast<Gtk::Viewport*>(clip->get_child())) {
+    vp->set_shadow_type(Gtk::SHADOW_NONE);
+    vp->show();
+  }
+  clip->show();
+  return ui::named(clip, "wl-controls");
+}
+
+// The header's bottom line: shown (fading in and out) only while the list has scrolled under it.
+Gtk::Widget* underScrollDivider(Gtk::Widget& scroller) {
+  Gtk::Widget* line =
+      ui::named(ui::divider({.thickness = 1, .color = AppColors::border()}), "wl-controls-divider");
+  line->set_opacity(0);
+  auto* sw = dynamic_cast<Gtk::ScrolledWindow*>(&scroller);
+  if (sw == nullptr) return line;
+  auto fade = std::make_shared<ui::Tween>();
+  auto under = std::make_shared<bool>(false);
+  Gtk::Adjustment* adj = sw->get_vadjustment().get();
+  auto conn = adj->signal_value_changed().connect([line, adj, fade, under] {
+    const bool now = adj->get_value() > 0;
+    if (now == *under) return;
+    *under = now;
+    const double from = line->get_opacity();
+    const double to = now ? 1 : 0;
+    fade->start(*line, 150, Curve::easeOut,
+                [line, from, to](double t) { line->set_opacity(from + (to - from) * t); });
+  });
+  onWidgetDestroyed(line, [conn]() mutable { conn.disconnect(); });
+  return line;
+}
+
 }  // namespace
 
 void AiWatchlistPage::start(ui::BuildContext& ctx) {
@@ -142,7 +191,10 @@ Gtk::Widget* AiWatchlistPage::buildPhone(ui::BuildContext& ctx) {
           .memory = pills}
                           .build());
     }
-    return ui::column(parts, {.spacing = 10});
+    // 10 above, the selector, 6 below and the bottom line; the sector pills add their row.
+    const bool hasSectors = s.discovery && !s.discovery->sectors.empty();
+    return pinnedBox(ui::padding(ui::column(parts, {.spacing = 10}), Insets::only(10, 0, 6, 0)),
+                     scaledPx(76 + (hasSectors ? 54 : 0)));
   });
   if (!entrances_) entrances_ = std::make_shared<AiWatchlistEntrances>();
   auto entrances = entrances_;
@@ -226,8 +278,14 @@ Gtk::Widget* AiWatchlistPage::buildPhone(ui::BuildContext& ctx) {
     }
     return ui::column(parts, {.spacing = 12});
   });
+  // The controls stay pinned above the list, which scrolls under them.
   Gtk::Widget* scroller = ui::scroll(ui::padding(
-      ui::column({controls, results, ui::gap(28)}, {.spacing = 12}), Insets::symmetric(16, 10)));
+      ui::column({results, ui::gap(28)}, {.spacing = 12}), Insets::only(4, 16, 10, 16)));
+  // The line lies along the header's bottom edge, inside its height.
+  Gtk::Widget* line = underScrollDivider(*scroller);
+  line->set_valign(Gtk::ALIGN_END);
+  line->set_halign(Gtk::ALIGN_FILL);
+  Gtk::Widget* header = ui::stack({ui::padding(controls, Insets::symmetric(16, 0)), line});
   ProviderContainer* pc = container_;
   auto* list = ui::refreshable(scroller, [pc](std::function<void()> done) {
     ui::Haptics::mediumImpact();
@@ -237,9 +295,9 @@ Gtk::Widget* AiWatchlistPage::buildPhone(ui::BuildContext& ctx) {
     });
   });
   list->setIndicatorColour(kBrandGreen);
-  return ui::box(
-      ui::column({customAppBar({.title = "AI Watchlist", .actions = {info}}), ui::expanded(list)}),
-      BoxStyle{.color = AppColors::background()});
+  return ui::box(ui::column({customAppBar({.title = "AI Watchlist", .actions = {info}}), header,
+                             ui::expanded(list)}),
+                 BoxStyle{.color = AppColors::background()});
 }
 
 }  // namespace veltaro

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <memory>
 
+#include <glibmm/markup.h>
 #include <gtkmm/box.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scale.h>
 #include <sigc++/adaptors/track_obj.h>
 
 #include "app/core/router/app_routes.h"
@@ -19,6 +22,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/widget_lifetime.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/features/ai_watchlist/models/watchlist_candles.h"
@@ -104,6 +108,73 @@ Gtk::Widget* sectionHead(const std::string& title, const std::string& icon,
     parts.push_back(ui::text(subtitle, AppTextStyle::text11Regular().textTertiary()));
   return ui::column(parts, {.spacing = 2});
 }
+
+// One limit of the filter sheet: its label and value over a slider from 0 to `max` whose thumb
+// snaps to `divisions` steps. A value off the steps (a server default) shows as it is until the
+// thumb moves; one above `max` shows as `max`.
+class WlSliderRow : public sigc::trackable {
+ public:
+  struct Spec {
+    std::string label;
+    std::string name;
+    double max = 1;
+    int divisions = 1;
+    std::function<std::string(double)> format;
+    std::function<void(double)> onChanged;
+  };
+
+  explicit WlSliderRow(Spec spec) : spec_(std::move(spec)) {
+    const double step = spec_.max / spec_.divisions;
+    scale_ = Gtk::make_managed<Gtk::Scale>(Gtk::ORIENTATION_HORIZONTAL);
+    scale_->set_draw_value(false);
+    scale_->set_range(0, spec_.max);
+    scale_->set_increments(step, step);
+    scale_->set_name(spec_.name);
+    scale_->get_style_context()->add_class("vx-brand-slider");
+    scale_->signal_value_changed().connect(sigc::track_obj(
+        [this] {
+          if (setting_) return;
+          const double snapped = wlSliderStep(scale_->get_value(), spec_.max, spec_.divisions);
+          if (snapped != scale_->get_value()) {
+            setting_ = true;
+            scale_->set_value(snapped);
+            setting_ = false;
+          }
+          if (reported_ && *reported_ == snapped) return;
+          reported_ = snapped;
+          ui::setText(value_, spec_.format(snapped));
+          if (spec_.onChanged) spec_.onChanged(snapped);
+        },
+        *this));
+    scale_->show();
+    value_ = ui::text("", AppTextStyle::text13Medium().semiBold().color(kBrandGreen));
+    widget_ = ui::column(
+        {ui::row({ui::expanded(ui::text(spec_.label, AppTextStyle::text13Medium().textPrimary())),
+                  value_}),
+         scale_},
+        {.spacing = 4});
+  }
+
+  Gtk::Widget* widget() const { return widget_; }
+
+  // Shows the query's value without reporting it.
+  void show(double value) {
+    const double shown = std::clamp(value, 0.0, spec_.max);
+    ui::setText(value_, spec_.format(shown));
+    reported_ = shown;
+    setting_ = true;
+    if (scale_->get_value() != shown) scale_->set_value(shown);
+    setting_ = false;
+  }
+
+ private:
+  Spec spec_;
+  Gtk::Scale* scale_ = nullptr;
+  Gtk::Label* value_ = nullptr;
+  Gtk::Widget* widget_ = nullptr;
+  std::optional<double> reported_;
+  bool setting_ = false;
+};
 
 }  // namespace
 
@@ -836,99 +907,103 @@ void showWatchlistDetailSheet(ui::BuildContext& ctx, WatchlistPreset preset,
 
 void showWatchlistFiltersSheet(ui::BuildContext& ctx) {
   ui::Haptics::lightImpact();
+  ProviderContainer* pc = &ctx.container();
   ui::BuildContext bc = ctx;
   ctx.overlay().showSheet(
-      [bc](ui::ModalRef modal) mutable {
-        return ui::consumer(bc, [modal](ui::BuildContext& c) mutable {
-          const AiWatchlistState& s = c.watch(aiWatchlistProvider);
-          AiWatchlistNotifier* n = &c.notifier(aiWatchlistProvider);
-          const bool on = s.query.guard;
-          auto stepper = [n, on](const std::string& label, const std::string& value,
-                                 std::function<void()> down, std::function<void()> up) {
-            auto button = [on](const std::string& icon, std::function<void()> fn,
-                               const std::string& tip) {
-              return ui::tap(ui::box(ui::icon(icon, 14, AppColors::textPrimary()),
-                                     BoxStyle{.color = AppColors::card(),
-                                              .radius = 8,
-                                              .padding = Insets::all(6),
-                                              .border = Border{1, AppColors::border()}}),
-                             fn, {.enabled = on, .tooltip = tip});
-            };
-            return ui::box(
-                ui::row({ui::expanded(ui::text(label, AppTextStyle::text13Medium().textPrimary())),
-                         button("minus", down, "Lower " + label),
-                         ui::sized(ui::center(ui::text(
-                                       value,
-                                       AppTextStyle::text13Medium().semiBold().color(kBrandGreen))),
-                                   84, -1),
-                         button("plus", up, "Raise " + label)},
-                        {.spacing = 8}),
-                BoxStyle{.opacity = on ? 1.0 : 0.4});
-          };
-          const double price = s.query.minPrice;
-          const double turnover = s.query.minTurnover;
-          return ui::padding(
-              ui::column(
-                  {ui::row({ui::icon("funnel", 18, kBrandGreen),
-                            ui::expanded(ui::text("Which stocks to include",
-                                                  AppTextStyle::text16Bold().textPrimary())),
-                            ui::tap(ui::text("Reset", AppTextStyle::text13Medium().semiBold().color(
-                                                          kBrandGreen)),
-                                    [n] {
-                                      ui::Haptics::selectionClick();
-                                      n->resetLiquidity();
-                                    })},
-                           {.spacing = 9}),
-                   ui::text("By default we hide cheap, barely-traded stocks so the list stays "
-                            "useful. Turn this off to see every stock.",
-                            AppTextStyle::text12Regular().textSecondary().height(1.45),
-                            {.wrap = true}),
-                   ui::tap(
-                       ui::box(
-                           ui::row({ui::icon(on ? "shield-check" : "shield-off", 20,
-                                             on ? AppColors::gain() : AppColors::textSecondary()),
-                                    ui::expanded(ui::column(
-                                        {ui::text("Liquidity guard", AppTextStyle::text13Medium()
-                                                                         .semiBold()
-                                                                         .textPrimary()),
-                                         ui::text(on ? "On: shows tradeable names only"
-                                                     : "Off: shows everything",
-                                                  AppTextStyle::text11Regular().textSecondary())})),
-                                    ui::text(on ? "On" : "Off",
-                                             AppTextStyle::text12SemiBold().color(
-                                                 on ? kBrandGreen : AppColors::textSecondary()))},
-                                   {.spacing = 12}),
-                           BoxStyle{.color = AppColors::card(),
-                                    .radius = 14,
-                                    .padding = Insets::all(12),
-                                    .border = Border{1, AppColors::border()}}),
-                       [n, on] {
-                         ui::Haptics::selectionClick();
-                         n->setGuard(!on);
-                       },
-                       {.name = "wl-guard"}),
-                   stepper(
-                       "Minimum price", "Rs " + plainFixed(std::min(price, 500.0), 0),
-                       [n, price] { n->setLiquidity(std::max(0.0, price - 20), std::nullopt); },
-                       [n, price] { n->setLiquidity(std::min(500.0, price + 20), std::nullopt); }),
-                   stepper(
-                       "Minimum daily trading", wlFmtTurnover(std::min(turnover, 1e7)),
-                       [n, turnover] {
-                         n->setLiquidity(std::nullopt, std::max(0.0, turnover - 500000));
-                       },
-                       [n, turnover] {
-                         n->setLiquidity(std::nullopt, std::min(1e7, turnover + 500000));
-                       }),
-                   ScannerSolidButton{.label = "Done",
-                                      .onTap =
-                                          [modal]() mutable {
-                                            ui::Haptics::lightImpact();
-                                            modal.close();
-                                          }}
-                       .build()},
-                  {.spacing = 16}),
-              Insets::only(8, 18, 20, 18));
+      [bc, pc](ui::ModalRef modal) mutable -> Gtk::Widget* {
+        AiWatchlistNotifier* n = &pc->notifier(aiWatchlistProvider);
+        // The guard card follows the query; the sliders are made once and follow it in place,
+        // so a drag in progress keeps its thumb.
+        Gtk::Widget* guard = ui::consumer(bc, [n](ui::BuildContext& c) -> Gtk::Widget* {
+          const bool on = c.watch(aiWatchlistProvider).query.guard;
+          return ui::tap(
+              ui::box(ui::row({ui::icon(on ? "shield-check" : "shield-off", 20,
+                                        on ? AppColors::gain() : AppColors::textSecondary()),
+                               ui::expanded(ui::column(
+                                   {ui::text("Liquidity guard",
+                                             AppTextStyle::text13Medium().semiBold().textPrimary()),
+                                    ui::text(on ? "On: shows tradeable names only"
+                                                : "Off: shows everything",
+                                             AppTextStyle::text11Regular().textSecondary())})),
+                               ui::text(on ? "On" : "Off",
+                                        AppTextStyle::text12SemiBold().color(
+                                            on ? kBrandGreen : AppColors::textSecondary()))},
+                              {.spacing = 12}),
+                      BoxStyle{.color = AppColors::card(),
+                               .radius = 14,
+                               .padding = Insets::all(12),
+                               .border = Border{1, AppColors::border()}}),
+              [n, on] {
+                ui::Haptics::selectionClick();
+                n->setGuard(!on);
+              },
+              {.name = "wl-guard"});
         });
+        auto price = std::make_shared<WlSliderRow>(
+            WlSliderRow::Spec{.label = "Minimum price",
+                              .name = "wl-min-price",
+                              .max = 500,
+                              .divisions = 25,
+                              .format = [](double v) { return "Rs " + plainFixed(v, 0); },
+                              .onChanged = [n](double v) { n->setLiquidity(v, std::nullopt); }});
+        auto turnover = std::make_shared<WlSliderRow>(
+            WlSliderRow::Spec{.label = "Minimum daily trading",
+                              .name = "wl-min-turnover",
+                              .max = 1e7,
+                              .divisions = 20,
+                              .format = [](double v) { return wlFmtTurnover(v); },
+                              .onChanged = [n](double v) { n->setLiquidity(std::nullopt, v); }});
+        auto sliders = std::make_shared<ui::Tween>();
+        Gtk::Widget* sliderBlock =
+            ui::column({price->widget(), turnover->widget()}, {.spacing = 16});
+        auto show = [price, turnover, sliderBlock, sliders](const AiWatchlistState& s) {
+          price->show(s.query.minPrice);
+          turnover->show(s.query.minTurnover);
+          const bool on = s.query.guard;
+          if (sliderBlock->get_sensitive() == on && sliderBlock->get_opacity() == (on ? 1 : 0.4)) {
+            return;
+          }
+          sliderBlock->set_sensitive(on);
+          const double from = sliderBlock->get_opacity();
+          const double to = on ? 1 : 0.4;
+          sliders->start(*sliderBlock, 200, Curve::easeOut, [sliderBlock, from, to](double t) {
+            sliderBlock->set_opacity(from + (to - from) * t);
+          });
+        };
+        show(pc->read(aiWatchlistProvider));
+        auto sub = std::make_shared<ProviderSubscription>(
+            pc->listen(aiWatchlistProvider, [show](const AiWatchlistState& s) { show(s); }));
+        Gtk::Widget* body =
+            ui::padding(
+                ui::column(
+                    {ui::row(
+                         {ui::icon("funnel", 18, kBrandGreen),
+                          ui::expanded(ui::text("Which stocks to include",
+                                                AppTextStyle::text16Bold().textPrimary())),
+                          ui::tap(ui::text("Reset", AppTextStyle::text13Medium().semiBold().color(
+                                                        kBrandGreen)),
+                                  [n] {
+                                    ui::Haptics::selectionClick();
+                                    n->resetLiquidity();
+                                  })},
+                         {.spacing = 9}),
+                     ui::text("By default we hide cheap, barely-traded stocks so the list stays "
+                              "useful. Turn this off to see every stock.",
+                              AppTextStyle::text12Regular().textSecondary().height(1.45),
+                              {.wrap = true}),
+                     guard, sliderBlock,
+                     ScannerSolidButton{.label = "Done",
+                                        .onTap =
+                                            [modal]() mutable {
+                                              ui::Haptics::lightImpact();
+                                              modal.close();
+                                            }}
+                         .build()},
+                    {.spacing = 16}),
+                Insets::only(8, 18, 20, 18));
+        // The rows hear the query while the sheet lives, and last as long as their widgets.
+        onWidgetDestroyed(body, [sub, sliders, price, turnover] { sub->close(); });
+        return body;
       },
       {.scrollControlled = true});
 }
@@ -948,13 +1023,38 @@ void showWatchlistInfoSheet(ui::BuildContext& ctx) {
         auto sectionLabel = [](const std::string& t) {
           return ui::text(t, AppTextStyle::text11Medium().textTertiary().letterSpacing(1.1));
         };
+        // One paragraph: the title in semibold primary text, two blanks, then the body.
         auto para = [](const std::string& icon, Color c, const std::string& title,
                        const std::string& body) {
-          return ui::row({ui::align(ui::icon(icon, 16, c), ui::Alignment::topCenter),
-                          ui::expanded(ui::text(title + "  " + body,
-                                                AppTextStyle::text12Regular().textSecondary(),
-                                                {.wrap = true}))},
-                         {.spacing = 10});
+          Gtk::Label* text =
+              ui::text("", AppTextStyle::text12Regular().textSecondary(), {.wrap = true});
+          text->set_markup(title.empty() ? Glib::Markup::escape_text(body)
+                                         : "<span weight=\"600\" foreground=\"" +
+                                               AppColors::textPrimary().withOpacityFactor(1).css() +
+                                               "\">" + Glib::Markup::escape_text(title) +
+                                               "</span>  " + Glib::Markup::escape_text(body));
+          return ui::row(
+              {ui::align(ui::icon(icon, 16, c), ui::Alignment::topCenter), ui::expanded(text)},
+              {.spacing = 10});
+        };
+        // A preset: its icon on a small green tile, its label over its tagline.
+        auto presetRow = [](WatchlistPreset p) {
+          Gtk::Widget* tile = ui::box(ui::center(ui::icon(watchlistPresetIcon(p), 16, kBrandGreen)),
+                                      BoxStyle{.color = kBrandGreen.withOpacityFactor(0.12),
+                                               .radius = 10,
+                                               .minWidth = 34,
+                                               .minHeight = 34});
+          tile->set_valign(Gtk::ALIGN_CENTER);
+          return ui::named(
+              ui::row({tile, ui::expanded(
+                                 ui::column({ui::text(watchlistPresetLabel(p),
+                                                      AppTextStyle::text14SemiBold().textPrimary()),
+                                             ui::text(watchlistPresetTagline(p),
+                                                      AppTextStyle::text12Regular().textSecondary(),
+                                                      {.wrap = true})},
+                                            {.spacing = 2}))},
+                      {.spacing = 12}),
+              "wl-guide-preset-" + watchlistPresetKey(p));
         };
         ui::Children parts{
             ui::row({ui::icon("gauge", 18, kBrandGreen),
@@ -966,8 +1066,7 @@ void showWatchlistInfoSheet(ui::BuildContext& ctx) {
                      AppTextStyle::text12Regular().textSecondary().height(1.45), {.wrap = true}),
             sectionLabel("THE PRESETS")};
         for (WatchlistPreset p : offeredPresets()) {
-          parts.push_back(para(watchlistPresetIcon(p), kBrandGreen, watchlistPresetLabel(p),
-                               watchlistPresetTagline(p)));
+          parts.push_back(presetRow(p));
         }
         parts.push_back(sectionLabel("WHAT WE RATE"));
         for (WatchlistFactor f : allWatchlistFactors()) {

@@ -1,6 +1,10 @@
 #include "app/features/desk_market/pages/market_indices_page.h"
 
+#include <memory>
+#include <utility>
+
 #include "app/core/router/app_routes.h"
+#include "app/core/state/main_loop.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -90,6 +94,39 @@ Gtk::Widget* section(const std::string& title, const std::vector<IndexRowView>& 
                      Insets::symmetric(16, 8));
 }
 
+// Reads both lists again; the indicator spins until the read of the indices has ended: a new
+// list, or its failure (over a list shown, the lists' health says which; with none shown, the
+// list's own state does).
+void pullRefresh(ProviderContainer* container, std::function<void()> done) {
+  ui::Haptics::mediumImpact();
+  refreshIndexLists(*container);
+  auto health = std::make_shared<ProviderSubscription>();
+  auto list = std::make_shared<ProviderSubscription>();
+  auto finish = std::make_shared<std::function<void()>>(std::move(done));
+  auto end = [health, list, finish] {
+    if (!*finish) return;
+    auto ended = std::exchange(*finish, nullptr);
+    ui::Haptics::lightImpact();
+    ended();
+    postToMainLoop([health, list] {
+      health->close();
+      list->close();
+    });
+  };
+  *health = container->listen(
+      indexListsHealthProvider,
+      [end](const RefreshHealth& h) {
+        if (!h.retrying) end();
+      },
+      false);
+  *list = container->listen(
+      marketIndicesProvider,
+      [end](const AppState<IndexListPtr>& s) {
+        if (!s.isLoading() && !s.isInitial()) end();
+      },
+      false);
+}
+
 }  // namespace
 
 MarketIndicesPage::MarketIndicesPage() = default;
@@ -113,15 +150,22 @@ Gtk::Widget* MarketIndicesPage::buildPhone(ui::BuildContext& ctx) {
       });
   // The last sub-index list stays while it reloads or after it failed.
   auto lastSectors = std::make_shared<std::vector<MarketIndexModel>>();
+  // A reload (a pull) keeps the shown indices until the next list comes; only the first load
+  // shows the spinner.
+  auto lastList = std::make_shared<IndexListPtr>();
   Gtk::Widget* body = ui::patchRegion(
       ctx,
-      [lastSectors](ui::BuildContext& c) {
+      [lastSectors, lastList](ui::BuildContext& c) {
         const auto& state = c.watch(marketIndicesProvider);
         if (const auto* sectors = c.watch(sectorsProvider).data(); sectors && *sectors) {
           *lastSectors = **sectors;
         }
         Body b;
-        if (const auto* error = state.errorValue()) {
+        if (const auto* list = state.data()) *lastList = *list;
+        if (state.isLoading() && *lastList && !(*lastList)->empty()) {
+          b.kind = Body::Kind::content;
+          b.view = marketIndicesView(**lastList, *lastSectors);
+        } else if (const auto* error = state.errorValue()) {
           b.kind = Body::Kind::error;
           b.error = error->message;
         } else if (const auto* list = state.data()) {
@@ -154,12 +198,7 @@ Gtk::Widget* MarketIndicesPage::buildPhone(ui::BuildContext& ctx) {
         return ui::refreshable(
             ui::scroll(ui::column({nepseBox(b.view), section("INDICES", b.view.indices),
                                    section("SUB INDICES", b.view.subIndices), ui::gap(16)})),
-            [container](std::function<void()> done) {
-              ui::Haptics::mediumImpact();
-              refreshIndexLists(*container);
-              ui::Haptics::lightImpact();
-              if (done) done();
-            });
+            [container](std::function<void()> done) { pullRefresh(container, std::move(done)); });
       });
   return ui::box(ui::column({bar, marketListsStaleNotice(ctx, false, true), ui::expanded(body)}),
                  BoxStyle{.color = AppColors::background()});

@@ -410,49 +410,48 @@ void showTrendingFiltersSheet(ui::BuildContext& ctx) {
   auto state = std::make_shared<ui::Observable<FiltersDraft>>(std::move(start));
   TrendingNotifier* n = &ctx.notifier(trendingNotifierProvider);
   ui::BuildContext bc = ctx;
+  // The title stands above the list and the actions below it; only the list scrolls.
   ctx.overlay().showSheet(
-      [bc, state](ui::ModalRef) mutable { return filtersContent(bc, state); },
+      [bc, state, n](ui::ModalRef modal) mutable {
+        // "Show results" waits while a range field holds a text that is no number.
+        Gtk::Widget* actions = ui::consumer(bc, [state, n, modal](ui::BuildContext& c) {
+          c.watch(*state);
+          return ScannerSheetActionBar{
+              .onReset =
+                  [state] {
+                    ui::Haptics::selectionClick();
+                    FiltersDraft d = state->value();
+                    d.draft = d.draft.copyWith({.minTurnover = d.defaults.minTurnover,
+                                                .minTxns = d.defaults.minTxns,
+                                                .limit = d.defaults.limit,
+                                                .filters = TrendingFilters{}});
+                    ++d.resets;
+                    d.refused.clear();  // the fields start over empty
+                    state->set(std::move(d));
+                  },
+              .onApply =
+                  [state, n, modal] {
+                    if (!state->value().refused.empty()) return;
+                    n->applyQuery(state->value().draft);
+                    modal.close();
+                  },
+              .resetIcon = "rotate-ccw",
+              .applyIcon = "circle-check",
+              .applyEnabled = state->value().refused.empty()}
+              .build();
+        });
+        Gtk::Widget* title = ui::padding(
+            ui::row({ui::icon("sliders-horizontal", 18, kBrandGreen),
+                     ui::text("More options", AppTextStyle::text16SemiBold().textPrimary())},
+                    {.spacing = 8}),
+            Insets::only(4, 16, 10, 16));
+        return ui::column(
+            {title, ui::divider(), ui::expanded(ui::scroll(filtersContent(bc, state))), actions});
+      },
       {.color = AppColors::background(),
        .radius = Corners::top(22),
        .barrierColor = Color::argb(0x8C000000),
        .drag = SheetDrag{.initial = 0.88, .min = 0.5, .max = 0.95},
-       .header =
-           [bc, state, n](ui::ModalRef modal) mutable {
-             // "Show results" waits while a range field holds a text that is no number.
-             Gtk::Widget* actions = ui::consumer(bc, [state, n, modal](ui::BuildContext& c) {
-               c.watch(*state);
-               return ScannerSheetActionBar{
-                   .onReset =
-                       [state] {
-                         ui::Haptics::selectionClick();
-                         FiltersDraft d = state->value();
-                         d.draft = d.draft.copyWith({.minTurnover = d.defaults.minTurnover,
-                                                     .minTxns = d.defaults.minTxns,
-                                                     .limit = d.defaults.limit,
-                                                     .filters = TrendingFilters{}});
-                         ++d.resets;
-                         d.refused.clear();  // the fields start over empty
-                         state->set(std::move(d));
-                       },
-                   .onApply =
-                       [state, n, modal] {
-                         if (!state->value().refused.empty()) return;
-                         n->applyQuery(state->value().draft);
-                         modal.close();
-                       },
-                   .resetIcon = "rotate-ccw",
-                   .applyIcon = "circle-check",
-                   .applyEnabled = state->value().refused.empty()}
-                   .build();
-             });
-             return ui::column(
-                 {ui::padding(ui::row({ui::icon("sliders-horizontal", 18, kBrandGreen),
-                                       ui::text("More options",
-                                                AppTextStyle::text16SemiBold().textPrimary())},
-                                      {.spacing = 8}),
-                              Insets::only(4, 16, 10, 16)),
-                  ui::padding(actions, Insets::only(0, 16, 10, 16)), ui::divider()});
-           },
        .followTheme = true});
 }
 

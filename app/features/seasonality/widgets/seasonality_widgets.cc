@@ -81,20 +81,45 @@ Gtk::Widget* notePill(const std::string& text, const std::string& icon, Color c)
                .border = Border{1, c.withOpacityFactor(0.3)}});
 }
 
-Gtk::Widget* disclaimer(const std::vector<std::pair<std::string, std::string>>& caveats) {
-  ui::Children parts{ui::row(
+// The line that every view ends with. Caveats of the backend open under it on a tap; without
+// any, the line stands alone in a band of 8 (4 when compact).
+Gtk::Widget* disclaimer(const std::vector<std::pair<std::string, std::string>>& caveats,
+                        bool compact = false) {
+  Gtk::Widget* line = ui::row(
       {ui::icon("info", 12, AppColors::textTertiary()),
        ui::expanded(ui::text(
            "Past months, not a forecast. Costs of about 1.4% per round trip are not included.",
            AppTextStyle().size(10).medium().textTertiary().height(1.4), {.wrap = true}))},
-      {.spacing = 6})};
+      {.spacing = 6});
+  if (caveats.empty()) return ui::padding(line, Insets::symmetric(0, compact ? 4 : 8));
+  ui::Children rows;
   for (const auto& [key, text] : caveats) {
-    parts.push_back(ui::padding(
-        ui::text("\u2022 " + plainSeasonText(text),
-                 AppTextStyle().size(10).medium().textTertiary().height(1.45), {.wrap = true}),
-        Insets::only(0, 0, 0, 18)));
+    Gtk::Widget* dot = ui::box(
+        ui::gap(0),
+        BoxStyle{.color = AppColors::textTertiary(), .radius = 2, .minWidth = 4, .minHeight = 4});
+    dot->set_valign(Gtk::ALIGN_START);
+    rows.push_back(ui::padding(
+        ui::row({ui::padding(dot, Insets::only(5, 0, 0, 0)), ui::gap(8),
+                 ui::expanded(ui::text(plainSeasonText(text),
+                                       AppTextStyle().size(10).medium().textTertiary().height(1.45),
+                                       {.wrap = true}))},
+                {.cross = ui::CrossAxis::start}),
+        Insets::only(0, 0, 8, 18)));
   }
-  return ui::padding(ui::column(parts, {.spacing = 6}), Insets::symmetric(0, 8));
+  Gtk::Widget* list =
+      ui::named(ui::padding(ui::column(rows), Insets::only(0, 0, 8, 0)), "season-caveats");
+  list->set_no_show_all(true);
+  list->hide();
+  Gtk::Image* arrow = ui::icon("chevron-down", 20, AppColors::textTertiary());
+  Gtk::Widget* head = ui::tap(
+      ui::padding(ui::row({ui::expanded(line), arrow}, {.spacing = 8}), Insets::symmetric(0, 8)),
+      [list, arrow] {
+        const bool open = !list->get_visible();
+        list->set_visible(open);
+        ui::setIcon(arrow, open ? "chevron-up" : "chevron-down", 20, AppColors::textTertiary());
+      },
+      {.name = "season-disclaimer"});
+  return ui::column({head, list});
 }
 
 Gtk::Widget* stat(const std::string& l, const std::string& v, Color c) {
@@ -752,7 +777,7 @@ Gtk::Widget* seasonGridView(ui::BuildContext& ctx, const SeasonalityGrid& grid) 
                                        : "This result is within what chance alone would produce.",
                                    AppTextStyle::text11Medium().textSecondary().height(1.45),
                                    {.wrap = true}),
-                          disclaimer({})},
+                          disclaimer({}, true)},
                          {.spacing = 12}),
               Insets::only(16, 18, 26, 18));
         },

@@ -107,6 +107,12 @@ TEST(AiWatchlistModelsTest, NumberFormats) {
   EXPECT_EQ(wlFmtTurnover(500000), "Rs 5.0L");
   EXPECT_EQ(wlFmtTurnover(1e7), "Rs 1.0Cr");
   EXPECT_EQ(wlFmtTurnover(0), "Rs 0");
+  // The sliders' steps: Rs 20 of price, Rs 5L of turnover.
+  EXPECT_EQ(wlSliderStep(25, 500, 25), 20);
+  EXPECT_EQ(wlSliderStep(30, 500, 25), 40);
+  EXPECT_EQ(wlSliderStep(800, 500, 25), 500);
+  EXPECT_EQ(wlSliderStep(-5, 500, 25), 0);
+  EXPECT_EQ(wlSliderStep(1.26e6, 1e7, 20), 1.5e6);
   EXPECT_EQ(watchlistFactorFormatRaw(WatchlistFactor::value, 12.43), "PE 12.4");
   EXPECT_EQ(watchlistFactorFormatRaw(WatchlistFactor::quality, 4.5e5), "Rs 4.50L");
   EXPECT_EQ(watchlistFactorFormatRaw(WatchlistFactor::volume, 2.346), "2.35\u00d7");

@@ -3,20 +3,25 @@
 // themes at 900 px. Then the motion on the test's animation time: the rows' gauges count up one
 // after another and stay at rest when the list is built again; the sheet's score counts up, its
 // chart draws itself once the series is there, and the series is read once for a sheet reopened
-// within 180 s.
+// within 180 s. The controls stay pinned while the list scrolls under them, and the filter
+// sheet's limits are sliders on their steps.
 #include "app/features/desk_discovery/pages/ai_watchlist_page.h"
 
 #include <gtest/gtest.h>
 
 #include <cairomm/surface.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scale.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
 #include "app/features/charts/repositories/price_chart_repository.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
+#include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -50,6 +55,142 @@ TEST(AiWatchlistPageTest, PicksWithGaugesAndAPicksScoreExplained) {
   EXPECT_TRUE(t.hasText("A dot marks the things this preset cares about most."));
   t.settle();
   t.screenshot("ai_watchlist_detail_900_dark");
+}
+
+// The preset and sector controls stay put at their fixed height while the list scrolls under
+// them; their bottom line shows only while it does.
+TEST(AiWatchlistPageTest, ControlsStayPinnedWhileTheListScrollsUnderThem) {
+  test::SampleBackend backend{{"--market", "closed"}};
+  test::UiTester t({.width = 900, .height = 560});
+  t.mountPage(std::make_unique<AiWatchlistPage>(),
+              {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP 5"); }, kSlow));
+  t.settle();
+  Gtk::Widget* controls = t.find("wl-controls");
+  Gtk::Widget* line = t.find("wl-controls-divider");
+  ASSERT_NE(controls, nullptr);
+  ASSERT_NE(line, nullptr);
+  const int tall = scaledPx(76 + (t.hasText("All sectors") ? 54 : 0));
+  EXPECT_EQ(controls->get_allocated_height(), tall);
+  auto top = [&](Gtk::Widget* w) {
+    int x = 0, y = 0;
+    w->translate_coordinates(t.window(), 0, 0, x, y);
+    return y;
+  };
+  const int controlsTop = top(controls);
+  EXPECT_EQ(line->get_opacity(), 0);
+  // The line along the header's bottom edge.
+  EXPECT_EQ(top(line) + line->get_allocated_height(), controlsTop + tall);
+  // The list: the scroller that holds the rows.
+  Gtk::Widget* row = t.findShown("#1");
+  ASSERT_NE(row, nullptr);
+  Gtk::ScrolledWindow* list = nullptr;
+  for (Gtk::Widget* w = row; w != nullptr && list == nullptr; w = w->get_parent()) {
+    list = dynamic_cast<Gtk::ScrolledWindow*>(w);
+  }
+  ASSERT_NE(list, nullptr);
+  auto adj = list->get_vadjustment();
+  ASSERT_GT(adj->get_upper() - adj->get_page_size(), 100);
+  const int rowTop = top(row);
+  adj->set_value(100);
+  t.settle();
+  EXPECT_EQ(top(controls), controlsTop);
+  EXPECT_EQ(controls->get_allocated_height(), tall);
+  EXPECT_EQ(top(row), rowTop - 100);
+  EXPECT_EQ(line->get_opacity(), 1);
+  t.screenshot("ai_watchlist_scrolled_900_light");
+  adj->set_value(0);
+  t.settle();
+  EXPECT_EQ(line->get_opacity(), 0);
+}
+
+// The filter sheet's limits are sliders that snap to Rs 20 and Rs 5L steps; a server default
+// off the steps and a limit above the slider's end show as they are until the thumb moves.
+TEST(AiWatchlistPageTest, LimitSlidersSnapToTheirStepsAndFollowTheGuard) {
+  test::ScriptedServer server;
+  server.set("GET /api/watchlist/list",
+             {200, R"({"defaults": {"preset": "swing", "guard": true, "minPrice": 25,
+                                    "minTurnover": 500000}})"});
+  server.set("GET /api/watchlist/scan", {200, R"({"meta": {"returned": 1, "asOfDate": "2024-12-15"},
+                       "results": [{"symbol": "NABIL", "ltp": 500, "score": 70}]})"});
+  test::UiTester t({.width = 900, .height = 900});
+  t.mountPage(std::make_unique<AiWatchlistPage>(),
+              {veltaroApiClientProvider.overrideWithValue(server.client())});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP 1"); }, kSlow));
+  ASSERT_TRUE(t.tap("wl-filters"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Which stocks to include"); }));
+  auto* price = dynamic_cast<Gtk::Scale*>(t.find("wl-min-price"));
+  auto* turnover = dynamic_cast<Gtk::Scale*>(t.find("wl-min-turnover"));
+  ASSERT_NE(price, nullptr);
+  ASSERT_NE(turnover, nullptr);
+  auto query = [&] { return t.container().read(aiWatchlistProvider).query; };
+  EXPECT_EQ(price->get_value(), 25);
+  EXPECT_TRUE(t.hasText("Rs 25"));
+  EXPECT_TRUE(t.hasText("Rs 5.0L"));
+  t.settle();
+  t.screenshot("ai_watchlist_filters_900_light");
+  // A move lands on the nearest step.
+  price->set_value(63);
+  t.pump();
+  EXPECT_EQ(price->get_value(), 60);
+  EXPECT_EQ(query().minPrice, 60);
+  EXPECT_TRUE(t.hasText("Rs 60"));
+  turnover->set_value(1.26e6);
+  t.pump();
+  EXPECT_EQ(query().minTurnover, 1.5e6);
+  EXPECT_TRUE(t.hasText("Rs 15.0L"));
+  // Above the end: shown at the end, kept in the query until the thumb moves, which it does
+  // from the first step down.
+  t.container().notifier(aiWatchlistProvider).setLiquidity(800, std::nullopt);
+  t.pump();
+  EXPECT_EQ(price->get_value(), 500);
+  EXPECT_TRUE(t.hasText("Rs 500"));
+  EXPECT_EQ(query().minPrice, 800);
+  price->set_value(480);
+  t.pump();
+  EXPECT_EQ(query().minPrice, 480);
+  // With the guard off the sliders fade and take no input; back on, the limits are as set.
+  ASSERT_TRUE(t.tap("wl-guard"));
+  t.settle();
+  EXPECT_FALSE(query().guard);
+  EXPECT_FALSE(price->is_sensitive());
+  EXPECT_EQ(t.find("wl-min-price"), price);  // the same slider, not a new one
+  ASSERT_TRUE(t.tap("wl-guard"));
+  t.settle();
+  EXPECT_TRUE(price->is_sensitive());
+  EXPECT_EQ(price->get_value(), 480);
+  EXPECT_EQ(query().minTurnover, 1.5e6);
+}
+
+// The guide: the two offered presets, each on its icon tile with its tagline under its label,
+// and the factors and signals each in one paragraph led by a semibold title.
+TEST(AiWatchlistPageTest, TheGuideListsTwoPresetsAndParagraphsWithTitles) {
+  test::ScriptedServer server;
+  test::UiTester t({.width = 900, .height = 900, .dark = true});
+  t.mountPage(std::make_unique<AiWatchlistPage>(),
+              {veltaroApiClientProvider.overrideWithValue(server.client())});
+  ASSERT_TRUE(t.tap("wl-info"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("How the score works"); }));
+  auto named = [&](const std::string& name) {
+    return t.findAll([&](Gtk::Widget* w) { return w->get_name() == name; });
+  };
+  EXPECT_EQ(named("wl-guide-preset-swing").size(), 1u);
+  EXPECT_EQ(named("wl-guide-preset-momentum").size(), 1u);
+  EXPECT_TRUE(named("wl-guide-preset-invest").empty());
+  EXPECT_TRUE(named("wl-guide-preset-hold").empty());
+  for (const char* line :
+       {"Swing", "Buy dips, sell bounces", "Momentum", "Stocks breaking out now",
+        "Trend shift  A few extra points when the price just made a fresh move up, or a few off "
+        "when it broke down."}) {
+    EXPECT_TRUE(t.hasText(line)) << line;
+  }
+  auto* shift = dynamic_cast<Gtk::Label*>(t.findText(
+      "Trend shift  A few extra points when the price just made a fresh move up, or a few off "
+      "when it broke down."));
+  ASSERT_NE(shift, nullptr);
+  EXPECT_EQ(std::string(shift->get_label()).rfind("<span weight=\"600\"", 0), 0u);
+  t.settle();
+  t.screenshot("ai_watchlist_guide_900_dark");
 }
 
 // The backend's charts, counting the requests.

@@ -1,9 +1,13 @@
 // The phone indices page against the sample backend: the NEPSE box and both tables, which take
-// live figures in place.
+// live figures in place. A pull keeps the shown indices and spins until the next list comes.
 #include "app/features/desk_market/pages/market_indices_page.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "app/core/ui/refreshable.h"
+#include "app/features/stock/repositories/stock_repository.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 
 namespace veltaro {
@@ -22,6 +26,69 @@ TEST(MarketIndicesPageTest, TheBoxAndBothTablesFromTheLiveIndices) {
   EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Banking SubIndex"); }, 20000));
   t.settle();
   t.screenshot("market_indices_420_dark");
+}
+
+// An indices hub the test feeds: a new listener gets the last list only while `replay` is on.
+class HeldIndices : public StockRepository {
+ public:
+  struct Hub {
+    std::vector<std::pair<int, ListStream<MarketIndexModel>::OnData>> listeners;
+    int next = 0;
+    IndexListPtr last;
+    bool replay = true;
+  };
+  std::shared_ptr<Hub> hub = std::make_shared<Hub>();
+
+  ListStream<MarketIndexModel> getMarketIndicesStream() override {
+    auto h = hub;
+    return ListStream<MarketIndexModel>(
+        [h](ListStream<MarketIndexModel>::OnData onData, std::function<void()>) {
+          const int id = h->next++;
+          h->listeners.emplace_back(id, onData);
+          if (h->replay && h->last) onData(h->last);
+          return Subscription([h, id] {
+            std::erase_if(h->listeners, [id](const auto& l) { return l.first == id; });
+          });
+        });
+  }
+  void emit(double nepse) {
+    MarketIndexModel m;
+    m.id = 58;
+    m.index = "NEPSE Index";
+    m.type = "index";
+    m.currentValue = nepse;
+    m.change = 12.5;
+    m.perChange = 0.46;
+    m.previousClose = nepse - 12.5;
+    hub->last =
+        std::make_shared<const std::vector<MarketIndexModel>>(std::vector<MarketIndexModel>{m});
+    const auto listeners = hub->listeners;
+    for (const auto& l : listeners) l.second(hub->last);
+  }
+};
+
+TEST(MarketIndicesPageTest, APullSpinsUntilTheNextIndicesArrive) {
+  test::UiTester t({.width = 420, .height = 900});
+  auto repo = std::make_shared<HeldIndices>();
+  repo->emit(2745.5);
+  t.mountPage(
+      std::make_unique<MarketIndicesPage>(),
+      {stockRepositoryProvider.overrideWithValue(std::static_pointer_cast<StockRepository>(repo))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2745.50"); }));
+  auto* list =
+      dynamic_cast<ui::Refreshable*>(t.findAll([](Gtk::Widget* w) {
+                                        return dynamic_cast<ui::Refreshable*>(w) != nullptr;
+                                      }).front());
+  ASSERT_NE(list, nullptr);
+  // The hub holds its list back from the reloaded page until it has a new one.
+  repo->hub->replay = false;
+  ASSERT_TRUE(list->trigger());
+  t.settle();
+  EXPECT_TRUE(list->gesture().refreshing());
+  EXPECT_TRUE(t.hasText("2745.50"));  // the shown indices stay while it reloads
+  repo->emit(2801.25);
+  ASSERT_TRUE(t.pumpUntil([&] { return !list->gesture().refreshing(); }));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("2801.25"); }));
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The trending components on fixtures: the crowd pulse card, tiles with their gauges, the stock
 // sheet opened from a tile, and the filters sheet's draft applied by "Show results" and dropped
-// by a dismissal; in both themes at the phone width.
+// by a dismissal, its actions at the foot under the scrolling list; in both themes at the phone
+// width.
 #include "app/features/market_lists/widgets/trending_components.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <deque>
 
@@ -162,6 +164,39 @@ TEST_F(TrendingComponentsTest, FiltersSheetAppliesTheDraftOnlyOnShowResults) {
 
   ASSERT_TRUE(t.tap("More filters"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("More options"); }));
+  t.settle();
+  // The title heads the sheet and the actions close it at its foot, after the list, which
+  // scrolls between them.
+  auto top = [&](Gtk::Widget* w) {
+    int x = 0, y = 0;
+    w->translate_coordinates(t.window(), 0, 0, x, y);
+    return y;
+  };
+  Gtk::Widget* apply = t.findShown("Show results");
+  Gtk::Widget* lastRow = t.findShown("Price to earnings (P/E)");
+  ASSERT_NE(apply, nullptr);
+  ASSERT_NE(lastRow, nullptr);
+  EXPECT_LT(top(t.findShown("More options")), top(t.findShown("HOW MANY TO SHOW")));
+  EXPECT_GT(top(apply), top(lastRow));
+  EXPECT_GT(top(apply) + apply->get_allocated_height(), 900 - 60);
+  Gtk::ScrolledWindow* list = nullptr;
+  for (Gtk::Widget* w = lastRow; w != nullptr && list == nullptr; w = w->get_parent()) {
+    list = dynamic_cast<Gtk::ScrolledWindow*>(w);
+  }
+  ASSERT_NE(list, nullptr);
+  const int applyTop = top(apply);
+  t.resize(420, 520);
+  t.settle();
+  auto adj = list->get_vadjustment();
+  ASSERT_GT(adj->get_upper(), adj->get_page_size());
+  adj->set_value(adj->get_upper() - adj->get_page_size());
+  t.settle();
+  EXPECT_GT(top(apply), top(lastRow));
+  EXPECT_GT(top(apply) + apply->get_allocated_height(), 520 - 60);
+  t.screenshot("trending-filters-scrolled-420-dark");
+  t.resize(420, 900);
+  t.settle();
+  EXPECT_EQ(top(apply), applyTop);
   // A text that is no number of 0 or more stays as typed, is named under the field and keeps
   // "Show results" waiting until mended.
   for (const std::string typed : {"25x0", "-3", "1e99"}) {

@@ -1,10 +1,11 @@
 // The seasonality page opened for a stock: the stock's sector is looked up first, a target the
 // user picks meanwhile is kept when the lookup answers late, and a failed lookup opens on the
-// index with a word saying so.
+// index with a word saying so. The disclaimer's caveats open on a tap.
 #include "app/features/seasonality/pages/seasonality_page.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include "app/core/widgets/app_snack_bar.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
@@ -93,6 +94,39 @@ TEST_F(SeasonalityPageTest, AMonthsEraStudyIsDrawnInTheReportAndItsSheet) {
             2u);
   t.settle();
   t.screenshot("seasonality_month_sheet_drift_420_light");
+}
+
+// The backend's caveats wait, closed, under the disclaimer line until it is tapped.
+TEST_F(SeasonalityPageTest, CaveatsOpenUnderTheDisclaimerOnATap) {
+  server_.set("GET /api/seasonality/nepse", {200, R"({"target": {"slug": "nepse", "name": "NEPSE"},
+                 "months": [{"bsMonth": 1, "monthName": "Baisakh", "years": 11, "avgPct": 2.4,
+                             "hitRatePct": 63.6, "reliability": "moderate"}],
+                 "caveats": {"sample": "Eleven years is a small sample.",
+                             "costs": "Fees differ by broker."}})"});
+  test::UiTester t({.width = 420, .height = 900});
+  t.mountPage(std::make_unique<SeasonalityPage>(),
+              {veltaroApiClientProvider.overrideWithValue(server_.client())});
+  const std::string line =
+      "Past months, not a forecast. Costs of about 1.4% per round trip are not included.";
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(line); }, 10000));
+  t.settle();
+  EXPECT_FALSE(t.hasText("Eleven years is a small sample."));
+  EXPECT_FALSE(t.hasText("Fees differ by broker."));
+  ASSERT_TRUE(t.tap("season-disclaimer"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Fees differ by broker."); }));
+  EXPECT_TRUE(t.hasText("Eleven years is a small sample."));
+  EXPECT_FALSE(t.hasText("sample"));  // the keys are not shown
+  for (Gtk::Widget* w = t.find("season-disclaimer"); w != nullptr; w = w->get_parent()) {
+    if (auto* page = dynamic_cast<Gtk::ScrolledWindow*>(w)) {
+      auto adj = page->get_vadjustment();
+      adj->set_value(adj->get_upper() - adj->get_page_size());
+      break;
+    }
+  }
+  t.settle();
+  t.screenshot("seasonality_caveats_open_420_light");
+  ASSERT_TRUE(t.tap("season-disclaimer"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Fees differ by broker."); }));
 }
 
 // The phone layout on the sample backend: a stock's sector read by month, then the grid.
