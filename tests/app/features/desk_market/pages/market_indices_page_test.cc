@@ -28,7 +28,8 @@ TEST(MarketIndicesPageTest, TheBoxAndBothTablesFromTheLiveIndices) {
   t.screenshot("market_indices_420_dark");
 }
 
-// An indices hub the test feeds: a new listener gets the last list only while `replay` is on.
+// An indices hub the test feeds: a new listener gets the last list only while `replay` is on;
+// a read of the lists is answered when the next list is fed.
 class HeldIndices : public StockRepository {
  public:
   struct Hub {
@@ -36,8 +37,13 @@ class HeldIndices : public StockRepository {
     int next = 0;
     IndexListPtr last;
     bool replay = true;
+    std::vector<std::function<void(Outcome<void>)>> reads;
   };
   std::shared_ptr<Hub> hub = std::make_shared<Hub>();
+
+  void fetchIndexLists(LifetimeToken, std::function<void(Outcome<void>)> done) override {
+    hub->reads.push_back(std::move(done));
+  }
 
   ListStream<MarketIndexModel> getMarketIndicesStream() override {
     auto h = hub;
@@ -64,6 +70,8 @@ class HeldIndices : public StockRepository {
         std::make_shared<const std::vector<MarketIndexModel>>(std::vector<MarketIndexModel>{m});
     const auto listeners = hub->listeners;
     for (const auto& l : listeners) l.second(hub->last);
+    const auto reads = std::exchange(hub->reads, {});
+    for (const auto& done : reads) done(Outcome<void>::success());
   }
 };
 
