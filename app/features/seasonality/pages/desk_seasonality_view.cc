@@ -23,6 +23,7 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_scan_kit.h"
+#include "app/desk_kit/widgets/desk_stat_strip.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/broker_views/widgets/desk_broker_kit.h"
@@ -411,10 +412,10 @@ Gtk::Widget* barsLegend() {
 
 Gtk::Widget* statsStrip(const std::vector<DeskSeasonStat>& items) {
   const DeskPalette& p = DeskPalette::of();
-  ui::Children cells;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) cells.push_back(ui::box(nullptr, BoxStyle{.color = hair(p), .minWidth = 1}));
-    const auto& it = items[i];
+  // The target's cell takes three shares, the others two, while each holds its texts whole;
+  // narrower, the last ones take a further line.
+  auto* strip = Gtk::make_managed<DeskStatStrip>(hair(p), DeskStatStrip::Flow::inOrder);
+  for (const DeskSeasonStat& it : items) {
     AppTextStyle value = DeskText::number(p, p.text).size(18);
     value = it.rank == 0 ? DeskText::title(p).size(18).weight(600)
                          : value.weight(700).letterSpacing(-0.3);
@@ -424,9 +425,10 @@ Gtk::Widget* statsStrip(const std::vector<DeskSeasonStat>& items) {
                       {.maxLines = 1}),
              ui::gap(5), ui::text(it.value, value, {.maxLines = 1})}),
         Insets::symmetric(14, 4));
-    cells.push_back(ui::expanded(cell));
+    strip->append(*cell, it.rank == 0 ? 3 : 2);
   }
-  return ui::named(DeskPanel{.child = ui::row(cells), .padding = Insets::symmetric(0, 12)}.build(),
+  strip->show_all();
+  return ui::named(DeskPanel{.child = strip, .padding = Insets::symmetric(0, 12)}.build(),
                    "season-stats");
 }
 
