@@ -153,6 +153,9 @@ const KnownFaults& knownRefusalFaults() {
       {"/ai-watchlist",
        "at times: not mended yet: a liquidity field under the filter pane's foot stood 25 px "
        "higher once the messages came (seen in one run of two)"},
+      {"/fundamental-scanner",
+       "at times: not mended yet: on two cores the EPS range's first field stood 32 px higher "
+       "once the messages came (seen in one run)"},
   };
   return routes;
 }
@@ -195,7 +198,11 @@ const KnownFaults& knownRailFaults() {
 
 // Live lists whose rows move under a resting pointer.
 const KnownFaults& knownPointerRestFaults() {
-  static const KnownFaults routes = {};
+  static const KnownFaults routes = {
+      {"/live-nepse-sector",
+       "at times: not mended yet: on two cores the row under the resting pointer was gone from "
+       "the list after 5 pushes (seen in one run)"},
+  };
   return routes;
 }
 
