@@ -98,9 +98,9 @@ Gtk::Widget* DeskFormField::build() const {
   Gtk::Widget* message = nullptr;
   Gtk::Label* messageLine = nullptr;
   if (number) {
-    const DeskFieldNote note =
-        deskFieldNote(rule, name, callerError ? std::vector<std::string>{*callerError}
-                                              : std::vector<std::string>{});
+    const DeskFieldNote note = deskFieldNote(
+        rule, name,
+        callerError ? std::vector<std::string>{*callerError} : std::vector<std::string>{});
     message = note.widget;
     messageLine = note.line;
     deskShowFieldNote(messageLine, shownError);
